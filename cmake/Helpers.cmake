@@ -1,0 +1,50 @@
+# Sources of a folder, recursively, without its tests/ subfolders.
+function(vel_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "/tests/")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest program per folder: every tests/*.cpp below DIR, linked with LIBS.
+# Files whose name contains "Gpsim" form a second program <name>_gpsim, labelled gpsim.
+function(vel_add_tests name dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  set(plain ${found})
+  set(gpsim ${found})
+  list(FILTER plain EXCLUDE REGEX "/[^/]*Gpsim[^/]*\\.cpp$")
+  list(FILTER gpsim INCLUDE REGEX "/[^/]*Gpsim[^/]*\\.cpp$")
+  vel_test_program(${name} "" ${plain} LIBS ${ARGN})
+  vel_test_program(${name}_gpsim gpsim ${gpsim} LIBS ${ARGN})
+endfunction()
+
+function(vel_test_program name label)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  if(NOT T_UNPARSED_ARGUMENTS)
+    return()
+  endif()
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  set(props TIMEOUT 600)
+  if(label)
+    list(APPEND props LABELS ${label})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# A static library of the .cpp files below DIRS (tests excluded). Until a folder has sources
+# the library is built from an empty generated unit.
+function(vel_library name)
+  vel_sources(srcs ${ARGN})
+  if(NOT srcs)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "")
+    set(srcs ${stub})
+  endif()
+  add_library(${name} STATIC ${srcs})
+endfunction()

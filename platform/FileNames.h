@@ -1,0 +1,37 @@
+// File names with "/" as separator, compared without regard to case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vel {
+
+std::string ExtractFilePath(std::string_view name);   // up to and including the last "/"
+std::string ExtractFileDir(std::string_view name);    // without the trailing "/" (kept for "/")
+std::string ExtractFileName(std::string_view name);   // after the last "/"
+std::string ExtractFileExt(std::string_view name);    // from the last "." of the file name, with "."
+std::string ChangeFileExt(std::string_view name, std::string_view ext);  // ext with its "."
+std::string ExtractBareFileName(std::string_view name);  // file name without its extension
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+std::string ExcludeTrailingPathDelimiter(std::string_view path);
+// Absolute, with "." and ".." resolved lexically; relative names are taken from the working folder.
+std::string ExpandFileName(std::string_view name);
+// Path of `name` relative to the folder `baseDir` (as the class library's ExtractRelativePath).
+std::string ExtractRelativePath(std::string_view baseDir, std::string_view name);
+
+bool SameFileName(std::string_view a, std::string_view b);  // without regard to case
+int CompareFileName(std::string_view a, std::string_view b);
+
+// Resolves a path on the case-sensitive file system: each component is matched exactly first,
+// then without regard to case. Returns the path as it exists, or `path` unchanged when some
+// component has no match.
+std::string ResolvePathCase(std::string_view path);
+bool FileExists(std::string_view path);       // after ResolvePathCase; regular files only
+bool DirectoryExists(std::string_view path);  // after ResolvePathCase
+bool ForceDirectories(std::string_view path);
+bool DeleteFile(std::string_view path);
+bool RenameFile(std::string_view from, std::string_view to);
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists);
+std::string GetCurrentDir();
+
+}  // namespace vel

@@ -1,0 +1,43 @@
+// Format for the forms message tables and listings use: %s %d %u %x %X %f %e %g with
+// "-" flag, zero padding, width, precision, "*" and %%. "." is always the decimal separator.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vel {
+
+struct EConvertError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class TFormatArg {
+ public:
+  TFormatArg(int v) : FValue(int64_t{v}) {}
+  TFormatArg(long v) : FValue(int64_t{v}) {}
+  TFormatArg(long long v) : FValue(int64_t{v}) {}
+  TFormatArg(unsigned v) : FValue(int64_t{v}) {}
+  TFormatArg(unsigned long v) : FValue(static_cast<int64_t>(v)) {}
+  TFormatArg(unsigned long long v) : FValue(static_cast<int64_t>(v)) {}
+  TFormatArg(double v) : FValue(static_cast<long double>(v)) {}
+  TFormatArg(long double v) : FValue(v) {}
+  TFormatArg(const char* v) : FValue(std::string(v)) {}
+  TFormatArg(std::string v) : FValue(std::move(v)) {}
+  TFormatArg(std::string_view v) : FValue(std::string(v)) {}
+  TFormatArg(char v) : FValue(std::string(1, v)) {}
+
+  const std::variant<int64_t, long double, std::string>& Value() const { return FValue; }
+
+ private:
+  std::variant<int64_t, long double, std::string> FValue;
+};
+
+// Too few arguments, or an argument of the wrong kind for its specifier, raise EConvertError.
+// Extra arguments are ignored.
+std::string Format(std::string_view fmt, const std::vector<TFormatArg>& args);
+
+}  // namespace vel

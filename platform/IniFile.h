@@ -1,0 +1,74 @@
+// INI file held in memory: reads and writes back byte for byte what it read, section and key
+// order kept; duplicate keys and sections are kept too, the first one wins on read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/StringList.h"
+
+namespace vel {
+
+class TIniFile {
+ public:
+  TIniFile() = default;
+  // Loads the file when it exists; a missing file gives an empty model.
+  explicit TIniFile(std::string fileName);
+
+  const std::string& FileName() const { return FFileName; }
+  void SetFileName(std::string fileName) { FFileName = std::move(fileName); }
+
+  bool Load();                        // false when the file exists but cannot be read
+  void LoadFromText(std::string_view text);
+  std::string SaveToText() const;     // CR LF line ends for lines written by us
+  // Writes atomically (temporary file, rename). False on failure; the old file is then untouched.
+  bool UpdateFile() const;
+
+  // Section names and keys compare without regard to case.
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+  // Decimal or "$" hex (any integer text the number parser takes); fallback when not a number.
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
+  // "1"/"0" and the words True/False, Yes/No (without regard to case); fallback otherwise.
+  bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+  // "." decimal separator.
+  long double ReadFloat(std::string_view section, std::string_view key, long double fallback) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
+  void WriteFloat(std::string_view section, std::string_view key, long double value);
+
+  void EraseSection(std::string_view section);
+  void DeleteKey(std::string_view section, std::string_view key);
+  void ReadSection(std::string_view section, TStringList& keys) const;        // key names in order
+  void ReadSections(TStringList& sections) const;                             // section names in order
+  void ReadSectionValues(std::string_view section, TStringList& lines) const;  // "key=value" lines
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+
+ private:
+  struct TLine {
+    std::string Raw;    // the line as read, without its line end
+    std::string Key;    // empty for blank lines and comments
+    std::string Value;
+    bool IsEntry = false;
+  };
+  struct TSection {
+    std::string Name;   // as written between the brackets
+    std::string Header; // the header line as read
+    std::vector<TLine> Lines;
+  };
+  TSection* FindSection(std::string_view name);
+  const TSection* FindSection(std::string_view name) const;
+  const TLine* FindKey(const TSection& s, std::string_view key) const;
+
+  std::string FFileName;
+  std::vector<TLine> FPreamble;  // lines before the first section
+  std::vector<TSection> FSections;
+  std::string FLineEnd = "\r\n";  // the line end found in the file, reused when writing
+  bool FFinalLineEnd = true;
+};
+
+}  // namespace vel

@@ -1,0 +1,49 @@
+// 8-bit text: ASCII-only case folding, forgiving Delphi-style string helpers, byte-exact file I/O.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vel {
+
+// Case folding of ASCII letters only; every other byte passes unchanged.
+char UpCase(char c);
+char LoCase(char c);
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+
+// Comparison without regard to ASCII case: <0, 0, >0 as CompareText.
+int CompareText(std::string_view a, std::string_view b);
+bool SameText(std::string_view a, std::string_view b);
+// Byte-wise comparison: <0, 0, >0.
+int CompareStr(std::string_view a, std::string_view b);
+
+// Blanks are bytes <= ' ', as the class library trims.
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+
+// 1-based forgiving helpers: out-of-range arguments never fail.
+// Pos returns 0 when not found; Copy clips index and count; Delete clips likewise.
+std::size_t Pos(std::string_view sub, std::string_view s, std::size_t offset = 1);
+std::string Copy(std::string_view s, std::ptrdiff_t index, std::ptrdiff_t count);
+void Delete(std::string& s, std::ptrdiff_t index, std::ptrdiff_t count);
+
+bool StartsText(std::string_view prefix, std::string_view s);  // without regard to case
+bool EndsText(std::string_view suffix, std::string_view s);     // without regard to case
+std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to,
+                             bool ignoreCase = false);
+
+// Whole file as bytes. Read returns false when the file cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+// Writes to a temporary file beside the target, then renames it over the target.
+bool WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// The IDE edge: byte n <-> code point n.
+std::string Latin1ToUtf8(std::string_view bytes);
+// Code points above 255 become '?'; malformed UTF-8 bytes pass as themselves.
+std::string Utf8ToLatin1(std::string_view utf8);
+
+}  // namespace vel
