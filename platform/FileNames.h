@@ -16,7 +16,8 @@ std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);
 // Absolute, with "." and ".." resolved lexically; relative names are taken from the working folder.
 std::string ExpandFileName(std::string_view name);
-// Path of `name` relative to the folder `baseDir` (as the class library's ExtractRelativePath).
+// Path of `name` relative to the folder of `baseDir` (as the class library's ExtractRelativePath:
+// the folder is ExtractFilePath(baseDir), so a folder is passed with its trailing "/").
 std::string ExtractRelativePath(std::string_view baseDir, std::string_view name);
 
 bool SameFileName(std::string_view a, std::string_view b);  // without regard to case

@@ -1,5 +1,11 @@
-// Format for the forms message tables and listings use: %s %d %u %x %X %f %e %g with
-// "-" flag, zero padding, width, precision, "*" and %%. "." is always the decimal separator.
+// Format for the forms message tables and listings use, as the class library's:
+//   "%" [index ":"] ["-"] ["0"] [width] ["." precision] type, width/precision may be "*".
+//   d u x (upper-case hex, as %X): precision is the minimum number of digits;
+//   s: precision truncates; f: precision decimals (default 2);
+//   e: precision significant digits (default 15), "1.00000000000000E+003";
+//   g: shortest of fixed and exponent form with precision significant digits (default 15).
+// Width pads with blanks on the left ("-": on the right; "0": zeros after the sign for numbers).
+// "." is always the decimal separator; %% is a literal "%".
 #pragma once
 
 #include <cstdint>
@@ -39,5 +45,8 @@ class TFormatArg {
 // Too few arguments, or an argument of the wrong kind for its specifier, raise EConvertError.
 // Extra arguments are ignored.
 std::string Format(std::string_view fmt, const std::vector<TFormatArg>& args);
+
+// 15 significant digits, fixed or exponent form, no trailing zeros ("0.1", "1E20", "1.5E-7").
+std::string FloatToStr(long double value);
 
 }  // namespace vel

@@ -22,7 +22,9 @@ class TIniFile {
 
   bool Load();                        // false when the file exists but cannot be read
   void LoadFromText(std::string_view text);
-  std::string SaveToText() const;     // CR LF line ends for lines written by us
+  // The text as read, with the changes made since; new lines take the text's first line end
+  // style (CR LF for an empty model).
+  std::string SaveToText() const;
   // Writes atomically (temporary file, rename). False on failure; the old file is then untouched.
   bool UpdateFile() const;
 
@@ -50,25 +52,27 @@ class TIniFile {
 
  private:
   struct TLine {
-    std::string Raw;    // the line as read, without its line end
-    std::string Key;    // empty for blank lines and comments
-    std::string Value;
+    std::string Raw;      // the line as read, without its line end
+    std::string LineEnd;  // "\r\n", "\n", "\r" or empty for a last line without one
+    std::string Key;      // trimmed; empty for blank lines and comments
+    std::string Value;    // trimmed text after the first "="
     bool IsEntry = false;
   };
   struct TSection {
-    std::string Name;   // as written between the brackets
-    std::string Header; // the header line as read
+    std::string Name;  // trimmed text between the brackets
+    TLine Header;
     std::vector<TLine> Lines;
   };
   TSection* FindSection(std::string_view name);
   const TSection* FindSection(std::string_view name) const;
   const TLine* FindKey(const TSection& s, std::string_view key) const;
+  TLine MakeLine(std::string raw) const;
+  TLine* LastLine();
 
   std::string FFileName;
   std::vector<TLine> FPreamble;  // lines before the first section
   std::vector<TSection> FSections;
-  std::string FLineEnd = "\r\n";  // the line end found in the file, reused when writing
-  bool FFinalLineEnd = true;
+  std::string FLineEnd = "\r\n";  // the first line end found in the text, used for new lines
 };
 
 }  // namespace vel

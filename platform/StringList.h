@@ -58,7 +58,8 @@ class TStringList {
   void Exchange(int a, int b);
   void Assign(const TStringList& other);  // strings and object pointers; ownership stays as set
 
-  // Releases the attached object of an entry without deleting it, even in an owning list.
+  // Releases the attached object of an entry without deleting it, even in an owning list; the
+  // entry stays, with no object.
   TObject* Extract(int index);
 
   bool Sorted() const { return FSorted; }

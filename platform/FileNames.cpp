@@ -1,0 +1,229 @@
+#include "platform/FileNames.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace vel {
+
+namespace {
+
+std::vector<std::string> SplitPath(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    const std::size_t slash = path.find('/', i);
+    const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+    parts.emplace_back(path.substr(i, end - i));
+    if (slash == std::string_view::npos) break;
+    i = slash + 1;
+  }
+  return parts;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Resolves the components of `path` while they exist; `resolved` gets the resolved prefix and
+// the unresolved rest unchanged. True when every component was found.
+bool ResolvePrefix(std::string_view path, std::string& resolved) {
+  const bool absolute = !path.empty() && path[0] == '/';
+  const std::vector<std::string> parts = SplitPath(absolute ? path.substr(1) : path);
+  std::string dir = absolute ? "/" : "";
+  bool found = true;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    std::string name = part;
+    if (found && !part.empty() && part != "." && part != "..") {
+      if (!Exists(dir + part)) {
+        found = false;
+        std::error_code ec;
+        std::string best;
+        for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec), end; !ec && it != end;
+             it.increment(ec)) {
+          const std::string candidate = it->path().filename().string();
+          if (SameText(candidate, part) && (best.empty() || candidate < best)) best = candidate;
+        }
+        if (!best.empty()) {
+          name = best;
+          found = true;
+        }
+      }
+    }
+    dir += name;
+    if (!last) dir += '/';
+  }
+  resolved = dir;
+  return found;
+}
+
+}  // namespace
+
+std::string ExtractFilePath(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash + 1));
+}
+
+std::string ExtractFileDir(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  if (slash == 0 || name[slash - 1] == '/') return std::string(name.substr(0, slash + 1));
+  return std::string(name.substr(0, slash));
+}
+
+std::string ExtractFileName(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+std::string ExtractFileExt(std::string_view name) {
+  const std::size_t at = name.find_last_of("./");
+  if (at == std::string_view::npos || name[at] != '.') return {};
+  return std::string(name.substr(at));
+}
+
+std::string ChangeFileExt(std::string_view name, std::string_view ext) {
+  const std::size_t at = name.find_last_of("./");
+  const std::size_t cut = at == std::string_view::npos || name[at] != '.' ? name.size() : at;
+  return std::string(name.substr(0, cut)) + std::string(ext);
+}
+
+std::string ExtractBareFileName(std::string_view name) { return ChangeFileExt(ExtractFileName(name), ""); }
+
+std::string IncludeTrailingPathDelimiter(std::string_view path) {
+  if (path.empty() || path.back() == '/') return std::string(path);
+  return std::string(path) + '/';
+}
+
+std::string ExcludeTrailingPathDelimiter(std::string_view path) {
+  if (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  return std::string(path);
+}
+
+std::string ExpandFileName(std::string_view name) {
+  if (name.empty()) return {};
+  std::string full = name[0] == '/' ? std::string(name) : IncludeTrailingPathDelimiter(GetCurrentDir()) + std::string(name);
+  const bool trailing = full.back() == '/' || ExtractFileName(full) == "." || ExtractFileName(full) == "..";
+  std::vector<std::string> out;
+  for (std::string& part : SplitPath(std::string_view(full).substr(1))) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(std::move(part));
+  }
+  std::string r;
+  for (const std::string& part : out) r += "/" + part;
+  if (r.empty()) return "/";
+  if (trailing) r += '/';
+  return r;
+}
+
+std::string ExtractRelativePath(std::string_view baseDir, std::string_view name) {
+  const std::string basePath = ExtractFilePath(baseDir);
+  const std::string destPath = ExtractFilePath(name);
+  const bool baseAbsolute = !basePath.empty() && basePath[0] == '/';
+  const bool destAbsolute = !destPath.empty() && destPath[0] == '/';
+  if (baseAbsolute != destAbsolute) return std::string(name);
+  std::vector<std::string> base = SplitPath(basePath);
+  std::vector<std::string> dest = SplitPath(destPath);
+  // Both end with "/" or are empty: drop the empty last part.
+  base.pop_back();
+  dest.pop_back();
+  std::size_t common = 0;
+  while (common < base.size() && common < dest.size() && SameFileName(base[common], dest[common])) ++common;
+  std::string r;
+  for (std::size_t i = common; i < base.size(); ++i) r += "../";
+  for (std::size_t i = common; i < dest.size(); ++i) r += dest[i] + "/";
+  return r + ExtractFileName(name);
+}
+
+bool SameFileName(std::string_view a, std::string_view b) { return SameText(a, b); }
+
+int CompareFileName(std::string_view a, std::string_view b) { return CompareText(a, b); }
+
+std::string ResolvePathCase(std::string_view path) {
+  if (path.empty()) return {};
+  const std::string whole(path);
+  if (Exists(whole)) return whole;
+  std::string resolved;
+  return ResolvePrefix(path, resolved) ? resolved : whole;
+}
+
+bool FileExists(std::string_view path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(ResolvePathCase(path), ec);
+}
+
+bool DirectoryExists(std::string_view path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(ResolvePathCase(path), ec);
+}
+
+bool ForceDirectories(std::string_view path) {
+  if (path.empty()) return false;
+  std::string resolved;
+  ResolvePrefix(ExcludeTrailingPathDelimiter(path), resolved);
+  std::error_code ec;
+  fs::create_directories(resolved, ec);
+  return !ec && fs::is_directory(resolved, ec);
+}
+
+bool DeleteFile(std::string_view path) {
+  if (path.empty()) return false;
+  const std::string resolved = ResolvePathCase(path);
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(resolved, ec))) return false;
+  return ::unlink(resolved.c_str()) == 0;
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+  if (from.empty() || to.empty()) return false;
+  const std::string source = ResolvePathCase(from);
+  std::string target;
+  ResolvePrefix(to, target);
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(source, ec))) return false;
+  if (fs::exists(fs::symlink_status(target, ec)) && !fs::equivalent(source, target, ec)) return false;
+  fs::rename(source, target, ec);
+  return !ec;
+}
+
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
+  if (from.empty() || to.empty()) return false;
+  const std::string source = ResolvePathCase(from);
+  std::string target;
+  ResolvePrefix(to, target);
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) return false;
+  if (fs::exists(target, ec)) {
+    if (failIfExists || fs::equivalent(source, target, ec)) return false;
+  }
+  std::string bytes;
+  if (!ReadFileBytes(source, bytes) || !WriteFileBytes(target, bytes)) return false;
+  // The copy keeps the source's modification time and permissions.
+  const auto time = fs::last_write_time(source, ec);
+  if (!ec) fs::last_write_time(target, time, ec);
+  const auto perms = fs::status(source, ec).permissions();
+  if (!ec) fs::permissions(target, perms, ec);
+  return true;
+}
+
+std::string GetCurrentDir() {
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  return ec ? std::string() : cwd.string();
+}
+
+}  // namespace vel

@@ -1,0 +1,398 @@
+#include "platform/StringList.h"
+
+#include <utility>
+
+#include "platform/Text.h"
+
+namespace vel {
+
+namespace {
+[[noreturn]] void IndexError(int index) {
+  throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+[[noreturn]] void SortedError() { throw EStringListError("Operation not allowed on sorted list"); }
+}  // namespace
+
+TStringList::TStringList(const TStringList& other)
+    : Duplicates(other.Duplicates),
+      NameValueSeparator(other.NameValueSeparator),
+      FItems(other.FItems),
+      FSorted(other.FSorted),
+      FCaseSensitive(other.FCaseSensitive) {}
+
+TStringList& TStringList::operator=(const TStringList& other) {
+  Assign(other);
+  return *this;
+}
+
+TStringList::~TStringList() {
+  for (TItem& item : FItems) FreeObject(item.Obj);
+}
+
+void TStringList::FreeObject(TObject* obj) {
+  if (OwnsObjects) delete obj;
+}
+
+const std::string& TStringList::Get(int index) const {
+  if (index < 0 || index >= Count()) IndexError(index);
+  return FItems[static_cast<std::size_t>(index)].S;
+}
+
+void TStringList::Put(int index, std::string s) {
+  if (FSorted) SortedError();
+  if (index < 0 || index >= Count()) IndexError(index);
+  FItems[static_cast<std::size_t>(index)].S = std::move(s);
+  Changed();
+}
+
+TObject* TStringList::Objects(int index) const {
+  if (index < 0 || index >= Count()) IndexError(index);
+  return FItems[static_cast<std::size_t>(index)].Obj;
+}
+
+void TStringList::PutObject(int index, TObject* obj) {
+  if (index < 0 || index >= Count()) IndexError(index);
+  TObject*& slot = FItems[static_cast<std::size_t>(index)].Obj;
+  if (slot != obj) FreeObject(slot);
+  slot = obj;
+  Changed();
+}
+
+int TStringList::Add(std::string s) { return AddObject(std::move(s), nullptr); }
+
+int TStringList::AddObject(std::string s, TObject* obj) {
+  if (FSorted) return InsertSorted(std::move(s), obj);
+  FItems.push_back(TItem{std::move(s), obj});
+  Changed();
+  return Count() - 1;
+}
+
+int TStringList::InsertSorted(std::string s, TObject* obj) {
+  int index = 0;
+  if (Find(s, index)) {
+    if (Duplicates == TDuplicates::dupIgnore) return index;
+    if (Duplicates == TDuplicates::dupError) throw EStringListError("String list does not allow duplicates");
+  }
+  FItems.insert(FItems.begin() + index, TItem{std::move(s), obj});
+  Changed();
+  return index;
+}
+
+void TStringList::AddStrings(const TStringList& other) {
+  // A copy first: `other` may be this list.
+  const std::vector<TItem> items = other.FItems;
+  for (const TItem& item : items) AddObject(item.S, item.Obj);
+}
+
+void TStringList::Insert(int index, std::string s) { InsertObject(index, std::move(s), nullptr); }
+
+void TStringList::InsertObject(int index, std::string s, TObject* obj) {
+  if (FSorted) SortedError();
+  if (index < 0 || index > Count()) IndexError(index);
+  FItems.insert(FItems.begin() + index, TItem{std::move(s), obj});
+  Changed();
+}
+
+void TStringList::Delete(int index) {
+  if (index < 0 || index >= Count()) IndexError(index);
+  TObject* obj = FItems[static_cast<std::size_t>(index)].Obj;
+  FItems.erase(FItems.begin() + index);
+  FreeObject(obj);
+  Changed();
+}
+
+void TStringList::Clear() {
+  std::vector<TItem> items;
+  items.swap(FItems);
+  for (TItem& item : items) FreeObject(item.Obj);
+  Changed();
+}
+
+void TStringList::Move(int from, int to) {
+  if (from < 0 || from >= Count()) IndexError(from);
+  if (to < 0 || to >= Count()) IndexError(to);
+  if (from == to) return;
+  if (FSorted) SortedError();
+  TItem item = std::move(FItems[static_cast<std::size_t>(from)]);
+  FItems.erase(FItems.begin() + from);
+  FItems.insert(FItems.begin() + to, std::move(item));
+  Changed();
+}
+
+void TStringList::Exchange(int a, int b) {
+  if (a < 0 || a >= Count()) IndexError(a);
+  if (b < 0 || b >= Count()) IndexError(b);
+  std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
+  Changed();
+}
+
+void TStringList::Assign(const TStringList& other) {
+  if (&other == this) return;
+  std::vector<TItem> old;
+  old.swap(FItems);
+  FItems = other.FItems;
+  for (TItem& item : old) FreeObject(item.Obj);
+  Duplicates = other.Duplicates;
+  NameValueSeparator = other.NameValueSeparator;
+  FSorted = other.FSorted;
+  FCaseSensitive = other.FCaseSensitive;
+  Changed();
+}
+
+TObject* TStringList::Extract(int index) {
+  if (index < 0 || index >= Count()) IndexError(index);
+  TObject* obj = FItems[static_cast<std::size_t>(index)].Obj;
+  FItems[static_cast<std::size_t>(index)].Obj = nullptr;
+  Changed();
+  return obj;
+}
+
+void TStringList::SetSorted(bool sorted) {
+  if (sorted == FSorted) return;
+  if (sorted) Sort();
+  FSorted = sorted;
+}
+
+void TStringList::SetCaseSensitive(bool caseSensitive) {
+  if (caseSensitive == FCaseSensitive) return;
+  FCaseSensitive = caseSensitive;
+  if (FSorted) {
+    FSorted = false;
+    Sort();
+    FSorted = true;
+  }
+}
+
+void TStringList::Sort() {
+  CustomSort([](const TStringList& list, int a, int b) {
+    return list.CompareStrings(list.FItems[static_cast<std::size_t>(a)].S, list.FItems[static_cast<std::size_t>(b)].S);
+  });
+}
+
+void TStringList::CustomSort(const TCompare& compare) {
+  if (FSorted || Count() < 2) return;
+  QuickSort(0, Count() - 1, compare);
+  Changed();
+}
+
+void TStringList::QuickSort(int l, int r, const TCompare& compare) {
+  int i = 0;
+  do {
+    i = l;
+    int j = r;
+    int p = (l + r) >> 1;
+    do {
+      while (compare(*this, i, p) < 0) ++i;
+      while (compare(*this, j, p) > 0) --j;
+      if (i <= j) {
+        if (i != j) std::swap(FItems[static_cast<std::size_t>(i)], FItems[static_cast<std::size_t>(j)]);
+        if (p == i) {
+          p = j;
+        } else if (p == j) {
+          p = i;
+        }
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (l < j) QuickSort(l, j, compare);
+    l = i;
+  } while (i < r);
+}
+
+bool TStringList::Find(std::string_view s, int& index) const {
+  if (!FSorted) {
+    index = IndexOf(s);
+    if (index >= 0) return true;
+    index = Count();
+    return false;
+  }
+  bool found = false;
+  int l = 0;
+  int h = Count() - 1;
+  while (l <= h) {
+    const int i = (l + h) >> 1;
+    const int c = CompareStrings(FItems[static_cast<std::size_t>(i)].S, s);
+    if (c < 0) {
+      l = i + 1;
+    } else {
+      h = i - 1;
+      if (c == 0) found = true;
+    }
+  }
+  index = l;
+  return found;
+}
+
+int TStringList::IndexOf(std::string_view s) const {
+  if (FSorted) {
+    int index = 0;
+    return Find(s, index) ? index : -1;
+  }
+  for (int i = 0; i < Count(); ++i) {
+    if (CompareStrings(FItems[static_cast<std::size_t>(i)].S, s) == 0) return i;
+  }
+  return -1;
+}
+
+int TStringList::IndexOfObject(const TObject* obj) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (FItems[static_cast<std::size_t>(i)].Obj == obj) return i;
+  }
+  return -1;
+}
+
+int TStringList::IndexOfName(std::string_view name) const {
+  for (int i = 0; i < Count(); ++i) {
+    const std::string& s = FItems[static_cast<std::size_t>(i)].S;
+    const std::size_t p = s.find(NameValueSeparator);
+    if (p != std::string::npos && CompareStrings(std::string_view(s).substr(0, p), name) == 0) return i;
+  }
+  return -1;
+}
+
+int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
+  return FCaseSensitive ? CompareStr(a, b) : CompareText(a, b);
+}
+
+std::string TStringList::Names(int index) const {
+  const std::string& s = Get(index);
+  const std::size_t p = s.find(NameValueSeparator);
+  return p == std::string::npos ? std::string() : s.substr(0, p);
+}
+
+std::string TStringList::ValueFromIndex(int index) const {
+  const std::string& s = Get(index);
+  const std::size_t p = s.find(NameValueSeparator);
+  return p == std::string::npos ? std::string() : s.substr(p + 1);
+}
+
+std::string TStringList::Values(std::string_view name) const {
+  const int i = IndexOfName(name);
+  return i < 0 ? std::string() : ValueFromIndex(i);
+}
+
+void TStringList::SetValue(std::string_view name, std::string_view value) {
+  const int i = IndexOfName(name);
+  if (value.empty()) {
+    if (i >= 0) Delete(i);
+    return;
+  }
+  std::string line = std::string(name) + NameValueSeparator + std::string(value);
+  if (i < 0) {
+    Add(std::move(line));
+  } else if (FSorted) {
+    TObject* obj = Extract(i);
+    Delete(i);
+    AddObject(std::move(line), obj);
+  } else {
+    Put(i, std::move(line));
+  }
+}
+
+std::string TStringList::Text() const {
+  std::string r;
+  for (const TItem& item : FItems) {
+    r += item.S;
+    r += "\r\n";
+  }
+  return r;
+}
+
+void TStringList::SetText(std::string_view text) {
+  Clear();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+    Add(std::string(text.substr(start, i - start)));
+    if (i < text.size() && text[i] == '\r') ++i;
+    if (i < text.size() && text[i] == '\n') ++i;
+  }
+}
+
+std::string TStringList::CommaText() const { return DelimitedText(','); }
+
+void TStringList::SetCommaText(std::string_view text) { SetDelimitedText(text, ','); }
+
+std::string TStringList::DelimitedText(char delimiter, char quote) const {
+  if (Count() == 1 && FItems[0].S.empty()) return std::string(2, quote);
+  std::string r;
+  for (int i = 0; i < Count(); ++i) {
+    const std::string& s = FItems[static_cast<std::size_t>(i)].S;
+    bool needsQuote = false;
+    for (char c : s) {
+      if (static_cast<unsigned char>(c) <= ' ' || c == quote || c == delimiter) {
+        needsQuote = true;
+        break;
+      }
+    }
+    if (i > 0) r += delimiter;
+    if (!needsQuote) {
+      r += s;
+      continue;
+    }
+    r += quote;
+    for (char c : s) {
+      if (c == quote) r += quote;
+      r += c;
+    }
+    r += quote;
+  }
+  return r;
+}
+
+void TStringList::SetDelimitedText(std::string_view text, char delimiter, char quote, bool strictDelimiter) {
+  Clear();
+  auto blank = [&](std::size_t i) {
+    return i < text.size() && static_cast<unsigned char>(text[i]) <= ' ' && text[i] != delimiter;
+  };
+  std::size_t i = 0;
+  if (!strictDelimiter) {
+    while (blank(i)) ++i;
+  }
+  while (i < text.size()) {
+    std::string s;
+    if (text[i] == quote) {
+      ++i;
+      while (i < text.size()) {
+        if (text[i] == quote) {
+          if (i + 1 < text.size() && text[i + 1] == quote) {
+            s += quote;
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        s += text[i++];
+      }
+    } else {
+      const std::size_t start = i;
+      while (i < text.size() && text[i] != delimiter && (strictDelimiter || !blank(i))) ++i;
+      s = std::string(text.substr(start, i - start));
+    }
+    Add(std::move(s));
+    if (!strictDelimiter) {
+      while (blank(i)) ++i;
+    }
+    if (i < text.size() && text[i] == delimiter) {
+      ++i;
+      if (i == text.size()) Add(std::string());
+      if (!strictDelimiter) {
+        while (blank(i)) ++i;
+      }
+    }
+  }
+}
+
+bool TStringList::LoadFromFile(const std::string& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return false;
+  SetText(bytes);
+  return true;
+}
+
+bool TStringList::SaveToFile(const std::string& path) const { return WriteFileBytes(path, Text()); }
+
+}  // namespace vel

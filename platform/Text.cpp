@@ -1,0 +1,231 @@
+#include "platform/Text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace vel {
+
+char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+char LoCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string UpperCase(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = UpCase(c);
+  return r;
+}
+
+std::string LowerCase(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = LoCase(c);
+  return r;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const int ca = static_cast<unsigned char>(UpCase(a[i]));
+    const int cb = static_cast<unsigned char>(UpCase(b[i]));
+    if (ca != cb) return ca - cb;
+  }
+  return static_cast<int>(a.size()) - static_cast<int>(b.size());
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareText(a, b) == 0;
+}
+
+int CompareStr(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const int ca = static_cast<unsigned char>(a[i]);
+    const int cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca - cb;
+  }
+  return static_cast<int>(a.size()) - static_cast<int>(b.size());
+}
+
+namespace {
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+}  // namespace
+
+std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+
+std::string TrimLeft(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return std::string(s.substr(i));
+}
+
+std::string TrimRight(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && IsBlank(s[n - 1])) --n;
+  return std::string(s.substr(0, n));
+}
+
+std::size_t Pos(std::string_view sub, std::string_view s, std::size_t offset) {
+  if (sub.empty() || offset < 1 || offset > s.size()) return 0;
+  const std::size_t at = s.find(sub, offset - 1);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+std::string Copy(std::string_view s, std::ptrdiff_t index, std::ptrdiff_t count) {
+  if (index < 1) index = 1;
+  const auto size = static_cast<std::ptrdiff_t>(s.size());
+  if (count <= 0 || index > size) return {};
+  if (count > size - index + 1) count = size - index + 1;
+  return std::string(s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count)));
+}
+
+void Delete(std::string& s, std::ptrdiff_t index, std::ptrdiff_t count) {
+  const auto size = static_cast<std::ptrdiff_t>(s.size());
+  if (index < 1 || index > size || count <= 0) return;
+  if (count > size - index + 1) count = size - index + 1;
+  s.erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));
+}
+
+bool StartsText(std::string_view prefix, std::string_view s) {
+  return prefix.size() <= s.size() && SameText(prefix, s.substr(0, prefix.size()));
+}
+
+bool EndsText(std::string_view suffix, std::string_view s) {
+  return suffix.size() <= s.size() && SameText(suffix, s.substr(s.size() - suffix.size()));
+}
+
+std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to,
+                             bool ignoreCase) {
+  if (from.empty()) return std::string(s);
+  std::string r;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const bool hit = s.size() - i >= from.size() &&
+                     (ignoreCase ? SameText(s.substr(i, from.size()), from)
+                                 : s.substr(i, from.size()) == from);
+    if (hit) {
+      r += to;
+      i += from.size();
+    } else {
+      r += s[i++];
+    }
+  }
+  return r;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  bytes = std::move(data);
+  return true;
+}
+
+namespace {
+std::atomic<unsigned> TempCounter{0};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+  struct stat old {};
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  if (existed && S_ISDIR(old.st_mode)) return false;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = path + ".~" + std::to_string(::getpid()) + "." + std::to_string(TempCounter++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string r;
+  r.reserve(bytes.size());
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      r += ch;
+    } else {
+      r += static_cast<char>(0xC0 | (c >> 6));
+      r += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return r;
+}
+
+std::string Utf8ToLatin1(std::string_view utf8) {
+  std::string r;
+  r.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    int extra = 0;
+    uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      cp = c & 0x07;
+    }
+    bool valid = extra > 0;
+    if (valid) {
+      for (int k = 1; k <= extra; ++k) {
+        if (i + static_cast<std::size_t>(k) >= utf8.size()) {
+          valid = false;
+          break;
+        }
+        const auto t = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+        if ((t & 0xC0) != 0x80) {
+          valid = false;
+          break;
+        }
+        cp = (cp << 6) | (t & 0x3F);
+      }
+    }
+    static constexpr uint32_t MinOf[] = {0, 0x80, 0x800, 0x10000};
+    if (valid && (cp < MinOf[extra] || cp > 0x10FFFF)) valid = false;
+    if (!valid) {
+      r += utf8[i++];
+      continue;
+    }
+    r += cp <= 0xFF ? static_cast<char>(cp) : '?';
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return r;
+}
+
+}  // namespace vel
