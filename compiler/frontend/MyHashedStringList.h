@@ -1,0 +1,75 @@
+// String list with optional hash indexes on whole entries and on the names before "=".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/StringList.h"
+
+namespace vel {
+
+// Chained hash from string keys to 32-bit values. Keys compare byte for byte; duplicate keys
+// are allowed and the one added last is found first.
+class TStringHash : public TObject {
+ public:
+  explicit TStringHash(int size);
+
+  // h := rotate-left(h, 2) xor byte, over the key's bytes.
+  virtual uint32_t HashOf(std::string_view key) const;
+  void Add(std::string_view key, int32_t value);
+  int32_t ValueOf(std::string_view key) const;  // -1 when absent
+  void Clear();
+
+ private:
+  struct TItem {
+    std::string Key;
+    int32_t Value = 0;
+  };
+  std::vector<TItem>& BucketOf(std::string_view key);
+  const std::vector<TItem>& BucketOf(std::string_view key) const;
+
+  std::vector<std::vector<TItem>> Buckets;  // each chain grows at its back
+};
+
+// Lookups go through the indexes once hashing is on. Keys are upper-cased (ASCII) unless the
+// list is case-sensitive. Among equal keys a hashed lookup finds the entry added last.
+class TMyHashedStringList : public TStringList {
+ public:
+  static constexpr int IndexBuckets = 2048;
+
+  int Add(std::string s) override;
+  int AddObject(std::string s, TObject* obj) override;
+  void Clear() override;
+  int IndexOf(std::string_view s) const override;
+  int IndexOfName(std::string_view name) const;
+  // Does not sort: switches hashing on, which rebuilds the indexes.
+  void Sort();
+
+  bool Hashed() const { return FHashed; }
+  void SetHashed(bool flag);
+  bool CaseSensitive() const { return TStringList::CaseSensitive(); }
+  void SetCaseSensitive(bool flag);
+
+ protected:
+  // Any change other than an append (delete, insert, exchange, replace) reorders entries:
+  // the indexes are rebuilt before the next hashed lookup.
+  void Changed() override;
+
+ private:
+  std::string KeyOf(std::string_view text) const;
+  void AddToIndexes(std::string_view text, int index) const;
+  void RebuildNameIndex() const;
+  void RebuildWholeIndex() const;
+  void RebuildIfStale() const;
+
+  mutable std::unique_ptr<TStringHash> WholeIndex;
+  mutable std::unique_ptr<TStringHash> NameIndex;
+  bool FHashed = false;
+  bool FAppending = false;
+  mutable bool FStale = false;
+};
+
+}  // namespace vel
