@@ -99,8 +99,9 @@ void WriteHeader(TByteWriter& w, std::string_view magic, int32_t version) {
   for (int i = 0; i < 5; ++i) w.U32(0);
 }
 
-void WriteGeneralInfos(TByteWriter& w, const std::vector<TGeneralInfoVlb>& recs) {
-  for (const TGeneralInfoVlb& r : recs) {
+void WriteGeneralInfos(TByteWriter& w, const TRecordList<TGeneralInfoVlb>& recs) {
+  for (const auto& p : recs) {
+    const TGeneralInfoVlb& r = *p;
     w.U8(r.Kind);
     w.I32(r.Value);
     w.Str(r.Text);
@@ -108,8 +109,9 @@ void WriteGeneralInfos(TByteWriter& w, const std::vector<TGeneralInfoVlb>& recs)
 }
 
 // 24 bytes, then name and second name.
-void WriteSymbols(TByteWriter& w, const std::vector<TSymbolVLBStruct>& recs) {
-  for (const TSymbolVLBStruct& r : recs) {
+void WriteSymbols(TByteWriter& w, const TRecordList<TSymbolVLBStruct>& recs) {
+  for (const auto& p : recs) {
+    const TSymbolVLBStruct& r = *p;
     w.U32(r.Flags);
     w.U8(static_cast<uint8_t>(r.RecordKind));
     w.U8(r.TypeCode);
@@ -216,7 +218,8 @@ void TCodeStruct::Assign(std::span<const uint8_t> bytes) {
   std::copy_n(bytes.begin(), std::min(bytes.size(), b.size()), b.begin());
   auto u16 = [&](int at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); };
   auto i32 = [&](int at) {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                static_cast<uint32_t>(b[at + 3]) << 24);
   };
   Opcode = b[0];
   OperandKinds = b[1];
@@ -259,27 +262,27 @@ void TVLBFile::Clear() {
 }
 
 int TVLBFile::AddGeneralInfo(TGeneralInfoVlb rec) {
-  GeneralInfos.push_back(std::move(rec));
+  GeneralInfos.push_back(std::make_unique<TGeneralInfoVlb>(std::move(rec)));
   return static_cast<int>(GeneralInfos.size()) - 1;
 }
 int TVLBFile::AddSymbol(TSymbolVLBStruct rec) {
-  Symbols.push_back(std::move(rec));
+  Symbols.push_back(std::make_unique<TSymbolVLBStruct>(std::move(rec)));
   return static_cast<int>(Symbols.size()) - 1;
 }
 int TVLBFile::AddExtern(TExternStruct rec) {
-  Externs.push_back(std::move(rec));
+  Externs.push_back(std::make_unique<TExternStruct>(std::move(rec)));
   return static_cast<int>(Externs.size()) - 1;
 }
 int TVLBFile::AddConstVal(TConstValVLBStruct rec) {
-  ConstVals.push_back(rec);
+  ConstVals.push_back(std::make_unique<TConstValVLBStruct>(std::move(rec)));
   return static_cast<int>(ConstVals.size()) - 1;
 }
 int TVLBFile::AddCode(TCodeStruct rec) {
-  Codes.push_back(rec);
+  Codes.push_back(std::make_unique<TCodeStruct>(std::move(rec)));
   return static_cast<int>(Codes.size()) - 1;
 }
 int TVLBFile::AddDebugCode(TDebugCodeStruct rec) {
-  DebugCodes.push_back(rec);
+  DebugCodes.push_back(std::make_unique<TDebugCodeStruct>(std::move(rec)));
   return static_cast<int>(DebugCodes.size()) - 1;
 }
 
@@ -290,7 +293,8 @@ bool TVLBFile::BuildLibraryImage(std::string& out) const {
   w.PatchEnd(0);
   WriteSymbols(w, Symbols);
   w.PatchEnd(1);
-  for (const TExternStruct& e : Externs) {
+  for (const auto& p : Externs) {
+    const TExternStruct& e = *p;
     w.U8(e.TypeCode);
     w.U8(e.Reserved);
     w.U16(e.Size);
@@ -299,12 +303,14 @@ bool TVLBFile::BuildLibraryImage(std::string& out) const {
     w.Str(e.Name2);
   }
   w.PatchEnd(2);
-  for (const TConstValVLBStruct& c : ConstVals) {
+  for (const auto& p : ConstVals) {
+    const TConstValVLBStruct& c = *p;
     w.U8(c.Kind);
     for (uint8_t b : c.P) w.U8(b);
   }
   w.PatchEnd(3);
-  for (const TCodeStruct& c : Codes) {
+  for (const auto& p : Codes) {
+    const TCodeStruct& c = *p;
     w.U8(c.Opcode);
     w.U8(c.OperandKinds);
     w.U8(static_cast<uint8_t>(c.RecordKind));
@@ -332,7 +338,8 @@ bool TVLBFile::BuildDebugImage(std::string& out) const {
   w.PatchEnd(1);
   w.PatchEnd(2);
   w.PatchEnd(3);
-  for (const TDebugCodeStruct& d : DebugCodes) {
+  for (const auto& p : DebugCodes) {
+    const TDebugCodeStruct& d = *p;
     w.U8(d.Count);
     for (uint8_t b : d.Bytes) w.U8(b);
     w.U8(d.Opcode);
@@ -396,41 +403,42 @@ void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
   const auto [genEnd, symEnd, extEnd, constEnd, codeEnd] = ends;
 
   r.SetLimit(genEnd);
-  while (r.Before(genEnd)) GeneralInfos.push_back(ReadGeneralInfo(r));
+  while (r.Before(genEnd)) AddGeneralInfo(ReadGeneralInfo(r));
 
   const bool symbols = mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols ||
                        mode == TVlbLoadMode::Debug || mode == TVlbLoadMode::UnitNames;
   if (symbols) {
     r.SetLimit(symEnd);
     while (r.Before(symEnd)) {
-      Symbols.push_back(ReadSymbol(r));
-      const TVlbSymKind kind = Symbols.back().RecordKind;
-      if (mode == TVlbLoadMode::UnitNames && kind != TVlbSymKind::SourceName && kind != TVlbSymKind::LibraryName)
+      AddSymbol(ReadSymbol(r));
+      const TVlbSymKind kind = Symbols.back()->RecordKind;
+      if (mode == TVlbLoadMode::UnitNames && kind != TVlbSymKind::SourceName &&
+          kind != TVlbSymKind::LibraryName)
         return;
     }
     if (mode == TVlbLoadMode::UnitNames) return;
     r.Seek(symEnd);
     r.SetLimit(extEnd);
-    while (r.Before(extEnd)) Externs.push_back(ReadExtern(r));
+    while (r.Before(extEnd)) AddExtern(ReadExtern(r));
   }
 
   if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols || mode == TVlbLoadMode::ConstValues) {
     r.Seek(extEnd);
     r.SetLimit(constEnd);
-    while (r.Before(constEnd)) ConstVals.push_back(ReadConstVal(r));
+    while (r.Before(constEnd)) AddConstVal(ReadConstVal(r));
   }
 
   if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Code) {
     r.Seek(constEnd);
     r.SetLimit(codeEnd);
-    while (r.Before(codeEnd)) Codes.push_back(ReadCode(r));
+    while (r.Before(codeEnd)) AddCode(ReadCode(r));
     r.SetLimit(data.size());
     for (std::string s = r.Str(); !s.empty(); s = r.Str()) Strings.push_back(std::move(s));
     if (r.I32() != -1) throw EVlbDamaged{};
   } else if (mode == TVlbLoadMode::Debug) {
     r.Seek(constEnd);
     r.SetLimit(codeEnd);
-    while (r.Before(codeEnd)) DebugCodes.push_back(ReadDebugCode(r));
+    while (r.Before(codeEnd)) AddDebugCode(ReadDebugCode(r));
     r.SetLimit(data.size());
     if (r.I32() != -1) throw EVlbDamaged{};
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,15 +16,15 @@ inline constexpr int32_t VlbFormatVersion = 6;
 
 // Kinds of symbol records.
 enum class TVlbSymKind : uint8_t {
-  Variable = 0,         // global, parameter or local
+  Variable = 0,  // global, parameter or local
   Routine = 1,
-  RecordBody = 2,       // record or union type body
+  RecordBody = 2,  // record or union type body
   MemberSeparator = 3,
   Bit = 4,
   TypedConst = 5,
-  Type = 8,             // unnamed part of a type chain
+  Type = 8,  // unnamed part of a type chain
   NamedType = 9,
-  TypeExtra = 10,       // pointer target, array bounds, record key
+  TypeExtra = 10,  // pointer target, array bounds, record key
   SourceName = 11,
   LibraryName = 12,
   Call = 13,            // entry of a routine's call list
@@ -31,7 +32,7 @@ enum class TVlbSymKind : uint8_t {
   ExternCall = 17,      // entry of an extern routine's call list
   Consumed = 18,        // a function-type parameter already read (set by the reader)
   AddressTaken = 19,
-  Origin = 20,          // routine placed at a fixed address
+  Origin = 20,  // routine placed at a fixed address
 };
 
 // Flags of variable, constant and type records.
@@ -79,10 +80,10 @@ enum class TOperandKind : uint8_t {
   _okAddrLow = 5,
   _okAddrHigh = 6,
   _okAddrUpper = 7,
-  _okLabel = 8,        // Value = string-table index
+  _okLabel = 8,  // Value = string-table index
   _okLabelHigh = 9,
   _okLiteral = 10,
-  _okRelative = 11,    // distance from the instruction
+  _okRelative = 11,  // distance from the instruction
   _okBitPos = 12,
   _okBitMask = 13,
   _okLabelUpper = 14,
@@ -130,7 +131,7 @@ struct TConstValVLBStruct {
   uint8_t Kind = 0;
   std::array<uint8_t, 5> P{};  // p1..p5
 
-  int32_t GetInt() const;        // p1..p4, little-endian
+  int32_t GetInt() const;  // p1..p4, little-endian
   void SetInt(int32_t value);
 
   bool operator==(const TConstValVLBStruct&) const = default;
@@ -167,7 +168,7 @@ struct TDebugCodeStruct {
   static constexpr uint8_t ContinuationOpcode = 50;
   static constexpr uint16_t BodyStartFlag = 256;
 
-  uint8_t Count = 0;              // valid instruction bytes, 1 to 4
+  uint8_t Count = 0;               // valid instruction bytes, 1 to 4
   std::array<uint8_t, 4> Bytes{};  // little-endian, first word first
   uint8_t Opcode = 0;
   uint16_t FileIndex = 0;
@@ -191,6 +192,10 @@ enum class TVlbLoadMode : int32_t {
   UnitNames = 7,    // general information and the leading source and library names
 };
 
+// Records keep their addresses while their list grows (code records are referenced by pointer).
+template <class T>
+using TRecordList = std::vector<std::unique_ptr<T>>;
+
 class TVLBFile {
  public:
   explicit TVLBFile(int32_t version = VlbFormatVersion) : Version(version) {}
@@ -198,13 +203,18 @@ class TVLBFile {
   int32_t Version = VlbFormatVersion;  // written by a save
   int32_t LoadedVersion = 0;           // read by a load
   std::string Name;
-  std::vector<TGeneralInfoVlb> GeneralInfos;
-  std::vector<TSymbolVLBStruct> Symbols;
-  std::vector<TExternStruct> Externs;
-  std::vector<TConstValVLBStruct> ConstVals;
-  std::vector<TCodeStruct> Codes;             // library form
-  std::vector<TDebugCodeStruct> DebugCodes;   // debug form
-  std::vector<std::string> Strings;           // string table: the unit's labels
+  TRecordList<TGeneralInfoVlb> GeneralInfos;
+  TRecordList<TSymbolVLBStruct> Symbols;
+  TRecordList<TExternStruct> Externs;
+  TRecordList<TConstValVLBStruct> ConstVals;
+  TRecordList<TCodeStruct> Codes;            // library form
+  TRecordList<TDebugCodeStruct> DebugCodes;  // debug form
+  std::vector<std::string> Strings;          // string table: the unit's labels
+
+  TVLBFile(const TVLBFile&) = delete;
+  TVLBFile& operator=(const TVLBFile&) = delete;
+  TVLBFile(TVLBFile&&) = default;
+  TVLBFile& operator=(TVLBFile&&) = default;
 
   void Clear();
   int AddGeneralInfo(TGeneralInfoVlb rec);

@@ -12,7 +12,6 @@
 
 #include <unistd.h>
 
-
 namespace vel {
 namespace {
 
@@ -21,17 +20,28 @@ constexpr std::array<int32_t, 3> SampleOperands(TOperandForm form) {
   switch (form) {
     case TOperandForm::Relative8:
     case TOperandForm::Relative9:
-    case TOperandForm::Relative11: return {-3, 0, 0};
-    case TOperandForm::FsrLiteral6: return {1, -5, 0};
-    case TOperandForm::FsrIndexed: return {-7, 1, 0};
-    case TOperandForm::FsrMode: return {1, 2, 0};
-    case TOperandForm::FileFile: return {0x123, 0xABC, 0};
-    case TOperandForm::FileFileLong: return {0x2345, 0x1ABC, 0};
-    case TOperandForm::Call20: return {0xFEDCB, 1, 0};
-    case TOperandForm::Goto20: return {0x12345, 0, 0};
-    case TOperandForm::Lfsr: return {2, 0xABC, 0};
-    case TOperandForm::Data16: return {0x0001, 0, 0};  // no instruction has this word
-    default: return {5, 1, 1};
+    case TOperandForm::Relative11:
+      return {-3, 0, 0};
+    case TOperandForm::FsrLiteral6:
+      return {1, -5, 0};
+    case TOperandForm::FsrIndexed:
+      return {-7, 1, 0};
+    case TOperandForm::FsrMode:
+      return {1, 2, 0};
+    case TOperandForm::FileFile:
+      return {0x123, 0xABC, 0};
+    case TOperandForm::FileFileLong:
+      return {0x2345, 0x1ABC, 0};
+    case TOperandForm::Call20:
+      return {0xFEDCB, 1, 0};
+    case TOperandForm::Goto20:
+      return {0x12345, 0, 0};
+    case TOperandForm::Lfsr:
+      return {2, 0xABC, 0};
+    case TOperandForm::Data16:
+      return {0x0001, 0, 0};  // no instruction has this word
+    default:
+      return {5, 1, 1};
   }
 }
 
@@ -51,10 +61,12 @@ TEST(InstructionTables, EveryRowEncodesAndDecodesBack) {
       ASSERT_EQ(enc.Count, row.Words);
       const TDecodedInstr dec = DecodeInstruction(family, std::span(enc.Words.data(), enc.Count));
       // The second RETLW form shares its encoding with the first.
-      const int expected = family == TPicFamily::PIC18 && row.Op == Opc(TP18Op::RETLW2) ? Opc(TP18Op::RETLW) : row.Op;
+      const int expected =
+          family == TPicFamily::PIC18 && row.Op == Opc(TP18Op::RETLW2) ? Opc(TP18Op::RETLW) : row.Op;
       EXPECT_EQ(dec.Index, expected);
       EXPECT_EQ(dec.Words, row.Words);
-      for (int i = 0; i < dec.OperandCount; ++i) EXPECT_EQ(dec.Operands[i], CutToField(row.Form, ops[i])) << i;
+      for (int i = 0; i < dec.OperandCount; ++i)
+        EXPECT_EQ(dec.Operands[i], CutToField(row.Form, ops[i])) << i;
     }
   }
 }
@@ -93,7 +105,9 @@ std::string Trimmed(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::string Dec(int32_t v) { return v < 0 ? "-." + std::to_string(-v) : "." + std::to_string(v); }
+std::string Dec(int32_t v) {
+  return v < 0 ? "-." + std::to_string(-v) : "." + std::to_string(v);
+}
 
 // The instruction as gpdasm prints it at the given address (PIC18 byte address, else word address).
 std::string RenderLikeGpdasm(TPicFamily family, const TDecodedInstr& d, long addr, uint16_t word) {
@@ -105,35 +119,68 @@ std::string RenderLikeGpdasm(TPicFamily family, const TDecodedInstr& d, long add
       if (family == TPicFamily::PIC18 && d.Index == Opc(TP18Op::NOP2)) return Printf("dw      0x%04lx", word);
       return Lower(row.Mnemonic);
     case TOperandForm::FileDest:
-    case TOperandForm::Bit: ops = Printf("0x%02lx, 0x%lx", o[0], o[1]); break;
+    case TOperandForm::Bit:
+      ops = Printf("0x%02lx, 0x%lx", o[0], o[1]);
+      break;
     case TOperandForm::File:
     case TOperandForm::Literal8:
     case TOperandForm::Literal5:
-    case TOperandForm::Literal7: ops = Printf("0x%02lx", o[0]); break;
-    case TOperandForm::Address11: ops = Printf("0x%04lx", o[0]); break;
-    case TOperandForm::Relative9: ops = Printf("0x%04lx", addr + 1 + o[0]); break;
-    case TOperandForm::Tris: ops = Printf("0x%02lx", 0x60 | o[0]); break;
-    case TOperandForm::FsrLiteral6: ops = std::to_string(o[0] ? 6 : 4) + ", " + Dec(o[1]); break;
+    case TOperandForm::Literal7:
+      ops = Printf("0x%02lx", o[0]);
+      break;
+    case TOperandForm::Address11:
+      ops = Printf("0x%04lx", o[0]);
+      break;
+    case TOperandForm::Relative9:
+      ops = Printf("0x%04lx", addr + 1 + o[0]);
+      break;
+    case TOperandForm::Tris:
+      ops = Printf("0x%02lx", 0x60 | o[0]);
+      break;
+    case TOperandForm::FsrLiteral6:
+      ops = std::to_string(o[0] ? 6 : 4) + ", " + Dec(o[1]);
+      break;
     case TOperandForm::FsrMode: {
       const std::string n = Printf("%#lx", o[0]);
       static constexpr const char* kModes[] = {"++", "--", "++", "--"};
       ops = o[1] < 2 ? kModes[o[1]] + n : n + kModes[o[1]];
       break;
     }
-    case TOperandForm::FsrIndexed: ops = Dec(o[0]) + "[" + std::to_string(o[1]) + "]"; break;
+    case TOperandForm::FsrIndexed:
+      ops = Dec(o[0]) + "[" + std::to_string(o[1]) + "]";
+      break;
     case TOperandForm::FileDestAccess:
-    case TOperandForm::BitAccess: ops = Printf("0x%02lx, 0x%lx, 0x%lx", o[0], o[1], o[2]); break;
-    case TOperandForm::FileAccess: ops = Printf("0x%02lx, 0x%lx", o[0], o[1]); break;
-    case TOperandForm::FileFile: ops = Printf("0x%03lx, 0x%03lx", o[0], o[1]); break;
+    case TOperandForm::BitAccess:
+      ops = Printf("0x%02lx, 0x%lx, 0x%lx", o[0], o[1], o[2]);
+      break;
+    case TOperandForm::FileAccess:
+      ops = Printf("0x%02lx, 0x%lx", o[0], o[1]);
+      break;
+    case TOperandForm::FileFile:
+      ops = Printf("0x%03lx, 0x%03lx", o[0], o[1]);
+      break;
     case TOperandForm::Relative8:
-    case TOperandForm::Relative11: ops = Printf("0x%06lx", addr + 2 + 2 * o[0]); break;
-    case TOperandForm::Call20: ops = Printf("0x%06lx, 0x%lx", 2L * o[0], o[1]); break;
-    case TOperandForm::Goto20: ops = Printf("0x%06lx", 2L * o[0]); break;
+    case TOperandForm::Relative11:
+      ops = Printf("0x%06lx", addr + 2 + 2 * o[0]);
+      break;
+    case TOperandForm::Call20:
+      ops = Printf("0x%06lx, 0x%lx", 2L * o[0], o[1]);
+      break;
+    case TOperandForm::Goto20:
+      ops = Printf("0x%06lx", 2L * o[0]);
+      break;
     case TOperandForm::Fast:
-    case TOperandForm::Literal6: ops = Printf("0x%lx", o[0]); break;
-    case TOperandForm::Lfsr: ops = Printf("0x%lx, 0x%03lx", o[0], o[1]); break;
-    case TOperandForm::FileFileLong: ops = Printf("0x%04lx, 0x%04lx", o[0], o[1]); break;
-    case TOperandForm::Data16: return Printf("dw      0x%04lx", o[0]);
+    case TOperandForm::Literal6:
+      ops = Printf("0x%lx", o[0]);
+      break;
+    case TOperandForm::Lfsr:
+      ops = Printf("0x%lx, 0x%03lx", o[0], o[1]);
+      break;
+    case TOperandForm::FileFileLong:
+      ops = Printf("0x%04lx, 0x%04lx", o[0], o[1]);
+      break;
+    case TOperandForm::Data16:
+      return Printf("dw      0x%04lx", o[0]);
   }
   std::string text = Lower(row.Mnemonic);
   text.resize(8, ' ');
@@ -166,7 +213,9 @@ std::vector<TGpdasmLine> ParseGpdasm(const std::string& out) {
   return lines;
 }
 
-bool RunTool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool RunTool(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 constexpr const char* kP16Source = R"(
         radix dec
@@ -381,7 +430,8 @@ TEST(InstructionTables, DecodingMatchesGpdasm) {
     const std::string base = (dir / c.Processor).string();
     std::ofstream(base + ".asm") << c.Source;
     ASSERT_TRUE(RunTool("gpasm -p " + std::string(c.Processor) + " -o " + base + ".hex " + base + ".asm"));
-    ASSERT_EQ(std::system(("gpdasm -p " + std::string(c.Processor) + " " + base + ".hex > " + base + ".dis").c_str()),
+    ASSERT_EQ(std::system(
+                  ("gpdasm -p " + std::string(c.Processor) + " " + base + ".hex > " + base + ".dis").c_str()),
               0);
     std::ostringstream dis;
     dis << std::ifstream(base + ".dis").rdbuf();

@@ -26,13 +26,20 @@ std::string DebugImage(const TVLBFile& f) {
   return out;
 }
 
+template <class T>
+std::vector<T> Values(const TRecordList<T>& list) {
+  std::vector<T> out;
+  for (const auto& p : list) out.push_back(*p);
+  return out;
+}
+
 void ExpectSameModel(const TVLBFile& a, const TVLBFile& b) {
-  EXPECT_EQ(a.GeneralInfos, b.GeneralInfos);
-  EXPECT_EQ(a.Symbols, b.Symbols);
-  EXPECT_EQ(a.Externs, b.Externs);
-  EXPECT_EQ(a.ConstVals, b.ConstVals);
-  EXPECT_EQ(a.Codes, b.Codes);
-  EXPECT_EQ(a.DebugCodes, b.DebugCodes);
+  EXPECT_EQ(Values(a.GeneralInfos), Values(b.GeneralInfos));
+  EXPECT_EQ(Values(a.Symbols), Values(b.Symbols));
+  EXPECT_EQ(Values(a.Externs), Values(b.Externs));
+  EXPECT_EQ(Values(a.ConstVals), Values(b.ConstVals));
+  EXPECT_EQ(Values(a.Codes), Values(b.Codes));
+  EXPECT_EQ(Values(a.DebugCodes), Values(b.DebugCodes));
   EXPECT_EQ(a.Strings, b.Strings);
 }
 
@@ -47,10 +54,11 @@ void PutU32(std::string& s, std::size_t at, uint32_t v) {
 }
 
 TEST(VLBFile, EmptyLibraryIsHeaderClosingByteAndMinusOne) {
-  const std::string expected("VLB\x06\x00\x00\x00"
-                             "\x1B\x00\x00\x00\x1B\x00\x00\x00\x1B\x00\x00\x00\x1B\x00\x00\x00\x1B\x00\x00\x00"
-                             "\x00\xFF\xFF\xFF\xFF",
-                             32);
+  const std::string expected(
+      "VLB\x06\x00\x00\x00"
+      "\x1B\x00\x00\x00\x1B\x00\x00\x00\x1B\x00\x00\x00\x1B\x00\x00\x00\x1B\x00\x00\x00"
+      "\x00\xFF\xFF\xFF\xFF",
+      32);
   EXPECT_EQ(Image(TVLBFile()), expected);
 }
 
@@ -70,13 +78,20 @@ TEST(VLBFile, LibraryRoundTripsThroughFile) {
 
 TEST(VLBFile, CodeRecordIsNineteenBytes) {
   TVLBFile f;
-  f.AddCode({.Opcode = 0x11, .OperandKinds = 0x84, .RecordKind = TCodeRecordKind::_crLabel, .FileIndex = 0x0102,
-             .Line = 0x0304, .Offset1 = 0x0506, .Offset2 = 0x0708, .Value1 = 0x090A0B0C, .Value2 = -2});
+  f.AddCode({.Opcode = 0x11,
+             .OperandKinds = 0x84,
+             .RecordKind = TCodeRecordKind::_crLabel,
+             .FileIndex = 0x0102,
+             .Line = 0x0304,
+             .Offset1 = 0x0506,
+             .Offset2 = 0x0708,
+             .Value1 = 0x090A0B0C,
+             .Value2 = -2});
   const std::string image = Image(f);
   EXPECT_EQ(U32At(image, 23), 27u + 19u);
   EXPECT_EQ(image.substr(27, 19), std::string("\x11\x84\x02\x02\x01\x04\x03\x06\x05\x08\x07\x0C\x0B\x0A\x09"
-                                               "\xFE\xFF\xFF\xFF",
-                                               19));
+                                              "\xFE\xFF\xFF\xFF",
+                                              19));
 }
 
 TEST(VLBFile, DebugFormRoundTripsAndSharesTheSymbolEnd) {
@@ -90,7 +105,7 @@ TEST(VLBFile, DebugFormRoundTripsAndSharesTheSymbolEnd) {
   TVLBFile loaded;
   ASSERT_EQ(loaded.LoadFromBuffer(image, TVlbLoadMode::Debug), 0);
   ExpectSameModel(saved, loaded);
-  EXPECT_EQ(loaded.DebugCodes[0].Address(), 0x0100u);
+  EXPECT_EQ(loaded.DebugCodes[0]->Address(), 0x0100u);
 }
 
 TEST(VLBFile, ModesReadTheirSections) {
@@ -101,15 +116,17 @@ TEST(VLBFile, ModesReadTheirSections) {
     bool Symbols, Externs, Consts, Codes;
   };
   const TCase cases[] = {
-      {TVlbLoadMode::All, true, true, true, true},       {TVlbLoadMode::Code, false, false, false, true},
-      {TVlbLoadMode::ConstValues, false, false, true, false}, {TVlbLoadMode::Symbols, true, true, true, false},
+      {TVlbLoadMode::All, true, true, true, true},
+      {TVlbLoadMode::Code, false, false, false, true},
+      {TVlbLoadMode::ConstValues, false, false, true, false},
+      {TVlbLoadMode::Symbols, true, true, true, false},
       {TVlbLoadMode::GeneralInfo, false, false, false, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Mode));
     TVLBFile f;
     ASSERT_EQ(f.LoadFromBuffer(image, c.Mode), 0);
-    EXPECT_EQ(f.GeneralInfos, full.GeneralInfos);
+    EXPECT_EQ(Values(f.GeneralInfos), Values(full.GeneralInfos));
     EXPECT_EQ(f.Symbols.size(), c.Symbols ? full.Symbols.size() : 0u);
     EXPECT_EQ(f.Externs.size(), c.Externs ? full.Externs.size() : 0u);
     EXPECT_EQ(f.ConstVals.size(), c.Consts ? full.ConstVals.size() : 0u);
@@ -123,7 +140,7 @@ TEST(VLBFile, UnitNamesModeStopsAfterTheFirstOtherRecord) {
   TVLBFile f;
   ASSERT_EQ(f.LoadFromBuffer(image, TVlbLoadMode::UnitNames), 0);
   ASSERT_EQ(f.Symbols.size(), 3u);
-  EXPECT_EQ(f.Symbols[2].Name, "Counter");
+  EXPECT_EQ(f.Symbols[2]->Name, "Counter");
   EXPECT_TRUE(f.Externs.empty());
 
   TVLBFile noNames;
@@ -132,7 +149,7 @@ TEST(VLBFile, UnitNamesModeStopsAfterTheFirstOtherRecord) {
   TVLBFile g;
   ASSERT_EQ(g.LoadFromBuffer(Image(noNames), TVlbLoadMode::UnitNames), 0);
   ASSERT_EQ(g.Symbols.size(), 1u);
-  EXPECT_EQ(g.Symbols[0].Name, "A");
+  EXPECT_EQ(g.Symbols[0]->Name, "A");
 }
 
 TEST(VLBFile, MagicDecidesWhichModesLoad) {
@@ -144,8 +161,8 @@ TEST(VLBFile, MagicDecidesWhichModesLoad) {
   TVLBFile a, b;
   EXPECT_EQ(a.LoadFromBuffer(library, TVlbLoadMode::GeneralInfo), 0);
   EXPECT_EQ(b.LoadFromBuffer(debug, TVlbLoadMode::GeneralInfo), 0);
-  EXPECT_EQ(a.GeneralInfos[0].Text, "P16F877A");
-  EXPECT_EQ(b.GeneralInfos[0].Text, "P18F4520");
+  EXPECT_EQ(a.GeneralInfos[0]->Text, "P16F877A");
+  EXPECT_EQ(b.GeneralInfos[0]->Text, "P18F4520");
 }
 
 TEST(VLBFile, CodeEndBeyondTheFileLoadsOnlyWithoutCode) {
@@ -214,7 +231,7 @@ TEST(VLBFile, UnstorableTextsFailTheSaveAndLeaveNoFile) {
   const auto path = (std::filesystem::temp_directory_path() / "vel_vlbfile_bad.vlb").string();
   std::filesystem::remove(path);
   TVLBFile zeroByte = SampleLibraryModel();
-  zeroByte.Symbols[2].Name = std::string("Cou\0nter", 8);
+  zeroByte.Symbols[2]->Name = std::string("Cou\0nter", 8);
   EXPECT_EQ(zeroByte.SaveToFile(path), 1);
   EXPECT_FALSE(std::filesystem::exists(path));
   TVLBFile emptyLabel = SampleLibraryModel();
@@ -222,7 +239,7 @@ TEST(VLBFile, UnstorableTextsFailTheSaveAndLeaveNoFile) {
   EXPECT_EQ(emptyLabel.SaveToFile(path), 1);
   EXPECT_FALSE(std::filesystem::exists(path));
   TVLBFile debug = SampleDebugModel();
-  debug.GeneralInfos[0].Text.push_back('\0');
+  debug.GeneralInfos[0]->Text.push_back('\0');
   EXPECT_EQ(debug.SaveDebugFile(path), 1);
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(SampleLibraryModel().SaveToFile("/nonexistent-folder/x.vlb"), 1);

@@ -10,13 +10,15 @@
 namespace vel {
 namespace {
 
-constexpr TVlbLoadMode kModes[] = {TVlbLoadMode::All,   TVlbLoadMode::Code,        TVlbLoadMode::ConstValues,
-                                   TVlbLoadMode::Symbols, TVlbLoadMode::Debug,     TVlbLoadMode::GeneralInfo,
+constexpr TVlbLoadMode kModes[] = {TVlbLoadMode::All,      TVlbLoadMode::Code,  TVlbLoadMode::ConstValues,
+                                   TVlbLoadMode::Symbols,  TVlbLoadMode::Debug, TVlbLoadMode::GeneralInfo,
                                    TVlbLoadMode::UnitNames};
 
 // One damage of a few kinds: flipped bytes, a header field overwritten, bytes cut, inserted or removed.
 std::string Mutate(std::string s, std::mt19937& rng) {
-  auto pick = [&](std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  auto pick = [&](std::size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
   const int edits = 1 + static_cast<int>(pick(4));
   for (int e = 0; e < edits; ++e) {
     switch (pick(6)) {
@@ -29,12 +31,17 @@ std::string Mutate(std::string s, std::mt19937& rng) {
       case 2:  // a section end or the version
         if (s.size() >= 27) {
           const std::size_t at = 3 + 4 * pick(6);
-          const uint32_t v = pick(2) ? static_cast<uint32_t>(rng()) : static_cast<uint32_t>(pick(s.size() + 8));
+          const uint32_t v =
+              pick(2) ? static_cast<uint32_t>(rng()) : static_cast<uint32_t>(pick(s.size() + 8));
           for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
         }
         break;
-      case 3: s.resize(pick(s.size() + 1)); break;
-      case 4: s.insert(pick(s.size() + 1), std::string(1 + pick(8), static_cast<char>(rng()))); break;
+      case 3:
+        s.resize(pick(s.size() + 1));
+        break;
+      case 4:
+        s.insert(pick(s.size() + 1), std::string(1 + pick(8), static_cast<char>(rng())));
+        break;
       default:
         if (!s.empty()) s.erase(pick(s.size()), 1 + pick(8));
         break;

@@ -25,8 +25,13 @@ inline TVLBFile SampleLibraryModel() {
                .Link = -1,
                .Name = "Counter",
                .Name2 = "_Counter"});
-  f.AddSymbol({.Flags = 0x13, .RecordKind = TVlbSymKind::Routine, .TypeCode = 16, .Value = 0x123, .Link = -2,
-               .Name = "Main", .Name2 = "_main"});
+  f.AddSymbol({.Flags = 0x13,
+               .RecordKind = TVlbSymKind::Routine,
+               .TypeCode = 16,
+               .Value = 0x123,
+               .Link = -2,
+               .Name = "Main",
+               .Name2 = "_main"});
   f.AddExtern({.TypeCode = 15, .Size = 0, .SourceIndex = 0, .Name = "Delay_ms", .Name2 = "_Delay_ms"});
   TConstValVLBStruct c{.Kind = 6};
   c.SetInt(0x04030201);
@@ -47,10 +52,17 @@ inline TVLBFile SampleDebugModel() {
   TVLBFile f;
   f.AddGeneralInfo({.Kind = 0, .Value = 0, .Text = "P18F4520"});
   f.AddSymbol({.RecordKind = TVlbSymKind::SourceName, .Name = "main.vrsc", .Name2 = ""});
-  f.AddSymbol({.Flags = VlbFlag::Global, .RecordKind = TVlbSymKind::Variable, .TypeCode = 0, .Size = 1,
-               .Value = 0x60, .Link = -1, .Name = "B", .Name2 = "_B"});
+  f.AddSymbol({.Flags = VlbFlag::Global,
+               .RecordKind = TVlbSymKind::Variable,
+               .TypeCode = 0,
+               .Size = 1,
+               .Value = 0x60,
+               .Link = -1,
+               .Name = "B",
+               .Name2 = "_B"});
   f.AddDebugCode({.Count = 255, .FileIndex = 0x0100, .Line = 0});
-  f.AddDebugCode({.Count = 2, .Bytes = {0x20, 0x0E, 0, 0}, .Opcode = 64, .FileIndex = 0, .Line = 3, .Flags = 256});
+  f.AddDebugCode(
+      {.Count = 2, .Bytes = {0x20, 0x0E, 0, 0}, .Opcode = 64, .FileIndex = 0, .Line = 3, .Flags = 256});
   f.AddDebugCode({.Count = 4, .Bytes = {0x60, 0xC0, 0x61, 0xF0}, .Opcode = 16, .FileIndex = 0, .Line = 4});
   return f;
 }
