@@ -98,7 +98,12 @@ std::string ChangeFileExt(std::string_view name, std::string_view ext) {
   return std::string(name.substr(0, cut)) + std::string(ext);
 }
 
-std::string ExtractBareFileName(std::string_view name) { return ChangeFileExt(ExtractFileName(name), ""); }
+std::string ExtractBareFileName(std::string_view name) {
+  std::string file = ExtractFileName(name);
+  const std::size_t dot = file.find('.');
+  if (dot != std::string::npos) file.erase(dot);
+  return file;
+}
 
 std::string IncludeTrailingPathDelimiter(std::string_view path) {
   if (path.empty() || path.back() == '/') return std::string(path);
