@@ -138,6 +138,7 @@ void TSymbol::Assign(const TSymbol& source) {
   Members = source.Members;
   PointerBase = source.PointerBase;
   MemberOffset = source.MemberOffset;
+  FrameOffset = source.FrameOffset;
   BitNumber = source.BitNumber;
   BitWidth = source.BitWidth;
   EffectiveSize = source.EffectiveSize;

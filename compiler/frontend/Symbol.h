@@ -255,6 +255,7 @@ class TSymbol : public TObject {
   TSymbol* PointerBase = nullptr;
   int32_t MemberOffset = 0;  // for a routine the linker keeps the call depth here
   int32_t SavedCallDepth = 0;
+  int32_t FrameOffset = 0;  // of a local or parameter inside its routine's frame; set by the simulator
   std::unique_ptr<TSymbolList> InitValues;
   // 64-bit little-endian integer, or a PIC real in the low four bytes.
   int64_t Value = 0;
