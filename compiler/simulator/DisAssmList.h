@@ -1,0 +1,40 @@
+// Program address to listing line pairs and the disassembly address file (".dlt").
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/simulator/ChunkList.h"
+
+namespace vel {
+
+class TDisAssmItem : public TObject {
+ public:
+  TDisAssmItem(int32_t address, int32_t line) : Address(address), Line(line) {}
+
+  int32_t Address = 0;  // word address on PIC16, byte address on PIC18
+  int32_t Line = 0;     // 1-based listing line
+};
+
+class TDisAssmList final : public TChunkList {
+ public:
+  TDisAssmList();
+
+  void AddItem(int32_t address, int32_t line);
+  void Clear() override;
+  // Writes the pairs in the order added; reports nothing and returns 0 even when the file
+  // cannot be written.
+  int32_t SaveToFile(const std::string& fileName) const;
+
+  int Count() const { return static_cast<int>(FPairs.size()); }
+  const TDisAssmItem& Pair(int index) const { return *FPairs[index]; }
+
+ private:
+  std::unique_ptr<TObject> CreateItem(const TChunkEntry& entry) const;
+
+  std::vector<std::unique_ptr<TDisAssmItem>> FPairs;
+};
+
+}  // namespace vel
