@@ -1,0 +1,144 @@
+// Test utility: assembles a PIC16 program with gpasm and turns it into the debug records the
+// simulator loads (one record per instruction word, address records at gaps, the listing's
+// source lines), so the simulator can be tested without the compiler.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/frontend/InstructionTables.h"
+#include "compiler/frontend/VLBFile.h"
+
+namespace vel::testing {
+
+struct TGpasmProgram {
+  std::string Error;     // gpasm's messages when assembling failed
+  std::string HexFile;   // the assembled image
+  std::string UnitName;  // the source file name, the only unit (index 0)
+  std::map<int32_t, uint16_t> Words;  // word address -> instruction word (program memory only)
+  std::map<int32_t, int32_t> Lines;   // word address -> source line
+  TVLBFile DebugFile;  // debug form: the MCU name and the records; SaveDebugFile writes it
+};
+
+// Debug-file model of records, as the linker would write it for the named device.
+inline TVLBFile MakeDebugFile(const std::vector<TDebugCodeStruct>& records, const std::string& mcu = "P16F877A") {
+  TVLBFile file;
+  file.AddGeneralInfo(TGeneralInfoVlb{.Kind = 0, .Value = 0, .Text = mcu});
+  for (const TDebugCodeStruct& r : records) file.AddDebugCode(r);
+  return file;
+}
+
+// Instruction record of a PIC16 word; the kind comes from the family's decoder (255 when the
+// word is no instruction).
+inline TDebugCodeStruct MakeP16Record(uint16_t word, uint16_t line, uint16_t flags, uint16_t unit = 0) {
+  TDebugCodeStruct r;
+  r.Count = 2;
+  r.Bytes = {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8), 0, 0};
+  const uint16_t words[1] = {word};
+  const int kind = DecodeInstruction(TPicFamily::PIC16, words).Index;
+  r.Opcode = static_cast<uint8_t>(kind < 0 ? 255 : kind);
+  r.FileIndex = unit;
+  r.Line = line;
+  r.Flags = flags;
+  return r;
+}
+
+// Record that moves the running address to a program byte address.
+inline TDebugCodeStruct MakeAddressRecord(uint32_t byteAddress) {
+  TDebugCodeStruct r;
+  r.Count = 255;
+  r.FileIndex = static_cast<uint16_t>(byteAddress & 0xFFFF);
+  r.Line = static_cast<uint16_t>(byteAddress >> 16);
+  return r;
+}
+
+inline std::string TestWorkDir() {
+  const auto dir = std::filesystem::temp_directory_path() / ("vel-sim-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  return dir.string() + "/";
+}
+
+namespace detail {
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Intel HEX (INHX32): data records, extended linear address records; bytes little-endian words.
+inline bool ReadHexWords(const std::string& text, std::map<int32_t, uint16_t>& words) {
+  std::map<uint32_t, uint8_t> bytes;
+  uint32_t base = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] != ':') continue;
+    auto byteAt = [&line](std::size_t i) { return static_cast<uint32_t>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16)); };
+    const uint32_t count = byteAt(0), address = byteAt(1) << 8 | byteAt(2), type = byteAt(3);
+    if (type == 4) base = (byteAt(4) << 8 | byteAt(5)) << 16;
+    if (type != 0) continue;
+    for (uint32_t i = 0; i < count; ++i) bytes[base + address + i] = static_cast<uint8_t>(byteAt(4 + i));
+  }
+  for (const auto& [a, b] : bytes) {
+    if (a >= 0x4000) continue;  // configuration and ID words
+    uint16_t& w = words[static_cast<int32_t>(a / 2)];
+    w = static_cast<uint16_t>((a & 1) != 0 ? (w & 0x00FF) | (b << 8) : (w & 0xFF00) | b);
+  }
+  return !words.empty();
+}
+
+// Listing lines "LLLL   WWWW           NNNNN source": word address, word, source line.
+inline void ReadListingLines(const std::string& text, std::map<int32_t, int32_t>& lines) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    unsigned address = 0, word = 0, source = 0;
+    if (std::sscanf(line.c_str(), "%4x %4x %5u", &address, &word, &source) == 3 && line.size() > 20 &&
+        line[4] == ' ' && line[9] != ' ' && !lines.contains(static_cast<int32_t>(address)))
+      lines[static_cast<int32_t>(address)] = static_cast<int32_t>(source);
+  }
+}
+}  // namespace detail
+
+// Assembles `source` for the PIC16F877A. Every source line that holds an instruction starts a
+// line step (flags 256); a gap in the code is bridged by an address record.
+inline TGpasmProgram AssembleP16(std::string_view source, const std::string& name = "prog") {
+  TGpasmProgram p;
+  const std::string dir = TestWorkDir();
+  const std::string asmFile = dir + name + ".asm";
+  p.HexFile = dir + name + ".hex";
+  p.UnitName = name + ".asm";
+  std::ofstream(asmFile, std::ios::binary) << source;
+  const std::string log = dir + name + ".log";
+  const std::string cmd = "cd '" + dir + "' && gpasm -p p16f877a -o '" + name + ".hex' '" + name +
+                          ".asm' >'" + log + "' 2>&1";
+  if (std::system(cmd.c_str()) != 0 || !detail::ReadHexWords(detail::ReadText(p.HexFile), p.Words)) {
+    p.Error = "gpasm failed: " + detail::ReadText(log);
+    return p;
+  }
+  detail::ReadListingLines(detail::ReadText(dir + name + ".lst"), p.Lines);
+  std::vector<TDebugCodeStruct> records;
+  int32_t next = 0;
+  int32_t lastLine = -1;
+  for (const auto& [address, word] : p.Words) {
+    if (address != next) records.push_back(MakeAddressRecord(static_cast<uint32_t>(address) * 2));
+    const auto it = p.Lines.find(address);
+    const int32_t line = it == p.Lines.end() ? 0 : it->second;
+    records.push_back(MakeP16Record(word, static_cast<uint16_t>(line), line != lastLine ? 256 : 0));
+    lastLine = line;
+    next = address + 1;
+  }
+  p.DebugFile = MakeDebugFile(records);
+  return p;
+}
+
+}  // namespace vel::testing

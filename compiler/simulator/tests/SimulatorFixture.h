@@ -1,0 +1,62 @@
+// Test utility: a PIC16F877A simulator loaded with a gpasm-assembled program or with records.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/simulator/Pic16Simulator.h"
+#include "compiler/simulator/tests/GpasmProgram.h"
+
+namespace vel::testing {
+
+// Registers 0x70-0x7F appear in every bank of the PIC16F877A.
+inline bool P16F877AIsMapped(int32_t bank, int32_t address) {
+  return bank >= 0 && bank < 4 && (address & 0x7F) >= 0x70;
+}
+
+// Register names for the test programs, so that listing lines are source lines.
+inline constexpr std::string_view kP16Header =
+    "INDF equ 0\nPCL equ 2\nSTATUS equ 3\nFSR equ 4\nPCLATH equ 0x0A\nINTCON equ 0x0B\n"
+    "C equ 0\nDC equ 1\nZ equ 2\nRP0 equ 5\nRP1 equ 6\nIRP equ 7\nW equ 0\nF equ 1\n";
+
+struct TSimulatorSession {
+  std::unique_ptr<TPic16Simulator> Sim = std::make_unique<TPic16Simulator>(P16F877AIsMapped);
+  std::vector<std::string> Errors;
+  TGpasmProgram Program;
+
+  TSimulatorSession() {
+    Sim->OnError = [this](const std::string& e) { Errors.push_back(e); };
+  }
+
+  // Assembles the body after kP16Header and loads it; PC 0, running.
+  void Load(std::string_view body) {
+    Program = AssembleP16(std::string(kP16Header) + std::string(body) + " end\n");
+    ASSERT_EQ(Program.Error, "");
+    Sim->LoadDebugModel(Program.DebugFile, {Program.UnitName});
+    Sim->SetPC(0);
+    Sim->Running = true;
+  }
+
+  void Load(const std::vector<TDebugCodeStruct>& records, std::vector<std::string> units = {"main.vrsc"}) {
+    Sim->LoadDebugModel(MakeDebugFile(records), units);
+    Sim->SetPC(0);
+    Sim->Running = true;
+  }
+
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) Sim->Step();
+  }
+
+  // Source line of the header's end, so tests can name lines of their body (first body line = 1).
+  static int32_t BodyLine(int32_t line) {
+    int32_t header = 0;
+    for (char c : kP16Header) header += c == '\n';
+    return header + line;
+  }
+};
+
+}  // namespace vel::testing
