@@ -72,9 +72,9 @@ void TAbstractDebuger::LoadDebugModel(const TVLBFile& file, const std::vector<st
   Watches = std::make_unique<TVarStringList>();
   ElementWatches = std::make_unique<TVarStringList>();
   UnitNames = unitNames;
-  for (const TGeneralInfoVlb& info : file.GeneralInfos) {
-    if (info.Kind == 0) McuName = info.Text;
-    if (info.Kind == 63) IcdBuild = info.Value == 1;
+  for (const auto& info : file.GeneralInfos) {
+    if (info->Kind == 0) McuName = info->Text;
+    if (info->Kind == 63) IcdBuild = info->Value == 1;
   }
   Routines.clear();
   Types.Clear();
@@ -95,8 +95,10 @@ void TAbstractDebuger::LoadDebugModel(const TVLBFile& file, const std::vector<st
 
 // An address record moves the running address; an instruction record fills the entry at the
 // running address and leaves the further bytes of its instruction empty.
-void TAbstractDebuger::BuildAddressMap(const std::vector<TDebugCodeStruct>& records) {
-  FRecords = records;
+void TAbstractDebuger::BuildAddressMap(const TRecordList<TDebugCodeStruct>& records) {
+  FRecords.clear();
+  FRecords.reserve(records.size());
+  for (const auto& r : records) FRecords.push_back(*r);
   AddressMap.clear();
   LineIndex.clear();
   std::size_t a = 0;

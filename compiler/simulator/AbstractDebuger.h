@@ -117,7 +117,7 @@ class TAbstractDebuger {
 
  protected:
   void ShowError(const std::string& text);
-  void BuildAddressMap(const std::vector<TDebugCodeStruct>& records);
+  void BuildAddressMap(const TRecordList<TDebugCodeStruct>& records);
 
   const TBreakPointList* FBreakpoints = nullptr;
   TDisAssmList* FDisAssmList = nullptr;
