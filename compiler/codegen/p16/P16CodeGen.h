@@ -1,0 +1,86 @@
+// The PIC16 code generator.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "compiler/codegen/VirtualCodeGen.h"
+
+namespace vel {
+
+// Registers and run-time symbols looked up by name at the start of every run.
+enum class TP16Reg : uint8_t {
+  Z = 0,
+  C = 1,
+  STATUS = 2,
+  FSR = 3,
+  INDF = 4,
+  R0 = 5,
+  R1 = 6,
+  R2 = 7,
+  R3 = 8,
+  R4 = 9,
+  R5 = 10,
+  R6 = 11,
+  R7 = 12,
+  R8 = 13,
+  R9 = 14,
+  R10 = 15,
+  R11 = 16,
+  R12 = 17,
+  R13 = 18,
+  R14 = 19,
+  R15 = 20,
+  PCLATH = 21,
+  DoICPAddr = 22,
+  DoIFC = 23,
+  DoICP = 24,
+};
+
+inline constexpr std::array<std::string_view, 25> P16CodeGenRegisterNames{
+    "Z",
+    "C",
+    "STATUS",
+    "FSR",
+    "INDF",
+    "R0",
+    "R1",
+    "R2",
+    "R3",
+    "R4",
+    "R5",
+    "R6",
+    "R7",
+    "R8",
+    "R9",
+    "R10",
+    "R11",
+    "R12",
+    "R13",
+    "R14",
+    "R15",
+    "PCLATH",
+    "__DoICPAddr",
+    "____DoIFC",
+    "____DoICP",
+};
+
+class TP16CodeGen final : public TVirtualCodeGen {
+ public:
+  TP16CodeGen();
+
+  TSymbol* Reg(TP16Reg reg) const { return FRegs[static_cast<size_t>(reg)]; }
+
+ protected:
+  void LookupRegisters() override;
+  void EmitGotoLabel(int32_t label) override;
+  void EmitGotoSelf() override;
+  void EmitReturnInstr() override;
+
+ private:
+  std::array<TSymbol*, 25> FRegs{};
+  std::array<TSymbol*, 16> FWorkRegs{};  // R0..R15 by index
+};
+
+}  // namespace vel

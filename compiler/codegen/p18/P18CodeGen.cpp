@@ -1,0 +1,33 @@
+#include "compiler/codegen/p18/P18CodeGen.h"
+
+#include <string>
+
+#include "compiler/frontend/InstructionTables.h"
+#include "compiler/frontend/McuInfo.h"
+#include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/VLBFile.h"
+
+namespace vel {
+
+TP18CodeGen::TP18CodeGen() { FIndirectRegName = "POSTINC0"; }
+
+void TP18CodeGen::LookupRegisters() {
+  for (size_t i = 0; i < FRegs.size(); ++i) FRegs[i] = FindSymbol(std::string(P18CodeGenRegisterNames[i]));
+}
+
+void TP18CodeGen::EmitGotoLabel(int32_t label) { EmitInstr1(Opc(TP18Op::GOTO), LabelOperand(label)); }
+
+void TP18CodeGen::EmitGotoSelf() {
+  EmitInstr1(Opc(TP18Op::GOTO), TOperandDesc{.Kind = TOperandKind::_okRelative});
+}
+
+// RETURN 0: no fast return.
+void TP18CodeGen::EmitReturnInstr() {
+  EmitInstr1(Opc(TP18Op::RETURN), TOperandDesc{.Kind = TOperandKind::_okLiteral});
+}
+
+bool TP18CodeGen::SkipUnitReference(const TSymbol* symbol) const {
+  return symbol->Kind == TSymbolKind::_skFunction && symbol->Address >= 0 && symbol->Address <= 65535;
+}
+
+}  // namespace vel

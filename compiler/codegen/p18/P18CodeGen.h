@@ -1,0 +1,86 @@
+// The PIC18 code generator.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "compiler/codegen/VirtualCodeGen.h"
+
+namespace vel {
+
+// Registers and run-time symbols looked up by name at the start of every run.
+enum class TP18Reg : uint8_t {
+  Z = 0,
+  C = 1,
+  STATUS = 2,
+  FSR1L = 3,
+  FSR1H = 4,
+  FSR0L = 5,
+  FSR0H = 6,
+  FSR2L = 7,
+  FSR2H = 8,
+  POSTINC0 = 9,
+  POSTINC1 = 10,
+  POSTINC2 = 11,
+  R0 = 12,
+  R1 = 13,
+  R2 = 14,
+  TBLPTRL = 15,
+  TBLPTRH = 16,
+  TBLPTRU = 17,
+  TABLAT = 18,
+  PRODL = 19,
+  PRODH = 20,
+  WREG = 21,
+  PREINC1 = 22,
+  INDF1 = 23,
+  BSR = 24,
+};
+
+inline constexpr std::array<std::string_view, 25> P18CodeGenRegisterNames{
+    "Z",
+    "C",
+    "STATUS",
+    "FSR1L",
+    "FSR1H",
+    "FSR0L",
+    "FSR0H",
+    "FSR2L",
+    "FSR2H",
+    "POSTINC0",
+    "POSTINC1",
+    "POSTINC2",
+    "R0",
+    "R1",
+    "R2",
+    "TBLPTRL",
+    "TBLPTRH",
+    "TBLPTRU",
+    "TABLAT",
+    "PRODL",
+    "PRODH",
+    "WREG",
+    "PREINC1",
+    "INDF1",
+    "BSR",
+};
+
+class TP18CodeGen final : public TVirtualCodeGen {
+ public:
+  TP18CodeGen();
+
+  TSymbol* Reg(TP18Reg reg) const { return FRegs[static_cast<size_t>(reg)]; }
+
+ protected:
+  void LookupRegisters() override;
+  void EmitGotoLabel(int32_t label) override;
+  void EmitGotoSelf() override;
+  void EmitReturnInstr() override;
+  bool SkipUnitReference(const TSymbol* symbol) const override;
+
+ private:
+  std::array<TSymbol*, 25> FRegs{};
+};
+
+}  // namespace vel
