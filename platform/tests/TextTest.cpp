@@ -1,0 +1,156 @@
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/tests/TempFolder.h"
+
+using namespace vel;
+
+TEST(Text, CaseFoldingTouchesAsciiLettersOnly) {
+  EXPECT_EQ(UpperCase("abzAZ09_@[`{\xe4\xc4"), "ABZAZ09_@[`{\xe4\xc4");
+  EXPECT_EQ(LowerCase("ABZaz09_@[`{\xe4\xc4"), "abzaz09_@[`{\xe4\xc4");
+  EXPECT_EQ(UpCase('q'), 'Q');
+  EXPECT_EQ(LoCase('\xc4'), '\xc4');
+}
+
+TEST(Text, CompareTextAndCompareStr) {
+  struct TCase {
+    const char* A;
+    const char* B;
+    int Text;  // sign of CompareText
+    int Str;   // sign of CompareStr
+  };
+  static constexpr TCase Cases[] = {
+      {.A = "abc", .B = "ABC", .Text = 0, .Str = 1},
+      {.A = "a", .B = "b", .Text = -1, .Str = -1},
+      {.A = "_", .B = "a", .Text = 1, .Str = -1},  // folds to upper: '_' > 'A', but '_' < 'a'
+      {.A = "ab", .B = "abc", .Text = -1, .Str = -1},
+      {.A = "", .B = "", .Text = 0, .Str = 0},
+      {.A = "\xe4", .B = "\xc4", .Text = 1, .Str = 1},  // no folding beyond ASCII
+      {.A = "\x80", .B = "z", .Text = 1, .Str = 1},     // bytes compare unsigned
+  };
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(std::string(c.A) + " vs " + c.B);
+    EXPECT_EQ(sign(CompareText(c.A, c.B)), c.Text);
+    EXPECT_EQ(sign(CompareText(c.B, c.A)), -c.Text);
+    EXPECT_EQ(sign(CompareStr(c.A, c.B)), c.Str);
+    EXPECT_EQ(SameText(c.A, c.B), c.Text == 0);
+  }
+}
+
+TEST(Text, TrimDropsBytesUpToBlank) {
+  EXPECT_EQ(Trim("\t \x01 a b \r\n"), "a b");
+  EXPECT_EQ(TrimLeft("  a "), "a ");
+  EXPECT_EQ(TrimRight("  a \x1f"), "  a");
+  EXPECT_EQ(Trim(" \xa0"), "\xa0");
+  EXPECT_EQ(Trim("   "), "");
+}
+
+TEST(Text, PosCopyDeleteNeverFail) {
+  struct TPos {
+    const char* Sub;
+    const char* S;
+    std::size_t Offset;
+    std::size_t Expected;
+  };
+  static constexpr TPos PosCases[] = {
+      {.Sub = "b", .S = "abc", .Offset = 1, .Expected = 2},  {.Sub = "", .S = "abc", .Offset = 1, .Expected = 0},
+      {.Sub = "c", .S = "abc", .Offset = 4, .Expected = 0},  {.Sub = "a", .S = "aba", .Offset = 2, .Expected = 3},
+      {.Sub = "a", .S = "aba", .Offset = 0, .Expected = 0},  {.Sub = "abcd", .S = "abc", .Offset = 1, .Expected = 0},
+      {.Sub = "B", .S = "abc", .Offset = 1, .Expected = 0},
+  };
+  for (const TPos& c : PosCases) {
+    SCOPED_TRACE(std::string(c.Sub) + " in " + c.S);
+    EXPECT_EQ(Pos(c.Sub, c.S, c.Offset), c.Expected);
+  }
+  struct TCut {
+    std::ptrdiff_t Index;
+    std::ptrdiff_t Count;
+    const char* Copied;
+    const char* Left;  // after Delete
+  };
+  static constexpr TCut Cuts[] = {
+      {.Index = 2, .Count = 3, .Copied = "bcd", .Left = "aef"},
+      {.Index = 0, .Count = 2, .Copied = "ab", .Left = "abcdef"},
+      {.Index = -5, .Count = 3, .Copied = "abc", .Left = "abcdef"},
+      {.Index = 5, .Count = 100, .Copied = "ef", .Left = "abcd"},
+      {.Index = 7, .Count = 1, .Copied = "", .Left = "abcdef"},
+      {.Index = 2, .Count = -1, .Copied = "", .Left = "abcdef"},
+      {.Index = 1, .Count = 6, .Copied = "abcdef", .Left = ""},
+  };
+  for (const TCut& c : Cuts) {
+    SCOPED_TRACE(testing::Message() << c.Index << "," << c.Count);
+    EXPECT_EQ(Copy("abcdef", c.Index, c.Count), c.Copied);
+    std::string s = "abcdef";
+    Delete(s, c.Index, c.Count);
+    EXPECT_EQ(s, c.Left);
+  }
+}
+
+TEST(Text, StartsEndsAndReplace) {
+  EXPECT_TRUE(StartsText("ab", "ABC"));
+  EXPECT_FALSE(StartsText("abcd", "abc"));
+  EXPECT_TRUE(EndsText(".PAS", "unit.pas"));
+  EXPECT_FALSE(EndsText("x", ""));
+  EXPECT_TRUE(StartsText("", "x"));
+  EXPECT_EQ(StringReplaceAll("aXbxc", "x", "-", true), "a-b-c");
+  EXPECT_EQ(StringReplaceAll("aXbxc", "x", "-"), "aXb-c");
+  EXPECT_EQ(StringReplaceAll("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(StringReplaceAll("abc", "", "z"), "abc");
+  EXPECT_EQ(StringReplaceAll("abab", "ab", "abab"), "abababab");
+}
+
+TEST(Text, FileBytesRoundTripEveryByte) {
+  test::TTempFolder dir;
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+  all += "\r\n\n\r";
+  const std::string path = dir / "bytes.bin";
+  ASSERT_TRUE(WriteFileBytes(path, all));
+  std::string back;
+  ASSERT_TRUE(ReadFileBytes(path, back));
+  EXPECT_EQ(back, all);
+  // Overwriting leaves exactly one file: the temporary one was renamed.
+  ASSERT_TRUE(WriteFileBytes(path, "short"));
+  ASSERT_TRUE(ReadFileBytes(path, back));
+  EXPECT_EQ(back, "short");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(Text, FileBytesFailures) {
+  test::TTempFolder dir;
+  std::string bytes = "kept";
+  EXPECT_FALSE(ReadFileBytes(dir / "missing", bytes));
+  EXPECT_FALSE(ReadFileBytes(dir.Path(), bytes));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_FALSE(WriteFileBytes(dir / "no/such/folder/f", "x"));
+  EXPECT_FALSE(WriteFileBytes(dir.Path(), "x"));
+}
+
+TEST(Text, Latin1AndUtf8) {
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+  const std::string utf8 = Latin1ToUtf8(all);
+  EXPECT_EQ(utf8.size(), 128u + 2 * 128u);
+  EXPECT_EQ(Latin1ToUtf8("\xe9"), "\xc3\xa9");
+  EXPECT_EQ(Utf8ToLatin1(utf8), all);
+  struct TCase {
+    const char* In;
+    const char* Out;
+  };
+  static constexpr TCase Cases[] = {
+      {.In = "\xe2\x82\xac", .Out = "?"},           // euro sign is beyond Latin-1
+      {.In = "\xf0\x9f\x98\x80!", .Out = "?!"},     // four-byte form
+      {.In = "a\xc3", .Out = "a\xc3"},              // cut short
+      {.In = "\xc3\x28", .Out = "\xc3\x28"},        // bad continuation
+      {.In = "\xc0\xaf", .Out = "\xc0\xaf"},        // overlong
+      {.In = "\xe0\x80\xaf", .Out = "\xe0\x80\xaf"},  // overlong
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.In);
+    EXPECT_EQ(Utf8ToLatin1(c.In), c.Out);
+  }
+}
