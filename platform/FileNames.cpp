@@ -67,6 +67,13 @@ bool ResolvePrefix(std::string_view path, std::string& resolved) {
   return found;
 }
 
+// A name to create: the folder resolved as far as it exists, the file name as given.
+std::string TargetName(std::string_view name) {
+  std::string folder;
+  ResolvePrefix(ExtractFilePath(name), folder);
+  return folder + ExtractFileName(name);
+}
+
 }  // namespace
 
 std::string ExtractFilePath(std::string_view name) {
@@ -196,11 +203,14 @@ bool DeleteFile(std::string_view path) {
 bool RenameFile(std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) return false;
   const std::string source = ResolvePathCase(from);
-  std::string target;
-  ResolvePrefix(to, target);
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(source, ec))) return false;
-  if (fs::exists(fs::symlink_status(target, ec)) && !fs::equivalent(source, target, ec)) return false;
+  const std::string existing = ResolvePathCase(to);
+  std::string target = TargetName(to);
+  if (fs::exists(fs::symlink_status(existing, ec))) {
+    // Only a change of case may rename onto an existing name.
+    if (!fs::equivalent(source, existing, ec)) return false;
+  }
   fs::rename(source, target, ec);
   return !ec;
 }
@@ -208,12 +218,13 @@ bool RenameFile(std::string_view from, std::string_view to) {
 bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
   if (from.empty() || to.empty()) return false;
   const std::string source = ResolvePathCase(from);
-  std::string target;
-  ResolvePrefix(to, target);
   std::error_code ec;
   if (!fs::is_regular_file(source, ec)) return false;
+  std::string target = ResolvePathCase(to);
   if (fs::exists(target, ec)) {
     if (failIfExists || fs::equivalent(source, target, ec)) return false;
+  } else {
+    target = TargetName(to);
   }
   std::string bytes;
   if (!ReadFileBytes(source, bytes) || !WriteFileBytes(target, bytes)) return false;

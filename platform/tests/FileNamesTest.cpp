@@ -1,0 +1,200 @@
+#include "platform/FileNames.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/Text.h"
+#include "platform/tests/TempFolder.h"
+
+using namespace vel;
+
+TEST(FileNames, Parts) {
+  struct TCase {
+    const char* Name;
+    const char* Path;
+    const char* Dir;
+    const char* File;
+    const char* Ext;
+    const char* Bare;
+  };
+  static constexpr TCase Cases[] = {
+      {.Name = "/a/b.c", .Path = "/a/", .Dir = "/a", .File = "b.c", .Ext = ".c", .Bare = "b"},
+      {.Name = "/a/b.tar.gz", .Path = "/a/", .Dir = "/a", .File = "b.tar.gz", .Ext = ".gz", .Bare = "b.tar"},
+      {.Name = ".bashrc", .Path = "", .Dir = "", .File = ".bashrc", .Ext = ".bashrc", .Bare = ""},
+      {.Name = "a.b/c", .Path = "a.b/", .Dir = "a.b", .File = "c", .Ext = "", .Bare = "c"},
+      {.Name = "b", .Path = "", .Dir = "", .File = "b", .Ext = "", .Bare = "b"},
+      {.Name = "/b", .Path = "/", .Dir = "/", .File = "b", .Ext = "", .Bare = "b"},
+      {.Name = "a.", .Path = "", .Dir = "", .File = "a.", .Ext = ".", .Bare = "a"},
+      {.Name = "/x/y/", .Path = "/x/y/", .Dir = "/x/y", .File = "", .Ext = "", .Bare = ""},
+      {.Name = "x//y", .Path = "x//", .Dir = "x//", .File = "y", .Ext = "", .Bare = "y"},
+      {.Name = "", .Path = "", .Dir = "", .File = "", .Ext = "", .Bare = ""},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ExtractFilePath(c.Name), c.Path);
+    EXPECT_EQ(ExtractFileDir(c.Name), c.Dir);
+    EXPECT_EQ(ExtractFileName(c.Name), c.File);
+    EXPECT_EQ(ExtractFileExt(c.Name), c.Ext);
+    EXPECT_EQ(ExtractBareFileName(c.Name), c.Bare);
+  }
+}
+
+TEST(FileNames, ChangeExtAndDelimiters) {
+  EXPECT_EQ(ChangeFileExt("/a/b.c", ".o"), "/a/b.o");
+  EXPECT_EQ(ChangeFileExt("a.b/c", ".o"), "a.b/c.o");
+  EXPECT_EQ(ChangeFileExt(".bashrc", ".x"), ".x");
+  EXPECT_EQ(ChangeFileExt("a.c", ""), "a");
+  EXPECT_EQ(ChangeFileExt("a.tar.gz", ".zip"), "a.tar.zip");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("a"), "a/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("a/"), "a/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter(""), "");  // never turns "here" into the root
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("a/"), "a");
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("a"), "a");
+  EXPECT_EQ(ExcludeTrailingPathDelimiter("/"), "/");  // the root stays the root
+  EXPECT_TRUE(SameFileName("/A/B.PAS", "/a/b.pas"));
+  EXPECT_FALSE(SameFileName("a.pas", "a.pa"));
+  EXPECT_LT(CompareFileName("A.pas", "b.PAS"), 0);
+}
+
+TEST(FileNames, ExpandFileName) {
+  const std::string cwd = GetCurrentDir();
+  ASSERT_FALSE(cwd.empty());
+  struct TCase {
+    const char* Name;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"/a/./b/../c", "/a/c"},
+      {"/a/b/", "/a/b/"},
+      {"/..", "/"},
+      {"/a/..", "/"},
+      {"//a///b", "/a/b"},
+      {"/a/b/..", "/a/"},
+      {"x/y", cwd + "/x/y"},
+      {".", cwd + "/"},
+      {"", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ExpandFileName(c.Name), c.Expected);
+  }
+}
+
+TEST(FileNames, ExtractRelativePath) {
+  struct TCase {
+    const char* Base;
+    const char* Name;
+    const char* Expected;
+  };
+  static constexpr TCase Cases[] = {
+      {.Base = "/a/b/", .Name = "/a/c/x.pas", .Expected = "../c/x.pas"},
+      {.Base = "/a/", .Name = "/a/x.pas", .Expected = "x.pas"},
+      {.Base = "/a/b/c.dpr", .Name = "/a/b/d/e.pas", .Expected = "d/e.pas"},
+      {.Base = "/A/B/", .Name = "/a/b/x", .Expected = "x"},
+      {.Base = "/a/b/", .Name = "/x/y/z", .Expected = "../../x/y/z"},
+      {.Base = "/a/b", .Name = "/a/b/z", .Expected = "b/z"},  // "b" is a file name here
+      {.Base = "rel/", .Name = "/abs/x", .Expected = "/abs/x"},
+      {.Base = "p/q/", .Name = "p/r/s", .Expected = "../r/s"},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(std::string(c.Base) + " -> " + c.Name);
+    EXPECT_EQ(ExtractRelativePath(c.Base, c.Name), c.Expected);
+  }
+}
+
+namespace {
+// <tmp>/Dir/Sub/File.TXT, <tmp>/Dir/a and <tmp>/Dir/A.
+class ResolveFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(Dir.Path().empty());
+    std::filesystem::create_directories(Dir / "Dir/Sub");
+    ASSERT_TRUE(WriteFileBytes(Dir / "Dir/Sub/File.TXT", "data"));
+    ASSERT_TRUE(WriteFileBytes(Dir / "Dir/a", "lower"));
+    ASSERT_TRUE(WriteFileBytes(Dir / "Dir/A", "upper"));
+  }
+  test::TTempFolder Dir;
+};
+}  // namespace
+
+TEST_F(ResolveFixture, ResolvesEachComponent) {
+  struct TCase {
+    std::string In;
+    std::string Out;
+  };
+  const TCase cases[] = {
+      {Dir / "dir/sub/file.txt", Dir / "Dir/Sub/File.TXT"},
+      {Dir / "DIR/SUB/", Dir / "Dir/Sub/"},
+      {Dir / "dir/a", Dir / "Dir/a"},  // an exact match wins
+      {Dir / "dir/A", Dir / "Dir/A"},
+      {Dir / "dir/sub/../SUB/file.txt", Dir / "Dir/Sub/../Sub/File.TXT"},
+      {Dir / "dir/missing/file.txt", Dir / "dir/missing/file.txt"},  // unresolved: unchanged
+      {Dir / "Dir/Sub/File.TXT", Dir / "Dir/Sub/File.TXT"},
+      {"", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.In);
+    EXPECT_EQ(ResolvePathCase(c.In), c.Out);
+  }
+  EXPECT_TRUE(FileExists(Dir / "DIR/sub/FILE.txt"));
+  EXPECT_FALSE(FileExists(Dir / "dir/sub"));
+  EXPECT_TRUE(DirectoryExists(Dir / "dir/SUB"));
+  EXPECT_FALSE(DirectoryExists(Dir / "dir/sub/file.txt"));
+  EXPECT_FALSE(FileExists(Dir / "dir/nothing"));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(ResolveFixture, RelativePathsFromTheWorkingFolder) {
+  const std::string old = GetCurrentDir();
+  ASSERT_EQ(::chdir(Dir.Path().c_str()), 0);
+  const std::string resolved = ResolvePathCase("dir/SUB/file.txt");
+  const bool exists = FileExists("./DIR/sub/file.txt");
+  const std::string cwd = GetCurrentDir();
+  ASSERT_EQ(::chdir(old.c_str()), 0);
+  EXPECT_EQ(resolved, "Dir/Sub/File.TXT");
+  EXPECT_TRUE(exists);
+  EXPECT_TRUE(SameFileName(std::filesystem::canonical(cwd).string(),
+                           std::filesystem::canonical(Dir.Path()).string()));
+}
+
+TEST_F(ResolveFixture, FileOperations) {
+  // New folders go below the existing ones, whatever the case used.
+  EXPECT_TRUE(ForceDirectories(Dir / "dir/sub/new/deep/"));
+  EXPECT_TRUE(std::filesystem::is_directory(Dir / "Dir/Sub/new/deep"));
+  EXPECT_TRUE(ForceDirectories(Dir / "DIR"));
+  EXPECT_FALSE(ForceDirectories(Dir / "dir/sub/file.txt/x"));
+
+  EXPECT_TRUE(CopyFile(Dir / "dir/sub/file.txt", Dir / "dir/copy.txt", true));
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(Dir / "Dir/copy.txt", bytes));
+  EXPECT_EQ(bytes, "data");
+  EXPECT_FALSE(CopyFile(Dir / "dir/sub/file.txt", Dir / "DIR/COPY.TXT", true));
+  EXPECT_TRUE(CopyFile(Dir / "dir/a", Dir / "DIR/COPY.TXT", false));  // overwrites Dir/copy.txt
+  ASSERT_TRUE(ReadFileBytes(Dir / "Dir/copy.txt", bytes));
+  EXPECT_EQ(bytes, "lower");
+  EXPECT_FALSE(CopyFile(Dir / "dir/nothing", Dir / "x", false));
+  EXPECT_FALSE(CopyFile(Dir / "dir/a", Dir / "dir/a", false));
+
+  EXPECT_FALSE(RenameFile(Dir / "dir/copy.txt", Dir / "dir/a"));  // the target exists
+  EXPECT_TRUE(RenameFile(Dir / "dir/copy.txt", Dir / "dir/Copy.txt"));  // only the case changes
+  EXPECT_TRUE(std::filesystem::exists(Dir / "Dir/Copy.txt"));
+  EXPECT_TRUE(RenameFile(Dir / "dir/COPY.txt", Dir / "dir/sub/moved.txt"));
+  EXPECT_TRUE(std::filesystem::exists(Dir / "Dir/Sub/moved.txt"));
+  EXPECT_FALSE(RenameFile(Dir / "dir/nothing", Dir / "dir/other"));
+
+  EXPECT_FALSE(DeleteFile(Dir / "dir/sub"));  // folders are not files
+  EXPECT_TRUE(DeleteFile(Dir / "DIR/SUB/MOVED.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(Dir / "Dir/Sub/moved.txt"));
+  EXPECT_FALSE(DeleteFile(Dir / "dir/sub/moved.txt"));
+}
+
+TEST_F(ResolveFixture, CopyKeepsModificationTime) {
+  const std::filesystem::path source = Dir / "Dir/a";
+  const auto old = std::filesystem::last_write_time(source) - std::chrono::hours(48);
+  std::filesystem::last_write_time(source, old);
+  ASSERT_TRUE(CopyFile(Dir / "dir/a", Dir / "dir/b", true));
+  EXPECT_EQ(std::filesystem::last_write_time(Dir / "Dir/b"), old);
+}
