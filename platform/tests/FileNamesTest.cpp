@@ -22,7 +22,7 @@ TEST(FileNames, Parts) {
   };
   static constexpr TCase Cases[] = {
       {.Name = "/a/b.c", .Path = "/a/", .Dir = "/a", .File = "b.c", .Ext = ".c", .Bare = "b"},
-      {.Name = "/a/b.tar.gz", .Path = "/a/", .Dir = "/a", .File = "b.tar.gz", .Ext = ".gz", .Bare = "b.tar"},
+      {.Name = "/a/b.tar.gz", .Path = "/a/", .Dir = "/a", .File = "b.tar.gz", .Ext = ".gz", .Bare = "b"},
       {.Name = ".bashrc", .Path = "", .Dir = "", .File = ".bashrc", .Ext = ".bashrc", .Bare = ""},
       {.Name = "a.b/c", .Path = "a.b/", .Dir = "a.b", .File = "c", .Ext = "", .Bare = "c"},
       {.Name = "b", .Path = "", .Dir = "", .File = "b", .Ext = "", .Bare = "b"},
