@@ -13,7 +13,11 @@ namespace vel {
 inline TObject* IntToObject(intptr_t value) {
   return reinterpret_cast<TObject*>((static_cast<uintptr_t>(value) << 1) | 1u);
 }
-inline bool IsIntObject(const TObject* object) { return (reinterpret_cast<uintptr_t>(object) & 1u) != 0; }
-inline intptr_t ObjectToInt(const TObject* object) { return reinterpret_cast<intptr_t>(object) >> 1; }
+inline bool IsIntObject(const TObject* object) {
+  return (reinterpret_cast<uintptr_t>(object) & 1u) != 0;
+}
+inline intptr_t ObjectToInt(const TObject* object) {
+  return reinterpret_cast<intptr_t>(object) >> 1;
+}
 
 }  // namespace vel

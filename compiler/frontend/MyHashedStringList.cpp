@@ -41,7 +41,9 @@ std::string TMyHashedStringList::KeyOf(std::string_view text) const {
   return CaseSensitive() ? std::string(text) : UpperCase(text);
 }
 
-int TMyHashedStringList::Add(std::string s) { return AddObject(std::move(s), nullptr); }
+int TMyHashedStringList::Add(std::string s) {
+  return AddObject(std::move(s), nullptr);
+}
 
 int TMyHashedStringList::AddObject(std::string s, TObject* obj) {
   FAppending = true;
@@ -70,7 +72,9 @@ int TMyHashedStringList::IndexOfName(std::string_view name) const {
   return NameIndex->ValueOf(KeyOf(name));
 }
 
-void TMyHashedStringList::Sort() { SetHashed(true); }
+void TMyHashedStringList::Sort() {
+  SetHashed(true);
+}
 
 void TMyHashedStringList::SetHashed(bool flag) {
   FHashed = flag;

@@ -15,7 +15,9 @@ static int SelectLibraryStart(const TStringList& libraries, std::string_view fil
   return position;
 }
 
-TListOffset::~TListOffset() { Clear(); }
+TListOffset::~TListOffset() {
+  Clear();
+}
 
 int TListOffset::Add(TObject* item) {
   FItems.push_back(item);
@@ -28,7 +30,9 @@ void TListOffset::Clear() {
   FItems.clear();
 }
 
-void TListOffset::AddLibrary(std::string_view fileName) { AddLibraryStart(Libraries, fileName, Count()); }
+void TListOffset::AddLibrary(std::string_view fileName) {
+  AddLibraryStart(Libraries, fileName, Count());
+}
 
 int TListOffset::SelectLibrary(std::string_view fileName) {
   return SelectLibraryStart(Libraries, fileName, BaseOffset);

@@ -59,7 +59,9 @@ void TSymbol::SetValue(int32_t low, int32_t high) {
                                static_cast<uint32_t>(low));
 }
 
-double TSymbol::GetRealValue() const { return PicFloatToReal(static_cast<uint32_t>(Value)); }
+double TSymbol::GetRealValue() const {
+  return PicFloatToReal(static_cast<uint32_t>(Value));
+}
 
 int TSymbol::AddReferencedItem(TSymbol* item) {
   if (!FuncPart->Calls) FuncPart->Calls = std::make_shared<std::vector<TCallItem>>();
@@ -176,29 +178,66 @@ void UpdateStorageType(TSymbol& symbol) {
     symbol.Signedness = isSigned ? TSignedness::_sgSigned : TSignedness::_sgUnsigned;
   };
   switch (symbol.TypeKind) {
-    case K::_tkByte: setInt(S::_stByte, false); break;
-    case K::_tkWord: setInt(S::_stWord, false); break;
-    case K::_tkDword: setInt(S::_stDword, false); break;
-    case K::_tkShort: setInt(S::_stShort, true); break;
-    case K::_tkInteger: setInt(S::_stWord, true); break;
-    case K::_tkLongint: setInt(S::_stDword, true); break;
-    case K::_tkReal: set(S::_stReal); break;
-    case K::_tkDouble: set(S::_stDouble); break;
-    case K::_tkRecord: set(S::_stRecord); break;
-    case K::_tkUnion: set(S::_stUnion); break;
-    case K::_tkBitfield: set(S::_stBitfield); break;
-    case K::_tkField: set(S::_stField); break;
-    case K::_tkVoid: set(S::_stVoid); break;
-    case K::_tkSbit: set(S::_stSbit); break;
-    case K::_tkBit: set(S::_stBit); break;
-    case K::_tkChar: set(S::_stChar); break;
-    case K::_tkBoolean: set(S::_stBoolean); break;
-    case K::_tkString: set(S::_stString); break;
+    case K::_tkByte:
+      setInt(S::_stByte, false);
+      break;
+    case K::_tkWord:
+      setInt(S::_stWord, false);
+      break;
+    case K::_tkDword:
+      setInt(S::_stDword, false);
+      break;
+    case K::_tkShort:
+      setInt(S::_stShort, true);
+      break;
+    case K::_tkInteger:
+      setInt(S::_stWord, true);
+      break;
+    case K::_tkLongint:
+      setInt(S::_stDword, true);
+      break;
+    case K::_tkReal:
+      set(S::_stReal);
+      break;
+    case K::_tkDouble:
+      set(S::_stDouble);
+      break;
+    case K::_tkRecord:
+      set(S::_stRecord);
+      break;
+    case K::_tkUnion:
+      set(S::_stUnion);
+      break;
+    case K::_tkBitfield:
+      set(S::_stBitfield);
+      break;
+    case K::_tkField:
+      set(S::_stField);
+      break;
+    case K::_tkVoid:
+      set(S::_stVoid);
+      break;
+    case K::_tkSbit:
+      set(S::_stSbit);
+      break;
+    case K::_tkBit:
+      set(S::_stBit);
+      break;
+    case K::_tkChar:
+      set(S::_stChar);
+      break;
+    case K::_tkBoolean:
+      set(S::_stBoolean);
+      break;
+    case K::_tkString:
+      set(S::_stString);
+      break;
     case K::_tkNone:
     case K::_tkPointer:
     case K::_tkArray:
     case K::_tkEllipsis:
-    case K::_tkFunction: break;
+    case K::_tkFunction:
+      break;
   }
 }
 
@@ -309,7 +348,9 @@ uint32_t RealToPicFloat(long double x) {
   return (picByte3 << 24) | (picByte2 << 16) | (ieee & 0xFFFFu);
 }
 
-double GetSymbolRealValue(const TSymbol& symbol) { return symbol.GetRealValue(); }
+double GetSymbolRealValue(const TSymbol& symbol) {
+  return symbol.GetRealValue();
+}
 
 std::unique_ptr<TSymbol> CreateRealConstSymbol(long double x) {
   auto symbol = std::make_unique<TSymbol>();

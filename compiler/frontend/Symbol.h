@@ -82,7 +82,7 @@ enum class TStorageType : uint8_t {
   _stChar = 1,
   _stByte = 2,
   _stShort = 3,
-  _stWord = 4,  // word or integer
+  _stWord = 4,   // word or integer
   _stDword = 5,  // dword or longint
   _stReal = 6,
   _stDouble = 7,
@@ -104,7 +104,7 @@ enum class TScopeClass : uint8_t {
   _scpLocal = 2,
   _scpParameter = 3,
   _scpTemporary = 4,
-  _scpReturnValue = 5,   // the hidden "<routine>_return_val" variable
+  _scpReturnValue = 5,      // the hidden "<routine>_return_val" variable
   _scpMemoryTemporary = 6,  // a temporary kept out of the working registers (address -1)
   _scpBitVariable = 7,
 };
@@ -270,10 +270,10 @@ class TSymbol : public TObject {
 };
 
 // Marks that stages write into symbols.
-inline constexpr int32_t NotNarrowedSize = 1000000;           // EffectiveSize
-inline constexpr int32_t PostIncrementCopyMark = 11223311;    // EffectiveSize
-inline constexpr int32_t SignedHalvingShiftMark = 20171214;   // Marker
-inline constexpr int32_t ConcatTemporaryMark = 131518;        // WorkValue1
+inline constexpr int32_t NotNarrowedSize = 1000000;          // EffectiveSize
+inline constexpr int32_t PostIncrementCopyMark = 11223311;   // EffectiveSize
+inline constexpr int32_t SignedHalvingShiftMark = 20171214;  // Marker
+inline constexpr int32_t ConcatTemporaryMark = 131518;       // WorkValue1
 inline constexpr int AliasWalkLimit = 10000;
 
 // Sets StorageType (and Signedness for the integer kinds) from the type kind.

@@ -26,11 +26,17 @@ static bool IsLiteralPointer(const TSymbol* s) {
   return s->Kind == TSymbolKind::_skLiteralConstant && s->TypeKind == K::_tkPointer;
 }
 
-bool IsExtern(const TSymbol* symbol) { return symbol && symbol->StorageClass == TStorageClass::_scExtern; }
+bool IsExtern(const TSymbol* symbol) {
+  return symbol && symbol->StorageClass == TStorageClass::_scExtern;
+}
 
-bool IsStatic(const TSymbol* symbol) { return symbol && symbol->StorageClass == TStorageClass::_scStatic; }
+bool IsStatic(const TSymbol* symbol) {
+  return symbol && symbol->StorageClass == TStorageClass::_scStatic;
+}
 
-bool IsConstant(const TSymbol* symbol) { return symbol && symbol->IsConst(); }
+bool IsConstant(const TSymbol* symbol) {
+  return symbol && symbol->IsConst();
+}
 
 bool IsFoldableConstant(const TSymbol* symbol) {
   if (!symbol) return false;
@@ -52,9 +58,13 @@ static bool HasConstValueOf(const TSymbol* symbol, int64_t integer, double real)
   return false;
 }
 
-bool IsZeroConstant(const TSymbol* symbol) { return HasConstValueOf(symbol, 0, 0.0); }
+bool IsZeroConstant(const TSymbol* symbol) {
+  return HasConstValueOf(symbol, 0, 0.0);
+}
 
-bool IsOneConstant(const TSymbol* symbol) { return HasConstValueOf(symbol, 1, 1.0); }
+bool IsOneConstant(const TSymbol* symbol) {
+  return HasConstValueOf(symbol, 1, 1.0);
+}
 
 bool IsSignedType(const TSymbol* symbol) {
   return symbol && (symbol->TypeKind == K::_tkShort || symbol->TypeKind == K::_tkInteger ||
@@ -107,16 +117,22 @@ int TypeKindIndex(TSymbolTypeKind kind) {
   return TypeIndexOf(kind);
 }
 
-int TypeIndexOf(TSymbolTypeKind kind) { return (static_cast<int>(kind) & 127) - 1; }
+int TypeIndexOf(TSymbolTypeKind kind) {
+  return (static_cast<int>(kind) & 127) - 1;
+}
 
 TSymbolTypeKind UnsignedTypeForSize(int bytes) {
   switch (bytes) {
     case 0:
-    case 1: return K::_tkByte;
-    case 2: return K::_tkWord;
+    case 1:
+      return K::_tkByte;
+    case 2:
+      return K::_tkWord;
     case 3:
-    case 4: return K::_tkDword;
-    default: return K::_tkNone;
+    case 4:
+      return K::_tkDword;
+    default:
+      return K::_tkNone;
   }
 }
 
@@ -143,9 +159,12 @@ int GetPointerSpace(TSymbol* symbol) {
       case TMemorySpace::_msRx:
       case TMemorySpace::_msSfr:
       case TMemorySpace::_msData:
-      case TMemorySpace::_msLdm: return PointerSpaceData;
-      case TMemorySpace::_msCode: return PointerSpaceCData;
-      case TMemorySpace::_msNone: break;
+      case TMemorySpace::_msLdm:
+        return PointerSpaceData;
+      case TMemorySpace::_msCode:
+        return PointerSpaceCData;
+      case TMemorySpace::_msNone:
+        break;
     }
     if (s->IsPointer) return PointerSpaceData;
   }
@@ -286,26 +305,38 @@ void CopyMemoryQualifiers(TSymbol* target, TSymbol* source) {
 }
 
 // Sign of a - b without overflow.
-static int CompareInt(int64_t a, int64_t b) { return (a > b) - (a < b); }
+static int CompareInt(int64_t a, int64_t b) {
+  return (a > b) - (a < b);
+}
 
-int CompareMemberOffset(const TSymbol* a, const TSymbol* b) { return CompareInt(a->MemberOffset, b->MemberOffset); }
+int CompareMemberOffset(const TSymbol* a, const TSymbol* b) {
+  return CompareInt(a->MemberOffset, b->MemberOffset);
+}
 
 int CompareMemberOffsetDesc(const TSymbol* a, const TSymbol* b) {
   return CompareInt(b->MemberOffset, a->MemberOffset);
 }
 
-int CompareAddress(const TSymbol* a, const TSymbol* b) { return CompareInt(a->Address, b->Address); }
+int CompareAddress(const TSymbol* a, const TSymbol* b) {
+  return CompareInt(a->Address, b->Address);
+}
 
-int CompareDeclFile(const TSymbol* a, const TSymbol* b) { return CompareText(a->DeclFile, b->DeclFile); }
+int CompareDeclFile(const TSymbol* a, const TSymbol* b) {
+  return CompareText(a->DeclFile, b->DeclFile);
+}
 
 int CompareInterruptLevel(const TSymbol* a, const TSymbol* b) {
   if (!a->FuncPart || !b->FuncPart) return 0;
   return CompareInt(a->FuncPart->InterruptLevel, b->FuncPart->InterruptLevel);
 }
 
-int CompareSizeDesc(const TSymbol* a, const TSymbol* b) { return CompareInt(b->Size, a->Size); }
+int CompareSizeDesc(const TSymbol* a, const TSymbol* b) {
+  return CompareInt(b->Size, a->Size);
+}
 
-bool SameNameText(std::string_view a, std::string_view b) { return SameText(a, b); }
+bool SameNameText(std::string_view a, std::string_view b) {
+  return SameText(a, b);
+}
 
 void SortByObjectValue(TStringList& list) {
   for (int i = 0; i < list.Count(); ++i)

@@ -40,7 +40,9 @@ bool IsWithoutAddress(TSymbol* symbol);
 int TypeKindIndex(TSymbolTypeKind kind);
 // The type index stored in compiled libraries, and back.
 int TypeIndexOf(TSymbolTypeKind kind);
-inline int NextIndex(int index) { return index + 1; }
+inline int NextIndex(int index) {
+  return index + 1;
+}
 TSymbolTypeKind UnsignedTypeForSize(int bytes);
 // The operand whose type decides a mixed arithmetic operation.
 TSymbol* DominantType(TSymbol* a, TSymbol* b);

@@ -57,16 +57,16 @@ std::string SymbolKindName(TSymbolKind kind) {
 
 std::string MemorySpaceName(int pointerSpace) {
   static constexpr std::array<std::string_view, 15> names{
-      "data",  "function", "sram",  "cdata near", "cdata far", "cdata", "pdata", "xdata",
-      "data",  "ndata",    "fdata", "ccm",        "data far",  "psv",   "ocram"};
+      "data", "function", "sram",  "cdata near", "cdata far", "cdata", "pdata", "xdata",
+      "data", "ndata",    "fdata", "ccm",        "data far",  "psv",   "ocram"};
   return NameAt(names, pointerSpace);
 }
 
 std::string TypeKindName(TSymbolTypeKind kind) {
   static constexpr std::array<std::string_view, 23> names{
-      "",         "byte",     "word",  "dword",    "short",    "integer", "longint", "real",
-      "real",     "pointer",  "array", "record",   "union",    "bitfield", "field",  "ellipsis",
-      "function", "void",     "sbit",  "bit",      "char",     "boolean", "string"};
+      "",         "byte",    "word",  "dword",  "short", "integer",  "longint", "real",
+      "real",     "pointer", "array", "record", "union", "bitfield", "field",   "ellipsis",
+      "function", "void",    "sbit",  "bit",    "char",  "boolean",  "string"};
   return NameAt(names, static_cast<int>(kind));
 }
 
@@ -80,18 +80,30 @@ std::string GetSimpleTypeName(const TSymbol* symbol) {
   if (!symbol || symbol->TypeKind == K::_tkNone) return {};
   if (symbol->AsmName.starts_with("?fake_")) return symbol->Name;
   switch (symbol->TypeKind) {
-    case K::_tkByte: return "byte";
-    case K::_tkWord: return "word";
-    case K::_tkDword: return "dword";
-    case K::_tkShort: return "short";
-    case K::_tkInteger: return "integer";
-    case K::_tkLongint: return "longint";
-    case K::_tkReal: return "real";
-    case K::_tkDouble: return "double";
-    case K::_tkSbit: return "sbit";
-    case K::_tkBit: return "bit";
-    case K::_tkChar: return "char";
-    default: return {};
+    case K::_tkByte:
+      return "byte";
+    case K::_tkWord:
+      return "word";
+    case K::_tkDword:
+      return "dword";
+    case K::_tkShort:
+      return "short";
+    case K::_tkInteger:
+      return "integer";
+    case K::_tkLongint:
+      return "longint";
+    case K::_tkReal:
+      return "real";
+    case K::_tkDouble:
+      return "double";
+    case K::_tkSbit:
+      return "sbit";
+    case K::_tkBit:
+      return "bit";
+    case K::_tkChar:
+      return "char";
+    default:
+      return {};
   }
 }
 
@@ -104,16 +116,23 @@ std::string GetQualifierText(const TSymbol* symbol, bool shortForm) {
   if (q == TTypeQualifier::_tqConstVolatile) text += shortForm ? "volatile " : "const volatile ";
   if (q == TTypeQualifier::_tqConst && !shortForm) text += "const ";
   switch (symbol->MemorySpace) {
-    case TMemorySpace::_msRx: text += "rx "; break;
-    case TMemorySpace::_msSfr: text += "sfr "; break;
-    case TMemorySpace::_msLdm: text += "ldm "; break;
+    case TMemorySpace::_msRx:
+      text += "rx ";
+      break;
+    case TMemorySpace::_msSfr:
+      text += "sfr ";
+      break;
+    case TMemorySpace::_msLdm:
+      text += "ldm ";
+      break;
     case TMemorySpace::_msData:
       if (!shortForm || isConst) text += "data ";
       break;
     case TMemorySpace::_msCode:
       if (!shortForm || !isConst) text += "code ";
       break;
-    case TMemorySpace::_msNone: break;
+    case TMemorySpace::_msNone:
+      break;
   }
   return text;
 }
@@ -180,11 +199,16 @@ std::string GetTypeText(TSymbol* symbol) {
   if (symbol->StorageType == TStorageType::_stNamedType)
     return symbol->TypeLink ? symbol->TypeLink->Name + " " : "error ";
   switch (symbol->TypeKind) {
-    case K::_tkArray: return ArrayTypeText(symbol);
-    case K::_tkFunction: return RoutineTypeText(symbol);
-    case K::_tkPointer: return PointerTypeText(symbol);
-    case K::_tkRecord: return symbol->TypeLink ? GetTypeText(symbol->TypeLink) : "record";
-    default: return symbol->TypeLink ? GetTypeText(symbol->TypeLink) : GetSimpleTypeName(symbol);
+    case K::_tkArray:
+      return ArrayTypeText(symbol);
+    case K::_tkFunction:
+      return RoutineTypeText(symbol);
+    case K::_tkPointer:
+      return PointerTypeText(symbol);
+    case K::_tkRecord:
+      return symbol->TypeLink ? GetTypeText(symbol->TypeLink) : "record";
+    default:
+      return symbol->TypeLink ? GetTypeText(symbol->TypeLink) : GetSimpleTypeName(symbol);
   }
 }
 
@@ -197,7 +221,8 @@ void BuildVariableHint(TSymbol* symbol) {
     for (TSymbol* member : *symbol->Members) BuildMissing(member);
   }
 
-  const bool isType = symbol->StorageClass == TStorageClass::_scTypedef || symbol->Kind == TSymbolKind::_skType;
+  const bool isType =
+      symbol->StorageClass == TStorageClass::_scTypedef || symbol->Kind == TSymbolKind::_skType;
   const bool isVariable = symbol->Kind == TSymbolKind::_skNone || symbol->Kind == TSymbolKind::_skVariable;
   const std::string bold = std::string(BoldOn) + symbol->Name + std::string(BoldOff);
   std::string text;

@@ -5,8 +5,8 @@
 using namespace vel;
 
 TEST(IntObject, RoundTripsAndNeverLooksLikeAnObject) {
-  for (intptr_t v : {intptr_t{0}, intptr_t{1}, intptr_t{-1}, intptr_t{8192}, intptr_t{INT32_MIN},
-                     intptr_t{INT32_MAX}}) {
+  for (intptr_t v :
+       {intptr_t{0}, intptr_t{1}, intptr_t{-1}, intptr_t{8192}, intptr_t{INT32_MIN}, intptr_t{INT32_MAX}}) {
     SCOPED_TRACE(v);
     TObject* o = IntToObject(v);
     EXPECT_TRUE(IsIntObject(o));

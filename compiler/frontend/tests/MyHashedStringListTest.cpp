@@ -8,7 +8,10 @@ using namespace vel;
 
 TEST(StringHash, HashValues) {
   using namespace std::string_view_literals;
-  struct TCase { std::string_view Key; uint32_t Hash; };
+  struct TCase {
+    std::string_view Key;
+    uint32_t Hash;
+  };
   constexpr TCase cases[] = {
       {""sv, 0},
       {"A"sv, 65},

@@ -43,7 +43,11 @@ TEST(SymbolRules, ZeroAndOneConstants) {
   TSymbol* literalPointer = t.Const(K::_tkPointer, 0, SK::_skLiteralConstant);
   TSymbol* externConst = t.Const(K::_tkByte, 0);
   externConst->StorageClass = TStorageClass::_scExtern;
-  struct TCase { const char* Name; const TSymbol* S; bool Zero, One; };
+  struct TCase {
+    const char* Name;
+    const TSymbol* S;
+    bool Zero, One;
+  };
   const TCase cases[] = {
       {"literal pointer 0", literalPointer, false, false},
       {"byte 0", t.Const(K::_tkByte, 0), true, false},
@@ -80,12 +84,15 @@ TEST(SymbolRules, ConstantValuePredicates) {
 
 TEST(SymbolRules, DominantTypeOfMixedOperands) {
   TSymbols t;
-  struct TCase { K A, B; bool First; };
+  struct TCase {
+    K A, B;
+    bool First;
+  };
   constexpr TCase cases[] = {
-      {K::_tkShort, K::_tkChar, false},   {K::_tkInteger, K::_tkWord, false},
-      {K::_tkByte, K::_tkByte, true},     {K::_tkLongint, K::_tkDouble, false},
-      {K::_tkReal, K::_tkDword, true},    {K::_tkDword, K::_tkLongint, true},
-      {K::_tkByte, K::_tkInteger, false}, {K::_tkRecord, K::_tkString, true},
+      {K::_tkShort, K::_tkChar, false},    {K::_tkInteger, K::_tkWord, false},
+      {K::_tkByte, K::_tkByte, true},      {K::_tkLongint, K::_tkDouble, false},
+      {K::_tkReal, K::_tkDword, true},     {K::_tkDword, K::_tkLongint, true},
+      {K::_tkByte, K::_tkInteger, false},  {K::_tkRecord, K::_tkString, true},
       {K::_tkPointer, K::_tkShort, false},
   };
   for (const TCase& c : cases) {
@@ -110,7 +117,10 @@ TEST(SymbolRules, TypeIndexes) {
 }
 
 TEST(SymbolRules, MaskToBitIndex) {
-  struct TCase { int64_t Mask; int Index; };
+  struct TCase {
+    int64_t Mask;
+    int Index;
+  };
   constexpr TCase cases[] = {
       {8, 3}, {12, -1}, {int64_t{1} << 40, -1}, {0, -1}, {1, 0}, {int64_t{1} << 31, 31}, {-8, -1},
   };
@@ -121,11 +131,14 @@ TEST(SymbolRules, MaskToBitIndex) {
 }
 
 TEST(SymbolRules, IsPic16Enhanced) {
-  struct TCase { const char* Name; bool Enhanced; };
+  struct TCase {
+    const char* Name;
+    bool Enhanced;
+  };
   constexpr TCase cases[] = {
-      {"P16F877A", false}, {"P16F1827", true},   {"P12F1822", true},  {"P18F4520", false},
-      {"P16F84", false},   {"P16LF1829LIN", true}, {"P16F1829LIN", true}, {"P16F18877", true},
-      {"P1234", true},     {"1234", false},      {"P16F1827lin", false}, {"P12F683", false},
+      {"P16F877A", false}, {"P16F1827", true},     {"P12F1822", true},     {"P18F4520", false},
+      {"P16F84", false},   {"P16LF1829LIN", true}, {"P16F1829LIN", true},  {"P16F18877", true},
+      {"P1234", true},     {"1234", false},        {"P16F1827lin", false}, {"P12F683", false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -141,9 +154,14 @@ TEST(SymbolRules, IsP18K42Family) {
 }
 
 TEST(SymbolRules, LinearAndBankedAddresses) {
-  struct TCase { int32_t Linear, Banked; };
+  struct TCase {
+    int32_t Linear, Banked;
+  };
   constexpr TCase cases[] = {
-      {8192, 32}, {8272, 160}, {8271, 111}, {8192 + 80 * 12 + 5, 12 * 128 + 37},
+      {8192, 32},
+      {8272, 160},
+      {8271, 111},
+      {8192 + 80 * 12 + 5, 12 * 128 + 37},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Linear);
@@ -153,10 +171,20 @@ TEST(SymbolRules, LinearAndBankedAddresses) {
 }
 
 TEST(SymbolRules, IntegerLiterals) {
-  struct TCase { const char* Text; bool Ok; int32_t Value; };
+  struct TCase {
+    const char* Text;
+    bool Ok;
+    int32_t Value;
+  };
   constexpr TCase cases[] = {
-      {"%101", true, 5},          {"0B102", false, 0}, {"0x1F", true, 31},  {"$1F", true, 31},
-      {"12a", false, 0},          {"-12", true, -12},  {"0b1", true, 1},    {"%", false, 0},
+      {"%101", true, 5},
+      {"0B102", false, 0},
+      {"0x1F", true, 31},
+      {"$1F", true, 31},
+      {"12a", false, 0},
+      {"-12", true, -12},
+      {"0b1", true, 1},
+      {"%", false, 0},
       {"%10000000000000000000000000000000", true, INT32_MIN},
       {"%110000000000000000000000000000001", true, INT32_MIN + 1},  // bit 32 is lost
   };

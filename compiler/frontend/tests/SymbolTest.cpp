@@ -45,13 +45,14 @@ TEST(Symbol, NewSymbolStartsCleared) {
 }
 
 TEST(Symbol, SetKindDecidesAssignable) {
-  struct TCase { TSymbolKind Kind; bool Before, After; };
+  struct TCase {
+    TSymbolKind Kind;
+    bool Before, After;
+  };
   constexpr TCase cases[] = {
       {TSymbolKind::_skNone, false, false},  // none leaves the flag alone
-      {TSymbolKind::_skNone, true, true},
-      {TSymbolKind::_skConstant, true, false},
-      {TSymbolKind::_skVariable, false, true},
-      {TSymbolKind::_skFunction, true, false},
+      {TSymbolKind::_skNone, true, true},      {TSymbolKind::_skConstant, true, false},
+      {TSymbolKind::_skVariable, false, true}, {TSymbolKind::_skFunction, true, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Kind));
@@ -204,18 +205,22 @@ TEST(Symbol, AddReferencedItemAddsEachItemOnce) {
 TEST(Symbol, UpdateStorageTypeFromTypeKind) {
   using S = TStorageType;
   using G = TSignedness;
-  struct TCase { K Kind; S Storage; G Sign; };
+  struct TCase {
+    K Kind;
+    S Storage;
+    G Sign;
+  };
   constexpr TCase cases[] = {
-      {K::_tkByte, S::_stByte, G::_sgUnsigned},      {K::_tkWord, S::_stWord, G::_sgUnsigned},
-      {K::_tkDword, S::_stDword, G::_sgUnsigned},    {K::_tkShort, S::_stShort, G::_sgSigned},
-      {K::_tkInteger, S::_stWord, G::_sgSigned},     {K::_tkLongint, S::_stDword, G::_sgSigned},
-      {K::_tkReal, S::_stReal, G::_sgNotSet},        {K::_tkDouble, S::_stDouble, G::_sgNotSet},
-      {K::_tkRecord, S::_stRecord, G::_sgNotSet},    {K::_tkUnion, S::_stUnion, G::_sgNotSet},
+      {K::_tkByte, S::_stByte, G::_sgUnsigned},       {K::_tkWord, S::_stWord, G::_sgUnsigned},
+      {K::_tkDword, S::_stDword, G::_sgUnsigned},     {K::_tkShort, S::_stShort, G::_sgSigned},
+      {K::_tkInteger, S::_stWord, G::_sgSigned},      {K::_tkLongint, S::_stDword, G::_sgSigned},
+      {K::_tkReal, S::_stReal, G::_sgNotSet},         {K::_tkDouble, S::_stDouble, G::_sgNotSet},
+      {K::_tkRecord, S::_stRecord, G::_sgNotSet},     {K::_tkUnion, S::_stUnion, G::_sgNotSet},
       {K::_tkBitfield, S::_stBitfield, G::_sgNotSet}, {K::_tkField, S::_stField, G::_sgNotSet},
-      {K::_tkVoid, S::_stVoid, G::_sgNotSet},        {K::_tkSbit, S::_stSbit, G::_sgNotSet},
-      {K::_tkBit, S::_stBit, G::_sgNotSet},          {K::_tkChar, S::_stChar, G::_sgNotSet},
-      {K::_tkBoolean, S::_stBoolean, G::_sgNotSet},  {K::_tkString, S::_stString, G::_sgNotSet},
-      {K::_tkPointer, S::_stNotSet, G::_sgNotSet},   {K::_tkArray, S::_stNotSet, G::_sgNotSet},
+      {K::_tkVoid, S::_stVoid, G::_sgNotSet},         {K::_tkSbit, S::_stSbit, G::_sgNotSet},
+      {K::_tkBit, S::_stBit, G::_sgNotSet},           {K::_tkChar, S::_stChar, G::_sgNotSet},
+      {K::_tkBoolean, S::_stBoolean, G::_sgNotSet},   {K::_tkString, S::_stString, G::_sgNotSet},
+      {K::_tkPointer, S::_stNotSet, G::_sgNotSet},    {K::_tkArray, S::_stNotSet, G::_sgNotSet},
       {K::_tkFunction, S::_stNotSet, G::_sgNotSet},
   };
   for (const TCase& c : cases) {
@@ -307,7 +312,10 @@ TEST(Symbol, TypeLinkWalks) {
 }
 
 TEST(Symbol, RealEncoding) {
-  struct TCase { long double X; uint32_t Bits; };
+  struct TCase {
+    long double X;
+    uint32_t Bits;
+  };
   constexpr TCase cases[] = {
       {1.0L, 0x7F000000u},
       {-1.0L, 0x7F800000u},
@@ -315,10 +323,10 @@ TEST(Symbol, RealEncoding) {
       {0.0L, 0x00000000u},
       {2.0L, 0x80000000u},
       {3.0L, 0x80400000u},
-      {0x1p-126L, 0x01000000u},         // smallest normal
-      {0x1.fffffep127L, 0xFE7FFFFFu},   // largest IEEE single
-      {0x1p128L, 0xFF000000u},          // exponent 255 is ordinary
-      {0x1.fffffep128L, 0xFF7FFFFFu},   // largest PIC value
+      {0x1p-126L, 0x01000000u},        // smallest normal
+      {0x1.fffffep127L, 0xFE7FFFFFu},  // largest IEEE single
+      {0x1p128L, 0xFF000000u},         // exponent 255 is ordinary
+      {0x1.fffffep128L, 0xFF7FFFFFu},  // largest PIC value
       {-0x1.fffffep128L, 0xFFFFFFFFu},
   };
   for (const TCase& c : cases) {

@@ -77,7 +77,12 @@ TEST(SymbolTexts, NameTables) {
 TEST(SymbolTexts, QualifierTexts) {
   using Q = TTypeQualifier;
   using M = TMemorySpace;
-  struct TCase { Q Qualifier; M Space; const char* Short; const char* Long; };
+  struct TCase {
+    Q Qualifier;
+    M Space;
+    const char* Short;
+    const char* Long;
+  };
   constexpr TCase cases[] = {
       {Q::_tqConst, M::_msCode, "", "const code "},
       {Q::_tqNone, M::_msCode, "code ", "code "},
@@ -100,7 +105,11 @@ TEST(SymbolTexts, ArrayTypeTexts) {
   TSymbols t;
   TSymbol* chr = t.Builtin(K::_tkChar);
   TSymbol* byte = t.Builtin(K::_tkByte);
-  struct TCase { const char* Name; TSymbol* S; const char* Text; };
+  struct TCase {
+    const char* Name;
+    TSymbol* S;
+    const char* Text;
+  };
   const TCase cases[] = {
       {"ten chars", t.Array(0, 9, chr), "array[9] of char"},
       {"ten bytes", t.Array(0, 9, byte), "array[10] of byte"},
@@ -168,8 +177,9 @@ TEST(SymbolTexts, VariableHints) {
   TSymbol* five = t.New(K::_tkByte, SK::_skConstant, "five");
   five->Value = 5;
   BuildVariableHint(five);
-  EXPECT_EQ(five->HintText,
-            " \\color{2763429}constant  \\color{-2763429} \\column{} const \\style{+B}five\\style{-B} : byte = 5");
+  EXPECT_EQ(
+      five->HintText,
+      " \\color{2763429}constant  \\color{-2763429} \\column{} const \\style{+B}five\\style{-B} : byte = 5");
 
   auto real = CreateRealConstSymbol(1.5L);
   real->SetKind(SK::_skConstant);
@@ -180,7 +190,8 @@ TEST(SymbolTexts, VariableHints) {
   TSymbol* type = t.New(K::_tkWord, SK::_skType, "TW");
   type->TypeLink = t.Builtin(K::_tkWord);
   BuildVariableHint(type);
-  EXPECT_EQ(type->HintText, " \\color{16394784}type  \\color{-16394784} \\column{}\\style{+B}TW\\style{-B} = word");
+  EXPECT_EQ(type->HintText,
+            " \\color{16394784}type  \\color{-16394784} \\column{}\\style{+B}TW\\style{-B} = word");
 }
 
 TEST(SymbolTexts, RecordMembersAreBuiltFirst) {
