@@ -46,9 +46,13 @@ int TMyHashedStringList::Add(std::string s) {
 }
 
 int TMyHashedStringList::AddObject(std::string s, TObject* obj) {
-  FAppending = true;
+  // A sorted list inserts in the middle, which moves later entries: that change is not an append.
+  struct TAppendScope {
+    bool& Flag;
+    ~TAppendScope() { Flag = false; }
+  } scope{FAppending};
+  FAppending = !Sorted();
   const int index = TStringList::AddObject(std::move(s), obj);
-  FAppending = false;
   if (FHashed && !FStale) AddToIndexes(Get(index), index);
   return index;
 }

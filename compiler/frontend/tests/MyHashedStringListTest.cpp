@@ -112,6 +112,14 @@ TEST_F(THashedList, DeletingKeepsLookupsRight) {
   EXPECT_EQ(List.IndexOf("d"), 2);
 }
 
+TEST_F(THashedList, SortedInsertionKeepsLookupsRight) {
+  List.SetSorted(true);
+  List.Add("m");
+  List.Add("a");  // lands before "m"
+  EXPECT_EQ(List.IndexOf("m"), 1);
+  EXPECT_EQ(List.IndexOf("a"), 0);
+}
+
 TEST(MyHashedStringList, UnhashedListSearchesLinearly) {
   TMyHashedStringList list;
   list.Add("x=1");
