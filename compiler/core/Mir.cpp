@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/SymbolRules.h"
 #include "platform/Format.h"
 
 namespace vel {
@@ -121,7 +122,7 @@ void TSortedInsertList::Clear() {
 
 std::string SymbolToMIRText(const TSymbol* s) {
   if (!s) return "nil";
-  if (s->IsConst()) {
+  if (IsConstant(s)) {
     if (s->Kind == TSymbolKind::_skLiteralConstant && s->TypeLink) {
       if (!s->TypeLink->AsmName.empty()) return "#" + s->TypeLink->AsmName;
       return "#[" + s->AsmName + "]";

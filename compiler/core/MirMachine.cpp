@@ -2,72 +2,11 @@
 
 #include "compiler/frontend/ProjectInfo.h"
 #include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/SymbolRules.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 
 namespace vel {
-
-namespace {
-
-bool IsConstQualified(const TSymbol* s) {
-  return s->Qualifier == TTypeQualifier::_tqConst || s->Qualifier == TTypeQualifier::_tqConstVolatile;
-}
-
-bool PointsToConst(TSymbol* s) {
-  if (s->TypeKind != TSymbolTypeKind::_tkNone && s->TypeKind != TSymbolTypeKind::_tkPointer) return false;
-  TSymbol* def = FindTypeDefinition(s);
-  for (TSymbol* t = def ? def->TypeLink : nullptr; t; t = t->TypeLink) {
-    if (IsConstQualified(t)) return true;
-    if (t->IsPointer || t->TypeKind == TSymbolTypeKind::_tkFunction) return false;
-  }
-  return false;
-}
-
-// Pointer class: 1 routine, 5 constants or code, 8 data.
-int GetPointerSpace(const TSymbol* symbol) {
-  auto* s = const_cast<TSymbol*>(symbol);
-  if (PointsToConst(s)) return 5;
-  if (s->TypeKind != TSymbolTypeKind::_tkPointer && !s->IsPointer) return 8;
-  TSymbol* def = FindTypeDefinition(s);
-  TSymbol* target = def ? def->TypeLink : nullptr;
-  if (!target) return 8;
-  if (IsFunctionTyped(target)) return 1;
-  for (TSymbol* t = target; t; t = t->TypeLink) {
-    switch (t->MemorySpace) {
-      case TMemorySpace::_msRx:
-      case TMemorySpace::_msSfr:
-      case TMemorySpace::_msData: return 8;
-      case TMemorySpace::_msCode: return 5;
-      case TMemorySpace::_msLdm: return 8;
-      default: break;
-    }
-    if (t->IsPointer) return 8;
-  }
-  return 8;
-}
-
-// Gives a new symbol the memory space and placement of the source's type.
-void CopyMemoryQualifiers(TSymbol* target, const TSymbol* source) {
-  const TSymbol* q = source;
-  while (q->TypeLink && q->TypeLink->Kind != TSymbolKind::_skTag && !q->IsPointer &&
-         q->StorageType != TStorageType::_stNamedType)
-    q = q->TypeLink;
-  target->Placement = q->Placement;
-  target->MemorySpace = q->MemorySpace;
-  if (q->Placement == 0 && source->Placement != 0) target->Placement = source->Placement;
-  if (q->MemorySpace == TMemorySpace::_msNone && source->MemorySpace != TMemorySpace::_msNone)
-    target->MemorySpace = source->MemorySpace;
-  const TSymbol* l = q->TypeLink;
-  if (q->StorageType == TStorageType::_stNamedType && !q->IsPointer && l) {
-    if (q->Placement == 0) target->Placement = l->Placement;
-    if (q->MemorySpace == TMemorySpace::_msNone) {
-      target->MemorySpace = l->MemorySpace;
-      if (target->MemorySpace == TMemorySpace::_msCode) target->Qualifier = TTypeQualifier::_tqConst;
-    }
-  }
-}
-
-}  // namespace
 
 TMIRmachine::~TMIRmachine() = default;
 
@@ -304,7 +243,7 @@ void TMIRmachine::Reset() {
 namespace {
 
 int32_t PointerSize(const TSymbol* sym, const std::array<int32_t, 3>& sizes) {
-  switch (GetPointerSpace(sym)) {
+  switch (GetPointerSpace(const_cast<TSymbol*>(sym))) {
     case 1: return sizes[0];
     case 5: return sizes[1];
     default: return sizes[2];
