@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compiler/frontend/InstructionTables.h"
+#include "compiler/frontend/LabelList.h"
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/frontend/Symbol.h"
 #include "compiler/frontend/VLBFile.h"
@@ -10,6 +11,11 @@
 namespace vel {
 
 TP18CodeGen::TP18CodeGen() { FIndirectRegName = "POSTINC0"; }
+
+void TP18CodeGen::ResetUnit() {
+  TVirtualCodeGen::ResetUnit();
+  if (FLabels) FLabels->Clear();
+}
 
 void TP18CodeGen::LookupRegisters() {
   for (size_t i = 0; i < FRegs.size(); ++i) FRegs[i] = FindSymbol(std::string(P18CodeGenRegisterNames[i]));

@@ -71,6 +71,7 @@ class TP18CodeGen final : public TVirtualCodeGen {
   TP18CodeGen();
 
   TSymbol* Reg(TP18Reg reg) const { return FRegs[static_cast<size_t>(reg)]; }
+  void ResetUnit() override;  // also empties the label list
 
  protected:
   void LookupRegisters() override;

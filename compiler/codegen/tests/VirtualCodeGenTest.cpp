@@ -266,15 +266,22 @@ TEST_F(CodeGenTest, FactoryPicksTheFamily) {
 }
 
 TEST_F(CodeGenTest, ResetUnitEmptiesTheLibraryModel) {
-  Use(TPicFamily::PIC16);
-  TSymbol* routine = Routine("f", 0);
-  FMir.EmitRoutineBegin(routine);
-  FMir.EmitRoutineEnd(routine);
-  FGen->GenerateRoutine(FMir.Items);
-  ASSERT_FALSE(FGen->FCode->Codes.empty());
-  FGen->ResetUnit();
-  EXPECT_TRUE(FGen->FCode->Codes.empty());
-  EXPECT_TRUE(FGen->FCode->Symbols.empty());
+  for (TPicFamily family : {TPicFamily::PIC16, TPicFamily::PIC18}) {
+    SCOPED_TRACE(static_cast<int>(family));
+    Use(family);
+    FMir.Reset();
+    FLabels.Clear();
+    TSymbol* routine = Routine("f", 0);
+    FMir.EmitRoutineBegin(routine);
+    FMir.EmitRoutineEnd(routine);
+    FGen->GenerateRoutine(FMir.Items);
+    ASSERT_FALSE(FGen->FCode->Codes.empty());
+    FGen->ResetUnit();
+    EXPECT_TRUE(FGen->FCode->Codes.empty());
+    EXPECT_TRUE(FGen->FCode->Symbols.empty());
+    // Only the PIC18 generator empties the shared label list.
+    EXPECT_EQ(FLabels.Count() == 0, family == TPicFamily::PIC18);
+  }
 }
 
 }  // namespace
