@@ -47,6 +47,14 @@ struct TSimulatorSession {
     Sim->Running = true;
   }
 
+  // Stands at an address as if a step had just arrived there.
+  void At(int64_t pc) {
+    Sim->SetPC(pc);
+    Sim->CurrentRecord = Sim->AddressMap[static_cast<std::size_t>(pc * 2)];
+    Sim->CurrentFile = Sim->UnitNames[Sim->CurrentRecord->FileIndex];
+    Sim->CurrentLine = Sim->CurrentRecord->Line;
+  }
+
   void Steps(int n) {
     for (int i = 0; i < n; ++i) Sim->Step();
   }

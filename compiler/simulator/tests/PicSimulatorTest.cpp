@@ -1,0 +1,224 @@
+#include "compiler/simulator/PicSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/frontend/Symbol.h"
+#include "compiler/simulator/tests/SimulatorFixture.h"
+
+namespace vel {
+namespace {
+
+using testing::MakeP16Record;
+using testing::TSimulatorSession;
+
+int32_t Line(int32_t bodyLine) { return TSimulatorSession::BodyLine(bodyLine); }
+
+TEST(PicSimulator, StepIntoReturnsEveryQuotaUntilTheLineIsLeft) {
+  std::vector<TDebugCodeStruct> records;
+  for (int i = 0; i < 2000; ++i) records.push_back(MakeP16Record(0x0000, 1, i == 0 ? 256 : 0));
+  records.push_back(MakeP16Record(0x0000, 2, 256));
+  records.push_back(MakeP16Record(0x2800 | 2001, 3, 256));
+  TSimulatorSession s;
+  s.Load(records);
+  s.At(0);
+  EXPECT_EQ(s.Sim->StepInto(), 1);
+  EXPECT_EQ(s.Sim->PC, 801);
+  EXPECT_EQ(s.Sim->StepInto(), 1);
+  EXPECT_EQ(s.Sim->PC, 1602);
+  EXPECT_EQ(s.Sim->StepInto(), 0);
+  EXPECT_EQ(s.Sim->PC, 2000);
+  EXPECT_EQ(s.Sim->CurrentLine, 2);
+}
+
+TEST(PicSimulator, StepIntoInDisassemblyModeRunsOneInstruction) {
+  TSimulatorSession s;
+  s.Load(" nop\n nop\n");
+  s.Sim->DisassemblyMode = true;
+  s.Sim->SetPC(0);
+  EXPECT_EQ(s.Sim->StepInto(), 0);
+  EXPECT_EQ(s.Sim->PC, 1);
+}
+
+constexpr std::string_view kLoop =
+    "loop clrf 0x20\n"    // 1
+    " incf 0x20,F\n"      // 2
+    " call sub\n"         // 3
+    " goto loop\n"        // 4
+    "sub incf 0x21,F\n"   // 5
+    " return\n";          // 6
+
+TEST(PicSimulator, RunStopsAtABreakpointOnlyAfterLeavingTheStartLine) {
+  TSimulatorSession s;
+  s.Load(kLoop);
+  const TBreakPointList breakpoints = {{.Line = Line(1), .FileName = "PROG.ASM"}};
+  s.Sim->SetBreakpointList(&breakpoints);
+  s.At(0);
+  EXPECT_EQ(s.Sim->Run(), 0);
+  EXPECT_EQ(s.Sim->PC, 0);
+  EXPECT_EQ(s.Sim->ReadRam(0x21), 1) << "the loop ran once around";
+  EXPECT_TRUE(s.Sim->FreshCommand);
+}
+
+TEST(PicSimulator, RunToCursorOnTheCurrentLineGoesRoundTheLoop) {
+  TSimulatorSession s;
+  s.Load(kLoop);
+  s.Steps(1);
+  ASSERT_EQ(s.Sim->CurrentLine, Line(2));
+  EXPECT_EQ(s.Sim->RunToCursor("/some/folder/prog.asm", Line(2)), 0);
+  EXPECT_EQ(s.Sim->PC, 1);
+  EXPECT_EQ(s.Sim->ReadRam(0x21), 1);
+}
+
+TEST(PicSimulator, StepOverPassesTheCallAndStepOutLeavesTheRoutine) {
+  TSimulatorSession s;
+  s.Load(kLoop);
+  s.Steps(2);
+  ASSERT_EQ(s.Sim->CurrentLine, Line(3));
+  EXPECT_EQ(s.Sim->StepOver(), 0);
+  EXPECT_EQ(s.Sim->CurrentLine, Line(4));
+  EXPECT_EQ(s.Sim->ReadRam(0x21), 1);
+  s.Steps(3);  // goto, clrf, incf: on the call again
+  s.Sim->StepInto();
+  ASSERT_EQ(s.Sim->CurrentLine, Line(5));
+  EXPECT_EQ(s.Sim->StepOut(), 0);
+  EXPECT_EQ(s.Sim->CurrentLine, Line(4));
+  EXPECT_EQ(s.Sim->GetCallDepth(), 0);
+}
+
+TEST(PicSimulator, AddressBreakpointStopsRunAndSwitchesToDisassembly) {
+  TSimulatorSession s;
+  s.Load(kLoop);
+  const TBreakPointList breakpoints = {{.Line = 0, .FileName = "", .Address = 4, .Enabled = true, .Type = 1}};
+  s.Sim->SetBreakpointList(&breakpoints);
+  EXPECT_EQ(s.Sim->Run(), 0);
+  EXPECT_EQ(s.Sim->PC, 4);
+  EXPECT_TRUE(s.Sim->DisassemblyMode);
+}
+
+TEST(PicSimulator, LineBreakpointSwitchesDisassemblyOff) {
+  TSimulatorSession s;
+  s.Load(kLoop);
+  const TBreakPointList breakpoints = {{.Line = Line(5), .FileName = "prog.asm"}};
+  s.Sim->SetBreakpointList(&breakpoints);
+  s.Sim->DisassemblyMode = true;
+  s.Steps(3);
+  EXPECT_TRUE(s.Sim->IsBreakpointHit());
+  EXPECT_FALSE(s.Sim->DisassemblyMode);
+  s.Sim->DisassemblyMode = true;
+  s.Sim->SessionActive = true;
+  s.Sim->SyncDisplayMode();
+  EXPECT_FALSE(s.Sim->DisassemblyMode);
+}
+
+TEST(PicSimulator, PcOutOfScopeStopsTheRun) {
+  TSimulatorSession s;
+  s.Load(" nop\n goto 0x123\n");
+  EXPECT_EQ(s.Sim->Run(), 0);
+  EXPECT_FALSE(s.Sim->Running);
+  ASSERT_EQ(s.Errors.size(), 1u);
+  EXPECT_EQ(s.Errors[0], "Simulator Error: PC out of scope [0x000123]");
+}
+
+TEST(PicSimulator, KindWithoutHandlerStopsTheRunInsteadOfLooping) {
+  std::vector<TDebugCodeStruct> records = {MakeP16Record(0x0000, 1, 256), MakeP16Record(0x0000, 2, 256)};
+  records[1].Opcode = 40;
+  TSimulatorSession s;
+  s.Load(records);
+  EXPECT_EQ(s.Sim->Run(), 0);
+  EXPECT_FALSE(s.Sim->Running);
+  EXPECT_EQ(s.Sim->PC, 1);
+  ASSERT_EQ(s.Errors.size(), 1u);
+  EXPECT_EQ(s.Errors[0], "Simulator Error: no handler for instruction kind 40");
+}
+
+TEST(PicSimulator, ResetSkipsStartupJumpsAndRunsToTheFirstLine) {
+  std::vector<TDebugCodeStruct> records = {
+      MakeP16Record(0x2803, 10, 0),         // goto 3: start-up
+      MakeP16Record(0x0000, 20, 256),       // first line of the program
+      MakeP16Record(0x2801, 21, 256),
+      MakeP16Record(0x1683, 11, 0),         // start-up continues without a line
+      MakeP16Record(0x1283, 11, 0),
+      MakeP16Record(0x2801, 11, 0)};
+  TSimulatorSession s;
+  s.Load(records);
+  s.Sim->Running = false;
+  EXPECT_EQ(s.Sim->Reset(), 0);
+  EXPECT_EQ(s.Sim->PC, 1);
+  EXPECT_EQ(s.Sim->CurrentLine, 20);
+  EXPECT_EQ(s.Sim->CycleTotal, 0);
+  EXPECT_FALSE(s.Sim->Running);
+  EXPECT_TRUE(s.Sim->SessionActive);
+}
+
+// Delay loops of the R13..R10 counters, loaded in the order R10, R11, R12, R13.
+struct TDelayCase {
+  const char* Name;
+  std::vector<int> Init;  // R13, R12, ...
+  int64_t Cycles;
+};
+
+std::string DelayProgram(const std::vector<int>& init) {
+  std::string code;
+  for (int k = static_cast<int>(init.size()) - 1; k >= 0; --k)
+    code += " movlw ." + std::to_string(init[static_cast<std::size_t>(k)]) + "\n movwf R" + std::to_string(13 - k) + "\n";
+  code += "d1 decfsz R13,F\n goto d1\n";
+  for (std::size_t k = 1; k < init.size(); ++k) code += " decfsz R" + std::to_string(13 - k) + ",F\n goto d1\n";
+  return "R13 equ 0x7D\nR12 equ 0x7C\nR11 equ 0x7B\nR10 equ 0x7A\n" + code + " nop\n";
+}
+
+void AddCounterWatches(TPicSimulator& sim) {
+  for (int n = 10; n <= 13; ++n) {
+    sim.Symbols.push_back(std::make_unique<TSymbol>());
+    TSymbol* s = sim.Symbols.back().get();
+    s->AsmName = "R" + std::to_string(n);
+    s->Kind = TSymbolKind::_skVariable;
+    s->TypeKind = TSymbolTypeKind::_tkByte;
+    s->Address = 0x70 + n;
+    sim.Variables.push_back(s);
+  }
+}
+
+TEST(PicSimulator, DelayLoopIsPassedInOneStepAsIfExecuted) {
+  const TDelayCase cases[] = {
+      {"one level, 0 counts 256", {0}, 767},
+      {"one level", {5}, 14},
+      {"two levels", {3, 2}, 3 * 2 + 770 * 1 + 4},
+      {"three levels", {1, 1, 2}, 197122 + 6},
+  };
+  for (const TDelayCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string program = DelayProgram(c.Init);
+    const int loads = 2 * static_cast<int>(c.Init.size());
+    TSimulatorSession fast;
+    AddCounterWatches(*fast.Sim);
+    fast.Load(program);
+    fast.Steps(loads);
+    const int64_t before = fast.Sim->CycleTotal;
+    const int64_t loopStart = fast.Sim->PC;
+    fast.Sim->Step();
+    EXPECT_EQ(fast.Sim->CycleTotal - before, c.Cycles);
+    EXPECT_EQ(fast.Sim->PC, loopStart + loads);
+
+    // Executed instruction by instruction, the loop ends at the same place, time and counters.
+    TSimulatorSession slow;
+    AddCounterWatches(*slow.Sim);
+    slow.Load(program);
+    slow.Sim->DisassemblyMode = true;
+    while (slow.Sim->PC != fast.Sim->PC && slow.Sim->Running) slow.Sim->Step();
+    EXPECT_EQ(slow.Sim->CycleTotal, fast.Sim->CycleTotal);
+    for (int32_t a = 0x7A; a <= 0x7D; ++a) EXPECT_EQ(fast.Sim->ReadRam(a), slow.Sim->ReadRam(a)) << a;
+  }
+}
+
+TEST(PicSimulator, DelayLoopWithoutCounterLoadRunsNormally) {
+  TSimulatorSession s;
+  AddCounterWatches(*s.Sim);
+  s.Load("R13 equ 0x7D\n nop\n nop\nd1 decfsz R13,F\n goto d1\n nop\n");
+  s.Sim->WriteRam(0x7D, 3);
+  s.Steps(3);
+  EXPECT_EQ(s.Sim->PC, 3) << "DECFSZ executed once";
+  EXPECT_EQ(s.Sim->ReadRam(0x7D), 2);
+}
+
+}  // namespace
+}  // namespace vel
