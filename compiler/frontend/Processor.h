@@ -47,4 +47,10 @@ class TProcessor {
   TStringList FLoadedLibraries;
 };
 
+// Not empty, not beginning with "$", "/" or "~", and no drive letter followed by ":/".
+bool IsRelativePath(std::string_view path);
+// False for the standard folders: empty, "./", "/", the project folder, and the program's
+// definitions and library folders; true for every other folder.
+bool IsCustomSearchPath(std::string_view folder, std::string_view projectFolder, std::string_view programFolder);
+
 }  // namespace vel

@@ -1,0 +1,124 @@
+// The project file model (".vrprj"): device, clock, file lists by kind, paths and build options.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/StringList.h"
+
+namespace vel {
+
+class TMcuInfoPIC;
+class TProcessor;
+class TIniFile;
+
+// A new MCU description of the device's family: PIC18 for names beginning with "P18", enhanced
+// PIC16 for enhanced-core names, else PIC16.
+std::unique_ptr<TMcuInfoPIC> CreateFamilyMcuInfo(std::string_view deviceName);
+
+// One entry of a project's file lists; the list text is the file's full path.
+class TKorvaFile : public TObject {
+ public:
+  std::string Folder;    // with its trailing "/"
+  std::string FileName;  // without folder
+  bool Unsaved = false;  // new or changed and not written yet
+  bool Marked = false;
+};
+
+class TProject {
+ public:
+  TProject();
+  virtual ~TProject();
+  TProject(const TProject&) = delete;
+  TProject& operator=(const TProject&) = delete;
+
+  // Stores the project file name and derives the folder, the short name and the output names.
+  virtual void SetFileName(std::string_view name);
+  // Reads the file; nullptr when it does not exist or cannot be read. Never changes the working
+  // folder and never writes the file.
+  virtual TProject* LoadFromFile(std::string_view name);
+  // Writes the file (nothing for an empty name); false when it cannot be written.
+  virtual bool SaveToFile(std::string_view name);
+  // A new project for `newFile` with this project's settings and its files copied into the new
+  // folder (never overwriting). Files that could not be copied are listed in `failedCopies`.
+  virtual std::unique_ptr<TProject> SaveAsCopy(std::string_view newFile, std::string_view programFolder,
+                                               TStringList& failedCopies) const;
+
+  void SetDeviceName(std::string_view name);
+  void SetClock(int32_t hz);
+  void SetMemoryModel(int32_t model);
+  void SetBuildType(int32_t buildType);
+  void SetUseEeprom(bool flag);
+  void SetUseHeap(bool flag);
+  void SetVectorMode(bool flag);  // stays false unless the MCU description is a PIC18 one
+  void SetModified(bool flag) { Modified = flag; }
+
+  // Resolves `name` through the project folder, the search paths and the header paths; on success
+  // `name` is the full path, otherwise it becomes empty.
+  bool FindFile(std::string& name, bool skipProjectFolder) const;
+  bool FindInHeaderPaths(std::string& name, bool skipProjectFolder) const;
+  TKorvaFile* AddFileEntry(TStringList& list, std::string_view name, bool flag1, bool flag2, int position,
+                           bool resolve);
+  // Moves the definitions folder, the family folder and the project folder to the front of the paths.
+  void AddDefaultSearchPaths();
+
+  TMcuInfoPIC* McuInfo() const { return FMcuInfo.get(); }
+  TProcessor& Processor() const { return *FProcessor; }
+  // The value a search path's object slot holds when the path is stored relative to the project.
+  static constexpr intptr_t RelativePath = 1;
+
+  int32_t BuildType = 0;  // 1 = in-circuit-debugger build
+  std::function<void(TProject&, int)> OnChange;  // after the device or the clock was set
+  std::string DeviceName;  // upper case
+  int32_t Clock = 0;       // Hz
+  int32_t MemoryModel = 0;
+  std::string HexFileName, DbgFileName, EedFileName, EepromFileName, AsmFileName, LstFileName, LogFileName,
+      WchFileName, DctFileName, CfgFileName;
+  std::string ProjectFolder;  // with its trailing "/"
+  bool Modified = false;
+  bool UnsavedState = false;
+  bool UseEeprom = false;
+  bool UseHeap = false;
+  bool TargetPower = false;
+  std::string TargetVoltage;
+  std::string ProjectFileName;
+  std::string ShortName;
+  bool VectorMode = false;
+  std::string LoadedVoltage;
+  // File lists: full path with a TKorvaFile each.
+  TStringList Sources{true};
+  TStringList OpenedFiles{true};
+  TStringList Binaries{true};
+  TStringList Outputs{true};
+  TStringList Headers{true};
+  TStringList OtherFiles{true};
+  TStringList DefineFiles{true};
+  TStringList Images{true};
+  int32_t ActiveImageIndex = 0;
+  TStringList EepromFiles{true};
+  TStringList ActiveCommentsFiles{true};
+  TStringList DesignerFiles{true};
+  TStringList SearchPaths;  // object slot RelativePath: written relative to the project folder
+  TStringList HeaderPaths;
+  TStringList UsedLibraries;
+  std::string ActiveTab;
+  TStringList ExpandedNodes;     // "name=value" lines
+  TStringList LibExpandedNodes;  // "name=value" lines
+  int32_t FileDate = -1;
+
+ private:
+  void ReadPaths(const TIniFile& ini, std::string_view section, TStringList& paths);
+  void ReadFileList(const TIniFile& ini, std::string_view section, TStringList& list, bool resolve);
+  void WriteFileList(TIniFile& ini, std::string_view section, const TStringList& list) const;
+  std::string Absolute(std::string_view path) const;
+  std::string Relative(std::string_view path) const;
+  std::string FamilyFolder() const;
+
+  std::unique_ptr<TMcuInfoPIC> FMcuInfo;  // of the device's family once a device name is set
+  std::unique_ptr<TProcessor> FProcessor;
+};
+
+}  // namespace vel
