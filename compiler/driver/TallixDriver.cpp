@@ -1,0 +1,263 @@
+// The build sequence of one run: set-up, checks, device preparation, compile, link, timing messages.
+#include "compiler/driver/TallixDriver.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <exception>
+
+#include "compiler/core/PascalCompilerPIC.h"
+#include "compiler/driver/Builder.h"
+#include "compiler/frontend/McuInfo.h"
+#include "compiler/frontend/SymbolRules.h"
+#include "compiler/frontend/Processor.h"
+#include "compiler/frontend/Project.h"
+#include "compiler/frontend/ProjectInfo.h"
+#include "compiler/linker/P16P18Linker.h"
+#include "platform/FileNames.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace vel {
+
+namespace {
+
+std::string RunningProgramFolder() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return IncludeTrailingPathDelimiter(GetCurrentDir());
+  return ExtractFilePath(std::string_view(buffer, static_cast<std::size_t>(n)));
+}
+
+// Removes an equal entry (without regard to case) and inserts the folder at position 0.
+void MoveToFront(TStringList& list, const std::string& folder) {
+  const int at = list.IndexOf(folder);
+  if (at >= 0) list.Delete(at);
+  list.Insert(0, folder);
+}
+
+}  // namespace
+
+TTallixDriver::TTallixDriver() = default;
+
+TTallixDriver::~TTallixDriver() { FreeGlobalObjects(); }
+
+uint32_t TTallixDriver::Ticks() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  return static_cast<uint32_t>(ms.count());
+}
+
+void TTallixDriver::CreateGlobalObjects() {
+  RegisterOptionHandlers();
+  Compiler = std::make_unique<TPascalCompilerPIC>();
+  Linker = std::make_unique<TP16P18Linker>();
+  Linker->SetDebugInfo(false);
+  McuInfo = std::make_unique<TMcuInfoPIC>();
+  Processor = std::make_unique<TProcessor>();
+  Settings = std::make_unique<TProjectInfo>();
+  Processor->SetProjectInfo(Settings.get());
+  ErrorCount = 0;
+  Settings->SetDeviceName("");
+  ClockMHz = 0;
+  Processor->OnCompile = [this](const std::string& file, bool asUnit) { return Builder->CompileFile(file, asUnit); };
+  Compiler->SetProjectInfo(Settings.get());
+  Compiler->SetMcuInfo(McuInfo.get());
+  Compiler->UnitInfoCache = &UnitInfoCache;
+  Compiler->SetOnMessage(PrintLong);
+  Compiler->OnHint = PrintLong;
+  Linker->OnMessage = PrintLong;
+}
+
+int TTallixDriver::Run(const std::vector<std::string>& args) {
+  Build(args);
+  FreeGlobalObjects();
+  return ExitCode();
+}
+
+int TTallixDriver::ExitCode() const { return FCompleted && !ErrorRecordPrinted() ? 0 : 1; }
+
+void TTallixDriver::Build(const std::vector<std::string>& args) {
+  StartTicks = Ticks();
+  Args = args;
+  FCompleted = false;
+  ResetErrorRecordPrinted();
+  ProgramFolder = RunningProgramFolder();
+  try {
+    CreateGlobalObjects();
+    Builder = std::make_unique<Tbuilder>(*this);
+    RunBuild();
+  } catch (const std::exception& e) {
+    try {
+      ConsoleWrite(std::string(e.what()) + "\r\n");
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+int32_t TTallixDriver::RunBuild() {
+  if (Args.empty()) {
+    PrintUsage();
+  } else {
+    try {
+      if (HandleParams() != 0) PrintUsage();
+    } catch (const std::exception&) {
+      Builder->Error(TDriverMessage::InvalidParameters, 0, "");
+      PrintUsage();
+      return 1;
+    }
+  }
+
+  const std::string& device = Settings->DeviceName;
+  const std::string family = device.starts_with("P18")   ? "uses/P18/"
+                             : IsPic16Enhanced(device) ? "Uses/P16_Enh/"
+                                                       : "Uses/P16/";
+  MoveToFront(Settings->SearchPaths, ProgramFolder + family);
+  MoveToFront(Settings->SearchPaths, ProgramFolder + "defs/");
+
+  if (device.empty()) return Builder->Error(TDriverMessage::DeviceMissing, 0, "");
+  if (Settings->Sources.Count() == 0 && Settings->Libraries.Count() == 0)
+    return Builder->Error(TDriverMessage::NoFiles, 0, "");
+  const std::string mainFile =
+      Settings->Sources.Count() > 0 ? Settings->FindInSearchPaths(Settings->Sources[0]) : std::string();
+  if (mainFile.empty() || !FileExists(mainFile)) return Builder->Error(TDriverMessage::MainNotDefined, 0, "");
+  Settings->MainFile = mainFile;
+
+  if (ClockMHz <= 0) {
+    ClockMHz = 8;
+    Settings->SetClock(8);
+    Builder->Warning(TDriverMessage::BadFosc, 0, "");
+  }
+
+  PrepareDevice();
+  if (ErrorCount > 0) return 1;
+
+  uint32_t ticks = Ticks();
+  Settings->SetClock(static_cast<double>(ClockMHz));
+  if (CompileMainFile() > 0) return 1;
+  Builder->Info(TDriverMessage::AllFilesCompiled, 0, " ", IntToStr(Ticks() - ticks));
+
+  ticks = Ticks();
+  if (LinkProject() > 0) return Builder->Error(TDriverMessage::LinkFailed, 0, "", Settings->ProjectName);
+  Builder->Info(TDriverMessage::Linked, 0, " ", IntToStr(Ticks() - ticks));
+  Builder->Info(TDriverMessage::ProjectCompleted, 0, " ", Settings->ProjectName, IntToStr(Ticks() - StartTicks));
+  FCompleted = true;
+  return 0;
+}
+
+std::string TTallixDriver::DefinitionSource() const {
+  const std::string inDefs = ProgramFolder + "Defs/" + Settings->DeviceName + ".vrsc";
+  if (FileExists(inDefs)) return ResolvePathCase(inDefs);
+  return Settings->FindInSearchPaths(Settings->DeviceName + ".vrsc");
+}
+
+void TTallixDriver::PrepareDevice() {
+  Compiler->SetProjectInfo(Settings.get());
+  Compiler->IcdBuild = McuInfo->GetIcdBuild();
+  Linker->Settings = Settings.get();
+  Linker->McuInfo = McuInfo.get();
+  const std::string definition = DefinitionSource();
+  const std::string& device = Settings->DeviceName;
+
+  if (McuInfo->LoadFromFile(ChangeFileExt(definition, ".vdev"))) {
+    McuInfo->SelectMemorySpace(0);
+    Builder->Info(TDriverMessage::AvailableMemory, 0, " ", IntToStr(McuInfo->GetRamSize()),
+                  IntToStr(McuInfo->GetRomEnd() + 1));
+  } else {
+    Builder->Error(TDriverMessage::FileNotFound, 0, " ", device + ".vdev");
+  }
+
+  if (!FileExists(ChangeFileExt(definition, ".vlb"))) {
+    // The definition unit has no compiled library yet: build it on its own. Its result adds to the
+    // count, so an earlier failure (a definition file that did not load) is kept.
+    const TStringList sources = Settings->Sources;
+    Settings->Sources.Clear();
+    ErrorCount += Builder->CompileFile(definition, true);
+    Settings->Sources = sources;
+  }
+
+  Processor->SetMcuName(device);
+
+  const TStringList& mcuLibraries = McuInfo->GetLibraryFiles();
+  TStringList libraries;
+  const bool chosen = Processor->CheckLibraries || Processor->Rebuild;
+  if (chosen) libraries.AddStrings(mcuLibraries);
+  for (int i = 0; i < Settings->Libraries.Count(); ++i) {
+    const std::string& entry = Settings->Libraries[i];
+    if (Settings->Sources.IndexOf(entry) >= 0) continue;
+    const std::string name = ChangeFileExt(entry, "");
+    if (libraries.IndexOf(name) < 0) libraries.Add(name);
+  }
+  if (!chosen) {
+    // The MCU's own libraries go first, in the MCU's order.
+    std::vector<bool> moved(mcuLibraries.Count(), false);
+    for (int i = 0; i < mcuLibraries.Count(); ++i) {
+      const int at = libraries.IndexOf(mcuLibraries[i]);
+      if (at > 0) {
+        libraries.Delete(at);
+        moved[i] = true;
+      }
+    }
+    for (int i = mcuLibraries.Count() - 1; i >= 0; --i)
+      if (moved[i]) libraries.Insert(0, mcuLibraries[i]);
+  }
+
+  Processor->SetLibraries(&McuInfo->GetSystemLibraryFiles(), &libraries);
+  Processor->SetMcuInfo(McuInfo.get());
+  if (Processor->LoadLibraries() != 0) Builder->Error(TDriverMessage::LinkFailed, 0, "", Settings->ProjectName);
+  Compiler->SetProcessor(Processor.get());
+}
+
+int32_t TTallixDriver::CompileMainFile() {
+  Compiler->SearchPaths = Settings->SearchPaths;
+  return Builder->CompileFile(Settings->MainFile, false);
+}
+
+bool TTallixDriver::CollectLinkFiles() {
+  LinkFiles.Clear();
+  const std::string& device = Settings->DeviceName;
+  std::string mcuLibrary = ProgramFolder + "Defs/" + device + ".vlb";
+  if (!FileExists(mcuLibrary)) mcuLibrary = ChangeFileExt(Settings->FindInSearchPaths(device + ".vrsc"), ".vlb");
+  if (!FileExists(mcuLibrary)) return false;
+  LinkFiles.Add(ResolvePathCase(mcuLibrary));
+
+  for (int i = 0; i < Settings->Sources.Count(); ++i) {
+    const std::string source = Settings->FindInSearchPaths(ExtractFileName(Settings->Sources[i]));
+    const std::string library = ChangeFileExt(source, ".vlb");
+    if (LinkFiles.IndexOf(library) < 0) LinkFiles.Add(library);
+  }
+  bool missing = false;
+  for (int i = 0; i < Settings->Libraries.Count(); ++i) {
+    const std::string& entry = Settings->Libraries[i];
+    const std::string library = Settings->FindInSearchPaths(entry);
+    if (library.empty()) {
+      Builder->Error(TDriverMessage::FileNotFound, 0, "", entry);
+      missing = true;
+    }
+    if (LinkFiles.IndexOf(library) < 0) LinkFiles.Add(library);
+  }
+  return missing;
+}
+
+int32_t TTallixDriver::LinkProject() {
+  if (CollectLinkFiles()) return 1;
+  if (LinkFiles.Count() == 0) return 1;
+  Linker->Reset();
+  if (Processor->Rebuild) Linker->Rebuild = true;
+  Linker->Link(LinkFiles);
+  return Linker->ErrorCount;
+}
+
+void TTallixDriver::FreeGlobalObjects() {
+  // The driver object and the compiler refer to the others, so they go first.
+  Builder.reset();
+  Compiler.reset();
+  Linker.reset();
+  Processor.reset();
+  McuInfo.reset();
+  Settings.reset();
+  LinkFiles.Clear();
+  for (int i = UnitInfoCache.Count() - 1; i >= 0; --i) UnitInfoCache.Delete(i);
+}
+
+}  // namespace vel

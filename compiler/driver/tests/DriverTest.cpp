@@ -1,0 +1,186 @@
+// The driver in-process: options, search folders and the predefined symbols of a compile.
+#include <gtest/gtest.h>
+
+#include "compiler/core/PascalCompilerPIC.h"
+#include "compiler/driver/Builder.h"
+#include "compiler/driver/TallixDriver.h"
+#include "compiler/driver/tests/DriverTestSupport.h"
+#include "compiler/frontend/McuInfo.h"
+#include "compiler/frontend/Processor.h"
+#include "compiler/frontend/ProjectInfo.h"
+#include "compiler/linker/P16P18Linker.h"
+
+namespace vel {
+namespace {
+
+using testing::TScratchFolder;
+
+class Driver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetConsoleSink([this](std::string_view bytes) { Output += bytes; });
+    ResetErrorRecordPrinted();
+    D.ProgramFolder = std::string(VEL_BIN_DIR) + "/";
+    D.CreateGlobalObjects();
+    D.Builder = std::make_unique<Tbuilder>(D);
+  }
+  void TearDown() override { SetConsoleSink({}); }
+
+  int32_t Params(std::vector<std::string> args) {
+    D.Args = std::move(args);
+    return D.HandleParams();
+  }
+
+  TTallixDriver D;
+  std::string Output;
+  TScratchFolder Folder;
+};
+
+TEST_F(Driver, DeviceNameIsUpperCasedBeforeTheFamilyIsChosen) {
+  struct TCase {
+    std::string Arg, Device;
+    bool Pic18;
+  };
+  const TCase cases[] = {
+      {"-pp18f4520", "P18F4520", true},
+      {"-pP18F4520", "P18F4520", true},
+      {"-P18F4520", "18F4520", false},  // option P with the value 18F4520
+      {"-pp16f877a", "P16F877A", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Arg);
+    Params({c.Arg});
+    EXPECT_EQ(D.Settings->DeviceName, c.Device);
+    EXPECT_EQ(dynamic_cast<TMcuInfoPIC18*>(D.McuInfo.get()) != nullptr, c.Pic18);
+    EXPECT_NE(dynamic_cast<TMcuInfoPIC16*>(D.McuInfo.get()) != nullptr, c.Pic18);
+  }
+}
+
+TEST_F(Driver, OptionsActOnTheDescriptionCurrentWhenRead) {
+  Params({"-HEAP", "200", "-pP18F4520"});
+  EXPECT_EQ(D.McuInfo->HeapSize, 0);  // -P replaced the description
+  Params({"-pP18F4520", "-HEAP", "200", "-IVB", "0x00000018", "-UICD", "-RA"});
+  auto* pic18 = dynamic_cast<TMcuInfoPIC18*>(D.McuInfo.get());
+  ASSERT_NE(pic18, nullptr);
+  EXPECT_EQ(pic18->HeapSize, 200);
+  EXPECT_EQ(pic18->GetVectorBase(), 24);
+  EXPECT_EQ(pic18->GetVectorMode(), 1);
+  EXPECT_TRUE(pic18->GetIcdBuild());
+  EXPECT_TRUE(pic18->RebuildAll);
+  EXPECT_EQ(D.Settings->IcdBuild, 1);
+  EXPECT_EQ(D.ErrorCount, 0);
+}
+
+TEST_F(Driver, BadIntegerValuesAreReportedAndReadUpToTheBadCharacter) {
+  Params({"-MSF", "-pP18F4520", "-HEAP", "12x", "-IVB", "0x1G"});
+  EXPECT_EQ(D.McuInfo->HeapSize, 12);
+  EXPECT_EQ(dynamic_cast<TMcuInfoPIC18&>(*D.McuInfo).GetVectorBase(), 1);
+  EXPECT_NE(Output.find("458\t0\t \tBad HEAP argument: '12x'\xFF\r\n"), std::string::npos);
+  EXPECT_NE(Output.find("459\t0\t \tBad interrupt vector base argument: '0x1G'\xFF\r\n"), std::string::npos);
+  EXPECT_EQ(D.ErrorCount, 2);
+}
+
+TEST_F(Driver, OutputOptionsAndLevel) {
+  struct TCase {
+    std::vector<std::string> Args;
+    int32_t Level;
+    uint32_t Bits;
+  };
+  const TCase cases[] = {
+      {{"-O"}, 4, 0},
+      {{"-O5"}, 5, 0},
+      {{"-O1010x"}, 0, 0b101},
+      {{"-O11111114"}, 4, 0x7F},
+      {{"-O", "0000001"}, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    Params(c.Args);
+    EXPECT_EQ(D.OptimizationLevel, c.Level);
+    EXPECT_EQ(D.OutputBits, c.Bits);
+  }
+}
+
+TEST_F(Driver, PrefixMatchingFollowsTableOrder) {
+  Params({"-EHdata.ihex", "-LHF", "-RA", "-DL", "-msf", "-Y", "-nDemo"});
+  EXPECT_EQ(D.Settings->EepromHexFile, "data.ihex");
+  EXPECT_TRUE(D.Linker->LongHexFormat);
+  EXPECT_TRUE(D.McuInfo->RebuildAll);
+  EXPECT_FALSE(D.Processor->Rebuild);
+  EXPECT_TRUE(D.Processor->Unallocate);
+  EXPECT_TRUE(D.Builder->ShortForm);
+  EXPECT_FALSE(D.Compiler->SeparateLiterals);
+  EXPECT_EQ(D.Settings->ProjectFileName, "Demo.vrprj");
+  EXPECT_EQ(D.Settings->ProjectName, "Demo.vrprj");
+  EXPECT_EQ(D.Settings->HexFileName, "Demo.hex");
+  EXPECT_EQ(Output, "");
+}
+
+TEST_F(Driver, SearchPathOptionTakesTheFolderPart) {
+  Folder.Write("sub/x.txt", "");
+  Params({"-MSF", "-SP" + Folder.Path() + "sub", "-SP" + Folder.Path() + "sub/", "-SP/no/such/folder/", "-IP/no/x/",
+          "-B", Folder.Path()});
+  ASSERT_EQ(D.Settings->SearchPaths.Count(), 2);
+  EXPECT_EQ(D.Settings->SearchPaths[0], Folder.Path());
+  EXPECT_EQ(D.Settings->SearchPaths[1], Folder.Path() + "sub/");
+  EXPECT_EQ(D.Settings->IncludePaths.Count(), 0);
+  EXPECT_EQ(Output,
+            "1501\t0\t \tSpecified search path does not exist: '/no/such/folder'\xFF\r\n"
+            "1501\t0\t \tSpecified search path does not exist: ''\xFF\r\n"  // -B takes no separate value
+            "351\t0\t \tFile exstension missing: '" +
+                Folder.Path() + "'\xFF\r\n");
+}
+
+TEST_F(Driver, MemoryModelWarning) {
+  Params({"-MSF", "-EZ", "-E", "c"});
+  EXPECT_EQ(Output, "1510\t0\t \tunknown memmory model 'Z' small memory model used instead\xFF\r\n");
+}
+
+TEST_F(Driver, StandardFoldersLeadTheSearchPaths) {
+  const std::string defs = D.ProgramFolder + "defs/";
+  Folder.Write("main.vrsc", "program main; begin end.");
+  D.Build({"-MSF", "-SP" + defs, "-SP" + Folder.Path(), "-pP18F4520", "-fo8", "main.vrsc"});
+  const TStringList& paths = D.Settings->SearchPaths;
+  ASSERT_EQ(paths.Count(), 3);
+  EXPECT_EQ(paths[0], defs);
+  EXPECT_EQ(paths[1], D.ProgramFolder + "uses/P18/");
+  EXPECT_EQ(paths[2], Folder.Path());
+}
+
+TEST_F(Driver, CompileFileDefinesThePredefinedSymbols) {
+  const std::string main = Folder.Write("main.vrsc", "program main; begin end.");
+  Folder.Write("extra.pld", "  SYM_ONE \r\nSYM_TWO\r\n");
+  D.Settings->SetDeviceName("P18F4520");
+  D.Settings->SetClock(20);
+  D.Settings->IcdBuild = 1;
+  D.Settings->SearchPaths.Add(Folder.Path());
+  D.Settings->DefineFiles.Add("extra.pld");
+  D.Settings->DefineFiles.Add("missing.pld");
+  EXPECT_GT(D.Builder->CompileFile(main, false), 0);
+  EXPECT_EQ(D.Compiler->Defines().CommaText(),
+            "P18F4520,P18,PINDREL,__FOSC_20000000__,__Velloran__,__Velloran_BUILD_730__,SYM_ONE,SYM_TWO");
+  EXPECT_TRUE(Output.starts_with("133\t0/0\t" + main + "\tCompilation Started\xFF\r\n"));
+}
+
+TEST_F(Driver, MissingClockDefaultsTo8MHz) {
+  Folder.Write("main.vrsc", "program main; begin end.");
+  Folder.Write("P16F877A.vrsc", "unit P16F877A; implementation end.");
+  D.Build({"-MSF", "-pP16F877A", "-SP" + Folder.Path(), "main.vrsc"});
+  EXPECT_TRUE(Output.starts_with("1500\t0\t\tBad or missing fosc parameter. Default value 8MHz used\xFF\r\n"));
+  EXPECT_EQ(D.Settings->Clock, 8);
+  EXPECT_GE(D.Compiler->Defines().IndexOf("__FOSC_8000000__"), 0);
+  EXPECT_EQ(D.ExitCode(), 1);
+}
+
+// A definition file that does not load stays counted when the definition unit is compiled next.
+TEST_F(Driver, DefinitionUnitResultAddsToTheErrorCount) {
+  Folder.Write("main.vrsc", "program main; begin end.");
+  Folder.Write("PNOSUCH.vrsc", "unit PNOSUCH; implementation end.");
+  D.Build({"-MSF", "-pPNOSUCH", "-fo8", "-SP" + Folder.Path(), "main.vrsc"});
+  EXPECT_NE(Output.find("340\t0\t \tFile 'PNOSUCH.vdev' not found\xFF\r\n"), std::string::npos);
+  EXPECT_EQ(D.ErrorCount, 2);
+  EXPECT_EQ(D.ExitCode(), 1);
+}
+
+}  // namespace
+}  // namespace vel

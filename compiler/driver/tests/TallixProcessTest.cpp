@@ -1,0 +1,110 @@
+// tallix run as a process: console bytes and exit codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "compiler/driver/tests/DriverTestSupport.h"
+
+namespace vel {
+namespace {
+
+using testing::RunTallix;
+using testing::TScratchFolder;
+
+constexpr std::string_view UsageHead =
+    "\r\n\r\nUsage:  Tallix.exe [-<opt> [-<opt>]] [<infile> [-<opt>]] [-<opt>]]\r\n"
+    "        <opt>    - compiler option\r\n";
+constexpr std::string_view UsageTail =
+    "-PF                 Project file name\r\n"
+    "-UICD               build for Pindrel\r\n"
+    "-GC                 Generate COFF file\r\n\r\n";
+
+std::size_t CountLines(std::string_view text) { return std::ranges::count(text, '\n'); }
+
+TEST(TallixProcess, NoArgumentPrintsUsageThenError365InLongForm) {
+  const auto run = RunTallix({});
+  const std::string error = "error[365](, Line: 0, Column: 0): device parameter missing (for example -PAT82...)\r\r\n";
+  ASSERT_TRUE(run.Output.starts_with(UsageHead));
+  ASSERT_TRUE(run.Output.ends_with(std::string(UsageTail) + error));
+  EXPECT_EQ(CountLines(run.Output), 34u + 1u);
+  EXPECT_EQ(run.ExitCode, 1);
+}
+
+TEST(TallixProcess, ShortFormSwitchesDriverRecords) {
+  const auto run = RunTallix({"-MSF"});
+  EXPECT_EQ(run.Output, "365\t0\t\tdevice parameter missing (for example -PAT82...)\xFF\r\n");
+  EXPECT_EQ(run.ExitCode, 1);
+  // Options match without regard to case, and a lone "-" takes the next argument as an option.
+  EXPECT_EQ(RunTallix({"-", "msf"}).Output, run.Output);
+}
+
+TEST(TallixProcess, UnknownOptionEndsTheRunWithUsage) {
+  const auto run = RunTallix({"-pP16F877A", "-Zap", "x.vrsc"});
+  const std::string expected = "error[350]( , Line: 0, Column: 0): Unknown commmand line Option: 'Zap'\r\r\n"
+                               "error[367](, Line: 0, Column: 0): invalid parameter string\r\r\n";
+  ASSERT_TRUE(run.Output.starts_with(expected + std::string(UsageHead)));
+  EXPECT_TRUE(run.Output.ends_with(UsageTail));
+  EXPECT_EQ(run.ExitCode, 1);
+}
+
+TEST(TallixProcess, LoneDashAtTheEndIsAnInvalidParameterString) {
+  const auto run = RunTallix({"-MSF", "-"});
+  EXPECT_TRUE(run.Output.starts_with("367\t0\t\tinvalid parameter string\xFF\r\n"));
+  EXPECT_EQ(run.ExitCode, 1);
+}
+
+TEST(TallixProcess, FileArgumentsAreSortedByExtension) {
+  TScratchFolder folder;
+  folder.Write("a.VRSC", "program a; begin end.");
+  const auto run = RunTallix({"-MSF", "-pP16F877A", "-fo8", "-SP" + folder.Path(), "a.VRSC", "noext", "b.txt"});
+  EXPECT_NE(run.Output.find("351\t0\t \tFile exstension missing: 'noext'\xFF\r\n"), std::string::npos);
+  EXPECT_NE(run.Output.find("352\t0\t \tIllegal file type: 'b.txt'\xFF\r\n"), std::string::npos);
+  EXPECT_EQ(run.Output.find("'a.VRSC'"), std::string::npos);
+  // A rejected file argument brings the usage text, and the build goes on to the device.
+  EXPECT_NE(run.Output.find(UsageHead), std::string::npos);
+  EXPECT_EQ(run.Output.find("356\t"), std::string::npos);
+  EXPECT_EQ(run.ExitCode, 1);
+}
+
+TEST(TallixProcess, MissingClockGivesWarning142) {
+  TScratchFolder folder;
+  folder.Write("main.vrsc", "program main; begin end.");
+  const auto run = RunTallix({"-pP16F877A", "-SP" + folder.Path(), "main.vrsc"});
+  EXPECT_TRUE(run.Output.starts_with(
+      "warning[1500](, Line: 0, Column: 0): Bad or missing fosc parameter. Default value 8MHz used\r\r\n"))
+      << run.Output;
+  EXPECT_EQ(run.ExitCode, 1);
+}
+
+TEST(TallixProcess, MissingFilesAndMainFile) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {{"-MSF", "-pP16F877A"}, "364\t0\t\tno files specifed\xFF\r\n"},
+      {{"-MSF", "-pP16F877A", "lib.vlb"}, "356\t0\t\tmain function is not defined\xFF\r\n"},
+      {{"-MSF", "-pP16F877A", "absent.vrsc"}, "356\t0\t\tmain function is not defined\xFF\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    const auto run = RunTallix(c.Args);
+    EXPECT_EQ(run.Output, c.Expected);
+    EXPECT_EQ(run.ExitCode, 1);
+  }
+}
+
+// Until the compiler exists, every build reports it through the compiler's messages and fails.
+TEST(TallixProcess, BuildFailsWhileTheCompilerIsNotBuilt) {
+  TScratchFolder folder;
+  folder.Write("main.vrsc", "program main; begin end.");
+  folder.Write("P16F877A.vrsc", "unit P16F877A; implementation end.");
+  const auto run = RunTallix({"-MSF", "-pP16F877A", "-fo8", "-SP" + folder.Path(), "main.vrsc"});
+  EXPECT_NE(run.Output.find("\tInternal error: \"the compiler is not built yet\"\xFF\r\n"), std::string::npos)
+      << run.Output;
+  EXPECT_EQ(run.Output.find("141\t"), std::string::npos);
+  EXPECT_EQ(run.ExitCode, 1);
+}
+
+}  // namespace
+}  // namespace vel
