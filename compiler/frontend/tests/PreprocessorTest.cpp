@@ -184,6 +184,16 @@ TEST_F(PreprocessorIncludes, ResolvesFoldersCaseAndBackslashes) {
   EXPECT_EQ(Pp.ResultText, "//:ps:SUB\\deep.INC\r\ndeep\r\n//:pe:SUB\\deep.INC");
 }
 
+TEST_F(PreprocessorIncludes, SearchFoldersComeBeforeTheNameAsWritten) {
+  Write("same.inc", "folder");
+  Write("sub/same.inc", "sub");
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(FDir / "sub");
+  Pp.Process("{$I same.inc}");
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(Pp.ResultText, "//:ps:same.inc\r\nfolder\r\n//:pe:same.inc");
+}
+
 TEST_F(PreprocessorIncludes, ErrorsInsideAnIncludeCarryTheFilesOwnLine) {
   Write("bad.inc", "ok\r\n{$ifdef X}\r\n");
   EXPECT_EQ(ProcessError("\r\n\r\n\r\n{$I bad.inc}"), "(Line: 3): $ENDIF expected");
