@@ -178,8 +178,17 @@ void TTallixDriver::PrepareDevice() {
 
   Processor->SetMcuName(device);
 
-  const TStringList& mcuLibraries = McuInfo->GetLibraryFiles();
   TStringList libraries;
+  CollectLibraryNames(libraries);
+  Processor->SetLibraries(&McuInfo->GetSystemLibraryFiles(), &libraries);
+  Processor->SetMcuInfo(McuInfo.get());
+  if (Processor->LoadLibraries() != 0) Builder->Error(TDriverMessage::LinkFailed, 0, "", Settings->ProjectName);
+  Compiler->SetProcessor(Processor.get());
+}
+
+void TTallixDriver::CollectLibraryNames(TStringList& libraries) const {
+  const TStringList& mcuLibraries = McuInfo->GetLibraryFiles();
+  libraries.Clear();
   const bool chosen = Processor->CheckLibraries || Processor->Rebuild;
   if (chosen) libraries.AddStrings(mcuLibraries);
   for (int i = 0; i < Settings->Libraries.Count(); ++i) {
@@ -188,24 +197,18 @@ void TTallixDriver::PrepareDevice() {
     const std::string name = ChangeFileExt(entry, "");
     if (libraries.IndexOf(name) < 0) libraries.Add(name);
   }
-  if (!chosen) {
-    // The MCU's own libraries go first, in the MCU's order.
-    std::vector<bool> moved(mcuLibraries.Count(), false);
-    for (int i = 0; i < mcuLibraries.Count(); ++i) {
-      const int at = libraries.IndexOf(mcuLibraries[i]);
-      if (at > 0) {
-        libraries.Delete(at);
-        moved[i] = true;
-      }
+  if (chosen) return;
+  // The MCU's own libraries go first, in the MCU's order; one that was already first stays behind them.
+  std::vector<bool> moved(mcuLibraries.Count(), false);
+  for (int i = 0; i < mcuLibraries.Count(); ++i) {
+    const int at = libraries.IndexOf(mcuLibraries[i]);
+    if (at > 0) {
+      libraries.Delete(at);
+      moved[i] = true;
     }
-    for (int i = mcuLibraries.Count() - 1; i >= 0; --i)
-      if (moved[i]) libraries.Insert(0, mcuLibraries[i]);
   }
-
-  Processor->SetLibraries(&McuInfo->GetSystemLibraryFiles(), &libraries);
-  Processor->SetMcuInfo(McuInfo.get());
-  if (Processor->LoadLibraries() != 0) Builder->Error(TDriverMessage::LinkFailed, 0, "", Settings->ProjectName);
-  Compiler->SetProcessor(Processor.get());
+  for (int i = mcuLibraries.Count() - 1; i >= 0; --i)
+    if (moved[i]) libraries.Insert(0, mcuLibraries[i]);
 }
 
 int32_t TTallixDriver::CompileMainFile() {

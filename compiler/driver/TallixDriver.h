@@ -56,6 +56,9 @@ class TTallixDriver {
   // Build steps.
   void CreateGlobalObjects();
   void PrepareDevice();
+  // The libraries to load besides the system ones: the MCU's selectable libraries with -L or -R,
+  // then the library arguments that are not also sources; otherwise the MCU's libraries move first.
+  void CollectLibraryNames(TStringList& libraries) const;
   int32_t CompileMainFile();
   bool CollectLinkFiles();  // true when a library argument is not found
   int32_t LinkProject();

@@ -182,5 +182,50 @@ TEST_F(Driver, DefinitionUnitResultAddsToTheErrorCount) {
   EXPECT_EQ(D.ExitCode(), 1);
 }
 
+TEST_F(Driver, LibraryListPutsTheMcuLibrariesFirst) {
+  D.McuInfo->LibraryFiles.SetCommaText("__Lib_A,__Lib_B,__Lib_C");
+  D.Settings->Libraries.SetCommaText("__Lib_C.vlb,user.vlb,__Lib_B.vlb,twice.vlb,twice.vlb");
+  TStringList libraries;
+  D.CollectLibraryNames(libraries);
+  EXPECT_EQ(libraries.CommaText(), "__Lib_B,__Lib_C,user,twice");
+  D.Settings->Libraries.SetCommaText("__Lib_A.vlb,user.vlb,__Lib_C.vlb");
+  D.CollectLibraryNames(libraries);
+  EXPECT_EQ(libraries.CommaText(), "__Lib_C,__Lib_A,user");  // the first entry stays behind the moved ones
+  D.Processor->CheckLibraries = true;
+  D.CollectLibraryNames(libraries);
+  EXPECT_EQ(libraries.CommaText(), "__Lib_A,__Lib_B,__Lib_C,user");
+}
+
+TEST_F(Driver, LinkNeedsEveryLibraryArgument) {
+  Folder.Write("PDEV.vrsc", "");
+  Folder.Write("PDEV.vlb", "");
+  Folder.Write("main.vrsc", "");
+  D.Settings->SetDeviceName("PDEV");
+  D.Settings->SearchPaths.Add(Folder.Path());
+  D.Settings->Sources.Add("main.vrsc");
+  D.Settings->Libraries.Add("absent.vlb");
+  D.Builder->ShortForm = true;
+  EXPECT_EQ(D.LinkProject(), 1);
+  EXPECT_EQ(Output, "340\t0\t\tFile 'absent.vlb' not found\xFF\r\n");
+  ASSERT_GE(D.LinkFiles.Count(), 2);
+  EXPECT_EQ(D.LinkFiles[0], Folder.Path() + "PDEV.vlb");  // the device's library comes first
+  EXPECT_EQ(D.LinkFiles[1], Folder.Path() + "main.vlb");
+}
+
+// Until the linker exists, linking reports it through the linker's messages and fails; -R sets the
+// linker's rebuild flag after its Reset.
+TEST_F(Driver, LinkFailsWhileTheLinkerIsNotBuilt) {
+  Folder.Write("PDEV.vrsc", "");
+  Folder.Write("PDEV.vlb", "");
+  Folder.Write("main.vrsc", "");
+  D.Settings->SetDeviceName("PDEV");
+  D.Settings->SearchPaths.Add(Folder.Path());
+  D.Settings->Sources.Add("main.vrsc");
+  D.Processor->Rebuild = true;
+  EXPECT_EQ(D.LinkProject(), 1);
+  EXPECT_TRUE(D.Linker->Rebuild);
+  EXPECT_EQ(Output, "error[312](, Line: 0, Column: 0): Internal error 'the linker is not built yet'\r\r\n");
+}
+
 }  // namespace
 }  // namespace vel
