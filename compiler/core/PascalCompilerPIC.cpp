@@ -20,7 +20,9 @@ void TPascalCompilerPIC::AddDefine(std::string_view name) {
   if (!trimmed.empty() && FDefines.IndexOf(trimmed) < 0) FDefines.Add(trimmed);
 }
 
-void TPascalCompilerPIC::LoadSource(std::string_view text, bool /*flag*/) { FSource = text; }
+void TPascalCompilerPIC::LoadSource(std::string_view text, bool /*flag*/) {
+  FSource = text;
+}
 
 int32_t TPascalCompilerPIC::Compile(bool /*isUnit*/) {
   // Parsing and code generation do not exist yet: report that as error 21 and fail.

@@ -35,16 +35,16 @@ class TPascalCompilerPIC {
   void Reset();
   int32_t GetErrorCount() const { return ErrorCount; }
 
-  TMessageHandler OnMessage;         // the compiler's own messages
-  TMessageHandler OnHint;            // hint gate: hints are produced only while it is assigned
+  TMessageHandler OnMessage;             // the compiler's own messages
+  TMessageHandler OnHint;                // hint gate: hints are produced only while it is assigned
   TStringList* UnitInfoCache = nullptr;  // shared by every compiler of a build, not owned
-  bool DefinitionUnit = false;       // compiling the MCU's definition unit
-  bool IcdBuild = false;             // in-circuit-debugger build
-  bool SeparateLiterals = true;      // every string literal gets a constant of its own
-  TStringList SearchPaths;           // folders searched for used units, each ending with "/"
-  std::string LastIncludeFolder;     // the preprocessor's last folder for include files
+  bool DefinitionUnit = false;           // compiling the MCU's definition unit
+  bool IcdBuild = false;                 // in-circuit-debugger build
+  bool SeparateLiterals = true;          // every string literal gets a constant of its own
+  TStringList SearchPaths;               // folders searched for used units, each ending with "/"
+  std::string LastIncludeFolder;         // the preprocessor's last folder for include files
   int32_t ErrorCount = 0;
-  double Clock = 0;                  // MHz
+  double Clock = 0;  // MHz
 
  private:
   TMcuInfoAbstract* FMcu = nullptr;  // not owned
@@ -52,8 +52,8 @@ class TPascalCompilerPIC {
   TProcessor* FProcessor = nullptr;  // not owned
   TMessageHandler FOptimizerMessage;
   std::string FMcuName;
-  std::string FFileName;      // source path
-  std::string FCurrentFile;   // file name without folder
+  std::string FFileName;     // source path
+  std::string FCurrentFile;  // file name without folder
   uint32_t FOutputOptions = 0;
   int32_t FOptimizationLevel = 4;
   uint8_t FMemoryModel = 0;

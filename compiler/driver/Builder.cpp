@@ -23,11 +23,14 @@ namespace {
 constexpr std::string_view ProductTitle = "Velloran";
 constexpr std::string_view ProductVersion = "7.3.0";
 
-uint32_t TickCount() { return TTallixDriver::Ticks(); }
+uint32_t TickCount() {
+  return TTallixDriver::Ticks();
+}
 
 }  // namespace
 
-void TPascalBaseBuilder::DefineBuildSymbols(TPascalCompilerPIC& compiler, const TProjectInfo& settings) const {
+void TPascalBaseBuilder::DefineBuildSymbols(TPascalCompilerPIC& compiler,
+                                            const TProjectInfo& settings) const {
   const int64_t hz = Round(static_cast<long double>(settings.Clock) * 1000000);
   compiler.AddDefine("__FOSC_" + IntToStr(hz) + "__");
   const std::string title = StringReplaceAll(ProductTitle, " ", "_");
@@ -114,7 +117,8 @@ int32_t Tbuilder::CompileFile(const std::string& fileName, bool asUnit) {
     TProjectInfo& settings = *FDriver.Settings;
     if (FDriver.Processor->Rebuild) FDriver.Linker->Rebuild = true;
     TStringList lines;
-    if (!lines.LoadFromFile(ResolvePathCase(fileName))) throw std::runtime_error("Cannot open file " + fileName);
+    if (!lines.LoadFromFile(ResolvePathCase(fileName)))
+      throw std::runtime_error("Cannot open file " + fileName);
     compiler.Reset();
     if (SameText(ExtractBareFileName(fileName), settings.DeviceName)) compiler.DefinitionUnit = true;
     compiler.SetProjectInfo(&settings);

@@ -36,7 +36,8 @@ constexpr std::array<TDriverText, 21> DriverTexts{{
     {.Number = TDriverMessage::UnknownMemoryModel,
      .Text = "unknown memmory model '%s' small memory model used instead"},
     {.Number = TDriverMessage::LinkFailed, .Text = "Unsuccessful linking '%s'"},
-    {.Number = TDriverMessage::AvailableMemory, .Text = "Available RAM: %s [bytes], Available ROM: %s [bytes]"},
+    {.Number = TDriverMessage::AvailableMemory,
+     .Text = "Available RAM: %s [bytes], Available ROM: %s [bytes]"},
     {.Number = TDriverMessage::BadHeap, .Text = "Bad HEAP argument: '%s'"},
     {.Number = TDriverMessage::BadVectorBase, .Text = "Bad interrupt vector base argument: '%s'"},
 }};
@@ -55,10 +56,14 @@ struct TKindForm {
 
 TKindForm KindForm(TMessageKind kind) {
   switch (kind) {
-    case TMessageKind::Error: return {.Offset = 300, .Word = "error"};
-    case TMessageKind::Hint: return {.Offset = 1000, .Word = "hint"};
-    case TMessageKind::Warning: return {.Offset = 1358, .Word = "warning"};
-    default: return {.Offset = 0, .Word = "error"};
+    case TMessageKind::Error:
+      return {.Offset = 300, .Word = "error"};
+    case TMessageKind::Hint:
+      return {.Offset = 1000, .Word = "hint"};
+    case TMessageKind::Warning:
+      return {.Offset = 1358, .Word = "warning"};
+    default:
+      return {.Offset = 0, .Word = "error"};
   }
 }
 
@@ -66,8 +71,10 @@ void NoteKind(const TErrorStructure& record) {
   switch (record.Kind) {
     case TMessageKind::Hint:
     case TMessageKind::Warning:
-    case TMessageKind::Information: return;
-    default: GErrorPrinted = true;
+    case TMessageKind::Information:
+      return;
+    default:
+      GErrorPrinted = true;
   }
 }
 
@@ -86,13 +93,13 @@ std::string_view DriverMessageText(TDriverMessage number) {
 }
 
 std::string FormatInfoRecord(const TErrorStructure& r) {
-  return IntToStr(r.Number) + '\t' + IntToStr(r.Line) + '/' + IntToStr(r.Column) + '\t' + r.FileName + '\t' + r.Text +
-         "\xFF\r\n";
+  return IntToStr(r.Number) + '\t' + IntToStr(r.Line) + '/' + IntToStr(r.Column) + '\t' + r.FileName + '\t' +
+         r.Text + "\xFF\r\n";
 }
 
 std::string FormatShortRecord(const TErrorStructure& r) {
-  return IntToStr(r.Number + KindForm(r.Kind).Offset) + '\t' + IntToStr(r.Line) + '\t' + r.FileName + '\t' + r.Text +
-         "\xFF\r\n";
+  return IntToStr(r.Number + KindForm(r.Kind).Offset) + '\t' + IntToStr(r.Line) + '\t' + r.FileName + '\t' +
+         r.Text + "\xFF\r\n";
 }
 
 std::string FormatLongRecord(const TErrorStructure& r) {
@@ -101,7 +108,9 @@ std::string FormatLongRecord(const TErrorStructure& r) {
          ", Line: " + IntToStr(r.Line) + ", Column: " + IntToStr(r.Column) + "): " + r.Text + "\r\r\n";
 }
 
-void SetConsoleSink(TConsoleSink sink) { Sink() = std::move(sink); }
+void SetConsoleSink(TConsoleSink sink) {
+  Sink() = std::move(sink);
+}
 
 void ConsoleWrite(std::string_view bytes) {
   if (Sink()) {
@@ -113,11 +122,21 @@ void ConsoleWrite(std::string_view bytes) {
     throw std::runtime_error("cannot write to standard output");
 }
 
-bool ErrorRecordPrinted() { return GErrorPrinted; }
-void ResetErrorRecordPrinted() { GErrorPrinted = false; }
+bool ErrorRecordPrinted() {
+  return GErrorPrinted;
+}
+void ResetErrorRecordPrinted() {
+  GErrorPrinted = false;
+}
 
-void PrintInfo(std::unique_ptr<TErrorStructure> record) { Print(std::move(record), FormatInfoRecord); }
-void PrintShort(std::unique_ptr<TErrorStructure> record) { Print(std::move(record), FormatShortRecord); }
-void PrintLong(std::unique_ptr<TErrorStructure> record) { Print(std::move(record), FormatLongRecord); }
+void PrintInfo(std::unique_ptr<TErrorStructure> record) {
+  Print(std::move(record), FormatInfoRecord);
+}
+void PrintShort(std::unique_ptr<TErrorStructure> record) {
+  Print(std::move(record), FormatShortRecord);
+}
+void PrintLong(std::unique_ptr<TErrorStructure> record) {
+  Print(std::move(record), FormatLongRecord);
+}
 
 }  // namespace vel

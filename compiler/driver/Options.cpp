@@ -86,18 +86,21 @@ bool ReadIntegerPrefix(std::string_view text, int32_t& value) {
 }
 
 // The folder a value names: up to its last "/", that "/" dropped unless it is the root.
-std::string FolderPart(std::string_view value) { return ExtractFileDir(value); }
+std::string FolderPart(std::string_view value) {
+  return ExtractFileDir(value);
+}
 
 }  // namespace
 
 void TTallixDriver::RegisterOptionHandlers() {
-  FHandlers = {&TTallixDriver::OptIVB, &TTallixDriver::OptVPRO, &TTallixDriver::OptHEAP, &TTallixDriver::OptLHF,
-               &TTallixDriver::OptDBG, &TTallixDriver::OptMSF,  &TTallixDriver::OptANL,  &TTallixDriver::OptGC,
-               &TTallixDriver::OptANL, &TTallixDriver::OptFO,   &TTallixDriver::OptSP,   &TTallixDriver::OptIP,
-               &TTallixDriver::OptEH,  &TTallixDriver::OptPF,   &TTallixDriver::OptRA,   &TTallixDriver::OptN,
-               &TTallixDriver::OptP,   &TTallixDriver::OptB,    &TTallixDriver::OptL,    &TTallixDriver::OptR,
-               &TTallixDriver::OptE,   &TTallixDriver::OptO,    &TTallixDriver::OptC,    &TTallixDriver::OptY,
-               &TTallixDriver::OptUICD};
+  FHandlers = {
+      &TTallixDriver::OptIVB, &TTallixDriver::OptVPRO, &TTallixDriver::OptHEAP, &TTallixDriver::OptLHF,
+      &TTallixDriver::OptDBG, &TTallixDriver::OptMSF,  &TTallixDriver::OptANL,  &TTallixDriver::OptGC,
+      &TTallixDriver::OptANL, &TTallixDriver::OptFO,   &TTallixDriver::OptSP,   &TTallixDriver::OptIP,
+      &TTallixDriver::OptEH,  &TTallixDriver::OptPF,   &TTallixDriver::OptRA,   &TTallixDriver::OptN,
+      &TTallixDriver::OptP,   &TTallixDriver::OptB,    &TTallixDriver::OptL,    &TTallixDriver::OptR,
+      &TTallixDriver::OptE,   &TTallixDriver::OptO,    &TTallixDriver::OptC,    &TTallixDriver::OptY,
+      &TTallixDriver::OptUICD};
 }
 
 int32_t TTallixDriver::HandleParams() {
@@ -182,7 +185,9 @@ int32_t TTallixDriver::OptIVB(const std::string& value, int&) {
   return 0;
 }
 
-int32_t TTallixDriver::OptVPRO(const std::string&, int&) { return 0; }
+int32_t TTallixDriver::OptVPRO(const std::string&, int&) {
+  return 0;
+}
 
 int32_t TTallixDriver::OptHEAP(const std::string& value, int&) {
   int32_t size = 0;
@@ -284,7 +289,8 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
     const std::string name = ExtractFileName(project.Sources[i]);
     if (!Trim(name).empty()) Settings->Sources.Add(name);
   }
-  for (int i = 0; i < project.Binaries.Count(); ++i) Settings->Libraries.Add(ExtractFileName(project.Binaries[i]));
+  for (int i = 0; i < project.Binaries.Count(); ++i)
+    Settings->Libraries.Add(ExtractFileName(project.Binaries[i]));
   for (int i = 0; i < project.DefineFiles.Count(); ++i)
     Settings->DefineFiles.Add(ExtractFileName(project.DefineFiles[i]));
 
@@ -297,7 +303,8 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
   for (int i = 0; i < project.UsedLibraries.Count(); ++i) {
     for (std::size_t k = 0; k < aliases.size(); ++k) {
       if (!SameText(aliases[k].Alias, project.UsedLibraries[i])) continue;
-      if (static_cast<int>(k) < files.Count()) addUnique(Settings->Libraries, ChangeFileExt(files[k], ".vlb"));
+      if (static_cast<int>(k) < files.Count())
+        addUnique(Settings->Libraries, ChangeFileExt(files[k], ".vlb"));
       break;
     }
   }
@@ -347,10 +354,16 @@ int32_t TTallixDriver::OptE(const std::string& value, int&) {
   Compiler->SetMemoryModel(0);
   if (value.empty()) return 0;
   switch (UpCase(value[0])) {
-    case 'C': Compiler->SetMemoryModel(1); break;
-    case 'L': Compiler->SetMemoryModel(2); break;
-    case 'S': break;
-    default: Builder->Warning(TDriverMessage::UnknownMemoryModel, 0, " ", value);
+    case 'C':
+      Compiler->SetMemoryModel(1);
+      break;
+    case 'L':
+      Compiler->SetMemoryModel(2);
+      break;
+    case 'S':
+      break;
+    default:
+      Builder->Warning(TDriverMessage::UnknownMemoryModel, 0, " ", value);
   }
   return 0;
 }
@@ -373,7 +386,9 @@ int32_t TTallixDriver::OptO(const std::string& value, int&) {
   return 0;
 }
 
-int32_t TTallixDriver::OptC(const std::string&, int&) { return 0; }
+int32_t TTallixDriver::OptC(const std::string&, int&) {
+  return 0;
+}
 
 int32_t TTallixDriver::OptY(const std::string&, int&) {
   Compiler->SeparateLiterals = false;

@@ -9,10 +9,10 @@
 #include "compiler/core/PascalCompilerPIC.h"
 #include "compiler/driver/Builder.h"
 #include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/SymbolRules.h"
 #include "compiler/frontend/Processor.h"
 #include "compiler/frontend/Project.h"
 #include "compiler/frontend/ProjectInfo.h"
+#include "compiler/frontend/SymbolRules.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
@@ -40,7 +40,9 @@ void MoveToFront(TStringList& list, const std::string& folder) {
 
 TTallixDriver::TTallixDriver() = default;
 
-TTallixDriver::~TTallixDriver() { FreeGlobalObjects(); }
+TTallixDriver::~TTallixDriver() {
+  FreeGlobalObjects();
+}
 
 uint32_t TTallixDriver::Ticks() {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -60,7 +62,9 @@ void TTallixDriver::CreateGlobalObjects() {
   ErrorCount = 0;
   Settings->SetDeviceName("");
   ClockMHz = 0;
-  Processor->OnCompile = [this](const std::string& file, bool asUnit) { return Builder->CompileFile(file, asUnit); };
+  Processor->OnCompile = [this](const std::string& file, bool asUnit) {
+    return Builder->CompileFile(file, asUnit);
+  };
   Compiler->SetProjectInfo(Settings.get());
   Compiler->SetMcuInfo(McuInfo.get());
   Compiler->UnitInfoCache = &UnitInfoCache;
@@ -75,7 +79,9 @@ int TTallixDriver::Run(const std::vector<std::string>& args) {
   return ExitCode();
 }
 
-int TTallixDriver::ExitCode() const { return FCompleted && !ErrorRecordPrinted() ? 0 : 1; }
+int TTallixDriver::ExitCode() const {
+  return FCompleted && !ErrorRecordPrinted() ? 0 : 1;
+}
 
 void TTallixDriver::Build(const std::vector<std::string>& args) {
   StartTicks = Ticks();
@@ -109,7 +115,7 @@ int32_t TTallixDriver::RunBuild() {
   }
 
   const std::string& device = Settings->DeviceName;
-  const std::string family = device.starts_with("P18")   ? "uses/P18/"
+  const std::string family = device.starts_with("P18") ? "uses/P18/"
                              : IsPic16Enhanced(device) ? "Uses/P16_Enh/"
                                                        : "Uses/P16/";
   MoveToFront(Settings->SearchPaths, ProgramFolder + family);
@@ -140,7 +146,8 @@ int32_t TTallixDriver::RunBuild() {
   ticks = Ticks();
   if (LinkProject() > 0) return Builder->Error(TDriverMessage::LinkFailed, 0, "", Settings->ProjectName);
   Builder->Info(TDriverMessage::Linked, 0, " ", IntToStr(Ticks() - ticks));
-  Builder->Info(TDriverMessage::ProjectCompleted, 0, " ", Settings->ProjectName, IntToStr(Ticks() - StartTicks));
+  Builder->Info(TDriverMessage::ProjectCompleted, 0, " ", Settings->ProjectName,
+                IntToStr(Ticks() - StartTicks));
   FCompleted = true;
   return 0;
 }
@@ -182,7 +189,8 @@ void TTallixDriver::PrepareDevice() {
   CollectLibraryNames(libraries);
   Processor->SetLibraries(&McuInfo->GetSystemLibraryFiles(), &libraries);
   Processor->SetMcuInfo(McuInfo.get());
-  if (Processor->LoadLibraries() != 0) Builder->Error(TDriverMessage::LinkFailed, 0, "", Settings->ProjectName);
+  if (Processor->LoadLibraries() != 0)
+    Builder->Error(TDriverMessage::LinkFailed, 0, "", Settings->ProjectName);
   Compiler->SetProcessor(Processor.get());
 }
 
@@ -220,7 +228,8 @@ bool TTallixDriver::CollectLinkFiles() {
   LinkFiles.Clear();
   const std::string& device = Settings->DeviceName;
   std::string mcuLibrary = ProgramFolder + "Defs/" + device + ".vlb";
-  if (!FileExists(mcuLibrary)) mcuLibrary = ChangeFileExt(Settings->FindInSearchPaths(device + ".vrsc"), ".vlb");
+  if (!FileExists(mcuLibrary))
+    mcuLibrary = ChangeFileExt(Settings->FindInSearchPaths(device + ".vrsc"), ".vlb");
   if (!FileExists(mcuLibrary)) return false;
   LinkFiles.Add(ResolvePathCase(mcuLibrary));
 

@@ -50,7 +50,7 @@ class TTallixDriver {
   TStringList LinkFiles;
   TStringList UnitInfoCache{true};  // owns the unit information of every compiler of the build
   uint32_t StartTicks = 0;
-  std::string ProgramFolder;  // folder of the running program, with its trailing "/"
+  std::string ProgramFolder;      // folder of the running program, with its trailing "/"
   std::vector<std::string> Args;  // the command line without the program name
 
   // Build steps.

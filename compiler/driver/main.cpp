@@ -11,7 +11,9 @@ namespace {
 
 // Ctrl+C and termination end the process at once; the main thread may be using every object,
 // so nothing is released here.
-extern "C" void EndOnSignal(int) { _exit(1); }
+extern "C" void EndOnSignal(int) {
+  _exit(1);
+}
 
 void InstallSignalHandlers() {
   struct sigaction action = {};

@@ -29,7 +29,6 @@ void MoveToFront(TStringList& list, const std::string& folder) {
   list.Insert(0, folder);
 }
 
-
 }  // namespace
 
 TProject::TProject() : FProcessor(std::make_unique<TProcessor>()) {
@@ -43,7 +42,9 @@ void TProject::SetFileName(std::string_view name) {
   ProjectFileName = name;
   ProjectFolder = ExtractFilePath(name);
   ShortName = ExtractFileName(name);
-  auto derived = [name](std::string_view ext) { return name.empty() ? std::string() : ChangeFileExt(name, ext); };
+  auto derived = [name](std::string_view ext) {
+    return name.empty() ? std::string() : ChangeFileExt(name, ext);
+  };
   HexFileName = derived(".hex");
   DbgFileName = derived(".dbg");
   EedFileName = derived(".eed");

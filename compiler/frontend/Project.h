@@ -70,10 +70,10 @@ class TProject {
   // The value a search path's object slot holds when the path is stored relative to the project.
   static constexpr intptr_t RelativePath = 1;
 
-  int32_t BuildType = 0;  // 1 = in-circuit-debugger build
+  int32_t BuildType = 0;                         // 1 = in-circuit-debugger build
   std::function<void(TProject&, int)> OnChange;  // after the device or the clock was set
-  std::string DeviceName;  // upper case
-  int32_t Clock = 0;       // Hz
+  std::string DeviceName;                        // upper case
+  int32_t Clock = 0;                             // Hz
   int32_t MemoryModel = 0;
   std::string HexFileName, DbgFileName, EedFileName, EepromFileName, AsmFileName, LstFileName, LogFileName,
       WchFileName, DctFileName, CfgFileName;

@@ -15,7 +15,9 @@ namespace vel {
 
 namespace {
 
-std::string Key(std::string_view prefix, int k) { return std::string(prefix) + IntToStr(k); }
+std::string Key(std::string_view prefix, int k) {
+  return std::string(prefix) + IntToStr(k);
+}
 
 // Lines "name=value" of a section, without its Count key.
 void ReadNodeLines(const TIniFile& ini, std::string_view section, TStringList& lines) {
@@ -116,7 +118,8 @@ TProject* TProject::LoadFromFile(std::string_view name) {
     ReadNodeLines(ini, "LIB_EXPANDED_NODES", LibExpandedNodes);
 
     for (const std::string* output : {&HexFileName, &AsmFileName, &LstFileName, &LogFileName})
-      if (FileExists(*output) && Outputs.IndexOf(*output) < 0) AddFileEntry(Outputs, *output, false, false, -1, true);
+      if (FileExists(*output) && Outputs.IndexOf(*output) < 0)
+        AddFileEntry(Outputs, *output, false, false, -1, true);
   } catch (const std::exception&) {
     result = nullptr;
   }
@@ -172,7 +175,8 @@ bool TProject::SaveToFile(std::string_view name) {
   WriteFileList(ini, "PLDS", DefineFiles);
   ini.EraseSection("Useses");
   ini.WriteInteger("Useses", "Count", UsedLibraries.Count());
-  for (int k = 0; k < UsedLibraries.Count(); ++k) ini.WriteString("Useses", Key("File", k), Relative(UsedLibraries[k]));
+  for (int k = 0; k < UsedLibraries.Count(); ++k)
+    ini.WriteString("Useses", Key("File", k), Relative(UsedLibraries[k]));
   if (DesignerFiles.Count() > 0) ini.WriteString("Vistel", "File", Relative(DesignerFiles[0]));
 
   ini.WriteInteger("MEMORY_MODEL", "Value", MemoryModel);
@@ -219,8 +223,8 @@ std::unique_ptr<TProject> TProject::SaveAsCopy(std::string_view newFile, std::st
     if (!FileExists(to) && !CopyFile(ResolvePathCase(from), to, true)) failedCopies.Add(from);
   };
   const std::pair<const TStringList*, TStringList*> lists[] = {
-      {&Sources, &copy->Sources},         {&Binaries, &copy->Binaries},       {&Images, &copy->Images},
-      {&EepromFiles, &copy->EepromFiles}, {&OtherFiles, &copy->OtherFiles},   {&Headers, &copy->Headers},
+      {&Sources, &copy->Sources},         {&Binaries, &copy->Binaries},           {&Images, &copy->Images},
+      {&EepromFiles, &copy->EepromFiles}, {&OtherFiles, &copy->OtherFiles},       {&Headers, &copy->Headers},
       {&DefineFiles, &copy->DefineFiles}, {&DesignerFiles, &copy->DesignerFiles},
   };
   for (const auto& [from, to] : lists) {
@@ -232,7 +236,8 @@ std::unique_ptr<TProject> TProject::SaveAsCopy(std::string_view newFile, std::st
   }
   for (int i = 0; i < UsedLibraries.Count(); ++i)
     if (copy->UsedLibraries.IndexOf(UsedLibraries[i]) < 0) copy->UsedLibraries.Add(UsedLibraries[i]);
-  if (copy->Sources.Count() > 0) copy->AddFileEntry(copy->OpenedFiles, copy->Sources[0], false, false, -1, false);
+  if (copy->Sources.Count() > 0)
+    copy->AddFileEntry(copy->OpenedFiles, copy->Sources[0], false, false, -1, false);
   for (int i = 0; i < SearchPaths.Count(); ++i)
     if (!SearchPaths[i].empty() && !SameFileName(SearchPaths[i], ProjectFolder))
       copy->SearchPaths.AddObject(SearchPaths[i], SearchPaths.Objects(i));

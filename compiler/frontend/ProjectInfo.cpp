@@ -15,7 +15,9 @@ TProjectInfo::TProjectInfo() {
 void TProjectInfo::SetProjectFileName(std::string_view name) {
   ProjectFileName = name;
   ProjectFolder = ExtractFilePath(name);
-  auto derived = [name](std::string_view ext) { return name.empty() ? std::string() : ChangeFileExt(name, ext); };
+  auto derived = [name](std::string_view ext) {
+    return name.empty() ? std::string() : ChangeFileExt(name, ext);
+  };
   HexFileName = derived(".hex");
   LstFileName = derived(".lst");
   AsmFileName = derived(".asm");
@@ -39,7 +41,8 @@ void TProjectInfo::LoadFromFile() {
   if (Clock > 1000) SetClock(Clock / 1000000);
 
   const int32_t pathCount = ini.ReadInteger("SEARCH_PATH", "Count", 0);
-  for (int32_t k = 0; k < pathCount; ++k) SearchPaths.Add(ini.ReadString("SEARCH_PATH", "Path" + IntToStr(k), ""));
+  for (int32_t k = 0; k < pathCount; ++k)
+    SearchPaths.Add(ini.ReadString("SEARCH_PATH", "Path" + IntToStr(k), ""));
   if (SearchPaths.IndexOf(ProjectFolder) < 0) SearchPaths.Add(ProjectFolder);
 
   const int32_t fileCount = ini.ReadInteger("FILES", "Count", 0);

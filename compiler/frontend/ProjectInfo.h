@@ -18,7 +18,7 @@ class TProjectInfo {
   std::string ProjectFileName;
   std::string HexFileName;
   std::string AsmFileName;
-  std::string DbgFileName;  // the linker derives the ".dlt" and ".cof" names from it
+  std::string DbgFileName;    // the linker derives the ".dlt" and ".cof" names from it
   std::string ProjectFolder;  // with its trailing "/"
   std::string LstFileName;
   std::string CfgFileName;

@@ -21,12 +21,12 @@ class TP16P18Linker {
   // Links the libraries (the first is the device's definition library); adds its errors to ErrorCount.
   void Link(const TStringList& libraryFiles);
 
-  TProjectInfo* Settings = nullptr;    // not owned
+  TProjectInfo* Settings = nullptr;     // not owned
   TMcuInfoAbstract* McuInfo = nullptr;  // not owned
-  bool LongHexFormat = false;          // option -LHF
-  bool Rebuild = false;                // option -R
-  TMessageHandler OnMessage;           // errors (Kind 0), hints (1), warnings (2)
-  TMessageHandler OnInformation;       // Kind 6; unassigned, no information records are made
+  bool LongHexFormat = false;           // option -LHF
+  bool Rebuild = false;                 // option -R
+  TMessageHandler OnMessage;            // errors (Kind 0), hints (1), warnings (2)
+  TMessageHandler OnInformation;        // Kind 6; unassigned, no information records are made
   int32_t ErrorCount = 0;
 
  private:

@@ -8,8 +8,8 @@
 namespace vel {
 namespace {
 
-TErrorStructure Record(int32_t number, TMessageKind kind, std::string file, std::string text, int32_t line = 0,
-                       int32_t column = 0) {
+TErrorStructure Record(int32_t number, TMessageKind kind, std::string file, std::string text,
+                       int32_t line = 0, int32_t column = 0) {
   TErrorStructure r;
   r.Number = number;
   r.Kind = kind;
@@ -28,9 +28,11 @@ TEST(ConsoleMessages, LineFormsAndOffsets) {
   };
   const TCase cases[] = {
       {"information 139", Record(139, TMessageKind::Information, " ", "All files Compiled in 1250 ms"),
-       "139\t0/0\t \tAll files Compiled in 1250 ms\xFF\r\n", "139\t0\t \tAll files Compiled in 1250 ms\xFF\r\n",
+       "139\t0/0\t \tAll files Compiled in 1250 ms\xFF\r\n",
+       "139\t0\t \tAll files Compiled in 1250 ms\xFF\r\n",
        "error[139]( , Line: 0, Column: 0): All files Compiled in 1250 ms\r\r\n"},
-      {"driver error 65", Record(65, TMessageKind::Error, "", "device parameter missing (for example -PAT82...)"),
+      {"driver error 65",
+       Record(65, TMessageKind::Error, "", "device parameter missing (for example -PAT82...)"),
        "65\t0/0\t\tdevice parameter missing (for example -PAT82...)\xFF\r\n",
        "365\t0\t\tdevice parameter missing (for example -PAT82...)\xFF\r\n",
        "error[365](, Line: 0, Column: 0): device parameter missing (for example -PAT82...)\r\r\n"},
@@ -41,8 +43,8 @@ TEST(ConsoleMessages, LineFormsAndOffsets) {
        "error[604](a.vrsc, Line: 12, Column: 7): x\r\r\n"},
       {"hint", Record(15, TMessageKind::Hint, "u", "h"), "15\t0/0\tu\th\xFF\r\n", "1015\t0\tu\th\xFF\r\n",
        "hint[1015](u, Line: 0, Column: 0): h\r\r\n"},
-      {"unknown kind", Record(7, static_cast<TMessageKind>(9), "", "t"), "7\t0/0\t\tt\xFF\r\n", "7\t0\t\tt\xFF\r\n",
-       "error[7](, Line: 0, Column: 0): t\r\r\n"},
+      {"unknown kind", Record(7, static_cast<TMessageKind>(9), "", "t"), "7\t0/0\t\tt\xFF\r\n",
+       "7\t0\t\tt\xFF\r\n", "error[7](, Line: 0, Column: 0): t\r\r\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -70,7 +72,8 @@ TEST_F(DriverMessages, ErrorsArePrintedUpToThe99thAndAllCounted) {
   for (int i = 1; i <= 120; ++i) Driver.Builder->Error(TDriverMessage::NoFiles, 0, "");
   EXPECT_EQ(Driver.ErrorCount, 120);
   std::size_t printed = 0;
-  for (std::size_t at = Output.find("error[364]"); at != std::string::npos; at = Output.find("error[364]", at + 1))
+  for (std::size_t at = Output.find("error[364]"); at != std::string::npos;
+       at = Output.find("error[364]", at + 1))
     ++printed;
   EXPECT_EQ(printed, 99u);
   EXPECT_EQ(Driver.Builder->Error(TDriverMessage::NoFiles, 0, ""), 0);

@@ -118,8 +118,8 @@ TEST_F(Driver, PrefixMatchingFollowsTableOrder) {
 
 TEST_F(Driver, SearchPathOptionTakesTheFolderPart) {
   Folder.Write("sub/x.txt", "");
-  Params({"-MSF", "-SP" + Folder.Path() + "sub", "-SP" + Folder.Path() + "sub/", "-SP/no/such/folder/", "-IP/no/x/",
-          "-B", Folder.Path()});
+  Params({"-MSF", "-SP" + Folder.Path() + "sub", "-SP" + Folder.Path() + "sub/", "-SP/no/such/folder/",
+          "-IP/no/x/", "-B", Folder.Path()});
   ASSERT_EQ(D.Settings->SearchPaths.Count(), 2);
   EXPECT_EQ(D.Settings->SearchPaths[0], Folder.Path());
   EXPECT_EQ(D.Settings->SearchPaths[1], Folder.Path() + "sub/");
@@ -166,7 +166,8 @@ TEST_F(Driver, MissingClockDefaultsTo8MHz) {
   Folder.Write("main.vrsc", "program main; begin end.");
   Folder.Write("P16F877A.vrsc", "unit P16F877A; implementation end.");
   D.Build({"-MSF", "-pP16F877A", "-SP" + Folder.Path(), "main.vrsc"});
-  EXPECT_TRUE(Output.starts_with("1500\t0\t\tBad or missing fosc parameter. Default value 8MHz used\xFF\r\n"));
+  EXPECT_TRUE(
+      Output.starts_with("1500\t0\t\tBad or missing fosc parameter. Default value 8MHz used\xFF\r\n"));
   EXPECT_EQ(D.Settings->Clock, 8);
   EXPECT_GE(D.Compiler->Defines().IndexOf("__FOSC_8000000__"), 0);
   EXPECT_EQ(D.ExitCode(), 1);

@@ -19,11 +19,14 @@ constexpr std::string_view UsageTail =
     "-UICD               build for Pindrel\r\n"
     "-GC                 Generate COFF file\r\n\r\n";
 
-std::size_t CountLines(std::string_view text) { return std::ranges::count(text, '\n'); }
+std::size_t CountLines(std::string_view text) {
+  return std::ranges::count(text, '\n');
+}
 
 TEST(TallixProcess, NoArgumentPrintsUsageThenError365InLongForm) {
   const auto run = RunTallix({});
-  const std::string error = "error[365](, Line: 0, Column: 0): device parameter missing (for example -PAT82...)\r\r\n";
+  const std::string error =
+      "error[365](, Line: 0, Column: 0): device parameter missing (for example -PAT82...)\r\r\n";
   ASSERT_TRUE(run.Output.starts_with(UsageHead));
   ASSERT_TRUE(run.Output.ends_with(std::string(UsageTail) + error));
   EXPECT_EQ(CountLines(run.Output), 34u + 1u);
@@ -40,8 +43,9 @@ TEST(TallixProcess, ShortFormSwitchesDriverRecords) {
 
 TEST(TallixProcess, UnknownOptionEndsTheRunWithUsage) {
   const auto run = RunTallix({"-pP16F877A", "-Zap", "x.vrsc"});
-  const std::string expected = "error[350]( , Line: 0, Column: 0): Unknown commmand line Option: 'Zap'\r\r\n"
-                               "error[367](, Line: 0, Column: 0): invalid parameter string\r\r\n";
+  const std::string expected =
+      "error[350]( , Line: 0, Column: 0): Unknown commmand line Option: 'Zap'\r\r\n"
+      "error[367](, Line: 0, Column: 0): invalid parameter string\r\r\n";
   ASSERT_TRUE(run.Output.starts_with(expected + std::string(UsageHead)));
   EXPECT_TRUE(run.Output.ends_with(UsageTail));
   EXPECT_EQ(run.ExitCode, 1);
@@ -56,7 +60,8 @@ TEST(TallixProcess, LoneDashAtTheEndIsAnInvalidParameterString) {
 TEST(TallixProcess, FileArgumentsAreSortedByExtension) {
   TScratchFolder folder;
   folder.Write("a.VRSC", "program a; begin end.");
-  const auto run = RunTallix({"-MSF", "-pP16F877A", "-fo8", "-SP" + folder.Path(), "a.VRSC", "noext", "b.txt"});
+  const auto run =
+      RunTallix({"-MSF", "-pP16F877A", "-fo8", "-SP" + folder.Path(), "a.VRSC", "noext", "b.txt"});
   EXPECT_NE(run.Output.find("351\t0\t \tFile exstension missing: 'noext'\xFF\r\n"), std::string::npos);
   EXPECT_NE(run.Output.find("352\t0\t \tIllegal file type: 'b.txt'\xFF\r\n"), std::string::npos);
   EXPECT_EQ(run.Output.find("'a.VRSC'"), std::string::npos);

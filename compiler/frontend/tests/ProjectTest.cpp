@@ -186,9 +186,10 @@ TEST_F(ProjectFile, VectorBaseIsWrittenAsEightHexDigits) {
 TEST_F(ProjectFile, SaveKeepsMissingEntries) {
   Write("a.vrsc", "");
   Write("c.vrsc", "");
-  const std::string file = Write("p.vrprj", Lines({"[DEVICE]", "Name=P16F877A", "[FILES]", "Count=3", "File0=a.vrsc",
-                                                    "File1=b.vrsc", "File2=c.vrsc", "[SEARCH_PATH]", "Count=3",
-                                                    "Path0=./gone/", "Path1=./", "Path2=" + ProgramFolder + "Defs/"}));
+  const std::string file =
+      Write("p.vrprj", Lines({"[DEVICE]", "Name=P16F877A", "[FILES]", "Count=3", "File0=a.vrsc",
+                              "File1=b.vrsc", "File2=c.vrsc", "[SEARCH_PATH]", "Count=3", "Path0=./gone/",
+                              "Path1=./", "Path2=" + ProgramFolder + "Defs/"}));
   ASSERT_TRUE(Project.LoadFromFile(file));
   ASSERT_TRUE(Project.SaveToFile(file));
   const std::string saved = Read(file);
@@ -202,8 +203,8 @@ TEST_F(ProjectFile, SaveKeepsMissingEntries) {
 }
 
 TEST_F(ProjectFile, LoadingLeavesTheWorkingFolderAndTheFileAlone) {
-  const std::string text = Lines({"[DEVICE]", "Name=p16f1827", "[EXPANDED NODES]", "Count=2", "0=Sources", "1=",
-                                  "[LIB_EXPANDED_NODES]", "Math=1", "Count=1"});
+  const std::string text = Lines({"[DEVICE]", "Name=p16f1827", "[EXPANDED NODES]", "Count=2", "0=Sources",
+                                  "1=", "[LIB_EXPANDED_NODES]", "Math=1", "Count=1"});
   const std::string file = Write("old.vrprj", text);
   const auto before = std::filesystem::current_path();
   ASSERT_TRUE(Project.LoadFromFile(file));
@@ -232,8 +233,8 @@ TEST_F(ProjectFile, MissingOrUnreadableFileLoadsNothing) {
 TEST_F(ProjectFile, TwoSourceFoldersJoinTheSearchPaths) {
   Write("a/one.vrsc", "");
   Write("b/two.vrsc", "");
-  ASSERT_TRUE(Project.LoadFromFile(
-      Write("p.vrprj", Lines({"[DEVICE]", "Name=P16F877A", "[FILES]", "Count=2", "File0=a/one.vrsc", "File1=b/two.vrsc"}))));
+  ASSERT_TRUE(Project.LoadFromFile(Write("p.vrprj", Lines({"[DEVICE]", "Name=P16F877A", "[FILES]", "Count=2",
+                                                           "File0=a/one.vrsc", "File1=b/two.vrsc"}))));
   EXPECT_GE(Project.SearchPaths.IndexOf(Folder + "a/"), 0);
   EXPECT_GE(Project.SearchPaths.IndexOf(Folder + "b/"), 0);
   std::string name = "two.vrsc";
