@@ -16,7 +16,7 @@ constexpr int32_t kRamLast = 0x7FFF;
 }
 }  // namespace
 
-TAbstractDebuger::TAbstractDebuger() {
+TAbstractDebuger::TAbstractDebuger(const TMcuInfoPIC* mcu) : Mcu(mcu) {
   Ram.AddRange(0, kRamLast);
   PreviousRam.AddRange(0, kRamLast);
 }

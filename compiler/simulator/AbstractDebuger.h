@@ -16,6 +16,7 @@
 namespace vel {
 
 class TDisAssmList;
+class TMcuInfoPIC;
 class TVLBFile;
 class TSymbol;
 
@@ -26,7 +27,8 @@ struct EAbstractError : std::logic_error {
 
 class TAbstractDebuger {
  public:
-  TAbstractDebuger();
+  // The MCU description is kept, never changed and not owned.
+  explicit TAbstractDebuger(const TMcuInfoPIC* mcu = nullptr);
   virtual ~TAbstractDebuger();
   TAbstractDebuger(const TAbstractDebuger&) = delete;
   TAbstractDebuger& operator=(const TAbstractDebuger&) = delete;
@@ -103,6 +105,7 @@ class TAbstractDebuger {
   TRamArrayList Ram;
   TRamArrayList PreviousRam;
   bool SessionActive = false;
+  const TMcuInfoPIC* Mcu = nullptr;
   std::string ListingFileName;
   bool DisassemblyMode = false;
   std::vector<std::string> UnitNames;

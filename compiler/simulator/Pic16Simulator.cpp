@@ -1,6 +1,7 @@
 #include "compiler/simulator/Pic16Simulator.h"
 
 #include "compiler/frontend/InstructionTables.h"
+#include "compiler/frontend/McuInfo.h"
 
 namespace vel {
 
@@ -15,8 +16,7 @@ bool IsCoreMirror(int32_t a) {
 }
 }  // namespace
 
-TPic16Simulator::TPic16Simulator(TMappedAddressTest isMappedAddress)
-    : FIsMappedAddress(std::move(isMappedAddress)) {}
+TPic16Simulator::TPic16Simulator(const TMcuInfoPIC16* mcu) : TPicSimulator(mcu), FMcu16(mcu) {}
 
 uint8_t TPic16Simulator::ReadRam(int32_t address) {
   if (address == kIndf) {
@@ -41,10 +41,10 @@ void TPic16Simulator::WriteRam(int32_t address, uint8_t value) {
   }
   if (address == kPcl) FPclWritten = true;
   TAbstractDebuger::WriteRam(address, value);
-  if (!FIsMappedAddress || address < 0 || address >= 0x200) return;
+  if (FMcu16 == nullptr || address < 0 || address >= 0x200) return;
   const int32_t own = address >> 7;
   for (int32_t bank = 0; bank < 4; ++bank)
-    if (bank != own && FIsMappedAddress(bank, address))
+    if (bank != own && FMcu16->IsMappedAddress(bank, address))
       TAbstractDebuger::WriteRam((address & 0x7F) | (bank * 128), value);
 }
 

@@ -3,18 +3,17 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "compiler/simulator/PicSimulator.h"
 
 namespace vel {
 
+class TMcuInfoPIC16;
+
 class TPic16Simulator : public TPicSimulator {
  public:
-  // Whether the device makes the register at an address visible in another bank as well.
-  using TMappedAddressTest = std::function<bool(int32_t bank, int32_t address)>;
-
-  explicit TPic16Simulator(TMappedAddressTest isMappedAddress = {});
+  // The description gives the registers mirrored into other banks; kept, not owned.
+  explicit TPic16Simulator(const TMcuInfoPIC16* mcu = nullptr);
 
   void WriteRam(int32_t address, uint8_t value) override;
   uint8_t ReadRam(int32_t address) override;
@@ -101,7 +100,7 @@ class TPic16Simulator : public TPicSimulator {
   int32_t ExecSublw(const TDebugCodeStruct& r);
   int32_t ExecXorlw(const TDebugCodeStruct& r);
 
-  TMappedAddressTest FIsMappedAddress;
+  const TMcuInfoPIC16* FMcu16 = nullptr;
   // Circular return stack as on the chip: the ninth push overwrites the oldest entry.
   std::array<int64_t, kStackSize> FStack{};
   int32_t FStackIndex = 0;  // next free slot

@@ -17,6 +17,8 @@ struct ESimulatorError : std::runtime_error {
 
 class TPicSimulator : public TAbstractDebuger {
  public:
+  using TAbstractDebuger::TAbstractDebuger;
+
   // Family program memory, one byte per call.
   virtual int64_t ReadProgramByte(int64_t index) = 0;
 

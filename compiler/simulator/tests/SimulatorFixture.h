@@ -8,14 +8,24 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/frontend/McuInfo.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
 
 namespace vel::testing {
 
-// Registers 0x70-0x7F appear in every bank of the PIC16F877A.
-inline bool P16F877AIsMapped(int32_t bank, int32_t address) {
-  return bank >= 0 && bank < 4 && (address & 0x7F) >= 0x70;
+// The part of the PIC16F877A's description the simulator reads: registers 0x70-0x7F appear
+// in every bank.
+inline std::unique_ptr<TMcuInfoPIC16> MakeP16F877A() {
+  auto mcu = std::make_unique<TMcuInfoPIC16>();
+  TMappedMemorys shared;
+  for (int64_t bank = 0; bank < 4; ++bank) {
+    TMappedMemory m;
+    m.Range.SetRange(bank * 128 + 0x70, bank * 128 + 0x7F);
+    shared.Items.push_back(m);
+  }
+  mcu->MappedGroups.push_back(shared);
+  return mcu;
 }
 
 // Register names for the test programs, so that listing lines are source lines.
@@ -24,7 +34,8 @@ inline constexpr std::string_view kP16Header =
     "C equ 0\nDC equ 1\nZ equ 2\nRP0 equ 5\nRP1 equ 6\nIRP equ 7\nW equ 0\nF equ 1\n";
 
 struct TSimulatorSession {
-  std::unique_ptr<TPic16Simulator> Sim = std::make_unique<TPic16Simulator>(P16F877AIsMapped);
+  std::unique_ptr<TMcuInfoPIC16> Mcu = MakeP16F877A();
+  std::unique_ptr<TPic16Simulator> Sim = std::make_unique<TPic16Simulator>(Mcu.get());
   std::vector<std::string> Errors;
   TGpasmProgram Program;
 
