@@ -82,7 +82,6 @@ class TAbstractDebuger {
 
   // Objects the front end attaches; not owned.
   void SetBreakpointList(const TBreakPointList* list) { FBreakpoints = list; }
-  void SetDisAssmList(TDisAssmList* list) { FDisAssmList = list; }
 
   // Shows a "Simulator Error: ..." text; the graphical program shows it in a message box.
   std::function<void(const std::string&)> OnError;
@@ -106,7 +105,8 @@ class TAbstractDebuger {
   TRamArrayList PreviousRam;
   bool SessionActive = false;
   const TMcuInfoPIC* Mcu = nullptr;
-  std::string ListingFileName;
+  TDisAssmList* DisAssmList = nullptr;  // attached by the front end when a ".dlt" file exists
+  std::string ListingFileName;          // attached by the front end
   bool DisassemblyMode = false;
   std::vector<std::string> UnitNames;
   std::string CurrentFile;
@@ -123,7 +123,6 @@ class TAbstractDebuger {
   void BuildAddressMap(const TRecordList<TDebugCodeStruct>& records);
 
   const TBreakPointList* FBreakpoints = nullptr;
-  TDisAssmList* FDisAssmList = nullptr;
   std::vector<TDebugCodeStruct> FRecords;  // what AddressMap points into
 };
 

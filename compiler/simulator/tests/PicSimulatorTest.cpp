@@ -85,6 +85,21 @@ TEST(PicSimulator, StepOverPassesTheCallAndStepOutLeavesTheRoutine) {
   EXPECT_EQ(s.Sim->GetCallDepth(), 0);
 }
 
+TEST(PicSimulator, StepOverOfALongCallFinishesTheLineItStartedOn) {
+  // Line 1: CALL sub, MOVWF 0x20; line 2: GOTO self; sub: 2000 instructions on line 10, RETURN.
+  std::vector<TDebugCodeStruct> records = {MakeP16Record(0x2003, 1, 256), MakeP16Record(0x00A0, 1, 0),
+                                           MakeP16Record(0x2802, 2, 256)};
+  for (int i = 0; i < 2000; ++i) records.push_back(MakeP16Record(0x0000, 10, i == 0 ? 256 : 0));
+  records.push_back(MakeP16Record(0x0008, 11, 256));
+  TSimulatorSession s;
+  s.Load(records);
+  s.At(0);
+  EXPECT_EQ(s.Sim->StepOver(), 1);
+  EXPECT_EQ(s.Sim->StepOver(), 0);
+  EXPECT_EQ(s.Sim->PC, 2) << "the rest of line 1 after the call is part of the step";
+  EXPECT_EQ(s.Sim->CurrentLine, 2);
+}
+
 TEST(PicSimulator, AddressBreakpointStopsRunAndSwitchesToDisassembly) {
   TSimulatorSession s;
   s.Load(kLoop);
