@@ -29,7 +29,8 @@ TDebugCodeStruct Record(uint16_t word, uint16_t line) {
 std::unique_ptr<vel::TPic16Simulator> LoadTightLoop() {
   constexpr std::array<uint16_t, 8> words = {0x0AA0, 0x0820, 0x07A1, 0x1903, 0x0AA2, 0x0BA3, 0x2800, 0x2800};
   vel::TVLBFile file;
-  for (std::size_t i = 0; i < words.size(); ++i) file.AddDebugCode(Record(words[i], static_cast<uint16_t>(i + 1)));
+  for (std::size_t i = 0; i < words.size(); ++i)
+    file.AddDebugCode(Record(words[i], static_cast<uint16_t>(i + 1)));
   auto sim = std::make_unique<vel::TPic16Simulator>();
   sim->LoadDebugModel(file, {"bench.vrsc"});
   sim->SetPC(0);
@@ -41,7 +42,8 @@ void BM_StepTightLoop(benchmark::State& state) {
   sim->Running = true;
   for (auto _ : state) sim->Step();
   state.SetItemsProcessed(state.iterations());
-  state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["instructions/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StepTightLoop);
 
@@ -55,7 +57,8 @@ void BM_RunTightLoop(benchmark::State& state) {
     instructions += vel::TPicSimulator::kRunQuota + 1;
   }
   state.SetItemsProcessed(instructions);
-  state.counters["instructions/s"] = benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+  state.counters["instructions/s"] =
+      benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RunTightLoop);
 

@@ -28,20 +28,38 @@ void TAbstractDebuger::WriteRam(int32_t address, uint8_t value) {
   Ram.WriteByte(address, value);
 }
 
-uint8_t TAbstractDebuger::ReadRam(int32_t address) { return Ram.ReadByte(address); }
+uint8_t TAbstractDebuger::ReadRam(int32_t address) {
+  return Ram.ReadByte(address);
+}
 
 bool TAbstractDebuger::IsRamChanged(int32_t address) const {
   return PreviousRam.ReadByte(address) != Ram.ReadByte(address);
 }
 
-void TAbstractDebuger::PrepareAdvancedBreakpoints(int32_t, int32_t) { Abstract("PrepareAdvancedBreakpoints"); }
-void TAbstractDebuger::UpdateAdvancedBreakpoints(int32_t, int32_t) { Abstract("UpdateAdvancedBreakpoints"); }
-void TAbstractDebuger::GetAdvancedBreakpoints(TStringList&) { Abstract("GetAdvancedBreakpoints"); }
-void TAbstractDebuger::SpareOperation() { Abstract("SpareOperation"); }
-void TAbstractDebuger::ReadEeprom() { Abstract("ReadEeprom"); }
-void TAbstractDebuger::ReadCodeMemory() { Abstract("ReadCodeMemory"); }
-int32_t TAbstractDebuger::WriteEeprom() { Abstract("WriteEeprom"); }
-void TAbstractDebuger::SetPeripheralFreeze(bool) { Abstract("SetPeripheralFreeze"); }
+void TAbstractDebuger::PrepareAdvancedBreakpoints(int32_t, int32_t) {
+  Abstract("PrepareAdvancedBreakpoints");
+}
+void TAbstractDebuger::UpdateAdvancedBreakpoints(int32_t, int32_t) {
+  Abstract("UpdateAdvancedBreakpoints");
+}
+void TAbstractDebuger::GetAdvancedBreakpoints(TStringList&) {
+  Abstract("GetAdvancedBreakpoints");
+}
+void TAbstractDebuger::SpareOperation() {
+  Abstract("SpareOperation");
+}
+void TAbstractDebuger::ReadEeprom() {
+  Abstract("ReadEeprom");
+}
+void TAbstractDebuger::ReadCodeMemory() {
+  Abstract("ReadCodeMemory");
+}
+int32_t TAbstractDebuger::WriteEeprom() {
+  Abstract("WriteEeprom");
+}
+void TAbstractDebuger::SetPeripheralFreeze(bool) {
+  Abstract("SetPeripheralFreeze");
+}
 
 int32_t TAbstractDebuger::ReadRamBlock(int32_t address, uint32_t count, uint8_t* buffer) {
   if (count == 0) return -1;
@@ -85,8 +103,9 @@ void TAbstractDebuger::LoadDebugModel(const TVLBFile& file, const std::vector<st
       Types.AddObject(s->AsmName, s.get());
   }
   for (TSymbol* s : Variables) {
-    const bool structured = s->TypeKind == TSymbolTypeKind::_tkArray || s->TypeKind == TSymbolTypeKind::_tkRecord ||
-                            s->TypeKind == TSymbolTypeKind::_tkUnion || s->TypeKind == TSymbolTypeKind::_tkString;
+    const bool structured =
+        s->TypeKind == TSymbolTypeKind::_tkArray || s->TypeKind == TSymbolTypeKind::_tkRecord ||
+        s->TypeKind == TSymbolTypeKind::_tkUnion || s->TypeKind == TSymbolTypeKind::_tkString;
     if (s->Kind == TSymbolKind::_skVariable || (s->Kind == TSymbolKind::_skConstant && structured))
       Watches->AddObject(s->AsmName, std::make_unique<TWatchClass>(s).release());
   }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/simulator/BreakPoint.h"
 #include "compiler/frontend/VLBFile.h"
+#include "compiler/simulator/BreakPoint.h"
 #include "compiler/simulator/RamArrayList.h"
 #include "compiler/simulator/WatchClass.h"
 #include "platform/StringList.h"

@@ -22,19 +22,29 @@ const std::array<TPic16Simulator::ExecHandler, 35> TPic16Simulator::FHandlers{
 static_assert(std::tuple_size_v<decltype(P16Instructions)> == 35, "one handler per PIC16 kind");
 
 namespace {
-uint32_t Word(const TDebugCodeStruct& r) { return TPicSimulator::GetOpcodeUnsigned(r); }
-int32_t Literal(const TDebugCodeStruct& r) { return static_cast<int32_t>(Word(r) & 0xFF); }
-uint8_t BitMask(uint32_t w) { return static_cast<uint8_t>(1u << ((w >> 7) & 7)); }
+uint32_t Word(const TDebugCodeStruct& r) {
+  return TPicSimulator::GetOpcodeUnsigned(r);
+}
+int32_t Literal(const TDebugCodeStruct& r) {
+  return static_cast<int32_t>(Word(r) & 0xFF);
+}
+uint8_t BitMask(uint32_t w) {
+  return static_cast<uint8_t>(1u << ((w >> 7) & 7));
+}
 }  // namespace
 
 // 00 oooo dfff ffff: d = 1 stores into the file register, 0 into W.
-int32_t TPic16Simulator::FileAddress(uint32_t w) { return static_cast<int32_t>(w & 0x7F) | GetBankOffset(); }
+int32_t TPic16Simulator::FileAddress(uint32_t w) {
+  return static_cast<int32_t>(w & 0x7F) | GetBankOffset();
+}
 
 void TPic16Simulator::StoreResult(uint32_t w, int32_t value) {
   WriteRam((w & 0x80) != 0 ? FileAddress(w) : kW, static_cast<uint8_t>(value & 0xFF));
 }
 
-int32_t TPic16Simulator::PageOf() { return ((ReadRam(kPclath) >> 3) & 3) << 11; }
+int32_t TPic16Simulator::PageOf() {
+  return ((ReadRam(kPclath) >> 3) & 3) << 11;
+}
 
 int32_t TPic16Simulator::ExecAddwf(const TDebugCodeStruct& r) {
   ++PC;

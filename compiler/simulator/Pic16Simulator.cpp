@@ -10,8 +10,15 @@ namespace {
 bool IsCoreMirror(int32_t a) {
   if (a < 0x80 || a >= 0x200) return false;
   switch (a & 0x7F) {
-    case 0x00: case 0x02: case 0x03: case 0x04: case 0x0A: case 0x0B: return true;
-    default: return false;
+    case 0x00:
+    case 0x02:
+    case 0x03:
+    case 0x04:
+    case 0x0A:
+    case 0x0B:
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -69,17 +76,38 @@ void TPic16Simulator::UpdateFlags(int32_t x, int32_t y, int operation) {
       put(kDC, (x & 0xF) >= (y & 0xF));
       put(kZ, ((x - y) & 0xFF) == 0);
       break;
-    case kOpOr: put(kZ, ((x | y) & 0xFF) == 0); break;
-    case kOpXor: put(kZ, ((x ^ y) & 0xFF) == 0); break;
-    case kOpAnd: put(kZ, ((x & y) & 0xFF) == 0); break;
-    case kOpRotateLeft: put(kC, (x & 0x80) != 0); break;
-    case kOpRotateRight: put(kC, (x & 1) != 0); break;
-    case kOpIncrement: put(kZ, ((x + 1) & 0xFF) == 0); break;
-    case kOpDecrement: put(kZ, ((x - 1) & 0xFF) == 0); break;
-    case kOpComplement: put(kZ, (~x & 0xFF) == 0); break;
-    case kOpClear: put(kZ, true); break;
-    case kOpMove: put(kZ, (x & 0xFF) == 0); break;
-    default: return;
+    case kOpOr:
+      put(kZ, ((x | y) & 0xFF) == 0);
+      break;
+    case kOpXor:
+      put(kZ, ((x ^ y) & 0xFF) == 0);
+      break;
+    case kOpAnd:
+      put(kZ, ((x & y) & 0xFF) == 0);
+      break;
+    case kOpRotateLeft:
+      put(kC, (x & 0x80) != 0);
+      break;
+    case kOpRotateRight:
+      put(kC, (x & 1) != 0);
+      break;
+    case kOpIncrement:
+      put(kZ, ((x + 1) & 0xFF) == 0);
+      break;
+    case kOpDecrement:
+      put(kZ, ((x - 1) & 0xFF) == 0);
+      break;
+    case kOpComplement:
+      put(kZ, (~x & 0xFF) == 0);
+      break;
+    case kOpClear:
+      put(kZ, true);
+      break;
+    case kOpMove:
+      put(kZ, (x & 0xFF) == 0);
+      break;
+    default:
+      return;
   }
   WriteRam(kStatus, s);
 }
@@ -101,7 +129,9 @@ void TPic16Simulator::PopReturnAddress() {
   --FStackCount;
 }
 
-void TPic16Simulator::ReloadPCFromPCL() { PC = int64_t{ReadRam(kPclath)} * 256 + Ram.ReadByte(kPcl); }
+void TPic16Simulator::ReloadPCFromPCL() {
+  PC = int64_t{ReadRam(kPclath)} * 256 + Ram.ReadByte(kPcl);
+}
 
 int32_t TPic16Simulator::ExecuteRecord(const TDebugCodeStruct& record) {
   if (record.Opcode >= FHandlers.size())

@@ -133,9 +133,11 @@ bool TPicSimulator::IsAddressBreakpointHit() {
 
 bool TPicSimulator::IsLineBreakpointAtLine() const {
   if (FBreakpoints == nullptr || IsAddressBreakpointAtPC()) return false;
-  const bool startUnitValid = StepStartUnit >= 0 && static_cast<std::size_t>(StepStartUnit) < UnitNames.size();
+  const bool startUnitValid =
+      StepStartUnit >= 0 && static_cast<std::size_t>(StepStartUnit) < UnitNames.size();
   for (const TBreakPoint& bp : *FBreakpoints) {
-    if (!bp.Enabled || bp.Type != 0 || bp.Line != CurrentLine || !SameText(bp.FileName, CurrentFile)) continue;
+    if (!bp.Enabled || bp.Type != 0 || bp.Line != CurrentLine || !SameText(bp.FileName, CurrentFile))
+      continue;
     if (bp.Line == StepStartLine && startUnitValid && SameText(bp.FileName, UnitNames[StepStartUnit]))
       return false;
     return true;

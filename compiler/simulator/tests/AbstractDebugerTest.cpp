@@ -78,7 +78,8 @@ TEST(AbstractDebuger, OperationsOfHardwareSessionsRaise) {
 // A debug-file model with symbols: what the reader leaves in Symbols and Variables.
 struct TSymbolsFixture {
   TPic16Simulator Sim;
-  TSymbol* Add(std::string name, TSymbolKind kind, TSymbolTypeKind type, int32_t address = -1, bool variable = true) {
+  TSymbol* Add(std::string name, TSymbolKind kind, TSymbolTypeKind type, int32_t address = -1,
+               bool variable = true) {
     Sim.Symbols.push_back(std::make_unique<TSymbol>());
     TSymbol* s = Sim.Symbols.back().get();
     s->Name = name;
@@ -149,8 +150,8 @@ TEST(AbstractDebuger, AddressMapFromRecords) {
   using testing::MakeAddressRecord;
   using testing::MakeP16Record;
   TPic16Simulator sim;
-  const std::vector<TDebugCodeStruct> records = {
-      MakeAddressRecord(0x100), MakeP16Record(0x0000, 7, 256, 0), MakeP16Record(0x0000, 8, 256, 5)};
+  const std::vector<TDebugCodeStruct> records = {MakeAddressRecord(0x100), MakeP16Record(0x0000, 7, 256, 0),
+                                                 MakeP16Record(0x0000, 8, 256, 5)};
   sim.LoadDebugModel(testing::MakeDebugFile(records), {"main.vrsc", "lib.vrsc"});
   ASSERT_EQ(sim.AddressMap.size(), 0x104u);
   for (int i = 0; i < 0x100; ++i) ASSERT_EQ(sim.AddressMap[static_cast<std::size_t>(i)], nullptr) << i;

@@ -22,16 +22,17 @@
 namespace vel::testing {
 
 struct TGpasmProgram {
-  std::string Error;     // gpasm's messages when assembling failed
-  std::string HexFile;   // the assembled image
-  std::string UnitName;  // the source file name, the only unit (index 0)
+  std::string Error;                  // gpasm's messages when assembling failed
+  std::string HexFile;                // the assembled image
+  std::string UnitName;               // the source file name, the only unit (index 0)
   std::map<int32_t, uint16_t> Words;  // word address -> instruction word (program memory only)
   std::map<int32_t, int32_t> Lines;   // word address -> source line
-  TVLBFile DebugFile;  // debug form: the MCU name and the records; SaveDebugFile writes it
+  TVLBFile DebugFile;                 // debug form: the MCU name and the records; SaveDebugFile writes it
 };
 
 // Debug-file model of records, as the linker would write it for the named device.
-inline TVLBFile MakeDebugFile(const std::vector<TDebugCodeStruct>& records, const std::string& mcu = "P16F877A") {
+inline TVLBFile MakeDebugFile(const std::vector<TDebugCodeStruct>& records,
+                              const std::string& mcu = "P16F877A") {
   TVLBFile file;
   file.AddGeneralInfo(TGeneralInfoVlb{.Kind = 0, .Value = 0, .Text = mcu});
   for (const TDebugCodeStruct& r : records) file.AddDebugCode(r);
@@ -83,7 +84,9 @@ inline bool ReadHexWords(const std::string& text, std::map<int32_t, uint16_t>& w
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] != ':') continue;
-    auto byteAt = [&line](std::size_t i) { return static_cast<uint32_t>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16)); };
+    auto byteAt = [&line](std::size_t i) {
+      return static_cast<uint32_t>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16));
+    };
     const uint32_t count = byteAt(0), address = byteAt(1) << 8 | byteAt(2), type = byteAt(3);
     if (type == 4) base = (byteAt(4) << 8 | byteAt(5)) << 16;
     if (type != 0) continue;
@@ -119,8 +122,8 @@ inline TGpasmProgram AssembleP16(std::string_view source, const std::string& nam
   p.UnitName = name + ".asm";
   std::ofstream(asmFile, std::ios::binary) << source;
   const std::string log = dir + name + ".log";
-  const std::string cmd = "cd '" + dir + "' && gpasm -p p16f877a -o '" + name + ".hex' '" + name +
-                          ".asm' >'" + log + "' 2>&1";
+  const std::string cmd =
+      "cd '" + dir + "' && gpasm -p p16f877a -o '" + name + ".hex' '" + name + ".asm' >'" + log + "' 2>&1";
   if (std::system(cmd.c_str()) != 0 || !detail::ReadHexWords(detail::ReadText(p.HexFile), p.Words)) {
     p.Error = "gpasm failed: " + detail::ReadText(log);
     return p;

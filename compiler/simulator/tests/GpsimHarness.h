@@ -42,7 +42,8 @@ inline TGpsimRun RunGpsim(const std::string& hexFile, int steps, const std::stri
     for (int i = 0; i < steps; ++i) s << "step\nW\nstatus\npc\ncycles\ndump\n";
     s << "quit\n";
   }
-  const std::string cmd = "gpsim -i -p " + processor + " '" + hexFile + "' <'" + script + "' >'" + output + "' 2>&1";
+  const std::string cmd =
+      "gpsim -i -p " + processor + " '" + hexFile + "' <'" + script + "' >'" + output + "' 2>&1";
   if (std::system(cmd.c_str()) != 0) {
     run.Error = "gpsim failed: " + detail::ReadText(output);
     return run;
@@ -67,7 +68,8 @@ inline TGpsimRun RunGpsim(const std::string& hexFile, int steps, const std::stri
       std::istringstream cells(m[2].str());
       std::string cell;
       for (int i = 0; i < 16 && cells >> cell; ++i)
-        if (base + i < 0x200) state.Ram[static_cast<std::size_t>(base + i)] = cell == "--" ? -1 : std::stoi(cell, nullptr, 16);
+        if (base + i < 0x200)
+          state.Ram[static_cast<std::size_t>(base + i)] = cell == "--" ? -1 : std::stoi(cell, nullptr, 16);
       if (base == 0x1F0) {
         run.States.push_back(state);
         state = TGpsimState();
@@ -75,7 +77,8 @@ inline TGpsimRun RunGpsim(const std::string& hexFile, int steps, const std::stri
     }
   }
   if (static_cast<int>(run.States.size()) != steps)
-    run.Error = "gpsim gave " + std::to_string(run.States.size()) + " states for " + std::to_string(steps) + " steps";
+    run.Error =
+        "gpsim gave " + std::to_string(run.States.size()) + " states for " + std::to_string(steps) + " steps";
   return run;
 }
 

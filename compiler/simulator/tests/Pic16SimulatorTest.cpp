@@ -10,7 +10,9 @@ namespace {
 using testing::TSimulatorSession;
 using Sim16 = TPic16Simulator;
 
-uint8_t Status(TSimulatorSession& s) { return s.Sim->ReadRam(Sim16::kStatus); }
+uint8_t Status(TSimulatorSession& s) {
+  return s.Sim->ReadRam(Sim16::kStatus);
+}
 
 TEST(Pic16Simulator, ArithmeticAndLogicSetResultAndFlags) {
   struct TCase {
@@ -94,8 +96,9 @@ TEST(Pic16Simulator, BankSelectionAndCoreRegisterMirrors) {
 
 TEST(Pic16Simulator, IndirectAccessThroughFsrAndIrp) {
   TSimulatorSession s;
-  s.Load(" movlw 0x10\n movwf FSR\n bsf STATUS,IRP\n movlw 0x99\n movwf INDF\n"
-         " clrf FSR\n movwf INDF\n movf INDF,W\n");
+  s.Load(
+      " movlw 0x10\n movwf FSR\n bsf STATUS,IRP\n movlw 0x99\n movwf INDF\n"
+      " clrf FSR\n movwf INDF\n movf INDF,W\n");
   s.Steps(5);
   EXPECT_EQ(s.Sim->ReadRam(0x110), 0x99);
   s.Steps(3);

@@ -11,7 +11,9 @@ namespace {
 using testing::MakeP16Record;
 using testing::TSimulatorSession;
 
-int32_t Line(int32_t bodyLine) { return TSimulatorSession::BodyLine(bodyLine); }
+int32_t Line(int32_t bodyLine) {
+  return TSimulatorSession::BodyLine(bodyLine);
+}
 
 TEST(PicSimulator, StepIntoReturnsEveryQuotaUntilTheLineIsLeft) {
   std::vector<TDebugCodeStruct> records;
@@ -40,12 +42,12 @@ TEST(PicSimulator, StepIntoInDisassemblyModeRunsOneInstruction) {
 }
 
 constexpr std::string_view kLoop =
-    "loop clrf 0x20\n"    // 1
-    " incf 0x20,F\n"      // 2
-    " call sub\n"         // 3
-    " goto loop\n"        // 4
-    "sub incf 0x21,F\n"   // 5
-    " return\n";          // 6
+    "loop clrf 0x20\n"   // 1
+    " incf 0x20,F\n"     // 2
+    " call sub\n"        // 3
+    " goto loop\n"       // 4
+    "sub incf 0x21,F\n"  // 5
+    " return\n";         // 6
 
 TEST(PicSimulator, RunStopsAtABreakpointOnlyAfterLeavingTheStartLine) {
   TSimulatorSession s;
@@ -148,12 +150,10 @@ TEST(PicSimulator, KindWithoutHandlerStopsTheRunInsteadOfLooping) {
 
 TEST(PicSimulator, ResetSkipsStartupJumpsAndRunsToTheFirstLine) {
   std::vector<TDebugCodeStruct> records = {
-      MakeP16Record(0x2803, 10, 0),         // goto 3: start-up
-      MakeP16Record(0x0000, 20, 256),       // first line of the program
-      MakeP16Record(0x2801, 21, 256),
-      MakeP16Record(0x1683, 11, 0),         // start-up continues without a line
-      MakeP16Record(0x1283, 11, 0),
-      MakeP16Record(0x2801, 11, 0)};
+      MakeP16Record(0x2803, 10, 0),                                  // goto 3: start-up
+      MakeP16Record(0x0000, 20, 256),                                // first line of the program
+      MakeP16Record(0x2801, 21, 256), MakeP16Record(0x1683, 11, 0),  // start-up continues without a line
+      MakeP16Record(0x1283, 11, 0),   MakeP16Record(0x2801, 11, 0)};
   TSimulatorSession s;
   s.Load(records);
   s.Sim->Running = false;
@@ -175,9 +175,11 @@ struct TDelayCase {
 std::string DelayProgram(const std::vector<int>& init) {
   std::string code;
   for (int k = static_cast<int>(init.size()) - 1; k >= 0; --k)
-    code += " movlw ." + std::to_string(init[static_cast<std::size_t>(k)]) + "\n movwf R" + std::to_string(13 - k) + "\n";
+    code += " movlw ." + std::to_string(init[static_cast<std::size_t>(k)]) + "\n movwf R" +
+            std::to_string(13 - k) + "\n";
   code += "d1 decfsz R13,F\n goto d1\n";
-  for (std::size_t k = 1; k < init.size(); ++k) code += " decfsz R" + std::to_string(13 - k) + ",F\n goto d1\n";
+  for (std::size_t k = 1; k < init.size(); ++k)
+    code += " decfsz R" + std::to_string(13 - k) + ",F\n goto d1\n";
   return "R13 equ 0x7D\nR12 equ 0x7C\nR11 equ 0x7B\nR10 equ 0x7A\n" + code + " nop\n";
 }
 
