@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -281,5 +282,9 @@ class TMcuInfoPIC18 final : public TMcuInfoPIC {
   void ReadAccessBank(const pugi::xml_node& node);
   void ReadMivt(const pugi::xml_node& mivt);
 };
+
+/// A new description of the device's family: PIC18 when the name begins with "P18", enhanced
+/// PIC16 when IsPic16Enhanced accepts it, else PIC16.
+std::unique_ptr<TMcuInfoPIC> CreateMcuInfo(std::string_view deviceName);
 
 }  // namespace vel

@@ -1,6 +1,8 @@
 // RAM allocation in the MCU description: free-byte search, block placement and bits.
 #include "compiler/frontend/McuInfo.h"
 
+#include "compiler/frontend/SymbolRules.h"
+
 namespace vel {
 
 bool TMcuInfoPIC::FindFreeInRange(const TRamRange& range, int64_t& address, int64_t alignment) {
@@ -154,11 +156,9 @@ int64_t TMcuInfoPIC16_Enh::NextBlockByte(int64_t address, uint8_t mode) const {
   return address + 1;
 }
 
-// Linear data space (from 8192): 80 general-purpose bytes per bank, from offset 32.
 int64_t TMcuInfoPIC16_Enh::FixedAddress(int64_t address, uint8_t mode) const {
   if (mode != 0 || address <= 8191) return address;
-  const int64_t linear = address - 8192;
-  return linear % 80 + linear / 80 * 128 + 32;
+  return LinearToBankedAddress(static_cast<int32_t>(address));
 }
 
 // ---- PIC18 ----

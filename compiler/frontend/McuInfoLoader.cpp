@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "compiler/frontend/McuInfo.h"
+#include "compiler/frontend/SymbolRules.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -76,20 +77,6 @@ void SortByAddress(std::vector<TMcuVector>& vectors) {
       if (vectors[j].Address < vectors[i].Address) std::swap(vectors[i], vectors[j]);
     }
   }
-}
-
-// Enhanced-core device names end in four digits once every "LIN" is removed (P16F1827).
-bool IsEnhancedCoreName(std::string_view name) {
-  if (name.size() < 5) return false;
-  const std::string rest = StringReplaceAll(name, "LIN", "");
-  if (rest.size() < 4) return false;
-  int32_t value = 0;
-  return TryStrToInt(rest.substr(rest.size() - 4), value);
-}
-
-std::string BareName(std::string_view path) {
-  std::string name = ExtractFileName(path);
-  return name.substr(0, name.find('.'));
 }
 
 }  // namespace
@@ -214,11 +201,17 @@ static void ReadOptional(TMcuInfoPIC& mcu, const pugi::xml_node& node, F&& read)
   }
 }
 
+std::unique_ptr<TMcuInfoPIC> CreateMcuInfo(std::string_view deviceName) {
+  if (deviceName.starts_with("P18")) return std::make_unique<TMcuInfoPIC18>();
+  if (IsPic16Enhanced(deviceName)) return std::make_unique<TMcuInfoPIC16_Enh>();
+  return std::make_unique<TMcuInfoPIC16>();
+}
+
 bool TMcuInfoPIC::LoadFromFile(const std::string& fileName) {
-  const std::string bare = BareName(fileName);
+  const std::string bare = ExtractBareFileName(fileName);
   Family = 0;
   IsPic18 = false;
-  if (IsEnhancedCoreName(bare)) Family = 1;
+  if (IsPic16Enhanced(bare)) Family = 1;
   if (StartsText("P18", bare)) {
     IsPic18 = true;
     Family = 2;
