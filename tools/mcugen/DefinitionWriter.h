@@ -1,0 +1,19 @@
+// Text of the two files mcugen writes per device: the ".vdev" definition (XML) and the
+// ".vrsc" definition unit that declares the registers in the language.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tools/mcugen/DeviceModel.h"
+
+namespace vel {
+
+std::string DefinitionText(const TDevice& device);
+std::string UnitText(const TDevice& device);
+
+/// The identifier a header name is declared under: names the language reserves (its
+/// keywords, built-in types and built-in routines) get "_" appended.
+std::string PascalName(std::string_view name);
+
+}  // namespace vel

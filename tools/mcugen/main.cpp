@@ -1,0 +1,78 @@
+// mcugen <gputils data folder> <output folder>: writes <MCU>.vdev and <MCU>.vrsc for every
+// 14-bit, enhanced 14-bit and PIC18 device that gputils' headers and linker scripts describe.
+#include <cstdio>
+#include <string>
+
+#include "platform/FileNames.h"
+#include "platform/Text.h"
+#include "tools/mcugen/DefinitionWriter.h"
+#include "tools/mcugen/DeviceModel.h"
+#include "tools/mcugen/GputilsFiles.h"
+
+#include <filesystem>
+
+using namespace vel;
+
+namespace {
+
+// Writes only when the text changed, so unchanged units keep their compiled libraries.
+bool WriteIfChanged(const std::string& path, const std::string& text) {
+  std::string old;
+  if (ReadFileBytes(path, old) && old == text) return true;
+  return WriteFileBytes(path, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: mcugen <gputils data folder> <output folder>\n");
+    return 2;
+  }
+  const std::string data = IncludeTrailingPathDelimiter(argv[1]);
+  const std::string out = IncludeTrailingPathDelimiter(argv[2]);
+  if (!DirectoryExists(data + "header") || !DirectoryExists(data + "lkr")) {
+    std::fprintf(stderr, "mcugen: %s holds no gputils header/ and lkr/ folders\n", data.c_str());
+    return 1;
+  }
+  if (!ForceDirectories(out)) {
+    std::fprintf(stderr, "mcugen: cannot create %s\n", out.c_str());
+    return 1;
+  }
+  int written = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(data + "header", error)) {
+    const std::string file = entry.path().filename().string();
+    const std::string lower = LowerCase(file);
+    if (!(lower.starts_with("p12") || lower.starts_with("p16") || lower.starts_with("p18")) ||
+        !lower.ends_with(".inc")) {
+      continue;
+    }
+    const std::string stem = lower.substr(1, lower.size() - 5);  // "16f877a"
+    std::string headerText;
+    std::string scriptText;
+    if (!ReadFileBytes(entry.path().string(), headerText) ||
+        !ReadFileBytes(data + "lkr/" + stem + "_g.lkr", scriptText)) {
+      continue;
+    }
+    TProcessorHeader header;
+    if (!ParseProcessorHeader(headerText, header)) continue;
+    TLinkerScript script;
+    ParseLinkerScript(scriptText, script);
+    const std::optional<TDevice> device = BuildDevice("P" + UpperCase(stem), header, script);
+    if (!device) continue;
+    if (!WriteIfChanged(out + device->Name + ".vdev", DefinitionText(*device)) ||
+        !WriteIfChanged(out + device->Name + ".vrsc", UnitText(*device))) {
+      std::fprintf(stderr, "mcugen: cannot write the files of %s into %s\n", device->Name.c_str(),
+                   out.c_str());
+      return 1;
+    }
+    ++written;
+  }
+  if (error || written == 0) {
+    std::fprintf(stderr, "mcugen: no device found in %sheader\n", data.c_str());
+    return 1;
+  }
+  std::printf("mcugen: %d device definitions in %s\n", written, out.c_str());
+  return 0;
+}
