@@ -144,6 +144,17 @@ TEST(McuDefinitions, FamilyDetails) {
   address = -1;
   EXPECT_EQ(pic18.Allocate(address, 0x5F0, bit, 0), 3);
 
+  // Special-function registers at 0x3Fxx: the upper access bank follows the end of RAM.
+  std::unique_ptr<TMcuInfoPIC> k42 = Load("P18F26K42");
+  auto& vectored = dynamic_cast<TMcuInfoPIC18&>(*k42);
+  EXPECT_EQ(vectored.GetRamTop(), 0x3FFF);
+  EXPECT_EQ(vectored.GetAccessBankHighStart(), 0x3F60);
+  ASSERT_EQ(vectored.GetVectorList().size(), 16u);
+  EXPECT_EQ(vectored.GetVectorList()[8].Name, "INT0");
+  vectored.SetVectorMode(1);
+  EXPECT_TRUE(vectored.IsInterruptVector(8));
+  EXPECT_FALSE(vectored.IsInterruptVector(0x18));
+
   std::unique_ptr<TMcuInfoPIC> enh = Load("P16F1827");
   EXPECT_EQ(enh->GetRxStart(), 0x70);
   EXPECT_TRUE(dynamic_cast<TMcuInfoPIC16&>(*enh).IsMappedAddress(31, 0x0B));
