@@ -65,6 +65,7 @@ void TTallixDriver::CreateGlobalObjects() {
   Processor->OnCompile = [this](const std::string& file, bool asUnit) {
     return Builder->CompileFile(file, asUnit);
   };
+  Processor->OnMessage = PrintInfo;
   Compiler->SetProjectInfo(Settings.get());
   Compiler->SetMcuInfo(McuInfo.get());
   Compiler->UnitInfoCache = &UnitInfoCache;
