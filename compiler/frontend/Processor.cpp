@@ -92,10 +92,14 @@ int32_t TProcessor::LoadLibraries() {
 
   int32_t failures = 0;
   const std::string definitionName = FMcuName + ".vlb";
-  // When it is found nowhere it is built beside its definition unit in the definitions folder.
+  // A definition library found nowhere is built beside its definition unit.
   std::string definition = ResolvePathCase(ProgramFolder + "Defs/" + definitionName);
   if (!FileExists(definition)) {
     std::string found = SearchPath(definitionName);
+    if (found.empty()) {
+      std::string source = SearchPath(FMcuName + ".vrsc");
+      if (!source.empty()) found = ChangeFileExt(source, ".vlb");
+    }
     if (!found.empty()) definition = found;
   }
   if (!LoadOne(definition)) ++failures;
