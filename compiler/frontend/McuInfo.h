@@ -154,7 +154,7 @@ class TMcuInfoPIC : public TMcuInfoAbstract {
   // Allocation search helpers.
   static bool FindFreeInRange(const TRamRange& range, int64_t& address, int64_t alignment);
   bool IsFreeAddress(int64_t address) const;
-  virtual int64_t FindFreeBlock(int32_t size, uint8_t mode) const;
+  int64_t FindFreeBlock(int32_t size, uint8_t mode) const;
 
   void SaveAllocationState();
   void SaveAllocationMark();
