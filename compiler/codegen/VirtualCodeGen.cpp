@@ -18,7 +18,9 @@ namespace vel {
 
 namespace {
 
-bool HasFixedAddress(const TSymbol* s) { return s->Address >= 0 && s->Address < 0x7FFFFFFF; }
+bool HasFixedAddress(const TSymbol* s) {
+  return s->Address >= 0 && s->Address < 0x7FFFFFFF;
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ void TVirtualCodeGen::MakeUnitConstants() {
   FConstMinusOne = NewConstSymbol(-1);
 }
 
-TSymbol* TVirtualCodeGen::NewConstSymbol(int64_t value) { return MakeConstSymbol(nullptr, value); }
+TSymbol* TVirtualCodeGen::NewConstSymbol(int64_t value) {
+  return MakeConstSymbol(nullptr, value);
+}
 
 TSymbol* TVirtualCodeGen::MakeConstSymbol(TSymbol* symbol, int64_t value) {
   if (!symbol) symbol = NewTempSymbol();
@@ -59,18 +63,27 @@ TSymbol* TVirtualCodeGen::MakeConstSymbol(TSymbol* symbol, int64_t value) {
   TSymbolTypeKind kind;
   int32_t size;
   if (value >= 0) {
-    if (value <= 127) kind = TSymbolTypeKind::_tkShort, size = 1;
-    else if (value <= 255) kind = TSymbolTypeKind::_tkByte, size = 1;
-    else if (value <= 32767) kind = TSymbolTypeKind::_tkInteger, size = 2;
-    else if (value <= 65535) kind = TSymbolTypeKind::_tkWord, size = 2;
-    else if (value <= 2147483647LL) kind = TSymbolTypeKind::_tkLongint, size = 4;
-    else kind = TSymbolTypeKind::_tkDword, size = 4;
+    if (value <= 127)
+      kind = TSymbolTypeKind::_tkShort, size = 1;
+    else if (value <= 255)
+      kind = TSymbolTypeKind::_tkByte, size = 1;
+    else if (value <= 32767)
+      kind = TSymbolTypeKind::_tkInteger, size = 2;
+    else if (value <= 65535)
+      kind = TSymbolTypeKind::_tkWord, size = 2;
+    else if (value <= 2147483647LL)
+      kind = TSymbolTypeKind::_tkLongint, size = 4;
+    else
+      kind = TSymbolTypeKind::_tkDword, size = 4;
   } else {
     // Only the low 32 bits, read as a signed number, decide.
     int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-    if (low >= -128) kind = TSymbolTypeKind::_tkShort, size = 1;
-    else if (low >= -32768) kind = TSymbolTypeKind::_tkInteger, size = 2;
-    else kind = TSymbolTypeKind::_tkLongint, size = 4;
+    if (low >= -128)
+      kind = TSymbolTypeKind::_tkShort, size = 1;
+    else if (low >= -32768)
+      kind = TSymbolTypeKind::_tkInteger, size = 2;
+    else
+      kind = TSymbolTypeKind::_tkLongint, size = 4;
   }
   symbol->SetTypeKind(kind);
   UpdateStorageType(*symbol);
@@ -84,9 +97,15 @@ TSymbol* TVirtualCodeGen::FindSymbol(const std::string& name) const {
   return found;
 }
 
-int32_t TVirtualCodeGen::NewLabel() { return FLabels->NewLabel(); }
-int32_t TVirtualCodeGen::LabelByName(const std::string& name) { return FLabels->NewNamedLabel(name); }
-int32_t TVirtualCodeGen::CurrentLabel() { return FLabels->NewEndLabel(); }
+int32_t TVirtualCodeGen::NewLabel() {
+  return FLabels->NewLabel();
+}
+int32_t TVirtualCodeGen::LabelByName(const std::string& name) {
+  return FLabels->NewNamedLabel(name);
+}
+int32_t TVirtualCodeGen::CurrentLabel() {
+  return FLabels->NewEndLabel();
+}
 
 int32_t TVirtualCodeGen::AppendRecord(TCodeRecordKind recordKind, uint8_t operandKinds, int32_t value1,
                                       int32_t value2) {
@@ -114,14 +133,18 @@ int32_t OperandValue(const TOperandDesc& op) {
     case TOperandKind::_okAddrHigh:
     case TOperandKind::_okAddrUpper:
     case TOperandKind::_okBitPos:
-    case TOperandKind::_okBitMask: return op.Symbol ? op.Symbol->LibIndex : op.Value;
-    default: return op.Value;
+    case TOperandKind::_okBitMask:
+      return op.Symbol ? op.Symbol->LibIndex : op.Value;
+    default:
+      return op.Value;
   }
 }
 
 }  // namespace
 
-int32_t TVirtualCodeGen::EmitInstr0(uint8_t opcode) { return EmitInstr2(opcode, TOperandDesc{}, TOperandDesc{}); }
+int32_t TVirtualCodeGen::EmitInstr0(uint8_t opcode) {
+  return EmitInstr2(opcode, TOperandDesc{}, TOperandDesc{});
+}
 
 int32_t TVirtualCodeGen::EmitInstr1(uint8_t opcode, const TOperandDesc& op1) {
   return EmitInstr2(opcode, op1, TOperandDesc{});
@@ -195,23 +218,38 @@ void TVirtualCodeGen::Dispatch(TinstMIR& instr) {
         ReportMissingHandler(instr);
       break;
     }
-    case TMirInstKind::_mkGoto: EmitGotoLabel(instr.Target); break;
-    case TMirInstKind::_mkCondGoto: GenConditionalJump(instr); break;
-    case TMirInstKind::_mkCall: GenCall(instr); break;
+    case TMirInstKind::_mkGoto:
+      EmitGotoLabel(instr.Target);
+      break;
+    case TMirInstKind::_mkCondGoto:
+      GenConditionalJump(instr);
+      break;
+    case TMirInstKind::_mkCall:
+      GenCall(instr);
+      break;
     case TMirInstKind::_mkReturn:
       if (!FNextInstr || FNextInstr->Kind != TMirInstKind::_mkRoutineEnd) GenReturn(FCurRoutine);
       break;
-    case TMirInstKind::_mkLabel: PlaceLabel(instr.Target); break;
+    case TMirInstKind::_mkLabel:
+      PlaceLabel(instr.Target);
+      break;
     case TMirInstKind::_mkRoutineBegin:
       FLabels->Prefix = instr.Src1->Name;
       FCurRoutine = instr.Src1;
       GenRoutineBegin(instr.Src1);
       EmitSourcePosition(instr);
       break;
-    case TMirInstKind::_mkRoutineEnd: GenRoutineEnd(instr.Src1); break;
-    case TMirInstKind::_mkAsm: GenAsm(instr); break;
-    case TMirInstKind::_mkInitialize: GenInitialise(instr); break;
-    default: break;
+    case TMirInstKind::_mkRoutineEnd:
+      GenRoutineEnd(instr.Src1);
+      break;
+    case TMirInstKind::_mkAsm:
+      GenAsm(instr);
+      break;
+    case TMirInstKind::_mkInitialize:
+      GenInitialise(instr);
+      break;
+    default:
+      break;
   }
 }
 
@@ -219,17 +257,18 @@ void TVirtualCodeGen::EmitSourcePosition(const TinstMIR& instr) {
   if (instr.Line <= 0 || (instr.FileIndex == FLastFile && instr.Line == FLastLine)) return;
   FLastFile = instr.FileIndex;
   FLastLine = instr.Line;
-  if (FEmitSourcePos)
-    AppendRecord(TCodeRecordKind::_crSourcePos, 0, instr.FileIndex, instr.Line);
+  if (FEmitSourcePos) AppendRecord(TCodeRecordKind::_crSourcePos, 0, instr.FileIndex, instr.Line);
 }
 
 void TVirtualCodeGen::EmitReference(const TSymbol* symbol) {
   TCodeRecordKind kind = symbol->Kind == TSymbolKind::_skVariable ? TCodeRecordKind::_crRefVariable
-                                                                   : TCodeRecordKind::_crRefOther;
+                                                                  : TCodeRecordKind::_crRefOther;
   AppendRecord(kind, 0, symbol->LibIndex, 0);
 }
 
-bool TVirtualCodeGen::SkipUnitReference(const TSymbol*) const { return false; }
+bool TVirtualCodeGen::SkipUnitReference(const TSymbol*) const {
+  return false;
+}
 
 void TVirtualCodeGen::EmitUnitReferences() {
   if (!FUnitRefs) return;
@@ -242,8 +281,9 @@ void TVirtualCodeGen::EmitUnitReferences() {
 
 bool TVirtualCodeGen::IsInterruptRoutine(const TSymbol* routine) const {
   if (!FMcu || !routine) return false;
-  int64_t vector = routine->FuncPart && routine->FuncPart->VectorAddress != -1 ? routine->FuncPart->VectorAddress
-                                                                               : routine->Address;
+  int64_t vector = routine->FuncPart && routine->FuncPart->VectorAddress != -1
+                       ? routine->FuncPart->VectorAddress
+                       : routine->Address;
   return FMcu->IsInterruptVector(vector);
 }
 
@@ -261,7 +301,8 @@ void TVirtualCodeGen::GenRoutineBegin(TSymbol* routine) {
   PlaceLabel(entry);
   if (routine->FuncPart)
     for (const TSymbol* s : *routine->FuncPart->UsedSymbols)
-      if (SameText(s->DeclFile, routine->DeclFile) || !HasFixedAddress(s) || s->LibIndex < 0) EmitReference(s);
+      if (SameText(s->DeclFile, routine->DeclFile) || !HasFixedAddress(s) || s->LibIndex < 0)
+        EmitReference(s);
   if (IsInterruptRoutine(routine)) SaveInterruptContext(routine);
   AppendRecord(TCodeRecordKind::_crBodyStart, 0, 0, 0);
 }
@@ -293,7 +334,10 @@ void TVirtualCodeGen::GenReturn(TSymbol* routine) {
 
 void TVirtualCodeGen::GenAsm(TinstMIR& instr) {
   auto operand = [](const TAsmOpnd& a) {
-    return TOperandDesc{.Symbol = a.Symbol, .Value = a.Value, .Offset = a.Offset, .Kind = static_cast<TOperandKind>(a.Form & 0x0F)};
+    return TOperandDesc{.Symbol = a.Symbol,
+                        .Value = a.Value,
+                        .Offset = a.Offset,
+                        .Kind = static_cast<TOperandKind>(a.Form & 0x0F)};
   };
   TOperandDesc op1, op2;
   if (instr.AsmOpnds) {
@@ -307,11 +351,21 @@ void TVirtualCodeGen::GenAsm(TinstMIR& instr) {
 
 void TVirtualCodeGen::GenPush(TinstMIR&) {}
 
-void TVirtualCodeGen::SaveInterruptContext(TSymbol*) { ReportInternalError("no interrupt prologue"); }
-void TVirtualCodeGen::RestoreInterruptContext(TSymbol*) { ReportInternalError("no interrupt epilogue"); }
-void TVirtualCodeGen::GenConditionalJump(TinstMIR& instr) { ReportMissingHandler(instr); }
-void TVirtualCodeGen::GenCall(TinstMIR& instr) { ReportMissingHandler(instr); }
-void TVirtualCodeGen::GenInitialise(TinstMIR& instr) { ReportMissingHandler(instr); }
+void TVirtualCodeGen::SaveInterruptContext(TSymbol*) {
+  ReportInternalError("no interrupt prologue");
+}
+void TVirtualCodeGen::RestoreInterruptContext(TSymbol*) {
+  ReportInternalError("no interrupt epilogue");
+}
+void TVirtualCodeGen::GenConditionalJump(TinstMIR& instr) {
+  ReportMissingHandler(instr);
+}
+void TVirtualCodeGen::GenCall(TinstMIR& instr) {
+  ReportMissingHandler(instr);
+}
+void TVirtualCodeGen::GenInitialise(TinstMIR& instr) {
+  ReportMissingHandler(instr);
+}
 
 void TVirtualCodeGen::ResetUnit() {
   FCode->Clear();
@@ -326,9 +380,12 @@ void TVirtualCodeGen::ResetUnit() {
 
 std::unique_ptr<TVirtualCodeGen> CreateCodeGen(TPicFamily family) {
   switch (family) {
-    case TPicFamily::PIC18: return std::make_unique<TP18CodeGen>();
-    case TPicFamily::PIC16_Enh: return std::make_unique<TP16EnhCodeGen>();
-    default: return std::make_unique<TP16CodeGen>();
+    case TPicFamily::PIC18:
+      return std::make_unique<TP18CodeGen>();
+    case TPicFamily::PIC16_Enh:
+      return std::make_unique<TP16EnhCodeGen>();
+    default:
+      return std::make_unique<TP16CodeGen>();
   }
 }
 

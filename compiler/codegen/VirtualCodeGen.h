@@ -48,23 +48,23 @@ class TVirtualCodeGen {
   TFindSymbolEvent FFindLocal;
   TFindSymbolEvent FFindGlobal;
   TInternalErrorEvent FOnInternalError;
-  TMcuInfoPIC* FMcu = nullptr;           // not owned
-  TLabelList* FLabels = nullptr;         // not owned; becomes the unit's string table
-  TStringList* FSourceFiles = nullptr;   // the MIR machine's source files; not owned
+  TMcuInfoPIC* FMcu = nullptr;                       // not owned
+  TLabelList* FLabels = nullptr;                     // not owned; becomes the unit's string table
+  TStringList* FSourceFiles = nullptr;               // the MIR machine's source files; not owned
   const std::vector<TSymbol*>* FUnitRefs = nullptr;  // data used outside routines; not owned
   bool FNoContextSaving = false;
   bool FEmitSourcePos = true;
-  std::string FIndirectRegName;          // "INDF" or "POSTINC0"
-  std::unique_ptr<TVLBFile> FCode;       // the unit's compiled library
+  std::string FIndirectRegName;     // "INDF" or "POSTINC0"
+  std::unique_ptr<TVLBFile> FCode;  // the unit's compiled library
 
   // Translates the unit's whole MIR list into code records appended to FCode.
   virtual void GenerateRoutine(TMirList& list);
   // Returns the generator to its state after construction.
   virtual void ResetUnit();
 
-  int32_t NewLabel();                         // "L_" + prefix + counter
+  int32_t NewLabel();                            // "L_" + prefix + counter
   int32_t LabelByName(const std::string& name);  // "L_" + prefix + "_" + name
-  int32_t CurrentLabel();                     // "L_end_" + prefix
+  int32_t CurrentLabel();                        // "L_end_" + prefix
   // Appends a label record; returns its index in the code list.
   int32_t PlaceLabel(int32_t label);
 
@@ -79,8 +79,9 @@ class TVirtualCodeGen {
   std::array<TOperatorHandler, 9> FAddHandlers{}, FSubHandlers{}, FGtHandlers{}, FGeHandlers{}, FLtHandlers{},
       FLeHandlers{}, FEqHandlers{}, FNeHandlers{};
   std::array<TOperatorHandler, 8> FMulHandlers{}, FDivHandlers{};
-  std::array<TOperatorHandler, 6> FModHandlers{}, FBitNotHandlers{}, FAndHandlers{}, FOrHandlers{}, FXorHandlers{},
-      FCopyHandlers{}, FShrHandlers{}, FTestZeroHandlers{}, FToRealHandlers{}, FFromRealHandlers{};
+  std::array<TOperatorHandler, 6> FModHandlers{}, FBitNotHandlers{}, FAndHandlers{}, FOrHandlers{},
+      FXorHandlers{}, FCopyHandlers{}, FShrHandlers{}, FTestZeroHandlers{}, FToRealHandlers{},
+      FFromRealHandlers{};
   std::array<TOperatorHandler, 3> FNotHandlers{}, FShlHandlers{};
 
   // State of a run.
@@ -109,8 +110,8 @@ class TVirtualCodeGen {
   // Family hooks.
   virtual void LookupRegisters() = 0;
   virtual void EmitGotoLabel(int32_t label) = 0;
-  virtual void EmitGotoSelf() = 0;      // GOTO $
-  virtual void EmitReturnInstr() = 0;   // RETURN
+  virtual void EmitGotoSelf() = 0;     // GOTO $
+  virtual void EmitReturnInstr() = 0;  // RETURN
   virtual void SaveInterruptContext(TSymbol* routine);
   virtual void RestoreInterruptContext(TSymbol* routine);
   virtual bool SkipUnitReference(const TSymbol* symbol) const;

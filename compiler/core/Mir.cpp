@@ -14,9 +14,9 @@ namespace {
 
 // Indexed by operator 0..15, then 26 and 27 at 16 and 17.
 constexpr std::array<std::string_view, 18> BinaryTexts{
-    " %s + %s",  " %s - %s", " %s * %s",  " %s / %s",   " %s mod %s", " %s = %s",
-    " %s != %s", " %s > %s", " %s < %s",  " %s >= %s",  " %s <= %s",  " %s shr %s",
-    " %s shl %s", " %s & %s", " %s | %s", " %s ^ %s",   " %s.%s",     " %s->%s",
+    " %s + %s",   " %s - %s", " %s * %s", " %s / %s",  " %s mod %s", " %s = %s",
+    " %s != %s",  " %s > %s", " %s < %s", " %s >= %s", " %s <= %s",  " %s shr %s",
+    " %s shl %s", " %s & %s", " %s | %s", " %s ^ %s",  " %s.%s",     " %s->%s",
 };
 
 // Indexed by operator minus 16.
@@ -24,7 +24,9 @@ constexpr std::array<std::string_view, 10> UnaryTexts{
     "!%s", "~%s", "addr(%s)", "*%s", "(type cast)%s", "CHECK(%s)", "PUSH(%s)", "", "-%s", "setbit(%s)",
 };
 
-int OpIndex(TMirOperator op) { return static_cast<int>(op); }
+int OpIndex(TMirOperator op) {
+  return static_cast<int>(op);
+}
 
 std::string BinaryText(TMirOperator op, const TinstMIR& instr) {
   int i = OpIndex(op);
@@ -36,7 +38,9 @@ std::string UnaryText(TMirOperator op, const TinstMIR& instr) {
   return Format(UnaryTexts[OpIndex(op) - 16], {SymbolToMIRText(instr.Src1)});
 }
 
-std::string SizeText(const TSymbol* s) { return s ? std::to_string(s->Size) : "0"; }
+std::string SizeText(const TSymbol* s) {
+  return s ? std::to_string(s->Size) : "0";
+}
 
 std::string OperationText(const TinstMIR& instr) {
   std::string text = "\t" + SymbolToMIRText(instr.Dest) + " <" + SizeText(instr.Dest) + ">";
@@ -63,7 +67,9 @@ std::string CondGotoText(const TinstMIR& instr) {
   return text + ") then goto " + std::to_string(instr.Target);
 }
 
-std::string AsmNameOf(const TSymbol* s) { return s ? s->AsmName : std::string("nil"); }
+std::string AsmNameOf(const TSymbol* s) {
+  return s ? s->AsmName : std::string("nil");
+}
 
 }  // namespace
 
@@ -91,11 +97,14 @@ void TDefUsesObjs::AddUse(TinstMIR* instr, int32_t index) {
 
 TInsertItem::~TInsertItem() = default;
 
-TSortedInsertList::~TSortedInsertList() { Clear(); }
+TSortedInsertList::~TSortedInsertList() {
+  Clear();
+}
 
 void TSortedInsertList::Add(std::unique_ptr<TInsertItem> item) {
-  auto at = std::upper_bound(Items.begin(), Items.end(), item->Position,
-                             [](int32_t pos, const std::unique_ptr<TInsertItem>& it) { return pos < it->Position; });
+  auto at = std::upper_bound(
+      Items.begin(), Items.end(), item->Position,
+      [](int32_t pos, const std::unique_ptr<TInsertItem>& it) { return pos < it->Position; });
   Items.insert(at, std::move(item));
 }
 
@@ -148,21 +157,39 @@ std::string SymbolListToMIRText(const std::vector<TSymbol*>& list) {
 std::string InstToMIRText(const TinstMIR& instr) {
   std::string text;
   switch (instr.Kind) {
-    case TMirInstKind::_mkOperation: text = OperationText(instr); break;
-    case TMirInstKind::_mkGoto: text = "\tgoto\t" + std::to_string(instr.Target); break;
-    case TMirInstKind::_mkCondGoto: text = CondGotoText(instr); break;
+    case TMirInstKind::_mkOperation:
+      text = OperationText(instr);
+      break;
+    case TMirInstKind::_mkGoto:
+      text = "\tgoto\t" + std::to_string(instr.Target);
+      break;
+    case TMirInstKind::_mkCondGoto:
+      text = CondGotoText(instr);
+      break;
     case TMirInstKind::_mkCall:
       if (instr.Src1 && instr.Src1->PointerBase)
         text = "\tCALL (*" + instr.Src1->PointerBase->AsmName + ")";
       else
         text = "\tCALL " + AsmNameOf(instr.Src1);
       break;
-    case TMirInstKind::_mkReturn: text = "\treturn"; break;
-    case TMirInstKind::_mkLabel: text = std::to_string(instr.Target) + ":"; break;
-    case TMirInstKind::_mkRoutineBegin: text = AsmNameOf(instr.Src1) + ":\r\n  begin"; break;
-    case TMirInstKind::_mkRoutineEnd: text = "  end\r\n"; break;
-    case TMirInstKind::_mkAsm: text = "\tasm: " + std::to_string(instr.Target); break;
-    case TMirInstKind::_mkLogicalEnd: text = "tmi: LogicalEnd"; break;
+    case TMirInstKind::_mkReturn:
+      text = "\treturn";
+      break;
+    case TMirInstKind::_mkLabel:
+      text = std::to_string(instr.Target) + ":";
+      break;
+    case TMirInstKind::_mkRoutineBegin:
+      text = AsmNameOf(instr.Src1) + ":\r\n  begin";
+      break;
+    case TMirInstKind::_mkRoutineEnd:
+      text = "  end\r\n";
+      break;
+    case TMirInstKind::_mkAsm:
+      text = "\tasm: " + std::to_string(instr.Target);
+      break;
+    case TMirInstKind::_mkLogicalEnd:
+      text = "tmi: LogicalEnd";
+      break;
     case TMirInstKind::_mkPop:
       text = "\t" + SymbolToMIRText(instr.Dest) + " <" + SizeText(instr.Dest) + "> <- POP";
       break;
@@ -173,7 +200,8 @@ std::string InstToMIRText(const TinstMIR& instr) {
       text = "\t" + SymbolToMIRText(instr.Dest) + " <-initialize(" + SymbolToMIRText(init) + ")";
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (!instr.OwnResult) text += "  [Optimized To Dest]";
   return text + "   (midx: " + std::to_string(instr.GetMidx()) + ")";

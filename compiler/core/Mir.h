@@ -93,11 +93,11 @@ class TinstMIR {
  public:
   int32_t FileIndex = 0;  // index into the MIR machine's source-file list
   int32_t Line = 0;
-  int32_t Midx = 0;       // type index; for inline assembly the code-record kind
-  int32_t Value = -1;     // indirect call: call-site number; inline assembly: mnemonic index
+  int32_t Midx = 0;    // type index; for inline assembly the code-record kind
+  int32_t Value = -1;  // indirect call: call-site number; inline assembly: mnemonic index
   bool OwnResult = true;
   TMirInstKind Kind = TMirInstKind::_mkNone;
-  int32_t Target = -1;    // label number (index into the label list)
+  int32_t Target = -1;  // label number (index into the label list)
   TSymbol* Dest = nullptr;
   TSymbol* Src1 = nullptr;  // calls: the routine; routine begin and end: the routine
   TSymbol* Src2 = nullptr;
@@ -132,7 +132,7 @@ struct TOptimRoutine {
 
 // Uses of one symbol in the PIC optimiser.
 struct TDefUsesObjs {
-  std::vector<TinstMIR*> Uses;   // each at most once
+  std::vector<TinstMIR*> Uses;     // each at most once
   std::vector<int32_t> Positions;  // MIR index of each use, parallel to Uses
   int32_t DefIndex = 0;
   void AddUse(TinstMIR* instr, int32_t index);

@@ -33,7 +33,9 @@ TinstMIR* TMIRmachine::Append(std::unique_ptr<TinstMIR> instr) {
   return Items.back().get();
 }
 
-TinstMIR* TMIRmachine::AppendSimple(TMirInstKind kind) { return Append(Create(kind)); }
+TinstMIR* TMIRmachine::AppendSimple(TMirInstKind kind) {
+  return Append(Create(kind));
+}
 
 TSymbol* TMIRmachine::NewTemp() {
   auto temp = std::make_unique<TSymbol>();
@@ -86,7 +88,9 @@ TinstMIR* TMIRmachine::NewBinary(TSymbol* dest, TSymbol* src1, TSymbol* src2) {
   return Operation(dest, src1, src2, true);
 }
 
-TinstMIR* TMIRmachine::NewUnary(TSymbol* dest, TSymbol* src) { return Operation(dest, src, nullptr, false); }
+TinstMIR* TMIRmachine::NewUnary(TSymbol* dest, TSymbol* src) {
+  return Operation(dest, src, nullptr, false);
+}
 
 TinstMIR* TMIRmachine::Binary(TMirOperator op, TSymbol* dest, TSymbol* src1, TSymbol* src2) {
   TinstMIR* instr = NewBinary(dest, src1, src2);
@@ -100,7 +104,9 @@ TinstMIR* TMIRmachine::Unary(TMirOperator op, TSymbol* dest, TSymbol* src) {
   return instr;
 }
 
-TinstMIR* TMIRmachine::EmitBlockBoundary() { return AppendSimple(TMirInstKind::_mkBoundary); }
+TinstMIR* TMIRmachine::EmitBlockBoundary() {
+  return AppendSimple(TMirInstKind::_mkBoundary);
+}
 
 TinstMIR* TMIRmachine::EmitInitialize(TSymbol* var) {
   EmitBlockBoundary();
@@ -109,7 +115,9 @@ TinstMIR* TMIRmachine::EmitInitialize(TSymbol* var) {
   return instr;
 }
 
-TinstMIR* TMIRmachine::EmitSetBit(TSymbol* dest, TSymbol* src) { return Unary(TMirOperator::_moSetBit, dest, src); }
+TinstMIR* TMIRmachine::EmitSetBit(TSymbol* dest, TSymbol* src) {
+  return Unary(TMirOperator::_moSetBit, dest, src);
+}
 
 TinstMIR* TMIRmachine::EmitRoutineEnd(TSymbol* routine) {
   TinstMIR* instr = AppendSimple(TMirInstKind::_mkRoutineEnd);
@@ -130,7 +138,8 @@ TinstMIR* TMIRmachine::EmitCall(TSymbol* dest, TSymbol* routine, const std::stri
   return instr;
 }
 
-TinstMIR* TMIRmachine::EmitCallIndirect(TSymbol* dest, TSymbol* routine, const std::string& name, int32_t number) {
+TinstMIR* TMIRmachine::EmitCallIndirect(TSymbol* dest, TSymbol* routine, const std::string& name,
+                                        int32_t number) {
   TinstMIR* instr = EmitCall(dest, routine, name);
   instr->Value = number;
   return instr;
@@ -193,37 +202,84 @@ TinstMIR* TMIRmachine::EmitAsmEx(int32_t mnemonic, const TAsmOpnd& first, const 
   return instr;
 }
 
-TinstMIR* TMIRmachine::EmitAsmList(int32_t mnemonic, const std::array<TAsmOpnd, 5>& operands, int32_t recordKind) {
+TinstMIR* TMIRmachine::EmitAsmList(int32_t mnemonic, const std::array<TAsmOpnd, 5>& operands,
+                                   int32_t recordKind) {
   TinstMIR* instr = EmitAsm(mnemonic, operands[0], operands[1], recordKind);
   if (operands[2].Given() || operands[3].Given()) EmitAsm(mnemonic, operands[2], operands[3], 5);
   if (operands[4].Given()) EmitAsm(mnemonic, operands[4], TAsmOpnd{}, 5);
   return instr;
 }
 
-TinstMIR* TMIRmachine::EmitCopy(TSymbol* dest, TSymbol* src) { return Unary(TMirOperator::_moCopy, dest, src); }
-TinstMIR* TMIRmachine::EmitTypeCast(TSymbol* dest, TSymbol* src) { return Unary(TMirOperator::_moCast, dest, src); }
-TinstMIR* TMIRmachine::EmitCheck(TSymbol* dest, TSymbol* src) { return Unary(TMirOperator::_moCheck, dest, src); }
-TinstMIR* TMIRmachine::EmitAddressOf(TSymbol* dest, TSymbol* src) { return Unary(TMirOperator::_moAddr, dest, src); }
-TinstMIR* TMIRmachine::EmitBitNot(TSymbol* dest, TSymbol* src) { return Unary(TMirOperator::_moBitNot, dest, src); }
-TinstMIR* TMIRmachine::EmitNot(TSymbol* dest, TSymbol* src) { return Unary(TMirOperator::_moNot, dest, src); }
-TinstMIR* TMIRmachine::EmitOp28(TSymbol* dest, TSymbol* src) { return Unary(TMirOperator::_moOp28, dest, src); }
+TinstMIR* TMIRmachine::EmitCopy(TSymbol* dest, TSymbol* src) {
+  return Unary(TMirOperator::_moCopy, dest, src);
+}
+TinstMIR* TMIRmachine::EmitTypeCast(TSymbol* dest, TSymbol* src) {
+  return Unary(TMirOperator::_moCast, dest, src);
+}
+TinstMIR* TMIRmachine::EmitCheck(TSymbol* dest, TSymbol* src) {
+  return Unary(TMirOperator::_moCheck, dest, src);
+}
+TinstMIR* TMIRmachine::EmitAddressOf(TSymbol* dest, TSymbol* src) {
+  return Unary(TMirOperator::_moAddr, dest, src);
+}
+TinstMIR* TMIRmachine::EmitBitNot(TSymbol* dest, TSymbol* src) {
+  return Unary(TMirOperator::_moBitNot, dest, src);
+}
+TinstMIR* TMIRmachine::EmitNot(TSymbol* dest, TSymbol* src) {
+  return Unary(TMirOperator::_moNot, dest, src);
+}
+TinstMIR* TMIRmachine::EmitOp28(TSymbol* dest, TSymbol* src) {
+  return Unary(TMirOperator::_moOp28, dest, src);
+}
 
-TinstMIR* TMIRmachine::EmitLe(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moLe, d, a, b); }
-TinstMIR* TMIRmachine::EmitGe(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moGe, d, a, b); }
-TinstMIR* TMIRmachine::EmitNe(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moNe, d, a, b); }
-TinstMIR* TMIRmachine::EmitEq(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moEq, d, a, b); }
-TinstMIR* TMIRmachine::EmitLt(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moLt, d, a, b); }
-TinstMIR* TMIRmachine::EmitGt(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moGt, d, a, b); }
-TinstMIR* TMIRmachine::EmitSub(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moSub, d, a, b); }
-TinstMIR* TMIRmachine::EmitAdd(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moAdd, d, a, b); }
-TinstMIR* TMIRmachine::EmitShl(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moShl, d, a, b); }
-TinstMIR* TMIRmachine::EmitShr(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moShr, d, a, b); }
-TinstMIR* TMIRmachine::EmitMod(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moMod, d, a, b); }
-TinstMIR* TMIRmachine::EmitDiv(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moDiv, d, a, b); }
-TinstMIR* TMIRmachine::EmitMul(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moMul, d, a, b); }
-TinstMIR* TMIRmachine::EmitAnd(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moAnd, d, a, b); }
-TinstMIR* TMIRmachine::EmitOr(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moOr, d, a, b); }
-TinstMIR* TMIRmachine::EmitXor(TSymbol* d, TSymbol* a, TSymbol* b) { return Binary(TMirOperator::_moXor, d, a, b); }
+TinstMIR* TMIRmachine::EmitLe(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moLe, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitGe(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moGe, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitNe(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moNe, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitEq(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moEq, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitLt(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moLt, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitGt(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moGt, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitSub(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moSub, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitAdd(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moAdd, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitShl(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moShl, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitShr(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moShr, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitMod(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moMod, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitDiv(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moDiv, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitMul(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moMul, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitAnd(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moAnd, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitOr(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moOr, d, a, b);
+}
+TinstMIR* TMIRmachine::EmitXor(TSymbol* d, TSymbol* a, TSymbol* b) {
+  return Binary(TMirOperator::_moXor, d, a, b);
+}
 
 TinstMIR* TMIRmachine::EmitDereference(TSymbol* dest, TSymbol* target) {
   TinstMIR* instr = Unary(TMirOperator::_moDeref, dest, target->PointerBase);
@@ -244,24 +300,45 @@ namespace {
 
 int32_t PointerSize(const TSymbol* sym, const std::array<int32_t, 3>& sizes) {
   switch (GetPointerSpace(const_cast<TSymbol*>(sym))) {
-    case 1: return sizes[0];
-    case 5: return sizes[1];
-    default: return sizes[2];
+    case 1:
+      return sizes[0];
+    case 5:
+      return sizes[1];
+    default:
+      return sizes[2];
   }
 }
 
 }  // namespace
 
-TMIRmachinePIC16::TMIRmachinePIC16() { Optimizer = std::make_unique<ToptimizerPIC>(); }
-int32_t TMIRmachinePIC16::PointerSizeOf(const TSymbol* sym) const { return PointerSize(sym, {3, 2, 1}); }
-void TMIRmachinePIC16::Optimize() { static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items); }
+TMIRmachinePIC16::TMIRmachinePIC16() {
+  Optimizer = std::make_unique<ToptimizerPIC>();
+}
+int32_t TMIRmachinePIC16::PointerSizeOf(const TSymbol* sym) const {
+  return PointerSize(sym, {3, 2, 1});
+}
+void TMIRmachinePIC16::Optimize() {
+  static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items);
+}
 
-TMIRmachinePIC18::TMIRmachinePIC18() { Optimizer = std::make_unique<ToptimizerPIC>(); }
-int32_t TMIRmachinePIC18::PointerSizeOf(const TSymbol* sym) const { return PointerSize(sym, {4, 3, 2}); }
-void TMIRmachinePIC18::Optimize() { static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items); }
+TMIRmachinePIC18::TMIRmachinePIC18() {
+  Optimizer = std::make_unique<ToptimizerPIC>();
+}
+int32_t TMIRmachinePIC18::PointerSizeOf(const TSymbol* sym) const {
+  return PointerSize(sym, {4, 3, 2});
+}
+void TMIRmachinePIC18::Optimize() {
+  static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items);
+}
 
-TMIRmachinePIC16_Enh::TMIRmachinePIC16_Enh() { Optimizer = std::make_unique<ToptimizerPIC>(); }
-int32_t TMIRmachinePIC16_Enh::PointerSizeOf(const TSymbol* sym) const { return PointerSize(sym, {4, 2, 2}); }
-void TMIRmachinePIC16_Enh::Optimize() { static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items); }
+TMIRmachinePIC16_Enh::TMIRmachinePIC16_Enh() {
+  Optimizer = std::make_unique<ToptimizerPIC>();
+}
+int32_t TMIRmachinePIC16_Enh::PointerSizeOf(const TSymbol* sym) const {
+  return PointerSize(sym, {4, 2, 2});
+}
+void TMIRmachinePIC16_Enh::Optimize() {
+  static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items);
+}
 
 }  // namespace vel

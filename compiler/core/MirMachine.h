@@ -35,11 +35,11 @@ class TMIRmachine {
   int32_t LabelCount = 0;  // last label number handed out
   int32_t DumpFile = 0;
   int32_t DumpLine = 0;
-  int32_t TempCount = 0;   // number of the next "TMI" temporary
-  bool NoSplit = false;    // leave operands passed by reference as they are
+  int32_t TempCount = 0;                  // number of the next "TMI" temporary
+  bool NoSplit = false;                   // leave operands passed by reference as they are
   std::unique_ptr<Toptimizer> Optimizer;  // nullptr in the base class
   TProjectInfo* ProjectInfo = nullptr;    // not owned
-  TStringList SourceFiles;  // FileIndex of an instruction indexes it
+  TStringList SourceFiles;                // FileIndex of an instruction indexes it
   TStringList DumpLines;
   TSourcePosEvent OnSourcePos;
 
@@ -51,7 +51,8 @@ class TMIRmachine {
   virtual TinstMIR* EmitRoutineEnd(TSymbol* routine);
   virtual TinstMIR* EmitRoutineBegin(TSymbol* routine);
   virtual TinstMIR* EmitCall(TSymbol* dest, TSymbol* routine, const std::string& name);
-  virtual TinstMIR* EmitCallIndirect(TSymbol* dest, TSymbol* routine, const std::string& name, int32_t number);
+  virtual TinstMIR* EmitCallIndirect(TSymbol* dest, TSymbol* routine, const std::string& name,
+                                     int32_t number);
   virtual TinstMIR* EmitCompareJump(TSymbol* src1, TSymbol* src2, TMirOperator op, int32_t label);
   virtual TinstMIR* EmitLabel(int32_t label);
   virtual TinstMIR* EmitGoto(int32_t label);
@@ -59,10 +60,12 @@ class TMIRmachine {
   virtual TinstMIR* EmitJumpIfFalse(TSymbol* cond, int32_t label);
   virtual TinstMIR* EmitJumpIfTrue(TSymbol* cond, int32_t label);
   virtual TinstMIR* EmitLogicalEnd();
-  virtual TinstMIR* EmitAsm(int32_t mnemonic, const TAsmOpnd& first, const TAsmOpnd& second, int32_t recordKind);
+  virtual TinstMIR* EmitAsm(int32_t mnemonic, const TAsmOpnd& first, const TAsmOpnd& second,
+                            int32_t recordKind);
   virtual TinstMIR* EmitAsmEx(int32_t mnemonic, const TAsmOpnd& first, const TAsmOpnd& second,
                               const TAsmOpnd& third, int32_t recordKind);
-  virtual TinstMIR* EmitAsmList(int32_t mnemonic, const std::array<TAsmOpnd, 5>& operands, int32_t recordKind);
+  virtual TinstMIR* EmitAsmList(int32_t mnemonic, const std::array<TAsmOpnd, 5>& operands,
+                                int32_t recordKind);
   virtual TinstMIR* EmitCopy(TSymbol* dest, TSymbol* src);
   virtual TinstMIR* EmitTypeCast(TSymbol* dest, TSymbol* src);
   virtual TinstMIR* EmitCheck(TSymbol* dest, TSymbol* src);

@@ -20,6 +20,8 @@ void Toptimizer::SplitRoutines(TMirList& code) {
   }
 }
 
-void ToptimizerPIC::OptimizeUnit(TMirList& code) { SplitRoutines(code); }
+void ToptimizerPIC::OptimizeUnit(TMirList& code) {
+  SplitRoutines(code);
+}
 
 }  // namespace vel

@@ -21,7 +21,9 @@ namespace {
 constexpr int32_t ErrFileNotFound = 7;        // "File "%s" not found"
 constexpr int32_t ErrFileNotAccessible = 55;  // "File "%s" is not accessible"
 
-std::string SourceOf(const std::string& libraryFile) { return ChangeFileExt(libraryFile, ".vrsc"); }
+std::string SourceOf(const std::string& libraryFile) {
+  return ChangeFileExt(libraryFile, ".vrsc");
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ int TProcessor::FamilyCode() const {
   return pic ? pic->Family : 0;
 }
 
-bool TProcessor::IcdBuild() const { return FMcu && FMcu->GetIcdBuild(); }
+bool TProcessor::IcdBuild() const {
+  return FMcu && FMcu->GetIcdBuild();
+}
 
 std::string TProcessor::SearchPath(const std::string& name) const {
   return FSettings ? FSettings->FindInSearchPaths(name) : std::string();
@@ -85,9 +89,15 @@ int32_t TProcessor::LoadLibraries() {
   FLoadedLibraries.Clear();
   FSymbols.clear();
   switch (FamilyCode()) {
-    case 0: FFamilyFolder = ProgramFolder + "Uses/P16/"; break;
-    case 1: FFamilyFolder = ProgramFolder + "Uses/P16_Enh/"; break;
-    default: FFamilyFolder = ProgramFolder + "Uses/P18/"; break;
+    case 0:
+      FFamilyFolder = ProgramFolder + "Uses/P16/";
+      break;
+    case 1:
+      FFamilyFolder = ProgramFolder + "Uses/P16_Enh/";
+      break;
+    default:
+      FFamilyFolder = ProgramFolder + "Uses/P18/";
+      break;
   }
 
   int32_t failures = 0;
@@ -140,9 +150,15 @@ bool TProcessor::IsStale(const std::string& libraryFile) {
       if (built != device) return true;
     } else {
       switch (FamilyCode()) {
-        case 0: if (p18 || IsPic16Enhanced(built)) return true; break;
-        case 1: if (p18 || !IsPic16Enhanced(built)) return true; break;
-        default: if (!p18) return true; break;
+        case 0:
+          if (p18 || IsPic16Enhanced(built)) return true;
+          break;
+        case 1:
+          if (p18 || !IsPic16Enhanced(built)) return true;
+          break;
+        default:
+          if (!p18) return true;
+          break;
       }
     }
 
@@ -170,13 +186,14 @@ bool IsRelativePath(std::string_view text) {
   return !(text.size() >= 3 && text.substr(1, 2) == ":/");
 }
 
-bool IsCustomSearchPath(std::string_view folder, std::string_view projectFolder, std::string_view programFolder) {
+bool IsCustomSearchPath(std::string_view folder, std::string_view projectFolder,
+                        std::string_view programFolder) {
   static constexpr std::array<std::string_view, 25> StandardFolders{
-      "Defs/",          "Uses/",          "Uses/P16/",      "Uses/P16_Enh/",  "Uses/P18/",
-      "Uses/ATMEL/",    "Uses/SILABS/",   "Uses/LTE64KW/",  "Uses/GT64KW/",   "Uses/MCHP M0/",
-      "Uses/NXP M0/",   "Uses/TI M0/",    "Uses/ST M0/",    "Uses/MCHP M3/",  "Uses/NXP M3/",
-      "Uses/TI M3/",    "Uses/ST M3/",    "Uses/MCHP M4/",  "Uses/NXP M4/",   "Uses/TI M4/",
-      "Uses/ST M4/",    "Uses/MCHP M7/",  "Uses/NXP M7/",   "Uses/TI M7/",    "Uses/ST M7/",
+      "Defs/",        "Uses/",         "Uses/P16/",     "Uses/P16_Enh/", "Uses/P18/",
+      "Uses/ATMEL/",  "Uses/SILABS/",  "Uses/LTE64KW/", "Uses/GT64KW/",  "Uses/MCHP M0/",
+      "Uses/NXP M0/", "Uses/TI M0/",   "Uses/ST M0/",   "Uses/MCHP M3/", "Uses/NXP M3/",
+      "Uses/TI M3/",  "Uses/ST M3/",   "Uses/MCHP M4/", "Uses/NXP M4/",  "Uses/TI M4/",
+      "Uses/ST M4/",  "Uses/MCHP M7/", "Uses/NXP M7/",  "Uses/TI M7/",   "Uses/ST M7/",
   };
   if (folder.empty()) return false;
   const std::string f = IncludeTrailingPathDelimiter(folder);
@@ -201,7 +218,9 @@ bool IsRelOperator(std::string_view text) {
   return text == "=" || text == "<>" || text == ">" || text == "<" || text == ">=" || text == "<=";
 }
 
-bool IsUnaryOperator(std::string_view text) { return text == "+" || text == "-" || text == "not" || text == "@"; }
+bool IsUnaryOperator(std::string_view text) {
+  return text == "+" || text == "-" || text == "not" || text == "@";
+}
 
 bool IsIntegerOrCharType(const TSymbol* symbol) {
   switch (symbol->TypeKind) {
@@ -211,22 +230,32 @@ bool IsIntegerOrCharType(const TSymbol* symbol) {
     case TSymbolTypeKind::_tkShort:
     case TSymbolTypeKind::_tkInteger:
     case TSymbolTypeKind::_tkLongint:
-    case TSymbolTypeKind::_tkChar: return true;
-    default: return false;
+    case TSymbolTypeKind::_tkChar:
+      return true;
+    default:
+      return false;
   }
 }
 
 bool ValueFitsType(const TSymbol* symbol, int64_t value) {
   switch (symbol->TypeKind) {
     case TSymbolTypeKind::_tkByte:
-    case TSymbolTypeKind::_tkChar: return value >= 0 && value <= 255;
-    case TSymbolTypeKind::_tkWord: return value >= 0 && value <= 65535;
-    case TSymbolTypeKind::_tkDword: return value >= 0 && value <= 4294967295LL;
-    case TSymbolTypeKind::_tkShort: return value >= -128 && value <= 127;
-    case TSymbolTypeKind::_tkInteger: return value >= -32768 && value <= 32767;
-    case TSymbolTypeKind::_tkLongint: return value >= -2147483648LL && value <= 2147483647LL;
-    case TSymbolTypeKind::_tkBoolean: return value >= 0;
-    default: return false;
+    case TSymbolTypeKind::_tkChar:
+      return value >= 0 && value <= 255;
+    case TSymbolTypeKind::_tkWord:
+      return value >= 0 && value <= 65535;
+    case TSymbolTypeKind::_tkDword:
+      return value >= 0 && value <= 4294967295LL;
+    case TSymbolTypeKind::_tkShort:
+      return value >= -128 && value <= 127;
+    case TSymbolTypeKind::_tkInteger:
+      return value >= -32768 && value <= 32767;
+    case TSymbolTypeKind::_tkLongint:
+      return value >= -2147483648LL && value <= 2147483647LL;
+    case TSymbolTypeKind::_tkBoolean:
+      return value >= 0;
+    default:
+      return false;
   }
 }
 

@@ -37,10 +37,10 @@ class TProcessor {
   TProcessor& operator=(const TProcessor&) = delete;
   ~TProcessor();
 
-  std::string ProgramFolder;      // with its trailing "/"
+  std::string ProgramFolder;  // with its trailing "/"
   TCompileHandler OnCompile;
   TProgressHandler OnProgress;
-  TFileFinder OnFindFile;         // set by a project to its FindFile
+  TFileFinder OnFindFile;  // set by a project to its FindFile
   // Receives a message naming each library that could not be made current or read.
   TMessageHandler OnMessage;
   bool CheckLibraries = false;    // option -L
@@ -90,7 +90,8 @@ class TProcessor {
 // Not empty, not beginning with "$", "/" or "~", and without ":/" as second and third characters.
 bool IsRelativePath(std::string_view text);
 // False for the standard folders (the project folder, the program's definition and library folders).
-bool IsCustomSearchPath(std::string_view folder, std::string_view projectFolder, std::string_view programFolder);
+bool IsCustomSearchPath(std::string_view folder, std::string_view projectFolder,
+                        std::string_view programFolder);
 bool IsAddOperator(std::string_view text);
 bool IsMulOperator(std::string_view text);
 bool IsRelOperator(std::string_view text);

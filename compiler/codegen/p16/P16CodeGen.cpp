@@ -9,7 +9,9 @@
 
 namespace vel {
 
-TP16CodeGen::TP16CodeGen() { FIndirectRegName = "INDF"; }
+TP16CodeGen::TP16CodeGen() {
+  FIndirectRegName = "INDF";
+}
 
 void TP16CodeGen::LookupRegisters() {
   for (size_t i = 0; i < FRegs.size(); ++i) FRegs[i] = FindSymbol(std::string(P16CodeGenRegisterNames[i]));
@@ -18,12 +20,16 @@ void TP16CodeGen::LookupRegisters() {
   for (size_t i = 0; i < FWorkRegs.size(); ++i) FWorkRegs[i] = FRegs[static_cast<size_t>(TP16Reg::R0) + i];
 }
 
-void TP16CodeGen::EmitGotoLabel(int32_t label) { EmitInstr1(Opc(TP16Op::GOTO), LabelOperand(label)); }
+void TP16CodeGen::EmitGotoLabel(int32_t label) {
+  EmitInstr1(Opc(TP16Op::GOTO), LabelOperand(label));
+}
 
 void TP16CodeGen::EmitGotoSelf() {
   EmitInstr1(Opc(TP16Op::GOTO), TOperandDesc{.Kind = TOperandKind::_okRelative});
 }
 
-void TP16CodeGen::EmitReturnInstr() { EmitInstr0(Opc(TP16Op::RETURN)); }
+void TP16CodeGen::EmitReturnInstr() {
+  EmitInstr0(Opc(TP16Op::RETURN));
+}
 
 }  // namespace vel

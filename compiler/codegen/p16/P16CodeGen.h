@@ -39,31 +39,9 @@ enum class TP16Reg : uint8_t {
 };
 
 inline constexpr std::array<std::string_view, 25> P16CodeGenRegisterNames{
-    "Z",
-    "C",
-    "STATUS",
-    "FSR",
-    "INDF",
-    "R0",
-    "R1",
-    "R2",
-    "R3",
-    "R4",
-    "R5",
-    "R6",
-    "R7",
-    "R8",
-    "R9",
-    "R10",
-    "R11",
-    "R12",
-    "R13",
-    "R14",
-    "R15",
-    "PCLATH",
-    "__DoICPAddr",
-    "____DoIFC",
-    "____DoICP",
+    "Z",   "C",   "STATUS", "FSR",    "INDF",        "R0",        "R1",        "R2",  "R3",
+    "R4",  "R5",  "R6",     "R7",     "R8",          "R9",        "R10",       "R11", "R12",
+    "R13", "R14", "R15",    "PCLATH", "__DoICPAddr", "____DoIFC", "____DoICP",
 };
 
 class TP16CodeGen final : public TVirtualCodeGen {

@@ -9,19 +9,25 @@
 
 namespace vel {
 
-TP16EnhCodeGen::TP16EnhCodeGen() { FIndirectRegName = "INDF"; }
+TP16EnhCodeGen::TP16EnhCodeGen() {
+  FIndirectRegName = "INDF";
+}
 
 void TP16EnhCodeGen::LookupRegisters() {
   for (size_t i = 0; i < FRegs.size(); ++i) FRegs[i] = FindSymbol(std::string(P16EnhCodeGenRegisterNames[i]));
   for (size_t i = 0; i < FWorkRegs.size(); ++i) FWorkRegs[i] = FRegs[static_cast<size_t>(TP16EnhReg::R0) + i];
 }
 
-void TP16EnhCodeGen::EmitGotoLabel(int32_t label) { EmitInstr1(Opc(TP16EnhOp::GOTO), LabelOperand(label)); }
+void TP16EnhCodeGen::EmitGotoLabel(int32_t label) {
+  EmitInstr1(Opc(TP16EnhOp::GOTO), LabelOperand(label));
+}
 
 void TP16EnhCodeGen::EmitGotoSelf() {
   EmitInstr1(Opc(TP16EnhOp::GOTO), TOperandDesc{.Kind = TOperandKind::_okRelative});
 }
 
-void TP16EnhCodeGen::EmitReturnInstr() { EmitInstr0(Opc(TP16EnhOp::RETURN)); }
+void TP16EnhCodeGen::EmitReturnInstr() {
+  EmitInstr0(Opc(TP16EnhOp::RETURN));
+}
 
 }  // namespace vel

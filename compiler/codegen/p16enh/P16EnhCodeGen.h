@@ -41,33 +41,9 @@ enum class TP16EnhReg : uint8_t {
 };
 
 inline constexpr std::array<std::string_view, 27> P16EnhCodeGenRegisterNames{
-    "Z",
-    "C",
-    "STATUS",
-    "FSR0L",
-    "FSR0H",
-    "FSR1L",
-    "FSR1H",
-    "INDF0",
-    "INDF1",
-    "R0",
-    "R1",
-    "R2",
-    "R3",
-    "R4",
-    "R5",
-    "R6",
-    "R7",
-    "R8",
-    "R9",
-    "R10",
-    "R11",
-    "R12",
-    "R13",
-    "R14",
-    "R15",
-    "PCLATH",
-    "____DoIFC",
+    "Z",  "C",   "STATUS", "FSR0L", "FSR0H", "FSR1L", "FSR1H", "INDF0",  "INDF1",
+    "R0", "R1",  "R2",     "R3",    "R4",    "R5",    "R6",    "R7",     "R8",
+    "R9", "R10", "R11",    "R12",   "R13",   "R14",   "R15",   "PCLATH", "____DoIFC",
 };
 
 class TP16EnhCodeGen final : public TVirtualCodeGen {

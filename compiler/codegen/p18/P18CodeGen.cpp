@@ -10,7 +10,9 @@
 
 namespace vel {
 
-TP18CodeGen::TP18CodeGen() { FIndirectRegName = "POSTINC0"; }
+TP18CodeGen::TP18CodeGen() {
+  FIndirectRegName = "POSTINC0";
+}
 
 void TP18CodeGen::ResetUnit() {
   TVirtualCodeGen::ResetUnit();
@@ -21,7 +23,9 @@ void TP18CodeGen::LookupRegisters() {
   for (size_t i = 0; i < FRegs.size(); ++i) FRegs[i] = FindSymbol(std::string(P18CodeGenRegisterNames[i]));
 }
 
-void TP18CodeGen::EmitGotoLabel(int32_t label) { EmitInstr1(Opc(TP18Op::GOTO), LabelOperand(label)); }
+void TP18CodeGen::EmitGotoLabel(int32_t label) {
+  EmitInstr1(Opc(TP18Op::GOTO), LabelOperand(label));
+}
 
 void TP18CodeGen::EmitGotoSelf() {
   EmitInstr1(Opc(TP18Op::GOTO), TOperandDesc{.Kind = TOperandKind::_okRelative});

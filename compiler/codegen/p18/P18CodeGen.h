@@ -39,31 +39,9 @@ enum class TP18Reg : uint8_t {
 };
 
 inline constexpr std::array<std::string_view, 25> P18CodeGenRegisterNames{
-    "Z",
-    "C",
-    "STATUS",
-    "FSR1L",
-    "FSR1H",
-    "FSR0L",
-    "FSR0H",
-    "FSR2L",
-    "FSR2H",
-    "POSTINC0",
-    "POSTINC1",
-    "POSTINC2",
-    "R0",
-    "R1",
-    "R2",
-    "TBLPTRL",
-    "TBLPTRH",
-    "TBLPTRU",
-    "TABLAT",
-    "PRODL",
-    "PRODH",
-    "WREG",
-    "PREINC1",
-    "INDF1",
-    "BSR",
+    "Z",        "C",        "STATUS",   "FSR1L", "FSR1H",   "FSR0L", "FSR0H",   "FSR2L",   "FSR2H",
+    "POSTINC0", "POSTINC1", "POSTINC2", "R0",    "R1",      "R2",    "TBLPTRL", "TBLPTRH", "TBLPTRU",
+    "TABLAT",   "PRODL",    "PRODH",    "WREG",  "PREINC1", "INDF1", "BSR",
 };
 
 class TP18CodeGen final : public TVirtualCodeGen {

@@ -147,7 +147,9 @@ TEST_F(CodeGenTest, MainEndsInAnEndlessLoop) {
 TEST_F(CodeGenTest, SourcePositionRecords) {
   Use(TPicFamily::PIC16);
   TSymbol* routine = Routine("f", 0);
-  struct TStep { int32_t File, Line; };
+  struct TStep {
+    int32_t File, Line;
+  };
   const TStep steps[] = {{0, 5}, {0, 5}, {0, 0}, {1, 5}, {1, 6}};
   FMir.EmitRoutineBegin(routine);
   for (const TStep& s : steps) {
@@ -166,9 +168,9 @@ TEST_F(CodeGenTest, SourcePositionRecords) {
 TEST_F(CodeGenTest, KindsWithoutCodeWriteNothing) {
   Use(TPicFamily::PIC16);
   TMirList list;
-  for (TMirInstKind kind : {TMirInstKind::_mkNone, TMirInstKind::_mkBoundary, TMirInstKind::_mkLogicalEnd,
-                            TMirInstKind::_mkPop, TMirInstKind::_mkBlockEnd, TMirInstKind::_mkInitDone,
-                            TMirInstKind::_mkTrailer}) {
+  for (TMirInstKind kind :
+       {TMirInstKind::_mkNone, TMirInstKind::_mkBoundary, TMirInstKind::_mkLogicalEnd, TMirInstKind::_mkPop,
+        TMirInstKind::_mkBlockEnd, TMirInstKind::_mkInitDone, TMirInstKind::_mkTrailer}) {
     list.push_back(std::make_unique<TinstMIR>());
     list.back()->Kind = kind;
   }
@@ -207,7 +209,8 @@ TEST_F(CodeGenTest, InlineAssemblyBecomesARecordOfItsKind) {
   reg->LibIndex = 9;
   TAsmOpnd file{.Symbol = reg, .Offset = 1, .Form = 1, .Flags = 1};
   TAsmOpnd dest{.Value = 1, .Form = 10, .Flags = 1};
-  TinstMIR* instr = FMir.EmitAsmEx(Opc(TP18Op::ADDWF), file, dest, TAsmOpnd{.Value = 0, .Form = 10, .Flags = 1}, 1);
+  TinstMIR* instr =
+      FMir.EmitAsmEx(Opc(TP18Op::ADDWF), file, dest, TAsmOpnd{.Value = 0, .Form = 10, .Flags = 1}, 1);
   FGen->GenerateRoutine(FMir.Items);
   ASSERT_EQ(FGen->FCode->Codes.size(), 2u);
   EXPECT_EQ(Code(0).RecordKind, K::_crAsmInstruction);

@@ -45,7 +45,10 @@ class MirMachineTest : public ::testing::Test {
 TEST_F(MirMachineTest, BinaryAndUnaryEmittersStoreTheirOperator) {
   using Emit2 = TinstMIR* (TMIRmachine::*)(TSymbol*, TSymbol*, TSymbol*);
   using Emit1 = TinstMIR* (TMIRmachine::*)(TSymbol*, TSymbol*);
-  struct TCase2 { Emit2 Emit; TMirOperator Op; };
+  struct TCase2 {
+    Emit2 Emit;
+    TMirOperator Op;
+  };
   const TCase2 binary[] = {
       {&TMIRmachine::EmitLe, TMirOperator::_moLe},   {&TMIRmachine::EmitGe, TMirOperator::_moGe},
       {&TMIRmachine::EmitNe, TMirOperator::_moNe},   {&TMIRmachine::EmitEq, TMirOperator::_moEq},
@@ -56,12 +59,19 @@ TEST_F(MirMachineTest, BinaryAndUnaryEmittersStoreTheirOperator) {
       {&TMIRmachine::EmitMul, TMirOperator::_moMul}, {&TMIRmachine::EmitAnd, TMirOperator::_moAnd},
       {&TMIRmachine::EmitOr, TMirOperator::_moOr},   {&TMIRmachine::EmitXor, TMirOperator::_moXor},
   };
-  struct TCase1 { Emit1 Emit; TMirOperator Op; };
+  struct TCase1 {
+    Emit1 Emit;
+    TMirOperator Op;
+  };
   const TCase1 unary[] = {
-      {&TMIRmachine::EmitCopy, TMirOperator::_moCopy},     {&TMIRmachine::EmitTypeCast, TMirOperator::_moCast},
-      {&TMIRmachine::EmitCheck, TMirOperator::_moCheck},   {&TMIRmachine::EmitAddressOf, TMirOperator::_moAddr},
-      {&TMIRmachine::EmitBitNot, TMirOperator::_moBitNot}, {&TMIRmachine::EmitNot, TMirOperator::_moNot},
-      {&TMIRmachine::EmitSetBit, TMirOperator::_moSetBit}, {&TMIRmachine::EmitOp28, TMirOperator::_moOp28},
+      {&TMIRmachine::EmitCopy, TMirOperator::_moCopy},
+      {&TMIRmachine::EmitTypeCast, TMirOperator::_moCast},
+      {&TMIRmachine::EmitCheck, TMirOperator::_moCheck},
+      {&TMIRmachine::EmitAddressOf, TMirOperator::_moAddr},
+      {&TMIRmachine::EmitBitNot, TMirOperator::_moBitNot},
+      {&TMIRmachine::EmitNot, TMirOperator::_moNot},
+      {&TMIRmachine::EmitSetBit, TMirOperator::_moSetBit},
+      {&TMIRmachine::EmitOp28, TMirOperator::_moOp28},
   };
   TSymbol *d = Var("_d"), *a = Var("_a"), *b = Var("_b");
   for (const TCase2& c : binary) {
@@ -109,7 +119,11 @@ TEST_F(MirMachineTest, MultiInstructionEmitters) {
   EXPECT_EQ(FMir[3].AsmOpnds->First.Value, 3);
   EXPECT_EQ(FMir[3].AsmOpnds->Second.Form, 0);
 
-  struct TCase { const char* Name; std::array<bool, 5> Given; int Count; };
+  struct TCase {
+    const char* Name;
+    std::array<bool, 5> Given;
+    int Count;
+  };
   const TCase cases[] = {
       {"two operands", {true, true, false, false, false}, 1},
       {"third operand", {true, true, true, false, false}, 2},
@@ -245,7 +259,10 @@ TEST_F(MirMachineTest, PointerSizesByFamily) {
 
   TMIRmachinePIC18 p18;
   TMIRmachinePIC16_Enh enh;
-  struct TCase { const TMIRmachine* Machine; std::array<int, 3> Sizes; };
+  struct TCase {
+    const TMIRmachine* Machine;
+    std::array<int, 3> Sizes;
+  };
   const TCase cases[] = {{&FMir, {3, 2, 1}}, {&p18, {4, 3, 2}}, {&enh, {4, 2, 2}}};
   for (const TCase& c : cases) {
     EXPECT_EQ(c.Machine->PointerSizeOf(toRoutine), c.Sizes[0]);

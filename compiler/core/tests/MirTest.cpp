@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/VLBFile.h"
 
 namespace vel {
 namespace {
@@ -217,12 +218,18 @@ TEST(Mir, SplitsRoutinesIntoBasicBlocks) {
       {"empty routine", {}, {}},
       {"straight line", {K::_mkOperation, K::_mkOperation}, {{0, 0}, {1, 2}}},
       {"two labels in a row", {K::_mkLabel, K::_mkLabel, K::_mkOperation}, {{0, 0}, {1, 1}, {2, 3}}},
-      {"goto then label", {K::_mkOperation, K::_mkGoto, K::_mkLabel, K::_mkOperation}, {{0, 0}, {1, 2}, {3, 4}}},
+      {"goto then label",
+       {K::_mkOperation, K::_mkGoto, K::_mkLabel, K::_mkOperation},
+       {{0, 0}, {1, 2}, {3, 4}}},
       {"after a conditional goto",
        {K::_mkCondGoto, K::_mkOperation, K::_mkReturn, K::_mkOperation},
        {{0, 0}, {1, 1}, {2, 3}, {4, 4}}},
-      {"after boundary and block end", {K::_mkBoundary, K::_mkBlockEnd, K::_mkCall}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-      {"trailers join the last block", {K::_mkOperation, K::_mkGoto, K::_mkTrailer, K::_mkTrailer}, {{0, 0}, {1, 4}}},
+      {"after boundary and block end",
+       {K::_mkBoundary, K::_mkBlockEnd, K::_mkCall},
+       {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      {"trailers join the last block",
+       {K::_mkOperation, K::_mkGoto, K::_mkTrailer, K::_mkTrailer},
+       {{0, 0}, {1, 4}}},
       {"only trailers", {K::_mkTrailer, K::_mkTrailer}, {}},
   };
   for (const TCase& c : cases) {
@@ -257,16 +264,20 @@ TEST(Mir, SortedInsertionAppliesHighestPositionFirstKeepingEqualPositionsInOrder
 }
 
 TEST(Mir, SortedInsertionOfCodeRecordsLeavesOwnershipWithTheCaller) {
-  std::vector<TCodeStruct*> list(4, nullptr);
-  auto* marker = reinterpret_cast<TCodeStruct*>(&list);
+  std::vector<TCodeStruct> records(6);
+  std::vector<TCodeStruct*> list;
+  for (size_t i = 0; i < 4; ++i) list.push_back(&records[i]);
   TSortedInsertList pending;
-  auto item = std::make_unique<TInsertItemBase>();
-  item->Code = marker;
-  item->Position = 4;
-  pending.Add(std::move(item));
+  for (size_t k : {4u, 5u}) {
+    auto item = std::make_unique<TInsertItemBase>();
+    item->Code = &records[k];
+    item->Position = k == 4 ? 4 : 0;
+    pending.Add(std::move(item));
+  }
   pending.InsertInto(list);
-  ASSERT_EQ(list.size(), 5u);
-  EXPECT_EQ(list[4], marker);
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list.front(), &records[5]);
+  EXPECT_EQ(list.back(), &records[4]);
 }
 
 TEST(Mir, DefUsesRecordsEachInstructionOnce) {

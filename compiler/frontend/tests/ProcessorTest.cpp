@@ -20,8 +20,8 @@ namespace {
 
 TEST(ProcessorHelpers, RelativePaths) {
   const std::pair<const char*, bool> cases[] = {
-      {"C:", true}, {"C:/x", false}, {"c:/x", false}, {"//server/x", false}, {"/usr/lib", false},
-      {"", false},  {"$(Lib)", false}, {"~/lib", false}, {"lib/x", true},   {"ab", true},
+      {"C:", true}, {"C:/x", false},   {"c:/x", false},  {"//server/x", false}, {"/usr/lib", false},
+      {"", false},  {"$(Lib)", false}, {"~/lib", false}, {"lib/x", true},       {"ab", true},
   };
   for (const auto& [text, relative] : cases) {
     SCOPED_TRACE(text);
@@ -54,7 +54,8 @@ TEST(ProcessorHelpers, CustomSearchPaths) {
 TEST(ProcessorHelpers, Operators) {
   for (const char* op : {"+", "-", "or", "XOR", "Or"}) EXPECT_TRUE(IsAddOperator(op)) << op;
   for (const char* op : {"*", "and", "or "}) EXPECT_FALSE(IsAddOperator(op)) << op;
-  for (const char* op : {"*", "/", "DIV", "Mod", "shr", "SHL", "and", ">>", "<<"}) EXPECT_TRUE(IsMulOperator(op)) << op;
+  for (const char* op : {"*", "/", "DIV", "Mod", "shr", "SHL", "and", ">>", "<<"})
+    EXPECT_TRUE(IsMulOperator(op)) << op;
   for (const char* op : {"+", "<", "xor"}) EXPECT_FALSE(IsMulOperator(op)) << op;
   for (const char* op : {"=", "<>", ">", "<", ">=", "<="}) EXPECT_TRUE(IsRelOperator(op)) << op;
   for (const char* op : {"!=", "==", "in"}) EXPECT_FALSE(IsRelOperator(op)) << op;
@@ -63,15 +64,22 @@ TEST(ProcessorHelpers, Operators) {
 }
 
 TEST(ProcessorHelpers, ValueRanges) {
-  struct TCase { TSymbolTypeKind Kind; int64_t Value; bool Fits; };
+  struct TCase {
+    TSymbolTypeKind Kind;
+    int64_t Value;
+    bool Fits;
+  };
   using T = TSymbolTypeKind;
   const TCase cases[] = {
-      {T::_tkByte, 255, true},        {T::_tkByte, 256, false},         {T::_tkByte, -1, false},
-      {T::_tkChar, -1, false},        {T::_tkWord, 65535, true},        {T::_tkWord, -1, false},
-      {T::_tkDword, 4294967295, true}, {T::_tkDword, 4294967296, false}, {T::_tkDword, -1, false},
-      {T::_tkShort, -1, true},        {T::_tkShort, 128, false},        {T::_tkShort, -128, true},
-      {T::_tkInteger, -1, true},      {T::_tkInteger, -32769, false},   {T::_tkLongint, -1, true},
-      {T::_tkLongint, 2147483648, false}, {T::_tkBoolean, 2, true},     {T::_tkBoolean, -1, false},
+      {T::_tkByte, 255, true},         {T::_tkByte, 256, false},
+      {T::_tkByte, -1, false},         {T::_tkChar, -1, false},
+      {T::_tkWord, 65535, true},       {T::_tkWord, -1, false},
+      {T::_tkDword, 4294967295, true}, {T::_tkDword, 4294967296, false},
+      {T::_tkDword, -1, false},        {T::_tkShort, -1, true},
+      {T::_tkShort, 128, false},       {T::_tkShort, -128, true},
+      {T::_tkInteger, -1, true},       {T::_tkInteger, -32769, false},
+      {T::_tkLongint, -1, true},       {T::_tkLongint, 2147483648, false},
+      {T::_tkBoolean, 2, true},        {T::_tkBoolean, -1, false},
       {T::_tkReal, 0, false},
   };
   for (const TCase& c : cases) {
@@ -81,7 +89,8 @@ TEST(ProcessorHelpers, ValueRanges) {
     EXPECT_EQ(ValueFitsType(&s, c.Value), c.Fits);
   }
   TSymbol s;
-  for (T kind : {T::_tkByte, T::_tkWord, T::_tkDword, T::_tkShort, T::_tkInteger, T::_tkLongint, T::_tkChar}) {
+  for (T kind :
+       {T::_tkByte, T::_tkWord, T::_tkDword, T::_tkShort, T::_tkInteger, T::_tkLongint, T::_tkChar}) {
     s.SetTypeKind(kind);
     EXPECT_TRUE(IsIntegerOrCharType(&s));
   }
@@ -103,7 +112,8 @@ struct TLibInfo {
 class ProcessorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FDir = (std::filesystem::temp_directory_path() / ("processor" + std::to_string(::getpid()))).string() + "/";
+    FDir =
+        (std::filesystem::temp_directory_path() / ("processor" + std::to_string(::getpid()))).string() + "/";
     std::filesystem::create_directories(FDir + "prog/Defs");
     FSettings.SetDeviceName("P16F877A");
     FSettings.SetClock(8);
@@ -124,9 +134,12 @@ class ProcessorTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(FDir); }
 
   void UseFamily(int family) {
-    if (family == 2) FMcu = std::make_unique<TMcuInfoPIC18>();
-    else if (family == 1) FMcu = std::make_unique<TMcuInfoPIC16_Enh>();
-    else FMcu = std::make_unique<TMcuInfoPIC16>();
+    if (family == 2)
+      FMcu = std::make_unique<TMcuInfoPIC18>();
+    else if (family == 1)
+      FMcu = std::make_unique<TMcuInfoPIC16_Enh>();
+    else
+      FMcu = std::make_unique<TMcuInfoPIC16>();
     FMcu->Family = static_cast<uint8_t>(family);
     FProcessor.SetMcuInfo(FMcu.get());
   }
@@ -212,8 +225,12 @@ TEST_F(ProcessorTest, StalenessRules) {
       {.Name = "debugger library in a plain build",
        .Info = info([](TLibInfo& i) { i.Icd = 1; }),
        .Stale = true},
-      {.Name = "debugger library without source", .Info = info([](TLibInfo& i) { i.Icd = 1; }), .Source = false},
-      {.Name = "debugger library in a debugger build", .Info = info([](TLibInfo& i) { i.Icd = 1; }), .IcdBuild = true},
+      {.Name = "debugger library without source",
+       .Info = info([](TLibInfo& i) { i.Icd = 1; }),
+       .Source = false},
+      {.Name = "debugger library in a debugger build",
+       .Info = info([](TLibInfo& i) { i.Icd = 1; }),
+       .IcdBuild = true},
       {.Name = "other device", .Info = info([](TLibInfo& i) { i.Mcu = "P16F84"; }), .Stale = true},
       {.Name = "device name case", .Info = info([](TLibInfo& i) { i.Mcu = "p16f877a"; }), .Stale = true},
       {.Name = "family library, PIC16",
