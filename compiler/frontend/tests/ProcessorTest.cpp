@@ -311,9 +311,15 @@ TEST_F(ProcessorTest, LoadsPublicNamesOfEveryLibrary) {
   TStringList names;
   names.SetCommaText("Alpha,Beta,ALPHA");
   FProcessor.SetLibraries(&names, nullptr);
+  std::vector<std::string> progress;
+  FProcessor.OnProgress = [&](const std::string& text, int index, bool&, int last) {
+    progress.push_back(text + " " + std::to_string(index) + "/" + std::to_string(last));
+  };
 
   EXPECT_EQ(FProcessor.LoadLibraries(), 0);
   EXPECT_EQ(FCompiled, (std::vector<std::string>{"Beta.vrsc"}));
+  EXPECT_EQ(progress,
+            (std::vector<std::string>{"Loading Library...Alpha.vlb 0/2", "Loading Library...Beta.vlb 1/2"}));
   const TStringList& loaded = FProcessor.GetLoadedLibraries();
   ASSERT_EQ(loaded.Count(), 2);  // Alpha found twice through two spellings is loaded once
   EXPECT_EQ(loaded[0], FDir + "Alpha.vlb");
