@@ -139,7 +139,7 @@ TEST_F(Driver, MemoryModelWarning) {
 TEST_F(Driver, StandardFoldersLeadTheSearchPaths) {
   const std::string defs = D.ProgramFolder + "defs/";
   Folder.Write("main.vrsc", "program main; begin end.");
-  D.Build({"-MSF", "-SP" + defs, "-SP" + Folder.Path(), "-pP18F4520", "-fo8", "main.vrsc"});
+  D.Build({"-MSF", "-SP" + defs, "-SP" + Folder.Path(), "-pp18f4520", "-fo8", "main.vrsc"});
   const TStringList& paths = D.Settings->SearchPaths;
   ASSERT_EQ(paths.Count(), 3);
   EXPECT_EQ(paths[0], defs);
