@@ -48,6 +48,7 @@ class TVlbReader {
                             TStringList* labels, std::vector<int32_t>* addressTaken);
 
   TVLBFile& Model() { return FModel; }
+  const TVLBFile& Model() const { return FModel; }
 
   // Of the last load.
   TSymbolList Symbols;  // data and routine symbols: position = symbol index

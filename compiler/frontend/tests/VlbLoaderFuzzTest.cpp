@@ -1,11 +1,17 @@
 // Deterministic random damage to valid library and debug files: every load must end with 0 or 1.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 #include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/VlbReader.h"
 #include "compiler/frontend/tests/VlbSamples.h"
+#include "platform/Text.h"
 
 namespace vel {
 namespace {
@@ -63,6 +69,38 @@ TEST(VlbLoaderFuzz, DamagedFilesNeverCrashTheLoader) {
       ASSERT_TRUE(result == 0 || result == 1);
     }
   }
+}
+
+TEST(VlbLoaderFuzz, DamagedLibrariesNeverCrashTheReader) {
+  const std::string library = testing::WrittenLibraryImage();
+  {
+    // The undamaged image reads without mismatches.
+    TSymbolOwnerList owner;
+    TVlbReader reader(owner);
+    const auto path = (std::filesystem::temp_directory_path() / "vel_fuzz_clean.vlb").string();
+    ASSERT_TRUE(WriteFileBytes(path, library));
+    ASSERT_EQ(reader.LoadAll(path), 0);
+    EXPECT_EQ(reader.MismatchCount, 0);
+    EXPECT_GE(reader.Symbols.size(), 12u);
+    std::filesystem::remove(path);
+  }
+  std::string debug;
+  ASSERT_TRUE(testing::SampleDebugModel().BuildDebugImage(debug));
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_fuzz_" + std::to_string(::getpid()) + ".vlb")).string();
+  std::mt19937 rng(7);
+  for (int i = 0; i < 3000; ++i) {
+    const bool isDebug = i % 4 == 3;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << Mutate(isDebug ? debug : library, rng);
+    TSymbolOwnerList owner;
+    TVlbReader reader(owner);
+    TStringList dataNames, typeNames, routineNames;
+    reader.SetNameLists(&dataNames, &typeNames, &routineNames);
+    for (int result : {reader.LoadAll(path), reader.LoadLibrary(path), reader.LoadSymbols(path, true),
+                       reader.LoadDebugFile(path), reader.ReadGeneralInfo(path)})
+      ASSERT_TRUE(result == 0 || result == 1);
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace
