@@ -5,6 +5,7 @@
 
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/frontend/StringListOffset.h"
+#include "compiler/frontend/SymbolTexts.h"
 #include "platform/FileNames.h"
 #include "platform/IntObject.h"
 #include "platform/Text.h"
@@ -136,6 +137,7 @@ int TVlbReader::LoadSymbols(const std::string& path, bool unallocate) {
     auto* type = static_cast<TSymbol*>(NamedTypes.Objects(i));
     if (type->IsPublic) FTypeNameList->AddObject(NamedTypes[i], type);
   }
+  BuildSymbolHints(FDataNames, FRoutineNames, FTypeNameList);
   ReadInitialData();
   return 0;
 }

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "platform/Text.h"
+
 namespace vel {
 namespace {
 
@@ -93,18 +95,6 @@ std::string Printf(const char* fmt, long a, long b = 0, long c = 0) {
   return buf;
 }
 
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& ch : r)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return r;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 std::string Dec(int32_t v) {
   return v < 0 ? "-." + std::to_string(-v) : "." + std::to_string(v);
 }
@@ -117,7 +107,7 @@ std::string RenderLikeGpdasm(TPicFamily family, const TDecodedInstr& d, long add
   switch (row.Form) {
     case TOperandForm::None:
       if (family == TPicFamily::PIC18 && d.Index == Opc(TP18Op::NOP2)) return Printf("dw      0x%04lx", word);
-      return Lower(row.Mnemonic);
+      return LowerCase(row.Mnemonic);
     case TOperandForm::FileDest:
     case TOperandForm::Bit:
       ops = Printf("0x%02lx, 0x%lx", o[0], o[1]);
@@ -182,7 +172,7 @@ std::string RenderLikeGpdasm(TPicFamily family, const TDecodedInstr& d, long add
     case TOperandForm::Data16:
       return Printf("dw      0x%04lx", o[0]);
   }
-  std::string text = Lower(row.Mnemonic);
+  std::string text = LowerCase(row.Mnemonic);
   text.resize(8, ' ');
   return text + ops;
 }
@@ -201,14 +191,14 @@ std::vector<TGpdasmLine> ParseGpdasm(const std::string& out) {
     const auto colon = s.find(':');
     if (colon == std::string::npos) continue;
     const long addr = std::strtol(s.substr(0, colon).c_str(), nullptr, 16);
-    const std::string rest = Trimmed(s.substr(colon + 1));
+    const std::string rest = Trim(s.substr(colon + 1));
     const auto wordEnd = rest.find(' ');
     const uint16_t word = static_cast<uint16_t>(std::strtoul(rest.substr(0, wordEnd).c_str(), nullptr, 16));
     if (wordEnd == std::string::npos) {
       if (!lines.empty()) lines.back().Words.push_back(word);
       continue;
     }
-    lines.push_back({addr, {word}, Trimmed(rest.substr(wordEnd))});
+    lines.push_back({addr, {word}, Trim(rest.substr(wordEnd))});
   }
   return lines;
 }
@@ -433,9 +423,8 @@ TEST(InstructionTables, DecodingMatchesGpdasm) {
     ASSERT_EQ(std::system(
                   ("gpdasm -p " + std::string(c.Processor) + " " + base + ".hex > " + base + ".dis").c_str()),
               0);
-    std::ostringstream dis;
-    dis << std::ifstream(base + ".dis").rdbuf();
-    const std::string out = dis.str();
+    std::string out;
+    ASSERT_TRUE(ReadFileBytes(base + ".dis", out));
     const auto lines = ParseGpdasm(out);
     ASSERT_GT(lines.size(), 30u);
     std::vector<bool> seen(InstructionTable(c.Family).size());

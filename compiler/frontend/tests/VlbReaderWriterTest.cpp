@@ -335,6 +335,40 @@ TEST_F(VlbRoundTrip, AddressItemsCloseTheOpenDataRecord) {
   std::filesystem::remove(path);
 }
 
+TEST_F(VlbRoundTrip, CopyItemsTakeBytesOfAnotherConstant) {
+  TSymbol* source = Constant("Src", K::_tkDword, 4, 0x11223344);
+  TSymbol* c = Constant("C", K::_tkArray, 4, 0);
+  c->ArrayPart = std::make_unique<TArrayContent>();
+  c->ArrayPart->SetLow(0);
+  c->ArrayPart->SetHigh(1);
+  c->TypeLink = Type(K::_tkWord, 2);
+  TSymbol* copy = Literal(K::_tkWord, 2, 0);
+  copy->StorageClass = TStorageClass::_scExtern;
+  copy->Owner = source;
+  copy->MemberOffset = 1;
+  c->InitValues = std::make_unique<TSymbolList>(TSymbolList{Literal(K::_tkWord, 2, 7), copy});
+  Globals = {source, c};
+  const std::string path = WriteLibrary();
+  // Src's value, then C: two data bytes closed as a short record, the copy pair.
+  const auto& cv = Written.ConstVals;
+  ASSERT_EQ(cv.size(), 4u);
+  EXPECT_EQ(cv[1]->Kind, 19);
+  EXPECT_EQ(cv[1]->P[3], 2);
+  EXPECT_EQ(cv[2]->Kind, 21);
+  EXPECT_EQ(cv[2]->GetInt(), 0);
+  EXPECT_EQ(cv[3]->Kind, 2);
+  EXPECT_EQ(cv[3]->GetInt(), 1);
+
+  TVlbReader reader(ReadOwner);
+  ASSERT_EQ(Load(reader, path), 0);
+  TSymbol* rc = Found("C");
+  ASSERT_TRUE(rc->InitValues);
+  ASSERT_EQ(rc->InitValues->size(), 2u);
+  EXPECT_EQ((*rc->InitValues)[0]->Value, 7);
+  EXPECT_EQ((*rc->InitValues)[1]->Value, 0x2233);
+  std::filesystem::remove(path);
+}
+
 TEST_F(VlbRoundTrip, SixByteArrayLeavesAnOpenRecordOfTwo) {
   TSymbol* c = Constant("C", K::_tkArray, 6, 0);
   c->InitValues = std::make_unique<TSymbolList>();
