@@ -137,7 +137,8 @@ int TVlbReader::LoadSymbols(const std::string& path, bool unallocate) {
     auto* type = static_cast<TSymbol*>(NamedTypes.Objects(i));
     if (type->IsPublic) FTypeNameList->AddObject(NamedTypes[i], type);
   }
-  BuildSymbolHints(FDataNames, FRoutineNames, FTypeNameList);
+  // Symbols of records that did not fit may lack the links the texts follow.
+  if (MismatchCount == 0) BuildSymbolHints(FDataNames, FRoutineNames, FTypeNameList);
   ReadInitialData();
   return 0;
 }
