@@ -4,6 +4,8 @@
 
 #include "compiler/frontend/Symbol.h"
 #include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/VlbReader.h"
+#include "platform/FileNames.h"
 #include "platform/Text.h"
 
 namespace vel {
@@ -16,7 +18,9 @@ constexpr int32_t kRamLast = 0x7FFF;
 }
 }  // namespace
 
-TAbstractDebuger::TAbstractDebuger(const TMcuInfoPIC* mcu) : Mcu(mcu) {
+TAbstractDebuger::TAbstractDebuger(const TMcuInfoPIC* mcu)
+    : Mcu(mcu), FReader(std::make_unique<TVlbReader>(Symbols)) {
+  FReader->SetTargetLists(&Variables, nullptr, nullptr, nullptr);
   Ram.AddRange(0, kRamLast);
   PreviousRam.AddRange(0, kRamLast);
 }
@@ -59,6 +63,22 @@ int32_t TAbstractDebuger::WriteEeprom() {
 }
 void TAbstractDebuger::SetPeripheralFreeze(bool) {
   Abstract("SetPeripheralFreeze");
+}
+
+// The symbols of an earlier load go with it, so no watch of the old program survives.
+void TAbstractDebuger::LoadDebugInfo(const std::string& fileName) {
+  if (!FileExists(fileName)) return;
+  CurrentRoutine = nullptr;
+  Watches = std::make_unique<TVarStringList>();
+  ElementWatches = std::make_unique<TVarStringList>();
+  Routines.clear();
+  Types.Clear();
+  Variables.clear();
+  Symbols.clear();
+  FReader->LoadDebugFile(ResolvePathCase(fileName));
+  std::vector<std::string> unitNames;
+  for (int i = 0; i < FReader->UnitNames.Count(); ++i) unitNames.push_back(FReader->UnitNames[i]);
+  LoadDebugModel(FReader->Model(), unitNames);
 }
 
 int32_t TAbstractDebuger::ReadRamBlock(int32_t address, uint32_t count, uint8_t* buffer) {

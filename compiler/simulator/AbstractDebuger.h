@@ -18,6 +18,7 @@ namespace vel {
 class TDisAssmList;
 class TMcuInfoPIC;
 class TVLBFile;
+class TVlbReader;
 class TSymbol;
 
 // Raised by an operation a session class does not implement.
@@ -55,6 +56,8 @@ class TAbstractDebuger {
   virtual void ReadEeprom();
   virtual void ReadCodeMemory();
   virtual int32_t WriteEeprom();
+  // Reads the debug file through the reader; a missing file leaves everything unchanged.
+  virtual void LoadDebugInfo(const std::string& fileName);
   // buffer[i] := ReadRam(address + i); -1 when count is 0.
   virtual int32_t ReadRamBlock(int32_t address, uint32_t count, uint8_t* buffer);
   virtual int32_t Reset() = 0;
@@ -124,6 +127,7 @@ class TAbstractDebuger {
 
   const TBreakPointList* FBreakpoints = nullptr;
   std::vector<TDebugCodeStruct> FRecords;  // what AddressMap points into
+  std::unique_ptr<TVlbReader> FReader;     // its symbols go to Symbols and Variables
 };
 
 }  // namespace vel

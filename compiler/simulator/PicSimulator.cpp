@@ -70,6 +70,7 @@ int32_t TPicSimulator::Step() {
 }
 
 void TPicSimulator::LoadDebugModel(const TVLBFile& file, const std::vector<std::string>& unitNames) {
+  CurrentRecord = nullptr;  // it pointed into the records being replaced
   TAbstractDebuger::LoadDebugModel(file, unitNames);
   PrepareWatchSymbols();
 }

@@ -27,14 +27,39 @@ struct TGpasmProgram {
   std::string UnitName;               // the source file name, the only unit (index 0)
   std::map<int32_t, uint16_t> Words;  // word address -> instruction word (program memory only)
   std::map<int32_t, int32_t> Lines;   // word address -> source line
-  TVLBFile DebugFile;                 // debug form: the MCU name and the records; SaveDebugFile writes it
+  std::vector<TDebugCodeStruct> Records;
+  TVLBFile DebugFile;  // debug form: the MCU name, the unit and the records; SaveDebugFile writes it
 };
 
-// Debug-file model of records, as the linker would write it for the named device.
+// A global byte variable of the debug file.
+struct TDebugVariable {
+  std::string Name;
+  int32_t Address = 0;
+};
+
+// Debug-file model as the linker would write it: the device, the unit's source name, global
+// byte variables and the records.
 inline TVLBFile MakeDebugFile(const std::vector<TDebugCodeStruct>& records,
+                              const std::string& unitName = "prog.asm",
+                              const std::vector<TDebugVariable>& variables = {},
                               const std::string& mcu = "P16F877A") {
   TVLBFile file;
   file.AddGeneralInfo(TGeneralInfoVlb{.Kind = 0, .Value = 0, .Text = mcu});
+  TSymbolVLBStruct source;
+  source.RecordKind = TVlbSymKind::SourceName;
+  source.Name = unitName;
+  file.AddSymbol(source);
+  for (const TDebugVariable& v : variables) {
+    TSymbolVLBStruct r;
+    r.RecordKind = TVlbSymKind::Variable;
+    r.Flags = VlbFlag::Global;
+    r.Size = 1;
+    r.Value = v.Address;
+    r.Link = -1;
+    r.Name = v.Name;
+    r.Name2 = v.Name;
+    file.AddSymbol(r);
+  }
   for (const TDebugCodeStruct& r : records) file.AddDebugCode(r);
   return file;
 }
@@ -140,7 +165,8 @@ inline TGpasmProgram AssembleP16(std::string_view source, const std::string& nam
     lastLine = line;
     next = address + 1;
   }
-  p.DebugFile = MakeDebugFile(records);
+  p.Records = records;
+  p.DebugFile = MakeDebugFile(records, p.UnitName);
   return p;
 }
 

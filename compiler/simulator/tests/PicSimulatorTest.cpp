@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/frontend/InstructionTables.h"
 #include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/VLBFile.h"
 #include "compiler/simulator/tests/SimulatorFixture.h"
 
 namespace vel {
@@ -235,6 +237,37 @@ TEST(PicSimulator, DelayLoopWithoutCounterLoadRunsNormally) {
   s.Steps(3);
   EXPECT_EQ(s.Sim->PC, 3) << "DECFSZ executed once";
   EXPECT_EQ(s.Sim->ReadRam(0x7D), 2);
+}
+
+TEST(PicSimulator, LoadDebugInfoReadsADebugFileWrittenFromAGpasmProgram) {
+  const testing::TGpasmProgram program =
+      testing::AssembleP16(DelayProgram({0}) + " org 0x100\n goto 0\n end\n", "delay");
+  ASSERT_EQ(program.Error, "");
+  const TVLBFile file = testing::MakeDebugFile(program.Records, program.UnitName, {{"R13", 0x7D}});
+  const std::string path = testing::TestWorkDir() + "Delay.DBG";
+  ASSERT_EQ(file.SaveDebugFile(path), 0);
+
+  TSimulatorSession s;
+  s.Sim->LoadDebugInfo(testing::TestWorkDir() + "delay.dbg");
+  EXPECT_EQ(s.Sim->McuName, "P16F877A");
+  EXPECT_EQ(s.Sim->UnitNames, std::vector<std::string>{"delay.asm"});
+  EXPECT_EQ(s.Sim->GetVariableAddress("R13"), 0x7D);
+  EXPECT_EQ(s.Sim->AddressMap.size(), 0x202u);
+  EXPECT_EQ(s.Sim->AddressMap[0x1FE], nullptr);
+  ASSERT_NE(s.Sim->AddressMap[0x200], nullptr);
+  EXPECT_EQ(s.Sim->AddressMap[0x200]->Opcode, Opc(TP16Op::GOTO));
+
+  s.Sim->Reset();
+  s.Sim->Running = true;
+  s.Steps(1);  // MOVWF R13, then the loop in one step
+  const int64_t before = s.Sim->CycleTotal;
+  s.Sim->Step();
+  EXPECT_EQ(s.Sim->CycleTotal - before, 767);
+  EXPECT_EQ(s.Sim->ReadRam(0x7D), 0);
+
+  s.Sim->LoadDebugInfo(testing::TestWorkDir() + "missing.dbg");
+  EXPECT_EQ(s.Sim->McuName, "P16F877A") << "a missing file changes nothing";
+  EXPECT_NE(s.Sim->FindWatch("R13"), nullptr);
 }
 
 }  // namespace
