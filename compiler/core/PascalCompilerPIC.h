@@ -1,64 +1,59 @@
-// The PIC compiler: compiles one source module (program or unit) into one compiled library.
+// The PIC compiler layer: family choice, type sizes, memory spaces, real constants and the
+// target-dependent operations of the compiler core. The only compiler class the programs create.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
-#include "compiler/frontend/ErrorStructure.h"
-#include "platform/StringList.h"
+#include "compiler/core/PascalCompiler.h"
 
 namespace vel {
 
-class TMcuInfoAbstract;
-class TProcessor;
-class TProjectInfo;
-
-class TPascalCompilerPIC {
+class TPascalCompilerPIC : public TPascalCompiler {
  public:
-  void SetMcuInfo(TMcuInfoAbstract* mcu) { FMcu = mcu; }
-  void SetProjectInfo(TProjectInfo* project) { FProject = project; }
-  void SetMcuName(std::string_view name) { FMcuName = name; }
-  void SetFileName(std::string_view path);
-  // Sets the handler of the compiler and of its optimiser.
-  void SetOnMessage(TMessageHandler handler);
-  void SetOutputOptions(uint32_t bits) { FOutputOptions = bits; }
-  void SetOptimizationLevel(int32_t level) { FOptimizationLevel = level < 6 ? level : 6; }
-  void SetProcessor(TProcessor* processor) { FProcessor = processor; }
-  void SetMemoryModel(uint8_t model) { FMemoryModel = model; }
-  // Adds a preprocessor symbol: trimmed, ignored when empty or already defined (without regard to case).
-  void AddDefine(std::string_view name);
-  const TStringList& Defines() const { return FDefines; }
-  void LoadSource(std::string_view text, bool flag);
-  // Compiles the loaded source; callers read the outcome through GetErrorCount.
-  int32_t Compile(bool isUnit);
-  void Reset();
-  int32_t GetErrorCount() const { return ErrorCount; }
+  TPascalCompilerPIC();
+  ~TPascalCompilerPIC() override;
 
-  TMessageHandler OnMessage;             // the compiler's own messages
-  TMessageHandler OnHint;                // hint gate: hints are produced only while it is assigned
-  TStringList* UnitInfoCache = nullptr;  // shared by every compiler of a build, not owned
-  bool DefinitionUnit = false;           // compiling the MCU's definition unit
-  bool IcdBuild = false;                 // in-circuit-debugger build
-  bool SeparateLiterals = true;          // every string literal gets a constant of its own
-  TStringList SearchPaths;               // folders searched for used units, each ending with "/"
-  std::string LastIncludeFolder;         // the preprocessor's last folder for include files
-  int32_t ErrorCount = 0;
-  double Clock = 0;  // MHz
+  void SetupResultLocation(TSymbol* result) override;
+  // Stores the project and creates the MIR machine and code generator of the device's family.
+  void SetProjectInfo(TProjectInfo* project) override;
+  void ApplyMemoryModel(TSymbol* routine) override;
+  void MergeMemorySpace(TMemorySpace space, TQualifierRecord& specifiers, bool force) override;
+  double GetRealConstantValue(TSymbol* constant) override;
+  TSymbol* NewRealConstant(long double value) override;
+  int32_t SizeOfSymbol(TSymbol* symbol, TSymbolTypeKind kind) override;
+  TSymbol* ParseIndirectCall(TSymbol* routineVariable) override;
+  int32_t EmitArgumentPassing(const TSymbolList& params) override;
+  int32_t ParseRoutineDirectives(TSymbol* routine) override;
+  int32_t ParseMemorySpecifier(TSpecifiers& specifiers, uint16_t allowed, std::string& stopWord,
+                               int32_t mode) override;
+  int32_t EmitAsmInstruction(std::string_view text, int32_t recordKind, int32_t line, bool keep) override;
+  TSymbol* CompileReturn() override;
+  int32_t ParseGotoStatement() override;
+  TSymbol* ParseGosubStatement() override;
+  TSymbol* CompileSleep() override;
+  std::unique_ptr<TPascalCompiler> CreateCompiler() override;
+  void WriteLibraryHeader() override;
+  int32_t FinishUnit() override;
+  void RegisterBuiltins() override;
+  void AssignBlock(TSymbol* dest, TSymbol* source) override;
+  void AssignConstArray(TSymbol* dest, TSymbol* literal) override;
+  void AssignConstArrayIndirect(TSymbol* dest, TSymbol* literal) override;
+  TSymbol* MakeAddressOf(TSymbol* operand, TSymbol* expectedPointer, bool flag) override;
+  void EmitStringJoin(TSymbol* dest, TSymbol* first, int32_t piece, TSymbol* second) override;
+  int32_t ComparePointerSpaces(TSymbol* first, TSymbol* second) override;
+  void GetDelayLoopTimings(std::array<int64_t, 12>& timings) override;
+  void EmitDelayLoop(int32_t levels, int64_t c1, int64_t c2, int64_t c3, int64_t c4) override;
+  void EmitNops(int64_t count) override;
+  void ResolveExtraCallEdges() override;
+  int32_t Compile(bool isUnit) override;
+  void Reset() override;
+  void SetMemoryModel(uint8_t model) override;
 
- private:
-  TMcuInfoAbstract* FMcu = nullptr;  // not owned
-  TProjectInfo* FProject = nullptr;  // not owned
-  TProcessor* FProcessor = nullptr;  // not owned
-  TMessageHandler FOptimizerMessage;
-  std::string FMcuName;
-  std::string FFileName;     // source path
-  std::string FCurrentFile;  // file name without folder
-  uint32_t FOutputOptions = 0;
-  int32_t FOptimizationLevel = 4;
-  uint8_t FMemoryModel = 0;
-  TStringList FDefines;
-  std::string FSource;
+  bool ReentrancyCheckOff = false;  // built-in ReentrancyCheckOff; written into the library header
+
+ protected:
+  // Register addresses the inline assembler needs, set on the device library's symbols.
+  void SetupRegisterAddresses();
+  // Family code of the MCU description: 0 PIC16, 1 enhanced PIC16, 2 PIC18; 0 without one.
+  int32_t Family() const;
 };
 
 }  // namespace vel

@@ -99,13 +99,13 @@ TEST(TallixProcess, MissingFilesAndMainFile) {
   }
 }
 
-// Until the compiler exists, every build reports it through the compiler's messages and fails.
+// While parts of the compiler are missing, a build reports them through the compiler's messages and fails.
 TEST(TallixProcess, BuildFailsWhileTheCompilerIsNotBuilt) {
   TScratchFolder folder;
   folder.Write("main.vrsc", "program main; begin end.");
   folder.Write("P16F877A.vrsc", "unit P16F877A; implementation end.");
   const auto run = RunTallix({"-MSF", "-pP16F877A", "-fo8", "-SP" + folder.Path(), "main.vrsc"});
-  EXPECT_NE(run.Output.find("\tInternal error: \"the compiler is not built yet\"\xFF\r\n"), std::string::npos)
+  EXPECT_NE(run.Output.find(" is not built yet\"\xFF\r\n"), std::string::npos)
       << run.Output;
   EXPECT_EQ(run.Output.find("141\t"), std::string::npos);
   EXPECT_EQ(run.ExitCode, 1);

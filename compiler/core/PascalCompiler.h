@@ -1,0 +1,398 @@
+// The compiler core: one object compiles one source module (program or unit) into one
+// compiled library. Parsing levels are virtual so that the PIC layer and the IDE's
+// analysis-only compiler can override them; their bodies are spread over the
+// PascalCompiler*.cpp files by concern.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/core/Specifiers.h"
+#include "compiler/core/SymbolRunTimeStack.h"
+#include "compiler/frontend/ErrorStructure.h"
+#include "compiler/frontend/LabelList.h"
+#include "compiler/frontend/MyHashedStringList.h"
+#include "compiler/frontend/Symbol.h"
+#include "platform/StringList.h"
+
+namespace vel {
+
+class TMIRmachine;
+class TMcuInfoAbstract;
+class TPascalParser;
+class TPascalPreprocessor;
+class TProcessor;
+class TProjectInfo;
+class TUnitInfo;
+class TVirtualCodeGen;
+
+// Looks for name + extension along the search paths, then in the working folder; on success the
+// name becomes the file found.
+bool FindInSearchPaths(std::string& name, std::string_view extension, const TStringList& searchPaths);
+
+class TPascalCompiler {
+ public:
+  using TProgressEvent = std::function<void(int32_t percent)>;
+  // Handler of one built-in routine: parses its own arguments; returns its result or nullptr.
+  using TBuitInProc = TSymbol* (TPascalCompiler::*)();
+
+  TPascalCompiler();
+  TPascalCompiler(const TPascalCompiler&) = delete;
+  TPascalCompiler& operator=(const TPascalCompiler&) = delete;
+  virtual ~TPascalCompiler();
+
+  // ---- Virtual operations, in the order of the original's slots ----
+  virtual void SetMcuInfo(TMcuInfoAbstract* mcu);
+  // Called around a record's members; the result of the first goes to the second. No-ops here.
+  virtual int32_t StartRegion(int32_t kind, int32_t line, int32_t column);
+  virtual void EndRegion(int32_t region, int32_t line, int32_t column);
+  virtual void SetupResultLocation(TSymbol* result) = 0;
+  virtual void SetProjectInfo(TProjectInfo* project) = 0;
+  virtual void SetMcuName(std::string_view name);
+  virtual void SetFileName(std::string_view path);
+  // True (failure) when the current token is not `word`; reports error 4.
+  virtual bool Expect(std::string_view word);
+  virtual int32_t Error(int32_t n, int32_t position, std::string_view text1 = {}, std::string_view text2 = {},
+                        std::string_view fileName = {});
+  virtual int32_t Hint(int32_t n, int32_t position, std::string_view text1 = {}, std::string_view text2 = {});
+  virtual int32_t HintIfEnabled(int32_t n, int32_t position, std::string_view text1 = {},
+                                std::string_view text2 = {});
+  virtual int32_t HintAtLine(int32_t n, std::string_view text1, std::string_view text2, int32_t line);
+  virtual TSymbol* NewTempSymbol();
+  virtual TSymbol* NewPointerTarget(TSymbol* pointer);
+  virtual int32_t GetErrorCount() const;
+  virtual int32_t LoadUsedUnits();
+  virtual void ApplyMemoryModel(TSymbol* routine) = 0;
+  virtual void MergeMemorySpace(TMemorySpace space, TQualifierRecord& specifiers, bool force) = 0;
+  // Called with the placement byte of an "at" target. No-op here.
+  virtual void NoteAtPlacement(uint8_t placement);
+  virtual int32_t ParseProgramHeader();
+  virtual int32_t ParseUnitHeader();
+  virtual int32_t ParseDeclarations();
+  virtual int32_t ParseLabelSections();
+  virtual int32_t ParseConstSections();
+  virtual int32_t ParseTypeSections();
+  virtual int32_t ParseVarSections();
+  virtual int32_t ParseRoutineSections();
+  virtual int32_t ParseMainBlock();
+  virtual int32_t ParseImplementationKeyword();
+  virtual int32_t ParseLabelDeclaration();
+  virtual int32_t ParseVariableList(bool isParameter, bool byReference);
+  virtual bool CheckRedeclaration(TSymbol* symbol, bool report);
+  virtual TSymbol* DeclareSymbol(std::string_view name, bool isParameter, bool isConstant);
+  virtual int32_t ParseRoutineDeclaration();
+  virtual void RegisterInterruptHandler(TSymbol* routine);
+  virtual TSymbol* ParseAtClause(bool withBit);
+  // Reads one type into the symbol in `slot` (created when empty); nullptr after an error.
+  virtual TSymbol* ParseTypeDefinition(TSymbol*& slot, TSymbol* outer);
+  // Result: the error count.
+  virtual int32_t ParseConstInitializer(TSymbol* type, TSymbol* outer, TSymbolList& values, int32_t& count);
+  // Called with each routine after its heading. No-ops here.
+  virtual void NoteRoutineHeading(TSymbol* routine);
+  virtual void NoteRoutineDeclared(TSymbol* routine);
+  virtual int32_t ParseStatement(int32_t label1, int32_t label2);
+  virtual TSymbol* ParseExpression(TSymbol* expected);
+  // The label slots are the true and false labels of a condition; the levels pass them on.
+  virtual TSymbol* ParseRelation(TSymbol* expected, int32_t* trueLabel = nullptr,
+                                 int32_t* falseLabel = nullptr);
+  virtual int32_t ParseCaseStatement(TSymbol* selector);
+  virtual int32_t ExpectForDirection();
+  virtual int32_t ParseAssignmentOrCall();
+  virtual TSymbol* NewZeroConstant();
+  virtual TSymbol* NewConstantFromText(std::string_view text);
+  virtual TSymbol* NewIntegerConstant(int64_t value);
+  virtual double GetRealConstantValue(TSymbol* constant) = 0;
+  virtual TSymbol* NewRealConstant(long double value) = 0;
+  virtual int32_t SizeOfSymbol(TSymbol* symbol, TSymbolTypeKind kind) = 0;
+  virtual TSymbol* ParseIdentifier(TSymbol* expected, bool flag = false);
+  virtual TSymbol* ParseSelectors(TSymbol* symbol, bool callStatement = false);
+  virtual TSymbol* ParseArrayIndex(TSymbol* array);
+  virtual TSymbol* ParseSimpleExpression(TSymbol* expected, int32_t* trueLabel = nullptr,
+                                         int32_t* falseLabel = nullptr);
+  virtual TSymbol* ParseTerm(TSymbol* expected, int32_t* trueLabel = nullptr, int32_t* falseLabel = nullptr);
+  virtual TSymbol* ParseSignedFactor(TSymbol* expected, int32_t* trueLabel = nullptr,
+                                     int32_t* falseLabel = nullptr);
+  virtual TSymbol* ParseFactor(TSymbol* expected, int32_t* trueLabel = nullptr,
+                               int32_t* falseLabel = nullptr);
+  virtual TSymbol* ParseIndirectCall(TSymbol* routineVariable) = 0;
+  // Result: the number of arguments read.
+  virtual int32_t EmitArgumentPassing(const TSymbolList& params) = 0;
+  // 0, or 1 when errors were counted while reading the directives.
+  virtual int32_t ParseRoutineDirectives(TSymbol* routine) = 0;
+  virtual TSymbol* ParseCall(TSymbol* routine, bool& failed, bool argumentsOpen, bool consumeName,
+                             bool noCallEdge);
+  virtual int32_t ParseIfStatement();
+  virtual int32_t ParseWhileStatement();
+  virtual int32_t ParseRepeatStatement();
+  virtual int32_t ParseWithStatement(int32_t label1, int32_t label2);
+  virtual int32_t ParseForStatement();
+  // `label` is NoLabel when no loop is open.
+  virtual int32_t ParseBreak(int32_t label);
+  virtual int32_t ParseContinue(int32_t label);
+  virtual int32_t ParseAsmBlock();
+  // Reads specifier words into the record; `stopWord` receives the lower-case text of the
+  // token it stopped at. Mode 0 reads from the current token on, mode 1 from the next.
+  virtual int32_t ParseMemorySpecifier(TSpecifiers& specifiers, uint16_t allowed, std::string& stopWord,
+                                       int32_t mode) = 0;
+  // Result: the error count.
+  virtual int32_t EmitAsmInstruction(std::string_view text, int32_t recordKind, int32_t line, bool keep) = 0;
+  virtual bool IsBuiltinRoutine(std::string_view name);
+  virtual TSymbol* CallBuiltinRoutine(TSymbol* expected);
+  virtual TSymbol* CompileDelayMs();
+  virtual TSymbol* CompileDelayUs();
+  virtual TSymbol* CompileNop();
+  virtual TSymbol* CompileReturn();
+  virtual int32_t ParseGotoStatement() = 0;
+  virtual TSymbol* ParseGosubStatement() = 0;
+  virtual TSymbol* CompileSleep() = 0;
+  virtual void MakeBitVariable(TSymbol*& slot);
+  // A fresh compiler of the same class, for a used-unit build.
+  virtual std::unique_ptr<TPascalCompiler> CreateCompiler() = 0;
+  // The address value, -1 after an error.
+  virtual int64_t ParseAddressValue(int32_t alignment);
+  virtual TSymbol* ParseAddressConstant(int32_t alignment);
+  virtual void WriteLibraryHeader();
+  virtual int32_t FinishUnit();
+  virtual void RegisterBuiltins() = 0;
+  virtual void AssignBlock(TSymbol* dest, TSymbol* source) = 0;
+  virtual void AssignConstArray(TSymbol* dest, TSymbol* literal) = 0;
+  virtual void AssignConstArrayIndirect(TSymbol* dest, TSymbol* literal) = 0;
+  virtual TSymbol* MakeAddressOf(TSymbol* operand, TSymbol* expectedPointer, bool flag) = 0;
+  virtual void EmitStringJoin(TSymbol* dest, TSymbol* first, int32_t piece, TSymbol* second) = 0;
+  virtual int32_t ComparePointerSpaces(TSymbol* first, TSymbol* second) = 0;
+  virtual void CompileDelay(long double microseconds);
+  virtual void GetDelayLoopTimings(std::array<int64_t, 12>& timings) = 0;
+  virtual void EmitDelayLoop(int32_t levels, int64_t c1, int64_t c2, int64_t c3, int64_t c4) = 0;
+  virtual void EmitNops(int64_t count) = 0;
+  virtual void ResolveExtraCallEdges() = 0;
+  virtual TSymbol* FindBuiltinType(std::string_view name);
+  virtual TSymbol* FindLocalSymbol(std::string_view name, TSymbol* excluded = nullptr);
+  virtual TSymbol* FindSymbolByRealName(std::string_view asmName);
+  virtual void LoadSource(std::string_view text, bool flag);
+  virtual void CreateMainRoutine(bool isUnit);
+  // The number of problems (0 = success).
+  virtual int32_t Compile(bool isUnit);
+  virtual void Reset();
+  virtual void SetMemoryModel(uint8_t model) = 0;
+
+  // ---- Set-up ----
+  // Sets the handler of the compiler and of its optimiser.
+  void SetOnMessage(TMessageHandler handler);
+  void SetOutputOptions(uint32_t bits) { FOutputOptions = bits; }
+  void SetOptimizationLevel(int32_t level);
+  void SetProcessor(TProcessor* processor);
+  // Adds a preprocessor symbol: trimmed, ignored when empty or already defined.
+  void AddDefine(std::string_view name);
+  const TStringList& Defines() const { return FDefines; }
+
+  // ---- Tokens and positions ----
+  int32_t CurrentLine() const;
+  int32_t NextLine() const;
+  int32_t CurrentColumn() const;
+  int32_t NextColumn() const;
+  // column * 65536 + line: the form every message operation takes.
+  int32_t CurrentPosition() const;
+  int32_t NextPosition() const;
+  // Advances one token; returns the new current token's lower-case text.
+  std::string NextToken();
+  std::string CurrentTokenText() const;
+
+  // ---- Symbols ----
+  TSymbol* NewRoutineSymbol(std::string_view name, std::string_view asmName);
+  // Hands a symbol to the symbol owner list.
+  TSymbol* Own(std::unique_ptr<TSymbol> symbol);
+  TSymbol* NewOwnedSymbol() { return Own(std::make_unique<TSymbol>()); }
+  // The unit prefix: the file name without extension with " -+()" written as "_32" and so on.
+  static std::string EncodeUnitName(std::string_view name);
+
+  // ---- Declarations ----
+  int32_t ParseConstSection();
+  int32_t ParseConstList(bool isParameter);
+  int32_t ParseVarSection();
+  void ApplySpecifiers(TSymbol* symbol, const TQualifierRecord& record);
+  void ApplyQualifier(int32_t code, TQualifierRecord& record);
+  // Pieces of the constant and variable lists.
+  int32_t ParseTypedConstant(TSymbol* symbol, bool isParameter, bool& initialised);
+  void ParseAbsoluteClause(TSymbol* symbol);
+  void MatchForward(TSymbol* symbol, bool isParameter, std::string_view what);
+  void JoinScope(TSymbol* symbol, bool isParameter);
+  bool EndOfDeclaration(bool isParameter);
+
+  // ---- Lookup ----
+  TSymbol* FindTypeByName(std::string_view name);
+  TSymbol* FindGlobalSymbol(std::string_view name, bool skipForward);
+  TSymbol* TryFindGlobalSymbol(std::string_view name);
+  TSymbol* FindRoutineByRealName(std::string_view asmName);
+  TSymbol* FindInterfaceRoutine(std::string_view name);
+  TSymbol* FindLibraryVariable(std::string_view name);
+  TSymbol* LookupAnyName(std::string_view name);
+  void RegisterReference(TSymbol* symbol);
+  void RegisterExternal(TSymbol* symbol);
+
+  // ---- Used units ----
+  int32_t BuildUnit(const std::string& sourcePath);
+  int32_t ScanUnit(const std::string& file, const TStringList& searchPaths, TStringList* dependencies,
+                   std::vector<int32_t>* indexes);
+  int32_t CheckUsedUnits(const TStringList& names, TStringList* dependencies);
+  void DecideRebuild(TUnitInfo& unit);
+  void PreprocessUnitText(TStringList& text);
+  // Loads a used unit's public symbols into the used-unit lists; 0 on success.
+  int32_t LoadUnitSymbols(const std::string& library);
+
+  // ---- Routines, types, statements and expressions used across Parts ----
+  int32_t ParseRoutineGroup();
+  int32_t ParseTypeSection();
+  TSymbolTypeKind ResolveSymbolType(TSymbol* symbol);
+  bool SameType(TSymbol* a, TSymbol* b);
+  // True when the value may not be assigned to the type.
+  bool CheckTypeCompatibility(TSymbol* type, TSymbol* value);
+  TSymbol* ConvertConstant(TSymbol* value, TSymbol* dest);
+  int32_t GetScalarCount(TSymbol* symbol);
+
+  // Reports error 21 (internal error) "<operation> is not built yet" at the current position.
+  void NotBuiltYet(std::string_view operation);
+
+  // ---- Settings and results the driver and unit builds read and write ----
+  TMessageHandler OnMessage;             // the compiler's own messages
+  TMessageHandler OnHint;                // hint gate: hints are produced only while it is assigned
+  TProgressEvent OnProgress;             // stored and passed on to unit compilers
+  TStringList* UnitInfoCache = nullptr;  // path without extension -> TUnitInfo; not owned
+  bool DefinitionUnit = false;           // compiling the MCU's definition unit: no used units
+  bool UnitBuild = false;                // building a used unit: no processor scan, no rebuilds
+  bool IcdBuild = false;                 // in-circuit-debugger build
+  bool SeparateLiterals = true;          // every string literal gets a global of its own
+  bool OptimizerFlag = false;            // passed to the optimiser
+  bool ContextSavingOff = false;         // built-in DisableContextSaving
+  bool Preprocess = true;                // LoadSource runs the preprocessor
+  bool HintsOff = false;                 // HintIfEnabled and HintAtLine report nothing
+  TStringList SearchPaths;               // folders searched for used units, each ending with "/"
+  std::string LastIncludeFolder;         // the preprocessor's include folders
+  TStringList ImplicitUnits;             // merged into the used units at every compile
+  int32_t ErrorCount = 0;
+  int32_t HintCount = 0;
+  double Clock = 0;  // MHz
+
+  static constexpr int32_t NoLabel = -1;
+  static constexpr int32_t MaxReportedErrors = 99;
+
+ protected:
+  // Creates the state in the order the compiler relies on; FinalizeState frees it.
+  void InitializeState();
+  void FinalizeState();
+  // Creates the MIR machine and code generator of the device's family and gives them the
+  // compiler's callbacks: "P18..." is PIC18, an enhanced PIC16 name the enhanced family, else PIC16.
+  void CreateFamilyObjects(std::string_view deviceName);
+  // The routine list entries the core searches (name -> symbol).
+  void AddRoutine(TSymbol* routine);
+
+  // Pipeline steps.
+  int32_t ParseUsesClause();
+  void OnDirective(const std::string& text, int32_t position);
+  void OnIncludedLine(const std::string& text, int32_t position);
+  int32_t RelativeLine(int32_t line) const;
+  void SourcePosition(std::string& fileName, int32_t& line);
+  TSymbol* CallRoutineByRealName(TSymbol* caller, const std::string& asmName);
+  void CheckRoutineSymbols();
+  int32_t WriteLibrary();
+
+  // Settings.
+  TProcessor* FProcessor = nullptr;  // not owned
+  TProjectInfo* FProject = nullptr;  // not owned
+  TMcuInfoAbstract* FMcu = nullptr;  // not owned
+  int64_t FHandlerTableSize = -1;
+  int64_t FOrgAllAddress = -1;
+  int32_t FOptimizationLevel = 4;
+  uint8_t FMemoryModel = 0;
+  uint32_t FOutputOptions = 0;
+  std::string FMcuName;
+  std::string FSourcePath;
+  std::string FPathNoExt;
+  std::string FFileNameNoExt;
+  std::string FCurrentFileName;  // without folder; switches inside included files
+  TMessageHandler FOptimizerMessage;
+  TStringList FDefines;
+
+  // Source.
+  std::string FSourceText;
+  TStringList FSourceLines;
+  TStringList FIncludeStack;  // including file name -> line at which the inclusion began
+  int32_t FIncludeLineOffset = 0;
+  int32_t FFixedLine = -1;  // when 0 or more, the line every MIR instruction gets
+
+  // Owned objects.
+  std::unique_ptr<TPascalParser> FParser;
+  std::unique_ptr<TPascalPreprocessor> FPreprocessor;
+  std::unique_ptr<TMIRmachine> FMir;
+  std::unique_ptr<TVirtualCodeGen> FCodeGen;
+  std::unique_ptr<TLabelList> FLabels;
+  TStringList* FSourceFiles = nullptr;                 // the MIR machine's source file names
+  std::vector<std::unique_ptr<TSymbol>> FSymbolOwner;  // owns every symbol the compiler creates
+  // Symbols the library reader creates for used units.
+  std::vector<std::unique_ptr<TSymbol>> FUnitSymbolOwner;
+
+  // Module state.
+  TSymbol* FModuleRoutine = nullptr;
+  TSymbol* FCurrentRoutine = nullptr;
+  bool FUnitMode = false;
+  bool FImplementationReached = false;
+  bool FGlobalLevel = true;
+  bool FInsideRoutine = false;
+  bool FConstSection = false;
+  bool FOpenString = false;  // a by-reference parameter group's type is being read
+  bool FQuietLookup = false;
+  bool FModuleLevelRecording = true;
+  bool FClockUsed = false;
+  bool FComplexValue = false;
+  TSpecifiers FSpecifiers;
+  TSymbolRunTimeStack FExpectedTypes;
+  int32_t FTempCount = 0;
+
+  // Symbol tables (name -> symbol; the entries are never owned).
+  TStringList FTypes;
+  TStringList FRoutines;
+  TStringList FExternalRoutines;
+  TStringList FInterfaceRoutines;
+  TStringList FPendingForwardRoutines;
+  TMyHashedStringList FGlobals;
+  TStringList FExternalGlobals;
+  TStringList FPendingForwards;  // constants and variables
+  TSymbolList FModuleUsedSymbols;
+  TStringList FExterns;
+  TStringList FRoutineOrigins;
+  TStringList FAddressTaken;
+  TStringList FUsedUnits;
+  TStringList FInProgress;  // units being scanned, to detect cycles
+  TStringList FUnitData;
+  TStringList FUnitTypes;
+  TStringList FUnitRoutines;
+  TStringList FSetFuncCalls{true};  // routine name -> list of routine names
+  TStringList FForLoopVariables;
+  TStringList FBreakStack;
+  TStringList FContinueStack;
+
+  // Built-in routines: entry i of the names belongs to entry i of the handlers.
+  TStringList FBuiltinNames;
+  std::vector<TBuitInProc> FBuiltinHandlers;
+
+  // Built-in types.
+  TSymbol* FBitType = nullptr;
+  TSymbol* FByteType = nullptr;
+  TSymbol* FShortType = nullptr;
+  TSymbol* FCharType = nullptr;
+  TSymbol* FBooleanType = nullptr;
+  TSymbol* FWordType = nullptr;
+  TSymbol* FIntegerType = nullptr;
+  TSymbol* FLongintType = nullptr;
+  TSymbol* FDwordType = nullptr;
+  TSymbol* FInt64Type = nullptr;
+  TSymbol* FUInt64Type = nullptr;
+  TSymbol* FRealType = nullptr;
+  TSymbol* FReal2Type = nullptr;
+};
+
+}  // namespace vel

@@ -1,0 +1,26 @@
+// Designators, selectors and type casts.
+#include "compiler/core/PascalCompiler.h"
+
+namespace vel {
+
+TSymbol* TPascalCompiler::ParseIdentifier(TSymbol* /*expected*/, bool /*flag*/) {
+  NotBuiltYet("ParseIdentifier");
+  return nullptr;
+}
+
+TSymbol* TPascalCompiler::ParseSelectors(TSymbol* symbol, bool /*callStatement*/) {
+  NotBuiltYet("ParseSelectors");
+  return symbol;
+}
+
+TSymbol* TPascalCompiler::ParseArrayIndex(TSymbol* /*array*/) {
+  NotBuiltYet("ParseArrayIndex");
+  return nullptr;
+}
+
+TSymbol* TPascalCompiler::NewPointerTarget(TSymbol* /*pointer*/) {
+  NotBuiltYet("NewPointerTarget");
+  return nullptr;
+}
+
+}  // namespace vel

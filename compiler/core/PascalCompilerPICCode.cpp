@@ -1,0 +1,105 @@
+// Code-producing operations of the PIC layer: built-ins, delays, inline assembly, directives, memory
+// specifiers, copies and addresses.
+#include "compiler/core/PascalCompilerPIC.h"
+
+namespace vel {
+
+TSymbol* TPascalCompilerPIC::ParseIndirectCall(TSymbol* /*routineVariable*/) {
+  NotBuiltYet("ParseIndirectCall");
+  return nullptr;
+}
+
+int32_t TPascalCompilerPIC::EmitArgumentPassing(const TSymbolList& /*params*/) {
+  NotBuiltYet("EmitArgumentPassing");
+  return 0;
+}
+
+int32_t TPascalCompilerPIC::ParseRoutineDirectives(TSymbol* /*routine*/) {
+  NotBuiltYet("ParseRoutineDirectives");
+  return 1;
+}
+
+int32_t TPascalCompilerPIC::ParseMemorySpecifier(TSpecifiers& /*specifiers*/, uint16_t /*allowed*/,
+                                                 std::string& stopWord, int32_t /*mode*/) {
+  stopWord = CurrentTokenText();
+  NotBuiltYet("ParseMemorySpecifier");
+  return 1;
+}
+
+int32_t TPascalCompilerPIC::EmitAsmInstruction(std::string_view /*text*/, int32_t /*recordKind*/,
+                                               int32_t /*line*/, bool /*keep*/) {
+  NotBuiltYet("EmitAsmInstruction");
+  return ErrorCount;
+}
+
+TSymbol* TPascalCompilerPIC::CompileReturn() {
+  NotBuiltYet("CompileReturn");
+  return nullptr;
+}
+
+int32_t TPascalCompilerPIC::ParseGotoStatement() {
+  NotBuiltYet("ParseGotoStatement");
+  return 1;
+}
+
+TSymbol* TPascalCompilerPIC::ParseGosubStatement() {
+  NotBuiltYet("ParseGosubStatement");
+  return nullptr;
+}
+
+TSymbol* TPascalCompilerPIC::CompileSleep() {
+  NotBuiltYet("CompileSleep");
+  return nullptr;
+}
+
+void TPascalCompilerPIC::AssignBlock(TSymbol* /*dest*/, TSymbol* /*source*/) {
+  NotBuiltYet("AssignBlock");
+}
+
+void TPascalCompilerPIC::AssignConstArray(TSymbol* /*dest*/, TSymbol* /*literal*/) {
+  NotBuiltYet("AssignConstArray");
+}
+
+void TPascalCompilerPIC::AssignConstArrayIndirect(TSymbol* /*dest*/, TSymbol* /*literal*/) {
+  NotBuiltYet("AssignConstArrayIndirect");
+}
+
+TSymbol* TPascalCompilerPIC::MakeAddressOf(TSymbol* /*operand*/, TSymbol* /*expectedPointer*/,
+                                           bool /*flag*/) {
+  NotBuiltYet("MakeAddressOf");
+  return nullptr;
+}
+
+void TPascalCompilerPIC::EmitStringJoin(TSymbol* /*dest*/, TSymbol* /*first*/, int32_t /*piece*/,
+                                        TSymbol* /*second*/) {
+  NotBuiltYet("EmitStringJoin");
+}
+
+int32_t TPascalCompilerPIC::ComparePointerSpaces(TSymbol* /*first*/, TSymbol* /*second*/) {
+  NotBuiltYet("ComparePointerSpaces");
+  return 0;
+}
+
+void TPascalCompilerPIC::GetDelayLoopTimings(std::array<int64_t, 12>& /*timings*/) {
+  NotBuiltYet("GetDelayLoopTimings");
+}
+
+void TPascalCompilerPIC::EmitDelayLoop(int32_t /*levels*/, int64_t /*c1*/, int64_t /*c2*/, int64_t /*c3*/,
+                                       int64_t /*c4*/) {
+  NotBuiltYet("EmitDelayLoop");
+}
+
+void TPascalCompilerPIC::EmitNops(int64_t /*count*/) {
+  NotBuiltYet("EmitNops");
+}
+
+void TPascalCompilerPIC::RegisterBuiltins() {
+  FBuiltinNames.Clear();
+  FBuiltinHandlers.clear();
+}
+
+void TPascalCompilerPIC::ResolveExtraCallEdges() {
+  if (FSetFuncCalls.Count() > 0) NotBuiltYet("ResolveExtraCallEdges");
+}
+
+}  // namespace vel

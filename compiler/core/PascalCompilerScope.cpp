@@ -1,0 +1,270 @@
+// Name lookup over the routine, module, used-unit and library scopes, with the references a
+// lookup records.
+#include <algorithm>
+
+#include "compiler/core/PascalCompiler.h"
+#include "platform/Text.h"
+
+namespace vel {
+
+namespace {
+
+TSymbol* ObjectOf(const TStringList& list, int index) {
+  return static_cast<TSymbol*>(list.Objects(index));
+}
+
+// Searches from the last entry to the first so that the latest declaration wins.
+TSymbol* FindByName(const TStringList& list, std::string_view name, const TSymbol* excluded = nullptr) {
+  for (int i = list.Count() - 1; i >= 0; --i) {
+    TSymbol* symbol = ObjectOf(list, i);
+    if (symbol && symbol != excluded && SameText(symbol->Name, name)) return symbol;
+  }
+  return nullptr;
+}
+
+TSymbol* FindByAsmName(const TStringList& list, std::string_view asmName) {
+  for (int i = list.Count() - 1; i >= 0; --i) {
+    TSymbol* symbol = ObjectOf(list, i);
+    if (symbol && SameText(symbol->AsmName, asmName)) return symbol;
+  }
+  return nullptr;
+}
+
+TSymbol* FindInList(const TSymbolList& list, std::string_view name, const TSymbol* excluded) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (*it != excluded && SameText((*it)->Name, name)) return *it;
+  return nullptr;
+}
+
+TSymbol* FindInListByAsmName(const TSymbolList& list, std::string_view asmName) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (SameText((*it)->AsmName, asmName)) return *it;
+  return nullptr;
+}
+
+bool IsAggregate(TSymbolTypeKind kind) {
+  return kind == TSymbolTypeKind::_tkArray || kind == TSymbolTypeKind::_tkRecord ||
+         kind == TSymbolTypeKind::_tkUnion;
+}
+
+bool HasResult(const TSymbol* routine) {
+  return routine->TypeLink && routine->TypeLink->TypeKind != TSymbolTypeKind::_tkVoid;
+}
+
+}  // namespace
+
+TSymbol* TPascalCompiler::FindBuiltinType(std::string_view name) {
+  const std::string lower = LowerCase(name);
+  TSymbol* found = nullptr;
+  if (lower == "bit")
+    found = FBitType;
+  else if (lower == "byte")
+    found = FByteType;
+  else if (lower == "short")
+    found = FShortType;
+  else if (lower == "char")
+    found = FCharType;
+  else if (lower == "boolean")
+    found = FBooleanType;
+  else if (lower == "word")
+    found = FWordType;
+  else if (lower == "integer")
+    found = FIntegerType;
+  else if (lower == "dword")
+    found = FDwordType;
+  else if (lower == "real" || lower == "double")
+    found = FRealType;
+  else if (lower == "longint")
+    found = FLongintType;
+  else
+    return FindTypeByName(name);
+  ResolveSymbolType(found);
+  return found;
+}
+
+TSymbol* TPascalCompiler::FindTypeByName(std::string_view name) {
+  TSymbol* found = nullptr;
+  if (FCurrentRoutine && FCurrentRoutine->FuncPart) {
+    const TSymbolList& types = *FCurrentRoutine->FuncPart->LocalTypes;
+    for (auto it = types.rbegin(); it != types.rend() && !found; ++it)
+      if ((*it)->Kind == TSymbolKind::_skType && SameText((*it)->Name, name)) found = *it;
+  }
+  if (!found) found = FindByName(FTypes, name);
+  if (!found) found = FindByName(FUnitTypes, name);
+  if (!found) return nullptr;
+  ResolveSymbolType(found);
+  found->Referenced = true;
+  return found;
+}
+
+TSymbol* TPascalCompiler::FindLocalSymbol(std::string_view name, TSymbol* excluded) {
+  TSymbol* found = nullptr;
+  if (FCurrentRoutine && FCurrentRoutine->FuncPart) {
+    std::string_view wanted = name;
+    if (SameText(name, FCurrentRoutine->Name) && HasResult(FCurrentRoutine)) wanted = "result";
+    found = FindInList(*FCurrentRoutine->FuncPart->Locals, wanted, excluded);
+    if (found) RegisterReference(found);
+    if (!found) found = FindInList(*FCurrentRoutine->FuncPart->Params, wanted, excluded);
+  }
+  if (!found) {
+    const int index = FGlobals.IndexOf(name);
+    found = index >= 0 ? ObjectOf(FGlobals, index) : nullptr;
+    if (found == excluded) found = FindByName(FGlobals, name, excluded);
+    if (found && !FQuietLookup) RegisterReference(found);
+  }
+  if (!found) {
+    found = FindByName(FUnitData, name, excluded);
+    if (!found) found = FindByName(FExternalGlobals, name, excluded);
+    if (found && !FQuietLookup) {
+      RegisterReference(found);
+      RegisterExternal(found);
+    }
+  }
+  if (found && !FQuietLookup) {
+    ResolveSymbolType(found);
+    found->Referenced = true;
+  }
+  return found;
+}
+
+TSymbol* TPascalCompiler::FindSymbolByRealName(std::string_view asmName) {
+  TSymbol* found = nullptr;
+  if (FCurrentRoutine && FCurrentRoutine->FuncPart) {
+    found = FindInListByAsmName(*FCurrentRoutine->FuncPart->Locals, asmName);
+    if (!found) found = FindInListByAsmName(*FCurrentRoutine->FuncPart->Params, asmName);
+  }
+  if (!found) {
+    found = FindByAsmName(FGlobals, asmName);
+    if (found) RegisterReference(found);
+  }
+  if (!found) {
+    found = FindByAsmName(FUnitData, asmName);
+    if (!found) found = FindByAsmName(FExternalGlobals, asmName);
+    if (found) {
+      RegisterReference(found);
+      RegisterExternal(found);
+    }
+  }
+  if (!found) return nullptr;
+  ResolveSymbolType(found);
+  found->FoundByAsmName = true;
+  return found;
+}
+
+TSymbol* TPascalCompiler::FindGlobalSymbol(std::string_view name, bool skipForward) {
+  if (TSymbol* found = FindByName(FRoutines, name)) return found;
+  auto external = [&](TSymbol* found) {
+    if (found && !FQuietLookup) RegisterExternal(found);
+    return found;
+  };
+  if (TSymbol* found = external(FindByName(FExternalRoutines, name))) return found;
+  if (!skipForward)
+    if (TSymbol* found = external(FindByName(FPendingForwardRoutines, name))) return found;
+  return external(FindByName(FUnitRoutines, name));
+}
+
+TSymbol* TPascalCompiler::TryFindGlobalSymbol(std::string_view name) {
+  try {
+    return FindGlobalSymbol(name, false);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+TSymbol* TPascalCompiler::FindRoutineByRealName(std::string_view asmName) {
+  if (TSymbol* found = FindByAsmName(FRoutines, asmName)) return found;
+  for (const TStringList* list : {&FExternalRoutines, &FPendingForwardRoutines, &FUnitRoutines}) {
+    if (TSymbol* found = FindByAsmName(*list, asmName)) {
+      if (!FQuietLookup) RegisterExternal(found);
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+TSymbol* TPascalCompiler::FindInterfaceRoutine(std::string_view name) {
+  return FindByName(FInterfaceRoutines, name);
+}
+
+TSymbol* TPascalCompiler::FindLibraryVariable(std::string_view /*name*/) {
+  // The processor's data names are not loaded into the compiler yet.
+  return nullptr;
+}
+
+TSymbol* TPascalCompiler::LookupAnyName(std::string_view name) {
+  const bool quiet = FQuietLookup;
+  FQuietLookup = true;
+  TSymbol* found = FindBuiltinType(name);
+  if (!found) found = FindGlobalSymbol(name, false);
+  if (!found) found = FindLocalSymbol(name, nullptr);
+  FQuietLookup = quiet;
+  return found;
+}
+
+void TPascalCompiler::RegisterReference(TSymbol* symbol) {
+  if (!FCurrentRoutine || !symbol) return;
+  if (symbol->Kind != TSymbolKind::_skVariable && symbol->Kind != TSymbolKind::_skConstant) return;
+  if (symbol->Kind == TSymbolKind::_skConstant && !IsAggregate(symbol->TypeKind)) return;
+
+  const bool global = symbol->ScopeClass == TScopeClass::_scpGlobal;
+  auto followAlias = [&] {
+    if (!global) return;
+    TSymbol* target = ResolveAliasTarget(symbol);
+    if (target && target != symbol && !SameText(target->Name, symbol->Name) && !target->Referenced)
+      FindLocalSymbol(target->Name, nullptr);
+  };
+  const bool inBody =
+      FCurrentRoutine != FModuleRoutine || (FCurrentRoutine->Name == "main" && FInsideRoutine);
+  if (inBody) {
+    TFuncContent* func = FCurrentRoutine->FuncPart.get();
+    if (!func) return;
+    const bool listed = std::any_of(func->Calls->begin(), func->Calls->end(),
+                                    [&](const TCallItem& item) { return item.Symbol == symbol; });
+    if (listed) return;
+    if (global ||
+        (symbol->Kind == TSymbolKind::_skConstant && symbol->ScopeClass == TScopeClass::_scpLocal)) {
+      FCurrentRoutine->AddReferencedItem(symbol);
+      followAlias();
+    }
+    return;
+  }
+  if (FModuleLevelRecording &&
+      std::find(FModuleUsedSymbols.begin(), FModuleUsedSymbols.end(), symbol) == FModuleUsedSymbols.end()) {
+    FModuleUsedSymbols.push_back(symbol);
+    followAlias();
+  }
+}
+
+void TPascalCompiler::RegisterExternal(TSymbol* symbol) {
+  if (!symbol) return;
+  const auto kind = static_cast<uint8_t>(symbol->TypeKind);
+  if (symbol->IsConst() && kind >= static_cast<uint8_t>(TSymbolTypeKind::_tkByte) &&
+      kind <= static_cast<uint8_t>(TSymbolTypeKind::_tkDouble) &&
+      symbol->StorageClass != TStorageClass::_scExtern)
+    return;
+  const bool function = symbol->Kind == TSymbolKind::_skFunction;
+  const int present = FExterns.IndexOf(symbol->Name);
+  if (present < 0) {
+    const int index = FExterns.AddObject(symbol->Name, symbol);
+    symbol->LibIndex = ~index;
+    if (function && symbol->FuncPart)
+      for (TSymbol* param : *symbol->FuncPart->Params)
+        param->LibIndex = ~FExterns.AddObject(param->AsmName, param);
+  } else if (symbol->LibIndex == 0) {
+    TSymbol* other = ObjectOf(FExterns, present);
+    if (other && other->TypeKind != symbol->TypeKind) {
+      Error(14, CurrentPosition(), symbol->Name, other->DeclFile);
+    } else {
+      symbol->LibIndex = other ? other->LibIndex : ~present;
+      if (function && symbol->FuncPart && other && other->FuncPart) {
+        const TSymbolList& mine = *symbol->FuncPart->Params;
+        const TSymbolList& theirs = *other->FuncPart->Params;
+        for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
+          mine[i]->LibIndex = theirs[i]->LibIndex;
+      }
+    }
+  }
+  if (!function) symbol->Owner = nullptr;
+}
+
+}  // namespace vel

@@ -1,0 +1,308 @@
+// Used units: scanning the uses graph, deciding rebuilds, building units with fresh compilers.
+#include <exception>
+#include <memory>
+
+#include "compiler/core/PascalCompiler.h"
+#include "compiler/core/UnitInfo.h"
+#include "compiler/frontend/InstructionTables.h"
+#include "compiler/frontend/McuInfo.h"
+#include "compiler/frontend/PascalParser.h"
+#include "compiler/frontend/Preprocessor.h"
+#include "compiler/frontend/Processor.h"
+#include "compiler/frontend/ProjectInfo.h"
+#include "compiler/frontend/SymbolRules.h"
+#include "compiler/frontend/UsesScanner.h"
+#include "compiler/frontend/VLBFile.h"
+#include "platform/FileDates.h"
+#include "platform/FileNames.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace vel {
+
+bool FindInSearchPaths(std::string& name, std::string_view extension, const TStringList& searchPaths) {
+  const std::string file = name + std::string(extension);
+  for (int i = 0; i < searchPaths.Count(); ++i) {
+    const std::string candidate = searchPaths[i] + file;
+    if (FileExists(candidate)) {
+      name = ResolvePathCase(candidate);
+      return true;
+    }
+  }
+  if (FileExists(file)) {
+    name = ResolvePathCase(file);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+void AddMissing(std::vector<int32_t>& list, int32_t value) {
+  for (int32_t v : list)
+    if (v == value) return;
+  list.push_back(value);
+}
+
+TUnitInfo* UnitAt(const TStringList& list, int index) {
+  return static_cast<TUnitInfo*>(list.Objects(index));
+}
+
+}  // namespace
+
+int32_t TPascalCompiler::LoadUnitSymbols(const std::string& /*library*/) {
+  NotBuiltYet("LoadUnitSymbols");
+  return 0;
+}
+
+void TPascalCompiler::PreprocessUnitText(TStringList& text) {
+  if (!Preprocess) return;
+  TPascalPreprocessor preprocessor;
+  preprocessor.Defines = FDefines;
+  preprocessor.IncludePaths = SearchPaths;
+  if (!LastIncludeFolder.empty())
+    preprocessor.IncludePaths.Add(IncludeTrailingPathDelimiter(LastIncludeFolder));
+  try {
+    preprocessor.Process(text.Text());
+    text.SetText(preprocessor.ResultText);
+  } catch (const std::exception& e) {
+    Error(32, CurrentPosition(), e.what());
+  }
+}
+
+int32_t TPascalCompiler::ScanUnit(const std::string& file, const TStringList& searchPaths,
+                                  TStringList* dependencies, std::vector<int32_t>* indexes) {
+  const std::string key = ChangeFileExt(file, "");
+  const int cached = UnitInfoCache->IndexOf(key);
+  if (cached >= 0) {
+    if (indexes) {
+      for (int32_t d : UnitAt(*UnitInfoCache, cached)->Dependencies) AddMissing(*indexes, d);
+      AddMissing(*indexes, cached);
+    }
+    return 1;
+  }
+  if (FInProgress.IndexOf(key) >= 0) {
+    Error(68, CurrentPosition(), file);
+    return 0;
+  }
+  FInProgress.Add(key);
+
+  auto unit = std::make_unique<TUnitInfo>();
+  unit->Path = file;
+  TStringList uses(true);
+  const bool source = SameText(ExtractFileExt(file), ".vrsc");
+  const std::string library = ChangeFileExt(file, ".vlb");
+  if (source) {
+    TStringList text;
+    text.LoadFromFile(ResolvePathCase(file));
+    PreprocessUnitText(text);
+    TUsesScanner scanner;
+    scanner.Execute(text.Text());
+    for (int i = 0; i < scanner.Uses.Count(); ++i) uses.AddObject(scanner.Uses[i], scanner.Uses.Extract(i));
+    unit->HasSource = true;
+    unit->SourceDate = FileAge(file);
+  }
+  if (FileExists(library)) {
+    TVLBFile model;
+    const bool loaded = model.LoadFromFile(ResolvePathCase(library), TVlbLoadMode::UnitNames) == 0;
+    if (!source && loaded) {
+      for (const auto& rec : model.Symbols)
+        if (rec->RecordKind == TVlbSymKind::LibraryName) uses.Add(rec->Name);
+    }
+    if (!loaded || model.GeneralInfos.empty()) {
+      unit->Rebuild = true;
+    } else {
+      for (const auto& info : model.GeneralInfos) {
+        switch (info->Kind) {
+          case 0:
+            unit->RecordedMcuName = info->Text;
+            break;
+          case 2:
+            unit->RecordedSourceDate = info->Value;
+            break;
+          case 3:
+            unit->ClockRecorded = info->Value == 1;
+            if (unit->ClockRecorded) unit->RecordedClock = static_cast<double>(StrToFloatDef(info->Text, 0));
+            break;
+          case 5:
+            unit->AllLibraries = info->Value == 1;
+            break;
+          case 8:
+            if (model.LoadedVersion >= 3) unit->RecordedIcd = info->Value;
+            break;
+          default:
+            break;
+        }
+      }
+      unit->LibraryDate = FileAge(library);
+    }
+  }
+
+  for (int i = 0; i < uses.Count(); ++i) {
+    std::string name = ChangeFileExt(uses[i], "");
+    if (!FindInSearchPaths(name, ".vrsc", searchPaths) && !FindInSearchPaths(name, ".vlb", searchPaths)) {
+      const auto* at = dynamic_cast<const TSymbol*>(uses.Objects(i));
+      Error(7, at ? PackPosition(at->DeclLine, at->DeclColumn) : CurrentPosition(),
+            ChangeFileExt(uses[i], "") + ".vrsc", "", file);
+      FInProgress.Delete(FInProgress.IndexOf(key));
+      return 0;
+    }
+    if (ScanUnit(name, searchPaths, dependencies, &unit->Dependencies) == 0) {
+      FInProgress.Delete(FInProgress.IndexOf(key));
+      return 0;
+    }
+  }
+
+  FInProgress.Delete(FInProgress.IndexOf(key));
+  TUnitInfo* info = unit.get();
+  bool processorLibrary = false;
+  if (FProcessor) {
+    const int loaded = FProcessor->GetLoadedLibraries().IndexOf(library);
+    processorLibrary = loaded >= 0;
+  }
+  if (!processorLibrary && dependencies) dependencies->AddObject(key, info);
+  const int index = UnitInfoCache->AddObject(key, unit.release());
+  if (indexes) {
+    for (int32_t d : info->Dependencies) AddMissing(*indexes, d);
+    AddMissing(*indexes, index);
+  }
+  return 1;
+}
+
+int32_t TPascalCompiler::CheckUsedUnits(const TStringList& names, TStringList* dependencies) {
+  TStringList own;
+  if (!dependencies) dependencies = &own;
+  for (int i = 0; i < names.Count(); ++i) {
+    std::string name = names[i];
+    if (FindInSearchPaths(name, ".vrsc", SearchPaths) || FindInSearchPaths(name, ".vlb", SearchPaths)) {
+      if (ScanUnit(name, SearchPaths, dependencies, nullptr) == 0) return 0;
+      continue;
+    }
+    const int used = FUsedUnits.IndexOf(names[i]);
+    const auto* at = used >= 0 ? dynamic_cast<const TSymbol*>(FUsedUnits.Objects(used)) : nullptr;
+    Error(7, at ? PackPosition(at->DeclLine, at->DeclColumn) : CurrentPosition(), names[i] + ".vrsc");
+    return 0;
+  }
+  return 1;
+}
+
+void TPascalCompiler::DecideRebuild(TUnitInfo& unit) {
+  if (unit.Rebuild) return;
+  auto mark = [&] { unit.Rebuild = true; };
+  if (FProcessor && FProcessor->Rebuild) return mark();
+  if (FMcu && FMcu->RebuildAll && unit.HasSource) return mark();
+  if (unit.HasSource && unit.SourceDate != unit.RecordedSourceDate) return mark();
+  if (unit.ClockRecorded && unit.RecordedClock != Clock) return mark();
+  if ((unit.RecordedIcd == 0 && IcdBuild) || (unit.RecordedIcd == 1 && unit.HasSource && !IcdBuild))
+    return mark();
+  const std::string recorded = unit.RecordedMcuName;
+  const bool recordedP18 = StartsText("P18", Copy(recorded, 1, 3));
+  const bool recordedEnhanced = IsPic16Enhanced(recorded);
+  if (unit.AllLibraries) {
+    const auto* pic = dynamic_cast<const TMcuInfoPIC*>(FMcu);
+    const int32_t family = pic ? pic->Family : 0;
+    const bool stale = (family == 0 && (recordedP18 || recordedEnhanced)) ||
+                       (family == 1 && (recordedP18 || !recordedEnhanced)) || (family == 2 && !recordedP18);
+    if (stale) return mark();
+  } else if ((FProcessor && FProcessor->Unallocate) || !SameText(recorded, FMcuName)) {
+    return mark();
+  }
+  for (int32_t d : unit.Dependencies) {
+    TUnitInfo* dependency = UnitAt(*UnitInfoCache, d);
+    if (dependency->Rebuild || dependency->LibraryDate > unit.LibraryDate) {
+      if (unit.HasSource) mark();
+      return;
+    }
+  }
+}
+
+int32_t TPascalCompiler::BuildUnit(const std::string& sourcePath) {
+  std::unique_ptr<TPascalCompiler> compiler = CreateCompiler();
+  TStringList text;
+  text.LoadFromFile(ResolvePathCase(sourcePath));
+  compiler->LastIncludeFolder = LastIncludeFolder;
+  compiler->SetFileName(sourcePath);
+  compiler->OnMessage = OnMessage;
+  compiler->SetMcuName(FMcuName);
+  compiler->SetProjectInfo(FProject);
+  compiler->SetOptimizationLevel(FOptimizationLevel);
+  compiler->SetOutputOptions(FOutputOptions);
+  compiler->FDefines = FDefines;
+  compiler->SearchPaths = SearchPaths;
+  compiler->LoadSource(text.Text(), true);
+  compiler->ErrorCount = 0;
+  compiler->SetOnMessage(OnMessage);
+  compiler->OnHint = OnHint;
+  compiler->SetProcessor(FProcessor);
+  compiler->Clock = Clock;
+  compiler->ContextSavingOff = ContextSavingOff;
+  compiler->OnProgress = OnProgress;
+  compiler->SetMcuInfo(FMcu);
+  compiler->UnitInfoCache = UnitInfoCache;
+  compiler->IcdBuild = IcdBuild;
+  compiler->OptimizerFlag = OptimizerFlag;
+  compiler->SeparateLiterals = SeparateLiterals;
+  compiler->UnitBuild = true;
+  compiler->Compile(true);
+  const int32_t errors = compiler->GetErrorCount();
+  if (errors == 0) return 0;
+  ErrorCount += errors;
+  return 1;
+}
+
+int32_t TPascalCompiler::LoadUsedUnits() {
+  if (ErrorCount > 0) return ErrorCount;
+  try {
+    TStringList dependencies;
+    FInProgress.Clear();
+    if (FProcessor && !UnitBuild) {
+      const TStringList& libraries = FProcessor->GetLoadedLibraries();
+      for (int i = 0; i < libraries.Count(); ++i)
+        if (ScanUnit(libraries[i], SearchPaths, &dependencies, nullptr) == 0) return 1;
+    }
+    TStringList toLoad;
+    if (!DefinitionUnit) {
+      if (!FUnitMode && FProject) {
+        for (int i = 0; i < FProject->Sources.Count(); ++i) {
+          const std::string name = ChangeFileExt(ExtractFileName(FProject->Sources[i]), "");
+          if (FUsedUnits.IndexOf(name) < 0 && !SameText(name, FFileNameNoExt)) FUsedUnits.Add(name);
+        }
+      }
+      for (int i = 0; i < FUsedUnits.Count(); ++i)
+        if (toLoad.IndexOf(FUsedUnits[i]) < 0) toLoad.Add(FUsedUnits[i]);
+    }
+    if (!UnitBuild) {
+      if (CheckUsedUnits(toLoad, &dependencies) == 0) return 1;
+      for (int i = 0; i < dependencies.Count(); ++i) DecideRebuild(*UnitAt(dependencies, i));
+      for (int i = 0; i < dependencies.Count(); ++i) {
+        TUnitInfo& unit = *UnitAt(dependencies, i);
+        if (!unit.Rebuild) continue;
+        if (!unit.HasSource) {
+          Error(7, CurrentPosition(), ChangeFileExt(unit.Path, ".vrsc"));
+          return 1;
+        }
+        const int32_t built = BuildUnit(unit.Path);
+        unit.Rebuild = false;
+        if (built != 0) return built;
+      }
+    }
+    for (int i = 0; i < toLoad.Count(); ++i) {
+      std::string name = toLoad[i];
+      FindInSearchPaths(name, ".vlb", SearchPaths);
+      if (FProcessor && FProcessor->GetLoadedLibraries().IndexOf(name) >= 0) continue;
+      if (!FProcessor) {
+        Error(73, CurrentPosition(), "Processor not found");
+        return 1;
+      }
+      if (LoadUnitSymbols(name) != 0) {
+        Error(73, CurrentPosition(), "Error loading .vlb file: " + name);
+        return 1;
+      }
+    }
+    return 0;
+  } catch (const std::exception&) {
+    return 1;
+  }
+}
+
+}  // namespace vel
