@@ -125,7 +125,7 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path) {
 std::string ExpandFileName(std::string_view name) {
   if (name.empty()) return {};
   std::string full = name[0] == '/' ? std::string(name) : IncludeTrailingPathDelimiter(GetCurrentDir()) + std::string(name);
-  const bool trailing = full.back() == '/' || ExtractFileName(full) == "." || ExtractFileName(full) == "..";
+  const bool trailing = full.back() == '/';
   std::vector<std::string> out;
   for (std::string& part : SplitPath(std::string_view(full).substr(1))) {
     if (part.empty() || part == ".") continue;

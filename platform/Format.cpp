@@ -235,8 +235,9 @@ class TFormatter {
     int precision = -1;
     if (i < FFmt.size() && FFmt[i] == '.') {
       ++i;
+      const bool star = i < FFmt.size() && FFmt[i] == '*';
       precision = Number(i);
-      if (precision < 0) precision = 0;
+      if (precision < 0 && !star) precision = 0;  // "." alone is precision 0
     }
     if (i >= FFmt.size()) Invalid();
     const char type = UpCase(FFmt[i++]);

@@ -134,15 +134,17 @@ bool TIniFile::UpdateFile() const {
 }
 
 TIniFile::TSection* TIniFile::FindSection(std::string_view name) {
+  const std::string n = Trim(name);
   for (TSection& s : FSections) {
-    if (SameText(s.Name, name)) return &s;
+    if (SameText(s.Name, n)) return &s;
   }
   return nullptr;
 }
 
 const TIniFile::TSection* TIniFile::FindSection(std::string_view name) const {
+  const std::string n = Trim(name);
   for (const TSection& s : FSections) {
-    if (SameText(s.Name, name)) return &s;
+    if (SameText(s.Name, n)) return &s;
   }
   return nullptr;
 }
@@ -229,7 +231,8 @@ void TIniFile::WriteFloat(std::string_view section, std::string_view key, long d
 }
 
 void TIniFile::EraseSection(std::string_view section) {
-  std::erase_if(FSections, [&](const TSection& s) { return SameText(s.Name, section); });
+  const std::string name = Trim(section);
+  std::erase_if(FSections, [&](const TSection& s) { return SameText(s.Name, name); });
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view key) {

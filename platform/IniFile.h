@@ -28,24 +28,29 @@ class TIniFile {
   // Writes atomically (temporary file, rename). False on failure; the old file is then untouched.
   bool UpdateFile() const;
 
-  // Section names and keys compare without regard to case.
+  // Section names and keys compare without regard to case, trimmed of blanks; values are
+  // trimmed. A line without "=" is a key with an empty value; comments start with ";".
   std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
   // Decimal or "$" hex (any integer text the number parser takes); fallback when not a number.
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
-  // "1"/"0" and the words True/False, Yes/No (without regard to case); fallback otherwise.
+  // "0" is false, any other integer true; also the words True/False, Yes/No (without regard
+  // to case); fallback otherwise.
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
   // "." decimal separator.
   long double ReadFloat(std::string_view section, std::string_view key, long double fallback) const;
 
+  // An existing key gets its line replaced in place; a new key follows the last non-blank line
+  // of its section; a new section goes at the end, after a blank line. Line breaks in the value
+  // become blanks.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int32_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
   void WriteFloat(std::string_view section, std::string_view key, long double value);
 
-  void EraseSection(std::string_view section);
-  void DeleteKey(std::string_view section, std::string_view key);
-  void ReadSection(std::string_view section, TStringList& keys) const;        // key names in order
-  void ReadSections(TStringList& sections) const;                             // section names in order
+  void EraseSection(std::string_view section);                // every section of that name
+  void DeleteKey(std::string_view section, std::string_view key);  // with its duplicates
+  void ReadSection(std::string_view section, TStringList& keys) const;  // key names in order, once each
+  void ReadSections(TStringList& sections) const;                       // section names in order, once each
   void ReadSectionValues(std::string_view section, TStringList& lines) const;  // "key=value" lines
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;

@@ -24,8 +24,8 @@ bool TryStrToFloat(std::string_view s, long double& value);
 long double StrToFloatDef(std::string_view s, long double fallback);
 
 std::string IntToStr(int64_t value);
-// Upper-case hex, at least `digits` digits; negative values are shown as their 64-bit pattern
-// trimmed to `digits` when it fits in 32 bits (as IntToHex on Integer).
+// Upper-case hex, at least `digits` digits. Negative values that fit in 32 bits show their
+// 32-bit pattern (as IntToHex on Integer: -1 -> "FFFFFFFF"), others their 64-bit pattern.
 std::string IntToHex(int64_t value, int digits);
 
 }  // namespace vel

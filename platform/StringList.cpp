@@ -202,9 +202,9 @@ void TStringList::QuickSort(int l, int r, const TCompare& compare) {
 
 bool TStringList::Find(std::string_view s, int& index) const {
   if (!FSorted) {
-    index = IndexOf(s);
-    if (index >= 0) return true;
-    index = Count();
+    for (index = 0; index < Count(); ++index) {
+      if (CompareStrings(FItems[static_cast<std::size_t>(index)].S, s) == 0) return true;
+    }
     return false;
   }
   bool found = false;

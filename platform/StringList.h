@@ -56,7 +56,9 @@ class TStringList {
   virtual void Clear();
   void Move(int from, int to);
   void Exchange(int a, int b);
-  void Assign(const TStringList& other);  // strings and object pointers; ownership stays as set
+  // Strings, object pointers, Sorted, CaseSensitive, Duplicates and the separator; ownership
+  // stays as set (an owning list frees its own objects first).
+  void Assign(const TStringList& other);
 
   // Releases the attached object of an entry without deleting it, even in an owning list; the
   // entry stays, with no object.

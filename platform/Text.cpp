@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -148,7 +150,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 }  // namespace
 
-bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+bool WriteFileBytes(const std::string& name, std::string_view bytes) {
+  // A symbolic link stays: its target gets the new bytes.
+  std::string path = name;
+  char real[PATH_MAX];
+  struct stat link {};
+  if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(name.c_str(), real)) path = real;
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) return false;

@@ -72,9 +72,10 @@ TEST(FileNames, ExpandFileName) {
       {"/..", "/"},
       {"/a/..", "/"},
       {"//a///b", "/a/b"},
-      {"/a/b/..", "/a/"},
+      {"/a/b/..", "/a"},
+      {"/a/b/../", "/a/"},
       {"x/y", cwd + "/x/y"},
-      {".", cwd + "/"},
+      {".", cwd},
       {"", ""},
   };
   for (const TCase& c : cases) {

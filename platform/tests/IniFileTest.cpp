@@ -90,6 +90,7 @@ TEST(IniFile, ReadsFirstSectionAndFirstKey) {
   ini.ReadSection("none", list);
   EXPECT_EQ(list.Count(), 0);
   EXPECT_TRUE(ini.SectionExists("OTHER"));
+  EXPECT_TRUE(ini.SectionExists(" other "));
   EXPECT_FALSE(ini.SectionExists("none"));
 }
 

@@ -120,6 +120,17 @@ TEST(Text, FileBytesRoundTripEveryByte) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
 }
 
+TEST(Text, WritingThroughALinkKeepsTheLink) {
+  test::TTempFolder dir;
+  ASSERT_TRUE(WriteFileBytes(dir / "target", "old"));
+  std::filesystem::create_symlink(dir / "target", dir / "link");
+  ASSERT_TRUE(WriteFileBytes(dir / "link", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(dir / "target", bytes));
+  EXPECT_EQ(bytes, "new");
+}
+
 TEST(Text, FileBytesFailures) {
   test::TTempFolder dir;
   std::string bytes = "kept";
