@@ -14,9 +14,10 @@ int32_t DateTimeToFileDate(std::time_t t) {
   if (!localtime_r(&t, &tm)) return 0;
   const int year = tm.tm_year + 1900;
   if (year < 1980 || year > 2107) return 0;
-  const uint32_t packed = (static_cast<uint32_t>(year - 1980) << 25) | (static_cast<uint32_t>(tm.tm_mon + 1) << 21) |
-                          (static_cast<uint32_t>(tm.tm_mday) << 16) | (static_cast<uint32_t>(tm.tm_hour) << 11) |
-                          (static_cast<uint32_t>(tm.tm_min) << 5) | (static_cast<uint32_t>(tm.tm_sec / 2));
+  const uint32_t packed =
+      (static_cast<uint32_t>(year - 1980) << 25) | (static_cast<uint32_t>(tm.tm_mon + 1) << 21) |
+      (static_cast<uint32_t>(tm.tm_mday) << 16) | (static_cast<uint32_t>(tm.tm_hour) << 11) |
+      (static_cast<uint32_t>(tm.tm_min) << 5) | (static_cast<uint32_t>(tm.tm_sec / 2));
   return static_cast<int32_t>(packed);
 }
 
@@ -29,7 +30,8 @@ std::time_t FileDateToDateTime(int32_t fileDate) {
   tm.tm_hour = static_cast<int>((packed >> 11) & 0x1F);
   tm.tm_min = static_cast<int>((packed >> 5) & 0x3F);
   tm.tm_sec = static_cast<int>(packed & 0x1F) * 2;
-  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59) {
+  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_hour > 23 || tm.tm_min > 59 ||
+      tm.tm_sec > 59) {
     return -1;
   }
   tm.tm_isdst = -1;

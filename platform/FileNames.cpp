@@ -49,8 +49,8 @@ bool ResolvePrefix(std::string_view path, std::string& resolved) {
         found = false;
         std::error_code ec;
         std::string best;
-        for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec), end; !ec && it != end;
-             it.increment(ec)) {
+        for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec), end;
+             !ec && it != end; it.increment(ec)) {
           const std::string candidate = it->path().filename().string();
           if (SameText(candidate, part) && (best.empty() || candidate < best)) best = candidate;
         }
@@ -124,7 +124,8 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path) {
 
 std::string ExpandFileName(std::string_view name) {
   if (name.empty()) return {};
-  std::string full = name[0] == '/' ? std::string(name) : IncludeTrailingPathDelimiter(GetCurrentDir()) + std::string(name);
+  std::string full =
+      name[0] == '/' ? std::string(name) : IncludeTrailingPathDelimiter(GetCurrentDir()) + std::string(name);
   const bool trailing = full.back() == '/';
   std::vector<std::string> out;
   for (std::string& part : SplitPath(std::string_view(full).substr(1))) {
@@ -161,9 +162,13 @@ std::string ExtractRelativePath(std::string_view baseDir, std::string_view name)
   return r + ExtractFileName(name);
 }
 
-bool SameFileName(std::string_view a, std::string_view b) { return SameText(a, b); }
+bool SameFileName(std::string_view a, std::string_view b) {
+  return SameText(a, b);
+}
 
-int CompareFileName(std::string_view a, std::string_view b) { return CompareText(a, b); }
+int CompareFileName(std::string_view a, std::string_view b) {
+  return CompareText(a, b);
+}
 
 std::string ResolvePathCase(std::string_view path) {
   if (path.empty()) return {};

@@ -6,12 +6,12 @@
 
 namespace vel {
 
-std::string ExtractFilePath(std::string_view name);   // up to and including the last "/"
-std::string ExtractFileDir(std::string_view name);    // without the trailing "/" (kept for "/")
-std::string ExtractFileName(std::string_view name);   // after the last "/"
-std::string ExtractFileExt(std::string_view name);    // from the last "." of the file name, with "."
+std::string ExtractFilePath(std::string_view name);  // up to and including the last "/"
+std::string ExtractFileDir(std::string_view name);   // without the trailing "/" (kept for "/")
+std::string ExtractFileName(std::string_view name);  // after the last "/"
+std::string ExtractFileExt(std::string_view name);   // from the last "." of the file name, with "."
 std::string ChangeFileExt(std::string_view name, std::string_view ext);  // ext with its "."
-std::string ExtractBareFileName(std::string_view name);  // file name up to its first "."
+std::string ExtractBareFileName(std::string_view name);                  // file name up to its first "."
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);
 // Absolute, with "." and ".." resolved lexically; relative names are taken from the working folder.

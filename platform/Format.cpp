@@ -65,7 +65,7 @@ void RoundDigits(TDecimal& d, int keep) {
 
 char DigitAt(const TDecimal& d, int index) {
   return index >= 0 && index < static_cast<int>(d.Digits.size()) ? d.Digits[static_cast<std::size_t>(index)]
-                                                                  : '0';
+                                                                 : '0';
 }
 
 std::string Special(long double v) {
@@ -81,7 +81,8 @@ std::string ExponentText(int exponent, int minDigits, bool plusSign) {
     r += '+';
   }
   std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
-  if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < minDigits)
+    digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
   return r + digits;
 }
 
@@ -279,7 +280,8 @@ class TFormatter {
         const auto* v = std::get_if<std::string>(&NextArg().Value());
         if (!v) Invalid();
         body = *v;
-        if (precision >= 0 && static_cast<std::size_t>(precision) < body.size()) body.resize(static_cast<std::size_t>(precision));
+        if (precision >= 0 && static_cast<std::size_t>(precision) < body.size())
+          body.resize(static_cast<std::size_t>(precision));
         numeric = false;
         precision = -1;
         break;
@@ -309,6 +311,8 @@ std::string Format(std::string_view fmt, const std::vector<TFormatArg>& args) {
   return TFormatter(fmt, args).Run();
 }
 
-std::string FloatToStr(long double value) { return GeneralForm(value, 15, 0); }
+std::string FloatToStr(long double value) {
+  return GeneralForm(value, 15, 0);
+}
 
 }  // namespace vel

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlankLine(std::string_view raw) { return Trim(raw).empty(); }
+bool IsBlankLine(std::string_view raw) {
+  return Trim(raw).empty();
+}
 
 // A line break inside a key or value would split the entry: it becomes a blank.
 std::string OneLine(std::string_view s) {
@@ -35,7 +37,9 @@ bool HeaderName(std::string_view raw, std::string& name) {
 
 }  // namespace
 
-TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) { Load(); }
+TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
+  Load();
+}
 
 TIniFile::TLine TIniFile::MakeLine(std::string raw) const {
   TLine line;
@@ -267,7 +271,9 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) c
   }
 }
 
-bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+bool TIniFile::SectionExists(std::string_view section) const {
+  return FindSection(section) != nullptr;
+}
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
   const TSection* s = FindSection(section);

@@ -20,7 +20,7 @@ class TIniFile {
   const std::string& FileName() const { return FFileName; }
   void SetFileName(std::string fileName) { FFileName = std::move(fileName); }
 
-  bool Load();                        // false when the file exists but cannot be read
+  bool Load();  // false when the file exists but cannot be read
   void LoadFromText(std::string_view text);
   // The text as read, with the changes made since; new lines take the text's first line end
   // style (CR LF for an empty model).
@@ -47,8 +47,8 @@ class TIniFile {
   void WriteBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
   void WriteFloat(std::string_view section, std::string_view key, long double value);
 
-  void EraseSection(std::string_view section);                // every section of that name
-  void DeleteKey(std::string_view section, std::string_view key);  // with its duplicates
+  void EraseSection(std::string_view section);                          // every section of that name
+  void DeleteKey(std::string_view section, std::string_view key);       // with its duplicates
   void ReadSection(std::string_view section, TStringList& keys) const;  // key names in order, once each
   void ReadSections(TStringList& sections) const;                       // section names in order, once each
   void ReadSectionValues(std::string_view section, TStringList& lines) const;  // "key=value" lines

@@ -85,7 +85,9 @@ int64_t Round(long double x) {
   return ClampToInt64(r);
 }
 
-int64_t Trunc(long double x) { return ClampToInt64(std::trunc(x)); }
+int64_t Trunc(long double x) {
+  return ClampToInt64(std::trunc(x));
+}
 
 bool TryStrToInt(std::string_view s, int32_t& value) {
   int64_t v = 0;
@@ -94,7 +96,9 @@ bool TryStrToInt(std::string_view s, int32_t& value) {
   return true;
 }
 
-bool TryStrToInt64(std::string_view s, int64_t& value) { return ParseInteger(s, 64, value); }
+bool TryStrToInt64(std::string_view s, int64_t& value) {
+  return ParseInteger(s, 64, value);
+}
 
 int32_t StrToIntDef(std::string_view s, int32_t fallback) {
   int32_t v = 0;
@@ -156,7 +160,9 @@ long double StrToFloatDef(std::string_view s, long double fallback) {
   return TryStrToFloat(s, v) ? v : fallback;
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+  return std::to_string(value);
+}
 
 std::string IntToHex(int64_t value, int digits) {
   uint64_t pattern = static_cast<uint64_t>(value);

@@ -10,7 +10,9 @@ namespace {
 [[noreturn]] void IndexError(int index) {
   throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
 }
-[[noreturn]] void SortedError() { throw EStringListError("Operation not allowed on sorted list"); }
+[[noreturn]] void SortedError() {
+  throw EStringListError("Operation not allowed on sorted list");
+}
 }  // namespace
 
 TStringList::TStringList(const TStringList& other)
@@ -58,7 +60,9 @@ void TStringList::PutObject(int index, TObject* obj) {
   Changed();
 }
 
-int TStringList::Add(std::string s) { return AddObject(std::move(s), nullptr); }
+int TStringList::Add(std::string s) {
+  return AddObject(std::move(s), nullptr);
+}
 
 int TStringList::AddObject(std::string s, TObject* obj) {
   if (FSorted) return InsertSorted(std::move(s), obj);
@@ -84,7 +88,9 @@ void TStringList::AddStrings(const TStringList& other) {
   for (const TItem& item : items) AddObject(item.S, item.Obj);
 }
 
-void TStringList::Insert(int index, std::string s) { InsertObject(index, std::move(s), nullptr); }
+void TStringList::Insert(int index, std::string s) {
+  InsertObject(index, std::move(s), nullptr);
+}
 
 void TStringList::InsertObject(int index, std::string s, TObject* obj) {
   if (FSorted) SortedError();
@@ -165,7 +171,8 @@ void TStringList::SetCaseSensitive(bool caseSensitive) {
 
 void TStringList::Sort() {
   CustomSort([](const TStringList& list, int a, int b) {
-    return list.CompareStrings(list.FItems[static_cast<std::size_t>(a)].S, list.FItems[static_cast<std::size_t>(b)].S);
+    return list.CompareStrings(list.FItems[static_cast<std::size_t>(a)].S,
+                               list.FItems[static_cast<std::size_t>(b)].S);
   });
 }
 
@@ -311,9 +318,13 @@ void TStringList::SetText(std::string_view text) {
   }
 }
 
-std::string TStringList::CommaText() const { return DelimitedText(','); }
+std::string TStringList::CommaText() const {
+  return DelimitedText(',');
+}
 
-void TStringList::SetCommaText(std::string_view text) { SetDelimitedText(text, ','); }
+void TStringList::SetCommaText(std::string_view text) {
+  SetDelimitedText(text, ',');
+}
 
 std::string TStringList::DelimitedText(char delimiter, char quote) const {
   if (Count() == 1 && FItems[0].S.empty()) return std::string(2, quote);
@@ -393,6 +404,8 @@ bool TStringList::LoadFromFile(const std::string& path) {
   return true;
 }
 
-bool TStringList::SaveToFile(const std::string& path) const { return WriteFileBytes(path, Text()); }
+bool TStringList::SaveToFile(const std::string& path) const {
+  return WriteFileBytes(path, Text());
+}
 
 }  // namespace vel

@@ -93,9 +93,10 @@ class TStringList {
   std::string CommaText() const;
   void SetCommaText(std::string_view text);
   std::string DelimitedText(char delimiter, char quote = '"') const;
-  void SetDelimitedText(std::string_view text, char delimiter, char quote = '"', bool strictDelimiter = false);
+  void SetDelimitedText(std::string_view text, char delimiter, char quote = '"',
+                        bool strictDelimiter = false);
 
-  bool LoadFromFile(const std::string& path);  // bytes as lines; false when unreadable
+  bool LoadFromFile(const std::string& path);      // bytes as lines; false when unreadable
   bool SaveToFile(const std::string& path) const;  // Text(), written atomically
 
  protected:

@@ -7,16 +7,20 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 namespace vel {
 
-char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpCase(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-char LoCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LoCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string UpperCase(std::string_view s) {
   std::string r(s);
@@ -55,10 +59,14 @@ int CompareStr(std::string_view a, std::string_view b) {
 }
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 }  // namespace
 
-std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+std::string Trim(std::string_view s) {
+  return TrimRight(TrimLeft(s));
+}
 
 std::string TrimLeft(std::string_view s) {
   std::size_t i = 0;
@@ -107,9 +115,8 @@ std::string StringReplaceAll(std::string_view s, std::string_view from, std::str
   std::string r;
   std::size_t i = 0;
   while (i < s.size()) {
-    const bool hit = s.size() - i >= from.size() &&
-                     (ignoreCase ? SameText(s.substr(i, from.size()), from)
-                                 : s.substr(i, from.size()) == from);
+    const bool hit = s.size() - i >= from.size() && (ignoreCase ? SameText(s.substr(i, from.size()), from)
+                                                                : s.substr(i, from.size()) == from);
     if (hit) {
       r += to;
       i += from.size();
@@ -155,7 +162,8 @@ bool WriteFileBytes(const std::string& name, std::string_view bytes) {
   std::string path = name;
   char real[PATH_MAX];
   struct stat link {};
-  if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(name.c_str(), real)) path = real;
+  if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(name.c_str(), real))
+    path = real;
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) return false;

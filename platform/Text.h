@@ -32,7 +32,7 @@ std::string Copy(std::string_view s, std::ptrdiff_t index, std::ptrdiff_t count)
 void Delete(std::string& s, std::ptrdiff_t index, std::ptrdiff_t count);
 
 bool StartsText(std::string_view prefix, std::string_view s);  // without regard to case
-bool EndsText(std::string_view suffix, std::string_view s);     // without regard to case
+bool EndsText(std::string_view suffix, std::string_view s);    // without regard to case
 std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to,
                              bool ignoreCase = false);
 

@@ -21,9 +21,10 @@ std::time_t Local(int year, int month, int day, int hour, int minute, int second
 }
 
 int32_t Packed(int year, int month, int day, int hour, int minute, int second) {
-  return static_cast<int32_t>((static_cast<uint32_t>(year - 1980) << 25) | (static_cast<uint32_t>(month) << 21) |
-                              (static_cast<uint32_t>(day) << 16) | (static_cast<uint32_t>(hour) << 11) |
-                              (static_cast<uint32_t>(minute) << 5) | static_cast<uint32_t>(second / 2));
+  return static_cast<int32_t>((static_cast<uint32_t>(year - 1980) << 25) |
+                              (static_cast<uint32_t>(month) << 21) | (static_cast<uint32_t>(day) << 16) |
+                              (static_cast<uint32_t>(hour) << 11) | (static_cast<uint32_t>(minute) << 5) |
+                              static_cast<uint32_t>(second / 2));
 }
 }  // namespace
 
@@ -39,14 +40,15 @@ TEST(FileDates, PackedLayoutAndRoundTrip) {
       {.Y = 2024, .Mo = 2, .D = 29, .H = 12, .Mi = 30, .S = 1},
   };
   for (const TCase& c : Cases) {
-    SCOPED_TRACE(testing::Message() << c.Y << "-" << c.Mo << "-" << c.D << " " << c.H << ":" << c.Mi << ":" << c.S);
+    SCOPED_TRACE(testing::Message() << c.Y << "-" << c.Mo << "-" << c.D << " " << c.H << ":" << c.Mi << ":"
+                                    << c.S);
     const int32_t packed = DateTimeToFileDate(Local(c.Y, c.Mo, c.D, c.H, c.Mi, c.S));
     EXPECT_EQ(packed, Packed(c.Y, c.Mo, c.D, c.H, c.Mi, c.S));
     // Two-second resolution: odd seconds come back one lower.
     EXPECT_EQ(FileDateToDateTime(packed), Local(c.Y, c.Mo, c.D, c.H, c.Mi, c.S / 2 * 2));
   }
   EXPECT_EQ(DateTimeToFileDate(Local(1979, 12, 31, 23, 59, 58)), 0);
-  EXPECT_EQ(FileDateToDateTime(0), -1);                        // month 0
+  EXPECT_EQ(FileDateToDateTime(0), -1);  // month 0
   EXPECT_EQ(FileDateToDateTime(Packed(2000, 13, 1, 0, 0, 0)), -1);
   EXPECT_EQ(FileDateToDateTime(Packed(2000, 1, 1, 24, 0, 0)), -1);
 }

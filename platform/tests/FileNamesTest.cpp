@@ -179,7 +179,7 @@ TEST_F(ResolveFixture, FileOperations) {
   EXPECT_FALSE(CopyFile(Dir / "dir/nothing", Dir / "x", false));
   EXPECT_FALSE(CopyFile(Dir / "dir/a", Dir / "dir/a", false));
 
-  EXPECT_FALSE(RenameFile(Dir / "dir/copy.txt", Dir / "dir/a"));  // the target exists
+  EXPECT_FALSE(RenameFile(Dir / "dir/copy.txt", Dir / "dir/a"));        // the target exists
   EXPECT_TRUE(RenameFile(Dir / "dir/copy.txt", Dir / "dir/Copy.txt"));  // only the case changes
   EXPECT_TRUE(std::filesystem::exists(Dir / "Dir/Copy.txt"));
   EXPECT_TRUE(RenameFile(Dir / "dir/COPY.txt", Dir / "dir/sub/moved.txt"));

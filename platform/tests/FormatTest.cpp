@@ -62,7 +62,7 @@ TEST(Format, Reals) {
   const TCase cases[] = {
       {"%f", {3.14159}, "3.14"},
       {"%.3f", {2.0}, "2.000"},
-      {"%.0f", {2.5}, "3"},    // halves round away from zero on the decimal digits
+      {"%.0f", {2.5}, "3"},  // halves round away from zero on the decimal digits
       {"%.1f", {0.25}, "0.3"},
       {"%.1f", {-0.25}, "-0.3"},
       {"%.2f", {-0.001}, "0.00"},
@@ -135,8 +135,9 @@ TEST(Format, FloatToStr) {
     const char* Text;
   };
   static constexpr TFloat Cases[] = {
-      {.Value = 0.1L, .Text = "0.1"},      {.Value = 1e20L, .Text = "1E20"},  {.Value = 1.5e-7L, .Text = "1.5E-7"},
-      {.Value = -2.5L, .Text = "-2.5"},    {.Value = 100.0L, .Text = "100"}, {.Value = 0.0L, .Text = "0"},
+      {.Value = 0.1L, .Text = "0.1"},       {.Value = 1e20L, .Text = "1E20"},
+      {.Value = 1.5e-7L, .Text = "1.5E-7"}, {.Value = -2.5L, .Text = "-2.5"},
+      {.Value = 100.0L, .Text = "100"},     {.Value = 0.0L, .Text = "0"},
       {.Value = 0.1 + 0.2, .Text = "0.3"},
   };
   for (const TFloat& c : Cases) {

@@ -48,8 +48,8 @@ TEST(IniFile, UnmodifiedTextComesBackByteForByte) {
   const std::string lf = Unusual;
   const std::string crlf = StringReplaceAll(lf, "\n", "\r\n") + "\r\n";
   const std::string cr = StringReplaceAll(lf, "\n", "\r");
-  const std::string texts[] = {lf, crlf, cr, "[A]\r\nx=1\ny=2\r\r\n", "", "\n\n", "no section", "[S]",
-                               "\xEF\xBB\xBF[S]\nk=v\n", "[a]\n[a]\n"};
+  const std::string texts[] = {lf,     crlf,         cr,    "[A]\r\nx=1\ny=2\r\r\n",  "",
+                               "\n\n", "no section", "[S]", "\xEF\xBB\xBF[S]\nk=v\n", "[a]\n[a]\n"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(FromText(text).SaveToText(), text);
@@ -112,13 +112,17 @@ TEST(IniFile, WritesChangeOnlyTheirLines) {
        StringReplaceAll(u, "A=1\n", "A=1\nB=2\n")},
       {"add before trailing blank", [](TIniFile& i) { i.WriteInteger("Lib\\P18", "New", -5); },
        StringReplaceAll(u, "=nokey\n", "=nokey\nNew=-5\n")},
-      {"add section at end", [](TIniFile& i) { i.WriteBool("Fresh", "k", true); },
-       u + "\n\n[Fresh]\nk=1\n"},
+      {"add section at end", [](TIniFile& i) { i.WriteBool("Fresh", "k", true); }, u + "\n\n[Fresh]\nk=1\n"},
       {"erase duplicated section", [](TIniFile& i) { i.EraseSection("LIB\\P18"); },
        "; generated\nstray=1\n[Other]\nA=1\n"},
       {"delete key and its duplicates", [](TIniFile& i) { i.DeleteKey("lib\\p18", "key"); },
        StringReplaceAll(u, "Key=v1\nKEY=v2\n", "")},
-      {"delete missing", [](TIniFile& i) { i.DeleteKey("none", "key"); i.EraseSection("none"); }, u},
+      {"delete missing",
+       [](TIniFile& i) {
+         i.DeleteKey("none", "key");
+         i.EraseSection("none");
+       },
+       u},
       {"line breaks in value", [](TIniFile& i) { i.WriteString("Other", "A", "x\ny\r"); },
        StringReplaceAll(u, "A=1", "A=x y ")},
   };
@@ -154,8 +158,8 @@ TEST(IniFile, NewSectionsAndLineEnds) {
 TEST(IniFile, TypedReads) {
   struct TCase {
     const char* Text;
-    int32_t Integer;  // fallback 99
-    int Bool;         // -1: fallback
+    int32_t Integer;    // fallback 99
+    int Bool;           // -1: fallback
     long double Float;  // fallback -1
   };
   static constexpr TCase Cases[] = {
@@ -211,7 +215,9 @@ TEST(IniFile, FileOnDisk) {
   std::string bytes;
   ASSERT_TRUE(ReadFileBytes(dir / "Test.INI", bytes));
   EXPECT_EQ(bytes, StringReplaceAll(Unusual, "A=1", "A=2"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+      1);
 
   TIniFile fresh(dir / "new.ini");  // a missing file is an empty model
   EXPECT_TRUE(fresh.Load());

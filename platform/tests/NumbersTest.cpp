@@ -13,14 +13,22 @@ TEST(Numbers, RoundTiesToEvenTruncTowardZero) {
     int64_t Trunc;
   };
   static constexpr TCase Cases[] = {
-      {.X = 0.5L, .Round = 0, .Trunc = 0},       {.X = 1.5L, .Round = 2, .Trunc = 1},
-      {.X = 2.5L, .Round = 2, .Trunc = 2},       {.X = -2.5L, .Round = -2, .Trunc = -2},
-      {.X = -0.5L, .Round = 0, .Trunc = 0},      {.X = -1.5L, .Round = -2, .Trunc = -1},
-      {.X = 3.5L, .Round = 4, .Trunc = 3},       {.X = 0.49999L, .Round = 0, .Trunc = 0},
-      {.X = 2.5000001L, .Round = 3, .Trunc = 2}, {.X = -2.6L, .Round = -3, .Trunc = -2},
-      {.X = 2.9L, .Round = 3, .Trunc = 2},       {.X = -2.9L, .Round = -3, .Trunc = -2},
+      {.X = 0.5L, .Round = 0, .Trunc = 0},
+      {.X = 1.5L, .Round = 2, .Trunc = 1},
+      {.X = 2.5L, .Round = 2, .Trunc = 2},
+      {.X = -2.5L, .Round = -2, .Trunc = -2},
+      {.X = -0.5L, .Round = 0, .Trunc = 0},
+      {.X = -1.5L, .Round = -2, .Trunc = -1},
+      {.X = 3.5L, .Round = 4, .Trunc = 3},
+      {.X = 0.49999L, .Round = 0, .Trunc = 0},
+      {.X = 2.5000001L, .Round = 3, .Trunc = 2},
+      {.X = -2.6L, .Round = -3, .Trunc = -2},
+      {.X = 2.9L, .Round = 3, .Trunc = 2},
+      {.X = -2.9L, .Round = -3, .Trunc = -2},
       {.X = 1e15L + 0.5L, .Round = 1000000000000000, .Trunc = 1000000000000000},
-      {.X = 1e30L, .Round = std::numeric_limits<int64_t>::max(), .Trunc = std::numeric_limits<int64_t>::max()},
+      {.X = 1e30L,
+       .Round = std::numeric_limits<int64_t>::max(),
+       .Trunc = std::numeric_limits<int64_t>::max()},
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(testing::Message() << static_cast<double>(c.X));
@@ -93,13 +101,13 @@ TEST(Numbers, FloatTexts) {
     long double Value;
   };
   static constexpr TCase Cases[] = {
-      {.Text = "1.5", .Ok = true, .Value = 1.5L},      {.Text = " -2.5e3 ", .Ok = true, .Value = -2500.0L},
-      {.Text = ".5", .Ok = true, .Value = 0.5L},       {.Text = "5.", .Ok = true, .Value = 5.0L},
-      {.Text = "+3", .Ok = true, .Value = 3.0L},       {.Text = "1E-2", .Ok = true, .Value = 0.01L},
-      {.Text = "1e", .Ok = false, .Value = 0},         {.Text = "abc", .Ok = false, .Value = 0},
-      {.Text = "1,5", .Ok = false, .Value = 0},        {.Text = "", .Ok = false, .Value = 0},
-      {.Text = ".", .Ok = false, .Value = 0},          {.Text = "inf", .Ok = false, .Value = 0},
-      {.Text = "nan", .Ok = false, .Value = 0},        {.Text = "0x10", .Ok = false, .Value = 0},
+      {.Text = "1.5", .Ok = true, .Value = 1.5L},   {.Text = " -2.5e3 ", .Ok = true, .Value = -2500.0L},
+      {.Text = ".5", .Ok = true, .Value = 0.5L},    {.Text = "5.", .Ok = true, .Value = 5.0L},
+      {.Text = "+3", .Ok = true, .Value = 3.0L},    {.Text = "1E-2", .Ok = true, .Value = 0.01L},
+      {.Text = "1e", .Ok = false, .Value = 0},      {.Text = "abc", .Ok = false, .Value = 0},
+      {.Text = "1,5", .Ok = false, .Value = 0},     {.Text = "", .Ok = false, .Value = 0},
+      {.Text = ".", .Ok = false, .Value = 0},       {.Text = "inf", .Ok = false, .Value = 0},
+      {.Text = "nan", .Ok = false, .Value = 0},     {.Text = "0x10", .Ok = false, .Value = 0},
       {.Text = "1e99999", .Ok = false, .Value = 0},
   };
   for (const TCase& c : Cases) {

@@ -80,7 +80,7 @@ TEST(StringList, OwnedObjectsAreFreedExactlyOnce) {
     EXPECT_EQ(live, 3);
     list.PutObject(0, list.Objects(0));  // the same object stays
     EXPECT_EQ(live, 3);
-    list.Move(0, 2);                     // moving keeps objects alive
+    list.Move(0, 2);  // moving keeps objects alive
     list.Exchange(0, 1);
     EXPECT_EQ(live, 3);
     std::unique_ptr<TObject> taken(list.Extract(0));
@@ -164,9 +164,9 @@ TEST(StringList, FindReturnsFirstOfEqualsOrInsertionPoint) {
     int Index;
   };
   static constexpr TCase Cases[] = {
-      {.S = "a", .Found = true, .Index = 0}, {.S = "A", .Found = true, .Index = 0},
-      {.S = "B", .Found = true, .Index = 3}, {.S = "c", .Found = true, .Index = 5},
-      {.S = "", .Found = false, .Index = 0}, {.S = "aa", .Found = false, .Index = 3},
+      {.S = "a", .Found = true, .Index = 0},  {.S = "A", .Found = true, .Index = 0},
+      {.S = "B", .Found = true, .Index = 3},  {.S = "c", .Found = true, .Index = 5},
+      {.S = "", .Found = false, .Index = 0},  {.S = "aa", .Found = false, .Index = 3},
       {.S = "d", .Found = false, .Index = 6}, {.S = "_", .Found = false, .Index = 6},
   };
   for (const TCase& c : Cases) {
@@ -225,9 +225,9 @@ TEST(StringList, NamesAndValues) {
     const char* Value;
   };
   static constexpr TCase Cases[] = {
-      {.Index = 0, .Name = "a", .Value = "1"},  {.Index = 1, .Name = "B", .Value = "2=3"},
-      {.Index = 2, .Name = "", .Value = ""},    {.Index = 3, .Name = "", .Value = "x"},
-      {.Index = 4, .Name = "c", .Value = ""},   {.Index = 5, .Name = " d ", .Value = " 4"},
+      {.Index = 0, .Name = "a", .Value = "1"}, {.Index = 1, .Name = "B", .Value = "2=3"},
+      {.Index = 2, .Name = "", .Value = ""},   {.Index = 3, .Name = "", .Value = "x"},
+      {.Index = 4, .Name = "c", .Value = ""},  {.Index = 5, .Name = " d ", .Value = " 4"},
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(c.Index);

@@ -23,11 +23,9 @@ TEST(Text, CompareTextAndCompareStr) {
     int Str;   // sign of CompareStr
   };
   static constexpr TCase Cases[] = {
-      {.A = "abc", .B = "ABC", .Text = 0, .Str = 1},
-      {.A = "a", .B = "b", .Text = -1, .Str = -1},
+      {.A = "abc", .B = "ABC", .Text = 0, .Str = 1},   {.A = "a", .B = "b", .Text = -1, .Str = -1},
       {.A = "_", .B = "a", .Text = 1, .Str = -1},  // folds to upper: '_' > 'A', but '_' < 'a'
-      {.A = "ab", .B = "abc", .Text = -1, .Str = -1},
-      {.A = "", .B = "", .Text = 0, .Str = 0},
+      {.A = "ab", .B = "abc", .Text = -1, .Str = -1},  {.A = "", .B = "", .Text = 0, .Str = 0},
       {.A = "\xe4", .B = "\xc4", .Text = 1, .Str = 1},  // no folding beyond ASCII
       {.A = "\x80", .B = "z", .Text = 1, .Str = 1},     // bytes compare unsigned
   };
@@ -57,9 +55,12 @@ TEST(Text, PosCopyDeleteNeverFail) {
     std::size_t Expected;
   };
   static constexpr TPos PosCases[] = {
-      {.Sub = "b", .S = "abc", .Offset = 1, .Expected = 2},  {.Sub = "", .S = "abc", .Offset = 1, .Expected = 0},
-      {.Sub = "c", .S = "abc", .Offset = 4, .Expected = 0},  {.Sub = "a", .S = "aba", .Offset = 2, .Expected = 3},
-      {.Sub = "a", .S = "aba", .Offset = 0, .Expected = 0},  {.Sub = "abcd", .S = "abc", .Offset = 1, .Expected = 0},
+      {.Sub = "b", .S = "abc", .Offset = 1, .Expected = 2},
+      {.Sub = "", .S = "abc", .Offset = 1, .Expected = 0},
+      {.Sub = "c", .S = "abc", .Offset = 4, .Expected = 0},
+      {.Sub = "a", .S = "aba", .Offset = 2, .Expected = 3},
+      {.Sub = "a", .S = "aba", .Offset = 0, .Expected = 0},
+      {.Sub = "abcd", .S = "abc", .Offset = 1, .Expected = 0},
       {.Sub = "B", .S = "abc", .Offset = 1, .Expected = 0},
   };
   for (const TPos& c : PosCases) {
@@ -117,7 +118,9 @@ TEST(Text, FileBytesRoundTripEveryByte) {
   ASSERT_TRUE(WriteFileBytes(path, "short"));
   ASSERT_TRUE(ReadFileBytes(path, back));
   EXPECT_EQ(back, "short");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+      1);
 }
 
 TEST(Text, WritingThroughALinkKeepsTheLink) {
@@ -153,11 +156,11 @@ TEST(Text, Latin1AndUtf8) {
     const char* Out;
   };
   static constexpr TCase Cases[] = {
-      {.In = "\xe2\x82\xac", .Out = "?"},           // euro sign is beyond Latin-1
-      {.In = "\xf0\x9f\x98\x80!", .Out = "?!"},     // four-byte form
-      {.In = "a\xc3", .Out = "a\xc3"},              // cut short
-      {.In = "\xc3\x28", .Out = "\xc3\x28"},        // bad continuation
-      {.In = "\xc0\xaf", .Out = "\xc0\xaf"},        // overlong
+      {.In = "\xe2\x82\xac", .Out = "?"},             // euro sign is beyond Latin-1
+      {.In = "\xf0\x9f\x98\x80!", .Out = "?!"},       // four-byte form
+      {.In = "a\xc3", .Out = "a\xc3"},                // cut short
+      {.In = "\xc3\x28", .Out = "\xc3\x28"},          // bad continuation
+      {.In = "\xc0\xaf", .Out = "\xc0\xaf"},          // overlong
       {.In = "\xe0\x80\xaf", .Out = "\xe0\x80\xaf"},  // overlong
   };
   for (const TCase& c : Cases) {
