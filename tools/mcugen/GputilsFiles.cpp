@@ -92,7 +92,8 @@ bool ParseProcessorHeader(std::string_view text, TProcessorHeader& header) {
     }
     if (words.size() >= 2 && words[0] == "__BADRAM") {
       for (std::size_t i = 1; i < words.size(); ++i) {
-        for (std::string_view part : Lines(StringReplaceAll(words[i], ",", "\n"))) {
+        const std::string parts = StringReplaceAll(words[i], ",", "\n");
+        for (std::string_view part : Lines(parts)) {
           TAddressRange range;
           if (!part.empty() && ParseRange(part, range)) header.BadRam.push_back(range);
         }
