@@ -187,7 +187,7 @@ static std::string PointerTypeText(TSymbol* symbol) {
   TSymbol* current = symbol;
   while (current && current->TypeKind == K::_tkPointer) {
     const TSymbol* definition = FindTypeDefinition(current);
-    if (!definition) break;
+    if (!definition) return text + "pointer";  // no target type along the chain
     current = definition->TypeLink;
     text += "^" + GetQualifierText(current, false);
   }

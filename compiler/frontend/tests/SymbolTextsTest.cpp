@@ -142,6 +142,10 @@ TEST(SymbolTexts, NamedAndPointerTypeTexts) {
   pointer->TypeLink = target;
   EXPECT_EQ(GetTypeText(pointer), "^const code byte");
 
+  // A pointer kind with no pointer mark along its chain names no target; it must not recurse.
+  TSymbol* unmarked = t.New(K::_tkPointer, SK::_skVariable, "q");
+  EXPECT_EQ(GetTypeText(unmarked), "pointer");
+
   EXPECT_EQ(GetTypeText(t.New(K::_tkRecord)), "record");
 }
 
