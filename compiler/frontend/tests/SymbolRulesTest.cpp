@@ -323,10 +323,10 @@ TEST(SymbolRules, ApplyTypeQualifiersToANamedType) {
   named->StorageType = TStorageType::_stNamedType;
   named->TypeLink = base;
 
-  TQualifierRecord spec;
-  spec.StorageClass = TStorageClass::_scStatic;
-  spec.Qualifier = TTypeQualifier::_tqVolatile;
-  ApplyTypeQualifiers(named, spec);
+  TQualifierRecord specifiers;
+  specifiers.StorageClass = TStorageClass::_scStatic;
+  specifiers.Qualifier = TTypeQualifier::_tqVolatile;
+  ApplyTypeQualifiers(named, specifiers);
   EXPECT_EQ(named->StorageClass, TStorageClass::_scStatic);
   EXPECT_EQ(named->MemorySpace, TMemorySpace::_msCode);  // taken from the named type
   EXPECT_EQ(named->Alignment, 1);
@@ -351,9 +351,9 @@ TEST(SymbolRules, ApplyTypeQualifiersMakesAConstPointerUnassignable) {
 TEST(SymbolRules, ByReferenceSymbolIsLeftAlone) {
   TSymbol s;
   s.ByReference = true;
-  TQualifierRecord spec;
-  spec.StorageClass = TStorageClass::_scExtern;
-  ApplyTypeQualifiers(&s, spec);
+  TQualifierRecord specifiers;
+  specifiers.StorageClass = TStorageClass::_scExtern;
+  ApplyTypeQualifiers(&s, specifiers);
   EXPECT_EQ(s.StorageClass, TStorageClass::_scNone);
 }
 
