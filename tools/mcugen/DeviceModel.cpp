@@ -17,18 +17,19 @@ constexpr std::array<TVectorRule, 2> Pic18Vectors{{
     {.Name = "Interrupt_Low", .Address = 0x0018},
 }};
 
-// The PIC16 families keep R0.. in common RAM; PIC18 from address 0, in the access bank.
+// R0..R15 on every family: the code generators use all sixteen (delay counters R10..R13, W saved
+// in R15 on interrupt entry). The PIC16 families keep them in common RAM; PIC18 from address 0.
 constexpr std::array<TFamilyRules, 3> FamilyRules{{
     {.Family = TDeviceFamily::PIC16,
      .CallStackDepth = 8,
      .BankSize = 128,
-     .WorkingRegisters = 12,
+     .WorkingRegisters = 16,
      .Vectors = Pic16Vectors.data(),
      .VectorCount = 1},
     {.Family = TDeviceFamily::PIC16_Enh,
      .CallStackDepth = 16,
      .BankSize = 128,
-     .WorkingRegisters = 12,
+     .WorkingRegisters = 16,
      .Vectors = Pic16Vectors.data(),
      .VectorCount = 1},
     {.Family = TDeviceFamily::PIC18,

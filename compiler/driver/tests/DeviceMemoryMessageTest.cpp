@@ -13,8 +13,8 @@ TEST(DeviceMemoryMessage, ReportsAvailableRamAndRomOfTheDefinition) {
   };
   // RAM is what variables may use: the data sheet's figure less the working registers.
   constexpr TCase cases[] = {
-      {"P16F877A", "155\t0/0\t \tAvailable RAM: 356 [bytes], Available ROM: 8192 [bytes]\xFF\r\n"},
-      {"P16F1827", "155\t0/0\t \tAvailable RAM: 372 [bytes], Available ROM: 4096 [bytes]\xFF\r\n"},
+      {"P16F877A", "155\t0/0\t \tAvailable RAM: 352 [bytes], Available ROM: 8192 [bytes]\xFF\r\n"},
+      {"P16F1827", "155\t0/0\t \tAvailable RAM: 368 [bytes], Available ROM: 4096 [bytes]\xFF\r\n"},
       {"P18F45K22", "155\t0/0\t \tAvailable RAM: 1520 [bytes], Available ROM: 32768 [bytes]\xFF\r\n"},
   };
   testing::TScratchFolder folder;

@@ -34,6 +34,7 @@ TEST(McuDefinitions, EveryDefinitionLoadsWithoutErrors) {
     EXPECT_GT(mcu->GetCallStackDepth(), 0);
     EXPECT_FALSE(mcu->GetInterruptVectors().empty());
     EXPECT_GE(mcu->GetRxStart(), 0);
+    EXPECT_EQ(mcu->GetRxEnd() - mcu->GetRxStart() + 1, 16);  // R0..R15, which the code generators use
     EXPECT_EQ(mcu->GetSystemLibraryFiles().Count(), 3);
     EXPECT_TRUE(FileExists(ChangeFileExt(entry.path().string(), ".vrsc")));
     mcu->SelectMemorySpace(0);

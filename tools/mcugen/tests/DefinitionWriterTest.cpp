@@ -85,8 +85,8 @@ TEST(Mcugen, DeclaresRegistersBitsAndWorkingRegisters) {
   EXPECT_TRUE(Has(unit, "  TMR1: word; absolute 0x000E; volatile; sfr;\n"));
   EXPECT_TRUE(Has(unit, "  TMR1H: byte; absolute 0x000F; volatile; sfr;\n"));
   EXPECT_TRUE(Has(unit, "  R0: byte; absolute 0x0070; volatile; rx;\n"));
-  EXPECT_TRUE(Has(unit, "  R11: byte; absolute 0x007B; volatile; rx;\n"));
-  EXPECT_FALSE(Has(unit, "R12"));
+  EXPECT_TRUE(Has(unit, "  R15: byte; absolute 0x007F; volatile; rx;\n"));
+  EXPECT_FALSE(Has(unit, "R16"));
   EXPECT_TRUE(Has(unit, "  TO_ = 4;\n"));
   EXPECT_TRUE(Has(unit, "  TO_bit: sbit at STATUS.4;\n"));
   EXPECT_TRUE(Has(unit, "  IN_bit: sbit at SSPSTAT.2;\n"));
@@ -102,10 +102,10 @@ TEST(Mcugen, WritesThePic16MemoryMap) {
   ASSERT_TRUE(device);
   const std::string vdev = DefinitionText(*device);
   EXPECT_TRUE(Has(vdev, "<ROM><MIN_ADDR>0x0000</MIN_ADDR><MAX_ADDR>0x0FFF</MAX_ADDR></ROM>"));
-  // Common RAM holds R0..R11; its last four bytes stay general RAM.
+  // Common RAM holds R0..R15.
   EXPECT_TRUE(Has(vdev, "<RANGE><MIN_ADDR>0x0020</MIN_ADDR><MAX_ADDR>0x006F</MAX_ADDR></RANGE>"));
-  EXPECT_TRUE(Has(vdev, "<RANGE><MIN_ADDR>0x007C</MIN_ADDR><MAX_ADDR>0x007F</MAX_ADDR></RANGE>"));
-  EXPECT_TRUE(Has(vdev, "<RX><MIN_ADDR>0x0070</MIN_ADDR><MAX_ADDR>0x007B</MAX_ADDR></RX>"));
+  EXPECT_FALSE(Has(vdev, "<RANGE><MIN_ADDR>0x007"));
+  EXPECT_TRUE(Has(vdev, "<RX><MIN_ADDR>0x0070</MIN_ADDR><MAX_ADDR>0x007F</MAX_ADDR></RX>"));
   EXPECT_TRUE(
       Has(vdev, "<BANK><NUMBER>3</NUMBER><MIN_ADDR>0x0180</MIN_ADDR><MAX_ADDR>0x01FF</MAX_ADDR></BANK>"));
   EXPECT_FALSE(Has(vdev, "<NUMBER>4</NUMBER>"));
