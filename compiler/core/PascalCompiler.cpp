@@ -11,6 +11,7 @@
 #include "compiler/frontend/Processor.h"
 #include "compiler/frontend/ProjectInfo.h"
 #include "compiler/frontend/SymbolRules.h"
+#include "compiler/frontend/VlbReader.h"
 #include "platform/FileNames.h"
 #include "platform/IntObject.h"
 #include "platform/Text.h"
@@ -40,6 +41,8 @@ void TPascalCompiler::InitializeState() {
     OnIncludedLine(text, position);
   };
   FPreprocessor = std::make_unique<TPascalPreprocessor>();
+  FReader = std::make_unique<TVlbReader>(FUnitSymbolOwner);
+  FReader->SetNameLists(&FUnitData, &FUnitTypes, &FUnitRoutines);
 
   struct TBuiltinType {
     TSymbol** Field;
@@ -79,6 +82,7 @@ void TPascalCompiler::FinalizeState() {
   FSourceFiles = nullptr;
   FParser.reset();
   FPreprocessor.reset();
+  FReader.reset();
   FLabels.reset();
   for (TStringList* list : {&FTypes,
                             &FRoutines,

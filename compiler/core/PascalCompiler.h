@@ -30,6 +30,7 @@ class TProcessor;
 class TProjectInfo;
 class TUnitInfo;
 class TVirtualCodeGen;
+class TVlbReader;
 
 // Looks for name + extension along the search paths, then in the working folder; on success the
 // name becomes the file found.
@@ -334,6 +335,7 @@ class TPascalCompiler {
   std::vector<std::unique_ptr<TSymbol>> FSymbolOwner;  // owns every symbol the compiler creates
   // Symbols the library reader creates for used units.
   std::vector<std::unique_ptr<TSymbol>> FUnitSymbolOwner;
+  std::unique_ptr<TVlbReader> FReader;  // reads used units into the used-unit lists
 
   // Module state.
   TSymbol* FModuleRoutine = nullptr;

@@ -10,6 +10,7 @@
 #include "compiler/frontend/Processor.h"
 #include "compiler/frontend/ProjectInfo.h"
 #include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/VlbWriter.h"
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
 #include "platform/Format.h"
@@ -20,6 +21,13 @@ namespace {
 
 int32_t DeclPosition(const TSymbol* symbol) {
   return PackPosition(symbol->DeclLine, symbol->DeclColumn);
+}
+
+TSymbolList SymbolsOf(const TStringList& list) {
+  TSymbolList symbols;
+  for (int i = 0; i < list.Count(); ++i)
+    if (auto* symbol = static_cast<TSymbol*>(list.Objects(i))) symbols.push_back(symbol);
+  return symbols;
 }
 
 bool IsBitWithoutAddress(const TSymbol* symbol) {
@@ -128,6 +136,24 @@ int32_t TPascalCompiler::FinishUnit() {
 
 int32_t TPascalCompiler::WriteLibrary() {
   TVLBFile& library = *FCodeGen->FCode;
+  TVlbWriter writer;
+  writer.Model = &library;
+  writer.SetSourceNames(FSourceFiles);
+
+  const TSymbolList routines = SymbolsOf(FRoutines);
+  TSymbolList globals = SymbolsOf(FGlobals);
+  if (!FModuleUsedSymbols.empty()) {
+    // The module's used symbols come first, so that their records lead the library.
+    TSymbolList ordered;
+    for (TSymbol* used : FModuleUsedSymbols)
+      if (used->LibIndex >= 0 && std::find(globals.begin(), globals.end(), used) != globals.end())
+        ordered.push_back(used);
+    for (TSymbol* global : globals)
+      if (std::find(ordered.begin(), ordered.end(), global) == ordered.end()) ordered.push_back(global);
+    globals = std::move(ordered);
+  }
+  writer.BuildSymbolRecords(SymbolsOf(FTypes), globals, routines);
+
   FCodeGen->FUnitRefs = &FModuleUsedSymbols;
   FCodeGen->FSourceFiles = FSourceFiles;
   library.Name = ChangeFileExt(FCurrentFileName, ".vlb");
@@ -136,6 +162,12 @@ int32_t TPascalCompiler::WriteLibrary() {
 
   library.Strings.clear();
   for (int i = 0; i < FLabels->Count(); ++i) library.Strings.push_back((*FLabels)[i]);
+  const TSymbolList externs = SymbolsOf(FExterns);
+  writer.WriteExterns(externs);
+  writer.WriteCallRecords(routines, externs, SymbolsOf(FAddressTaken));
+  for (int i = 0; i < FUsedUnits.Count(); ++i) writer.LibraryNames.Add(FUsedUnits[i] + ".vlb");
+  writer.WriteRoutineOrigins(FRoutineOrigins);
+  writer.InsertNameRecords();
   WriteLibraryHeader();
 
   const std::string path = ChangeFileExt(FSourcePath, ".vlb");

@@ -9,8 +9,11 @@
 #include "compiler/core/MirMachine.h"
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/frontend/PascalParser.h"
+#include "compiler/frontend/Processor.h"
 #include "compiler/frontend/ProjectInfo.h"
 #include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/VlbExporterPIC.h"
+#include "platform/FileNames.h"
 
 namespace vel {
 
@@ -307,7 +310,15 @@ void TPascalCompilerPIC::SetupRegisterAddresses() {
 int32_t TPascalCompilerPIC::FinishUnit() {
   if (auto* pic = dynamic_cast<TMcuInfoPIC*>(FMcu)) FCodeGen->FMcu = pic;
   FCodeGen->FNoContextSaving = ContextSavingOff;
-  return TPascalCompiler::FinishUnit();
+  const int32_t result = TPascalCompiler::FinishUnit();
+  if (ErrorCount == 0 && (FOutputOptions & 1) != 0) {
+    TVlbExporterPIC exporter;
+    exporter.DataSymbols = FProcessor ? &FProcessor->DataNames : nullptr;
+    exporter.Project = FProject;
+    exporter.Export(ChangeFileExt(FSourcePath, ".vlb"), (FOutputOptions & 64) != 0,
+                    FProject ? FProject->DeviceName : std::string());
+  }
+  return result;
 }
 
 void TPascalCompilerPIC::WriteLibraryHeader() {

@@ -19,13 +19,6 @@ int32_t TPascalCompilerPIC::ParseRoutineDirectives(TSymbol* /*routine*/) {
   return 1;
 }
 
-int32_t TPascalCompilerPIC::ParseMemorySpecifier(TSpecifiers& /*specifiers*/, uint16_t /*allowed*/,
-                                                 std::string& stopWord, int32_t /*mode*/) {
-  stopWord = CurrentTokenText();
-  NotBuiltYet("ParseMemorySpecifier");
-  return 1;
-}
-
 int32_t TPascalCompilerPIC::EmitAsmInstruction(std::string_view /*text*/, int32_t /*recordKind*/,
                                                int32_t /*line*/, bool /*keep*/) {
   NotBuiltYet("EmitAsmInstruction");

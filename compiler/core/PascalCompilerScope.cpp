@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "compiler/core/PascalCompiler.h"
+#include "compiler/frontend/Processor.h"
 #include "platform/Text.h"
 
 namespace vel {
@@ -20,6 +21,11 @@ TSymbol* FindByName(const TStringList& list, std::string_view name, const TSymbo
     if (symbol && symbol != excluded && SameText(symbol->Name, name)) return symbol;
   }
   return nullptr;
+}
+
+TSymbol* FindHashed(const TMyHashedStringList& list, std::string_view name) {
+  const int index = list.IndexOf(name);
+  return index >= 0 ? ObjectOf(list, index) : nullptr;
 }
 
 TSymbol* FindByAsmName(const TStringList& list, std::string_view asmName) {
@@ -91,6 +97,7 @@ TSymbol* TPascalCompiler::FindTypeByName(std::string_view name) {
   }
   if (!found) found = FindByName(FTypes, name);
   if (!found) found = FindByName(FUnitTypes, name);
+  if (!found && FProcessor) found = FindByName(FProcessor->TypeNames, name);
   if (!found) return nullptr;
   ResolveSymbolType(found);
   found->Referenced = true;
@@ -115,6 +122,8 @@ TSymbol* TPascalCompiler::FindLocalSymbol(std::string_view name, TSymbol* exclud
   if (!found) {
     found = FindByName(FUnitData, name, excluded);
     if (!found) found = FindByName(FExternalGlobals, name, excluded);
+    if (!found) found = FindLibraryVariable(name);
+    if (found == excluded) found = nullptr;
     if (found && !FQuietLookup) {
       RegisterReference(found);
       RegisterExternal(found);
@@ -140,6 +149,7 @@ TSymbol* TPascalCompiler::FindSymbolByRealName(std::string_view asmName) {
   if (!found) {
     found = FindByAsmName(FUnitData, asmName);
     if (!found) found = FindByAsmName(FExternalGlobals, asmName);
+    if (!found && FProcessor) found = FindByAsmName(FProcessor->DataNames, asmName);
     if (found) {
       RegisterReference(found);
       RegisterExternal(found);
@@ -160,7 +170,8 @@ TSymbol* TPascalCompiler::FindGlobalSymbol(std::string_view name, bool skipForwa
   if (TSymbol* found = external(FindByName(FExternalRoutines, name))) return found;
   if (!skipForward)
     if (TSymbol* found = external(FindByName(FPendingForwardRoutines, name))) return found;
-  return external(FindByName(FUnitRoutines, name));
+  if (TSymbol* found = external(FindByName(FUnitRoutines, name))) return found;
+  return FProcessor ? external(FindHashed(FProcessor->RoutineNames, name)) : nullptr;
 }
 
 TSymbol* TPascalCompiler::TryFindGlobalSymbol(std::string_view name) {
@@ -173,7 +184,10 @@ TSymbol* TPascalCompiler::TryFindGlobalSymbol(std::string_view name) {
 
 TSymbol* TPascalCompiler::FindRoutineByRealName(std::string_view asmName) {
   if (TSymbol* found = FindByAsmName(FRoutines, asmName)) return found;
-  for (const TStringList* list : {&FExternalRoutines, &FPendingForwardRoutines, &FUnitRoutines}) {
+  const TStringList* processorRoutines = FProcessor ? &FProcessor->RoutineNames : nullptr;
+  for (const TStringList* list : std::initializer_list<const TStringList*>{
+           &FExternalRoutines, &FPendingForwardRoutines, &FUnitRoutines, processorRoutines}) {
+    if (!list) continue;
     if (TSymbol* found = FindByAsmName(*list, asmName)) {
       if (!FQuietLookup) RegisterExternal(found);
       return found;
@@ -186,9 +200,8 @@ TSymbol* TPascalCompiler::FindInterfaceRoutine(std::string_view name) {
   return FindByName(FInterfaceRoutines, name);
 }
 
-TSymbol* TPascalCompiler::FindLibraryVariable(std::string_view /*name*/) {
-  // The processor's data names are not loaded into the compiler yet.
-  return nullptr;
+TSymbol* TPascalCompiler::FindLibraryVariable(std::string_view name) {
+  return FProcessor ? FindHashed(FProcessor->DataNames, name) : nullptr;
 }
 
 TSymbol* TPascalCompiler::LookupAnyName(std::string_view name) {

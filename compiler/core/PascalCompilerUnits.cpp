@@ -13,6 +13,7 @@
 #include "compiler/frontend/SymbolRules.h"
 #include "compiler/frontend/UsesScanner.h"
 #include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/VlbReader.h"
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
@@ -50,9 +51,8 @@ TUnitInfo* UnitAt(const TStringList& list, int index) {
 
 }  // namespace
 
-int32_t TPascalCompiler::LoadUnitSymbols(const std::string& /*library*/) {
-  NotBuiltYet("LoadUnitSymbols");
-  return 0;
+int32_t TPascalCompiler::LoadUnitSymbols(const std::string& library) {
+  return FReader->LoadSymbols(library, FProcessor && FProcessor->Unallocate);
 }
 
 void TPascalCompiler::PreprocessUnitText(TStringList& text) {

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "compiler/codegen/p16/P16CodeGen.h"
+#include "compiler/codegen/p16enh/P16EnhCodeGen.h"
+#include "compiler/codegen/p18/P18CodeGen.h"
+#include "compiler/core/MirMachine.h"
+#include "compiler/core/tests/CompilerFixture.h"
+#include "compiler/frontend/VLBFile.h"
+#include "platform/FileDates.h"
+#include "platform/FileNames.h"
+
+namespace vel::test {
+namespace {
+
+using TPipeline = TCompilerFixture;
+
+TEST_F(TPipeline, UnitCompileReportsHintsAndWritesItsLibrary) {
+  const int32_t errors =
+      Compile("Lib_1.vrsc", "unit Lib_1;\nvar counter: byte;\nimplementation\nend.\n", true);
+  ASSERT_EQ(errors, 0) << (Messages.empty() ? "" : Messages.front().Text);
+  ASSERT_EQ(Numbers(), (std::vector<int32_t>{1015, 1010}));
+  EXPECT_EQ(Messages[0].Kind, TMessageKind::Hint);
+  EXPECT_EQ(Messages[0].Text, "Hint: Compiling unit \"" + (Folder / "Lib_1.vrsc") + "\"");
+  EXPECT_EQ(Messages[1].Text, "Hint: Unit \"Lib_1.vrsc\" has been recompiled");
+
+  TVLBFile library;
+  ASSERT_EQ(library.LoadFromFile(Folder / "Lib_1.vlb", TVlbLoadMode::All), 0);
+  EXPECT_EQ(library.LoadedVersion, VlbFormatVersion);
+  std::vector<int> kinds;
+  for (const auto& info : library.GeneralInfos) kinds.push_back(info->Kind);
+  EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 5, 8}));
+  EXPECT_EQ(library.GeneralInfos[0]->Text, "P16F877A");
+  EXPECT_EQ(library.GeneralInfos[1]->Text, "Lib_1.vrsc");
+  EXPECT_EQ(library.GeneralInfos[2]->Value, FileAge(Folder / "Lib_1.vrsc"));
+  EXPECT_EQ(library.GeneralInfos[3]->Value, 0);
+  EXPECT_EQ(library.GeneralInfos[3]->Text, "zzz");
+  EXPECT_EQ(library.GeneralInfos[4]->Value, 0);
+  EXPECT_EQ(library.GeneralInfos[5]->Value, 0);
+  bool counterWritten = false;
+  for (const auto& symbol : library.Symbols) counterWritten |= symbol->Name == "counter";
+  EXPECT_TRUE(counterWritten);
+}
+
+TEST_F(TPipeline, ProgramWithEmptyBodyCompiles) {
+  EXPECT_EQ(Compile("main.vrsc", "program main;\nvar a, b: word;\nbegin\nend.\n", false), 0)
+      << (Messages.empty() ? "" : Messages.front().Text);
+  EXPECT_TRUE(FileExists(Folder / "main.vlb"));
+}
+
+TEST_F(TPipeline, UnitUsingItselfIsError322AndWritesNoLibrary) {
+  Compile("Self.vrsc", "unit Self;\nuses Self;\nimplementation\nend.\n", true);
+  const TErrorStructure* error = Find(322);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Text, "Unit cannot recursively use itself");
+  EXPECT_EQ(error->Line, 2);
+  EXPECT_EQ(error->Column, 6);
+  EXPECT_EQ(Find(1010), nullptr);
+  EXPECT_FALSE(FileExists(Folder / "Self.vlb"));
+}
+
+TEST_F(TPipeline, MissingUsedUnitIsError307AtItsName) {
+  Compile("main.vrsc", "program main;\nuses  Nowhere;\nbegin\nend.\n", false);
+  const TErrorStructure* error = Find(307);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Text, "File \"Nowhere.vrsc\" not found");
+  EXPECT_EQ(error->Line, 2);
+  EXPECT_EQ(error->Column, 7);
+}
+
+TEST_F(TPipeline, UsedUnitIsBuiltBeforeTheProgram) {
+  Write("Shared1.vrsc", "unit Shared1;\nvar shared: byte;\nimplementation\nend.\n");
+  EXPECT_EQ(Compile("main.vrsc", "program main;\nuses Shared1;\nbegin\nend.\n", false), 0)
+      << (Messages.empty() ? "" : Messages.front().Text);
+  EXPECT_EQ(Numbers(), (std::vector<int32_t>{1015, 1015, 1010, 1010}));
+  EXPECT_TRUE(FileExists(Folder / "Shared1.vlb"));
+  EXPECT_TRUE(FileExists(Folder / "main.vlb"));
+}
+
+TEST_F(TPipeline, RecursiveUnitsAreError368) {
+  Write("A.vrsc", "unit A;\nuses B;\nimplementation\nend.\n");
+  Write("B.vrsc", "unit B;\nuses A;\nimplementation\nend.\n");
+  Compile("main.vrsc", "program main;\nuses A;\nbegin\nend.\n", false);
+  const TErrorStructure* error = Find(368);
+  ASSERT_NE(error, nullptr);
+  EXPECT_NE(error->Text.find("Recursive build of units is not allowed"), std::string::npos);
+  EXPECT_FALSE(FileExists(Folder / "main.vlb"));
+}
+
+TEST_F(TPipeline, LibraryThatCannotBeSavedIsAnError) {
+  std::filesystem::create_directory(Folder / "Blocked.vlb");
+  Compile("Blocked.vrsc", "unit Blocked;\nimplementation\nend.\n", true);
+  const TErrorStructure* error = Find(355);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Text, "File \"" + (Folder / "Blocked.vlb") + "\" is not accessible");
+  EXPECT_EQ(Find(1010), nullptr);
+  EXPECT_GT(Compiler.GetErrorCount(), 0);
+}
+
+TEST_F(TPipeline, SyntaxErrorTextNamesExpectedAndFoundTokens) {
+  Compile("main.vrsc", "program main\nbegin\nend.\n", false);
+  const TErrorStructure* error = Find(304);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Text, "Syntax error: Expected \";\" but \"begin\" found");
+  EXPECT_EQ(error->Line, 2);
+  EXPECT_EQ(error->Column, 1);
+}
+
+TEST(TFamilyChoice, DeviceNameChoosesMachineAndGenerator) {
+  TProjectInfo project;
+  TTestCompiler compiler;
+  auto choose = [&](std::string_view device) {
+    project.DeviceName = device;
+    compiler.SetProjectInfo(&project);
+  };
+  choose("P18F45K22");
+  EXPECT_NE(dynamic_cast<TMIRmachinePIC18*>(compiler.FMir.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TP18CodeGen*>(compiler.FCodeGen.get()), nullptr);
+  choose("P16F1937");
+  EXPECT_NE(dynamic_cast<TMIRmachinePIC16_Enh*>(compiler.FMir.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TP16EnhCodeGen*>(compiler.FCodeGen.get()), nullptr);
+  choose("P16F877A");
+  EXPECT_NE(dynamic_cast<TMIRmachinePIC16*>(compiler.FMir.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TP16CodeGen*>(compiler.FCodeGen.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace vel::test
