@@ -1,5 +1,7 @@
 #include "compiler/frontend/VLBFile.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,7 +66,9 @@ TEST(VLBFile, EmptyLibraryIsHeaderClosingByteAndMinusOne) {
 
 TEST(VLBFile, LibraryRoundTripsThroughFile) {
   const TVLBFile saved = SampleLibraryModel();
-  const auto path = (std::filesystem::temp_directory_path() / "vel_vlbfile_test.vlb").string();
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_vlbfile_test_" + std::to_string(::getpid()) + ".vlb"))
+          .string();
   ASSERT_EQ(saved.SaveToFile(path), 0);
   TVLBFile loaded;
   ASSERT_EQ(loaded.LoadFromFile(path, TVlbLoadMode::All), 0);
@@ -228,7 +232,9 @@ TEST(VLBFile, FailedLoadKeepsTheRecordsReadSoFar) {
 }
 
 TEST(VLBFile, UnstorableTextsFailTheSaveAndLeaveNoFile) {
-  const auto path = (std::filesystem::temp_directory_path() / "vel_vlbfile_bad.vlb").string();
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_vlbfile_bad_" + std::to_string(::getpid()) + ".vlb"))
+          .string();
   std::filesystem::remove(path);
   TVLBFile zeroByte = SampleLibraryModel();
   zeroByte.Symbols[2]->Name = std::string("Cou\0nter", 8);

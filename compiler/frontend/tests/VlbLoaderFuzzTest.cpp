@@ -77,7 +77,9 @@ TEST(VlbLoaderFuzz, DamagedLibrariesNeverCrashTheReader) {
     // The undamaged image reads without mismatches.
     TSymbolOwnerList owner;
     TVlbReader reader(owner);
-    const auto path = (std::filesystem::temp_directory_path() / "vel_fuzz_clean.vlb").string();
+    const auto path =
+        (std::filesystem::temp_directory_path() / ("vel_fuzz_clean_" + std::to_string(::getpid()) + ".vlb"))
+            .string();
     ASSERT_TRUE(WriteFileBytes(path, library));
     ASSERT_EQ(reader.LoadAll(path), 0);
     EXPECT_EQ(reader.MismatchCount, 0);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -450,7 +452,9 @@ TEST_F(VlbRoundTrip, DebugFileCarriesPlacedSymbols) {
   EXPECT_EQ(r->LibIndex, 2);
   model.AddDebugCode(
       {.Count = 2, .Bytes = {0x55, 0x30, 0, 0}, .Opcode = 28, .FileIndex = 0, .Line = 5, .Flags = 256});
-  const auto path = (std::filesystem::temp_directory_path() / "vel_rw_debug.dbg").string();
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_rw_debug_" + std::to_string(::getpid()) + ".dbg"))
+          .string();
   ASSERT_EQ(model.SaveDebugFile(path), 0);
   TVlbReader reader(ReadOwner);
   reader.SetTargetLists(&ReadSymbols, nullptr, nullptr, nullptr);
@@ -475,7 +479,9 @@ TEST(VlbReader, MissingFileAndFirstRecordNotANameRecord) {
                    .Name = "V",
                    .Name2 = "_V"});
   model.AddSymbol({.RecordKind = TVlbSymKind::SourceName, .Name = "late.vrsc", .Name2 = ""});
-  const auto path = (std::filesystem::temp_directory_path() / "vel_rw_nonames.vlb").string();
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_rw_nonames_" + std::to_string(::getpid()) + ".vlb"))
+          .string();
   ASSERT_EQ(model.SaveToFile(path), 0);
   ASSERT_EQ(reader.LoadLibrary(path), 0);
   // A source index beyond the names gives an empty defining file.
