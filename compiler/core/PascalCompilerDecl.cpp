@@ -396,8 +396,8 @@ int32_t TPascalCompiler::ParseConstList(bool isParameter) {
           result = 1;
           break;
         }
-        Expect("=");
-        if (ErrorCount > 0) {
+        // Only this declaration's own "=" decides; an earlier error elsewhere does not.
+        if (Expect("=")) {
           Error(73, CurrentPosition(), "Untyped constants must have values specified");
           result = 1;
           break;

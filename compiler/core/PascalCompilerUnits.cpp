@@ -288,7 +288,7 @@ int32_t TPascalCompiler::LoadUsedUnits() {
     }
     for (int i = 0; i < toLoad.Count(); ++i) {
       std::string name = toLoad[i];
-      FindInSearchPaths(name, ".vlb", SearchPaths);
+      if (!FindInSearchPaths(name, ".vlb", SearchPaths)) name += ".vlb";
       if (FProcessor && FProcessor->GetLoadedLibraries().IndexOf(name) >= 0) continue;
       if (!FProcessor) {
         Error(73, CurrentPosition(), "Processor not found");
