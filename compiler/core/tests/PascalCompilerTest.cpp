@@ -107,6 +107,27 @@ TEST_F(TPipeline, SyntaxErrorTextNamesExpectedAndFoundTokens) {
   EXPECT_EQ(error->Column, 1);
 }
 
+TEST_F(TPipeline, PositionsInsideAndAfterIncludedFilesAreTheirOwn) {
+  struct TCase {
+    std::string_view Included;
+    std::string_view Error;
+  };
+  constexpr TCase cases[] = {
+      {"var a: byte;\nvar  a: byte;", "decl.inc 2/6"},
+      {"var a: byte;\nvar b: byte;", "main.vrsc 4/7"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Included);
+    Messages.clear();
+    Write("decl.inc", std::string(c.Included));
+    Compile("main.vrsc", "program main;\n{$I decl.inc}\nvar y: byte;\nvar   y: byte;\nbegin\nend.\n", false);
+    const TErrorStructure* error = Find(314);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->FileName + " " + std::to_string(error->Line) + "/" + std::to_string(error->Column),
+              c.Error);
+  }
+}
+
 TEST(TFamilyChoice, DeviceNameChoosesMachineAndGenerator) {
   TProjectInfo project;
   TTestCompiler compiler;
