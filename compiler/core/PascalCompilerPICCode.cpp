@@ -14,11 +14,6 @@ int32_t TPascalCompilerPIC::EmitArgumentPassing(const TSymbolList& /*params*/) {
   return 0;
 }
 
-int32_t TPascalCompilerPIC::ParseRoutineDirectives(TSymbol* /*routine*/) {
-  NotBuiltYet("ParseRoutineDirectives");
-  return 1;
-}
-
 int32_t TPascalCompilerPIC::EmitAsmInstruction(std::string_view /*text*/, int32_t /*recordKind*/,
                                                int32_t /*line*/, bool /*keep*/) {
   NotBuiltYet("EmitAsmInstruction");

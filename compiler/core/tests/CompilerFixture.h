@@ -34,6 +34,12 @@ class TTestCompiler : public TPascalCompilerPIC {
   using TPascalCompiler::FUnitData;
   using TPascalCompiler::FUsedUnits;
 
+  // Loads a text and puts its first token in the current slot, without compiling.
+  void StartTokens(std::string_view text) {
+    LoadSource(text, true);
+    FParser->Reset();
+  }
+
   // Stand-ins for the levels under test elsewhere.
   bool StandIns = true;
 

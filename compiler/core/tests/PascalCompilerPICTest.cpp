@@ -130,5 +130,42 @@ TEST_F(TPicLayer, LargeVariablesMoveToLinearMemoryOnEnhancedPic16) {
   }
 }
 
+TEST_F(TPicLayer, RoutineDirectivesFillTheRoutine) {
+  TMcuInfoPIC16 mcu;
+  mcu.Vectors.push_back({.Name = "INT", .Address = 4});
+  Compiler.SetMcuInfo(&mcu);
+  struct TCase {
+    std::string_view Text;
+    int32_t Address;
+    int64_t Vector;
+    int32_t ContextSave;
+    int32_t Level;
+    std::vector<std::string> Errors;
+  };
+  const TCase cases[] = {
+      {"r; org 512;", 512, -1, 0, -1, {}},
+      {"r; iv 4; ics 3; ilevel 1;", -1, 4, 3, 1, {}},
+      {"r; iv 5;", -1, 5, 0, -1, {"Org address must be even number", "Invalid interrupt address: 5"}},
+      {"r; ics 2;", -1, -1, 0, -1, {"Argument is out of range \"2\""}},
+      {"r; ilevel 2;", -1, -1, 0, 2, {"Argument is out of range \"ilevel\""}},
+      {"r;", -1, -1, 0, -1, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Records.clear();
+    Compiler.ErrorCount = 0;
+    Compiler.StartTokens(c.Text);
+    TSymbol* routine = Compiler.NewRoutineSymbol("r", "_r");
+    EXPECT_EQ(Compiler.ParseRoutineDirectives(routine), c.Errors.empty() ? 0 : 1);
+    EXPECT_EQ(routine->Address, c.Address);
+    EXPECT_EQ(routine->FuncPart->VectorAddress, c.Vector);
+    EXPECT_EQ(routine->FuncPart->ContextSave, c.ContextSave);
+    EXPECT_EQ(routine->FuncPart->InterruptLevel, c.Level);
+    std::vector<std::string> errors;
+    for (const TErrorStructure& r : Records) errors.push_back(r.Text);
+    EXPECT_EQ(errors, c.Errors);
+  }
+}
+
 }  // namespace
 }  // namespace vel::test
