@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/core/tests/CompilerFixture.h"
+#include "platform/FileNames.h"
 
 namespace vel::test {
 namespace {
@@ -99,6 +100,15 @@ TEST_F(TDeclarations, SpecifierAfterAnIncompatibleSpaceIsError377) {
   const TErrorStructure* error = Find(377);
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->Text, "Inconsistent type");
+}
+
+TEST_F(TDeclarations, ForwardVariableWithoutDeclarationIsAnError) {
+  Compile("main.vrsc", "program main;\nvar v: byte; forward;\nbegin\nend.\n", false);
+  const TErrorStructure* error = Find(373);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Text, "Forward variable 'v' is missing implementation");
+  EXPECT_EQ(error->Line, 2);
+  EXPECT_FALSE(FileExists(Folder / "main.vlb"));
 }
 
 }  // namespace
