@@ -23,6 +23,7 @@
 namespace vel {
 
 class TMIRmachine;
+enum class TMirOperator : uint8_t;
 class TMcuInfoAbstract;
 class TPascalParser;
 class TPascalPreprocessor;
@@ -255,6 +256,67 @@ class TPascalCompiler {
   TSymbol* ConvertConstant(TSymbol* value, TSymbol* dest);
   int32_t GetScalarCount(TSymbol* symbol);
 
+  // ---- Expressions ----
+  void PushExpressionContext(TSymbol* expected);
+  // Pops the expected type (returned), narrows the context's operations and restores the enclosing frames.
+  TSymbol* PopExpressionContext();
+  // Binary operations: the destination slot receives the result temporary; the operand slots may
+  // be replaced by converted operands. 1 when div, mod or "/" had their operands rejected, else 0.
+  int32_t CompileAdd(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileSub(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileAnd(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileOr(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileShl(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileGreaterEqual(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileLessEqual(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileNotEqual(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileNot(TSymbol*& dest, TSymbol* operand);
+  // The operand, or a temporary holding the value read through its pointer base.
+  TSymbol* LoadThroughPointer(TSymbol* operand);
+  // Stands in for an operand whose check failed.
+  TSymbol* NewFakeSymbol();
+
+  // ---- Designators, casts and constants ----
+  TSymbol* FindWithField(std::string_view name, bool resolve);
+  TSymbol* ParseTypeCast();
+  // True when casting the source to the target needs code.
+  bool PrepareCast(TSymbol* target, TSymbol* source);
+  TSymbol* NewStringConstant(const std::string& text);
+
+  // ---- Routine declarations ----
+  // Reads a heading and returns the routine symbol; adds its errors to `errors`.
+  TSymbol* ParseRoutineHeading(int32_t& errors);
+  int32_t ParseParameterList(TSymbol* routine);
+  int32_t ParseRoutineBody();
+  int32_t CheckForwardPrototype(TSymbol* routine);
+  bool SamePrototype(TSymbol* a, TSymbol* b);
+  // -1 for a procedure, else the result's type index; each parameter's type index (+100 rx,
+  // +50 by reference); last the parameter memory space.
+  std::vector<int32_t> PrototypeSignature(TSymbol* routine);
+
+  // ---- Statements ----
+  int32_t ParseStatementList(int32_t label1, int32_t label2);
+  int32_t BuiltinExit();
+  // Stores a value into a variable, or an actual parameter into its formal one while
+  // parameters are passed; 1 after error 27 for a constant passed by reference.
+  int32_t AssignValue(TSymbol* dest, TSymbol* source);
+  void ClearVariableBit(TSymbol* variable, TSymbol* bit);
+  void SetVariableBit(TSymbol* variable, TSymbol* bit);
+  TSymbol* NewReturnValue(TSymbol* routine);
+  bool IsProcedure(TSymbol* routine);
+  // A char array for a literal that needs storage, global or carved from the routine's area.
+  TSymbol* NewLocalText(int32_t size);
+  int32_t ParseCaseSelector();
+
+  // ---- Routine bodies and assembly blocks ----
+  void SetupComplexResult(TSymbol* routine);
+  void CheckRoutineLabels();
+  // Hands the lines to EmitAsmInstruction, each with its own line number unless kept.
+  void CompileAsmLines(const TStringList& lines, int32_t recordKind, bool keepLineNumber, int32_t& line);
+  // The mnemonic, then at most n + 1 operands with blanks and tabs removed.
+  static void SplitAsmLine(std::string_view line, std::string& mnemonic, std::vector<std::string>& operands,
+                           int32_t n);
+
   // Reports error 21 (internal error) "<operation> is not built yet" at the current position.
   void NotBuiltYet(std::string_view operation);
 
@@ -282,6 +344,42 @@ class TPascalCompiler {
   static constexpr int32_t MaxReportedErrors = 99;
 
  protected:
+  // Statement pieces.
+  int32_t AssignTypeCast(TSymbol* symbol);
+  int32_t PlaceLabel();
+  bool IsActiveLoopVariable(const TSymbol* symbol) const;
+  // The sbit view of one bit of a variable (of its referenced type when by reference).
+  TSymbol* MakeBitSymbol(TSymbol* variable, int64_t bit);
+  static int32_t BitCapacity(const TSymbol* variable);
+  TSymbol* NewLiteralOne(const TSymbol* like);
+  void AssignVariableBit(TSymbol* variable, TSymbol* bit, TSymbol* value);
+  void StoreVariableBit(TSymbol* variable, TSymbol* bit, bool set);
+  TSymbol* ConvertForStore(TSymbol* dest, TSymbol* source);
+  void StoreAssignment(TSymbol* dest, TSymbol* source);
+  void StoreParameter(TSymbol* dest, TSymbol* source);
+  std::string SignatureText(TSymbol* routine);
+  TSymbol* NewComplexValueHolder(TSymbol* routine, TSymbol* resultType);
+  TSymbol* NewCharArray(const std::string& name, int32_t size);
+  // Conditions and loops.
+  TSymbol* ParseCondition(int32_t* label1, int32_t* label2);
+  bool CheckConditionType(TSymbol* value);
+  void PushLoopLabels(int32_t exitLabel, int32_t continueLabel);
+  void PopLoopLabels();
+  void ReplaceLastJump(TSymbol* value, TMirOperator op, int32_t label);
+  TSymbol* LoopVariableView(TSymbol* variable);
+  bool CheckForBound(TSymbol* bound, TSymbol* variable);
+  int32_t CompileForLoop(TSymbol* variable, const std::function<void()>& release);
+  int32_t CompileForPasses(TSymbol* variable, TSymbol* one, int32_t testLabel, int32_t bodyLabel,
+                           int32_t continueLabel, int32_t exitLabel, const std::function<void()>& release);
+  // Routine declarations and bodies.
+  void LeaveRoutine();
+  TSymbol* NewResultVariable(TSymbol* routine);
+  int32_t ParseResultType(TSymbol* routine);
+  void DeclareForward(TSymbol* routine);
+  void ResolveForward(TSymbol* routine);
+  TSymbol* FindResultVariable(TSymbol* routine);
+  bool ParseDelayArgument(int64_t& value);
+
   // Creates the state in the order the compiler relies on; FinalizeState frees it.
   void InitializeState();
   void FinalizeState();
@@ -373,9 +471,22 @@ class TPascalCompiler {
   TStringList FUnitTypes;
   TStringList FUnitRoutines;
   TStringList FSetFuncCalls{true};  // routine name -> list of routine names
-  TStringList FForLoopVariables;
-  TStringList FBreakStack;
-  TStringList FContinueStack;
+  TStringList FForLoopVariables;    // assembler name -> control variable of each open for statement
+  TStringList FBreakStack;          // exit label of each open loop, as decimal text
+  TStringList FContinueStack;       // continue label of each open loop, as decimal text
+  bool FCallStatement = false;      // a procedure-call statement is being parsed
+  int32_t FRelationCount = 0;
+  bool FInTypeSection = false;
+  std::string FTypeBeingDeclared;
+  TStringList FWithStack;     // record name -> record of each open with statement, innermost last
+  bool FBitSelection = true;  // a "." after a variable selects a bit
+  int32_t FParamDepth = 0;    // above 0 while actual parameters are stored
+  int32_t FCallSiteNumber = 0;
+  bool FForInitialisation = false;  // the initial value of a for statement is being assigned
+  int32_t FLocalTextCounter = 0;
+  int32_t FLocalTextOffset = 0;      // reset by every statement
+  int32_t FBodyStartLabelCount = 0;  // the label list's count when the routine's body began
+  bool FAsmBlock = false;            // an asm block is being compiled
 
   // Built-in routines: entry i of the names belongs to entry i of the handlers.
   TStringList FBuiltinNames;

@@ -23,4 +23,22 @@ TSymbol* TPascalCompiler::NewPointerTarget(TSymbol* /*pointer*/) {
   return nullptr;
 }
 
+TSymbol* TPascalCompiler::FindWithField(std::string_view /*name*/, bool /*resolve*/) {
+  return nullptr;
+}
+
+TSymbol* TPascalCompiler::ParseTypeCast() {
+  return nullptr;
+}
+
+bool TPascalCompiler::PrepareCast(TSymbol* /*target*/, TSymbol* /*source*/) {
+  NotBuiltYet("PrepareCast");
+  return false;
+}
+
+TSymbol* TPascalCompiler::NewStringConstant(const std::string& /*text*/) {
+  NotBuiltYet("NewStringConstant");
+  return nullptr;
+}
+
 }  // namespace vel

@@ -57,4 +57,67 @@ TSymbol* TPascalCompiler::NewIntegerConstant(int64_t /*value*/) {
   return nullptr;
 }
 
+int32_t TPascalCompiler::CompileAdd(TSymbol*& /*dest*/, TSymbol*& /*left*/, TSymbol*& /*right*/) {
+  NotBuiltYet("CompileAdd");
+  return 1;
+}
+
+int32_t TPascalCompiler::CompileSub(TSymbol*& /*dest*/, TSymbol*& /*left*/, TSymbol*& /*right*/) {
+  NotBuiltYet("CompileSub");
+  return 1;
+}
+
+int32_t TPascalCompiler::CompileAnd(TSymbol*& /*dest*/, TSymbol*& /*left*/, TSymbol*& /*right*/) {
+  NotBuiltYet("CompileAnd");
+  return 1;
+}
+
+int32_t TPascalCompiler::CompileOr(TSymbol*& /*dest*/, TSymbol*& /*left*/, TSymbol*& /*right*/) {
+  NotBuiltYet("CompileOr");
+  return 1;
+}
+
+int32_t TPascalCompiler::CompileShl(TSymbol*& /*dest*/, TSymbol*& /*left*/, TSymbol*& /*right*/) {
+  NotBuiltYet("CompileShl");
+  return 1;
+}
+
+int32_t TPascalCompiler::CompileGreaterEqual(TSymbol*& /*dest*/, TSymbol*& /*left*/, TSymbol*& /*right*/) {
+  NotBuiltYet("CompileGreaterEqual");
+  return 1;
+}
+
+int32_t TPascalCompiler::CompileLessEqual(TSymbol*& /*dest*/, TSymbol*& /*left*/, TSymbol*& /*right*/) {
+  NotBuiltYet("CompileLessEqual");
+  return 1;
+}
+
+int32_t TPascalCompiler::CompileNotEqual(TSymbol*& /*dest*/, TSymbol*& /*left*/, TSymbol*& /*right*/) {
+  NotBuiltYet("CompileNotEqual");
+  return 1;
+}
+
+int32_t TPascalCompiler::CompileNot(TSymbol*& /*dest*/, TSymbol* /*operand*/) {
+  NotBuiltYet("CompileNot");
+  return 0;
+}
+
+void TPascalCompiler::PushExpressionContext(TSymbol* expected) {
+  FExpectedTypes.Push(expected);
+}
+
+TSymbol* TPascalCompiler::PopExpressionContext() {
+  return FExpectedTypes.Pop();
+}
+
+TSymbol* TPascalCompiler::LoadThroughPointer(TSymbol* operand) {
+  return operand;
+}
+
+TSymbol* TPascalCompiler::NewFakeSymbol() {
+  TSymbol* fake = NewOwnedSymbol();
+  fake->AsmName = "?fake";
+  return fake;
+}
+
 }  // namespace vel

@@ -25,11 +25,6 @@ TSymbol* TPascalCompilerPIC::CompileReturn() {
   return nullptr;
 }
 
-int32_t TPascalCompilerPIC::ParseGotoStatement() {
-  NotBuiltYet("ParseGotoStatement");
-  return 1;
-}
-
 TSymbol* TPascalCompilerPIC::ParseGosubStatement() {
   NotBuiltYet("ParseGosubStatement");
   return nullptr;
@@ -66,19 +61,6 @@ void TPascalCompilerPIC::EmitStringJoin(TSymbol* /*dest*/, TSymbol* /*first*/, i
 int32_t TPascalCompilerPIC::ComparePointerSpaces(TSymbol* /*first*/, TSymbol* /*second*/) {
   NotBuiltYet("ComparePointerSpaces");
   return 0;
-}
-
-void TPascalCompilerPIC::GetDelayLoopTimings(std::array<int64_t, 12>& /*timings*/) {
-  NotBuiltYet("GetDelayLoopTimings");
-}
-
-void TPascalCompilerPIC::EmitDelayLoop(int32_t /*levels*/, int64_t /*c1*/, int64_t /*c2*/, int64_t /*c3*/,
-                                       int64_t /*c4*/) {
-  NotBuiltYet("EmitDelayLoop");
-}
-
-void TPascalCompilerPIC::EmitNops(int64_t /*count*/) {
-  NotBuiltYet("EmitNops");
 }
 
 void TPascalCompilerPIC::RegisterBuiltins() {

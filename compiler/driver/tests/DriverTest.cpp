@@ -177,7 +177,7 @@ TEST_F(Driver, MissingClockDefaultsTo8MHz) {
 // the definition library that could not be built then fails the library loading (153).
 TEST_F(Driver, DefinitionUnitResultAddsToTheErrorCount) {
   Folder.Write("main.vrsc", "program main; begin end.");
-  Folder.Write("PNOSUCH.vrsc", "unit PNOSUCH; implementation end.");
+  Folder.Write("PNOSUCH.vrsc", "unit PNOSUCH; implementation end");
   D.Build({"-MSF", "-pPNOSUCH", "-fo8", "-SP" + Folder.Path(), "main.vrsc"});
   EXPECT_NE(Output.find("340\t0\t \tFile 'PNOSUCH.vdev' not found\xFF\r\n"), std::string::npos);
   EXPECT_NE(Output.find("\tPNOSUCH.vlb\tFile \""), std::string::npos);

@@ -1,0 +1,125 @@
+// The PIC layer's routine directives, its goto statement and the delay loops.
+#include <string>
+
+#include "compiler/core/MirMachine.h"
+#include "compiler/core/PascalCompilerPIC.h"
+#include "compiler/frontend/LabelList.h"
+#include "compiler/frontend/McuInfo.h"
+#include "compiler/frontend/PascalParser.h"
+#include "platform/IntObject.h"
+#include "platform/Text.h"
+
+namespace vel {
+
+namespace {
+
+bool IsDirectiveWord(const TToken& token) {
+  const std::string& word = token.LowerText;
+  return token.IsKeyword() && (word == "org" || word == "iv" || word == "ics" || word == "ilevel");
+}
+
+// Instruction-table index of GOTO per family.
+constexpr int32_t GotoIndex[3] = {26, 38, 48};
+
+}  // namespace
+
+int32_t TPascalCompilerPIC::ParseRoutineDirectives(TSymbol* routine) {
+  if (!IsDirectiveWord(FParser->Tokens(3))) return 0;
+  const int32_t errors = ErrorCount;
+  NextToken();
+  Expect(";");
+  NextToken();
+  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  const bool vectorTable = pic18 && pic18->GetVectorMode() == 1;
+  TFuncContent& part = *routine->FuncPart;
+  while (IsDirectiveWord(FParser->Tokens(1))) {
+    const std::string word = FParser->Tokens(1).LowerText;
+    if (word == "org") {
+      const int64_t address = ParseAddressValue(routine->Alignment);
+      if (address >= 0) routine->Address = static_cast<int32_t>(address);
+    } else {
+      TSymbol* value = ParseAddressConstant(0);
+      if (value && value->GetValue() >= 0) {
+        const int64_t v = value->GetValue();
+        if (word == "iv") {
+          part.VectorAddress = v;
+          if (vectorTable) routine->Alignment = 4;
+          const std::string text = FParser->Tokens(1).LowerText;
+          if (!vectorTable && (v & 1)) Error(73, CurrentPosition(), "Org address must be even number");
+          if (vectorTable) {
+            if (!pic18->IsVectorAddress(v))
+              Error(73, CurrentPosition(), "Invalid interrupt vector number: " + text);
+          } else if (FMcu && !FMcu->IsInterruptVector(v)) {
+            Error(73, CurrentPosition(), "Invalid interrupt address: " + text);
+          }
+        } else if (word == "ics") {
+          if (!StartsText("?fake", value->Name) && v != 0 && v != 3)
+            Error(5, CurrentPosition(), std::to_string(v));
+          else
+            part.ContextSave = static_cast<int32_t>(v);
+        } else {
+          part.InterruptLevel = static_cast<int32_t>(v);
+          if (v > 1) Error(5, CurrentPosition(), "ilevel");
+        }
+      }
+    }
+    if (ErrorCount != errors) return 1;
+    if (!IsDirectiveWord(FParser->Tokens(3))) break;
+    NextToken();
+    NextToken();
+  }
+  return ErrorCount != errors ? 1 : 0;
+}
+
+int32_t TPascalCompilerPIC::ParseGotoStatement() {
+  NextToken();
+  const std::string name = FParser->Tokens(1).Text;
+  const TStringList& labels = *FCurrentRoutine->FuncPart->Labels;
+  const int index = labels.IndexOf(name);
+  if (index < 0) {
+    TSymbol* routine = FindGlobalSymbol(name, false);
+    if (routine && routine->Kind == TSymbolKind::_skFunction &&
+        SameText(routine->Name, FCurrentRoutine->Name)) {
+      TAsmOpnd target;
+      target.Symbol = routine;
+      target.Form = 1;
+      TAsmOpnd none;
+      none.Form = 4;
+      FMir->EmitAsm(GotoIndex[Family()], target, none, 0);
+      return 0;
+    }
+    Error(3, CurrentPosition(), name);
+    return 1;
+  }
+  const auto label = static_cast<int32_t>(ObjectToInt(labels.Objects(index)));
+  if (ObjectToInt(FLabels->Objects(label)) == -1) FLabels->PutObject(label, IntToObject(CurrentLine() + 1));
+  FMir->EmitGoto(label);
+  return 0;
+}
+
+void TPascalCompilerPIC::GetDelayLoopTimings(std::array<int64_t, 12>& timings) {
+  timings = {50463250, 197134, 778, 7, 12918587911LL, 50463234, 197122, 770, 3, 4, 4, 1};
+}
+
+void TPascalCompilerPIC::EmitDelayLoop(int32_t levels, int64_t c1, int64_t c2, int64_t c3, int64_t c4) {
+  const int64_t counts[5] = {0, c1, c2, c3, c4};
+  const int32_t line = CurrentLine();
+  for (int32_t k = levels; k >= 1; --k) {
+    EmitAsmInstruction("MOVLW\t" + std::to_string(counts[k]), 0, line, true);
+    EmitAsmInstruction("MOVWF\tR" + std::to_string(14 - k), 0, line, true);
+  }
+  const std::string jump = Family() == 2 ? "BRA  " : "GOTO ";
+  const int32_t label = FLabels->NewLabel();
+  FMir->EmitLabel(label);
+  for (int32_t k = 1; k <= levels; ++k) {
+    EmitAsmInstruction("DECFSZ R" + std::to_string(14 - k) + ", F", 1, line, true);
+    EmitAsmInstruction(jump + (*FLabels)[label], 1, line, true);
+  }
+}
+
+void TPascalCompilerPIC::EmitNops(int64_t count) {
+  const int32_t line = CurrentLine();
+  for (int64_t i = 0; i < count; ++i) EmitAsmInstruction("NOP", 1, line, true);
+}
+
+}  // namespace vel

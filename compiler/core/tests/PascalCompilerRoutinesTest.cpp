@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "compiler/core/tests/CompilerTestSupport.h"
+
+namespace vel {
+namespace {
+
+using testing::TCompileRun;
+using testing::TStatementCompiler;
+
+TEST(PascalCompilerRoutines, ProcedureBodyAndCallStatement) {
+  TCompileRun<TStatementCompiler> run;
+  run.Compile("program prog;\nprocedure A;\nbegin\nend;\nbegin\n  A;\n  A();\nend.\n");
+  EXPECT_EQ(run.CompileErrors(), "");
+  const std::vector<std::string> expected = {"_A:\r\n  begin   (midx: 0)",
+                                             "0:   (midx: 0)",
+                                             "  end\r\n   (midx: 0)",
+                                             "_main:\r\n  begin   (midx: 0)",
+                                             "\tCALL _A   (midx: 0)",
+                                             "\tCALL _A   (midx: 0)",
+                                             "1:   (midx: 0)",
+                                             "  end\r\n   (midx: 0)"};
+  EXPECT_EQ(run.Listing(), expected);
+}
+
+TEST(PascalCompilerRoutines, DeclarationErrors) {
+  struct TCase {
+    const char* Source;
+    int32_t Number;
+    int32_t Line;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"program prog;\nprocedure A; forward;\nbegin\nend.\n", 356, 0,
+       "Forward routine \"A\" is missing implementation"},
+      {"program prog;\nprocedure A;\nprocedure B;\nbegin\nend;\nbegin\nend;\nbegin\nend.\n", 373, 2,
+       "Local routine declaration is not supported"},
+      {"program prog;\nprocedure A;\nend.\n", 373, 3, "Routine 'A' is missing implementation"},
+      {"program prog;\nprocedure A;\nbegin\nend;\nprocedure A;\nbegin\nend;\nbegin\nend.\n", 314, 5,
+       "Identifier \"A\" has been already declared in \"prog.vrsc\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    TCompileRun<TStatementCompiler> run;
+    EXPECT_GT(run.Compile(c.Source), 0);
+    const auto* message = run.Find(c.Number);
+    ASSERT_NE(message, nullptr) << run.Report();
+    EXPECT_EQ(message->Text, c.Text);
+    if (c.Line > 0) {
+      EXPECT_EQ(message->Line, c.Line);
+    }
+    EXPECT_FALSE(run.LibraryWritten());
+  }
+}
+
+TEST(PascalCompilerRoutines, MissingImplementationAlsoReportsTheMissingBegin) {
+  TCompileRun<TStatementCompiler> run;
+  run.Compile("program prog;\nprocedure A;\nend.\n");
+  ASSERT_GE(run.Messages.size(), 3u) << run.Report();
+  EXPECT_EQ(run.Messages[1].Number, 304);
+  EXPECT_EQ(run.Messages[1].Text, "Syntax error: Expected \"begin\" but \"end\" found");
+}
+
+TEST(PascalCompilerRoutines, InterruptHandlersByName) {
+  struct TCase {
+    const char* Device;
+    const char* Name;
+    const char* Hint;
+  };
+  const TCase cases[] = {
+      {"P16F877A", "interrupt", "Hint: interrupt handler (interrupt at 0x0004)"},
+      {"P18F4520", "interrupt", "Hint: interrupt handler (interrupt at 0x0008)"},
+      {"P18F4520", "interrupt_low", "Hint: interrupt handler (interrupt_low at 0x0018)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Device) + " " + c.Name);
+    TCompileRun<TStatementCompiler> run(c.Device);
+    run.Compile(std::string("program prog;\nprocedure ") + c.Name + ";\nbegin\nend;\nbegin\nend.\n");
+    const auto* hint = run.Find(1021);
+    ASSERT_NE(hint, nullptr) << run.Report();
+    EXPECT_EQ(hint->Text, c.Hint);
+    EXPECT_EQ(run.Find(373), nullptr) << run.Report();
+  }
+}
+
+TEST(PascalCompilerRoutines, InterruptLowIsNoHandlerOnPic16) {
+  TCompileRun<TStatementCompiler> run("P16F877A");
+  run.Compile("program prog;\nprocedure interrupt_low;\nbegin\nend;\nbegin\nend.\n");
+  EXPECT_EQ(run.Find(1021), nullptr) << run.Report();
+}
+
+}  // namespace
+}  // namespace vel
