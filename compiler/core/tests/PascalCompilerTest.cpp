@@ -78,6 +78,25 @@ TEST_F(TPipeline, UsedUnitIsBuiltBeforeTheProgram) {
   EXPECT_TRUE(FileExists(Folder / "main.vlb"));
 }
 
+TEST_F(TPipeline, UsedUnitIsRebuiltOnlyWhenItsSourceChanged) {
+  const std::string source =
+      Write("Shared2.vrsc", "unit Shared2;\nvar shared: byte;\nimplementation\nend.\n");
+  const std::string program = "program main;\nuses Shared2;\nbegin\nend.\n";
+  auto compilesShared = [&] {
+    UnitInfoCache.Clear();  // a new run
+    Messages.clear();
+    EXPECT_EQ(Compile("main.vrsc", program, false), 0);
+    for (const TErrorStructure& m : Messages)
+      if (m.Number == 1015 && m.FileName == "Shared2.vrsc") return true;
+    return false;
+  };
+  EXPECT_TRUE(compilesShared());
+  EXPECT_FALSE(compilesShared());
+  FileSetDate(source, FileAge(source) - 4);
+  EXPECT_TRUE(compilesShared());
+  EXPECT_FALSE(compilesShared());
+}
+
 TEST_F(TPipeline, RecursiveUnitsAreError368) {
   Write("A.vrsc", "unit A;\nuses B;\nimplementation\nend.\n");
   Write("B.vrsc", "unit B;\nuses A;\nimplementation\nend.\n");
