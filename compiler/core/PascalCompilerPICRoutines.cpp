@@ -1,4 +1,4 @@
-// The PIC layer's routine directives, its goto statement and the delay loops.
+// The PIC layer's goto statement and delay loops.
 #include <string>
 
 #include "compiler/core/MirMachine.h"
@@ -13,63 +13,10 @@ namespace vel {
 
 namespace {
 
-bool IsDirectiveWord(const TToken& token) {
-  const std::string& word = token.LowerText;
-  return token.IsKeyword() && (word == "org" || word == "iv" || word == "ics" || word == "ilevel");
-}
-
 // Instruction-table index of GOTO per family.
 constexpr int32_t GotoIndex[3] = {26, 38, 48};
 
 }  // namespace
-
-int32_t TPascalCompilerPIC::ParseRoutineDirectives(TSymbol* routine) {
-  if (!IsDirectiveWord(FParser->Tokens(3))) return 0;
-  const int32_t errors = ErrorCount;
-  NextToken();
-  Expect(";");
-  NextToken();
-  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
-  const bool vectorTable = pic18 && pic18->GetVectorMode() == 1;
-  TFuncContent& part = *routine->FuncPart;
-  while (IsDirectiveWord(FParser->Tokens(1))) {
-    const std::string word = FParser->Tokens(1).LowerText;
-    if (word == "org") {
-      const int64_t address = ParseAddressValue(routine->Alignment);
-      if (address >= 0) routine->Address = static_cast<int32_t>(address);
-    } else {
-      TSymbol* value = ParseAddressConstant(0);
-      if (value && value->GetValue() >= 0) {
-        const int64_t v = value->GetValue();
-        if (word == "iv") {
-          part.VectorAddress = v;
-          if (vectorTable) routine->Alignment = 4;
-          const std::string text = FParser->Tokens(1).LowerText;
-          if (!vectorTable && (v & 1)) Error(73, CurrentPosition(), "Org address must be even number");
-          if (vectorTable) {
-            if (!pic18->IsVectorAddress(v))
-              Error(73, CurrentPosition(), "Invalid interrupt vector number: " + text);
-          } else if (FMcu && !FMcu->IsInterruptVector(v)) {
-            Error(73, CurrentPosition(), "Invalid interrupt address: " + text);
-          }
-        } else if (word == "ics") {
-          if (!StartsText("?fake", value->Name) && v != 0 && v != 3)
-            Error(5, CurrentPosition(), std::to_string(v));
-          else
-            part.ContextSave = static_cast<int32_t>(v);
-        } else {
-          part.InterruptLevel = static_cast<int32_t>(v);
-          if (v > 1) Error(5, CurrentPosition(), "ilevel");
-        }
-      }
-    }
-    if (ErrorCount != errors) return 1;
-    if (!IsDirectiveWord(FParser->Tokens(3))) break;
-    NextToken();
-    NextToken();
-  }
-  return ErrorCount != errors ? 1 : 0;
-}
 
 int32_t TPascalCompilerPIC::ParseGotoStatement() {
   NextToken();
