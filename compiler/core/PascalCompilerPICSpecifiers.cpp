@@ -1,9 +1,11 @@
-// Memory specifiers of declarations: const, volatile, data, rx, code, sfr, external, register,
-// ldm and forward.
+// Routine directives (org, iv, ics, ilevel) and the memory specifiers of declarations (const,
+// volatile, data, rx, code, sfr, external, register, ldm, forward).
 #include <array>
 
 #include "compiler/core/PascalCompilerPIC.h"
+#include "compiler/frontend/McuInfo.h"
 #include "compiler/frontend/PascalParser.h"
+#include "platform/Numbers.h"
 
 namespace vel {
 
@@ -48,7 +50,56 @@ const TSpecifierEntry* SpecifierOf(const TToken& token) {
   return nullptr;
 }
 
+bool IsDirective(const TToken& token) {
+  if (!token.IsKeyword()) return false;
+  return token.LowerText == "org" || token.LowerText == "iv" || token.LowerText == "ics" ||
+         token.LowerText == "ilevel";
+}
+
 }  // namespace
+
+int32_t TPascalCompilerPIC::ParseRoutineDirectives(TSymbol* routine) {
+  if (!IsDirective(FParser->Tokens(3))) return 0;
+  NextToken();
+  Expect(";");
+  NextToken();
+  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  const bool vectorTable = pic18 && pic18->GetVectorMode() == 1;
+  TFuncContent* func = routine->FuncPart.get();
+  while (IsDirective(FParser->Tokens(1))) {
+    const std::string directive = CurrentTokenText();
+    if (directive == "org") {
+      const int64_t address = ParseAddressValue(routine->Alignment);
+      if (address >= 0) routine->Address = static_cast<int32_t>(address);
+    } else if (TSymbol* value = ParseAddressConstant(0); value && value->Value >= 0) {
+      if (directive == "iv") {
+        if (func) func->VectorAddress = value->Value;
+        if (vectorTable) routine->Alignment = 4;
+        if (!vectorTable && value->Value % 2 != 0)
+          Error(73, CurrentPosition(), "Org address must be even number");
+        if (vectorTable) {
+          if (!pic18->IsVectorAddress(value->Value))
+            Error(73, CurrentPosition(), "Invalid interrupt vector number: " + CurrentTokenText());
+        } else if (FMcu && !FMcu->IsInterruptVector(value->Value)) {
+          Error(73, CurrentPosition(), "Invalid interrupt address: " + CurrentTokenText());
+        }
+      } else if (directive == "ics") {
+        if (!value->Name.starts_with("?fake") && value->Value != 0 && value->Value != 3)
+          Error(5, CurrentPosition(), IntToStr(value->Value));
+        else if (func)
+          func->ContextSave = static_cast<int32_t>(value->Value);
+      } else {
+        if (func) func->InterruptLevel = static_cast<int32_t>(value->Value);
+        if (value->Value > 1) Error(5, CurrentPosition(), "ilevel");
+      }
+    }
+    if (ErrorCount > 0) return 1;
+    if (!IsDirective(FParser->Tokens(3))) break;
+    NextToken();
+    NextToken();
+  }
+  return 0;
+}
 
 int32_t TPascalCompilerPIC::ParseMemorySpecifier(TSpecifiers& specifiers, uint16_t allowed,
                                                  std::string& stopWord, int32_t mode) {
