@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "compiler/codegen/p16/P16CodeGen.h"
@@ -92,7 +93,7 @@ TEST_F(TPipeline, UsedUnitIsRebuiltOnlyWhenItsSourceChanged) {
   };
   EXPECT_TRUE(compilesShared());
   EXPECT_FALSE(compilesShared());
-  FileSetDate(source, FileAge(source) - 4);
+  ASSERT_TRUE(FileSetDate(source, DateTimeToFileDate(std::time(nullptr) - 3600)));
   EXPECT_TRUE(compilesShared());
   EXPECT_FALSE(compilesShared());
 }
