@@ -290,7 +290,7 @@ TSymbol* TPascalCompiler::ParseAddressConstant(int32_t alignment) {
     Error(4, CurrentPosition(), "constant", FParser->Tokens(1).Text);
     return nullptr;
   }
-  if (!value->IsConst()) {
+  if (!HasConstValue(value)) {
     Error(4, CurrentPosition(), "constant", value->Name);
     return nullptr;
   }
@@ -506,7 +506,7 @@ int32_t TPascalCompiler::ParseTypedConstant(TSymbol* symbol, bool isParameter, b
     initialised = true;
     TSymbol* value = ParseExpression(nullptr);
     if (ErrorCount > 0) return 1;
-    if (!value || !value->IsConst()) {
+    if (!HasConstValue(value)) {
       Error(4, CurrentPosition(), "compile time known constant", value ? value->Name : "");
       return 1;
     }
