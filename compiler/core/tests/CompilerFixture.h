@@ -1,7 +1,6 @@
 // A compiler over in-memory sources, for tests of the compiler core. The parsing levels that the
 // declaration tests lean on but do not test are stood in for by small readers: a type is a
-// built-in name or "array [lo..hi] of" one, a value is an unsigned number, a program body is
-// "begin end".
+// built-in name or "array [lo..hi] of" one, a value is an unsigned number.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,15 +46,6 @@ class TTestCompiler : public TPascalCompilerPIC {
     auto compiler = std::make_unique<TTestCompiler>();
     compiler->StandIns = StandIns;
     return compiler;
-  }
-
-  int32_t ParseMainBlock() override {
-    if (!StandIns) return TPascalCompilerPIC::ParseMainBlock();
-    const int32_t result = ParseImplementationKeyword();
-    if (FUnitMode || FParser->Tokens(2).LowerText != "begin") return result;
-    NextToken();
-    NextToken();
-    return Expect("end") ? 1 : result;
   }
 
   TSymbol* ParseTypeDefinition(TSymbol*& slot, TSymbol* outer) override {
