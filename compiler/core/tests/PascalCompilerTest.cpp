@@ -148,6 +148,26 @@ TEST_F(TPipeline, PositionsInsideAndAfterIncludedFilesAreTheirOwn) {
   }
 }
 
+TEST_F(TPipeline, RoutineChecksOfTheClosingStep) {
+  struct TCase {
+    std::string_view Source;
+    std::vector<int32_t> Numbers;
+  };
+  const TCase cases[] = {
+      {"program main;\nprocedure p(a: byte);\nvar unused: byte;\nbegin\nend;\nbegin\nend.\n",
+       {1015, 1001, 1001, 1010}},
+      {"program main;\nprocedure p; forward;\nbegin\nend.\n", {1015, 356}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    Messages.clear();
+    Compile("main.vrsc", std::string(c.Source), false);
+    EXPECT_EQ(Numbers(), c.Numbers);
+    EXPECT_EQ(FileExists(Folder / "main.vlb"), c.Numbers.back() == 1010);
+    std::filesystem::remove(Folder / "main.vlb");
+  }
+}
+
 TEST(TFamilyChoice, DeviceNameChoosesMachineAndGenerator) {
   TProjectInfo project;
   TTestCompiler compiler;
