@@ -1,0 +1,79 @@
+// Test utility: a PIC18 simulator loaded with a gpasm-assembled program or with records.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/frontend/McuInfo.h"
+#include "compiler/simulator/Pic18Simulator.h"
+#include "compiler/simulator/tests/GpasmFamilyProgram.h"
+
+namespace vel::testing {
+
+// The part of a PIC18 description the simulator reads: the access bank's upper part at 0xF80.
+inline std::unique_ptr<TMcuInfoPIC18> MakeP18Description() {
+  auto mcu = std::make_unique<TMcuInfoPIC18>();
+  mcu->AccessLow.SetRange(0, 0x7F);
+  mcu->AccessHigh.SetRange(0xF80, 0xFFF);
+  return mcu;
+}
+
+// gputils' register names; the bank messages of the access-bank registers are off.
+inline constexpr std::string_view kP18Header = " #include <p18f4520.inc>\n errorlevel -302\n";
+
+struct TPic18Session {
+  std::unique_ptr<TMcuInfoPIC18> Mcu = MakeP18Description();
+  std::unique_ptr<TPic18Simulator> Sim = std::make_unique<TPic18Simulator>(Mcu.get());
+  std::vector<std::string> Errors;
+  std::vector<std::string> Notes;
+  TGpasmProgram Program;
+
+  TPic18Session() {
+    Sim->OnError = [this](const std::string& e) { Errors.push_back(e); };
+    Sim->OnInformation = [this](const std::string& e) { Notes.push_back(e); };
+  }
+
+  // Assembles the body after kP18Header for the processor and loads it; PC 0, running.
+  void Load(std::string_view body, const std::string& processor = "p18f4520") {
+    std::string header(kP18Header);
+    if (processor != "p18f4520") header.replace(header.find("p18f4520"), 8, processor);
+    Program = AssembleFor(TPicFamily::PIC18, processor, header + std::string(body) + " end\n");
+    ASSERT_EQ(Program.Error, "");
+    Sim->LoadDebugModel(Program.DebugFile, {Program.UnitName});
+    Sim->SetPC(0);
+    Sim->Running = true;
+  }
+
+  void Load(const std::vector<TDebugCodeStruct>& records) {
+    Sim->LoadDebugModel(MakeDebugFile(records, "main.vrsc", {}, "P18F4520"), {"main.vrsc"});
+    Sim->SetPC(0);
+    Sim->Running = true;
+  }
+
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) Sim->Step();
+  }
+
+  uint8_t Sfr(int32_t offset) { return Sim->ReadRamForInstruction(offset); }
+};
+
+// Instruction record of PIC18 words, the kind given.
+inline TDebugCodeStruct MakeP18Record(std::initializer_list<uint16_t> words, TP18Op kind, uint16_t line = 1) {
+  TDebugCodeStruct r;
+  std::size_t i = 0;
+  for (uint16_t w : words) {
+    r.Bytes[i++] = static_cast<uint8_t>(w & 0xFF);
+    r.Bytes[i++] = static_cast<uint8_t>(w >> 8);
+  }
+  r.Count = static_cast<uint8_t>(i);
+  r.Opcode = Opc(kind);
+  r.Line = line;
+  r.Flags = 256;
+  return r;
+}
+
+}  // namespace vel::testing

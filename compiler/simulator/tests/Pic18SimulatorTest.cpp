@@ -1,0 +1,281 @@
+#include "compiler/simulator/Pic18Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/frontend/Symbol.h"
+#include "compiler/simulator/tests/Pic18SimulatorFixture.h"
+
+namespace vel {
+namespace {
+
+using testing::MakeP18Record;
+using testing::TPic18Session;
+using S = TPic18Simulator;
+
+TEST(Pic18Simulator, ArithmeticSetsResultAndFlags) {
+  struct TCase {
+    const char* Code;  // runs with WREG and 0x20 preset, STATUS cleared (or C set by `Carry`)
+    int W, F;
+    bool Carry;
+    int32_t ResultAt;
+    int Result, C, DC, Z, OV, N;
+  };
+  constexpr int32_t kW = S::kWreg;
+  const TCase cases[] = {
+      {"addwf 0x20,W,A", 0x7F, 0x01, false, kW, 0x80, 0, 1, 0, 1, 1},
+      {"addwf 0x20,F,A", 0x80, 0x80, false, 0x20, 0x00, 1, 0, 1, 1, 0},
+      {"addwfc 0x20,W,A", 0x7F, 0x00, true, kW, 0x80, 0, 1, 0, 1, 1},
+      {"subwf 0x20,F,A", 0x01, 0x80, false, 0x20, 0x7F, 1, 0, 0, 1, 0},
+      {"subwf 0x20,W,A", 0x06, 0x05, false, kW, 0xFF, 0, 0, 0, 0, 1},
+      {"subwfb 0x20,W,A", 0x05, 0x05, false, kW, 0xFF, 0, 0, 0, 0, 1},
+      {"subwfb 0x20,W,A", 0x05, 0x05, true, kW, 0x00, 1, 1, 1, 0, 0},
+      {"subfwb 0x20,W,A", 0x10, 0x01, true, kW, 0x0F, 1, 0, 0, 0, 0},
+      {"sublw 0x03", 0x05, 0, false, kW, 0xFE, 0, 0, 0, 0, 1},
+      {"negf 0x20,A", 0, 0x01, false, 0x20, 0xFF, 0, 0, 0, 0, 1},
+      {"negf 0x20,A", 0, 0x80, false, 0x20, 0x80, 0, 1, 0, 1, 1},
+      {"incf 0x20,F,A", 0, 0xFF, false, 0x20, 0x00, 1, 1, 1, 0, 0},
+      {"decf 0x20,F,A", 0, 0x00, false, 0x20, 0xFF, 0, 0, 0, 0, 1},
+      {"rlcf 0x20,F,A", 0, 0x80, false, 0x20, 0x00, 1, 0, 1, 0, 0},
+      {"rrcf 0x20,F,A", 0, 0x01, true, 0x20, 0x80, 1, 0, 0, 0, 1},
+      {"rlncf 0x20,W,A", 0, 0x81, false, kW, 0x03, 0, 0, 0, 0, 0},
+      {"comf 0x20,W,A", 0, 0xFF, false, kW, 0x00, 0, 0, 1, 0, 0},
+      {"iorwf 0x20,W,A", 0x80, 0x01, false, kW, 0x81, 0, 0, 0, 0, 1},
+      {"movf 0x20,F,A", 0x33, 0x00, false, 0x20, 0x00, 0, 0, 1, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Code);
+    TPic18Session s;
+    s.Load(" movlw 0x" + std::to_string(0) + "\n movlw ." + std::to_string(c.F) +
+           "\n movwf 0x20,A\n movlw ." + std::to_string(c.W) + "\n " + c.Code + "\n");
+    s.Steps(4);
+    s.Sim->WriteRam(S::kStatus, c.Carry ? 1 : 0);
+    s.Sim->Step();
+    EXPECT_EQ(s.Sim->ReadRam(c.ResultAt), c.Result);
+    const uint8_t st = s.Sfr(S::kStatus);
+    EXPECT_EQ(st & 1, c.C) << "C";
+    EXPECT_EQ((st >> 1) & 1, c.DC) << "DC";
+    EXPECT_EQ((st >> 2) & 1, c.Z) << "Z";
+    EXPECT_EQ((st >> 3) & 1, c.OV) << "OV";
+    EXPECT_EQ((st >> 4) & 1, c.N) << "N";
+  }
+}
+
+TEST(Pic18Simulator, DawAdjustsPackedDecimalSums) {
+  struct TCase {
+    int A, B, Result, C;
+  };
+  constexpr TCase cases[] = {{0x15, 0x27, 0x42, 0},
+                             {0x99, 0x99, 0x98, 1},
+                             {0x50, 0x50, 0x00, 1},
+                             {0x09, 0x01, 0x10, 0},
+                             {0x45, 0x55, 0x00, 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.A) + " + " + std::to_string(c.B));
+    TPic18Session s;
+    s.Load(" movlw ." + std::to_string(c.A) + "\n addlw ." + std::to_string(c.B) + "\n daw\n nop\n");
+    s.Steps(3);
+    EXPECT_TRUE(s.Errors.empty());
+    EXPECT_EQ(s.Sim->GetWREG(), c.Result);
+    EXPECT_EQ(s.Sfr(S::kStatus) & 1, c.C);
+    EXPECT_EQ(s.Sim->PC, 6);
+  }
+}
+
+TEST(Pic18Simulator, SkipsPassOneAndTwoWordInstructions) {
+  TPic18Session s;
+  s.Load(" movlw 5\n movwf 0x20,A\n cpfseq 0x20,A\n goto 0\n cpfsgt 0x20,A\n nop\n nop\n");
+  s.Steps(2);
+  const int64_t cycles = s.Sim->CycleTotal;
+  s.Sim->Step();
+  EXPECT_EQ(s.Sim->PC, 4 + 6) << "equal values skip the GOTO";
+  EXPECT_EQ(s.Sim->CycleTotal - cycles, 3);
+  s.Sim->Step();
+  EXPECT_EQ(s.Sim->PC, 12) << "not greater: no skip";
+  EXPECT_EQ(s.Sim->LastCycles, 1);
+}
+
+TEST(Pic18Simulator, IndirectRegistersMoveTheirPointers) {
+  TPic18Session s;
+  s.Load(
+      " lfsr 0, 0xFF\n movlw 0x5A\n movwf 0xFF,B\n movf POSTINC0,W,A\n"
+      " lfsr 1, 0x30\n movlw 3\n addwf PREINC1,F,A\n"
+      " lfsr 2, 0x40\n movlw 0xFE\n movwf PLUSW2,A\n movwf POSTDEC2,A\n");
+  s.Steps(4);
+  EXPECT_EQ(s.Sim->GetWREG(), 0x5A);
+  EXPECT_EQ(s.Sfr(S::kFsr0L), 0x00);
+  EXPECT_EQ(s.Sfr(S::kFsr0H), 0x01);
+  s.Steps(3);
+  EXPECT_EQ(s.Sfr(S::kFsr1L), 0x31) << "read and write of PREINC1 increment once";
+  EXPECT_EQ(s.Sim->ReadRam(0x31), 3);
+  s.Steps(4);
+  EXPECT_EQ(s.Sim->ReadRam(0x3E), 0xFE) << "PLUSW2 adds WREG as a signed offset";
+  EXPECT_EQ(s.Sim->ReadRam(0x40), 0xFE);
+  EXPECT_EQ(s.Sfr(S::kFsr2L), 0x3F);
+}
+
+TEST(Pic18Simulator, PointerAtAnIndirectRegisterReadsZeroAndWritesNothing) {
+  TPic18Session s;
+  s.Load(" lfsr 0, 0xFEF\n movlw 7\n movwf INDF0,A\n movf INDF0,W,A\n nop\n");
+  s.Steps(4);
+  EXPECT_TRUE(s.Errors.empty());
+  EXPECT_EQ(s.Sim->GetWREG(), 0);
+}
+
+TEST(Pic18Simulator, WriteOfPclJumpsThroughPclathAndPclatu) {
+  TPic18Session s;
+  s.Load(" movlw 0x12\n movwf PCLATH,A\n clrf PCLATU,A\n movlw 0x35\n movwf PCL,A\n org 0x1234\n nop\n");
+  s.Steps(5);
+  EXPECT_EQ(s.Sim->PC, 0x1234);
+  EXPECT_EQ(s.Sim->LastCycles, 2);
+  EXPECT_EQ(s.Sim->CurrentLine, 9);
+}
+
+TEST(Pic18Simulator, ReadOfPclByMovfLatchesTheUpperBytes) {
+  TPic18Session s;
+  s.Load(" goto 0x1230\n org 0x1230\n movf PCL,W,A\n");
+  s.Steps(2);
+  EXPECT_EQ(s.Sim->GetWREG(), 0x32);
+  EXPECT_EQ(s.Sfr(S::kPclath), 0x12);
+}
+
+TEST(Pic18Simulator, ThirtyTwoNestedCallsFillTheStack) {
+  std::string body;
+  for (int i = 0; i < 32; ++i) body += " rcall $+2\n";
+  TPic18Session s;
+  s.Load(body + " nop\n");
+  s.Steps(31);
+  EXPECT_EQ(s.Sfr(S::kStkptr), 0x9F);
+  EXPECT_EQ(s.Sfr(S::kTosL), 62);
+  s.Sim->Step();
+  EXPECT_EQ(s.Sfr(S::kStkptr), 0x9F) << "the 32nd push is not stored";
+  EXPECT_EQ(s.Sfr(S::kTosL), 62);
+  EXPECT_EQ(s.Sim->GetCallDepth(), 31);
+  s.Sim->PopReturnAddress(true);
+  EXPECT_EQ(s.Sim->PC, 62);
+  EXPECT_EQ(s.Sfr(S::kStkptr), 0x9E);
+  EXPECT_EQ(s.Sfr(S::kTosL), 60);
+}
+
+TEST(Pic18Simulator, ReturnOnAnEmptyStackRestartsAtZeroInTheSameStep) {
+  TPic18Session s;
+  s.Load(" bra start\n nop\nstart incf 0x20,F,A\n return\n");
+  s.Steps(3);
+  EXPECT_EQ(s.Sim->PC, 4) << "RETURN went to 0 and ran the BRA there";
+  EXPECT_EQ(s.Sfr(S::kStkptr), 0x40) << "underflow";
+  EXPECT_TRUE(s.Sim->Running);
+}
+
+TEST(Pic18Simulator, FastCallAndReturnRestoreTheShadows) {
+  TPic18Session s;
+  s.Load(
+      " movlw 0x11\n movlb 2\n call sub, FAST\n nop\nsub movlw 0x99\n movlb 5\n bsf STATUS,Z,A\n return "
+      "FAST\n");
+  s.Steps(7);
+  EXPECT_EQ(s.Sim->PC, 8);
+  EXPECT_EQ(s.Sim->GetWREG(), 0x11);
+  EXPECT_EQ(s.Sfr(S::kBsr), 2);
+  EXPECT_EQ(s.Sfr(S::kStatus), 0);
+}
+
+TEST(Pic18Simulator, TableReadCarriesIntoTblptru) {
+  TPic18Session s;
+  s.Load(" clrf TBLPTRU,A\n setf TBLPTRH,A\n setf TBLPTRL,A\n tblrd*+\n org 0xFFFE\n dw 0xA55A\n",
+         "p18f4620");
+  s.Steps(4);
+  EXPECT_EQ(s.Sfr(S::kTablat), 0xA5);
+  EXPECT_EQ(s.Sfr(S::kTblptrU), 1);
+  EXPECT_EQ(s.Sfr(S::kTblptrH), 0);
+  EXPECT_EQ(s.Sfr(S::kTblptrL), 0);
+  EXPECT_EQ(s.Sim->LastCycles, 2);
+}
+
+TEST(Pic18Simulator, BranchOnItselfTakesTwoCycles) {
+  TPic18Session s;
+  s.Load(" bcf STATUS,Z,A\n bnz $\n bsf STATUS,Z,A\n bnz $-2\n");
+  s.Steps(2);
+  EXPECT_EQ(s.Sim->PC, 2);
+  EXPECT_EQ(s.Sim->LastCycles, 2);
+  s.Sim->SetPC(4);
+  s.Steps(2);
+  EXPECT_EQ(s.Sim->PC, 8);
+  EXPECT_EQ(s.Sim->LastCycles, 1);
+}
+
+TEST(Pic18Simulator, FlashWriteIsIgnoredAndTheRunGoesOn) {
+  TPic18Session s;
+  s.Load(" movlw 0x55\n movwf TABLAT,A\n tblwt*+\n nop\n");
+  s.Steps(3);
+  EXPECT_EQ(s.Notes, std::vector<std::string>{"Flash write ignored."});
+  EXPECT_TRUE(s.Errors.empty());
+  EXPECT_TRUE(s.Sim->Running);
+  EXPECT_EQ(s.Sim->PC, 6);
+  EXPECT_EQ(s.Sfr(S::kTblptrL), 1);
+  EXPECT_EQ(s.Sim->ReadProgramByte(0), 0x55) << "program memory unchanged";
+}
+
+TEST(Pic18Simulator, SleepStopsTheRunWhereItStands) {
+  TPic18Session s;
+  s.Load(" nop\n sleep\n nop\n");
+  EXPECT_EQ(s.Sim->Run(), 0);
+  EXPECT_EQ(s.Errors, std::vector<std::string>{"Simulator Error: 58"});
+  EXPECT_EQ(s.Sim->PC, 2);
+}
+
+TEST(Pic18Simulator, KindWithoutHandlerStopsTheRun) {
+  TPic18Session s;
+  s.Load({MakeP18Record({0x0000}, TP18Op::NOP), MakeP18Record({0x0C01}, TP18Op::RETLW2),
+          MakeP18Record({0xD7FE}, TP18Op::BRA)});
+  EXPECT_EQ(s.Sim->Run(), 0);
+  ASSERT_EQ(s.Errors.size(), 1u);
+  EXPECT_EQ(s.Errors[0].rfind("Simulator Error: ", 0), 0u);
+  EXPECT_FALSE(s.Sim->Running);
+  EXPECT_EQ(s.Sim->PC, 2);
+}
+
+TEST(Pic18Simulator, DelayLoopIsPassedInOneStep) {
+  TPic18Session s;
+  s.Load(" movlw 0\n movwf .13,A\nd1 decfsz .13,F,A\n bra d1\n nop\n");
+  s.Steps(2);
+  s.Sim->Step();
+  EXPECT_EQ(s.Sim->PC, 8);
+  EXPECT_EQ(s.Sim->CycleTotal, 2 + 767);
+  EXPECT_EQ(s.Sim->ReadRam(13), 0);
+}
+
+TEST(Pic18Simulator, MovfflCopiesBetweenFourteenBitAddresses) {
+  // MOVFFL 0x1234, 0x0567: s13..s10 in the first word, s9..s0 d13 d12 in the second.
+  TPic18Session s;
+  s.Load({MakeP18Record({0x0064, static_cast<uint16_t>(0xF000 | (0x234 << 2) | 0)}, TP18Op::MOVFFL),
+          MakeP18Record({0xF567}, TP18Op::NOP2), MakeP18Record({0x0000}, TP18Op::NOP)});
+  s.Sim->WriteRam(0x1234, 0x77);
+  s.Sim->Step();
+  EXPECT_EQ(s.Sim->PC, 6);
+  EXPECT_EQ(s.Sim->ReadRam(0x0567), 0x77);
+}
+
+TEST(Pic18Simulator, ReadProgramByteFindsBytesInsideInstructions) {
+  TPic18Session s;
+  s.Load(" goto 0x1234\n org 0x10\n nop\n");
+  EXPECT_EQ(s.Sim->ReadProgramByte(0), 0x1A);
+  EXPECT_EQ(s.Sim->ReadProgramByte(1), 0xEF);
+  EXPECT_EQ(s.Sim->ReadProgramByte(3), 0xF0);
+  EXPECT_EQ(s.Sim->ReadProgramByte(5), -1);
+  EXPECT_EQ(s.Sim->ReadProgramByte(-1), -1);
+  EXPECT_EQ(s.Sim->ReadProgramByte(0x100), -1);
+}
+
+TEST(Pic18Simulator, ResetPassesTheStartupGotoAndCountsFromThere) {
+  TPic18Session s;
+  std::vector<TDebugCodeStruct> records = {
+      MakeP18Record({0xEF02, 0xF000}, TP18Op::GOTO, 0), MakeP18Record({0xEF04, 0xF000}, TP18Op::GOTO, 0),
+      MakeP18Record({0x0E01}, TP18Op::MOVLW, 5), MakeP18Record({0x0E02}, TP18Op::MOVLW, 6)};
+  records[2].Flags = 0;
+  s.Load(records);
+  s.Sim->Reset();
+  EXPECT_EQ(s.Sim->PC, 10) << "both start-up jumps, then on from line 5 (no line start) to line 6";
+  EXPECT_EQ(s.Sim->CycleTotal, 2 + 2 + 1);
+  EXPECT_FALSE(s.Sim->Running);
+}
+
+}  // namespace
+}  // namespace vel
