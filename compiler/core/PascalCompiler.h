@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/core/CodeFrame.h"
 #include "compiler/core/Specifiers.h"
 #include "compiler/core/SymbolRunTimeStack.h"
 #include "compiler/frontend/ErrorStructure.h"
@@ -236,6 +237,55 @@ class TPascalCompiler {
   void RegisterReference(TSymbol* symbol);
   void RegisterExternal(TSymbol* symbol);
 
+  // ---- Operands, designators and constants ----
+  // Operator codes: the index of the operator's name (OperatorName).
+  static constexpr int32_t OpMul = 0, OpDiv = 1, OpMod = 2, OpAdd = 3, OpSub = 4, OpXor = 5, OpOr = 6,
+                           OpAnd = 7, OpShl = 8, OpShr = 9, OpLess = 10, OpGreater = 11, OpGreaterEqual = 12,
+                           OpLessEqual = 13, OpEqual = 14, OpNotEqual = 15, OpDivide = 16;
+  // Checks and converts the operands of operator `code`, creates the destination temporary;
+  // the MIR type index, or -1 when the operands were rejected.
+  int32_t PrepareBinaryOperands(int32_t code, TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  // True when the operands are rejected.
+  bool CheckOperands(int32_t code, TSymbol*& left, TSymbol*& right);
+  void CheckPointerOperand(TSymbol* pointer, int32_t code, TSymbol* other);
+  int32_t ShiftResultType(int32_t code, TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  // 0 when errors have been reported.
+  int32_t ArithmeticResultType(int32_t code, TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompareResultType(int32_t code, TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  TSymbol* CopyToCharTemp(TSymbol* operand);
+  TSymbolTypeKind PromoteBitOperand(TSymbol*& operand);
+  void ConstantToBit(TSymbol*& operand);
+  void WidenType(TSymbol* symbol);
+  // Narrows the current context's operations to their destinations' widths.
+  void ApplyResultNarrowing();
+  // The folded constant, or nullptr when the operation does not fold.
+  TSymbol* FoldConstants(std::string_view op, TSymbol* left, TSymbol* right);
+  TSymbol* ConstantElement(TSymbol* element);
+  TSymbol* NewStringConstant(const std::string& text);
+  TSymbol* NewJoinedStringConstant(const std::string& text, TSymbol* left, TSymbol* right);
+  void BindExternalOwner(TSymbol* symbol);
+  void AddNameOffset(TSymbol* symbol, int32_t delta);
+  TSymbol* RootOwner(TSymbol* symbol);
+  TSymbolList* MemberList(TSymbol* symbol);
+  TSymbol* IndexTypeFor(TSymbol* array);
+  // Derived symbols naming part of a directly addressed variable.
+  TSymbol* NewElementSymbol(TSymbol* array, int32_t index);
+  TSymbol* NewFieldSymbol(TSymbol* record, TSymbol* member, int32_t offset);
+  TSymbol* NewBitSymbol(TSymbol* variable, int32_t n);
+  TSymbol* ParseSelectorChain(TSymbol*& slot, TSymbol* symbol);
+  TSymbol* ParseIndexSelector(TSymbol*& slot, TSymbol* symbol);
+  TSymbol* ParseFieldSelector(TSymbol*& slot, TSymbol* symbol);
+  TSymbol* ParseDerefSelector(TSymbol*& slot, TSymbol* symbol);
+  TSymbol* SelectField(TSymbol*& slot, TSymbol* record, std::string_view name);
+  TSymbol* CompileBitTest(TSymbol* variable, TSymbol* number);
+  TSymbol* FindWithField(std::string_view name, bool resolve);
+  // The cast's result, or nullptr when the next tokens are not a type cast.
+  TSymbol* ParseTypeCast();
+  TSymbol* TypeCastTo(TSymbol* target, TSymbol* source);
+  // True when casting the source to the target needs code.
+  bool PrepareCast(TSymbol* target, TSymbol* source);
+  TSymbol* ArrayAddress(TSymbol* array);
+
   // ---- Used units ----
   int32_t BuildUnit(const std::string& sourcePath);
   int32_t ScanUnit(const std::string& file, const TStringList& searchPaths, TStringList* dependencies,
@@ -251,8 +301,8 @@ class TPascalCompiler {
   int32_t ParseTypeSection();
   TSymbolTypeKind ResolveSymbolType(TSymbol* symbol);
   bool SameType(TSymbol* a, TSymbol* b);
-  // True when the value may not be assigned to the type.
-  bool CheckTypeCompatibility(TSymbol* type, TSymbol* value);
+  // True when the source may be stored into the destination; reports why not.
+  bool CheckTypeCompatibility(TSymbol* source, TSymbol* dest);
   TSymbol* ConvertConstant(TSymbol* value, TSymbol* dest);
   int32_t GetScalarCount(TSymbol* symbol);
 
@@ -276,12 +326,6 @@ class TPascalCompiler {
   // Stands in for an operand whose check failed.
   TSymbol* NewFakeSymbol();
 
-  // ---- Designators, casts and constants ----
-  TSymbol* FindWithField(std::string_view name, bool resolve);
-  TSymbol* ParseTypeCast();
-  // True when casting the source to the target needs code.
-  bool PrepareCast(TSymbol* target, TSymbol* source);
-  TSymbol* NewStringConstant(const std::string& text);
 
   // ---- Routine declarations ----
   // Reads a heading and returns the routine symbol; adds its errors to `errors`.
@@ -379,6 +423,50 @@ class TPascalCompiler {
   void ResolveForward(TSymbol* routine);
   TSymbol* FindResultVariable(TSymbol* routine);
   bool ParseDelayArgument(int64_t& value);
+  // Folding.
+  TSymbol* FoldAddition(TSymbol* left, TSymbol* right);
+  TSymbol* FoldArithmetic(std::string_view op, TSymbol* left, TSymbol* right);
+  TSymbol* FoldIntegral(std::string_view op, TSymbol* left, TSymbol* right);
+  TSymbol* NewStringLiteral(const std::string& text);
+  TSymbol* NewCharValue(int64_t code);
+  void FinishStringConstant(TSymbol* constant, const std::string& text);
+  TSymbol* NewBitfieldValue(TSymbol* element, TSymbol* value, int32_t bitNumber);
+  TSymbol* NewElementLiteral(TSymbol* element, TSymbol* value);
+  void BindConstantReference(TSymbol* pointer);
+  void RegisterExternName(TSymbol* symbol, const std::string& key);
+  TSymbol* FakeOfType(TSymbol* element);
+  // Compatibility.
+  TSymbol* ComparedType(TSymbol* symbol);
+  bool CheckPointerCompatibility(TSymbol* source, TSymbol* dest, TSymbol* st, TSymbol* dt);
+  bool CheckArrayCompatibility(TSymbol* source, TSymbol* dest, TSymbol* st, TSymbol* dt);
+  void CheckArrayLengths(TSymbol* dest, bool charSource, int32_t sourceLength, int32_t destLength);
+  void CheckStringLengths(TSymbol* source, TSymbol* dest, int32_t sourceLength, int32_t destLength);
+  bool CheckScalarCompatibility(TSymbol* source, TSymbol* dest, TSymbol* st, TSymbol* dt);
+  // Operands.
+  TSymbol* NewKindSymbol(TSymbolTypeKind kind, int32_t size);
+  TSymbol* ToDouble(TSymbol* operand);
+  bool CheckStringOperands(TSymbol* left, TSymbol* right, TSymbol* expected, bool& checkPointers);
+  void CheckPointerOperands(int32_t code, TSymbol* left, TSymbol* right);
+  void ReportPointerKinds(TSymbol* left, TSymbol* right);
+  void ReportPointerSpaces(TSymbol* left, TSymbol* right);
+  void ScalePointerIndex(TSymbol*& operand, TSymbol* pointer);
+  TSymbol* ArithmeticType(int32_t code, TSymbol*& left, TSymbol*& right, TSymbol* expected);
+  int32_t ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol* right, TSymbol* expected);
+  int32_t LimitConcatLength(int32_t length, int32_t limit);
+  void GrowConcatTemporary(TSymbol* temp, TSymbol* piece);
+  TSymbol* NewConcatTemporary(TSymbol* left, TSymbol* right, TSymbol* expected);
+  void ResizeCharArray(TSymbol* array, int32_t length);
+  // Designators and casts.
+  TSymbol* ParseBitSelector(TSymbol* symbol);
+  TSymbol* CopyToTemporary(TSymbol* symbol);
+  TSymbol* ElementAddress(TSymbol* array, TSymbol* index);
+  TSymbol* CheckArrayIndex(TSymbol* array, TSymbol* arrayType, TSymbol* index);
+  static int32_t MemberOffsetOf(const TSymbolList& members, const TSymbol* member);
+  TSymbol* FieldThroughPointer(TSymbol* record, TSymbol* member, int32_t offset);
+  TSymbol* ConstantPointerTarget(TSymbol* base, TSymbol* fallback);
+  TSymbol* BitTest(TSymbol* variable, TSymbol* number);
+  TSymbol* FindBuiltinTypeQuietly(std::string_view name);
+  void MakeCastConstant(TSymbol* target, TSymbol* source);
 
   // Creates the state in the order the compiler relies on; FinalizeState frees it.
   void InitializeState();
@@ -452,6 +540,15 @@ class TPascalCompiler {
   TSymbolRunTimeStack FExpectedTypes;
   int32_t FTempCount = 0;
 
+  // Expression contexts: the operator frames of the current one and of the enclosing ones.
+  TOptimiztionLst FFrames;
+  std::vector<TOptimiztionLst> FSavedFrames;
+  int32_t FPieceCounter = 0;  // pieces of the string concatenation being compiled
+  std::vector<int32_t> FSavedPieceCounters;
+  bool FSizeWarningGiven = false;  // hint 19 given in the current simple expression
+  bool FInsideRelation = false;
+  bool FAddressOf = false;      // the operand of "@" is being parsed
+
   // Symbol tables (name -> symbol; the entries are never owned).
   TStringList FTypes;
   TStringList FRoutines;
@@ -487,6 +584,11 @@ class TPascalCompiler {
   int32_t FLocalTextOffset = 0;      // reset by every statement
   int32_t FBodyStartLabelCount = 0;  // the label list's count when the routine's body began
   bool FAsmBlock = false;            // an asm block is being compiled
+
+  // Operands and designators.
+  int32_t FConcatCounter = 0;  // concatenation temporaries made so far
+  int32_t FConcatOffset = 0;   // where the next one starts in the routine's area; reset per statement
+  bool FCastFlag = false;      // an explicit type cast is being stored
 
   // Built-in routines: entry i of the names belongs to entry i of the handlers.
   TStringList FBuiltinNames;

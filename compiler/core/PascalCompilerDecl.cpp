@@ -510,7 +510,7 @@ int32_t TPascalCompiler::ParseTypedConstant(TSymbol* symbol, bool isParameter, b
       Error(4, CurrentPosition(), "compile time known constant", value ? value->Name : "");
       return 1;
     }
-    if (CheckTypeCompatibility(symbol, value)) {
+    if (!CheckTypeCompatibility(value, symbol)) {
       if (IsSimpleConstantKind(value->TypeKind))
         Error(5, CurrentPosition(), value->Name + " to \"" + TypeKindName(symbol->TypeKind) + "\"");
       else
