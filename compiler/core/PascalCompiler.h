@@ -390,6 +390,8 @@ class TPascalCompiler {
  protected:
   // Statement pieces.
   int32_t AssignTypeCast(TSymbol* symbol);
+  // ":=" and a value for the target, when they follow.
+  int32_t AssignStatementValue(TSymbol* target);
   int32_t PlaceLabel();
   bool IsActiveLoopVariable(const TSymbol* symbol) const;
   // The sbit view of one bit of a variable (of its referenced type when by reference).

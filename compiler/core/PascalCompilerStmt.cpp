@@ -65,7 +65,7 @@ int32_t TPascalCompiler::ParseStatement(int32_t label1, int32_t label2) {
         candidate = nullptr;
       if (IsBuiltinRoutine(FParser->Tokens(2).LowerText)) {
         TSymbol* result = CallBuiltinRoutine(nullptr);
-        if (result && FParser->Tokens(2).Text == ":=") return AssignTypeCast(result);
+        if (result) return AssignStatementValue(result);
         return ErrorCount > 0 ? 1 : 0;
       }
     }
@@ -141,7 +141,10 @@ int32_t TPascalCompiler::ParseStatement(int32_t label1, int32_t label2) {
 }
 
 int32_t TPascalCompiler::AssignTypeCast(TSymbol* symbol) {
-  TSymbol* target = ParseSelectors(symbol, FCallStatement);
+  return AssignStatementValue(ParseSelectors(symbol, FCallStatement));
+}
+
+int32_t TPascalCompiler::AssignStatementValue(TSymbol* target) {
   if (!target || FParser->Tokens(2).Text != ":=") return ErrorCount > 0 ? 1 : 0;
   NextToken();
   PushExpressionContext(target);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,7 @@ class TCompileRun {
     std::string pattern = (std::filesystem::temp_directory_path() / "stmt-test-XXXXXX").string();
     FFolder = mkdtemp(pattern.data());
     Project.SetDeviceName(device);
+    Project.SearchPaths.Add(FFolder + "/");
     Project.Clock = clock;
     Mcu = CreateFamilyMcuInfo(device);
     Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
@@ -157,6 +159,13 @@ class TCompileRun {
       text += std::to_string(m.Number) + " " + std::to_string(m.Line) + "/" + std::to_string(m.Column) + " " +
               m.Text + "\n";
     return text;
+  }
+  // The MIR listing with source lines, as the MIR machine saves it.
+  std::string Dump() {
+    const std::string path = FFolder + "/dump.mir";
+    Compiler.Mir().SaveDump(path);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   bool LibraryWritten() const {
     return std::filesystem::exists(std::filesystem::path(SourcePath).replace_extension(".vlb"));

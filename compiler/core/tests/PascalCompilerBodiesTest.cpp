@@ -75,6 +75,16 @@ TEST(PascalCompilerBodies, GotoBackToAPlacedLabel) {
   EXPECT_EQ(listing[2], "\tgoto\t0   (midx: 0)");
 }
 
+TEST(PascalCompilerBodies, GotoAheadToALabelPlacedLater) {
+  TCompileRun<TStatementCompiler> run;
+  run.Compile("program prog;\nlabel ahead;\nbegin\n  goto ahead;\n  exit;\nahead:\nend.\n");
+  EXPECT_EQ(run.Find(303), nullptr) << run.Report();
+  const std::vector<std::string> listing = run.Listing();
+  ASSERT_EQ(listing.size(), 6u);
+  EXPECT_EQ(listing[1], "\tgoto\t0   (midx: 0)");
+  EXPECT_EQ(listing[3], "0:   (midx: 0)");
+}
+
 TEST(PascalCompilerBodies, AsmBlockLinesKeepTheirOwnLines) {
   TCompileRun<TStatementCompiler> run;
   run.Compile("program prog;\nbegin\n  asm\n    nop\n\n    movlw 5 ; five\n  \n  end;\nend.\n");
