@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -306,23 +307,47 @@ class TPascalCompiler {
   TSymbol* ConvertConstant(TSymbol* value, TSymbol* dest);
   int32_t GetScalarCount(TSymbol* symbol);
 
+  // ---- Type definitions and constant initialisers ----
+  TSymbol* NewTypeSymbol(std::string_view name);
+  // Consumes a field name and appends a new member; nullptr after an error.
+  TSymbol* NewRecordField(TSymbol* record, TSymbolList& members);
+  void ApplyAtTarget(TSymbol* symbol, const TSpecifiers& specifiers);
+  // 0 when the element types match.
+  int32_t CompareArrayElements(TSymbol* a, TSymbol* b);
+  // 0 when alike, 1 when not.
+  int32_t CompareRecordShapes(TSymbol* a, TSymbol* b);
+
   // ---- Expressions ----
+  // Operator text (lower case) to its code (the index of OperatorName), -1 for any other text.
+  static int32_t OperatorCode(std::string_view text);
   void PushExpressionContext(TSymbol* expected);
   // Pops the expected type (returned), narrows the context's operations and restores the enclosing frames.
   TSymbol* PopExpressionContext();
   // Binary operations: the destination slot receives the result temporary; the operand slots may
   // be replaced by converted operands. 1 when div, mod or "/" had their operands rejected, else 0.
+  struct TBinaryOp;  // one member of the family below
   int32_t CompileAdd(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
   int32_t CompileSub(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileMul(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileIntDiv(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileRealDiv(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileMod(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
   int32_t CompileAnd(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
   int32_t CompileOr(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileXor(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
   int32_t CompileShl(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileShr(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileLess(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileGreater(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
   int32_t CompileGreaterEqual(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
   int32_t CompileLessEqual(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  int32_t CompileEqual(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
   int32_t CompileNotEqual(TSymbol*& dest, TSymbol*& left, TSymbol*& right);
   int32_t CompileNot(TSymbol*& dest, TSymbol* operand);
   // The operand, or a temporary holding the value read through its pointer base.
   TSymbol* LoadThroughPointer(TSymbol* operand);
+  TSymbol* ParseNumberLiteral();
+  TSymbol* ParseStringLiteral(TSymbol* expected);
   // Stands in for an operand whose check failed.
   TSymbol* NewFakeSymbol();
 
@@ -469,6 +494,45 @@ class TPascalCompiler {
   TSymbol* BitTest(TSymbol* variable, TSymbol* number);
   TSymbol* FindBuiltinTypeQuietly(std::string_view name);
   void MakeCastConstant(TSymbol* target, TSymbol* source);
+  // Type sections and type definitions.
+  void ParseNamedType(TSymbol* type);
+  void ParseRecordType(TSymbol* type);
+  void JoinTypeList(TSymbol* type);
+  // Copies the symbol's qualifier bytes into the cleared specifiers, reads the specifier words
+  // that follow the declaration and copies the bytes back.
+  void ReadTrailingSpecifiers(TSymbol* symbol, uint16_t allowed);
+  void CopyRoutinePositions(TSymbol* symbol) const;
+  TSymbol* ParseDimension(std::string_view what, bool integral);
+  TSymbol* ParseStringType(TSymbol*& slot, TSymbol* outer);
+  TSymbol* ParseArrayType(TSymbol*& slot, TSymbol* outer);
+  TSymbol* ParsePointerType(TSymbol*& slot, TSymbol* outer);
+  TSymbol* ParseSbitType(TSymbol*& slot);
+  TSymbol* ParseNamedTypeReference(TSymbol*& slot, TSymbol* outer);
+  TSymbol* ParseAtTarget(bool withBit);
+  // Merges the memory space, qualifier and placement of an "at" target or named type.
+  void MergeAtTarget(TSymbol* target, TQualifierRecord& record, bool force);
+  static TSymbolTypeKind StorageTypeKind(TStorageType storage, bool isUnsigned);
+  static const TSymbolList* MemberListOf(TSymbol* symbol);
+  // Initialisers.
+  TSymbol* NewPadding(int32_t bytes);
+  void ParseStringInitializer(TSymbol* type, TSymbolList& values, int32_t& count);
+  void ParseArrayInitializer(TSymbol* type, TSymbol* outer, TSymbolList& values, int32_t& count);
+  void ParseScalarInitializer(TSymbol* type, TSymbolList& values, int32_t& count);
+  void ParseRecordInitializer(TSymbol* type, TSymbol* outer, TSymbolList& values, int32_t& count);
+  void ParseLinkedRecordInitializer(TSymbol* type, TSymbol* outer, TSymbolList& values, int32_t& count);
+  // Expression pieces.
+  int32_t CompileBinary(const TBinaryOp& op, TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  void CompileComparison(int32_t code, TSymbol*& dest, TSymbol*& left, TSymbol*& right);
+  TSymbol* LoadLevelResult(TSymbol* result);
+  // The multiplicative operator ahead (lower case), or an empty text.
+  std::string NextMultiplicativeOperator() const;
+  TSymbol* ReportMissingFactor();
+  TSymbol* Negate(TSymbol* operand);
+  TSymbol* CompileNotOperand(TSymbol* operand);
+  TSymbol* FoldNot(TSymbol* operand);
+  static bool IsProcedureSymbol(TSymbol* routine);
+  TSymbol* ParseCharLiteral();
+  TSymbol* NewCharConstant(int32_t code);
 
   // Creates the state in the order the compiler relies on; FinalizeState frees it.
   void InitializeState();
@@ -549,7 +613,17 @@ class TPascalCompiler {
   std::vector<int32_t> FSavedPieceCounters;
   bool FSizeWarningGiven = false;  // hint 19 given in the current simple expression
   bool FInsideRelation = false;
+  bool FCallStatement = false;  // a procedure-call statement is being parsed
   bool FAddressOf = false;      // the operand of "@" is being parsed
+  bool FCallSeen = false;       // a factor called a routine or a function pointer
+  int32_t FRelationCount = 0;
+  std::map<int64_t, TSymbol*> FIntegerLiterals;  // pooled integer literals by value
+
+  // Type sections.
+  bool FInTypeSection = false;
+  std::string FTypeBeingDeclared;
+  bool FPointerTargetPending = false;  // the next type word takes memory specifiers for a pointer's target
+  bool FPointerToConst = false;        // the target of a pointer constant becomes const
 
   // Symbol tables (name -> symbol; the entries are never owned).
   TStringList FTypes;
@@ -573,10 +647,6 @@ class TPascalCompiler {
   TStringList FForLoopVariables;    // assembler name -> control variable of each open for statement
   TStringList FBreakStack;          // exit label of each open loop, as decimal text
   TStringList FContinueStack;       // continue label of each open loop, as decimal text
-  bool FCallStatement = false;      // a procedure-call statement is being parsed
-  int32_t FRelationCount = 0;
-  bool FInTypeSection = false;
-  std::string FTypeBeingDeclared;
   TStringList FWithStack;     // record name -> record of each open with statement, innermost last
   bool FBitSelection = true;  // a "." after a variable selects a bit
   int32_t FParamDepth = 0;    // above 0 while actual parameters are stored

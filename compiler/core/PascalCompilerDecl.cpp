@@ -637,7 +637,7 @@ int32_t TPascalCompiler::ParseVariableList(bool isParameter, bool byReference) {
         if (last->TypeKind == TSymbolTypeKind::_tkSbit && FSpecifiers.AtTarget)
           Error(4, CurrentPosition(), "", "external");
       } else {
-        if (last->TypeKind == TSymbolTypeKind::_tkSbit && !FSpecifiers.AtTarget && last->Address < 0) {
+        if (last->TypeKind == TSymbolTypeKind::_tkSbit && !last->Owner && last->Address < 0) {
           NextToken();
           Expect("at");
           Error(67, CurrentPosition(), last->Name);

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "compiler/core/tests/ExprCompiler.h"
+
+namespace vel::test {
+namespace {
+
+using K = TSymbolTypeKind;
+
+TEST(PascalCompilerExpr, ParsesLiterals) {
+  struct TCase {
+    std::string_view Expression;
+    K Kind;
+    int64_t Value;
+    std::string_view Name;
+    std::vector<std::string> Messages;
+  };
+  const TCase cases[] = {
+      {"200", K::_tkByte, 200, "200", {}},
+      {"$FFFFFFFFFFFFFFFF", K::_tkShort, -1, "-1", {}},
+      {"$1234", K::_tkWord, 0x1234, "4660", {}},
+      {"0x10000", K::_tkDword, 0x10000, "65536", {}},
+      {"%11111111111111111111111111111111", K::_tkDword, 4294967295, "4294967295", {}},
+      {"%101", K::_tkByte, 5, "5", {}},
+      {"#65", K::_tkChar, 65, "65", {}},
+      {"'A'", K::_tkChar, 65, "65", {}},
+      {"''", K::_tkChar, 0, "0", {}},
+      {"4294967295", K::_tkDword, 4294967295, "4294967295", {}},
+      {"4294967296",
+       K::_tkNone,
+       4294967296,
+       "4294967296",
+       {"305 3:1 Argument is out of range \"4294967296\"", "305 3:1 Argument is out of range \"\""}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expression);
+    TExprCompiler compiler;
+    TSymbol* result = compiler.Run("", c.Expression);
+    EXPECT_EQ(compiler.Messages, c.Messages);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->Kind, TSymbolKind::_skLiteralConstant);
+    EXPECT_EQ(result->TypeKind, c.Kind);
+    EXPECT_EQ(result->GetValue(), c.Value);
+    EXPECT_EQ(result->Name, c.Name);
+    EXPECT_TRUE(compiler.Mir().empty());
+  }
+}
+
+TEST(PascalCompilerExpr, RejectsLiteralsOutOfRange) {
+  struct TCase {
+    std::string_view Expression;
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {"#300", "305 3:1 Argument is out of range \"300\""},
+      {"%111111111111111111111111111111111",
+       "305 3:1 Argument is out of range \"111111111111111111111111111111111\""},
+      {"18446744073709551615", "305 3:1 Argument is out of range \"18446744073709551615\""},
+      {"184467440737095516150",
+       "304 3:1 Syntax error: Expected \"integral constant\" but \"184467440737095516150\" found"},
+      {"$10000000000000000", "305 3:1 Argument is out of range \"$10000000000000000\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expression);
+    TExprCompiler compiler;
+    EXPECT_EQ(compiler.Run("", c.Expression), nullptr);
+    ASSERT_FALSE(compiler.Messages.empty());
+    EXPECT_EQ(compiler.Messages.front(), c.Message);
+  }
+}
+
+TEST(PascalCompilerExpr, StringLiteralHoldsCharactersAndZero) {
+  TExprCompiler compiler;
+  TSymbol* result = compiler.Run("", "'AB'");
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(compiler.Messages.empty());
+  EXPECT_EQ(result->TypeKind, K::_tkString);
+  EXPECT_EQ(result->Kind, TSymbolKind::_skLiteralConstant);
+  EXPECT_EQ(result->TypeLink, compiler.Char());
+  ASSERT_NE(result->ArrayPart, nullptr);
+  EXPECT_EQ(result->ArrayPart->Low(), 0);
+  EXPECT_EQ(result->ArrayPart->High(), 2);
+  ASSERT_NE(result->InitValues, nullptr);
+  std::vector<int64_t> values;
+  for (const TSymbol* value : *result->InitValues) values.push_back(value->GetValue());
+  EXPECT_EQ(values, (std::vector<int64_t>{65, 66, 0}));
+  EXPECT_FALSE(result->IsPublic);
+}
+
+TEST(PascalCompilerExpr, PoolsIntegerLiteralsByValue) {
+  struct TCase {
+    int64_t Value;
+    K Kind;
+  };
+  constexpr TCase cases[] = {
+      {0, K::_tkByte},
+      {255, K::_tkByte},
+      {256, K::_tkWord},
+      {65535, K::_tkWord},
+      {65536, K::_tkDword},
+      {-1, K::_tkShort},
+      {-128, K::_tkShort},
+      {-129, K::_tkInteger},
+      {-32768, K::_tkInteger},
+      {-32769, K::_tkLongint},
+      {-2147483648, K::_tkLongint},
+  };
+  TExprCompiler compiler;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value);
+    TSymbol* literal = compiler.NewIntegerConstant(c.Value);
+    EXPECT_EQ(literal->TypeKind, c.Kind);
+    EXPECT_EQ(literal->Name, std::to_string(c.Value));
+    EXPECT_EQ(literal->AsmName, std::to_string(c.Value));
+    EXPECT_FALSE(literal->Assignable);
+    EXPECT_EQ(compiler.NewIntegerConstant(c.Value), literal);
+  }
+  EXPECT_TRUE(compiler.Messages.empty());
+  compiler.NewIntegerConstant(-2147483649LL);
+  EXPECT_EQ(compiler.Messages, (std::vector<std::string>{"305 1:1 Argument is out of range \"\""}));
+}
+
+TEST(PascalCompilerExpr, NamesTemporariesInOrder) {
+  TExprCompiler compiler;
+  for (int n = 0; n < 3; ++n) {
+    TSymbol* temp = compiler.NewTempSymbol();
+    EXPECT_EQ(temp->Name, "?T" + std::to_string(n));
+    EXPECT_EQ(temp->AsmName, "T" + std::to_string(n));
+    EXPECT_EQ(temp->ScopeClass, TScopeClass::_scpTemporary);
+    EXPECT_EQ(temp->TypeKind, K::_tkByte);
+  }
+  compiler.Reset();
+  EXPECT_EQ(compiler.NewTempSymbol()->Name, "?T0");
+}
+
+TEST(PascalCompilerExpr, MapsOperatorTexts) {
+  const std::string_view texts[] = {"*",   "div", "mod", "+",  "-",  "xor", "or", "and", "shl",
+                                    "shr", "<",   ">",   ">=", "<=", "=",   "<>", "/"};
+  for (int32_t code = 0; code < 17; ++code) EXPECT_EQ(TExprCompiler::OperatorCode(texts[code]), code);
+  EXPECT_EQ(TExprCompiler::OperatorCode(">>"), -1);
+  EXPECT_EQ(TExprCompiler::OperatorCode("<<"), -1);
+}
+
+TEST(PascalCompilerExpr, ReportsShiftSymbolsAsInvalidOperators) {
+  for (std::string_view op : {">>", "<<"}) {
+    SCOPED_TRACE(op);
+    TExprCompiler compiler;
+    TSymbol* result = compiler.Run("", "12 " + std::string(op) + " 2");
+    ASSERT_FALSE(compiler.Messages.empty());
+    EXPECT_EQ(compiler.Messages.front(), "354 3:4 Invalid operator \"" + std::string(op) + "\"");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetValue(), 12);
+  }
+}
+
+TEST(PascalCompilerExpr, ReportsAMissingFactor) {
+  struct TCase {
+    std::string_view Expression;
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {")", "301 3:1 \")\"is not valid identifier"},
+      {"+ )", "301 3:3 \")\"is not valid identifier"},
+      {"- )", "301 3:3 \")\"is not valid identifier"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expression);
+    TExprCompiler compiler;
+    EXPECT_EQ(compiler.Run("", c.Expression), nullptr);
+    EXPECT_EQ(compiler.Messages, (std::vector<std::string>{c.Message}));
+  }
+}
+
+TEST(PascalCompilerExpr, FoldsUnaryMinusAndNotOfConstants) {
+  struct TCase {
+    std::string_view Expression;
+    int64_t Value;
+    K Kind;
+  };
+  constexpr TCase cases[] = {
+      {"-5", -5, K::_tkShort},           {"- -5", 5, K::_tkByte},    {"not 5", 250, K::_tkByte},
+      {"not $1234", 0xEDCB, K::_tkWord}, {"not -1", 0, K::_tkShort}, {"+7", 7, K::_tkByte},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expression);
+    TExprCompiler compiler;
+    TSymbol* result = compiler.Run("", c.Expression);
+    EXPECT_TRUE(compiler.Messages.empty()) << compiler.Messages.front();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetValue(), c.Value);
+    EXPECT_EQ(result->TypeKind, c.Kind);
+    EXPECT_TRUE(compiler.Mir().empty());
+  }
+}
+
+}  // namespace
+}  // namespace vel::test
