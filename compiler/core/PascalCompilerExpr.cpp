@@ -492,6 +492,7 @@ int32_t TPascalCompiler::CompileSub(TSymbol*& dest, TSymbol*& left, TSymbol*& ri
   if (ResolveSymbolType(left) == K::_tkPointer && ResolveSymbolType(right) == K::_tkPointer) {
     // The difference of two pointers counts elements of the left pointer's target.
     TSymbol* target = NewPointerTarget(left);
+    ResolveSymbolType(target);
     TSymbol* size = NewIntegerConstant(target ? target->Size : 1);
     TSymbol* quotient = dest;
     TSymbol* difference = dest;

@@ -28,6 +28,8 @@ class TExprCompiler final : public TPascalCompilerPIC {
 
   // The body is compiled by the tests themselves.
   int32_t ParseMainBlock() override { return 0; }
+  // Built-in routines are not part of these tests.
+  bool IsBuiltinRoutine(std::string_view /*name*/) override { return false; }
 
   // Line 1 is the program heading, the declarations start on line 2.
   void Declare(std::string_view declarations, std::string_view rest = {}) {
@@ -39,10 +41,11 @@ class TExprCompiler final : public TPascalCompilerPIC {
     ParseDeclarations();
   }
 
-  // Declarations, then `expression` (on the line after them) compiled for the variable named
-  // `dest` (none when empty).
+  // Declarations and "begin", then `expression` (on the line after them) compiled for the
+  // variable named `dest` (none when empty).
   TSymbol* Run(std::string_view declarations, std::string_view expression, std::string_view dest = {}) {
-    Declare(declarations, std::string(expression) + ";");
+    Declare(std::string(declarations) + " begin", std::string(expression) + ";");
+    NextToken();
     TSymbol* destination = dest.empty() ? nullptr : FindLocalSymbol(dest);
     return ParseExpression(destination);
   }

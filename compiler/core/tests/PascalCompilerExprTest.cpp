@@ -7,6 +7,10 @@ namespace {
 
 using K = TSymbolTypeKind;
 
+constexpr std::string_view TypicalVariables =
+    "var b1, b2: byte; w1, w2: word; s1: short; i1: integer; l1: longint; d1: dword; r1, r2: real; c1: char;"
+    " p1: ^word; f1: boolean;";
+
 TEST(PascalCompilerExpr, ParsesLiterals) {
   struct TCase {
     std::string_view Expression;
@@ -191,6 +195,70 @@ TEST(PascalCompilerExpr, FoldsUnaryMinusAndNotOfConstants) {
     EXPECT_EQ(result->TypeKind, c.Kind);
     EXPECT_TRUE(compiler.Mir().empty());
   }
+}
+
+TEST(PascalCompilerExpr, CompilesTypicalExpressionsToMir) {
+  struct TCase {
+    std::string_view Expression;
+    std::string_view Dest;  // the variable the expression is compiled for; none when empty
+    std::vector<std::string> Mir;
+    std::vector<std::string> Messages;
+  };
+  const TCase cases[] = {
+      {"b1 + b2", "", {"\tT0 <1> <-  _b1 + _b2   (midx: 0)"}, {}},
+      {"b1 + b2", "w1", {"\tT0 <2> <-  _b1 + _b2   (midx: 1)"}, {}},
+      {"w1 + w2", "b1", {"\tT0 <2> <-  _w1 + _w2  [Optimized To Dest]   (midx: 0)"}, {}},
+      {"s1 + b1", "", {"\tT0 <1> <-  _s1 + _b1   (midx: 3)"}, {}},
+      {"i1 * l1", "", {"\tT0 <4> <-  _i1 * _l1   (midx: 5)"}, {}},
+      {"d1 xor l1", "", {"\tT0 <4> <-  _d1 ^ _l1   (midx: 5)"}, {}},
+      {"r1 / r2", "", {"\tT0 <4> <-  _r1 / _r2   (midx: 7)"}, {}},
+      {"c1 = 'A'", "", {"\tT1 <1> <-  _c1 = 65   (midx: 0)"}, {}},
+      {"b1 < b2 < c1", "", {"\tT1 <1> <-  _b1 < _b2   (midx: 0)"}, {}},
+      {"p1^ + 1", "w1", {"\tT1 <2> <- *_p1   (midx: 0)", "\tT0 <2> <-  T1 + 1   (midx: 1)"}, {}},
+      {"p1 = 0", "", {"\tT1 <1> <-  _p1 = 0   (midx: 0)"}, {}},
+      {"not f1", "", {"\tT0 <1> <- ~_f1   (midx: 0)"}, {}},
+      {"not b1", "w1", {"\tT0 <1> <- ~_b1   (midx: 0)"}, {}},
+      {"-i1", "", {"\tT0 <2> <-  0 - _i1   (midx: 4)"}, {}},
+      {"-r1", "", {"\tT0 <4> <-  0 - _r1   (midx: 7)"}, {}},
+      {"b1 shl 4", "w1", {"\tT0 <2> <-  _b1 shl 4   (midx: 1)"}, {}},
+      {"b1 shr 4", "w1", {"\tT0 <1> <-  _b1 shr 4   (midx: 0)"}, {}},
+      {"(b1 + b2) div 3",
+       "b1",
+       {"\tT0 <1> <-  _b1 + _b2   (midx: 0)", "\tT1 <1> <-  T0 / 3   (midx: 0)"},
+       {}},
+      {"b1 div 0", "", {"\tT0 <1> <-  _b1 / 0   (midx: 0)"}, {"363 3:8 Division by zero"}},
+      {"b1 mod 0", "", {"\tT0 <1> <-  _b1 mod 0   (midx: 0)"}, {}},
+      {"4 div 0", "", {"\tT0 <1> <-  4 / 0   (midx: 0)"}, {"363 3:7 Division by zero"}},
+      {"b1 and $0F or b2",
+       "",
+       {"\tT0 <1> <-  _b1 & 15   (midx: 0)", "\tT1 <1> <-  T0 | _b2   (midx: 0)"},
+       {}},
+      {"w1 - 2 * b1", "w2", {"\tT0 <2> <-  2 * _b1   (midx: 1)", "\tT1 <2> <-  _w1 - T0   (midx: 1)"}, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Expression) + " for " + std::string(c.Dest));
+    TExprCompiler compiler;
+    EXPECT_NE(compiler.Run(TypicalVariables, c.Expression, c.Dest), nullptr);
+    EXPECT_EQ(compiler.Mir(), c.Mir);
+    EXPECT_EQ(compiler.Messages, c.Messages);
+  }
+}
+
+TEST(PascalCompilerExpr, RelationTakesOneComparison) {
+  TExprCompiler compiler;
+  TSymbol* result = compiler.Run(TypicalVariables, "b1 < b2 < c1");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->Name, "?T1");
+  EXPECT_EQ(compiler.Next().Text, "<");
+}
+
+TEST(PascalCompilerExpr, FailedMultiplicationWithExpectedTypeIsError15) {
+  TExprCompiler compiler;
+  EXPECT_EQ(compiler.Run(TypicalVariables, "p1 * p1", "w1"), nullptr);
+  ASSERT_GE(compiler.Messages.size(), 2u);
+  EXPECT_EQ(compiler.Messages.front(), "341 3:6 Operator \"*\" not applicable to these operands \"p1\"");
+  EXPECT_EQ(compiler.Messages.back(), "315 3:6 Syntax error in multiplicative expression");
+  EXPECT_TRUE(compiler.Mir().empty());
 }
 
 }  // namespace
