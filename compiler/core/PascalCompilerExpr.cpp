@@ -375,6 +375,7 @@ TSymbol* TPascalCompiler::ParseSignedFactor(TSymbol* expected, int32_t* trueLabe
   try {
     TSymbol* result = nullptr;
     std::string op;
+    const int32_t errorsBefore = ErrorCount;
     if (IsUnaryOperator(FParser->Tokens(2).LowerText)) {
       op = NextToken();
       while (IsUnaryOperator(FParser->Tokens(2).LowerText))
@@ -390,13 +391,14 @@ TSymbol* TPascalCompiler::ParseSignedFactor(TSymbol* expected, int32_t* trueLabe
         TSymbol* operand = result ? result : ParseFactor(expected, trueLabel, falseLabel);
         if (ErrorCount > 0) return result;
         // A missing operand is reported like a missing factor.
-        if (!operand) return ReportMissingFactor();
+        if (!operand) return ErrorCount == errorsBefore ? ReportMissingFactor() : nullptr;
         return op == "-" ? Negate(operand) : CompileNotOperand(operand);
       }
     } else {
       result = ParseFactor(expected, trueLabel, falseLabel);
     }
-    if (!result) return ReportMissingFactor();
+    // A factor that reported its own error is not reported again.
+    if (!result && ErrorCount == errorsBefore) return ReportMissingFactor();
     return result;
   } catch (const std::exception&) {
     return nullptr;

@@ -26,8 +26,10 @@ class TExprCompiler final : public TPascalCompilerPIC {
     Preprocess = false;
   }
 
-  // The body is compiled by the tests themselves.
-  int32_t ParseMainBlock() override { return 0; }
+  // The program's body is compiled by the tests themselves.
+  int32_t ParseMainBlock() override {
+    return FCurrentRoutine == FModuleRoutine ? 0 : TPascalCompilerPIC::ParseMainBlock();
+  }
   // Built-in routines are not part of these tests.
   bool IsBuiltinRoutine(std::string_view /*name*/) override { return false; }
 

@@ -164,6 +164,7 @@ TEST(PascalCompilerExpr, ReportsAMissingFactor) {
   };
   const TCase cases[] = {
       {")", "301 3:1 \")\"is not valid identifier"},
+      {"foo + 1", "303 3:1 Identifier \"foo\" was not declared"},
       {"+ )", "301 3:3 \")\"is not valid identifier"},
       {"- )", "301 3:3 \")\"is not valid identifier"},
   };
@@ -259,6 +260,47 @@ TEST(PascalCompilerExpr, FailedMultiplicationWithExpectedTypeIsError15) {
   EXPECT_EQ(compiler.Messages.front(), "341 3:6 Operator \"*\" not applicable to these operands \"p1\"");
   EXPECT_EQ(compiler.Messages.back(), "315 3:6 Syntax error in multiplicative expression");
   EXPECT_TRUE(compiler.Mir().empty());
+}
+
+TEST(PascalCompilerExpr, ProcedureAsFactor) {
+  constexpr std::string_view declarations = "procedure p; begin end; var w: word;";
+  TExprCompiler typed;
+  EXPECT_NE(typed.Run(declarations, "p", "w"), nullptr);
+  EXPECT_EQ(typed.Messages,
+            (std::vector<std::string>{"327 3:1 Incompatible types (\"procedure\" to \"word\")"}));
+  TExprCompiler untyped;
+  EXPECT_EQ(untyped.Run(declarations, "p"), nullptr);
+  EXPECT_EQ(untyped.Messages, (std::vector<std::string>{"301 3:2 \";\"is not valid identifier"}));
+}
+
+TEST(PascalCompilerExpr, UnaryOperatorsAfterAnErrorYieldNothing) {
+  for (std::string_view expression : {"-b", "not b"}) {
+    SCOPED_TRACE(expression);
+    TExprCompiler compiler;
+    compiler.Run("var b: byte; x: nothing;", expression);
+    ASSERT_EQ(compiler.Messages.size(), 1u);
+    EXPECT_TRUE(compiler.Mir().empty());
+  }
+}
+
+TEST(PascalCompilerExpr, StringLiteralIsNamedByItsTextAndHash) {
+  TExprCompiler compiler;
+  TSymbol* result = compiler.Run("var w: word;", "'abc'");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->Name, "?abc-317513893");
+  EXPECT_EQ(result->AsmName, "abc");
+  EXPECT_EQ(result->Size, 3);
+}
+
+TEST(PascalCompilerExpr, ReportsSemicolonBeforeElse) {
+  TExprCompiler compiler;
+  compiler.Declare("var b: byte; begin", "b := ; else");
+  for (int i = 0; i < 3; ++i) compiler.NextToken();  // begin b :=
+  EXPECT_EQ(compiler.ParseExpression(nullptr), nullptr);
+  compiler.NextToken();  // ;
+  EXPECT_EQ(compiler.ParseExpression(nullptr), nullptr);
+  EXPECT_EQ(compiler.Messages, (std::vector<std::string>{"301 3:6 \";\"is not valid identifier",
+                                                         "357 3:8 \";\" is not allowed before \"else\""}));
 }
 
 }  // namespace

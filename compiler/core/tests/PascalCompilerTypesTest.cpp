@@ -75,6 +75,10 @@ TEST(PascalCompilerTypes, ReportsBadTypesAtTheirPosition) {
       {"var v: byte; b: sbit at v.8;", "305 2:27 Argument is out of range \"8\""},
       {"var v: byte; b: sbit at w.1;", "303 2:25 Identifier \"w\" was not declared"},
       {"var a: array[2] of sbit;", "366 2:20 Array of bits can not be declared"},
+      {"type byte = word;", "314 2:6 Identifier \"byte\" has been already declared in \"\""},
+      {"var b: byte; procedure p; var x: byte at b; begin end;",
+       "373 2:39 'at' not allowed in local declarations"},
+      {"var p: ^nothing;", "337 2:9 Unknown type \"nothing\""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Declarations);
@@ -226,6 +230,19 @@ TEST(PascalCompilerTypes, SettlesKindsFromStorageTypes) {
     EXPECT_EQ(compiler.ResolveSymbolType(&symbol), c.Kind);
     EXPECT_EQ(symbol.Size, c.Size);
   }
+}
+
+TEST(PascalCompilerTypes, ProceduralTypeLinksToItsHeading) {
+  TExprCompiler compiler;
+  compiler.Declare("type TProc = procedure(x: byte); var p: ^TProc;");
+  EXPECT_TRUE(compiler.Messages.empty()) << compiler.Messages.front();
+  TSymbol* type = compiler.Type("TProc");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->TypeKind, K::_tkFunction);
+  EXPECT_EQ(type->StorageClass, TStorageClass::_scTypedef);
+  ASSERT_NE(type->TypeLink, nullptr);
+  EXPECT_NE(type->TypeLink->FuncPart, nullptr);
+  EXPECT_EQ(compiler.Find("p")->TypeKind, K::_tkPointer);
 }
 
 }  // namespace
