@@ -163,14 +163,16 @@ TEST_F(Driver, CompileFileDefinesThePredefinedSymbols) {
 }
 
 TEST_F(Driver, MissingClockDefaultsTo8MHz) {
-  Folder.Write("main.vrsc", "program main; begin end.");
-  Folder.Write("P16F877A.vrsc", "unit P16F877A; implementation end.");
+  const std::string main = Folder.Write("main.vrsc", "program main; begin end.");
   D.Build({"-MSF", "-pP16F877A", "-SP" + Folder.Path(), "main.vrsc"});
   EXPECT_TRUE(
       Output.starts_with("1500\t0\t\tBad or missing fosc parameter. Default value 8MHz used\xFF\r\n"));
   EXPECT_EQ(D.Settings->Clock, 8);
-  EXPECT_GE(D.Compiler->Defines().IndexOf("__FOSC_8000000__"), 0);
   EXPECT_EQ(D.ExitCode(), 1);
+  // Whether the run got as far as a compile depends on the libraries in bin/Defs; a compile
+  // with these settings defines the default clock.
+  D.Builder->CompileFile(main, false);
+  EXPECT_GE(D.Compiler->Defines().IndexOf("__FOSC_8000000__"), 0);
 }
 
 // A definition file that does not load stays counted when the definition unit is compiled next;

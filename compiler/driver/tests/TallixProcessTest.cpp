@@ -99,15 +99,12 @@ TEST(TallixProcess, MissingFilesAndMainFile) {
   }
 }
 
-// While parts of the compiler are missing, a build reports them through the compiler's messages and fails.
-TEST(TallixProcess, BuildFailsWhileTheCompilerIsNotBuilt) {
+// A build that does not get through prints no message 141 and ends with exit code 1.
+TEST(TallixProcess, FailedBuildEndsWithExitCode1) {
   TScratchFolder folder;
-  folder.Write("main.vrsc", "program main; begin end.");
-  folder.Write("P16F877A.vrsc", "unit P16F877A; implementation end.");
+  folder.Write("main.vrsc", "program main; begin x := ; end.");
   const auto run = RunTallix({"-MSF", "-pP16F877A", "-fo8", "-SP" + folder.Path(), "main.vrsc"});
-  EXPECT_NE(run.Output.find(" is not built yet\"\xFF\r\n"), std::string::npos)
-      << run.Output;
-  EXPECT_EQ(run.Output.find("141\t"), std::string::npos);
+  EXPECT_EQ(run.Output.find("141\t"), std::string::npos) << run.Output;
   EXPECT_EQ(run.ExitCode, 1);
 }
 
