@@ -513,7 +513,12 @@ TSymbol* TPascalCompiler::ConvertForStore(TSymbol* dest, TSymbol* source) {
   if (dest->IsRealType() == source->IsRealType()) return source;
   TSymbol* converted = NewTempSymbol();
   converted->CopyTypeFrom(dest->ByReference && dest->TypeLink ? *dest->TypeLink : *dest);
-  if (PrepareCast(converted, source)) FMir->EmitTypeCast(converted, source);
+  if (PrepareCast(converted, source)) {
+    PushOperatorFrame(FFrames, FrameConversion);
+    SetFrameStart(FFrames, FMir->Count());
+    FMir->EmitTypeCast(converted, source);
+    SetFrameEnd(FFrames, FMir->Count());
+  }
   HintIfEnabled(9, CurrentPosition(), TypeKindName(source->TypeKind), TypeKindName(dest->TypeKind));
   return converted;
 }
