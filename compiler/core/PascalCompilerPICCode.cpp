@@ -66,6 +66,15 @@ int32_t TPascalCompilerPIC::ComparePointerSpaces(TSymbol* /*first*/, TSymbol* /*
 void TPascalCompilerPIC::RegisterBuiltins() {
   FBuiltinNames.Clear();
   FBuiltinHandlers.clear();
+  const std::pair<const char*, TBuitInProc> handlers[] = {
+      {"delay_ms", &TPascalCompiler::CompileDelayMs},
+      {"delay_us", &TPascalCompiler::CompileDelayUs},
+      {"nop", &TPascalCompiler::CompileNop},
+  };
+  for (const auto& [name, handler] : handlers) {
+    FBuiltinNames.Add(name);
+    FBuiltinHandlers.push_back(handler);
+  }
 }
 
 void TPascalCompilerPIC::ResolveExtraCallEdges() {
