@@ -755,9 +755,8 @@ TSymbol* TPascalCompiler::NewZeroConstant() {
 
 TSymbol* TPascalCompiler::NewConstantFromText(std::string_view text) {
   int64_t value = 0;
-  if (IsDecimalText(text) || TryStrToInt64(text, value)) return NewIntegerConstant(StrToInt64Def(text, 0));
-  if (text.size() == 1) return NewIntegerConstant(static_cast<uint8_t>(text[0]));
-  return NewIntegerConstant(0);
+  if (TryStrToInt64(text, value)) return NewIntegerConstant(value);
+  return NewIntegerConstant(text.size() == 1 ? static_cast<uint8_t>(text[0]) : 0);
 }
 
 TSymbol* TPascalCompiler::NewIntegerConstant(int64_t value) {
