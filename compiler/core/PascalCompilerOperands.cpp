@@ -118,8 +118,7 @@ TSymbol* TPascalCompiler::NewKindSymbol(TSymbolTypeKind kind, int32_t size) {
 TSymbol* TPascalCompiler::CopyToCharTemp(TSymbol* operand) {
   TSymbol* temp = NewTempSymbol();
   FMir->EmitCopy(temp, operand);
-  temp->StorageType = TStorageType::_stChar;
-  temp->Signedness = TSignedness::_sgUnsigned;
+  SetKind(temp, K::_tkChar, 1);
   ResolveSymbolType(temp);
   return temp;
 }
@@ -161,8 +160,7 @@ void TPascalCompiler::WidenType(TSymbol* s) {
 
 TSymbol* TPascalCompiler::ToDouble(TSymbol* operand) {
   TSymbol* temp = NewTempSymbol();
-  temp->StorageType = TStorageType::_stDouble;
-  temp->Signedness = TSignedness::_sgNotSet;
+  SetKind(temp, K::_tkDouble, 4);
   ResolveSymbolType(temp);
   return TypeCastTo(temp, operand);
 }
