@@ -554,6 +554,7 @@ TSymbol* TPascalCompiler::NewConcatTemporary(TSymbol* left, TSymbol* right, TSym
     area->ScopeClass = TScopeClass::_scpLocal;
     area->StorageClass = TStorageClass::_scAuto;
     area->MemorySpace = TMemorySpace::_msData;
+    area->Owner = FCurrentRoutine;
     area->TypeLink = FCharType;
     area->ArrayPart = std::make_unique<TArrayContent>();
     ResizeCharArray(area, length);

@@ -55,6 +55,7 @@ int32_t InnermostLabel(const TStringList& stack) {
 int32_t TPascalCompiler::ParseStatement(int32_t label1, int32_t label2) {
   try {
     FLocalTextOffset = 0;
+    FConcatOffset = 0;
     const TToken& next = FParser->Tokens(2);
     TSymbol* candidate = nullptr;
     if (next.IsIdentifier() || next.Text == "^") {

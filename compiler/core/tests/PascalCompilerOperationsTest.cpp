@@ -1,0 +1,103 @@
+// Operands, designators, folding and narrowing through the real expression and statement levels.
+#include <gtest/gtest.h>
+
+#include "compiler/core/tests/CompilerTestSupport.h"
+
+namespace vel {
+namespace {
+
+using K = TSymbolTypeKind;
+
+// The whole compiler without built-in routines.
+class TOperationsCompiler : public testing::TRecordingCompiler {
+ public:
+  bool IsBuiltinRoutine(std::string_view /*name*/) override { return false; }
+};
+
+struct TProgram {
+  std::string Errors;
+  std::vector<std::string> Body;
+};
+
+// Compiles a program whose main block is `body` and returns its errors and main-block MIR.
+TProgram CompileBody(const std::string& declarations, const std::string& body) {
+  testing::TCompileRun<TOperationsCompiler> run;
+  run.Compile("program p;\n" + declarations + "\nbegin\n" + body + "\nend.");
+  TProgram program{.Errors = run.CompileErrors(), .Body = {}};
+  for (const std::string& line : run.Listing())
+    if (line.find("<-") != std::string::npos) program.Body.push_back(line);
+  return program;
+}
+
+TEST(PascalCompilerOperations, ByteOutOfRange) {
+  const TProgram p = CompileBody("var b: byte;", "b := 300;");
+  EXPECT_EQ(p.Errors.substr(0, p.Errors.find('\n')), "305 4/6 Argument is out of range \"300\" to \"byte\"");
+}
+
+// The operation's own instruction: its text up to the optimiser's marks, and its width.
+std::string Operation(const std::string& line) {
+  return line.substr(0, line.find("  ", line.find("<-") + 4)) + line.substr(line.find("(midx"));
+}
+
+// b := w1 + w2 computes the sum in one byte; (w1 + w2) div c keeps the full sum.
+TEST(PascalCompilerOperations, NarrowedWidths) {
+  struct TCase {
+    std::string Body;
+    std::vector<std::string> Operations;
+  };
+  const TCase cases[] = {
+      {"b := w1 + w2;", {"\tT0 <2> <-  _w1 + _w2(midx: 0)"}},
+      {"b := (w1 + w2) div c;", {"\tT0 <2> <-  _w1 + _w2(midx: 1)", "\tT1 <2> <-  T0 / _c(midx: 1)"}},
+      {"w1 := w1 + w2;", {"\tT0 <2> <-  _w1 + _w2(midx: 1)"}},
+      {"b := w1 + w2 * c;", {"\tT0 <2> <-  _w2 * _c(midx: 0)", "\tT1 <2> <-  _w1 + T0(midx: 0)"}},
+      {"b := (w1 + w2) shr 2;", {"\tT0 <2> <-  _w1 + _w2(midx: 1)", "\tT1 <2> <-  T0 shr 2(midx: 1)"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    const TProgram p = CompileBody("var w1, w2, c: word; b: byte;", c.Body);
+    EXPECT_EQ(p.Errors, "");
+    std::vector<std::string> operations;
+    for (size_t i = 0; i + 1 < p.Body.size(); ++i) operations.push_back(Operation(p.Body[i]));
+    EXPECT_EQ(operations, c.Operations);
+  }
+}
+
+TEST(PascalCompilerOperations, ConstantSelectorsNeedNoCode) {
+  const TProgram p =
+      CompileBody("var arr: array[0..9] of word; w: word; x: word;", "arr[3] := 1; w.12 := 1; x := arr[1];");
+  EXPECT_EQ(p.Errors, "");
+  ASSERT_EQ(p.Body.size(), 3u);
+  EXPECT_NE(p.Body[0].find("_arr+6 <2> <-"), std::string::npos) << p.Body[0];
+  EXPECT_NE(p.Body[1].find("_w.b4"), std::string::npos) << p.Body[1];
+  EXPECT_NE(p.Body[2].find("_arr+2"), std::string::npos) << p.Body[2];
+}
+
+TEST(PascalCompilerOperations, FoldedAssignments) {
+  struct TCase {
+    std::string Body;
+    std::string Value;
+  };
+  const TCase cases[] = {
+      {"i := 7 div 2;", "3"}, {"i := -7 div 2;", "-3"},    {"i := -7 mod 2;", "-1"},
+      {"i := 7 / 2;", "3"},   {"i := $1234 shr 8;", "18"}, {"i := $1234 and $FF;", "52"},
+      {"i := ca[3];", "40"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    const TProgram p =
+        CompileBody("const ca: array[0..3] of byte = (10, 20, 30, 40);\nvar i: integer;", c.Body);
+    EXPECT_EQ(p.Errors, "");
+    ASSERT_EQ(p.Body.size(), 1u);
+    EXPECT_NE(p.Body[0].find("_i <2> <- " + c.Value + " "), std::string::npos) << p.Body[0];
+  }
+}
+
+TEST(PascalCompilerOperations, RealQuotientIntoARealDestination) {
+  const TProgram p = CompileBody("var r: real;", "r := 7 / 2;");
+  EXPECT_EQ(p.Errors, "");
+  ASSERT_EQ(p.Body.size(), 1u);
+  EXPECT_NE(p.Body[0].find("3.5"), std::string::npos) << p.Body[0];
+}
+
+}  // namespace
+}  // namespace vel
