@@ -220,7 +220,7 @@ TEST(PascalCompilerExpr, CompilesTypicalExpressionsToMir) {
       {"not f1", "", {"\tT0 <1> <- ~_f1   (midx: 0)"}, {}},
       {"not b1", "w1", {"\tT0 <1> <- ~_b1   (midx: 0)"}, {}},
       {"-i1", "", {"\tT0 <2> <-  0 - _i1   (midx: 4)"}, {}},
-      {"-r1", "", {"\tT0 <4> <-  0 - _r1   (midx: 7)"}, {}},
+      {"-r1", "", {"\tT0 <4> <-  0.000000E+000 - _r1   (midx: 7)"}, {}},
       {"b1 shl 4", "w1", {"\tT0 <2> <-  _b1 shl 4   (midx: 1)"}, {}},
       {"b1 shr 4", "w1", {"\tT0 <1> <-  _b1 shr 4   (midx: 0)"}, {}},
       {"(b1 + b2) div 3",
