@@ -125,12 +125,13 @@ int32_t TPicSimulator::Stop(int32_t result) {
 }
 
 int32_t TPicSimulator::Reset() {
-  ClearFamilyState();
   HardwareActive = false;
   FreshCommand = true;
   PC = 0;
   Ram.Clear();
   PreviousRam.Clear();
+  // After the images are cleared, so a family may give registers their power-on values.
+  ClearFamilyState();
   Step();
   SkipStartupJumps();
   if (CurrentRecord != nullptr && CurrentRecord->Flags != 256) {

@@ -1,0 +1,194 @@
+#include "ide/debugger/Pic16EnhSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/frontend/InstructionTables.h"
+#include "ide/debugger/tests/Pic16EnhSimulatorFixture.h"
+
+namespace vel {
+namespace {
+
+using testing::TEnhSession;
+using E = TPIC16_Enh_Simulator;
+
+TEST(Pic16EnhSimulator, ArithmeticSetsResultAndFlags) {
+  struct TCase {
+    const char* Code;  // runs with W and 0x20 preset, STATUS cleared (or C set by `Carry`)
+    int W, F;
+    bool Carry;
+    int32_t ResultAt;
+    int Result, C, DC, Z;
+  };
+  constexpr int32_t kW = E::kWreg;
+  const TCase cases[] = {
+      {"addwf 0x20,W", 0xF0, 0x20, false, kW, 0x10, 1, 0, 0},
+      {"addwf 0x20,F", 0x08, 0x08, false, 0x20, 0x10, 0, 1, 0},
+      {"addwfc 0x20,W", 0xFF, 0x00, true, kW, 0x00, 1, 1, 1},
+      {"subwf 0x20,F", 5, 5, false, 0x20, 0x00, 1, 1, 1},
+      {"subwf 0x20,W", 0x01, 0x10, false, kW, 0x0F, 1, 0, 0},
+      {"subwfb 0x20,W", 0x05, 0x05, false, kW, 0xFF, 0, 0, 0},
+      {"sublw 3", 5, 0, false, kW, 0xFE, 0, 0, 0},
+      {"lslf 0x20,F", 0, 0x80, false, 0x20, 0x00, 1, 0, 1},
+      {"lsrf 0x20,W", 0, 0x81, false, kW, 0x40, 1, 0, 0},
+      {"asrf 0x20,F", 0, 0x81, false, 0x20, 0xC0, 1, 0, 0},
+      {"rlf 0x20,F", 0, 0x80, true, 0x20, 0x01, 1, 0, 0},
+      {"incf 0x20,F", 0, 0xFF, false, 0x20, 0x00, 0, 0, 1},
+      {"comf 0x20,W", 0, 0xFF, false, kW, 0x00, 0, 0, 1},
+      {"clrw", 0x77, 0, false, kW, 0x00, 0, 0, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Code);
+    TEnhSession s;
+    s.Load(" movlw ." + std::to_string(c.F) + "\n movwf 0x20\n movlw ." + std::to_string(c.W) + "\n " +
+           c.Code + "\n nop\n");
+    s.Steps(3);
+    s.Sim->WriteRam(E::kStatus, c.Carry ? 1 : 0);
+    s.Sim->Step();
+    EXPECT_EQ(s.Sim->ReadRam(c.ResultAt), c.Result);
+    const uint8_t st = s.Sim->ReadRam(E::kStatus);
+    EXPECT_EQ(st & 1, c.C) << "C";
+    EXPECT_EQ((st >> 1) & 1, c.DC) << "DC";
+    EXPECT_EQ((st >> 2) & 1, c.Z) << "Z";
+  }
+}
+
+TEST(Pic16EnhSimulator, DelayLoopsArePassedInOneStep) {
+  struct TCase {
+    const char* Code;
+    bool ListingMode;
+    int64_t PC, Cycles;  // after the step at the DECFSZ
+  };
+  const TCase cases[] = {
+      {" movlw 0\n movwf R13\nd1 decfsz R13,F\n goto d1\n nop\n", false, 4, 767},
+      {" movlw 1\n movwf R12\n movlw 1\n movwf R13\nd1 decfsz R13,F\n goto d1\n decfsz R12,F\n goto d1\n "
+       "nop\n",
+       false, 8, 4},
+      {" movlw 1\n movlb 0\n movwf R13\nd1 decfsz R13,F\n goto d1\n nop\n", false, 5, 2},
+      {" nop\n nop\nd1 decfsz R13,F\n goto d1\n nop\n", false, 3, 1},
+      {" movlw 0\n movwf R13\nd1 decfsz R13,F\n goto d1\n nop\n", true, 3, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Code);
+    TEnhSession s;
+    s.AddVariable("R13", 0x7D);
+    s.AddVariable("R12", 0x7C);
+    s.Load("R13 equ 0x7D\nR12 equ 0x7C\n" + std::string(c.Code));
+    const int loads = static_cast<int>(s.Program.Lines.size()) -
+                      (std::string(c.Code).find("R12") != std::string::npos ? 5 : 3);
+    s.Steps(loads);
+    s.Sim->DisassemblyMode = c.ListingMode;
+    const int64_t cycles = s.Sim->CycleTotal;
+    s.Sim->Step();
+    EXPECT_EQ(s.Sim->PC, c.PC);
+    EXPECT_EQ(s.Sim->CycleTotal - cycles, c.Cycles);
+  }
+}
+
+TEST(Pic16EnhSimulator, FullStackEmptiesOnTheNextCall) {
+  std::string body;
+  for (int i = 0; i < 17; ++i) body += " call $+1\n";
+  TEnhSession s;
+  s.Load(body + " return\n");
+  s.Steps(16);
+  EXPECT_EQ(s.Sim->ReadRam(E::kStkptr), 15);
+  EXPECT_EQ(s.Sim->ReadRam(E::kTosL), 16);
+  s.Sim->Step();
+  EXPECT_EQ(s.Sim->ReadRam(E::kStkptr), E::kStackEmpty);
+  EXPECT_EQ(s.Sim->PC, 17) << "the call still jumps";
+  s.Sim->Step();
+  EXPECT_EQ(s.Sim->PC, 0) << "RETURN on the empty stack";
+}
+
+TEST(Pic16EnhSimulator, IndirectAccessReachesLinearAndProgramMemory) {
+  TEnhSession s;
+  s.Load(
+      " movlw 0x20\n movwf FSR0H\n movlw 0xFF\n movwf FSR0L\n moviw ++FSR0\n"
+      " movlw 0x20\n movwf FSR1H\n clrf FSR1L\n addfsr FSR1,-1\n"
+      " movlw 0x80\n movwf FSR0H\n movlw 5\n movwf FSR0L\n movf INDF0,W\n"
+      " clrf FSR1H\n clrf FSR1L\n movwf INDF1\n movf INDF1,W\n"
+      " movlw 0x20\n movwf FSR0H\n clrf FSR0L\n movlw 0x42\n movwi 3[FSR0]\n");
+  s.Sim->WriteRam(0x1B0, 0x99);  // linear 0x2100 is bank 3, offset 0x30
+  s.Steps(5);
+  EXPECT_EQ(s.Sim->GetW(), 0x99);
+  EXPECT_EQ(s.Sim->ReadRam(E::kFsr0L), 0x00);
+  EXPECT_EQ(s.Sim->ReadRam(E::kFsr0H), 0x21);
+  s.Steps(4);
+  EXPECT_EQ(s.Sim->ReadRam(E::kFsr1H) * 256 + s.Sim->ReadRam(E::kFsr1L), 0x1FFF);
+  EXPECT_EQ(s.Sim->ReadRam(0x186), 0xFF) << "the FSR1L copies of the other banks follow";
+  s.Steps(5);
+  EXPECT_EQ(s.Sim->GetW(), 0x20) << "low byte of the word at 5, MOVLW 0x20";
+  s.Steps(4);
+  EXPECT_TRUE(s.Errors.empty());
+  EXPECT_EQ(s.Sim->GetW(), 0) << "a pointer at INDF0 reads 0";
+  s.Steps(5);
+  EXPECT_EQ(s.Sim->ReadRam(0x23), 0x42) << "3[FSR0] with FSR0 = 0x2000";
+}
+
+TEST(Pic16EnhSimulator, CoreRegisterWritesReachEveryBank) {
+  TEnhSession s;
+  s.Load(" movlb 5\n movlw 0x01\n movwf STATUS\n movwf 0x70\n");
+  s.Steps(4);
+  for (int32_t bank : {0, 5, 17, 31}) {
+    EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 3), 0x01) << bank;
+    EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 8), 5) << bank;
+    EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 0x70), 0x01) << bank;
+  }
+}
+
+TEST(Pic16EnhSimulator, TrisOfAMissingPortStopsTheRun) {
+  TEnhSession s;
+  s.Load(" movlw 0x0F\n tris 6\n nop\n nop\n");
+  // TRIS 4 shares its word with CLRWDT: no assembler writes it, a damaged record may hold it.
+  std::vector<TDebugCodeStruct> records = s.Program.Records;
+  records[2].Bytes = {0x64, 0x00, 0, 0};
+  records[2].Opcode = Opc(TP16EnhOp::TRIS);
+  s.Sim->LoadDebugModel(testing::MakeDebugFile(records), {"prog.asm"});
+  EXPECT_EQ(s.Sim->Run(), 0);
+  EXPECT_EQ(s.Errors, std::vector<std::string>{"Simulator Error: 14"});
+  EXPECT_EQ(s.Sim->PC, 3);
+  EXPECT_EQ(s.Sim->ReadRam(E::kTrisA + 1), 0x0F);
+}
+
+TEST(Pic16EnhSimulator, KindWithoutHandlerStopsTheRun) {
+  TEnhSession s;
+  s.Load(" nop\n nop\n");
+  TDebugCodeStruct bad = *s.Sim->AddressMap[2];
+  bad.Opcode = 200;
+  s.Sim->LoadDebugModel(testing::MakeDebugFile({*s.Sim->AddressMap[0], bad}), {"prog.asm"});
+  s.Sim->Running = true;
+  EXPECT_EQ(s.Sim->Run(), 0);
+  ASSERT_EQ(s.Errors.size(), 1u);
+  EXPECT_FALSE(s.Sim->Running);
+}
+
+TEST(Pic16EnhSimulator, ProgramMemoryGivesBothBytesOfAWord) {
+  TEnhSession s;
+  s.Load(" retlw 0x5A\n org 3\n nop\n");
+  EXPECT_EQ(s.Sim->ReadProgramByte(0), 0x5A);
+  EXPECT_EQ(s.Sim->ReadProgramByte(1), 0x34);
+  EXPECT_EQ(s.Sim->ReadProgramByte(2), 0xFF);
+  EXPECT_EQ(s.Sim->ReadProgramByte(3), 0x3F);
+  EXPECT_EQ(s.Sim->ReadProgramByte(0x1000), 0xFF);
+}
+
+TEST(Pic16EnhSimulator, RetfieRestoresTheShadows) {
+  TEnhSession s;
+  s.Load(" call isr\n nop\nisr movlw 0x33\n retfie\n");
+  s.Sim->WriteRam(E::kStatusShad + 1, 0x77);  // WREG_SHAD
+  s.Sim->WriteRam(E::kStatusShad + 3, 0x00);  // PCLATH_SHAD
+  s.Steps(3);
+  EXPECT_EQ(s.Sim->PC, 1);
+  EXPECT_EQ(s.Sim->GetW(), 0x77);
+}
+
+TEST(Pic16EnhSimulator, ResetPassesTheStartupJumpsAndEmptiesTheStack) {
+  TEnhSession s;
+  s.Load(" movlp 0\n goto start\n org 0x10\nstart nop\n nop\n");
+  s.Sim->Reset();
+  EXPECT_EQ(s.Sim->PC, 0x10);
+  EXPECT_EQ(s.Sim->CycleTotal, 0);
+  EXPECT_EQ(s.Sim->GetStackDepth(), -1);
+}
+
+}  // namespace
+}  // namespace vel
