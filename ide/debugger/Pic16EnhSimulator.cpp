@@ -45,6 +45,7 @@ void TPIC16_Enh_Simulator::SetFsr(int n, int32_t value) {
 
 uint8_t TPIC16_Enh_Simulator::ReadIndirect(int32_t pointer) {
   if (pointer >= kProgramWindow) {
+    FProgramRead = true;
     const int64_t i = int64_t{pointer & 0x7FFF} * 2;
     const TDebugCodeStruct* r =
         i < static_cast<int64_t>(AddressMap.size()) ? AddressMap[static_cast<std::size_t>(i)] : nullptr;
@@ -96,6 +97,7 @@ void TPIC16_Enh_Simulator::WriteRam(int32_t address, uint8_t value) {
     return;
   }
   if (address == kPcl) FPclWritten = true;
+  if ((address & 0x7F) == kPclath && address < kDataSize) value &= 0x7F;  // bit 7 is not implemented
   TAbstractDebuger::WriteRam(address, value);
   if (address >= 0 && address < kDataSize)
     if (const uint32_t banks = FMirrors[static_cast<std::size_t>(address)]; banks != 0)
@@ -198,16 +200,20 @@ void TPIC16_Enh_Simulator::ReloadPCFromPCL() {
 int32_t TPIC16_Enh_Simulator::ExecuteRecord(const TDebugCodeStruct& record) {
   if (record.Opcode >= FHandlers.size())
     throw ESimulatorError("no handler for instruction kind " + std::to_string(record.Opcode));
+  FProgramRead = false;
   return (this->*FHandlers[record.Opcode])(record);
 }
 
-// A write of PCL loads PC from PCLATH:PCL; like every change of PC it takes a second cycle.
+// A write of PCL loads PC from PCLATH:PCL; like every change of PC it takes a second cycle, and
+// so does a read of program memory through an FSR.
 void TPIC16_Enh_Simulator::AfterInstruction() {
-  if (!FPclWritten) return;
+  if (FPclWritten) ReloadPCFromPCL();
+  if (!FPclWritten && !FProgramRead) return;
   FPclWritten = false;
-  ReloadPCFromPCL();
+  FProgramRead = false;
+  const int64_t cycles = LastCycles + 1;
   AddCycles(1);
-  LastCycles = 2;
+  LastCycles = cycles;
 }
 
 void TPIC16_Enh_Simulator::ClearFamilyState() {

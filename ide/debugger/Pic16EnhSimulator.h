@@ -155,6 +155,7 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   // Per data address below 0x1000: the banks its value is mirrored into.
   std::vector<uint32_t> FMirrors;
   bool FPclWritten = false;
+  bool FProgramRead = false;  // the instruction read program memory through an FSR: one more cycle
 };
 
 }  // namespace vel

@@ -117,6 +117,7 @@ TEST(Pic16EnhSimulator, IndirectAccessReachesLinearAndProgramMemory) {
   EXPECT_EQ(s.Sim->ReadRam(0x186), 0xFF) << "the FSR1L copies of the other banks follow";
   s.Steps(5);
   EXPECT_EQ(s.Sim->GetW(), 0x20) << "low byte of the word at 5, MOVLW 0x20";
+  EXPECT_EQ(s.Sim->LastCycles, 2) << "a program memory read takes a second cycle";
   s.Steps(4);
   EXPECT_TRUE(s.Errors.empty());
   EXPECT_EQ(s.Sim->GetW(), 0) << "a pointer at INDF0 reads 0";
@@ -126,8 +127,9 @@ TEST(Pic16EnhSimulator, IndirectAccessReachesLinearAndProgramMemory) {
 
 TEST(Pic16EnhSimulator, CoreRegisterWritesReachEveryBank) {
   TEnhSession s;
-  s.Load(" movlb 5\n movlw 0x01\n movwf STATUS\n movwf 0x70\n");
-  s.Steps(4);
+  s.Load(" movlb 5\n movlw 0x01\n movwf STATUS\n movwf 0x70\n movlw 0x81\n movwf PCLATH\n");
+  s.Steps(6);
+  EXPECT_EQ(s.Sim->ReadRam(0x0A), 0x01) << "PCLATH has seven bits";
   for (int32_t bank : {0, 5, 17, 31}) {
     EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 3), 0x01) << bank;
     EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 8), 5) << bank;
