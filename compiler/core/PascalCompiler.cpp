@@ -237,6 +237,7 @@ void TPascalCompiler::AddDefine(std::string_view name) {
 void TPascalCompiler::Reset() {
   FinalizeState();
   InitializeState();
+  RegisterBuiltins();
 }
 
 void TPascalCompiler::LoadSource(std::string_view text, bool flag) {

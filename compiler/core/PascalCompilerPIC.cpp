@@ -26,7 +26,10 @@ constexpr int32_t LinearMemoryThreshold = 80;
 
 }  // namespace
 
-TPascalCompilerPIC::TPascalCompilerPIC() = default;
+// The base's state initialiser cannot reach this class's built-ins while it is constructed.
+TPascalCompilerPIC::TPascalCompilerPIC() {
+  RegisterBuiltins();
+}
 
 TPascalCompilerPIC::~TPascalCompilerPIC() = default;
 

@@ -105,6 +105,7 @@ class TCompileRun {
     Project.Clock = clock;
     Mcu = CreateFamilyMcuInfo(device);
     Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
+    Compiler.Reset();
     Compiler.SetMcuInfo(Mcu.get());
     Compiler.SetProjectInfo(&Project);
     Compiler.SetMcuName(device);
