@@ -21,7 +21,9 @@ int IndirectFsr(int32_t r) {
 }  // namespace
 
 TPic18Simulator::TPic18Simulator(const TMcuInfoPIC18* mcu) : TPicSimulator(mcu), FMcu18(mcu) {
-  if (mcu != nullptr) AccessSplit = mcu->GetAccessBankHighStart() & 0xFF;
+  // A description without an access bank keeps the usual split.
+  if (mcu != nullptr && mcu->GetAccessBankHighStart() != 0)
+    AccessSplit = mcu->GetAccessBankHighStart() & 0xFF;
 }
 
 int32_t TPic18Simulator::CoreRegister(int32_t address) const {

@@ -264,6 +264,20 @@ TEST(Pic18Simulator, ReadProgramByteFindsBytesInsideInstructions) {
   EXPECT_EQ(s.Sim->ReadProgramByte(0x100), -1);
 }
 
+TEST(Pic18Simulator, StepOverAndStepOutFollowTheStackPointer) {
+  TPic18Session s;
+  s.Load(" rcall sub\n nop\n bra $\nsub nop\n rcall sub2\n return\nsub2 nop\n return\n");
+  s.Sim->Step();  // into sub
+  EXPECT_EQ(s.Sim->StepOver(), 0);
+  EXPECT_EQ(s.Sim->PC, 8);
+  EXPECT_EQ(s.Sim->StepOver(), 0);
+  EXPECT_EQ(s.Sim->PC, 10) << "over the nested call";
+  EXPECT_EQ(s.Sim->GetCallDepth(), 1);
+  EXPECT_EQ(s.Sim->StepOut(), 0);
+  EXPECT_EQ(s.Sim->PC, 2);
+  EXPECT_EQ(s.Sim->GetCallDepth(), 0);
+}
+
 TEST(Pic18Simulator, ResetPassesTheStartupGotoAndCountsFromThere) {
   TPic18Session s;
   std::vector<TDebugCodeStruct> records = {

@@ -183,6 +183,20 @@ TEST(Pic16EnhSimulator, RetfieRestoresTheShadows) {
   EXPECT_EQ(s.Sim->GetW(), 0x77);
 }
 
+TEST(Pic16EnhSimulator, StepOverAndStepOutFollowTheStackPointer) {
+  TEnhSession s;
+  s.Load(" call sub\n nop\n bra $\nsub nop\n call sub2\n return\nsub2 nop\n return\n");
+  s.Sim->Step();  // into sub
+  EXPECT_EQ(s.Sim->GetCallDepth(), 0);
+  EXPECT_EQ(s.Sim->StepOver(), 0);
+  EXPECT_EQ(s.Sim->PC, 4);
+  EXPECT_EQ(s.Sim->StepOver(), 0);
+  EXPECT_EQ(s.Sim->PC, 5) << "over the nested call";
+  EXPECT_EQ(s.Sim->StepOut(), 0);
+  EXPECT_EQ(s.Sim->PC, 1);
+  EXPECT_EQ(s.Sim->GetCallDepth(), -1);
+}
+
 TEST(Pic16EnhSimulator, ResetPassesTheStartupJumpsAndEmptiesTheStack) {
   TEnhSession s;
   s.Load(" movlp 0\n goto start\n org 0x10\nstart nop\n nop\n");
