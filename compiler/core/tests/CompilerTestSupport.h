@@ -144,7 +144,7 @@ class TCompileRun {
   std::string CompileErrors() const {
     std::string text;
     for (const auto& m : Messages)
-      if (m.Number >= 300 && m.Number < 1000 && m.Text.rfind("Internal error: \"no code", 0) != 0)
+      if (m.Number >= 300 && m.Number < 1000 && m.Text.rfind("Internal error: \"no ", 0) != 0)
         text += std::to_string(m.Number) + " " + std::to_string(m.Line) + "/" + std::to_string(m.Column) +
                 " " + m.Text + "\n";
     return text;

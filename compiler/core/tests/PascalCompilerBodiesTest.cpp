@@ -167,6 +167,35 @@ TEST(PascalCompilerBodies, CompileDelayCountsCyclesIntoLoopsAndNops) {
   }
 }
 
+TEST(PascalCompilerBodies, DelayBuiltinsEmitTheLoopLines) {
+  struct TCase {
+    const char* Device;
+    const char* Statement;
+    std::vector<std::string> Lines;
+  };
+  const TCase cases[] = {
+      {"P16F877A", "Delay_us(10)", {"MOVLW\t6", "MOVWF\tR13", "DECFSZ R13, F", "GOTO L__main1", "NOP"}},
+      {"P18F4520", "Delay_us(10)", {"MOVLW\t6", "MOVWF\tR13", "DECFSZ R13, F", "BRA  L__main1", "NOP"}},
+      {"P16F877A",
+       "Delay_ms(1)",
+       {"MOVLW\t3", "MOVWF\tR12", "MOVLW\t151", "MOVWF\tR13", "DECFSZ R13, F", "GOTO L__main1",
+        "DECFSZ R12, F", "GOTO L__main1", "NOP", "NOP"}},
+      {"P16F877A", "Delay_us(0)", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Device) + " " + c.Statement);
+    TCompileRun<> run(c.Device, 8);
+    run.Compile(std::string("program prog;\nbegin\n  ") + c.Statement + ";\nend.\n");
+    EXPECT_EQ(run.CompileErrors(), "");
+    std::vector<std::string> lines;
+    for (const auto& request : run.Compiler.AsmRequests) {
+      lines.push_back(request.Text);
+      EXPECT_EQ(request.Line, 3);
+    }
+    EXPECT_EQ(lines, c.Lines);
+  }
+}
+
 TEST(PascalCompilerBodies, CompileDelayLongerThanOneLoopIsSplit) {
   TCompileRun<TDelayRecorder> run("P16F877A", 4);
   run.Compiler.DelayMicroseconds(12918587911.0L + 100);

@@ -83,6 +83,25 @@ TEST(PascalCompilerRoutines, InterruptHandlersByName) {
   }
 }
 
+TEST(PascalCompilerRoutines, InterruptHandlerAtTheWrongVector) {
+  TCompileRun<> run("P18F4520");
+  run.Compile("program prog;\nprocedure interrupt; iv 24;\nbegin\nend;\nbegin\nend.\n");
+  ASSERT_GE(run.Messages.size(), 3u) << run.Report();
+  EXPECT_EQ(run.Messages[1].Number, 1021);
+  EXPECT_EQ(run.Messages[1].Text, "Hint: interrupt handler (interrupt at 0x0018)");
+  EXPECT_EQ(run.Messages[2].Number, 373);
+  EXPECT_EQ(run.Messages[2].Text, "invalid interrupt address: 0x0018");
+}
+
+TEST(PascalCompilerRoutines, OrgAtAVectorMakesAnInterruptHandler) {
+  TCompileRun<> run("P16F877A");
+  run.Compile("program prog;\nprocedure Handler; org 4;\nbegin\nend;\nbegin\nend.\n");
+  EXPECT_EQ(run.CompileErrors(), "");
+  const auto* hint = run.Find(1021);
+  ASSERT_NE(hint, nullptr) << run.Report();
+  EXPECT_EQ(hint->Text, "Hint: interrupt handler (Handler at 0x0004)");
+}
+
 TEST(PascalCompilerRoutines, InterruptLowIsNoHandlerOnPic16) {
   TCompileRun<TStatementCompiler> run("P16F877A");
   run.Compile("program prog;\nprocedure interrupt_low;\nbegin\nend;\nbegin\nend.\n");

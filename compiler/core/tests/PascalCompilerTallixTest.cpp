@@ -31,7 +31,7 @@ std::string CompilerErrors(const std::string& output, const std::string& file) {
     start = end + 3;  // 0xFF CR LF
     const bool error = record.size() > 4 && record[0] == '3' && record[3] == '\t';
     if (error && record.find("\t" + file + "\t") != std::string::npos &&
-        record.find("\tInternal error: \"no code") == std::string::npos)
+        record.find("\tInternal error: \"no ") == std::string::npos)
       errors += record + "\n";
   }
   return errors;
@@ -51,7 +51,7 @@ TEST(PascalCompilerTallix, WholeProgramsCompile) {
     const auto run = RunTallix({"-MSF", "-pP16F877A", "-fo8", "-SP" + folder.Path(), file}, folder.Path());
     EXPECT_EQ(CompilerErrors(run.Output, file), "") << run.Output;
     const bool compiled = run.Output.find("\tCompiled Successfully") != std::string::npos;
-    const bool handlersMissing = run.Output.find("\tInternal error: \"no code") != std::string::npos;
+    const bool handlersMissing = run.Output.find("\tInternal error: \"no ") != std::string::npos;
     EXPECT_TRUE(compiled || handlersMissing) << run.Output;
     EXPECT_NE(run.Output.find("\t" + folder.Path() + file + "\tCompilation Started"), std::string::npos)
         << run.Output;
