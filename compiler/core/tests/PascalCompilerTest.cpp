@@ -168,6 +168,26 @@ TEST_F(TPipeline, RoutineChecksOfTheClosingStep) {
   }
 }
 
+TEST(TUsedUnitFiles, SearchPathsComeBeforeTheWorkingFolder) {
+  TTempFolder folder;
+  std::filesystem::create_directories(folder / "lib");
+  std::filesystem::create_directories(folder / "work");
+  for (const std::string path : {"lib/Both.vrsc", "work/Both.vrsc", "work/Local.vrsc"})
+    TStringList().SaveToFile(folder / path);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder / "work");
+  TStringList paths;
+  paths.Add(folder / "lib/");
+  std::string both = "Both", local = "Local", missing = "Missing";
+  EXPECT_TRUE(FindInSearchPaths(both, ".vrsc", paths));
+  EXPECT_TRUE(FindInSearchPaths(local, ".vrsc", paths));
+  EXPECT_FALSE(FindInSearchPaths(missing, ".vrsc", paths));
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(both, folder / "lib/Both.vrsc");
+  EXPECT_EQ(local, "Local.vrsc");
+  EXPECT_EQ(missing, "Missing");
+}
+
 TEST(TFamilyChoice, DeviceNameChoosesMachineAndGenerator) {
   TProjectInfo project;
   TTestCompiler compiler;
