@@ -400,11 +400,8 @@ void TPascalCompiler::CreateMainRoutine(bool isUnit) {
   } else {
     routine = NewRoutineSymbol("main", "_main");
     routine->IsPublic = true;
-    const bool quiet = FQuietLookup;
-    FQuietLookup = true;
-    TSymbol* fillZeros = TryFindGlobalSymbol("__FillZeros");
-    FQuietLookup = quiet;
-    if (fillZeros) routine->AddReferencedItem(fillZeros);
+    // Found in a library, it is also entered in the external references that main's call needs.
+    if (TSymbol* fillZeros = TryFindGlobalSymbol("__FillZeros")) routine->AddReferencedItem(fillZeros);
   }
   AddRoutine(routine);
   FModuleRoutine = routine;
