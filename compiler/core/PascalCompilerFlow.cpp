@@ -127,22 +127,22 @@ int32_t TPascalCompiler::ParseRepeatStatement() {
   const int32_t exitLabel = FCodeGen->NewLabel();
   const int32_t doneLabel = FCodeGen->NewLabel();
   int32_t conditionLabel = FCodeGen->NewLabel();
-  int32_t result = 0;
   FMir->EmitLabel(startLabel);
   PushLoopLabels(exitLabel, continueLabel);
-  try {
+  auto compile = [&]() -> int32_t {
     const int32_t bodyStart = FMir->Count();
     ParseStatementList(NoLabel, NoLabel);
     const bool emptyBody = FMir->Count() == bodyStart;
     if (FParser->Tokens(1).LowerText == "repeat") {
       NextToken();
     } else {
-      if (Expect(";")) throw std::exception();
+      if (Expect(";")) return 1;
       NextToken();
     }
-    if (Expect("until")) throw std::exception();
+    if (Expect("until")) return 1;
     FMir->EmitLabel(continueLabel);
     TSymbol* value = ParseCondition(&startLabel, &conditionLabel);
+    int32_t result = 0;
     if (value) {
       FMir->EmitCompareJump(value, nullptr, TMirOperator::_moCopy, doneLabel);
       if (emptyBody)
@@ -155,6 +155,11 @@ int32_t TPascalCompiler::ParseRepeatStatement() {
     }
     FMir->EmitLabel(doneLabel);
     FMir->EmitLabel(exitLabel);
+    return result;
+  };
+  int32_t result = 1;
+  try {
+    result = compile();
   } catch (const std::exception&) {
     result = 1;
   }

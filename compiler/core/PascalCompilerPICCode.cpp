@@ -9,11 +9,6 @@ TSymbol* TPascalCompilerPIC::ParseIndirectCall(TSymbol* /*routineVariable*/) {
   return nullptr;
 }
 
-int32_t TPascalCompilerPIC::EmitArgumentPassing(const TSymbolList& /*params*/) {
-  NotBuiltYet("EmitArgumentPassing");
-  return 0;
-}
-
 int32_t TPascalCompilerPIC::EmitAsmInstruction(std::string_view /*text*/, int32_t /*recordKind*/,
                                                int32_t /*line*/, bool /*keep*/) {
   NotBuiltYet("EmitAsmInstruction");

@@ -1,5 +1,8 @@
-// The PIC layer's goto statement and delay loops.
+// The PIC layer's argument passing, goto statement and delay loops.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compiler/core/MirMachine.h"
 #include "compiler/core/PascalCompilerPIC.h"
@@ -17,6 +20,50 @@ namespace {
 constexpr int32_t GotoIndex[3] = {26, 38, 48};
 
 }  // namespace
+
+int32_t TPascalCompilerPIC::EmitArgumentPassing(const TSymbolList& params) {
+  const int32_t start = FMir->Count();
+  int32_t read = 0;
+  bool callSeen = false;
+  std::vector<std::pair<TSymbol*, TSymbol*>> deferred;  // formal, actual
+  // The instructions from `from` on run before those of the arguments passed so far.
+  auto moveToStart = [&](int32_t from) {
+    std::rotate(FMir->Items.begin() + start, FMir->Items.begin() + from, FMir->Items.end());
+  };
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (i > 0) {
+      NextToken();
+      Expect(",");
+    }
+    TSymbol* param = params[i];
+    PushExpressionContext(param);
+    const int32_t from = FMir->Count();
+    TSymbol* value = ParseRelation(param);
+    if (!value) {
+      ++ErrorCount;
+      PopExpressionContext();
+      return read;
+    }
+    ++read;
+    if (FCallSeen) {
+      if (!callSeen) {
+        AssignValue(param, value);
+      } else {
+        if (value->IsSimpleType() || value->TypeKind == TSymbolTypeKind::_tkPointer)
+          value = LoadThroughPointer(value);
+        deferred.emplace_back(param, value);
+      }
+      callSeen = true;
+      moveToStart(from);
+      FCallSeen = false;
+    } else {
+      AssignValue(param, value);
+    }
+    PopExpressionContext();
+  }
+  for (const auto& [param, value] : deferred) AssignValue(param, value);
+  return read;
+}
 
 int32_t TPascalCompilerPIC::ParseGotoStatement() {
   NextToken();

@@ -38,7 +38,7 @@ std::string CompilerErrors(const std::string& output, const std::string& file) {
 }
 
 TEST(PascalCompilerTallix, WholeProgramsCompile) {
-  const char* programs[] = {"routines", "loops", "cases", "nested"};
+  const char* programs[] = {"routines", "loops", "cases", "nested", "params"};
   for (const char* name : programs) {
     SCOPED_TRACE(name);
     TScratchFolder folder;
