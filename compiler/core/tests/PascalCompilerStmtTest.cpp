@@ -135,6 +135,35 @@ TEST(PascalCompilerStmt, ForwardAndInterfaceRoutinesAreImplementedLater) {
   }
 }
 
+TEST(PascalCompilerStmt, WithFieldsAndVariableBits) {
+  TCompileRun<> run;
+  run.Compile(
+      "program p;\ntype R = record x, y: byte; end;\nvar v: R;\n    b, n: byte;\n    c: char;\nbegin\n"
+      "  with v do y := 2;\n  b.n := 1;\n  b.n := c;\nend.\n");
+  EXPECT_EQ(run.CompileErrors(), "");
+  const std::vector<std::string> expected = {
+      "\t_v+1 <1> <- 2   (midx: 0)",
+      // A constant value sets the bit.
+      "\tT1 <1> <-  1 shl _n   (midx: 0)", "\tT2 <1> <-  _b | T1   (midx: 0)", "\t_b <1> <- T2   (midx: 0)",
+      // A variable value tests its low bit.
+      "\tT4 <1> <-  1 shl _n   (midx: 0)", "\tT5 <1> <- _b   (midx: 0)", "\tT6 <1> <-  _c & 1   (midx: 0)",
+      "\tif (!T6) then goto 3   (midx: 0)", "\tT7 <1> <-  T5 | T4   (midx: 0)", "\t_b <1> <- T7   (midx: 0)",
+      "\tgoto\t4   (midx: 0)", "3:   (midx: 0)", "\tT8 <1> <- ~T4   (midx: 0)",
+      "\tT9 <1> <-  T5 & T8   (midx: 0)", "\t_b <1> <- T9   (midx: 0)", "4:   (midx: 0)"};
+  EXPECT_EQ(MainBody(run), expected);
+}
+
+TEST(PascalCompilerStmt, ByteParameterByReferenceTakesACharQuietly) {
+  TCompileRun<> run;
+  run.Compile(
+      "program p;\nvar c: char;\n    w: word;\nprocedure P(var x: byte);\nbegin\n  x := 1;\nend;\nbegin\n"
+      "  P(c);\n  P(w);\nend.\n");
+  std::vector<int32_t> lines;
+  for (const auto& m : run.Messages)
+    if (m.Number == 1018) lines.push_back(m.Line);
+  EXPECT_EQ(lines, std::vector<int32_t>{10}) << run.Report();
+}
+
 TEST(PascalCompilerStmt, RealAssignedToAWordIsConverted) {
   TCompileRun<> run;
   run.Compile("program p;\nvar w: word;\n    r: real;\nbegin\n  w := r;\nend.\n");
