@@ -660,7 +660,6 @@ class TPascalCompiler {
   // Operands and designators.
   int32_t FConcatCounter = 0;  // concatenation temporaries made so far
   int32_t FConcatOffset = 0;   // where the next one starts in the routine's area; reset per statement
-  bool FCastFlag = false;      // an explicit type cast is being stored
 
   // Built-in routines: entry i of the names belongs to entry i of the handlers.
   TStringList FBuiltinNames;

@@ -115,10 +115,7 @@ TSymbol* TPascalCompiler::ParseTypeCast() {
   NextToken();
   TSymbol* result = nullptr;
   if (!Expect(")") && value) {
-    const bool castFlag = FCastFlag;
-    FCastFlag = true;
     result = TypeCastTo(cast, value);
-    FCastFlag = castFlag;
     result->Assignable = false;
   }
   PopExpressionContext();

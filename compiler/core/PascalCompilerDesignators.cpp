@@ -326,6 +326,7 @@ TSymbol* TPascalCompiler::ElementAddress(TSymbol* array, TSymbol* index) {
   FComplexValue = array->ComplexValueHolder;
   TSymbol* address = MakeAddressOf(array, nullptr, false);
   FComplexValue = complex;
+  if (!address) return nullptr;
   PushExpressionContext(nullptr);
   TSymbol* sum = nullptr;
   CompileAdd(sum, address, index);
@@ -441,7 +442,9 @@ TSymbol* TPascalCompiler::FieldThroughPointer(TSymbol* record, TSymbol* member, 
   pointer->IsPointer = true;
   pointer->TypeLink = named;
   pointer->Size = FMir->PointerSizeOf(record);
-  FMir->EmitCopy(pointer, MakeAddressOf(record, nullptr, false));
+  TSymbol* address = MakeAddressOf(record, nullptr, false);
+  if (!address) return nullptr;
+  FMir->EmitCopy(pointer, address);
   if (offset > 0) {
     TSymbol* moved = NewTempSymbol();
     moved->Assign(*pointer);

@@ -394,7 +394,9 @@ int32_t TPascalCompiler::ArithmeticResultType(int32_t code, TSymbol*& dest, TSym
   if (leftPointer != rightPointer) ScalePointerIndex(leftPointer ? right : left, pointer);
   if (leftPointer && rightPointer) {
     const K kind = UnsignedTypeForSize(TypeOf(left)->Size);
-    dest->CopyTypeFrom(*NewKindSymbol(kind, SizeOfSymbol(left, kind)));
+    TSymbol* difference = NewKindSymbol(kind, 0);
+    difference->Size = SizeOfSymbol(difference, kind);
+    dest->CopyTypeFrom(*difference);
   } else if (pointer) {
     dest->CopyTypeFrom(*TypeOf(pointer));
   } else {

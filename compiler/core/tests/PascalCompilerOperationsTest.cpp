@@ -99,5 +99,46 @@ TEST(PascalCompilerOperations, RealQuotientIntoARealDestination) {
   EXPECT_NE(p.Body[0].find("3.5"), std::string::npos) << p.Body[0];
 }
 
+// Designators and casts in assignments: the first error, or the text of the assigned instruction.
+TEST(PascalCompilerOperations, DesignatorsAndCasts) {
+  struct TCase {
+    std::string Body;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"x := r.b;", "_x <1> <- _r+1 "},
+      {"x := k.1;", "_x <1> <- 0 "},
+      {"x := k.0;", "_x <1> <- 1 "},
+      {"x := s[1];", "_x <1> <- 98 "},
+      {"x := byte(w);", "_x <1> <- _w "},
+      {"x := integer(3.7);", "_x <1> <- 3 "},
+      {"x := bit(x);", "378 Illegal typecast: bit"},
+      {"f := p = 5;", "373 Pointers can be compared to compatible pointers or zero value"},
+      {"f := p = x;", "304 Syntax error: Expected \"Compile time know constant\" but \"x\" found"},
+      {"x := r.c;", "303 Identifier \"c\" was not declared"},
+      {"x := w.16;", "305 Argument is out of range \"16\""},
+      {"x := arr[10];", "305 Argument is out of range \"10\""},
+      {"x := x.(x + 1);", "_x <1> <- T"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    testing::TCompileRun<TOperationsCompiler> run;
+    run.Compile(
+        "program p;\ntype TR = record a: byte; b: word; end;\nconst k = 5; s: array[0..2] of char = 'ab';\n"
+        "var arr: array[1..9] of word; w: word; x: byte; f: boolean; p: ^word; r: TR;\nbegin\n" +
+        c.Body + "\nend.");
+    std::string found;
+    for (const auto& m : run.Messages)
+      if (m.Number >= 300 && m.Number < 1000 && m.Text.rfind("Internal error", 0) != 0) {
+        found = std::to_string(m.Number) + " " + m.Text;
+        break;
+      }
+    if (found.empty())
+      for (const std::string& line : run.Listing())
+        if (line.find("_x <1> <-") != std::string::npos) found = line;
+    EXPECT_NE(found.find(c.Expected), std::string::npos) << found;
+  }
+}
+
 }  // namespace
 }  // namespace vel
