@@ -37,6 +37,7 @@ class TRecordingCompiler : public TPascalCompilerPIC {
     return ErrorCount;
   }
   TMIRmachine& Mir() { return *FMir; }
+  TSymbol* ModuleRoutine() const { return FModuleRoutine; }
   void DelayMicroseconds(long double microseconds) { CompileDelay(microseconds); }
   static void Split(std::string_view line, std::string& mnemonic, std::vector<std::string>& operands,
                     int32_t n) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "compiler/core/tests/CompilerTestSupport.h"
 
 namespace vel {
@@ -31,6 +33,27 @@ TEST(PascalCompilerBodies, ExitInAProcedureJumpsToItsEnd) {
   ASSERT_GE(listing.size(), 3u);
   EXPECT_EQ(listing[1], "\tgoto\t0   (midx: 0)");
   EXPECT_EQ(listing[2], "0:   (midx: 0)");
+}
+
+TEST(PascalCompilerBodies, OrgAfterTheMainBeginPlacesTheProgram) {
+  TCompileRun<> run;
+  run.Compile("program prog;\nbegin\n  org 256;\nend.\n");
+  EXPECT_EQ(run.CompileErrors(), "");
+  EXPECT_EQ(run.Compiler.ModuleRoutine()->Address, 256);
+}
+
+TEST(PascalCompilerBodies, RecordResultIsReachedThroughTheCallersArea) {
+  TCompileRun<> run;
+  run.Compile(
+      "program prog;\ntype R = record x, y: byte; end;\nfunction F: R;\nbegin\n  Result.x := 1;\nend;\n"
+      "begin\nend.\n");
+  const std::vector<std::string> listing = run.Listing();
+  ASSERT_GE(listing.size(), 2u);
+  EXPECT_EQ(listing[1], "\tF_local_result <1> <- R0   (midx: 0)");
+  // The result lives in the caller's area: no copy into a return value.
+  EXPECT_NE(std::find(listing.begin(), listing.end(), "\treturn   (midx: 0)"), listing.end());
+  for (const std::string& line : listing) EXPECT_EQ(line.find("_return_val"), std::string::npos) << line;
+  EXPECT_EQ(run.Find(348), nullptr);
 }
 
 TEST(PascalCompilerBodies, LabelsAndGotos) {
