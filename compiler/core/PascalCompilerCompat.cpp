@@ -103,7 +103,7 @@ bool TPascalCompiler::CheckPointerCompatibility(TSymbol* source, TSymbol* dest, 
 bool TPascalCompiler::CheckArrayCompatibility(TSymbol* source, TSymbol* dest, TSymbol* st, TSymbol* dt) {
   TSymbol* da = FindArrayType(dt);
   TSymbol* sa = FindArrayType(st);
-  if (st->TypeKind == K::_tkArray && sa && da) {
+  if ((st->TypeKind == K::_tkArray || st->TypeKind == K::_tkString) && sa && da) {
     TSymbol* se = sa->TypeLink;
     TSymbol* de = da->TypeLink;
     if (!se || !de) return false;

@@ -27,6 +27,11 @@ bool IsReal(const TSymbol* s) {
   return s->TypeKind == K::_tkReal || s->TypeKind == K::_tkDouble;
 }
 
+// String constants are arrays of chars of their own kind.
+bool IsArrayKind(K kind) {
+  return kind == K::_tkArray || kind == K::_tkString;
+}
+
 bool HasCharElements(TSymbol* array) {
   TSymbol* type = FindArrayType(array);
   return type && type->TypeLink && type->TypeLink->TypeKind == K::_tkChar;
@@ -74,8 +79,8 @@ TSymbol* TPascalCompiler::FoldConstants(std::string_view op, TSymbol* left, TSym
 }
 
 TSymbol* TPascalCompiler::FoldAddition(TSymbol* left, TSymbol* right) {
-  const bool leftArray = left->TypeKind == K::_tkArray;
-  const bool rightArray = right->TypeKind == K::_tkArray;
+  const bool leftArray = IsArrayKind(left->TypeKind);
+  const bool rightArray = IsArrayKind(right->TypeKind);
   const bool leftChar = left->TypeKind == K::_tkChar;
   const bool rightChar = right->TypeKind == K::_tkChar;
   if (!leftArray && !rightArray) {
@@ -89,7 +94,7 @@ TSymbol* TPascalCompiler::FoldAddition(TSymbol* left, TSymbol* right) {
     return nullptr;
   }
   for (TSymbol* s : {left, right})
-    if (s->TypeKind == K::_tkArray && !HasCharElements(s)) Error(41, CurrentPosition(), "+", "");
+    if (IsArrayKind(s->TypeKind) && !HasCharElements(s)) Error(41, CurrentPosition(), "+", "");
   if (leftArray && rightArray)
     return NewJoinedStringConstant(StringConstantText(left) + StringConstantText(right), left, right);
   if (leftArray) return NewStringConstant(StringConstantText(left) + static_cast<char>(right->Value));
@@ -151,7 +156,7 @@ TSymbol* TPascalCompiler::NewStringLiteral(const std::string& text) {
   s->SetKind(TSymbolKind::_skLiteralConstant);
   s->Name = text;
   s->AsmName = text;
-  s->TypeKind = K::_tkArray;
+  s->StorageType = TStorageType::_stString;
   s->ArrayPart = std::make_unique<TArrayContent>();
   s->ArrayPart->SetLow(0);
   s->ArrayPart->SetHigh(static_cast<int32_t>(text.size()));

@@ -69,8 +69,16 @@ bool IsUnsignedKind(K kind) {
   return kind == K::_tkByte || kind == K::_tkWord || kind == K::_tkDword || kind == K::_tkChar;
 }
 
+// String constants are arrays of chars of their own kind.
+bool IsArrayKind(K kind) {
+  return kind == K::_tkArray || kind == K::_tkString;
+}
+
 bool IsCharArrayType(TSymbol* s) {
-  return s && (IsCharArray(s) || (s->ByReference && IsCharArray(s->TypeLink)));
+  if (!s) return false;
+  if (s->ByReference && s->TypeLink) s = s->TypeLink;
+  if (s->TypeKind == K::_tkString) return true;
+  return IsCharArray(s);
 }
 
 bool IsScalarValueKind(K kind) {
@@ -97,10 +105,10 @@ void ToSignedType(TSymbol* s) {
   }
 }
 
-// Size of a concatenation piece without its terminator.
+// Size of a concatenation piece without its terminator; a string constant's size has none.
 int32_t PieceLength(TSymbol* piece) {
-  const int32_t size = TypeOf(piece)->Size;
-  return IsCharArrayType(piece) ? size - 1 : size;
+  TSymbol* type = TypeOf(piece);
+  return IsCharArray(type) ? type->Size - 1 : type->Size;
 }
 
 }  // namespace
@@ -270,8 +278,8 @@ bool TPascalCompiler::CheckStringOperands(TSymbol* left, TSymbol* right, TSymbol
                                           bool& checkPointers) {
   const bool leftChar = left->TypeKind == K::_tkChar;
   const bool rightChar = right->TypeKind == K::_tkChar;
-  const bool leftArray = left->TypeKind == K::_tkArray;
-  const bool rightArray = right->TypeKind == K::_tkArray;
+  const bool leftArray = IsArrayKind(left->TypeKind);
+  const bool rightArray = IsArrayKind(right->TypeKind);
   TSymbol* expectedArray = expected ? FindArrayType(expected) : nullptr;
   const bool charElements =
       expectedArray && expectedArray->TypeLink && expectedArray->TypeLink->TypeKind == K::_tkChar;
@@ -288,7 +296,7 @@ bool TPascalCompiler::CheckStringOperands(TSymbol* left, TSymbol* right, TSymbol
   if (!((leftArray || leftChar) && (rightArray || rightChar))) return false;
   if (!expected && !FConstSection) Error(6, CurrentPosition());
   for (TSymbol* s : {left, right})
-    if (s->TypeKind == K::_tkArray && !IsCharArrayType(s)) Error(6, CurrentPosition());
+    if (IsArrayKind(s->TypeKind) && !IsCharArrayType(s)) Error(6, CurrentPosition());
   if (expected && !charElements) {
     Error(27, CurrentPosition(), expected->Name, left->Name);
     checkPointers = false;

@@ -11,6 +11,7 @@ using K = TSymbolTypeKind;
 // The whole compiler without built-in routines.
 class TOperationsCompiler : public testing::TRecordingCompiler {
  public:
+  using TPascalCompiler::FModuleRoutine;
   bool IsBuiltinRoutine(std::string_view /*name*/) override { return false; }
 };
 
@@ -138,6 +139,22 @@ TEST(PascalCompilerOperations, DesignatorsAndCasts) {
         if (line.find("_x <1> <-") != std::string::npos) found = line;
     EXPECT_NE(found.find(c.Expected), std::string::npos) << found;
   }
+}
+
+// Concatenations of several pieces share the routine's area, cut to the destination's size.
+TEST(PascalCompilerOperations, ConcatenationArea) {
+  testing::TCompileRun<TOperationsCompiler> run;
+  run.Compile(
+      "program p;\nvar s: string[5]; a, b, c: string[4];\nbegin\ns := a + b + c;\ns := a + b + c + a;\nend.");
+  std::vector<int32_t> hints;
+  for (const auto& m : run.Messages)
+    if (m.Number == 1019) hints.push_back(m.Line);
+  EXPECT_EQ(hints, (std::vector<int32_t>{4, 5}));
+  std::vector<std::string> areas;
+  for (TSymbol* local : *run.Compiler.FModuleRoutine->FuncPart->Locals)
+    if (local->Name.rfind("???addstrings_temp_", 0) == 0)
+      areas.push_back(local->AsmName + " " + std::to_string(local->Size));
+  EXPECT_EQ(areas, (std::vector<std::string>{"_???addstrings_temp_main 6"}));
 }
 
 }  // namespace
