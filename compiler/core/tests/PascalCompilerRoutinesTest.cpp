@@ -61,6 +61,21 @@ TEST(PascalCompilerRoutines, MissingImplementationAlsoReportsTheMissingBegin) {
   EXPECT_EQ(run.Messages[1].Text, "Syntax error: Expected \"begin\" but \"end\" found");
 }
 
+TEST(PascalCompilerRoutines, ExternalRoutines) {
+  TCompileRun<> run;
+  run.Compile("program prog;\nprocedure Ext; external;\nbegin\n  Ext;\nend.\n");
+  EXPECT_EQ(run.CompileErrors(), "");
+  const std::vector<std::string> listing = run.Listing();
+  ASSERT_GE(listing.size(), 2u);
+  EXPECT_EQ(listing[1], "\tCALL _Ext   (midx: 0)");
+
+  TCompileRun<> unit;
+  unit.Compile("unit u;\nimplementation\nprocedure Ext; external;\nend.\n");
+  const auto* error = unit.Find(373);
+  ASSERT_NE(error, nullptr) << unit.Report();
+  EXPECT_EQ(error->Text, "external specifier is not allowed in implementation section");
+}
+
 TEST(PascalCompilerRoutines, InterruptHandlersByName) {
   struct TCase {
     const char* Device;
