@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "compiler/frontend/InstructionTables.h"
@@ -21,6 +23,32 @@
 
 namespace vel::testing {
 
+namespace detail {
+inline std::filesystem::path WorkDirPath() {
+  return std::filesystem::temp_directory_path() / ("vel-sim-" + std::to_string(getpid()));
+}
+
+// Removes the work folder and everything in it when it goes away.
+struct TWorkDirRemover {
+  TWorkDirRemover() = default;
+  TWorkDirRemover(const TWorkDirRemover&) = delete;
+  TWorkDirRemover& operator=(const TWorkDirRemover&) = delete;
+  ~TWorkDirRemover() {
+    std::error_code ignored;
+    std::filesystem::remove_all(WorkDirPath(), ignored);
+  }
+};
+
+// The programs alive share one hold on the folder; the last one to go removes it.
+inline std::shared_ptr<const TWorkDirRemover> HoldWorkDir() {
+  static std::weak_ptr<const TWorkDirRemover> shared;
+  std::shared_ptr<const TWorkDirRemover> hold = shared.lock();
+  if (!hold) shared = hold = std::make_shared<const TWorkDirRemover>();
+  return hold;
+}
+}  // namespace detail
+
+// The files of a program (HexFile and its sources) stay in TestWorkDir while the program lives.
 struct TGpasmProgram {
   std::string Error;                  // gpasm's messages when assembling failed
   std::string HexFile;                // the assembled image
@@ -29,6 +57,7 @@ struct TGpasmProgram {
   std::map<int32_t, int32_t> Lines;   // word address -> source line
   std::vector<TDebugCodeStruct> Records;
   TVLBFile DebugFile;  // debug form: the MCU name, the unit and the records; SaveDebugFile writes it
+  std::shared_ptr<const detail::TWorkDirRemover> WorkDir = detail::HoldWorkDir();
 };
 
 // A global byte variable of the debug file.
@@ -88,8 +117,10 @@ inline TDebugCodeStruct MakeAddressRecord(uint32_t byteAddress) {
   return r;
 }
 
+// This process's scratch folder; it is removed at the latest when the process ends.
 inline std::string TestWorkDir() {
-  const auto dir = std::filesystem::temp_directory_path() / ("vel-sim-" + std::to_string(getpid()));
+  static const detail::TWorkDirRemover atExit;
+  const std::filesystem::path dir = detail::WorkDirPath();
   std::filesystem::create_directories(dir);
   return dir.string() + "/";
 }
