@@ -351,7 +351,6 @@ class TPascalCompiler {
   // Stands in for an operand whose check failed.
   TSymbol* NewFakeSymbol();
 
-
   // ---- Routine declarations ----
   // Reads a heading and returns the routine symbol; adds its errors to `errors`.
   TSymbol* ParseRoutineHeading(int32_t& errors);
