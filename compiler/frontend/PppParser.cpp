@@ -73,7 +73,7 @@ std::string TPppParser::ParseBlock() {
           open.push_back(TPart::Then);
           break;
         }
-        out += BlankText(SkipThen());
+        out += BlankText(SkipBranch(true));
         if (lx.TokenKind == TPppTokenKind::ptElse)
           open.push_back(TPart::Else);
         else if (lx.TokenKind != TPppTokenKind::ptEndif)
@@ -82,7 +82,7 @@ std::string TPppParser::ParseBlock() {
       case TPppTokenKind::ptElse:
         if (open.empty()) throw EPppLexerError(lx.Line, "$ELSE without $IFDEF");
         if (open.back() == TPart::Else) throw EPppLexerError(lx.Line, "$ENDIF expected");
-        out += BlankText(SkipElse());
+        out += BlankText(SkipBranch(false));
         if (lx.TokenKind != TPppTokenKind::ptEndif) throw EPppLexerError(lx.Line, "$ENDIF expected");
         open.pop_back();
         break;
@@ -98,8 +98,9 @@ std::string TPppParser::ParseBlock() {
   }
 }
 
-// From the ifdef or ifndef directive up to, not including, the else or endif of its own level.
-std::string TPppParser::SkipThen() {
+// From the current directive up to, not including, the endif of its own level, or its else
+// when `toElse` (the skipped part of an ifdef or ifndef; an else part skips to the endif).
+std::string TPppParser::SkipBranch(bool toElse) {
   TPppLexer& lx = *FLexer;
   std::string skipped;
   for (int depth = 1;;) {
@@ -109,29 +110,12 @@ std::string TPppParser::SkipThen() {
     if (k == TPppTokenKind::ptEof) break;
     if (IsConditional(k)) {
       ++depth;
-    } else if (k == TPppTokenKind::ptElse && depth == 1) {
+    } else if (k == TPppTokenKind::ptElse && toElse && depth == 1) {
       break;
     } else if (k == TPppTokenKind::ptEndif) {
       if (depth == 1) break;
       --depth;
     }
-  }
-  return skipped;
-}
-
-// From the else directive up to, not including, the endif that closes it.
-std::string TPppParser::SkipElse() {
-  TPppLexer& lx = *FLexer;
-  std::string skipped;
-  for (int depth = 1;;) {
-    skipped += lx.TokenSource();
-    lx.Next();
-    const TPppTokenKind k = lx.TokenKind;
-    if (k == TPppTokenKind::ptEof) break;
-    if (IsConditional(k))
-      ++depth;
-    else if (k == TPppTokenKind::ptEndif && --depth == 0)
-      break;
   }
   return skipped;
 }

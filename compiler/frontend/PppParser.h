@@ -33,8 +33,7 @@ class TPppParser {
 
  private:
   std::string ParseBlock();
-  std::string SkipThen();
-  std::string SkipElse();
+  std::string SkipBranch(bool toElse);
   std::string ParseInclude();
   std::string ResolveInclude(std::string_view name) const;
 
