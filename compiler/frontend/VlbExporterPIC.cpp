@@ -162,14 +162,7 @@ std::string TVlbExporterPIC::InstructionLine(std::size_t index) const {
 
 std::string TVlbExporterPIC::FirstOperand(const TCodeStruct& code) const {
   const int32_t v = code.Value1;
-  const int32_t offset = code.Offset1;
   switch (code.Kind1()) {
-    case TOperandKind::_okRamSymbol:
-    case TOperandKind::_okAddrLow:
-      return SymbolPlusOffset(v, offset);
-    case TOperandKind::_okConstSymbol:
-      if (v >= 0) return "";
-      return offset == 0 ? SymbolText(v) : SymbolPlusOffset(v, offset);
     case TOperandKind::_okRelUpper:
       return "higher_addr(" + Distance(v) + ")";
     case TOperandKind::_okAbsolute:
@@ -177,22 +170,12 @@ std::string TVlbExporterPIC::FirstOperand(const TCodeStruct& code) const {
       if (FFamily == TPicFamily::PIC16_Enh && (code.Opcode == MoviwOp || code.Opcode == MovwiOp))
         return FsrName(v);
       return NumberOrRegister(v, IsRegisterOperand(FFamily, code.Opcode));
-    case TOperandKind::_okAddrHigh:
-      return "hi_addr(" + SymbolPlusOffset(v, offset) + ")";
-    case TOperandKind::_okAddrUpper:
-      return "higher_addr(" + SymbolPlusOffset(v, offset) + ")";
-    case TOperandKind::_okLabel:
-      return LabelText(v);
-    case TOperandKind::_okLabelHigh:
-      return "hi_addr(" + LabelText(v) + ")";
     case TOperandKind::_okRelative:
       return Distance(v);
-    case TOperandKind::_okLabelUpper:
-      return "higher_addr(" + LabelText(v) + ")";
     case TOperandKind::_okRelHigh:
       return "hi_addr(" + Distance(v) + ")";
     default:
-      return "";
+      return AddressOperand(code.Kind1(), v, code.Offset1);
   }
 }
 
@@ -200,22 +183,6 @@ std::string TVlbExporterPIC::SecondOperand(const TCodeStruct& code, std::string&
   const int32_t v = code.Value2;
   const int32_t offset = code.Offset2;
   switch (code.Kind2()) {
-    case TOperandKind::_okRamSymbol:
-    case TOperandKind::_okAddrLow:
-      return SymbolPlusOffset(v, offset);
-    case TOperandKind::_okConstSymbol:
-      if (v >= 0) return "";
-      return offset == 0 ? SymbolText(v) : SymbolPlusOffset(v, offset);
-    case TOperandKind::_okAddrHigh:
-      return "hi_addr(" + SymbolPlusOffset(v, offset) + ")";
-    case TOperandKind::_okAddrUpper:
-      return "higher_addr(" + SymbolPlusOffset(v, offset) + ")";
-    case TOperandKind::_okLabel:
-      return LabelText(v);
-    case TOperandKind::_okLabelHigh:
-      return "hi_addr(" + LabelText(v) + ")";
-    case TOperandKind::_okLabelUpper:
-      return "higher_addr(" + LabelText(v) + ")";
     case TOperandKind::_okAbsolute:
     case TOperandKind::_okLiteral:
       if (FFamily == TPicFamily::PIC16_Enh && (code.Opcode == MoviwOp || code.Opcode == MovwiOp)) {
@@ -239,6 +206,30 @@ std::string TVlbExporterPIC::SecondOperand(const TCodeStruct& code, std::string&
       return "BitPos(" + SymbolPlusOffset(v, offset) + ")";
     case TOperandKind::_okBitMask:
       return "BitMask(" + SymbolPlusOffset(v, offset) + ")";
+    default:
+      return AddressOperand(code.Kind2(), v, offset);
+  }
+}
+
+// The symbol and label forms, written alike in the first and second operand; "" for other kinds.
+std::string TVlbExporterPIC::AddressOperand(TOperandKind kind, int32_t v, int32_t offset) const {
+  switch (kind) {
+    case TOperandKind::_okRamSymbol:
+    case TOperandKind::_okAddrLow:
+      return SymbolPlusOffset(v, offset);
+    case TOperandKind::_okConstSymbol:
+      if (v >= 0) return "";
+      return offset == 0 ? SymbolText(v) : SymbolPlusOffset(v, offset);
+    case TOperandKind::_okAddrHigh:
+      return "hi_addr(" + SymbolPlusOffset(v, offset) + ")";
+    case TOperandKind::_okAddrUpper:
+      return "higher_addr(" + SymbolPlusOffset(v, offset) + ")";
+    case TOperandKind::_okLabel:
+      return LabelText(v);
+    case TOperandKind::_okLabelHigh:
+      return "hi_addr(" + LabelText(v) + ")";
+    case TOperandKind::_okLabelUpper:
+      return "higher_addr(" + LabelText(v) + ")";
     default:
       return "";
   }

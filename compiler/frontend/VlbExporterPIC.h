@@ -40,6 +40,7 @@ class TVlbExporterPIC {
   std::string FirstOperand(const TCodeStruct& code) const;
   std::string SecondOperand(const TCodeStruct& code, std::string& first) const;
   std::string ThirdOperand(const TCodeStruct& code) const;
+  std::string AddressOperand(TOperandKind kind, int32_t v, int32_t offset) const;
   std::string SymbolText(int32_t index) const;
   std::string SymbolPlusOffset(int32_t index, int32_t offset) const;
   std::string LabelText(int32_t index) const;
