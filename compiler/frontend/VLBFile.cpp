@@ -14,6 +14,13 @@ constexpr std::size_t SectionEndsAt = 7;
 
 struct EVlbDamaged {};
 
+// Appends a record; returns its index.
+template <typename T>
+int Append(TRecordList<T>& list, T rec) {
+  list.push_back(std::make_unique<T>(std::move(rec)));
+  return static_cast<int>(list.size()) - 1;
+}
+
 // Reads little-endian fields inside [pos, limit); anything beyond the limit is damage.
 class TByteReader {
  public:
@@ -262,28 +269,22 @@ void TVLBFile::Clear() {
 }
 
 int TVLBFile::AddGeneralInfo(TGeneralInfoVlb rec) {
-  GeneralInfos.push_back(std::make_unique<TGeneralInfoVlb>(std::move(rec)));
-  return static_cast<int>(GeneralInfos.size()) - 1;
+  return Append(GeneralInfos, std::move(rec));
 }
 int TVLBFile::AddSymbol(TSymbolVLBStruct rec) {
-  Symbols.push_back(std::make_unique<TSymbolVLBStruct>(std::move(rec)));
-  return static_cast<int>(Symbols.size()) - 1;
+  return Append(Symbols, std::move(rec));
 }
 int TVLBFile::AddExtern(TExternStruct rec) {
-  Externs.push_back(std::make_unique<TExternStruct>(std::move(rec)));
-  return static_cast<int>(Externs.size()) - 1;
+  return Append(Externs, std::move(rec));
 }
 int TVLBFile::AddConstVal(TConstValVLBStruct rec) {
-  ConstVals.push_back(std::make_unique<TConstValVLBStruct>(std::move(rec)));
-  return static_cast<int>(ConstVals.size()) - 1;
+  return Append(ConstVals, std::move(rec));
 }
 int TVLBFile::AddCode(TCodeStruct rec) {
-  Codes.push_back(std::make_unique<TCodeStruct>(std::move(rec)));
-  return static_cast<int>(Codes.size()) - 1;
+  return Append(Codes, std::move(rec));
 }
 int TVLBFile::AddDebugCode(TDebugCodeStruct rec) {
-  DebugCodes.push_back(std::make_unique<TDebugCodeStruct>(std::move(rec)));
-  return static_cast<int>(DebugCodes.size()) - 1;
+  return Append(DebugCodes, std::move(rec));
 }
 
 bool TVLBFile::BuildLibraryImage(std::string& out) const {
