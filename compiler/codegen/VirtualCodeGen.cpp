@@ -1,5 +1,6 @@
 #include "compiler/codegen/VirtualCodeGen.h"
 
+#include <cassert>
 #include <exception>
 #include <stdexcept>
 
@@ -95,6 +96,11 @@ TSymbol* TVirtualCodeGen::FindSymbol(const std::string& name) const {
   TSymbol* found = FFindLocal ? FFindLocal(name) : nullptr;
   if (!found && FFindGlobal) found = FFindGlobal(name);
   return found;
+}
+
+void TVirtualCodeGen::FindSymbols(std::span<const std::string_view> names, std::span<TSymbol*> symbols) const {
+  assert(names.size() == symbols.size() && "one symbol slot per name");
+  for (std::size_t i = 0; i < names.size(); ++i) symbols[i] = FindSymbol(std::string(names[i]));
 }
 
 int32_t TVirtualCodeGen::NewLabel() {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/core/Mir.h"
@@ -132,6 +134,8 @@ class TVirtualCodeGen {
   int32_t EmitInstr1(uint8_t opcode, const TOperandDesc& op1);
   int32_t EmitInstr2(uint8_t opcode, const TOperandDesc& op1, const TOperandDesc& op2);
   static TOperandDesc LabelOperand(int32_t label);
+  // Looks each name up with FindSymbol into the slot of the same index (nullptr when not found).
+  void FindSymbols(std::span<const std::string_view> names, std::span<TSymbol*> symbols) const;
   TSymbol* NewConstSymbol(int64_t value);
   TSymbol* MakeConstSymbol(TSymbol* symbol, int64_t value);
 

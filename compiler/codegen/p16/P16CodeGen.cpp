@@ -1,7 +1,5 @@
 #include "compiler/codegen/p16/P16CodeGen.h"
 
-#include <string>
-
 #include "compiler/frontend/InstructionTables.h"
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/frontend/Symbol.h"
@@ -14,7 +12,7 @@ TP16CodeGen::TP16CodeGen() {
 }
 
 void TP16CodeGen::LookupRegisters() {
-  for (size_t i = 0; i < FRegs.size(); ++i) FRegs[i] = FindSymbol(std::string(P16CodeGenRegisterNames[i]));
+  FindSymbols(P16CodeGenRegisterNames, FRegs);
   // R15 is reserved in an in-circuit-debugger build.
   if (FMcu && FMcu->GetIcdBuild()) FRegs[static_cast<size_t>(TP16Reg::R15)] = nullptr;
   for (size_t i = 0; i < FWorkRegs.size(); ++i) FWorkRegs[i] = FRegs[static_cast<size_t>(TP16Reg::R0) + i];

@@ -1,7 +1,5 @@
 #include "compiler/codegen/p16enh/P16EnhCodeGen.h"
 
-#include <string>
-
 #include "compiler/frontend/InstructionTables.h"
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/frontend/Symbol.h"
@@ -14,7 +12,7 @@ TP16EnhCodeGen::TP16EnhCodeGen() {
 }
 
 void TP16EnhCodeGen::LookupRegisters() {
-  for (size_t i = 0; i < FRegs.size(); ++i) FRegs[i] = FindSymbol(std::string(P16EnhCodeGenRegisterNames[i]));
+  FindSymbols(P16EnhCodeGenRegisterNames, FRegs);
   for (size_t i = 0; i < FWorkRegs.size(); ++i) FWorkRegs[i] = FRegs[static_cast<size_t>(TP16EnhReg::R0) + i];
 }
 

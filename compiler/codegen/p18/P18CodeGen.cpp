@@ -1,7 +1,5 @@
 #include "compiler/codegen/p18/P18CodeGen.h"
 
-#include <string>
-
 #include "compiler/frontend/InstructionTables.h"
 #include "compiler/frontend/LabelList.h"
 #include "compiler/frontend/McuInfo.h"
@@ -20,7 +18,7 @@ void TP18CodeGen::ResetUnit() {
 }
 
 void TP18CodeGen::LookupRegisters() {
-  for (size_t i = 0; i < FRegs.size(); ++i) FRegs[i] = FindSymbol(std::string(P18CodeGenRegisterNames[i]));
+  FindSymbols(P18CodeGenRegisterNames, FRegs);
 }
 
 void TP18CodeGen::EmitGotoLabel(int32_t label) {
