@@ -51,7 +51,7 @@ void TP16Chip::ResolveRegisters() {
 }
 
 bool TP16Chip::IsFlowChange(int32_t opcode) const {
-  return Is(opcode, TP16Op::GOTO) || Between(opcode, TP16Op::RETFIE, TP16Op::RETURN);
+  return IsReturn(opcode) || IsJump(opcode);
 }
 
 bool TP16Chip::IsReturn(int32_t opcode) const {
@@ -85,8 +85,7 @@ void TP16_EnhChip::ResolveRegisters() {
 }
 
 bool TP16_EnhChip::IsFlowChange(int32_t opcode) const {
-  return Between(opcode, TP16EnhOp::BRA, TP16EnhOp::BRW) ||
-         Between(opcode, TP16EnhOp::GOTO, TP16EnhOp::RETURN);
+  return IsReturn(opcode) || IsJump(opcode);
 }
 
 bool TP16_EnhChip::IsReturn(int32_t opcode) const {
