@@ -31,6 +31,16 @@ class Driver : public ::testing::Test {
     return D.HandleParams();
   }
 
+  // The device PDEV with its definition library and the source main.vrsc, all in Folder.
+  void MakeLinkProject() {
+    Folder.Write("PDEV.vrsc", "");
+    Folder.Write("PDEV.vlb", "");
+    Folder.Write("main.vrsc", "");
+    D.Settings->SetDeviceName("PDEV");
+    D.Settings->SearchPaths.Add(Folder.Path());
+    D.Settings->Sources.Add("main.vrsc");
+  }
+
   TTallixDriver D;
   std::string Output;
   TScratchFolder Folder;
@@ -202,12 +212,7 @@ TEST_F(Driver, LibraryListPutsTheMcuLibrariesFirst) {
 }
 
 TEST_F(Driver, LinkNeedsEveryLibraryArgument) {
-  Folder.Write("PDEV.vrsc", "");
-  Folder.Write("PDEV.vlb", "");
-  Folder.Write("main.vrsc", "");
-  D.Settings->SetDeviceName("PDEV");
-  D.Settings->SearchPaths.Add(Folder.Path());
-  D.Settings->Sources.Add("main.vrsc");
+  MakeLinkProject();
   D.Settings->Libraries.Add("absent.vlb");
   D.Builder->ShortForm = true;
   EXPECT_EQ(D.LinkProject(), 1);
@@ -220,12 +225,7 @@ TEST_F(Driver, LinkNeedsEveryLibraryArgument) {
 // Until the linker exists, linking reports it through the linker's messages and fails; -R sets the
 // linker's rebuild flag after its Reset.
 TEST_F(Driver, LinkFailsWhileTheLinkerIsNotBuilt) {
-  Folder.Write("PDEV.vrsc", "");
-  Folder.Write("PDEV.vlb", "");
-  Folder.Write("main.vrsc", "");
-  D.Settings->SetDeviceName("PDEV");
-  D.Settings->SearchPaths.Add(Folder.Path());
-  D.Settings->Sources.Add("main.vrsc");
+  MakeLinkProject();
   D.Processor->Rebuild = true;
   EXPECT_EQ(D.LinkProject(), 1);
   EXPECT_TRUE(D.Linker->Rebuild);
