@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "compiler/frontend/tests/TestSymbols.h"
 #include "platform/FileNames.h"
 #include "platform/IntObject.h"
 #include "platform/StringList.h"
@@ -17,18 +18,7 @@ namespace {
 using K = TSymbolTypeKind;
 using SK = TSymbolKind;
 
-struct TSymbols {
-  std::vector<std::unique_ptr<TSymbol>> All;
-  TSymbol* New(K typeKind = K::_tkNone, SK kind = SK::_skNone) {
-    All.push_back(std::make_unique<TSymbol>());
-    All.back()->SetTypeKind(typeKind);
-    All.back()->SetKind(kind);
-    return All.back().get();
-  }
-  TSymbol* Own(std::unique_ptr<TSymbol> s) {
-    All.push_back(std::move(s));
-    return All.back().get();
-  }
+struct TSymbols : vel::testing::TTestSymbols {
   TSymbol* Const(K typeKind, int64_t value, SK kind = SK::_skConstant) {
     TSymbol* s = New(typeKind, kind);
     s->Value = value;

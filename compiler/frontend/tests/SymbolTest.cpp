@@ -5,22 +5,15 @@
 #include <cmath>
 #include <string>
 
+#include "compiler/frontend/tests/TestSymbols.h"
+
 using namespace vel;
 
 namespace {
 
 using K = TSymbolTypeKind;
 
-// Owns the symbols of one test, as a compiler's symbol owner list does.
-struct TSymbols {
-  std::vector<std::unique_ptr<TSymbol>> All;
-  TSymbol* New(K typeKind = K::_tkNone, TSymbolKind kind = TSymbolKind::_skNone) {
-    All.push_back(std::make_unique<TSymbol>());
-    All.back()->SetTypeKind(typeKind);
-    All.back()->SetKind(kind);
-    return All.back().get();
-  }
-};
+using TSymbols = vel::testing::TTestSymbols;
 
 }  // namespace
 

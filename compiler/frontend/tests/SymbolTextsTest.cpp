@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "compiler/frontend/tests/TestSymbols.h"
 #include "platform/IntObject.h"
 #include "platform/StringList.h"
 
@@ -14,17 +15,8 @@ namespace {
 using K = TSymbolTypeKind;
 using SK = TSymbolKind;
 
-// Owns the symbols of one test and builds the usual shapes.
-struct TSymbols {
-  std::vector<std::unique_ptr<TSymbol>> All;
-  TSymbol* New(K typeKind, SK kind = SK::_skNone, std::string name = {}) {
-    All.push_back(std::make_unique<TSymbol>());
-    TSymbol* s = All.back().get();
-    s->SetTypeKind(typeKind);
-    s->SetKind(kind);
-    s->Name = std::move(name);
-    return s;
-  }
+// Builds the usual shapes.
+struct TSymbols : vel::testing::TTestSymbols {
   TSymbol* Builtin(K typeKind) { return New(typeKind, SK::_skType, "builtin"); }
   TSymbol* Array(int32_t low, int32_t high, TSymbol* element) {
     TSymbol* s = New(K::_tkArray);
