@@ -79,6 +79,17 @@ void SortByAddress(std::vector<TMcuVector>& vectors) {
   }
 }
 
+// Each element's NAME with the number under `key`, sorted by it; an element without the number is skipped.
+void ReadVectorList(const pugi::xml_node& list, const char* key, std::vector<TMcuVector>& vectors) {
+  for (pugi::xml_node entry = list.first_child(); entry; entry = entry.next_sibling()) {
+    if (entry.type() != pugi::node_element) continue;
+    int32_t number = 0;
+    if (!TryInteger(entry.child(key), number)) continue;
+    vectors.push_back({.Name = Required(entry, "NAME").text().get(), .Address = number});
+  }
+  SortByAddress(vectors);
+}
+
 }  // namespace
 
 // ---- shared steps ----
@@ -130,13 +141,7 @@ void TMcuInfoPIC::ReadBanks(const pugi::xml_node& root) {
 }
 
 void TMcuInfoPIC::ReadVectors(const pugi::xml_node& ivt) {
-  for (pugi::xml_node entry = ivt.first_child(); entry; entry = entry.next_sibling()) {
-    if (entry.type() != pugi::node_element) continue;
-    int32_t address = 0;
-    if (!TryInteger(entry.child("ADDRESS"), address)) continue;
-    Vectors.push_back({.Name = Required(entry, "NAME").text().get(), .Address = address});
-  }
-  SortByAddress(Vectors);
+  ReadVectorList(ivt, "ADDRESS", Vectors);
 }
 
 void TMcuInfoPIC::ReadRx(const pugi::xml_node& rx) {
@@ -325,13 +330,7 @@ void TMcuInfoPIC18::ReadAccessBank(const pugi::xml_node& node) {
 }
 
 void TMcuInfoPIC18::ReadMivt(const pugi::xml_node& mivt) {
-  for (pugi::xml_node entry = mivt.first_child(); entry; entry = entry.next_sibling()) {
-    if (entry.type() != pugi::node_element) continue;
-    int32_t vector = 0;
-    if (!TryInteger(entry.child("VECTOR"), vector)) continue;
-    MivtVectors.push_back({.Name = Required(entry, "NAME").text().get(), .Address = vector});
-  }
-  SortByAddress(MivtVectors);
+  ReadVectorList(mivt, "VECTOR", MivtVectors);
 }
 
 void TMcuInfoPIC18::ReadMainElements(const pugi::xml_node& root) {
