@@ -98,7 +98,8 @@ TSymbol* TVirtualCodeGen::FindSymbol(const std::string& name) const {
   return found;
 }
 
-void TVirtualCodeGen::FindSymbols(std::span<const std::string_view> names, std::span<TSymbol*> symbols) const {
+void TVirtualCodeGen::FindSymbols(std::span<const std::string_view> names,
+                                  std::span<TSymbol*> symbols) const {
   assert(names.size() == symbols.size() && "one symbol slot per name");
   for (std::size_t i = 0; i < names.size(); ++i) symbols[i] = FindSymbol(std::string(names[i]));
 }
