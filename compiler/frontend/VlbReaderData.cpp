@@ -15,10 +15,11 @@ void TVlbReader::ReadInitialData() {
   }
 }
 
-// False once the records run out or the constant has more leaves than its records can fill.
+// False once the records run out or the constant has more leaves or parts than its records can fill.
 bool TVlbReader::ReadLeaves(TSymbol& constant, TSymbol* type, TDataCursor& cursor, int depth) {
   if (!type || depth > MaxTypeDepth || cursor.Record >= FModel.ConstVals.size()) return false;
   if (constant.InitValues->size() > 4 * FModel.ConstVals.size() + 64) return false;
+  if (++cursor.Visits > 65536 + 64 * FModel.ConstVals.size()) return false;
   switch (type->TypeKind) {
     case TSymbolTypeKind::_tkArray:
       if (!type->ArrayPart) return ReadLeaves(constant, type->TypeLink, cursor, depth + 1);

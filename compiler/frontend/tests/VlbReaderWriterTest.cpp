@@ -490,5 +490,65 @@ TEST(VlbReader, MissingFileAndFirstRecordNotANameRecord) {
   std::filesystem::remove(path);
 }
 
+// Damaged type chains that describe no data (a record containing itself twice, arrays of
+// four billion arrays of four billion empty records) must not keep the initial-data walk busy.
+TEST(VlbReader, DamagedTypeChainsEndTheInitialDataWalk) {
+  constexpr uint8_t recordCode = static_cast<uint8_t>(K::_tkRecord) - 1;
+  constexpr uint8_t arrayCode = static_cast<uint8_t>(K::_tkArray) - 1;
+  struct TCase {
+    const char* Name;
+    uint16_t BodyMembers;
+    uint8_t ConstType;
+    int32_t Low, High;
+  };
+  constexpr TCase cases[] = {
+      {"record containing itself twice", 2, recordCode, 0, 0},
+      {"huge arrays of empty records", 0, arrayCode, INT32_MIN, INT32_MAX},
+  };
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_rw_cycle_" + std::to_string(::getpid()) + ".vlb"))
+          .string();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TVLBFile model;
+    auto add = [&model](TVlbSymKind kind, uint8_t typeCode, uint16_t a, int32_t value, int32_t link) {
+      TSymbolVLBStruct r;
+      r.RecordKind = kind;
+      r.TypeCode = typeCode;
+      r.A = a;
+      r.Value = value;
+      r.Link = link;
+      return model.AddSymbol(r);
+    };
+    add(TVlbSymKind::SourceName, 0, 0, 0, 0);
+    add(TVlbSymKind::RecordBody, 0, c.BodyMembers, 7, 0);
+    for (int m = 0; m < c.BodyMembers; ++m) {
+      add(TVlbSymKind::MemberSeparator, 0, 0, 0, 0);
+      add(TVlbSymKind::Type, recordCode, 0, 0, 0);
+      add(TVlbSymKind::TypeExtra, 0, 0, 7, 0);
+    }
+    const int constant = add(TVlbSymKind::TypedConst, c.ConstType, 0, 0, -1);
+    model.Symbols[constant]->Flags = VlbFlag::Global | VlbFlag::IsPublic | VlbFlag::Constant;
+    model.Symbols[constant]->Size = 1;
+    model.Symbols[constant]->Name = "C";
+    if (c.ConstType == arrayCode) {
+      add(TVlbSymKind::TypeExtra, 0, 0, c.Low, c.High);
+      add(TVlbSymKind::Type, arrayCode, 0, 0, 0);
+      add(TVlbSymKind::TypeExtra, 0, 0, c.Low, c.High);
+      add(TVlbSymKind::Type, recordCode, 0, 0, 0);
+    }
+    add(TVlbSymKind::TypeExtra, 0, 0, 7, 0);
+    add(TVlbSymKind::RoutineDetails, 0, 0, 0, 0);
+    model.AddConstVal({.Kind = 6, .P = {1, 2, 3, 4, 0}});
+    ASSERT_EQ(model.SaveToFile(path), 0);
+    TSymbolOwnerList owner;
+    TVlbReader reader(owner);
+    ASSERT_EQ(reader.LoadLibrary(path), 0);
+    ASSERT_EQ(reader.Symbols.size(), 1u);
+    EXPECT_LE(reader.Symbols[0]->InitValues->size(), 1u);
+  }
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace vel
