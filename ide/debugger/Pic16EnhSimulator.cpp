@@ -169,10 +169,11 @@ int32_t TPIC16_Enh_Simulator::GetStackDepth() const {
   return p == kStackEmpty ? -1 : p;
 }
 
-// A push onto a full stack empties it and stores nothing.
+// A push onto a full stack empties it and stores nothing; so does one with a pointer that a
+// program set past the stack.
 void TPIC16_Enh_Simulator::PushReturnAddress() {
   const int32_t p = Ram.ReadByte(kStkptr);
-  if (p == kStackSize - 1) {
+  if (p >= kStackSize - 1 && p != kStackEmpty) {
     WriteRam(kStkptr, kStackEmpty);
     PC = 0;
     return;

@@ -99,6 +99,18 @@ TEST(Pic16EnhSimulator, FullStackEmptiesOnTheNextCall) {
   EXPECT_EQ(s.Sim->PC, 0) << "RETURN on the empty stack";
 }
 
+// A program may write STKPTR with a value past the 16 entries; the next call overflows.
+TEST(Pic16EnhSimulator, StackPointerPastTheStackOverflowsOnTheNextCall) {
+  for (const int stkptr : {16, 20, 30, 0xFF}) {
+    SCOPED_TRACE(stkptr);
+    TEnhSession s;
+    s.Load(" movlb .31\n movlw ." + std::to_string(stkptr) + "\n movwf STKPTR\n call $+1\n nop\n");
+    s.Steps(4);
+    EXPECT_EQ(s.Sim->ReadRam(E::kStkptr), E::kStackEmpty);
+    EXPECT_EQ(s.Sim->PC, 4) << "the call still jumps";
+  }
+}
+
 TEST(Pic16EnhSimulator, IndirectAccessReachesLinearAndProgramMemory) {
   TEnhSession s;
   s.Load(
