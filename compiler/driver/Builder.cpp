@@ -55,40 +55,35 @@ std::unique_ptr<TErrorStructure> MakeRecord(TDriverMessage number, int32_t line,
   return record;
 }
 
-}  // namespace
-
-int32_t Tbuilder::Info(TDriverMessage number, int32_t line, std::string_view file, std::string_view arg1,
-                       std::string_view arg2) {
+// Number + 1, or 1 when the record could not be built or written.
+int32_t PrintRecord(void (*print)(std::unique_ptr<TErrorStructure>), TDriverMessage number, int32_t line,
+                    std::string_view file, std::string_view arg1, std::string_view arg2, TMessageKind kind) {
   try {
-    // The information form does not show the kind; Information keeps these records apart from errors.
-    PrintInfo(MakeRecord(number, line, file, arg1, arg2, TMessageKind::Information));
+    print(MakeRecord(number, line, file, arg1, arg2, kind));
     return static_cast<int32_t>(number) + 1;
   } catch (const std::exception&) {
     return 1;
   }
+}
+
+}  // namespace
+
+int32_t Tbuilder::Info(TDriverMessage number, int32_t line, std::string_view file, std::string_view arg1,
+                       std::string_view arg2) {
+  // The information form does not show the kind; Information keeps these records apart from errors.
+  return PrintRecord(PrintInfo, number, line, file, arg1, arg2, TMessageKind::Information);
 }
 
 int32_t Tbuilder::Error(TDriverMessage number, int32_t line, std::string_view file, std::string_view arg1,
                         std::string_view arg2) {
   if (++FDriver.ErrorCount >= 100) return 0;
-  try {
-    auto record = MakeRecord(number, line, file, arg1, arg2, TMessageKind::Error);
-    ShortForm ? PrintShort(std::move(record)) : PrintLong(std::move(record));
-    return static_cast<int32_t>(number) + 1;
-  } catch (const std::exception&) {
-    return 1;
-  }
+  return PrintRecord(ShortForm ? PrintShort : PrintLong, number, line, file, arg1, arg2, TMessageKind::Error);
 }
 
 int32_t Tbuilder::Warning(TDriverMessage number, int32_t line, std::string_view file, std::string_view arg1,
                           std::string_view arg2) {
-  try {
-    auto record = MakeRecord(number, line, file, arg1, arg2, TMessageKind::Warning);
-    ShortForm ? PrintShort(std::move(record)) : PrintLong(std::move(record));
-    return static_cast<int32_t>(number) + 1;
-  } catch (const std::exception&) {
-    return 1;
-  }
+  return PrintRecord(ShortForm ? PrintShort : PrintLong, number, line, file, arg1, arg2,
+                     TMessageKind::Warning);
 }
 
 void Tbuilder::AddDefines(TPascalCompilerPIC& compiler) const {
