@@ -119,13 +119,23 @@ std::string TProject::FamilyFolder() const {
 }
 
 bool TProject::FindFile(std::string& name, bool skipProjectFolder) const {
+  return FindIn({&SearchPaths, &HeaderPaths}, true, name, skipProjectFolder);
+}
+
+bool TProject::FindInHeaderPaths(std::string& name, bool skipProjectFolder) const {
+  return FindIn({&HeaderPaths}, false, name, skipProjectFolder);
+}
+
+// The folders of the lists are searched for the name (its file part alone when `filePartOnly`).
+bool TProject::FindIn(std::initializer_list<const TStringList*> folderLists, bool filePartOnly,
+                      std::string& name, bool skipProjectFolder) const {
   if (!skipProjectFolder && IsRelativePath(name)) {
     name = ExpandFileName(ProjectFolder + name);
     if (!FileExists(name)) name = ExtractFileName(name);
   }
   if (name.find("//") != std::string::npos && FileExists(name)) return true;
-  const std::string file = ExtractFileName(name);
-  for (const TStringList* paths : {&SearchPaths, &HeaderPaths}) {
+  const std::string file = filePartOnly ? ExtractFileName(name) : name;
+  for (const TStringList* paths : folderLists) {
     for (int i = 0; i < paths->Count(); ++i) {
       const std::string& folder = (*paths)[i];
       if (skipProjectFolder && SameFileName(folder, ProjectFolder)) continue;
@@ -134,25 +144,6 @@ bool TProject::FindFile(std::string& name, bool skipProjectFolder) const {
         name = ResolvePathCase(candidate);
         return true;
       }
-    }
-  }
-  name.clear();
-  return false;
-}
-
-bool TProject::FindInHeaderPaths(std::string& name, bool skipProjectFolder) const {
-  if (!skipProjectFolder && IsRelativePath(name)) {
-    name = ExpandFileName(ProjectFolder + name);
-    if (!FileExists(name)) name = ExtractFileName(name);
-  }
-  if (name.find("//") != std::string::npos && FileExists(name)) return true;
-  for (int i = 0; i < HeaderPaths.Count(); ++i) {
-    const std::string& folder = HeaderPaths[i];
-    if (skipProjectFolder && SameFileName(folder, ProjectFolder)) continue;
-    const std::string candidate = IncludeTrailingPathDelimiter(folder) + name;
-    if (FileExists(candidate)) {
-      name = ResolvePathCase(candidate);
-      return true;
     }
   }
   name.clear();

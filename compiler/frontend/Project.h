@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,6 +117,8 @@ class TProject {
   std::string Absolute(std::string_view path) const;
   std::string Relative(std::string_view path) const;
   std::string FamilyFolder() const;
+  bool FindIn(std::initializer_list<const TStringList*> folderLists, bool filePartOnly, std::string& name,
+              bool skipProjectFolder) const;
 
   std::unique_ptr<TMcuInfoPIC> FMcuInfo;  // of the device's family once a device name is set
   std::unique_ptr<TProcessor> FProcessor;
