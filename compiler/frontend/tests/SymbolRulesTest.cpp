@@ -234,35 +234,25 @@ TEST(SymbolRules, PointerClasses) {
   constByte->Qualifier = TTypeQualifier::_tqConst;
   constByte->TypeLink = byteType;
 
-  TSymbol* toConst = t.New(K::_tkPointer, SK::_skVariable);
-  toConst->IsPointer = true;
-  toConst->TypeLink = constByte;
+  TSymbol* toConst = t.Pointer(constByte);
   EXPECT_TRUE(PointsToConst(toConst));
   EXPECT_EQ(GetPointerSpace(toConst), PointerSpaceCData);
 
   TSymbol* codeByte = t.New(K::_tkByte);
   codeByte->MemorySpace = TMemorySpace::_msCode;
-  TSymbol* toCode = t.New(K::_tkPointer, SK::_skVariable);
-  toCode->IsPointer = true;
-  toCode->TypeLink = codeByte;
+  TSymbol* toCode = t.Pointer(codeByte);
   EXPECT_FALSE(PointsToConst(toCode));
   EXPECT_EQ(GetPointerSpace(toCode), PointerSpaceCData);
 
   TSymbol* routineType = t.New(K::_tkFunction, SK::_skType);
   routineType->FuncPart = std::make_unique<TFuncContent>();
-  TSymbol* toRoutine = t.New(K::_tkPointer, SK::_skVariable);
-  toRoutine->IsPointer = true;
-  toRoutine->TypeLink = routineType;
+  TSymbol* toRoutine = t.Pointer(routineType);
   EXPECT_TRUE(IsFunctionPointer(toRoutine));
   EXPECT_EQ(GetPointerSpace(toRoutine), PointerSpaceFunction);
 
   // A const behind a second pointer belongs to the inner pointer's target.
-  TSymbol* inner = t.New(K::_tkPointer);
-  inner->IsPointer = true;
-  inner->TypeLink = constByte;
-  TSymbol* outer = t.New(K::_tkPointer, SK::_skVariable);
-  outer->IsPointer = true;
-  outer->TypeLink = inner;
+  TSymbol* inner = t.Pointer(constByte, SK::_skNone);
+  TSymbol* outer = t.Pointer(inner);
   EXPECT_FALSE(PointsToConst(outer));
   EXPECT_EQ(GetPointerSpace(outer), PointerSpaceData);
 
@@ -328,9 +318,7 @@ TEST(SymbolRules, ApplyTypeQualifiersToANamedType) {
 TEST(SymbolRules, ApplyTypeQualifiersMakesAConstPointerUnassignable) {
   TSymbols t;
   TSymbol* target = t.New(K::_tkByte);
-  TSymbol* pointer = t.New(K::_tkPointer, SK::_skVariable);
-  pointer->IsPointer = true;
-  pointer->TypeLink = target;
+  TSymbol* pointer = t.Pointer(target);
   pointer->Qualifier = TTypeQualifier::_tqConst;
   ApplyTypeQualifiers(pointer, TQualifierRecord{});
   EXPECT_FALSE(pointer->Assignable);

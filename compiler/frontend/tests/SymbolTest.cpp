@@ -289,9 +289,7 @@ TEST(Symbol, TypeLinkWalks) {
   TSymbol* routineType = t.New(K::_tkFunction, TSymbolKind::_skType);
   routineType->FuncPart = std::make_unique<TFuncContent>();
   routineType->TypeLink = byteType;
-  TSymbol* pointer = t.New(K::_tkPointer, TSymbolKind::_skVariable);
-  pointer->IsPointer = true;
-  pointer->TypeLink = routineType;
+  TSymbol* pointer = t.Pointer(routineType);
   EXPECT_TRUE(IsFunctionTyped(routineType));
   EXPECT_FALSE(IsFunctionTyped(pointer));  // a pointer to a routine is not a routine type
   EXPECT_FALSE(IsFunctionTyped(nullptr));

@@ -129,9 +129,7 @@ TEST(SymbolTexts, NamedAndPointerTypeTexts) {
   target->Qualifier = TTypeQualifier::_tqConst;
   target->MemorySpace = TMemorySpace::_msCode;
   target->TypeLink = t.Builtin(K::_tkByte);
-  TSymbol* pointer = t.New(K::_tkPointer, SK::_skVariable, "p");
-  pointer->IsPointer = true;
-  pointer->TypeLink = target;
+  TSymbol* pointer = t.Pointer(target, SK::_skVariable, "p");
   EXPECT_EQ(GetTypeText(pointer), "^const code byte");
 
   // A pointer kind with no pointer mark along its chain names no target; it must not recurse.

@@ -22,6 +22,13 @@ struct TTestSymbols {
     s->Name = std::move(name);
     return s;
   }
+  // A pointer to `target`.
+  TSymbol* Pointer(TSymbol* target, TSymbolKind kind = TSymbolKind::_skVariable, std::string name = {}) {
+    TSymbol* p = New(TSymbolTypeKind::_tkPointer, kind, std::move(name));
+    p->IsPointer = true;
+    p->TypeLink = target;
+    return p;
+  }
   TSymbol* Own(std::unique_ptr<TSymbol> s) {
     All.push_back(std::move(s));
     return All.back().get();
