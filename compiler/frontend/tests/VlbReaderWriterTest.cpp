@@ -52,6 +52,13 @@ class VlbRoundTrip : public ::testing::Test {
     l->Value = value;
     return l;
   }
+  // Makes `s` an array low..high of `element`.
+  static void SetArray(TSymbol* s, int32_t low, int32_t high, TSymbol* element) {
+    s->ArrayPart = std::make_unique<TArrayContent>();
+    s->ArrayPart->SetLow(low);
+    s->ArrayPart->SetHigh(high);
+    s->TypeLink = element;
+  }
   TSymbol* RecordType(std::string name, std::vector<TSymbol*> members) {
     TSymbol* t = Make(name, K::_tkRecord, 0, TSymbolKind::_skType);
     t->Members = std::make_shared<TSymbolList>(members);
@@ -119,10 +126,7 @@ TEST_F(VlbRoundTrip, SymbolTablesSurviveWriteSaveLoadRead) {
   q->TypeLink = point;
   q->Volatile = true;
   TSymbol* arr = Make("Arr", K::_tkArray, 3);
-  arr->ArrayPart = std::make_unique<TArrayContent>();
-  arr->ArrayPart->SetLow(1);
-  arr->ArrayPart->SetHigh(3);
-  arr->TypeLink = Type(K::_tkByte, 1);
+  SetArray(arr, 1, 3, Type(K::_tkByte, 1));
   TSymbol* ptr = Make("Ptr", K::_tkPointer, 2);
   ptr->IsPointer = true;
   ptr->TypeLink = Type(K::_tkWord, 2);
@@ -133,10 +137,7 @@ TEST_F(VlbRoundTrip, SymbolTablesSurviveWriteSaveLoadRead) {
   TSymbol* cs = Constant("Cs", K::_tkShort, 1, -5);
   TSymbol* cl = Constant("Cl", K::_tkLongint, 4, -100000);
   TSymbol* cbytes = Constant("CBytes", K::_tkArray, 6, 0);
-  cbytes->ArrayPart = std::make_unique<TArrayContent>();
-  cbytes->ArrayPart->SetLow(0);
-  cbytes->ArrayPart->SetHigh(5);
-  cbytes->TypeLink = Type(K::_tkByte, 1);
+  SetArray(cbytes, 0, 5, Type(K::_tkByte, 1));
   cbytes->InitValues = std::make_unique<TSymbolList>();
   for (int i = 0; i < 6; ++i) cbytes->InitValues->push_back(Literal(K::_tkByte, 1, 10 + i));
   TSymbol* crec = Constant("CRec", K::_tkRecord, 4, 0);
@@ -304,10 +305,7 @@ TEST_F(VlbRoundTrip, AddressItemsCloseTheOpenDataRecord) {
   TSymbol* target = Make("Target", K::_tkByte, 1);
   target->Address = 0x30;
   TSymbol* c = Constant("C", K::_tkArray, 5, 0);
-  c->ArrayPart = std::make_unique<TArrayContent>();
-  c->ArrayPart->SetLow(0);
-  c->ArrayPart->SetHigh(3);
-  c->TypeLink = Type(K::_tkByte, 1);
+  SetArray(c, 0, 3, Type(K::_tkByte, 1));
   TSymbol* address = Literal(K::_tkPointer, 2, 0);
   address->IsPointer = true;
   address->TypeLink = target;
@@ -340,10 +338,7 @@ TEST_F(VlbRoundTrip, AddressItemsCloseTheOpenDataRecord) {
 TEST_F(VlbRoundTrip, CopyItemsTakeBytesOfAnotherConstant) {
   TSymbol* source = Constant("Src", K::_tkDword, 4, 0x11223344);
   TSymbol* c = Constant("C", K::_tkArray, 4, 0);
-  c->ArrayPart = std::make_unique<TArrayContent>();
-  c->ArrayPart->SetLow(0);
-  c->ArrayPart->SetHigh(1);
-  c->TypeLink = Type(K::_tkWord, 2);
+  SetArray(c, 0, 1, Type(K::_tkWord, 2));
   TSymbol* copy = Literal(K::_tkWord, 2, 0);
   copy->StorageClass = TStorageClass::_scExtern;
   copy->Owner = source;
