@@ -60,8 +60,7 @@ void TProject::SetFileName(std::string_view name) {
 void TProject::SetDeviceName(std::string_view name) {
   const std::string upper = UpperCase(name);
   if (upper != DeviceName || !FMcuInfo) {
-    if (upper != DeviceName) Modified = true;
-    DeviceName = upper;
+    Change(DeviceName, upper);
     FMcuInfo = CreateFamilyMcuInfo(DeviceName);
     FMcuInfo->SetIcdBuild(BuildType == 1);
   }
@@ -69,36 +68,30 @@ void TProject::SetDeviceName(std::string_view name) {
 }
 
 void TProject::SetClock(int32_t hz) {
-  if (hz != Clock) Modified = true;
-  Clock = hz;
+  Change(Clock, hz);
   if (OnChange) OnChange(*this, 0);
 }
 
 void TProject::SetMemoryModel(int32_t model) {
-  if (model != MemoryModel) Modified = true;
-  MemoryModel = model;
+  Change(MemoryModel, model);
 }
 
 void TProject::SetBuildType(int32_t buildType) {
-  if (buildType != BuildType) Modified = true;
-  BuildType = buildType;
+  Change(BuildType, buildType);
   if (FMcuInfo) FMcuInfo->SetIcdBuild(buildType == 1);
 }
 
 void TProject::SetUseEeprom(bool flag) {
-  if (flag != UseEeprom) Modified = true;
-  UseEeprom = flag;
+  Change(UseEeprom, flag);
 }
 
 void TProject::SetUseHeap(bool flag) {
-  if (flag != UseHeap) Modified = true;
-  UseHeap = flag;
+  Change(UseHeap, flag);
 }
 
 void TProject::SetVectorMode(bool flag) {
   const bool value = flag && dynamic_cast<TMcuInfoPIC18*>(FMcuInfo.get()) != nullptr;
-  if (value != VectorMode) Modified = true;
-  VectorMode = value;
+  Change(VectorMode, value);
 }
 
 std::string TProject::Absolute(std::string_view path) const {

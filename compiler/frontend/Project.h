@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/StringList.h"
 
@@ -111,6 +112,12 @@ class TProject {
   int32_t FileDate = -1;
 
  private:
+  // Sets the field; a new value marks the project modified.
+  template <typename T>
+  void Change(T& field, T value) {
+    if (value != field) Modified = true;
+    field = std::move(value);
+  }
   void ReadPaths(const TIniFile& ini, std::string_view section, TStringList& paths);
   void ReadFileList(const TIniFile& ini, std::string_view section, TStringList& list, bool resolve);
   void WriteFileList(TIniFile& ini, std::string_view section, const TStringList& list) const;
