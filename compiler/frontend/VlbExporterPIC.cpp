@@ -211,7 +211,7 @@ std::string TVlbExporterPIC::SecondOperand(const TCodeStruct& code, std::string&
   }
 }
 
-// The symbol and label forms, written alike in the first and second operand; "" for other kinds.
+// The symbol and label forms of an operand; "" for other kinds.
 std::string TVlbExporterPIC::AddressOperand(TOperandKind kind, int32_t v, int32_t offset) const {
   switch (kind) {
     case TOperandKind::_okRamSymbol:
@@ -237,24 +237,20 @@ std::string TVlbExporterPIC::AddressOperand(TOperandKind kind, int32_t v, int32_
 
 std::string TVlbExporterPIC::ThirdOperand(const TCodeStruct& extra) const {
   const int32_t v = extra.Value1;
-  const int32_t offset = extra.Offset1;
   switch (extra.Kind1()) {
-    case TOperandKind::_okRamSymbol:
-    case TOperandKind::_okAddrLow:
-      return SymbolPlusOffset(v, offset);
     case TOperandKind::_okConstSymbol:
       return SymbolText(v);
     case TOperandKind::_okAbsolute:
     case TOperandKind::_okLiteral:
       return std::to_string(v);
-    case TOperandKind::_okAddrHigh:
-      return "hi_addr(" + SymbolPlusOffset(v, offset) + ")";
-    case TOperandKind::_okAddrUpper:
-      return "higher_addr(" + SymbolPlusOffset(v, offset) + ")";
-    case TOperandKind::_okLabel:
-      return LabelText(v);
     case TOperandKind::_okRelative:
       return Distance(v);
+    case TOperandKind::_okRamSymbol:
+    case TOperandKind::_okAddrLow:
+    case TOperandKind::_okAddrHigh:
+    case TOperandKind::_okAddrUpper:
+    case TOperandKind::_okLabel:
+      return AddressOperand(extra.Kind1(), v, extra.Offset1);
     default:
       return "";
   }
