@@ -43,7 +43,7 @@ TSymbol* TPascalCompiler::BitTest(TSymbol* variable, TSymbol* number) {
   const bool constantNumber = HasConstValue(number);
   if (HasConstValue(variable)) {
     if (constantNumber) {
-      if (number->Value < 8 * static_cast<int64_t>(variable->Size))
+      if (number->Value >= 0 && number->Value < 8 * static_cast<int64_t>(variable->Size))
         return NewIntegerConstant((variable->Value >> number->Value) & 1);
       Error(5, CurrentPosition(), std::to_string(number->Value));
       return nullptr;
@@ -53,7 +53,7 @@ TSymbol* TPascalCompiler::BitTest(TSymbol* variable, TSymbol* number) {
   TSymbol* condition = nullptr;
   if (constantNumber) {
     if (variable->ByReference) variable = CopyToTemporary(variable);
-    if (number->Value >= 8 * static_cast<int64_t>(variable->Size)) {
+    if (number->Value < 0 || number->Value >= 8 * static_cast<int64_t>(variable->Size)) {
       Error(5, CurrentPosition(), std::to_string(number->Value));
       return nullptr;
     }

@@ -229,7 +229,7 @@ TSymbol* TPascalCompiler::ParseBitSelector(TSymbol* symbol) {
   const bool constantNumber = HasConstValue(number);
   if (HasConstValue(symbol)) {
     if (constantNumber) {
-      if (number->Value < 8 * static_cast<int64_t>(symbol->Size))
+      if (number->Value >= 0 && number->Value < 8 * static_cast<int64_t>(symbol->Size))
         return NewIntegerConstant((symbol->Value >> number->Value) & 1);
       Error(5, dotPosition, std::to_string(number->Value));
       return symbol;
@@ -240,7 +240,7 @@ TSymbol* TPascalCompiler::ParseBitSelector(TSymbol* symbol) {
   }
   if (!constantNumber) return CompileBitTest(symbol, number);
   if (symbol->ByReference) symbol = CopyToTemporary(symbol);
-  if (number->Value < 8 * static_cast<int64_t>(symbol->Size))
+  if (number->Value >= 0 && number->Value < 8 * static_cast<int64_t>(symbol->Size))
     return NewBitSymbol(symbol, static_cast<int32_t>(number->Value));
   Error(5, dotPosition, std::to_string(number->Value));
   return symbol;

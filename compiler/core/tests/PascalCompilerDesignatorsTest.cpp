@@ -66,7 +66,11 @@ TEST_F(PascalCompilerDesignatorsTest, ConstantBitTests) {
   EXPECT_EQ(C.CompileBitTest(five, C.NewIntegerConstant(0))->Value, 1);
   EXPECT_EQ(C.CompileBitTest(five, C.NewIntegerConstant(1))->Value, 0);
   EXPECT_EQ(C.CompileBitTest(five, C.NewIntegerConstant(8)), nullptr);
-  EXPECT_EQ(C.Texts(), (std::vector<std::string>{"305 Argument is out of range \"8\""}));
+  EXPECT_EQ(C.CompileBitTest(five, C.NewIntegerConstant(-1)), nullptr);
+  EXPECT_EQ(C.CompileBitTest(C.Var(K::_tkByte, 1, "b"), C.NewIntegerConstant(-1)), nullptr);
+  EXPECT_EQ(C.Texts(), (std::vector<std::string>{"305 Argument is out of range \"8\"",
+                                                 "305 Argument is out of range \"-1\"",
+                                                 "305 Argument is out of range \"-1\""}));
 }
 
 TEST_F(PascalCompilerDesignatorsTest, MembersStartAtTheirAlignment) {

@@ -118,6 +118,8 @@ TEST(PascalCompilerOperations, DesignatorsAndCasts) {
       {"f := p = x;", "304 Syntax error: Expected \"Compile time know constant\" but \"x\" found"},
       {"x := r.c;", "303 Identifier \"c\" was not declared"},
       {"x := w.16;", "305 Argument is out of range \"16\""},
+      {"x := w.(-1);", "305 Argument is out of range \"-1\""},
+      {"x := k.(-1);", "305 Argument is out of range \"-1\""},
       {"x := arr[10];", "305 Argument is out of range \"10\""},
       {"x := x.(x + 1);", "_x <1> <- T"},
   };
