@@ -1,4 +1,5 @@
 // Bit tests with a variable bit number, and explicit type casts.
+#include <algorithm>
 #include <cmath>
 
 #include "compiler/codegen/VirtualCodeGen.h"
@@ -168,10 +169,13 @@ bool TPascalCompiler::PrepareCast(TSymbol* target, TSymbol* source) {
 // The target becomes a literal constant holding the source's value in the target's type.
 void TPascalCompiler::MakeCastConstant(TSymbol* target, TSymbol* source) {
   TSymbol* value = source;
-  if (source->IsRealType() && !target->IsRealType())
-    value = NewIntegerConstant(static_cast<int64_t>(std::trunc(GetRealConstantValue(source))));
-  else if (!source->IsRealType() && target->IsRealType())
+  if (source->IsRealType() && !target->IsRealType()) {
+    // Kept inside int64 so that a huge real still reaches the literal maker's range check.
+    const double truncated = std::clamp(std::trunc(GetRealConstantValue(source)), -9.2e18, 9.2e18);
+    value = NewIntegerConstant(static_cast<int64_t>(truncated));
+  } else if (!source->IsRealType() && target->IsRealType()) {
     value = NewRealConstant(static_cast<long double>(source->Value));
+  }
   target->SetKind(TSymbolKind::_skLiteralConstant);
   target->ScopeClass = TScopeClass::_scpNone;
   target->Name = value->Name;

@@ -113,6 +113,7 @@ TEST(PascalCompilerOperations, DesignatorsAndCasts) {
       {"x := s[1];", "_x <1> <- 98 "},
       {"x := byte(w);", "_x <1> <- _w "},
       {"x := integer(3.7);", "_x <1> <- 3 "},
+      {"x := integer(1e30);", "305 Argument is out of range"},
       {"x := bit(x);", "378 Illegal typecast: bit"},
       {"f := p = 5;", "373 Pointers can be compared to compatible pointers or zero value"},
       {"f := p = x;", "304 Syntax error: Expected \"Compile time know constant\" but \"x\" found"},
