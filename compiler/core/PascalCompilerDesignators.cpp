@@ -219,8 +219,12 @@ TSymbol* TPascalCompiler::ParseBitSelector(TSymbol* symbol) {
   NextToken();
   const int32_t dotPosition = CurrentPosition();
   if (Expect(".")) return symbol;
+  const int32_t errorsBefore = ErrorCount;
   TSymbol* number = ParseFactor(NewTempSymbol());
-  if (!number) return symbol;
+  if (!number) {
+    if (ErrorCount == errorsBefore) ReportMissingFactor();
+    return symbol;
+  }
   ResolveSymbolType(number);
   if (!IsIntegralKind(number->TypeKind)) {
     Error(4, CurrentPosition(), "integral type", TypeKindName(number->TypeKind));

@@ -121,6 +121,7 @@ TEST(PascalCompilerOperations, DesignatorsAndCasts) {
       {"x := w.16;", "305 Argument is out of range \"16\""},
       {"x := w.(-1);", "305 Argument is out of range \"-1\""},
       {"x := k.(-1);", "305 Argument is out of range \"-1\""},
+      {"x := x.;", "301 \";\"is not valid identifier"},
       {"x := arr[10];", "305 Argument is out of range \"10\""},
       {"x := x.(x + 1);", "_x <1> <- T"},
   };
