@@ -32,6 +32,10 @@ bool IsArrayKind(K kind) {
   return kind == K::_tkArray || kind == K::_tkString;
 }
 
+bool IsAggregateKind(K kind) {
+  return IsArrayKind(kind) || kind == K::_tkRecord || kind == K::_tkUnion;
+}
+
 bool HasCharElements(TSymbol* array) {
   TSymbol* type = FindArrayType(array);
   return type && type->TypeLink && type->TypeLink->TypeKind == K::_tkChar;
@@ -63,6 +67,8 @@ int64_t ValueInWidth(int64_t value, int32_t size, bool isSigned) {
 
 TSymbol* TPascalCompiler::FoldConstants(std::string_view op, TSymbol* left, TSymbol* right) {
   if (!HasConstValue(left) || !HasConstValue(right)) return nullptr;
+  // Only "+" joins strings; other operators on aggregates are left to the operand checks.
+  if (op != "+" && (IsAggregateKind(left->TypeKind) || IsAggregateKind(right->TypeKind))) return nullptr;
   try {
     if (op == "div" || op == "mod" || op == "/") {
       const bool zero =

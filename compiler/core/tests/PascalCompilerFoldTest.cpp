@@ -148,6 +148,9 @@ TEST_F(PascalCompilerFoldTest, OperationsThatDoNotFold) {
   EXPECT_EQ(C.FoldConstants("/", Real(1.5), Real(0.0)), nullptr);
   EXPECT_EQ(C.FoldConstants("<", Int(1), Int(2)), nullptr);
   EXPECT_EQ(C.FoldConstants("+", Int(1), C.Var(K::_tkByte, 1)), nullptr);
+  EXPECT_EQ(C.FoldConstants("*", C.NewStringConstant("ab"), Int(2)), nullptr);
+  EXPECT_EQ(C.FoldConstants("-", C.NewStringConstant("ab"), C.NewStringConstant("ab")), nullptr);
+  EXPECT_EQ(C.FoldConstants("and", Int(1), C.NewStringConstant("ab")), nullptr);
   EXPECT_TRUE(C.Messages.empty());
   EXPECT_EQ(C.FoldConstants("div", Real(1.5), Real(2.0)), nullptr);
   EXPECT_EQ(C.Texts(),
