@@ -59,7 +59,9 @@ TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int
     TSymbol* result = nullptr;
     TSymbol* candidate = nullptr;
     if (next.IsIdentifier() || next.Text == "^") {
+      const int32_t castPosition = NextPosition();
       if (TSymbol* cast = ParseTypeCast()) return ParseSelectors(cast);
+      if (NextPosition() != castPosition) return nullptr;  // a failed cast consumed its tokens
       const std::string name = next.Text;
       candidate = FindGlobalSymbol(name, false);
       if (candidate && candidate == FCurrentRoutine && !IsProcedureSymbol(candidate) &&

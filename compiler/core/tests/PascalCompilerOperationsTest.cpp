@@ -115,6 +115,7 @@ TEST(PascalCompilerOperations, DesignatorsAndCasts) {
       {"x := integer(3.7);", "_x <1> <- 3 "},
       {"x := integer(1e30);", "305 Argument is out of range"},
       {"x := bit(x);", "378 Illegal typecast: bit"},
+      {"x := byte();", "301 \")\"is not valid identifier"},
       {"f := p = 5;", "373 Pointers can be compared to compatible pointers or zero value"},
       {"f := p = x;", "304 Syntax error: Expected \"Compile time know constant\" but \"x\" found"},
       {"x := r.c;", "303 Identifier \"c\" was not declared"},
