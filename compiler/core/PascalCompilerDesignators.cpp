@@ -41,7 +41,8 @@ bool IsPlainConstant(const TSymbol* s) {
 // ---- Derived symbols ----
 
 void TPascalCompiler::AddNameOffset(TSymbol* symbol, int32_t delta) {
-  symbol->MemberOffset += delta;
+  // Wraps instead of overflowing on an index already reported out of range.
+  symbol->MemberOffset = static_cast<int32_t>(int64_t{symbol->MemberOffset} + delta);
   const size_t plus = symbol->AsmName.find('+');
   symbol->AsmName = symbol->AsmName.substr(0, plus) + "+" + std::to_string(symbol->MemberOffset);
 }
@@ -107,7 +108,7 @@ TSymbol* TPascalCompiler::NewElementSymbol(TSymbol* array, int32_t index) {
   element->MemorySpace = array->MemorySpace;
   element->StorageClass = array->StorageClass;
   element->LibIndex = array->LibIndex;
-  AddNameOffset(element, index * (elementType ? elementType->Size : 1));
+  AddNameOffset(element, static_cast<int32_t>(int64_t{index} * (elementType ? elementType->Size : 1)));
   return element;
 }
 

@@ -124,6 +124,7 @@ TEST(PascalCompilerOperations, DesignatorsAndCasts) {
       {"x := k.(-1);", "305 Argument is out of range \"-1\""},
       {"x := x.;", "301 \";\"is not valid identifier"},
       {"x := arr[10];", "305 Argument is out of range \"10\""},
+      {"x := arr[2000000000];", "305 Argument is out of range \"2000000000\""},
       {"x := x.(x + 1);", "_x <1> <- T"},
   };
   for (const TCase& c : cases) {
