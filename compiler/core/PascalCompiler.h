@@ -656,6 +656,24 @@ class TPascalCompiler {
   int32_t FBodyStartLabelCount = 0;  // the label list's count when the routine's body began
   bool FAsmBlock = false;            // an asm block is being compiled
 
+  // Nesting of expressions, statements and type definitions: a source nested deeper than the
+  // limit is an error rather than an exhausted stack.
+  static constexpr int32_t MaxNestingDepth = 1000;
+  int32_t FExpressionDepth = 0;
+  int32_t FStatementDepth = 0;
+  int32_t FTypeDepth = 0;
+  class TNesting {
+   public:
+    explicit TNesting(int32_t& depth) : FDepth(depth) { ++FDepth; }
+    ~TNesting() { --FDepth; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+    bool TooDeep() const { return FDepth > MaxNestingDepth; }
+
+   private:
+    int32_t& FDepth;
+  };
+
   // Operands and designators.
   int32_t FConcatCounter = 0;  // concatenation temporaries made so far
   int32_t FConcatOffset = 0;   // where the next one starts in the routine's area; reset per statement

@@ -372,13 +372,18 @@ std::string TPascalCompiler::NextMultiplicativeOperator() const {
 }
 
 TSymbol* TPascalCompiler::ParseSignedFactor(TSymbol* expected, int32_t* trueLabel, int32_t* falseLabel) {
+  const TNesting nesting(FExpressionDepth);
+  if (nesting.TooDeep()) {
+    Error(33, NextPosition());
+    return nullptr;
+  }
   try {
     TSymbol* result = nullptr;
     std::string op;
     const int32_t errorsBefore = ErrorCount;
     if (IsUnaryOperator(FParser->Tokens(2).LowerText)) {
       op = NextToken();
-      while (IsUnaryOperator(FParser->Tokens(2).LowerText))
+      while (IsUnaryOperator(FParser->Tokens(2).LowerText) && ErrorCount == errorsBefore)
         result = ParseSignedFactor(expected, trueLabel, falseLabel);
       if (op == "@") {
         FAddressOf = true;

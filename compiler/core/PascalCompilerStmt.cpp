@@ -53,6 +53,11 @@ int32_t InnermostLabel(const TStringList& stack) {
 // ---- Dispatcher ----
 
 int32_t TPascalCompiler::ParseStatement(int32_t label1, int32_t label2) {
+  const TNesting nesting(FStatementDepth);
+  if (nesting.TooDeep()) {
+    Error(73, NextPosition(), "Statements are nested too deeply");
+    return 1;
+  }
   try {
     FLocalTextOffset = 0;
     FConcatOffset = 0;

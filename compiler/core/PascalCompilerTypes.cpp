@@ -230,6 +230,11 @@ void TPascalCompiler::CopyRoutinePositions(TSymbol* symbol) const {
 // ---- Type definitions ----
 
 TSymbol* TPascalCompiler::ParseTypeDefinition(TSymbol*& slot, TSymbol* outer) {
+  const TNesting nesting(FTypeDepth);
+  if (nesting.TooDeep()) {
+    Error(73, NextPosition(), "Types are nested too deeply");
+    return nullptr;
+  }
   if (slot && slot->ByReference) {
     TSymbol* link = NewOwnedSymbol();
     slot->TypeLink = link;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "compiler/core/tests/CompilerTestSupport.h"
 
@@ -32,6 +33,40 @@ TEST(PascalCompilerTruncation, DamagedProgramsReportErrors) {
       EXPECT_GT(compile(source.substr(0, cut)), 0);
       compile(source.substr(0, cut) + source.substr(cut + 6));
     }
+  }
+}
+
+TEST(PascalCompilerTruncation, DeepNestingIsAnErrorNotAStackOverflow) {
+  const int depth = 100000;
+  auto repeat = [](std::string_view piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+  };
+  struct TCase {
+    const char* Name;
+    std::string Source;
+    const char* Error;
+  };
+  const TCase cases[] = {
+      {"parentheses",
+       "program p;\nvar a: byte;\nbegin\n  a := " + repeat("(", depth) + "1" + repeat(")", depth) +
+           ";\nend.\n",
+       "333 4/1008 Expression is too complicated"},
+      {"signs", "program p;\nvar a: byte;\nbegin\n  a := " + repeat("-", depth) + "1;\nend.\n",
+       "333 4/1008 Expression is too complicated"},
+      {"blocks",
+       "program p;\nvar a: byte;\nbegin\n" + repeat("begin ", depth) + "a := 1;" + repeat(" end;", depth) +
+           "\nend.\n",
+       "373 4/6001 Statements are nested too deeply"},
+      {"arrays", "program p;\ntype t = " + repeat("array[0..1] of ", depth) + "byte;\nbegin\nend.\n",
+       "373 2/15010 Types are nested too deeply"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCompileRun<> run;
+    EXPECT_GT(run.Compile(c.Source), 0);
+    EXPECT_EQ(run.CompileErrors().substr(0, run.CompileErrors().find('\n')), c.Error);
   }
 }
 
