@@ -383,7 +383,8 @@ TSymbol* TPascalCompiler::ParseSignedFactor(TSymbol* expected, int32_t* trueLabe
     const int32_t errorsBefore = ErrorCount;
     if (IsUnaryOperator(FParser->Tokens(2).LowerText)) {
       op = NextToken();
-      while (IsUnaryOperator(FParser->Tokens(2).LowerText) && ErrorCount == errorsBefore)
+      // The inner call takes the rest of the operator chain; a "+" or "-" after its factor is binary.
+      if (IsUnaryOperator(FParser->Tokens(2).LowerText))
         result = ParseSignedFactor(expected, trueLabel, falseLabel);
       if (op == "@") {
         FAddressOf = true;

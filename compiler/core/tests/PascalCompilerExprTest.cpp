@@ -185,6 +185,7 @@ TEST(PascalCompilerExpr, FoldsUnaryMinusAndNotOfConstants) {
   constexpr TCase cases[] = {
       {"-5", -5, K::_tkShort},           {"- -5", 5, K::_tkByte},    {"not 5", 250, K::_tkByte},
       {"not $1234", 0xEDCB, K::_tkWord}, {"not -1", 0, K::_tkShort}, {"+7", 7, K::_tkByte},
+      {"- -5 - 2", 3, K::_tkByte},       {"- -5 + 2", 7, K::_tkByte},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Expression);
