@@ -425,9 +425,13 @@ void TPascalCompiler::ScalePointerIndex(TSymbol*& operand, TSymbol* pointer) {
   operand = LoadThroughPointer(operand);
   const K unsignedKind = UnsignedTypeForSize(TypeOf(pointer)->Size);
   TSymbol* index = NewTempSymbol();
-  SetKind(index, unsignedKind, SizeOfSymbol(index, unsignedKind));
-  if (index->Size < operand->Size && IsSignedType(operand))
-    SetKind(index, operand->TypeKind, SizeOfSymbol(index, operand->TypeKind));
+  // The index's size follows its kind, not the size the temporary had before.
+  const auto setIndexKind = [&](K kind) {
+    index->Size = 0;
+    SetKind(index, kind, SizeOfSymbol(index, kind));
+  };
+  setIndexKind(unsignedKind);
+  if (index->Size < operand->Size && IsSignedType(operand)) setIndexKind(operand->TypeKind);
   TSymbol* target = NewPointerTarget(pointer);
   const int32_t elementSize = target ? target->Size : 1;
   if (elementSize == 1) return;

@@ -143,6 +143,46 @@ TEST_F(PascalCompilerOperandsTest, RealOperandsConvertIntegersFirst) {
   EXPECT_EQ(dest->TypeKind, K::_tkDouble);
 }
 
+// p + i scales i by the size of p's target into an index temporary of the pointer's width, or of
+// i's when i is wider and signed; bytes need no multiplication.
+TEST_F(PascalCompilerOperandsTest, PointerArithmeticScalesTheIndex) {
+  struct TCase {
+    int32_t PointerSize;
+    K Target;
+    int32_t TargetSize;
+    K Index;
+    std::vector<std::string> Code;
+  };
+  const TCase cases[] = {
+      {2, K::_tkWord, 2, K::_tkByte, {"\tT1 <2> <-  2 * _i   (midx: 1)"}},
+      {2, K::_tkLongint, 4, K::_tkByte, {"\tT1 <2> <-  4 * _i   (midx: 1)"}},
+      {1, K::_tkWord, 2, K::_tkInteger, {"\tT1 <2> <-  2 * _i   (midx: 4)"}},
+      {2, K::_tkByte, 1, K::_tkByte, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(TypeKindName(c.Target) + " by " + TypeKindName(c.Index));
+    TOperandTestCompiler compiler;
+    TSymbol* p = compiler.Var(K::_tkPointer, c.PointerSize, "p");
+    p->IsPointer = true;
+    p->TypeLink = compiler.Var(c.Target, c.TargetSize, "t");
+    TSymbol* dest = compiler.NewTempSymbol();
+    TSymbol* left = p;
+    TSymbol* right = compiler.Var(c.Index, c.Index == K::_tkByte ? 1 : 2, "i");
+    compiler.ArithmeticResultType(C_::OpAdd, dest, left, right);
+    EXPECT_EQ(dest->TypeKind, K::_tkPointer);
+    std::vector<std::string> code;
+    for (int n = 0; n < compiler.FMir->Count(); ++n) code.push_back(InstToMIRText((*compiler.FMir)[n]));
+    EXPECT_EQ(code, c.Code);
+    EXPECT_EQ(right->Name, c.Code.empty() ? "i" : "?T1");
+  }
+  // Two pointers: the difference takes the unsigned kind of the left pointer's size.
+  TSymbol* dest = C.NewTempSymbol();
+  TSymbol* left = C.Var(K::_tkPointer, 2, "p");
+  TSymbol* right = C.Var(K::_tkPointer, 2, "q");
+  EXPECT_EQ(C.ArithmeticResultType(C_::OpSub, dest, left, right), TypeKindIndex(K::_tkWord));
+  EXPECT_EQ(dest->TypeKind, K::_tkWord);
+}
+
 TEST_F(PascalCompilerOperandsTest, OperatorsRejectKindsOutsideTheirSet) {
   int32_t index = 0;
   Prepare(C_::OpDiv, C.Var(K::_tkReal, 4, "r"), C.Var(K::_tkByte, 1, "b"), &index);
