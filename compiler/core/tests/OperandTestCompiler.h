@@ -14,6 +14,7 @@ namespace vel {
 
 class TOperandTestCompiler : public TPascalCompilerPIC {
  public:
+  using TPascalCompiler::FAddressTaken;
   using TPascalCompiler::FCharType;
   using TPascalCompiler::FConcatOffset;
   using TPascalCompiler::FCurrentFileName;

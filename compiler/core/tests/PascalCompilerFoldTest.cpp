@@ -220,6 +220,51 @@ TEST_F(PascalCompilerFoldTest, SignedElementsAreSignExtended) {
   EXPECT_EQ(C.ConstantElement(element)->Value, -5);
 }
 
+// A constant pointer read from another unit's constant: what it points to is listed in this
+// unit's externs.
+TEST_F(PascalCompilerFoldTest, ConstantPointersFromAnotherUnit) {
+  auto readFromTable = [&](TSymbol* target) {
+    TSymbol* value = C.Var(K::_tkPointer, 2, "v");
+    value->SetKind(TSymbolKind::_skLiteralConstant);
+    value->TypeLink = target;
+    TSymbol* table = C.Var(K::_tkArray, 2, "table");
+    table->SetKind(TSymbolKind::_skConstant);
+    table->TypeLink = C.Var(K::_tkPointer, 2, "t");
+    table->ArrayPart = std::make_unique<TArrayContent>();
+    table->ArrayPart->SetHigh(0);
+    table->InitValues = std::make_unique<TSymbolList>(TSymbolList{value});
+    table->DeclFile = "other.vrsc";
+    return C.ConstantElement(Element(table, 0));
+  };
+  C.FCurrentFileName = "main.vrsc";
+  TSymbol* routine = C.Var(K::_tkFunction, 0, "f");
+  routine->SetKind(TSymbolKind::_skFunction);
+  routine->FuncPart = std::make_unique<TFuncContent>();
+  TSymbol* param = C.Var(K::_tkByte, 1, "x");
+  param->AsmName = "FARG_f_x";
+  routine->FuncPart->Params->push_back(param);
+  EXPECT_EQ(readFromTable(routine)->TypeLink, routine);
+  TSymbol* buffer = C.Var(K::_tkByte, 1, "buffer");
+  readFromTable(buffer);
+  TSymbol* missing = C.Var(K::_tkFunction, 0, "g");
+  missing->SetKind(TSymbolKind::_skFunction);
+  missing->StorageClass = TStorageClass::_scExtern;
+  readFromTable(missing);
+  ASSERT_EQ(C.FExterns.Count(), 3);
+  EXPECT_EQ(C.FExterns[0], "f");
+  EXPECT_EQ(C.FExterns[1], "FARG_f_x");
+  EXPECT_EQ(C.FExterns[2], "_buffer");
+  EXPECT_EQ(routine->LibIndex, -1);
+  EXPECT_EQ(param->LibIndex, -2);
+  EXPECT_EQ(buffer->LibIndex, -3);
+  EXPECT_GE(C.FAddressTaken.IndexOf("f"), 0);
+  EXPECT_EQ(C.Texts(), (std::vector<std::string>{"373 Func not found: g"}));
+  // Read in the unit that declares the table: nothing to list.
+  C.FCurrentFileName = "OTHER.vrsc";
+  readFromTable(C.Var(K::_tkByte, 1, "local"));
+  EXPECT_EQ(C.FExterns.Count(), 3);
+}
+
 TEST_F(PascalCompilerFoldTest, ExternOwnersAreListedOnce) {
   TSymbol* owner = C.Var(K::_tkByte, 1, "port");
   owner->StorageClass = TStorageClass::_scExtern;
