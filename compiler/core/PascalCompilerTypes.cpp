@@ -328,14 +328,20 @@ TSymbol* TPascalCompiler::ParseArrayType(TSymbol*& slot, TSymbol* outer) {
   if (!first) return nullptr;
   int64_t low = 0;
   int64_t high = first->GetValue() - 1;
+  TSymbol* last = first;
   if (FParser->Tokens(2).Text == "..") {
     NextToken();
-    TSymbol* last = ParseDimension("array dimension", true);
+    last = ParseDimension("array dimension", true);
     if (!last) return nullptr;
     low = first->GetValue();
     high = last->GetValue();
   } else if (first->GetValue() <= 0) {
     Error(4, CurrentPosition(), "..", FParser->Tokens(2).Text);
+    return nullptr;
+  }
+  // The bounds and the element count must fit the 32-bit ones of an array part.
+  if (high < low || low < INT32_MIN || high >= INT32_MAX || high - low >= INT32_MAX) {
+    Error(5, CurrentPosition(), last->Name);
     return nullptr;
   }
   NextToken();
@@ -360,6 +366,11 @@ TSymbol* TPascalCompiler::ParseArrayType(TSymbol*& slot, TSymbol* outer) {
     Error(66, CurrentPosition(), "bits");
   else if (elementKind == K::_tkChar)
     array->ArrayPart->SetHigh(array->ArrayPart->High() + 1);
+  if (element &&
+      static_cast<int64_t>(array->ArrayPart->Count()) * SizeOfSymbol(element, elementKind) > INT32_MAX) {
+    Error(69, CurrentPosition(), slot->Name);
+    return nullptr;
+  }
   return result;
 }
 

@@ -79,6 +79,12 @@ TEST(PascalCompilerTypes, ReportsBadTypesAtTheirPosition) {
       {"var b: byte; procedure p; var x: byte at b; begin end;",
        "373 2:39 'at' not allowed in local declarations"},
       {"var p: ^nothing;", "337 2:9 Unknown type \"nothing\""},
+      // Bounds whose size does not fit the 32-bit sizes of symbols.
+      {"var a: array[10..1] of byte;", "305 2:18 Argument is out of range \"1\""},
+      {"var a: array[0..4294967295] of byte;", "305 2:17 Argument is out of range \"4294967295\""},
+      {"var a: array[0..2147483646] of word;", "369 2:32 Object must be smaller than 64kb in size: \"a\""},
+      {"type T = array[0..1073741823] of longint;",
+       "369 2:34 Object must be smaller than 64kb in size: \"T\""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Declarations);
