@@ -138,7 +138,9 @@ int32_t TPicSimulator::Reset() {
     Running = true;
     SessionActive = true;
     const int32_t unit = CurrentRecord->FileIndex;
-    for (;;) {
+    // Start-up code may wait for something the simulator never does (a hardware flag).
+    constexpr int32_t kResetStepLimit = 1000000;
+    for (int32_t steps = 0; steps < kResetStepLimit; ++steps) {
       Step();
       if (DisassemblyMode || !Running || IsBreakpointHit()) break;
       if (CurrentRecord->FileIndex == unit && CurrentRecord->Flags == 256) break;

@@ -291,5 +291,18 @@ TEST(Pic18Simulator, ResetPassesTheStartupGotoAndCountsFromThere) {
   EXPECT_FALSE(s.Sim->Running);
 }
 
+TEST(Pic18Simulator, ResetEndsInStartUpCodeThatNeverReachesALine) {
+  TPic18Session s;
+  std::vector<TDebugCodeStruct> records = {MakeP18Record({0xEF02, 0xF000}, TP18Op::GOTO, 0),
+                                           MakeP18Record({0x0E01}, TP18Op::MOVLW, 5),
+                                           MakeP18Record({0xD7FF}, TP18Op::BRA, 5)};
+  records[1].Flags = 0;
+  records[2].Flags = 0;
+  s.Load(records);
+  EXPECT_EQ(s.Sim->Reset(), 0);
+  EXPECT_EQ(s.Sim->PC, 6) << "waiting on its own branch";
+  EXPECT_FALSE(s.Sim->Running);
+}
+
 }  // namespace
 }  // namespace vel
