@@ -106,7 +106,7 @@ class TVlbReader {
   void ReadInitialData();
   struct TDataCursor {
     std::size_t Record = 0;
-    int Byte = 0;  // next byte inside a data record
+    int Byte = 0;            // next byte inside a data record
     std::size_t Visits = 0;  // types walked; a damaged chain may describe endless empty parts
   };
   bool ReadLeaves(TSymbol& constant, TSymbol* type, TDataCursor& cursor, int depth);
