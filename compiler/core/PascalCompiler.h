@@ -658,7 +658,7 @@ class TPascalCompiler {
 
   // Nesting of expressions, statements and type definitions: a source nested deeper than the
   // limit is an error rather than an exhausted stack.
-  static constexpr int32_t MaxNestingDepth = 1000;
+  static constexpr int32_t MaxNestingDepth = 256;
   int32_t FExpressionDepth = 0;
   int32_t FStatementDepth = 0;
   int32_t FTypeDepth = 0;

@@ -52,15 +52,19 @@ TEST(PascalCompilerTruncation, DeepNestingIsAnErrorNotAStackOverflow) {
       {"parentheses",
        "program p;\nvar a: byte;\nbegin\n  a := " + repeat("(", depth) + "1" + repeat(")", depth) +
            ";\nend.\n",
-       "333 4/1008 Expression is too complicated"},
+       "333 4/264 Expression is too complicated"},
       {"signs", "program p;\nvar a: byte;\nbegin\n  a := " + repeat("-", depth) + "1;\nend.\n",
-       "333 4/1008 Expression is too complicated"},
+       "333 4/264 Expression is too complicated"},
+      {"indexes",
+       "program p;\nvar a: array[0..1] of byte;\nbegin\n  a[" + repeat("a[", depth) + "0" +
+           repeat("]", depth + 1) + " := 1;\nend.\n",
+       "333 4/517 Expression is too complicated"},
       {"blocks",
        "program p;\nvar a: byte;\nbegin\n" + repeat("begin ", depth) + "a := 1;" + repeat(" end;", depth) +
            "\nend.\n",
-       "373 4/6001 Statements are nested too deeply"},
+       "373 4/1537 Statements are nested too deeply"},
       {"arrays", "program p;\ntype t = " + repeat("array[0..1] of ", depth) + "byte;\nbegin\nend.\n",
-       "373 2/15010 Types are nested too deeply"},
+       "373 2/3850 Types are nested too deeply"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
