@@ -8,6 +8,7 @@
 #include "compiler/core/PascalCompiler.h"
 #include "compiler/frontend/PascalParser.h"
 #include "compiler/frontend/ProjectInfo.h"
+#include "compiler/frontend/SymbolRules.h"
 #include "compiler/frontend/SymbolTexts.h"
 #include "platform/IntObject.h"
 #include "platform/Numbers.h"
@@ -16,16 +17,6 @@
 namespace vel {
 
 namespace {
-
-bool IsAggregateKind(TSymbolTypeKind kind) {
-  return kind == TSymbolTypeKind::_tkArray || kind == TSymbolTypeKind::_tkRecord ||
-         kind == TSymbolTypeKind::_tkUnion;
-}
-
-bool IsIntegralKind(TSymbolTypeKind kind) {
-  const auto k = static_cast<uint8_t>(kind);
-  return k >= 1 && k <= 6;
-}
 
 }  // namespace
 
@@ -237,7 +228,7 @@ bool TPascalCompiler::ParseDelayArgument(int64_t& value) {
   if (!argument) return false;
   if (argument->Kind == TSymbolKind::_skVariable) {
     Error(4, CurrentPosition(), "constant expression", "complex expression");
-  } else if (!IsIntegralKind(ResolveSymbolType(argument))) {
+  } else if (!IsIntegerKind(ResolveSymbolType(argument))) {
     Error(4, CurrentPosition(), "integral type", TypeKindName(argument->TypeKind));
   } else if (argument->GetValue() < 0) {
     Error(5, CurrentPosition(), argument->Name + ". Argument must be greater than or equal to 0.");

@@ -15,18 +15,6 @@ namespace {
 
 using K = TSymbolTypeKind;
 
-bool IsIntegralKind(K kind) {
-  return (kind >= K::_tkByte && kind <= K::_tkLongint) || kind == K::_tkChar;
-}
-
-bool IsNumericOrChar(K kind) {
-  return IsIntegralKind(kind) || kind == K::_tkReal || kind == K::_tkDouble;
-}
-
-bool IsAggregateKind(K kind) {
-  return kind == K::_tkArray || kind == K::_tkRecord || kind == K::_tkUnion;
-}
-
 bool IsLiteralPointer(const TSymbol* s) {
   return s->Kind == TSymbolKind::_skLiteralConstant && (s->TypeKind == K::_tkPointer || s->IsPointer);
 }
@@ -97,7 +85,7 @@ TSymbol* TPascalCompiler::ParseTypeCast() {
   FSpecifiers = TSpecifiers{};
   if (!ParseTypeDefinition(type, nullptr)) return nullptr;
   ResolveSymbolType(type);
-  if (!IsNumericOrChar(type->TypeKind) && !IsAggregateKind(type->TypeKind) &&
+  if (!IsNumericOrCharKind(type->TypeKind) && !IsAggregateKind(type->TypeKind) &&
       type->TypeKind != K::_tkPointer) {
     Error(78, CurrentPosition(), TypeKindName(type->TypeKind));
     return nullptr;
@@ -141,7 +129,7 @@ bool TPascalCompiler::PrepareCast(TSymbol* target, TSymbol* source) {
   ResolveSymbolType(target);
   const K tk = target->TypeKind;
   const K sk = source->TypeKind;
-  const bool numericConstant = HasConstValue(source) && IsNumericOrChar(sk) && IsNumericOrChar(tk);
+  const bool numericConstant = HasConstValue(source) && IsNumericOrCharKind(sk) && IsNumericOrCharKind(tk);
   if (numericConstant || (IsLiteralPointer(source) && tk == K::_tkPointer)) {
     MakeCastConstant(target, source);
     return false;

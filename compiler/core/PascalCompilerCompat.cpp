@@ -14,10 +14,6 @@ namespace {
 
 using K = TSymbolTypeKind;
 
-bool IsIntegerKind(K kind) {
-  return kind >= K::_tkByte && kind <= K::_tkLongint;
-}
-
 bool IsConcatTemporary(const TSymbol* s) {
   return s->ScopeClass == TScopeClass::_scpLocal && s->WorkValue1 == ConcatTemporaryMark;
 }

@@ -5,6 +5,7 @@
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/core/PascalCompiler.h"
 #include "compiler/frontend/PascalParser.h"
+#include "compiler/frontend/SymbolRules.h"
 #include "compiler/frontend/SymbolTexts.h"
 #include "platform/IntObject.h"
 #include "platform/Numbers.h"
@@ -38,24 +39,6 @@ bool IsSimpleConstantKind(TSymbolTypeKind kind) {
     default:
       return false;
   }
-}
-
-bool IsAggregateKind(TSymbolTypeKind kind) {
-  return kind == TSymbolTypeKind::_tkArray || kind == TSymbolTypeKind::_tkRecord ||
-         kind == TSymbolTypeKind::_tkUnion;
-}
-
-bool IsBitKind(TSymbolTypeKind kind) {
-  return kind == TSymbolTypeKind::_tkSbit || kind == TSymbolTypeKind::_tkBit;
-}
-
-TQualifierRecord QualifiersOf(const TSymbol* symbol) {
-  return {.StorageType = symbol->StorageType,
-          .Signedness = symbol->Signedness,
-          .Qualifier = symbol->Qualifier,
-          .Placement = symbol->Placement,
-          .MemorySpace = symbol->MemorySpace,
-          .StorageClass = symbol->StorageClass};
 }
 
 }  // namespace

@@ -15,14 +15,6 @@ namespace {
 
 using K = TSymbolTypeKind;
 
-bool IsIntegralKind(K kind) {
-  return (kind >= K::_tkByte && kind <= K::_tkLongint) || kind == K::_tkChar;
-}
-
-bool IsAggregateKind(K kind) {
-  return kind == K::_tkArray || kind == K::_tkRecord || kind == K::_tkUnion;
-}
-
 bool IsExternConstant(const TSymbol* s) {
   return IsExtern(s) && (s->Kind == TSymbolKind::_skConstant || s->Kind == TSymbolKind::_skLiteralConstant);
 }

@@ -26,23 +26,6 @@ namespace {
 
 using K = TSymbolTypeKind;
 
-bool IsIntegerKind(K kind) {
-  return kind >= K::_tkByte && kind <= K::_tkLongint;
-}
-
-bool IsRealKind(K kind) {
-  return kind == K::_tkReal || kind == K::_tkDouble;
-}
-
-// Byte to longint, real, double, pointer and char.
-bool IsScalarValueKind(K kind) {
-  return (kind >= K::_tkByte && kind <= K::_tkPointer) || kind == K::_tkChar;
-}
-
-bool IsBitKind(K kind) {
-  return kind == K::_tkSbit || kind == K::_tkBit;
-}
-
 bool IsRelationalOperator(std::string_view text) {
   return text == "=" || text == "<>" || text == ">" || text == "<" || text == ">=" || text == "<=";
 }

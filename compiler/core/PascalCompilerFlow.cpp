@@ -13,11 +13,6 @@ namespace vel {
 
 namespace {
 
-bool IsIntegralKind(TSymbolTypeKind kind) {
-  const auto k = static_cast<uint8_t>(kind);
-  return (k >= 1 && k <= 6) || kind == TSymbolTypeKind::_tkChar;
-}
-
 bool IsConditionKind(const TSymbol* value) {
   return value->IsSimpleType() || value->TypeKind == TSymbolTypeKind::_tkPointer;
 }

@@ -15,10 +15,6 @@ namespace {
 
 using K = TSymbolTypeKind;
 
-bool IsIntegerKind(K kind) {
-  return kind >= K::_tkByte && kind <= K::_tkLongint;
-}
-
 bool IsIntegral(const TSymbol* s) {
   return IsIntegerKind(s->TypeKind) || s->TypeKind == K::_tkChar;
 }
@@ -27,13 +23,8 @@ bool IsReal(const TSymbol* s) {
   return s->TypeKind == K::_tkReal || s->TypeKind == K::_tkDouble;
 }
 
-// String constants are arrays of chars of their own kind.
-bool IsArrayKind(K kind) {
-  return kind == K::_tkArray || kind == K::_tkString;
-}
-
-bool IsAggregateKind(K kind) {
-  return IsArrayKind(kind) || kind == K::_tkRecord || kind == K::_tkUnion;
+bool IsAggregateOrStringKind(K kind) {
+  return IsAggregateKind(kind) || kind == K::_tkString;
 }
 
 bool HasCharElements(TSymbol* array) {
@@ -68,7 +59,7 @@ int64_t ValueInWidth(int64_t value, int32_t size, bool isSigned) {
 TSymbol* TPascalCompiler::FoldConstants(std::string_view op, TSymbol* left, TSymbol* right) {
   if (!HasConstValue(left) || !HasConstValue(right)) return nullptr;
   // Only "+" joins strings; other operators on aggregates are left to the operand checks.
-  if (op != "+" && (IsAggregateKind(left->TypeKind) || IsAggregateKind(right->TypeKind))) return nullptr;
+  if (op != "+" && (IsAggregateOrStringKind(left->TypeKind) || IsAggregateOrStringKind(right->TypeKind))) return nullptr;
   try {
     if (op == "div" || op == "mod" || op == "/") {
       const bool zero =
@@ -85,8 +76,8 @@ TSymbol* TPascalCompiler::FoldConstants(std::string_view op, TSymbol* left, TSym
 }
 
 TSymbol* TPascalCompiler::FoldAddition(TSymbol* left, TSymbol* right) {
-  const bool leftArray = IsArrayKind(left->TypeKind);
-  const bool rightArray = IsArrayKind(right->TypeKind);
+  const bool leftArray = IsArrayOrStringKind(left->TypeKind);
+  const bool rightArray = IsArrayOrStringKind(right->TypeKind);
   const bool leftChar = left->TypeKind == K::_tkChar;
   const bool rightChar = right->TypeKind == K::_tkChar;
   if (!leftArray && !rightArray) {
@@ -100,7 +91,7 @@ TSymbol* TPascalCompiler::FoldAddition(TSymbol* left, TSymbol* right) {
     return nullptr;
   }
   for (TSymbol* s : {left, right})
-    if (IsArrayKind(s->TypeKind) && !HasCharElements(s)) Error(41, CurrentPosition(), "+", "");
+    if (IsArrayOrStringKind(s->TypeKind) && !HasCharElements(s)) Error(41, CurrentPosition(), "+", "");
   if (leftArray && rightArray)
     return NewJoinedStringConstant(StringConstantText(left) + StringConstantText(right), left, right);
   if (leftArray) return NewStringConstant(StringConstantText(left) + static_cast<char>(right->Value));

@@ -19,18 +19,6 @@ constexpr TKindSet IntegerKinds{K::_tkByte,  K::_tkWord,    K::_tkDword,
 constexpr TKindSet RealKinds{K::_tkReal, K::_tkDouble};
 constexpr TKindSet BitKinds{K::_tkSbit, K::_tkBit};
 
-bool IsIntegerKind(K kind) {
-  return IntegerKinds.Contains(kind);
-}
-
-bool IsIntegralKind(K kind) {
-  return IsIntegerKind(kind) || kind == K::_tkChar;
-}
-
-bool IsRealKind(K kind) {
-  return RealKinds.Contains(kind);
-}
-
 bool IsLogical(int32_t code) {
   return code == TPascalCompiler::OpXor || code == TPascalCompiler::OpOr || code == TPascalCompiler::OpAnd ||
          code == TPascalCompiler::OpEqual || code == TPascalCompiler::OpNotEqual;
@@ -69,20 +57,11 @@ bool IsUnsignedKind(K kind) {
   return kind == K::_tkByte || kind == K::_tkWord || kind == K::_tkDword || kind == K::_tkChar;
 }
 
-// String constants are arrays of chars of their own kind.
-bool IsArrayKind(K kind) {
-  return kind == K::_tkArray || kind == K::_tkString;
-}
-
 bool IsCharArrayType(TSymbol* s) {
   if (!s) return false;
   if (s->ByReference && s->TypeLink) s = s->TypeLink;
   if (s->TypeKind == K::_tkString) return true;
   return IsCharArray(s);
-}
-
-bool IsScalarValueKind(K kind) {
-  return IsIntegralKind(kind) || IsRealKind(kind) || kind == K::_tkPointer;
 }
 
 void SetKind(TSymbol* s, K kind, int32_t size) {
@@ -278,8 +257,8 @@ bool TPascalCompiler::CheckStringOperands(TSymbol* left, TSymbol* right, TSymbol
                                           bool& checkPointers) {
   const bool leftChar = left->TypeKind == K::_tkChar;
   const bool rightChar = right->TypeKind == K::_tkChar;
-  const bool leftArray = IsArrayKind(left->TypeKind);
-  const bool rightArray = IsArrayKind(right->TypeKind);
+  const bool leftArray = IsArrayOrStringKind(left->TypeKind);
+  const bool rightArray = IsArrayOrStringKind(right->TypeKind);
   TSymbol* expectedArray = expected ? FindArrayType(expected) : nullptr;
   const bool charElements =
       expectedArray && expectedArray->TypeLink && expectedArray->TypeLink->TypeKind == K::_tkChar;
@@ -296,7 +275,7 @@ bool TPascalCompiler::CheckStringOperands(TSymbol* left, TSymbol* right, TSymbol
   if (!((leftArray || leftChar) && (rightArray || rightChar))) return false;
   if (!expected && !FConstSection) Error(6, CurrentPosition());
   for (TSymbol* s : {left, right})
-    if (IsArrayKind(s->TypeKind) && !IsCharArrayType(s)) Error(6, CurrentPosition());
+    if (IsArrayOrStringKind(s->TypeKind) && !IsCharArrayType(s)) Error(6, CurrentPosition());
   if (expected && !charElements) {
     Error(27, CurrentPosition(), expected->Name, left->Name);
     checkPointers = false;

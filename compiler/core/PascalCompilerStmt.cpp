@@ -22,20 +22,6 @@ int32_t McuFamily(const TMcuInfoAbstract* mcu) {
   return pic ? pic->Family : 0;
 }
 
-bool IsIntegralKind(TSymbolTypeKind kind) {
-  const auto k = static_cast<uint8_t>(kind);
-  return (k >= 1 && k <= 6) || kind == TSymbolTypeKind::_tkChar;
-}
-
-bool IsAggregateKind(TSymbolTypeKind kind) {
-  return kind == TSymbolTypeKind::_tkArray || kind == TSymbolTypeKind::_tkRecord ||
-         kind == TSymbolTypeKind::_tkUnion;
-}
-
-bool IsBitKind(TSymbolTypeKind kind) {
-  return kind == TSymbolTypeKind::_tkSbit || kind == TSymbolTypeKind::_tkBit;
-}
-
 bool IsCharByte(TSymbolTypeKind a, TSymbolTypeKind b) {
   using K = TSymbolTypeKind;
   return (a == K::_tkChar && b == K::_tkByte) || (a == K::_tkByte && b == K::_tkChar);

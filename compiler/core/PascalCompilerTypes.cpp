@@ -18,32 +18,6 @@ using K = TSymbolTypeKind;
 constexpr uint16_t AllSpecifiers = 0x7F;
 constexpr uint16_t QualifierSpecifiers = 0x05;
 
-bool IsBitKind(K kind) {
-  return kind == K::_tkSbit || kind == K::_tkBit;
-}
-
-bool IsIntegralOrChar(K kind) {
-  return (kind >= K::_tkByte && kind <= K::_tkLongint) || kind == K::_tkChar;
-}
-
-TQualifierRecord QualifiersOf(const TSymbol* symbol) {
-  return {.StorageType = symbol->StorageType,
-          .Signedness = symbol->Signedness,
-          .Qualifier = symbol->Qualifier,
-          .Placement = symbol->Placement,
-          .MemorySpace = symbol->MemorySpace,
-          .StorageClass = symbol->StorageClass};
-}
-
-void SetQualifiers(TSymbol* symbol, const TQualifierRecord& record) {
-  symbol->StorageType = record.StorageType;
-  symbol->Signedness = record.Signedness;
-  symbol->Qualifier = record.Qualifier;
-  symbol->Placement = record.Placement;
-  symbol->MemorySpace = record.MemorySpace;
-  symbol->StorageClass = record.StorageClass;
-}
-
 bool IsDecimalText(std::string_view text) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text)
@@ -279,7 +253,7 @@ TSymbol* TPascalCompiler::ParseDimension(std::string_view what, bool integral) {
     return nullptr;
   }
   const K kind = ResolveSymbolType(value);
-  if (integral && !IsIntegralOrChar(kind)) {
+  if (integral && !IsIntegralKind(kind)) {
     Error(4, CurrentPosition(), "integral type", TypeKindName(kind));
     return nullptr;
   }
@@ -521,7 +495,7 @@ TSymbol* TPascalCompiler::ParseAtTarget(bool withBit) {
       Error(4, CurrentPosition(), "integral constant", bitText);
       return nullptr;
     }
-    if (!IsIntegralOrChar(ResolveSymbolType(constant))) {
+    if (!IsIntegralKind(ResolveSymbolType(constant))) {
       Error(4, CurrentPosition(), "simple type constant", bitText);
       return nullptr;
     }

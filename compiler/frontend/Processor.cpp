@@ -223,18 +223,7 @@ bool IsUnaryOperator(std::string_view text) {
 }
 
 bool IsIntegerOrCharType(const TSymbol* symbol) {
-  switch (symbol->TypeKind) {
-    case TSymbolTypeKind::_tkByte:
-    case TSymbolTypeKind::_tkWord:
-    case TSymbolTypeKind::_tkDword:
-    case TSymbolTypeKind::_tkShort:
-    case TSymbolTypeKind::_tkInteger:
-    case TSymbolTypeKind::_tkLongint:
-    case TSymbolTypeKind::_tkChar:
-      return true;
-    default:
-      return false;
-  }
+  return IsIntegralKind(symbol->TypeKind);
 }
 
 bool ValueFitsType(const TSymbol* symbol, int64_t value) {

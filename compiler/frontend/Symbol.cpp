@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "compiler/frontend/SymbolRules.h"
+
 namespace vel {
 
 void TArrayContent::SetHigh(int32_t high) {
@@ -239,10 +241,6 @@ void UpdateStorageType(TSymbol& symbol) {
     case K::_tkFunction:
       break;
   }
-}
-
-static bool IsBitKind(TSymbolTypeKind kind) {
-  return kind == TSymbolTypeKind::_tkSbit || kind == TSymbolTypeKind::_tkBit;
 }
 
 TSymbol* ResolveBitAlias(TSymbol* symbol) {

@@ -21,6 +21,64 @@ struct TQualifierRecord {
   TStorageClass StorageClass = TStorageClass::_scNone;
 };
 
+// The qualifier bytes of a symbol, read and written as one record.
+inline TQualifierRecord QualifiersOf(const TSymbol* symbol) {
+  return {.StorageType = symbol->StorageType,
+          .Signedness = symbol->Signedness,
+          .Qualifier = symbol->Qualifier,
+          .Placement = symbol->Placement,
+          .MemorySpace = symbol->MemorySpace,
+          .StorageClass = symbol->StorageClass};
+}
+
+inline void SetQualifiers(TSymbol* symbol, const TQualifierRecord& record) {
+  symbol->StorageType = record.StorageType;
+  symbol->Signedness = record.Signedness;
+  symbol->Qualifier = record.Qualifier;
+  symbol->Placement = record.Placement;
+  symbol->MemorySpace = record.MemorySpace;
+  symbol->StorageClass = record.StorageClass;
+}
+
+// Type-kind groups.
+// byte, word, dword, short, integer, longint
+constexpr bool IsIntegerKind(TSymbolTypeKind kind) {
+  return kind >= TSymbolTypeKind::_tkByte && kind <= TSymbolTypeKind::_tkLongint;
+}
+
+// The integer kinds and char.
+constexpr bool IsIntegralKind(TSymbolTypeKind kind) {
+  return IsIntegerKind(kind) || kind == TSymbolTypeKind::_tkChar;
+}
+
+constexpr bool IsRealKind(TSymbolTypeKind kind) {
+  return kind == TSymbolTypeKind::_tkReal || kind == TSymbolTypeKind::_tkDouble;
+}
+
+// The integer and real kinds and char.
+constexpr bool IsNumericOrCharKind(TSymbolTypeKind kind) {
+  return IsIntegralKind(kind) || IsRealKind(kind);
+}
+
+// The numeric kinds, char and pointer.
+constexpr bool IsScalarValueKind(TSymbolTypeKind kind) {
+  return IsNumericOrCharKind(kind) || kind == TSymbolTypeKind::_tkPointer;
+}
+
+constexpr bool IsAggregateKind(TSymbolTypeKind kind) {
+  return kind == TSymbolTypeKind::_tkArray || kind == TSymbolTypeKind::_tkRecord ||
+         kind == TSymbolTypeKind::_tkUnion;
+}
+
+// String constants are arrays of chars of their own kind.
+constexpr bool IsArrayOrStringKind(TSymbolTypeKind kind) {
+  return kind == TSymbolTypeKind::_tkArray || kind == TSymbolTypeKind::_tkString;
+}
+
+constexpr bool IsBitKind(TSymbolTypeKind kind) {
+  return kind == TSymbolTypeKind::_tkSbit || kind == TSymbolTypeKind::_tkBit;
+}
+
 bool IsExtern(const TSymbol* symbol);
 bool IsStatic(const TSymbol* symbol);
 bool IsConstant(const TSymbol* symbol);

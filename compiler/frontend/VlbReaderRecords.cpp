@@ -18,10 +18,6 @@ TMemorySpace SpaceOf(uint8_t stored) {
   return static_cast<TMemorySpace>(stored & 0x0F);
 }
 
-bool IsScalarValueKind(TSymbolTypeKind k) {
-  return (k >= TSymbolTypeKind::_tkByte && k <= TSymbolTypeKind::_tkDouble) || k == TSymbolTypeKind::_tkChar;
-}
-
 bool HasTypeExtra(TSymbolTypeKind k) {
   return k == TSymbolTypeKind::_tkPointer || k == TSymbolTypeKind::_tkArray ||
          k == TSymbolTypeKind::_tkRecord || k == TSymbolTypeKind::_tkUnion;
@@ -132,7 +128,7 @@ TSymbol* TVlbReader::ReadVariable(TSymbol* functionType) {
       ++FPos;
       const int32_t first = details->Value;
       if (!FModel.ConstVals.empty()) {
-        if (IsScalarValueKind(s->TypeKind)) {
+        if (IsNumericOrCharKind(s->TypeKind)) {
           if (first >= 0 && static_cast<std::size_t>(first) < FModel.ConstVals.size()) {
             const auto low = static_cast<uint32_t>(FModel.ConstVals[first]->GetInt());
             const bool negative = IsSignedType(s) && (low & 0x80000000u);
