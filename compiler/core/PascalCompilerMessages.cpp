@@ -1,6 +1,7 @@
 // Numbered errors, hints and warnings of the compiler core, and the expectation of a token.
 #include <exception>
 #include <memory>
+#include <span>
 
 #include "compiler/core/CompilerMessages.h"
 #include "compiler/core/PascalCompiler.h"
@@ -24,6 +25,25 @@ void Unpack(int32_t position, int32_t& line, int32_t& column) {
   const auto packed = static_cast<uint32_t>(position);
   line = static_cast<int32_t>(packed & 0xFFFF);
   column = static_cast<int32_t>(packed >> 16);
+}
+
+// The text of message `n` in `texts`, or a bare "%s" outside the table.
+std::string_view NumberedText(std::span<const std::string_view> texts, int32_t n) {
+  return n >= 1 && n < static_cast<int32_t>(texts.size()) ? texts[static_cast<std::size_t>(n)]
+                                                          : std::string_view("%s");
+}
+
+// A hint record (warnings too: their text begins with "Warning: ").
+std::unique_ptr<TErrorStructure> HintRecord(int32_t n, const std::string& fileName, int32_t line, int32_t column,
+                                            std::string_view text1, std::string_view text2) {
+  auto record = std::make_unique<TErrorStructure>();
+  record->Number = n + CompilerHintOffset;
+  record->Kind = TMessageKind::Hint;
+  record->FileName = fileName;
+  record->Line = line;
+  record->Column = column;
+  record->Text = FormatMessage(NumberedText(CompilerHintTexts, n), text1, text2);
+  return record;
 }
 
 // The preprocessor's text begins "(Line: %d): ": the line is read from its 7th character on.
@@ -52,10 +72,7 @@ int32_t TPascalCompiler::Error(int32_t n, int32_t position, std::string_view tex
       Unpack(position, record->Line, record->Column);
     }
     record->FileName = fileName.empty() ? FCurrentFileName : ExtractFileName(fileName);
-    const std::string_view text = n >= 1 && n < static_cast<int32_t>(CompilerErrorTexts.size())
-                                      ? CompilerErrorTexts[static_cast<std::size_t>(n)]
-                                      : std::string_view("%s");
-    record->Text = FormatMessage(text, text1, text2);
+    record->Text = FormatMessage(NumberedText(CompilerErrorTexts, n), text1, text2);
     OnMessage(std::move(record));
     return n;
   } catch (const std::exception&) {
@@ -67,16 +84,10 @@ int32_t TPascalCompiler::Hint(int32_t n, int32_t position, std::string_view text
   ++HintCount;
   if (!OnHint || !OnMessage) return 0;
   try {
-    auto record = std::make_unique<TErrorStructure>();
-    record->Number = n + CompilerHintOffset;
-    record->Kind = TMessageKind::Hint;  // warnings too: their text begins with "Warning: "
-    record->FileName = FCurrentFileName;
-    Unpack(position, record->Line, record->Column);
-    const std::string_view text = n >= 1 && n < static_cast<int32_t>(CompilerHintTexts.size())
-                                      ? CompilerHintTexts[static_cast<std::size_t>(n)]
-                                      : std::string_view("%s");
-    record->Text = FormatMessage(text, text1, text2);
-    OnMessage(std::move(record));
+    int32_t line = 0;
+    int32_t column = 0;
+    Unpack(position, line, column);
+    OnMessage(HintRecord(n, FCurrentFileName, line, column, text1, text2));
     return 0;
   } catch (const std::exception&) {
     return 1;
@@ -92,17 +103,7 @@ int32_t TPascalCompiler::HintIfEnabled(int32_t n, int32_t position, std::string_
 int32_t TPascalCompiler::HintAtLine(int32_t n, std::string_view text1, std::string_view text2, int32_t line) {
   if (HintsOff || !OnHint || !OnMessage) return 0;
   try {
-    auto record = std::make_unique<TErrorStructure>();
-    record->Number = n + CompilerHintOffset;
-    record->Kind = TMessageKind::Hint;
-    record->FileName = FCurrentFileName;
-    record->Line = line;
-    record->Column = 0;
-    const std::string_view text = n >= 1 && n < static_cast<int32_t>(CompilerHintTexts.size())
-                                      ? CompilerHintTexts[static_cast<std::size_t>(n)]
-                                      : std::string_view("%s");
-    record->Text = FormatMessage(text, text1, text2);
-    OnMessage(std::move(record));
+    OnMessage(HintRecord(n, FCurrentFileName, line, 0, text1, text2));
     return 0;
   } catch (const std::exception&) {
     return 1;
