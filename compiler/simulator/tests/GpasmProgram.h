@@ -1,17 +1,18 @@
-// Test utility: assembles a PIC16 program with gpasm and turns it into the debug records the
-// simulator loads (one record per instruction word, address records at gaps, the listing's
-// source lines), so the simulator can be tested without the compiler.
+// Test utility: assembles a program for a device of any PIC family with gpasm and turns it into
+// the debug records the simulators load (one record per instruction, address records at gaps,
+// the listing's source lines), so the simulators can be tested without the compiler.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include "compiler/frontend/InstructionTables.h"
 #include "compiler/frontend/VLBFile.h"
+#include "platform/Text.h"
 
 namespace vel::testing {
 
@@ -133,72 +135,120 @@ inline std::string ReadText(const std::string& path) {
   return s.str();
 }
 
-// Intel HEX (INHX32): data records, extended linear address records; bytes little-endian words.
-inline bool ReadHexWords(const std::string& text, std::map<int32_t, uint16_t>& words) {
-  std::map<uint32_t, uint8_t> bytes;
+inline bool IsHexChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Program memory of an INHX32 image below `limit` (a byte address), as little-endian words.
+inline bool ReadHexProgram(const std::string& text, uint32_t limit, std::map<int32_t, uint16_t>& words) {
   uint32_t base = 0;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] != ':') continue;
+    if (line.size() < 11 || line[0] != ':') continue;
     auto byteAt = [&line](std::size_t i) {
       return static_cast<uint32_t>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16));
     };
     const uint32_t count = byteAt(0), address = byteAt(1) << 8 | byteAt(2), type = byteAt(3);
     if (type == 4) base = (byteAt(4) << 8 | byteAt(5)) << 16;
     if (type != 0) continue;
-    for (uint32_t i = 0; i < count; ++i) bytes[base + address + i] = static_cast<uint8_t>(byteAt(4 + i));
-  }
-  for (const auto& [a, b] : bytes) {
-    if (a >= 0x4000) continue;  // configuration and ID words
-    uint16_t& w = words[static_cast<int32_t>(a / 2)];
-    w = static_cast<uint16_t>((a & 1) != 0 ? (w & 0x00FF) | (b << 8) : (w & 0xFF00) | b);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t a = base + address + i;
+      if (a >= limit) continue;
+      uint16_t& w = words[static_cast<int32_t>(a / 2)];
+      const uint32_t b = byteAt(4 + i);
+      w = static_cast<uint16_t>((a & 1) != 0 ? (w & 0x00FF) | (b << 8) : (w & 0xFF00) | b);
+    }
   }
   return !words.empty();
 }
 
-// Listing lines "LLLL   WWWW           NNNNN source": word address, word, source line.
-inline void ReadListingLines(const std::string& text, std::map<int32_t, int32_t>& lines) {
+// Listing lines "LOC    WWWW ...  NNNNN source": the location (a byte address on PIC18, a word
+// address otherwise) from column 0, the first object word at column 7, the line at column 22.
+inline void ReadListing(const std::string& text, bool byteLocations, std::map<int32_t, int32_t>& lines) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    unsigned address = 0, word = 0, source = 0;
-    if (std::sscanf(line.c_str(), "%4x %4x %5u", &address, &word, &source) == 3 && line.size() > 20 &&
-        line[4] == ' ' && line[9] != ' ' && !lines.contains(static_cast<int32_t>(address)))
-      lines[static_cast<int32_t>(address)] = static_cast<int32_t>(source);
+    if (line.size() < 28 || !IsHexChar(line[7]) || line[22] < '0' || line[22] > '9') continue;
+    std::size_t n = 0;
+    while (n < line.size() && IsHexChar(line[n])) ++n;
+    if ((n != 4 && n != 6) || line[n] != ' ') continue;
+    const auto location = static_cast<int32_t>(std::stol(line.substr(0, n), nullptr, 16));
+    const int32_t address = byteLocations ? location / 2 : location;
+    if (!lines.contains(address)) lines[address] = std::stoi(line.substr(22, 5));
   }
 }
-}  // namespace detail
 
-// Assembles `source` for the PIC16F877A. Every source line that holds an instruction starts a
-// line step (flags 256); a gap in the code is bridged by an address record.
-inline TGpasmProgram AssembleP16(std::string_view source, const std::string& name = "prog") {
+inline TDebugCodeStruct MakeRecord(const uint16_t* words, int count, int kind, int32_t line, bool first) {
+  TDebugCodeStruct r;
+  r.Count = static_cast<uint8_t>(2 * count);
+  for (int i = 0; i < count; ++i) {
+    r.Bytes[static_cast<std::size_t>(2 * i)] = static_cast<uint8_t>(words[i] & 0xFF);
+    r.Bytes[static_cast<std::size_t>(2 * i + 1)] = static_cast<uint8_t>(words[i] >> 8);
+  }
+  r.Opcode = static_cast<uint8_t>(kind < 0 ? 255 : kind);
+  r.Line = static_cast<uint16_t>(line);
+  r.Flags = first ? 256 : 0;
+  return r;
+}
+
+// Assembles `source` for `processor` (gpasm's name, such as "p18f4520" or "p16f1825"); the
+// debug file names the device `mcuName`. Every source line holding an instruction starts a line
+// step (flags 256); a gap in the code is bridged by an address record. A PIC18 MOVFFL becomes a
+// 4-byte record and a record of its third word.
+inline TGpasmProgram Assemble(TPicFamily family, const std::string& processor, const std::string& mcuName,
+                              std::string_view source, const std::string& name) {
   TGpasmProgram p;
   const std::string dir = TestWorkDir();
-  const std::string asmFile = dir + name + ".asm";
   p.HexFile = dir + name + ".hex";
   p.UnitName = name + ".asm";
-  std::ofstream(asmFile, std::ios::binary) << source;
+  std::ofstream(dir + p.UnitName, std::ios::binary) << source;
   const std::string log = dir + name + ".log";
-  const std::string cmd =
-      "cd '" + dir + "' && gpasm -p p16f877a -o '" + name + ".hex' '" + name + ".asm' >'" + log + "' 2>&1";
-  if (std::system(cmd.c_str()) != 0 || !detail::ReadHexWords(detail::ReadText(p.HexFile), p.Words)) {
+  const std::string cmd = "cd '" + dir + "' && gpasm -p " + processor + " -o '" + name + ".hex' '" +
+                          p.UnitName + "' >'" + log + "' 2>&1";
+  // Program memory ends before the configuration words.
+  const uint32_t limit = family == TPicFamily::PIC18       ? 0x200000
+                         : family == TPicFamily::PIC16_Enh ? 0x10000
+                                                           : 0x4000;
+  if (std::system(cmd.c_str()) != 0 || !detail::ReadHexProgram(detail::ReadText(p.HexFile), limit, p.Words)) {
     p.Error = "gpasm failed: " + detail::ReadText(log);
     return p;
   }
-  detail::ReadListingLines(detail::ReadText(dir + name + ".lst"), p.Lines);
-  std::vector<TDebugCodeStruct> records;
+  detail::ReadListing(detail::ReadText(dir + name + ".lst"), family == TPicFamily::PIC18, p.Lines);
   int32_t next = 0;
   int32_t lastLine = -1;
-  for (const auto& [address, word] : p.Words) {
-    if (address != next) records.push_back(MakeAddressRecord(static_cast<uint32_t>(address) * 2));
-    const auto it = p.Lines.find(address);
-    const int32_t line = it == p.Lines.end() ? 0 : it->second;
-    records.push_back(MakeP16Record(word, static_cast<uint16_t>(line), line != lastLine ? 256 : 0));
+  for (auto it = p.Words.begin(); it != p.Words.end();) {
+    const int32_t address = it->first;
+    if (address != next) p.Records.push_back(MakeAddressRecord(static_cast<uint32_t>(address) * 2));
+    uint16_t words[3] = {it->second, 0, 0};
+    int available = 1;
+    for (auto more = std::next(it);
+         available < 3 && more != p.Words.end() && more->first == address + available; ++more)
+      words[available++] = more->second;
+    const TDecodedInstr d = DecodeInstruction(family, std::span<const uint16_t>(words, available));
+    const int count = d.Index < 0 ? 1 : d.Words;
+    const auto line = p.Lines.contains(address) ? p.Lines[address] : 0;
+    if (family == TPicFamily::PIC18 && d.Index == Opc(TP18Op::MOVFFL)) {
+      p.Records.push_back(detail::MakeRecord(words, 2, d.Index, line, line != lastLine));
+      p.Records.push_back(detail::MakeRecord(words + 2, 1, Opc(TP18Op::NOP2), line, false));
+    } else {
+      p.Records.push_back(detail::MakeRecord(words, count, d.Index, line, line != lastLine));
+    }
     lastLine = line;
-    next = address + 1;
+    next = address + count;
+    std::advance(it, count);
   }
-  p.Records = records;
-  p.DebugFile = MakeDebugFile(records, p.UnitName);
+  p.DebugFile = MakeDebugFile(p.Records, p.UnitName, {}, mcuName);
   return p;
+}
+}  // namespace detail
+
+inline TGpasmProgram AssembleFor(TPicFamily family, const std::string& processor, std::string_view source,
+                                 const std::string& name = "prog") {
+  return detail::Assemble(family, processor, UpperCase(processor.substr(1)), source, name);
+}
+
+// Assembles `source` for the PIC16F877A.
+inline TGpasmProgram AssembleP16(std::string_view source, const std::string& name = "prog") {
+  return detail::Assemble(TPicFamily::PIC16, "p16f877a", "P16F877A", source, name);
 }
 
 }  // namespace vel::testing

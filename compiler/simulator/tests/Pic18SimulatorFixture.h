@@ -10,7 +10,7 @@
 
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/simulator/Pic18Simulator.h"
-#include "compiler/simulator/tests/GpasmFamilyProgram.h"
+#include "compiler/simulator/tests/GpasmProgram.h"
 
 namespace vel::testing {
 

@@ -10,7 +10,7 @@
 
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/frontend/Symbol.h"
-#include "compiler/simulator/tests/GpasmFamilyProgram.h"
+#include "compiler/simulator/tests/GpasmProgram.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
 
 namespace vel::testing {
