@@ -412,20 +412,15 @@ void TPascalCompiler::CreateMainRoutine(bool isUnit) {
 // ---- Pipeline ----
 
 int32_t TPascalCompiler::ParseProgramHeader() {
-  if (Expect("program")) return 1;
-  NextToken();
-  int32_t result = 0;
-  if (!FParser->Tokens(1).IsIdentifier()) {
-    Error(1, CurrentPosition(), FParser->Tokens(1).Text);
-    result = 1;
-  }
-  NextToken();
-  if (Expect(";")) result = 1;
-  return result;
+  return ParseHeader("program");
 }
 
 int32_t TPascalCompiler::ParseUnitHeader() {
-  if (Expect("unit")) return 1;
+  return ParseHeader("unit");
+}
+
+int32_t TPascalCompiler::ParseHeader(std::string_view keyword) {
+  if (Expect(keyword)) return 1;
   NextToken();
   int32_t result = 0;
   if (!FParser->Tokens(1).IsIdentifier()) {

@@ -412,6 +412,8 @@ class TPascalCompiler {
   static constexpr int32_t MaxReportedErrors = 99;
 
  protected:
+  // "program" or "unit", a name and ";".
+  int32_t ParseHeader(std::string_view keyword);
   // Statement pieces.
   int32_t AssignTypeCast(TSymbol* symbol);
   // ":=" and a value for the target, when they follow.

@@ -201,12 +201,7 @@ void TPascalCompiler::ApplyQualifier(int32_t code, TQualifierRecord& record) {
 }
 
 void TPascalCompiler::ApplySpecifiers(TSymbol* symbol, const TQualifierRecord& record) {
-  symbol->StorageType = record.StorageType;
-  symbol->Signedness = record.Signedness;
-  symbol->Qualifier = record.Qualifier;
-  symbol->Placement = record.Placement;
-  symbol->MemorySpace = record.MemorySpace;
-  symbol->StorageClass = record.StorageClass;
+  SetQualifiers(symbol, record);
   const bool isVolatile =
       record.Qualifier == TTypeQualifier::_tqVolatile || record.Qualifier == TTypeQualifier::_tqConstVolatile;
   if (symbol->ScopeClass == TScopeClass::_scpGlobal) {
