@@ -527,6 +527,7 @@ class TPascalCompiler {
   TSymbol* LoadLevelResult(TSymbol* result);
   // The multiplicative operator ahead (lower case), or an empty text.
   std::string NextMultiplicativeOperator() const;
+  // Reports the token ahead, which starts no factor (nor statement); null.
   TSymbol* ReportMissingFactor();
   TSymbol* Negate(TSymbol* operand);
   TSymbol* CompileNotOperand(TSymbol* operand);

@@ -461,12 +461,7 @@ int32_t TPascalCompiler::CompareResultType(int32_t /*code*/, TSymbol*& dest, TSy
   }
   if (!dest) dest = NewTempSymbol();
   dest->SetTypeKind(K::_tkNone);
-  dest->StorageType = FBooleanType->StorageType;
-  dest->Signedness = FBooleanType->Signedness;
-  dest->Qualifier = FBooleanType->Qualifier;
-  dest->Placement = FBooleanType->Placement;
-  dest->MemorySpace = FBooleanType->MemorySpace;
-  dest->StorageClass = FBooleanType->StorageClass;
+  SetQualifiers(dest, QualifiersOf(FBooleanType));
   ResolveSymbolType(dest);
   return TypeKindIndex(compared);
 }

@@ -119,13 +119,7 @@ int32_t TPascalCompiler::ParseStatement(int32_t label1, int32_t label2) {
       Error(4, CurrentPosition(), ":", name);
       return 1;
     }
-    const TToken& bad = FParser->Tokens(2);
-    if (bad.IsIdentifier())
-      Error(3, NextPosition(), bad.Text);
-    else if (bad.LowerText == "else" && FParser->Tokens(1).Text == ";")
-      Error(57, NextPosition());
-    else
-      Error(1, NextPosition(), bad.Text);
+    ReportMissingFactor();
     return 1;
   } catch (const std::exception&) {
     return 1;
