@@ -16,10 +16,6 @@
 
 namespace vel {
 
-namespace {
-
-}  // namespace
-
 // ---- Bodies ----
 
 TSymbol* TPascalCompiler::FindResultVariable(TSymbol* routine) {

@@ -15,14 +15,6 @@ namespace {
 
 using K = TSymbolTypeKind;
 
-bool IsIntegral(const TSymbol* s) {
-  return IsIntegerKind(s->TypeKind) || s->TypeKind == K::_tkChar;
-}
-
-bool IsReal(const TSymbol* s) {
-  return s->TypeKind == K::_tkReal || s->TypeKind == K::_tkDouble;
-}
-
 bool IsAggregateOrStringKind(K kind) {
   return IsAggregateKind(kind) || kind == K::_tkString;
 }
@@ -59,7 +51,8 @@ int64_t ValueInWidth(int64_t value, int32_t size, bool isSigned) {
 TSymbol* TPascalCompiler::FoldConstants(std::string_view op, TSymbol* left, TSymbol* right) {
   if (!HasConstValue(left) || !HasConstValue(right)) return nullptr;
   // Only "+" joins strings; other operators on aggregates are left to the operand checks.
-  if (op != "+" && (IsAggregateOrStringKind(left->TypeKind) || IsAggregateOrStringKind(right->TypeKind))) return nullptr;
+  if (op != "+" && (IsAggregateOrStringKind(left->TypeKind) || IsAggregateOrStringKind(right->TypeKind)))
+    return nullptr;
   try {
     if (op == "div" || op == "mod" || op == "/") {
       const bool zero =
@@ -99,12 +92,13 @@ TSymbol* TPascalCompiler::FoldAddition(TSymbol* left, TSymbol* right) {
 }
 
 TSymbol* TPascalCompiler::FoldArithmetic(std::string_view op, TSymbol* left, TSymbol* right) {
-  const bool real = IsReal(left) || IsReal(right);
+  const bool real = left->IsRealType() || right->IsRealType();
   const TSymbol* expected = FExpectedTypes.Peek();
   if (real || (op == "/" && expected && expected->IsRealType())) {
-    const long double a = IsReal(left) ? GetRealConstantValue(left) : static_cast<long double>(left->Value);
+    const long double a =
+        left->IsRealType() ? GetRealConstantValue(left) : static_cast<long double>(left->Value);
     const long double b =
-        IsReal(right) ? GetRealConstantValue(right) : static_cast<long double>(right->Value);
+        right->IsRealType() ? GetRealConstantValue(right) : static_cast<long double>(right->Value);
     if (op == "+") return NewRealConstant(a + b);
     if (op == "-") return NewRealConstant(a - b);
     if (op == "*") return NewRealConstant(a * b);
@@ -121,7 +115,7 @@ TSymbol* TPascalCompiler::FoldArithmetic(std::string_view op, TSymbol* left, TSy
 }
 
 TSymbol* TPascalCompiler::FoldIntegral(std::string_view op, TSymbol* left, TSymbol* right) {
-  if (!IsIntegral(left) && !IsIntegral(right)) {
+  if (!IsIntegralKind(left->TypeKind) && !IsIntegralKind(right->TypeKind)) {
     Error(41, CurrentPosition(), op, "");
     return nullptr;
   }

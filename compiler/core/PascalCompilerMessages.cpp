@@ -34,8 +34,8 @@ std::string_view NumberedText(std::span<const std::string_view> texts, int32_t n
 }
 
 // A hint record (warnings too: their text begins with "Warning: ").
-std::unique_ptr<TErrorStructure> HintRecord(int32_t n, const std::string& fileName, int32_t line, int32_t column,
-                                            std::string_view text1, std::string_view text2) {
+std::unique_ptr<TErrorStructure> HintRecord(int32_t n, const std::string& fileName, int32_t line,
+                                            int32_t column, std::string_view text1, std::string_view text2) {
   auto record = std::make_unique<TErrorStructure>();
   record->Number = n + CompilerHintOffset;
   record->Kind = TMessageKind::Hint;

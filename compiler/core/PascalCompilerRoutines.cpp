@@ -164,7 +164,7 @@ int32_t TPascalCompiler::ParseResultType(TSymbol* routine) {
   TSymbol* slot = result;
   ParseTypeDefinition(slot, nullptr);
   if (slot) result = slot;
-  if (result->TypeKind == TSymbolTypeKind::_tkSbit || result->TypeKind == TSymbolTypeKind::_tkBit)
+  if (IsBitKind(result->TypeKind))
     Error(65, CurrentPosition(), "Function return value", "bit");
   else if (result->TypeKind == TSymbolTypeKind::_tkFunction)
     Error(65, CurrentPosition(), "Function return value", "function");

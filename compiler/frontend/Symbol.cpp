@@ -53,7 +53,7 @@ bool TSymbol::IsSimpleType() const {
 }
 
 bool TSymbol::IsRealType() const {
-  return TypeKind == TSymbolTypeKind::_tkReal || TypeKind == TSymbolTypeKind::_tkDouble;
+  return IsRealKind(TypeKind);
 }
 
 void TSymbol::SetValue(int32_t low, int32_t high) {

@@ -51,9 +51,7 @@ bool HasConstValue(const TSymbol* symbol) {
 
 static bool HasConstValueOf(const TSymbol* symbol, int64_t integer, double real) {
   if (!HasConstValue(symbol) || IsLiteralPointer(symbol)) return false;
-  const auto k = static_cast<uint8_t>(symbol->TypeKind);
-  if ((k >= 1 && k <= 6) || symbol->TypeKind == K::_tkSbit || symbol->TypeKind == K::_tkBit)
-    return symbol->GetValue() == integer;
+  if (IsIntegerKind(symbol->TypeKind) || IsBitKind(symbol->TypeKind)) return symbol->GetValue() == integer;
   if (symbol->IsRealType()) return symbol->GetRealValue() == real;
   return false;
 }

@@ -244,8 +244,8 @@ void BuildVariableHint(TSymbol* symbol) {
 
   if (symbol->StorageType == TStorageType::_stField) text += " : " + std::to_string(symbol->BitWidth);
   if (HasConstValue(symbol)) {
-    const auto k = static_cast<uint8_t>(symbol->TypeKind);
-    text += k >= 1 && k <= 6 ? " = " + std::to_string(symbol->GetValue()) : std::string(" = (...)");
+    text += IsIntegerKind(symbol->TypeKind) ? " = " + std::to_string(symbol->GetValue())
+                                            : std::string(" = (...)");
   }
   const std::string qualifiers = GetQualifierText(symbol, true);
   if (!qualifiers.empty()) text += " " + qualifiers.substr(0, qualifiers.size() - 1);
