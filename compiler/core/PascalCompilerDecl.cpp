@@ -24,21 +24,7 @@ constexpr uint16_t GlobalConstantSpecifiers = 0x386;
 constexpr int32_t MaxVariableListErrors = 20;
 
 bool IsSimpleConstantKind(TSymbolTypeKind kind) {
-  switch (kind) {
-    case TSymbolTypeKind::_tkByte:
-    case TSymbolTypeKind::_tkWord:
-    case TSymbolTypeKind::_tkDword:
-    case TSymbolTypeKind::_tkShort:
-    case TSymbolTypeKind::_tkInteger:
-    case TSymbolTypeKind::_tkLongint:
-    case TSymbolTypeKind::_tkReal:
-    case TSymbolTypeKind::_tkDouble:
-    case TSymbolTypeKind::_tkChar:
-    case TSymbolTypeKind::_tkBoolean:
-      return true;
-    default:
-      return false;
-  }
+  return IsNumericOrCharKind(kind) || kind == TSymbolTypeKind::_tkBoolean;
 }
 
 }  // namespace

@@ -32,17 +32,12 @@ class TDataRecords {
   int FFill = 0;  // bytes in the open record; 0 when none is open
 };
 
-bool IsScalarConstKind(TSymbolTypeKind kind) {
-  return (kind >= TSymbolTypeKind::_tkByte && kind <= TSymbolTypeKind::_tkPointer) ||
-         kind == TSymbolTypeKind::_tkChar;
-}
-
 }  // namespace
 
 void TVlbWriter::WriteConstValue(TSymbol& constant) {
   if (constant.InitValues) {
     WriteConstData(constant);
-  } else if (IsScalarConstKind(constant.TypeKind)) {
+  } else if (IsScalarValueKind(constant.TypeKind)) {
     TConstValVLBStruct r{.Kind = static_cast<uint8_t>(TConstValKind::Data), .P = {}};
     r.SetInt(static_cast<int32_t>(constant.Value));
     Model->AddConstVal(r);
