@@ -141,10 +141,16 @@ void TAbstractDebuger::BuildAddressMap(const TRecordList<TDebugCodeStruct>& reco
   AddressMap.clear();
   LineIndex.clear();
   std::size_t a = 0;
+  bool outside = false;
   for (const TDebugCodeStruct& r : FRecords) {
     if (r.Count == TDebugCodeStruct::AddressRecord) {
       a = r.Address();
-      if (AddressMap.size() < a) AddressMap.resize(a, nullptr);
+      if (a <= MaxProgramBytes && AddressMap.size() < a) AddressMap.resize(a, nullptr);
+      continue;
+    }
+    // A damaged file must not make the map cover more than any device's program memory.
+    if (a + r.Count > MaxProgramBytes) {
+      outside = true;
       continue;
     }
     // A unit index beyond the names is filed under the first name.
@@ -159,6 +165,7 @@ void TAbstractDebuger::BuildAddressMap(const TRecordList<TDebugCodeStruct>& reco
     }
     a += r.Count;
   }
+  if (outside) ShowError("Simulator Error: the debug file places code outside program memory");
   std::stable_sort(LineIndex.begin(), LineIndex.end(),
                    [](const auto& x, const auto& y) { return CompareText(x.first, y.first) < 0; });
 }

@@ -124,6 +124,8 @@ class TAbstractDebuger {
  protected:
   void ShowError(const std::string& text);
   void BuildAddressMap(const TRecordList<TDebugCodeStruct>& records);
+  // The 21-bit program counter of the largest family bounds every program.
+  static constexpr std::size_t MaxProgramBytes = 0x200000;
 
   const TBreakPointList* FBreakpoints = nullptr;
   std::vector<TDebugCodeStruct> FRecords;  // what AddressMap points into

@@ -163,5 +163,18 @@ TEST(AbstractDebuger, AddressMapFromRecords) {
       << "a unit index beyond the names is filed under the first name";
 }
 
+TEST(AbstractDebuger, DamagedAddressRecordsStayInsideProgramMemory) {
+  using testing::MakeAddressRecord;
+  using testing::MakeP16Record;
+  TPic16Simulator sim;
+  std::string error;
+  sim.OnError = [&](const std::string& text) { error = text; };
+  const std::vector<TDebugCodeStruct> records = {
+      MakeP16Record(0x0000, 1, 256, 0), MakeAddressRecord(0x7FFFFFFF), MakeP16Record(0x0000, 2, 256, 0)};
+  sim.LoadDebugModel(testing::MakeDebugFile(records), {"main.vrsc"});
+  EXPECT_EQ(sim.AddressMap.size(), 2u);
+  EXPECT_EQ(error, "Simulator Error: the debug file places code outside program memory");
+}
+
 }  // namespace
 }  // namespace vel
