@@ -157,11 +157,8 @@ void TPic16Simulator::ClearFamilyState() {
 
 // The start-up code may select a bank and jump to the main program before its first line.
 void TPic16Simulator::SkipStartupJumps() {
-  auto is = [this](TP16Op op) {
-    return CurrentRecord != nullptr && CurrentRecord->FileIndex == 0 && CurrentRecord->Opcode == Opc(op);
-  };
-  if (is(TP16Op::BSF) || is(TP16Op::GOTO)) Step();
-  if (is(TP16Op::GOTO)) Step();
+  if (IsStartupInstruction(Opc(TP16Op::BSF)) || IsStartupInstruction(Opc(TP16Op::GOTO))) Step();
+  if (IsStartupInstruction(Opc(TP16Op::GOTO))) Step();
 }
 
 int32_t TPic16Simulator::Reset() {
@@ -170,21 +167,8 @@ int32_t TPic16Simulator::Reset() {
   return 0;
 }
 
-// Odd bytes are the high byte of the word at the even address; erased words read 0x3FFF.
 int64_t TPic16Simulator::ReadProgramByte(int64_t index) {
-  const int64_t even = index & ~int64_t{1};
-  if (even >= 0 && even < static_cast<int64_t>(AddressMap.size())) {
-    const TDebugCodeStruct* r = AddressMap[static_cast<std::size_t>(even)];
-    if (r != nullptr && r->Count >= 2) return r->Bytes[static_cast<std::size_t>(index & 1)];
-    if (r != nullptr && r->Count == 1 && index == even) return r->Bytes[0];
-  }
-  return (index & 1) != 0 ? 0x3F : 0xFF;
-}
-
-const TDebugCodeStruct* TPic16Simulator::RecordAtSlot(int slot) const {
-  const int64_t i = PC * 2 + 2 * int64_t{slot};
-  if (i < 0 || i >= static_cast<int64_t>(AddressMap.size())) return nullptr;
-  return AddressMap[static_cast<std::size_t>(i)];
+  return ReadWordProgramByte(index);
 }
 
 bool TPic16Simulator::IsCounterDecrement(int slot, std::string_view counterName) const {

@@ -58,8 +58,6 @@ class TPic16Simulator : public TPicSimulator {
   using ExecHandler = int32_t (TPic16Simulator::*)(const TDebugCodeStruct&);
   static const std::array<ExecHandler, 35> FHandlers;
 
-  // Record of the instruction `slot` instructions after PC; nil when there is none.
-  const TDebugCodeStruct* RecordAtSlot(int slot) const;
   int32_t FileAddress(uint32_t w);
   void StoreResult(uint32_t w, int32_t value);
   int32_t PageOf();

@@ -297,9 +297,7 @@ void TPic18Simulator::ClearFamilyState() {
 
 // The reset vector's GOTO to the start-up code is not a line of the program.
 void TPic18Simulator::SkipStartupJumps() {
-  if (CurrentRecord != nullptr && CurrentRecord->FileIndex == 0 && CurrentRecord->Line == 0 &&
-      CurrentRecord->Opcode == Opc(TP18Op::GOTO))
-    Step();
+  if (IsStartupInstruction(Opc(TP18Op::GOTO)) && CurrentRecord->Line == 0) Step();
 }
 
 int32_t TPic18Simulator::StepInto() {
@@ -308,8 +306,7 @@ int32_t TPic18Simulator::StepInto() {
 }
 
 const TDebugCodeStruct* TPic18Simulator::GetRecordAt(int64_t byteAddress) const {
-  if (byteAddress < 0 || byteAddress >= static_cast<int64_t>(AddressMap.size())) return nullptr;
-  return AddressMap[static_cast<std::size_t>(byteAddress)];
+  return RecordAtByte(byteAddress);
 }
 
 int64_t TPic18Simulator::ReadProgramByte(int64_t index) {
@@ -321,10 +318,6 @@ int64_t TPic18Simulator::ReadProgramByte(int64_t index) {
     return r->Count > j ? r->Bytes[static_cast<std::size_t>(j)] : -1;
   }
   return -1;
-}
-
-const TDebugCodeStruct* TPic18Simulator::RecordAtSlot(int slot) const {
-  return GetRecordAt(PC + 2 * int64_t{slot});
 }
 
 // The counters are the access-bank registers 13 to 10; "R13" names register 13.

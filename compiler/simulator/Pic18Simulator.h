@@ -114,7 +114,6 @@ class TPic18Simulator : public TPicSimulator {
   // Skips the next instruction (one or two words) when `skip`; status 2 when there is none.
   int32_t SkipIf(bool skip);
   int32_t Branch(bool taken, uint32_t w);
-  const TDebugCodeStruct* RecordAtSlot(int slot) const;
 
   int32_t ExecAddwf(const TDebugCodeStruct& r);
   int32_t ExecAddwfc(const TDebugCodeStruct& r);

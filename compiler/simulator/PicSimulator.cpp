@@ -18,6 +18,17 @@ uint32_t TPicSimulator::GetOpcodeUnsigned(const TDebugCodeStruct& record) {
   return w;
 }
 
+const TDebugCodeStruct* TPicSimulator::RecordAtByte(int64_t byteAddress) const {
+  if (byteAddress < 0 || byteAddress >= static_cast<int64_t>(AddressMap.size())) return nullptr;
+  return AddressMap[static_cast<std::size_t>(byteAddress)];
+}
+
+int64_t TPicSimulator::ReadWordProgramByte(int64_t index) const {
+  const TDebugCodeStruct* r = RecordAtByte(index & ~int64_t{1});
+  if (r != nullptr && r->Count > (index & 1)) return r->Bytes[static_cast<std::size_t>(index & 1)];
+  return (index & 1) != 0 ? 0x3F : 0xFF;
+}
+
 void TPicSimulator::ReportOutOfScope() {
   char hex[32];
   std::snprintf(hex, sizeof hex, "%06llX", static_cast<unsigned long long>(PC));

@@ -80,6 +80,19 @@ class TPicSimulator : public TAbstractDebuger {
   static int32_t ToLinearAddress(int32_t address);
 
   int32_t CurrentUnitIndex() const { return CurrentRecord == nullptr ? -1 : CurrentRecord->FileIndex; }
+  // The record at a byte address of the AddressMap; nil outside it.
+  const TDebugCodeStruct* RecordAtByte(int64_t byteAddress) const;
+  // Record of the instruction `slot` instructions after PC; nil when there is none.
+  const TDebugCodeStruct* RecordAtSlot(int slot) const {
+    return RecordAtByte(GetPCByteAddress() + 2 * int64_t{slot});
+  }
+  // The current record is the start-up code's (unit 0) and of that instruction kind.
+  bool IsStartupInstruction(int32_t opcode) const {
+    return CurrentRecord != nullptr && CurrentRecord->FileIndex == 0 && CurrentRecord->Opcode == opcode;
+  }
+  // Program memory of 14-bit words: odd bytes are the high byte of the word at the even
+  // address; erased words read 0x3FFF.
+  int64_t ReadWordProgramByte(int64_t index) const;
 
  private:
   bool IsOnLine(int32_t unit, int32_t line) const;

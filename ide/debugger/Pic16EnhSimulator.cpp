@@ -226,11 +226,8 @@ void TPIC16_Enh_Simulator::ClearFamilyState() {
 
 // The reset vector may set PCLATH and jump to the start-up code before the program's first line.
 void TPIC16_Enh_Simulator::SkipStartupJumps() {
-  auto is = [this](TP16EnhOp op) {
-    return CurrentRecord != nullptr && CurrentRecord->FileIndex == 0 && CurrentRecord->Opcode == Opc(op);
-  };
-  if (is(TP16EnhOp::MOVLP) || is(TP16EnhOp::GOTO)) Step();
-  if (is(TP16EnhOp::GOTO)) Step();
+  if (IsStartupInstruction(Opc(TP16EnhOp::MOVLP)) || IsStartupInstruction(Opc(TP16EnhOp::GOTO))) Step();
+  if (IsStartupInstruction(Opc(TP16EnhOp::GOTO))) Step();
 }
 
 // The stopwatch starts at the first source line.
@@ -240,20 +237,8 @@ int32_t TPIC16_Enh_Simulator::Reset() {
   return 0;
 }
 
-// Odd bytes are the high byte of the word at the even address; erased words read 0x3FFF.
 int64_t TPIC16_Enh_Simulator::ReadProgramByte(int64_t index) {
-  const int64_t even = index & ~int64_t{1};
-  if (even >= 0 && even < static_cast<int64_t>(AddressMap.size())) {
-    const TDebugCodeStruct* r = AddressMap[static_cast<std::size_t>(even)];
-    if (r != nullptr && r->Count > (index & 1)) return r->Bytes[static_cast<std::size_t>(index & 1)];
-  }
-  return (index & 1) != 0 ? 0x3F : 0xFF;
-}
-
-const TDebugCodeStruct* TPIC16_Enh_Simulator::RecordAtSlot(int slot) const {
-  const int64_t i = PC * 2 + 2 * int64_t{slot};
-  if (i < 0 || i >= static_cast<int64_t>(AddressMap.size())) return nullptr;
-  return AddressMap[static_cast<std::size_t>(i)];
+  return ReadWordProgramByte(index);
 }
 
 bool TPIC16_Enh_Simulator::IsCounterDecrement(int slot, std::string_view counterName) const {

@@ -94,7 +94,6 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   void WriteIndirect(int32_t pointer, uint8_t value);
   int32_t SkipIf(bool skip);
   int32_t PageTarget(uint32_t w);
-  const TDebugCodeStruct* RecordAtSlot(int slot) const;
   void BuildMirrorTable();
 
   int32_t ExecAddwf(const TDebugCodeStruct& r);
