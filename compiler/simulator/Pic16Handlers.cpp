@@ -1,5 +1,6 @@
 // Handlers of the 35 PIC16 instruction kinds; operands come from the instruction word only.
 #include "compiler/frontend/InstructionTables.h"
+#include "compiler/simulator/InstructionFields.h"
 #include "compiler/simulator/Pic16Simulator.h"
 
 namespace vel {
@@ -22,12 +23,9 @@ const std::array<TPic16Simulator::ExecHandler, 35> TPic16Simulator::FHandlers{
 static_assert(std::tuple_size_v<decltype(P16Instructions)> == 35, "one handler per PIC16 kind");
 
 namespace {
-uint32_t Word(const TDebugCodeStruct& r) {
-  return TPicSimulator::GetOpcodeUnsigned(r);
-}
-int32_t Literal(const TDebugCodeStruct& r) {
-  return static_cast<int32_t>(Word(r) & 0xFF);
-}
+using InstructionFields::Literal;
+using InstructionFields::Word;
+
 uint8_t BitMask(uint32_t w) {
   return static_cast<uint8_t>(1u << ((w >> 7) & 7));
 }

@@ -1,5 +1,6 @@
 // Handlers of the 79 PIC18 instruction kinds; operands come from the instruction words only.
 #include "compiler/frontend/InstructionTables.h"
+#include "compiler/simulator/InstructionFields.h"
 #include "compiler/simulator/Pic18Simulator.h"
 
 namespace vel {
@@ -92,23 +93,16 @@ const std::array<S::ExecHandler, 79> S::FHandlers{
 static_assert(std::tuple_size_v<decltype(P18Instructions)> == 79, "one handler slot per PIC18 kind");
 
 namespace {
-uint32_t Word(const TDebugCodeStruct& r) {
-  return TPicSimulator::GetOpcodeUnsigned(r);
-}
-int32_t Literal(const TDebugCodeStruct& r) {
-  return static_cast<int32_t>(Word(r) & 0xFF);
-}
+using InstructionFields::Literal;
+using InstructionFields::Signed;
+using InstructionFields::Word;
+
 uint8_t BitMask(uint32_t w) {
   return static_cast<uint8_t>(1u << ((w >> 9) & 7));
 }
 // Word address of CALL and GOTO: k7..k0 in the first word, k19..k8 in the second.
 int64_t Target20(uint32_t w) {
   return (int64_t{(w >> 16) & 0xFFF} << 8 | (w & 0xFF)) * 2;
-}
-int32_t Relative(uint32_t w, int bits) {
-  auto n = static_cast<int32_t>(w & ((1u << bits) - 1));
-  TAbstractDebuger::SignExtend(n, bits);
-  return n;
 }
 }  // namespace
 
@@ -148,7 +142,7 @@ int32_t S::SkipIf(bool skip) {
 int32_t S::Branch(bool taken, uint32_t w) {
   PC += 2;
   if (!taken) return Cycles(1);
-  PC += 2 * int64_t{Relative(w, 8)};
+  PC += 2 * int64_t{Signed(w, 8)};
   return Cycles(2);
 }
 
@@ -454,7 +448,7 @@ int32_t S::ExecBz(const TDebugCodeStruct& r) {
 
 // 1101 0nnn nnnn nnnn
 int32_t S::ExecBra(const TDebugCodeStruct& r) {
-  PC += 2 + 2 * int64_t{Relative(Word(r), 11)};
+  PC += 2 + 2 * int64_t{Signed(Word(r), 11)};
   return Cycles(2);
 }
 
@@ -510,7 +504,7 @@ int32_t S::ExecPush(const TDebugCodeStruct&) {
 int32_t S::ExecRcall(const TDebugCodeStruct& r) {
   PC += 2;
   PushReturnAddress();
-  PC += 2 * int64_t{Relative(Word(r), 11)};
+  PC += 2 * int64_t{Signed(Word(r), 11)};
   return Cycles(2);
 }
 

@@ -1,6 +1,7 @@
 // Handlers of the 53 enhanced PIC16 instruction kinds; operands come from the instruction word.
 #include "compiler/frontend/InstructionTables.h"
 #include "compiler/frontend/McuInfo.h"
+#include "compiler/simulator/InstructionFields.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
 
 namespace vel {
@@ -24,19 +25,12 @@ const std::array<E::ExecHandler, 53> E::FHandlers{
 static_assert(std::tuple_size_v<decltype(P16EnhInstructions)> == 53, "one handler per enhanced PIC16 kind");
 
 namespace {
-uint32_t Word(const TDebugCodeStruct& r) {
-  return TPicSimulator::GetOpcodeUnsigned(r);
-}
-int32_t Literal(const TDebugCodeStruct& r) {
-  return static_cast<int32_t>(Word(r) & 0xFF);
-}
+using InstructionFields::Literal;
+using InstructionFields::Signed;
+using InstructionFields::Word;
+
 uint8_t BitMask(uint32_t w) {
   return static_cast<uint8_t>(1u << ((w >> 7) & 7));
-}
-int32_t Signed(uint32_t w, int bits) {
-  auto n = static_cast<int32_t>(w & ((1u << bits) - 1));
-  TAbstractDebuger::SignExtend(n, bits);
-  return n;
 }
 }  // namespace
 
