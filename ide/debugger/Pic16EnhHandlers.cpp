@@ -405,29 +405,29 @@ int32_t E::ExecAddfsr(const TDebugCodeStruct& r) {
 }
 
 // 00 0000 0001 0nmm: mm = 0 ++FSRn, 1 --FSRn, 2 FSRn++, 3 FSRn--.
+int E::StepFsr(uint32_t w, bool before) {
+  const int n = (w >> 2) & 1;
+  const uint32_t mode = w & 3;
+  if ((mode < 2) == before) SetFsr(n, (Fsr(n) + ((mode & 1) != 0 ? -1 : 1)) & 0xFFFF);
+  return n;
+}
+
 int32_t E::ExecMoviw(const TDebugCodeStruct& r) {
   ++PC;
   const uint32_t w = Word(r);
-  const int n = (w >> 2) & 1;
-  const uint32_t mode = w & 3;
-  const int32_t step = (mode & 1) != 0 ? -1 : 1;
-  if (mode < 2) SetFsr(n, (Fsr(n) + step) & 0xFFFF);
+  const int n = StepFsr(w, true);
   const uint8_t v = ReadIndirect(Fsr(n));
   WriteRam(kWreg, v);
   UpdateFlags(v, 0, kOpLogic);
-  if (mode >= 2) SetFsr(n, (Fsr(n) + step) & 0xFFFF);
+  StepFsr(w, false);
   return Cycles(1);
 }
 
 int32_t E::ExecMovwi(const TDebugCodeStruct& r) {
   ++PC;
   const uint32_t w = Word(r);
-  const int n = (w >> 2) & 1;
-  const uint32_t mode = w & 3;
-  const int32_t step = (mode & 1) != 0 ? -1 : 1;
-  if (mode < 2) SetFsr(n, (Fsr(n) + step) & 0xFFFF);
-  WriteIndirect(Fsr(n), GetW());
-  if (mode >= 2) SetFsr(n, (Fsr(n) + step) & 0xFFFF);
+  WriteIndirect(Fsr(StepFsr(w, true)), GetW());
+  StepFsr(w, false);
   return Cycles(1);
 }
 

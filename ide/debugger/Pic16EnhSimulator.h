@@ -88,6 +88,8 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   }
   int32_t Fsr(int n) const;
   void SetFsr(int n, int32_t value);
+  // The pre (`before`) or post step of MOVIW/MOVWI's FSR, as the mode bits of `w` ask; gives n.
+  int StepFsr(uint32_t w, bool before);
   // Through an FSR value: program memory from 0x8000, linear memory, or a data address; a
   // pointer at INDF0 or INDF1 reads 0 and writes nothing.
   uint8_t ReadIndirect(int32_t pointer);
