@@ -10,6 +10,7 @@
 
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/simulator/Pic18Simulator.h"
+#include "compiler/simulator/tests/FamilySession.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
 
 namespace vel::testing {
@@ -25,15 +26,10 @@ inline std::unique_ptr<TMcuInfoPIC18> MakeP18Description() {
 // gputils' register names; the bank messages of the access-bank registers are off.
 inline constexpr std::string_view kP18Header = " #include <p18f4520.inc>\n errorlevel -302\n";
 
-struct TPic18Session {
-  std::unique_ptr<TMcuInfoPIC18> Mcu = MakeP18Description();
-  std::unique_ptr<TPic18Simulator> Sim = std::make_unique<TPic18Simulator>(Mcu.get());
-  std::vector<std::string> Errors;
+struct TPic18Session : TFamilySession<TPic18Simulator, TMcuInfoPIC18> {
   std::vector<std::string> Notes;
-  TGpasmProgram Program;
 
-  TPic18Session() {
-    Sim->OnError = [this](const std::string& e) { Errors.push_back(e); };
+  TPic18Session() : TFamilySession(MakeP18Description()) {
     Sim->OnInformation = [this](const std::string& e) { Notes.push_back(e); };
   }
 
@@ -41,21 +37,11 @@ struct TPic18Session {
   void Load(std::string_view body, const std::string& processor = "p18f4520") {
     std::string header(kP18Header);
     if (processor != "p18f4520") header.replace(header.find("p18f4520"), 8, processor);
-    Program = AssembleFor(TPicFamily::PIC18, processor, header + std::string(body) + " end\n");
-    ASSERT_EQ(Program.Error, "");
-    Sim->LoadDebugModel(Program.DebugFile, {Program.UnitName});
-    Sim->SetPC(0);
-    Sim->Running = true;
+    LoadProgram(AssembleFor(TPicFamily::PIC18, processor, header + std::string(body) + " end\n"));
   }
 
   void Load(const std::vector<TDebugCodeStruct>& records) {
-    Sim->LoadDebugModel(MakeDebugFile(records, "main.vrsc", {}, "P18F4520"), {"main.vrsc"});
-    Sim->SetPC(0);
-    Sim->Running = true;
-  }
-
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) Sim->Step();
+    Start(MakeDebugFile(records, "main.vrsc", {}, "P18F4520"), {"main.vrsc"});
   }
 
   uint8_t Sfr(int32_t offset) { return Sim->ReadRamForInstruction(offset); }

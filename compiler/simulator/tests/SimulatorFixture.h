@@ -10,6 +10,7 @@
 
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/simulator/Pic16Simulator.h"
+#include "compiler/simulator/tests/FamilySession.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
 
 namespace vel::testing {
@@ -33,29 +34,16 @@ inline constexpr std::string_view kP16Header =
     "INDF equ 0\nPCL equ 2\nSTATUS equ 3\nFSR equ 4\nPCLATH equ 0x0A\nINTCON equ 0x0B\n"
     "C equ 0\nDC equ 1\nZ equ 2\nRP0 equ 5\nRP1 equ 6\nIRP equ 7\nW equ 0\nF equ 1\n";
 
-struct TSimulatorSession {
-  std::unique_ptr<TMcuInfoPIC16> Mcu = MakeP16F877A();
-  std::unique_ptr<TPic16Simulator> Sim = std::make_unique<TPic16Simulator>(Mcu.get());
-  std::vector<std::string> Errors;
-  TGpasmProgram Program;
-
-  TSimulatorSession() {
-    Sim->OnError = [this](const std::string& e) { Errors.push_back(e); };
-  }
+struct TSimulatorSession : TFamilySession<TPic16Simulator, TMcuInfoPIC16> {
+  TSimulatorSession() : TFamilySession(MakeP16F877A()) {}
 
   // Assembles the body after kP16Header and loads it; PC 0, running.
   void Load(std::string_view body) {
-    Program = AssembleP16(std::string(kP16Header) + std::string(body) + " end\n");
-    ASSERT_EQ(Program.Error, "");
-    Sim->LoadDebugModel(Program.DebugFile, {Program.UnitName});
-    Sim->SetPC(0);
-    Sim->Running = true;
+    LoadProgram(AssembleP16(std::string(kP16Header) + std::string(body) + " end\n"));
   }
 
   void Load(const std::vector<TDebugCodeStruct>& records, std::vector<std::string> units = {"main.vrsc"}) {
-    Sim->LoadDebugModel(MakeDebugFile(records), units);
-    Sim->SetPC(0);
-    Sim->Running = true;
+    Start(MakeDebugFile(records), units);
   }
 
   // Stands at an address as if a step had just arrived there.
@@ -64,10 +52,6 @@ struct TSimulatorSession {
     Sim->CurrentRecord = Sim->AddressMap[static_cast<std::size_t>(pc * 2)];
     Sim->CurrentFile = Sim->UnitNames[Sim->CurrentRecord->FileIndex];
     Sim->CurrentLine = Sim->CurrentRecord->Line;
-  }
-
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) Sim->Step();
   }
 
   // Source line of the header's end, so tests can name lines of their body (first body line = 1).

@@ -10,6 +10,7 @@
 
 #include "compiler/frontend/McuInfo.h"
 #include "compiler/frontend/Symbol.h"
+#include "compiler/simulator/tests/FamilySession.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
 
@@ -39,25 +40,14 @@ inline std::unique_ptr<TMcuInfoPIC16> MakeP16F1825() {
 // gputils' register names; the bank messages are off.
 inline constexpr std::string_view kEnhHeader = " #include <p16f1825.inc>\n errorlevel -302\n";
 
-struct TEnhSession {
-  std::unique_ptr<TMcuInfoPIC16> Mcu = MakeP16F1825();
-  std::unique_ptr<TPIC16_Enh_Simulator> Sim = std::make_unique<TPIC16_Enh_Simulator>(Mcu.get());
-  std::vector<std::string> Errors;
-  TGpasmProgram Program;
-
-  TEnhSession() {
-    Sim->OnError = [this](const std::string& e) { Errors.push_back(e); };
-  }
+struct TEnhSession : TFamilySession<TPIC16_Enh_Simulator, TMcuInfoPIC16> {
+  TEnhSession() : TFamilySession(MakeP16F1825()) {}
 
   // Assembles the body after kEnhHeader and loads it; PC 0, STKPTR empty, running.
   void Load(std::string_view body) {
-    Program = AssembleFor(TPicFamily::PIC16_Enh, "p16f1825",
-                          std::string(kEnhHeader) + std::string(body) + " end\n");
-    ASSERT_EQ(Program.Error, "");
-    Sim->LoadDebugModel(Program.DebugFile, {Program.UnitName});
+    LoadProgram(AssembleFor(TPicFamily::PIC16_Enh, "p16f1825",
+                            std::string(kEnhHeader) + std::string(body) + " end\n"));
     Sim->Ram.WriteByte(TPIC16_Enh_Simulator::kStkptr, TPIC16_Enh_Simulator::kStackEmpty);
-    Sim->SetPC(0);
-    Sim->Running = true;
   }
 
   // A byte variable of the debug file, as the watch list holds it.
@@ -69,10 +59,6 @@ struct TEnhSession {
     s->TypeKind = TSymbolTypeKind::_tkByte;
     s->Address = address;
     Sim->Variables.push_back(s);
-  }
-
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) Sim->Step();
   }
 };
 

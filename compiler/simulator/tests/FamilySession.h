@@ -1,0 +1,47 @@
+// Test utility: a simulator of one family over its description, collecting the errors it shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compiler/frontend/VLBFile.h"
+#include "compiler/simulator/tests/GpasmProgram.h"
+
+namespace vel::testing {
+
+template <typename TSimulator, typename TMcu>
+struct TFamilySession {
+  std::unique_ptr<TMcu> Mcu;
+  std::unique_ptr<TSimulator> Sim;
+  std::vector<std::string> Errors;
+  TGpasmProgram Program;
+
+  explicit TFamilySession(std::unique_ptr<TMcu> mcu)
+      : Mcu(std::move(mcu)), Sim(std::make_unique<TSimulator>(Mcu.get())) {
+    Sim->OnError = [this](const std::string& e) { Errors.push_back(e); };
+  }
+
+  // Loads an assembled program; PC 0, running.
+  void LoadProgram(TGpasmProgram program) {
+    Program = std::move(program);
+    ASSERT_EQ(Program.Error, "");
+    Start(Program.DebugFile, {Program.UnitName});
+  }
+
+  // Loads a debug file; PC 0, running.
+  void Start(const TVLBFile& file, const std::vector<std::string>& units) {
+    Sim->LoadDebugModel(file, units);
+    Sim->SetPC(0);
+    Sim->Running = true;
+  }
+
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) Sim->Step();
+  }
+};
+
+}  // namespace vel::testing
