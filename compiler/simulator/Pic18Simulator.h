@@ -94,21 +94,10 @@ class TPic18Simulator : public TPicSimulator {
   int32_t IndirectTarget(int n, int32_t offset);
   void PreIncrement(int n);
   void ApplyPendingFsrUpdates();
-  // The operands of a byte-oriented instruction: its word, the register's address and value, WREG.
-  struct TFileOperand {
-    uint32_t W = 0;
-    int32_t Address = 0;
-    int32_t F = 0;
-    int32_t Wreg = 0;
-  };
   int32_t FileAddress(uint32_t w);
   TFileOperand Fetch(const TDebugCodeStruct& r);
   // The result to the register (d = 1) or to WREG (d = 0).
   void Store(const TFileOperand& o, int32_t value);
-  int32_t Cycles(int n) {
-    AddCycles(n);
-    return 0;
-  }
   uint32_t TablePointer();
   void SetTablePointer(uint32_t value);
   // Skips the next instruction (one or two words) when `skip`; status 2 when there is none.

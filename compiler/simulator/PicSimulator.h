@@ -79,6 +79,19 @@ class TPicSimulator : public TAbstractDebuger {
   // Linear data memory: 80 bytes of each bank from 0x20 on, mapped from 0x2000.
   static int32_t ToLinearAddress(int32_t address);
 
+  // The operands of a byte-oriented instruction: its word, the register's address and value, W.
+  struct TFileOperand {
+    uint32_t W = 0;
+    int32_t Address = 0;
+    int32_t F = 0;
+    int32_t Wreg = 0;
+  };
+  // Counts a handler's cycles; status 0.
+  int32_t Cycles(int n) {
+    AddCycles(n);
+    return 0;
+  }
+
   int32_t CurrentUnitIndex() const { return CurrentRecord == nullptr ? -1 : CurrentRecord->FileIndex; }
   // The record at a byte address of the AddressMap; nil outside it.
   const TDebugCodeStruct* RecordAtByte(int64_t byteAddress) const;

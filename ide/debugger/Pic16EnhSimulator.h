@@ -72,20 +72,9 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   using ExecHandler = int32_t (TPIC16_Enh_Simulator::*)(const TDebugCodeStruct&);
   static const std::array<ExecHandler, 53> FHandlers;
 
-  // The operands of a byte-oriented instruction: its word, the register's address and value, W.
-  struct TFileOperand {
-    uint32_t W = 0;
-    int32_t Address = 0;
-    int32_t F = 0;
-    int32_t Wreg = 0;
-  };
   TFileOperand Fetch(const TDebugCodeStruct& r);
   // The result to the register (d = 1) or to W (d = 0).
   void Store(const TFileOperand& o, int32_t value);
-  int32_t Cycles(int n) {
-    AddCycles(n);
-    return 0;
-  }
   int32_t Fsr(int n) const;
   void SetFsr(int n, int32_t value);
   // The pre (`before`) or post step of MOVIW/MOVWI's FSR, as the mode bits of `w` ask; gives n.
