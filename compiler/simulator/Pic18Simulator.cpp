@@ -132,9 +132,7 @@ void TPic18Simulator::WriteRam(int32_t address, uint8_t value) {
 }
 
 void TPic18Simulator::SetStatusBit(int bit, bool value) {
-  const uint8_t s = ReadRam(SfrBase + kStatus);
-  const auto mask = static_cast<uint8_t>(1u << bit);
-  WriteRam(SfrBase + kStatus, value ? (s | mask) : (s & ~mask));
+  SetRegisterBit(SfrBase + kStatus, bit, value);
 }
 
 // C and DC of a subtraction are "no borrow" bits. OV is the two's-complement overflow of the

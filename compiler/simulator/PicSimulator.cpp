@@ -23,6 +23,12 @@ const TDebugCodeStruct* TPicSimulator::RecordAtByte(int64_t byteAddress) const {
   return AddressMap[static_cast<std::size_t>(byteAddress)];
 }
 
+void TPicSimulator::SetRegisterBit(int32_t address, int bit, bool value) {
+  const uint8_t s = ReadRam(address);
+  const auto mask = static_cast<uint8_t>(1u << bit);
+  WriteRam(address, value ? (s | mask) : (s & ~mask));
+}
+
 int64_t TPicSimulator::ReadWordProgramByte(int64_t index) const {
   const TDebugCodeStruct* r = RecordAtByte(index & ~int64_t{1});
   if (r != nullptr && r->Count > (index & 1)) return r->Bytes[static_cast<std::size_t>(index & 1)];

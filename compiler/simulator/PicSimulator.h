@@ -86,6 +86,8 @@ class TPicSimulator : public TAbstractDebuger {
     int32_t F = 0;
     int32_t Wreg = 0;
   };
+  // Sets or clears one bit of a register through WriteRam.
+  void SetRegisterBit(int32_t address, int bit, bool value);
   // Counts a handler's cycles; status 0.
   int32_t Cycles(int n) {
     AddCycles(n);

@@ -111,9 +111,7 @@ void TPIC16_Enh_Simulator::WriteRam(int32_t address, uint8_t value) {
 }
 
 void TPIC16_Enh_Simulator::SetStatusBit(int bit, bool value) {
-  const uint8_t s = ReadRam(kStatus);
-  const auto mask = static_cast<uint8_t>(1u << bit);
-  WriteRam(kStatus, value ? (s | mask) : (s & ~mask));
+  SetRegisterBit(kStatus, bit, value);
 }
 
 // C and DC of a subtraction are "no borrow" bits. For the logic operations x is the result.
