@@ -132,9 +132,7 @@ void TPic16Simulator::ReloadPCFromPCL() {
 }
 
 int32_t TPic16Simulator::ExecuteRecord(const TDebugCodeStruct& record) {
-  if (record.Opcode >= FHandlers.size())
-    throw ESimulatorError("no handler for instruction kind " + std::to_string(record.Opcode));
-  return (this->*FHandlers[record.Opcode])(record);
+  return (this->*HandlerFor(FHandlers, record))(record);
 }
 
 // A write of PCL loads PC from PCLATH:PCL; like every change of PC it takes a second cycle.

@@ -240,10 +240,7 @@ int32_t TPic18Simulator::ExecuteRecord(const TDebugCodeStruct& record) {
   FPclLatch = false;
   FPclWritten = false;
   FPreIncremented.fill(false);
-  const ExecHandler handler = record.Opcode < FHandlers.size() ? FHandlers[record.Opcode] : nullptr;
-  if (handler == nullptr)
-    throw ESimulatorError("no handler for instruction kind " + std::to_string(record.Opcode));
-  const int32_t status = (this->*handler)(record);
+  const int32_t status = (this->*HandlerFor(FHandlers, record))(record);
   FPclLatch = false;
   if (status >= kFirstTableWriteStatus && status <= kLastTableWriteStatus) {
     if (OnInformation) OnInformation("Flash write ignored.");

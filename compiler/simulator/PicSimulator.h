@@ -1,6 +1,8 @@
 // The simulator core shared by the PIC families: stepping, commands, breakpoints, delay loops.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -86,6 +88,14 @@ class TPicSimulator : public TAbstractDebuger {
     int32_t F = 0;
     int32_t Wreg = 0;
   };
+  // The table's handler of the record's kind; raises ESimulatorError when the kind has none.
+  template <typename THandler, std::size_t N>
+  static THandler HandlerFor(const std::array<THandler, N>& handlers, const TDebugCodeStruct& record) {
+    const THandler handler = record.Opcode < N ? handlers[record.Opcode] : nullptr;
+    if (handler == nullptr)
+      throw ESimulatorError("no handler for instruction kind " + std::to_string(record.Opcode));
+    return handler;
+  }
   // Sets or clears one bit of a register through WriteRam.
   void SetRegisterBit(int32_t address, int bit, bool value);
   // Counts a handler's cycles; status 0.

@@ -197,10 +197,9 @@ void TPIC16_Enh_Simulator::ReloadPCFromPCL() {
 }
 
 int32_t TPIC16_Enh_Simulator::ExecuteRecord(const TDebugCodeStruct& record) {
-  if (record.Opcode >= FHandlers.size())
-    throw ESimulatorError("no handler for instruction kind " + std::to_string(record.Opcode));
+  const ExecHandler handler = HandlerFor(FHandlers, record);
   FProgramRead = false;
-  return (this->*FHandlers[record.Opcode])(record);
+  return (this->*handler)(record);
 }
 
 // A write of PCL loads PC from PCLATH:PCL; like every change of PC it takes a second cycle, and
