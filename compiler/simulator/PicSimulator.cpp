@@ -49,17 +49,13 @@ int32_t TPicSimulator::Step() {
   try {
     auto inMap = [this](int64_t i) { return i >= 0 && i < static_cast<int64_t>(AddressMap.size()); };
     int64_t index = GetPCByteAddress();
+    while (inMap(index) && AddressMap[static_cast<std::size_t>(index)] == nullptr) {
+      NextInstructionSlot();
+      index = GetPCByteAddress();
+    }
     if (!inMap(index)) {
       ReportOutOfScope();
       return 0;
-    }
-    while (AddressMap[static_cast<std::size_t>(index)] == nullptr) {
-      NextInstructionSlot();
-      index = GetPCByteAddress();
-      if (!inMap(index)) {
-        ReportOutOfScope();
-        return 0;
-      }
     }
     const int32_t status = ExecuteRecord(*AddressMap[static_cast<std::size_t>(index)]);
     if (!IsQuietStatus(status)) {
