@@ -184,7 +184,7 @@ bool TPic16Simulator::IsBranchBackToPC(int slot) const {
 // bank selections (BCF/BSF STATUS,RP0/RP1) between them push the pair further back.
 int32_t TPic16Simulator::FindCounterInit(int counter) const {
   const int32_t address = GetVariableAddress("R" + std::to_string(counter));
-  int distance = counter == 13 ? -2 : counter == 12 ? -4 : counter == 11 ? -6 : -8;
+  int distance = CounterInitSlot(counter);
   for (int i = -1; i >= distance; --i) {
     const TDebugCodeStruct* r = RecordAtSlot(i);
     if (r == nullptr) return -1;

@@ -334,7 +334,7 @@ bool TPic18Simulator::IsBranchBackToPC(int slot) const {
 
 // MOVLW k / MOVWF Rn stand 2, 4, 6 or 8 instructions before the loop for R13, R12, R11, R10.
 int32_t TPic18Simulator::FindCounterInit(int counter) const {
-  const int distance = counter == 13 ? -2 : counter == 12 ? -4 : counter == 11 ? -6 : -8;
+  const int distance = CounterInitSlot(counter);
   for (int i = -1; i >= distance; --i) {
     const TDebugCodeStruct* r = RecordAtSlot(i);
     if (r == nullptr) return -1;

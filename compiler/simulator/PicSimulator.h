@@ -74,6 +74,11 @@ class TPicSimulator : public TAbstractDebuger {
   virtual bool IsCounterDecrement(int slot, std::string_view counterName) const = 0;
   virtual bool IsBranchBackToPC(int slot) const = 0;
   virtual int32_t FindCounterInit(int counter) const = 0;
+  // Slot of the MOVLW that loads counter Rn before its loop, no bank selection between:
+  // R13 -2, R12 -4, R11 -6, R10 -8.
+  static int CounterInitSlot(int counter) {
+    return counter == 13 ? -2 : counter == 12 ? -4 : counter == 11 ? -6 : -8;
+  }
   virtual void AdvanceInstructions(int count) = 0;
   // Passes a delay loop of the R13..R10 counters starting at PC in one step; false when the
   // code at PC is no such loop. Called by the family's DECFSZ handler.

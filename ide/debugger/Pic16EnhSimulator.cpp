@@ -257,7 +257,7 @@ bool TPIC16_Enh_Simulator::IsBranchBackToPC(int slot) const {
 // each MOVLB on the way pushes the pair one word further back.
 int32_t TPIC16_Enh_Simulator::FindCounterInit(int counter) const {
   const int32_t address = SymbolAddress("R" + std::to_string(counter));
-  int distance = counter == 13 ? -2 : counter == 12 ? -4 : counter == 11 ? -6 : -8;
+  int distance = CounterInitSlot(counter);
   for (int i = -1; i >= distance; --i) {
     const TDebugCodeStruct* r = RecordAtSlot(i);
     if (r == nullptr) return -1;
