@@ -50,10 +50,6 @@ void TP16Chip::ResolveRegisters() {
   Resolve(P16Registers);
 }
 
-bool TP16Chip::IsFlowChange(int32_t opcode) const {
-  return IsReturn(opcode) || IsJump(opcode);
-}
-
 bool TP16Chip::IsReturn(int32_t opcode) const {
   return Between(opcode, TP16Op::RETFIE, TP16Op::RETURN);
 }
@@ -84,10 +80,6 @@ void TP16_EnhChip::ResolveRegisters() {
   Resolve(P16EnhRegisters);
 }
 
-bool TP16_EnhChip::IsFlowChange(int32_t opcode) const {
-  return IsReturn(opcode) || IsJump(opcode);
-}
-
 bool TP16_EnhChip::IsReturn(int32_t opcode) const {
   return Between(opcode, TP16EnhOp::RETFIE, TP16EnhOp::RETURN);
 }
@@ -115,10 +107,6 @@ bool TP16_EnhChip::IsUnbankedAddress(int64_t address) const {
 
 void TP18Chip::ResolveRegisters() {
   Resolve(P18Registers);
-}
-
-bool TP18Chip::IsFlowChange(int32_t opcode) const {
-  return IsReturn(opcode) || IsJump(opcode);
 }
 
 bool TP18Chip::IsReturn(int32_t opcode) const {

@@ -23,7 +23,8 @@ class TAbstractChip {
   /// Looks the family's core registers up through FindRegister and keeps their symbols.
   virtual void ResolveRegisters() = 0;
   /// A jump, branch or return: control leaves other than by a call.
-  virtual bool IsFlowChange(int32_t opcode) const = 0;
+  // A return or a jump, in every family.
+  virtual bool IsFlowChange(int32_t opcode) const { return IsReturn(opcode) || IsJump(opcode); }
   virtual bool IsReturn(int32_t opcode) const = 0;
   virtual bool HasFileOperand(int32_t opcode) const = 0;
   virtual bool IsCall(int32_t opcode) const = 0;
@@ -46,7 +47,6 @@ class TAbstractChip {
 class TP16Chip final : public TAbstractChip {
  public:
   void ResolveRegisters() override;
-  bool IsFlowChange(int32_t opcode) const override;
   bool IsReturn(int32_t opcode) const override;
   bool HasFileOperand(int32_t opcode) const override;
   bool IsCall(int32_t opcode) const override;
@@ -58,7 +58,6 @@ class TP16Chip final : public TAbstractChip {
 class TP16_EnhChip final : public TAbstractChip {
  public:
   void ResolveRegisters() override;
-  bool IsFlowChange(int32_t opcode) const override;
   bool IsReturn(int32_t opcode) const override;
   bool HasFileOperand(int32_t opcode) const override;
   bool IsCall(int32_t opcode) const override;
@@ -70,7 +69,6 @@ class TP16_EnhChip final : public TAbstractChip {
 class TP18Chip final : public TAbstractChip {
  public:
   void ResolveRegisters() override;
-  bool IsFlowChange(int32_t opcode) const override;
   bool IsReturn(int32_t opcode) const override;
   bool HasFileOperand(int32_t opcode) const override;
   bool IsCall(int32_t opcode) const override;
