@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "compiler/frontend/InstructionTables.h"
-#include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
 #include "ide/debugger/Pic16EnhSimulator.h"

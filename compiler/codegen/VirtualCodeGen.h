@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/core/Mir.h"
+#include "compiler/mir/Mir.h"
 
 namespace vel {
 

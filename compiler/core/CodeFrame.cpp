@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/symbols/Symbol.h"
 
 namespace vel {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "compiler/core/Mir.h"
+#include "compiler/mir/Mir.h"
 
 namespace vel {
 

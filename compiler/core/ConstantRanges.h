@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/symbols/Symbol.h"
 #include "platform/EnumSet.h"
 
 namespace vel {

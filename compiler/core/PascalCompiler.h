@@ -16,10 +16,10 @@
 #include "compiler/core/CodeFrame.h"
 #include "compiler/core/Specifiers.h"
 #include "compiler/core/SymbolRunTimeStack.h"
-#include "compiler/frontend/ErrorStructure.h"
-#include "compiler/frontend/LabelList.h"
-#include "compiler/frontend/MyHashedStringList.h"
-#include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/library/LabelList.h"
+#include "compiler/frontend/symbols/ErrorStructure.h"
+#include "compiler/frontend/symbols/MyHashedStringList.h"
+#include "compiler/frontend/symbols/Symbol.h"
 #include "platform/StringList.h"
 
 namespace vel {

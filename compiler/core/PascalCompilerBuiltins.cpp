@@ -1,6 +1,6 @@
 // Built-in routines of the base compiler: the name list and the dispatch to their handlers.
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/PascalParser.h"
+#include "compiler/frontend/source/PascalParser.h"
 
 namespace vel {
 

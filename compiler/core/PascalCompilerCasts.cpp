@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "compiler/codegen/VirtualCodeGen.h"
-#include "compiler/core/MirMachine.h"
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/SymbolRules.h"
-#include "compiler/frontend/SymbolTexts.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
+#include "compiler/mir/MirMachine.h"
 
 namespace vel {
 

@@ -4,8 +4,8 @@
 
 #include "compiler/core/ConstantRanges.h"
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/SymbolRules.h"
-#include "compiler/frontend/SymbolTexts.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
 #include "platform/Text.h"
 
 namespace vel {

@@ -4,9 +4,9 @@
 
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/SymbolRules.h"
-#include "compiler/frontend/SymbolTexts.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
 #include "platform/IntObject.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"

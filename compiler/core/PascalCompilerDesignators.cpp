@@ -1,12 +1,12 @@
 // Designators: names with index, field, dereference and bit selectors; derived symbols.
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/core/CodeFrame.h"
-#include "compiler/core/MirMachine.h"
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/SymbolRules.h"
-#include "compiler/frontend/SymbolTexts.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
+#include "compiler/mir/MirMachine.h"
 #include "platform/Text.h"
 
 namespace vel {

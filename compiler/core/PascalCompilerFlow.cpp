@@ -2,12 +2,12 @@
 #include <exception>
 
 #include "compiler/codegen/VirtualCodeGen.h"
-#include "compiler/core/MirMachine.h"
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/Processor.h"
-#include "compiler/frontend/SymbolRules.h"
-#include "compiler/frontend/SymbolTexts.h"
+#include "compiler/frontend/project/Processor.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
+#include "compiler/mir/MirMachine.h"
 
 namespace vel {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <limits>
 
-#include "compiler/core/MirMachine.h"
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/mir/MirMachine.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 

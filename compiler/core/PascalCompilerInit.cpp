@@ -1,8 +1,8 @@
 // Initialisers of typed constants: one symbol per scalar and zero padding up to declared sizes.
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/SymbolRules.h"
-#include "compiler/frontend/SymbolTexts.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
 #include "platform/Numbers.h"
 
 namespace vel {

@@ -5,7 +5,7 @@
 
 #include "compiler/core/CompilerMessages.h"
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/PascalParser.h"
+#include "compiler/frontend/source/PascalParser.h"
 #include "platform/FileNames.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"

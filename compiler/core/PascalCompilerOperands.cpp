@@ -1,9 +1,9 @@
 // Operand checks and result types of binary operators.
-#include "compiler/core/MirMachine.h"
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/SymbolRules.h"
-#include "compiler/frontend/SymbolTexts.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
+#include "compiler/mir/MirMachine.h"
 #include "platform/EnumSet.h"
 #include "platform/Text.h"
 

@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/SymbolRules.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
 #include "platform/Text.h"
 
 namespace vel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/Processor.h"
+#include "compiler/frontend/project/Processor.h"
 #include "platform/Text.h"
 
 namespace vel {

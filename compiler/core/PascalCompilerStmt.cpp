@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "compiler/codegen/VirtualCodeGen.h"
-#include "compiler/core/MirMachine.h"
 #include "compiler/core/PascalCompiler.h"
-#include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/SymbolRules.h"
-#include "compiler/frontend/SymbolTexts.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
+#include "compiler/mir/MirMachine.h"
 #include "platform/IntObject.h"
 #include "platform/Text.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "compiler/frontend/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
 
 namespace vel {
 

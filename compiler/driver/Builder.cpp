@@ -3,13 +3,13 @@
 #include <exception>
 #include <stdexcept>
 
-#include "compiler/core/PascalCompilerPIC.h"
 #include "compiler/driver/TallixDriver.h"
-#include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/Processor.h"
-#include "compiler/frontend/Project.h"
-#include "compiler/frontend/ProjectInfo.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/project/Processor.h"
+#include "compiler/frontend/project/Project.h"
+#include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/linker/P16P18Linker.h"
+#include "compiler/pic/PascalCompilerPIC.h"
 #include "platform/FileNames.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/frontend/ErrorStructure.h"
+#include "compiler/frontend/symbols/ErrorStructure.h"
 
 namespace vel {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "compiler/frontend/ErrorStructure.h"
+#include "compiler/frontend/symbols/ErrorStructure.h"
 #include "platform/StringList.h"
 
 namespace vel {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "compiler/frontend/Symbol.h"
-#include "compiler/frontend/VLBFile.h"
-#include "compiler/frontend/VlbReader.h"
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/library/VlbReader.h"
+#include "compiler/frontend/symbols/Symbol.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/library/VLBFile.h"
 #include "compiler/simulator/BreakPoint.h"
 #include "compiler/simulator/RamArrayList.h"
 #include "compiler/simulator/WatchClass.h"

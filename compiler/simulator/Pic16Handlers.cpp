@@ -1,5 +1,5 @@
 // Handlers of the 35 PIC16 instruction kinds; operands come from the instruction word only.
-#include "compiler/frontend/InstructionTables.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/simulator/InstructionFields.h"
 #include "compiler/simulator/Pic16Simulator.h"
 

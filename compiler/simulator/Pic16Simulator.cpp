@@ -1,7 +1,7 @@
 #include "compiler/simulator/Pic16Simulator.h"
 
-#include "compiler/frontend/InstructionTables.h"
-#include "compiler/frontend/McuInfo.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/frontend/mcu/McuInfo.h"
 
 namespace vel {
 

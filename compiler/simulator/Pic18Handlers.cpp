@@ -1,5 +1,5 @@
 // Handlers of the 79 PIC18 instruction kinds; operands come from the instruction words only.
-#include "compiler/frontend/InstructionTables.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/simulator/InstructionFields.h"
 #include "compiler/simulator/Pic18Simulator.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/symbols/Symbol.h"
 #include "platform/Text.h"
 
 namespace vel {

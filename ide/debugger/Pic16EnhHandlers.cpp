@@ -1,6 +1,6 @@
 // Handlers of the 53 enhanced PIC16 instruction kinds; operands come from the instruction word.
-#include "compiler/frontend/InstructionTables.h"
-#include "compiler/frontend/McuInfo.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/simulator/InstructionFields.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
 

@@ -1,9 +1,9 @@
 #include "compiler/codegen/p16enh/P16EnhCodeGen.h"
 
-#include "compiler/frontend/InstructionTables.h"
-#include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/Symbol.h"
-#include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/Symbol.h"
 
 namespace vel {
 

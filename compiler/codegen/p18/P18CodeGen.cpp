@@ -1,10 +1,10 @@
 #include "compiler/codegen/p18/P18CodeGen.h"
 
-#include "compiler/frontend/InstructionTables.h"
-#include "compiler/frontend/LabelList.h"
-#include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/Symbol.h"
-#include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/library/LabelList.h"
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/Symbol.h"
 
 namespace vel {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/core/MirMachine.h"
-#include "compiler/frontend/Symbol.h"
-#include "compiler/frontend/SymbolRules.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/mir/MirMachine.h"
 
 namespace vel {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/PascalCompilerPIC.h"
-#include "compiler/frontend/ErrorStructure.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/Processor.h"
-#include "compiler/frontend/ProjectInfo.h"
+#include "compiler/frontend/project/Processor.h"
+#include "compiler/frontend/project/ProjectInfo.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/ErrorStructure.h"
+#include "compiler/pic/PascalCompilerPIC.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "platform/tests/TempFolder.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/Mir.h"
-#include "compiler/core/MirMachine.h"
-#include "compiler/core/PascalCompilerPIC.h"
-#include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/Project.h"
-#include "compiler/frontend/ProjectInfo.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/project/Project.h"
+#include "compiler/frontend/project/ProjectInfo.h"
+#include "compiler/mir/Mir.h"
+#include "compiler/mir/MirMachine.h"
+#include "compiler/pic/PascalCompilerPIC.h"
 
 namespace vel::testing {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/core/MirMachine.h"
-#include "compiler/core/PascalCompilerPIC.h"
-#include "compiler/frontend/PascalParser.h"
-#include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/mir/MirMachine.h"
+#include "compiler/pic/PascalCompilerPIC.h"
 
 namespace vel::test {
 

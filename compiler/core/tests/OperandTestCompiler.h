@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/core/MirMachine.h"
-#include "compiler/core/PascalCompilerPIC.h"
-#include "compiler/frontend/SymbolRules.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/mir/MirMachine.h"
+#include "compiler/pic/PascalCompilerPIC.h"
 
 namespace vel {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/core/tests/OperandTestCompiler.h"
-#include "compiler/frontend/SymbolTexts.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
 
 namespace vel {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/driver/tests/DriverTestSupport.h"
-#include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/library/VLBFile.h"
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel {
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "compiler/driver/tests/DriverTestSupport.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel {
 namespace {

@@ -6,9 +6,9 @@
 #include "compiler/codegen/p16/P16CodeGen.h"
 #include "compiler/codegen/p16enh/P16EnhCodeGen.h"
 #include "compiler/codegen/p18/P18CodeGen.h"
-#include "compiler/core/MirMachine.h"
 #include "compiler/core/tests/CompilerFixture.h"
-#include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/mir/MirMachine.h"
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
 

@@ -1,7 +1,7 @@
 // tallix reports the memory of the device it loads from bin/Defs.
 #include <gtest/gtest.h>
 
-#include "compiler/driver/tests/DriverTestSupport.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel {
 namespace {

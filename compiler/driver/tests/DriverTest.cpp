@@ -1,14 +1,14 @@
 // The driver in-process: options, search folders and the predefined symbols of a compile.
 #include <gtest/gtest.h>
 
-#include "compiler/core/PascalCompilerPIC.h"
 #include "compiler/driver/Builder.h"
 #include "compiler/driver/TallixDriver.h"
-#include "compiler/driver/tests/DriverTestSupport.h"
-#include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/Processor.h"
-#include "compiler/frontend/ProjectInfo.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/project/Processor.h"
+#include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/linker/P16P18Linker.h"
+#include "compiler/pic/PascalCompilerPIC.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "compiler/driver/tests/DriverTestSupport.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/RamArrayList.h"
 #include "compiler/simulator/tests/GpasmProgram.h"

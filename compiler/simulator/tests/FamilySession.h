@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/library/VLBFile.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
 
 namespace vel::testing {

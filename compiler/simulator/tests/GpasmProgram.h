@@ -19,8 +19,8 @@
 #include <system_error>
 #include <vector>
 
-#include "compiler/frontend/InstructionTables.h"
-#include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "platform/Text.h"
 
 namespace vel::testing {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/frontend/McuInfo.h"
+#include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/simulator/Pic18Simulator.h"
 #include "compiler/simulator/tests/FamilySession.h"
 #include "compiler/simulator/tests/GpasmProgram.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/tests/Pic18SimulatorFixture.h"
 
 namespace vel {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/frontend/InstructionTables.h"
-#include "compiler/frontend/Symbol.h"
-#include "compiler/frontend/VLBFile.h"
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/tests/SimulatorFixture.h"
 
 namespace vel {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/frontend/McuInfo.h"
-#include "compiler/frontend/Symbol.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/tests/FamilySession.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
 #include "ide/debugger/Pic16EnhSimulator.h"

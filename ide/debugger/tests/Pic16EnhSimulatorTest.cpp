@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/frontend/InstructionTables.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "ide/debugger/tests/Pic16EnhSimulatorFixture.h"
 
 namespace vel {

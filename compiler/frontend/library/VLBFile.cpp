@@ -1,0 +1,448 @@
+// Byte layout of compiled library and debug files.
+#include "compiler/frontend/library/VLBFile.h"
+
+#include <algorithm>
+
+#include "platform/Text.h"
+
+namespace vel {
+
+namespace {
+
+constexpr std::size_t HeaderSize = 27;  // magic, version, five section ends
+constexpr std::size_t SectionEndsAt = 7;
+
+struct EVlbDamaged {};
+
+// Appends a record; returns its index.
+template <typename T>
+int Append(TRecordList<T>& list, T rec) {
+  list.push_back(std::make_unique<T>(std::move(rec)));
+  return static_cast<int>(list.size()) - 1;
+}
+
+// Reads little-endian fields inside [pos, limit); anything beyond the limit is damage.
+class TByteReader {
+ public:
+  explicit TByteReader(std::string_view data) : FData(data), FLimit(data.size()) {}
+
+  std::size_t Pos = 0;
+
+  void SetLimit(std::size_t limit) { FLimit = std::min(limit, FData.size()); }
+  bool Before(std::size_t end) const { return Pos < end; }
+  void Seek(std::size_t pos) {
+    if (pos > FData.size()) throw EVlbDamaged{};
+    Pos = pos;
+  }
+
+  uint8_t U8() {
+    Need(1);
+    return static_cast<uint8_t>(FData[Pos++]);
+  }
+  uint16_t U16() {
+    Need(2);
+    const uint16_t v = static_cast<uint16_t>(Byte(0) | Byte(1) << 8);
+    Pos += 2;
+    return v;
+  }
+  uint32_t U32() {
+    Need(4);
+    const uint32_t v = Byte(0) | Byte(1) << 8 | Byte(2) << 16 | Byte(3) << 24;
+    Pos += 4;
+    return v;
+  }
+  int32_t I32() { return static_cast<int32_t>(U32()); }
+  int16_t I16() { return static_cast<int16_t>(U16()); }
+
+  // A string ends at its 0 byte, which must lie before the limit.
+  std::string Str() {
+    const std::size_t zero = FData.find('\0', Pos);
+    if (zero == std::string_view::npos || zero >= FLimit) throw EVlbDamaged{};
+    std::string s(FData.substr(Pos, zero - Pos));
+    Pos = zero + 1;
+    return s;
+  }
+
+ private:
+  void Need(std::size_t n) const {
+    if (Pos > FLimit || FLimit - Pos < n) throw EVlbDamaged{};
+  }
+  uint32_t Byte(std::size_t i) const { return static_cast<uint8_t>(FData[Pos + i]); }
+
+  std::string_view FData;
+  std::size_t FLimit;
+};
+
+class TByteWriter {
+ public:
+  std::string Out;
+  bool Ok = true;
+
+  void U8(uint8_t v) { Out.push_back(static_cast<char>(v)); }
+  void U16(uint16_t v) {
+    U8(static_cast<uint8_t>(v));
+    U8(static_cast<uint8_t>(v >> 8));
+  }
+  void U32(uint32_t v) {
+    U16(static_cast<uint16_t>(v));
+    U16(static_cast<uint16_t>(v >> 16));
+  }
+  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+  // A 0 byte inside the text would end it early on reading.
+  void Str(std::string_view s) {
+    if (s.find('\0') != std::string_view::npos) Ok = false;
+    Out.append(s);
+    U8(0);
+  }
+  void PatchEnd(int section) {
+    const uint32_t pos = static_cast<uint32_t>(Out.size());
+    for (int i = 0; i < 4; ++i) Out[SectionEndsAt + 4 * section + i] = static_cast<char>(pos >> (8 * i));
+  }
+};
+
+void WriteHeader(TByteWriter& w, std::string_view magic, int32_t version) {
+  w.Out.append(magic);
+  w.I32(version);
+  for (int i = 0; i < 5; ++i) w.U32(0);
+}
+
+void WriteGeneralInfos(TByteWriter& w, const TRecordList<TGeneralInfoVlb>& recs) {
+  for (const auto& p : recs) {
+    const TGeneralInfoVlb& r = *p;
+    w.U8(r.Kind);
+    w.I32(r.Value);
+    w.Str(r.Text);
+  }
+}
+
+// 24 bytes, then name and second name.
+void WriteSymbols(TByteWriter& w, const TRecordList<TSymbolVLBStruct>& recs) {
+  for (const auto& p : recs) {
+    const TSymbolVLBStruct& r = *p;
+    w.U32(r.Flags);
+    w.U8(static_cast<uint8_t>(r.RecordKind));
+    w.U8(r.TypeCode);
+    w.U8(r.Alignment);
+    w.U8(r.MemorySpace);
+    w.U16(r.A);
+    w.U16(r.Line);
+    w.U16(r.Column);
+    w.U16(r.Size);
+    w.I32(r.Value);
+    w.I32(r.Link);
+    w.Str(r.Name);
+    w.Str(r.Name2);
+  }
+}
+
+TGeneralInfoVlb ReadGeneralInfo(TByteReader& r) {
+  TGeneralInfoVlb g;
+  g.Kind = r.U8();
+  g.Value = r.I32();
+  g.Text = r.Str();
+  return g;
+}
+
+TSymbolVLBStruct ReadSymbol(TByteReader& r) {
+  TSymbolVLBStruct s;
+  s.Flags = r.U32();
+  s.RecordKind = static_cast<TVlbSymKind>(r.U8());
+  s.TypeCode = r.U8();
+  s.Alignment = r.U8();
+  s.MemorySpace = r.U8();
+  s.A = r.U16();
+  s.Line = r.U16();
+  s.Column = r.U16();
+  s.Size = r.U16();
+  s.Value = r.I32();
+  s.Link = r.I32();
+  s.Name = r.Str();
+  s.Name2 = r.Str();
+  return s;
+}
+
+TExternStruct ReadExtern(TByteReader& r) {
+  TExternStruct e;
+  e.TypeCode = r.U8();
+  e.Reserved = r.U8();
+  e.Size = r.U16();
+  e.SourceIndex = r.U16();
+  e.Name = r.Str();
+  e.Name2 = r.Str();
+  return e;
+}
+
+TConstValVLBStruct ReadConstVal(TByteReader& r) {
+  TConstValVLBStruct c;
+  c.Kind = r.U8();
+  for (uint8_t& b : c.P) b = r.U8();
+  return c;
+}
+
+TCodeStruct ReadCode(TByteReader& r) {
+  TCodeStruct c;
+  c.Opcode = r.U8();
+  c.OperandKinds = r.U8();
+  c.RecordKind = static_cast<TCodeRecordKind>(r.U8());
+  c.FileIndex = r.I16();
+  c.Line = r.I16();
+  c.Offset1 = r.I16();
+  c.Offset2 = r.I16();
+  c.Value1 = r.I32();
+  c.Value2 = r.I32();
+  return c;
+}
+
+TDebugCodeStruct ReadDebugCode(TByteReader& r) {
+  TDebugCodeStruct d;
+  d.Count = r.U8();
+  for (uint8_t& b : d.Bytes) b = r.U8();
+  d.Opcode = r.U8();
+  d.FileIndex = r.U16();
+  d.Line = r.U16();
+  d.Flags = r.U16();
+  return d;
+}
+
+bool SaveImage(const std::string& path, bool built, const std::string& image) {
+  if (!built) return false;
+  return WriteFileBytes(path, image);
+}
+
+}  // namespace
+
+int32_t TConstValVLBStruct::GetInt() const {
+  return static_cast<int32_t>(P[0] | P[1] << 8 | P[2] << 16 | static_cast<uint32_t>(P[3]) << 24);
+}
+
+void TConstValVLBStruct::SetInt(int32_t value) {
+  const auto v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) P[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void TCodeStruct::Assign(std::span<const uint8_t> bytes) {
+  std::array<uint8_t, PayloadSize> b{};
+  std::copy_n(bytes.begin(), std::min(bytes.size(), b.size()), b.begin());
+  auto u16 = [&](int at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); };
+  auto i32 = [&](int at) {
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                static_cast<uint32_t>(b[at + 3]) << 24);
+  };
+  Opcode = b[0];
+  OperandKinds = b[1];
+  FileIndex = u16(2);
+  Line = u16(4);
+  Offset1 = u16(6);
+  Offset2 = u16(8);
+  Value1 = i32(10);
+  Value2 = i32(14);
+}
+
+std::array<uint8_t, TCodeStruct::PayloadSize> TCodeStruct::Payload() const {
+  std::array<uint8_t, PayloadSize> b{};
+  auto put16 = [&](int at, int16_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+  };
+  auto put32 = [&](int at, int32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+  };
+  b[0] = Opcode;
+  b[1] = OperandKinds;
+  put16(2, FileIndex);
+  put16(4, Line);
+  put16(6, Offset1);
+  put16(8, Offset2);
+  put32(10, Value1);
+  put32(14, Value2);
+  return b;
+}
+
+void TVLBFile::Clear() {
+  GeneralInfos.clear();
+  Symbols.clear();
+  Externs.clear();
+  ConstVals.clear();
+  Codes.clear();
+  DebugCodes.clear();
+  Strings.clear();
+}
+
+int TVLBFile::AddGeneralInfo(TGeneralInfoVlb rec) {
+  return Append(GeneralInfos, std::move(rec));
+}
+int TVLBFile::AddSymbol(TSymbolVLBStruct rec) {
+  return Append(Symbols, std::move(rec));
+}
+int TVLBFile::AddExtern(TExternStruct rec) {
+  return Append(Externs, std::move(rec));
+}
+int TVLBFile::AddConstVal(TConstValVLBStruct rec) {
+  return Append(ConstVals, std::move(rec));
+}
+int TVLBFile::AddCode(TCodeStruct rec) {
+  return Append(Codes, std::move(rec));
+}
+int TVLBFile::AddDebugCode(TDebugCodeStruct rec) {
+  return Append(DebugCodes, std::move(rec));
+}
+
+bool TVLBFile::BuildLibraryImage(std::string& out) const {
+  TByteWriter w;
+  WriteHeader(w, "VLB", Version);
+  WriteGeneralInfos(w, GeneralInfos);
+  w.PatchEnd(0);
+  WriteSymbols(w, Symbols);
+  w.PatchEnd(1);
+  for (const auto& p : Externs) {
+    const TExternStruct& e = *p;
+    w.U8(e.TypeCode);
+    w.U8(e.Reserved);
+    w.U16(e.Size);
+    w.U16(e.SourceIndex);
+    w.Str(e.Name);
+    w.Str(e.Name2);
+  }
+  w.PatchEnd(2);
+  for (const auto& p : ConstVals) {
+    const TConstValVLBStruct& c = *p;
+    w.U8(c.Kind);
+    for (uint8_t b : c.P) w.U8(b);
+  }
+  w.PatchEnd(3);
+  for (const auto& p : Codes) {
+    const TCodeStruct& c = *p;
+    w.U8(c.Opcode);
+    w.U8(c.OperandKinds);
+    w.U8(static_cast<uint8_t>(c.RecordKind));
+    const auto payload = c.Payload();
+    for (std::size_t i = 2; i < payload.size(); ++i) w.U8(payload[i]);
+  }
+  w.PatchEnd(4);
+  // An empty entry would end the table early on reading.
+  for (const std::string& s : Strings) {
+    if (s.empty()) w.Ok = false;
+    w.Str(s);
+  }
+  w.U8(0);
+  w.I32(-1);
+  out = std::move(w.Out);
+  return w.Ok;
+}
+
+bool TVLBFile::BuildDebugImage(std::string& out) const {
+  TByteWriter w;
+  WriteHeader(w, "QDG", Version);
+  WriteGeneralInfos(w, GeneralInfos);
+  w.PatchEnd(0);
+  WriteSymbols(w, Symbols);
+  w.PatchEnd(1);
+  w.PatchEnd(2);
+  w.PatchEnd(3);
+  for (const auto& p : DebugCodes) {
+    const TDebugCodeStruct& d = *p;
+    w.U8(d.Count);
+    for (uint8_t b : d.Bytes) w.U8(b);
+    w.U8(d.Opcode);
+    w.U16(d.FileIndex);
+    w.U16(d.Line);
+    w.U16(d.Flags);
+  }
+  w.PatchEnd(4);
+  w.I32(-1);
+  out = std::move(w.Out);
+  return w.Ok;
+}
+
+int TVLBFile::SaveToFile(const std::string& path) const {
+  std::string image;
+  return SaveImage(path, BuildLibraryImage(image), image) ? 0 : 1;
+}
+
+int TVLBFile::SaveDebugFile(const std::string& path) const {
+  std::string image;
+  return SaveImage(path, BuildDebugImage(image), image) ? 0 : 1;
+}
+
+int TVLBFile::LoadFromFile(const std::string& path, TVlbLoadMode mode) {
+  std::string data;
+  if (!ReadFileBytes(path, data)) return 1;
+  return LoadFromBuffer(data, mode);
+}
+
+int TVLBFile::LoadFromBuffer(std::string_view data, TVlbLoadMode mode) {
+  try {
+    LoadSections(data, mode);
+    return 0;
+  } catch (const EVlbDamaged&) {
+    return 1;
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
+}
+
+void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
+  if (data.size() < HeaderSize) throw EVlbDamaged{};
+  const std::string_view magic = data.substr(0, 3);
+  const bool magicOk = mode == TVlbLoadMode::Debug         ? magic == "QDG"
+                       : mode == TVlbLoadMode::GeneralInfo ? magic == "QDG" || magic == "VLB"
+                                                           : magic == "VLB";
+  if (!magicOk) throw EVlbDamaged{};
+  TByteReader r(data);
+  r.Seek(3);
+  LoadedVersion = r.I32();
+  if (LoadedVersion == 0) throw EVlbDamaged{};
+  std::array<std::size_t, 5> ends{};
+  for (std::size_t& e : ends) e = r.U32();
+  // The sections follow the header in order; only the code section may claim more than the file.
+  std::size_t prev = HeaderSize;
+  for (int i = 0; i < 4; ++i) {
+    if (ends[i] < prev || ends[i] > data.size()) throw EVlbDamaged{};
+    prev = ends[i];
+  }
+  if (ends[4] < prev) throw EVlbDamaged{};
+  const auto [genEnd, symEnd, extEnd, constEnd, codeEnd] = ends;
+
+  r.SetLimit(genEnd);
+  while (r.Before(genEnd)) AddGeneralInfo(ReadGeneralInfo(r));
+
+  const bool symbols = mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols ||
+                       mode == TVlbLoadMode::Debug || mode == TVlbLoadMode::UnitNames;
+  if (symbols) {
+    r.SetLimit(symEnd);
+    while (r.Before(symEnd)) {
+      AddSymbol(ReadSymbol(r));
+      const TVlbSymKind kind = Symbols.back()->RecordKind;
+      if (mode == TVlbLoadMode::UnitNames && kind != TVlbSymKind::SourceName &&
+          kind != TVlbSymKind::LibraryName)
+        return;
+    }
+    if (mode == TVlbLoadMode::UnitNames) return;
+    r.Seek(symEnd);
+    r.SetLimit(extEnd);
+    while (r.Before(extEnd)) AddExtern(ReadExtern(r));
+  }
+
+  if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols || mode == TVlbLoadMode::ConstValues) {
+    r.Seek(extEnd);
+    r.SetLimit(constEnd);
+    while (r.Before(constEnd)) AddConstVal(ReadConstVal(r));
+  }
+
+  if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Code) {
+    r.Seek(constEnd);
+    r.SetLimit(codeEnd);
+    while (r.Before(codeEnd)) AddCode(ReadCode(r));
+    r.SetLimit(data.size());
+    for (std::string s = r.Str(); !s.empty(); s = r.Str()) Strings.push_back(std::move(s));
+    if (r.I32() != -1) throw EVlbDamaged{};
+  } else if (mode == TVlbLoadMode::Debug) {
+    r.Seek(constEnd);
+    r.SetLimit(codeEnd);
+    while (r.Before(codeEnd)) AddDebugCode(ReadDebugCode(r));
+    r.SetLimit(data.size());
+    if (r.I32() != -1) throw EVlbDamaged{};
+  }
+}
+
+}  // namespace vel

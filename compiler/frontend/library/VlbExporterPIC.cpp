@@ -1,0 +1,275 @@
+// Assembly text of a compiled library: one line per label, routine mark, source line and instruction.
+#include "compiler/frontend/library/VlbExporterPIC.h"
+
+#include <cstdlib>
+
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "platform/FileNames.h"
+#include "platform/Text.h"
+
+namespace vel {
+
+namespace {
+
+constexpr int MoviwOp = Opc(TP16EnhOp::MOVIW);
+constexpr int MovwiOp = Opc(TP16EnhOp::MOVWI);
+constexpr int MoviwIndexedOp = Opc(TP16EnhOp::MOVIW_IDX);
+constexpr int MovwiIndexedOp = Opc(TP16EnhOp::MOVWI_IDX);
+
+std::string Distance(int32_t value) {
+  const int64_t v = value;
+  return (v < 0 ? "$-" : "$+") + std::to_string(std::llabs(v));
+}
+
+std::string FsrName(int32_t value) {
+  if (value == 0) return "FSR0";
+  if (value == 1) return "FSR1";
+  return std::to_string(value);
+}
+
+// Replaces the "%s" places in order; places beyond the texts stay empty.
+std::string FillPlaces(std::string_view format, const std::string (&texts)[3]) {
+  std::string out;
+  int next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+      if (next < 3) out += texts[next];
+      ++next;
+      ++i;
+    } else {
+      out += format[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TVlbExporterPIC::TVlbExporterPIC() {
+  FReader.SetTargetLists(&FSymbols, &FExterns, &FTypeNames, &FLabels);
+}
+
+bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, const std::string& mcuName) {
+  if (UpperCase(mcuName).find("P18") != std::string::npos)
+    FFamily = TPicFamily::PIC18;
+  else if (IsPic16Enhanced(mcuName))
+    FFamily = TPicFamily::PIC16_Enh;
+  else
+    FFamily = TPicFamily::PIC16;
+  FWithSource = withSource;
+  FRegisterNames.clear();
+  if (DataSymbols) {
+    for (int i = DataSymbols->Count() - 1; i >= 0; --i)
+      if (const auto* s = static_cast<const TSymbol*>(DataSymbols->Objects(i)); s && s->Address >= 0)
+        FRegisterNames[s->Address] = s->AsmName;
+  }
+  FReader.LoadAll(libraryPath);
+  FSources.clear();
+  if (FWithSource) LoadSources();
+
+  TStringList lines;
+  const auto& codes = FReader.Model().Codes;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    switch (codes[i]->RecordKind) {
+      case TCodeRecordKind::_crAccessBit:
+      case TCodeRecordKind::_crSignature:
+      case TCodeRecordKind::_crRefVariable:
+      case TCodeRecordKind::_crRefOther:
+      case TCodeRecordKind::_crDeleted:
+        continue;
+      case TCodeRecordKind::_crSourcePos:
+        if (FWithSource) lines.Add(SourceLine(*codes[i]));
+        continue;
+      default:
+        break;
+    }
+    const TCodeRecordKind kind = codes[i]->RecordKind;
+    const bool mark = kind == TCodeRecordKind::_crLabel || kind == TCodeRecordKind::_crRoutineBegin ||
+                      kind == TCodeRecordKind::_crRoutineEnd || kind == TCodeRecordKind::_crBodyStart;
+    // An opcode outside the family's table has no text.
+    if (mark || FindInstruction(FFamily, codes[i]->Opcode)) lines.Add(LineOf(i));
+  }
+  return lines.SaveToFile(ChangeFileExt(libraryPath, ".asm"));
+}
+
+void TVlbExporterPIC::LoadSources() {
+  const TStringList& units = FReader.UnitNames;
+  FSources.resize(static_cast<std::size_t>(units.Count()));
+  for (int u = 0; u < units.Count(); ++u) {
+    const std::string& name = units[u];
+    std::string path;
+    if (FileExists(name)) {
+      path = ResolvePathCase(name);
+    } else if (FindSource) {
+      path = FindSource(name);
+    }
+    if (!path.empty()) FSources[u].Read = FSources[u].Lines.LoadFromFile(path);
+  }
+}
+
+std::string TVlbExporterPIC::LineOf(std::size_t index) const {
+  const TCodeStruct& code = *FReader.Model().Codes[index];
+  switch (code.RecordKind) {
+    case TCodeRecordKind::_crLabel:
+      return LabelText(code.Value1) + ":";
+    case TCodeRecordKind::_crRoutineBegin:
+    case TCodeRecordKind::_crBodyStart:
+      return "";
+    case TCodeRecordKind::_crRoutineEnd:
+      return "; end of " + SymbolText(code.Value1);
+    default:
+      return InstructionLine(index);
+  }
+}
+
+std::string TVlbExporterPIC::SourceLine(const TCodeStruct& code) const {
+  const TStringList& units = FReader.UnitNames;
+  const bool known = code.Value1 >= 0 && code.Value1 < units.Count();
+  std::string line =
+      ";" + (known ? units[code.Value1] : std::string()) + "," + std::to_string(code.Value2) + " :: \t\t";
+  if (!known || static_cast<std::size_t>(code.Value1) >= FSources.size()) return line;
+  const TSource& source = FSources[static_cast<std::size_t>(code.Value1)];
+  if (code.Value2 >= 1 && code.Value2 <= source.Lines.Count())
+    return line + Trim(source.Lines[code.Value2 - 1]);
+  if (source.Lines.Count() > 0 || !source.Read) return line + "unresolved line";
+  return line;
+}
+
+std::string TVlbExporterPIC::InstructionLine(std::size_t index) const {
+  const TCodeStruct& code = *FReader.Model().Codes[index];
+  const TInstrDef& row = *FindInstruction(FFamily, code.Opcode);
+  if (code.OperandKinds == 0) {
+    // A format with places but no operands in the record prints its mnemonic alone.
+    const std::size_t place = row.Format.find("%s");
+    return place == std::string_view::npos ? std::string(row.Format) : Trim(row.Format.substr(0, place));
+  }
+  std::string texts[3];
+  texts[0] = FirstOperand(code);
+  if (code.OperandKinds < 0xF0) texts[1] = SecondOperand(code, texts[0]);
+  const auto& codes = FReader.Model().Codes;
+  if (FFamily == TPicFamily::PIC18 && P18OperandFields[code.Opcode].Width3 != 0 && index + 1 < codes.size() &&
+      codes[index + 1]->RecordKind == TCodeRecordKind::_crAccessBit)
+    texts[2] = ThirdOperand(*codes[index + 1]);
+  std::string text = Trim(FillPlaces(row.Format, texts));
+  if (!text.empty() && text.back() == ',') text.back() = ' ';
+  return "\t" + text;
+}
+
+std::string TVlbExporterPIC::FirstOperand(const TCodeStruct& code) const {
+  const int32_t v = code.Value1;
+  switch (code.Kind1()) {
+    case TOperandKind::_okRelUpper:
+      return "higher_addr(" + Distance(v) + ")";
+    case TOperandKind::_okAbsolute:
+    case TOperandKind::_okLiteral:
+      if (FFamily == TPicFamily::PIC16_Enh && (code.Opcode == MoviwOp || code.Opcode == MovwiOp))
+        return FsrName(v);
+      return NumberOrRegister(v, IsRegisterOperand(FFamily, code.Opcode));
+    case TOperandKind::_okRelative:
+      return Distance(v);
+    case TOperandKind::_okRelHigh:
+      return "hi_addr(" + Distance(v) + ")";
+    default:
+      return AddressOperand(code.Kind1(), v, code.Offset1);
+  }
+}
+
+std::string TVlbExporterPIC::SecondOperand(const TCodeStruct& code, std::string& first) const {
+  const int32_t v = code.Value2;
+  const int32_t offset = code.Offset2;
+  switch (code.Kind2()) {
+    case TOperandKind::_okAbsolute:
+    case TOperandKind::_okLiteral:
+      if (FFamily == TPicFamily::PIC16_Enh && (code.Opcode == MoviwOp || code.Opcode == MovwiOp)) {
+        // The mode decorates the FSR: ++FSRn, --FSRn, FSRn++, FSRn--.
+        if (v == 0)
+          first = "++" + first;
+        else if (v == 1)
+          first = "--" + first;
+        else if (v == 2)
+          first += "++";
+        else if (v == 3)
+          first += "--";
+        return "";
+      }
+      if (FFamily == TPicFamily::PIC16_Enh &&
+          (code.Opcode == MoviwIndexedOp || code.Opcode == MovwiIndexedOp))
+        return FsrName(v);
+      if (FFamily == TPicFamily::PIC18 && code.Opcode == Opc(TP18Op::MOVFF)) return NumberOrRegister(v, true);
+      return std::to_string(v);
+    case TOperandKind::_okBitPos:
+      return "BitPos(" + SymbolPlusOffset(v, offset) + ")";
+    case TOperandKind::_okBitMask:
+      return "BitMask(" + SymbolPlusOffset(v, offset) + ")";
+    default:
+      return AddressOperand(code.Kind2(), v, offset);
+  }
+}
+
+// The symbol and label forms of an operand; "" for other kinds.
+std::string TVlbExporterPIC::AddressOperand(TOperandKind kind, int32_t v, int32_t offset) const {
+  switch (kind) {
+    case TOperandKind::_okRamSymbol:
+    case TOperandKind::_okAddrLow:
+      return SymbolPlusOffset(v, offset);
+    case TOperandKind::_okConstSymbol:
+      if (v >= 0) return "";
+      return offset == 0 ? SymbolText(v) : SymbolPlusOffset(v, offset);
+    case TOperandKind::_okAddrHigh:
+      return "hi_addr(" + SymbolPlusOffset(v, offset) + ")";
+    case TOperandKind::_okAddrUpper:
+      return "higher_addr(" + SymbolPlusOffset(v, offset) + ")";
+    case TOperandKind::_okLabel:
+      return LabelText(v);
+    case TOperandKind::_okLabelHigh:
+      return "hi_addr(" + LabelText(v) + ")";
+    case TOperandKind::_okLabelUpper:
+      return "higher_addr(" + LabelText(v) + ")";
+    default:
+      return "";
+  }
+}
+
+std::string TVlbExporterPIC::ThirdOperand(const TCodeStruct& extra) const {
+  const int32_t v = extra.Value1;
+  switch (extra.Kind1()) {
+    case TOperandKind::_okConstSymbol:
+      return SymbolText(v);
+    case TOperandKind::_okAbsolute:
+    case TOperandKind::_okLiteral:
+      return std::to_string(v);
+    case TOperandKind::_okRelative:
+      return Distance(v);
+    case TOperandKind::_okRamSymbol:
+    case TOperandKind::_okAddrLow:
+    case TOperandKind::_okAddrHigh:
+    case TOperandKind::_okAddrUpper:
+    case TOperandKind::_okLabel:
+      return AddressOperand(extra.Kind1(), v, extra.Offset1);
+    default:
+      return "";
+  }
+}
+
+// A symbol by its index in the library; negative indexes name externs. Unknown indexes give "".
+std::string TVlbExporterPIC::SymbolText(int32_t index) const {
+  const TSymbolList& list = index < 0 ? FReader.Externs : FReader.Symbols;
+  const auto at = static_cast<std::size_t>(index < 0 ? ~index : index);
+  return at < list.size() ? list[at]->AsmName : std::string();
+}
+
+std::string TVlbExporterPIC::SymbolPlusOffset(int32_t index, int32_t offset) const {
+  return SymbolText(index) + "+" + std::to_string(offset);
+}
+
+std::string TVlbExporterPIC::LabelText(int32_t index) const {
+  return index >= 0 && index < FReader.Labels.Count() ? FReader.Labels[index] : std::string();
+}
+
+std::string TVlbExporterPIC::NumberOrRegister(int32_t value, bool registerOperand) const {
+  if (registerOperand)
+    if (const auto it = FRegisterNames.find(value); it != FRegisterNames.end()) return it->second;
+  return std::to_string(value);
+}
+
+}  // namespace vel

@@ -1,0 +1,62 @@
+// Writes a compiled library as assembly text (".asm" beside the library).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/library/VlbReader.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "platform/StringList.h"
+
+namespace vel {
+
+class TVlbExporterPIC {
+ public:
+  TVlbExporterPIC();
+  TVlbExporterPIC(const TVlbExporterPIC&) = delete;
+  TVlbExporterPIC& operator=(const TVlbExporterPIC&) = delete;
+
+  // Register names: the device's data symbols, name with its TSymbol attached; not owned.
+  const TStringList* DataSymbols = nullptr;
+  // Finds a unit's source file by its name; empty when there is none.
+  std::function<std::string(std::string_view)> FindSource;
+
+  // Chooses the family from the MCU name and writes the library's assembly text. The lines it
+  // could format are written even when the library does not load; false when the text cannot
+  // be saved.
+  bool Export(const std::string& libraryPath, bool withSource, const std::string& mcuName);
+
+ private:
+  struct TSource {
+    bool Read = false;  // the file was found and read
+    TStringList Lines;
+  };
+
+  std::string LineOf(std::size_t index) const;
+  std::string InstructionLine(std::size_t index) const;
+  std::string SourceLine(const TCodeStruct& code) const;
+  std::string FirstOperand(const TCodeStruct& code) const;
+  std::string SecondOperand(const TCodeStruct& code, std::string& first) const;
+  std::string ThirdOperand(const TCodeStruct& code) const;
+  std::string AddressOperand(TOperandKind kind, int32_t v, int32_t offset) const;
+  std::string SymbolText(int32_t index) const;
+  std::string SymbolPlusOffset(int32_t index, int32_t offset) const;
+  std::string LabelText(int32_t index) const;
+  std::string NumberOrRegister(int32_t value, bool registerOperand) const;
+  void LoadSources();
+
+  TSymbolOwnerList FOwned;
+  TVlbReader FReader{FOwned};
+  TSymbolList FSymbols;
+  TSymbolList FExterns;
+  TStringList FTypeNames;
+  TStringList FLabels;
+  bool FWithSource = false;
+  std::vector<TSource> FSources;  // per unit name of the library
+  TPicFamily FFamily = TPicFamily::PIC16;
+  std::map<int32_t, std::string> FRegisterNames;  // by address
+};
+
+}  // namespace vel

@@ -1,0 +1,301 @@
+// Loads of the library reader: general information, the record walk and the lists it fills.
+#include "compiler/frontend/library/VlbReader.h"
+
+#include <charconv>
+
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/StringListOffset.h"
+#include "compiler/frontend/symbols/SymbolTexts.h"
+#include "platform/FileNames.h"
+#include "platform/IntObject.h"
+#include "platform/Text.h"
+
+namespace vel {
+
+void TVlbReader::Reset() {
+  Symbols.clear();
+  Externs.clear();
+  AddressTaken.clear();
+  UnitNames.Clear();
+  LibraryNames.Clear();
+  Labels.Clear();
+  NamedTypes.Clear();
+  Origins.Clear();
+  EntryRoutines.clear();
+  MismatchCount = 0;
+  McuName.clear();
+  SourceName.clear();
+  SourceDate = 0;
+  ClockRecorded = false;
+  ClockMHz = 8.0;
+  OrgAllAddress = -1;
+  AllLibraries = false;
+  ContextSavingOff = false;
+  IcdValue = 0;
+  HandlerTableSize = -1;
+  ReentrancyCheckOff = false;
+  FModel.Clear();
+  FModel.LoadedVersion = 0;
+  FMainFound = false;
+  FPos = 0;
+  FDepth = 0;
+  FAbort = false;
+  FRecordTypes.clear();
+  FPendingConsts.clear();
+  FCreated.clear();
+}
+
+int TVlbReader::LoadFile(const std::string& path, TVlbLoadMode mode) {
+  Reset();
+  const std::string resolved = ResolvePathCase(path);
+  if (!FileExists(resolved)) return 1;
+  const int result = FModel.LoadFromFile(resolved, mode);
+  for (const std::string& label : FModel.Strings) {
+    Labels.Add(label);
+    if (mode == TVlbLoadMode::Code && FTargetLabels) FTargetLabels->Add(label);
+  }
+  return result;
+}
+
+int TVlbReader::ReadGeneralInfo(const std::string& path) {
+  const int result = LoadFile(path, TVlbLoadMode::GeneralInfo);
+  for (const auto& g : FModel.GeneralInfos) {
+    switch (g->Kind) {
+      case 0:
+        McuName = g->Text;
+        break;
+      case 1:
+        SourceName = g->Text;
+        break;
+      case 2:
+        SourceDate = g->Value;
+        break;
+      case 3:
+        if (g->Value == 1) {
+          ClockRecorded = true;
+          double clock = 0;
+          const char* end = g->Text.data() + g->Text.size();
+          const auto [ptr, ec] = std::from_chars(g->Text.data(), end, clock);
+          if (ec == std::errc() && ptr == end) ClockMHz = clock;
+        }
+        break;
+      case 4:
+        OrgAllAddress = g->Value;
+        break;
+      case 5:
+        AllLibraries = g->Value == 1;
+        break;
+      case 7:
+        ContextSavingOff = true;
+        break;
+      case 8:
+        IcdValue = g->Value;
+        break;
+      case 10:
+        HandlerTableSize = g->Value;
+        break;
+      case 11:
+        ReentrancyCheckOff = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return result;
+}
+
+int TVlbReader::LoadLibrary(const std::string& path) {
+  return LoadAndWalk(path, TVlbLoadMode::Symbols, TWalk::Library);
+}
+
+int TVlbReader::LoadAll(const std::string& path) {
+  return LoadAndWalk(path, TVlbLoadMode::All, TWalk::All);
+}
+
+int TVlbReader::LoadDebugFile(const std::string& path) {
+  struct TDebugScope {
+    bool& Flag;
+    explicit TDebugScope(bool& flag) : Flag(flag) { Flag = true; }
+    ~TDebugScope() { Flag = false; }
+  } debugScope(FDebugMode);
+  return LoadAndWalk(path, TVlbLoadMode::Debug, TWalk::Debug);
+}
+
+int TVlbReader::LoadSymbols(const std::string& path, bool unallocate) {
+  if (!FDataNames || !FTypeNameList || !FRoutineNames) return 1;
+  const int result = LoadFile(path, TVlbLoadMode::Symbols);
+  if (result != 0) return result;
+  if (Walk(TWalk::Symbols) != 0) return 1;
+  for (TSymbol* s : Symbols) {
+    if (unallocate && s->Kind == TSymbolKind::_skVariable && s->MemorySpace != TMemorySpace::_msRx)
+      s->Address = -1;
+    if (!s->IsPublic) continue;
+    TStringList* list = s->Kind == TSymbolKind::_skFunction ? FRoutineNames : FDataNames;
+    list->AddObject(s->Name, s);
+  }
+  for (int i = 0; i < NamedTypes.Count(); ++i) {
+    auto* type = static_cast<TSymbol*>(NamedTypes.Objects(i));
+    if (type->IsPublic) FTypeNameList->AddObject(NamedTypes[i], type);
+  }
+  // Symbols of records that did not fit may lack the links the texts follow.
+  if (MismatchCount == 0) BuildSymbolHints(FDataNames, FRoutineNames, FTypeNameList);
+  ReadInitialData();
+  return 0;
+}
+
+int TVlbReader::LoadAndWalk(const std::string& path, TVlbLoadMode mode, TWalk walk) {
+  const int result = LoadFile(path, mode);
+  if (result != 0) return result;
+  if (Walk(walk) != 0) return 1;
+  AppendToTargets();
+  ReadInitialData();
+  return 0;
+}
+
+void TVlbReader::CollectUnitNames() {
+  const auto& records = FModel.Symbols;
+  std::size_t i = 0;
+  while (i < records.size() && records[i]->RecordKind != TVlbSymKind::SourceName) ++i;
+  for (; i < records.size() && records[i]->RecordKind == TVlbSymKind::SourceName; ++i)
+    UnitNames.Add(records[i]->Name);
+  for (; i < records.size() && records[i]->RecordKind == TVlbSymKind::LibraryName; ++i)
+    if (LibraryNames.IndexOf(records[i]->Name) < 0) LibraryNames.Add(records[i]->Name);
+}
+
+int TVlbReader::Walk(TWalk walk) {
+  CollectUnitNames();
+  if (walk != TWalk::Debug) {
+    for (const auto& e : FModel.Externs) {
+      TSymbol* s = NewSymbol();
+      s->Name = e->Name;
+      s->AsmName = e->Name2;
+      s->TypeKind = static_cast<TSymbolTypeKind>(e->TypeCode + 1);
+      UpdateStorageType(*s);
+      s->Size = e->Size;
+      s->DeclFile = SourceNameAt(e->SourceIndex);
+      s->StorageClass = TStorageClass::_scExtern;
+      Externs.push_back(s);
+    }
+  }
+  const int count = static_cast<int>(FModel.Symbols.size());
+  for (FPos = 0; FPos < count && !FAbort;) {
+    const TSymbolVLBStruct& r = *FModel.Symbols[FPos];
+    switch (r.RecordKind) {
+      case TVlbSymKind::Variable:
+      case TVlbSymKind::TypedConst:
+        ReadVariable(nullptr);
+        break;
+      case TVlbSymKind::Routine:
+        if (!ReadRoutine()) return 1;
+        if (walk != TWalk::Symbols) AddEntryRoutine(Symbols.back());
+        break;
+      case TVlbSymKind::RecordBody:
+        RecordTypeByKey(r.Value);
+        ++FPos;
+        break;
+      case TVlbSymKind::NamedType:
+        ReadType();
+        break;
+      case TVlbSymKind::Call:
+      case TVlbSymKind::ExternCall:
+        if (walk != TWalk::Symbols) ReadCallRecord();
+        ++FPos;
+        break;
+      case TVlbSymKind::AddressTaken:
+        if (walk == TWalk::Library || walk == TWalk::All) AddressTaken.push_back(r.Link);
+        ++FPos;
+        break;
+      case TVlbSymKind::Origin:
+        if (walk == TWalk::Library) Origins.AddObject(r.Name, IntToObject(r.Value));
+        ++FPos;
+        break;
+      default:
+        ++FPos;
+        break;
+    }
+  }
+  return FAbort ? 1 : 0;
+}
+
+void TVlbReader::AppendToTargets() {
+  for (TSymbol* s : Symbols) {
+    if (FTargetSymbols) FTargetSymbols->push_back(s);
+    if (FLinkerSymbols) FLinkerSymbols->Add(s);
+  }
+  for (TSymbol* s : Externs) {
+    if (FTargetExterns) FTargetExterns->push_back(s);
+    if (FLinkerExterns) FLinkerExterns->Add(s);
+  }
+  if (FTargetTypeNames)
+    for (int i = 0; i < NamedTypes.Count(); ++i)
+      FTargetTypeNames->AddObject(NamedTypes[i], NamedTypes.Objects(i));
+  if (FTargetAddressTaken)
+    FTargetAddressTaken->insert(FTargetAddressTaken->end(), AddressTaken.begin(), AddressTaken.end());
+  if (FTargetLabels)
+    for (int i = 0; i < Labels.Count(); ++i) FTargetLabels->Add(Labels[i]);
+}
+
+void TVlbReader::AddEntryRoutine(TSymbol* routine) {
+  if (!Mcu || !routine) return;
+  int64_t address = routine->Address;
+  if (Version(4) && routine->FuncPart && routine->FuncPart->VectorAddress != -1)
+    address = routine->FuncPart->VectorAddress;
+  if (Mcu->IsInterruptVector(address)) {
+    if (routine->FuncPart && routine->FuncPart->InterruptLevel == -1) routine->FuncPart->InterruptLevel = 0;
+    EntryRoutines.push_back(routine);
+  } else if (!FMainFound && SameText(routine->AsmName, "_main")) {
+    FMainFound = true;
+    EntryRoutines.insert(EntryRoutines.begin(), routine);
+  }
+}
+
+void TVlbReader::SetNameLists(TStringList* dataNames, TStringList* typeNames, TStringList* routineNames) {
+  FDataNames = dataNames;
+  FTypeNameList = typeNames;
+  FRoutineNames = routineNames;
+}
+
+void TVlbReader::SetTargetLists(TSymbolList* symbols, TSymbolList* externs, TStringList* typeNames,
+                                TStringList* labels) {
+  FTargetSymbols = symbols;
+  FTargetExterns = externs;
+  FTargetTypeNames = typeNames;
+  FTargetLabels = labels;
+  FLinkerSymbols = nullptr;
+  FLinkerExterns = nullptr;
+  FTargetAddressTaken = nullptr;
+}
+
+void TVlbReader::SetLinkerTargetLists(TListOffset* symbols, TListOffset* externs, TStringList* typeNames,
+                                      TStringList* labels, std::vector<int32_t>* addressTaken) {
+  FLinkerSymbols = symbols;
+  FLinkerExterns = externs;
+  FTargetTypeNames = typeNames;
+  FTargetLabels = labels;
+  FTargetAddressTaken = addressTaken;
+  FTargetSymbols = nullptr;
+  FTargetExterns = nullptr;
+}
+
+TSymbol* TVlbReader::NewSymbol() {
+  FOwner.push_back(std::make_unique<TSymbol>());
+  FCreated.push_back(FOwner.back().get());
+  return FOwner.back().get();
+}
+
+const TSymbolVLBStruct* TVlbReader::RecordAt(int pos) const {
+  if (pos < 0 || pos >= static_cast<int>(FModel.Symbols.size())) return nullptr;
+  return FModel.Symbols[pos].get();
+}
+
+bool TVlbReader::AtKind(int pos, TVlbSymKind kind) const {
+  const TSymbolVLBStruct* r = RecordAt(pos);
+  return r && r->RecordKind == kind;
+}
+
+std::string TVlbReader::SourceNameAt(int index) const {
+  if (index < 0) return UnitNames.Count() > 0 ? UnitNames[0] : std::string();
+  return index < UnitNames.Count() ? UnitNames[index] : std::string();
+}
+
+}  // namespace vel

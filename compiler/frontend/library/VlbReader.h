@@ -1,0 +1,138 @@
+// Turns a compiled library or the debug file back into symbols.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "platform/StringList.h"
+
+namespace vel {
+
+class TMcuInfoPIC;
+class TListOffset;
+
+// Owns every symbol a reader creates; it outlives the reader.
+using TSymbolOwnerList = std::vector<std::unique_ptr<TSymbol>>;
+
+class TVlbReader {
+ public:
+  explicit TVlbReader(TSymbolOwnerList& owner) : FOwner(owner) {}
+  TVlbReader(const TVlbReader&) = delete;
+  TVlbReader& operator=(const TVlbReader&) = delete;
+  virtual ~TVlbReader() = default;
+
+  TMcuInfoPIC* Mcu = nullptr;  // not owned; without one no entry routines are collected
+
+  // Clears the per-load lists, the model and the general information.
+  void Reset();
+  // 0 on success; 1 for a missing or damaged file.
+  int LoadFile(const std::string& path, TVlbLoadMode mode);
+  int ReadGeneralInfo(const std::string& path);
+  int LoadLibrary(const std::string& path);
+  int LoadSymbols(const std::string& path, bool unallocate);
+  int LoadAll(const std::string& path);
+  int LoadDebugFile(const std::string& path);
+  void CollectUnitNames();
+  virtual void AddEntryRoutine(TSymbol* routine);
+
+  // Lists a load appends to; each may be absent. Entries carry their symbol as object.
+  void SetNameLists(TStringList* dataNames, TStringList* typeNames, TStringList* routineNames);
+  void SetTargetLists(TSymbolList* symbols, TSymbolList* externs, TStringList* typeNames,
+                      TStringList* labels);
+  void SetLinkerTargetLists(TListOffset* symbols, TListOffset* externs, TStringList* typeNames,
+                            TStringList* labels, std::vector<int32_t>* addressTaken);
+
+  TVLBFile& Model() { return FModel; }
+  const TVLBFile& Model() const { return FModel; }
+
+  // Of the last load.
+  TSymbolList Symbols;  // data and routine symbols: position = symbol index
+  TSymbolList Externs;  // position = extern index
+  std::vector<int32_t> AddressTaken;
+  TStringList UnitNames;      // source names
+  TStringList LibraryNames;   // used libraries, each once
+  TStringList Labels;         // the file's string table
+  TStringList NamedTypes;     // name -> type symbol
+  TStringList Origins;        // routine name -> fixed address (IntToObject)
+  TSymbolList EntryRoutines;  // "_main" first, then the interrupt routines
+  int32_t MismatchCount = 0;  // records that did not fit; no initial data is read then
+
+  // General information of the last load.
+  std::string McuName;
+  std::string SourceName;
+  int32_t SourceDate = 0;
+  bool ClockRecorded = false;
+  double ClockMHz = 8.0;
+  int32_t OrgAllAddress = -1;
+  bool AllLibraries = false;
+  bool ContextSavingOff = false;
+  int32_t IcdValue = 0;
+  int32_t HandlerTableSize = -1;
+  bool ReentrancyCheckOff = false;
+
+ private:
+  static constexpr int MaxTypeDepth = 256;  // deeper type chains are damage
+
+  enum class TWalk : uint8_t { Library, All, Symbols, Debug };
+  struct TPendingConst {
+    TSymbol* Constant = nullptr;
+    int32_t FirstRecord = 0;
+  };
+
+  int LoadAndWalk(const std::string& path, TVlbLoadMode mode, TWalk walk);
+  int Walk(TWalk walk);
+  void AppendToTargets();
+  TSymbol* NewSymbol();
+  bool AtKind(int pos, TVlbSymKind kind) const;
+  const TSymbolVLBStruct* RecordAt(int pos) const;
+  std::string SourceNameAt(int index) const;
+  bool Version(int32_t atLeast) const { return FModel.LoadedVersion >= atLeast; }
+
+  // Record readers: each reads the record at FPos and moves FPos past what it consumed.
+  TSymbol* ReadVariable(TSymbol* functionType);
+  bool ReadRoutine();
+  TSymbol* ReadType();
+  void ReadTypeExtra(TSymbol& symbol);
+  void ReadFunctionParts(TSymbol& function, int32_t paramCount);
+  TSymbol* RecordTypeByKey(int32_t key);
+  void ReadCallRecord();
+
+  // Initial data of typed constants.
+  void ReadInitialData();
+  struct TDataCursor {
+    std::size_t Record = 0;
+    int Byte = 0;            // next byte inside a data record
+    std::size_t Visits = 0;  // types walked; a damaged chain may describe endless empty parts
+  };
+  bool ReadLeaves(TSymbol& constant, TSymbol* type, TDataCursor& cursor, int depth);
+  void ReadLeaf(TSymbol& constant, const TSymbol& type, TDataCursor& cursor);
+
+  TSymbolOwnerList& FOwner;
+  TVLBFile FModel;
+  bool FDebugMode = false;
+  bool FMainFound = false;
+  int FPos = 0;
+  int FDepth = 0;  // nesting of type-chain reads
+  bool FAbort = false;
+  std::map<int32_t, TSymbol*> FRecordTypes;  // by key
+  std::vector<TPendingConst> FPendingConsts;
+  std::vector<TSymbol*> FCreated;  // this load's symbols, for owner search by key
+
+  TStringList* FDataNames = nullptr;
+  TStringList* FTypeNameList = nullptr;
+  TStringList* FRoutineNames = nullptr;
+  TSymbolList* FTargetSymbols = nullptr;
+  TSymbolList* FTargetExterns = nullptr;
+  TListOffset* FLinkerSymbols = nullptr;
+  TListOffset* FLinkerExterns = nullptr;
+  TStringList* FTargetTypeNames = nullptr;
+  TStringList* FTargetLabels = nullptr;
+  std::vector<int32_t>* FTargetAddressTaken = nullptr;
+};
+
+}  // namespace vel

@@ -1,0 +1,549 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "compiler/frontend/library/VlbReader.h"
+#include "compiler/frontend/library/VlbWriter.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "platform/IntObject.h"
+
+namespace vel {
+namespace {
+
+using K = TSymbolTypeKind;
+
+// Builds a unit's symbol tables, writes them as the compiler does and reads them back.
+class VlbRoundTrip : public ::testing::Test {
+ protected:
+  TSymbol* Make(std::string name, K type, int32_t size, TSymbolKind kind = TSymbolKind::_skVariable) {
+    FOwned.push_back(std::make_unique<TSymbol>());
+    TSymbol* s = FOwned.back().get();
+    s->Name = name;
+    s->AsmName = name.empty() ? "" : "_" + name;
+    s->SetKind(kind);
+    s->TypeKind = type;
+    UpdateStorageType(*s);
+    s->Size = size;
+    s->DeclFile = "unit1.vrsc";
+    s->DeclLine = 7;
+    s->DeclColumn = 3;
+    return s;
+  }
+  TSymbol* Type(K type, int32_t size) { return Make("", type, size, TSymbolKind::_skNone); }
+  TSymbol* Routine(std::string name, int32_t address) {
+    TSymbol* r = Make(name, K::_tkFunction, 0, TSymbolKind::_skFunction);
+    r->FuncPart = std::make_unique<TFuncContent>();
+    r->TypeLink = Type(K::_tkVoid, 0);
+    r->Address = address;
+    r->IsPublic = true;
+    return r;
+  }
+  TSymbol* Constant(std::string name, K type, int32_t size, int64_t value) {
+    TSymbol* c = Make(name, type, size, TSymbolKind::_skConstant);
+    c->Value = value;
+    c->IsPublic = true;
+    return c;
+  }
+  TSymbol* Literal(K type, int32_t size, int64_t value) {
+    TSymbol* l = Make("", type, size, TSymbolKind::_skLiteralConstant);
+    l->Value = value;
+    return l;
+  }
+  // Makes `s` an array low..high of `element`.
+  static void SetArray(TSymbol* s, int32_t low, int32_t high, TSymbol* element) {
+    s->ArrayPart = std::make_unique<TArrayContent>();
+    s->ArrayPart->SetLow(low);
+    s->ArrayPart->SetHigh(high);
+    s->TypeLink = element;
+  }
+  TSymbol* RecordType(std::string name, std::vector<TSymbol*> members) {
+    TSymbol* t = Make(name, K::_tkRecord, 0, TSymbolKind::_skType);
+    t->Members = std::make_shared<TSymbolList>(members);
+    for (TSymbol* m : members) t->Size += m->Size;
+    t->IsPublic = true;
+    return t;
+  }
+
+  // Writes in the compiler's order and saves; returns the path.
+  std::string WriteLibrary() {
+    TVLBFile model;
+    model.Name = "unit1.vlb";
+    TVlbWriter writer;
+    writer.Model = &model;
+    TStringList sources;
+    sources.Add("unit1.vrsc");
+    writer.SetSourceNames(&sources);
+    writer.LibraryNames.Add("system.vlb");
+    writer.BuildSymbolRecords(Types, Globals, Routines);
+    writer.WriteExterns(Externs);
+    writer.WriteCallRecords(Routines, Externs, AddressTaken);
+    writer.WriteRoutineOrigins(Origins);
+    writer.InsertNameRecords();
+    model.AddGeneralInfo({.Kind = 0, .Value = 0, .Text = "P16F877A"});
+    Written = std::move(model);
+    const auto path =
+        (std::filesystem::temp_directory_path() /
+         ("vel_rw_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".vlb"))
+            .string();
+    EXPECT_EQ(Written.SaveToFile(path), 0);
+    return path;
+  }
+
+  int Load(TVlbReader& reader, const std::string& path) {
+    reader.SetTargetLists(&ReadSymbols, &ReadExterns, &ReadTypeNames, nullptr);
+    return reader.LoadLibrary(path);
+  }
+
+  TSymbol* Found(std::string_view name) {
+    for (TSymbol* s : ReadSymbols)
+      if (s->Name == name) return s;
+    return nullptr;
+  }
+
+  std::vector<std::unique_ptr<TSymbol>> FOwned;
+  TSymbolList Types, Globals, Routines, Externs, AddressTaken;
+  TStringList Origins;
+  TVLBFile Written;
+  TSymbolOwnerList ReadOwner;
+  TSymbolList ReadSymbols, ReadExterns;
+  TStringList ReadTypeNames;
+};
+
+TEST_F(VlbRoundTrip, SymbolTablesSurviveWriteSaveLoadRead) {
+  TSymbol* x = Make("X", K::_tkInteger, 2);
+  TSymbol* y = Make("Y", K::_tkInteger, 2);
+  TSymbol* point = RecordType("TPoint", {x, y});
+  Types = {point};
+
+  TSymbol* p = Make("P", K::_tkRecord, 4);
+  p->TypeLink = point;
+  p->Address = 0x20;
+  p->IsPublic = true;
+  TSymbol* q = Make("Q", K::_tkRecord, 4);
+  q->TypeLink = point;
+  q->Volatile = true;
+  TSymbol* arr = Make("Arr", K::_tkArray, 3);
+  SetArray(arr, 1, 3, Type(K::_tkByte, 1));
+  TSymbol* ptr = Make("Ptr", K::_tkPointer, 2);
+  ptr->IsPointer = true;
+  ptr->TypeLink = Type(K::_tkWord, 2);
+  TSymbol* flag = Make("Flag", K::_tkSbit, 1);
+  flag->BitNumber = 3;
+  flag->Address = 3;
+  TSymbol* cw = Constant("Cw", K::_tkWord, 2, 0x1234);
+  TSymbol* cs = Constant("Cs", K::_tkShort, 1, -5);
+  TSymbol* cl = Constant("Cl", K::_tkLongint, 4, -100000);
+  TSymbol* cbytes = Constant("CBytes", K::_tkArray, 6, 0);
+  SetArray(cbytes, 0, 5, Type(K::_tkByte, 1));
+  cbytes->InitValues = std::make_unique<TSymbolList>();
+  for (int i = 0; i < 6; ++i) cbytes->InitValues->push_back(Literal(K::_tkByte, 1, 10 + i));
+  TSymbol* crec = Constant("CRec", K::_tkRecord, 4, 0);
+  crec->TypeLink = point;
+  crec->InitValues = std::make_unique<TSymbolList>(
+      TSymbolList{Literal(K::_tkInteger, 2, -2), Literal(K::_tkInteger, 2, 300)});
+  Globals = {p, q, arr, ptr, flag, cw, cs, cl, cbytes, crec};
+
+  TSymbol* add = Routine("Add", 0x100);
+  add->TypeLink = Type(K::_tkByte, 1);
+  add->FuncPart->FsrMask = 5;
+  add->FuncPart->UsesProduct = true;
+  add->FuncPart->RxMask = 0x0F;
+  add->Value = -7;
+  TSymbol* a = Make("a", K::_tkByte, 1);
+  TSymbol* b = Make("b", K::_tkWord, 2);
+  b->ByReference = true;
+  b->TypeLink = Type(K::_tkWord, 2);
+  TSymbol* t = Make("t", K::_tkWord, 2);
+  add->FuncPart->Params->assign({a, b});
+  add->FuncPart->Locals->assign({t});
+  TSymbol* isr = Routine("Isr", 4);
+  isr->FuncPart->InterruptLevel = 1;
+  isr->FuncPart->VectorAddress = 0x12345;
+  isr->FuncPart->ContextSave = 3;
+  TSymbol* mainRoutine = Routine("main", 0x200);
+  Routines = {add, isr, mainRoutine};
+  TSymbol* delay = Make("Delay_ms", K::_tkFunction, 0, TSymbolKind::_skFunction);
+  delay->LibIndex = ~0;
+  Externs = {delay};
+  mainRoutine->AddReferencedItem(add);
+  mainRoutine->AddReferencedItem(delay);
+  mainRoutine->FuncPart->CallArgSizes->assign({0, 2});
+  AddressTaken = {add};
+  Origins.AddObject("Isr", IntToObject(4));
+
+  const std::string path = WriteLibrary();
+  // Globals take 0..9, Add 10 with parameters 11, 12 and local 13, Isr 14, main 15.
+  EXPECT_EQ(add->LibIndex, 10);
+  EXPECT_EQ(b->LibIndex, 12);
+  EXPECT_EQ(t->LibIndex, 13);
+  EXPECT_EQ(isr->LibIndex, 14);
+  EXPECT_EQ(mainRoutine->LibIndex, 15);
+
+  TVlbReader reader(ReadOwner);
+  ASSERT_EQ(Load(reader, path), 0);
+  EXPECT_EQ(reader.MismatchCount, 0);
+  ASSERT_EQ(ReadSymbols.size(), 16u);
+  EXPECT_EQ(reader.UnitNames.Count(), 1);
+  EXPECT_EQ(reader.LibraryNames[0], "system.vlb");
+
+  TSymbol* rp = Found("P");
+  ASSERT_TRUE(rp && rp->TypeLink && rp->TypeLink->Members);
+  EXPECT_EQ(rp->AsmName, "_P");
+  EXPECT_EQ(rp->Address, 0x20);
+  EXPECT_TRUE(rp->IsPublic);
+  EXPECT_EQ(rp->DeclFile, "unit1.vrsc");
+  EXPECT_EQ(rp->DeclLine, 7);
+  EXPECT_EQ(rp->ScopeClass, TScopeClass::_scpGlobal);
+  ASSERT_EQ(rp->TypeLink->Members->size(), 2u);
+  EXPECT_EQ((*rp->TypeLink->Members)[1]->TypeKind, K::_tkInteger);
+  EXPECT_EQ(rp->TypeLink->Size, 4);
+  // One record type, read once and shared.
+  EXPECT_EQ(Found("Q")->TypeLink, rp->TypeLink);
+  EXPECT_EQ(Found("Q")->Qualifier, TTypeQualifier::_tqVolatile);
+  ASSERT_GE(ReadTypeNames.IndexOf("TPoint"), 0);
+
+  TSymbol* rarr = Found("Arr");
+  ASSERT_TRUE(rarr->ArrayPart);
+  EXPECT_EQ(rarr->ArrayPart->Low(), 1);
+  EXPECT_EQ(rarr->ArrayPart->High(), 3);
+  EXPECT_EQ(rarr->TypeLink->TypeKind, K::_tkByte);
+  EXPECT_TRUE(Found("Ptr")->IsPointer);
+  EXPECT_EQ(Found("Ptr")->TypeLink->TypeKind, K::_tkWord);
+  EXPECT_EQ(Found("Flag")->BitNumber, 3);
+
+  EXPECT_EQ(Found("Cw")->Value, 0x1234);
+  EXPECT_EQ(Found("Cs")->Value, -5);
+  EXPECT_EQ(Found("Cl")->Value, -100000);
+  EXPECT_EQ(Found("Cw")->Kind, TSymbolKind::_skConstant);
+  TSymbol* rbytes = Found("CBytes");
+  ASSERT_TRUE(rbytes->InitValues);
+  ASSERT_EQ(rbytes->InitValues->size(), 6u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ((*rbytes->InitValues)[i]->Value, 10 + i);
+  TSymbol* rrec = Found("CRec");
+  ASSERT_TRUE(rrec->InitValues);
+  ASSERT_EQ(rrec->InitValues->size(), 2u);
+  EXPECT_EQ((*rrec->InitValues)[0]->Value, -2);
+  EXPECT_EQ((*rrec->InitValues)[1]->Value, 300);
+
+  TSymbol* radd = Found("Add");
+  ASSERT_TRUE(radd && radd->FuncPart);
+  EXPECT_EQ(radd->Kind, TSymbolKind::_skFunction);
+  EXPECT_EQ(radd->Address, 0x100);
+  EXPECT_EQ(radd->TypeLink->TypeKind, K::_tkByte);
+  EXPECT_EQ(radd->FuncPart->FsrMask, 5);
+  EXPECT_TRUE(radd->FuncPart->UsesProduct);
+  EXPECT_EQ(radd->FuncPart->RxMask, 0x0Fu);
+  EXPECT_EQ(radd->Value, -7);
+  ASSERT_EQ(radd->FuncPart->Params->size(), 2u);
+  EXPECT_EQ((*radd->FuncPart->Params)[0]->Name, "a");
+  TSymbol* rb = (*radd->FuncPart->Params)[1];
+  EXPECT_TRUE(rb->ByReference);
+  ASSERT_TRUE(rb->TypeLink);
+  EXPECT_EQ(rb->TypeLink->TypeKind, K::_tkWord);
+  EXPECT_EQ(rb->Owner, radd);
+  ASSERT_EQ(radd->FuncPart->Locals->size(), 1u);
+  EXPECT_EQ((*radd->FuncPart->Locals)[0]->Name, "t");
+
+  TSymbol* risr = Found("Isr");
+  EXPECT_EQ(risr->FuncPart->InterruptLevel, 1);
+  EXPECT_EQ(risr->FuncPart->VectorAddress, 0x12345);
+  EXPECT_EQ(risr->FuncPart->ContextSave, 3);
+  EXPECT_EQ(Found("main")->FuncPart->VectorAddress, -1);
+
+  const auto& calls = *Found("main")->FuncPart->Calls;
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].Index, 10);
+  EXPECT_EQ(calls[1].Index, ~0);
+  EXPECT_EQ((*Found("main")->FuncPart->CallArgSizes)[1], 2);
+  ASSERT_EQ(ReadExterns.size(), 1u);
+  EXPECT_EQ(ReadExterns[0]->AsmName, "_Delay_ms");
+  EXPECT_EQ(ReadExterns[0]->StorageClass, TStorageClass::_scExtern);
+  EXPECT_EQ(reader.AddressTaken, std::vector<int32_t>{10});
+  ASSERT_EQ(reader.Origins.Count(), 1);
+  EXPECT_EQ(ObjectToInt(reader.Origins.Objects(0)), 4);
+  std::filesystem::remove(path);
+}
+
+TEST_F(VlbRoundTrip, RecordBodiesComeFirstInnerBeforeOuter) {
+  TSymbol* inner = RecordType("TInner", {Make("A", K::_tkByte, 1)});
+  TSymbol* innerMember = Make("In", K::_tkRecord, 1);
+  innerMember->TypeLink = inner;
+  TSymbol* outer = RecordType("TOuter", {innerMember, Make("B", K::_tkWord, 2)});
+  TSymbol* v1 = Make("V1", K::_tkRecord, 3);
+  v1->TypeLink = outer;
+  TSymbol* v2 = Make("V2", K::_tkRecord, 3);
+  v2->TypeLink = outer;
+  Globals = {v1, v2};
+  TSymbol* f = Routine("F", 0x10);
+  Routines = {f};
+  WriteLibrary();
+  const auto& recs = Written.Symbols;
+  // Name records, then exactly two bodies, the inner one first.
+  ASSERT_GE(recs.size(), 4u);
+  EXPECT_EQ(recs[0]->RecordKind, TVlbSymKind::SourceName);
+  EXPECT_EQ(recs[1]->RecordKind, TVlbSymKind::LibraryName);
+  EXPECT_EQ(recs[2]->RecordKind, TVlbSymKind::RecordBody);
+  EXPECT_EQ(recs[2]->A, 1);
+  int bodies = 0;
+  int outerAt = -1;
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    if (recs[i]->RecordKind != TVlbSymKind::RecordBody) continue;
+    ++bodies;
+    if (recs[i]->A == 2) outerAt = static_cast<int>(i);
+  }
+  EXPECT_EQ(bodies, 2);
+  EXPECT_GT(outerAt, 2);
+  // The routine's result-type position follows the bodies moved in front of it.
+  EXPECT_EQ(recs[f->WorkValue1 + 2]->RecordKind, TVlbSymKind::Type);
+  EXPECT_EQ(recs[f->WorkValue1 + 1]->RecordKind, TVlbSymKind::RoutineDetails);
+}
+
+TEST_F(VlbRoundTrip, AddressItemsCloseTheOpenDataRecord) {
+  TSymbol* target = Make("Target", K::_tkByte, 1);
+  target->Address = 0x30;
+  TSymbol* c = Constant("C", K::_tkArray, 5, 0);
+  SetArray(c, 0, 3, Type(K::_tkByte, 1));
+  TSymbol* address = Literal(K::_tkPointer, 2, 0);
+  address->IsPointer = true;
+  address->TypeLink = target;
+  c->InitValues = std::make_unique<TSymbolList>(
+      TSymbolList{Literal(K::_tkByte, 1, 1), Literal(K::_tkByte, 1, 2), Literal(K::_tkByte, 1, 3), address});
+  // Three bytes, then the address in the last element's place.
+  Globals = {target, c};
+  const std::string path = WriteLibrary();
+  const auto& cv = Written.ConstVals;
+  ASSERT_EQ(cv.size(), 3u);
+  EXPECT_EQ(cv[0]->Kind, 19);
+  EXPECT_EQ(cv[0]->P[3], 3);
+  EXPECT_EQ(cv[1]->Kind, 7);
+  EXPECT_EQ(cv[1]->GetInt(), 0);  // Target's index
+  EXPECT_EQ(cv[2]->Kind, 2);      // the pointer's size
+
+  TVlbReader reader(ReadOwner);
+  ASSERT_EQ(Load(reader, path), 0);
+  TSymbol* rc = Found("C");
+  ASSERT_TRUE(rc->InitValues);
+  ASSERT_EQ(rc->InitValues->size(), 4u);
+  EXPECT_EQ((*rc->InitValues)[2]->Value, 3);
+  TSymbol* item = (*rc->InitValues)[3];
+  EXPECT_TRUE(item->IsPointer);
+  EXPECT_EQ(item->Size, 2);
+  EXPECT_EQ(item->TypeLink, Found("Target"));
+  std::filesystem::remove(path);
+}
+
+TEST_F(VlbRoundTrip, CopyItemsTakeBytesOfAnotherConstant) {
+  TSymbol* source = Constant("Src", K::_tkDword, 4, 0x11223344);
+  TSymbol* c = Constant("C", K::_tkArray, 4, 0);
+  SetArray(c, 0, 1, Type(K::_tkWord, 2));
+  TSymbol* copy = Literal(K::_tkWord, 2, 0);
+  copy->StorageClass = TStorageClass::_scExtern;
+  copy->Owner = source;
+  copy->MemberOffset = 1;
+  c->InitValues = std::make_unique<TSymbolList>(TSymbolList{Literal(K::_tkWord, 2, 7), copy});
+  Globals = {source, c};
+  const std::string path = WriteLibrary();
+  // Src's value, then C: two data bytes closed as a short record, the copy pair.
+  const auto& cv = Written.ConstVals;
+  ASSERT_EQ(cv.size(), 4u);
+  EXPECT_EQ(cv[1]->Kind, 19);
+  EXPECT_EQ(cv[1]->P[3], 2);
+  EXPECT_EQ(cv[2]->Kind, 21);
+  EXPECT_EQ(cv[2]->GetInt(), 0);
+  EXPECT_EQ(cv[3]->Kind, 2);
+  EXPECT_EQ(cv[3]->GetInt(), 1);
+
+  TVlbReader reader(ReadOwner);
+  ASSERT_EQ(Load(reader, path), 0);
+  TSymbol* rc = Found("C");
+  ASSERT_TRUE(rc->InitValues);
+  ASSERT_EQ(rc->InitValues->size(), 2u);
+  EXPECT_EQ((*rc->InitValues)[0]->Value, 7);
+  EXPECT_EQ((*rc->InitValues)[1]->Value, 0x2233);
+  std::filesystem::remove(path);
+}
+
+TEST_F(VlbRoundTrip, SixByteArrayLeavesAnOpenRecordOfTwo) {
+  TSymbol* c = Constant("C", K::_tkArray, 6, 0);
+  c->InitValues = std::make_unique<TSymbolList>();
+  for (int i = 0; i < 6; ++i) c->InitValues->push_back(Literal(K::_tkByte, 1, i + 1));
+  Globals = {c};
+  WriteLibrary();
+  ASSERT_EQ(Written.ConstVals.size(), 2u);
+  EXPECT_EQ(Written.ConstVals[0]->Kind, 6);
+  EXPECT_EQ(Written.ConstVals[0]->GetInt(), 0x04030201);
+  EXPECT_EQ(Written.ConstVals[1]->Kind, 6);
+  EXPECT_EQ(Written.ConstVals[1]->P[1], 6);
+}
+
+TEST_F(VlbRoundTrip, EntryRoutinesHoldMainFirstThenInterrupts) {
+  TMcuInfoPIC16 mcu;
+  mcu.Vectors = {{.Name = "INT", .Address = 4}};
+  TSymbol* isr = Routine("Isr", 4);
+  TSymbol* main1 = Routine("main", 0x20);
+  TSymbol* main2 = Routine("Main", 0x40);
+  main2->AsmName = "_MAIN";
+  Routines = {isr, main1, main2};
+  const std::string path = WriteLibrary();
+  TVlbReader reader(ReadOwner);
+  reader.Mcu = &mcu;
+  ASSERT_EQ(Load(reader, path), 0);
+  ASSERT_EQ(reader.EntryRoutines.size(), 2u);
+  EXPECT_EQ(reader.EntryRoutines[0]->Address, 0x20);
+  EXPECT_EQ(reader.EntryRoutines[1]->Name, "Isr");
+  EXPECT_EQ(reader.EntryRoutines[1]->FuncPart->InterruptLevel, 0);
+  std::filesystem::remove(path);
+}
+
+TEST_F(VlbRoundTrip, LoadSymbolsFillsNameListsAndUnallocates) {
+  TSymbol* rx = Make("R0", K::_tkByte, 1);
+  rx->MemorySpace = TMemorySpace::_msRx;
+  rx->Address = 0x70;
+  rx->IsPublic = true;
+  TSymbol* data = Make("D", K::_tkByte, 1);
+  data->Address = 0x20;
+  data->IsPublic = true;
+  TSymbol* hidden = Make("H", K::_tkByte, 1);
+  Globals = {rx, data, hidden};
+  Types = {RecordType("TR", {Make("A", K::_tkByte, 1)})};
+  Routines = {Routine("Go", 0x10)};
+  const std::string path = WriteLibrary();
+  TVlbReader reader(ReadOwner);
+  TStringList dataNames, typeNames, routineNames;
+  EXPECT_EQ(reader.LoadSymbols(path, true), 1);  // name lists are required
+  reader.SetNameLists(&dataNames, &typeNames, &routineNames);
+  ASSERT_EQ(reader.LoadSymbols(path, true), 0);
+  ASSERT_EQ(dataNames.Count(), 2);
+  EXPECT_EQ(static_cast<TSymbol*>(dataNames.Objects(0))->Address, 0x70);
+  EXPECT_EQ(static_cast<TSymbol*>(dataNames.Objects(1))->Address, -1);
+  EXPECT_EQ(routineNames.Count(), 1);
+  EXPECT_EQ(typeNames.Count(), 1);
+  std::filesystem::remove(path);
+}
+
+TEST_F(VlbRoundTrip, DebugFileCarriesPlacedSymbols) {
+  TSymbol* v = Make("V", K::_tkWord, 2);
+  v->Address = 0x40;
+  v->ScopeClass = TScopeClass::_scpGlobal;
+  TSymbol* alias = Make("VLow", K::_tkByte, 1);
+  alias->Owner = v;
+  alias->ScopeClass = TScopeClass::_scpGlobal;
+  TSymbol* unplaced = Make("U", K::_tkByte, 1);
+  TSymbol* r = Routine("main", 0x100);
+  r->Size = 12;
+  TSymbolList all = {alias, unplaced, r, v};
+  TVLBFile model;
+  TVlbWriter writer;
+  writer.Model = &model;
+  writer.SortByDependency(all);
+  writer.InsertNameRecords();
+  // The alias target moved in front of its alias; the unplaced variable is left out.
+  EXPECT_EQ(all[0], v);
+  EXPECT_EQ(v->LibIndex, 0);
+  EXPECT_EQ(alias->LibIndex, 1);
+  EXPECT_EQ(r->LibIndex, 2);
+  model.AddDebugCode(
+      {.Count = 2, .Bytes = {0x55, 0x30, 0, 0}, .Opcode = 28, .FileIndex = 0, .Line = 5, .Flags = 256});
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_rw_debug_" + std::to_string(::getpid()) + ".dbg"))
+          .string();
+  ASSERT_EQ(model.SaveDebugFile(path), 0);
+  TVlbReader reader(ReadOwner);
+  reader.SetTargetLists(&ReadSymbols, nullptr, nullptr, nullptr);
+  ASSERT_EQ(reader.LoadDebugFile(path), 0);
+  ASSERT_EQ(ReadSymbols.size(), 3u);
+  EXPECT_EQ(ReadSymbols[1]->Owner, ReadSymbols[0]);
+  EXPECT_EQ(ReadSymbols[2]->Size, 12);
+  EXPECT_EQ(reader.Model().DebugCodes.size(), 1u);
+  std::filesystem::remove(path);
+}
+
+TEST(VlbReader, MissingFileAndFirstRecordNotANameRecord) {
+  TSymbolOwnerList owner;
+  TVlbReader reader(owner);
+  EXPECT_EQ(reader.LoadLibrary("/nonexistent/x.vlb"), 1);
+  TVLBFile model;
+  model.AddSymbol({.Flags = VlbFlag::Global,
+                   .RecordKind = TVlbSymKind::Variable,
+                   .A = 2,
+                   .Value = 5,
+                   .Link = -1,
+                   .Name = "V",
+                   .Name2 = "_V"});
+  model.AddSymbol({.RecordKind = TVlbSymKind::SourceName, .Name = "late.vrsc", .Name2 = ""});
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_rw_nonames_" + std::to_string(::getpid()) + ".vlb"))
+          .string();
+  ASSERT_EQ(model.SaveToFile(path), 0);
+  ASSERT_EQ(reader.LoadLibrary(path), 0);
+  // A source index beyond the names gives an empty defining file.
+  ASSERT_EQ(reader.Symbols.size(), 1u);
+  EXPECT_EQ(reader.Symbols[0]->DeclFile, "");
+  std::filesystem::remove(path);
+}
+
+// Damaged type chains that describe no data (a record containing itself twice, arrays of
+// four billion arrays of four billion empty records) must not keep the initial-data walk busy.
+TEST(VlbReader, DamagedTypeChainsEndTheInitialDataWalk) {
+  constexpr uint8_t recordCode = static_cast<uint8_t>(K::_tkRecord) - 1;
+  constexpr uint8_t arrayCode = static_cast<uint8_t>(K::_tkArray) - 1;
+  struct TCase {
+    const char* Name;
+    uint16_t BodyMembers;
+    uint8_t ConstType;
+    int32_t Low, High;
+  };
+  constexpr TCase cases[] = {
+      {"record containing itself twice", 2, recordCode, 0, 0},
+      {"huge arrays of empty records", 0, arrayCode, INT32_MIN, INT32_MAX},
+  };
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_rw_cycle_" + std::to_string(::getpid()) + ".vlb"))
+          .string();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TVLBFile model;
+    auto add = [&model](TVlbSymKind kind, uint8_t typeCode, uint16_t a, int32_t value, int32_t link) {
+      TSymbolVLBStruct r;
+      r.RecordKind = kind;
+      r.TypeCode = typeCode;
+      r.A = a;
+      r.Value = value;
+      r.Link = link;
+      return model.AddSymbol(r);
+    };
+    add(TVlbSymKind::SourceName, 0, 0, 0, 0);
+    add(TVlbSymKind::RecordBody, 0, c.BodyMembers, 7, 0);
+    for (int m = 0; m < c.BodyMembers; ++m) {
+      add(TVlbSymKind::MemberSeparator, 0, 0, 0, 0);
+      add(TVlbSymKind::Type, recordCode, 0, 0, 0);
+      add(TVlbSymKind::TypeExtra, 0, 0, 7, 0);
+    }
+    const int constant = add(TVlbSymKind::TypedConst, c.ConstType, 0, 0, -1);
+    model.Symbols[constant]->Flags = VlbFlag::Global | VlbFlag::IsPublic | VlbFlag::Constant;
+    model.Symbols[constant]->Size = 1;
+    model.Symbols[constant]->Name = "C";
+    if (c.ConstType == arrayCode) {
+      add(TVlbSymKind::TypeExtra, 0, 0, c.Low, c.High);
+      add(TVlbSymKind::Type, arrayCode, 0, 0, 0);
+      add(TVlbSymKind::TypeExtra, 0, 0, c.Low, c.High);
+      add(TVlbSymKind::Type, recordCode, 0, 0, 0);
+    }
+    add(TVlbSymKind::TypeExtra, 0, 0, 7, 0);
+    add(TVlbSymKind::RoutineDetails, 0, 0, 0, 0);
+    model.AddConstVal({.Kind = 6, .P = {1, 2, 3, 4, 0}});
+    ASSERT_EQ(model.SaveToFile(path), 0);
+    TSymbolOwnerList owner;
+    TVlbReader reader(owner);
+    ASSERT_EQ(reader.LoadLibrary(path), 0);
+    ASSERT_EQ(reader.Symbols.size(), 1u);
+    EXPECT_LE(reader.Symbols[0]->InitValues->size(), 1u);
+  }
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,78 @@
+#include "compiler/frontend/project/ProjectInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vel {
+namespace {
+
+class ProjectInfoFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "projectinfo-XXXXXX").string();
+    Folder = std::string(mkdtemp(pattern.data())) + "/";
+  }
+  void TearDown() override { std::filesystem::remove_all(Folder); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(Folder + name).parent_path());
+    std::ofstream(Folder + name, std::ios::binary) << bytes;
+    return Folder + name;
+  }
+  std::string Folder;
+};
+
+TEST(ProjectInfo, ProjectFileNameDerivesTheOutputNames) {
+  TProjectInfo info;
+  info.SetProjectFileName("/work/demo.vrprj");
+  EXPECT_EQ(info.ProjectFolder, "/work/");
+  EXPECT_EQ(info.HexFileName, "/work/demo.hex");
+  EXPECT_EQ(info.LstFileName, "/work/demo.lst");
+  EXPECT_EQ(info.AsmFileName, "/work/demo.asm");
+  EXPECT_EQ(info.DbgFileName, "/work/demo.dbg");
+  EXPECT_EQ(info.CfgFileName, "/work/demo.cfg");
+  info.SetProjectFileName("");
+  EXPECT_EQ(info.HexFileName, "");
+  EXPECT_EQ(info.ProjectFolder, "");
+}
+
+TEST_F(ProjectInfoFiles, FindInSearchPathsTakesTheFirstFolderThatHoldsTheFile) {
+  TProjectInfo info;
+  EXPECT_EQ(info.FindInSearchPaths("x.vrsc"), "");
+  Write("B/x.vrsc", "");
+  Write("C/x.vrsc", "");
+  info.SearchPaths.Add(Folder + "A/");
+  info.SearchPaths.Add(Folder + "B/");
+  info.SearchPaths.Add(Folder + "C/");
+  EXPECT_EQ(info.FindInSearchPaths("x.vrsc"), Folder + "B/x.vrsc");
+  EXPECT_EQ(info.FindInSearchPaths("X.VRSC"), Folder + "B/x.vrsc");  // as it exists on disk
+  EXPECT_EQ(info.FindInSearchPaths(""), "");
+}
+
+TEST_F(ProjectInfoFiles, LoadFromFileReadsClockPathsAndSources) {
+  struct TCase {
+    std::string Clock;
+    double Mhz;
+  };
+  const TCase cases[] = {{"8", 8}, {"8000000", 8}, {"1000", 1000}, {"", 8}, {"fast", 8}};
+  Write("second.vrsc", "");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Clock);
+    const std::string project =
+        Write("p.vrprj", "[DEVICE]\r\nName=P16F877A\r\nClock=" + c.Clock +
+                             "\r\n[FILES]\r\nCount=2\r\nFile0=missing.vrsc\r\nFile1=second.vrsc\r\n");
+    TProjectInfo info;
+    info.SetProjectFileName(project);
+    info.LoadFromFile();
+    EXPECT_EQ(info.DeviceName, "P16F877A");
+    EXPECT_EQ(info.Clock, c.Mhz);
+    ASSERT_EQ(info.Sources.Count(), 1);
+    EXPECT_EQ(info.Sources[0], Folder + "second.vrsc");
+    EXPECT_EQ(info.MainFile, "");  // entry 0 was not found
+    EXPECT_EQ(info.SearchPaths.IndexOf(Folder), 0);
+  }
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,75 @@
+#include "compiler/frontend/source/PascalParser.h"
+
+#include "platform/Text.h"
+
+namespace vel {
+
+TPascalParser::TPascalParser() {
+  for (auto& slot : FWindow) slot = std::make_unique<TToken>();
+}
+
+void TPascalParser::Reset() {
+  FPending.clear();
+  FLine = 1;
+  FColumn = 1;
+  NextToken(false);
+  NextToken(true);
+  NextToken(true);
+}
+
+void TPascalParser::NextToken(bool advance) {
+  for (int i = 0; i < 3; ++i) FWindow[i] = std::move(FWindow[i + 1]);
+  if (advance) ScanToken();
+
+  if (!FPending.empty() && FPending.front().Token == FWindow[1].get()) {
+    const TDirecInsertItem item = std::move(FPending.front());
+    FPending.pop_front();
+    for (const TDirecInfo& r : item.Records)
+      if (r.Handler && *r.Handler) (*r.Handler)(r.Text, PackPosition(r.Line, r.Column));
+  }
+
+  TDirecInsertItem* item = nullptr;
+  auto queue = [&](std::string text, int32_t column, TDirecEvent& handler) {
+    if (!item) item = &FPending.emplace_back();
+    item->Records.push_back({.Text = std::move(text), .Line = FLine, .Column = column, .Handler = &handler});
+  };
+  for (;;) {
+    const TTokenKind kind = CurrentTokenKind();
+    if (kind != TTokenKind::tkDirective && kind != TTokenKind::tkSpace && kind != TTokenKind::tkNull &&
+        kind != TTokenKind::tkComment)
+      break;
+    std::string text = CurrentTokenText();
+    const auto length = static_cast<int32_t>(text.size());
+    if (kind == TTokenKind::tkSpace) {
+      if (text.find('\n') != std::string::npos) {
+        ++FLine;
+        FColumn = 1;
+      } else {
+        FColumn += text == "\t" ? 9 : length;
+      }
+    } else if (kind == TTokenKind::tkComment) {
+      if (text.find(":ps:") != std::string::npos || text.find(":pe:") != std::string::npos)
+        queue(std::move(text), 0, OnIncludedLine);
+      FColumn += length;
+    } else if (kind == TTokenKind::tkDirective) {
+      queue(std::move(text), FColumn, onDirective);
+      FColumn += length;
+    }
+    ScanToken();
+    if (AtEnd()) break;
+  }
+
+  auto token = std::make_unique<TToken>();
+  token->Text = CurrentTokenText();
+  token->LowerText = LowerCase(token->Text);
+  token->Position = CurrentTokenStart();
+  token->Kind = CurrentTokenKind();
+  token->BlockKind = CurrentBlockKind();
+  token->Line = FLine;
+  token->Column = FColumn;
+  FColumn += static_cast<int32_t>(token->Text.size());
+  if (item) item->Token = token.get();
+  FWindow[3] = std::move(token);
+}
+
+}  // namespace vel

@@ -1,0 +1,136 @@
+#include "compiler/frontend/symbols/MyHashedStringList.h"
+
+#include <algorithm>
+
+#include "platform/Text.h"
+
+namespace vel {
+
+TStringHash::TStringHash(int size) : Buckets(static_cast<std::size_t>(std::max(size, 1))) {}
+
+uint32_t TStringHash::HashOf(std::string_view key) const {
+  uint32_t h = 0;
+  for (char c : key) h = ((h << 2) | (h >> 30)) ^ static_cast<uint8_t>(c);
+  return h;
+}
+
+std::vector<TStringHash::TItem>& TStringHash::BucketOf(std::string_view key) {
+  return Buckets[HashOf(key) % Buckets.size()];
+}
+
+const std::vector<TStringHash::TItem>& TStringHash::BucketOf(std::string_view key) const {
+  return Buckets[HashOf(key) % Buckets.size()];
+}
+
+void TStringHash::Add(std::string_view key, int32_t value) {
+  BucketOf(key).push_back({.Key = std::string(key), .Value = value});
+}
+
+int32_t TStringHash::ValueOf(std::string_view key) const {
+  const std::vector<TItem>& chain = BucketOf(key);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (it->Key == key) return it->Value;
+  return -1;
+}
+
+void TStringHash::Clear() {
+  for (std::vector<TItem>& chain : Buckets) chain.clear();
+}
+
+std::string TMyHashedStringList::KeyOf(std::string_view text) const {
+  return CaseSensitive() ? std::string(text) : UpperCase(text);
+}
+
+int TMyHashedStringList::Add(std::string s) {
+  return AddObject(std::move(s), nullptr);
+}
+
+int TMyHashedStringList::AddObject(std::string s, TObject* obj) {
+  // A sorted list inserts in the middle, which moves later entries: that change is not an append.
+  struct TAppendScope {
+    bool& Flag;
+    ~TAppendScope() { Flag = false; }
+  } scope{FAppending};
+  FAppending = !Sorted();
+  const int index = TStringList::AddObject(std::move(s), obj);
+  if (FHashed && !FStale) AddToIndexes(Get(index), index);
+  return index;
+}
+
+void TMyHashedStringList::Clear() {
+  if (WholeIndex) WholeIndex->Clear();
+  if (NameIndex) NameIndex->Clear();
+  TStringList::Clear();
+  FStale = false;
+}
+
+int TMyHashedStringList::IndexOf(std::string_view s) const {
+  if (!FHashed) return TStringList::IndexOf(s);
+  RebuildIfStale();
+  return WholeIndex->ValueOf(KeyOf(s));
+}
+
+int TMyHashedStringList::IndexOfName(std::string_view name) const {
+  if (!FHashed) return TStringList::IndexOfName(name);
+  RebuildIfStale();
+  return NameIndex->ValueOf(KeyOf(name));
+}
+
+void TMyHashedStringList::Sort() {
+  SetHashed(true);
+}
+
+void TMyHashedStringList::SetHashed(bool flag) {
+  FHashed = flag;
+  if (!flag) return;
+  RebuildNameIndex();
+  RebuildWholeIndex();
+  FStale = false;
+}
+
+void TMyHashedStringList::SetCaseSensitive(bool flag) {
+  const bool changed = flag != CaseSensitive();
+  TStringList::SetCaseSensitive(flag);
+  if (changed && FHashed) SetHashed(true);
+}
+
+void TMyHashedStringList::Changed() {
+  if (!FAppending) FStale = true;
+}
+
+void TMyHashedStringList::AddToIndexes(std::string_view text, int index) const {
+  if (!WholeIndex) WholeIndex = std::make_unique<TStringHash>(IndexBuckets);
+  if (!NameIndex) NameIndex = std::make_unique<TStringHash>(IndexBuckets);
+  WholeIndex->Add(KeyOf(text), index);
+  const std::size_t eq = text.find('=');
+  if (eq != std::string_view::npos) NameIndex->Add(KeyOf(text.substr(0, eq)), index);
+}
+
+void TMyHashedStringList::RebuildNameIndex() const {
+  if (NameIndex)
+    NameIndex->Clear();
+  else
+    NameIndex = std::make_unique<TStringHash>(IndexBuckets);
+  for (int i = 0; i < Count(); ++i) {
+    const std::string& text = Get(i);
+    const std::size_t eq = text.find('=');
+    if (eq != std::string::npos) NameIndex->Add(KeyOf(std::string_view(text).substr(0, eq)), i);
+  }
+}
+
+void TMyHashedStringList::RebuildWholeIndex() const {
+  if (WholeIndex)
+    WholeIndex->Clear();
+  else
+    WholeIndex = std::make_unique<TStringHash>(IndexBuckets);
+  for (int i = 0; i < Count(); ++i) WholeIndex->Add(KeyOf(Get(i)), i);
+}
+
+void TMyHashedStringList::RebuildIfStale() const {
+  if (!FStale && WholeIndex && NameIndex) return;
+  RebuildNameIndex();
+  RebuildWholeIndex();
+  FStale = false;
+}
+
+}  // namespace vel

@@ -1,0 +1,129 @@
+#include "compiler/frontend/symbols/MyHashedStringList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace vel;
+
+TEST(StringHash, HashValues) {
+  using namespace std::string_view_literals;
+  struct TCase {
+    std::string_view Key;
+    uint32_t Hash;
+  };
+  constexpr TCase cases[] = {
+      {""sv, 0},
+      {"A"sv, 65},
+      {"AB"sv, (65u << 2) ^ 66u},
+      // Bit 7 rotated left by 30 comes back as bit 5.
+      {"\x80\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"sv, 0x20},
+  };
+  TStringHash hash(2048);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Key.size());
+    EXPECT_EQ(hash.HashOf(c.Key), c.Hash);
+  }
+}
+
+TEST(StringHash, LastAddedKeyWinsAndKeysCompareExactly) {
+  TStringHash hash(1);  // one bucket: every key shares the chain
+  hash.Add("X", 1);
+  hash.Add("Y", 2);
+  hash.Add("X", 3);
+  EXPECT_EQ(hash.ValueOf("X"), 3);
+  EXPECT_EQ(hash.ValueOf("Y"), 2);
+  EXPECT_EQ(hash.ValueOf("x"), -1);
+  hash.Clear();
+  EXPECT_EQ(hash.ValueOf("X"), -1);
+}
+
+namespace {
+
+struct THashedList : ::testing::Test {
+  void SetUp() override { List.SetHashed(true); }
+  TMyHashedStringList List;
+};
+
+}  // namespace
+
+TEST_F(THashedList, CaseRuleOfKeys) {
+  List.Add("PORTA");
+  EXPECT_EQ(List.IndexOf("porta"), 0);
+  List.SetCaseSensitive(true);
+  EXPECT_EQ(List.IndexOf("porta"), -1);
+  EXPECT_EQ(List.IndexOf("PORTA"), 0);
+  List.SetCaseSensitive(false);
+  EXPECT_EQ(List.IndexOf("Porta"), 0);
+}
+
+TEST_F(THashedList, EqualEntriesFindTheLastAdded) {
+  for (int i = 0; i < 9; ++i) List.Add(i == 3 || i == 7 ? "dup" : "e" + std::to_string(i));
+  EXPECT_EQ(List.IndexOf("DUP"), 7);
+  List.SetHashed(true);  // a rebuild keeps the answer
+  EXPECT_EQ(List.IndexOf("DUP"), 7);
+  List.SetHashed(false);
+  EXPECT_EQ(List.IndexOf("DUP"), 3);
+}
+
+TEST_F(THashedList, NameIndexHoldsThePartBeforeTheFirstEquals) {
+  List.Add("other");
+  List.Add("KEY=VALUE=MORE");
+  EXPECT_EQ(List.IndexOfName("key"), 1);
+  EXPECT_EQ(List.IndexOf("key=value=more"), 1);
+  EXPECT_EQ(List.IndexOf("KEY"), -1);
+  EXPECT_EQ(List.IndexOfName("other"), -1);
+}
+
+TEST_F(THashedList, SortOnlyRebuildsTheIndexes) {
+  List.SetHashed(false);
+  List.Add("b");
+  List.Add("a");
+  List.Sort();
+  EXPECT_TRUE(List.Hashed());
+  EXPECT_EQ(List[0], "b");
+  EXPECT_EQ(List.IndexOf("a"), 1);
+}
+
+TEST_F(THashedList, AddsWhileUnhashedAreFoundAfterSwitchingBack) {
+  List.SetHashed(false);
+  List.AddObject("late", nullptr);
+  List.SetHashed(true);
+  EXPECT_EQ(List.IndexOf("LATE"), 0);
+}
+
+TEST_F(THashedList, ClearEmptiesTheIndexes) {
+  List.Add("a=1");
+  List.Clear();
+  EXPECT_EQ(List.IndexOf("a=1"), -1);
+  EXPECT_EQ(List.IndexOfName("a"), -1);
+  List.Add("b");
+  EXPECT_EQ(List.IndexOf("b"), 0);
+}
+
+TEST_F(THashedList, DeletingKeepsLookupsRight) {
+  List.Add("a");
+  List.Add("b");
+  List.Add("c");
+  List.Delete(0);
+  EXPECT_EQ(List.IndexOf("c"), 1);
+  EXPECT_EQ(List.IndexOf("a"), -1);
+  List.Add("d");
+  EXPECT_EQ(List.IndexOf("d"), 2);
+}
+
+TEST_F(THashedList, SortedInsertionKeepsLookupsRight) {
+  List.SetSorted(true);
+  List.Add("m");
+  List.Add("a");  // lands before "m"
+  EXPECT_EQ(List.IndexOf("m"), 1);
+  EXPECT_EQ(List.IndexOf("a"), 0);
+}
+
+TEST(MyHashedStringList, UnhashedListSearchesLinearly) {
+  TMyHashedStringList list;
+  list.Add("x=1");
+  list.Add("X=2");
+  EXPECT_EQ(list.IndexOf("X=1"), 0);
+  EXPECT_EQ(list.IndexOfName("x"), 0);
+}

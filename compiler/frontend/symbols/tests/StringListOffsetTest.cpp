@@ -1,0 +1,80 @@
+#include "compiler/frontend/symbols/StringListOffset.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace vel;
+
+namespace {
+
+struct TItem : TObject {
+  explicit TItem(int id) : Id(id) {}
+  int Id;
+};
+
+}  // namespace
+
+TEST(ListOffset, IndexesCountFromTheSelectedLibrary) {
+  std::vector<std::unique_ptr<TItem>> items;
+  TListOffset list;
+  auto add = [&](int id) {
+    items.push_back(std::make_unique<TItem>(id));
+    list.Add(items.back().get());
+  };
+  list.AddLibrary("first.vlb");
+  add(10);
+  add(11);
+  list.AddLibrary("second.vlb");
+  add(20);
+
+  EXPECT_EQ(list.SelectLibrary("SECOND.vrsc"), 1);
+  EXPECT_EQ(list.BaseOffset, 2);
+  EXPECT_EQ(static_cast<TItem*>(list.GetAt(0))->Id, 20);
+  EXPECT_EQ(list.SelectLibrary("first.vlb"), 0);
+  EXPECT_EQ(static_cast<TItem*>(list.GetAt(1))->Id, 11);
+
+  // An unknown library keeps the previous selection.
+  EXPECT_EQ(list.SelectLibrary("third.vlb"), -1);
+  EXPECT_EQ(static_cast<TItem*>(list.GetAt(1))->Id, 11);
+
+  list.ClearAll();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.BaseOffset, 0);
+  EXPECT_EQ(list.SelectLibrary("first.vlb"), -1);
+}
+
+TEST(ListOffset, OwningListFreesItsEntries) {
+  TListOffset list;
+  list.OwnsObjects = true;
+  list.Add(new TItem(1));  // freed by the list
+  list.ClearAll();
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(StringListOffset, SwitchingLibraries) {
+  TObject marker;
+  TStringListOffset list;
+  list.AddLibrary("src/lib.vlb");
+  list.Add("L_a");
+  list.AddLibrary("src/main.vlb");
+  list.Add("L_b");
+  list.Add("L_c");
+
+  EXPECT_EQ(list.SelectLibrary("src/main.vrsc"), 1);
+  EXPECT_EQ(list.GetBaseOffset(), 1);
+  EXPECT_EQ(list.GetStringAt(1), "L_c");
+  list.PutObjectAt(0, &marker);
+  EXPECT_EQ(list.Objects(1), &marker);
+  EXPECT_EQ(list.GetObjectAt(0), &marker);
+
+  EXPECT_EQ(list.SelectLibrary("src/LIB.VRSC"), 0);
+  EXPECT_EQ(list.GetStringAt(0), "L_a");
+  EXPECT_EQ(list.SelectLibrary("lib.vlb"), -1);  // the stored name has its folder
+  EXPECT_EQ(list.GetStringAt(0), "L_a");
+
+  list.ClearAll();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Libraries.Count(), 0);
+}

@@ -1,0 +1,72 @@
+// Test helpers: a scratch folder and a tallix run as a child process.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vel::testing {
+
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tallix-test-XXXXXX").string();
+    FPath = mkdtemp(pattern.data());
+  }
+  ~TScratchFolder() { std::filesystem::remove_all(FPath); }
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
+
+  // The folder with its trailing "/".
+  std::string Path() const { return FPath + "/"; }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    const std::string path = Path() + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+ private:
+  std::string FPath;
+};
+
+struct TTallixRun {
+  std::string Output;  // standard output, byte for byte
+  int ExitCode = -1;
+};
+
+inline TTallixRun RunTallix(const std::vector<std::string>& args, const std::string& folder = {}) {
+  int pipeFds[2];
+  TTallixRun run;
+  if (pipe(pipeFds) != 0) return run;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
+    const std::string program = std::string(VEL_BIN_DIR) + "/tallix";
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    run.Output.append(buffer, static_cast<std::size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+}  // namespace vel::testing
