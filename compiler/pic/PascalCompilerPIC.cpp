@@ -1,9 +1,9 @@
 // The PIC layer: family objects, memory spaces, sizes, real constants and the library records.
 #include "compiler/pic/PascalCompilerPIC.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/library/VLBFile.h"
@@ -41,6 +41,7 @@ void TPascalCompilerPIC::SetProjectInfo(TProjectInfo* project) {
 void TPascalCompilerPIC::Reset() {
   TPascalCompiler::Reset();
   ReentrancyCheckOff = false;
+  FDummyPointerCount = 0;
 }
 
 void TPascalCompilerPIC::SetMemoryModel(uint8_t model) {
@@ -124,6 +125,39 @@ void TPascalCompilerPIC::MergeMemorySpace(TMemorySpace space, TQualifierRecord& 
   }
 }
 
+// The PIC layout of a real: 0 and error 5 for a magnitude the layout cannot hold. A magnitude
+// above the single-precision range is halved and its exponent raised by one afterwards.
+int64_t TPascalCompilerPIC::EncodePicReal(long double value) {
+  long double m = std::fabs(value);
+  if (m == 0) return 0;
+  if (std::isnan(m) || m > MaxPicReal || m < MinPicReal) {
+    Error(5, CurrentPosition());
+    return 0;
+  }
+  uint32_t extraStep = 0;
+  if (m > MaxSingle) {
+    m /= 2;
+    extraStep = 1;
+  }
+  float single = static_cast<float>(m);
+  if (std::isinf(single) && extraStep == 0) {
+    m /= 2;
+    extraStep = 1;
+    single = static_cast<float>(m);
+  }
+  if (std::isinf(single)) {
+    Error(5, CurrentPosition());
+    return 0;
+  }
+  if (value < 0) single = -single;
+  uint32_t ieee = 0;
+  std::memcpy(&ieee, &single, sizeof ieee);
+  const uint32_t b0 = ieee & 0xFF, b1 = (ieee >> 8) & 0xFF, b2 = (ieee >> 16) & 0xFF, b3 = ieee >> 24;
+  const uint32_t exponent = ((b3 << 1) & 0xFF) + (b2 >> 7) + extraStep;
+  const uint32_t byte2 = (b3 & 0x80) | (b2 & 0x7F);
+  return static_cast<int64_t>(b0 | (b1 << 8) | (byte2 << 16) | (exponent << 24));
+}
+
 TSymbol* TPascalCompilerPIC::NewRealConstant(long double value) {
   TSymbol* symbol = NewOwnedSymbol();
   symbol->SetKind(TSymbolKind::_skLiteralConstant);
@@ -136,30 +170,7 @@ TSymbol* TPascalCompilerPIC::NewRealConstant(long double value) {
   symbol->StorageClass = TStorageClass::_scNone;
   symbol->AsmName = FParser ? FParser->Tokens(1).LowerText : std::string();
 
-  long double m = std::fabs(value);
-  int extraStep = 0;
-  bool store = true;
-  if (m != 0) {
-    if (m > MaxPicReal || m < MinPicReal) {
-      Error(5, CurrentPosition());
-      store = false;
-    } else if (m > MaxSingle) {
-      m /= 2;
-      extraStep = 1;
-    }
-  }
-  if (store) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    float single = static_cast<float>(m);
-    if (std::fetestexcept(FE_OVERFLOW | FE_INVALID)) Error(5, CurrentPosition());
-    if (value < 0) single = -single;
-    uint32_t ieee = 0;
-    std::memcpy(&ieee, &single, sizeof ieee);
-    const uint32_t b0 = ieee & 0xFF, b1 = (ieee >> 8) & 0xFF, b2 = (ieee >> 16) & 0xFF, b3 = ieee >> 24;
-    const uint32_t exponent = (((b3 << 1) | (b2 >> 7)) + static_cast<uint32_t>(extraStep)) & 0xFF;
-    const uint32_t byte2 = (b3 & 0x80) | (b2 & 0x7F);
-    symbol->Value = static_cast<int64_t>(b0 | (b1 << 8) | (byte2 << 16) | (exponent << 24));
-  }
+  symbol->Value = EncodePicReal(value);
   ResolveSymbolType(symbol);
   return symbol;
 }
@@ -310,8 +321,24 @@ void TPascalCompilerPIC::SetupRegisterAddresses() {
   }
 }
 
+// The MCU description as the class the family's generator takes; a description of another
+// family cannot be used.
+TMcuInfoPIC* TPascalCompilerPIC::GeneratorMcu() const {
+  if (!FMcu) return nullptr;
+  TMcuInfoPIC* mcu = nullptr;
+  if (dynamic_cast<const TMIRmachinePIC18*>(FMir.get()))
+    mcu = dynamic_cast<TMcuInfoPIC18*>(FMcu);
+  else if (dynamic_cast<const TMIRmachinePIC16_Enh*>(FMir.get()))
+    mcu = dynamic_cast<TMcuInfoPIC16_Enh*>(FMcu);
+  else
+    mcu = dynamic_cast<TMcuInfoPIC16*>(FMcu);
+  if (!mcu) throw std::runtime_error("Invalid class typecast");
+  return mcu;
+}
+
 int32_t TPascalCompilerPIC::FinishUnit() {
-  if (auto* pic = dynamic_cast<TMcuInfoPIC*>(FMcu)) FCodeGen->FMcu = pic;
+  RegisterInterruptHandlers();
+  FCodeGen->FMcu = GeneratorMcu();
   FCodeGen->FNoContextSaving = ContextSavingOff;
   const int32_t result = TPascalCompiler::FinishUnit();
   if (ErrorCount == 0 && (FOutputOptions & 1) != 0) {

@@ -2,9 +2,14 @@
 // target-dependent operations of the compiler core. The only compiler class the programs create.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "compiler/core/PascalCompiler.h"
 
 namespace vel {
+
+class TMcuInfoPIC;
 
 class TPascalCompilerPIC : public TPascalCompiler {
  public:
@@ -49,7 +54,58 @@ class TPascalCompilerPIC : public TPascalCompiler {
 
   bool ReentrancyCheckOff = false;  // built-in ReentrancyCheckOff; written into the library header
 
+  // One interrupt priority of a family: its handler's name, vector and save variables.
+  struct TInterruptPriority;
+  // A pointer register of the copies: its name and the register-usage marks it sets.
+  struct TRegisterUse;
+  enum class TCopyRole : uint8_t { Destination, CodeSource, DataSource };
+
  protected:
+  // Fixes the vector and level of the unit's interrupt handlers and pulls in the variables
+  // their context saving needs.
+  void RegisterInterruptHandlers();
+  // False after a second handler for the priority's vector was reported.
+  bool RegisterInterruptHandler(const TInterruptPriority& priority);
+  TMcuInfoPIC* GeneratorMcu() const;
+
+  // Addresses and pointer registers.
+  bool RejectsAddress(TSymbol* operand);
+  TSymbol* ArrayAddressTarget(TSymbol* operand, TSymbol* arrayType, TSymbol* expected, bool flag);
+  void EmitAddress(TSymbol* pointer, TSymbol* operand);
+  const TRegisterUse& CopyRegister(TCopyRole role) const;
+  static TCopyRole SourceRole(TMemorySpace space);
+  // Gives the symbol the register's names, memory space and address, and marks its use.
+  void BindRegister(TSymbol* symbol, const TRegisterUse& reg);
+  // The operand's address, computed into the register.
+  TSymbol* BoundAddress(TSymbol* operand, const TRegisterUse& reg);
+  void StoreThrough(TSymbol* pointer, TSymbol* value, bool advance);
+  void AdvancePointer(TSymbol* pointer, TSymbol* store);
+  TSymbol* WorkingRegister(int32_t n, TSymbolTypeKind kind);
+  void LoadRegister(int32_t n, TSymbolTypeKind kind, int64_t value);
+
+  // Block copies and string joins.
+  std::string_view CopyRoutineName(bool text, TMemorySpace sourceSpace) const;
+  // Calls a routine of the run-time library; error 3 when it is not declared.
+  void CallRuntimeRoutine(std::string_view name);
+  void LoadByteCount(int32_t count);
+  TSymbol* BlockObject(TSymbol* symbol) const;
+  TSymbol* ResultTemporary(TSymbol* placeholder);
+  void StoreElements(TSymbol* pointer, const TSymbolList& values);
+  TSymbol* JoinPointer(TSymbol* dest);
+  void StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool more);
+  void StoreLiteralText(TSymbol* pointer, const TSymbolList& values, bool more);
+
+  // Calls through routine variables.
+  bool ParseIndirectArguments(TSymbol* routine, const TSymbolList& params);
+  bool ReadIndirectArguments(const TSymbolList& params, std::vector<TSymbol*>& arguments);
+  TSymbol* ArgumentPointer(TSymbol* routine);
+  void StoreIndirectArguments(TSymbol* pointer, const TSymbolList& params,
+                              const std::vector<TSymbol*>& arguments);
+  void RegisterRoutineVariable(TSymbol* variable);
+  int32_t CompareTargets(TSymbol* a, TSymbol* b, int32_t pending);
+
+  int32_t FDummyPointerCount = 0;  // placeholders made for routine variables called through
+  int64_t EncodePicReal(long double value);
   // Register addresses the inline assembler needs, set on the device library's symbols.
   void SetupRegisterAddresses();
   // Family code of the MCU description: 0 PIC16, 1 enhanced PIC16, 2 PIC18; 0 without one.

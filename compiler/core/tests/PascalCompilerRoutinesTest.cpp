@@ -110,6 +110,7 @@ TEST(PascalCompilerRoutines, InterruptHandlerAtTheWrongVector) {
 
 TEST(PascalCompilerRoutines, OrgAtAVectorMakesAnInterruptHandler) {
   TCompileRun<> run("P16F877A");
+  run.Compiler.ContextSavingOff = true;
   run.Compile("program prog;\nprocedure Handler; org 4;\nbegin\nend;\nbegin\nend.\n");
   EXPECT_EQ(run.CompileErrors(), "");
   const auto* hint = run.Find(1021);

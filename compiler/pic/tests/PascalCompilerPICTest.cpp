@@ -53,6 +53,18 @@ TEST_F(TPicLayer, RealConstantsOutOfRangeAreError305) {
   }
 }
 
+// Just above the single-precision maximum the value rounds to exponent 255; past the largest
+// value the layout holds it is out of range rather than a wrapped exponent byte.
+TEST_F(TPicLayer, RealConstantsAtTheTopOfTheRange) {
+  EXPECT_EQ(Bytes(3.4028237e38L), (std::array<uint8_t, 4>{0x00, 0x00, 0x00, 0xFF}));
+  EXPECT_EQ(Bytes(-3.4028237e38L), (std::array<uint8_t, 4>{0x00, 0x00, 0x80, 0xFF}));
+  EXPECT_EQ(Bytes(6.8056469e38L), (std::array<uint8_t, 4>{0xFF, 0xFF, 0x7F, 0xFF}));
+  EXPECT_TRUE(Records.empty());
+  EXPECT_EQ(Bytes(6.8056472e38L), (std::array<uint8_t, 4>{0x00, 0x00, 0x00, 0x00}));
+  ASSERT_EQ(Records.size(), 1u);
+  EXPECT_EQ(Records[0].Number, 305);
+}
+
 TEST_F(TPicLayer, MergeMemorySpaceFollowsTheTable) {
   using M = TMemorySpace;
   struct TCase {
