@@ -502,9 +502,14 @@ TSymbol* TPascalCompiler::NewPointerTarget(TSymbol* pointer) {
   if ((target->TypeKind == K::_tkRecord || target->TypeKind == K::_tkUnion) && target->Members) {
     d->Members = std::make_shared<TSymbolList>(*target->Members);
   } else if (target->Kind == TSymbolKind::_skFunction || target->TypeKind == K::_tkFunction) {
+    // A named routine type reaches its heading through its type link.
     d->SetKind(TSymbolKind::_skFunction);
     d->FuncPart = std::make_unique<TFuncContent>();
-    if (target->FuncPart) d->FuncPart->Params = std::make_shared<TSymbolList>(*target->FuncPart->Params);
+    TSymbol* function = FindFunctionType(target);
+    if (function && function->FuncPart) {
+      d->FuncPart->Params = std::make_shared<TSymbolList>(*function->FuncPart->Params);
+      d->TypeLink = function->TypeLink;
+    }
   } else {
     CopyMemoryQualifiers(d, target);
   }

@@ -305,7 +305,7 @@ std::vector<int32_t> TPascalCompiler::PrototypeSignature(TSymbol* routine) {
   else
     signature.push_back(TypeIndexOf(result->TypeKind));
   for (TSymbol* param : *function->FuncPart->Params) {
-    int32_t code = TypeIndexOf(param->TypeKind);
+    int32_t code = TypeIndexOf(ResolveSymbolType(param));
     if (param->MemorySpace == TMemorySpace::_msRx) code += 100;
     if (param->ByReference) code += 50;
     signature.push_back(code);

@@ -511,7 +511,7 @@ TSymbol* TPascalCompiler::ConvertForStore(TSymbol* dest, TSymbol* source) {
 
 void TPascalCompiler::StoreAssignment(TSymbol* dest, TSymbol* source) {
   const TSymbolTypeKind kind = dest->TypeKind;
-  if (source->Kind == TSymbolKind::_skLiteralConstant && source->TypeKind == TSymbolTypeKind::_tkArray &&
+  if (source->Kind == TSymbolKind::_skLiteralConstant && IsArrayOrStringKind(source->TypeKind) &&
       kind == TSymbolTypeKind::_tkArray && dest->Assignable) {
     if (dest->ByReference)
       AssignConstArrayIndirect(dest, source);

@@ -1,0 +1,193 @@
+// Block copies, literal arrays and string joins through the pointer registers and the run-time
+// copy routines.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/mir/MirMachine.h"
+#include "compiler/pic/PascalCompilerPIC.h"
+
+namespace vel {
+
+namespace {
+
+using K = TSymbolTypeKind;
+
+constexpr std::string_view FindEndOfString = "__FZinS";
+
+}  // namespace
+
+std::string_view TPascalCompilerPIC::CopyRoutineName(bool text, TMemorySpace sourceSpace) const {
+  if (Family() == 1) return text ? "__CS2S" : "__CA2A";
+  if (sourceSpace == TMemorySpace::_msCode) return text ? "__CCS2S" : "__CCA2AW";
+  return text ? "__CS2S" : "__CA2AW";
+}
+
+void TPascalCompilerPIC::CallRuntimeRoutine(std::string_view name) {
+  TSymbol* routine = FindGlobalSymbol(name, false);
+  if (!routine) {
+    Error(3, CurrentPosition(), name);
+    return;
+  }
+  FCallSiteNumber = FMir->NewLabel();
+  FMir->EmitCallIndirect(NewReturnValue(routine), routine, SignatureText(routine), FCallSiteNumber);
+  if (FCurrentRoutine && FCurrentRoutine->FuncPart) FCurrentRoutine->AddReferencedItem(routine);
+}
+
+void TPascalCompilerPIC::LoadByteCount(int32_t count) {
+  switch (Family()) {
+    case 0:
+      LoadRegister(2, K::_tkByte, count & 255);
+      break;
+    case 1:
+      LoadRegister(0, K::_tkByte, count & 255);
+      if (count <= 65535) LoadRegister(1, K::_tkByte, count / 256 + 1);
+      break;
+    default:
+      LoadRegister(0, K::_tkWord, count);
+      break;
+  }
+}
+
+// The object whose size and memory space a block copy takes.
+TSymbol* TPascalCompilerPIC::BlockObject(TSymbol* symbol) const {
+  return symbol->ByReference && symbol->TypeLink && FParamDepth == 0 ? symbol->TypeLink : symbol;
+}
+
+void TPascalCompilerPIC::AssignBlock(TSymbol* dest, TSymbol* source) {
+  if (!dest || !source) return;
+  if (dest->ScopeClass == TScopeClass::_scpReturnValue) dest = ResultTemporary(dest);
+  const TSymbol* destObject = BlockObject(dest);
+  const TSymbol* sourceObject = BlockObject(source);
+  // A pointer is a value of its own; only aggregates are copied as blocks.
+  if (!IsAggregateKind(destObject->TypeKind)) {
+    FMir->EmitCopy(dest, source);
+    return;
+  }
+  if (destObject->Size == 0 || sourceObject->Size == 0) return;
+  const TMemorySpace sourceSpace = sourceObject->MemorySpace;
+  TSymbol* destPointer = BoundAddress(dest, CopyRegister(TCopyRole::Destination));
+  TSymbol* sourcePointer = BoundAddress(source, CopyRegister(SourceRole(sourceSpace)));
+  if (!destPointer || !sourcePointer) return;
+  const bool text = IsCharArray(source);
+  if (!text) LoadByteCount(std::min(destObject->Size, sourceObject->Size));
+  CallRuntimeRoutine(CopyRoutineName(text, sourceSpace));
+  if (text) StoreThrough(destPointer, NewIntegerConstant(0), false);
+}
+
+// The destination of a function result copied as a block: a temporary of the result variable's type.
+TSymbol* TPascalCompilerPIC::ResultTemporary(TSymbol* placeholder) {
+  if (!FCurrentRoutine || !FCurrentRoutine->FuncPart || FCurrentRoutine->FuncPart->Locals->empty())
+    return placeholder;
+  TSymbol* temp = NewTempSymbol();
+  temp->CopyTypeFrom(*FCurrentRoutine->FuncPart->Locals->front());
+  temp->SetKind(TSymbolKind::_skVariable);
+  return temp;
+}
+
+void TPascalCompilerPIC::AssignConstArray(TSymbol* dest, TSymbol* literal) {
+  if (!dest || !literal || !literal->InitValues) return;
+  if (dest->PointerBase || dest->MemorySpace == TMemorySpace::_msLdm) {
+    TSymbol* pointer = MakeAddressOf(dest, nullptr, false);
+    if (!pointer) return;
+    BindRegister(pointer, CopyRegister(TCopyRole::Destination));
+    StoreElements(pointer, *literal->InitValues);
+    return;
+  }
+  TSymbol* arrayType = FindArrayType(dest);
+  TSymbol* elementType = arrayType ? arrayType->TypeLink : nullptr;
+  int32_t offset = 0;
+  for (TSymbol* value : *literal->InitValues) {
+    TSymbol* element = NewOwnedSymbol();
+    if (elementType) element->CopyTypeFrom(*elementType);
+    element->SetKind(TSymbolKind::_skVariable);
+    element->MemorySpace = dest->MemorySpace;
+    element->StorageClass = dest->StorageClass;
+    element->ScopeClass = dest->ScopeClass;
+    element->AsmName = dest->AsmName;
+    element->Name = dest->Name;
+    element->MemberOffset = dest->MemberOffset;
+    element->Owner = dest;
+    AddNameOffset(element, offset++);
+    FMir->EmitCopy(element, value)->Midx = 0;
+  }
+}
+
+void TPascalCompilerPIC::AssignConstArrayIndirect(TSymbol* dest, TSymbol* literal) {
+  if (!dest || !literal || !literal->InitValues) return;
+  const bool noSplit = FMir->NoSplit;
+  FMir->NoSplit = true;
+  TSymbol* pointer = MakeAddressOf(dest, nullptr, false);
+  FMir->NoSplit = noSplit;
+  if (!pointer) return;
+  BindRegister(pointer, CopyRegister(TCopyRole::Destination));
+  StoreElements(pointer, *literal->InitValues);
+}
+
+void TPascalCompilerPIC::StoreElements(TSymbol* pointer, const TSymbolList& values) {
+  for (TSymbol* value : values) StoreThrough(pointer, value, true);
+}
+
+// ---- String joins ----
+
+void TPascalCompilerPIC::EmitStringJoin(TSymbol* dest, TSymbol* first, int32_t piece, TSymbol* second) {
+  if (!dest || !first || !second) return;
+  TSymbol* pointer = nullptr;
+  if (dest == first) {
+    pointer = piece > 0 ? JoinPointer(dest) : BoundAddress(dest, CopyRegister(TCopyRole::Destination));
+    if (!pointer) return;
+    if (piece == 0) CallRuntimeRoutine(FindEndOfString);
+  } else {
+    pointer = BoundAddress(dest, CopyRegister(TCopyRole::Destination));
+    if (!pointer) return;
+    StoreJoinPiece(pointer, first, true);
+  }
+  StoreJoinPiece(pointer, second, FParser->Tokens(2).Text == "+");
+}
+
+// The destination register, already behind the text joined so far.
+TSymbol* TPascalCompilerPIC::JoinPointer(TSymbol* dest) {
+  TSymbol* pointer = NewTempSymbol();
+  pointer->IsPointer = true;
+  TSymbol* arrayType = FindArrayType(dest);
+  pointer->TypeLink = arrayType && arrayType->TypeLink ? arrayType->TypeLink : FCharType;
+  pointer->SetTypeKind(K::_tkNone);
+  pointer->Size = 0;
+  ResolveSymbolType(pointer);
+  pointer->ScopeClass = TScopeClass::_scpGlobal;
+  BindRegister(pointer, CopyRegister(TCopyRole::Destination));
+  pointer->SetVolatile(true);
+  return pointer;
+}
+
+// Stores one operand of a join behind the text; unless more follows, the text is closed by a 0.
+void TPascalCompilerPIC::StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool more) {
+  if (piece->TypeKind == K::_tkChar) {
+    StoreThrough(pointer, piece, true);
+    if (!more) StoreThrough(pointer, NewIntegerConstant(0), false);
+    return;
+  }
+  if (piece->Kind == TSymbolKind::_skLiteralConstant && piece->InitValues) {
+    StoreLiteralText(pointer, *piece->InitValues, more);
+    return;
+  }
+  const TMemorySpace space = BlockObject(piece)->MemorySpace;
+  if (!BoundAddress(piece, CopyRegister(SourceRole(space)))) return;
+  CallRuntimeRoutine(CopyRoutineName(true, space));
+  if (!more) StoreThrough(pointer, NewIntegerConstant(0), false);
+}
+
+// The characters of a literal up to its first 0; that 0 too when nothing follows.
+void TPascalCompilerPIC::StoreLiteralText(TSymbol* pointer, const TSymbolList& values, bool more) {
+  for (TSymbol* value : values) {
+    if (value->Value == 0) {
+      if (!more) StoreThrough(pointer, value, false);
+      return;
+    }
+    StoreThrough(pointer, value, true);
+  }
+}
+
+}  // namespace vel
