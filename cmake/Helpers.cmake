@@ -9,16 +9,18 @@ function(vel_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest program per folder: every tests/*.cpp below DIR, linked with LIBS.
+# One GoogleTest program per folder: every tests/*.cpp below DIR, linked with the other
+# arguments; LABEL labels its tests (gui for those that need a display).
 # Files whose name contains "Gpsim" form a second program <name>_gpsim, labelled gpsim.
 function(vel_add_tests name dir)
+  cmake_parse_arguments(A "" "LABEL" "" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
   set(plain ${found})
   set(gpsim ${found})
   list(FILTER plain EXCLUDE REGEX "/[^/]*Gpsim[^/]*\\.cpp$")
   list(FILTER gpsim INCLUDE REGEX "/[^/]*Gpsim[^/]*\\.cpp$")
-  vel_test_program(${name} "" ${plain} LIBS ${ARGN})
-  vel_test_program(${name}_gpsim gpsim ${gpsim} LIBS ${ARGN})
+  vel_test_program(${name} "${A_LABEL}" ${plain} LIBS ${A_UNPARSED_ARGUMENTS})
+  vel_test_program(${name}_gpsim gpsim ${gpsim} LIBS ${A_UNPARSED_ARGUMENTS})
 endfunction()
 
 function(vel_test_program name label)

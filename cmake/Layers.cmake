@@ -1,18 +1,18 @@
 # Folder libraries and the one-way dependency rule between them.
 #
-# vel_folder(<target> <folder> [DEPS <targets>...] [TEST_LIBS <targets>...])
+# vel_folder(<target> <folder> [DEPS <targets>...] [TEST_LIBS <targets>...] [TEST_LABEL <label>])
 # makes a static library of the folder's sources and a test program of its tests/ folder. The
 # library links only DEPS; the tests may also link TEST_LIBS (fixtures that drive the code from
-# above). vel_check_layers() then makes including a header of a folder that is not below in the
+# above) and carry TEST_LABEL. vel_check_layers() then makes including a header of a folder that is not below in the
 # order a build error.
 
 function(vel_folder target folder)
-  cmake_parse_arguments(F "" "" "DEPS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "TEST_LABEL" "DEPS;TEST_LIBS" ${ARGN})
   vel_library(${target} ${CMAKE_SOURCE_DIR}/${folder})
   if(F_DEPS)
     target_link_libraries(${target} PUBLIC ${F_DEPS})
   endif()
-  vel_add_tests(${target}_tests ${CMAKE_SOURCE_DIR}/${folder} ${target} ${F_TEST_LIBS})
+  vel_add_tests(${target}_tests ${CMAKE_SOURCE_DIR}/${folder} ${target} ${F_TEST_LIBS} LABEL "${F_TEST_LABEL}")
   set_property(GLOBAL APPEND PROPERTY VEL_LAYER_TARGETS ${target})
   set_property(GLOBAL PROPERTY VEL_LAYER_${target}_FOLDER ${folder})
   set_property(GLOBAL PROPERTY VEL_LAYER_${target}_DEPS "${F_DEPS}")
