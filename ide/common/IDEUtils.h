@@ -1,0 +1,70 @@
+// TIDEUtils: class-level utilities of the IDE: the architecture and output language it serves,
+// file-name checks, identifiers of the target language, and the matching of a search box's
+// filter against node texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/StringList.h"
+
+namespace vel::ide {
+
+enum class TArhitecture : uint8_t {
+  _arUnknown,
+  _arPIC,
+  _arDsPIC,
+  _arAVR,
+  _ar8051,
+  _arPIC32,
+  _arARM,
+  _arARM_ST,
+  _arARM_CEC,
+  _arARM_NXP,
+  _arFT90x,
+  _arVistel,
+};
+
+enum class TLanguage : uint8_t { _lngUnknown, _lngC, _lngPascal, _lngBasic };
+
+// Which reserved words besides the language's apply to an identifier: those of the display
+// designer's generated code, and also those of the FT8xx widgets.
+enum class TDesignerWords { None, Designer, DesignerEve };
+
+class TIDEUtils {
+ public:
+  TIDEUtils() = delete;
+
+  static TArhitecture GetArchitecture() { return TArhitecture::_arPIC; }
+  static TLanguage GetLanguage() { return TLanguage::_lngPascal; }
+  static std::string GetArchitectureName(TArhitecture value);  // _arPIC gives "pic"
+  static std::string GetLanguageName(TLanguage value);         // _lngPascal gives "korvapascal"
+
+  // The part after the last "/" or ":" begins with a digit.
+  static bool StartsWithDigit(std::string_view name);
+  // Empty is valid; a leading digit or a blank, " * - / : < > ? \ | is not.
+  static bool IsValidFileName(std::string_view name);
+  // "_" in front of a reserved word or a leading digit; characters outside identifiers become "_".
+  static std::string MakeIdentifier(std::string_view name, TDesignerWords words = TDesignerWords::None);
+
+  // True when the folder (with its trailing "/") holds a "*.vrprj" file.
+  static bool FolderHasProject(std::string_view folder);
+  // The subfolders (without trailing "/") that hold a project, in the file system's order;
+  // folders the user may not write to are skipped.
+  static void ListProjectFolders(std::string_view folder, TStringList& out);
+
+  // "\" alone becomes empty; a filter beginning with "*" gets "\" in front.
+  static std::string NormalizeFilter(std::string_view filter);
+  // Plain filters match anywhere; "ab*" matches texts that begin with "ab"; inside a pattern a
+  // "*" stands for identifier characters and "|".
+  static bool WildcardMatch(std::string_view filter, std::string_view text);
+  // The filter as a case-insensitive regular expression; a bad pattern matches nothing.
+  static bool RegexMatch(std::string_view filter, std::string_view text);
+  // The expression whose matches are highlighted in node captions.
+  static std::string HighlightPattern(std::string_view filter);
+  // Every run of two or more `c` becomes one.
+  static void CollapseRuns(std::string& text, char c);
+};
+
+}  // namespace vel::ide

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "ide/common/Dialogs.h"
+#include "ide/common/TaskDialog.h"
+#include "ide/common/tests/QtTestApp.h"
+#include "ide/common/tests/RecordingDialogs.h"
+
+namespace vel::ide {
+namespace {
+
+void PressEscape(TTaskDialog& dialog) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&dialog, &press);
+}
+
+TEST(TaskDialog, EscapeAndButtonsFollowTheKind) {
+  struct TCase {
+    TTaskDialogKind Kind;
+    const char* Title;
+    bool Escapable;
+    std::vector<int> Buttons;
+  };
+  const TCase cases[] = {
+      {TTaskDialogKind::Error, "Error", true, {mrOk}},
+      {TTaskDialogKind::Information, "Information", true, {mrOk}},
+      {TTaskDialogKind::Warning, "Warning", true, {mrOk}},
+      {TTaskDialogKind::AddRemove, "Warning", false, {mrYes, mrNo}},
+      {TTaskDialogKind::YesNoCancel, "Warning", false, {mrYes, mrNo, mrCancel}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Title);
+    TTaskDialog dialog(c.Kind, "Instruction", "Content", "");
+    EXPECT_EQ(dialog.windowTitle(), c.Title);
+    for (int b : {mrOk, mrYes, mrNo, mrCancel}) {
+      const bool expected = std::find(c.Buttons.begin(), c.Buttons.end(), b) != c.Buttons.end();
+      EXPECT_EQ(dialog.Button(b) != nullptr, expected) << b;
+    }
+    dialog.open();
+    PressEscape(dialog);
+    EXPECT_EQ(dialog.isVisible(), !c.Escapable);
+    if (c.Escapable) {
+      EXPECT_EQ(dialog.Answer(), mrCancel);
+    }
+    dialog.close();  // the close box obeys the same rule
+    EXPECT_EQ(dialog.isVisible(), !c.Escapable);
+    dialog.Button(c.Buttons.back())->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Answer(), c.Buttons.back());
+  }
+}
+
+TEST(TaskDialog, DetailsUnfoldOnRequest) {
+  TTaskDialog dialog(TTaskDialogKind::Error, "File not accessible.", "\"x\" could not be accessed",
+                     "IDE attempted to write settings to \"/a\xE9.dat\".");
+  EXPECT_FALSE(dialog.DetailsShown());
+  EXPECT_EQ(dialog.DetailsButton()->text(), "Show more info");
+  dialog.DetailsButton()->click();
+  EXPECT_TRUE(dialog.DetailsShown());
+  EXPECT_EQ(dialog.DetailsButton()->text(), "Hide more info");
+  dialog.DetailsButton()->click();
+  EXPECT_FALSE(dialog.DetailsShown());
+
+  TTaskDialog plain(TTaskDialogKind::Information, "Done", "All saved", "");
+  EXPECT_TRUE(plain.DetailsButton()->isHidden());  // no details: an empty footer
+}
+
+TEST(Dialogs, ScopeInstallsAndRestoresTheAnswers) {
+  testing::TRecordingDialogs outer, inner;
+  TDialogsScope outerScope(outer);
+  {
+    TDialogsScope innerScope(inner);
+    inner.Answer(mrNo);
+    EXPECT_EQ(Dialogs().AskYesNoCancel("Save?", "File changed", ""), mrNo);
+  }
+  Dialogs().ShowError("Failed", "Reason", "More");
+  ASSERT_EQ(inner.Calls().size(), 1U);
+  ASSERT_EQ(outer.Calls().size(), 1U);
+  EXPECT_EQ(outer.Calls()[0].Kind, "ShowError");
+  EXPECT_EQ(outer.Calls()[0].Details, "More");
+}
+
+}  // namespace
+}  // namespace vel::ide
