@@ -1,0 +1,327 @@
+#include "ide/shell/MainForm.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplashScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "ide/common/Dialogs.h"
+#include "ide/common/QtText.h"
+#include "ide/common/Utils.h"
+#include "ide/shell/SingleInstance.h"
+#include "platform/FileNames.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
+
+namespace vel::ide {
+
+namespace {
+
+constexpr int Timer2Interval = 250;
+constexpr int IdleInterval = 100;
+constexpr int FileNameFitWidth = 600;
+constexpr std::array<int, StatusPanelCount> PanelWidths{0, 100, 50, 160, 160, 400, -1};
+constexpr std::string_view UpdateServer = "https://update.quarnex.example/";
+// The main menu; the designer's three menus show only while the designer is in front.
+constexpr std::array<std::string_view, 11> MainMenuCaptions{
+    "&File", "&Edit", "&View", "&Project", "Build", "Run", "Tools", "Screen", "Align and Distribute",
+    "Zoom",  "&Help",
+};
+constexpr std::array<std::string_view, 3> DesignerMenuCaptions{"Screen", "Align and Distribute", "Zoom"};
+
+}  // namespace
+
+QEvent::Type TPackageMessageEvent::EventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+bool& PackageUpdateInProgress() {
+  static bool inProgress = false;
+  return inProgress;
+}
+
+std::string ReadVersionText(std::string_view exeFolder) {
+  const std::string file = std::string(exeFolder) + "UpdateVersion.ini";
+  if (!FileExists(file)) return "";
+  const std::string version = TIniFile(ResolvePathCase(file)).ReadString("UPDATE_VERSION", "Version", "");
+  return version.size() > 2 ? version.substr(0, version.size() - 2) : "";
+}
+
+std::string TfrmMain::GetDefaultUpdateUrl(std::string_view versionText) {
+  return std::string(UpdateServer) + "Velloran%20PIC/" + std::string(versionText) + ".0/setup.inf";
+}
+
+TfrmMain::TfrmMain(std::string exeFolder, std::vector<std::string> parameters, QWidget* parent)
+    : QMainWindow(parent),
+      FExeFolder(std::move(exeFolder)),
+      FParameters(std::move(parameters)),
+      FActions(*this) {
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate() {
+  setObjectName("frmMain");
+  CreateMainMenu();
+  CreateStatusBar();
+  // Creates the template file empty when it is missing; failures are of no concern here.
+  const std::string templates = FExeFolder + "AutoComplete.ini";
+  if (!FileExists(templates)) WriteFileBytes(templates, "");
+  ReadUpdateSettings();
+
+  QAction* statusUpdate =
+      FActions.Add("actUpdateStatusBar", "", [this](QAction&) { actUpdateStatusBarUpdate(); });
+  statusUpdate->setVisible(false);
+  FActions.Add("actSaveAll", "Save A&ll")->setEnabled(false);
+
+  FTimer2 = new QTimer(this);
+  FTimer2->setInterval(Timer2Interval);
+  connect(FTimer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  FTimer2->start();
+  FAutoSaveTimer = new QTimer(this);
+  connect(FAutoSaveTimer, &QTimer::timeout, this, [this] { AutoSaveTimerTimer(); });
+  FIdleTimer = new QTimer(this);
+  FIdleTimer->setInterval(IdleInterval);
+  connect(FIdleTimer, &QTimer::timeout, this, [this] { FActions.UpdateAll(); });
+  FIdleTimer->start();
+  resize(1024, 700);
+}
+
+void TfrmMain::CreateMainMenu() {
+  for (std::string_view caption : MainMenuCaptions) {
+    QMenu* menu = menuBar()->addMenu(ToQ(caption));
+    if (std::find(DesignerMenuCaptions.begin(), DesignerMenuCaptions.end(), caption) !=
+        DesignerMenuCaptions.end())
+      menu->menuAction()->setVisible(false);
+  }
+  QAction* exit = FActions.Add("actExit", "E&xit");
+  exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  MainMenu("&File")->addAction(exit);
+}
+
+QMenu* TfrmMain::MainMenu(std::string_view caption) const {
+  for (QAction* action : menuBar()->actions())
+    if (action->menu() != nullptr && FromQ(action->text()) == caption) return action->menu();
+  return nullptr;
+}
+
+void TfrmMain::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  for (int i = 0; i < StatusPanelCount; ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(QString("StatusPanel%1").arg(i));
+    const int width = PanelWidths[static_cast<std::size_t>(i)];
+    if (width >= 0) panel->setFixedWidth(width);
+    bar->addWidget(panel, width < 0 ? 1 : 0);
+    FPanels[static_cast<std::size_t>(i)] = panel;
+  }
+}
+
+void TfrmMain::ReadUpdateSettings() {
+  const std::string file = FExeFolder + "UpdateVersion.ini";
+  if (!FileExists(file)) return;
+  TIniFile ini(ResolvePathCase(file));
+  FUpdateUrl = ini.ReadString("UPDATE_URL", "URL", "");
+  if (!FUpdateUrl.empty()) return;
+  FUpdateUrl = GetDefaultUpdateUrl(ReadVersionText(FExeFolder));
+  ini.WriteString("UPDATE_URL", "URL", FUpdateUrl);
+  ini.UpdateFile();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FShown) return;
+  FShown = true;
+  FormShow();
+}
+
+void TfrmMain::FormShow() {
+  InitializeIde();
+  if (FSplash != nullptr) {
+    FSplash->finish(this);
+    delete FSplash;
+    FSplash = nullptr;
+  }
+  const TStartupOptions options = StartupOptions ? StartupOptions() : TStartupOptions{};
+  if (options.LoadLastProjectOnStartup && FParameters.empty())
+    LoadLastProject();
+  else
+    OpenCommandLineFiles();
+  UpdateCaption();
+}
+
+void TfrmMain::InitializeIde() {
+  FProgramVersion = GetFileVersionText(FromQ(QCoreApplication::applicationFilePath()));
+  FBaseCaption = "Velloran v." + ReadVersionText(FExeFolder) + " BETA ";
+  UpdateCaption();
+}
+
+void TfrmMain::LoadLastProject() {
+  const std::string settings = FExeFolder + "settings.ini";
+  if (!FileExists(settings)) return;
+  std::string last = TIniFile(ResolvePathCase(settings)).ReadString("frmMain", "Last Project", "");
+  if (last.empty()) return;
+  if (last[0] != '/') last = ExpandFileName(FExeFolder + last);
+  if (FileExists(last)) OpenFile(ResolvePathCase(last));
+}
+
+void TfrmMain::OpenCommandLineFiles() {
+  for (const std::string& p : FParameters)
+    if (FileExists(p)) OpenFile(ResolvePathCase(p));
+}
+
+bool TfrmMain::OpenFile(const std::string& fileName) {
+  return FFileOpeners.Open(fileName);
+}
+
+void TfrmMain::UpdateCaption() {
+  const std::optional<TActiveProjectInfo> project = ActiveProject ? ActiveProject() : std::nullopt;
+  setWindowTitle(ToQ(MainCaption(FBaseCaption, project ? project->FileName : "")));
+}
+
+int TfrmMain::WMCopyData(std::string_view data) {
+  for (const std::string& name : DecodeCommandLine(data))
+    if (FileExists(name)) OpenFile(ResolvePathCase(name));
+  return 1;
+}
+
+void TfrmMain::WMRestoreInstance() {
+  if (isMinimized()) showNormal();
+  if (!isVisible()) show();
+  raise();
+  activateWindow();
+}
+
+bool TfrmMain::FileNameFits(std::string_view text) const {
+  return QFontMetrics(statusBar()->font()).horizontalAdvance(ToQ(text)) <= FileNameFitWidth;
+}
+
+void TfrmMain::actUpdateStatusBarUpdate() {
+  TStatusInputs in;
+  in.Editor = ActiveEditorStatus ? ActiveEditorStatus() : std::nullopt;
+  if (const std::optional<TActiveProjectInfo> project = ActiveProject ? ActiveProject() : std::nullopt) {
+    in.ProjectActive = true;
+    in.ProjectCompiled = project->Compiled;
+    in.ProjectProgrammed = project->Programmed;
+  }
+  in.SaveAllEnabled = FActions.Find("actSaveAll")->isEnabled();
+  const TStatusTexts texts = ComputeStatusTexts(in, [this](std::string_view t) { return FileNameFits(t); });
+  if (!in.Editor) FPanels[spImage]->clear();
+  FPanels[spCaret]->setText(ToQ(texts.Caret));
+  FPanels[spInsertMode]->setText(ToQ(texts.InsertMode));
+  FPanels[spModified]->setText(ToQ(texts.Modified));
+  if (FromQ(FPanels[spBuildState]->text()) != texts.BuildState)
+    FPanels[spBuildState]->setText(ToQ(texts.BuildState));
+  FPanels[spFileName]->setText(ToQ(texts.FileName));
+}
+
+void TfrmMain::Timer2Timer() {
+  FTimer2->stop();
+  try {
+    const std::optional<TActiveProjectInfo> project = ActiveProject ? ActiveProject() : std::nullopt;
+    if (project && !project->NewProject) {
+      if (CheckProjectFileChange) CheckProjectFileChange();
+      const std::optional<TEditorStatus> editor = ActiveEditorStatus ? ActiveEditorStatus() : std::nullopt;
+      AsmFileExists = editor && FileExists(ChangeFileExt(editor->FileName, ".asm"));
+      if (editor && !editor->NewFile && CheckEditorFileChange) CheckEditorFileChange();
+      DebugFileExists = FileExists(project->DbgFileName);
+      ListingFileExists = FileExists(project->LstFileName);
+    }
+  } catch (...) {
+    // A check that fails is tried again on the next tick.
+  }
+  FTimer2->start();
+}
+
+void TfrmMain::AutoSaveTimerTimer() {
+  QAction* saveAll = FActions.Find("actSaveAll");
+  if (!saveAll->isEnabled()) return;
+  FAutoSaveTimer->stop();
+  saveAll->trigger();
+  FAutoSaveTimer->start();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FPanels[spFileName]->setFixedWidth(FileNamePanelWidth(statusBar()->width()));
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+bool TfrmMain::FormCloseQuery() {
+  if (Building || OpeningProjectGroup) return false;
+  if (ProjectGroupModified && ProjectGroupModified()) {
+    const int answer = Dialogs().AskSave("Save Project Group", "Save Project Group",
+                                         "Do you want to save changes to Project Group?");
+    if (answer == mrCancel) return false;
+    if (answer == mrYes && SaveProjectGroupFile && !SaveProjectGroupFile()) return false;
+  }
+  if (QueryCloseProjects && !QueryCloseProjects()) return false;
+  if (QueryCloseEditors && !QueryCloseEditors()) return false;
+  Closing = true;
+  return true;
+}
+
+void TfrmMain::FormClose() {
+  FTimer2->stop();
+  FAutoSaveTimer->stop();
+  FIdleTimer->stop();
+}
+
+bool TfrmMain::event(QEvent* event) {
+  if (event->type() != TPackageMessageEvent::EventType()) return QMainWindow::event(event);
+  HandlePackageMessage(static_cast<const TPackageMessageEvent&>(*event));
+  return true;
+}
+
+void TfrmMain::HandlePackageMessage(const TPackageMessageEvent& m) {
+  const bool done = m.LParam == -1;
+  QString text;
+  switch (m.Message) {
+    case WM_PACKAGE_UPDATED:
+      if (!done) return;
+      PackageUpdateInProgress() = false;
+      break;
+    case WM_PACKAGE_INSTALLED:
+    case WM_PACKAGE_UNINSTALLED:
+    case WM_PACKAGES_IDLE:
+    case WM_PACKAGES_SYNC:
+    case WM_PACKAGES_LOADED:
+      if (!done) return;
+      break;
+    case WM_OPEN_PACKAGE_EXAMPLE:
+      FLastPackageExample = m.Text;
+      if (FileExists(m.Text))
+        OpenFile(ResolvePathCase(m.Text));
+      else
+        Dialogs().ShowInformation("Example not found", "Cound not find example in package folder",
+                                  "Cound not find example in package folder: " + m.Text);
+      return;
+    case WM_PACKAGE_PROGRESS:
+      break;
+    case WM_PACKAGE_STATUS:
+      text = ToQ("Syncing " + m.Text);
+      break;
+    default:
+      return;  // 5019, 6031, 6034 and unknown numbers
+  }
+  emit PackageMessage(m.Message, m.WParam, m.LParam, text);
+}
+
+}  // namespace vel::ide

@@ -1,0 +1,170 @@
+// TfrmMain: velloran's single main window. It owns the actions, the status bar and the timers,
+// receives the hand-over of a second instance and the package library's messages, and is the
+// object through which the other folders of the IDE reach each other (through the hooks below
+// until their own windows exist).
+#pragma once
+
+#include <QEvent>
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ide/common/ActionRegistry.h"
+#include "ide/common/FileOpeners.h"
+#include "ide/shell/StatusBarTexts.h"
+
+class QLabel;
+class QMenu;
+class QSplashScreen;
+class QTimer;
+
+namespace vel::ide {
+
+// The active project as the main window shows and watches it.
+struct TActiveProjectInfo {
+  std::string FileName;  // full path of the project file
+  std::string DbgFileName, LstFileName;
+  bool Compiled = false;
+  bool Programmed = false;
+  bool NewProject = false;  // just created by the New Project Wizard
+};
+
+// The options the start-up reads from the options window.
+struct TStartupOptions {
+  bool LoadLastProjectOnStartup = false;
+  bool ShowPageOnStartup = false;
+};
+
+// Messages that the package library's threads post to the main window.
+enum TPackageMessage : int {
+  WM_PACKAGE_INSTALLED = 5015,
+  WM_PACKAGE_UNINSTALLED = 5016,
+  WM_PACKAGE_UPDATED = 5017,
+  WM_OPEN_PACKAGE_EXAMPLE = 5018,
+  WM_PACKAGES_IDLE = 5020,
+  WM_PACKAGES_SYNC = 5021,
+  WM_PACKAGES_LOADED = 5022,
+  WM_PACKAGE_PROGRESS = 6032,
+  WM_PACKAGE_STATUS = 6033,
+};
+
+// A package-library message, posted from any thread (QCoreApplication::postEvent).
+class TPackageMessageEvent final : public QEvent {
+ public:
+  static QEvent::Type EventType();
+  TPackageMessageEvent(int message, qintptr wParam, qintptr lParam, std::string text = {})
+      : QEvent(EventType()), Message(message), WParam(wParam), LParam(lParam), Text(std::move(text)) {}
+  int Message;
+  qintptr WParam;
+  qintptr LParam;    // -1 marks "done"
+  std::string Text;  // the text a message carries (example path, status text)
+};
+
+class TfrmMain final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `exeFolder` with its trailing "/"; `parameters` from the command line.
+  explicit TfrmMain(std::string exeFolder, std::vector<std::string> parameters = {},
+                    QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // State other folders read.
+  const std::string& ExeFolder() const { return FExeFolder; }
+  const std::string& BaseCaption() const { return FBaseCaption; }
+  const std::string& UpdateUrl() const { return FUpdateUrl; }
+  // The program file's version ("major.minor.release"), known from the first showing on.
+  const std::string& ProgramVersion() const { return FProgramVersion; }
+  bool Building = false;
+  bool OpeningProjectGroup = false;
+  bool Closing = false;
+  bool DebugSessionActive = false;
+  bool DebugFileExists = false;
+  bool ListingFileExists = false;
+  bool AsmFileExists = false;
+
+  TActionRegistry& Actions() { return FActions; }
+  TFileOpeners& FileOpeners() { return FFileOpeners; }
+  // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
+  // main menu has none.
+  QMenu* MainMenu(std::string_view caption) const;
+
+  // What the windows of other folders answer, set by them when they exist.
+  std::function<std::optional<TEditorStatus>()> ActiveEditorStatus;
+  std::function<std::optional<TActiveProjectInfo>()> ActiveProject;
+  std::function<TStartupOptions()> StartupOptions;
+  std::function<void()> CheckProjectFileChange;  // the project manager's check of the project file
+  std::function<void()> CheckEditorFileChange;   // the active editor's check of its file
+  std::function<bool()> ProjectGroupModified;
+  std::function<bool()> SaveProjectGroupFile;  // false when the user cancelled
+  std::function<bool()> QueryCloseProjects;    // true when every project was closed
+  std::function<bool()> QueryCloseEditors;     // true when every editor was closed
+
+  // Opens a file by its kind; false when nothing takes it.
+  bool OpenFile(const std::string& fileName);
+  void UpdateCaption();
+  void SetSplash(QSplashScreen* splash) { FSplash = splash; }
+
+  // The hand-over of a second instance.
+  int WMCopyData(std::string_view data);
+  void WMRestoreInstance();
+
+  QLabel* StatusPanel(int index) const { return FPanels[static_cast<std::size_t>(index)]; }
+  void actUpdateStatusBarUpdate();
+  void Timer2Timer();
+  static std::string GetDefaultUpdateUrl(std::string_view versionText);
+
+ signals:
+  // A package-library message for the package view, after the window's own handling.
+  void PackageMessage(int message, qintptr wParam, qintptr lParam, const QString& text);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  bool FormCloseQuery();
+  void FormClose();
+  void CreateStatusBar();
+  void CreateMainMenu();
+  void InitializeIde();
+  void ReadUpdateSettings();
+  void LoadLastProject();
+  void OpenCommandLineFiles();
+  void HandlePackageMessage(const TPackageMessageEvent& message);
+  void AutoSaveTimerTimer();
+  bool FileNameFits(std::string_view text) const;
+
+  std::string FExeFolder;
+  std::vector<std::string> FParameters;
+  std::string FBaseCaption;
+  std::string FUpdateUrl;
+  std::string FProgramVersion;
+  std::string FLastPackageExample;
+  bool FShown = false;
+  TActionRegistry FActions;
+  TFileOpeners FFileOpeners;
+  std::array<QLabel*, StatusPanelCount> FPanels{};  // children of the status bar
+  QTimer* FTimer2 = nullptr;                        // child
+  QTimer* FAutoSaveTimer = nullptr;                 // child
+  QTimer* FIdleTimer = nullptr;                     // child: runs the action update handlers
+  QSplashScreen* FSplash = nullptr;                 // freed at first showing
+};
+
+// The version text of the update information beside the program: [UPDATE_VERSION] Version
+// without its last two characters; empty without the file.
+std::string ReadVersionText(std::string_view exeFolder);
+
+// Marks that a package update is in progress (set by the package state machine).
+bool& PackageUpdateInProgress();
+
+}  // namespace vel::ide

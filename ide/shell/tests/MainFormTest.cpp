@@ -1,0 +1,183 @@
+#include "ide/shell/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "platform/FileNames.h"
+#include "platform/IniFile.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+class MainForm : public ::testing::Test {
+ protected:
+  void SetUp() override { FFolder.Write("UpdateVersion.ini", "[UPDATE_VERSION]\r\nVersion=7.1.0.2\r\n"); }
+  std::string Panel(TfrmMain& w, int i) { return FromQ(w.StatusPanel(i)->text()); }
+
+  vel::testing::TScratchFolder FFolder;
+  testing::TRecordingDialogs FDialogs;
+  TDialogsScope FScope{FDialogs};
+};
+
+TEST_F(MainForm, CaptionFollowsVersionAndActiveProject) {
+  TfrmMain w(FFolder.Path());
+  std::optional<TActiveProjectInfo> project;
+  w.ActiveProject = [&] { return project; };
+  w.show();
+  EXPECT_EQ(FromQ(w.windowTitle()), "Velloran v.7.1.0 BETA ");
+  project.emplace().FileName = "/p/Blink.vrprj";
+  w.UpdateCaption();
+  EXPECT_EQ(FromQ(w.windowTitle()), "Velloran v.7.1.0 BETA -/p/Blink.vrprj");
+}
+
+TEST_F(MainForm, CreationWritesTheDefaultUpdateAddressAndTemplates) {
+  TfrmMain w(FFolder.Path());
+  EXPECT_EQ(w.UpdateUrl(), "https://update.quarnex.example/Velloran%20PIC/7.1.0.0/setup.inf");
+  EXPECT_EQ(TIniFile(FFolder.Path() + "UpdateVersion.ini").ReadString("UPDATE_URL", "URL", ""),
+            w.UpdateUrl());
+  EXPECT_TRUE(FileExists(FFolder.Path() + "AutoComplete.ini"));
+
+  vel::testing::TScratchFolder bare;
+  TfrmMain noVersion(bare.Path());
+  noVersion.show();
+  EXPECT_EQ(noVersion.UpdateUrl(), "");
+  EXPECT_EQ(FromQ(noVersion.windowTitle()), "Velloran v. BETA ");
+}
+
+TEST_F(MainForm, StatusBarShowsEditorAndBuildState) {
+  TfrmMain w(FFolder.Path());
+  std::optional<TEditorStatus> editor;
+  w.ActiveEditorStatus = [&] { return editor; };
+  TActiveProjectInfo project;
+  project.FileName = "/p/B.vrprj";
+  project.Compiled = project.Programmed = true;
+  w.ActiveProject = [&] { return project; };
+  w.actUpdateStatusBarUpdate();
+  EXPECT_EQ(Panel(w, spBuildState), "Compiled\\Programmed");
+  EXPECT_EQ(Panel(w, spFileName), "");
+
+  editor.emplace();
+  editor->CaretLine = 3;
+  editor->CaretColumn = 14;
+  editor->FileName = "/p/B.vrsc";
+  w.actUpdateStatusBarUpdate();
+  EXPECT_EQ(Panel(w, spCaret), "3: 14");
+  EXPECT_EQ(Panel(w, spInsertMode), "Insert");
+  EXPECT_EQ(Panel(w, spModified), "");
+  EXPECT_EQ(Panel(w, spFileName), "/p/B.vrsc");
+
+  w.Actions().Find("actSaveAll")->setEnabled(true);  // an edit left something to save
+  w.actUpdateStatusBarUpdate();
+  EXPECT_EQ(Panel(w, spBuildState), "Programmed");
+
+  editor.reset();
+  w.actUpdateStatusBarUpdate();
+  EXPECT_EQ(Panel(w, spCaret), "");
+  EXPECT_EQ(Panel(w, spBuildState), "Programmed");
+}
+
+TEST_F(MainForm, FileNamePanelTakesItsShareOfTheStatusBar) {
+  TfrmMain w(FFolder.Path());
+  w.resize(1000, 600);
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.StatusPanel(spFileName)->width(), FileNamePanelWidth(w.statusBar()->width()));
+}
+
+TEST_F(MainForm, CloseIsRefusedWhileBuildingAndOnCancel) {
+  TfrmMain w(FFolder.Path());
+  int projectsClosed = 0;
+  w.ProjectGroupModified = [] { return true; };
+  w.SaveProjectGroupFile = [] { return false; };  // the file dialog was cancelled
+  w.QueryCloseProjects = [&] { return ++projectsClosed > 0; };
+  w.show();
+
+  w.Building = true;
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(FDialogs.Calls().empty());  // refused without a question
+  w.Building = false;
+
+  FDialogs.Answer(mrCancel);
+  EXPECT_FALSE(w.close());
+  ASSERT_EQ(FDialogs.Calls().size(), 1U);
+  EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Save Project Group");
+  EXPECT_EQ(FDialogs.Calls()[0].Content, "Do you want to save changes to Project Group?");
+  EXPECT_EQ(FDialogs.Calls()[0].Details, "Save Project Group");  // the title
+  FDialogs.Answer(mrYes);
+  EXPECT_FALSE(w.close());
+  EXPECT_EQ(projectsClosed, 0);
+  EXPECT_FALSE(w.Closing);
+
+  FDialogs.Answer(mrNo);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(projectsClosed, 1);
+  EXPECT_TRUE(w.Closing);
+}
+
+TEST_F(MainForm, CommandLineFilesOpenAtFirstShowingUnlessLastProjectIsAsked) {
+  const std::string unit = FFolder.Write("U.vrsc", "unit U;");
+  FFolder.Write("last/L.vrprj", "[DEVICE]");
+  FFolder.Write("settings.ini", "[frmMain]\r\nLast Project=last/L.vrprj\r\n");
+  struct TCase {
+    bool LoadLast;
+    std::vector<std::string> Params, Opened;
+  };
+  const TCase cases[] = {
+      {true, {unit}, {unit}},  // parameters win over the last project
+      {true, {}, {FFolder.Path() + "last/L.vrprj"}},
+      {false, {}, {}},
+      {false, {FFolder.Path() + "gone.vrsc", unit}, {unit}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.LoadLast);
+    TfrmMain w(FFolder.Path(), c.Params);
+    std::vector<std::string> opened;
+    w.FileOpeners().SetDefault([&](const std::string& f) { opened.push_back(f); });
+    w.StartupOptions = [&] {
+      TStartupOptions options;
+      options.LoadLastProjectOnStartup = c.LoadLast;
+      return options;
+    };
+    w.show();
+    EXPECT_EQ(opened, c.Opened);
+  }
+}
+
+TEST_F(MainForm, PackageMessages) {
+  TfrmMain w(FFolder.Path());
+  std::vector<std::string> opened;
+  w.FileOpeners().SetDefault([&](const std::string& f) { opened.push_back(f); });
+  std::vector<std::pair<int, QString>> forwarded;
+  QObject::connect(&w, &TfrmMain::PackageMessage, &w,
+                   [&](int m, qintptr, qintptr, const QString& text) { forwarded.emplace_back(m, text); });
+  const std::string example = FFolder.Write("Packages/Led/Examples/Led.vrprj", "[DEVICE]");
+  PackageUpdateInProgress() = true;
+  for (TPackageMessageEvent* e :
+       {new TPackageMessageEvent(WM_PACKAGE_UPDATED, 0, 0),
+        new TPackageMessageEvent(WM_PACKAGE_UPDATED, 0, -1),
+        new TPackageMessageEvent(WM_OPEN_PACKAGE_EXAMPLE, 0, 0, example),
+        new TPackageMessageEvent(WM_OPEN_PACKAGE_EXAMPLE, 0, 0, "/gone/Led.vrprj"),
+        new TPackageMessageEvent(5019, 0, -1), new TPackageMessageEvent(WM_PACKAGE_STATUS, 0, 0, "Led")})
+    QCoreApplication::postEvent(&w, e);
+  QCoreApplication::processEvents();
+
+  EXPECT_FALSE(PackageUpdateInProgress());
+  EXPECT_EQ(opened, std::vector<std::string>{example});
+  ASSERT_EQ(FDialogs.Calls().size(), 1U);
+  EXPECT_EQ(FDialogs.Calls()[0].Kind, "ShowInformation");
+  EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Example not found");
+  EXPECT_EQ(FDialogs.Calls()[0].Details, "Cound not find example in package folder: /gone/Led.vrprj");
+  ASSERT_EQ(forwarded.size(), 2U);
+  EXPECT_EQ(forwarded[0].first, WM_PACKAGE_UPDATED);
+  EXPECT_EQ(forwarded[1].second, "Syncing Led");
+}
+
+}  // namespace
+}  // namespace vel::ide

@@ -1,0 +1,103 @@
+#include "ide/shell/SingleInstance.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+#include "ide/common/QtText.h"
+#include "ide/common/tests/QtTestApp.h"
+#include "ide/shell/MainForm.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+TEST(CommandLine, EncodesEachParameterWithItsZeroAndAFinalOne) {
+  const std::string data = EncodeCommandLine({"abcdef", "ghijkl"});
+  EXPECT_EQ(data.size(), 15U);
+  EXPECT_EQ(data, std::string("abcdef\0ghijkl\0\0", 15));
+  EXPECT_EQ(EncodeCommandLine({}), std::string(1, '\0'));
+  const std::vector<std::string> decoded{"abcdef", "ghijkl"};
+  EXPECT_EQ(DecodeCommandLine(data), decoded);
+  EXPECT_TRUE(DecodeCommandLine(std::string(1, '\0')).empty());
+  const std::vector<std::string> unterminated{"a\xE9", "b"};
+  EXPECT_EQ(DecodeCommandLine(std::string("a\xE9\0b", 4)), unterminated);
+}
+
+// A running first instance: a main window whose opened files are recorded.
+class FirstInstance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FInstance.TryLock());
+    FMain.FileOpeners().SetDefault([this](const std::string& f) { FOpened.push_back(f); });
+    ASSERT_TRUE(FInstance.Listen({.CopyData = [this](std::string_view d) { return FMain.WMCopyData(d); },
+                                  .RestoreInstance =
+                                      [this] {
+                                        ++FRestored;
+                                        FMain.WMRestoreInstance();
+                                      }}));
+  }
+
+  // Runs velloran as a second instance while the event loop serves it; its exit code.
+  int RunSecondInstance(const QStringList& args, const QString& workingFolder = {}) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELLORAN_INSTANCE", ToQ(FName));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    process.start(VEL_BIN_DIR "/velloran", args);
+    loop.exec();
+    EXPECT_EQ(process.state(), QProcess::NotRunning);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  }
+
+  vel::testing::TScratchFolder FFolder;
+  std::string FName = "VelloranTest" + std::to_string(getpid());
+  TSingleInstance FInstance{FName};
+  TfrmMain FMain{FFolder.Path()};
+  std::vector<std::string> FOpened;
+  int FRestored = 0;
+};
+
+TEST_F(FirstInstance, SecondStartHandsOverItsFilesInOrderAndEnds) {
+  const std::string first = FFolder.Write("First.vrsc", "unit First;");
+  const std::string third = FFolder.Write("sub/Third.vrprj", "[DEVICE]");
+  const QStringList args{ToQ(first), ToQ(FFolder.Path() + "Missing.vrsc"), ToQ(third)};
+  EXPECT_EQ(RunSecondInstance(args), 0);
+  const std::vector<std::string> expected{first, third};
+  EXPECT_EQ(FOpened, expected);
+  EXPECT_EQ(FRestored, 1);
+}
+
+TEST_F(FirstInstance, RelativeNamesAreTakenFromTheSecondStartsFolder) {
+  const std::string unit = FFolder.Write("Rel.vrsc", "unit Rel;");
+  EXPECT_EQ(RunSecondInstance({"Rel.vrsc"}, ToQ(FFolder.Path())), 0);
+  ASSERT_EQ(FOpened.size(), 1U);
+  EXPECT_EQ(FOpened[0], unit);
+}
+
+TEST_F(FirstInstance, SecondStartWithoutFilesOnlyRestores) {
+  FMain.showMinimized();
+  EXPECT_EQ(RunSecondInstance({}), 0);
+  EXPECT_TRUE(FOpened.empty());
+  EXPECT_EQ(FRestored, 1);
+  EXPECT_FALSE(FMain.isMinimized());
+  EXPECT_TRUE(FMain.isVisible());
+}
+
+TEST(SingleInstance, OnlyOneHoldsTheLock) {
+  const std::string name = "VelloranLock" + std::to_string(getpid());
+  TSingleInstance first(name), second(name);
+  EXPECT_TRUE(first.TryLock());
+  EXPECT_FALSE(second.TryLock());
+}
+
+}  // namespace
+}  // namespace vel::ide
