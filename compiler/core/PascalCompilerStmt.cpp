@@ -461,6 +461,7 @@ int32_t TPascalCompiler::AssignValue(TSymbol* dest, TSymbol* source) {
   if (IsActiveLoopVariable(dest) && !FForInitialisation) Error(49, CurrentPosition());
   if (dest->ByReference && passing) {
     if (dest->TypeKind != source->TypeKind && !IsCharByte(dest->TypeKind, source->TypeKind) &&
+        !(IsArrayOrStringKind(dest->TypeKind) && IsArrayOrStringKind(source->TypeKind)) &&
         source->TypeKind != TSymbolTypeKind::_tkPointer)
       HintIfEnabled(18, CurrentPosition());
     if (source->Kind == TSymbolKind::_skConstant ||
@@ -555,7 +556,7 @@ void TPascalCompiler::StoreParameter(TSymbol* dest, TSymbol* source) {
     return;
   }
   if (source->Kind == TSymbolKind::_skLiteralConstant) {
-    if (source->TypeKind != K::_tkArray || !source->ArrayPart || dest->TypeKind != K::_tkArray) {
+    if (!IsArrayOrStringKind(source->TypeKind) || !source->ArrayPart || dest->TypeKind != K::_tkArray) {
       Error(39, CurrentPosition());
       return;
     }

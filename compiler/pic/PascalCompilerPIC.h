@@ -90,6 +90,7 @@ class TPascalCompilerPIC : public TPascalCompiler {
   void LoadByteCount(int32_t count);
   TSymbol* BlockObject(TSymbol* symbol) const;
   TSymbol* ResultTemporary(TSymbol* placeholder);
+  TSymbolList FittedValues(TSymbol* dest, const TSymbolList& values);
   void StoreElements(TSymbol* pointer, const TSymbolList& values);
   TSymbol* JoinPointer(TSymbol* dest);
   void StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool more);

@@ -87,19 +87,30 @@ TSymbol* TPascalCompilerPIC::ResultTemporary(TSymbol* placeholder) {
   return temp;
 }
 
+// The literal's values that fit the destination array; a text cut short keeps its closing 0.
+TSymbolList TPascalCompilerPIC::FittedValues(TSymbol* dest, const TSymbolList& values) {
+  TSymbol* arrayType = FindArrayType(dest->ByReference && dest->TypeLink ? dest->TypeLink : dest);
+  const int32_t capacity = arrayType && arrayType->ArrayPart ? arrayType->ArrayPart->Count() : 0;
+  if (capacity <= 0 || static_cast<size_t>(capacity) >= values.size()) return values;
+  TSymbolList fitted(values.begin(), values.begin() + capacity);
+  if (IsCharArray(arrayType)) fitted.back() = NewCharValue(0);
+  return fitted;
+}
+
 void TPascalCompilerPIC::AssignConstArray(TSymbol* dest, TSymbol* literal) {
   if (!dest || !literal || !literal->InitValues) return;
+  const TSymbolList values = FittedValues(dest, *literal->InitValues);
   if (dest->PointerBase || dest->MemorySpace == TMemorySpace::_msLdm) {
     TSymbol* pointer = MakeAddressOf(dest, nullptr, false);
     if (!pointer) return;
     BindRegister(pointer, CopyRegister(TCopyRole::Destination));
-    StoreElements(pointer, *literal->InitValues);
+    StoreElements(pointer, values);
     return;
   }
   TSymbol* arrayType = FindArrayType(dest);
   TSymbol* elementType = arrayType ? arrayType->TypeLink : nullptr;
   int32_t offset = 0;
-  for (TSymbol* value : *literal->InitValues) {
+  for (TSymbol* value : values) {
     TSymbol* element = NewOwnedSymbol();
     if (elementType) element->CopyTypeFrom(*elementType);
     element->SetKind(TSymbolKind::_skVariable);
@@ -123,7 +134,7 @@ void TPascalCompilerPIC::AssignConstArrayIndirect(TSymbol* dest, TSymbol* litera
   FMir->NoSplit = noSplit;
   if (!pointer) return;
   BindRegister(pointer, CopyRegister(TCopyRole::Destination));
-  StoreElements(pointer, *literal->InitValues);
+  StoreElements(pointer, FittedValues(dest, *literal->InitValues));
 }
 
 void TPascalCompilerPIC::StoreElements(TSymbol* pointer, const TSymbolList& values) {

@@ -39,7 +39,7 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
 }
 
 TEST(PascalCompilerPrograms, MirListingsMatchTheFixtures) {
-  const char* programs[] = {"routines", "loops", "cases", "nested", "params", "addresses"};
+  const char* programs[] = {"routines", "loops", "cases", "nested", "params", "addresses", "calls"};
   const std::string folder = std::string(VEL_SOURCE_DIR) + "/tests/fixtures/mir/";
   const bool update = std::getenv("VEL_UPDATE_FIXTURES") != nullptr;
   for (const char* name : programs) {
