@@ -117,10 +117,10 @@ std::string DefinitionText(const TDevice& device) {
 }
 
 // unit P16F877A;
-// const W = 0; ...                                 operand constants
+// const W = 0; register; ...                       operand constants (plain assembler names)
 // var PORTA: byte; absolute 0x0005; volatile; sfr;  registers (pairs as word)
 //     R0: byte; absolute 0x0070; volatile; rx;      working registers
-// const RA0 = 0; ...                               bit numbers
+// const RA0 = 0; register; ...                     bit numbers
 // var RA0_bit: sbit at PORTA.0;                     bits
 // implementation
 // end.
@@ -129,7 +129,7 @@ std::string UnitText(const TDevice& device) {
   std::string constants;
   for (const TEquate& c : device.Constants) {
     const std::string name = PascalName(c.Name);
-    if (declared.Add(name)) constants += "  " + name + " = " + std::to_string(c.Value) + ";\n";
+    if (declared.Add(name)) constants += "  " + name + " = " + std::to_string(c.Value) + "; register;\n";
   }
   std::string registers;
   std::vector<std::pair<std::string, std::string>> registerNames;  // header name, declared name
@@ -150,7 +150,7 @@ std::string UnitText(const TDevice& device) {
   for (const TBitGroup& group : device.BitGroups) {
     for (const TEquate& bit : group.Bits) {
       const std::string name = PascalName(bit.Name);
-      if (declared.Add(name)) bitNumbers += "  " + name + " = " + std::to_string(bit.Value) + ";\n";
+      if (declared.Add(name)) bitNumbers += "  " + name + " = " + std::to_string(bit.Value) + "; register;\n";
     }
   }
   std::string bits;

@@ -81,13 +81,13 @@ TEST(Mcugen, DeclaresRegistersBitsAndWorkingRegisters) {
   ASSERT_TRUE(device);
   const std::string unit = UnitText(*device);
   EXPECT_TRUE(Has(unit, "unit P16F999;\n"));
-  EXPECT_TRUE(Has(unit, "  W = 0;\n  F = 1;\n"));
+  EXPECT_TRUE(Has(unit, "  W = 0; register;\n  F = 1; register;\n"));
   EXPECT_TRUE(Has(unit, "  TMR1: word; absolute 0x000E; volatile; sfr;\n"));
   EXPECT_TRUE(Has(unit, "  TMR1H: byte; absolute 0x000F; volatile; sfr;\n"));
   EXPECT_TRUE(Has(unit, "  R0: byte; absolute 0x0070; volatile; rx;\n"));
   EXPECT_TRUE(Has(unit, "  R15: byte; absolute 0x007F; volatile; rx;\n"));
   EXPECT_FALSE(Has(unit, "R16"));
-  EXPECT_TRUE(Has(unit, "  TO_ = 4;\n"));
+  EXPECT_TRUE(Has(unit, "  TO_ = 4; register;\n"));
   EXPECT_TRUE(Has(unit, "  TO_bit: sbit at STATUS.4;\n"));
   EXPECT_TRUE(Has(unit, "  IN_bit: sbit at SSPSTAT.2;\n"));
   // A bit name met again is declared once, for the first register.
@@ -150,7 +150,7 @@ TEST(Mcugen, Pic18TakesTheNonExtendedBranchAndItsOwnRules) {
   EXPECT_FALSE(Has(vdev, "MAPPEDMEMORY"));
   const std::string unit = UnitText(*device);
   EXPECT_TRUE(Has(unit, "  FSR0: word; absolute 0x0FE9; volatile; sfr;\n"));
-  EXPECT_TRUE(Has(unit, "  ACCESS = 0;\n"));
+  EXPECT_TRUE(Has(unit, "  ACCESS = 0; register;\n"));
   EXPECT_TRUE(Has(unit, "  R15: byte; absolute 0x000F; volatile; rx;\n"));
   EXPECT_TRUE(Has(unit, "  OV_bit: sbit at STATUS.3;\n"));
 }
