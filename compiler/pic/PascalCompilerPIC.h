@@ -12,6 +12,8 @@ namespace vel {
 class TMcuInfoPIC;
 
 class TPascalCompilerPIC : public TPascalCompiler {
+  friend class TPicInlineAssembler;
+
  public:
   TPascalCompilerPIC();
   ~TPascalCompilerPIC() override;

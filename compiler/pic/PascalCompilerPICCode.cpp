@@ -1,13 +1,7 @@
-// Code-producing operations of the PIC layer: built-ins and inline assembly.
+// Code-producing operations of the PIC layer: built-ins.
 #include "compiler/pic/PascalCompilerPIC.h"
 
 namespace vel {
-
-int32_t TPascalCompilerPIC::EmitAsmInstruction(std::string_view /*text*/, int32_t /*recordKind*/,
-                                               int32_t /*line*/, bool /*keep*/) {
-  NotBuiltYet("EmitAsmInstruction");
-  return ErrorCount;
-}
 
 TSymbol* TPascalCompilerPIC::CompileReturn() {
   NotBuiltYet("CompileReturn");
