@@ -20,8 +20,6 @@ void TVlbReader::Reset() {
   LibraryNames.Clear();
   Labels.Clear();
   NamedTypes.Clear();
-  Origins.Clear();
-  EntryRoutines.clear();
   MismatchCount = 0;
   McuName.clear();
   SourceName.clear();
@@ -36,7 +34,6 @@ void TVlbReader::Reset() {
   ReentrancyCheckOff = false;
   FModel.Clear();
   FModel.LoadedVersion = 0;
-  FMainFound = false;
   FPos = 0;
   FDepth = 0;
   FAbort = false;
@@ -233,6 +230,11 @@ void TVlbReader::AppendToTargets() {
     FTargetAddressTaken->insert(FTargetAddressTaken->end(), AddressTaken.begin(), AddressTaken.end());
   if (FTargetLabels)
     for (int i = 0; i < Labels.Count(); ++i) FTargetLabels->Add(Labels[i]);
+}
+
+void TVlbReader::ClearEntryRoutines() {
+  EntryRoutines.clear();
+  FMainFound = false;
 }
 
 void TVlbReader::AddEntryRoutine(TSymbol* routine) {

@@ -28,7 +28,8 @@ class TVlbReader {
 
   TMcuInfoPIC* Mcu = nullptr;  // not owned; without one no entry routines are collected
 
-  // Clears the per-load lists, the model and the general information.
+  // Clears the per-load lists, the model and the general information; the entry routines and
+  // the origins gathered so far stay.
   void Reset();
   // 0 on success; 1 for a missing or damaged file.
   int LoadFile(const std::string& path, TVlbLoadMode mode);
@@ -39,6 +40,7 @@ class TVlbReader {
   int LoadDebugFile(const std::string& path);
   void CollectUnitNames();
   virtual void AddEntryRoutine(TSymbol* routine);
+  void ClearEntryRoutines();
 
   // Lists a load appends to; each may be absent. Entries carry their symbol as object.
   void SetNameLists(TStringList* dataNames, TStringList* typeNames, TStringList* routineNames);
@@ -54,10 +56,11 @@ class TVlbReader {
   TSymbolList Symbols;  // data and routine symbols: position = symbol index
   TSymbolList Externs;  // position = extern index
   std::vector<int32_t> AddressTaken;
-  TStringList UnitNames;      // source names
-  TStringList LibraryNames;   // used libraries, each once
-  TStringList Labels;         // the file's string table
-  TStringList NamedTypes;     // name -> type symbol
+  TStringList UnitNames;     // source names
+  TStringList LibraryNames;  // used libraries, each once
+  TStringList Labels;        // the file's string table
+  TStringList NamedTypes;    // name -> type symbol
+  // Kept across loads.
   TStringList Origins;        // routine name -> fixed address (IntToObject)
   TSymbolList EntryRoutines;  // "_main" first, then the interrupt routines
   int32_t MismatchCount = 0;  // records that did not fit; no initial data is read then

@@ -127,6 +127,7 @@ TSymbol* TVlbReader::ReadVariable(TSymbol* functionType) {
         details && details->RecordKind == TVlbSymKind::RoutineDetails) {
       ++FPos;
       const int32_t first = details->Value;
+      s->WorkValue1 = first;  // the linker builds the constant's value image from here
       if (!FModel.ConstVals.empty()) {
         if (IsNumericOrCharKind(s->TypeKind)) {
           if (first >= 0 && static_cast<std::size_t>(first) < FModel.ConstVals.size()) {

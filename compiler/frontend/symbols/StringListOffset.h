@@ -23,6 +23,7 @@ class TListOffset {
   int Count() const { return static_cast<int>(FItems.size()); }
   TObject* Items(int index) const { return FItems.at(static_cast<std::size_t>(index)); }
   int Add(TObject* item);
+  void Put(int index, TObject* item) { FItems.at(static_cast<std::size_t>(index)) = item; }
   void Clear();
 
   void AddLibrary(std::string_view fileName);
