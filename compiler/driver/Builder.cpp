@@ -110,7 +110,7 @@ int32_t Tbuilder::CompileFile(const std::string& fileName, bool asUnit) {
   try {
     TPascalCompilerPIC& compiler = *FDriver.Compiler;
     TProjectInfo& settings = *FDriver.Settings;
-    if (FDriver.Processor->Rebuild) FDriver.Linker->Rebuild = true;
+    if (FDriver.Processor->Rebuild) FDriver.Linker->FSkipIcdCheck = true;
     TStringList lines;
     if (!lines.LoadFromFile(ResolvePathCase(fileName)))
       throw std::runtime_error("Cannot open file " + fileName);

@@ -197,7 +197,7 @@ int32_t TTallixDriver::OptHEAP(const std::string& value, int&) {
 }
 
 int32_t TTallixDriver::OptLHF(const std::string&, int&) {
-  Linker->LongHexFormat = true;
+  Linker->FLongHex = true;
   return 0;
 }
 
@@ -208,8 +208,8 @@ int32_t TTallixDriver::OptDBG(const std::string&, int&) {
 
 int32_t TTallixDriver::OptMSF(const std::string&, int&) {
   Builder->ShortForm = true;
-  Linker->OnMessage = PrintShort;
-  Linker->OnInformation = PrintInfo;
+  Linker->FOnMessage = PrintShort;
+  Linker->FOnSummary = PrintInfo;
   return 0;
 }
 

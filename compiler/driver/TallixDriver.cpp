@@ -71,7 +71,7 @@ void TTallixDriver::CreateGlobalObjects() {
   Compiler->UnitInfoCache = &UnitInfoCache;
   Compiler->SetOnMessage(PrintLong);
   Compiler->OnHint = PrintLong;
-  Linker->OnMessage = PrintLong;
+  Linker->FOnMessage = PrintLong;
 }
 
 int TTallixDriver::Run(const std::vector<std::string>& args) {
@@ -162,8 +162,8 @@ std::string TTallixDriver::DefinitionSource() const {
 void TTallixDriver::PrepareDevice() {
   Compiler->SetProjectInfo(Settings.get());
   Compiler->IcdBuild = McuInfo->GetIcdBuild();
-  Linker->Settings = Settings.get();
-  Linker->McuInfo = McuInfo.get();
+  Linker->FProject = Settings.get();
+  Linker->FMcu = McuInfo.get();
   const std::string definition = DefinitionSource();
   const std::string& device = Settings->DeviceName;
 
@@ -256,9 +256,9 @@ int32_t TTallixDriver::LinkProject() {
   if (CollectLinkFiles()) return 1;
   if (LinkFiles.Count() == 0) return 1;
   Linker->Reset();
-  if (Processor->Rebuild) Linker->Rebuild = true;
+  if (Processor->Rebuild) Linker->FSkipIcdCheck = true;
   Linker->Link(LinkFiles);
-  return Linker->ErrorCount;
+  return Linker->ErrorCount();
 }
 
 void TTallixDriver::FreeGlobalObjects() {

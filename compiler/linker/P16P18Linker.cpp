@@ -1,22 +1,269 @@
+// The linker object: its reset, the link sequence, messages and global lookup.
 #include "compiler/linker/P16P18Linker.h"
 
-#include <memory>
+#include <ctime>
+
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/mcu/Chip.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/project/ProjectInfo.h"
+#include "platform/FileNames.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
 
 namespace vel {
 
-void TP16P18Linker::Reset() {
-  ErrorCount = 0;
-  Rebuild = false;
+TP16P18Linker::TP16P18Linker()
+    : FVectorTable(std::make_unique<TSymbol>()),
+      FHandlerTable(std::make_unique<TSymbol>()),
+      FReader(std::make_unique<TVlbReader>(FOwnedSymbols)) {
+  FGlobals.SetCaseSensitive(FCaseSensitive);
+  FGlobals.SetHashed(true);
+  FReader->SetLinkerTargetLists(&FSymbols, &FExterns, nullptr, &FStrings, &FAddressTakenIndexes);
 }
 
-void TP16P18Linker::Link(const TStringList& /*libraryFiles*/) {
-  // Library loading, allocation and output do not exist yet: report that as error 12 and fail.
-  ++ErrorCount;
-  if (!OnMessage) return;
-  auto record = std::make_unique<TErrorStructure>();
-  record->Number = 12;
-  record->Text = "Internal error 'the linker is not built yet'";
-  OnMessage(std::move(record));
+TP16P18Linker::~TP16P18Linker() = default;
+
+// ---- messages ----
+
+void TP16P18Linker::MakeMessage(TLinkMessage number, TMessageKind kind, int32_t line, const std::string& file,
+                                const std::string& arg1, const std::string& arg2,
+                                const TMessageHandler& sink) {
+  if (!sink) return;
+  try {
+    auto record = std::make_unique<TErrorStructure>();
+    record->Number = static_cast<int32_t>(number);
+    record->Line = line;
+    record->FileName = file;
+    record->Kind = kind;
+    record->Text = Format(LinkMessageText(number), {arg1, arg2});
+    sink(std::move(record));
+  } catch (const std::exception&) {
+    // A record that cannot be made is dropped; the error is counted all the same.
+  }
+}
+
+void TP16P18Linker::Error(TLinkMessage number, int32_t line, const std::string& file, const std::string& arg1,
+                          const std::string& arg2) {
+  ++FErrorCount;
+  if (FErrorCount >= 100) return;
+  MakeMessage(number, TMessageKind::Error, line, file, arg1, arg2, FOnMessage);
+}
+
+void TP16P18Linker::Hint(TLinkMessage number, int32_t line, const std::string& file, const std::string& arg1,
+                         const std::string& arg2) {
+  MakeMessage(number, TMessageKind::Hint, line, file, arg1, arg2, FOnMessage);
+}
+
+void TP16P18Linker::Warning(TLinkMessage number, int32_t line, const std::string& file,
+                            const std::string& arg1, const std::string& arg2) {
+  MakeMessage(number, TMessageKind::Warning, line, file, arg1, arg2, FOnMessage);
+}
+
+void TP16P18Linker::Summary(TLinkMessage number, int32_t line, const std::string& file,
+                            const std::string& arg1, const std::string& arg2) {
+  MakeMessage(number, TMessageKind::Information, line, file, arg1, arg2, FOnSummary);
+}
+
+// ---- lookups ----
+
+bool TP16P18Linker::SameName(std::string_view a, std::string_view b) const {
+  return FCaseSensitive ? a == b : SameText(a, b);
+}
+
+uint8_t TP16P18Linker::Family() const {
+  return FMcu->Family;
+}
+
+TSymbol* TP16P18Linker::FindGlobal(std::string_view name) const {
+  for (TSymbol* heap : {FHeapSize, FHeapStart})
+    if (heap && SameName(heap->AsmName, name)) return heap;
+  if (const int at = FGlobals.IndexOf(name); at >= 0) return static_cast<TSymbol*>(FGlobals.Objects(at));
+  for (int i = 0; i < FSymbols.Count(); ++i) {
+    auto* symbol = static_cast<TSymbol*>(FSymbols.Items(i));
+    if (SameName(symbol->AsmName, name)) return symbol;
+  }
+  return nullptr;
+}
+
+const TInitList* TP16P18Linker::ValueImage(const TSymbol* symbol) const {
+  const auto found = FValueImages.find(symbol);
+  return found == FValueImages.end() ? nullptr : &found->second;
+}
+
+void TP16P18Linker::LoadSourceTexts() {
+  FSourceTexts.clear();
+  for (int i = 0; i < FSourceNames.Count(); ++i) {
+    const std::string& name = FSourceNames[i];
+    std::string path = FProject->FindInSearchPaths(name);
+    for (int k = 0; path.empty() && k < FProject->IncludePaths.Count(); ++k) {
+      const std::string candidate = IncludeTrailingPathDelimiter(FProject->IncludePaths[k]) + name;
+      if (FileExists(candidate)) path = ResolvePathCase(candidate);
+    }
+    TStringList& text = FSourceTexts.emplace_back();
+    if (!path.empty()) text.LoadFromFile(path);
+  }
+}
+
+// ---- reset and the link sequence ----
+
+void TP16P18Linker::Reset() {
+  FHandlerTableCapacity = 200;
+  FHandlerTableSize = 0;
+  FGlobals.Clear();
+  FIndirectTargets.clear();
+  FProtectedRegisters.clear();
+  FInitRuns.clear();
+  FHasIndirectTargets = FSkipIcdCheck = FDisableContextSaving = FReentrancyCheckOff = false;
+  FUsesInitByInstructions = FBuildingInitCode = false;
+  FMainUsesTable = FHighUsesTable = FLowUsesTable = false;
+  FMainUsesProd = FHighUsesProd = FLowUsesProd = false;
+  FUsedMaskMain = FUsedMaskHigh = FUsedMaskLow = 0;
+  FIcdSaveArea = nullptr;
+  FOrgAll = -1;
+  FHandlerTable = std::make_unique<TSymbol>();
+
+  if (StartsText("P18", FProject->DeviceName))
+    FChip = std::make_unique<TP18Chip>();
+  else if (Family() == 1)
+    FChip = std::make_unique<TP16_EnhChip>();
+  else
+    FChip = std::make_unique<TP16Chip>();
+  FChip->FindRegister = [this](std::string_view name) { return FindGlobal(name); };
+
+  FVectorTable = std::make_unique<TSymbol>();
+  FFargRoutines.clear();
+  FErrorCount = 0;
+  FSourceTexts.clear();
+  FListing.Clear();
+  FInitVariables.clear();
+  FInitImages.clear();
+  FValueImages.clear();
+  FUnplacedFixed.clear();
+  FAllocatedClasses = {};
+  FLoadedLibraries.Clear();
+  FCallTree.clear();
+  FThreads.clear();
+  FVariables.clear();
+  FConstants.clear();
+  FLibraryFiles.Clear();
+  FAddressTaken.clear();
+  FAddressTakenIndexes.clear();
+  FAddressTakenStarts.Clear();
+  FSourceNames.ClearAll();
+  FSymbols.ClearAll();
+  FExterns.ClearAll();
+  FStrings.ClearAll();
+  FHeapStart = FHeapSize = FHeapArray = nullptr;
+  FReader->Reset();
+  FReader->ClearEntryRoutines();
+  FOwnedCodes.clear();
+  FOwnedSymbols.clear();
+}
+
+// A link that fails must not leave the outputs of an earlier build looking current.
+void TP16P18Linker::RemoveOldOutputs() const {
+  const TProjectInfo& p = *FProject;
+  for (const std::string& name : {p.HexFileName, p.LstFileName, p.DbgFileName})
+    if (!name.empty()) DeleteFile(name);
+  if (!p.DbgFileName.empty()) {
+    DeleteFile(ChangeFileExt(p.DbgFileName, ".dlt"));
+    DeleteFile(ChangeFileExt(p.DbgFileName, ".cof"));
+    DeleteFile(CallTreeFileName());
+  }
+}
+
+std::string TP16P18Linker::CallTreeFileName() const {
+  return ExtractFilePath(FProject->DbgFileName) + ExtractBareFileName(FProject->ProjectName) +
+         "_callertable.txt";
+}
+
+void TP16P18Linker::PutListingHeader() {
+  char stamp[64];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  std::string columns = ";";
+  if (FOutputOptions & 8) columns += "Address ";
+  if (FOutputOptions & 2) columns += "Opcode ";
+  columns += "\tASM";
+  TStringList header;
+  header.Add(";  LST file generated by KorvaListExporter - v.2.0 ");
+  header.Add(std::string("; Date/Time: ") + stamp);
+  header.Add(";----------------------------------------------");
+  header.Add("");
+  header.Add(columns);
+  for (int i = header.Count() - 1; i >= 0; --i) FListing.Insert(0, header[i]);
+}
+
+int32_t TP16P18Linker::Link(const TStringList& libraries) {
+  int32_t result = 0;
+  RemoveOldOutputs();
+  FExternParamUnresolved = false;
+  if (FMcu->GetIcdBuild() && !FMcu->IcdInfoComplete && !FSkipIcdCheck) {
+    Error(TLinkMessage::IcdNotSupported, 0, "", FProject->DeviceName);
+    return result;
+  }
+  FReader->Mcu = FMcu;
+  if (FDebugInfo) {
+    PutListingHeader();
+    FDebugFile = std::make_unique<TVLBFile>(VlbFormatVersion);
+  }
+  FMcu->SelectMemorySpace(0);
+  FRamSize = static_cast<int32_t>(FMcu->GetRamSize());
+  if (!LoadAndResolve(libraries, result)) return result;
+  AllocateMemory();
+  if (FErrorCount == 0)
+    Error(TLinkMessage::Internal, 0, "", "program memory placement and the HEX file are not built yet");
+  return result;
+}
+
+// Loading, resolution, call trees and the reentrancy check; false when the link stops.
+bool TP16P18Linker::LoadAndResolve(const TStringList& libraries, int32_t& result) {
+  LoadLibraries(libraries);
+  result = FErrorCount;
+  SetupHeap();
+  FChip->ResolveRegisters();
+  if (!FindGlobal("_main")) {
+    Error(TLinkMessage::NoMain, 0, "");
+    return false;
+  }
+  result += BuildGlobalTable();
+  if (result != 0) return false;
+  ResolveExterns();
+  if (FErrorCount != 0) return false;
+  ResolveAddressTaken();
+  if (FErrorCount != 0) return false;
+  CollectThreads();
+  if (FErrorCount != 0) ++result;
+  if (result != 0) return false;
+  if (!FReentrancyCheckOff) result += CheckReentrancy();
+  return result == 0;
+}
+
+// Fixed addresses, overlaid frames, globals, working registers and the initial-value plan.
+void TP16P18Linker::AllocateMemory() {
+  FAllocatedClasses = {};
+  AllocateRam(TAllocClass::Fixed);
+  AllocateMathTemps();
+  FMcu->SelectMemorySpace(0);
+  CheckIsrAddress();
+  MergeSharedRoutines();
+  SortThreadsByDepth();
+  CollectStaticLocals();
+  CollectLocalInitImages();
+  ChooseInitMethod();
+  AllocateWorkRegisters();
+  FAllocatedClasses = {};
+  AllocateRam(TAllocClass::Initialised);
+  FMcu->SelectMemorySpace(6);
+  FAllocatedClasses = {};
+  AllocateRam(TAllocClass::Plain);
+  ResolveAliasAddresses();
+  if (FHeapArray && FHeapStart && FHeapStart->Value == -1) FHeapStart->Value = FHeapArray->Address;
+  FMcu->SelectMemorySpace(0);
+  InsertInitInstructions();
+  GroupInitRuns();
+  if (Family() == 2) SetProtectedRegisters();
 }
 
 }  // namespace vel

@@ -1,37 +1,239 @@
-// Links the compiled libraries of a project into the HEX image and its companion files.
+// Links the compiled libraries of a project into the program for one PIC16, enhanced PIC16 or
+// PIC18 device: library loading, symbol resolution, call trees, RAM allocation and the outputs.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/symbols/ErrorStructure.h"
+#include "compiler/frontend/symbols/MyHashedStringList.h"
+#include "compiler/frontend/symbols/StringListOffset.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/linker/InitList.h"
+#include "compiler/linker/LinkerMessages.h"
+#include "platform/EnumSet.h"
 #include "platform/StringList.h"
 
 namespace vel {
 
-class TMcuInfoAbstract;
+class TAbstractChip;
+class TMcuInfoPIC;
 class TProjectInfo;
+struct TCodeStruct;
 
 class TP16P18Linker {
  public:
-  void SetDebugInfo(bool flag) { FDebugInfo = flag; }
-  // Bit value 2: the listing shows opcodes; 8: addresses.
-  void SetOutputOptions(uint32_t bits) { FOutputOptions = bits; }
-  // Clears the link state, the error count and the rebuild flag; call after Settings and McuInfo are set.
-  void Reset();
-  // Links the libraries (the first is the device's definition library); adds its errors to ErrorCount.
-  void Link(const TStringList& libraryFiles);
+  TP16P18Linker();
+  ~TP16P18Linker();
+  TP16P18Linker(const TP16P18Linker&) = delete;
+  TP16P18Linker& operator=(const TP16P18Linker&) = delete;
 
-  TProjectInfo* Settings = nullptr;     // not owned
-  TMcuInfoAbstract* McuInfo = nullptr;  // not owned
-  bool LongHexFormat = false;           // option -LHF
-  bool Rebuild = false;                 // option -R
-  TMessageHandler OnMessage;            // errors (Kind 0), hints (1), warnings (2)
-  TMessageHandler OnInformation;        // Kind 6; unassigned, no information records are made
-  int32_t ErrorCount = 0;
+  // Set by the driver before Reset or Link; not owned.
+  TProjectInfo* FProject = nullptr;
+  TMcuInfoPIC* FMcu = nullptr;
+  TMessageHandler FOnMessage;  // errors, hints and warnings
+  TMessageHandler FOnSummary;  // summary records; without it none are made
+  bool FLongHex = false;       // option "LHF"
+  bool FSkipIcdCheck = false;  // option "R"; set after Reset, which clears it
+
+  void SetDebugInfo(bool on) { FDebugInfo = on; }
+  bool GetDebugInfo() const { return FDebugInfo; }
+  // Bit value 8: the listing shows addresses; 2: opcodes.
+  void SetOutputOptions(uint32_t bits) { FOutputOptions = bits; }
+  // Clears the previous link and makes the family's objects; FProject and FMcu must be set.
+  void Reset();
+  // Links the libraries (the device's definition library first). The result is the link's own
+  // running result; the driver judges the link by ErrorCount.
+  int32_t Link(const TStringList& libraries);
+  int32_t ErrorCount() const { return FErrorCount; }
+
+  // Message records with up to two arguments. The 100th and later errors are only counted.
+  void Error(TLinkMessage number, int32_t line, const std::string& file, const std::string& arg1 = {},
+             const std::string& arg2 = {});
+  void Hint(TLinkMessage number, int32_t line, const std::string& file, const std::string& arg1 = {},
+            const std::string& arg2 = {});
+  void Warning(TLinkMessage number, int32_t line, const std::string& file, const std::string& arg1 = {},
+               const std::string& arg2 = {});
+  void Summary(TLinkMessage number, int32_t line, const std::string& file, const std::string& arg1 = {},
+               const std::string& arg2 = {});
+
+  // By link name: the heap constants, the global table, then every library's symbols.
+  TSymbol* FindGlobal(std::string_view name) const;
+  // One text per source name of the loaded libraries, from the search or include paths.
+  void LoadSourceTexts();
+
+  // State of the last link, for the output steps and the tests.
+  const std::vector<TSymbolList>& Threads() const { return FThreads; }
+  const TSymbolList& Variables() const { return FVariables; }
+  const TSymbolList& Constants() const { return FConstants; }
+  const TStringList& Listing() const { return FListing; }
+  const std::vector<TStringList>& SourceTexts() const { return FSourceTexts; }
+  bool UsesInitByInstructions() const { return FUsesInitByInstructions; }
+  const TInitList* ValueImage(const TSymbol* symbol) const;
 
  private:
-  bool FDebugInfo = false;
+  enum class TAllocClass : uint8_t { Plain = 3, Initialised = 4, Fixed = 5 };
+
+  void MakeMessage(TLinkMessage number, TMessageKind kind, int32_t line, const std::string& file,
+                   const std::string& arg1, const std::string& arg2, const TMessageHandler& sink);
+  bool SameName(std::string_view a, std::string_view b) const;
+  uint8_t Family() const;
+  void RemoveOldOutputs() const;
+  std::string CallTreeFileName() const;
+  void PutListingHeader();
+  bool LoadAndResolve(const TStringList& libraries, int32_t& result);
+  void AllocateMemory();
+
+  // Libraries and symbols (LinkerLibraries.cpp).
+  void LoadLibraries(const TStringList& libraries);
+  int32_t RegisterLibrary(const std::string& fileName);
+  int32_t ReadLibraryInfo(const std::string& fileName);
+  void ReadHandlerTableSize(const std::string& fileName);
+  void CheckSourceName(const std::string& fileName);
+  bool CheckUsedLibraries(const TStringList& names, TStringList& found);
+  void LoadUsedLibraries(TStringList& found);
+  bool LoadLibraryFile(const std::string& path);
+  bool IsLoaded(std::string_view path) const;
+  std::string LibraryPath(std::string_view sourceName) const;
+  void SelectLibrary(std::string_view sourceName);
+  int32_t BuildGlobalTable();
+  TSymbol* ResolveExtern(TSymbol* symbol) const;
+  TSymbol* ExternAt(int32_t index, bool report);
+  TSymbol* SymbolAt(int32_t index) const;
+  TSymbol* OperandSymbol(int32_t value, bool report);
+  int32_t ResolveExterns();
+  void MapParameterExterns(TSymbol* routine, int& index);
+  void ResolveAliasAddress(TSymbol* symbol);
+  void ResolveAliasAddresses();
+  int32_t ResolveAddressTaken();
+
+  // Call trees and code (LinkerCallTrees.cpp).
+  int32_t CollectThreads();
+  bool CollectCallTree(TSymbol* routine);
+  void WalkCallees(TSymbol* caller);
+  void AddCallee(int32_t calleeIndex, TSymbol* caller, std::size_t position);
+  void CollectIndirectTargets(TSymbol* pointer, TSymbolList& targets);
+  std::vector<uint8_t> GetSignature(TSymbol* routine) const;
+  void ApplyOrg(TSymbol* routine);
+  bool IsEntryRoutine(const TSymbol* routine) const;
+  int32_t LoadRoutineCode();
+  bool LoadCodeOfSource(const std::string& source);
+  void AddThreadClassFlags(const TSymbol& routine, std::size_t thread, bool high);
+  void CopyRoutineCode(TSymbol* routine);
+  void CollectReferences(int32_t start);
+  bool SignatureMismatch(TSymbol* callee, std::size_t header, const TSymbol& caller);
+
+  // RAM (LinkerRam.cpp).
+  TSymbol* NewOwnedSymbol(const std::string& name, const std::string& linkName);
+  TSymbol* NewHeapConstant(const std::string& name, int64_t value);
+  void SetupHeap();
+  int32_t CheckReentrancy();
+  void CheckIsrAddress();
+  void AllocateMathTemps();
+  void AllocateWorkRegisters();
+  void MergeSharedRoutines();
+  void SortThreadsByDepth();
+  void CollectStaticLocals();
+  void AllocateRam(TAllocClass allocClass);
+  void AllocateFixed(TAllocClass allocClass);
+  void AllocateAddressTakenParams();
+  void AllocateThread(std::size_t thread);
+  void AllocateFrame(TSymbol& routine);
+  void AllocateParamBlock(TSymbol& routine, bool constrained);
+  void MarkDepthUsed(const TSymbolList& routines);
+  bool IsAllocatable(const TSymbol& symbol);
+  static int AreaOfSpace(TMemorySpace space);
+  uint8_t PlacementConstraint(const TSymbol& symbol) const;
+  int32_t AllocateSymbol(TSymbol& symbol, uint8_t constraint);
+
+  // Initial values and value images (LinkerInitData.cpp).
+  bool HasInitialValue(const TSymbol& variable) const;
+  void CollectLocalInitImages();
+  void ChooseInitMethod();
+  void InsertInitInstructions();
+  void EmitInitInstructions(TSymbol& routine, const TSymbol& variable, std::size_t& index,
+                            const TInitList& image);
+  void GroupInitRuns();
+  TSymbol* FindInitImage(const TSymbol& variable) const;
+  void BuildValueImage(std::string& lastFile, TSymbol& symbol);
+  bool FillValueImage(TSymbol& symbol, TInitList& image);
+  std::vector<std::pair<uint8_t, int32_t>> AddressBytes(const TSymbol& target, int32_t index, int32_t count,
+                                                        int32_t offset) const;
+  void SetProtectedRegisters();
+
+  // Symbols and code records made by the reader and by the linker; freed by the next Reset.
+  TSymbolOwnerList FOwnedSymbols;
+  std::vector<std::unique_ptr<TCodeStruct>> FOwnedCodes;
+
+  TMyHashedStringList FGlobals;  // link name -> symbol
+  TSymbol* FHeapStart = nullptr;
+  TSymbol* FHeapSize = nullptr;
+  TSymbol* FHeapArray = nullptr;
+  bool FDisableContextSaving = false;
+  bool FReentrancyCheckOff = false;
+  TSymbolList FIndirectTargets;
+  TSymbolList FProtectedRegisters;
+  int32_t FRamSize = 0;
+  std::unique_ptr<TAbstractChip> FChip;
+  int32_t FOrgAll = -1;
+  int32_t FHandlerTableSize = 0;
+  int32_t FHandlerTableCapacity = 200;
+  bool FCaseSensitive = false;
   uint32_t FOutputOptions = 255;
+  std::unique_ptr<TSymbol> FVectorTable;
+  std::unique_ptr<TSymbol> FHandlerTable;
+  int32_t FAliasDepth = 0;
+  std::vector<TStringList> FSourceTexts;
+  TSymbolList FFargRoutines;
+  TStringList FListing;
+  std::unique_ptr<TVLBFile> FDebugFile;  // made by Link when debug information is on
+  bool FDebugInfo = false;
+  TStringList FLoadedLibraries;
+  TStringListOffset FSourceNames;
+  TStringList FLibraryFiles;
+  TStringListOffset FStrings;  // string tables; a label's object is its offset in its routine
+  TListOffset FSymbols;
+  TListOffset FExterns;
+  std::vector<int32_t> FAddressTakenIndexes;  // record indexes as the libraries give them
+  TSymbolList FAddressTaken;                  // the same routines, resolved
+  TStringList FAddressTakenStarts;            // library file name -> first index (IntToObject)
+  std::unique_ptr<TVlbReader> FReader;
+  TSymbolList FCallTree;
+  std::vector<TSymbolList> FThreads;
+  TSymbolList FVariables;
+  TSymbolList FOverlaidThreads;  // routines of threads whose RAM the next thread of their level reuses
+  TSymbolList FConstants;
+  std::vector<TSymbolList> FInitRuns;
+  TSymbolList FInitImages;
+  TSymbolList FInitVariables;
+  std::map<const TSymbol*, TInitList> FValueImages;
+  bool FUsesInitByInstructions = false;
+  bool FBuildingInitCode = false;
+  TSymbol* FIcdSaveArea = nullptr;
+  TEnumSet<TAllocClass> FAllocatedClasses;
+  std::set<const TSymbol*> FUnplacedFixed;  // fixed addresses already reported as not allocatable
+  bool FInterruptJumps = false;
+  bool FExternParamUnresolved = false;
+  bool FHasIndirectTargets = false;
+  int32_t FErrorCount = 0;
+
+  // Registers and flags each thread class uses: FSR bits, table pointer, product registers.
+  int32_t FUsedMaskMain = 0;
+  int32_t FUsedMaskHigh = 0;
+  int32_t FUsedMaskLow = 0;
+  bool FMainUsesTable = false;
+  bool FHighUsesTable = false;
+  bool FLowUsesTable = false;
+  bool FMainUsesProd = false;
+  bool FHighUsesProd = false;
+  bool FLowUsesProd = false;
 };
 
 }  // namespace vel

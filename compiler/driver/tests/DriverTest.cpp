@@ -114,7 +114,7 @@ TEST_F(Driver, OutputOptionsAndLevel) {
 TEST_F(Driver, PrefixMatchingFollowsTableOrder) {
   Params({"-EHdata.ihex", "-LHF", "-RA", "-DL", "-msf", "-Y", "-nDemo"});
   EXPECT_EQ(D.Settings->EepromHexFile, "data.ihex");
-  EXPECT_TRUE(D.Linker->LongHexFormat);
+  EXPECT_TRUE(D.Linker->FLongHex);
   EXPECT_TRUE(D.McuInfo->RebuildAll);
   EXPECT_FALSE(D.Processor->Rebuild);
   EXPECT_TRUE(D.Processor->Unallocate);
@@ -222,14 +222,18 @@ TEST_F(Driver, LinkNeedsEveryLibraryArgument) {
   EXPECT_EQ(D.LinkFiles[1], Folder.Path() + "main.vlb");
 }
 
-// Until the linker exists, linking reports it through the linker's messages and fails; -R sets the
-// linker's rebuild flag after its Reset.
-TEST_F(Driver, LinkFailsWhileTheLinkerIsNotBuilt) {
+// The linker reports what it cannot link through its own messages; -R waives the linker's
+// in-circuit-debugger check, set after its Reset.
+TEST_F(Driver, LinkReportsALibraryItCannotRead) {
   MakeLinkProject();
+  D.Linker->FProject = D.Settings.get();
+  D.Linker->FMcu = D.McuInfo.get();
   D.Processor->Rebuild = true;
-  EXPECT_EQ(D.LinkProject(), 1);
-  EXPECT_TRUE(D.Linker->Rebuild);
-  EXPECT_EQ(Output, "error[312](, Line: 0, Column: 0): Internal error 'the linker is not built yet'\r\r\n");
+  EXPECT_EQ(D.LinkProject(), 2);
+  EXPECT_TRUE(D.Linker->FSkipIcdCheck);
+  EXPECT_EQ(Output, "error[304](PDEV.vlb, Line: 0, Column: 0): Library file '" + Folder.Path() +
+                        "PDEV.vlb' is damaged or of another format\r\r\n"
+                        "error[357](, Line: 0, Column: 0): main function is not defined\r\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+// Compiled libraries written by hand in the compiler's layout, and a linker set up over them.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/library/VlbWriter.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/project/ProjectInfo.h"
+#include "compiler/linker/P16P18Linker.h"
+#include "platform/FileNames.h"
+#include "platform/IntObject.h"
+#include "platform/Numbers.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::testing {
+
+// One unit: globals, routines with parameters, locals, calls and code, externs.
+class TUnitBuilder {
+ public:
+  explicit TUnitBuilder(std::string sourceName) : FSource(std::move(sourceName)) {}
+
+  TSymbol* Global(const std::string& name, int32_t size, int32_t address = -1,
+                  TMemorySpace space = TMemorySpace::_msData) {
+    TSymbol* s = Make(name, "_" + name, size == 0 ? TSymbolTypeKind::_tkBit : TSymbolTypeKind::_tkByte, size);
+    s->SetKind(TSymbolKind::_skVariable);
+    s->Address = address;
+    s->MemorySpace = space;
+    s->IsPublic = true;
+    FGlobals.push_back(s);
+    return s;
+  }
+  // A typed constant with its bytes, exported under `linkName`.
+  TSymbol* Constant(const std::string& name, const std::string& linkName, const std::vector<uint8_t>& bytes) {
+    TSymbol* s = Make(name, linkName, TSymbolTypeKind::_tkArray, static_cast<int32_t>(bytes.size()));
+    s->SetKind(TSymbolKind::_skConstant);
+    s->Qualifier = TTypeQualifier::_tqConst;
+    s->MemorySpace = TMemorySpace::_msCode;
+    s->IsPublic = true;
+    s->ArrayPart = std::make_unique<TArrayContent>();
+    s->ArrayPart->SetLow(0);
+    s->ArrayPart->SetHigh(static_cast<int32_t>(bytes.size()) - 1);
+    s->TypeLink = Make("", "", TSymbolTypeKind::_tkByte, 1);
+    s->InitValues = std::make_unique<TSymbolList>();
+    for (uint8_t b : bytes) {
+      TSymbol* literal = Make("", "", TSymbolTypeKind::_tkByte, 1);
+      literal->SetKind(TSymbolKind::_skLiteralConstant);
+      literal->Value = b;
+      s->InitValues->push_back(literal);
+    }
+    FGlobals.push_back(s);
+    return s;
+  }
+  TSymbol* NumericConstant(const std::string& name, const std::string& linkName, int64_t value) {
+    TSymbol* s = Make(name, linkName, TSymbolTypeKind::_tkDword, 4);
+    s->SetKind(TSymbolKind::_skConstant);
+    s->Qualifier = TTypeQualifier::_tqConst;
+    s->MemorySpace = TMemorySpace::_msCode;
+    s->IsPublic = true;
+    s->Value = value;
+    FGlobals.push_back(s);
+    return s;
+  }
+  // A global with an initial value: marked, and its image "?ICS" + link name exported.
+  TSymbol* Initialised(const std::string& name, const std::vector<uint8_t>& bytes) {
+    TSymbol* s = Global(name, static_cast<int32_t>(bytes.size()));
+    s->ResultUsed = true;
+    Constant("?ICS" + name, "?ICS_" + name, bytes);
+    return s;
+  }
+  TSymbol* Routine(const std::string& name, int32_t line = 0) {
+    TSymbol* r = Make(name, "_" + name, TSymbolTypeKind::_tkFunction, 0);
+    r->SetKind(TSymbolKind::_skFunction);
+    r->FuncPart = std::make_unique<TFuncContent>();
+    r->TypeLink = Make("", "", TSymbolTypeKind::_tkVoid, 0);
+    r->IsPublic = true;
+    r->DeclLine = line;
+    FRoutines.push_back(r);
+    return r;
+  }
+  // A routine type, as a routine pointer's type link.
+  TSymbol* RoutineType() {
+    TSymbol* t = Make("", "", TSymbolTypeKind::_tkFunction, 0);
+    t->FuncPart = std::make_unique<TFuncContent>();
+    t->TypeLink = Make("", "", TSymbolTypeKind::_tkVoid, 0);
+    return t;
+  }
+  TSymbol* Interrupt(const std::string& name, int64_t vector, int32_t level) {
+    TSymbol* r = Routine(name);
+    r->FuncPart->VectorAddress = vector;
+    r->FuncPart->InterruptLevel = level;
+    return r;
+  }
+  TSymbol* Param(TSymbol* routine, const std::string& name, int32_t size) {
+    TSymbol* p = Make(name, routine->Name + "_" + name, TSymbolTypeKind::_tkByte, size);
+    p->SetKind(TSymbolKind::_skVariable);
+    p->MemorySpace = TMemorySpace::_msData;
+    routine->FuncPart->Params->push_back(p);
+    return p;
+  }
+  TSymbol* Local(TSymbol* routine, const std::string& name, int32_t size) {
+    TSymbol* l = Make(name, routine->Name + "_" + name, TSymbolTypeKind::_tkByte, size);
+    l->SetKind(TSymbolKind::_skVariable);
+    l->MemorySpace = TMemorySpace::_msData;
+    l->StorageClass = TStorageClass::_scAuto;
+    routine->FuncPart->Locals->push_back(l);
+    return l;
+  }
+  // An extern reference to a routine (or variable) of another unit.
+  TSymbol* Extern(const std::string& name, TSymbolTypeKind kind = TSymbolTypeKind::_tkFunction) {
+    TSymbol* e = Make(name, "_" + name, kind, 0);
+    e->StorageClass = TStorageClass::_scExtern;
+    if (kind == TSymbolTypeKind::_tkFunction) {
+      e->SetKind(TSymbolKind::_skFunction);
+      e->FuncPart = std::make_unique<TFuncContent>();
+    } else {
+      e->SetKind(TSymbolKind::_skVariable);
+      e->Size = 1;
+    }
+    e->LibIndex = ~static_cast<int32_t>(FExterns.size());
+    FExterns.push_back(e);
+    return e;
+  }
+  void Call(TSymbol* caller, TSymbol* callee) { caller->AddReferencedItem(callee); }
+  // A reference record in the routine's head: the linker allocates what the code references.
+  void Uses(TSymbol* routine, TSymbol* symbol) { routine->FuncPart->UsedSymbols->push_back(symbol); }
+  void Code(TSymbol* routine, const TCodeStruct& record) { FCode[routine].push_back(record); }
+  void UsesLibrary(const std::string& fileName) { FLibraries.push_back(fileName); }
+  // A routine placed by "org" in this unit.
+  void Origin(const std::string& routineName, int32_t address) {
+    FOrigins.AddObject(routineName, IntToObject(address));
+  }
+  void GeneralInfo(uint8_t kind, int32_t value) {
+    FInfos.push_back({.Kind = kind, .Value = value, .Text = ""});
+  }
+
+  // Writes "<source bare name>.vlb" into the folder; returns its path.
+  std::string Save(const std::string& folder, const std::string& mcu) {
+    TVLBFile model;
+    model.Name = ChangeFileExt(FSource, ".vlb");
+    TVlbWriter writer;
+    writer.Model = &model;
+    writer.BuildSymbolRecords({}, FGlobals, FRoutines);
+    for (TSymbol* routine : FRoutines) WriteCode(model, *routine);
+    writer.WriteExterns(FExterns);
+    writer.WriteCallRecords(FRoutines, FExterns, FAddressTaken);
+    writer.WriteRoutineOrigins(FOrigins);
+    for (const std::string& library : FLibraries) writer.LibraryNames.Add(library);
+    writer.InsertNameRecords();
+    model.AddGeneralInfo({.Kind = 0, .Value = 0, .Text = mcu});
+    model.AddGeneralInfo({.Kind = 1, .Value = 0, .Text = FSource});
+    for (const TGeneralInfoVlb& info : FInfos) model.AddGeneralInfo(info);
+    const std::string path = folder + ChangeFileExt(FSource, ".vlb");
+    EXPECT_EQ(model.SaveToFile(path), 0) << path;
+    return path;
+  }
+
+  void TakeAddress(TSymbol* routine) { FAddressTaken.push_back(routine); }
+
+ private:
+  TSymbol* Make(const std::string& name, const std::string& asmName, TSymbolTypeKind kind, int32_t size) {
+    FOwned.push_back(std::make_unique<TSymbol>());
+    TSymbol* s = FOwned.back().get();
+    s->Name = name;
+    s->AsmName = asmName;
+    s->TypeKind = kind;
+    UpdateStorageType(*s);
+    s->Size = size;
+    s->DeclFile = FSource;
+    s->DeclLine = static_cast<int32_t>(FOwned.size());
+    return s;
+  }
+
+  void WriteCode(TVLBFile& model, TSymbol& routine) {
+    TCodeStruct begin{.RecordKind = TCodeRecordKind::_crRoutineBegin, .Value1 = routine.LibIndex};
+    begin.SetKinds(TOperandKind::_okRamSymbol);
+    const int first = model.AddCode(begin);
+    model.Symbols[static_cast<std::size_t>(routine.WorkValue1)]->Value = first;
+    model.Strings.push_back(routine.AsmName);
+    model.AddCode(
+        {.RecordKind = TCodeRecordKind::_crLabel, .Value1 = static_cast<int32_t>(model.Strings.size() - 1)});
+    for (const TSymbol* used : *routine.FuncPart->UsedSymbols) {
+      const auto kind = used->Kind == TSymbolKind::_skVariable ? TCodeRecordKind::_crRefVariable
+                                                               : TCodeRecordKind::_crRefOther;
+      model.AddCode({.RecordKind = kind, .Value1 = used->LibIndex});
+    }
+    model.AddCode({.RecordKind = TCodeRecordKind::_crBodyStart});
+    for (const TCodeStruct& record : FCode[&routine]) model.AddCode(record);
+    TCodeStruct end{.RecordKind = TCodeRecordKind::_crRoutineEnd, .Value1 = routine.LibIndex};
+    end.SetKinds(TOperandKind::_okRamSymbol);
+    const int last = model.AddCode(end);
+    model.Symbols[static_cast<std::size_t>(routine.WorkValue2)]->Link = last;
+  }
+
+  std::string FSource;
+  std::vector<std::unique_ptr<TSymbol>> FOwned;
+  TSymbolList FGlobals, FRoutines, FExterns, FAddressTaken;
+  std::map<const TSymbol*, std::vector<TCodeStruct>> FCode;
+  std::vector<std::string> FLibraries;
+  TStringList FOrigins;
+  std::vector<TGeneralInfoVlb> FInfos;
+};
+
+// A linker over a device description from the build's definitions folder, with the scratch
+// folder as search path. Messages are kept as "number text".
+class TLinkFixture : public ::testing::Test {
+ protected:
+  void UseDevice(const std::string& device) {
+    FMcu = CreateMcuInfo(device);
+    ASSERT_TRUE(FMcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev")) << device;
+    FDevice = device;
+    FProject.SetDeviceName(device);
+    FProject.SearchPaths.Clear();
+    FProject.SearchPaths.Add(FFolder.Path());
+    FProject.SetProjectFileName(FFolder.Path() + "project.vrprj");
+    FProject.ProjectName = "project.vrprj";
+  }
+
+  TUnitBuilder& Unit(const std::string& sourceName) {
+    FUnits.push_back(std::make_unique<TUnitBuilder>(sourceName));
+    return *FUnits.back();
+  }
+
+  // Saves every unit and links them in the order they were made.
+  int32_t Link() {
+    TStringList files;
+    for (auto& unit : FUnits) files.Add(unit->Save(FFolder.Path(), FDevice));
+    return LinkFiles(files);
+  }
+  int32_t LinkFiles(const TStringList& files) {
+    Messages.clear();
+    Records.clear();
+    FLinker.FProject = &FProject;
+    FLinker.FMcu = FMcu.get();
+    FLinker.FOnMessage = [this](std::unique_ptr<TErrorStructure> r) {
+      Messages.push_back(IntToStr(r->Number) + " " + r->Text);
+      Records.push_back(std::move(r));
+    };
+    FLinker.Reset();
+    return FLinker.Link(files);
+  }
+
+  // The link's errors, without the one that stands for the output steps still missing.
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> errors;
+    for (std::size_t i = 0; i < Records.size(); ++i)
+      if (Records[i]->Kind == TMessageKind::Error &&
+          Records[i]->Text.find("not built yet") == std::string::npos)
+        errors.push_back(Messages[i]);
+    return errors;
+  }
+
+  TSymbol* Global(const std::string& linkName) const { return FLinker.FindGlobal(linkName); }
+
+  TScratchFolder FFolder;
+  std::unique_ptr<TMcuInfoPIC> FMcu;
+  std::string FDevice;
+  TProjectInfo FProject;
+  TP16P18Linker FLinker;
+  std::vector<std::unique_ptr<TUnitBuilder>> FUnits;
+  std::vector<std::string> Messages;
+  std::vector<std::unique_ptr<TErrorStructure>> Records;
+};
+
+}  // namespace vel::testing

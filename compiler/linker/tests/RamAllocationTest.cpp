@@ -1,0 +1,229 @@
+// RAM allocation: overlay of frames by call depth, threads, reentrancy, heap, fixed addresses,
+// bits and initial values.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/linker/tests/LinkFixture.h"
+
+namespace vel {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::TUnitBuilder;
+
+class RamAllocation : public testing::TLinkFixture {
+ protected:
+  void SetUp() override { UseDevice("P16F877A"); }
+
+  // The addresses a symbol's bytes occupy.
+  static std::pair<int32_t, int32_t> Span(const TSymbol* s) { return {s->Address, s->Address + s->Size - 1}; }
+  static bool Overlap(const TSymbol* a, const TSymbol* b) {
+    return a->Address <= Span(b).second && b->Address <= Span(a).second;
+  }
+};
+
+// Routines of one depth share their frames; a callee's frame lies above its caller's.
+TEST_F(RamAllocation, FramesOfEqualDepthOverlayAndCalleesLieAbove) {
+  TUnitBuilder& unit = Unit("main.vrsc");
+  TSymbol* main = unit.Routine("main");
+  TSymbol* a = unit.Routine("A");
+  TSymbol* b = unit.Routine("B");
+  TSymbol* c = unit.Routine("C");
+  unit.Call(main, a);
+  unit.Call(main, b);
+  unit.Call(a, c);
+  unit.Local(main, "m", 3);
+  unit.Local(a, "x", 4);
+  unit.Param(a, "p", 1);
+  unit.Local(b, "y", 4);
+  unit.Local(c, "z", 2);
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  std::map<std::string, const TSymbol*> frame;
+  for (const TSymbol* routine : FLinker.Threads()[0]) {
+    for (const TSymbol* s : *routine->FuncPart->Locals) frame[s->Name] = s;
+    for (const TSymbol* s : *routine->FuncPart->Params) frame[s->Name] = s;
+  }
+  for (const char* name : {"m", "x", "p", "y", "z"}) ASSERT_GE(frame[name]->Address, 0x20) << name;
+  EXPECT_FALSE(Overlap(frame["x"], frame["p"]));
+  EXPECT_TRUE(Overlap(frame["x"], frame["y"]) || Overlap(frame["p"], frame["y"]));
+  const int32_t depthOneEnd =
+      std::max({Span(frame["x"]).second, Span(frame["p"]).second, Span(frame["y"]).second});
+  EXPECT_GT(frame["z"]->Address, depthOneEnd);
+  for (const char* name : {"x", "p", "y", "z"}) EXPECT_FALSE(Overlap(frame["m"], frame[name])) << name;
+}
+
+TEST_F(RamAllocation, InterruptFramesNeverShareRamWithMain) {
+  TUnitBuilder& unit = Unit("main.vrsc");
+  TSymbol* main = unit.Routine("main");
+  TSymbol* isr = unit.Interrupt("interrupt", 4, 0);
+  unit.Local(main, "m", 4);
+  unit.Local(isr, "i", 4);
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  const TSymbol* m = (*FLinker.Threads()[0][0]->FuncPart->Locals)[0];
+  const TSymbol* i = (*FLinker.Threads()[1][0]->FuncPart->Locals)[0];
+  EXPECT_FALSE(Overlap(m, i));
+}
+
+TEST_F(RamAllocation, InterruptRoutinesOfOneLevelShareTheirRam) {
+  UseDevice("P18F4520");
+  TUnitBuilder& unit = Unit("main.vrsc");
+  TSymbol* main = unit.Routine("main");
+  TSymbol* low1 = unit.Interrupt("low1", 8, 0);
+  TSymbol* low2 = unit.Interrupt("low2", 0x18, 0);
+  unit.Local(main, "m", 2);
+  unit.Local(low1, "a", 4);
+  unit.Local(low2, "b", 2);
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  ASSERT_EQ(FLinker.Threads().size(), 3u);
+  const TSymbol* m = (*FLinker.Threads()[0][0]->FuncPart->Locals)[0];
+  const TSymbol* a = (*FLinker.Threads()[1][0]->FuncPart->Locals)[0];
+  const TSymbol* b = (*FLinker.Threads()[2][0]->FuncPart->Locals)[0];
+  EXPECT_TRUE(Overlap(a, b));
+  EXPECT_FALSE(Overlap(m, a));
+  EXPECT_FALSE(Overlap(m, b));
+}
+
+TEST_F(RamAllocation, RoutineOfTwoPrioritiesMustKeepNoRamOfItsOwn) {
+  struct TCase {
+    const char* Name;
+    bool Param;
+    bool Local;
+    bool CheckOff;
+    bool Error;
+  };
+  constexpr TCase cases[] = {{"bare", false, false, false, false},
+                             {"param", true, false, false, true},
+                             {"local", false, true, false, true},
+                             {"check off", true, true, true, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* shared = unit.Routine("Shared");
+    if (c.Param) unit.Param(shared, "v", 1);
+    if (c.Local) unit.Local(shared, "t", 1);
+    unit.Call(unit.Routine("main"), shared);
+    unit.Call(unit.Interrupt("interrupt", 4, 0), shared);
+    if (c.CheckOff) unit.GeneralInfo(11, 0);
+    Link();
+    if (c.Error)
+      EXPECT_THAT(Errors(),
+                  ElementsAre("65 Reentrancy is not allowed: function 'Shared' called from two threads"));
+    else
+      EXPECT_TRUE(Errors().empty()) << Errors().front();
+  }
+}
+
+TEST_F(RamAllocation, WithoutHeapTheHeapConstantsAreDefinedEmpty) {
+  Unit("main.vrsc").Routine("main");
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  ASSERT_NE(Global("_HEAP_SIZE"), nullptr);
+  ASSERT_NE(Global("_HEAP_START"), nullptr);
+  EXPECT_EQ(Global("_HEAP_SIZE")->Value, 0);
+  EXPECT_EQ(Global("_HEAP_START")->Value, -1);
+  EXPECT_EQ(Global("?Heap_Array"), nullptr);
+}
+
+TEST_F(RamAllocation, HeapSizeOfTheCodeWinsOverTheProject) {
+  UseDevice("P18F4520");
+  FMcu->HeapSize = 100;
+  TUnitBuilder& unit = Unit("main.vrsc");
+  unit.Routine("main");
+  unit.NumericConstant("HEAP_SIZE", "_HEAP_SIZE", 200);
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  EXPECT_THAT(Messages, ::testing::Contains("4 Different Heap size specified in project setting and code, "
+                                            "value from code used HEAP_SIZE = 200"));
+  const auto& variables = FLinker.Variables();
+  const auto heap = std::find_if(variables.begin(), variables.end(),
+                                 [](const TSymbol* v) { return v->Name == "?Heap_Array"; });
+  ASSERT_NE(heap, variables.end());
+  EXPECT_EQ((*heap)->Size, 200);
+  EXPECT_GE((*heap)->Address, 0);
+  EXPECT_EQ(Global("_HEAP_START")->Value, (*heap)->Address);
+}
+
+TEST_F(RamAllocation, HeapSizeZeroInTheCodeIsAnError) {
+  TUnitBuilder& unit = Unit("main.vrsc");
+  unit.Routine("main");
+  unit.NumericConstant("HEAP_SIZE", "_HEAP_SIZE", 0);
+  Link();
+  EXPECT_THAT(Errors(), ElementsAre("4 Heap size can not be 0"));
+}
+
+TEST_F(RamAllocation, VariablesThatCannotBePlacedAreReported) {
+  struct TCase {
+    int32_t Size;
+    int32_t Address;
+    const char* Error;
+  };
+  constexpr TCase cases[] = {{1, 0x1F0, "63 Bad absolute address 'big'"},  // past the last RAM range
+                             {120, -1, "62 Not enough RAM 'big'"}};        // larger than any bank
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Error);
+    FUnits.clear();
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    TSymbol* big = unit.Global("big", c.Size, c.Address);
+    unit.Uses(main, big);
+    Link();
+    EXPECT_THAT(Errors(), ElementsAre(c.Error));
+  }
+}
+
+TEST_F(RamAllocation, BitVariablesShareAByte) {
+  TUnitBuilder& unit = Unit("main.vrsc");
+  TSymbol* main = unit.Routine("main");
+  unit.Uses(main, unit.Global("f1", 0));
+  unit.Uses(main, unit.Global("f2", 0));
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  const TSymbol* f1 = Global("_f1");
+  const TSymbol* f2 = Global("_f2");
+  EXPECT_GE(f1->Address, 0x20);
+  EXPECT_EQ(f1->Address, f2->Address);
+  EXPECT_NE(f1->BitNumber, f2->BitNumber);
+}
+
+// A few initialised bytes of the main unit are set by instructions at the start of main's body.
+TEST_F(RamAllocation, FewInitialValuesOfTheMainUnitAreSetByInstructions) {
+  TUnitBuilder& unit = Unit("main.vrsc");
+  TSymbol* main = unit.Routine("main");
+  unit.Uses(main, unit.Initialised("table", {7, 0, 9}));
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  EXPECT_TRUE(FLinker.UsesInitByInstructions());
+  const int32_t address = Global("_table")->Address;
+  ASSERT_GE(address, 0x20);
+  std::vector<std::string> code;
+  for (const TCodeStruct* r : *FLinker.Threads()[0][0]->FuncPart->Code) {
+    if (r->RecordKind == TCodeRecordKind::_crBodyStart) break;
+    if (r->RecordKind == TCodeRecordKind::_crInstruction)
+      code.push_back(IntToStr(r->Opcode) + " " +
+                     IntToStr(r->Value1 - (r->Opcode == Opc(TP16Op::MOVLW) ? 0 : address)));
+  }
+  const std::string movlw = IntToStr(Opc(TP16Op::MOVLW)) + " ";
+  const std::string movwf = IntToStr(Opc(TP16Op::MOVWF)) + " ";
+  const std::string clrf = IntToStr(Opc(TP16Op::CLRF)) + " ";
+  EXPECT_THAT(code, ElementsAre(movlw + "7", movwf + "0", clrf + "1", movlw + "9", movwf + "2"));
+}
+
+TEST_F(RamAllocation, InitialValuesOfAnotherUnitAreCopiedAsBlocks) {
+  TUnitBuilder& lib = Unit("lib.vrsc");
+  lib.Initialised("table", {1});
+  TUnitBuilder& unit = Unit("main.vrsc");
+  TSymbol* main = unit.Routine("main");
+  unit.Uses(main, unit.Extern("table", TSymbolTypeKind::_tkByte));
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  EXPECT_FALSE(FLinker.UsesInitByInstructions());
+}
+
+}  // namespace
+}  // namespace vel
