@@ -3,11 +3,19 @@
 // filter against node texts.
 #pragma once
 
+#include <Qt>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/StringList.h"
+
+class QPainter;
+class QRect;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vel::ide {
 
@@ -27,6 +35,11 @@ enum class TArhitecture : uint8_t {
 };
 
 enum class TLanguage : uint8_t { _lngUnknown, _lngC, _lngPascal, _lngBasic };
+
+// Roles of a tree item's column 0 that the tree operations read: the item's data text, and the
+// number that follows the caption in the default node text.
+inline constexpr int NodeDataTextRole = Qt::UserRole + 1;
+inline constexpr int NodeNumberRole = Qt::UserRole + 2;
 
 // Which reserved words besides the language's apply to an identifier: those of the display
 // designer's generated code, and also those of the FT8xx widgets.
@@ -65,6 +78,21 @@ class TIDEUtils {
   static std::string HighlightPattern(std::string_view filter);
   // Every run of two or more `c` becomes one.
   static void CollapseRuns(std::string& text, char c);
+
+  // A node's text: its data text, or its caption followed by its number; empty without a node.
+  static std::string GetNodeText(const QTreeWidgetItem* node, bool dataText);
+  // One line "absolute index=text" per expanded node, in tree order (the list is cleared first).
+  static void SaveCheckedNodes(const QTreeWidget* tree, TStringList* list, bool dataText);
+  // Expands every node whose line (compared without regard to case) is in the list.
+  static void RestoreCheckedNodes(QTreeWidget* tree, const TStringList* list, bool dataText);
+  // Shows the nodes that match (and their ancestors, expanded); hides the rest. An empty filter
+  // shows every node.
+  static void FilterTree(std::string_view filter, QTreeWidget* tree, bool dataText, bool regularExpression);
+  // The spans (start, length) of the text that the search box's filter highlights.
+  static std::vector<std::pair<int, int>> HighlightSpans(std::string_view filter, std::string_view text);
+  // Paints grey boxes behind those spans of a caption about to be drawn into `rect`.
+  static void HighlightMatches(std::string_view filter, QPainter& painter, std::string_view text,
+                               const QRect& rect);
 };
 
 }  // namespace vel::ide

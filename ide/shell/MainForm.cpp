@@ -242,6 +242,29 @@ void TfrmMain::Timer2Timer() {
   FTimer2->start();
 }
 
+void TfrmMain::SetTimer2Enabled(bool enabled) {
+  if (enabled)
+    FTimer2->start();
+  else
+    FTimer2->stop();
+}
+
+bool TfrmMain::Timer2Enabled() const {
+  return FTimer2->isActive();
+}
+
+void TfrmMain::SetAutoSave(bool enabled, int minutes) {
+  FAutoSaveTimer->setInterval(minutes * 60000);
+  if (enabled && minutes > 0)
+    FAutoSaveTimer->start();
+  else
+    FAutoSaveTimer->stop();
+}
+
+bool TfrmMain::AutoSaveActive() const {
+  return FAutoSaveTimer->isActive();
+}
+
 void TfrmMain::AutoSaveTimerTimer() {
   QAction* saveAll = FActions.Find("actSaveAll");
   if (!saveAll->isEnabled()) return;

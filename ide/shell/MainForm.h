@@ -117,6 +117,13 @@ class TfrmMain final : public QMainWindow {
   QLabel* StatusPanel(int index) const { return FPanels[static_cast<std::size_t>(index)]; }
   void actUpdateStatusBarUpdate();
   void Timer2Timer();
+  // Off while the New Project Wizard is shown and while the active project changes to none.
+  void SetTimer2Enabled(bool enabled);
+  bool Timer2Enabled() const;
+  // From the options: saves all files every `minutes` while enabled.
+  void SetAutoSave(bool enabled, int minutes);
+  bool AutoSaveActive() const;
+  void AutoSaveTimerTimer();
   static std::string GetDefaultUpdateUrl(std::string_view versionText);
 
  signals:
@@ -141,7 +148,6 @@ class TfrmMain final : public QMainWindow {
   void LoadLastProject();
   void OpenCommandLineFiles();
   void HandlePackageMessage(const TPackageMessageEvent& message);
-  void AutoSaveTimerTimer();
   bool FileNameFits(std::string_view text) const;
 
   std::string FExeFolder;

@@ -30,9 +30,12 @@ uint32_t GetUint32(const char* bytes) {
   return value;
 }
 
+// The user's private runtime folder (made with mode 0700 when missing).
 std::string RuntimePath(const std::string& name) {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
+  static const QString folder = [] {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+  }();
   return QDir(folder).filePath(QString::fromLocal8Bit(name.c_str())).toLocal8Bit().toStdString();
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -148,6 +151,68 @@ TEST_F(MainForm, CommandLineFilesOpenAtFirstShowingUnlessLastProjectIsAsked) {
     w.show();
     EXPECT_EQ(opened, c.Opened);
   }
+}
+
+TEST_F(MainForm, Timer2WatchesTheActiveProjectsFiles) {
+  TfrmMain w(FFolder.Path());
+  EXPECT_TRUE(w.Timer2Enabled());
+  int projectChecks = 0, editorChecks = 0;
+  std::optional<TActiveProjectInfo> project;
+  std::optional<TEditorStatus> editor;
+  w.ActiveProject = [&] { return project; };
+  w.ActiveEditorStatus = [&] { return editor; };
+  w.CheckProjectFileChange = [&] { ++projectChecks; };
+  w.CheckEditorFileChange = [&] {
+    ++editorChecks;
+    throw std::runtime_error("file vanished");  // swallowed
+  };
+  w.Timer2Timer();  // no project: nothing is checked
+  EXPECT_EQ(projectChecks, 0);
+
+  project.emplace();
+  project->FileName = FFolder.Path() + "B.vrprj";
+  project->DbgFileName = FFolder.Write("B.dbg", "QDG");
+  project->LstFileName = FFolder.Path() + "B.lst";
+  project->NewProject = true;
+  w.Timer2Timer();
+  EXPECT_EQ(projectChecks, 0);  // just created by the wizard
+
+  project->NewProject = false;
+  editor.emplace();
+  editor->FileName = FFolder.Path() + "B.vrsc";
+  FFolder.Write("B.asm", "");
+  w.Timer2Timer();
+  EXPECT_EQ(projectChecks, 1);
+  EXPECT_EQ(editorChecks, 1);
+  EXPECT_TRUE(w.AsmFileExists);
+  EXPECT_FALSE(w.DebugFileExists);  // the failing check ended the tick early
+  EXPECT_TRUE(w.Timer2Enabled());
+
+  editor->NewFile = true;
+  w.Timer2Timer();
+  EXPECT_EQ(editorChecks, 1);
+  EXPECT_TRUE(w.DebugFileExists);
+  EXPECT_FALSE(w.ListingFileExists);
+
+  w.SetTimer2Enabled(false);
+  EXPECT_FALSE(w.Timer2Enabled());
+}
+
+TEST_F(MainForm, AutoSaveSavesOnlyWhenSomethingIsLeftToSave) {
+  TfrmMain w(FFolder.Path());
+  int saves = 0;
+  QAction* saveAll = w.Actions().Find("actSaveAll");
+  QObject::connect(saveAll, &QAction::triggered, &w, [&] { ++saves; });
+  w.SetAutoSave(true, 5);
+  EXPECT_TRUE(w.AutoSaveActive());
+  w.AutoSaveTimerTimer();
+  EXPECT_EQ(saves, 0);
+  saveAll->setEnabled(true);
+  w.AutoSaveTimerTimer();
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(w.AutoSaveActive());
+  w.SetAutoSave(true, 0);
+  EXPECT_FALSE(w.AutoSaveActive());
 }
 
 TEST_F(MainForm, PackageMessages) {
