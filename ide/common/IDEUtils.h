@@ -37,9 +37,12 @@ enum class TArhitecture : uint8_t {
 enum class TLanguage : uint8_t { _lngUnknown, _lngC, _lngPascal, _lngBasic };
 
 // Roles of a tree item's column 0 that the tree operations read: the item's data text, and the
-// number that follows the caption in the default node text.
+// number that follows the caption in the default node text (none when the item has no number).
 inline constexpr int NodeDataTextRole = Qt::UserRole + 1;
 inline constexpr int NodeNumberRole = Qt::UserRole + 2;
+
+// The expansion of every node of a tree, valid while the tree keeps those nodes.
+using TExpandStates = std::vector<std::pair<const QTreeWidgetItem*, bool>>;
 
 // Which reserved words besides the language's apply to an identifier: those of the display
 // designer's generated code, and also those of the FT8xx widgets.
@@ -85,6 +88,10 @@ class TIDEUtils {
   static void SaveCheckedNodes(const QTreeWidget* tree, TStringList* list, bool dataText);
   // Expands every node whose line (compared without regard to case) is in the list.
   static void RestoreCheckedNodes(QTreeWidget* tree, const TStringList* list, bool dataText);
+  // Records whether each node is expanded (the list is cleared first).
+  static void SaveExpandStates(QTreeWidget* tree, TExpandStates* states);
+  // Gives every node still in the tree its recorded expansion and makes every node visible.
+  static void RestoreExpandStates(QTreeWidget* tree, const TExpandStates* states);
   // Shows the nodes that match (and their ancestors, expanded); hides the rest. An empty filter
   // shows every node.
   static void FilterTree(std::string_view filter, QTreeWidget* tree, bool dataText, bool regularExpression);

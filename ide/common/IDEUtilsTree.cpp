@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <unordered_map>
 
 #include "ide/common/IDEUtils.h"
 #include "ide/common/QtText.h"
@@ -29,7 +30,8 @@ constexpr QColor MedGray(0xA0, 0xA0, 0xA4);
 std::string TIDEUtils::GetNodeText(const QTreeWidgetItem* node, bool dataText) {
   if (node == nullptr) return "";
   if (dataText) return FromQ(node->data(0, NodeDataTextRole).toString());
-  return FromQ(node->text(0)) + std::to_string(node->data(0, NodeNumberRole).toInt());
+  const QVariant number = node->data(0, NodeNumberRole);
+  return FromQ(node->text(0)) + (number.isValid() ? std::to_string(number.toInt()) : std::string());
 }
 
 void TIDEUtils::SaveCheckedNodes(const QTreeWidget* tree, TStringList* list, bool dataText) {
@@ -46,6 +48,24 @@ void TIDEUtils::RestoreCheckedNodes(QTreeWidget* tree, const TStringList* list, 
   tree->setUpdatesEnabled(false);
   ForEachNode(tree, [&](QTreeWidgetItem& node, int index) {
     if (list->IndexOf(NodeKey(node, index, dataText)) >= 0) node.setExpanded(true);
+  });
+  tree->setUpdatesEnabled(true);
+}
+
+void TIDEUtils::SaveExpandStates(QTreeWidget* tree, TExpandStates* states) {
+  if (tree == nullptr || states == nullptr) return;
+  states->clear();
+  ForEachNode(tree, [&](QTreeWidgetItem& node, int) { states->emplace_back(&node, node.isExpanded()); });
+}
+
+void TIDEUtils::RestoreExpandStates(QTreeWidget* tree, const TExpandStates* states) {
+  if (tree == nullptr || states == nullptr) return;
+  // Only nodes met in the tree are touched: a recorded node that is gone is never dereferenced.
+  std::unordered_map<const QTreeWidgetItem*, bool> expanded(states->begin(), states->end());
+  tree->setUpdatesEnabled(false);
+  ForEachNode(tree, [&](QTreeWidgetItem& node, int) {
+    if (const auto found = expanded.find(&node); found != expanded.end()) node.setExpanded(found->second);
+    node.setHidden(false);
   });
   tree->setUpdatesEnabled(true);
 }

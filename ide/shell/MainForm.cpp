@@ -313,6 +313,14 @@ bool TfrmMain::event(QEvent* event) {
   return true;
 }
 
+// The active project goes when it is the package example opened last: its package is gone.
+void TfrmMain::CloseUninstalledExample() {
+  const std::optional<TActiveProjectInfo> project = ActiveProject ? ActiveProject() : std::nullopt;
+  if (project && !FLastPackageExample.empty() && SameFileName(project->FileName, FLastPackageExample) &&
+      CloseActiveProject)
+    CloseActiveProject();
+}
+
 void TfrmMain::HandlePackageMessage(const TPackageMessageEvent& m) {
   const bool done = m.LParam == -1;
   QString text;
@@ -321,8 +329,11 @@ void TfrmMain::HandlePackageMessage(const TPackageMessageEvent& m) {
       if (!done) return;
       PackageUpdateInProgress() = false;
       break;
-    case WM_PACKAGE_INSTALLED:
     case WM_PACKAGE_UNINSTALLED:
+      if (!done) return;
+      CloseUninstalledExample();
+      break;
+    case WM_PACKAGE_INSTALLED:
     case WM_PACKAGES_IDLE:
     case WM_PACKAGES_SYNC:
     case WM_PACKAGES_LOADED:

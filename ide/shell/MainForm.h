@@ -104,6 +104,7 @@ class TfrmMain final : public QMainWindow {
   std::function<bool()> SaveProjectGroupFile;  // false when the user cancelled
   std::function<bool()> QueryCloseProjects;    // true when every project was closed
   std::function<bool()> QueryCloseEditors;     // true when every editor was closed
+  std::function<void()> CloseActiveProject;
 
   // Opens a file by its kind; false when nothing takes it.
   bool OpenFile(const std::string& fileName);
@@ -148,6 +149,7 @@ class TfrmMain final : public QMainWindow {
   void LoadLastProject();
   void OpenCommandLineFiles();
   void HandlePackageMessage(const TPackageMessageEvent& message);
+  void CloseUninstalledExample();
   bool FileNameFits(std::string_view text) const;
 
   std::string FExeFolder;

@@ -20,6 +20,7 @@ class TreeUtils : public ::testing::Test {
     Add(led, "LedDriver", "/lib/led/LedDriver.vrsc");
     Add(led, "MyLed", "/lib/led/MyLed.vrsc");
     QTreeWidgetItem* lcd = Add(libraries, "Lcd", "/lib/lcd/");
+    lcd->setData(0, NodeNumberRole, 7);
     Add(lcd, "Lcd_Init", "/lib/lcd/Lcd_Init.vrsc");
     Add(Add(nullptr, "Examples", "/ex/"), "Blink", "/ex/Blink.vrprj");
   }
@@ -49,8 +50,8 @@ TEST_F(TreeUtils, ExpandedNodesSurviveARebuildOfTheSameShape) {
   list.Add("stale");
   TIDEUtils::SaveCheckedNodes(&FTree, &list, false);
   ASSERT_EQ(list.Count(), 2);
-  EXPECT_EQ(list[0], "0=Libraries0");
-  EXPECT_EQ(list[1], "4=Lcd0");
+  EXPECT_EQ(list[0], "0=Libraries");
+  EXPECT_EQ(list[1], "4=Lcd7");
 
   FTree.collapseAll();
   Find("Lcd")->setText(0, "LCD");  // same key without regard to case
@@ -83,8 +84,8 @@ TEST_F(TreeUtils, FilterKeepsMatchesWithTheirAncestors) {
       {"*", false, "Libraries Led LedDriver MyLed Lcd Lcd_Init Examples Blink "},
       {"", false, "Libraries Led LedDriver MyLed Lcd Lcd_Init Examples Blink "},
       {"\\", false, ""},
-      {"^L[ce]d0$", true, "Libraries Led Lcd "},  // the default text is the caption and the number
-      {"Lcd(", true, ""},                         // a bad expression hides every node
+      {"^L[ce]d7?$", true, "Libraries Led Lcd "},  // the caption and the number, when there is one
+      {"Lcd(", true, ""},                          // a bad expression hides every node
       {"blink", false, "Examples Blink "},
   };
   for (const TCase& c : cases) {

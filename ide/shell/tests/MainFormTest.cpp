@@ -244,5 +244,23 @@ TEST_F(MainForm, PackageMessages) {
   EXPECT_EQ(forwarded[1].second, "Syncing Led");
 }
 
+TEST_F(MainForm, UninstallingThePackageOfTheOpenExampleClosesIt) {
+  TfrmMain w(FFolder.Path());
+  const std::string example = FFolder.Write("Packages/Led/Examples/Led.vrprj", "[DEVICE]");
+  std::optional<TActiveProjectInfo> project;
+  int closed = 0;
+  w.ActiveProject = [&] { return project; };
+  w.CloseActiveProject = [&] { ++closed; };
+  w.FileOpeners().SetDefault([&](const std::string& f) { project.emplace().FileName = f; });
+  QCoreApplication::postEvent(&w, new TPackageMessageEvent(WM_PACKAGE_UNINSTALLED, 0, -1));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(closed, 0);  // no example was opened
+  QCoreApplication::postEvent(&w, new TPackageMessageEvent(WM_OPEN_PACKAGE_EXAMPLE, 0, 0, example));
+  QCoreApplication::postEvent(&w, new TPackageMessageEvent(WM_PACKAGE_UNINSTALLED, 0, 0));  // not done yet
+  QCoreApplication::postEvent(&w, new TPackageMessageEvent(WM_PACKAGE_UNINSTALLED, 0, -1));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(closed, 1);
+}
+
 }  // namespace
 }  // namespace vel::ide

@@ -1,0 +1,131 @@
+#include "ide/common/SearchEdit.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "ide/common/QtText.h"
+
+namespace vel::ide {
+
+namespace {
+
+constexpr int GlyphSize = 16;
+
+// The three glyphs are drawn once: a magnifier, a cross and ".*".
+QIcon Glyph(int kind) {
+  QPixmap picture(GlyphSize, GlyphSize);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1.6));
+  switch (kind) {
+    case 0:
+      painter.drawEllipse(QRectF(2, 2, 8, 8));
+      painter.drawLine(QPointF(9, 9), QPointF(14, 14));
+      break;
+    case 1:
+      painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+      painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+      break;
+    default:
+      painter.drawText(QRect(0, 0, GlyphSize, GlyphSize), Qt::AlignCenter, ".*");
+      break;
+  }
+  return QIcon(picture);
+}
+
+const QIcon& SearchGlyph() {
+  static const QIcon icon = Glyph(0);
+  return icon;
+}
+
+const QIcon& ClearGlyph() {
+  static const QIcon icon = Glyph(1);
+  return icon;
+}
+
+}  // namespace
+
+TSearchEdit::TSearchEdit(QWidget* parent) : QLineEdit(parent) {
+  hide();
+  FRegexButton = addAction(Glyph(2), QLineEdit::TrailingPosition);
+  FRegexButton->setToolTip("Use regular expression");
+  FRegexButton->setCheckable(true);
+  FClearButton = addAction(SearchGlyph(), QLineEdit::TrailingPosition);
+  connect(FRegexButton, &QAction::toggled, this, [this] { TextChanged(text()); });
+  connect(FClearButton, &QAction::triggered, this, [this] {
+    IgnoreChange = false;
+    clear();
+  });
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { TextChanged(t); });
+  FClearButton->setEnabled(UpdateButtonGlyph(text()));
+  setFixedHeight(std::max(20, sizeHint().height()));
+}
+
+TSearchEdit* TSearchEdit::CreateForTree(QWidget* panel, QTreeWidget* tree, const std::string& placeholder,
+                                        bool visible, TFiltered onFiltered) {
+  auto* box = new TSearchEdit(panel);
+  if (panel != nullptr && panel->layout() != nullptr) panel->layout()->addWidget(box);
+  box->Tree = tree;
+  box->OnFiltered = std::move(onFiltered);
+  box->setVisible(visible);
+  box->setEnabled(true);
+  box->clear();
+  box->setPlaceholderText(ToQ(placeholder));
+  return box;
+}
+
+bool TSearchEdit::UpdateButtonGlyph(const QString& text) {
+  const bool clearing = !text.isEmpty();
+  FClearButton->setIcon(clearing ? ClearGlyph() : SearchGlyph());
+  FClearButton->setToolTip(clearing ? "Clear search" : "");
+  return clearing;
+}
+
+void TSearchEdit::TextChanged(const QString& t) {
+  FClearButton->setEnabled(UpdateButtonGlyph(t));
+  if (IgnoreChange) return;
+  if (!t.isEmpty()) {
+    // The filtering runs after the key press that changed the text has been handled.
+    QTimer::singleShot(
+        0, this, [this, filter = FromQ(t), regex = FRegexButton->isChecked()] { Filter(filter, regex); });
+    IgnoreChange = true;
+    return;
+  }
+  TIDEUtils::RestoreExpandStates(Tree, &FSavedStates);
+  if (OnFiltered) OnFiltered(Tree);
+}
+
+void TSearchEdit::Filter(const std::string& text, bool regularExpression) {
+  TIDEUtils::FilterTree(text, Tree, UseDataText, regularExpression);
+  if (OnFiltered) OnFiltered(Tree);
+}
+
+void TSearchEdit::keyPressEvent(QKeyEvent* event) {
+  IgnoreChange = false;
+  if (event->key() == Qt::Key_Down && Tree != nullptr && Tree->focusPolicy() != Qt::NoFocus) {
+    if (Tree->topLevelItemCount() > 0) Tree->setCurrentItem(Tree->topLevelItem(0));
+    Tree->setFocus();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    clear();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TSearchEdit::mousePressEvent(QMouseEvent* event) {
+  if (text().isEmpty() && Tree != nullptr) {
+    Tree->viewport()->update();
+    TIDEUtils::SaveExpandStates(Tree, &FSavedStates);
+    IgnoreChange = true;
+  }
+  QLineEdit::mousePressEvent(event);
+}
+
+}  // namespace vel::ide
