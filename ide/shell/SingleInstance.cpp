@@ -103,6 +103,10 @@ std::string InstanceName() {
 
 TSingleInstance::TSingleInstance(std::string name) : FName(std::move(name)) {}
 
+std::string TSingleInstance::SocketPath() const {
+  return RuntimePath(FName);
+}
+
 TSingleInstance::~TSingleInstance() = default;
 
 bool TSingleInstance::TryLock() {

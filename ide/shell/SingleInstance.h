@@ -52,6 +52,9 @@ class TSingleInstance final : public QObject {
   // the restore request. False when no running instance answered.
   bool ForwardToRunningInstance(const std::vector<std::string>& params) const;
 
+  // Where the first instance listens.
+  std::string SocketPath() const;
+
  private:
   void Accept();
   void Serve(QLocalSocket* socket);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include "ide/common/Dialogs.h"
 #include "ide/common/TaskDialog.h"
@@ -65,6 +67,29 @@ TEST(TaskDialog, DetailsUnfoldOnRequest) {
 
   TTaskDialog plain(TTaskDialogKind::Information, "Done", "All saved", "");
   EXPECT_TRUE(plain.DetailsButton()->isHidden());  // no details: an empty footer
+}
+
+// Presses the button of the modal dialog that the next question opens.
+void AnswerOnScreen(int modalResult, std::string* title) {
+  QTimer::singleShot(0, [modalResult, title] {
+    auto* dialog = dynamic_cast<TTaskDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    *title = dialog->windowTitle().toStdString();
+    dialog->Button(modalResult)->click();
+  });
+}
+
+TEST(Dialogs, OnScreenQuestionsReturnTheButtonPressed) {
+  std::string title;
+  AnswerOnScreen(mrNo, &title);
+  EXPECT_EQ(Dialogs().AskYesNoCancel("Save changes?", "The file was changed.", ""), mrNo);
+  EXPECT_EQ(title, "Warning");
+  AnswerOnScreen(mrCancel, &title);
+  EXPECT_EQ(Dialogs().AskSave("Save Project Group", "Save Project Group", "Save?"), mrCancel);
+  EXPECT_EQ(title, "Save Project Group");
+  AnswerOnScreen(mrOk, &title);
+  Dialogs().ShowError("File not accessible.", "\"Debug\" could not be accessed", "details");
+  EXPECT_EQ(title, "Error");
 }
 
 TEST(Dialogs, ScopeInstallsAndRestoresTheAnswers) {

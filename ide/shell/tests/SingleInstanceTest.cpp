@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QEventLoop>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTimer>
 
@@ -90,6 +91,32 @@ TEST_F(FirstInstance, SecondStartWithoutFilesOnlyRestores) {
   EXPECT_EQ(FRestored, 1);
   EXPECT_FALSE(FMain.isMinimized());
   EXPECT_TRUE(FMain.isVisible());
+}
+
+TEST_F(FirstInstance, BrokenMessagesAreRefusedWithoutHarm) {
+  QLocalSocket peer;
+  peer.connectToServer(QString::fromStdString(FInstance.SocketPath()));
+  ASSERT_TRUE(peer.waitForConnected(2000));
+  // A copy-data message too short to hold its signature is answered 0; one that claims more
+  // than 16 MiB ends the connection.
+  const char shortMessage[] = {0x4A, 0, 0, 0, 2, 0, 0, 0, 'a', 0};
+  peer.write(shortMessage, sizeof shortMessage);
+  QByteArray answer;
+  for (int i = 0; i < 100 && answer.size() < 4; ++i) {
+    QCoreApplication::processEvents();
+    peer.waitForReadyRead(10);
+    answer += peer.readAll();
+  }
+  EXPECT_EQ(answer, QByteArray(4, '\0'));
+  const char huge[] = {0x4A, 0, 0, 0, 0, 0, 0, 0x10};
+  peer.write(huge, sizeof huge);
+  for (int i = 0; i < 100 && peer.state() == QLocalSocket::ConnectedState; ++i) {
+    QCoreApplication::processEvents();
+    peer.waitForDisconnected(10);
+  }
+  EXPECT_EQ(peer.state(), QLocalSocket::UnconnectedState);
+  EXPECT_TRUE(FOpened.empty());
+  EXPECT_EQ(FRestored, 0);
 }
 
 TEST(SingleInstance, OnlyOneHoldsTheLock) {
