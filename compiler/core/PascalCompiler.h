@@ -362,9 +362,41 @@ class TPascalCompiler {
   // +50 by reference); last the parameter memory space.
   std::vector<int32_t> PrototypeSignature(TSymbol* routine);
 
+  // ---- Built-in routines of the base compiler (handlers of the built-in table) ----
+  TSymbol* BuiltinLo();
+  TSymbol* BuiltinHi();
+  TSymbol* BuiltinHigher();
+  TSymbol* BuiltinHighest();
+  TSymbol* BuiltinLoWord();
+  TSymbol* BuiltinHiWord();
+  TSymbol* BuiltinChr();
+  TSymbol* BuiltinOrd();
+  TSymbol* BuiltinSizeOf();
+  TSymbol* BuiltinGetVersion();
+  TSymbol* BuiltinGetDateTime();
+  TSymbol* BuiltinClockKHz();
+  TSymbol* BuiltinClockMHz();
+  TSymbol* BuiltinTestBit();
+  TSymbol* BuiltinSetBit();
+  TSymbol* BuiltinClearBit();
+  TSymbol* BuiltinInc();
+  TSymbol* BuiltinDec();
+  TSymbol* BuiltinExit();
+  TSymbol* BuiltinNew();
+  TSymbol* BuiltinDispose();
+  TSymbol* BuiltinSetOrg();
+  TSymbol* BuiltinOrgAll();
+  TSymbol* BuiltinSetHandlerTableSize();
+  TSymbol* BuiltinSetFuncCall();
+  // Part `index` (of `size` bytes) of a value reached through its address.
+  TSymbol* SelectIndirectPart(TSymbol* value, int32_t size, int32_t index);
+  // The low byte of a variable, as lo gives it.
+  TSymbol* LowByteOf(TSymbol* value);
+
   // ---- Statements ----
   int32_t ParseStatementList(int32_t label1, int32_t label2);
-  int32_t BuiltinExit();
+  // "exit": the jump to the routine's exit label; 1 after error 42 in the main block.
+  int32_t CompileExit();
   // Stores a value into a variable, or an actual parameter into its formal one while
   // parameters are passed; 1 after error 27 for a constant passed by reference.
   int32_t AssignValue(TSymbol* dest, TSymbol* source);
@@ -384,6 +416,23 @@ class TPascalCompiler {
   // The mnemonic, then at most n + 1 operands with blanks and tabs removed.
   static void SplitAsmLine(std::string_view line, std::string& mnemonic, std::vector<std::string>& operands,
                            int32_t n);
+
+  // Built-in pieces.
+  struct TByteSelector;
+  TSymbol* SelectPart(const TByteSelector& selector);
+  TSymbol* SelectConstantPart(const TByteSelector& selector, TSymbol* value);
+  TSymbol* SelectVariablePart(const TByteSelector& selector, TSymbol* value);
+  TSymbol* SelectPointerConstantPart(const TByteSelector& selector, TSymbol* value);
+  // "(" value ")" of a built-in with one argument; nullptr after an error.
+  TSymbol* ParseBuiltinArgument();
+  // An optional empty pair of parentheses; false after an error.
+  bool SkipEmptyArguments();
+  // "(" designator "," bit number ")" of the bit built-ins; false after an error.
+  bool ParseBitArguments(TSymbol*& variable, TSymbol*& number, bool callStatement);
+  TSymbol* ParseVariableArgument();
+  TSymbol* StepVariable(bool increment);
+  TSymbol* CallMemoryRoutine(std::string_view name);
+  TSymbol* StoreAddressSetting(int64_t& setting);
 
   // Reports error 21 (internal error) "<operation> is not built yet" at the current position.
   void NotBuiltYet(std::string_view operation);
@@ -649,9 +698,9 @@ class TPascalCompiler {
   TStringList FForLoopVariables;    // assembler name -> control variable of each open for statement
   TStringList FBreakStack;          // exit label of each open loop, as decimal text
   TStringList FContinueStack;       // continue label of each open loop, as decimal text
-  TStringList FWithStack;     // record name -> record of each open with statement, innermost last
-  bool FBitSelection = true;  // a "." after a variable selects a bit
-  int32_t FParamDepth = 0;    // above 0 while actual parameters are stored
+  TStringList FWithStack;           // record name -> record of each open with statement, innermost last
+  bool FBitSelection = true;        // a "." after a variable selects a bit
+  int32_t FParamDepth = 0;          // above 0 while actual parameters are stored
   int32_t FCallSiteNumber = 0;
   bool FForInitialisation = false;  // the initial value of a for statement is being assigned
   int32_t FLocalTextCounter = 0;

@@ -92,7 +92,7 @@ int32_t TPascalCompiler::ParseStatement(int32_t label1, int32_t label2) {
     if (word == "with") return ParseWithStatement(label1, label2);
     if (word == "exit") {
       NextToken();
-      return BuiltinExit();
+      return CompileExit();
     }
     if (word == "break") {
       NextToken();
@@ -231,7 +231,7 @@ int32_t TPascalCompiler::ParseContinue(int32_t label) {
   return 0;
 }
 
-int32_t TPascalCompiler::BuiltinExit() {
+int32_t TPascalCompiler::CompileExit() {
   int32_t result = 0;
   if (SameText(FCurrentRoutine->Name, "main")) {
     Error(42, CurrentPosition());

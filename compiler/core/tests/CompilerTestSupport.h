@@ -16,6 +16,7 @@
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Project.h"
 #include "compiler/frontend/project/ProjectInfo.h"
+#include "compiler/frontend/source/PascalParser.h"
 #include "compiler/mir/Mir.h"
 #include "compiler/mir/MirMachine.h"
 #include "compiler/pic/PascalCompilerPIC.h"
@@ -37,6 +38,13 @@ class TRecordingCompiler : public TPascalCompilerPIC {
     return ErrorCount;
   }
   TMIRmachine& Mir() { return *FMir; }
+  // Loads a text with its first token current, without compiling.
+  void StartTokensForTest(std::string_view text) {
+    LoadSource(text, true);
+    FParser->Reset();
+  }
+  int64_t OrgAllAddress() const { return FOrgAllAddress; }
+  int64_t HandlerTableSize() const { return FHandlerTableSize; }
   TSymbol* ModuleRoutine() const { return FModuleRoutine; }
   void DelayMicroseconds(long double microseconds) { CompileDelay(microseconds); }
   static void Split(std::string_view line, std::string& mnemonic, std::vector<std::string>& operands,
