@@ -694,7 +694,7 @@ class TPascalCompiler {
   TStringList FUnitData;
   TStringList FUnitTypes;
   TStringList FUnitRoutines;
-  TStringList FSetFuncCalls{true};  // routine name -> list of routine names
+  TStringList FSetFuncCalls{true};  // "caller=callee" entries of SetFuncCall
   TStringList FForLoopVariables;    // assembler name -> control variable of each open for statement
   TStringList FBreakStack;          // exit label of each open loop, as decimal text
   TStringList FContinueStack;       // continue label of each open loop, as decimal text

@@ -184,6 +184,39 @@ TEST_F(TPicLayer, RoutineDirectivesFillTheRoutine) {
   }
 }
 
+// In vector-table mode a PIC18 vector is a table entry, not an address that must be even.
+TEST_F(TPicLayer, VectorTableDirectivesOnPic18) {
+  TMcuInfoPIC18 mcu;
+  mcu.Family = 2;
+  mcu.VectorMode = 1;
+  mcu.MivtVectors.push_back({.Name = "INT0", .Address = 8});
+  mcu.MivtVectors.push_back({.Name = "INT1", .Address = 9});
+  Compiler.SetMcuInfo(&mcu);
+  struct TCase {
+    std::string_view Text;
+    int64_t Vector;
+    std::vector<std::string> Errors;
+  };
+  const TCase cases[] = {
+      {"r; iv 9;", 9, {}},
+      {"r; iv 10;", 10, {"Invalid interrupt vector number: 10"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Records.clear();
+    Compiler.ErrorCount = 0;
+    Compiler.StartTokens(c.Text);
+    TSymbol* routine = Compiler.NewRoutineSymbol("r", "_r");
+    Compiler.ParseRoutineDirectives(routine);
+    EXPECT_EQ(routine->FuncPart->VectorAddress, c.Vector);
+    EXPECT_EQ(routine->Alignment, 4);
+    std::vector<std::string> errors;
+    for (const TErrorStructure& r : Records) errors.push_back(r.Text);
+    EXPECT_EQ(errors, c.Errors);
+  }
+  Compiler.SetMcuInfo(nullptr);
+}
+
 TEST_F(TPicLayer, FamilyObjectsFollowTheDeviceName) {
   struct TCase {
     const char* Device;
