@@ -153,6 +153,15 @@ TEST(PicCopies, LiteralTextIsCutToTheDestination) {
                                       "_Wide+1 <1> <- 98", "_Wide+2 <1> <- 0"}));
 }
 
+// Text for an array in linear memory goes through the destination register.
+TEST(PicCopies, LiteralTextForLinearMemory) {
+  TCompileRun<> run("P16F1827");
+  run.Compile(Program("var Big: string[99];\n", "Big := 'ab';\n"));
+  EXPECT_EQ(run.CompileErrors(), "");
+  EXPECT_EQ(MainCode(run), (std::vector<std::string>{"FSR1 <2> <- addr(_Big)", "[FSR1] <1> <- 97",
+                                                     "[FSR1] <1> <- 98", "[FSR1] <1> <- 0"}));
+}
+
 TEST(PicCopies, MissingCopyRoutineIsError303) {
   TCompileRun<> run("P16F877A");
   run.Compile("program p;\nvar A, B: array[0..3] of byte;\nbegin\nA := B;\nend.\n");
