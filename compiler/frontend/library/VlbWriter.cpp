@@ -151,6 +151,11 @@ void TVlbWriter::WriteBitRecord(const TSymbol& s) {
   Add(std::move(bit));
 }
 
+uint32_t RoutineDetailFlags(const TFuncContent& part) {
+  return static_cast<uint32_t>(part.FsrMask) * 2 | (part.UsesTablePointer ? 1u : 0u) |
+         (part.UsesProduct ? 0x10u : 0u);
+}
+
 int TVlbWriter::WriteRoutine(TSymbol& routine) {
   TSymbolVLBStruct r = BaseRecord(routine, TVlbSymKind::Routine);
   r.A = static_cast<uint16_t>(GetSourceIndex(routine.DeclFile));
@@ -166,15 +171,13 @@ int TVlbWriter::WriteRoutine(TSymbol& routine) {
   Add(std::move(r));
   ++FSymbolCount;
 
-  // Details: flags bit 0 table pointer, bits 1-3 FSR mask, bit 4 product registers.
   TSymbolVLBStruct d;
   d.RecordKind = TVlbSymKind::RoutineDetails;
   d.Link = static_cast<int32_t>(routine.Value);
   d.A = 0xFFFF;
   d.Line = 0xFFFF;
   if (part) {
-    d.Flags = static_cast<uint32_t>(part->FsrMask) * 2 | (part->UsesTablePointer ? 1u : 0u) |
-              (part->UsesProduct ? 0x10u : 0u);
+    d.Flags = RoutineDetailFlags(*part);
     d.TypeCode = static_cast<uint8_t>(part->ContextSave);
     d.Value = static_cast<int32_t>(part->RxMask);
     if (part->VectorAddress != -1) {

@@ -14,6 +14,10 @@ namespace vel {
 
 enum class TVlbScope : uint8_t { Global = 0, Parameter = 1, Local = 2 };
 
+// Flags of a routine's details record: bit 0 table pointer, bits 1-3 FSR mask, bit 4 product
+// registers. The code generator rewrites them once the routine's code is known.
+uint32_t RoutineDetailFlags(const TFuncContent& part);
+
 class TVlbWriter {
  public:
   TVlbWriter() = default;
