@@ -1,6 +1,5 @@
 #include "compiler/codegen/VirtualCodeGen.h"
 
-#include <cassert>
 #include <exception>
 #include <stdexcept>
 
@@ -9,7 +8,6 @@
 #include "compiler/codegen/p18/P18CodeGen.h"
 #include "compiler/frontend/library/LabelList.h"
 #include "compiler/frontend/library/VLBFile.h"
-#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "platform/FileNames.h"
@@ -17,15 +15,7 @@
 
 namespace vel {
 
-namespace {
-
-bool HasFixedAddress(const TSymbol* s) {
-  return s->Address >= 0 && s->Address < 0x7FFFFFFF;
-}
-
-}  // namespace
-
-TVirtualCodeGen::TVirtualCodeGen() {
+TVirtualCodeGen::TVirtualCodeGen(const TFamilyTraits& traits) : FTraits(traits) {
   FImmConst = std::make_unique<TSymbol>();
   FImmConst->Name = FImmConst->AsmName = "imoConst";
   FImmConst->SetKind(TSymbolKind::_skLiteralConstant);
@@ -35,11 +25,26 @@ TVirtualCodeGen::TVirtualCodeGen() {
   FScratch2 = std::make_unique<TSymbol>();
   FScratchInstr = std::make_unique<TinstMIR>();
   FCode = std::make_unique<TVLBFile>(6);
-  FOpHandlers[static_cast<size_t>(TMirOperator::_moPush)] = &TVirtualCodeGen::GenPush;
+  FillHandlerTables();
   MakeUnitConstants();
 }
 
 TVirtualCodeGen::~TVirtualCodeGen() = default;
+
+// The entries name this class's virtuals, so a call through a table reaches the family's override.
+void TVirtualCodeGen::FillHandlerTables() {
+  auto set = [this](TMirOperator op, TOperatorHandler handler) {
+    FOpHandlers[static_cast<size_t>(op)] = handler;
+  };
+  set(TMirOperator::_moAddr, &TVirtualCodeGen::GenAddressOf);
+  set(TMirOperator::_moDeref, &TVirtualCodeGen::GenDereference);
+  set(TMirOperator::_moPush, &TVirtualCodeGen::GenPush);
+  set(TMirOperator::_moCopy, &TVirtualCodeGen::GenCopy);
+  set(TMirOperator::_moSetBit, &TVirtualCodeGen::GenSetBit);
+  FCopyHandlers[0] = &TVirtualCodeGen::GenCopyByte;
+  FCopyHandlers[1] = &TVirtualCodeGen::GenCopyWord;
+  FCopyHandlers[2] = &TVirtualCodeGen::GenCopyDWord;
+}
 
 TSymbol* TVirtualCodeGen::NewTempSymbol() {
   FTemps.push_back(std::make_unique<TSymbol>());
@@ -52,46 +57,6 @@ void TVirtualCodeGen::MakeUnitConstants() {
   FConstMinusOne = NewConstSymbol(-1);
 }
 
-TSymbol* TVirtualCodeGen::NewConstSymbol(int64_t value) {
-  return MakeConstSymbol(nullptr, value);
-}
-
-TSymbol* TVirtualCodeGen::MakeConstSymbol(TSymbol* symbol, int64_t value) {
-  if (!symbol) symbol = NewTempSymbol();
-  symbol->SetKind(TSymbolKind::_skLiteralConstant);
-  symbol->Value = value;
-  if (value > 4294967295LL) return symbol;
-  TSymbolTypeKind kind;
-  int32_t size;
-  if (value >= 0) {
-    if (value <= 127)
-      kind = TSymbolTypeKind::_tkShort, size = 1;
-    else if (value <= 255)
-      kind = TSymbolTypeKind::_tkByte, size = 1;
-    else if (value <= 32767)
-      kind = TSymbolTypeKind::_tkInteger, size = 2;
-    else if (value <= 65535)
-      kind = TSymbolTypeKind::_tkWord, size = 2;
-    else if (value <= 2147483647LL)
-      kind = TSymbolTypeKind::_tkLongint, size = 4;
-    else
-      kind = TSymbolTypeKind::_tkDword, size = 4;
-  } else {
-    // Only the low 32 bits, read as a signed number, decide.
-    int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-    if (low >= -128)
-      kind = TSymbolTypeKind::_tkShort, size = 1;
-    else if (low >= -32768)
-      kind = TSymbolTypeKind::_tkInteger, size = 2;
-    else
-      kind = TSymbolTypeKind::_tkLongint, size = 4;
-  }
-  symbol->SetTypeKind(kind);
-  UpdateStorageType(*symbol);
-  symbol->Size = size;
-  return symbol;
-}
-
 TSymbol* TVirtualCodeGen::FindSymbol(const std::string& name) const {
   TSymbol* found = FFindLocal ? FFindLocal(name) : nullptr;
   if (!found && FFindGlobal) found = FFindGlobal(name);
@@ -100,8 +65,28 @@ TSymbol* TVirtualCodeGen::FindSymbol(const std::string& name) const {
 
 void TVirtualCodeGen::FindSymbols(std::span<const std::string_view> names,
                                   std::span<TSymbol*> symbols) const {
-  assert(names.size() == symbols.size() && "one symbol slot per name");
-  for (std::size_t i = 0; i < names.size(); ++i) symbols[i] = FindSymbol(std::string(names[i]));
+  for (std::size_t i = 0; i < names.size() && i < symbols.size(); ++i)
+    symbols[i] = FindSymbol(std::string(names[i]));
+}
+
+TSymbol* TVirtualCodeGen::Need(TSymbol* symbol, std::string_view name, bool runtime) {
+  if (symbol) return symbol;
+  const std::string text(name);
+  bool reported = false;
+  for (const std::string& m : FMissing) reported = reported || m == text;
+  if (!reported) {
+    FMissing.push_back(text);
+    ReportInternalError(runtime ? "no run-time symbol \"" + text + "\" declared"
+                                : "no register \"" + text + "\" in the device definitions");
+  }
+  // A stand-in keeps the records well formed; the unit has failed already.
+  TSymbol* standIn = NewTempSymbol();
+  standIn->Name = standIn->AsmName = text;
+  standIn->SetKind(TSymbolKind::_skVariable);
+  standIn->SetTypeKind(TSymbolTypeKind::_tkByte);
+  standIn->Size = 1;
+  standIn->Address = 0;
+  return standIn;
 }
 
 int32_t TVirtualCodeGen::NewLabel() {
@@ -130,50 +115,6 @@ int32_t TVirtualCodeGen::PlaceLabel(int32_t label) {
   return AppendRecord(TCodeRecordKind::_crLabel, 0, label, 0);
 }
 
-namespace {
-
-int32_t OperandValue(const TOperandDesc& op) {
-  switch (op.Kind) {
-    case TOperandKind::_okRamSymbol:
-    case TOperandKind::_okConstSymbol:
-    case TOperandKind::_okAddrLow:
-    case TOperandKind::_okAddrHigh:
-    case TOperandKind::_okAddrUpper:
-    case TOperandKind::_okBitPos:
-    case TOperandKind::_okBitMask:
-      return op.Symbol ? op.Symbol->LibIndex : op.Value;
-    default:
-      return op.Value;
-  }
-}
-
-}  // namespace
-
-int32_t TVirtualCodeGen::EmitInstr0(uint8_t opcode) {
-  return EmitInstr2(opcode, TOperandDesc{}, TOperandDesc{});
-}
-
-int32_t TVirtualCodeGen::EmitInstr1(uint8_t opcode, const TOperandDesc& op1) {
-  return EmitInstr2(opcode, op1, TOperandDesc{});
-}
-
-int32_t TVirtualCodeGen::EmitInstr2(uint8_t opcode, const TOperandDesc& op1, const TOperandDesc& op2) {
-  TCodeStruct record;
-  record.Opcode = opcode;
-  record.SetKinds(op1.Kind, op2.Kind);
-  record.FileIndex = static_cast<int16_t>(FCurFile);
-  record.Line = static_cast<int16_t>(FCurLine);
-  record.Offset1 = static_cast<int16_t>(op1.Offset);
-  record.Offset2 = static_cast<int16_t>(op2.Offset);
-  record.Value1 = OperandValue(op1);
-  record.Value2 = OperandValue(op2);
-  return FCode->AddCode(record);
-}
-
-TOperandDesc TVirtualCodeGen::LabelOperand(int32_t label) {
-  return TOperandDesc{.Value = label, .Kind = TOperandKind::_okLabel};
-}
-
 void TVirtualCodeGen::ReportInternalError(const std::string& text) {
   if (!FOnInternalError) throw std::logic_error("Internal error: " + text);
   FOnInternalError(text, FCurFile, FCurLine);
@@ -199,6 +140,7 @@ void TVirtualCodeGen::GenerateRoutine(TMirList& list) {
 void TVirtualCodeGen::GenerateAll(TMirList& list) {
   FDestW = NewConstSymbol(0);
   FDestF = NewConstSymbol(1);
+  FMissing.clear();
   LookupRegisters();
   EmitUnitReferences();
   FInstrs = &list;
@@ -209,26 +151,37 @@ void TVirtualCodeGen::GenerateAll(TMirList& list) {
     if (instr.Kind != TMirInstKind::_mkRoutineBegin) EmitSourcePosition(instr);
     FCurFile = instr.FileIndex;
     FCurLine = instr.Line;
+    ResetIndirect();
     Dispatch(instr);
     i = static_cast<size_t>(FInstrIndex);  // a handler may consume the instructions after it
   }
+  FInstrs = nullptr;
+  FNextInstr = nullptr;
+}
+
+void TVirtualCodeGen::GenOperation(TinstMIR& instr) {
+  const size_t op = static_cast<size_t>(instr.Op);
+  TOperatorHandler handler = op < FOpHandlers.size() ? FOpHandlers[op] : nullptr;
+  if (!handler) {
+    ReportMissingHandler(instr);
+    return;
+  }
+  PrepareOperands(instr);
+  SetupIndirectOperands(instr);
+  (this->*handler)(instr);
 }
 
 void TVirtualCodeGen::Dispatch(TinstMIR& instr) {
   switch (instr.Kind) {
-    case TMirInstKind::_mkOperation: {
-      size_t op = static_cast<size_t>(instr.Op);
-      TOperatorHandler handler = op < FOpHandlers.size() ? FOpHandlers[op] : nullptr;
-      if (handler)
-        (this->*handler)(instr);
-      else
-        ReportMissingHandler(instr);
+    case TMirInstKind::_mkOperation:
+      GenOperation(instr);
       break;
-    }
     case TMirInstKind::_mkGoto:
       EmitGotoLabel(instr.Target);
       break;
     case TMirInstKind::_mkCondGoto:
+      PrepareOperands(instr);
+      SetupIndirectOperands(instr);
       GenConditionalJump(instr);
       break;
     case TMirInstKind::_mkCall:
@@ -253,7 +206,7 @@ void TVirtualCodeGen::Dispatch(TinstMIR& instr) {
       GenAsm(instr);
       break;
     case TMirInstKind::_mkInitialize:
-      GenInitialise(instr);
+      GenInitialise();
       break;
     default:
       break;
@@ -282,97 +235,11 @@ void TVirtualCodeGen::EmitUnitReferences() {
   const std::string unitName = ExtractBareFileName(FCode->Name);
   for (const TSymbol* s : *FUnitRefs) {
     bool own = SameText(ExtractBareFileName(s->DeclFile), unitName);
-    if ((own || !HasFixedAddress(s) || s->LibIndex < 0) && !SkipUnitReference(s)) EmitReference(s);
+    if ((own || !IsFixedAddress(s->Address) || s->LibIndex < 0) && !SkipUnitReference(s)) EmitReference(s);
   }
-}
-
-bool TVirtualCodeGen::IsInterruptRoutine(const TSymbol* routine) const {
-  if (!FMcu || !routine) return false;
-  int64_t vector = routine->FuncPart && routine->FuncPart->VectorAddress != -1
-                       ? routine->FuncPart->VectorAddress
-                       : routine->Address;
-  return FMcu->IsInterruptVector(vector);
-}
-
-void TVirtualCodeGen::GenRoutineBegin(TSymbol* routine) {
-  FEndLabel = CurrentLabel();
-  int32_t begin = AppendRecord(TCodeRecordKind::_crRoutineBegin, 1, routine->LibIndex, 0);
-  if (routine->WorkValue1 >= 0 && routine->WorkValue1 < static_cast<int32_t>(FCode->Symbols.size()))
-    FCode->Symbols[static_cast<size_t>(routine->WorkValue1)]->Value = begin;
-  else
-    ReportInternalError("no code-range record for " + routine->AsmName);
-  routine->WorkValue1 = begin;
-
-  int32_t entry = FLabels->Add(routine->AsmName);
-  FLabels->Prefix = routine->AsmName;
-  PlaceLabel(entry);
-  if (routine->FuncPart)
-    for (const TSymbol* s : *routine->FuncPart->UsedSymbols)
-      if (SameText(s->DeclFile, routine->DeclFile) || !HasFixedAddress(s) || s->LibIndex < 0)
-        EmitReference(s);
-  if (IsInterruptRoutine(routine)) SaveInterruptContext(routine);
-  AppendRecord(TCodeRecordKind::_crBodyStart, 0, 0, 0);
-}
-
-void TVirtualCodeGen::GenRoutineEnd(TSymbol* routine) {
-  PlaceLabel(FEndLabel);
-  if (IsInterruptRoutine(routine)) {
-    RestoreInterruptContext(routine);
-  } else if (!routine->FuncPart || routine->FuncPart->VectorAddress == -1) {
-    if (LowerCase(routine->Name) == "main")
-      EmitGotoSelf();
-    else
-      EmitReturnInstr();
-  }
-  int32_t end = AppendRecord(TCodeRecordKind::_crRoutineEnd, 1, routine->LibIndex, 0);
-  if (routine->WorkValue2 >= 0 && routine->WorkValue2 < static_cast<int32_t>(FCode->Symbols.size()))
-    FCode->Symbols[static_cast<size_t>(routine->WorkValue2)]->Link = end;
-  else
-    ReportInternalError("no code-range record for " + routine->AsmName);
-  routine->WorkValue2 = end;
-}
-
-void TVirtualCodeGen::GenReturn(TSymbol* routine) {
-  if (IsInterruptRoutine(routine))
-    EmitGotoLabel(FRestoreLabel);
-  else if (!routine->FuncPart || routine->FuncPart->VectorAddress == -1)
-    EmitGotoLabel(FEndLabel);
-}
-
-void TVirtualCodeGen::GenAsm(TinstMIR& instr) {
-  auto operand = [](const TAsmOpnd& a) {
-    return TOperandDesc{.Symbol = a.Symbol,
-                        .Value = a.Value,
-                        .Offset = a.Offset,
-                        .Kind = static_cast<TOperandKind>(a.Form & 0x0F)};
-  };
-  TOperandDesc op1, op2;
-  if (instr.AsmOpnds) {
-    op1 = operand(instr.AsmOpnds->First);
-    op2 = operand(instr.AsmOpnds->Second);
-  }
-  int32_t index = EmitInstr2(static_cast<uint8_t>(instr.Value), op1, op2);
-  FCode->Codes[static_cast<size_t>(index)]->RecordKind = static_cast<TCodeRecordKind>(instr.GetMidx());
-  instr.AsmOpnds.reset();
 }
 
 void TVirtualCodeGen::GenPush(TinstMIR&) {}
-
-void TVirtualCodeGen::SaveInterruptContext(TSymbol*) {
-  ReportInternalError("no interrupt prologue");
-}
-void TVirtualCodeGen::RestoreInterruptContext(TSymbol*) {
-  ReportInternalError("no interrupt epilogue");
-}
-void TVirtualCodeGen::GenConditionalJump(TinstMIR& instr) {
-  ReportMissingHandler(instr);
-}
-void TVirtualCodeGen::GenCall(TinstMIR& instr) {
-  ReportMissingHandler(instr);
-}
-void TVirtualCodeGen::GenInitialise(TinstMIR& instr) {
-  ReportMissingHandler(instr);
-}
 
 void TVirtualCodeGen::ResetUnit() {
   FCode->Clear();

@@ -1,5 +1,6 @@
 // The code generator seen from the compiler core: the abstract frame that turns a unit's MIR
-// into code records, and the one factory that picks the family's generator.
+// into code records, the emitters every operator handler shares, and the one factory that picks
+// the family's generator.
 #pragma once
 
 #include <array>
@@ -9,8 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "compiler/codegen/Mnemonics.h"
 #include "compiler/mir/Mir.h"
 
 namespace vel {
@@ -19,9 +22,9 @@ class TLabelList;
 class TMcuInfoPIC;
 class TStringList;
 class TVLBFile;
-enum class TPicFamily : uint8_t;
 enum class TCodeRecordKind : uint8_t;
 enum class TOperandKind : uint8_t;
+enum class TSymbolTypeKind : uint8_t;
 
 // An operand before it becomes part of a code record: a symbol (record index in the record)
 // or a number, a byte offset and the operand kind.
@@ -32,6 +35,33 @@ struct TOperandDesc {
   TOperandKind Kind{};  // _okNone
 };
 
+// What sets the families apart as plain data.
+struct TFamilyTraits {
+  TPicFamily Family = TPicFamily::PIC16;
+  const TMnemonicTable* Mnemonics = nullptr;
+  int64_t FixedAddressEnd = 0x7FFFFFFF;  // fixed addresses lie below
+  TOperandKind BitNumberKind{};          // of the bit number of a placed sbit
+  // Pointer register slot of source 1, source 2 and the destination (0 FSR0/FSR, 1 FSR1, 2 FSR2).
+  std::array<int32_t, 3> IndirectSlot{};
+  bool PostIncrement = false;  // every access through the indirect register advances the pointer
+  int32_t StageAreaEnd = 16;   // StageOperands protects a first operand below this position
+  int32_t SwapAreaEnd = 16;    // StageOperandsSwappable counts positions below this one
+  int32_t FreeRegisters = 0;   // working registers from R0 that may hold a temporary of the generator
+};
+
+// How an operator handler uses the emitters (a handler is a virtual of this class, overridden in
+// the family folder, reached through the tables that the constructor fills):
+//   - the instruction's operands have been prepared (views, pointer registers) before it runs;
+//   - MakeOperand(s, k) is the operand of byte k of s: a register address, a symbol plus offset,
+//     a literal byte of a constant or the indirect register. Build the bytes of an operand reached
+//     through a pointer in the order the instructions run; the pointer register is stepped to the
+//     byte asked for, so build each byte right before the instruction that uses it;
+//   - Emit(TMn::MOVF, MakeOperand(s, 0), W()) writes MOVF s,W; W() and F() select the
+//     destination; Literal(v), LabelOperand(label) and BitPosOperand(bit) give the other operands;
+//   - EmitFileOrLiteral turns MOVF/ADDWF/... of a constant into MOVLW/ADDLW/...;
+//   - shared sequences: CopyWiden, ClearDest, LoadFillByte, EmitZeroFlagResult, StoreBit,
+//     CopyValue (a copy through the copy handlers), StageOperands and CallRuntime for the run-time
+//     routines; NewConstSymbol for literal constants.
 class TVirtualCodeGen {
  public:
   using TOperatorHandler = void (TVirtualCodeGen::*)(TinstMIR& instr);
@@ -71,9 +101,79 @@ class TVirtualCodeGen {
   int32_t PlaceLabel(int32_t label);
 
   TSymbol* FindSymbol(const std::string& name) const;
+  // True when a and b denote the same storage.
+  bool SameLocation(TSymbol* a, TSymbol* b) const;
+  // Follows alias links while the target is not a function.
+  static TSymbol* FollowAlias(TSymbol* symbol);
+
+  // The emitters of every handler (and of the tests).
+  // ---- Records and operands ----
+  int32_t AppendRecord(TCodeRecordKind recordKind, uint8_t operandKinds, int32_t value1, int32_t value2);
+  int32_t EmitInstr0(uint8_t opcode);
+  int32_t EmitInstr1(uint8_t opcode, const TOperandDesc& op1);
+  int32_t EmitInstr2(uint8_t opcode, const TOperandDesc& op1, const TOperandDesc& op2);
+  uint8_t Op(TMn mn);
+  int32_t Emit(TMn mn) { return EmitInstr0(Op(mn)); }
+  int32_t Emit(TMn mn, const TOperandDesc& op1) { return EmitInstr1(Op(mn), op1); }
+  int32_t Emit(TMn mn, const TOperandDesc& op1, const TOperandDesc& op2) {
+    return EmitInstr2(Op(mn), op1, op2);
+  }
+  // The file form with its destination, or for a constant operand the literal form without it.
+  int32_t EmitFileOrLiteral(TMn fileOp, const TOperandDesc& operand, bool isConstant,
+                            const TOperandDesc& dest);
+  TOperandDesc MakeOperand(TSymbol* symbol, int32_t k);
+  TOperandDesc W() { return MakeOperand(FDestW, 0); }
+  TOperandDesc F() { return MakeOperand(FDestF, 0); }
+  static TOperandDesc Literal(int32_t value);
+  static TOperandDesc LabelOperand(int32_t label);
+  // The bit-number operand of a bit or sbit.
+  TOperandDesc BitPosOperand(TSymbol* symbol);
+  // Byte k of the symbol's address.
+  TOperandDesc AddressByte(TSymbol* symbol, int32_t k);
+  bool IsFixedAddress(int64_t address) const { return address >= 0 && address < FTraits.FixedAddressEnd; }
+  // Looks each name up with FindSymbol into the slot of the same index (nullptr when not found).
+  void FindSymbols(std::span<const std::string_view> names, std::span<TSymbol*> symbols) const;
+  // A looked-up register (or, with `runtime`, a symbol of the run-time library), or when it is
+  // not declared a stand-in, reported by name once per run.
+  TSymbol* Need(TSymbol* symbol, std::string_view name, bool runtime = false);
+  TSymbol* Status() { return Need(FStatus, "STATUS"); }
+  TSymbol* ZeroBit() { return Need(FZ, "Z"); }
+  // FScratch1 placed on a register: `size` bytes of the given type kind.
+  TSymbol* ScratchOn(TSymbol* reg, int32_t size, TSymbolTypeKind kind);
+  // view := the address of target.
+  void AddressInto(TSymbol* view, TSymbol* target);
+  // The symbol whose address an initialisation run copies from: the first variable's initial value.
+  static TSymbol* InitialValueOf(TSymbol* variable);
+  TSymbol* NewConstSymbol(int64_t value);
+  TSymbol* MakeConstSymbol(TSymbol* symbol, int64_t value);
+  static void SetLiteralValue(TSymbol* symbol, int64_t value, int32_t size);
+  TSymbol* NewTempSymbol();
+
+  // ---- Shared sequences ----
+  void LoadZeroByte();
+  void LoadSignByte(TSymbol* symbol);
+  void LoadConstFillByte(TSymbol* constant);
+  void LoadFillByte(TSymbol* symbol);
+  static bool IsSignedOperand(const TSymbol* symbol);
+  void CopyWiden(TSymbol* dest, TSymbol* source);
+  void EmitZeroFlagResult(TinstMIR& instr);
+  void StoreBit(TinstMIR& instr);
+  static void SwapSources(TinstMIR& instr);
+  void CallRuntime(const std::string& name);
+  // dest := source through the copy handlers, without folding into the next instruction.
+  void CopyValue(TSymbol* dest, TSymbol* source);
+  void CopyToR0(TSymbol* source, int32_t size);
+  void CopyToR4(TSymbol* source, int32_t size);
+  void StageOperands(int32_t size, TinstMIR& instr);
+  void StageOperandsSwappable(int32_t size, TinstMIR& instr);
+  // Appends the signature data records of the routine; returns the byte count.
+  int32_t AppendSignature(TSymbol* routine);
+  void EmitBitTestJump(TinstMIR& instr);
+  void EmitBitCompareJump(TinstMIR& instr);
+  bool IsInPlaceBitOp(const TinstMIR& previous) const;
 
  protected:
-  TVirtualCodeGen();
+  explicit TVirtualCodeGen(const TFamilyTraits& traits);
 
   // Kind-2 handlers by MIR operator; an empty entry has no code generator yet.
   std::array<TOperatorHandler, 26> FOpHandlers{};
@@ -86,6 +186,8 @@ class TVirtualCodeGen {
       FFromRealHandlers{};
   std::array<TOperatorHandler, 3> FNotHandlers{}, FShlHandlers{};
 
+  const TFamilyTraits FTraits;
+
   // State of a run.
   std::vector<std::unique_ptr<TSymbol>> FTemps;  // temporaries and constants made by the generator
   TMirList* FInstrs = nullptr;
@@ -97,47 +199,99 @@ class TVirtualCodeGen {
   int32_t FLastLine = -1;
   bool FZeroValid = false;
   TSymbol* FCurRoutine = nullptr;
+  int32_t FCurDetails = -1;  // the current routine's details record in FCode, -1 when unknown
   int32_t FEndLabel = 0;
   int32_t FRestoreLabel = 0;
   std::unique_ptr<TSymbol> FImmConst;  // "imoConst", dword, size 4
   std::unique_ptr<TSymbol> FScratch1;
   std::unique_ptr<TSymbol> FScratch2;
+  TSymbol* FView1 = nullptr;  // the last views made by PrepareOperands
+  TSymbol* FView2 = nullptr;
   std::unique_ptr<TinstMIR> FScratchInstr;
   TSymbol* FDestW = nullptr;  // destination selectors 0 and 1, made per run
   TSymbol* FDestF = nullptr;
   TSymbol* FConstZero = nullptr;
   TSymbol* FConstOne = nullptr;
   TSymbol* FConstMinusOne = nullptr;
+  TSymbol* FStatus = nullptr;  // "STATUS", with the bit-number constants "Z" and "C"
+  TSymbol* FZ = nullptr;
+  TSymbol* FC = nullptr;
 
-  // Family hooks.
+  // ---- Family hooks ----
   virtual void LookupRegisters() = 0;
   virtual void EmitGotoLabel(int32_t label) = 0;
   virtual void EmitGotoSelf() = 0;     // GOTO $
   virtual void EmitReturnInstr() = 0;  // RETURN
-  virtual void SaveInterruptContext(TSymbol* routine);
-  virtual void RestoreInterruptContext(TSymbol* routine);
+  virtual void EmitCallInstr(const TOperandDesc& target) = 0;
+  virtual void SaveInterruptContext(TSymbol* routine) = 0;
+  virtual void RestoreInterruptContext(TSymbol* routine) = 0;
+  // The jump of a return inside an interrupt routine.
+  virtual int32_t InterruptRestoreLabel(TSymbol* routine) const;
   virtual bool SkipUnitReference(const TSymbol* symbol) const;
+  // Call through a procedure variable holding a program address.
+  virtual void GenIndirectCall(TSymbol* pointer) = 0;
+  // The pointer register of a slot, and the register through which its target is reached.
+  virtual TSymbol* PointerRegister(int32_t slot) = 0;
+  virtual TSymbol* IndirectRegister(int32_t slot) = 0;
+  // Loads the pointer register of a slot from a pointer operand.
+  virtual void LoadPointer(int32_t slot, TSymbol* pointer) = 0;
+  // Moves the pointer of a slot by delta bytes without touching W or the flags.
+  virtual void StepIndirect(int32_t slot, int32_t delta) = 0;
+  // Position of the operand in the working-register area, -1 outside it.
+  virtual int32_t WorkAreaPosition(TSymbol* symbol) = 0;
+  // The working register Rn as the device definitions declare it.
+  virtual TSymbol* WorkRegister(int32_t n) = 0;
+  virtual void ClearDest(TSymbol* dest);
+  virtual void EmitNotZeroFlagResult(TinstMIR& instr);
+  // W := the constant's value, then a test that skips when its bit 0 is clear.
+  virtual void TestLiteralBit0(TSymbol* constant);
+  // MOVWF d+k, and CLRF of bytes first..last of d: the stores of the copy handlers.
+  virtual void StoreW(TSymbol* dest, int32_t k);
+  virtual void ClearBytes(TSymbol* dest, int32_t first, int32_t last);
+  // Whether a copy onto the same operand may be left out.
+  virtual bool OmitsSelfCopy(const TSymbol* dest) const;
+  virtual void DerefRam(TinstMIR& instr) = 0;
+  virtual void DerefRom(TinstMIR& instr) = 0;
+  virtual bool DerefReadsProgramMemory(TinstMIR& instr);
+  // Block copy of an initialisation run of `total` bytes with `zeros` zero bytes.
+  virtual bool UsesBlockCopy(int32_t total, int32_t zeros) const = 0;
+  virtual void InitBlockCopy(TSymbol* first, int32_t total) = 0;
+  // Loads the pointer registers of the operands reached through a pointer (before each handler).
+  virtual void SetupIndirectOperands(TinstMIR& instr);
 
-  // Handlers of the MIR kinds other than operations.
+  // ---- Handlers of the MIR kinds other than operations ----
   virtual void GenConditionalJump(TinstMIR& instr);
   virtual void GenCall(TinstMIR& instr);
   virtual void GenReturn(TSymbol* routine);
   virtual void GenAsm(TinstMIR& instr);
-  virtual void GenInitialise(TinstMIR& instr);
   virtual void GenRoutineBegin(TSymbol* routine);
   virtual void GenRoutineEnd(TSymbol* routine);
-  void GenPush(TinstMIR& instr);
+  virtual void PrepareOperands(TinstMIR& instr);
+  void GenInitialise();
 
-  // Record emitters.
-  int32_t AppendRecord(TCodeRecordKind recordKind, uint8_t operandKinds, int32_t value1, int32_t value2);
-  int32_t EmitInstr0(uint8_t opcode);
-  int32_t EmitInstr1(uint8_t opcode, const TOperandDesc& op1);
-  int32_t EmitInstr2(uint8_t opcode, const TOperandDesc& op1, const TOperandDesc& op2);
-  static TOperandDesc LabelOperand(int32_t label);
-  // Looks each name up with FindSymbol into the slot of the same index (nullptr when not found).
-  void FindSymbols(std::span<const std::string_view> names, std::span<TSymbol*> symbols) const;
-  TSymbol* NewConstSymbol(int64_t value);
-  TSymbol* MakeConstSymbol(TSymbol* symbol, int64_t value);
+  // ---- Operator handlers of this frame ----
+  virtual void GenCopy(TinstMIR& instr);
+  virtual void GenCopyByte(TinstMIR& instr);
+  virtual void GenCopyWord(TinstMIR& instr);
+  virtual void GenCopyDWord(TinstMIR& instr);
+  virtual void GenSetBit(TinstMIR& instr);
+  virtual void GenAddressOf(TinstMIR& instr);
+  virtual void GenAddressOfValue(TinstMIR& instr);
+  virtual void GenDereference(TinstMIR& instr);
+  void GenPush(TinstMIR& instr);
+  void CopyFromBit(TinstMIR& instr);
+
+  // ---- Indirect operands ----
+  // Makes the operand stand for the indirect register of the slot, its pointer loaded already.
+  void BindIndirect(TSymbol* operand, int32_t slot);
+  // Loads the slot's pointer register from the pointer (unless it holds it) and binds the operand.
+  void ReachThrough(TSymbol* operand, TSymbol* pointer, int32_t slot);
+  void MarkIndirectUse(int32_t slot);
+  // Forgets every loaded pointer register and bound operand.
+  void ResetIndirect() {
+    FIndirect = {};
+    FBound.clear();
+  }
 
   bool IsInterruptRoutine(const TSymbol* routine) const;
   // Reports an instruction that no handler translates as the compiler's internal error.
@@ -145,14 +299,49 @@ class TVirtualCodeGen {
   void ReportInternalError(const std::string& text);
 
  private:
+  // Where the pointer register of a slot stands, relative to the operand it reaches.
+  struct TIndirectSlot {
+    TSymbol* Pointer = nullptr;  // loaded during the current instruction
+    int32_t Byte = 0;            // the byte reached (PIC18: the byte the next access reads)
+  };
+
   void GenerateAll(TMirList& list);
   void Dispatch(TinstMIR& instr);
+  void GenOperation(TinstMIR& instr);
   void EmitSourcePosition(const TinstMIR& instr);
   void EmitUnitReferences();
   void EmitReference(const TSymbol* symbol);
   void MakeUnitConstants();
-  TSymbol* NewTempSymbol();
+  void FillHandlerTables();
+  void PatchRoutineDetails(TSymbol* routine);
+  TOperandDesc ConstOperand(TSymbol* symbol, int32_t k);
+  TOperandDesc IndirectOperand(TSymbol* symbol, int32_t k);
+  TOperandDesc SymbolOperand(TSymbol* symbol, int32_t k);
+  int32_t SlotOf(const TSymbol* operand) const;
+  void CopyIndirectToWorkRegister(TSymbol*& operand, int32_t slot);
+  // A view of the working registers from Rn, `size` bytes, unsigned.
+  TSymbol* WorkRegisterView(TSymbol* view, int32_t n, int32_t size);
+  // A working-register run of `size` bytes that the routine does not use yet, or nullptr.
+  TSymbol* FreeWorkRegister(int32_t size);
+  void StageInOrder(int32_t size, TinstMIR& instr, bool sourceOneFirst);
+  void CopyToView(TSymbol* view, TSymbol* source);
+  void SwapMathRegisters(int32_t size);
+  bool CountFoldsIntoShift(TinstMIR& instr);
+  void CopyWordShared(TinstMIR& instr);
+  void CopyDWordShared(TinstMIR& instr);
+  void FillFromSign(TSymbol* dest, TSymbol* signByte, int32_t bit, int32_t first, int32_t last);
+  void InitOneByOne(std::span<TSymbol* const> run);
+  void InitAggregate(TSymbol* variable);
+
+  std::array<TIndirectSlot, 3> FIndirect{};
+  std::vector<std::pair<TSymbol*, int32_t>> FBound;  // operands reached through a slot
+  std::vector<std::string> FMissing;                 // registers reported as missing in this run
 };
+
+// Zero-initialised bytes of a variable's initial value, as the PIC18 block-copy choice counts them.
+int32_t ZeroInitBytes(const TSymbol* variable);
+// The count word of the block-copy routine: low byte total mod 256, high byte the rounded-up pages.
+int32_t BlockCopyCount(int32_t total);
 
 // The generator of the family; it owns a new compiled-library model.
 std::unique_ptr<TVirtualCodeGen> CreateCodeGen(TPicFamily family);

@@ -48,15 +48,35 @@ class TP16CodeGen final : public TVirtualCodeGen {
  public:
   TP16CodeGen();
 
-  TSymbol* Reg(TP16Reg reg) const { return FRegs[static_cast<size_t>(reg)]; }
+  // The register, reported by name when the device definitions lack it.
+  TSymbol* Reg(TP16Reg reg);
 
  protected:
   void LookupRegisters() override;
   void EmitGotoLabel(int32_t label) override;
   void EmitGotoSelf() override;
   void EmitReturnInstr() override;
+  void EmitCallInstr(const TOperandDesc& target) override;
+  void SaveInterruptContext(TSymbol* routine) override;
+  void RestoreInterruptContext(TSymbol* routine) override;
+  void GenIndirectCall(TSymbol* pointer) override;
+  TSymbol* PointerRegister(int32_t slot) override;
+  TSymbol* IndirectRegister(int32_t slot) override;
+  void LoadPointer(int32_t slot, TSymbol* pointer) override;
+  void StepIndirect(int32_t slot, int32_t delta) override;
+  int32_t WorkAreaPosition(TSymbol* symbol) override;
+  TSymbol* WorkRegister(int32_t n) override;
+  void DerefRam(TinstMIR& instr) override;
+  void DerefRom(TinstMIR& instr) override;
+  bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
+  void InitBlockCopy(TSymbol* first, int32_t total) override;
 
  private:
+  // The register that holds W during an interrupt: R15, or R14 in an in-circuit-debugger build.
+  TSymbol* WSave();
+  bool SavesContext(const TSymbol* routine) const;
+  bool IcdBuild() const;
+
   std::array<TSymbol*, 25> FRegs{};
   std::array<TSymbol*, 16> FWorkRegs{};  // R0..R15 by index
 };

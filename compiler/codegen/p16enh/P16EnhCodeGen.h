@@ -50,15 +50,40 @@ class TP16EnhCodeGen final : public TVirtualCodeGen {
  public:
   TP16EnhCodeGen();
 
-  TSymbol* Reg(TP16EnhReg reg) const { return FRegs[static_cast<size_t>(reg)]; }
+  // The register, reported by name when the device definitions lack it.
+  TSymbol* Reg(TP16EnhReg reg);
 
  protected:
   void LookupRegisters() override;
   void EmitGotoLabel(int32_t label) override;
   void EmitGotoSelf() override;
   void EmitReturnInstr() override;
+  void EmitCallInstr(const TOperandDesc& target) override;
+  void SaveInterruptContext(TSymbol* routine) override;
+  void RestoreInterruptContext(TSymbol* routine) override;
+  void GenIndirectCall(TSymbol* pointer) override;
+  TSymbol* PointerRegister(int32_t slot) override;
+  TSymbol* IndirectRegister(int32_t slot) override;
+  void LoadPointer(int32_t slot, TSymbol* pointer) override;
+  void StepIndirect(int32_t slot, int32_t delta) override;
+  int32_t WorkAreaPosition(TSymbol* symbol) override;
+  TSymbol* WorkRegister(int32_t n) override;
+  void StoreW(TSymbol* dest, int32_t k) override;
+  void ClearBytes(TSymbol* dest, int32_t first, int32_t last) override;
+  void GenCopyByte(TinstMIR& instr) override;
+  void DerefRam(TinstMIR& instr) override;
+  void DerefRom(TinstMIR& instr) override;
+  bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
+  void InitBlockCopy(TSymbol* first, int32_t total) override;
 
  private:
+  // A destination filled byte after byte through FSRn++ (the compiler core's post-increment mark).
+  static bool IsPostIncrementDest(const TSymbol* dest);
+  // The FSR number of a pointer register symbol (FSR0L 0, FSR1L 1).
+  static int32_t FsrNumber(const TSymbol* pointer, int32_t otherwise);
+  // MOVWI FSRn++ (or MOVIW FSRn++ when reading): one byte, then the pointer moves past it.
+  void EmitPostIncrement(bool read, int32_t fsr);
+
   std::array<TSymbol*, 27> FRegs{};
   std::array<TSymbol*, 16> FWorkRegs{};  // R0..R15 by index
 };

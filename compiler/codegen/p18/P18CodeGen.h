@@ -48,7 +48,8 @@ class TP18CodeGen final : public TVirtualCodeGen {
  public:
   TP18CodeGen();
 
-  TSymbol* Reg(TP18Reg reg) const { return FRegs[static_cast<size_t>(reg)]; }
+  // The register, reported by name when the device definitions lack it.
+  TSymbol* Reg(TP18Reg reg);
   void ResetUnit() override;  // also empties the label list
 
  protected:
@@ -56,10 +57,41 @@ class TP18CodeGen final : public TVirtualCodeGen {
   void EmitGotoLabel(int32_t label) override;
   void EmitGotoSelf() override;
   void EmitReturnInstr() override;
+  void EmitCallInstr(const TOperandDesc& target) override;
+  void SaveInterruptContext(TSymbol* routine) override;
+  void RestoreInterruptContext(TSymbol* routine) override;
+  int32_t InterruptRestoreLabel(TSymbol* routine) const override;
   bool SkipUnitReference(const TSymbol* symbol) const override;
+  void GenIndirectCall(TSymbol* pointer) override;
+  TSymbol* PointerRegister(int32_t slot) override;
+  TSymbol* IndirectRegister(int32_t slot) override;
+  void LoadPointer(int32_t slot, TSymbol* pointer) override;
+  void StepIndirect(int32_t slot, int32_t delta) override;
+  int32_t WorkAreaPosition(TSymbol* symbol) override;
+  TSymbol* WorkRegister(int32_t n) override;
+  void ClearDest(TSymbol* dest) override;
+  void EmitNotZeroFlagResult(TinstMIR& instr) override;
+  void TestLiteralBit0(TSymbol* constant) override;
+  bool OmitsSelfCopy(const TSymbol* dest) const override;
+  void SetupIndirectOperands(TinstMIR& instr) override;
+  void GenCopyWord(TinstMIR& instr) override;
+  void GenCopyDWord(TinstMIR& instr) override;
+  bool DerefReadsProgramMemory(TinstMIR& instr) override;
+  void DerefRam(TinstMIR& instr) override;
+  void DerefRom(TinstMIR& instr) override;
+  bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
+  void InitBlockCopy(TSymbol* first, int32_t total) override;
 
  private:
+  static bool IsHighPriority(const TSymbol* routine);
+  bool SavesContext(const TSymbol* routine) const;
+  // W := the byte that widens source after a copy into dest.
+  void LoadCopyFillByte(TSymbol* source, TSymbol* dest);
+  // Copies min(source, dest) bytes, then fills the rest of dest (at most five bytes).
+  void CopyWidening(TSymbol* dest, TSymbol* source);
+
   std::array<TSymbol*, 25> FRegs{};
+  int32_t FLowRestoreLabel = 0;
 };
 
 }  // namespace vel

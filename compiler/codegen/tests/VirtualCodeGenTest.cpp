@@ -199,7 +199,7 @@ TEST_F(CodeGenTest, UnsetErrorHandlerStillFailsLoudly) {
   Use(TPicFamily::PIC16);
   FGen->FOnInternalError = nullptr;
   TSymbol* x = Sym("_x");
-  FMir.EmitCopy(x, x);
+  FMir.EmitAdd(x, x, x);  // no handler yet
   EXPECT_THROW(FGen->GenerateRoutine(FMir.Items), std::logic_error);
 }
 

@@ -1,0 +1,120 @@
+// PIC18 copies (up to five bytes, the fill byte taken from the source) and dereferences through
+// the post-increment registers and the table pointer.
+#include "compiler/codegen/p18/P18CodeGen.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+
+namespace vel {
+
+namespace {
+
+int32_t SizeOf(const TSymbol* s) {
+  return s->Size > 0 ? s->Size : 1;
+}
+
+}  // namespace
+
+bool TP18CodeGen::OmitsSelfCopy(const TSymbol* dest) const {
+  return !dest->AsmName.empty();
+}
+
+// A copy onto itself through the same pointer loads no pointer register.
+void TP18CodeGen::SetupIndirectOperands(TinstMIR& instr) {
+  if (instr.Op == TMirOperator::_moCopy && instr.Dest && instr.Src1 && instr.Dest->Size == instr.Src1->Size &&
+      SameLocation(instr.Dest, instr.Src1))
+    return;
+  TVirtualCodeGen::SetupIndirectOperands(instr);
+}
+
+// A source read through a pointer has passed its top byte already: the sign comes from the copy.
+void TP18CodeGen::LoadCopyFillByte(TSymbol* source, TSymbol* dest) {
+  if (IsConstant(source)) {
+    Emit(TMn::MOVLW, MakeOperand(source, SizeOf(source)));
+  } else if (!IsSignedOperand(source)) {
+    LoadZeroByte();
+  } else {
+    Emit(TMn::MOVLW, Literal(0));
+    TSymbol* holder = source->PointerBase ? dest : source;
+    Emit(TMn::BTFSC, MakeOperand(holder, SizeOf(source) - 1), Literal(7));
+    Emit(TMn::MOVLW, Literal(255));
+  }
+}
+
+void TP18CodeGen::CopyWidening(TSymbol* dest, TSymbol* source) {
+  const int32_t size = SizeOf(dest) < 5 ? SizeOf(dest) : 5;
+  const int32_t copied = SizeOf(source) < size ? SizeOf(source) : size;
+  for (int32_t k = 0; k < copied; ++k) {
+    EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), IsConstant(source), W());
+    Emit(TMn::MOVWF, MakeOperand(dest, k));
+  }
+  if (copied == size) return;
+  LoadCopyFillByte(source, dest);
+  for (int32_t k = copied; k < size; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));
+}
+
+void TP18CodeGen::GenCopyWord(TinstMIR& instr) {
+  TSymbol* dest = instr.Dest;
+  TSymbol* source = instr.Src1;
+  if (IsZeroConstant(source)) {
+    ClearBytes(dest, 0, 1);
+  } else if (SameLocation(source, dest)) {
+    if (source->Size == dest->Size) return;
+    LoadFillByte(source);
+    for (int32_t k = SizeOf(source); k < 2; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));
+  } else {
+    CopyWidening(dest, source);
+  }
+}
+
+void TP18CodeGen::GenCopyDWord(TinstMIR& instr) {
+  TSymbol* dest = instr.Dest;
+  TSymbol* source = instr.Src1;
+  const int32_t size = SizeOf(dest) < 5 ? SizeOf(dest) : 5;
+  if (IsZeroConstant(source)) {
+    ClearBytes(dest, 0, size - 1);
+  } else if (SameLocation(source, dest)) {
+    if (source->Size >= dest->Size) return;
+    LoadFillByte(source);
+    for (int32_t k = SizeOf(source); k < size; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));
+  } else {
+    CopyWidening(dest, source);
+  }
+}
+
+bool TP18CodeGen::DerefReadsProgramMemory(TinstMIR& instr) {
+  return PointsToConst(instr.Src1);
+}
+
+void TP18CodeGen::DerefRam(TinstMIR& instr) {
+  TSymbol* target = instr.PtrSym;
+  const int32_t slot = SameLocation(instr.Src1, Reg(TP18Reg::FSR2L)) ? 2 : 0;
+  ReachThrough(target, instr.Src1, slot);
+  instr.Src1 = target;
+  GenCopy(instr);
+}
+
+// Table reads: TBLRD*+ moves one program-memory byte into TABLAT and steps the table pointer.
+void TP18CodeGen::DerefRom(TinstMIR& instr) {
+  TSymbol* pointer = instr.Src1;
+  TSymbol* dest = instr.Dest;
+  if (!(SameLocation(pointer, Reg(TP18Reg::TBLPTRL)) && pointer->Size >= 3)) {
+    const TP18Reg table[] = {TP18Reg::TBLPTRL, TP18Reg::TBLPTRH, TP18Reg::TBLPTRU};
+    for (int32_t k = 0; k < 3; ++k) {
+      if (k >= SizeOf(pointer) && !IsConstant(pointer)) {
+        Emit(TMn::CLRF, MakeOperand(Reg(table[k]), 0));
+        continue;
+      }
+      EmitFileOrLiteral(TMn::MOVF, MakeOperand(pointer, k), IsConstant(pointer), W());
+      Emit(TMn::MOVWF, MakeOperand(Reg(table[k]), 0));
+    }
+  }
+  int32_t size = SizeOf(dest);
+  if (instr.PtrSym && SizeOf(instr.PtrSym) < size) size = SizeOf(instr.PtrSym);
+  for (int32_t k = 0; k < size && k < 4; ++k) {
+    EmitInstr0(Opc(TP18Op::TBLRD_POSTINC));
+    EmitInstr2(Opc(TP18Op::MOVFF), MakeOperand(Reg(TP18Reg::TABLAT), 0), MakeOperand(dest, k));
+  }
+  if (FCurRoutine && FCurRoutine->FuncPart) FCurRoutine->FuncPart->UsesTablePointer = true;
+}
+
+}  // namespace vel
