@@ -1,0 +1,208 @@
+// Test utility: a code generator of one family for a real device of the generated definitions,
+// with the device's registers, symbols made to measure, a MIR machine to write instructions
+// with, and the generated records as assembly text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "compiler/codegen/VirtualCodeGen.h"
+#include "compiler/codegen/tests/RecordPrinter.h"
+#include "compiler/frontend/library/LabelList.h"
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/mir/MirMachine.h"
+
+namespace vel::testing {
+
+using K = TSymbolTypeKind;
+
+// A device of each family, with gpasm's processor name.
+struct TDevice {
+  TPicFamily Family;
+  const char* Name;       // the definitions' name, "P16F887"
+  const char* Processor;  // gpasm and gpsim, "p16f887"
+};
+
+inline constexpr TDevice P16F887{TPicFamily::PIC16, "P16F887", "p16f887"};
+inline constexpr TDevice P16F1825{TPicFamily::PIC16_Enh, "P16F1825", "p16f1825"};
+inline constexpr TDevice P18F4520{TPicFamily::PIC18, "P18F4520", "p18f4520"};
+inline constexpr TDevice AllDevices[] = {P16F887, P16F1825, P18F4520};
+
+class TCodeGenHarness {
+ public:
+  explicit TCodeGenHarness(const TDevice& device) : Device(device) {
+    Mcu = CreateMcuInfo(device.Name);
+    Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device.Name + ".vdev");
+    ReadRegisters();
+    Gen = CreateCodeGen(device.Family);
+    Gen->FLabels = &Labels;
+    Gen->FMcu = Mcu.get();
+    Gen->FCode->Name = "unit.vlb";
+    Gen->FFindGlobal = [this](const std::string& name) -> TSymbol* {
+      auto it = Globals.find(name);
+      return it == Globals.end() ? nullptr : it->second;
+    };
+    Gen->FOnCallRoutine = [this](TSymbol* caller, const std::string& name) -> TSymbol* {
+      Calls.push_back(name);
+      for (const auto& [key, symbol] : Globals)
+        if (symbol->Kind == TSymbolKind::_skFunction && symbol->AsmName == name) {
+          if (caller && caller->FuncPart) caller->AddReferencedItem(symbol);
+          return symbol;
+        }
+      Errors.push_back("303 " + name);
+      return nullptr;
+    };
+    Gen->FOnInternalError = [this](const std::string& text, int32_t, int32_t) { Errors.push_back(text); };
+    Printer.Family = device.Family;
+    Printer.Labels = &Labels;
+    Printer.FindByIndex = [this](int32_t index) -> const TSymbol* {
+      return index >= 0 && index < static_cast<int32_t>(Symbols.size())
+                 ? Symbols[static_cast<size_t>(index)].get()
+                 : nullptr;
+    };
+  }
+
+  // A variable at a fixed address, or (address -1) one the linker would place.
+  TSymbol* Var(const std::string& name, K kind, int32_t size, int32_t address = -1) {
+    TSymbol* s = NewSymbol(name, TSymbolKind::_skVariable);
+    s->SetTypeKind(kind);
+    UpdateStorageType(*s);
+    s->Size = size;
+    s->Address = address;
+    return s;
+  }
+  // A literal constant of a chosen type.
+  TSymbol* Const(int64_t value, K kind, int32_t size) {
+    TSymbol* s = NewSymbol(std::to_string(value), TSymbolKind::_skLiteralConstant);
+    s->SetTypeKind(kind);
+    UpdateStorageType(*s);
+    s->Size = size;
+    s->Value = value;
+    return s;
+  }
+  // A named bit of a register (sbit at register.bit).
+  TSymbol* Sbit(const std::string& name, TSymbol* holder, int32_t bit) {
+    TSymbol* s = NewSymbol(name, TSymbolKind::_skVariable);
+    s->SetTypeKind(K::_tkSbit);
+    s->Owner = holder;
+    s->BitNumber = bit;
+    return s;
+  }
+  // The object of the given type reached through a pointer variable.
+  TSymbol* Through(TSymbol* pointer, K kind, int32_t size) {
+    TSymbol* s = Var(pointer->Name + "^", kind, size);
+    s->AsmName = Gen->FIndirectRegName;
+    s->PointerBase = pointer;
+    return s;
+  }
+  TSymbol* Routine(const std::string& name) {
+    TSymbol* r = NewSymbol(name, TSymbolKind::_skFunction);
+    r->AsmName = "_" + name;
+    r->FuncPart = std::make_unique<TFuncContent>();
+    TSymbolVLBStruct record;
+    record.RecordKind = TVlbSymKind::Routine;
+    Gen->FCode->AddSymbol(record);
+    record.RecordKind = TVlbSymKind::RoutineDetails;
+    Gen->FCode->AddSymbol(record);
+    record.RecordKind = TVlbSymKind::Type;
+    r->WorkValue1 = r->WorkValue2 = Gen->FCode->AddSymbol(record);
+    Globals[r->AsmName] = r;
+    return r;
+  }
+  // Declares a symbol under a name that the generator looks up (a run-time routine or variable).
+  void Declare(const std::string& name, TSymbol* symbol) { Globals[name] = symbol; }
+
+  // Runs the generator over the MIR written so far inside a routine "main" (no routine frame
+  // when `framed` is false).
+  void Generate(bool framed = true) {
+    if (framed) {
+      TSymbol* main = Routine("main");
+      Mir.Items.insert(Mir.Items.begin(), std::make_unique<TinstMIR>());
+      Mir.Items.front()->Kind = TMirInstKind::_mkRoutineBegin;
+      Mir.Items.front()->Src1 = main;
+      Mir.EmitRoutineEnd(main);
+      Main = main;
+    }
+    Gen->GenerateRoutine(Mir.Items);
+  }
+  // The instructions between the routine's body start and its end label (all without a frame).
+  std::string Body() const {
+    std::string text;
+    bool inBody = Main == nullptr;
+    for (const auto& record : Gen->FCode->Codes) {
+      if (record->RecordKind == TCodeRecordKind::_crBodyStart) inBody = true;
+      if (!inBody) continue;
+      if (record->RecordKind == TCodeRecordKind::_crLabel && Labels[record->Value1].starts_with("L_end_"))
+        break;
+      if (record->RecordKind == TCodeRecordKind::_crLabel) text += Labels[record->Value1] + ":\n";
+      if (record->RecordKind == TCodeRecordKind::_crInstruction ||
+          record->RecordKind == TCodeRecordKind::_crAsmInstruction)
+        text += Printer.Instruction(*record) + "\n";
+    }
+    return text;
+  }
+  std::string Program() const { return Printer.Program(*Gen->FCode); }
+  std::string ErrorText() const {
+    std::string text;
+    for (const std::string& e : Errors) text += e + "\n";
+    return text;
+  }
+
+  TDevice Device;
+  std::unique_ptr<TMcuInfoPIC> Mcu;
+  std::unique_ptr<TVirtualCodeGen> Gen;
+  TLabelList Labels;
+  std::unique_ptr<TMIRmachine> MirOwner = NewMir();
+  TMIRmachine& Mir = *MirOwner;
+  TRecordPrinter Printer;
+  std::map<std::string, TSymbol*> Globals;  // by the names the generator looks up
+  std::vector<std::string> Errors;
+  std::vector<std::string> Calls;  // run-time routines asked for
+  TSymbol* Main = nullptr;
+  std::vector<std::unique_ptr<TSymbol>> Symbols;  // a symbol's record index is its position here
+
+ private:
+  std::unique_ptr<TMIRmachine> NewMir() const {
+    if (Device.Family == TPicFamily::PIC18) return std::make_unique<TMIRmachinePIC18>();
+    if (Device.Family == TPicFamily::PIC16_Enh) return std::make_unique<TMIRmachinePIC16_Enh>();
+    return std::make_unique<TMIRmachinePIC16>();
+  }
+  TSymbol* NewSymbol(const std::string& name, TSymbolKind kind) {
+    Symbols.push_back(std::make_unique<TSymbol>());
+    TSymbol* s = Symbols.back().get();
+    s->Name = s->AsmName = name;
+    s->SetKind(kind);
+    s->LibIndex = static_cast<int32_t>(Symbols.size()) - 1;
+    s->DeclFile = "unit.vrsc";
+    return s;
+  }
+  // The registers ("NAME: byte; absolute 0xA;") and bit constants ("Z = 2;") of the device's
+  // definition unit.
+  void ReadRegisters() {
+    std::ifstream in(std::string(VEL_BIN_DIR) + "/Defs/" + Device.Name + ".vrsc");
+    const std::regex reg(R"(^\s+(\w+): byte; absolute 0x([0-9A-Fa-f]+);)");
+    const std::regex constant(R"(^\s+(\w+) = (\d+);)");
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+      if (std::regex_search(line, m, reg) && !Globals.contains(m[1].str())) {
+        Globals[m[1].str()] = Var(m[1].str(), K::_tkByte, 1, std::stoi(m[2].str(), nullptr, 16));
+      } else if (std::regex_search(line, m, constant) && !Globals.contains(m[1].str())) {
+        TSymbol* c = Const(std::stoi(m[2].str()), K::_tkByte, 1);
+        c->SetKind(TSymbolKind::_skConstant);
+        c->Name = c->AsmName = m[1].str();
+        Globals[m[1].str()] = c;
+      }
+    }
+  }
+};
+
+}  // namespace vel::testing

@@ -1,0 +1,116 @@
+// Test utility: assembles a generated program with gpasm and runs it for a number of steps in
+// gpsim and in the project's simulator of the family, giving both data memories.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compiler/codegen/tests/CodeGenFixture.h"
+#include "compiler/simulator/Pic16Simulator.h"
+#include "compiler/simulator/Pic18Simulator.h"
+#include "compiler/simulator/tests/GpasmProgram.h"
+#include "ide/debugger/Pic16EnhSimulator.h"
+
+namespace vel::testing {
+
+struct TProgramRun {
+  std::string Error;
+  std::vector<int> Gpsim;      // data memory after the run, -1 where gpsim shows none
+  std::vector<int> Simulator;  // the same from the project's simulator
+};
+
+namespace detail {
+
+inline std::vector<int> RunInGpsim(const std::string& processor, const std::string& hexFile, int steps,
+                                   std::string& error) {
+  const std::string dir = TestWorkDir();
+  const std::string script = dir + "codegen-" + processor + ".cmd";
+  const std::string output = dir + "codegen-" + processor + ".out";
+  std::ofstream(script, std::ios::binary) << "step " << steps << "\ndump r\nquit\n";
+  const std::string cmd =
+      "gpsim -i -p " + processor + " '" + hexFile + "' <'" + script + "' >'" + output + "' 2>&1";
+  std::vector<int> ram(0x1000, -1);
+  if (std::system(cmd.c_str()) != 0) {
+    error = "gpsim failed: " + ReadText(output);
+    return ram;
+  }
+  const std::regex row(R"(^([0-9a-f]{3,4}):  ((?:(?:[0-9a-f]{2}|--) ){16}))");
+  std::istringstream in(ReadText(output));
+  std::smatch m;
+  for (std::string line; std::getline(in, line);) {
+    if (!std::regex_search(line, m, row)) continue;
+    const int base = std::stoi(m[1].str(), nullptr, 16);
+    std::istringstream cells(m[2].str());
+    std::string cell;
+    for (int i = 0; i < 16 && cells >> cell; ++i)
+      if (base + i < static_cast<int>(ram.size()))
+        ram[static_cast<size_t>(base + i)] = cell == "--" ? -1 : std::stoi(cell, nullptr, 16);
+  }
+  return ram;
+}
+
+template <class TSimulator, class TMcu>
+std::vector<int> RunInSimulator(const TMcuInfoPIC& mcu, const TGpasmProgram& program, int steps,
+                                std::string& error) {
+  TSimulator sim(dynamic_cast<const TMcu*>(&mcu));
+  sim.OnError = [&error](const std::string& e) { error += e + "\n"; };
+  sim.LoadDebugModel(program.DebugFile, {program.UnitName});
+  sim.SetPC(0);
+  sim.Running = true;
+  for (int i = 0; i < steps; ++i) sim.Step();
+  std::vector<int> ram(0x1000, -1);
+  for (int32_t a = 0; a < static_cast<int32_t>(ram.size()); ++a)
+    ram[static_cast<size_t>(a)] = sim.Ram.ReadByte(a);
+  return ram;
+}
+
+}  // namespace detail
+
+// Runs the harness's generated program (it ends in a jump to itself) for `steps` instructions.
+inline TProgramRun RunGenerated(const TCodeGenHarness& h, int steps) {
+  TProgramRun run;
+  const TGpasmProgram program = AssembleFor(h.Device.Family, h.Device.Processor, h.Program(), "codegen");
+  if (!program.Error.empty()) {
+    run.Error = program.Error + "\n" + h.Program();
+    return run;
+  }
+  run.Gpsim = detail::RunInGpsim(h.Device.Processor, program.HexFile, steps, run.Error);
+  switch (h.Device.Family) {
+    case TPicFamily::PIC18:
+      run.Simulator =
+          detail::RunInSimulator<TPic18Simulator, TMcuInfoPIC18>(*h.Mcu, program, steps, run.Error);
+      break;
+    case TPicFamily::PIC16_Enh:
+      run.Simulator =
+          detail::RunInSimulator<TPIC16_Enh_Simulator, TMcuInfoPIC16>(*h.Mcu, program, steps, run.Error);
+      break;
+    default:
+      run.Simulator =
+          detail::RunInSimulator<TPic16Simulator, TMcuInfoPIC16>(*h.Mcu, program, steps, run.Error);
+      break;
+  }
+  return run;
+}
+
+// The bytes from address on, as both simulators hold them ("FE FF FF FF"; "gpsim ... | sim ..."
+// when they differ).
+inline std::string Bytes(const TProgramRun& run, int32_t address, int32_t count) {
+  auto text = [&](const std::vector<int>& ram) {
+    std::string t;
+    for (int32_t i = 0; i < count; ++i) {
+      char cell[4];
+      const int v = ram.empty() ? -1 : ram[static_cast<size_t>(address + i)];
+      std::snprintf(cell, sizeof cell, v < 0 ? "--" : "%02X", v);
+      t += (i ? " " : "") + std::string(cell);
+    }
+    return t;
+  };
+  const std::string gpsim = text(run.Gpsim), sim = text(run.Simulator);
+  return gpsim == sim ? gpsim : "gpsim " + gpsim + " | simulator " + sim;
+}
+
+}  // namespace vel::testing
