@@ -231,8 +231,21 @@ void TVirtualCodeGen::GenAddressOfValue(TinstMIR& instr) {
   }
 }
 
-bool TVirtualCodeGen::DerefReadsProgramMemory(TinstMIR& instr) {
+bool TVirtualCodeGen::DerefReadsProgramMemory(const TinstMIR& instr) {
   return GetPointerSpace(instr.Src1) == PointerSpaceCData;
+}
+
+void TVirtualCodeGen::CopyAs(const TinstMIR& instr, TSymbol* dest, TSymbol* source) {
+  TinstMIR copy;
+  copy.Kind = TMirInstKind::_mkOperation;
+  copy.Op = TMirOperator::_moCopy;
+  copy.OwnResult = instr.OwnResult;
+  copy.Midx = instr.Midx;
+  copy.FileIndex = instr.FileIndex;
+  copy.Line = instr.Line;
+  copy.Dest = dest;
+  copy.Src1 = source;
+  GenCopy(copy);
 }
 
 // The pointed-to value goes through the source's pointer register; a destination reached
@@ -246,22 +259,21 @@ void TVirtualCodeGen::GenDereference(TinstMIR& instr) {
   }
   target->PointerBase = instr.Src1;
   const bool readsRom = DerefReadsProgramMemory(instr);
-  const bool shared = dest->PointerBase && FTraits.IndirectSlot[2] == 0 && !readsRom;
-  TSymbol* value = shared ? FreeWorkRegister(dest->Size > 0 ? dest->Size : 1) : nullptr;
-  if (shared && !value) {
+  if (!dest->PointerBase || FTraits.IndirectSlot[2] != 0 || readsRom) {
+    if (readsRom)
+      DerefRom(instr, dest);
+    else
+      DerefRam(instr, dest);
+    return;
+  }
+  TSymbol* value = FreeWorkRegister(dest->Size > 0 ? dest->Size : 1);
+  if (!value) {
     ReportInternalError("no free working register for \"" + dest->AsmName + "\"");
     return;
   }
-  if (value) {
-    value->SetTypeKind(dest->TypeKind);
-    UpdateStorageType(*value);
-    instr.Dest = value;
-  }
-  if (readsRom)
-    DerefRom(instr);
-  else
-    DerefRam(instr);
-  if (!value) return;
+  value->SetTypeKind(dest->TypeKind);
+  UpdateStorageType(*value);
+  DerefRam(instr, value);
   ResetIndirect();
   ReachThrough(dest, dest->PointerBase, FTraits.IndirectSlot[2]);
   CopyValue(dest, value);

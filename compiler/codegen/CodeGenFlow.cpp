@@ -100,7 +100,7 @@ void TVirtualCodeGen::GenCall(TinstMIR& instr) {
   if (!pointer && callee->Kind != TSymbolKind::_skFunction) pointer = callee;  // a procedure variable
   if (pointer) {
     GenIndirectCall(pointer);
-    signatureOf = FindSymbol("____DoIFC");
+    signatureOf = FindSymbol(std::string(IndirectCallRoutine));
   } else {
     if (FOnCallRoutine) FOnCallRoutine(FCurRoutine, callee->AsmName);
     EmitCallInstr(MakeOperand(callee, 0));

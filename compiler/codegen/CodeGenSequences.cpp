@@ -142,9 +142,9 @@ void TVirtualCodeGen::SwapSources(TinstMIR& instr) {
   std::swap(instr.Src1Type, instr.Src2Type);
 }
 
-void TVirtualCodeGen::CallRuntime(const std::string& name) {
+void TVirtualCodeGen::CallByName(const std::string& asmName) {
   if (!FOnCallRoutine) return;
-  if (TSymbol* routine = FOnCallRoutine(FCurRoutine, name))
+  if (TSymbol* routine = FOnCallRoutine(FCurRoutine, asmName))
     EmitCallInstr(TOperandDesc{.Symbol = routine, .Kind = TOperandKind::_okRamSymbol});
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compiler/codegen/Mnemonics.h"
+#include "compiler/codegen/RuntimeRoutines.h"
 #include "compiler/mir/Mir.h"
 
 namespace vel {
@@ -149,6 +150,18 @@ class TVirtualCodeGen {
   static void SetLiteralValue(TSymbol* symbol, int64_t value, int32_t size);
   TSymbol* NewTempSymbol();
 
+  // ---- Indirect operands ----
+  // Makes the operand stand for the indirect register of the slot, its pointer loaded already.
+  void BindIndirect(TSymbol* operand, int32_t slot);
+  // Loads the slot's pointer register from the pointer (unless it holds it) and binds the operand.
+  void ReachThrough(TSymbol* operand, TSymbol* pointer, int32_t slot);
+  void MarkIndirectUse(int32_t slot);
+  // Forgets every loaded pointer register and bound operand.
+  void ResetIndirect() {
+    FIndirect = {};
+    FBound.clear();
+  }
+
   // ---- Shared sequences ----
   void LoadZeroByte();
   void LoadSignByte(TSymbol* symbol);
@@ -159,7 +172,9 @@ class TVirtualCodeGen {
   void EmitZeroFlagResult(TinstMIR& instr);
   void StoreBit(TinstMIR& instr);
   static void SwapSources(TinstMIR& instr);
-  void CallRuntime(const std::string& name);
+  // CALL of a run-time routine, announced to the compiler; nothing when it is not declared.
+  void CallRuntime(TRuntime routine) { CallByName(std::string(RuntimeName(routine))); }
+  void CallByName(const std::string& asmName);
   // dest := source through the copy handlers, without folding into the next instruction.
   void CopyValue(TSymbol* dest, TSymbol* source);
   void CopyToR0(TSymbol* source, int32_t size);
@@ -250,9 +265,10 @@ class TVirtualCodeGen {
   virtual void ClearBytes(TSymbol* dest, int32_t first, int32_t last);
   // Whether a copy onto the same operand may be left out.
   virtual bool OmitsSelfCopy(const TSymbol* dest) const;
-  virtual void DerefRam(TinstMIR& instr) = 0;
-  virtual void DerefRom(TinstMIR& instr) = 0;
-  virtual bool DerefReadsProgramMemory(TinstMIR& instr);
+  // dest := the value that instr's pointer (source 1) points to (instr.PtrSym).
+  virtual void DerefRam(const TinstMIR& instr, TSymbol* dest) = 0;
+  virtual void DerefRom(const TinstMIR& instr, TSymbol* dest) = 0;
+  virtual bool DerefReadsProgramMemory(const TinstMIR& instr);
   // Block copy of an initialisation run of `total` bytes with `zeros` zero bytes.
   virtual bool UsesBlockCopy(int32_t total, int32_t zeros) const = 0;
   virtual void InitBlockCopy(TSymbol* first, int32_t total) = 0;
@@ -280,18 +296,8 @@ class TVirtualCodeGen {
   virtual void GenDereference(TinstMIR& instr);
   void GenPush(TinstMIR& instr);
   void CopyFromBit(TinstMIR& instr);
-
-  // ---- Indirect operands ----
-  // Makes the operand stand for the indirect register of the slot, its pointer loaded already.
-  void BindIndirect(TSymbol* operand, int32_t slot);
-  // Loads the slot's pointer register from the pointer (unless it holds it) and binds the operand.
-  void ReachThrough(TSymbol* operand, TSymbol* pointer, int32_t slot);
-  void MarkIndirectUse(int32_t slot);
-  // Forgets every loaded pointer register and bound operand.
-  void ResetIndirect() {
-    FIndirect = {};
-    FBound.clear();
-  }
+  // dest := source through the copy handlers, as the instruction (its result flags) copies.
+  void CopyAs(const TinstMIR& instr, TSymbol* dest, TSymbol* source);
 
   bool IsInterruptRoutine(const TSymbol* routine) const;
   // Reports an instruction that no handler translates as the compiler's internal error.

@@ -108,9 +108,16 @@ void TP16CodeGen::GenIndirectCall(TSymbol* pointer) {
     EmitFileOrLiteral(TMn::MOVF, MakeOperand(pointer, k), IsConstant(pointer), W());
     Emit(TMn::MOVWF, MakeOperand(address, k));
   }
-  TSymbol* jump = Reg(TP16Reg::DoIFC);
-  Emit(TMn::CALL, MakeOperand(jump, 0));
-  if (FOnCallRoutine) FOnCallRoutine(FCurRoutine, jump->AsmName);
+  // The jump routine is looked up by name and announced by its assembler name.
+  TSymbol* jump = FRegs[static_cast<size_t>(TP16Reg::DoIFC)];
+  TSymbol* found = FOnCallRoutine
+                       ? FOnCallRoutine(FCurRoutine, jump ? jump->AsmName
+                                                          : std::string(RuntimeName(TRuntime::IndirectCall)))
+                       : nullptr;
+  if (jump)
+    Emit(TMn::CALL, MakeOperand(jump, 0));
+  else if (found)
+    Emit(TMn::CALL, TOperandDesc{.Symbol = found, .Kind = TOperandKind::_okRamSymbol});
 }
 
 TSymbol* TP16CodeGen::PointerRegister(int32_t) {
@@ -150,7 +157,7 @@ void TP16CodeGen::InitBlockCopy(TSymbol* first, int32_t total) {
   AddressInto(ScratchOn(Reg(TP16Reg::DoICPAddr), 2, TSymbolTypeKind::_tkWord), InitialValueOf(first));
   AddressInto(ScratchOn(Reg(TP16Reg::FSR), 1, TSymbolTypeKind::_tkByte), first);
   CopyValue(ScratchOn(Reg(TP16Reg::R0), 1, TSymbolTypeKind::_tkByte), NewConstSymbol(total & 0xFF));
-  CallRuntime("___CC2DW");
+  CallRuntime(TRuntime::BlockCopy);
   if (FCurRoutine && FCurRoutine->FuncPart) {
     FCurRoutine->FuncPart->UsesTablePointer = true;
     FCurRoutine->FuncPart->FsrMask |= 1;

@@ -66,8 +66,8 @@ class TP16CodeGen final : public TVirtualCodeGen {
   void StepIndirect(int32_t slot, int32_t delta) override;
   int32_t WorkAreaPosition(TSymbol* symbol) override;
   TSymbol* WorkRegister(int32_t n) override;
-  void DerefRam(TinstMIR& instr) override;
-  void DerefRom(TinstMIR& instr) override;
+  void DerefRam(const TinstMIR& instr, TSymbol* dest) override;
+  void DerefRom(const TinstMIR& instr, TSymbol* dest) override;
   bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
   void InitBlockCopy(TSymbol* first, int32_t total) override;
 

@@ -5,18 +5,15 @@
 
 namespace vel {
 
-void TP16CodeGen::DerefRam(TinstMIR& instr) {
-  TSymbol* target = instr.PtrSym;
-  ReachThrough(target, instr.Src1, 0);
-  instr.Src1 = target;
-  GenCopy(instr);
+void TP16CodeGen::DerefRam(const TinstMIR& instr, TSymbol* dest) {
+  ReachThrough(instr.PtrSym, instr.Src1, 0);
+  CopyAs(instr, dest, instr.PtrSym);
 }
 
 // Byte by byte: "____DoICP" returns in W the program-memory byte at "__DoICPAddr", which is
 // stepped as a 16-bit address between the bytes.
-void TP16CodeGen::DerefRom(TinstMIR& instr) {
+void TP16CodeGen::DerefRom(const TinstMIR& instr, TSymbol* dest) {
   TSymbol* pointer = instr.Src1;
-  TSymbol* dest = instr.Dest;
   TSymbol* address = Reg(TP16Reg::DoICPAddr);
   if (!SameLocation(pointer, address))
     for (int32_t k = 0; k < 2; ++k) {
@@ -24,7 +21,7 @@ void TP16CodeGen::DerefRom(TinstMIR& instr) {
       Emit(TMn::MOVWF, MakeOperand(address, k));
     }
   TSymbol* read = FRegs[static_cast<size_t>(TP16Reg::DoICP)];
-  const std::string readName = read ? read->AsmName : "_____DoICP";
+  const std::string readName = read ? read->AsmName : std::string(RuntimeName(TRuntime::ReadProgram));
   const int32_t size = instr.PtrSym && instr.PtrSym->Size < dest->Size ? instr.PtrSym->Size : dest->Size;
   for (int32_t k = 0; k < (size < 4 ? size : 4) || k == 0; ++k) {
     if (k > 0) {
@@ -32,7 +29,7 @@ void TP16CodeGen::DerefRom(TinstMIR& instr) {
       Emit(TMn::BTFSC, MakeOperand(Status(), 0), MakeOperand(ZeroBit(), 0));
       Emit(TMn::INCF, MakeOperand(address, 1), F());
     }
-    CallRuntime(readName);
+    CallByName(readName);
     StoreW(dest, k);
   }
   if (FCurRoutine && FCurRoutine->FuncPart) FCurRoutine->FuncPart->UsesTablePointer = true;

@@ -75,7 +75,7 @@ void TP16EnhCodeGen::GenIndirectCall(TSymbol* pointer) {
       EmitFileOrLiteral(TMn::MOVF, MakeOperand(pointer, k), IsConstant(pointer), W());
       Emit(TMn::MOVWF, MakeOperand(k == 0 ? r0 : Reg(TP16EnhReg::R1), 0));
     }
-  CallRuntime("_____DoIFC");
+  CallRuntime(TRuntime::IndirectCall);
 }
 
 TSymbol* TP16EnhCodeGen::PointerRegister(int32_t slot) {
@@ -128,7 +128,7 @@ void TP16EnhCodeGen::InitBlockCopy(TSymbol* first, int32_t total) {
   AddressInto(ScratchOn(Reg(TP16EnhReg::FSR1L), 2, TSymbolTypeKind::_tkWord), first);
   CopyValue(ScratchOn(Reg(TP16EnhReg::R0), 2, TSymbolTypeKind::_tkWord),
             NewConstSymbol(BlockCopyCount(total)));
-  CallRuntime("___CC2DW");
+  CallRuntime(TRuntime::BlockCopy);
   if (FCurRoutine && FCurRoutine->FuncPart) {
     FCurRoutine->FuncPart->UsesTablePointer = true;
     FCurRoutine->FuncPart->FsrMask |= 1 | 2;

@@ -71,8 +71,8 @@ class TP16EnhCodeGen final : public TVirtualCodeGen {
   void StoreW(TSymbol* dest, int32_t k) override;
   void ClearBytes(TSymbol* dest, int32_t first, int32_t last) override;
   void GenCopyByte(TinstMIR& instr) override;
-  void DerefRam(TinstMIR& instr) override;
-  void DerefRom(TinstMIR& instr) override;
+  void DerefRam(const TinstMIR& instr, TSymbol* dest) override;
+  void DerefRom(const TinstMIR& instr, TSymbol* dest) override;
   bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
   void InitBlockCopy(TSymbol* first, int32_t total) override;
 

@@ -48,18 +48,17 @@ void TP16EnhCodeGen::GenCopyByte(TinstMIR& instr) {
 
 // Program memory too: the core's FSR reaches it, and a const object's address carries the
 // program-memory flag in its high byte.
-void TP16EnhCodeGen::DerefRam(TinstMIR& instr) {
+void TP16EnhCodeGen::DerefRam(const TinstMIR& instr, TSymbol* dest) {
   TSymbol* value = NewTempSymbol();
   value->CopyTypeFrom(*instr.PtrSym);
   value->SetKind(TSymbolKind::_skVariable);
   value->PointerBase = Reg(TP16EnhReg::FSR0L);
   ReachThrough(value, instr.Src1, 0);
-  instr.Src1 = value;
-  GenCopy(instr);
+  CopyAs(instr, dest, value);
 }
 
-void TP16EnhCodeGen::DerefRom(TinstMIR& instr) {
-  DerefRam(instr);
+void TP16EnhCodeGen::DerefRom(const TinstMIR& instr, TSymbol* dest) {
+  DerefRam(instr, dest);
 }
 
 }  // namespace vel

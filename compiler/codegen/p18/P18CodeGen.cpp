@@ -122,7 +122,7 @@ void TP18CodeGen::GenIndirectCall(TSymbol* pointer) {
       EmitFileOrLiteral(TMn::MOVF, MakeOperand(pointer, k), IsConstant(pointer), W());
       Emit(TMn::MOVWF, MakeOperand(k == 0 ? r0 : Reg(TP18Reg::R1), 0));
     }
-  CallRuntime("_____DoIFC");
+  CallRuntime(TRuntime::IndirectCall);
 }
 
 TSymbol* TP18CodeGen::PointerRegister(int32_t slot) {
@@ -206,7 +206,7 @@ void TP18CodeGen::InitBlockCopy(TSymbol* first, int32_t total) {
   AddressInto(ScratchOn(Reg(TP18Reg::TBLPTRL), 3, TSymbolTypeKind::_tkPointer), InitialValueOf(first));
   AddressInto(ScratchOn(Reg(TP18Reg::FSR1L), 2, TSymbolTypeKind::_tkWord), first);
   CopyValue(ScratchOn(Reg(TP18Reg::R0), 2, TSymbolTypeKind::_tkWord), NewConstSymbol(BlockCopyCount(total)));
-  CallRuntime("___CC2DW");
+  CallRuntime(TRuntime::BlockCopy);
   if (FCurRoutine && FCurRoutine->FuncPart) {
     FCurRoutine->FuncPart->UsesTablePointer = true;
     FCurRoutine->FuncPart->FsrMask |= 2;

@@ -76,9 +76,9 @@ class TP18CodeGen final : public TVirtualCodeGen {
   void SetupIndirectOperands(TinstMIR& instr) override;
   void GenCopyWord(TinstMIR& instr) override;
   void GenCopyDWord(TinstMIR& instr) override;
-  bool DerefReadsProgramMemory(TinstMIR& instr) override;
-  void DerefRam(TinstMIR& instr) override;
-  void DerefRom(TinstMIR& instr) override;
+  bool DerefReadsProgramMemory(const TinstMIR& instr) override;
+  void DerefRam(const TinstMIR& instr, TSymbol* dest) override;
+  void DerefRom(const TinstMIR& instr, TSymbol* dest) override;
   bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
   void InitBlockCopy(TSymbol* first, int32_t total) override;
 

@@ -81,22 +81,19 @@ void TP18CodeGen::GenCopyDWord(TinstMIR& instr) {
   }
 }
 
-bool TP18CodeGen::DerefReadsProgramMemory(TinstMIR& instr) {
+bool TP18CodeGen::DerefReadsProgramMemory(const TinstMIR& instr) {
   return PointsToConst(instr.Src1);
 }
 
-void TP18CodeGen::DerefRam(TinstMIR& instr) {
-  TSymbol* target = instr.PtrSym;
+void TP18CodeGen::DerefRam(const TinstMIR& instr, TSymbol* dest) {
   const int32_t slot = SameLocation(instr.Src1, Reg(TP18Reg::FSR2L)) ? 2 : 0;
-  ReachThrough(target, instr.Src1, slot);
-  instr.Src1 = target;
-  GenCopy(instr);
+  ReachThrough(instr.PtrSym, instr.Src1, slot);
+  CopyAs(instr, dest, instr.PtrSym);
 }
 
 // Table reads: TBLRD*+ moves one program-memory byte into TABLAT and steps the table pointer.
-void TP18CodeGen::DerefRom(TinstMIR& instr) {
+void TP18CodeGen::DerefRom(const TinstMIR& instr, TSymbol* dest) {
   TSymbol* pointer = instr.Src1;
-  TSymbol* dest = instr.Dest;
   if (!(SameLocation(pointer, Reg(TP18Reg::TBLPTRL)) && pointer->Size >= 3)) {
     const TP18Reg table[] = {TP18Reg::TBLPTRL, TP18Reg::TBLPTRH, TP18Reg::TBLPTRU};
     for (int32_t k = 0; k < 3; ++k) {

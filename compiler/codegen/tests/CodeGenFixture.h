@@ -89,6 +89,12 @@ class TCodeGenHarness {
     s->Value = value;
     return s;
   }
+  TSymbol* RealConst(long double value) {
+    Symbols.push_back(CreateRealConstSymbol(value));
+    TSymbol* s = Symbols.back().get();
+    s->LibIndex = static_cast<int32_t>(Symbols.size()) - 1;
+    return s;
+  }
   // A named bit of a register (sbit at register.bit).
   TSymbol* Sbit(const std::string& name, TSymbol* holder, int32_t bit) {
     TSymbol* s = NewSymbol(name, TSymbolKind::_skVariable);
