@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/codegen/RuntimeRoutines.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Project.h"
 #include "compiler/frontend/project/ProjectInfo.h"
@@ -22,6 +23,13 @@
 #include "compiler/pic/PascalCompilerPIC.h"
 
 namespace vel::testing {
+
+// The name between the first two double quotes of a message text.
+inline std::string QuotedName(const std::string& text) {
+  const size_t open = text.find('"');
+  const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+  return close == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
+}
 
 struct TAsmRequest {
   std::string Text;
@@ -149,11 +157,13 @@ class TCompileRun {
     for (const auto& m : Messages) numbers.push_back(m.Number);
     return numbers;
   }
-  // The errors of the compiler itself, without those of code generator handlers still missing.
+  // The errors of the compiler itself, without those of code generator handlers still missing
+  // and of run-time routines, which the definition-unit mode leaves out.
   std::string CompileErrors() const {
     std::string text;
     for (const auto& m : Messages)
-      if (m.Number >= 300 && m.Number < 1000 && m.Text.rfind("Internal error: \"no ", 0) != 0)
+      if (m.Number >= 300 && m.Number < 1000 && m.Text.rfind("Internal error: \"no ", 0) != 0 &&
+          !(m.Number == 303 && IsRuntimeRoutineName(QuotedName(m.Text))))
         text += std::to_string(m.Number) + " " + std::to_string(m.Line) + "/" + std::to_string(m.Column) +
                 " " + m.Text + "\n";
     return text;
