@@ -24,40 +24,66 @@ struct TAsmInstr {
   std::array<TAsmOpnd, 3> Ops{};
 };
 
+// One step of a stretch of inline assembly: a placed label or an instruction.
+struct TAsmStep {
+  int32_t Label = -1;  // the label placed, or -1 for an instruction
+  TAsmInstr Instr;
+};
+
+// Inline-assembly instructions and label placements of MIR from `from` on, in order.
+inline std::vector<TAsmStep> CollectAsm(const TMirList& items, std::size_t from) {
+  std::vector<TAsmStep> steps;
+  for (std::size_t i = from; i < items.size(); ++i) {
+    const TinstMIR& m = *items[i];
+    if (m.Kind == TMirInstKind::_mkLabel) steps.push_back({.Label = m.Target, .Instr = {}});
+    if (m.Kind != TMirInstKind::_mkAsm || !m.AsmOpnds) continue;
+    if (m.Midx == 5 && !steps.empty() && steps.back().Label < 0) {
+      steps.back().Instr.Ops[2] = m.AsmOpnds->First;
+      steps.back().Instr.OperandCount = 3;
+      continue;
+    }
+    steps.push_back({.Label = -1,
+                     .Instr = {.Index = m.Value,
+                               .RecordKind = m.Midx,
+                               .OperandCount = 2,
+                               .Ops = {m.AsmOpnds->First, m.AsmOpnds->Second, TAsmOpnd{}}}});
+  }
+  return steps;
+}
+
 struct TAssembledLine {
   std::string Text;
   int32_t Line = 0;
-  std::vector<TAsmInstr> Instructions;
-  std::vector<int32_t> Labels;  // labels the line placed
-};
+  std::vector<TAsmStep> Steps;
 
-// Inline-assembly instructions and label placements of a stretch of MIR.
-inline void CollectAsm(const TMirList& items, std::size_t from, TAssembledLine& out) {
-  for (std::size_t i = from; i < items.size(); ++i) {
-    const TinstMIR& m = *items[i];
-    if (m.Kind == TMirInstKind::_mkLabel) out.Labels.push_back(m.Target);
-    if (m.Kind != TMirInstKind::_mkAsm || !m.AsmOpnds) continue;
-    if (m.Midx == 5 && !out.Instructions.empty()) {
-      out.Instructions.back().Ops[2] = m.AsmOpnds->First;
-      out.Instructions.back().OperandCount = 3;
-      continue;
-    }
-    out.Instructions.push_back({.Index = m.Value,
-                                .RecordKind = m.Midx,
-                                .OperandCount = 2,
-                                .Ops = {m.AsmOpnds->First, m.AsmOpnds->Second, TAsmOpnd{}}});
+  std::vector<TAsmInstr> Instructions() const {
+    std::vector<TAsmInstr> list;
+    for (const TAsmStep& step : Steps)
+      if (step.Label < 0) list.push_back(step.Instr);
+    return list;
   }
-}
+  std::vector<int32_t> Labels() const {
+    std::vector<int32_t> list;
+    for (const TAsmStep& step : Steps)
+      if (step.Label >= 0) list.push_back(step.Label);
+    return list;
+  }
+};
 
 class TAsmTestCompiler : public TPascalCompilerPIC {
  public:
+  // Takes the unit's assembly before code generation releases the operands.
+  int32_t FinishUnit() override {
+    Program = CollectAsm(FMir->Items, 0);
+    return TPascalCompilerPIC::FinishUnit();
+  }
   int32_t EmitAsmInstruction(std::string_view text, int32_t recordKind, int32_t line, bool keep) override {
     const std::size_t before = FMir->Items.size();
     const int32_t errors = TPascalCompilerPIC::EmitAsmInstruction(text, recordKind, line, keep);
     TAssembledLine assembled;
     assembled.Text = text;
     assembled.Line = line;
-    CollectAsm(FMir->Items, before, assembled);
+    assembled.Steps = CollectAsm(FMir->Items, before);
     Lines.push_back(assembled);
     return errors;
   }
@@ -72,7 +98,10 @@ class TAsmTestCompiler : public TPascalCompilerPIC {
   TSymbol* Routine(std::string_view name) { return FindGlobalSymbol(name, false); }
   TPicFamily PicFamily() const { return static_cast<TPicFamily>(Family()); }
 
+  const TStringList& BuiltinNames() const { return FBuiltinNames; }
+
   std::vector<TAssembledLine> Lines;
+  std::vector<TAsmStep> Program;
 };
 
 inline std::string RenderOperand(const TAsmOpnd& op, const TLabelList& labels) {

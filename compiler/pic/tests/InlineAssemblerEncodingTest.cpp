@@ -248,8 +248,8 @@ TEST(InlineAssemblerEncoding, MatchesGpasmOnTheSameLines) {
       run.Compiler.Lines.clear();
       run.Compiler.EmitAsmInstruction(line.Text, line.RecordKind, 1, true);
       EXPECT_EQ(run.Report(), "");
-      ASSERT_EQ(run.Compiler.Lines.back().Instructions.size(), 1u);
-      const TAsmInstr& instr = run.Compiler.Lines.back().Instructions[0];
+      ASSERT_EQ(run.Compiler.Lines.back().Instructions().size(), 1u);
+      const TAsmInstr instr = run.Compiler.Lines.back().Instructions()[0];
       const std::vector<int32_t> values = FieldValues(family, instr, address);
       const TEncodedInstr encoded = EncodeInstruction(family, instr.Index, values);
       ASSERT_GT(encoded.Count, 0);

@@ -60,7 +60,7 @@ class TAsmRun : public TCompileRun<TAsmTestCompiler> {
     Compiler.Lines.clear();
     Compiler.EmitAsmInstruction(line, recordKind, 7, true);
     std::string text;
-    for (const TAsmInstr& instr : Compiler.Lines.back().Instructions) {
+    for (const TAsmInstr& instr : Compiler.Lines.back().Instructions()) {
       const TInstrDef& row = InstructionTable(Compiler.PicFamily())[static_cast<std::size_t>(instr.Index)];
       if (!text.empty()) text += "; ";
       text += RenderInstr(Compiler.PicFamily(), instr, Compiler.Labels(), OperandRoles(row.Form).size());
@@ -290,15 +290,15 @@ TEST(PicInlineAssembler, CompilesAnAssemblyBlock) {
   const auto& lines = run.Compiler.Lines;
   ASSERT_EQ(lines.size(), 6u);
   const TLabelList& labels = run.Compiler.Labels();
-  ASSERT_EQ(lines[0].Labels.size(), 1u);
-  EXPECT_EQ(labels[lines[0].Labels[0]], "loop");
+  ASSERT_EQ(lines[0].Labels().size(), 1u);
+  EXPECT_EQ(labels[lines[0].Labels()[0]], "loop");
   EXPECT_EQ(lines[0].Line, 10);
   EXPECT_EQ(lines[5].Line, 15);
-  auto target = [&](std::size_t i) { return labels[lines[i].Instructions.at(0).Ops[0].Value]; };
+  auto target = [&](std::size_t i) { return labels[lines[i].Instructions().at(0).Ops[0].Value]; };
   EXPECT_EQ(target(1), "loop");
   EXPECT_EQ(target(2), "later");
-  EXPECT_EQ(lines[4].Labels.size(), 1u);
-  EXPECT_EQ(lines[5].Instructions.at(0).Ops[0].Form, 8);
+  EXPECT_EQ(lines[4].Labels().size(), 1u);
+  EXPECT_EQ(lines[5].Instructions().at(0).Ops[0].Form, 8);
   TSymbol* work = run.Compiler.Routine("Work");
   ASSERT_NE(work, nullptr);
   std::vector<TSymbol*> called;
@@ -325,7 +325,7 @@ TEST(PicInlineAssembler, ReportsLabelsPlacedTwiceOrNever) {
             "303 7/0 Identifier \"missing\" was not declared\n");
   // The second "again:" still compiles its instruction.
   ASSERT_EQ(run.Compiler.Lines.size(), 3u);
-  EXPECT_EQ(run.Compiler.Lines[1].Instructions.size(), 1u);
+  EXPECT_EQ(run.Compiler.Lines[1].Instructions().size(), 1u);
 }
 
 }  // namespace
