@@ -234,4 +234,23 @@ void BuildBasicBlocks(TOptimRoutine& routine) {
   }
 }
 
+std::vector<std::unique_ptr<TOptimRoutine>> SplitIntoRoutines(TMirList& code) {
+  std::vector<std::unique_ptr<TOptimRoutine>> routines;
+  std::unique_ptr<TOptimRoutine> open;
+  for (size_t i = 0; i < code.size(); ++i) {
+    const TinstMIR& instr = *code[i];
+    if (instr.Kind == TMirInstKind::_mkRoutineBegin) {
+      open = std::make_unique<TOptimRoutine>();
+      open->RoutineSym = instr.Src1;
+      open->Code = &code;
+      open->BeginIndex = static_cast<int32_t>(i);
+    } else if (instr.Kind == TMirInstKind::_mkRoutineEnd && open) {
+      open->EndIndex = static_cast<int32_t>(i);
+      BuildBasicBlocks(*open);
+      routines.push_back(std::move(open));
+    }
+  }
+  return routines;
+}
+
 }  // namespace vel

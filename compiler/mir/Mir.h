@@ -172,5 +172,7 @@ std::string SymbolListToMIRText(const std::vector<TSymbol*>& list);
 std::string InstToMIRText(const TinstMIR& instr);
 // Fills routine.Blocks (expected empty) from routine.Code between BeginIndex and EndIndex.
 void BuildBasicBlocks(TOptimRoutine& routine);
+// The routines of a MIR list (routine begin to routine end) with their basic blocks.
+std::vector<std::unique_ptr<TOptimRoutine>> SplitIntoRoutines(TMirList& code);
 
 }  // namespace vel

@@ -66,8 +66,9 @@ void TMIRmachine::DumpRoutine(const TOptimRoutine& routine) {
 }
 
 bool TMIRmachine::SaveDump(const std::string& fileName) {
-  if (Optimizer)
-    for (const auto& routine : Optimizer->Routines) DumpRoutine(*routine);
+  // Without an optimiser the list is cut into routines here.
+  const auto split = Optimizer ? decltype(Optimizer->Routines){} : SplitIntoRoutines(Items);
+  for (const auto& routine : Optimizer ? Optimizer->Routines : split) DumpRoutine(*routine);
   bool saved = DumpLines.SaveToFile(fileName);
   DumpLines.Clear();
   return saved;

@@ -45,6 +45,11 @@ class TRecordingCompiler : public TPascalCompilerPIC {
     AsmRequests.push_back({.Text = std::string(text), .RecordKind = recordKind, .Line = line});
     return ErrorCount;
   }
+  // The front end's tests read the MIR as the compiler emits it; optimiser tests clear this.
+  int32_t FinishUnit() override {
+    if (RawMir) FMir->Optimizer.reset();
+    return TPascalCompilerPIC::FinishUnit();
+  }
   TMIRmachine& Mir() { return *FMir; }
   // Loads a text with its first token current, without compiling.
   void StartTokensForTest(std::string_view text) {
@@ -61,6 +66,7 @@ class TRecordingCompiler : public TPascalCompilerPIC {
   }
 
   std::vector<TAsmRequest> AsmRequests;
+  bool RawMir = true;
 };
 
 // Records the delay loops and NOPs that CompileDelay asks for.

@@ -302,7 +302,7 @@ TEST_F(MirDumpTest, ListsRoutineWithSourceLines) {
   line = 3;
   FMir.EmitLabel(2);
   FMir.EmitRoutineEnd(routine);
-  FMir.Optimize();
+  FMir.Optimizer.reset();  // listed as emitted
 
   const std::string dumpFile = (FDir / "out.mir").string();
   ASSERT_TRUE(FMir.SaveDump(dumpFile));
