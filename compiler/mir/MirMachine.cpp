@@ -3,6 +3,7 @@
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/mir/OptimizerPIC.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 
@@ -318,7 +319,7 @@ int32_t TMIRmachinePIC16::PointerSizeOf(const TSymbol* sym) const {
   return PointerSize(sym, {3, 2, 1});
 }
 void TMIRmachinePIC16::Optimize() {
-  static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items);
+  if (Optimizer) static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items);
 }
 
 TMIRmachinePIC18::TMIRmachinePIC18() {
@@ -328,7 +329,7 @@ int32_t TMIRmachinePIC18::PointerSizeOf(const TSymbol* sym) const {
   return PointerSize(sym, {4, 3, 2});
 }
 void TMIRmachinePIC18::Optimize() {
-  static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items);
+  if (Optimizer) static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items);
 }
 
 TMIRmachinePIC16_Enh::TMIRmachinePIC16_Enh() {
@@ -338,7 +339,7 @@ int32_t TMIRmachinePIC16_Enh::PointerSizeOf(const TSymbol* sym) const {
   return PointerSize(sym, {4, 2, 2});
 }
 void TMIRmachinePIC16_Enh::Optimize() {
-  static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items);
+  if (Optimizer) static_cast<ToptimizerPIC&>(*Optimizer).OptimizeUnit(Items);
 }
 
 }  // namespace vel

@@ -1,27 +1,134 @@
 #include "compiler/mir/Optimizer.h"
 
+#include <algorithm>
+
+#include "compiler/frontend/library/LabelList.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/mir/OptimizerSymbols.h"
+#include "platform/FileNames.h"
+#include "platform/Format.h"
+#include "platform/StringList.h"
+
 namespace vel {
 
-void Toptimizer::SplitRoutines(TMirList& code) {
-  Routines.clear();
-  std::unique_ptr<TOptimRoutine> open;
-  for (size_t i = 0; i < code.size(); ++i) {
-    const TinstMIR& instr = *code[i];
-    if (instr.Kind == TMirInstKind::_mkRoutineBegin) {
-      open = std::make_unique<TOptimRoutine>();
-      open->RoutineSym = instr.Src1;
-      open->Code = &code;
-      open->BeginIndex = static_cast<int32_t>(i);
-    } else if (instr.Kind == TMirInstKind::_mkRoutineEnd && open) {
-      open->EndIndex = static_cast<int32_t>(i);
-      BuildBasicBlocks(*open);
-      Routines.push_back(std::move(open));
-    }
+namespace {
+
+struct TMessageEntry {
+  int32_t Number;
+  std::string_view Text;
+};
+
+// The entries of the linker's message table that the optimiser reports.
+constexpr TMessageEntry OptimizerMessages[] = {
+    {.Number = OptimizerRangeMessage, .Text = "Argument is out of range %s"},
+};
+
+std::string_view MessageText(int32_t number) {
+  for (const TMessageEntry& entry : OptimizerMessages)
+    if (entry.Number == number) return entry.Text;
+  return {};
+}
+
+}  // namespace
+
+Toptimizer::Toptimizer() = default;
+Toptimizer::~Toptimizer() = default;
+
+void Toptimizer::Message(int32_t number, const TinstMIR& at, std::string_view arg1, std::string_view arg2) {
+  if (!OnMessage) return;
+  try {
+    auto record = std::make_unique<TErrorStructure>();
+    record->Number = number;
+    record->Line = at.Line;
+    if (SourceFiles && at.FileIndex >= 0 && at.FileIndex < SourceFiles->Count())
+      record->FileName = ExtractFileName((*SourceFiles)[at.FileIndex]);
+    record->Kind = TMessageKind::Error;
+    record->Text = Format(MessageText(number), {std::string(arg1), std::string(arg2)});
+    OnMessage(std::move(record));
+  } catch (...) {
+    // A failing printer must not stop the optimisation.
   }
 }
 
-void ToptimizerPIC::OptimizeUnit(TMirList& code) {
-  SplitRoutines(code);
+TSymbol* Toptimizer::Own(std::unique_ptr<TSymbol> symbol) {
+  Owned.push_back(std::move(symbol));
+  return Owned.back().get();
+}
+
+TSymbol* Toptimizer::NewTemp() {
+  auto temp = std::make_unique<TSymbol>();
+  temp->Name = "TI" + std::to_string(TempCount++);
+  temp->AsmName = temp->Name;
+  temp->ScopeClass = TScopeClass::_scpTemporary;
+  temp->SetKind(TSymbolKind::_skVariable);
+  return Own(std::move(temp));
+}
+
+std::string Toptimizer::LabelName(int32_t target) const {
+  if (Labels && target >= 0 && target < Labels->Count()) return (*Labels)[target];
+  return "#" + std::to_string(target);
+}
+
+int32_t Toptimizer::NewLabel() {
+  if (Labels) return Labels->NewLabel();
+  int32_t highest = 0;
+  for (const auto& instr : *Code) highest = std::max(highest, instr->Target);
+  return highest + 1;
+}
+
+void Toptimizer::MakeCopy(TinstMIR& instr, TSymbol* source) {
+  instr.Op = TMirOperator::_moCopy;
+  instr.Src1 = source;
+  instr.Src2 = nullptr;
+}
+
+void Toptimizer::SplitRoutines() {
+  Routines = SplitIntoRoutines(*Code);
+}
+
+void Toptimizer::Refresh(TOptimRoutine& routine) {
+  FKnown.clear();
+  routine.Blocks.clear();
+  while (routine.BeginIndex > 0 && At(routine.BeginIndex).Kind != TMirInstKind::_mkRoutineBegin)
+    --routine.BeginIndex;
+  routine.EndIndex = routine.BeginIndex;
+  while (routine.EndIndex < CodeCount() && At(routine.EndIndex).Kind != TMirInstKind::_mkRoutineEnd)
+    ++routine.EndIndex;
+  if (routine.EndIndex >= CodeCount()) {
+    ++InternalErrors;  // a routine without its end
+    routine.EndIndex = CodeCount() - 1;
+    return;
+  }
+  BuildBasicBlocks(routine);
+}
+
+void Toptimizer::DeleteNoted() {
+  std::sort(DeleteIndexes.begin(), DeleteIndexes.end());
+  DeleteIndexes.erase(std::unique(DeleteIndexes.begin(), DeleteIndexes.end()), DeleteIndexes.end());
+  for (auto it = DeleteIndexes.rbegin(); it != DeleteIndexes.rend(); ++it)
+    if (*it >= 0 && *it < CodeCount()) Code->erase(Code->begin() + *it);
+  DeleteIndexes.clear();
+}
+
+void Toptimizer::RunRounds(TOptimRoutine& routine) {
+  if (Level1 < 0) return;
+  for (int32_t round = 0; round <= Level1; ++round) {
+    for (const auto& block : routine.Blocks) PropagateConstants(*block);
+    for (const auto& block : routine.Blocks) PropagateCopies(*block);
+    for (const auto& block : routine.Blocks) ShareSubexpressions(*block);
+  }
+  RemoveDeadCode(routine);
+}
+
+bool Toptimizer::ClobbersAll(const TinstMIR&) const {
+  return false;
+}
+
+bool Toptimizer::UsesSymbol(const TinstMIR& instr, TSymbol* symbol) const {
+  auto uses = [symbol](TSymbol* operand) {
+    return operand && (operand == symbol || SameAlias(operand, symbol) || HasOwner(operand, symbol));
+  };
+  return uses(instr.Src1) || (ReadsSrc2(instr) && uses(instr.Src2));
 }
 
 }  // namespace vel

@@ -1,0 +1,110 @@
+#include "compiler/mir/OptimizerPIC.h"
+
+#include <algorithm>
+
+#include "compiler/frontend/library/LabelList.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/mir/OptimizerSymbols.h"
+
+namespace vel {
+
+namespace {
+
+// PIC18 pointer registers, by their address within the top 4 KB of RAM.
+constexpr int32_t Fsr2Low = 0xFD9, Fsr2High = 0xFDA, Fsr0Low = 0xFE9, Fsr0High = 0xFEA;
+constexpr int32_t Pic16Fsr = 4;
+
+}  // namespace
+
+int ToptimizerPIC::Family() const {
+  return Mcu ? Mcu->Family : 0;
+}
+
+bool ToptimizerPIC::IsPic18() const {
+  return Mcu && Mcu->IsPic18;
+}
+
+bool ToptimizerPIC::CallsCode(const TinstMIR& instr) const {
+  if (instr.Kind == TMirInstKind::_mkCall) return true;
+  if (instr.Kind != TMirInstKind::_mkOperation) return false;
+  if (instr.Op == TMirOperator::_moMul && instr.GetMidx() == 0 && IsPic18()) return false;
+  return IsRuntimeOperator(instr.Op) || (instr.GetMidx() == RealTypeIndex && !IsCopy(instr));
+}
+
+void ToptimizerPIC::OptimizeUnit(TMirList& code) {
+  TempCount = 0;
+  InternalErrors = 0;
+  ConstPool.clear();
+  Owned.clear();
+  CurRoutine = nullptr;
+  Code = &code;
+  if (Mcu) {
+    FirstRx = Mcu->GetRxStart();
+    LastRx = Mcu->GetRxEnd();
+    // A PIC16 interrupt keeps W in R15 (R14 when the debugger reserves R15) before it saves anything.
+    if (Family() == 0) LastRx -= Mcu->GetIcdBuild() ? 2 : 1;
+  }
+  SplitRoutines();
+  for (size_t i = 0; i < Routines.size(); ++i) {
+    CurRoutine = At(Routines[i]->BeginIndex).Src1;
+    if (Labels && CurRoutine) Labels->Prefix = CurRoutine->AsmName;
+    RemoveUnreachable(*Routines[i]);
+    SplitRoutines();
+    RunPipeline(*Routines[i]);
+  }
+  for (size_t i = 0; i < Routines.size(); ++i) {
+    RemoveUnreachable(*Routines[i]);
+    SplitRoutines();
+    RemoveGotosToNext(*Routines[i]);
+    SplitRoutines();
+  }
+}
+
+void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
+  RunRounds(routine);
+  Refresh(routine);
+  RunLogicalEnds(routine);
+  if (Level1 >= 0) {
+    for (int pass = 0; pass < 4; ++pass)
+      for (const auto& block : routine.Blocks) PropagateCopies(*block);
+    RemoveDeadCode(routine);
+  }
+  AllocateTemporaries(routine);
+  FTemps.Clear();
+  FBits.Clear();
+  FKnown.clear();
+  SplitRoutines();
+}
+
+bool ToptimizerPIC::UsesSymbol(const TinstMIR& instr, TSymbol* symbol) const {
+  if (symbol && symbol->Address >= 0) {
+    const int32_t address = IsPic18() ? symbol->Address & 0xFFF : symbol->Address;
+    const bool deref = IsOp(instr, TMirOperator::_moDeref);
+    const bool pointerOperand =
+        ThroughPointer(instr.Src1) || (ReadsSrc2(instr) && ThroughPointer(instr.Src2));
+    bool special = false;
+    if (IsPic18()) {
+      if (address == Fsr2Low || address == Fsr2High) return true;
+      special = address == Fsr0Low || address == Fsr0High;
+    } else {
+      special = address == Pic16Fsr;
+    }
+    if (special && (deref || pointerOperand)) return true;
+  }
+  return Toptimizer::UsesSymbol(instr, symbol);
+}
+
+void ToptimizerPIC::RecordCopy(TinstMIR& instr) {
+  if (instr.Dest && IsBitKind(instr.Dest->TypeKind)) return;
+  if (FCurrentIndex > 0) {
+    // An increment or decrement stays where it is.
+    const TinstMIR& previous = At(FCurrentIndex - 1);
+    const bool step = IsOp(previous, TMirOperator::_moAdd) || IsOp(previous, TMirOperator::_moSub);
+    if (step && ((previous.Src1 == instr.Dest && IsOneConstant(previous.Src2)) ||
+                 (previous.Src2 == instr.Dest && IsOneConstant(previous.Src1))))
+      return;
+  }
+  Toptimizer::RecordCopy(instr);
+}
+
+}  // namespace vel

@@ -1,0 +1,110 @@
+// The PIC optimiser: the framework's passes plus compare fusion, result forwarding, pointer
+// registers, dereference folding, operand loads and the allocation of temporaries.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "compiler/mir/Optimizer.h"
+
+namespace vel {
+
+class TMcuInfoPIC;
+
+// The uses of one temporary of a routine.
+struct TTempRecord {
+  TSymbol* Sym = nullptr;
+  TDefUsesObjs DU;
+  std::vector<int32_t> ExtraDefs;  // definitions after the first
+  bool MultiDef() const { return !ExtraDefs.empty(); }
+  int32_t LastUse() const;
+};
+
+// Def-use records in the order they were made.
+class TDefUseTable {
+ public:
+  std::vector<std::unique_ptr<TTempRecord>> Records;
+  TTempRecord* Find(const TSymbol* symbol) const;
+  TTempRecord* Create(TSymbol* symbol, int32_t defIndex);
+  void Drop(const TSymbol* symbol);
+  void Clear();
+
+ private:
+  std::unordered_map<const TSymbol*, TTempRecord*> FIndex;
+};
+
+class ToptimizerPIC final : public Toptimizer {
+ public:
+  // The compiler's symbol lookup by name.
+  using TFindSymbolEvent = std::function<TSymbol*(const std::string& name)>;
+
+  int32_t FirstRx = 0;  // first and last address of the working registers the pass may use
+  int32_t LastRx = -1;
+  TFindSymbolEvent FindSymbol;
+  TMcuInfoPIC* Mcu = nullptr;  // not owned
+
+  // The unit entry of the family MIR machines' Optimize.
+  void OptimizeUnit(TMirList& code);
+  void RunPipeline(TOptimRoutine& routine);
+
+  void BuildDefUse(const TOptimRoutine& routine);
+  void FuseCompares(TOptimRoutine& routine);
+  void ForwardResults(TOptimRoutine& routine);
+  void PlacePointerRegisters(TOptimRoutine& routine);
+  void FoldDereferences(TOptimRoutine& routine);
+  void LoadOperands(TOptimRoutine& routine);
+  void AllocateTemporaries(TOptimRoutine& routine);
+
+  const TDefUseTable& Temps() const { return FTemps; }
+  const TDefUseTable& Bits() const { return FBits; }
+  std::vector<int32_t> CallPoints;  // instructions that call code
+
+ protected:
+  bool UsesSymbol(const TinstMIR& instr, TSymbol* symbol) const override;
+  void RecordCopy(TinstMIR& instr) override;
+
+ private:
+  struct TAllocation;
+
+  int Family() const;
+  bool IsPic18() const;
+  // Operations the code generators hand to a run-time routine.
+  bool CallsCode(const TinstMIR& instr) const;
+
+  // Def-use.
+  void AddUse(TDefUseTable& table, TSymbol* symbol, TinstMIR& instr, int32_t index);
+  void AddSourceUses(TinstMIR& instr, int32_t index);
+  void DefineOperation(TinstMIR& instr, int32_t index);
+  void DefineTemp(TinstMIR& instr, int32_t index);
+  void DefineCallOrReturn(TinstMIR& instr, int32_t index);
+  bool JumpBetween(int32_t from, int32_t to) const;
+
+  // Allocation.
+  void BuildInterference(TAllocation& alloc);
+  bool MayShare(const TinstMIR& last, const TSymbol* dying) const;
+  void MarkCallCrossings(TAllocation& alloc);
+  void SetRuntimeHints(TAllocation& alloc);
+  void ColourSlots(TAllocation& alloc);
+  void PlaceRegisters(TAllocation& alloc);
+  int32_t FindStart(const std::vector<bool>& freeBytes, int32_t from, int32_t size) const;
+  void PlaceOne(TAllocation& alloc, size_t t);
+  void NameRegister(TSymbol* s, int32_t start);
+  void BindToRegister(TSymbol* s, int32_t n);
+  void PlaceFrame(TAllocation& alloc);
+  TSymbol* FrameArray(TAllocation& alloc, int32_t growth);
+  void InsertReloads(TAllocation& alloc);
+  void PlaceBits(TAllocation& alloc);
+  void PlaceFrameBits(TAllocation& alloc, const std::vector<size_t>& spilled);
+  void MakeCarry(TSymbol* bit);
+  void PlaceLocals(TAllocation& alloc);
+  // n for working register Rn, else -1.
+  int32_t RegisterNumber(const TSymbol* s) const;
+  int32_t LocalsFrameSize() const;
+  std::string FrameName() const;
+
+  TDefUseTable FTemps;
+  TDefUseTable FBits;
+};
+
+}  // namespace vel

@@ -1,0 +1,299 @@
+// Constant and copy propagation and subexpression sharing, block by block.
+#include <algorithm>
+
+#include "compiler/mir/Optimizer.h"
+#include "compiler/mir/OptimizerSymbols.h"
+
+namespace vel {
+
+namespace {
+
+using O = TMirOperator;
+
+bool IsLiteralAddress(const TSymbol* s) {
+  return s && s->Kind == TSymbolKind::_skLiteralConstant && s->TypeKind == TSymbolTypeKind::_tkPointer &&
+         s->TypeLink;
+}
+
+// Writing `dest` may change `operand`: the same object, one inside the other, or two views of one.
+bool Overlaps(const TSymbol* operand, const TSymbol* dest) {
+  if (!operand || !dest) return false;
+  if (operand == dest || HasOwner(operand, dest) || HasOwner(dest, operand)) return true;
+  return (operand->Owner || dest->Owner) && AliasOf(operand) == AliasOf(dest);
+}
+
+bool ForgetsEverything(const TinstMIR& instr) {
+  return instr.Kind == TMirInstKind::_mkCall || (instr.Kind == TMirInstKind::_mkAsm && instr.GetMidx() != 0);
+}
+
+bool IsCommutative(O op) {
+  return op == O::_moAdd || op == O::_moMul || op == O::_moEq || op == O::_moNe || op == O::_moAnd ||
+         op == O::_moOr || op == O::_moXor;
+}
+
+}  // namespace
+
+// ---- Constant propagation ----
+
+TSymbol* Toptimizer::Substitute(TSymbol* operand, TSymbol*& readAs) {
+  auto find = [this](const TSymbol* key) -> TSymbol* {
+    for (const auto& [k, v] : FKnown)
+      if (k == key) return v;
+    return nullptr;
+  };
+  TSymbol* value = find(operand);
+  if (!value && IsNumericKind(operand->TypeKind)) {
+    TSymbol* target = AliasOf(operand);
+    if (target && target != operand && target->TypeKind == operand->TypeKind &&
+        target->MemberOffset == operand->MemberOffset)
+      value = find(target);
+  }
+  if (!value) return operand;
+  if (!readAs) return value;
+  TSymbol* read = Own(std::make_unique<TSymbol>());
+  read->Assign(*value);
+  read->SetTypeKind(readAs->TypeKind);
+  read->Size = readAs->Size;
+  readAs = nullptr;
+  return read;
+}
+
+void Toptimizer::Propagate(TinstMIR& instr) {
+  if (instr.Op == O::_moPhi || !instr.Src1) return;
+  if (IsShift(instr.Op)) {
+    Fold(instr);
+    Simplify(instr);
+    return;
+  }
+  if (instr.Kind == TMirInstKind::_mkOperation &&
+      (instr.Op == O::_moAddr || instr.Op == O::_moSetBit || instr.Op == O::_moDeref))
+    return;
+  if (IsCopy(instr) && instr.Src1 == instr.Dest) return;
+  const bool binary = IsBinaryOperator(instr.Op);
+  if (binary && (IsLiteralAddress(instr.Src1) || IsLiteralAddress(instr.Src2))) return;
+  instr.Src1 = Substitute(instr.Src1, instr.Src1Type);
+  Fold(instr);
+  if (binary && instr.Src2 && IsBinaryOperator(instr.Op)) instr.Src2 = Substitute(instr.Src2, instr.Src2Type);
+  Fold(instr);
+  Simplify(instr);
+}
+
+void Toptimizer::ForgetDestination(TSymbol* dest, bool aggregateCopy) {
+  auto forget = [this](auto&& test) {
+    std::erase_if(FKnown, [&](const auto& pair) { return test(pair.first); });
+  };
+  forget([dest](TSymbol* key) { return key == dest || HasOwner(key, dest); });
+  if (!aggregateCopy) {
+    int steps = 0;
+    for (TSymbol* o = dest->Owner; o && steps < AliasWalkLimit; o = o->Owner, ++steps) {
+      if (IsAggregateKind(o->TypeKind) || IsFunctionSymbol(o)) break;
+      forget([o](TSymbol* key) { return key == o; });
+    }
+  }
+  if (TSymbol* u = OutermostUnion(dest)) forget([u](TSymbol* key) { return HasOwner(key, u); });
+}
+
+void Toptimizer::PropagateConstants(const TBasicBlock& block) {
+  FKnown.clear();
+  for (int32_t i = block.FirstIndex; i <= block.LastIndex; ++i) {
+    TinstMIR& instr = At(i);
+    if (instr.Kind == TMirInstKind::_mkOperation || instr.Kind == TMirInstKind::_mkCondGoto) Propagate(instr);
+    if (instr.Kind == TMirInstKind::_mkOperation && instr.Dest) {
+      if (ThroughPointer(instr.Dest)) {
+        FKnown.clear();
+      } else {
+        ForgetDestination(instr.Dest, IsCopy(instr) && IsAggregateKind(instr.Dest->TypeKind));
+        if (IsCopy(instr) && HasConstValue(instr.Src1) &&
+            instr.Src1->TypeKind != TSymbolTypeKind::_tkPointer &&
+            !(instr.Src1->Kind == TSymbolKind::_skLiteralConstant && instr.Src1->TypeLink))
+          RecordConstant(instr);
+      }
+    }
+    if (ForgetsEverything(instr)) FKnown.clear();
+  }
+  FKnown.clear();
+}
+
+// ---- Copy propagation ----
+
+void Toptimizer::ReplaceOperand(TSymbol*& operand, TSymbol*& readAs, bool deref, TinstMIR& instr) {
+  if (!operand) return;
+  for (const auto& [key, value] : FKnown) {
+    if (key == operand) {
+      if (!readAs && operand->TypeKind != value->TypeKind) readAs = operand;
+      operand = value;
+      if (deref && instr.PtrSym) instr.PtrSym->PointerBase = value;
+      return;
+    }
+  }
+  if (TSymbol* temp = TempOwnerOf(operand)) {
+    for (const auto& [key, value] : FKnown)
+      if (key == temp) operand->Owner = value;
+  }
+}
+
+void Toptimizer::ReplaceCopies(TinstMIR& instr) {
+  if (instr.Op == O::_moAddr || instr.Op == O::_moPhi || (IsCopy(instr) && instr.Src1 == instr.Dest)) return;
+  if (instr.Kind != TMirInstKind::_mkOperation && instr.Kind != TMirInstKind::_mkCondGoto) return;
+  ReplaceOperand(instr.Src1, instr.Src1Type, instr.Op == O::_moDeref, instr);
+  if (IsBinaryOperator(instr.Op)) ReplaceOperand(instr.Src2, instr.Src2Type, false, instr);
+  if (!instr.Dest) return;
+  for (const auto& [key, value] : FKnown)
+    if (key == instr.Dest->PointerBase) instr.Dest->PointerBase = value;
+  if (TSymbol* temp = TempOwnerOf(instr.Dest)) {
+    for (const auto& [key, value] : FKnown)
+      if (key == temp) instr.Dest->Owner = value;
+  }
+}
+
+void Toptimizer::ForgetPairsOf(TSymbol* symbol) {
+  std::erase_if(FKnown, [symbol](const auto& pair) {
+    return pair.first == symbol || pair.second == symbol || SameAlias(pair.first, symbol) ||
+           SameAlias(pair.second, symbol);
+  });
+}
+
+void Toptimizer::KillCopies(TSymbol* symbol) {
+  int steps = 0;
+  for (TSymbol* s = symbol; s && !IsFunctionSymbol(s) && steps < AliasWalkLimit; s = s->Owner, ++steps)
+    ForgetPairsOf(s);
+  std::erase_if(FKnown, [symbol](const auto& pair) {
+    return HasOwner(pair.first, symbol) || HasOwner(pair.second, symbol);
+  });
+}
+
+void Toptimizer::RecordCopy(TinstMIR& instr) {
+  TSymbol* dest = instr.Dest;
+  TSymbol* source = instr.Src1;
+  if (ThroughPointer(dest) || ThroughPointer(source) || IsVolatileSymbol(dest) || IsVolatileSymbol(source))
+    return;
+  if (dest->TypeKind == TSymbolTypeKind::_tkPointer && source->TypeKind == TSymbolTypeKind::_tkPointer &&
+      PointsToConst(dest) != PointsToConst(source))
+    return;
+  if (instr.Src1Type && instr.Src1Type->TypeKind != dest->TypeKind) {
+    if (instr.Src1Type->Size < dest->Size) return;
+  } else if (dest->TypeKind != source->TypeKind) {
+    if (source->Size < dest->Size || source->Size == 0 || dest->Size == 0) return;
+  }
+  FKnown.emplace_back(dest, source);
+}
+
+void Toptimizer::PropagateCopies(const TBasicBlock& block) {
+  FKnown.clear();
+  for (int32_t i = block.FirstIndex; i <= block.LastIndex; ++i) {
+    FCurrentIndex = i;
+    TinstMIR& instr = At(i);
+    ReplaceCopies(instr);
+    if (instr.Kind == TMirInstKind::_mkOperation && instr.Dest) {
+      TSymbol* dest = instr.Dest;
+      if (ThroughPointer(dest)) {
+        FKnown.clear();
+      } else {
+        if (IsCopy(instr) &&
+            (dest->TypeKind == TSymbolTypeKind::_tkRecord || dest->TypeKind == TSymbolTypeKind::_tkUnion))
+          std::erase_if(FKnown, [dest](const auto& pair) {
+            return HasOwner(pair.first, dest) || HasOwner(pair.second, dest);
+          });
+        KillCopies(dest);
+        if (TSymbol* u = OutermostUnion(dest))
+          std::erase_if(
+              FKnown, [u](const auto& pair) { return HasOwner(pair.first, u) || HasOwner(pair.second, u); });
+        if (ClobbersAll(instr)) FKnown.clear();
+        if (IsCopy(instr) && !IsConstant(instr.Src1)) RecordCopy(instr);
+      }
+    }
+    if (ForgetsEverything(instr)) FKnown.clear();
+  }
+  FKnown.clear();
+}
+
+// ---- Subexpression sharing ----
+
+bool Toptimizer::MatchesAvailable(const TinstMIR& earlier, const TinstMIR& instr) const {
+  if (earlier.Op != instr.Op) return false;
+  const bool binary = IsBinaryOperator(instr.Op);
+  bool same = earlier.Src1 == instr.Src1 && earlier.Src1Type == instr.Src1Type &&
+              (!binary || (earlier.Src2 == instr.Src2 && earlier.Src2Type == instr.Src2Type));
+  if (!same && binary && IsCommutative(instr.Op))
+    same = earlier.Src1 == instr.Src2 && earlier.Src1Type == instr.Src2Type && earlier.Src2 == instr.Src1 &&
+           earlier.Src2Type == instr.Src1Type;
+  if (!same) return false;
+  const TSymbol* a = earlier.Dest;
+  const TSymbol* b = instr.Dest;
+  if (!a || !b) return true;
+  if (instr.Op == O::_moCast && IsRealKind(b->TypeKind) && a->Size != b->Size) return false;
+  if (a->TypeKind != TSymbolTypeKind::_tkNone && b->TypeKind != TSymbolTypeKind::_tkNone &&
+      a->TypeKind != b->TypeKind)
+    return false;
+  return a->Size == b->Size;
+}
+
+void Toptimizer::InvalidateAfter(TAvailable& available, const TinstMIR& instr) {
+  TSymbol* d = instr.Dest;
+  if (!d) return;
+  if (ThroughPointer(d)) {
+    available.Unary.clear();
+    available.Binary.clear();
+    if (IsAggregateKind(d->TypeKind))
+      available.Addresses.clear();
+    else
+      available.Unary = available.Addresses;
+    return;
+  }
+  auto reads = [d](const TinstMIR* op) {
+    return Overlaps(op->Src1, d) || (IsBinaryOperator(op->Op) && Overlaps(op->Src2, d)) ||
+           Overlaps(op->Dest, d);
+  };
+  std::erase_if(available.Unary, [&](const TinstMIR* op) { return op->Op != O::_moAddr && reads(op); });
+  std::erase_if(available.Binary, reads);
+  std::erase_if(available.Addresses, [d](const TinstMIR* op) { return Overlaps(op->Dest, d); });
+  if (TSymbol* u = OutermostUnion(d)) {
+    auto inUnion = [u](const TinstMIR* op) {
+      return HasOwner(op->Src1, u) || (IsBinaryOperator(op->Op) && HasOwner(op->Src2, u));
+    };
+    std::erase_if(available.Unary, inUnion);
+    std::erase_if(available.Binary, inUnion);
+  }
+  // A store into a variable may change what a pointer reaches.
+  if (!IsTempSymbol(d) && !IsBitTemp(d))
+    std::erase_if(available.Unary, [](const TinstMIR* op) { return op->Op == O::_moDeref; });
+}
+
+void Toptimizer::ShareSubexpressions(const TBasicBlock& block) {
+  TAvailable available;
+  for (int32_t i = block.FirstIndex; i <= block.LastIndex; ++i) {
+    TinstMIR& instr = At(i);
+    if (ForgetsEverything(instr)) {
+      available.Clear();
+      continue;
+    }
+    const bool candidate =
+        (instr.Kind == TMirInstKind::_mkOperation || instr.Kind == TMirInstKind::_mkCondGoto) &&
+        !IsCopy(instr) && instr.Src1 && (IsUnaryOperator(instr.Op) || IsBinaryOperator(instr.Op));
+    bool matched = false;
+    if (candidate) {
+      const auto& list = IsUnaryOperator(instr.Op) ? available.Unary : available.Binary;
+      auto it = std::find_if(list.rbegin(), list.rend(),
+                             [&](const TinstMIR* earlier) { return MatchesAvailable(*earlier, instr); });
+      if (it != list.rend()) {
+        MakeCopy(instr, (*it)->Dest);
+        instr.Src2Type = nullptr;
+        if (instr.Dest && instr.Dest->ScopeClass == TScopeClass::_scpReturnValue)
+          instr.Dest->ScopeClass = TScopeClass::_scpTemporary;
+        matched = true;
+      }
+    }
+    if (instr.Kind == TMirInstKind::_mkOperation) InvalidateAfter(available, instr);
+    if (!candidate || matched || !instr.Dest) continue;
+    const bool binary = IsBinaryOperator(instr.Op);
+    if (instr.Op == O::_moPush || instr.Op == O::_moSetBit || ThroughPointer(instr.Dest) ||
+        IsVolatileSymbol(instr.Dest) || IsVolatileSymbol(instr.Src1) ||
+        (binary && IsVolatileSymbol(instr.Src2)) || Overlaps(instr.Src1, instr.Dest) ||
+        (binary && Overlaps(instr.Src2, instr.Dest)))
+      continue;
+    (binary ? available.Binary : available.Unary).push_back(&instr);
+    if (instr.Op == O::_moAddr) available.Addresses.push_back(&instr);
+  }
+}
+
+}  // namespace vel

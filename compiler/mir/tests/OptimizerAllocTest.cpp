@@ -1,0 +1,211 @@
+// Allocation of temporaries to working registers and frames.
+#include <gtest/gtest.h>
+
+#include "compiler/mir/tests/OptimizerTestSupport.h"
+
+namespace vel {
+namespace {
+
+using testing::K;
+using testing::O;
+using testing::Texts;
+using testing::TMirBuilder;
+
+TEST(OptimizerAlloc, TemporariesShareRegistersUnlessTheyInterfere) {
+  struct TCase {
+    const char* Name;
+    O Second;  // the operation that reads T0 last and defines T1
+    bool Share;
+  };
+  const TCase cases[] = {
+      {"addition", O::_moAdd, true},
+      {"comparison with a temporary", O::_moLt, false},
+      {"shift by a temporary", O::_moShl, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMirBuilder b;
+    b.Begin("main");
+    TSymbol* x = b.Global("x");
+    TSymbol* t0 = b.Temp("T0");
+    TSymbol* t1 = b.Temp("T1");
+    b.Op(O::_moAdd, t0, x, b.Const(1));
+    if (c.Second == O::_moShl)
+      b.Op(O::_moShl, t1, x, t0);
+    else
+      b.Op(c.Second, t1, t0, x);
+    b.Copy(x, t1);
+    b.End();
+    b.Optimize(0);
+    EXPECT_EQ(t0->Name == t1->Name, c.Share) << t0->Name << " " << t1->Name;
+    EXPECT_EQ(t0->Name.substr(0, 1), "R");
+  }
+}
+
+TEST(OptimizerAlloc, OverlappingTemporariesGetSeparateBytes) {
+  TMirBuilder b;
+  b.Begin("main");
+  TSymbol* x = b.Global("x", K::_tkWord);
+  TSymbol* t[3] = {b.Temp("T0", K::_tkWord), b.Temp("T1", K::_tkWord), b.Temp("T2", K::_tkWord)};
+  b.Op(O::_moAdd, t[0], x, b.Const(1));
+  b.Op(O::_moAdd, t[1], x, b.Const(2));
+  b.Op(O::_moAdd, t[2], x, b.Const(3));
+  TSymbol* u = b.Temp("T3", K::_tkWord);
+  b.Op(O::_moAdd, u, t[0], t[1]);
+  b.Op(O::_moAdd, u, u, t[2]);
+  b.Copy(x, u);
+  b.End();
+  b.Optimize(0);
+  std::vector<int32_t> starts;
+  for (TSymbol* s : t) starts.push_back(std::stoi(s->Name.substr(1)));
+  std::sort(starts.begin(), starts.end());
+  EXPECT_GE(starts[1] - starts[0], 2);
+  EXPECT_GE(starts[2] - starts[1], 2);
+  EXPECT_EQ(b.Opt().ErrorCount(), 0);
+}
+
+TEST(OptimizerAlloc, CallResultNeededAfterAnotherCallMovesToTheFrame) {
+  TMirBuilder b;
+  b.Begin("main");
+  TSymbol* f = b.Global("F", K::_tkFunction);
+  TSymbol* a = b.Global("a");
+  TSymbol* r1 = b.Symbol("_F_return_val", K::_tkByte, TScopeClass::_scpReturnValue);
+  TSymbol* r2 = b.Symbol("_F_return_val", K::_tkByte, TScopeClass::_scpReturnValue);
+  TSymbol* t = b.Temp("T0");
+  b.Mir->EmitCall(r1, f, "");
+  b.Mir->EmitCall(r2, f, "");
+  b.Op(O::_moAdd, t, r1, r2);
+  b.Copy(a, t);
+  b.End();
+  b.Optimize(0);
+  EXPECT_EQ(Texts(b.Body()), (std::vector<std::string>{"\tCALL _F", "\tFLOC_main+0 <1> <- R0", "\tCALL _F",
+                                                       "\tR0 <1> <-  FLOC_main+0 + R0", "\t_a <1> <- R0"}));
+  EXPECT_EQ(r1->Name, "?FLOC_main+0");
+  EXPECT_EQ(r1->ScopeClass, TScopeClass::_scpLocal);
+  ASSERT_NE(r1->Owner, nullptr);
+  EXPECT_EQ(r1->Owner->AsmName, "FLOC__main");
+  EXPECT_EQ(r1->Owner->Size, 1);
+  EXPECT_EQ(b.Routine->Size, 1);
+  // The reload reads the register that call results arrive in.
+  const TinstMIR& reload = *b.Mir->Items[2];
+  EXPECT_EQ(reload.Src1->LibIndex, 100);
+}
+
+TEST(OptimizerAlloc, TooManyBytesSpillIntoTheFrame) {
+  TMirBuilder b;  // PIC16: R0 to R14 free for temporaries
+  b.Begin("main");
+  TSymbol* x = b.Global("x", K::_tkDword);
+  std::vector<TSymbol*> temps;
+  for (int i = 0; i < 5; ++i) {
+    temps.push_back(b.Temp("T" + std::to_string(i), K::_tkDword));
+    b.Op(O::_moAdd, temps.back(), x, b.Const(i + 1));
+  }
+  TSymbol* sum = b.Temp("T9", K::_tkDword);
+  b.Op(O::_moAdd, sum, temps[0], temps[1]);
+  for (int i = 2; i < 5; ++i) b.Op(O::_moAdd, sum, sum, temps[static_cast<size_t>(i)]);
+  b.Copy(x, sum);
+  b.End();
+  b.Optimize(0);
+  int spilled = 0;
+  for (TSymbol* t : temps) {
+    if (t->Name.rfind("?FLOC_main+", 0) == 0) {
+      ++spilled;
+      EXPECT_EQ(t->ScopeClass, TScopeClass::_scpMemoryTemporary);
+    } else {
+      ASSERT_EQ(t->Name[0], 'R');
+      EXPECT_LE(std::stoi(t->Name.substr(1)) + 4, 15);  // R15 stays free
+    }
+  }
+  EXPECT_GE(spilled, 2);
+  const TSymbol* frame = b.Routine->FuncPart->Locals->back();
+  EXPECT_EQ(frame->Name, "?FLOC__main");
+  EXPECT_EQ(frame->Size, spilled * 4);
+  EXPECT_EQ(frame->ArrayPart->Count(), spilled * 4);
+  EXPECT_EQ(b.Routine->FuncPart->RxMask & 0x8000u, 0u);
+}
+
+TEST(OptimizerAlloc, RegisterAddressesByFamily) {
+  struct TCase {
+    const char* Device;
+    int32_t Address;  // of R2
+    int32_t LibIndex;
+  };
+  const TCase cases[] = {{"P16F877A", -1, 102}, {"P16F1937", 0x72, 0}, {"P18F4520", 2, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Device);
+    TMirBuilder b(c.Device);
+    b.Begin("main");
+    TSymbol* x = b.Global("x");
+    TSymbol* t[3] = {b.Temp("T0"), b.Temp("T1"), b.Temp("T2")};
+    for (int i = 0; i < 3; ++i) b.Op(O::_moAdd, t[i], x, b.Const(i));
+    b.Op(O::_moAdd, t[0], t[0], t[1]);
+    b.Op(O::_moAdd, t[0], t[0], t[2]);
+    b.Copy(x, t[0]);
+    b.End();
+    b.Optimize(0);
+    TSymbol* r2 = nullptr;
+    for (TSymbol* s : t)
+      if (s->Name == "R2") r2 = s;
+    ASSERT_NE(r2, nullptr);
+    EXPECT_EQ(r2->Address, c.Address);
+    EXPECT_EQ(r2->LibIndex, c.LibIndex);
+    EXPECT_EQ(b.Routine->FuncPart->RxMask, 7u);
+  }
+}
+
+TEST(OptimizerAlloc, BitTemporaries) {
+  TMirBuilder b;
+  b.Begin("main");
+  TSymbol* f = b.Global("f", K::_tkBit);
+  TSymbol* g = b.Global("g", K::_tkBit);
+  TSymbol* carry = b.Bit("B0");
+  TSymbol* kept = b.Bit("B1");
+  b.Op(O::_moAnd, carry, f, g);
+  b.Copy(f, carry);  // the next instruction reads it: the carry
+  b.Op(O::_moOr, kept, f, g);
+  b.Copy(g, f);
+  b.Copy(f, kept);
+  b.End();
+  b.Optimize(0);
+  EXPECT_EQ(carry->AsmName, "STATUS.C");
+  EXPECT_EQ(carry->Address, 3);
+  EXPECT_EQ(carry->TypeKind, K::_tkSbit);
+  EXPECT_EQ(kept->Name, "R0.B0");
+  EXPECT_EQ(kept->Address, 0x70);
+  EXPECT_EQ(kept->BitNumber, 0);
+}
+
+TEST(OptimizerAlloc, LeafRoutineLocalsMoveIntoFreeRegisters) {
+  struct TCase {
+    const char* Unit;
+    int Level;
+    bool Moved;
+  };
+  const TCase cases[] = {{"prog.vrsc", 1, true}, {"prog.vrsc", 0, false}, {"__Lib_Math.vrsc", 1, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Unit) + " level " + std::to_string(c.Level));
+    TMirBuilder b;
+    b.Begin("Leaf", c.Unit);
+    TSymbol* g = b.Global("g");
+    TSymbol* i = b.Local("i");
+    TSymbol* w = b.Local("w", K::_tkWord);
+    b.Mir->EmitLabel(1);
+    b.Copy(i, g);
+    b.Copy(w, g);
+    b.IfNot(g, 1);
+    b.Copy(g, i);
+    b.Copy(g, w);
+    b.End();
+    b.Optimize(c.Level);
+    EXPECT_EQ(i->MemorySpace == TMemorySpace::_msRx, c.Moved);
+    if (c.Moved) {
+      EXPECT_EQ(i->LibIndex, 100);
+      EXPECT_EQ(w->LibIndex, 101);
+      EXPECT_EQ(i->StorageClass, TStorageClass::_scExtern);
+      EXPECT_EQ(b.Routine->FuncPart->RxMask, 7u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vel

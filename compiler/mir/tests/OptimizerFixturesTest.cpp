@@ -1,0 +1,102 @@
+// Small programs whose MIR is listed before and after optimisation and compared with the
+// listings in tests/fixtures/mir/opt-*.mir. VEL_UPDATE_FIXTURES=1 rewrites the expected listings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "compiler/core/tests/CompilerTestSupport.h"
+
+namespace vel {
+namespace {
+
+using testing::TCompileRun;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The line number and text of the first line where the two texts differ.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  size_t line = 1, e = 0, a = 0;
+  while (e < expected.size() || a < actual.size()) {
+    const size_t eEnd = std::min(expected.find('\n', e), expected.size());
+    const size_t aEnd = std::min(actual.find('\n', a), actual.size());
+    const std::string left = expected.substr(e, eEnd - e);
+    const std::string right = actual.substr(a, aEnd - a);
+    if (left != right)
+      return "line " + std::to_string(line) + ":\n  expected: " + left + "\n  actual:   " + right;
+    e = eEnd + 1;
+    a = aEnd + 1;
+    ++line;
+  }
+  return {};
+}
+
+struct TListing {
+  std::string Dump;
+  std::string Messages;
+};
+
+TListing Listing(const std::string& source, const std::string& name, const char* device, int level,
+                 bool optimize) {
+  TCompileRun<> run(device);
+  run.Compiler.RawMir = !optimize;
+  run.Compiler.SetOnMessage(run.Compiler.OnMessage);
+  run.Compiler.SetOptimizationLevel(level);
+  run.Compile(source, name);
+  TListing listing{.Dump = run.Dump(), .Messages = {}};
+  // The optimiser's messages (raw numbers) and the compiler's hints; the code generators' reports
+  // of what they cannot translate yet are left out.
+  for (const auto& m : run.Messages)
+    if (m.Number < 300 || (m.Number >= 1000 && m.Number != 1015))
+      listing.Messages += std::to_string(m.Number) + " " + std::to_string(m.Line) + " " + m.Text + "\r\n";
+  // Shift counts that tell the code generators to halve a signed value.
+  for (const auto& i : run.Compiler.Mir().Items)
+    if (i->Src2 && i->Src2->Marker == SignedHalvingShiftMark)
+      listing.Messages += "halving mark:" + InstToMIRText(*i) + "\r\n";
+  return listing;
+}
+
+struct TFixture {
+  const char* Name;
+  const char* Device;
+  int Level;
+};
+
+// Each program shows one rule of the optimiser.
+constexpr TFixture Fixtures[] = {
+    {.Name = "opt-unreachable", .Device = "P16F877A", .Level = 0},
+    {.Name = "opt-gotonext", .Device = "P16F877A", .Level = 0},
+    {.Name = "opt-deadlocal", .Device = "P16F877A", .Level = 1},
+    {.Name = "opt-mulshift", .Device = "P16F877A", .Level = 1},
+    {.Name = "opt-halving", .Device = "P16F877A", .Level = 1},
+    {.Name = "opt-range", .Device = "P16F877A", .Level = 1},
+    {.Name = "opt-callresult", .Device = "P16F877A", .Level = 1},
+    {.Name = "opt-spill", .Device = "P18F4520", .Level = 1},
+    {.Name = "opt-bits", .Device = "P16F877A", .Level = 1},
+};
+
+TEST(OptimizerFixtures, ListingsBeforeAndAfter) {
+  const std::string folder = std::string(VEL_SOURCE_DIR) + "/tests/fixtures/mir/";
+  const bool update = std::getenv("VEL_UPDATE_FIXTURES") != nullptr;
+  for (const TFixture& f : Fixtures) {
+    SCOPED_TRACE(f.Name);
+    const std::string name = std::string(f.Name) + ".vrsc";
+    const std::string source = ReadFile(folder + name);
+    const TListing before = Listing(source, name, f.Device, f.Level, false);
+    const TListing after = Listing(source, name, f.Device, f.Level, true);
+    const std::string text = "-- before\r\n" + before.Dump + "-- after (level " + std::to_string(f.Level) +
+                             ", " + f.Device + ")\r\n" + after.Dump + "-- messages\r\n" + after.Messages;
+    const std::string expectedPath = folder + f.Name + ".mir";
+    if (update) std::ofstream(expectedPath, std::ios::binary) << text;
+    const std::string expected = ReadFile(expectedPath);
+    EXPECT_TRUE(expected == text) << FirstDifference(expected, text);
+  }
+}
+
+}  // namespace
+}  // namespace vel
