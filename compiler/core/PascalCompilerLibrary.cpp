@@ -112,6 +112,13 @@ int32_t TPascalCompiler::FinishUnit() {
     CheckRoutineSymbols();
 
     FCurrentRoutine = nullptr;
+    if (Toptimizer* optimizer = FMir->Optimizer.get()) {
+      optimizer->SetLevel(FOptimizationLevel);
+      optimizer->OnMessage = FOptimizerMessage;
+      optimizer->Labels = FLabels.get();
+      optimizer->SourceFiles = FSourceFiles;
+      optimizer->NewRealConst = [this](bool, long double value) { return NewRealConstant(value); };
+    }
     FMir->Optimize();
 
     for (int i = 0; i < FRoutines.Count(); ++i) {
@@ -123,7 +130,13 @@ int32_t TPascalCompiler::FinishUnit() {
           Hint(11, DeclPosition(local), local->Name);
     }
 
-    result = ErrorCount > 0 ? ErrorCount : WriteLibrary();
+    const int32_t optimizerErrors = FMir->Optimizer ? FMir->Optimizer->ErrorCount() : 0;
+    if (optimizerErrors > 0) {
+      Error(21, CurrentPosition(), "optimizer failed");
+      result = optimizerErrors;
+    } else {
+      result = ErrorCount > 0 ? ErrorCount : WriteLibrary();
+    }
   } catch (...) {
     for (TSymbol* used : FModuleUsedSymbols)
       if (used->Address >= 0) used->LibIndex = 0;

@@ -13,6 +13,7 @@
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/frontend/source/PascalParser.h"
 #include "compiler/mir/MirMachine.h"
+#include "compiler/mir/OptimizerPIC.h"
 #include "platform/FileNames.h"
 
 namespace vel {
@@ -339,6 +340,10 @@ TMcuInfoPIC* TPascalCompilerPIC::GeneratorMcu() const {
 int32_t TPascalCompilerPIC::FinishUnit() {
   RegisterInterruptHandlers();
   FCodeGen->FMcu = GeneratorMcu();
+  if (auto* optimizer = dynamic_cast<ToptimizerPIC*>(FMir->Optimizer.get())) {
+    optimizer->Mcu = dynamic_cast<TMcuInfoPIC*>(FMcu);
+    optimizer->FindSymbol = [this](const std::string& name) { return FindLocalSymbol(name, nullptr); };
+  }
   FCodeGen->FNoContextSaving = ContextSavingOff;
   const int32_t result = TPascalCompiler::FinishUnit();
   if (ErrorCount == 0 && (FOutputOptions & 1) != 0) {
