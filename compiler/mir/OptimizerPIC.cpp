@@ -64,6 +64,8 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   RunRounds(routine);
   Refresh(routine);
   RunLogicalEnds(routine);
+  FuseCompares(routine);
+  ForwardResults(routine);
   if (Level1 >= 0) {
     for (int pass = 0; pass < 4; ++pass)
       for (const auto& block : routine.Blocks) PropagateCopies(*block);

@@ -80,6 +80,19 @@ class ToptimizerPIC final : public Toptimizer {
   void DefineCallOrReturn(TinstMIR& instr, int32_t index);
   bool JumpBetween(int32_t from, int32_t to) const;
 
+  // Compare fusion.
+  void FuseJump(int32_t index);
+  bool FuseDefinition(TinstMIR& jump, const TinstMIR& def);
+  bool KeepsOperands(const TinstMIR& def, int32_t from, int32_t to) const;
+  void ResolveConstantJump(TinstMIR& jump, int32_t index);
+
+  // Result forwarding.
+  bool Touches(const TinstMIR& instr, TSymbol* symbol) const;
+  bool ForwardBit(int32_t index, bool rerun, bool& firstIsBit);
+  bool ForwardResult(int32_t index, bool secondPass, bool& readTemp);
+  bool RefusesStoreThroughPointer(const TinstMIR& x, const TinstMIR& def) const;
+  bool DefinitionTakes(const TinstMIR& def, const TSymbol* v) const;
+
   // Allocation.
   void BuildInterference(TAllocation& alloc);
   bool MayShare(const TinstMIR& last, const TSymbol* dying) const;

@@ -34,7 +34,7 @@ TEST(OptimizerAlloc, TemporariesShareRegistersUnlessTheyInterfere) {
       b.Op(O::_moShl, t1, x, t0);
     else
       b.Op(c.Second, t1, t0, x);
-    b.Copy(x, t1);
+    b.Copy(b.Field("sink"), t1);
     b.End();
     b.Optimize(0);
     EXPECT_EQ(t0->Name == t1->Name, c.Share) << t0->Name << " " << t1->Name;
@@ -79,7 +79,7 @@ TEST(OptimizerAlloc, CallResultNeededAfterAnotherCallMovesToTheFrame) {
   b.End();
   b.Optimize(0);
   EXPECT_EQ(Texts(b.Body()), (std::vector<std::string>{"\tCALL _F", "\tFLOC_main+0 <1> <- R0", "\tCALL _F",
-                                                       "\tR0 <1> <-  FLOC_main+0 + R0", "\t_a <1> <- R0"}));
+                                                       "\t_a <1> <-  FLOC_main+0 + R0"}));
   EXPECT_EQ(r1->Name, "?FLOC_main+0");
   EXPECT_EQ(r1->ScopeClass, TScopeClass::_scpLocal);
   ASSERT_NE(r1->Owner, nullptr);
@@ -161,10 +161,11 @@ TEST(OptimizerAlloc, BitTemporaries) {
   TSymbol* carry = b.Bit("B0");
   TSymbol* kept = b.Bit("B1");
   b.Op(O::_moAnd, carry, f, g);
-  b.Copy(f, carry);  // the next instruction reads it: the carry
+  b.IfNot(carry, 1);  // the next instruction reads it: the carry
   b.Op(O::_moOr, kept, f, g);
   b.Copy(g, f);
-  b.Copy(f, kept);
+  b.If(kept, 1);
+  b.Mir->EmitLabel(1);
   b.End();
   b.Optimize(0);
   EXPECT_EQ(carry->AsmName, "STATUS.C");

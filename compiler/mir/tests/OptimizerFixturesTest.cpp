@@ -78,6 +78,9 @@ constexpr TFixture Fixtures[] = {
     {.Name = "opt-callresult", .Device = "P16F877A", .Level = 1},
     {.Name = "opt-spill", .Device = "P18F4520", .Level = 1},
     {.Name = "opt-bits", .Device = "P16F877A", .Level = 1},
+    {.Name = "opt-fusion", .Device = "P16F877A", .Level = 0},
+    {.Name = "opt-bittest", .Device = "P16F877A", .Level = 0},
+    {.Name = "opt-forward", .Device = "P16F877A", .Level = 0},
 };
 
 TEST(OptimizerFixtures, ListingsBeforeAndAfter) {

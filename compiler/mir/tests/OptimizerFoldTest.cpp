@@ -242,8 +242,7 @@ TEST(OptimizerPropagation, CopiesAndSharedSubexpressions) {
   b.Copy(d, t2);
   b.End();
   b.Optimize(1);
-  EXPECT_EQ(Texts(b.Body()),
-            (std::vector<std::string>{"\tR0 <1> <-  _a + _c", "\tR0 <1> <-  R0 + R0", "\t_d <1> <- R0"}));
+  EXPECT_EQ(Texts(b.Body()), (std::vector<std::string>{"\tR0 <1> <-  _a + _c", "\t_d <1> <-  R0 + R0"}));
   EXPECT_EQ(l->TypeKind, K::_tkNone);  // its copy was dead
 }
 
@@ -268,8 +267,7 @@ TEST(OptimizerPropagation, StoresAndCallsEndWhatIsKnown) {
   b.End();
   b.Optimize(1);
   const std::vector<std::string> body = Texts(b.Body());
-  EXPECT_NE(std::find(body.begin(), body.end(), "\tR0 <1> <-  _a + 1"), body.end());
-  EXPECT_EQ(std::count(body.begin(), body.end(), "\tR0 <1> <-  _a + 1"), 2);
+  EXPECT_EQ(std::count(body.begin(), body.end(), "\t_x <1> <-  _a + 1"), 2);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(Optimizer, LevelsDecideThePropagationRounds) {
     std::vector<std::string> Body;
   };
   const TCase cases[] = {
-      {0, {"\t_a <1> <- 7", "\tR0 <1> <-  _a + 1", "\t_a <1> <- R0", "5:"}},
+      {0, {"\t_a <1> <- 7", "\t_a <1> <-  _a + 1", "5:"}},
       {1, {"\t_a <1> <- 7", "\t_a <1> <- 8", "5:"}},
       {6, {"\t_a <1> <- 7", "\t_a <1> <- 8", "5:"}},
   };

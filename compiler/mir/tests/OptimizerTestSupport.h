@@ -78,6 +78,14 @@ class TMirBuilder {
   TSymbol* Temp(const std::string& name, K kind = K::_tkByte) {
     return Symbol(name, kind, TScopeClass::_scpTemporary);
   }
+  // A field of a global record: results are not computed straight into it.
+  TSymbol* Field(const std::string& name, K kind = K::_tkByte) {
+    TSymbol* record = Global(name + "_record", K::_tkRecord);
+    record->Size = 4;
+    TSymbol* field = Symbol("_" + name, kind, TScopeClass::_scpGlobal);
+    field->Owner = record;
+    return field;
+  }
   TSymbol* Bit(const std::string& name) { return Symbol(name, K::_tkBit, TScopeClass::_scpBitVariable); }
   TSymbol* Local(const std::string& name, K kind = K::_tkByte) {
     TSymbol* s = Symbol(Routine->Name + "_" + name, kind, TScopeClass::_scpLocal);
@@ -132,7 +140,7 @@ class TMirBuilder {
     Opt().SetLevel(level);
     Mir->Optimize();
   }
-  // The routine's listing between its begin and its end.
+  // The routine's listing between its begin and its end, without what generates nothing.
   std::vector<std::string> Body(int routine = 0) {
     std::vector<std::string> lines;
     int seen = -1;
@@ -142,7 +150,7 @@ class TMirBuilder {
         inside = ++seen == routine;
       else if (i->Kind == TMirInstKind::_mkRoutineEnd)
         inside = false;
-      else if (inside)
+      else if (inside && i->Kind != TMirInstKind::_mkInitDone)
         lines.push_back(InstToMIRText(*i));
     }
     return lines;
