@@ -50,9 +50,9 @@ TListing Listing(const std::string& source, const std::string& name, const char*
   run.Compile(source, name);
   TListing listing{.Dump = run.Dump(), .Messages = {}};
   // The optimiser's messages (raw numbers) and the compiler's hints; the code generators' reports
-  // of what they cannot translate yet are left out.
+  // of what they cannot translate yet, and so the compile's outcome, are left out.
   for (const auto& m : run.Messages)
-    if (m.Number < 300 || (m.Number >= 1000 && m.Number != 1015))
+    if (m.Number < 300 || (m.Number >= 1000 && m.Number != 1010 && m.Number != 1015))
       listing.Messages += std::to_string(m.Number) + " " + std::to_string(m.Line) + " " + m.Text + "\r\n";
   // Shift counts that tell the code generators to halve a signed value.
   for (const auto& i : run.Compiler.Mir().Items)
