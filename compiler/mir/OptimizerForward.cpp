@@ -165,12 +165,16 @@ void ToptimizerPIC::ForwardResults(TOptimRoutine& routine) {
     rerun |= firstIsBit;
   }
   bool readTemp = false;
-  BuildDefUse(routine);
-  for (int32_t i = routine.EndIndex - 1; i > routine.BeginIndex; --i) ForwardResult(i, false, readTemp);
-  if (readTemp) {
+  for (bool secondPass : {false, true}) {
+    if (secondPass && !readTemp) break;
     BuildDefUse(routine);
-    bool unused = false;
-    for (int32_t i = routine.EndIndex - 1; i > routine.BeginIndex; --i) ForwardResult(i, true, unused);
+    // A definition that received a result in this pass waits for the next one.
+    std::vector<const TinstMIR*> received;
+    for (int32_t i = routine.EndIndex - 1; i > routine.BeginIndex; --i) {
+      if (std::find(received.begin(), received.end(), &At(i)) != received.end()) continue;
+      const TTempRecord* record = IsTempSymbol(At(i).Src1) ? FTemps.Find(At(i).Src1) : nullptr;
+      if (ForwardResult(i, secondPass, readTemp)) received.push_back(&At(record->DU.DefIndex));
+    }
   }
   DeleteNoted();
   FTemps.Clear();

@@ -66,6 +66,9 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   RunLogicalEnds(routine);
   FuseCompares(routine);
   ForwardResults(routine);
+  PlacePointerRegisters(routine);
+  FoldDereferences(routine);
+  LoadOperands(routine);
   if (Level1 >= 0) {
     for (int pass = 0; pass < 4; ++pass)
       for (const auto& block : routine.Blocks) PropagateCopies(*block);

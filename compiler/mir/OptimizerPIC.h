@@ -6,11 +6,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/mir/Optimizer.h"
 
 namespace vel {
 
 class TMcuInfoPIC;
+struct TPointerRegister;
 
 // The uses of one temporary of a routine.
 struct TTempRecord {
@@ -92,6 +94,27 @@ class ToptimizerPIC final : public Toptimizer {
   bool ForwardResult(int32_t index, bool secondPass, bool& readTemp);
   bool RefusesStoreThroughPointer(const TinstMIR& x, const TinstMIR& def) const;
   bool DefinitionTakes(const TinstMIR& def, const TSymbol* v) const;
+
+  // Pointer registers and dereference folding.
+  bool NamesRegister(const TinstMIR& instr, int32_t low, int32_t high) const;
+  bool PlainRunBetween(int32_t from, int32_t to, const TPointerRegister& reg, bool derefAtEnd) const;
+  void MakePointerRegister(TSymbol* temp, const TPointerRegister& reg);
+  void PlaceForStore(TTempRecord& record);
+  void PlaceForDereference(TTempRecord& record);
+  bool AcceptsPointerOperand(const TinstMIR& user, const TSymbol* t, const TSymbol* pointer,
+                             const TSymbol* object) const;
+  int32_t DereferenceWeight(const TinstMIR& x, const TTempRecord& folded) const;
+  bool FoldDereference(TTempRecord& record);
+
+  // Operand loads.
+  struct TLoadState;
+  TSymbol* Template(TSymbolTypeKind kind, int32_t size);
+  TSymbol* InstructionTemplate(const TinstMIR& x);
+  // Copies an operand into a new temporary before the instruction; `shape` gives its type.
+  void Load(TLoadState& state, TinstMIR& x, int32_t index, bool second, const TSymbol* shape);
+  void MarkPointerRegisters(const TinstMIR& x);
+  void LoadLongArithmetic(TLoadState& state, TinstMIR& x, int32_t index);
+  void LoadInstruction(TLoadState& state, TinstMIR& x, int32_t index);
 
   // Allocation.
   void BuildInterference(TAllocation& alloc);

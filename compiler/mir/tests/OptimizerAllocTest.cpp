@@ -30,15 +30,14 @@ TEST(OptimizerAlloc, TemporariesShareRegistersUnlessTheyInterfere) {
     TSymbol* t0 = b.Temp("T0");
     TSymbol* t1 = b.Temp("T1");
     b.Op(O::_moAdd, t0, x, b.Const(1));
-    if (c.Second == O::_moShl)
-      b.Op(O::_moShl, t1, x, t0);
-    else
-      b.Op(c.Second, t1, t0, x);
+    TinstMIR* second = c.Second == O::_moShl ? b.Op(O::_moShl, t1, x, t0) : b.Op(c.Second, t1, t0, x);
     b.Copy(b.Field("sink"), t1);
     b.End();
     b.Optimize(0);
-    EXPECT_EQ(t0->Name == t1->Name, c.Share) << t0->Name << " " << t1->Name;
-    EXPECT_EQ(t0->Name.substr(0, 1), "R");
+    // A shift reads its count through a load of its own.
+    const TSymbol* dying = c.Second == O::_moShl ? second->Src2 : second->Src1;
+    EXPECT_EQ(dying->Name == t1->Name, c.Share) << dying->Name << " " << t1->Name;
+    EXPECT_EQ(dying->Name.substr(0, 1), "R");
   }
 }
 

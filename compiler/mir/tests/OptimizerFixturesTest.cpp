@@ -56,7 +56,8 @@ TListing Listing(const std::string& source, const std::string& name, const char*
       listing.Messages += std::to_string(m.Number) + " " + std::to_string(m.Line) + " " + m.Text + "\r\n";
   // Shift counts that tell the code generators to halve a signed value.
   for (const auto& i : run.Compiler.Mir().Items)
-    if (i->Src2 && i->Src2->Marker == SignedHalvingShiftMark)
+    if ((i->Src1 && i->Src1->Marker == SignedHalvingShiftMark) ||
+        (i->Src2 && i->Src2->Marker == SignedHalvingShiftMark))
       listing.Messages += "halving mark:" + InstToMIRText(*i) + "\r\n";
   return listing;
 }
@@ -81,6 +82,8 @@ constexpr TFixture Fixtures[] = {
     {.Name = "opt-fusion", .Device = "P16F877A", .Level = 0},
     {.Name = "opt-bittest", .Device = "P16F877A", .Level = 0},
     {.Name = "opt-forward", .Device = "P16F877A", .Level = 0},
+    {.Name = "opt-fsr", .Device = "P16F877A", .Level = 0},
+    {.Name = "opt-deref", .Device = "P18F4520", .Level = 0},
 };
 
 TEST(OptimizerFixtures, ListingsBeforeAndAfter) {
