@@ -102,6 +102,20 @@ bool ToptimizerPIC::DefinitionTakes(const TinstMIR& def, const TSymbol* v) const
   return true;
 }
 
+// The path from `from` jumps past `to` before it reaches it: the first jump after `from` is a
+// goto to a label placed after `to`.
+bool ToptimizerPIC::LeavesPast(int32_t from, int32_t to) const {
+  for (int32_t k = from + 1; k < to; ++k) {
+    const TinstMIR& x = At(k);
+    if (x.Kind == TMirInstKind::_mkCondGoto || x.Kind == TMirInstKind::_mkReturn) return false;
+    if (x.Kind != TMirInstKind::_mkGoto) continue;
+    for (int32_t j = to + 1; j < CodeCount() && At(j).Kind != TMirInstKind::_mkRoutineEnd; ++j)
+      if (At(j).Kind == TMirInstKind::_mkLabel && At(j).Target == x.Target) return true;
+    return false;
+  }
+  return false;
+}
+
 bool ToptimizerPIC::ForwardResult(int32_t index, bool secondPass, bool& readTemp) {
   TinstMIR& x = At(index);
   TSymbol* t = x.Src1;
@@ -131,7 +145,7 @@ bool ToptimizerPIC::ForwardResult(int32_t index, bool secondPass, bool& readTemp
     const TinstMIR& between = At(k);
     if (between.Kind == TMirInstKind::_mkCall || CallsCode(between)) return false;
     const bool computesV = IsOperation(between) && between.Dest == v && between.Src1 == t &&
-                           (!between.Src1Type || between.Src1Type->Size >= v->Size);
+                           (!between.Src1Type || between.Src1Type->Size >= v->Size) && LeavesPast(k, index);
     if (!computesV && (Touches(between, t) || Touches(between, v))) return false;
   }
   if (secondPass && (UsesSymbol(x, v) || (ReadsSrc2(x) && x.Src2 == v))) return false;

@@ -94,6 +94,7 @@ class ToptimizerPIC final : public Toptimizer {
   bool ForwardResult(int32_t index, bool secondPass, bool& readTemp);
   bool RefusesStoreThroughPointer(const TinstMIR& x, const TinstMIR& def) const;
   bool DefinitionTakes(const TinstMIR& def, const TSymbol* v) const;
+  bool LeavesPast(int32_t from, int32_t to) const;
 
   // Pointer registers and dereference folding.
   bool NamesRegister(const TinstMIR& instr, int32_t low, int32_t high) const;

@@ -172,3 +172,39 @@ TEST(OptimizerForwarding, ResultsGoStraightIntoTheirVariable) {
 
 }  // namespace
 }  // namespace vel
+
+namespace vel {
+namespace {
+
+// v := t + 1 between t's definition and v := t + 2 lets v's new value reach the second use.
+TEST(OptimizerForwarding, EarlierWritesOfTheVariableOnlyOnOtherPaths) {
+  for (bool branch : {false, true}) {
+    SCOPED_TRACE(branch ? "on another path" : "straight");
+    TMirBuilder b;
+    b.Begin("main");
+    TSymbol* v = b.Global("v");
+    TSymbol* t = b.Temp("T0");
+    b.Copy(t, b.Global("g"));
+    if (branch) b.IfNot(b.Global("c"), 3);
+    b.Op(O::_moAdd, v, t, b.Const(1));
+    if (branch) {
+      b.Mir->EmitGoto(4);
+      b.Mir->EmitLabel(3);
+    }
+    b.Op(O::_moAdd, v, t, b.Const(2));
+    if (branch) b.Mir->EmitLabel(4);
+    b.End();
+    b.Optimize(0);
+    const std::vector<std::string> body = Texts(b.Body());
+    if (branch)
+      EXPECT_EQ(body,
+                (std::vector<std::string>{"\t_v <1> <- _g", "\tif (!_c) then goto 3", "\t_v <1> <-  _v + 1",
+                                          "\tgoto\t4", "3:", "\t_v <1> <-  _v + 2", "4:"}));
+    else
+      EXPECT_EQ(body,
+                (std::vector<std::string>{"\tR0 <1> <- _g", "\t_v <1> <-  R0 + 1", "\t_v <1> <-  R0 + 2"}));
+  }
+}
+
+}  // namespace
+}  // namespace vel
