@@ -3,14 +3,14 @@
 namespace vel {
 
 int32_t TasmBasicBlock::GetBankDifference() const {
-  if (FirstBank < 0) return 0;
-  return FirstBank ^ SecondBank ^ 3;
+  if (SwitchFrom < 0) return 0;
+  return SwitchFrom ^ SwitchTo ^ 3;
 }
 
-void TasmBasicBlock::SetBanks(const std::array<int32_t, 2>& banks) {
-  FirstBank = banks[0];
-  SecondBank = banks[1];
-  if (GetBankDifference() != 0) State = 0;
+void TasmBasicBlock::SetBanks(int32_t from, int32_t to) {
+  SwitchFrom = from;
+  SwitchTo = to;
+  if (GetBankDifference() != 0) EntryState = 0;
 }
 
 }  // namespace vel

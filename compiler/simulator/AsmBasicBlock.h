@@ -1,31 +1,32 @@
 // Per-block state kept by the linker's bank-selection pass.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace vel {
 
 class TasmBasicBlock {
  public:
-  // A mask over the two bank-select bits that differ between the recorded banks; 0 while the
-  // first bank is unknown (negative).
+  // The bank-select bits that a partial select from SwitchFrom to SwitchTo did not write; 0 while
+  // SwitchFrom is unknown (negative).
   int32_t GetBankDifference() const;
-  // Records the two banks; a difference puts the block back into state 0.
-  void SetBanks(const std::array<int32_t, 2>& banks);
+  // Records the two banks; bits left unwritten put the block into EntryState 0 (partial).
+  void SetBanks(int32_t from, int32_t to);
 
-  int32_t Field0 = 0;
-  int32_t FirstBank = 0;
-  int32_t SecondBank = 0;
-  int32_t Field3 = 0;
-  int32_t Field4 = -1;
-  int32_t State = 2;
-  int32_t Field6 = -1;
-  uint8_t Flag7 = 1;
-  int32_t Field8 = -1;
-  uint8_t Flag9 = 0;
-  int32_t Field10 = 0;
-  int32_t Field11 = -1;
+  uint8_t ExitRecorded = 0;
+  int32_t SwitchFrom = 0;
+  int32_t SwitchTo = 0;
+  uint8_t StartsWithLabel = 0;
+  int32_t Label = -1;
+  // 2 undetermined, 1 settled, 3 assumed, 0 partial select (PIC16).
+  uint8_t EntryState = 2;
+  int32_t EntryBank = -1;
+  // 1 transparent, 0 exit bank recorded, 2 ends with a return.
+  uint8_t ExitState = 1;
+  int32_t ExitBank = -1;
+  uint8_t Returns = 0;
+  int32_t FirstIndex = 0;
+  int32_t LastIndex = -1;
 };
 
 }  // namespace vel

@@ -61,9 +61,9 @@ TEST(AsmBasicBlock, BankDifferenceMasksTheBankBitsThatDiffer) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.First) + "," + std::to_string(c.Second));
     TasmBasicBlock b;
-    b.SetBanks({c.First, c.Second});
+    b.SetBanks(c.First, c.Second);
     EXPECT_EQ(b.GetBankDifference(), c.Difference);
-    EXPECT_EQ(b.State, c.State);
+    EXPECT_EQ(b.EntryState, c.State);
   }
 }
 
