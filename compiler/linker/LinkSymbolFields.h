@@ -29,6 +29,15 @@ inline int32_t& ParamBlockStart(TSymbol& routine) {
 inline int32_t& ParamBlockEnd(TSymbol& routine) {
   return routine.WorkValue2;
 }
+// After the per-routine passes: for an interrupt routine the vector it serves, for a routine
+// moved behind a handler-table entry its real code address; and the real code address of an
+// interrupt routine whose address became a handler-table entry. -1 when not set.
+inline int32_t& EntryAddress(TSymbol& routine) {
+  return routine.WorkValue1;
+}
+inline int32_t& IsrCodeAddress(TSymbol& routine) {
+  return routine.WorkValue2;
+}
 // A constant's first constant-value record in its library.
 inline int32_t FirstConstRecord(const TSymbol& constant) {
   return constant.WorkValue1;

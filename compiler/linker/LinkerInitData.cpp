@@ -9,6 +9,7 @@
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/linker/LinkSymbolFields.h"
 #include "compiler/linker/P16P18Linker.h"
+#include "compiler/linker/RomMemoryChunks.h"
 #include "platform/Text.h"
 
 namespace vel {
@@ -283,6 +284,52 @@ std::vector<std::pair<uint8_t, int32_t>> TP16P18Linker::AddressBytes(const TSymb
     bytes.emplace_back(byte, index);
   }
   return bytes;
+}
+
+// Constants go to program memory largest first; a block of init images lies in one piece, in the
+// order of the variables it initialises.
+int32_t TP16P18Linker::PlaceConstants() {
+  TSymbolList taken;
+  for (TSymbol* constant : FConstants)
+    if (constant->Kind == TSymbolKind::_skConstant && constant->Address < 0 &&
+        std::find(FInitImages.begin(), FInitImages.end(), constant) == FInitImages.end())
+      taken.push_back(constant);
+  int32_t sum = 0;
+  for (auto image = FInitImages.rbegin(); image != FInitImages.rend(); ++image) {
+    sum += (*image)->Size;
+    if (!IsBlockHead(**image)) continue;
+    EarlierCallDepth(**image) = BlockHeadMark + (*image)->Size;
+    (*image)->Size = sum;
+    taken.push_back(*image);
+    sum = 0;
+  }
+  std::stable_sort(taken.begin(), taken.end(),
+                   [](const TSymbol* a, const TSymbol* b) { return a->Size > b->Size; });
+  for (TSymbol* constant : taken) {
+    constant->Address = FRomChunks->Allocate(constant->Size, false);
+    if (constant->Address < 0)
+      Error(TLinkMessage::NoRomSpace, constant->DeclLine, constant->DeclFile, constant->Name);
+  }
+  const TSymbol* head = nullptr;
+  int32_t offset = 0;
+  for (TSymbol* image : FInitImages) {
+    AddOnce(FConstants, image);
+    if (IsBlockHead(*image)) {
+      image->Size = EarlierCallDepth(*image) - BlockHeadMark;
+      head = image;
+      offset = image->Size;
+    } else if (head) {
+      image->Address = head->Address + offset;
+      offset += image->Size;
+    }
+  }
+  return 0;
+}
+
+void TP16P18Linker::BuildConstantImages() {
+  std::string lastFile;
+  for (TSymbol* constant : FConstants)
+    if (constant->Kind == TSymbolKind::_skConstant) BuildValueImage(lastFile, *constant);
 }
 
 void TP16P18Linker::SetProtectedRegisters() {

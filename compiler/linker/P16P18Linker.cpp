@@ -5,8 +5,13 @@
 
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/mcu/Chip.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/ProjectInfo.h"
+#include "compiler/linker/LinkSymbolFields.h"
+#include "compiler/linker/PeepHoleOpt.h"
+#include "compiler/linker/RomMemoryChunks.h"
+#include "compiler/simulator/AsmBasicBlock.h"
 #include "platform/FileNames.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -121,6 +126,14 @@ void TP16P18Linker::Reset() {
   FUsedMaskMain = FUsedMaskHigh = FUsedMaskLow = 0;
   FIcdSaveArea = nullptr;
   FOrgAll = -1;
+  FFixedRoutines.clear();
+  FFixedConstants.clear();
+  FIrpWarnings.clear();
+  FInsertions.Clear();
+  FRomChunks.reset();
+  FHexLines.Clear();
+  FHexUpperAddress = 0;
+  FDoIfcRoutine = FDoIcpRoutine = nullptr;
   FHandlerTable = std::make_unique<TSymbol>();
 
   if (StartsText("P18", FProject->DeviceName))
@@ -130,6 +143,12 @@ void TP16P18Linker::Reset() {
   else
     FChip = std::make_unique<TP16Chip>();
   FChip->FindRegister = [this](std::string_view name) { return FindGlobal(name); };
+  FPeepHole =
+      CreatePeepHoleOpt(static_cast<TPicFamily>(StartsText("P18", FProject->DeviceName) ? 2 : Family()));
+  FPeepHole->SetRecordOwner(&FOwnedCodes);
+  if (auto* pic18 = dynamic_cast<TP18PeepHoleOpt*>(FPeepHole.get()))
+    pic18->SetAddressResolver(
+        [this](const TCodeStruct& record, int operand) { return OperandAddress(record, operand); });
 
   FVectorTable = std::make_unique<TSymbol>();
   FFargRoutines.clear();
@@ -212,8 +231,19 @@ int32_t TP16P18Linker::Link(const TStringList& libraries) {
   FRamSize = static_cast<int32_t>(FMcu->GetRamSize());
   if (!LoadAndResolve(libraries, result)) return result;
   AllocateMemory();
-  if (FErrorCount == 0)
-    Error(TLinkMessage::Internal, 0, "", "program memory placement and the HEX file are not built yet");
+  RunRoutinePasses();
+  if (!PlaceProgram(result)) return result;
+  result += PlaceConstants();
+  BuildConstantImages();
+  if (result != 0 || FErrorCount > 0) return result;
+  LoadSourceTexts();
+  if (FErrorCount == 0 && FExternParamUnresolved)
+    Error(TLinkMessage::Text, 0, "", "Extern param not resolved");
+  result = WriteHexFile();
+  if (Family() == 0)
+    for (const TSymbol* variable : FIrpWarnings)
+      Warning(TLinkMessage::IrpManual, variable->DeclLine, variable->DeclFile, variable->Name);
+  FRomChunks.reset();
   return result;
 }
 
@@ -237,6 +267,57 @@ bool TP16P18Linker::LoadAndResolve(const TStringList& libraries, int32_t& result
   if (FErrorCount != 0) ++result;
   if (result != 0) return false;
   if (!FReentrancyCheckOff) result += CheckReentrancy();
+  return result == 0;
+}
+
+// Per routine, callees before their callers: peephole rules, bank selection and, on PIC18, a
+// second peephole run and GOTO shortening.
+void TP16P18Linker::RunRoutinePasses() {
+  if (auto* pic18 = dynamic_cast<TP18PeepHoleOpt*>(FPeepHole.get())) {
+    pic18->SetProtectedRegisters(&FProtectedRegisters);
+    const TSymbol* wreg = FindGlobal("WREG");
+    const TSymbol* status = FChip->Register("STATUS");
+    pic18->SetRegisterAddresses(wreg ? wreg->Address : -1, status ? status->Address : -1);
+  }
+  for (const TSymbolList& thread : FThreads)
+    for (auto it = thread.rbegin(); it != thread.rend(); ++it) {
+      TSymbol& routine = **it;
+      EntryAddress(routine) = IsrCodeAddress(routine) = -1;
+      FSourceNames.SelectLibrary(routine.DeclFile);
+      SelectLibrary(routine.DeclFile);
+      FPeepHole->SetCodeList(routine.FuncPart->Code.get());
+      FPeepHole->Optimize();
+      SelectBanks(routine);
+      if (Family() != 2) continue;
+      SelectLibrary(routine.DeclFile);
+      FPeepHole->Optimize();
+      ShortenGotos(routine);
+    }
+}
+
+// Routines and tables in program memory; false when the link stops.
+bool TP16P18Linker::PlaceProgram(int32_t& result) {
+  FRomChunks = std::make_unique<TROMMemoryChunksList>();
+  InitRomChunks();
+  if (Family() != 2) FindIcdRoutines();
+  if (Family() == 2) {
+    const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+    if (pic18 && pic18->GetVectorMode() != 0) PrepareVectorMode();
+    // The first pass never runs out of room; the second reports what lies beyond the end.
+    if (!FRomChunks->Chunks.empty())
+      FRomChunks->Chunks.back().Length = 0x7FFFFFFF - FRomChunks->Chunks.back().Start;
+    SizeHandlerTable(-1);
+    if (FHandlerTable->Size != 0) SizeHandlerTable(FHandlerTable->Size);
+  }
+  result += PlaceRoutines(false);
+  if (Family() == 2) {
+    CompactRoutines();
+    InitRomChunks();
+    result += PlaceRoutines(true);
+    FillHandlerTable();
+  } else {
+    InsertAllPageSelects();
+  }
   return result == 0;
 }
 

@@ -2,7 +2,10 @@
 // PIC18 device: library loading, symbol resolution, call trees, RAM allocation and the outputs.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +19,7 @@
 #include "compiler/frontend/symbols/MyHashedStringList.h"
 #include "compiler/frontend/symbols/StringListOffset.h"
 #include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/linker/CodeInsertions.h"
 #include "compiler/linker/InitList.h"
 #include "compiler/linker/LinkerMessages.h"
 #include "platform/EnumSet.h"
@@ -24,7 +28,10 @@
 namespace vel {
 
 class TAbstractChip;
+class TasmBasicBlock;
 class TMcuInfoPIC;
+class TPeepHoleOpt;
+class TROMMemoryChunksList;
 class TProjectInfo;
 struct TCodeStruct;
 
@@ -68,6 +75,10 @@ class TP16P18Linker {
   TSymbol* FindGlobal(std::string_view name) const;
   // One text per source name of the loaded libraries, from the search or include paths.
   void LoadSourceTexts();
+  // The address under which a routine is entered: its handler-table entry holds the real one.
+  int32_t GetCallAddress(TSymbol* routine) const;
+  // With a handler table above 64 KB, routines take their call addresses for the debug file.
+  int32_t FixDebugRoutineAddresses();
 
   // State of the last link, for the output steps and the tests.
   const std::vector<TSymbolList>& Threads() const { return FThreads; }
@@ -153,6 +164,107 @@ class TP16P18Linker {
   uint8_t PlacementConstraint(const TSymbol& symbol) const;
   int32_t AllocateSymbol(TSymbol& symbol, uint8_t constraint);
 
+  // Bank selection (LinkerBanks.cpp).
+  using TBankSet = std::bitset<256>;
+  void RunRoutinePasses();
+  int64_t OperandAddress(const TCodeStruct& record, int operand);
+  int64_t OperandValueAddress(const TCodeStruct& record, int operand);
+  TSymbol* FindSymbolAt(TSymbolKind kind, int64_t address) const;
+  bool IsOperandReachable(int32_t bank, const TCodeStruct& record, bool everyBank, int operand);
+  bool IsOperandReachableP16(int32_t bank, int64_t address, bool everyBank) const;
+  bool IsOperandReachableP18(int64_t address) const;
+  int32_t BankOfOperand(const TCodeStruct& record, int operand);
+  int32_t CalleeExitBank(const TCodeStruct& record);
+  int32_t HighestBank();
+  void SelectBanks(TSymbol& routine);
+  void BuildBlocks(const std::vector<TCodeStruct*>& code);
+  bool ScanBanks(TSymbol& routine, const std::vector<TCodeStruct*>& code);
+  void ScanOperand(const std::vector<TCodeStruct*>& code, std::size_t block, std::size_t index,
+                   int32_t& running);
+  void RepairBlockEntries(const std::vector<TCodeStruct*>& code);
+  void SetRoutineExitBank(TSymbol& routine, const std::vector<TCodeStruct*>& code);
+  void AddExitBank(TBankSet& banks, int32_t bank) const;
+  void AddUnknownBank(TBankSet& banks) const;
+  int32_t CountedBankLimit() const;
+  int32_t PickBank(const TBankSet& banks, int32_t chosen, int32_t allowance) const;
+  int32_t LabelEntryBank(const std::vector<TCodeStruct*>& code, int32_t label, TBankSet& banks,
+                         int32_t chosen);
+  int32_t PredecessorBank(const std::vector<TCodeStruct*>& code, std::size_t block, bool force,
+                          TBankSet& banks, int32_t chosen);
+  void ResolvePartialSwitch(const TasmBasicBlock& block, int32_t& bank, const TBankSet& banks) const;
+  std::unique_ptr<TCodeStruct> NewRecordAt(const std::vector<TCodeStruct*>& code, std::size_t position) const;
+  int InsertBankSwitch(int32_t newBank, const std::vector<TCodeStruct*>& code, int32_t oldBank,
+                       TasmBasicBlock& block, std::size_t position);
+  int InsertBankSwitchP16(int32_t newBank, const std::vector<TCodeStruct*>& code, int32_t oldBank,
+                          TasmBasicBlock& block, std::size_t position);
+  int InsertBankSwitchBsr(int32_t newBank, const std::vector<TCodeStruct*>& code, int32_t oldBank,
+                          std::size_t position);
+  void SetAccessBit(const std::vector<TCodeStruct*>& code, std::size_t position, int32_t bit);
+
+  // Page selection (LinkerPages.cpp).
+  int32_t PageOf(int64_t address) const;
+  bool IsPageSelectedCall(const TCodeStruct& record) const;
+  int InsertPageSwitchP16(int32_t newPage, const std::vector<TCodeStruct*>& code, bool force, bool noRestore,
+                          int32_t oldPage, std::size_t position);
+  int InsertPageSwitchEnh(int32_t newPage, const std::vector<TCodeStruct*>& code, bool force, bool noRestore,
+                          int32_t oldPage, std::size_t position);
+  void FindIcdRoutines();
+  bool IsPclathRoutine(int64_t address, bool withIcp) const;
+  bool IsTrialPclathRoutine(int64_t address, bool withIcp) const;
+  void InsertPageSelects(TSymbol& routine);
+  void InsertAllPageSelects();
+  int32_t PageSelectOverhead(TSymbol& routine, bool exact);
+
+  // Placement (LinkerPlacement.cpp, LinkerShortening.cpp).
+  bool PlaceProgram(int32_t& result);
+  bool UsesStaticInitCall() const;
+  int32_t InstructionUnits(const TCodeStruct& record);
+  int32_t RoutineSize(TSymbol& routine, bool exact);
+  int32_t LabelOffset(int32_t label) const;
+  bool NeedsLongMovff(const TCodeStruct& record);
+  void InitRomChunks();
+  void ReserveOrgAll(int32_t& result, bool clampToZero);
+  int32_t SizeVectorTable() const;
+  void PrepareVectorMode();
+  bool IsUnitMainRoutine(const TSymbol& routine) const;
+  static std::string MangleUnitName(std::string_view name);
+  TSymbolList LinkedRoutines() const;
+  void PlaceEntryRoutines();
+  int32_t PlaceRoutines(bool secondPass);
+  void PlaceFixedConstants(bool secondPass);
+  int32_t TryPagedPlacement(TROMMemoryChunksList& work, const TSymbolList& routines);
+  int32_t PlaceRoutinesPaged(TSymbolList& routines, int32_t previousFailures, bool sortFirst);
+  void ReportPagedFailure(const TSymbolList& routines);
+  void ShortenGotos(TSymbol& routine);
+  int32_t ConvertGoto(TSymbol& routine, std::size_t index, int32_t distance);
+  int32_t ShortenCalls(TSymbol& routine);
+  void CompactRoutines();
+  bool NeedsHandlerTable() const;
+  int32_t SizeHandlerTable(int32_t size);
+  void FillHandlerTable();
+
+  // Program image and HEX file (LinkerHex.cpp, LinkerEncoder.cpp).
+  using TAppendRecord = std::function<void(uint8_t opcode, TOperandKind kind, int64_t value)>;
+  int32_t WriteHexFile();
+  void BuildVectorTable();
+  uint8_t GotoOpcode() const;
+  uint8_t NopOpcode() const;
+  void AppendVectorJumps(int32_t& position, const TAppendRecord& append);
+  void AppendVectorSlots(int32_t& position, const TAppendRecord& append);
+  void WriteRoutine(TSymbol& routine);
+  void WriteConstant(TSymbol& constant);
+  int EncodeRecord(std::size_t index, std::vector<TCodeStruct*>& code, int64_t start, int64_t here,
+                   std::vector<uint8_t>& bytes);
+  static uint16_t InsertField(uint16_t word, int64_t value, int width, int shift);
+  bool IsWideMovlb(uint8_t opcode) const;
+  int64_t OperandValue(const TCodeStruct& record, int operand, int64_t routineStart, int64_t here);
+  std::array<int32_t, 3> Pic16Operands(const TCodeStruct& record, int64_t routineStart, int64_t here);
+  int EncodePic16(const TCodeStruct& record, std::vector<uint8_t>& bytes, int64_t routineStart, int64_t here);
+  int EncodePic16Enh(const TCodeStruct& record, std::vector<uint8_t>& bytes, int64_t routineStart,
+                     int64_t here);
+  int EncodePic18(std::size_t index, std::vector<TCodeStruct*>& code, int64_t routineStart, int64_t here,
+                  std::vector<uint8_t>& bytes);
+
   // Initial values and value images (LinkerInitData.cpp).
   bool HasInitialValue(const TSymbol& variable) const;
   void CollectLocalInitImages();
@@ -167,6 +279,8 @@ class TP16P18Linker {
   std::vector<std::pair<uint8_t, int32_t>> AddressBytes(const TSymbol& target, int32_t index, int32_t count,
                                                         int32_t offset) const;
   void SetProtectedRegisters();
+  int32_t PlaceConstants();
+  void BuildConstantImages();
 
   // Symbols and code records made by the reader and by the linker; freed by the next Reset.
   TSymbolOwnerList FOwnedSymbols;
@@ -223,6 +337,22 @@ class TP16P18Linker {
   bool FExternParamUnresolved = false;
   bool FHasIndirectTargets = false;
   int32_t FErrorCount = 0;
+
+  // Bank and page selection, placement and the HEX file.
+  std::unique_ptr<TPeepHoleOpt> FPeepHole;
+  TCodeInsertions FInsertions;
+  std::vector<std::unique_ptr<TasmBasicBlock>> FBlocks;
+  std::vector<bool> FVisitedBlocks;
+  bool FBankPhase2 = false;
+  int32_t FHighestBank = 0;
+  std::unique_ptr<TROMMemoryChunksList> FRomChunks;
+  TSymbolList FFixedRoutines;
+  TSymbolList FFixedConstants;
+  TSymbolList FIrpWarnings;
+  TSymbol* FDoIfcRoutine = nullptr;
+  TSymbol* FDoIcpRoutine = nullptr;
+  TStringList FHexLines;
+  int32_t FHexUpperAddress = 0;
 
   // Registers and flags each thread class uses: FSR bits, table pointer, product registers.
   int32_t FUsedMaskMain = 0;

@@ -23,13 +23,6 @@ class CallTree : public testing::TLinkFixture {
     }
     return caller;
   }
-
-  const TSymbol* Linked(const std::string& name) const {
-    for (const TSymbolList& thread : FLinker.Threads())
-      for (const TSymbol* routine : thread)
-        if (routine->Name == name) return routine;
-    return nullptr;
-  }
 };
 
 // Every interrupt can arrive while the threads of lower priority are at their deepest.
@@ -186,9 +179,9 @@ TEST_F(CallTree, CallSignatureMustMatchTheCalledRoutine) {
     TSymbol* helper = unit.Routine("Helper");
     unit.Param(helper, "v", 1);
     unit.Call(main, helper);
-    TCodeStruct call{.Opcode = Opc(TP16Op::CALL), .Line = 7, .Value1 = 1};
+    TCodeStruct call{.Opcode = Opc(TP16Op::CALL), .Line = 7};
     call.SetKinds(TOperandKind::_okRamSymbol);
-    unit.Code(main, call);
+    unit.Code(main, call, helper);
     unit.Code(main, {.RecordKind = TCodeRecordKind::_crSignature, .Value2 = 3});
     unit.Code(main, {.Opcode = 16,
                      .OperandKinds = c.ParamCode,

@@ -11,6 +11,7 @@
 
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/library/VlbWriter.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/linker/P16P18Linker.h"
@@ -20,6 +21,37 @@
 #include "tests/support/TallixRun.h"
 
 namespace vel::testing {
+
+// An instruction record with up to two operands.
+inline TCodeStruct Instr(uint8_t opcode, TOperandKind kind1 = TOperandKind::_okNone, int32_t value1 = 0,
+                         TOperandKind kind2 = TOperandKind::_okNone, int32_t value2 = 0) {
+  TCodeStruct record{.Opcode = opcode, .Value1 = value1, .Value2 = value2};
+  record.SetKinds(kind1, kind2);
+  return record;
+}
+
+// The records of a code list as "MNEMONIC v1,v2" with the stored values, "s" for a symbol
+// (access-bit records as "ACCESS v"); deleted records and those without code are left out.
+inline std::vector<std::string> CodeText(const std::vector<TCodeStruct*>& code, TPicFamily family) {
+  std::vector<std::string> lines;
+  for (const TCodeStruct* r : code) {
+    if (r->RecordKind == TCodeRecordKind::_crAccessBit) {
+      lines.push_back("ACCESS " + IntToStr(r->Value1));
+      continue;
+    }
+    if (r->RecordKind != TCodeRecordKind::_crInstruction &&
+        r->RecordKind != TCodeRecordKind::_crAsmInstruction)
+      continue;
+    const auto text = [](TOperandKind kind, int32_t value) {
+      return kind == TOperandKind::_okRamSymbol ? std::string("s") : IntToStr(value);
+    };
+    std::string line(FindInstruction(family, r->Opcode)->Mnemonic);
+    if (r->Kind1() != TOperandKind::_okNone) line += " " + text(r->Kind1(), r->Value1);
+    if (r->Kind2() != TOperandKind::_okNone) line += "," + text(r->Kind2(), r->Value2);
+    lines.push_back(line);
+  }
+  return lines;
+}
 
 // One unit: globals, routines with parameters, locals, calls and code, externs.
 class TUnitBuilder {
@@ -34,6 +66,12 @@ class TUnitBuilder {
     s->MemorySpace = space;
     s->IsPublic = true;
     FGlobals.push_back(s);
+    return s;
+  }
+  // A special function register as the device's definition unit declares it.
+  TSymbol* Register(const std::string& name, int32_t address) {
+    TSymbol* s = Global(name, 1, address, TMemorySpace::_msSfr);
+    s->AsmName = name;
     return s;
   }
   // A typed constant with its bytes, exported under `linkName`.
@@ -130,7 +168,19 @@ class TUnitBuilder {
   void Call(TSymbol* caller, TSymbol* callee) { caller->AddReferencedItem(callee); }
   // A reference record in the routine's head: the linker allocates what the code references.
   void Uses(TSymbol* routine, TSymbol* symbol) { routine->FuncPart->UsedSymbols->push_back(symbol); }
-  void Code(TSymbol* routine, const TCodeStruct& record) { FCode[routine].push_back(record); }
+  // An instruction of the routine; a symbol operand takes the symbol's record index when saved.
+  void Code(TSymbol* routine, const TCodeStruct& record, TSymbol* operand1 = nullptr,
+            TSymbol* operand2 = nullptr) {
+    FCode[routine].push_back({record, operand1, operand2});
+  }
+  // A label name of the unit's string table; its number goes into label records and operands.
+  int32_t NewLabel(const std::string& name) {
+    FLabels.push_back(name);
+    return static_cast<int32_t>(FLabels.size() - 1);
+  }
+  void PlaceLabel(TSymbol* routine, int32_t label) {
+    Code(routine, {.RecordKind = TCodeRecordKind::_crLabel, .Value1 = label});
+  }
   void UsesLibrary(const std::string& fileName) { FLibraries.push_back(fileName); }
   // A routine placed by "org" in this unit.
   void Origin(const std::string& routineName, int32_t address) {
@@ -147,6 +197,7 @@ class TUnitBuilder {
     TVlbWriter writer;
     writer.Model = &model;
     writer.BuildSymbolRecords({}, FGlobals, FRoutines);
+    model.Strings = FLabels;
     for (TSymbol* routine : FRoutines) WriteCode(model, *routine);
     writer.WriteExterns(FExterns);
     writer.WriteCallRecords(FRoutines, FExterns, FAddressTaken);
@@ -191,7 +242,12 @@ class TUnitBuilder {
       model.AddCode({.RecordKind = kind, .Value1 = used->LibIndex});
     }
     model.AddCode({.RecordKind = TCodeRecordKind::_crBodyStart});
-    for (const TCodeStruct& record : FCode[&routine]) model.AddCode(record);
+    for (const TCodeItem& item : FCode[&routine]) {
+      TCodeStruct record = item.Record;
+      if (item.Operand1) record.Value1 = item.Operand1->LibIndex;
+      if (item.Operand2) record.Value2 = item.Operand2->LibIndex;
+      model.AddCode(record);
+    }
     TCodeStruct end{.RecordKind = TCodeRecordKind::_crRoutineEnd, .Value1 = routine.LibIndex};
     end.SetKinds(TOperandKind::_okRamSymbol);
     const int last = model.AddCode(end);
@@ -201,7 +257,13 @@ class TUnitBuilder {
   std::string FSource;
   std::vector<std::unique_ptr<TSymbol>> FOwned;
   TSymbolList FGlobals, FRoutines, FExterns, FAddressTaken;
-  std::map<const TSymbol*, std::vector<TCodeStruct>> FCode;
+  struct TCodeItem {
+    TCodeStruct Record;
+    TSymbol* Operand1 = nullptr;
+    TSymbol* Operand2 = nullptr;
+  };
+  std::map<const TSymbol*, std::vector<TCodeItem>> FCode;
+  std::vector<std::string> FLabels;
   std::vector<std::string> FLibraries;
   TStringList FOrigins;
   std::vector<TGeneralInfoVlb> FInfos;
@@ -257,6 +319,15 @@ class TLinkFixture : public ::testing::Test {
   }
 
   TSymbol* Global(const std::string& linkName) const { return FLinker.FindGlobal(linkName); }
+  TSymbol* Linked(const std::string& name) const {
+    for (const TSymbolList& thread : FLinker.Threads())
+      for (TSymbol* routine : thread)
+        if (routine->Name == name) return routine;
+    return nullptr;
+  }
+  std::vector<std::string> CodeOf(const std::string& routine) const {
+    return CodeText(*Linked(routine)->FuncPart->Code, static_cast<TPicFamily>(FMcu->Family));
+  }
 
   TScratchFolder FFolder;
   std::unique_ptr<TMcuInfoPIC> FMcu;

@@ -204,7 +204,9 @@ TEST_F(RamAllocation, FewInitialValuesOfTheMainUnitAreSetByInstructions) {
   std::vector<std::string> code;
   for (const TCodeStruct* r : *FLinker.Threads()[0][0]->FuncPart->Code) {
     if (r->RecordKind == TCodeRecordKind::_crBodyStart) break;
-    if (r->RecordKind == TCodeRecordKind::_crInstruction)
+    const bool init =
+        r->Opcode == Opc(TP16Op::MOVLW) || r->Opcode == Opc(TP16Op::MOVWF) || r->Opcode == Opc(TP16Op::CLRF);
+    if (r->RecordKind == TCodeRecordKind::_crInstruction && init)  // bank selects aside
       code.push_back(IntToStr(r->Opcode) + " " +
                      IntToStr(r->Value1 - (r->Opcode == Opc(TP16Op::MOVLW) ? 0 : address)));
   }

@@ -1,0 +1,167 @@
+// Page selection around the CALLs of PIC16 and enhanced PIC16 code: PCLATH bits (or MOVLP) set
+// before a call into another page and restored after it.
+#include "compiler/frontend/mcu/Chip.h"
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/linker/P16P18Linker.h"
+#include "compiler/linker/RomMemoryChunks.h"
+#include "platform/FileNames.h"
+
+namespace vel {
+
+namespace {
+
+bool IsLabelKind(TOperandKind kind) {
+  return kind == TOperandKind::_okLabel || kind == TOperandKind::_okLabelHigh ||
+         kind == TOperandKind::_okLabelUpper;
+}
+
+bool IsCodeInstruction(const TCodeStruct* record) {
+  return record->RecordKind == TCodeRecordKind::_crInstruction ||
+         record->RecordKind == TCodeRecordKind::_crAsmInstruction;
+}
+
+}  // namespace
+
+int32_t TP16P18Linker::PageOf(int64_t address) const {
+  const auto* pic16 = dynamic_cast<const TMcuInfoPIC16*>(FMcu);
+  return pic16 ? pic16->FindRomRange(address) : -1;
+}
+
+bool TP16P18Linker::IsPageSelectedCall(const TCodeStruct& record) const {
+  return IsCodeInstruction(&record) && FChip->IsCall(record.Opcode) && !IsLabelKind(record.Kind1());
+}
+
+// BSF or BCF of PCLATH bits 3 and 4 before the call; unless noRestore, the written bits are set
+// back after it (with force both bits, to the old page).
+int TP16P18Linker::InsertPageSwitchP16(int32_t newPage, const std::vector<TCodeStruct*>& code, bool force,
+                                       bool noRestore, int32_t oldPage, std::size_t position) {
+  const int32_t bits = oldPage < 0 ? 3 : (newPage ^ oldPage) & 3;
+  const TSymbol* pclath = FChip->Register("PCLATH");
+  const int32_t address = pclath ? pclath->Address : 10;
+  int queued = 0;
+  const auto queue = [&](std::size_t at, bool set, int32_t bit) {
+    auto record = NewRecordAt(code, position);
+    record->Opcode = Opc(set ? TP16Op::BSF : TP16Op::BCF);
+    record->SetKinds(TOperandKind::_okAbsolute, TOperandKind::_okAbsolute);
+    record->Value1 = address;
+    record->Value2 = 3 + bit;
+    FInsertions.Add(at, std::move(record));
+    ++queued;
+  };
+  for (int32_t bit = 0; bit < 2; ++bit)
+    if (bits & (1 << bit)) queue(position, (newPage >> bit) & 1, bit);
+  if (noRestore) return queued;
+  for (int32_t bit = 0; bit < 2; ++bit) {
+    if (force)
+      queue(position + 1, (oldPage >> bit) & 1, bit);
+    else if (bits & (1 << bit))
+      queue(position + 1, !((newPage >> bit) & 1), bit);
+  }
+  return queued;
+}
+
+int TP16P18Linker::InsertPageSwitchEnh(int32_t newPage, const std::vector<TCodeStruct*>& code, bool force,
+                                       bool noRestore, int32_t oldPage, std::size_t position) {
+  int queued = 0;
+  const auto queue = [&](std::size_t at, int32_t page) {
+    auto record = NewRecordAt(code, position);
+    record->Opcode = Opc(TP16EnhOp::MOVLP);
+    record->SetKinds(TOperandKind::_okAbsolute);
+    record->Value1 = page * 8;
+    FInsertions.Add(at, std::move(record));
+    ++queued;
+  };
+  if (newPage != oldPage) queue(position, newPage);
+  if (!noRestore && (newPage != oldPage || force)) queue(position + 1, oldPage);
+  return queued;
+}
+
+void TP16P18Linker::FindIcdRoutines() {
+  FDoIfcRoutine = FindGlobal("_____DoIFC");
+  FDoIcpRoutine = FindGlobal("_____DoICP");
+}
+
+// The run-time routines that jump through PCLATH need it restored after their call.
+bool TP16P18Linker::IsPclathRoutine(int64_t address, bool withIcp) const {
+  if (address < 0) return false;
+  if (FDoIfcRoutine && FDoIfcRoutine->Address == address) return true;
+  return withIcp && FDoIcpRoutine && FDoIcpRoutine->Address == address;
+}
+
+void TP16P18Linker::InsertPageSelects(TSymbol& routine) {
+  if (FErrorCount > 0) return;
+  const std::vector<TCodeStruct*>& code = *routine.FuncPart->Code;
+  const bool p16 = Family() == 0;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (!IsPageSelectedCall(*code[i])) continue;
+    if (routine.Address < 0) {
+      Error(TLinkMessage::AddressNotPositive, 0, ChangeFileExt(routine.DeclFile, ".vlb"), routine.Name);
+      return;
+    }
+    const int64_t target = OperandAddress(*code[i], 1);
+    if (target < 0) {
+      Error(TLinkMessage::AddressNotPositive, code[i]->Line, "", "");
+      continue;
+    }
+    const int32_t from = PageOf(routine.Address);
+    const int32_t to = PageOf(target);
+    const bool force = IsPclathRoutine(target, p16);
+    if (from == to && !force) continue;
+    if (p16)
+      InsertPageSwitchP16(to, code, force, false, from, i);
+    else
+      InsertPageSwitchEnh(to, code, force, false, from, i);
+  }
+}
+
+// After placement: every routine gets its page selects, then its final size.
+void TP16P18Linker::InsertAllPageSelects() {
+  FRomChunks->Used = 0;
+  for (const TSymbolList& thread : FThreads)
+    for (TSymbol* routine : thread) {
+      SelectLibrary(routine->DeclFile);
+      InsertPageSelects(*routine);
+      FInsertions.InsertInto(*routine->FuncPart->Code, FOwnedCodes);
+      routine->Size = RoutineSize(*routine, true);
+      FRomChunks->Used += routine->Size;
+    }
+}
+
+// Program words the page selects of a routine's calls take: an estimate, or with `exact` and a
+// trial address, the count for the pages the calls cross.
+int32_t TP16P18Linker::PageSelectOverhead(TSymbol& routine, bool exact) {
+  if (Family() == 2) return 0;
+  const bool p16 = Family() == 0;
+  int32_t words = 0;
+  for (const TCodeStruct* record : *routine.FuncPart->Code) {
+    if (!IsPageSelectedCall(*record)) continue;
+    if (!exact || routine.Value < 0) {
+      words += p16 ? 4 : 2;
+      continue;
+    }
+    int64_t target = OperandAddress(*record, 1);
+    if (target < 0) target = OperandValueAddress(*record, 1);
+    if (target < 0) {
+      words += p16 ? 4 : 2;
+      continue;
+    }
+    const int32_t differing = (PageOf(routine.Value) ^ PageOf(target)) & 3;
+    const bool samePage = differing == 0;
+    const bool restoring = IsTrialPclathRoutine(target, p16);
+    if (!p16) {
+      words += restoring ? (samePage ? 1 : 2) : (samePage ? 0 : 2);
+      continue;
+    }
+    const int32_t bits = (differing & 1) + ((differing >> 1) & 1);
+    words += restoring ? bits + 2 : bits * 2;
+  }
+  return words;
+}
+
+bool TP16P18Linker::IsTrialPclathRoutine(int64_t address, bool withIcp) const {
+  if (FDoIfcRoutine && FDoIfcRoutine->Value == address) return true;
+  return withIcp && FDoIcpRoutine && FDoIcpRoutine->Value == address;
+}
+
+}  // namespace vel

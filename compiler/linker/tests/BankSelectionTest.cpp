@@ -1,0 +1,148 @@
+// Bank selection, PIC18 access bits and page selection around calls, record by record.
+#include <gtest/gtest.h>
+
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/linker/tests/LinkFixture.h"
+
+namespace vel {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::Instr;
+using testing::TUnitBuilder;
+using K = TOperandKind;
+
+TCodeStruct P16(TP16Op op, K k1 = K::_okNone, int32_t v1 = 0, K k2 = K::_okNone, int32_t v2 = 0) {
+  return Instr(Opc(op), k1, v1, k2, v2);
+}
+TCodeStruct Store(int32_t address) {
+  return P16(TP16Op::MOVWF, K::_okAbsolute, address);
+}
+
+class BankSelection : public testing::TLinkFixture {
+ protected:
+  TUnitBuilder& Pic16Unit(const std::string& source = "main.vrsc") {
+    UseDevice("P16F877A");  // four banks
+    TUnitBuilder& unit = Unit(source);
+    unit.Register("STATUS", 3);
+    unit.Register("PCLATH", 10);
+    return unit;
+  }
+  void LinkCleanly() {
+    Link();
+    ASSERT_TRUE(Errors().empty()) << Errors().front();
+  }
+};
+
+TEST_F(BankSelection, FirstBankedAccessGetsAFullSelectExceptAtTheInterruptEntry) {
+  TUnitBuilder& unit = Pic16Unit();
+  TSymbol* main = unit.Routine("main");
+  TSymbol* isr = unit.Interrupt("interrupt", 4, 0);
+  unit.Code(main, Store(0x20));
+  unit.Code(main, P16(TP16Op::GOTO, K::_okRelative, 0));
+  unit.Code(isr, Store(0x21));
+  unit.Code(isr, P16(TP16Op::RETFIE));
+  LinkCleanly();
+  EXPECT_THAT(CodeOf("main"), ElementsAre("BCF 3,5", "BCF 3,6", "MOVWF 32", "GOTO 0"));
+  EXPECT_THAT(CodeOf("interrupt"), ElementsAre("MOVWF 33", "RETFIE"));
+}
+
+// Paths from banks 1 and 2 into a label whose block works in bank 0: the select made for the
+// fall-through from bank 1 writes RP0 only, so RP1 is cleared after the label as well.
+TEST_F(BankSelection, LabelReachedFromTwoBanksGetsTheMissingBitAfterIt) {
+  TUnitBuilder& unit = Pic16Unit();
+  TSymbol* main = unit.Routine("main");
+  const int32_t join = unit.NewLabel("L_main_join");
+  unit.Code(main, Store(0x120));
+  unit.Code(main, P16(TP16Op::BTFSC, K::_okAbsolute, 0x120, K::_okAbsolute, 0));
+  unit.Code(main, P16(TP16Op::GOTO, K::_okLabel, join));
+  unit.Code(main, Store(0xA0));
+  unit.PlaceLabel(main, join);
+  unit.Code(main, Store(0x20));
+  unit.Code(main, P16(TP16Op::GOTO, K::_okRelative, 0));
+  LinkCleanly();
+  EXPECT_THAT(CodeOf("main"),
+              ElementsAre("BCF 3,5", "BSF 3,6", "MOVWF 288", "BTFSC 288,0", "GOTO " + IntToStr(join),
+                          "BSF 3,5", "BCF 3,6", "MOVWF 160", "BCF 3,5", "BCF 3,6", "MOVWF 32", "GOTO 0"));
+}
+
+TEST_F(BankSelection, CallerContinuesInTheBankItsCalleeReturnsIn) {
+  struct TCase {
+    const char* Name;
+    bool TwoExits;
+    const char* Source;
+    std::vector<std::string> Main;
+  };
+  const TCase cases[] = {
+      {"one exit bank", false, "main.vrsc", {"CALL s", "MOVWF 161"}},
+      {"two exit banks", true, "main.vrsc", {"CALL s", "BSF 3,5", "BCF 3,6", "MOVWF 161"}},
+      {"math library returns in bank 0", false, "__Lib_Math.vrsc", {"CALL s", "BSF 3,5", "MOVWF 161"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    TUnitBuilder& unit = Pic16Unit(c.Source);
+    TSymbol* main = unit.Routine("main");
+    TSymbol* sub = unit.Routine("Sub");
+    unit.Call(main, sub);
+    unit.Code(main, P16(TP16Op::CALL, K::_okRamSymbol), sub);
+    unit.Code(main, Store(0xA1));
+    if (c.TwoExits) {
+      const int32_t other = unit.NewLabel("L_Sub_other");
+      unit.Code(sub, P16(TP16Op::BTFSC, K::_okAbsolute, 3, K::_okAbsolute, 2));
+      unit.Code(sub, P16(TP16Op::GOTO, K::_okLabel, other));
+      unit.Code(sub, Store(0xA0));
+      unit.Code(sub, P16(TP16Op::RETURN));
+      unit.PlaceLabel(sub, other);
+      unit.Code(sub, Store(0x120));
+    } else {
+      unit.Code(sub, Store(0xA0));
+    }
+    unit.Code(sub, P16(TP16Op::RETURN));
+    LinkCleanly();
+    EXPECT_EQ(CodeOf("main"), c.Main);
+  }
+}
+
+TEST_F(BankSelection, Pic18MarksTheAccessBitOfEveryFileInstruction) {
+  UseDevice("P18F4520");
+  TUnitBuilder& unit = Unit("main.vrsc");
+  TSymbol* main = unit.Routine("main");
+  unit.Code(main, Instr(Opc(TP18Op::ADDWF), K::_okAbsolute, 0x150, K::_okLiteral, 1));
+  unit.Code(main, Instr(Opc(TP18Op::CLRF), K::_okAbsolute, 0x151));
+  unit.Code(main, Instr(Opc(TP18Op::CLRF), K::_okAbsolute, 0x20));
+  unit.Code(main, Instr(Opc(TP18Op::CLRF), K::_okAbsolute, 0xF80));
+  unit.Code(main, Instr(Opc(TP18Op::RETURN), K::_okLiteral, 0));
+  LinkCleanly();
+  EXPECT_THAT(CodeOf("main"), ElementsAre("MOVLB 1", "ADDWF 336,1", "ACCESS 1", "CLRF 337,1", "CLRF 32",
+                                          "CLRF 3968", "RETURN 0"));
+}
+
+TEST_F(BankSelection, CallIntoAnotherPageSelectsItAndRestoresTheOwnPage) {
+  struct TCase {
+    const char* Callee;
+    int32_t Address;
+    std::vector<std::string> Call;
+  };
+  const TCase cases[] = {
+      {"Far", 0x1800, {"BSF 10,3", "BSF 10,4", "CALL s", "BCF 10,3", "BCF 10,4"}},
+      {"Near", -1, {"CALL s"}},
+      {"____DoIFC", -1, {"CALL s", "BCF 10,3", "BCF 10,4"}},  // it leaves PCLATH changed
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Callee);
+    FUnits.clear();
+    TUnitBuilder& unit = Pic16Unit();
+    TSymbol* main = unit.Routine("main");
+    TSymbol* callee = unit.Routine(c.Callee);
+    callee->Address = c.Address;
+    unit.Call(main, callee);
+    unit.Code(main, P16(TP16Op::CALL, K::_okRamSymbol), callee);
+    unit.Code(callee, P16(TP16Op::RETURN));
+    LinkCleanly();
+    EXPECT_EQ(CodeOf("main"), c.Call);
+  }
+}
+
+}  // namespace
+}  // namespace vel
