@@ -113,6 +113,21 @@ class TPascalCompilerPIC : public TPascalCompiler {
   void SetupRegisterAddresses();
   // Family code of the MCU description: 0 PIC16, 1 enhanced PIC16, 2 PIC18; 0 without one.
   int32_t Family() const;
+
+  // Built-ins of the PIC layer: machine instructions, switches and peripheral set-up.
+  TSymbol* BuiltinReset();
+  TSymbol* BuiltinClrwdt();
+  TSymbol* BuiltinDisableContextSaving();
+  TSymbol* BuiltinReentrancyCheckOff();
+  TSymbol* BuiltinPwmInit();
+  TSymbol* BuiltinI2cInit();
+  TSymbol* BuiltinUartInit();
+  void RegisterPeripheralBuiltins();
+  enum class TRateArgument : uint8_t { Pwm, I2c, Uart };
+  // The "(" rate ")" of a peripheral set-up: a positive integral constant; false after an error.
+  bool ReadRateArgument(TRateArgument kind, int32_t& rate);
+  void SkipCallArguments(int32_t depth);
+  void EmitSetupLine(const std::string& text, int32_t line);
 };
 
 }  // namespace vel
