@@ -328,5 +328,40 @@ TEST(PicInlineAssembler, ReportsLabelsPlacedTwiceOrNever) {
   EXPECT_EQ(run.Compiler.Lines[1].Instructions().size(), 1u);
 }
 
+// "goto" with the routine's own name restarts it through an inline GOTO; another routine's name
+// is no label.
+TEST(PicInlineAssembler, GotoTheRoutineItself) {
+  struct TCase {
+    const char* Device;
+    int32_t GotoIndex;
+  };
+  constexpr TCase cases[] = {{"P16F877A", 26}, {"P16F1827", 38}, {"P18F4520", 48}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Device);
+    TCompileRun<TAsmTestCompiler> run(c.Device);
+    run.Compile(
+        "program Again;\n"
+        "procedure Other;\nbegin\nend;\n"
+        "procedure Work;\nbegin\n  goto Work;\nend;\n"
+        "begin\n  Work;\nend.\n");
+    EXPECT_EQ(run.CompileErrors(), "");
+    std::vector<TAsmInstr> jumps;
+    for (const TAsmStep& step : run.Compiler.Program)
+      if (step.Label < 0) jumps.push_back(step.Instr);
+    ASSERT_EQ(jumps.size(), 1u);
+    EXPECT_EQ(jumps[0].Index, c.GotoIndex);
+    EXPECT_EQ(jumps[0].RecordKind, 0);
+    EXPECT_EQ(jumps[0].Ops[0].Form, 1);
+    EXPECT_EQ(jumps[0].Ops[0].Symbol, run.Compiler.Routine("Work"));
+  }
+  TCompileRun<TAsmTestCompiler> other("P16F877A");
+  other.Compile(
+      "program Elsewhere;\n"
+      "procedure Other;\nbegin\nend;\n"
+      "procedure Work;\nbegin\n  goto Other;\nend;\n"
+      "begin\n  Work;\nend.\n");
+  EXPECT_EQ(other.CompileErrors(), "303 7/8 Identifier \"Other\" was not declared\n");
+}
+
 }  // namespace
 }  // namespace vel::testing
