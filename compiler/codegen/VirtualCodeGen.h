@@ -169,7 +169,9 @@ class TVirtualCodeGen {
   void LoadFillByte(TSymbol* symbol);
   static bool IsSignedOperand(const TSymbol* symbol);
   void CopyWiden(TSymbol* dest, TSymbol* source);
+  virtual void ClearDest(TSymbol* dest);
   void EmitZeroFlagResult(TinstMIR& instr);
+  virtual void EmitNotZeroFlagResult(TinstMIR& instr);
   void StoreBit(TinstMIR& instr);
   static void SwapSources(TinstMIR& instr);
   // CALL of a run-time routine, announced to the compiler; nothing when it is not declared.
@@ -256,8 +258,6 @@ class TVirtualCodeGen {
   virtual int32_t WorkAreaPosition(TSymbol* symbol) = 0;
   // The working register Rn as the device definitions declare it.
   virtual TSymbol* WorkRegister(int32_t n) = 0;
-  virtual void ClearDest(TSymbol* dest);
-  virtual void EmitNotZeroFlagResult(TinstMIR& instr);
   // W := the constant's value, then a test that skips when its bit 0 is clear.
   virtual void TestLiteralBit0(TSymbol* constant);
   // MOVWF d+k, and CLRF of bytes first..last of d: the stores of the copy handlers.

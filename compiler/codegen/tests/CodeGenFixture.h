@@ -28,13 +28,14 @@ using K = TSymbolTypeKind;
 // A device of each family, with gpasm's processor name.
 struct TDevice {
   TPicFamily Family;
-  const char* Name;       // the definitions' name, "P16F887"
-  const char* Processor;  // gpasm and gpsim, "p16f887"
+  const char* Name;        // the definitions' name, "P16F887"
+  const char* Processor;   // gpasm and gpsim, "p16f887"
+  const char* NoWatchdog;  // gpasm's configuration setting that keeps the watchdog off
 };
 
-inline constexpr TDevice P16F887{TPicFamily::PIC16, "P16F887", "p16f887"};
-inline constexpr TDevice P16F1825{TPicFamily::PIC16_Enh, "P16F1825", "p16f1825"};
-inline constexpr TDevice P18F4520{TPicFamily::PIC18, "P18F4520", "p18f4520"};
+inline constexpr TDevice P16F887{TPicFamily::PIC16, "P16F887", "p16f887", "WDTE=OFF"};
+inline constexpr TDevice P16F1825{TPicFamily::PIC16_Enh, "P16F1825", "p16f1825", "WDTE=OFF"};
+inline constexpr TDevice P18F4520{TPicFamily::PIC18, "P18F4520", "p18f4520", "WDT=OFF"};
 inline constexpr TDevice AllDevices[] = {P16F887, P16F1825, P18F4520};
 
 class TCodeGenHarness {
@@ -127,6 +128,11 @@ class TCodeGenHarness {
   // Declares a symbol under a name that the generator looks up (a run-time routine or variable).
   void Declare(const std::string& name, TSymbol* symbol) { Globals[name] = symbol; }
 
+  // Starts a run without instructions, so that emitters can be called directly.
+  void Start() {
+    TMirList none;
+    Gen->GenerateRoutine(none);
+  }
   // Runs the generator over the MIR written so far inside a routine "main" (no routine frame
   // when `framed` is false).
   void Generate(bool framed = true) {
@@ -156,7 +162,11 @@ class TCodeGenHarness {
     }
     return text;
   }
-  std::string Program() const { return Printer.Program(*Gen->FCode); }
+  // The generated program for gpasm, with the watchdog off so that long runs are not reset.
+  std::string Program() const {
+    return " CONFIG " + std::string(Device.NoWatchdog) + "\n" + Printer.Program(*Gen->FCode);
+  }
+  std::string Listing() const { return Printer.Listing(*Gen->FCode); }
   std::string ErrorText() const {
     std::string text;
     for (const std::string& e : Errors) text += e + "\n";
