@@ -202,5 +202,41 @@ TEST(Emitters, RunTimeRoutineCalls) {
   }
 }
 
+// Source 1 to R0, source 2 to R4; neither copy overwrites the other source before it is read.
+TEST(Emitters, StagingForRunTimeRoutines) {
+  struct TCase {
+    const char* Name;
+    const char* One;
+    const char* Two;
+    bool Swappable;
+    const char* Listing;
+  };
+  const TCase cases[] = {
+      {"first in R4", "R4", "v", false, "MOVF 0x74, W\nMOVWF 0x70\nMOVF 0x20, W\nMOVWF 0x74\n"},
+      {"first outside", "v", "w", false, "MOVF 0x21, W\nMOVWF 0x74\nMOVF 0x20, W\nMOVWF 0x70\n"},
+      {"second in R0", "R5", "R0", false, "MOVF 0x70, W\nMOVWF 0x74\nMOVF 0x75, W\nMOVWF 0x70\n"},
+      {"exchanged", "R4", "R0", false,
+       "MOVF 0x70, W\nXORWF 0x74, W\nXORWF 0x70, F\nXORWF 0x74, F\n"},
+      {"swappable, second in R0", "v", "R0", true, "MOVF 0x20, W\nMOVWF 0x74\n"},
+      {"swappable, first in R4", "R4", "v", true, "MOVF 0x20, W\nMOVWF 0x70\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCodeGenHarness h(P16F887);
+    h.Globals["v"] = h.Var("v", K::_tkByte, 1, 0x20);
+    h.Globals["w"] = h.Var("w", K::_tkByte, 1, 0x21);
+    h.Start();
+    TinstMIR instr;
+    instr.Src1 = h.Globals[c.One];
+    instr.Src2 = h.Globals[c.Two];
+    if (c.Swappable)
+      h.Gen->StageOperandsSwappable(1, instr);
+    else
+      h.Gen->StageOperands(1, instr);
+    EXPECT_EQ(h.ErrorText(), "");
+    EXPECT_EQ(h.Body(), c.Listing);
+  }
+}
+
 }  // namespace
 }  // namespace vel::testing
