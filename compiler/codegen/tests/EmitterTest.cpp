@@ -215,8 +215,7 @@ TEST(Emitters, StagingForRunTimeRoutines) {
       {"first in R4", "R4", "v", false, "MOVF 0x74, W\nMOVWF 0x70\nMOVF 0x20, W\nMOVWF 0x74\n"},
       {"first outside", "v", "w", false, "MOVF 0x21, W\nMOVWF 0x74\nMOVF 0x20, W\nMOVWF 0x70\n"},
       {"second in R0", "R5", "R0", false, "MOVF 0x70, W\nMOVWF 0x74\nMOVF 0x75, W\nMOVWF 0x70\n"},
-      {"exchanged", "R4", "R0", false,
-       "MOVF 0x70, W\nXORWF 0x74, W\nXORWF 0x70, F\nXORWF 0x74, F\n"},
+      {"exchanged", "R4", "R0", false, "MOVF 0x70, W\nXORWF 0x74, W\nXORWF 0x70, F\nXORWF 0x74, F\n"},
       {"swappable, second in R0", "v", "R0", true, "MOVF 0x20, W\nMOVWF 0x74\n"},
       {"swappable, first in R4", "R4", "v", true, "MOVF 0x20, W\nMOVWF 0x70\n"},
   };

@@ -103,6 +103,21 @@ TEST(OperandPreparation, TwoPointersNeverShareTheRegister) {
   EXPECT_EQ(h.Main->FuncPart->RxMask, 0x3000u);
 }
 
+// The enhanced core reaches both sources through FSR0: the first is read into a working register
+// before the second pointer is loaded (shown on a comparison, whose handler comes later).
+TEST(OperandPreparation, EnhancedSourcesNeverShareFsr0) {
+  TCodeGenHarness h(P16F1825);
+  TSymbol* p = h.Var("p", K::_tkPointer, 2, 0x30);
+  TSymbol* q = h.Var("q", K::_tkPointer, 2, 0x32);
+  h.Mir.EmitCompareJump(h.Through(p, K::_tkByte, 1), h.Through(q, K::_tkByte, 1), TMirOperator::_moEq,
+                        h.Gen->NewLabel());
+  h.Generate();
+  EXPECT_EQ(h.Body(),
+            "MOVF 0x30, W\nMOVWF 0x4\nMOVF 0x31, W\nMOVWF 0x5\nMOVF 0x0, W\nMOVWF 0x7F\n"
+            "MOVF 0x32, W\nMOVWF 0x4\nMOVF 0x33, W\nMOVWF 0x5\n");
+  EXPECT_EQ(h.Main->FuncPart->RxMask, 0x8000u);
+}
+
 TEST(OperandPreparation, MissingRegisterIsReportedByName) {
   TCodeGenHarness h(P16F887);
   h.Globals.erase("FSR");

@@ -246,5 +246,38 @@ TEST(RoutineFrame, JumpsOnTwoBits) {
   }
 }
 
+// An and or or with a constant on one byte in place may have become bit instructions, which leave
+// the zero flag as it was.
+TEST(RoutineFrame, InPlaceBitOperations) {
+  for (const TDevice& device : {P16F887, P18F4520}) {
+    SCOPED_TRACE(device.Name);
+    TCodeGenHarness h(device);
+    TSymbol* v = h.Var("v", K::_tkByte, 1, 0x20);
+    TSymbol* w = h.Var("w", K::_tkByte, 1, 0x21);
+    TSymbol* mask = h.Const(4, K::_tkByte, 1);
+    struct TCase {
+      TMirOperator Op;
+      TSymbol *Dest, *Src1, *Src2;
+      bool InPlace;
+    };
+    const TCase cases[] = {
+        {TMirOperator::_moAnd, v, v, mask, true},
+        {TMirOperator::_moOr, v, v, mask, true},
+        {TMirOperator::_moXor, v, v, mask, device.Family == TPicFamily::PIC18},
+        {TMirOperator::_moOr, w, v, mask, false},
+        {TMirOperator::_moOr, v, v, w, false},
+    };
+    for (const TCase& c : cases) {
+      TinstMIR previous;
+      previous.Kind = TMirInstKind::_mkOperation;
+      previous.Op = c.Op;
+      previous.Dest = c.Dest;
+      previous.Src1 = c.Src1;
+      previous.Src2 = c.Src2;
+      EXPECT_EQ(h.Gen->IsInPlaceBitOp(previous), c.InPlace) << static_cast<int>(c.Op);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vel::testing
