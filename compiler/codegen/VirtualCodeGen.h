@@ -50,19 +50,23 @@ struct TFamilyTraits {
   int32_t FreeRegisters = 0;   // working registers from R0 that may hold a temporary of the generator
 };
 
-// How an operator handler uses the emitters (a handler is a virtual of this class, overridden in
-// the family folder, reached through the tables that the constructor fills):
+// How an operator handler uses the emitters. A handler is a virtual of this class whose base
+// version reports the missing handler; the family overrides it in a file of its own folder, and
+// FillHandlerTables puts the base member into FOpHandlers or the per-type table, so a call through
+// the table reaches the override.
 //   - the instruction's operands have been prepared (views, pointer registers) before it runs;
 //   - MakeOperand(s, k) is the operand of byte k of s: a register address, a symbol plus offset,
-//     a literal byte of a constant or the indirect register. Build the bytes of an operand reached
-//     through a pointer in the order the instructions run; the pointer register is stepped to the
-//     byte asked for, so build each byte right before the instruction that uses it;
+//     a literal byte of a constant or the indirect register. An operand reached through a pointer
+//     is stepped to the byte asked for (PIC18 reads through POSTINCn), so build each of its bytes
+//     right before the instruction that uses it, in ascending order where the code allows;
 //   - Emit(TMn::MOVF, MakeOperand(s, 0), W()) writes MOVF s,W; W() and F() select the
 //     destination; Literal(v), LabelOperand(label) and BitPosOperand(bit) give the other operands;
+//     family-only instructions go through EmitInstr2(Opc(TP18Op::MOVFF), ...);
 //   - EmitFileOrLiteral turns MOVF/ADDWF/... of a constant into MOVLW/ADDLW/...;
 //   - shared sequences: CopyWiden, ClearDest, LoadFillByte, EmitZeroFlagResult, StoreBit,
-//     CopyValue (a copy through the copy handlers), StageOperands and CallRuntime for the run-time
-//     routines; NewConstSymbol for literal constants.
+//     CopyValue (a copy through the copy handlers), StageOperands and CallRuntime(TRuntime::...)
+//     for the run-time routines; NewConstSymbol for literal constants.
+// The tests print generated records as assembly (tests/RecordPrinter.h) and run them in gpsim.
 class TVirtualCodeGen {
  public:
   using TOperatorHandler = void (TVirtualCodeGen::*)(TinstMIR& instr);
