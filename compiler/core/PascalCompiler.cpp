@@ -447,7 +447,7 @@ int32_t TPascalCompiler::ParseUsesClause() {
   int32_t result = 0;
   for (;;) {
     NextToken();
-    const TToken& name = FParser->Tokens(1);
+    const TToken name = FParser->Tokens(1);
     if (name.Kind == TTokenKind::tkNull) break;
     if (name.Text == ";") break;
     if (!name.IsIdentifier()) {
@@ -469,7 +469,7 @@ int32_t TPascalCompiler::ParseUsesClause() {
       unit->DeclFile = FCurrentFileName;
       FUsedUnits.AddObject(name.Text, unit);
     }
-    const TToken& after = FParser->Tokens(2);
+    const TToken after = FParser->Tokens(2);
     if (after.Kind == TTokenKind::tkNull) break;
     if (after.Text == ",") {
       NextToken();

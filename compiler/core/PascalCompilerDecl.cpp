@@ -120,7 +120,7 @@ int32_t TPascalCompiler::ParseLabelDeclaration() {
   TStringList& names = *FCurrentRoutine->FuncPart->Labels;
   do {
     NextToken();
-    const TToken& token = FParser->Tokens(1);
+    const TToken token = FParser->Tokens(1);
     if (!token.IsIdentifier()) Error(1, CurrentPosition(), token.Text);
     const std::string lower = token.LowerText;
     if (names.IndexOf(lower) < 0) {
@@ -327,7 +327,7 @@ void TPascalCompiler::JoinScope(TSymbol* symbol, bool isParameter) {
 
 // ";" ends a declaration; returns true when the list ends here.
 bool TPascalCompiler::EndOfDeclaration(bool isParameter) {
-  const TToken& next = FParser->Tokens(2);
+  const TToken next = FParser->Tokens(2);
   if (next.Text == ";") {
     if (!FParser->Tokens(3).IsIdentifier() || isParameter) return true;
     NextToken();
@@ -368,11 +368,13 @@ int32_t TPascalCompiler::ParseConstList(bool isParameter) {
         }
         const std::string valueText = FParser->Tokens(2).Text;
         initialised = true;
+        const int32_t errors = ErrorCount;
         TSymbol* value = ParseExpression(nullptr);
         if (value && !value->IsConst())
           Error(4, CurrentPosition(), "constant expression", "complex expression");
         if (!value) {
-          Error(37, CurrentPosition(), valueText);
+          // An expression that reported its own error is not reported again.
+          if (ErrorCount == errors) Error(37, CurrentPosition(), valueText);
           result = 1;
           break;
         }

@@ -345,9 +345,9 @@ TSymbol* TPascalCompiler::ParseTerm(TSymbol* expected, int32_t* trueLabel, int32
 // The tokenizer splits ">>" and "<<" into two symbols; written without a blank they are still
 // read as one (invalid) operator.
 std::string TPascalCompiler::NextMultiplicativeOperator() const {
-  const TToken& next = FParser->Tokens(2);
+  const TToken next = FParser->Tokens(2);
   if (IsMultiplicativeOperator(next.LowerText)) return next.LowerText;
-  const TToken& after = FParser->Tokens(3);
+  const TToken after = FParser->Tokens(3);
   if ((next.Text == ">" || next.Text == "<") && after.Text == next.Text &&
       after.Position == next.Position + 1)
     return next.Text + after.Text;
@@ -395,7 +395,7 @@ TSymbol* TPascalCompiler::ParseSignedFactor(TSymbol* expected, int32_t* trueLabe
 }
 
 TSymbol* TPascalCompiler::ReportMissingFactor() {
-  const TToken& next = FParser->Tokens(2);
+  const TToken next = FParser->Tokens(2);
   if (next.IsIdentifier())
     Error(3, NextPosition(), next.Text);
   else if (next.LowerText == "else" && FParser->Tokens(1).Text == ";")

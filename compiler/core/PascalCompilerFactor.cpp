@@ -55,7 +55,7 @@ bool DigitsToValue(std::string_view digits, int base, uint64_t& value) {
 
 TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int32_t* falseLabel) {
   try {
-    const TToken& next = FParser->Tokens(2);
+    const TToken next = FParser->Tokens(2);
     TSymbol* result = nullptr;
     TSymbol* candidate = nullptr;
     if (next.IsIdentifier() || next.Text == "^") {
@@ -73,14 +73,23 @@ TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int
         Error(27, CurrentPosition(), "procedure", TypeKindName(ResolveSymbolType(expected)));
         return candidate;
       }
-      if (IsBuiltinRoutine(name)) result = CallBuiltinRoutine(expected);
+      if (IsBuiltinRoutine(name)) {
+        const int32_t errors = ErrorCount;
+        result = CallBuiltinRoutine(expected);
+        // A built-in procedure consumed its call and left no value.
+        if (!result && ErrorCount == errors && NextPosition() != castPosition) {
+          Error(27, castPosition, "procedure",
+                expected ? TypeKindName(ResolveSymbolType(expected)) : "value");
+          return nullptr;
+        }
+      }
       if (FAddressOf && candidate) {
         NextToken();
         return candidate;
       }
       if (!candidate && !result) {
         TSymbol* local = FindLocalSymbol(name, nullptr);
-        const std::string& after = FParser->Tokens(3).Text;
+        const std::string after = FParser->Tokens(3).Text;
         if (local && (after == "(" || after == "^") && GetPointerSpace(local) == PointerSpaceFunction) {
           NextToken();
           result = ParseIndirectCall(local);
@@ -124,7 +133,7 @@ bool TPascalCompiler::IsProcedureSymbol(TSymbol* routine) {
 
 TSymbol* TPascalCompiler::ParseNumberLiteral() {
   NextToken();
-  const TToken& token = FParser->Tokens(1);
+  const TToken token = FParser->Tokens(1);
   const std::string text = token.LowerText;
   if (token.IsFloat()) {
     long double value = 0;

@@ -41,7 +41,7 @@ int32_t TPascalCompiler::ParseTypeSection() {
   NextToken();  // "type"
   while (ErrorCount == 0) {
     NextToken();
-    const TToken& nameToken = FParser->Tokens(1);
+    const TToken nameToken = FParser->Tokens(1);
     if (!nameToken.IsIdentifier()) {
       Error(1, CurrentPosition(), nameToken.Text);
       break;
@@ -85,7 +85,7 @@ void TPascalCompiler::ReadTrailingSpecifiers(TSymbol* symbol, uint16_t allowed) 
 }
 
 void TPascalCompiler::ParseNamedType(TSymbol* type) {
-  const std::string& word = FParser->Tokens(2).LowerText;
+  const std::string word = FParser->Tokens(2).LowerText;
   if (word == "function" || word == "procedure") {
     int32_t errors = 0;
     type->TypeLink = ParseRoutineHeading(errors);
@@ -170,7 +170,7 @@ TSymbol* TPascalCompiler::NewTypeSymbol(std::string_view name) {
 
 TSymbol* TPascalCompiler::NewRecordField(TSymbol* record, TSymbolList& members) {
   NextToken();
-  const TToken& token = FParser->Tokens(1);
+  const TToken token = FParser->Tokens(1);
   if (!token.IsIdentifier()) {
     Error(1, CurrentPosition(), token.LowerText);
     return nullptr;
@@ -461,7 +461,7 @@ TSymbol* TPascalCompiler::ParseAtClause(bool withBit) {
 
 TSymbol* TPascalCompiler::ParseAtTarget(bool withBit) {
   NextToken();
-  const TToken& token = FParser->Tokens(1);
+  const TToken token = FParser->Tokens(1);
   const std::string name = token.Text;
   TSymbol* target = FindLocalSymbol(name, nullptr);
   if (!target) {

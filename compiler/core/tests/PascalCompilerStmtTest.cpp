@@ -173,5 +173,27 @@ TEST(PascalCompilerStmt, RealAssignedToAWordIsConverted) {
   EXPECT_EQ(hint->Text, "Warning: Implicit typecast performed from \"real\" to \"word\"");
 }
 
+// The expression parser reads the name's token again after the call has moved the token window on.
+TEST(PascalCompilerStmt, BuiltinProcedureUsedAsAValueIsAnError) {
+  struct TCase {
+    const char* Source;
+    std::string Errors;
+  };
+  const TCase cases[] = {
+      {"program p;\nvar x: byte;\nbegin\n  x := Delay_ms(1);\nend.\n",
+       "327 4/8 Incompatible types (\"procedure\" to \"byte\")\n"},
+      {"program p;\nvar x: byte;\nbegin\n  x := Delay_ms(1) + 1;\nend.\n",
+       "327 4/8 Incompatible types (\"procedure\" to \"byte\")\n"},
+      {"program p;\nconst c = Delay_ms(1);\nbegin\nend.\n",
+       "327 2/11 Incompatible types (\"procedure\" to \"value\")\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    TCompileRun<> run;
+    run.Compile(c.Source);
+    EXPECT_EQ(run.CompileErrors().substr(0, c.Errors.size()), c.Errors);
+  }
+}
+
 }  // namespace
 }  // namespace vel
