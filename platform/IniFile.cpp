@@ -271,6 +271,25 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) c
   }
 }
 
+std::vector<TIniFile::TNumberedValue> TIniFile::ReadNumberedValues(std::string_view section,
+                                                                   std::string_view prefix) const {
+  std::vector<TNumberedValue> values;
+  const TSection* s = FindSection(section);
+  if (!s) return values;
+  const int32_t count = ReadInteger(section, "Count", 0);
+  for (const TLine& l : s->Lines) {
+    if (!l.IsEntry || FindKey(*s, l.Key) != &l || !StartsText(prefix, l.Key)) continue;
+    const std::string_view digits = std::string_view(l.Key).substr(prefix.size());
+    int32_t k = 0;
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9' || !TryStrToInt(digits, k) || k >= count ||
+        IntToStr(k) != digits)
+      continue;
+    values.push_back({.Number = k, .Value = l.Value});
+  }
+  std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
+  return values;
+}
+
 bool TIniFile::SectionExists(std::string_view section) const {
   return FindSection(section) != nullptr;
 }

@@ -52,6 +52,13 @@ class TIniFile {
   void ReadSection(std::string_view section, TStringList& keys) const;  // key names in order, once each
   void ReadSections(TStringList& sections) const;                       // section names in order, once each
   void ReadSectionValues(std::string_view section, TStringList& lines) const;  // "key=value" lines
+  struct TNumberedValue {
+    int32_t Number = 0;
+    std::string Value;
+  };
+  // The keys prefix + k (k in decimal, 0 <= k < the section's Count key) that the section holds,
+  // in the order of k; a Count larger than the keys present costs nothing.
+  std::vector<TNumberedValue> ReadNumberedValues(std::string_view section, std::string_view prefix) const;
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
 

@@ -236,3 +236,17 @@ TEST(IniFile, FileOnDisk) {
   folder.SetFileName(dir.Path());
   EXPECT_FALSE(folder.Load());
 }
+
+TEST(IniFile, NumberedValuesFollowTheKeysPresentBelowCount) {
+  TIniFile ini;
+  ini.LoadFromText(
+      "[L]\nFile2=c\nfile0=a\nFile01=x\nFile=y\nFile-1=z\nFile9=beyond\nFile0=second a\nCount=3\n"
+      "[Huge]\nCount=2147483647\nPath7=p\n[NoCount]\nFile0=a\n");
+  std::vector<std::pair<int32_t, std::string>> read;
+  for (const auto& [k, value] : ini.ReadNumberedValues("L", "File")) read.emplace_back(k, value);
+  EXPECT_EQ(read, (std::vector<std::pair<int32_t, std::string>>{{0, "a"}, {2, "c"}}));
+  ASSERT_EQ(ini.ReadNumberedValues("huge", "Path").size(), 1u);
+  EXPECT_EQ(ini.ReadNumberedValues("huge", "Path")[0].Number, 7);
+  EXPECT_TRUE(ini.ReadNumberedValues("NoCount", "File").empty());
+  EXPECT_TRUE(ini.ReadNumberedValues("Absent", "File").empty());
+}

@@ -36,9 +36,7 @@ void WriteNodeLines(TIniFile& ini, std::string_view section, const TStringList& 
 }  // namespace
 
 void TProject::ReadPaths(const TIniFile& ini, std::string_view section, TStringList& paths) {
-  const int32_t count = ini.ReadInteger(section, "Count", 0);
-  for (int32_t k = 0; k < count; ++k) {
-    const std::string value = ini.ReadString(section, Key("Path", k), "");
+  for (const auto& [k, value] : ini.ReadNumberedValues(section, "Path")) {
     if (value.empty()) continue;
     const std::string path = IncludeTrailingPathDelimiter(Absolute(value));
     if (paths.IndexOf(path) >= 0) continue;
@@ -47,9 +45,7 @@ void TProject::ReadPaths(const TIniFile& ini, std::string_view section, TStringL
 }
 
 void TProject::ReadFileList(const TIniFile& ini, std::string_view section, TStringList& list, bool resolve) {
-  const int32_t count = ini.ReadInteger(section, "Count", 0);
-  for (int32_t k = 0; k < count; ++k) {
-    const std::string value = ini.ReadString(section, Key("File", k), "");
+  for (const auto& [k, value] : ini.ReadNumberedValues(section, "File")) {
     if (value.empty()) continue;
     const std::string path = Absolute(value);
     std::string probe = path;
@@ -83,11 +79,8 @@ TProject* TProject::LoadFromFile(std::string_view name) {
     ReadFileList(ini, "EEPROM", EepromFiles, false);
     ReadFileList(ini, "ACTIVE_COMMENTS_FILES", ActiveCommentsFiles, false);
     ReadFileList(ini, "OPENED_FILES", OpenedFiles, false);
-    const int32_t used = ini.ReadInteger("Useses", "Count", 0);
-    for (int32_t k = 0; k < used; ++k) {
-      const std::string library = ini.ReadString("Useses", Key("File", k), "");
+    for (const auto& [k, library] : ini.ReadNumberedValues("Useses", "File"))
       if (!library.empty() && UsedLibraries.IndexOf(library) < 0) UsedLibraries.Add(library);
-    }
     ReadFileList(ini, "OTHER_FILES", OtherFiles, false);
     const std::string designer = Absolute(ini.ReadString("Vistel", "File", ""));
     if (!designer.empty()) AddFileEntry(DesignerFiles, designer, false, false, -1, false);
@@ -109,11 +102,8 @@ TProject* TProject::LoadFromFile(std::string_view name) {
     if (SearchPaths.IndexOf(ProjectFolder) < 0) SearchPaths.Add(ProjectFolder);
 
     // The older form of the tree state; it is dropped from the file at the next save.
-    const int32_t older = ini.ReadInteger("EXPANDED NODES", "Count", 0);
-    for (int32_t k = 0; k < older; ++k) {
-      const std::string value = ini.ReadString("EXPANDED NODES", IntToStr(k), "");
+    for (const auto& [k, value] : ini.ReadNumberedValues("EXPANDED NODES", ""))
       if (!value.empty()) ExpandedNodes.Add(IntToStr(k) + "=" + value);
-    }
     if (ExpandedNodes.Count() == 0) ReadNodeLines(ini, "EXPANDED_NODES", ExpandedNodes);
     ReadNodeLines(ini, "LIB_EXPANDED_NODES", LibExpandedNodes);
 

@@ -47,14 +47,11 @@ void TProjectInfo::LoadFromFile() {
   SetClock(ini.ReadInteger("DEVICE", "Clock", 8));
   if (Clock > 1000) SetClock(Clock / 1000000);
 
-  const int32_t pathCount = ini.ReadInteger("SEARCH_PATH", "Count", 0);
-  for (int32_t k = 0; k < pathCount; ++k)
-    SearchPaths.Add(ini.ReadString("SEARCH_PATH", "Path" + IntToStr(k), ""));
+  for (const auto& [k, path] : ini.ReadNumberedValues("SEARCH_PATH", "Path")) SearchPaths.Add(path);
   if (SearchPaths.IndexOf(ProjectFolder) < 0) SearchPaths.Add(ProjectFolder);
 
-  const int32_t fileCount = ini.ReadInteger("FILES", "Count", 0);
-  for (int32_t k = 0; k < fileCount; ++k) {
-    const std::string found = FindInSearchPaths(ini.ReadString("FILES", "File" + IntToStr(k), ""));
+  for (const auto& [k, file] : ini.ReadNumberedValues("FILES", "File")) {
+    const std::string found = FindInSearchPaths(file);
     if (found.empty()) continue;
     Sources.Add(found);
     if (k == 0) MainFile = found;

@@ -74,5 +74,18 @@ TEST_F(ProjectInfoFiles, LoadFromFileReadsClockPathsAndSources) {
   }
 }
 
+TEST_F(ProjectInfoFiles, LoadFromFileReadsOnlyTheListKeysPresent) {
+  Write("main.vrsc", "");
+  const std::string project =
+      Write("p.vrprj",
+            "[DEVICE]\r\nName=P16F877A\r\n[SEARCH_PATH]\r\nCount=2147483647\r\nPath3=/opt/lib/\r\n"
+            "[FILES]\r\nCount=2147483647\r\nFile0=main.vrsc\r\n");
+  TProjectInfo info;
+  info.SetProjectFileName(project);
+  info.LoadFromFile();
+  EXPECT_EQ(info.SearchPaths.CommaText(), "/opt/lib/," + Folder);
+  EXPECT_EQ(info.MainFile, Folder + "main.vrsc");
+}
+
 }  // namespace
 }  // namespace vel

@@ -220,6 +220,46 @@ TEST_F(ProjectFile, LoadingLeavesTheWorkingFolderAndTheFileAlone) {
   EXPECT_NE(saved.find(Lines({"[EXPANDED_NODES]", "0=Sources", "Count=1"})), std::string::npos) << saved;
 }
 
+// Counts are not trusted: only the keys present are read, in the order of their numbers.
+TEST_F(ProjectFile, ListCountsReadOnlyTheKeysPresent) {
+  Write("a.vrsc", "");
+  Write("b.vrsc", "");
+  const std::string huge = "Count=2147483647";
+  const std::string file = Write("p.vrprj", Lines({"[DEVICE]",
+                                                   "Name=P16F877A",
+                                                   "[FILES]",
+                                                   huge,
+                                                   "File1=b.vrsc",
+                                                   "File0=a.vrsc",
+                                                   "File01=x",
+                                                   "Filex=y",
+                                                   "File-1=z",
+                                                   "[SEARCH_PATH]",
+                                                   huge,
+                                                   "Path0=./",
+                                                   "[OPENED_FILES]",
+                                                   huge,
+                                                   "File5=a.vrsc",
+                                                   "[EXPANDED NODES]",
+                                                   huge,
+                                                   "3=Sources",
+                                                   "[Useses]",
+                                                   huge,
+                                                   "File7=UART",
+                                                   "[HEADER_PATH]",
+                                                   huge,
+                                                   "[BINARIES]",
+                                                   "Count=1",
+                                                   "File0=x.vlb",
+                                                   "File1=y.vlb"}));
+  ASSERT_TRUE(Project.LoadFromFile(file));
+  EXPECT_EQ(Project.Sources.CommaText(), Folder + "a.vrsc," + Folder + "b.vrsc");
+  EXPECT_EQ(Project.OpenedFiles.CommaText(), Folder + "a.vrsc");
+  EXPECT_EQ(Project.ExpandedNodes.CommaText(), "3=Sources");
+  EXPECT_EQ(Project.UsedLibraries.CommaText(), "UART");
+  EXPECT_EQ(Project.Binaries.CommaText(), Folder + "x.vlb");
+}
+
 TEST_F(ProjectFile, MissingOrUnreadableFileLoadsNothing) {
   EXPECT_EQ(Project.LoadFromFile(Folder + "none.vrprj"), nullptr);
   TProject fresh;
