@@ -56,8 +56,7 @@ void TStringList::PutObject(int index, TObject* obj) {
   if (index < 0 || index >= Count()) IndexError(index);
   TObject*& slot = FItems[static_cast<std::size_t>(index)].Obj;
   if (slot != obj) FreeObject(slot);
-  slot = obj;
-  Changed();
+  slot = obj;  // strings and positions stay: no change notice
 }
 
 int TStringList::Add(std::string s) {

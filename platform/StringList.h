@@ -104,7 +104,8 @@ class TStringList {
     std::string S;
     TObject* Obj = nullptr;
   };
-  // Called after the list changed its entries; hashed descendants drop their indexes here.
+  // Called after the list changed its strings or their positions; hashed descendants drop their
+  // indexes here.
   virtual void Changed() {}
   const std::vector<TItem>& Items() const { return FItems; }
 

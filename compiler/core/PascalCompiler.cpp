@@ -30,7 +30,10 @@ TPascalCompiler::~TPascalCompiler() {
 }
 
 void TPascalCompiler::InitializeState() {
-  FGlobals.SetHashed(true);
+  for (TMyHashedStringList* list :
+       {&FTypes, &FRoutines, &FExternalRoutines, &FInterfaceRoutines, &FPendingForwardRoutines, &FGlobals,
+        &FExternalGlobals, &FUnitData, &FUnitTypes, &FUnitRoutines})
+    list->SetHashed(true);
   FSpecifiers.Clear();
   FLabels = std::make_unique<TLabelList>();
   CreateFamilyObjects(FProject ? FProject->DeviceName : std::string());
@@ -84,27 +87,27 @@ void TPascalCompiler::FinalizeState() {
   FPreprocessor.reset();
   FReader.reset();
   FLabels.reset();
-  for (TStringList* list : {&FTypes,
-                            &FRoutines,
-                            &FExternalRoutines,
-                            &FInterfaceRoutines,
-                            &FPendingForwardRoutines,
-                            &FExternalGlobals,
-                            &FPendingForwards,
-                            &FExterns,
-                            &FRoutineOrigins,
-                            &FAddressTaken,
-                            &FUsedUnits,
-                            &FUnitData,
-                            &FUnitTypes,
-                            &FUnitRoutines,
-                            &FSetFuncCalls,
-                            &FForLoopVariables,
-                            &FBreakStack,
-                            &FContinueStack,
-                            &FIncludeStack,
-                            &FBuiltinNames,
-                            &FSourceLines})
+  for (TStringList* list : std::initializer_list<TStringList*>{&FTypes,
+                                                               &FRoutines,
+                                                               &FExternalRoutines,
+                                                               &FInterfaceRoutines,
+                                                               &FPendingForwardRoutines,
+                                                               &FExternalGlobals,
+                                                               &FPendingForwards,
+                                                               &FExterns,
+                                                               &FRoutineOrigins,
+                                                               &FAddressTaken,
+                                                               &FUsedUnits,
+                                                               &FUnitData,
+                                                               &FUnitTypes,
+                                                               &FUnitRoutines,
+                                                               &FSetFuncCalls,
+                                                               &FForLoopVariables,
+                                                               &FBreakStack,
+                                                               &FContinueStack,
+                                                               &FIncludeStack,
+                                                               &FBuiltinNames,
+                                                               &FSourceLines})
     list->Clear();
   FGlobals.Clear();
   FBuiltinHandlers.clear();

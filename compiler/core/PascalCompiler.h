@@ -676,14 +676,15 @@ class TPascalCompiler {
   bool FPointerTargetPending = false;  // the next type word takes memory specifiers for a pointer's target
   bool FPointerToConst = false;        // the target of a pointer constant becomes const
 
-  // Symbol tables (name -> symbol; the entries are never owned).
-  TStringList FTypes;
-  TStringList FRoutines;
-  TStringList FExternalRoutines;
-  TStringList FInterfaceRoutines;
-  TStringList FPendingForwardRoutines;
+  // Symbol tables (name -> symbol; the entries are never owned). The hashed ones find the latest
+  // declaration of a name at once; a resolved pending forward routine keeps its entry without a symbol.
+  TMyHashedStringList FTypes;
+  TMyHashedStringList FRoutines;
+  TMyHashedStringList FExternalRoutines;
+  TMyHashedStringList FInterfaceRoutines;
+  TMyHashedStringList FPendingForwardRoutines;
   TMyHashedStringList FGlobals;
-  TStringList FExternalGlobals;
+  TMyHashedStringList FExternalGlobals;
   TStringList FPendingForwards;  // constants and variables
   TSymbolList FModuleUsedSymbols;
   TStringList FExterns;
@@ -691,9 +692,9 @@ class TPascalCompiler {
   TStringList FAddressTaken;
   TStringList FUsedUnits;
   TStringList FInProgress;  // units being scanned, to detect cycles
-  TStringList FUnitData;
-  TStringList FUnitTypes;
-  TStringList FUnitRoutines;
+  TMyHashedStringList FUnitData;
+  TMyHashedStringList FUnitTypes;
+  TMyHashedStringList FUnitRoutines;
   TStringList FSetFuncCalls{true};  // "caller=callee" entries of SetFuncCall
   TStringList FForLoopVariables;    // assembler name -> control variable of each open for statement
   TStringList FBreakStack;          // exit label of each open loop, as decimal text

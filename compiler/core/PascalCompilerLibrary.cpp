@@ -87,10 +87,9 @@ int32_t TPascalCompiler::FinishUnit() {
     }
   }
 
-  for (int i = 0; i < FPendingForwardRoutines.Count(); ++i) {
-    auto* routine = static_cast<TSymbol*>(FPendingForwardRoutines.Objects(i));
-    Error(56, routine ? DeclPosition(routine) : CurrentPosition(), FPendingForwardRoutines[i]);
-  }
+  for (int i = 0; i < FPendingForwardRoutines.Count(); ++i)
+    if (auto* routine = static_cast<TSymbol*>(FPendingForwardRoutines.Objects(i)))
+      Error(56, DeclPosition(routine), FPendingForwardRoutines[i]);
   for (int i = 0; i < FPendingForwards.Count(); ++i) {
     auto* symbol = static_cast<TSymbol*>(FPendingForwards.Objects(i));
     const bool variable = symbol && symbol->Kind == TSymbolKind::_skVariable;

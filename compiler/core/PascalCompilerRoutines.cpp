@@ -23,10 +23,10 @@ bool IsSimpleOrPointer(const TSymbol* symbol) {
   return symbol->IsSimpleType() || symbol->TypeKind == TSymbolTypeKind::_tkPointer;
 }
 
-bool Contains(const TStringList& list, std::string_view name) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (SameText(list[i], name)) return true;
-  return false;
+// The routine still waiting for its implementation under the name, or nullptr.
+TSymbol* PendingRoutine(const TMyHashedStringList& list, std::string_view name) {
+  const int index = list.IndexOf(name);
+  return index >= 0 ? static_cast<TSymbol*>(list.Objects(index)) : nullptr;
 }
 
 std::string Hex4(int64_t value) {
@@ -265,32 +265,28 @@ int32_t TPascalCompiler::ParseRoutineBody() {
 
 void TPascalCompiler::DeclareForward(TSymbol* routine) {
   if (!FImplementationReached) FInterfaceRoutines.AddObject(routine->Name, routine);
-  if (!Contains(FPendingForwardRoutines, routine->Name))
+  if (!PendingRoutine(FPendingForwardRoutines, routine->Name))
     FPendingForwardRoutines.AddObject(routine->Name, routine);
   routine->WorkValue2 = 1;
   routine->ScopeEndLine = CurrentLine();
   routine->ScopeEndColumn = CurrentColumn();
 }
 
-// The implementing symbol takes the place of a pending forward declaration.
+// The implementing symbol takes the place of a pending forward declaration, whose entry stays
+// without a symbol (a name has at most one pending entry with a symbol, the latest).
 void TPascalCompiler::ResolveForward(TSymbol* routine) {
-  for (int i = FPendingForwardRoutines.Count() - 1; i >= 0; --i) {
-    if (!SameText(FPendingForwardRoutines[i], routine->Name)) continue;
-    auto* earlier = static_cast<TSymbol*>(FPendingForwardRoutines.Objects(i));
-    FPendingForwardRoutines.Delete(i);
-    for (int k = 0; k < FAddressTaken.Count(); ++k)
-      if (FAddressTaken.Objects(k) == earlier || SameText(FAddressTaken[k], routine->Name))
-        FAddressTaken.PutObject(k, routine);
-  }
+  const int index = FPendingForwardRoutines.IndexOf(routine->Name);
+  TSymbol* earlier = PendingRoutine(FPendingForwardRoutines, routine->Name);
+  if (!earlier) return;
+  FPendingForwardRoutines.PutObject(index, nullptr);
+  for (int k = 0; k < FAddressTaken.Count(); ++k)
+    if (FAddressTaken.Objects(k) == earlier || SameText(FAddressTaken[k], routine->Name))
+      FAddressTaken.PutObject(k, routine);
 }
 
 int32_t TPascalCompiler::CheckForwardPrototype(TSymbol* routine) {
   TSymbol* earlier = FindInterfaceRoutine(routine->Name);
-  if (!earlier) {
-    for (int i = 0; i < FPendingForwardRoutines.Count() && !earlier; ++i)
-      if (SameText(FPendingForwardRoutines[i], routine->Name))
-        earlier = static_cast<TSymbol*>(FPendingForwardRoutines.Objects(i));
-  }
+  if (!earlier) earlier = PendingRoutine(FPendingForwardRoutines, routine->Name);
   if (earlier && earlier != routine && !SamePrototype(earlier, routine)) Error(62, CurrentPosition());
   return ErrorCount;
 }

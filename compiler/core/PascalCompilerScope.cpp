@@ -23,9 +23,12 @@ TSymbol* FindByName(const TStringList& list, std::string_view name, const TSymbo
   return nullptr;
 }
 
-TSymbol* FindHashed(const TMyHashedStringList& list, std::string_view name) {
+// The latest entry of the name; an excluded symbol passes the search on to earlier entries.
+TSymbol* FindHashed(const TMyHashedStringList& list, std::string_view name,
+                    const TSymbol* excluded = nullptr) {
   const int index = list.IndexOf(name);
-  return index >= 0 ? ObjectOf(list, index) : nullptr;
+  TSymbol* found = index >= 0 ? ObjectOf(list, index) : nullptr;
+  return found && found == excluded ? FindByName(list, name, excluded) : found;
 }
 
 TSymbol* FindByAsmName(const TStringList& list, std::string_view asmName) {
@@ -95,9 +98,9 @@ TSymbol* TPascalCompiler::FindTypeByName(std::string_view name) {
     for (auto it = types.rbegin(); it != types.rend() && !found; ++it)
       if ((*it)->Kind == TSymbolKind::_skType && SameText((*it)->Name, name)) found = *it;
   }
-  if (!found) found = FindByName(FTypes, name);
-  if (!found) found = FindByName(FUnitTypes, name);
-  if (!found && FProcessor) found = FindByName(FProcessor->TypeNames, name);
+  if (!found) found = FindHashed(FTypes, name);
+  if (!found) found = FindHashed(FUnitTypes, name);
+  if (!found && FProcessor) found = FindHashed(FProcessor->TypeNames, name);
   if (!found) return nullptr;
   ResolveSymbolType(found);
   found->Referenced = true;
@@ -114,14 +117,12 @@ TSymbol* TPascalCompiler::FindLocalSymbol(std::string_view name, TSymbol* exclud
     if (!found) found = FindInList(*FCurrentRoutine->FuncPart->Params, wanted, excluded);
   }
   if (!found) {
-    const int index = FGlobals.IndexOf(name);
-    found = index >= 0 ? ObjectOf(FGlobals, index) : nullptr;
-    if (found == excluded) found = FindByName(FGlobals, name, excluded);
+    found = FindHashed(FGlobals, name, excluded);
     if (found && !FQuietLookup) RegisterReference(found);
   }
   if (!found) {
-    found = FindByName(FUnitData, name, excluded);
-    if (!found) found = FindByName(FExternalGlobals, name, excluded);
+    found = FindHashed(FUnitData, name, excluded);
+    if (!found) found = FindHashed(FExternalGlobals, name, excluded);
     if (!found) found = FindLibraryVariable(name);
     if (found == excluded) found = nullptr;
     if (found && !FQuietLookup) {
@@ -162,15 +163,15 @@ TSymbol* TPascalCompiler::FindSymbolByRealName(std::string_view asmName) {
 }
 
 TSymbol* TPascalCompiler::FindGlobalSymbol(std::string_view name, bool skipForward) {
-  if (TSymbol* found = FindByName(FRoutines, name)) return found;
+  if (TSymbol* found = FindHashed(FRoutines, name)) return found;
   auto external = [&](TSymbol* found) {
     if (found && !FQuietLookup) RegisterExternal(found);
     return found;
   };
-  if (TSymbol* found = external(FindByName(FExternalRoutines, name))) return found;
+  if (TSymbol* found = external(FindHashed(FExternalRoutines, name))) return found;
   if (!skipForward)
-    if (TSymbol* found = external(FindByName(FPendingForwardRoutines, name))) return found;
-  if (TSymbol* found = external(FindByName(FUnitRoutines, name))) return found;
+    if (TSymbol* found = external(FindHashed(FPendingForwardRoutines, name))) return found;
+  if (TSymbol* found = external(FindHashed(FUnitRoutines, name))) return found;
   return FProcessor ? external(FindHashed(FProcessor->RoutineNames, name)) : nullptr;
 }
 
@@ -197,7 +198,7 @@ TSymbol* TPascalCompiler::FindRoutineByRealName(std::string_view asmName) {
 }
 
 TSymbol* TPascalCompiler::FindInterfaceRoutine(std::string_view name) {
-  return FindByName(FInterfaceRoutines, name);
+  return FindHashed(FInterfaceRoutines, name);
 }
 
 TSymbol* TPascalCompiler::FindLibraryVariable(std::string_view name) {

@@ -368,7 +368,8 @@ class TCountingList : public TStringList {
 };
 }  // namespace
 
-TEST(StringList, ChangedFollowsEveryEdit) {
+// Every edit of the strings or their order is announced; replacing an object is not.
+TEST(StringList, ChangedFollowsEveryEditOfTheStrings) {
   TCountingList list;
   list.Add("b");
   list.Add("a");
@@ -380,9 +381,9 @@ TEST(StringList, ChangedFollowsEveryEdit) {
   list.PutObject(0, nullptr);
   list.Sort();
   list.Clear();
-  EXPECT_EQ(list.Changes, 10);
+  EXPECT_EQ(list.Changes, 9);
   list.SetText("x\ny");
-  EXPECT_GE(list.Changes, 13);
+  EXPECT_GE(list.Changes, 12);
 }
 
 TEST(StringList, CopyAndAssignKeepSettings) {

@@ -90,5 +90,51 @@ TEST_F(TScopes, UnitSymbolsAreEnteredOnceInTheExternals) {
   EXPECT_EQ(Messages[0].Number, 314);
 }
 
+// Names are found without regard to case, and the declaration entered last wins.
+TEST_F(TScopes, LatestDeclarationOfANameWins) {
+  auto unitSymbol = [&](std::string_view name, TSymbolTypeKind kind) {
+    TSymbol* symbol = Compiler.NewOwnedSymbol();
+    symbol->Name = name;
+    symbol->SetKind(TSymbolKind::_skVariable);
+    symbol->SetTypeKind(kind);
+    symbol->ScopeClass = TScopeClass::_scpGlobal;
+    Compiler.FUnitData.AddObject(std::string(name), symbol);
+    return symbol;
+  };
+  TSymbol* first = unitSymbol("Shared", TSymbolTypeKind::_tkByte);
+  TSymbol* second = unitSymbol("SHARED", TSymbolTypeKind::_tkByte);
+  EXPECT_EQ(Compiler.FindLocalSymbol("shared"), second);
+  EXPECT_EQ(Compiler.FindLocalSymbol("shared", second), first);
+  EXPECT_EQ(Compiler.FindLocalSymbol("g"), Compiler.FindLocalSymbol("G"));
+}
+
+class TForwardRoutines : public TCompilerFixture {
+ protected:
+  std::vector<const TErrorStructure*> Errors() const {
+    std::vector<const TErrorStructure*> errors;
+    for (const TErrorStructure& m : Messages)
+      if (m.Kind == TMessageKind::Error && !m.Text.starts_with("Internal error: \"no ")) errors.push_back(&m);
+    return errors;
+  }
+};
+
+TEST_F(TForwardRoutines, ImplementationsResolveTheirForwardDeclarations) {
+  const std::string unit =
+      "unit u;\nprocedure Later;\nprocedure Never;\nimplementation\nprocedure First;\nbegin\n  later;\nend;\n"
+      "procedure LATER;\nbegin\n  first;\nend;\nend.\n";
+  Compile("u.vrsc", unit, true);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0]->Number, 356);
+  EXPECT_EQ(Errors()[0]->Line, 3);
+  EXPECT_EQ(Errors()[0]->Text, "Forward routine \"Never\" is missing implementation");
+
+  Messages.clear();
+  const std::string program =
+      "program p;\nprocedure Later; forward;\nprocedure First;\nbegin\n  later;\nend;\n"
+      "procedure LATER;\nbegin\nend;\nbegin\n  First;\nend.\n";
+  Compile("p.vrsc", program, false);
+  EXPECT_TRUE(Errors().empty()) << Errors()[0]->Text;
+}
+
 }  // namespace
 }  // namespace vel::test

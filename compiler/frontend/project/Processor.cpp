@@ -30,6 +30,7 @@ std::string SourceOf(const std::string& libraryFile) {
 TProcessor::TProcessor() : FReader(std::make_unique<TVlbReader>(FSymbols)) {
   DataNames.SetHashed(true);
   RoutineNames.SetHashed(true);
+  TypeNames.SetHashed(true);
   FReader->SetNameLists(&DataNames, &TypeNames, &RoutineNames);
 }
 

@@ -66,7 +66,7 @@ class TProcessor {
   // Public names of the loaded libraries.
   TMyHashedStringList DataNames;
   TMyHashedStringList RoutineNames;
-  TStringList TypeNames;
+  TMyHashedStringList TypeNames;
 
  private:
   bool IsStale(const std::string& libraryFile);
