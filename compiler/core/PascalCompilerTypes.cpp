@@ -32,6 +32,20 @@ bool PointsBackTo(TSymbol* member, const TSymbol* record) {
   return false;
 }
 
+// A type declared as nothing but another name of a named type adds nothing to a walk along type
+// links; a type declared as its alias links past it, so chains of aliases stay short.
+TSymbol* SkipPlainAlias(TSymbol* type) {
+  const TSymbol* link = type->TypeLink;
+  const bool plain = type->StorageType == TStorageType::_stNamedType && link &&
+                     link->Kind == TSymbolKind::_skType && !type->IsPointer && !type->FuncPart &&
+                     !type->ArrayPart && !type->Members && type->TypeKind == link->TypeKind &&
+                     type->Size == link->Size && type->Qualifier == link->Qualifier &&
+                     type->MemorySpace == link->MemorySpace && type->Placement == link->Placement &&
+                     type->Alignment == link->Alignment && type->StorageClass == link->StorageClass &&
+                     type->BitNumber == link->BitNumber && type->BitWidth == link->BitWidth;
+  return plain ? type->TypeLink : type;
+}
+
 }  // namespace
 
 // ---- Type section ----
@@ -424,7 +438,7 @@ TSymbol* TPascalCompiler::ParseNamedTypeReference(TSymbol*& slot, TSymbol* outer
   if (!outer) outer = slot;
   if (type->Kind == TSymbolKind::_skType) {
     slot->StorageType = TStorageType::_stNamedType;
-    slot->TypeLink = type;
+    slot->TypeLink = slot->Kind == TSymbolKind::_skType ? SkipPlainAlias(type) : type;
     MergeAtTarget(type, specifiers, false);
   } else {
     specifiers.StorageType = type->StorageType;

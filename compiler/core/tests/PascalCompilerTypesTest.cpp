@@ -57,6 +57,28 @@ TEST(PascalCompilerTypes, PointerTypesLinkToTheirTarget) {
   EXPECT_EQ((*record->Members)[0]->TypeKind, K::_tkPointer);
 }
 
+// An alias of an alias links to the type behind it, so long chains of aliases stay cheap to walk;
+// variables keep the name they were declared with.
+TEST(PascalCompilerTypes, AliasesOfAliasesLinkPastThePlainOnes) {
+  TExprCompiler compiler;
+  compiler.Declare(
+      "type T0 = word; T1 = T0; T2 = T1; TP = ^T2; T3 = TP; T4 = T3; TR = record a: T2; end; T5 = TR; T6 = "
+      "T5;"
+      " var v: T2; w: T1; p: T4; r: T6;");
+  ASSERT_TRUE(compiler.Messages.empty()) << compiler.Messages.front();
+  EXPECT_EQ(compiler.Type("T2")->TypeLink, compiler.Type("T0"));
+  EXPECT_EQ(compiler.Type("T4")->TypeLink, compiler.Type("TP"));
+  EXPECT_EQ(compiler.Type("T6")->TypeLink, compiler.Type("TR"));
+  EXPECT_EQ(compiler.Find("v")->TypeLink, compiler.Type("T2"));
+  EXPECT_EQ(compiler.Find("v")->TypeKind, K::_tkWord);
+  EXPECT_EQ(compiler.Find("v")->Size, 2);
+  EXPECT_FALSE(compiler.SameType(compiler.Find("v"), compiler.Find("w")));
+  EXPECT_EQ(compiler.Find("p")->TypeKind, K::_tkPointer);
+  EXPECT_EQ(compiler.ResolveSymbolType(FindTypeDefinition(compiler.Find("p"))->TypeLink), K::_tkWord);
+  EXPECT_EQ(compiler.Find("r")->TypeKind, K::_tkRecord);
+  EXPECT_EQ(compiler.Find("r")->Size, 2);
+}
+
 TEST(PascalCompilerTypes, ReportsBadTypesAtTheirPosition) {
   struct TCase {
     std::string_view Declarations;
