@@ -1,8 +1,12 @@
-// The shared task dialogs through which every window reports what the user must see. Windows
-// reach them through Dialogs(); tests install their own answers with TDialogsScope.
+// The shared task dialogs through which every window reports what the user must see, and the
+// main window's file dialogs. Windows reach them through Dialogs(); tests install their own
+// answers with TDialogsScope.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vel::ide {
 
@@ -15,6 +19,21 @@ enum TModalResult : int {
   mrNo = 7,
   mrYesToAll = 100,
   mrNoToAll = 101,
+};
+
+// What a file dialog starts with. The filter is written as "Caption (*.ext)|*.ext|...".
+struct TFileDialogSetup {
+  std::string Filter;
+  int FilterIndex = 1;           // from 1
+  std::string InitialFolder;     // with its trailing "/"; empty for the current folder
+  std::string FileName;          // the name proposed
+  std::string DefaultExtension;  // "*.vrsc" form; added to a name typed without extension
+};
+
+// The files chosen, with the filter in force when the dialog closed.
+struct TFileDialogResult {
+  std::vector<std::string> FileNames;
+  int FilterIndex = 1;
 };
 
 class IDialogs {
@@ -36,6 +55,14 @@ class IDialogs {
   // A window's own save question: Yes, No or Cancel (also Escape) under the given title, with a
   // question icon.
   virtual int AskSave(std::string_view title, std::string_view instruction, std::string_view content) = 0;
+  // The same with the extra buttons "Yes to All" (mrYesToAll) and "No to All" (mrNoToAll).
+  virtual int AskSaveToAll(std::string_view title, std::string_view instruction,
+                           std::string_view content) = 0;
+
+  // Existing files, several at once; nothing when the user cancelled.
+  virtual std::optional<TFileDialogResult> PromptOpenFiles(const TFileDialogSetup& setup) = 0;
+  // One file name; asks before an existing file is overwritten; nothing when the user cancelled.
+  virtual std::optional<TFileDialogResult> PromptSaveFile(const TFileDialogSetup& setup) = 0;
 };
 
 // The process-wide dialogs: the installed ones, else the task dialogs on screen.

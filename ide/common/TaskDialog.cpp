@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "ide/common/FileDialog.h"
 #include "ide/common/QtText.h"
 
 namespace vel::ide {
@@ -22,7 +23,7 @@ struct TKindRow {
   bool Escapable;
 };
 
-constexpr std::array<TKindRow, 6> KindRows{{
+constexpr std::array<TKindRow, 7> KindRows{{
     {.Kind = TTaskDialogKind::Error,
      .Title = "Error",
      .Icon = QStyle::SP_MessageBoxCritical,
@@ -44,6 +45,10 @@ constexpr std::array<TKindRow, 6> KindRows{{
      .Icon = QStyle::SP_MessageBoxQuestion,
      .Escapable = false},
     {.Kind = TTaskDialogKind::Save, .Title = "", .Icon = QStyle::SP_MessageBoxQuestion, .Escapable = true},
+    {.Kind = TTaskDialogKind::SaveToAll,
+     .Title = "",
+     .Icon = QStyle::SP_MessageBoxQuestion,
+     .Escapable = true},
 }};
 
 consteval bool RowsFollowKinds() {
@@ -124,6 +129,13 @@ void TTaskDialog::AddButtons(TTaskDialogKind kind) {
       AddButton("&No", mrNo);
       AddButton("Cancel", mrCancel);
       break;
+    case TTaskDialogKind::SaveToAll:
+      AddButton("&Yes", mrYes);
+      AddButton("&No", mrNo);
+      AddButton("Cancel", mrCancel);
+      AddButton("Yes to All", mrYesToAll);
+      AddButton("No to All", mrNoToAll);
+      break;
   }
 }
 
@@ -202,6 +214,18 @@ int TdmDialogs::AskYesNoCancel(std::string_view instruction, std::string_view co
 
 int TdmDialogs::AskSave(std::string_view title, std::string_view instruction, std::string_view content) {
   return Run(TTaskDialogKind::Save, instruction, content, "", title);
+}
+
+int TdmDialogs::AskSaveToAll(std::string_view title, std::string_view instruction, std::string_view content) {
+  return Run(TTaskDialogKind::SaveToAll, instruction, content, "", title);
+}
+
+std::optional<TFileDialogResult> TdmDialogs::PromptOpenFiles(const TFileDialogSetup& setup) {
+  return RunFileDialog(setup, false);
+}
+
+std::optional<TFileDialogResult> TdmDialogs::PromptSaveFile(const TFileDialogSetup& setup) {
+  return RunFileDialog(setup, true);
 }
 
 }  // namespace vel::ide

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string_view>
 
 #include "ide/common/Dialogs.h"
@@ -12,7 +13,7 @@ class QPushButton;
 
 namespace vel::ide {
 
-enum class TTaskDialogKind { Error, Information, Warning, AddRemove, YesNoCancel, Save };
+enum class TTaskDialogKind { Error, Information, Warning, AddRemove, YesNoCancel, Save, SaveToAll };
 
 class TTaskDialog final : public QDialog {
  public:
@@ -53,6 +54,9 @@ class TdmDialogs final : public IDialogs {
   int AskYesNoCancel(std::string_view instruction, std::string_view content,
                      std::string_view details) override;
   int AskSave(std::string_view title, std::string_view instruction, std::string_view content) override;
+  int AskSaveToAll(std::string_view title, std::string_view instruction, std::string_view content) override;
+  std::optional<TFileDialogResult> PromptOpenFiles(const TFileDialogSetup& setup) override;
+  std::optional<TFileDialogResult> PromptSaveFile(const TFileDialogSetup& setup) override;
 
  private:
   static int Run(TTaskDialogKind kind, std::string_view instruction, std::string_view content,

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -145,8 +146,9 @@ std::string FindOnPath(std::string_view name) {
   return std::string(name);
 }
 
-// "1.2.3.4" -> "1.2.3"; empty unless four decimal numbers stand there.
-std::string MajorMinorRelease(std::string_view record) {
+// The first `kept` of the four numbers of "1.2.3.4", joined by "."; empty unless four decimal
+// numbers stand there.
+std::string VersionNumbers(std::string_view record, int kept) {
   std::string result;
   int numbers = 0;
   std::size_t i = 0;
@@ -154,16 +156,15 @@ std::string MajorMinorRelease(std::string_view record) {
     const std::size_t start = i;
     while (i < record.size() && IsDigit(record[i])) ++i;
     if (i == start) return "";
-    if (numbers < 3) result += std::string(record.substr(start, i - start)) + (numbers < 2 ? "." : "");
+    if (numbers < kept) result += (numbers > 0 ? "." : "") + std::string(record.substr(start, i - start));
     ++numbers;
     if (numbers < 4 && (i >= record.size() || record[i++] != '.')) return "";
   }
   return result;
 }
 
-}  // namespace
-
-std::string GetFileVersionText(std::string_view fileName) {
+// The version record of the program file, its first `kept` numbers.
+std::string ReadFileVersion(std::string_view fileName, int kept) {
   std::ifstream in(ResolvePathCase(FindOnPath(fileName)), std::ios::binary);
   constexpr std::size_t Block = 1U << 20;
   constexpr std::size_t Keep = 64;  // a record cut by a block's end is read again with the next
@@ -176,12 +177,37 @@ std::string GetFileVersionText(std::string_view fileName) {
     for (std::size_t at = window.find(VersionMarker); at != std::string::npos;
          at = window.find(VersionMarker, at + 1)) {
       std::string version =
-          MajorMinorRelease(std::string_view(window).substr(at + VersionMarker.size(), Keep));
+          VersionNumbers(std::string_view(window).substr(at + VersionMarker.size(), Keep), kept);
       if (!version.empty()) return version;
     }
     if (window.size() > Keep) window.erase(0, window.size() - Keep);
   }
   return "";
+}
+
+}  // namespace
+
+std::string GetFileVersionText(std::string_view fileName) {
+  return ReadFileVersion(fileName, 3);
+}
+
+std::string GetFileVersionString(std::string_view fileName) {
+  return ReadFileVersion(fileName, 4);
+}
+
+TStringList SplitRelativePath(std::string_view fileName, std::string_view baseFolder) {
+  TStringList items;
+  const std::string path = ExtractRelativePath(IncludeTrailingPathDelimiter(baseFolder), fileName);
+  for (std::size_t start = 0; start < path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    items.Add(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return items;
+}
+
+bool HasRelativePath(std::string_view fileName, std::string_view baseFolder) {
+  return !ExtractRelativePath(IncludeTrailingPathDelimiter(baseFolder), fileName).empty();
 }
 
 }  // namespace vel::ide

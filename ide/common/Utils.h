@@ -56,5 +56,13 @@ std::string GetProductTitle();
 // "VS_VERSION_INFO:" followed by four decimal numbers separated by "."; empty when the file has
 // none. A bare name is looked up along PATH.
 std::string GetFileVersionText(std::string_view fileName);
+// All four numbers of that version, "major.minor.release.build"; empty when the file has none.
+std::string GetFileVersionString(std::string_view fileName);
+
+// The file's path relative to the base folder, one item per folder and the file name last:
+// "b/c.vrsc" below the base gives "b" and "c.vrsc".
+TStringList SplitRelativePath(std::string_view fileName, std::string_view baseFolder);
+// The file's path relative to the base folder is not empty.
+bool HasRelativePath(std::string_view fileName, std::string_view baseFolder);
 
 }  // namespace vel::ide

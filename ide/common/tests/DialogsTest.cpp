@@ -31,12 +31,13 @@ TEST(TaskDialog, EscapeAndButtonsFollowTheKind) {
       {TTaskDialogKind::Warning, "Warning", true, {mrOk}},
       {TTaskDialogKind::AddRemove, "Warning", false, {mrYes, mrNo}},
       {TTaskDialogKind::YesNoCancel, "Warning", false, {mrYes, mrNo, mrCancel}},
+      {TTaskDialogKind::SaveToAll, "", true, {mrYes, mrNo, mrCancel, mrYesToAll, mrNoToAll}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Title);
     TTaskDialog dialog(c.Kind, "Instruction", "Content", "");
     EXPECT_EQ(dialog.windowTitle(), c.Title);
-    for (int b : {mrOk, mrYes, mrNo, mrCancel}) {
+    for (int b : {mrOk, mrYes, mrNo, mrCancel, mrYesToAll, mrNoToAll}) {
       const bool expected = std::find(c.Buttons.begin(), c.Buttons.end(), b) != c.Buttons.end();
       EXPECT_EQ(dialog.Button(b) != nullptr, expected) << b;
     }

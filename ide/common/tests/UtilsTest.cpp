@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/TallixRun.h"
 
@@ -123,6 +125,31 @@ TEST(Utils, FilesAsciiTimesAndVersions) {
   std::string big((1U << 20) - 20, 'x');
   big += std::string("VS_VERSION_INFO:12.34.56.78", 27) + std::string(100, 'y');
   EXPECT_EQ(GetFileVersionText(folder.Write("big.exe", big)), "12.34.56");
+  EXPECT_EQ(GetFileVersionString(folder.Path() + "big.exe"), "12.34.56.78");  // all four numbers
+  EXPECT_EQ(GetFileVersionString(folder.Path() + "short.exe"), "");
+}
+
+TEST(Utils, RelativePaths) {
+  struct TCase {
+    const char* File;
+    const char* Base;
+    std::vector<std::string> Items;
+  };
+  const TCase cases[] = {
+      {"/a/b/c.vrsc", "/a", {"b", "c.vrsc"}},
+      {"/a/b/c.vrsc", "/a/", {"b", "c.vrsc"}},
+      {"/a/c.vrsc", "/a/", {"c.vrsc"}},
+      {"/x/c.vrsc", "/a/", {"..", "x", "c.vrsc"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    const TStringList items = SplitRelativePath(c.File, c.Base);
+    std::vector<std::string> got;
+    for (int i = 0; i < items.Count(); ++i) got.push_back(items[i]);
+    EXPECT_EQ(got, c.Items);
+    EXPECT_TRUE(HasRelativePath(c.File, c.Base));
+  }
+  EXPECT_FALSE(HasRelativePath("/a/", "/a/"));
 }
 
 }  // namespace
