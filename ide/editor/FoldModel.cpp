@@ -1,0 +1,234 @@
+#include "ide/editor/FoldModel.h"
+
+#include <algorithm>
+
+#include "ide/editor/EditorLines.h"
+#include "platform/Text.h"
+
+namespace vel::ide {
+
+namespace {
+
+std::vector<TFoldWord> SplitWords(std::string_view text) {
+  std::vector<TFoldWord> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t blank = std::min(text.find(' ', i), text.size());
+    if (blank > i) words.push_back({std::string(text.substr(i, blank - i)), 0});
+    i = blank + 1;
+  }
+  return words;
+}
+
+bool Holds(const TFoldRegion& r, int32_t line) {
+  return r.StartLine <= line && line <= r.EndLine;
+}
+
+}  // namespace
+
+void TFoldRangeDefinition::SetOpenKeywords(std::string_view text) {
+  FOpenKeywords = text;
+  OpenWords = SplitWords(text);
+}
+
+void TFoldRangeDefinition::SetCloseKeywords(std::string_view text) {
+  FCloseKeywords = text;
+  CloseWords = SplitWords(text);
+}
+
+void TFoldModel::AddFoldRange(std::string_view openKeywords, std::string_view closeKeywords) {
+  auto definition = std::make_unique<TFoldRangeDefinition>();
+  definition->SetOpenKeywords(LowerCase(openKeywords));
+  definition->SetCloseKeywords(LowerCase(closeKeywords));
+  FDefinitions.push_back(std::move(definition));
+}
+
+void TFoldModel::ClearFoldRanges() {
+  while (!FDefinitions.empty()) FDefinitions.pop_back();
+}
+
+TFoldRegion* TFoldModel::BoundRegion(int32_t line) const {
+  const auto it = FBindings.find(line);
+  return it == FBindings.end() ? nullptr : it->second;
+}
+
+void TFoldModel::Bind(TFoldRegion* region) {
+  FBindings[region->StartLine] = region;
+}
+
+void TFoldModel::Unbind(const TFoldRegion* region) {
+  const auto it = FBindings.find(region->StartLine);
+  if (it != FBindings.end() && it->second == region) FBindings.erase(it);
+}
+
+void TFoldModel::BeginHandOver(TEditorLines& foldedLines) {
+  for (const TFoldRegion* region : FRegions)
+    if (region->Collapsed) foldedLines.AddKey(region->StartLine);
+  FRegions.clear();
+  FBindings.clear();
+}
+
+void TFoldModel::EndHandOver(const TFoldRegions& regions, TEditorLines& foldedLines) {
+  FRegions.clear();
+  FBindings.clear();
+  for (TFoldRegion* region : regions) {
+    if (region->EndLine <= region->StartLine) continue;  // never closed
+    Bind(region);
+    if (foldedLines.HasLine(region->StartLine)) region->Collapsed = true;
+    FRegions.push_back(region);
+  }
+  foldedLines.ClearObjects();
+}
+
+int TFoldModel::GetFoldState(int32_t line) const {
+  int state = fsNone;
+  for (const TFoldRegion* r : FRegions) {
+    if (line == r->StartLine) {
+      if (r->Collapsed) return fsStartCollapsed;
+      state = fsStartExpanded;
+    } else if (r->StartLine < line && line < r->EndLine) {
+      if (r->Collapsed) return fsInsideCollapsed;
+      if (state == fsNone) state = fsInsideExpanded;
+    } else if (line == r->EndLine) {
+      state = fsEnd;
+    }
+  }
+  return state;
+}
+
+TFoldRegion* TFoldModel::FoldRegionAt(int32_t line) const {
+  for (TFoldRegion* r : FRegions)
+    if (Holds(*r, line)) return r;
+  return nullptr;
+}
+
+TFoldRegion* TFoldModel::FoldRegionStartingAt(int32_t line) const {
+  for (TFoldRegion* r : FRegions)
+    if (r->StartLine == line) return r;
+  return nullptr;
+}
+
+TFoldRegion* TFoldModel::FoldRegionEndingAt(int32_t line) const {
+  for (TFoldRegion* r : FRegions)
+    if (r->EndLine == line) return r;
+  return nullptr;
+}
+
+bool TFoldModel::ExpandFoldsAt(int32_t line) {
+  bool changed = false;
+  for (TFoldRegion* r : FRegions)
+    if (Holds(*r, line) && r->Collapsed) {
+      r->Collapsed = false;
+      changed = true;
+    }
+  return changed;
+}
+
+bool TFoldModel::ExpandFoldsStartingAt(int32_t line) {
+  bool changed = false;
+  for (TFoldRegion* r : FRegions)
+    if (r->StartLine == line && r->Collapsed) {
+      r->Collapsed = false;
+      changed = true;
+    }
+  return changed;
+}
+
+void TFoldModel::ShiftFoldRegions(int32_t line, int32_t count) {
+  if (count == 0) return;
+  const int32_t lastDeleted = line - count - 1;  // for a deletion
+  std::erase_if(FRegions, [&](TFoldRegion* r) {
+    const bool lost = count < 0 && r->EndLine >= line &&
+                      ((r->StartLine >= line && r->StartLine <= lastDeleted) ||
+                       (r->EndLine >= line && r->EndLine <= lastDeleted));
+    if (lost) r->Collapsed = false;
+    return lost;
+  });
+  for (TFoldRegion* r : FRegions) {
+    if (r->EndLine < line) continue;
+    if (r->StartLine >= line) r->StartLine += count;
+    r->EndLine += count;
+  }
+  FBindings.clear();
+  for (TFoldRegion* r : FRegions) Bind(r);
+}
+
+int32_t TFoldModel::RowToLine(int32_t row) const {
+  int32_t offset = 0;
+  for (std::size_t i = 0; i < FRegions.size();) {
+    const TFoldRegion& r = *FRegions[i];
+    if (r.StartLine >= row + offset) return row + offset;
+    ++i;
+    if (!r.Collapsed) continue;
+    offset += r.EndLine - r.StartLine;
+    while (i < FRegions.size() && FRegions[i]->EndLine <= r.EndLine) ++i;
+  }
+  return row + offset;
+}
+
+int32_t TFoldModel::LineToRow(int32_t line) const {
+  int32_t hidden = 0;
+  for (std::size_t i = 0; i < FRegions.size();) {
+    const TFoldRegion& r = *FRegions[i];
+    if (r.StartLine >= line) break;
+    ++i;
+    if (!r.Collapsed) continue;
+    if (line <= r.EndLine) return r.StartLine - hidden;
+    hidden += r.EndLine - r.StartLine;
+    while (i < FRegions.size() && FRegions[i]->EndLine <= r.EndLine) ++i;
+  }
+  return line - hidden;
+}
+
+bool TFoldModel::IsLineHidden(int32_t line) const {
+  return std::any_of(FRegions.begin(), FRegions.end(), [&](const TFoldRegion* r) {
+    return r->Collapsed && r->StartLine < line && line <= r->EndLine;
+  });
+}
+
+std::vector<std::pair<int32_t, int32_t>> TFoldModel::HiddenRanges() const {
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+  for (const TFoldRegion* r : FRegions) {
+    if (!r->Collapsed) continue;
+    const int32_t first = r->StartLine + 1;
+    if (!ranges.empty() && first <= ranges.back().second + 1) {
+      ranges.back().second = std::max(ranges.back().second, r->EndLine);
+      continue;
+    }
+    ranges.emplace_back(first, r->EndLine);
+  }
+  return ranges;
+}
+
+std::vector<int> TFoldModel::FoldDepths(int32_t lineCount) const {
+  std::vector<int> steps(static_cast<std::size_t>(lineCount) + 2, 0);
+  for (const TFoldRegion* r : FRegions) {
+    if (r->StartLine >= lineCount) continue;
+    steps[static_cast<std::size_t>(r->StartLine) + 1] += 1;
+    steps[static_cast<std::size_t>(std::min(r->EndLine, lineCount)) + 1] -= 1;
+  }
+  std::vector<int> depths(static_cast<std::size_t>(lineCount) + 1, 0);
+  int depth = 0;
+  for (int32_t line = 1; line <= lineCount; ++line) {
+    depth += steps[static_cast<std::size_t>(line)];
+    depths[static_cast<std::size_t>(line)] = depth;
+  }
+  return depths;
+}
+
+std::vector<std::string> TFoldModel::CollapsedHintLines(const TFoldRegion& region,
+                                                        const std::function<std::string(int32_t)>& lineText,
+                                                        int tabWidth) {
+  constexpr int32_t MaxHiddenLines = 40;
+  constexpr int32_t ShownWhenLonger = 41;
+  const bool cut = region.EndLine - region.StartLine - 1 > MaxHiddenLines;
+  const int32_t last = cut ? region.StartLine + ShownWhenLonger - 1 : region.EndLine;
+  const std::string blanks(static_cast<std::size_t>(std::max(tabWidth, 0)), ' ');
+  std::vector<std::string> lines;
+  for (int32_t line = region.StartLine; line <= last; ++line)
+    lines.push_back(StringReplaceAll(lineText(line), "\t", blanks));
+  if (cut) lines.emplace_back("...");
+  return lines;
+}
+
+}  // namespace vel::ide

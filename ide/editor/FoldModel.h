@@ -1,0 +1,124 @@
+// The fold model of an editor control: keyword pairs that open and close a foldable block, the
+// regions of the text, which of them are collapsed, and what that hides. The editor control
+// derives its fold strip and hidden lines from this model.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vel::ide {
+
+class TEditorLines;
+
+// One word of a keyword sequence with its fold kind (0 until resolved).
+struct TFoldWord {
+  std::string Text;
+  uint8_t Kind = 0;
+};
+
+// A pair of keyword sequences, lower case, that open and close one kind of region.
+class TFoldRangeDefinition {
+ public:
+  const std::string& OpenKeywords() const { return FOpenKeywords; }
+  const std::string& CloseKeywords() const { return FCloseKeywords; }
+  // Every assignment splits the text at blanks into its word list again.
+  void SetOpenKeywords(std::string_view text);
+  void SetCloseKeywords(std::string_view text);
+
+  std::vector<TFoldWord> OpenWords;
+  std::vector<TFoldWord> CloseWords;
+
+ private:
+  std::string FOpenKeywords;
+  std::string FCloseKeywords;
+};
+
+using TFoldDefinitions = std::vector<std::unique_ptr<TFoldRangeDefinition>>;
+
+// One foldable block; lines and columns count from 1, -1 until set. Whoever records a region
+// owns it; the editor control only refers to it.
+struct TFoldRegion {
+  const TFoldRangeDefinition* Definition = nullptr;
+  int32_t StartLine = -1;  // line of the opening keyword
+  int32_t EndLine = -1;    // line of the closing keyword
+  int32_t StartColumn = -1;
+  int32_t EndColumn = -1;
+  bool Collapsed = false;
+};
+
+// In text order of the opening keywords; a region precedes the regions nested in it.
+using TFoldRegions = std::vector<TFoldRegion*>;
+
+enum TFoldState : int {
+  fsNone = 0,
+  fsEnd = 1,  // the end line of a region
+  fsInsideCollapsed = 2,
+  fsInsideExpanded = 3,
+  fsStartCollapsed = 4,
+  fsStartExpanded = 5,
+};
+
+class TFoldModel {
+ public:
+  TFoldDefinitions& FoldDefinitions() { return FDefinitions; }
+  // Lower-cases both texts and appends a definition with them.
+  void AddFoldRange(std::string_view openKeywords, std::string_view closeKeywords);
+  void ClearFoldRanges();
+
+  const TFoldRegions& FoldRegions() const { return FRegions; }
+  // The region bound to the line (the one that starts there, the later in the list when two
+  // do), or nullptr.
+  TFoldRegion* BoundRegion(int32_t line) const;
+
+  // Hand-over of new regions after an analysis. Begin, while the current regions still exist:
+  // forgets them and their line bindings, noting the start line of every collapsed one in
+  // `foldedLines`. End: binds the new regions, collapses those whose start line is noted, takes
+  // the list and empties `foldedLines`. Regions that were never closed are not taken.
+  void BeginHandOver(TEditorLines& foldedLines);
+  void EndHandOver(const TFoldRegions& regions, TEditorLines& foldedLines);
+
+  int GetFoldState(int32_t line) const;
+  TFoldRegion* FoldRegionAt(int32_t line) const;  // the outermost region holding the line
+  TFoldRegion* FoldRegionStartingAt(int32_t line) const;
+  TFoldRegion* FoldRegionEndingAt(int32_t line) const;
+  // Expands every region holding the line; true when one was collapsed.
+  bool ExpandFoldsAt(int32_t line);
+  // Expands the collapsed regions that start on the line; true when there was one.
+  bool ExpandFoldsStartingAt(int32_t line);
+  // `count` lines inserted in front of `line` (negative: deleted from `line` on). Regions before
+  // stay, regions from `line` on move, regions around `line` stretch. A region that loses its
+  // opening or closing line is dropped (and expanded).
+  void ShiftFoldRegions(int32_t line, int32_t count);
+
+  // Screen rows and text lines, both from 1.
+  int32_t RowToLine(int32_t row) const;
+  int32_t LineToRow(int32_t line) const;
+  bool IsLineHidden(int32_t line) const;
+  // The hidden stretches (first, last line), in order, not overlapping.
+  std::vector<std::pair<int32_t, int32_t>> HiddenRanges() const;
+  // Nesting depth of each line 1..lineCount (index 0 unused): the regions that hold it after
+  // their start line.
+  std::vector<int> FoldDepths(int32_t lineCount) const;
+
+  // The lines shown in the hint of a collapsed region: StartLine to EndLine with tabs widened
+  // to `tabWidth` blanks; a block of more than 42 lines shows its first 41 and "...".
+  static std::vector<std::string> CollapsedHintLines(const TFoldRegion& region,
+                                                     const std::function<std::string(int32_t)>& lineText,
+                                                     int tabWidth);
+
+ private:
+  void Bind(TFoldRegion* region);
+  void Unbind(const TFoldRegion* region);
+
+  TFoldDefinitions FDefinitions;
+  TFoldRegions FRegions;
+  std::map<int32_t, TFoldRegion*> FBindings;  // start line -> region
+};
+
+}  // namespace vel::ide

@@ -1,0 +1,24 @@
+// Symbol utilities of code insight: hint texts for a list of symbols and the members that code
+// completion offers for a structured symbol.
+#pragma once
+
+#include "compiler/frontend/symbols/Symbol.h"
+
+namespace vel {
+class TStringList;
+}
+
+namespace vel::ide {
+
+// Builds the hint text of every symbol of the list (entries carry their symbol) that has none.
+void BuildListHints(TStringList& symbols);
+
+// A record or union whose trimmed name is empty or contains "?au?".
+bool IsAnonymousStructSymbol(const TSymbol* symbol);
+
+// Appends the members of a structured symbol (following its type links to the first member
+// list): anonymous records and unions flattened in place, a bitfield as its named fields, any
+// other named member as itself. Returns `list`.
+TSymbolList& CollectMemberSymbols(TSymbol* symbol, TSymbolList& list);
+
+}  // namespace vel::ide

@@ -1,0 +1,341 @@
+#include "ide/editor/EditorForm.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <Qsci/qscilexer.h>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <string>
+#include <vector>
+
+#include "ide/common/tests/QtTestApp.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/EditorControl.h"
+#include "platform/FileDates.h"
+#include "platform/Text.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+class EditorForm : public ::testing::Test {
+ protected:
+  std::string Read(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(path, bytes));
+    return bytes;
+  }
+  // Dates have a resolution of two seconds: an external change is a different date.
+  void Touch(const std::string& path, const std::string& bytes) {
+    const int32_t age = FileAge(path);
+    WriteFileBytes(path, bytes);
+    FileSetDate(path, age + 4);
+  }
+  static void Insert(TEditorControl& c, int32_t line, int32_t column, const char* text) {
+    c.SetCaret(line, column);
+    c.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT,
+                    static_cast<unsigned long>(c.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)), text);
+  }
+  static void DeleteLines(TEditorControl& c, int32_t first, int32_t count) {
+    const long from =
+        c.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first - 1));
+    const long to = c.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                    static_cast<unsigned long>(first - 1 + count));
+    c.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
+  }
+  static void Press(TEditorControl& c, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&c, &press);
+  }
+  static bool Visible(TEditorControl& c, int32_t line) {
+    return c.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, static_cast<unsigned long>(line - 1)) != 0;
+  }
+
+  vel::testing::TScratchFolder FFolder;
+  testing::TRecordingDialogs FDialogs;
+  TDialogsScope FScope{FDialogs};
+};
+
+TEST_F(EditorForm, EightBitTextWithCrLfKeepsEveryUneditedByte) {
+  std::string original = "unit U;\r\n// ";
+  for (int b = 0x80; b <= 0xFF; ++b) original += static_cast<char>(b);
+  original += "\r\nimplementation\r\nend.\r\n";
+  const std::string path = FFolder.Write("u.vrsc", original);
+  TfrmEditor editor;
+  ASSERT_FALSE(editor.LoadFromFile(path));
+  EXPECT_FALSE(editor.IsModified());
+  EXPECT_EQ(editor.SrcEditor()->LineText(2).size(), 3U + 128U);  // columns count bytes
+
+  Insert(*editor.SrcEditor(), 3, 15, "\r\nvar X: byte;");
+  EXPECT_TRUE(editor.IsModified());
+  const std::string saved = FFolder.Path() + "saved.vrsc";
+  ASSERT_FALSE(editor.SaveToFile(saved));
+  std::string expected = original;
+  expected.insert(expected.find("implementation") + 14, "\r\nvar X: byte;");
+  EXPECT_EQ(Read(saved), expected);
+  EXPECT_FALSE(editor.IsModified());
+  EXPECT_EQ(editor.FileName, saved);
+  EXPECT_EQ(editor.ShortName, "u.vrsc");  // the tab keeps its caption until the main window renames
+}
+
+TEST_F(EditorForm, LoadingWidensTabsAndFollowsTheReadOnlyAttribute) {
+  const std::string path = FFolder.Write("t.vrsc", "\tX := 1;\r\n");
+  chmod(path.c_str(), 0444);
+  TfrmEditor editor;
+  int changes = 0;
+  editor.OnTextChanged = [&](TfrmEditor&) { ++changes; };
+  ASSERT_FALSE(editor.LoadFromFile(path));
+  EXPECT_EQ(editor.SrcEditor()->LineText(1), "        X := 1;");
+  EXPECT_TRUE(editor.SrcEditor()->isReadOnly());
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(editor.LoadFromFile(FFolder.Path() + "missing.vrsc"));
+  chmod(path.c_str(), 0644);
+}
+
+TEST_F(EditorForm, HighlighterByExtension) {
+  struct TCase {
+    const char* File;
+    const char* Language;  // nullptr: plain text
+  };
+  const TCase cases[] = {
+      {"/p/a.vrsc", "Pascal"}, {"/p/a.P", "Pascal"},  {"/p/a.bas", "Basic"},
+      {"/p/a.h", "C++"},       {"/p/a.html", "HTML"}, {"/p/D.vmlk", "XML"},
+      {"/p/a.asm", nullptr},   {"/p/noext", nullptr}, {"/p/a.txt", nullptr},
+  };
+  TfrmEditor editor;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    editor.SetFileName(c.File);
+    editor.SelectHighlighter();
+    QsciLexer* lexer = editor.SrcEditor()->lexer();
+    if (c.Language == nullptr) {
+      EXPECT_EQ(lexer, nullptr);
+    } else {
+      ASSERT_NE(lexer, nullptr);
+      EXPECT_STREQ(lexer->language(), c.Language);
+    }
+  }
+}
+
+TEST_F(EditorForm, ExternalChangePolicies) {
+  struct TCase {
+    const char* Name;
+    int Policy;
+    int Answer;  // 0: no question expected
+    bool Reloads, AgeFollows;
+  };
+  const TCase cases[] = {
+      {"ask, yes", ecAsk, mrYes, true, true},
+      {"ask, no", ecAsk, mrNo, false, true},
+      {"reload", ecReload, 0, true, true},
+      {"ignore", ecIgnore, 0, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = FFolder.Write("x.vrsc", "old\r\n");
+    TfrmEditor editor;
+    ASSERT_FALSE(editor.LoadFromFile(path));
+    editor.ExternalChangePolicy = c.Policy;
+    const std::size_t questions = FDialogs.Calls().size();
+    editor.CheckExternalChange();  // unchanged: nothing
+    Touch(path, "new\tline\r\n");
+    if (c.Answer != 0) FDialogs.Answer(c.Answer);
+    editor.CheckExternalChange();
+    EXPECT_EQ(FDialogs.Calls().size(), questions + (c.Answer != 0 ? 1 : 0));
+    if (c.Answer != 0) {
+      const testing::TRecordingDialogs::TCall& q = FDialogs.Calls().back();
+      EXPECT_EQ(q.Kind, "AskAddRemove");
+      EXPECT_EQ(q.Instruction, "File \"x.vrsc\" has changed");
+      EXPECT_EQ(q.Content,
+                "File \"" + path + "\" has changed externally.\r\nDo you want to load new content?");
+    }
+    EXPECT_EQ(editor.SrcEditor()->LineText(1), c.Reloads ? "new\tline" : "old");  // a reload keeps tabs
+    EXPECT_EQ(editor.FileAge == FileAge(path), c.AgeFollows);
+    editor.CheckExternalChange();  // asked at most once
+    EXPECT_LE(FDialogs.Calls().size(), questions + 1);
+  }
+}
+
+TEST_F(EditorForm, ExecutionLineScrollRule) {
+  struct TCase {
+    int32_t Row, Top, Rows;
+    std::optional<int32_t> NewTop;
+  };
+  const TCase cases[] = {
+      {10, 20, 30, 5},             // above the window: 5 rows below the new top
+      {48, 20, 30, 45},            // in the last two rows: 3 rows below the new top
+      {49, 20, 30, 46},            //
+      {80, 20, 30, 77},            // below the window
+      {30, 20, 30, std::nullopt},  // well inside: no scroll
+      {47, 20, 30, std::nullopt},  // three rows from the bottom
+      {-1, 20, 30, std::nullopt},  // none
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Row);
+    EXPECT_EQ(ExecutionLineTopRow(c.Row, c.Top, c.Rows), c.NewTop);
+  }
+
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+  TfrmEditor editor;
+  editor.resize(600, 300);
+  editor.show();
+  editor.SrcEditor()->SetTextBytes(text);
+  TEditorControl& c = *editor.SrcEditor();
+  const int32_t rows = c.LinesInWindow();
+  ASSERT_GT(rows, 5);
+  editor.SetExecutionLine(100);
+  EXPECT_EQ(c.TopRow(), 97);
+  EXPECT_EQ(c.CaretLine(), 100);
+  editor.SetExecutionLine(99);  // inside the window now
+  EXPECT_EQ(c.TopRow(), 97);
+  editor.SetExecutionLine(50);
+  EXPECT_EQ(c.TopRow(), 45);
+  editor.SetExecutionLine(500);  // beyond the text: ignored
+  EXPECT_EQ(editor.ExecutionLine, 50);
+}
+
+TEST_F(EditorForm, MarkersFollowEditsOfTheText) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TEditorControl&)> Edit;
+    std::vector<int> Breakpoints;
+    std::vector<int> Deleted;
+  };
+  // Breakpoints on lines 2, 4 and 6 of a ten-line text.
+  const TCase cases[] = {
+      {"a line break in column 1 moves the marker of that line",
+       [](TEditorControl& c) { Insert(c, 4, 1, "\r\n"); },
+       {2, 5, 7},
+       {}},
+      {"a line break inside a line keeps it",
+       [](TEditorControl& c) { Insert(c, 4, 3, "\r\n"); },
+       {2, 4, 7},
+       {}},
+      {"deleting whole lines removes their markers",
+       [](TEditorControl& c) { DeleteLines(c, 4, 2); },
+       {2, 4},
+       {4}},
+      {"joining a line to the one above",
+       [](TEditorControl& c) {
+         c.SetCaret(4, 1);
+         Press(c, Qt::Key_Backspace);
+       },
+       {2, 5},
+       {4}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TfrmEditor editor;
+    editor.SetFileName(FFolder.Path() + "m.vrsc");
+    editor.SrcEditor()->SetTextBytes("l1\r\nl2\r\nl3\r\nl4\r\nl5\r\nl6\r\nl7\r\nl8\r\nl9\r\nl10\r\n");
+    for (int line : {2, 4, 6}) editor.AddBreakpointLine(line, true);
+    std::vector<int> deleted;
+    editor.OnBreakpointLineDeleted = [&](const std::string& name, int32_t line) {
+      EXPECT_EQ(name, "m.vrsc");
+      deleted.push_back(line);
+    };
+    c.Edit(*editor.SrcEditor());
+    std::vector<int> lines;
+    for (int line = 1; line <= 12; ++line)
+      if (editor.FindBreakpoint(line) == line) lines.push_back(line);
+    EXPECT_EQ(lines, c.Breakpoints);
+    EXPECT_EQ(deleted, c.Deleted);
+  }
+}
+
+// Lines 2-9 hold a routine body with a repeat block on lines 4-6.
+constexpr const char* FoldSource =
+    "program P;\r\n"  // 1
+    "begin\r\n"       // 2
+    "  A;\r\n"        // 3
+    "  repeat\r\n"    // 4
+    "    B;\r\n"      // 5
+    "  until C;\r\n"  // 6
+    "  D;\r\n"        // 7
+    "  E;\r\n"        // 8
+    "end.\r\n";       // 9
+
+class EditorFolding : public EditorForm {
+ protected:
+  void SetUp() override {
+    FEditor.resize(600, 400);
+    FEditor.show();
+    FEditor.SetFileName(FFolder.Path() + "p.vrsc");
+    FEditor.SelectHighlighter();
+    FEditor.ApplyFoldOptions(true, false);
+    FEditor.SrcEditor()->SetTextBytes(FoldSource);
+    FEditor.Analysed = false;
+    FEditor.Timer1Timer();
+  }
+  TEditorControl& Control() { return *FEditor.SrcEditor(); }
+  TFoldModel& Folds() { return Control().Folds(); }
+  TfrmEditor FEditor;
+};
+
+TEST_F(EditorFolding, TheAnalysisHandsItsRegionsToTheControl) {
+  ASSERT_EQ(Folds().FoldRegions().size(), 2U);
+  Control().ToggleFoldAt(4);
+  EXPECT_TRUE(Visible(Control(), 4));
+  EXPECT_FALSE(Visible(Control(), 5));
+  EXPECT_FALSE(Visible(Control(), 6));  // the end line hides too
+  EXPECT_TRUE(Visible(Control(), 7));
+  EXPECT_EQ(Control().RowToLine(5), 7);
+  EXPECT_EQ(Control().CollapsedHint(4), (std::vector<std::string>{"  repeat", "    B;", "  until C;"}));
+  Control().ToggleFoldAt(3);  // no region starts there
+  Control().ToggleFoldAt(4);
+  EXPECT_TRUE(Visible(Control(), 5));
+}
+
+TEST_F(EditorFolding, ACollapsedRegionStaysCollapsedAfterLinesAreInsertedAboveIt) {
+  Control().ToggleFoldAt(4);
+  Insert(Control(), 3, 1, "  X;\r\n  Y;\r\n");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Folds().BoundRegion(6)->StartLine, 6);
+  EXPECT_FALSE(Visible(Control(), 7));
+  FEditor.Timer1Timer();  // the next analysis finds the region on its new line
+  ASSERT_NE(Folds().BoundRegion(6), nullptr);
+  EXPECT_TRUE(Folds().BoundRegion(6)->Collapsed);
+  EXPECT_FALSE(Visible(Control(), 7));
+  EXPECT_FALSE(Visible(Control(), 8));
+}
+
+TEST_F(EditorFolding, EditsOpenACollapsedBlockBeforeReachingIt) {
+  struct TCase {
+    const char* Name;
+    int32_t Line, Column;
+    int Key;
+    QString Text;
+    bool TextChanges;
+  };
+  const TCase cases[] = {
+      {"a line break on the start line only opens", 4, 9, Qt::Key_Return, "\r", false},
+      {"typing on the start line opens and types", 4, 9, Qt::Key_X, "x", true},
+      {"Delete at the end of the line above only opens", 3, 5, Qt::Key_Delete, {}, false},
+      {"Backspace at the start of the line after only opens", 7, 1, Qt::Key_Backspace, {}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Control().SetTextBytes(FoldSource);
+    FEditor.Analysed = false;
+    FEditor.Timer1Timer();
+    Control().ToggleFoldAt(4);
+    ASSERT_FALSE(Visible(Control(), 5));
+    Control().SetCaret(c.Line, c.Column);
+    Press(Control(), c.Key, c.Text);
+    EXPECT_TRUE(Visible(Control(), 5));
+    EXPECT_FALSE(Folds().BoundRegion(4)->Collapsed);
+    EXPECT_EQ(Control().TextBytes() != FoldSource, c.TextChanges);
+  }
+}
+
+TEST_F(EditorFolding, JumpsToTheExecutionLineOpenItsBlock) {
+  Control().ToggleFoldAt(4);
+  FEditor.SetExecutionLine(5);
+  EXPECT_TRUE(Visible(Control(), 5));
+  EXPECT_FALSE(Folds().BoundRegion(4)->Collapsed);
+}
+
+}  // namespace
+}  // namespace vel::ide
