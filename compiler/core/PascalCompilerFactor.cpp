@@ -82,6 +82,8 @@ TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int
                 expected ? TypeKindName(ResolveSymbolType(expected)) : "value");
           return nullptr;
         }
+        // The built-in consumed its tokens; nothing of the name is left to read.
+        if (!result) return nullptr;
       }
       if (FAddressOf && candidate) {
         NextToken();
@@ -94,6 +96,7 @@ TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int
           NextToken();
           result = ParseIndirectCall(local);
           FCallSeen = true;
+          if (!result) return nullptr;
         }
       }
     }

@@ -227,7 +227,8 @@ TEST(PicIndirectCalls, ArgumentCountErrors) {
     const char* Body;
     int32_t Error;
   };
-  const TCase cases[] = {{"Action^;\n", 309}, {"Action();\n", 309}, {"Runner(5);\n", 310}};
+  const TCase cases[] = {
+      {"Action^;\n", 309}, {"Action();\n", 309}, {"Runner(5);\n", 310}, {"Count := Runner(5) + 1;\n", 310}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body);
     TCompileRun<> run("P16F877A");
