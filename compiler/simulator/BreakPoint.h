@@ -13,6 +13,8 @@ struct TBreakPoint {
   int64_t Address = 0;
   bool Enabled = true;
   int32_t Type = 0;  // 0 source line, 1 listing line (address), 2 advanced (in-circuit debugger)
+
+  bool operator==(const TBreakPoint&) const = default;
 };
 
 using TBreakPointList = std::vector<TBreakPoint>;

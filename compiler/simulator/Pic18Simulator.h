@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "compiler/simulator/DataMap.h"
 #include "compiler/simulator/PicSimulator.h"
 
 namespace vel {
 
 class TMcuInfoPIC18;
+struct TPic18Core;
 
 class TPic18Simulator : public TPicSimulator {
  public:
@@ -33,10 +35,8 @@ class TPic18Simulator : public TPicSimulator {
   bool GetStatusBit(int bit) { return (ReadRam(SfrBase + kStatus) >> bit) & 1; }
   void SetStatusBit(int bit, bool value);
   int32_t GetStackDepth() const { return Ram.ReadByte(SfrBase + kStkptr) & 0x1F; }
-  const TDebugCodeStruct* GetRecordAt(int64_t byteAddress) const;
-  // x and y are the operands before any carry or borrow is folded in.
-  void UpdateFlags(int32_t x, int32_t y, int operation);
-  void PushReturnAddress();
+  const TDebugCodeStruct* GetRecordAt(int64_t byteAddress) const { return RecordAtByte(byteAddress); }
+  void PushReturnAddress() { Push(Ram.DirectBytes(), PreviousRam.DirectBytes(), PC); }
   void PopReturnAddress(bool setPC);
   void ReloadPCFromPCL();
 
@@ -60,136 +60,103 @@ class TPic18Simulator : public TPicSimulator {
                            kPclath = 0xFFA, kPclatu = 0xFFB, kStkptr = 0xFFC, kTosL = 0xFFD, kTosH = 0xFFE,
                            kTosU = 0xFFF;
   static constexpr std::array<int32_t, 3> kFsrLow = {kFsr0L, kFsr1L, kFsr2L};
+  static constexpr std::array<int32_t, 3> kPlusw = {kPlusw0, kPlusw1, kPlusw2};
   // STATUS bits.
   static constexpr int kC = 0, kDC = 1, kZ = 2, kOV = 3, kN = 4;
-  // UpdateFlags operations.
-  static constexpr int kOpAdd = 0, kOpSub = 1, kOpOr = 2, kOpXor = 3, kOpAnd = 4, kOpAddCarry = 5,
-                       kOpSubBorrow = 8, kOpRlcf = 21, kOpRlncf = 22, kOpRrcf = 23, kOpRrncf = 24,
-                       kOpComf = 29, kOpClrf = 31, kOpMovf = 33;
   static constexpr int kStackDepth = 31;
-  // Handler statuses of the table writes: reported as a note, the run goes on.
-  static constexpr int32_t kFirstTableWriteStatus = 73, kLastTableWriteStatus = 76;
+  static constexpr uint8_t kPclatuBits = 0x1F;  // PC<20:16>
 
  protected:
-  int64_t GetPCByteAddress() const override { return PC; }
-  void NextInstructionSlot() override { PC += 2; }
-  int32_t ExecuteRecord(const TDebugCodeStruct& record) override;
-  void AfterInstruction() override;
+  TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const override;
+  int64_t ExecuteSlots(int64_t limit, const TStops& stops) override;
+  void ReportNote() override;
   void ClearFamilyState() override;
   void SkipStartupJumps() override;
-  bool IsCounterDecrement(int slot, std::string_view counterName) const override;
-  bool IsBranchBackToPC(int slot) const override;
-  int32_t FindCounterInit(int counter) const override;
-  void AdvanceInstructions(int count) override { PC += 2 * int64_t{count}; }
+  bool IsCounterDecrement(int64_t at, int slot, int counter) const override;
+  bool IsBranchBackTo(int64_t at, int slot) const override;
+  int32_t FindCounterInit(int64_t at, int counter) const override;
 
  private:
-  using ExecHandler = int32_t (TPic18Simulator::*)(const TDebugCodeStruct&);
-  static const std::array<ExecHandler, 79> FHandlers;
+  friend struct TPic18Core;
 
-  // Offset of a core register when the address lies in the core register block, else -1.
-  int32_t CoreRegister(int32_t address) const;
+  // Special registers of the data map. The indirect registers of FSRn are kCodeIndirect +
+  // 8 × n + their distance from PLUSWn (0 PLUSW, 1 PREINC, 2 POSTDEC, 3 POSTINC, 4 INDF).
+  enum TRegisterCode : uint8_t {
+    kCodePcl = 1,
+    kCodeStatus,
+    kCodeWreg,
+    kCodeBsr,
+    kCodeStkptr,
+    kCodeTos,
+    kCodeFsrHigh,
+    kCodePclatu,
+    kCodeZero,
+    kCodeIndirect = 0x20
+  };
+  static constexpr int32_t kDataSize = 0x8000;
+  static constexpr int32_t kLastAddress = 0x7FFE;
+
+  // The data map follows SfrBase and AccessSplit; the slots depend on them too.
+  void PrepareFamily() override;
+  void BuildDataMap();
+  uint32_t Route(int32_t address) const { return FMap.Route(address); }
+  static bool IsIndirectCode(uint8_t code) { return (code & ~0x1F) == kCodeIndirect; }
+  static int IndirectFsr(uint8_t code) { return (code >> 3) & 3; }
+  static int IndirectKind(uint8_t code) { return code & 7; }
+  // 12-bit pointers, 14-bit ones with the core registers in a higher block.
+  int32_t FsrMask() const { return SfrBase != 0 ? 0x3FFF : 0x0FFF; }
+  uint8_t BsrMask() const { return SfrBase != 0 ? 0x3F : 0x0F; }
   int32_t Fsr(int n) const;
   void SetFsr(int n, int32_t value);
-  // Target of an indirect register of FSRn; -1 when FSRn points at an indirect register itself.
-  int32_t IndirectTarget(int n, int32_t offset);
-  void PreIncrement(int n);
-  void ApplyPendingFsrUpdates();
-  int32_t FileAddress(uint32_t w);
-  TFileOperand Fetch(const TDebugCodeStruct& r);
-  // The result to the register (d = 1) or to WREG (d = 0).
-  void Store(const TFileOperand& o, int32_t value);
-  uint32_t TablePointer();
-  void SetTablePointer(uint32_t value);
-  // Skips the next instruction (one or two words) when `skip`; status 2 when there is none.
-  int32_t SkipIf(bool skip);
-  int32_t Branch(bool taken, uint32_t w);
-
-  int32_t ExecAddwf(const TDebugCodeStruct& r);
-  int32_t ExecAddwfc(const TDebugCodeStruct& r);
-  int32_t ExecAndwf(const TDebugCodeStruct& r);
-  int32_t ExecClrf(const TDebugCodeStruct& r);
-  int32_t ExecComf(const TDebugCodeStruct& r);
-  int32_t ExecCpfseq(const TDebugCodeStruct& r);
-  int32_t ExecCpfsgt(const TDebugCodeStruct& r);
-  int32_t ExecCpfslt(const TDebugCodeStruct& r);
-  int32_t ExecDecf(const TDebugCodeStruct& r);
-  int32_t ExecDecfsz(const TDebugCodeStruct& r);
-  int32_t ExecDcfsnz(const TDebugCodeStruct& r);
-  int32_t ExecIncf(const TDebugCodeStruct& r);
-  int32_t ExecIncfsz(const TDebugCodeStruct& r);
-  int32_t ExecInfsnz(const TDebugCodeStruct& r);
-  int32_t ExecIorwf(const TDebugCodeStruct& r);
-  int32_t ExecMovf(const TDebugCodeStruct& r);
-  int32_t ExecMovff(const TDebugCodeStruct& r);
-  int32_t ExecMovwf(const TDebugCodeStruct& r);
-  int32_t ExecMulwf(const TDebugCodeStruct& r);
-  int32_t ExecNegf(const TDebugCodeStruct& r);
-  int32_t ExecRlcf(const TDebugCodeStruct& r);
-  int32_t ExecRlncf(const TDebugCodeStruct& r);
-  int32_t ExecRrcf(const TDebugCodeStruct& r);
-  int32_t ExecRrncf(const TDebugCodeStruct& r);
-  int32_t ExecSetf(const TDebugCodeStruct& r);
-  int32_t ExecSubfwb(const TDebugCodeStruct& r);
-  int32_t ExecSubwf(const TDebugCodeStruct& r);
-  int32_t ExecSubwfb(const TDebugCodeStruct& r);
-  int32_t ExecSwapf(const TDebugCodeStruct& r);
-  int32_t ExecTstfsz(const TDebugCodeStruct& r);
-  int32_t ExecXorwf(const TDebugCodeStruct& r);
-  int32_t ExecBcf(const TDebugCodeStruct& r);
-  int32_t ExecBsf(const TDebugCodeStruct& r);
-  int32_t ExecBtfsc(const TDebugCodeStruct& r);
-  int32_t ExecBtfss(const TDebugCodeStruct& r);
-  int32_t ExecBtg(const TDebugCodeStruct& r);
-  int32_t ExecBc(const TDebugCodeStruct& r);
-  int32_t ExecBn(const TDebugCodeStruct& r);
-  int32_t ExecBnc(const TDebugCodeStruct& r);
-  int32_t ExecBnn(const TDebugCodeStruct& r);
-  int32_t ExecBnov(const TDebugCodeStruct& r);
-  int32_t ExecBnz(const TDebugCodeStruct& r);
-  int32_t ExecBov(const TDebugCodeStruct& r);
-  int32_t ExecBra(const TDebugCodeStruct& r);
-  int32_t ExecBz(const TDebugCodeStruct& r);
-  int32_t ExecCall(const TDebugCodeStruct& r);
-  int32_t ExecClrwdt(const TDebugCodeStruct& r);
-  int32_t ExecDaw(const TDebugCodeStruct& r);
-  int32_t ExecGoto(const TDebugCodeStruct& r);
-  int32_t ExecNop(const TDebugCodeStruct& r);
-  int32_t ExecPop(const TDebugCodeStruct& r);
-  int32_t ExecPush(const TDebugCodeStruct& r);
-  int32_t ExecRcall(const TDebugCodeStruct& r);
-  int32_t ExecReset(const TDebugCodeStruct& r);
-  int32_t ExecRetfie(const TDebugCodeStruct& r);
-  int32_t ExecRetlw(const TDebugCodeStruct& r);
-  int32_t ExecReturn(const TDebugCodeStruct& r);
-  int32_t ExecSleep(const TDebugCodeStruct& r);
-  int32_t ExecAddlw(const TDebugCodeStruct& r);
-  int32_t ExecAndlw(const TDebugCodeStruct& r);
-  int32_t ExecIorlw(const TDebugCodeStruct& r);
-  int32_t ExecLfsr(const TDebugCodeStruct& r);
-  int32_t ExecMovlb(const TDebugCodeStruct& r);
-  int32_t ExecMovlw(const TDebugCodeStruct& r);
-  int32_t ExecMullw(const TDebugCodeStruct& r);
-  int32_t ExecSublw(const TDebugCodeStruct& r);
-  int32_t ExecXorlw(const TDebugCodeStruct& r);
-  int32_t ExecTblrd(const TDebugCodeStruct& r);
-  int32_t ExecTblrdPostinc(const TDebugCodeStruct& r);
-  int32_t ExecTblrdPostdec(const TDebugCodeStruct& r);
-  int32_t ExecTblrdPreinc(const TDebugCodeStruct& r);
-  int32_t ExecTblwt(const TDebugCodeStruct& r);
-  int32_t ExecTblwtPostinc(const TDebugCodeStruct& r);
-  int32_t ExecTblwtPostdec(const TDebugCodeStruct& r);
-  int32_t ExecTblwtPreinc(const TDebugCodeStruct& r);
-  int32_t ExecMovffl(const TDebugCodeStruct& r);
+  // Target of the indirect register `code` after its pre-increment; -1 when FSRn points at an
+  // indirect register itself. Outside an instruction every access is one: its post steps
+  // (PostStep) follow at once.
+  int32_t IndirectTarget(uint8_t code);
+  void PostStep(uint8_t code);
+  // TOSU:TOSH:TOSL show the stack entry STKPTR points at.
+  void SetStackPointer(uint8_t* ram, uint8_t* previous, uint8_t value) {
+    const int32_t p = SfrBase + kStkptr;
+    previous[p] = ram[p];
+    ram[p] = value;
+    if ((value & 0x1F) == 0) return;
+    const int64_t top = FStack[value & 0x1Fu];
+    for (int32_t i = 0; i < 3; ++i) {
+      const int32_t a = SfrBase + kTosL + i;
+      previous[a] = ram[a];
+      ram[a] = static_cast<uint8_t>((top >> (8 * i)) & 0xFF);
+    }
+  }
+  // A full stack keeps its 31 entries and refuses the push (STKFUL set).
+  void Push(uint8_t* ram, uint8_t* previous, int64_t pc) {
+    const uint8_t stkptr = ram[SfrBase + kStkptr];
+    const int depth = stkptr & 0x1F;
+    if (depth == kStackDepth) return;
+    FStack[static_cast<std::size_t>(depth + 1)] = pc;
+    const auto flags = static_cast<uint8_t>(stkptr & 0xC0);
+    SetStackPointer(ram, previous,
+                    static_cast<uint8_t>(flags | (depth + 1) | (depth + 1 == kStackDepth ? 0x80 : 0)));
+  }
+  // Stack bookkeeping of a return: false on an empty stack (STKUNF set; PC then restarts at
+  // 0). PC's bit 0 is always clear on the chip.
+  bool Pop(uint8_t* ram, uint8_t* previous, int64_t& pc, bool setPC) {
+    const uint8_t stkptr = ram[SfrBase + kStkptr];
+    if ((stkptr & 0x1F) == 0) {
+      SetStackPointer(ram, previous, stkptr | 0x40);
+      return false;
+    }
+    if (setPC)
+      pc = (int64_t{ram[SfrBase + kTosU]} << 16 | int64_t{ram[SfrBase + kTosH]} << 8 | ram[SfrBase + kTosL]) &
+           ~int64_t{1};
+    SetStackPointer(ram, previous, static_cast<uint8_t>(stkptr - 1));
+    return true;
+  }
 
   const TMcuInfoPIC18* FMcu18 = nullptr;
+  TDataMap FMap{kDataSize};
+  int32_t FMapSfrBase = -1;  // the SfrBase and AccessSplit the map and the slots stand for
+  int32_t FMapAccessSplit = -1;
   // Entry n is the return address at depth n (1..31); entry 0 is never used.
   std::array<int64_t, kStackDepth + 1> FStack{};
-  std::array<bool, 3> FPostIncrement{};
-  std::array<bool, 3> FPostDecrement{};
-  std::array<bool, 3> FPreIncremented{};
-  bool FPclLatch = false;    // reading PCL copies PC's upper bytes into PCLATH and PCLATU
-  bool FPclWritten = false;  // the instruction wrote PCL: one more cycle
-  bool FRestarting = false;  // executing the instruction at 0 after a jump there
 };
 
 }  // namespace vel

@@ -1,5 +1,6 @@
 #include "compiler/simulator/PicSimulator.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "compiler/frontend/symbols/Symbol.h"
@@ -23,12 +24,6 @@ const TDebugCodeStruct* TPicSimulator::RecordAtByte(int64_t byteAddress) const {
   return AddressMap[static_cast<std::size_t>(byteAddress)];
 }
 
-void TPicSimulator::SetRegisterBit(int32_t address, int bit, bool value) {
-  const uint8_t s = ReadRam(address);
-  const auto mask = static_cast<uint8_t>(1u << bit);
-  WriteRam(address, value ? (s | mask) : (s & ~mask));
-}
-
 int64_t TPicSimulator::ReadWordProgramByte(int64_t index) const {
   const TDebugCodeStruct* r = RecordAtByte(index & ~int64_t{1});
   if (r != nullptr && r->Count > (index & 1)) return r->Bytes[static_cast<std::size_t>(index & 1)];
@@ -42,50 +37,136 @@ void TPicSimulator::ReportOutOfScope() {
   Running = false;
 }
 
-// Runs the instruction at PC: empty map entries are passed one slot at a time, the handler of
-// the record's kind executes it, and CurrentRecord follows the new PC. An exception stops the
-// run with its message instead of letting a command retry the same instruction for ever.
 int32_t TPicSimulator::Step() {
+  RunInstructions(1, TStops{});
+  return FStepResult;
+}
+
+// An exception stops the run with its message instead of letting a command retry the same
+// instruction for ever.
+int64_t TPicSimulator::RunInstructions(int64_t limit, const TStops& stops) {
+  FStepResult = 0;
   try {
-    auto inMap = [this](int64_t i) { return i >= 0 && i < static_cast<int64_t>(AddressMap.size()); };
-    int64_t index = GetPCByteAddress();
-    while (inMap(index) && AddressMap[static_cast<std::size_t>(index)] == nullptr) {
-      NextInstructionSlot();
-      index = GetPCByteAddress();
-    }
-    if (!inMap(index)) {
-      ReportOutOfScope();
-      return 0;
-    }
-    const int32_t status = ExecuteRecord(*AddressMap[static_cast<std::size_t>(index)]);
-    if (!IsQuietStatus(status)) {
-      ShowError("Simulator Error: " + std::to_string(status));
-      Running = false;
-    }
-    AfterInstruction();
-    index = GetPCByteAddress();
-    if (!inMap(index)) {
-      ReportOutOfScope();
-      return 0;
-    }
-    // A jump may land on an address without a record; the next step skips forward from there.
-    if (const TDebugCodeStruct* r = AddressMap[static_cast<std::size_t>(index)]) {
-      CurrentRecord = r;
-      CurrentFile = r->FileIndex < UnitNames.size() ? UnitNames[r->FileIndex] : std::string();
-      CurrentLine = r->Line;
-    }
-    return 0;
+    PrepareSlots(stops.Marks);
+    FEvents = 0;
+    FStatus = 0;
+    const int64_t done = ExecuteSlots(limit, stops);
+    ReportEvents();
+    FollowPC();
+    return std::max<int64_t>(done, 1);
   } catch (const std::exception& e) {
     ShowError(std::string("Simulator Error: ") + e.what());
     Running = false;
+    FStepResult = 1;
     return 1;
   }
+}
+
+void TPicSimulator::ReportEvents() {
+  if ((FEvents & kEventError) != 0) {
+    if (FStatus == kNoHandlerStatus) {
+      const TDebugCodeStruct* r = RecordAtByte(GetPCByteAddress());
+      ShowError("Simulator Error: no handler for instruction kind " + std::to_string(r ? r->Opcode : 0));
+      FStepResult = 1;
+    } else {
+      ShowError("Simulator Error: " + std::to_string(FStatus));
+    }
+    Running = false;
+  }
+  if ((FEvents & kEventNote) != 0) ReportNote();
+  if ((FEvents & kEventHalt) != 0) Running = false;
+}
+
+// A jump may land on an address without a record; the next step skips forward from there.
+void TPicSimulator::FollowPC() {
+  const int64_t index = GetPCByteAddress();
+  if (index < 0 || index >= static_cast<int64_t>(AddressMap.size()) || SlotOfPC(PC) < 0) {
+    ReportOutOfScope();
+    return;
+  }
+  const TDebugCodeStruct* r = AddressMap[static_cast<std::size_t>(index)];
+  if (r == nullptr) return;
+  CurrentRecord = r;
+  static const std::string kNoName;
+  const std::string& name = r->FileIndex < UnitNames.size() ? UnitNames[r->FileIndex] : kNoName;
+  if (CurrentFile != name) CurrentFile = name;
+  CurrentLine = r->Line;
+}
+
+void TPicSimulator::PrepareSlots(uint8_t marks) {
+  PrepareFamily();
+  if (!FSlotsValid) DecodeSlots();
+  if ((marks & (kMarkAddressBreak | kMarkLineBreak)) == 0) return;
+  const bool same = FBreakMarksValid && FMarkedList == FBreakpoints &&
+                    (FBreakpoints == nullptr || *FBreakpoints == FMarkedBreakpoints);
+  if (!same) MarkBreakpoints();
+}
+
+void TPicSimulator::DecodeSlots() {
+  TExecSlot none;
+  none.Mark = kMarkNoRecord;
+  FSlots.assign((AddressMap.size() + 1) / 2, none);
+  for (std::size_t i = 0; i < FSlots.size(); ++i) {
+    const TDebugCodeStruct* r = AddressMap[2 * i];
+    if (r == nullptr) continue;
+    TExecSlot s = DecodeRecord(*r, static_cast<int64_t>(i));
+    s.Mark = r->Flags == 256 ? kMarkLineStart : 0;
+    s.Pos = uint32_t{r->FileIndex} << 16 | r->Line;
+    FSlots[i] = s;
+  }
+  FSlotsValid = true;
+  FBreakMarksValid = false;
+  FCursorKey = kNoCursor;
+}
+
+// A record beyond the unit names counts as a file without a name.
+void TPicSimulator::MarkBreakpoints() {
+  for (TExecSlot& s : FSlots) s.Mark &= ~(kMarkAddressBreak | kMarkLineBreak);
+  FMarkedList = FBreakpoints;
+  FMarkedBreakpoints = FBreakpoints == nullptr ? TBreakPointList{} : *FBreakpoints;
+  FBreakMarksValid = true;
+  for (const TBreakPoint& bp : FMarkedBreakpoints) {
+    if (!bp.Enabled) continue;
+    if (bp.Type == 1) {
+      const int64_t slot = SlotOfPC(bp.Address);
+      if (slot >= 0 && slot < static_cast<int64_t>(FSlots.size()))
+        FSlots[static_cast<std::size_t>(slot)].Mark |= kMarkAddressBreak;
+      continue;
+    }
+    if (bp.Type != 0) continue;
+    std::vector<bool> unitMatches(0x10000, bp.FileName.empty());
+    for (std::size_t u = 0; u < UnitNames.size() && u < unitMatches.size(); ++u)
+      unitMatches[u] = SameText(bp.FileName, UnitNames[u]);
+    for (TExecSlot& s : FSlots)
+      if ((s.Mark & kMarkNoRecord) == 0 && int64_t{s.Pos & 0xFFFF} == bp.Line && unitMatches[s.Pos >> 16])
+        s.Mark |= kMarkLineBreak;
+  }
+}
+
+void TPicSimulator::MarkCursor(int32_t unit, int32_t line) {
+  const uint64_t key = DisassemblyMode
+                           ? uint64_t{1} << 62 | static_cast<uint32_t>(line)
+                           : uint64_t{static_cast<uint32_t>(unit)} << 32 | static_cast<uint32_t>(line);
+  if (key == FCursorKey) return;
+  FCursorKey = key;
+  for (TExecSlot& s : FSlots) s.Mark &= ~kMarkCursor;
+  if (DisassemblyMode) {
+    const int64_t slot = SlotOfPC(line);
+    if (slot >= 0 && slot < static_cast<int64_t>(FSlots.size()))
+      FSlots[static_cast<std::size_t>(slot)].Mark |= kMarkCursor;
+    return;
+  }
+  if (unit < 0 || unit > 0xFFFF || line < 0 || line > 0xFFFF) return;
+  const uint32_t pos = static_cast<uint32_t>(unit) << 16 | static_cast<uint32_t>(line);
+  for (TExecSlot& s : FSlots)
+    if ((s.Mark & kMarkNoRecord) == 0 && s.Pos == pos) s.Mark |= kMarkCursor;
 }
 
 void TPicSimulator::LoadDebugModel(const TVLBFile& file, const std::vector<std::string>& unitNames) {
   CurrentRecord = nullptr;  // it pointed into the records being replaced
   TAbstractDebuger::LoadDebugModel(file, unitNames);
   PrepareWatchSymbols();
+  FSlotsValid = false;
 }
 
 int32_t TPicSimulator::ToLinearAddress(int32_t address) {
@@ -152,9 +233,10 @@ int32_t TPicSimulator::Reset() {
     SessionActive = true;
     const int32_t unit = CurrentRecord->FileIndex;
     // Start-up code may wait for something the simulator never does (a hardware flag).
-    constexpr int32_t kResetStepLimit = 1000000;
-    for (int32_t steps = 0; steps < kResetStepLimit; ++steps) {
-      Step();
+    constexpr int64_t kResetStepLimit = 1000000;
+    for (int64_t steps = 0; steps < kResetStepLimit;) {
+      const int64_t limit = DisassemblyMode ? 1 : kResetStepLimit - steps;
+      steps += RunInstructions(limit, CommandStops(kMarkLineBreak | kMarkLineStart, false));
       if (DisassemblyMode || !Running || IsBreakpointHit()) break;
       if (CurrentRecord->FileIndex == unit && CurrentRecord->Flags == 256) break;
     }
@@ -164,31 +246,25 @@ int32_t TPicSimulator::Reset() {
 }
 
 // Delay loops of the compiler count down R13 (innermost) to R10; level k is the pair
-// DECFSZ R(13-k),F / GOTO PC at slots 2k and 2k+1 after PC, loaded by MOVLW/MOVWF pairs before.
-bool TPicSimulator::TryFastForwardDelay() {
-  if (!IsCounterDecrement(0, "R13") || !IsBranchBackToPC(1)) return false;
-  int64_t init[4] = {FindCounterInit(13), 0, 0, 0};
-  if (init[0] < 0) return false;
-  int levels = 1;
-  for (int k = 1; k <= 3; ++k) {
+// DECFSZ R(13-k),F / jump back at slots 2k and 2k+1 after the loop's start, each counter loaded
+// by a MOVLW/MOVWF pair before it.
+int TPicSimulator::DelayLevelsAt(int64_t slot) const {
+  int levels = 0;
+  for (int k = 0; k < 4; ++k) {
     const int counter = 13 - k;
-    if (!IsCounterDecrement(2 * k, "R" + std::to_string(counter)) || !IsBranchBackToPC(2 * k + 1)) break;
-    const int32_t v = FindCounterInit(counter);
-    if (v < 0) break;
-    init[k] = v;
+    if (!IsCounterDecrement(slot, 2 * k, counter) || !IsBranchBackTo(slot, 2 * k + 1) ||
+        FindCounterInit(slot, counter) < 0)
+      break;
     ++levels;
   }
-  // A counter loaded with 0 counts 256.
-  for (int64_t& v : init)
-    if (v == 0) v = 256;
+  return levels;
+}
+
+int64_t TPicSimulator::DelayCycles(const int32_t* counters, int levels) {
   constexpr int64_t kLevelCycles[4] = {3, 770, 197122, 50463234};
   int64_t cycles = 2 * levels;
-  for (int k = 0; k < levels; ++k) cycles += kLevelCycles[k] * (init[k] - 1);
-  AdvanceInstructions(2 * levels);
-  // The executed loop leaves every counter at 0.
-  for (int k = 0; k < levels; ++k) WriteRam(GetVariableAddress("R" + std::to_string(13 - k)), 0);
-  AddCycles(cycles);
-  return true;
+  for (int k = 0; k < levels; ++k) cycles += kLevelCycles[k] * ((counters[k] == 0 ? 256 : counters[k]) - 1);
+  return cycles;
 }
 
 }  // namespace vel

@@ -1,21 +1,16 @@
 // The simulator core shared by the PIC families: stepping, commands, breakpoints, delay loops.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/simulator/AbstractDebuger.h"
+#include "compiler/simulator/ExecSlot.h"
 
 namespace vel {
-
-// An instruction that cannot be executed (for instance a kind without a handler).
-struct ESimulatorError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 class TPicSimulator : public TAbstractDebuger {
  public:
@@ -24,7 +19,7 @@ class TPicSimulator : public TAbstractDebuger {
   // Family program memory, one byte per call.
   virtual int64_t ReadProgramByte(int64_t index) = 0;
 
-  // The shared load, then the watch symbols' addresses, frames and scopes.
+  // The shared load, then the watch symbols' addresses, frames and scopes, then the slots.
   void LoadDebugModel(const TVLBFile& file, const std::vector<std::string>& unitNames) override;
   int32_t Step() override;
   bool IsBreakpointHit() override;
@@ -58,64 +53,50 @@ class TPicSimulator : public TAbstractDebuger {
   static constexpr int kRunQuota = 400;
 
  protected:
-  // Family parts of a step.
-  virtual int64_t GetPCByteAddress() const = 0;  // AddressMap index of PC
-  virtual void NextInstructionSlot() = 0;        // PC past one empty AddressMap entry
-  // Runs the handler of the record's kind; raises ESimulatorError when the kind has none.
-  virtual int32_t ExecuteRecord(const TDebugCodeStruct& record) = 0;
-  virtual void AfterInstruction() {}
-  // Non-zero statuses that are not errors (PIC18 table writes).
-  virtual bool IsQuietStatus(int32_t status) const { return status == 0; }
+  // AddressMap index of PC; PIC18 counts PC in bytes (FPCInBytes), the PIC16 families in words.
+  int64_t GetPCByteAddress() const { return FPCInBytes ? PC : PC * 2; }
+  // Slot of a program counter value; -1 for an odd PIC18 address.
+  int64_t SlotOfPC(int64_t pc) const { return !FPCInBytes ? pc : (pc & 1) != 0 ? -1 : pc / 2; }
+  // The family's operation and operands of the instruction in slot `slot` (AddressMap entry
+  // 2 × slot); the base adds the marks and the source position.
+  virtual TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const = 0;
+  // Runs the family's loop over the slots (RunSlots) from PC, leaving the registers in the image
+  // and the events to report in FEvents and FStatus; returns the instructions run.
+  virtual int64_t ExecuteSlots(int64_t limit, const TStops& stops) = 0;
+  // The slots must be decoded again (a family parameter they depend on changed).
+  void InvalidateSlots() { FSlotsValid = false; }
+  // Brings family tables up to date before instructions run (the data map follows registers
+  // such as PIC18's SfrBase); may invalidate the slots.
+  virtual void PrepareFamily() {}
+  // Shows a note that does not stop the run (kEventNote).
+  virtual void ReportNote() {}
   // Family parts of Reset.
   virtual void ClearFamilyState() = 0;
   virtual void SkipStartupJumps() = 0;
 
-  // Delay-loop patterns; slot s is the s-th instruction after PC (negative: before).
-  virtual bool IsCounterDecrement(int slot, std::string_view counterName) const = 0;
-  virtual bool IsBranchBackToPC(int slot) const = 0;
-  virtual int32_t FindCounterInit(int counter) const = 0;
+  // Delay-loop patterns; slot s is the s-th instruction after slot `at` (negative: before).
+  virtual bool IsCounterDecrement(int64_t at, int slot, int counter) const = 0;
+  // The instruction jumps back to `at` (PIC16 families: as far as the page leaves it open).
+  virtual bool IsBranchBackTo(int64_t at, int slot) const = 0;
+  virtual int32_t FindCounterInit(int64_t at, int counter) const = 0;
   // Slot of the MOVLW that loads counter Rn before its loop, no bank selection between:
   // R13 -2, R12 -4, R11 -6, R10 -8.
   static int CounterInitSlot(int counter) {
     return counter == 13 ? -2 : counter == 12 ? -4 : counter == 11 ? -6 : -8;
   }
-  virtual void AdvanceInstructions(int count) = 0;
-  // Passes a delay loop of the R13..R10 counters starting at PC in one step; false when the
-  // code at PC is no such loop. Called by the family's DECFSZ handler.
-  bool TryFastForwardDelay();
+  // Nested levels (1-4) of a compiler delay loop whose innermost DECFSZ R13 is at `slot`, the
+  // counters R13 ... R10 loaded right before it; 0 when the code there is no such loop.
+  int DelayLevelsAt(int64_t slot) const;
+  // Cycles the loop has left with the counters' current values (innermost first; 0 counts 256).
+  static int64_t DelayCycles(const int32_t* counters, int levels);
   // Linear data memory: 80 bytes of each bank from 0x20 on, mapped from 0x2000.
   static int32_t ToLinearAddress(int32_t address);
-
-  // The operands of a byte-oriented instruction: its word, the register's address and value, W.
-  struct TFileOperand {
-    uint32_t W = 0;
-    int32_t Address = 0;
-    int32_t F = 0;
-    int32_t Wreg = 0;
-  };
-  // The table's handler of the record's kind; raises ESimulatorError when the kind has none.
-  template <typename THandler, std::size_t N>
-  static THandler HandlerFor(const std::array<THandler, N>& handlers, const TDebugCodeStruct& record) {
-    const THandler handler = record.Opcode < N ? handlers[record.Opcode] : nullptr;
-    if (handler == nullptr)
-      throw ESimulatorError("no handler for instruction kind " + std::to_string(record.Opcode));
-    return handler;
-  }
-  // Sets or clears one bit of a register through WriteRam.
-  void SetRegisterBit(int32_t address, int bit, bool value);
-  // Counts a handler's cycles; status 0.
-  int32_t Cycles(int n) {
-    AddCycles(n);
-    return 0;
-  }
 
   int32_t CurrentUnitIndex() const { return CurrentRecord == nullptr ? -1 : CurrentRecord->FileIndex; }
   // The record at a byte address of the AddressMap; nil outside it.
   const TDebugCodeStruct* RecordAtByte(int64_t byteAddress) const;
-  // Record of the instruction `slot` instructions after PC; nil when there is none.
-  const TDebugCodeStruct* RecordAtSlot(int slot) const {
-    return RecordAtByte(GetPCByteAddress() + 2 * int64_t{slot});
-  }
+  // Record of the instruction `slot` instructions after slot `at`; nil when there is none.
+  const TDebugCodeStruct* RecordAtSlot(int64_t at, int slot) const { return RecordAtByte(2 * (at + slot)); }
   // The current record is the start-up code's (unit 0) and of that instruction kind.
   bool IsStartupInstruction(int32_t opcode) const {
     return CurrentRecord != nullptr && CurrentRecord->FileIndex == 0 && CurrentRecord->Opcode == opcode;
@@ -124,7 +105,31 @@ class TPicSimulator : public TAbstractDebuger {
   // address; erased words read 0x3FFF.
   int64_t ReadWordProgramByte(int64_t index) const;
 
+  // The program in slots, one per instruction word; valid after PrepareSlots.
+  std::vector<TExecSlot> FSlots;
+  // What the last run of slots leaves to report (TExecEvent bits) and its handler status;
+  // kNoHandlerStatus for an instruction kind without handler.
+  uint32_t FEvents = 0;
+  int32_t FStatus = 0;
+  static constexpr int32_t kNoHandlerStatus = -1;
+  bool FPCInBytes = false;
+
  private:
+  // Runs instructions through the family loop: slots prepared, events reported, CurrentRecord
+  // following PC. Returns how many ran, at least 1 (a failed step counts).
+  int64_t RunInstructions(int64_t limit, const TStops& stops);
+  void PrepareSlots(uint8_t marks);
+  void DecodeSlots();
+  void MarkBreakpoints();
+  // Marks the cursor target: the slot of a program address in DisassemblyMode, else the slots
+  // of a unit and line.
+  void MarkCursor(int32_t unit, int32_t line);
+  void ReportEvents();
+  void FollowPC();
+  // Stops of a command: the marks given, and the current position watched while the start
+  // line is still to be left (or always, with `watchLine`).
+  TStops CommandStops(uint8_t marks, bool watchLine) const;
+  uint32_t CurrentPos() const;
   bool IsOnLine(int32_t unit, int32_t line) const;
   bool IsAddressBreakpointAtPC() const;
   bool IsLineBreakpointAtLine() const;
@@ -136,6 +141,14 @@ class TPicSimulator : public TAbstractDebuger {
 
   int32_t FLeaveUnit = -1;  // the line to leave
   int32_t FLeaveLine = -1;
+  bool FSlotsValid = false;
+  // The breakpoints the marks were set from.
+  bool FBreakMarksValid = false;
+  const TBreakPointList* FMarkedList = nullptr;
+  TBreakPointList FMarkedBreakpoints;
+  uint64_t FCursorKey = kNoCursor;  // what the cursor marks stand for
+  static constexpr uint64_t kNoCursor = ~uint64_t{0};
+  int32_t FStepResult = 0;
 };
 
 }  // namespace vel

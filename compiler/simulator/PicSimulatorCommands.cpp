@@ -1,4 +1,7 @@
-// Debugger commands of the simulators, their stop rules and the breakpoint tests.
+// Debugger commands of the simulators, their stop rules and the breakpoint tests. A command runs
+// stretches of instructions through the family loop, which stops wherever the command's own
+// tests could end it (a mark, a left line, a changed call depth); the tests then run as they
+// would after every single step.
 #include "compiler/simulator/PicSimulator.h"
 
 #include "platform/FileNames.h"
@@ -8,6 +11,22 @@ namespace vel {
 
 bool TPicSimulator::IsOnLine(int32_t unit, int32_t line) const {
   return CurrentRecord != nullptr && CurrentRecord->FileIndex == unit && CurrentRecord->Line == line;
+}
+
+uint32_t TPicSimulator::CurrentPos() const {
+  return CurrentRecord == nullptr ? ~uint32_t{0}
+                                  : uint32_t{CurrentRecord->FileIndex} << 16 | CurrentRecord->Line;
+}
+
+// While the start line is still to be left, every change of line must meet IsBreakpointHit,
+// which forgets the start line there (when breakpoints are attached).
+TStops TPicSimulator::CommandStops(uint8_t marks, bool watchLine) const {
+  TStops stops;
+  stops.Marks = marks;
+  stops.WatchPos = watchLine || (StepStartLine != -1 && FBreakpoints != nullptr);
+  stops.Pos = CurrentPos();
+  stops.Leave = kEventError | kEventHalt | kEventNote;
+  return stops;
 }
 
 void TPicSimulator::BeginCommand() {
@@ -31,8 +50,9 @@ int32_t TPicSimulator::StepInto() {
   FLeaveLine = CurrentRecord == nullptr ? -1 : CurrentRecord->Line;
   StepStartLine = CurrentLine;
   StepStartUnit = FLeaveUnit;
-  for (int count = 1;; ++count) {
-    Step();
+  for (int64_t count = 1;; ++count) {
+    const TStops stops = CommandStops(kMarkLineBreak | kMarkLineStart | kMarkNoRecord, true);
+    count += RunInstructions(DisassemblyMode ? 1 : kStepIntoQuota + 1 - count + 1, stops) - 1;
     if (DisassemblyMode) return 0;
     if (count > kStepIntoQuota) return 1;
     if (!Running || IsBreakpointHit()) return 0;
@@ -43,9 +63,15 @@ int32_t TPicSimulator::StepInto() {
 
 int32_t TPicSimulator::StepOver() {
   BeginCommand();
-  for (int count = 1;; ++count) {
+  for (int64_t count = 1;; ++count) {
     if (count > 1 && IsAddressBreakpointHit()) return FinishCommand();
-    Step();
+    // Inside a called routine only breakpoints and the return matter; on the start level every
+    // change of line does, and in DisassemblyMode every instruction.
+    const bool inside = GetCallDepth() > StartDepth;
+    TStops stops = CommandStops(kMarkAddressBreak | kMarkLineBreak, !inside);
+    stops.Leave |= kEventDepth;
+    const int64_t limit = DisassemblyMode && !inside ? 1 : kStepOverQuota + 1 - count + 1;
+    count += RunInstructions(limit, stops) - 1;
     if (count > kStepOverQuota) return 1;
     if (!Running || IsBreakpointHit()) return FinishCommand();
     const int32_t depth = GetCallDepth();
@@ -57,9 +83,11 @@ int32_t TPicSimulator::StepOver() {
 
 int32_t TPicSimulator::StepOut() {
   BeginCommand();
-  for (int count = 1;; ++count) {
+  for (int64_t count = 1;; ++count) {
     if (count > 1 && IsAddressBreakpointHit()) return FinishCommand();
-    Step();
+    TStops stops = CommandStops(kMarkAddressBreak | kMarkLineBreak, false);
+    stops.Leave |= kEventDepth;
+    count += RunInstructions(kStepOverQuota + 1 - count + 1, stops) - 1;
     if (count > kStepOverQuota) return 1;
     if (!Running || IsBreakpointHit()) return FinishCommand();
     if (GetCallDepth() < StartDepth) return FinishCommand();
@@ -68,9 +96,11 @@ int32_t TPicSimulator::StepOut() {
 
 int32_t TPicSimulator::Run() {
   BeginCommand();
-  for (int count = 1;; ++count) {
+  for (int64_t count = 1;; ++count) {
     if (count > 1 && IsAddressBreakpointHit()) return FinishCommand();
-    Step();
+    count +=
+        RunInstructions(kRunQuota + 1 - count + 1, CommandStops(kMarkAddressBreak | kMarkLineBreak, false)) -
+        1;
     if (count > kRunQuota) return 1;
     if (IsBreakpointHit() || !Running) return FinishCommand();
   }
@@ -88,12 +118,16 @@ int32_t TPicSimulator::RunToCursor(const std::string& fileName, int32_t line) {
   }
   bool onTarget = IsOnLine(targetUnit, line);
   BeginCommand();
-  for (int count = 1;; ++count) {
+  for (int64_t count = 1;; ++count) {
     if (DisassemblyMode && PC == line) return FinishCommand();
     if (count > 1 && IsAddressBreakpointHit()) return FinishCommand();
     if (onTarget) onTarget = IsOnLine(targetUnit, line);
     const bool wasOnTarget = onTarget;
-    Step();
+    // On the target line every instruction is tested until the line is left.
+    MarkCursor(targetUnit, line);
+    const uint8_t cursor = DisassemblyMode || !onTarget ? kMarkCursor : 0;
+    const TStops stops = CommandStops(kMarkAddressBreak | kMarkLineBreak | cursor, false);
+    count += RunInstructions(onTarget ? 1 : kStepOverQuota + 1 - count + 1, stops) - 1;
     if (count > kStepOverQuota) return 1;
     if (!Running || IsBreakpointHit()) return FinishCommand();
     if (IsOnLine(targetUnit, line) && !wasOnTarget) return FinishCommand();

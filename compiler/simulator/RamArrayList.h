@@ -31,6 +31,10 @@ class TRamArrayList {
   // Makes this image's bytes equal to `other`'s where both have the same ranges.
   void CopyFrom(const TRamArrayList& other);
 
+  // The bytes of the first range, for the simulators whose image is one range from 0.
+  uint8_t* DirectBytes() { return FRanges.empty() ? nullptr : FRanges[0]->Bytes.data(); }
+  const uint8_t* DirectBytes() const { return FRanges.empty() ? nullptr : FRanges[0]->Bytes.data(); }
+
   int RangeCount() const { return static_cast<int>(FRanges.size()); }
   const TRamArrayRange& Range(int index) const { return *FRanges[index]; }
 

@@ -7,24 +7,47 @@ namespace vel {
 
 namespace {
 constexpr int32_t kBankCount = 32;
-constexpr int32_t kDataSize = kBankCount * 128;
 }  // namespace
 
 TPIC16_Enh_Simulator::TPIC16_Enh_Simulator(const TMcuInfoPIC16* mcu) : TPicSimulator(mcu), FMcu16(mcu) {
-  BuildMirrorTable();
+  BuildDataMaps();
+  PowerOn();
 }
 
-// Asking the description for every address and bank at each write would be slow: the answers
-// are gathered once for the addresses its mapped ranges hold.
-void TPIC16_Enh_Simulator::BuildMirrorTable() {
-  FMirrors.assign(kDataSize, 0);
-  if (FMcu16 == nullptr) return;
-  for (const TMappedMemorys& group : FMcu16->MappedGroups)
-    for (const TMappedMemory& item : group.Items)
-      for (int64_t a = item.Range.RangeStart; a <= item.Range.RangeEnd && a < kDataSize; ++a)
-        for (int32_t bank = 0; bank < kBankCount; ++bank)
-          if (bank != (a >> 7) && FMcu16->IsMappedAddress(bank, a))
-            FMirrors[static_cast<std::size_t>(a)] |= uint32_t{1} << bank;
+// The registers the description maps into several banks (the core registers and the common
+// RAM) are stored once, in bank 0. INDF0, INDF1 and PCL of every bank are bank 0's. A pointer
+// reaches the banked memory through the linear window and reads 0 at INDF0 or INDF1.
+void TPIC16_Enh_Simulator::BuildDataMaps() {
+  if (FMcu16 != nullptr)
+    for (const TMappedMemorys& group : FMcu16->MappedGroups)
+      for (const TMappedMemory& item : group.Items)
+        for (int64_t a = item.Range.RangeStart; a <= item.Range.RangeEnd && a < kBankedSize; ++a)
+          for (int32_t bank = 0; bank < kBankCount; ++bank)
+            if (bank != (a >> 7) && FMcu16->IsMappedAddress(bank, a))
+              FMap.Share(static_cast<int32_t>(a), bank * 128 + static_cast<int32_t>(a & 0x7F));
+  FMap.FinishSharing();
+  constexpr std::pair<int32_t, TRegisterCode> kCodes[] = {
+      {kIndf0, kCodeIndf0}, {kIndf1, kCodeIndf1}, {kPcl, kCodePcl},       {kStatus, kCodeStatus},
+      {kBsr, kCodeBsr},     {kWreg, kCodeWreg},   {kPclath, kCodePclath}, {kStkptr, kCodeStkptr}};
+  for (const auto& [address, code] : kCodes) FMap.SetCode(address, code);
+  for (int32_t bank = 1; bank < kBankCount; ++bank)
+    for (int32_t r : {kIndf0, kIndf1, kPcl}) FMap.Alias(bank * 128 + r, r);
+  FIndirect.assign(FMap.Routes(), FMap.Routes() + kDataSize);
+  const uint32_t zero = uint32_t{kCodeZero} << TDataMap::kCodeShift;
+  for (int32_t p = 0; p < kDataSize; ++p) {
+    if (p >= kLinearFirst && p <= kLinearLast)
+      FIndirect[static_cast<std::size_t>(p)] = FMap.Route(LinearToBanked(p));
+    else if ((p & 0x7F) <= kIndf1)
+      FIndirect[static_cast<std::size_t>(p)] = zero;
+  }
+}
+
+void TPIC16_Enh_Simulator::PowerOn() {
+  uint8_t* ram = Ram.DirectBytes();
+  uint8_t* previous = PreviousRam.DirectBytes();
+  ram[kStatus] = previous[kStatus] = kPowerOnStatus;
+  ram[kStkptr] = previous[kStkptr] = kStackEmpty;
+  FMap.SyncCopies(ram, previous);
 }
 
 int32_t TPIC16_Enh_Simulator::LinearToBanked(int32_t address) {
@@ -32,9 +55,14 @@ int32_t TPIC16_Enh_Simulator::LinearToBanked(int32_t address) {
   return offset / 80 * 128 + 0x20 + offset % 80;
 }
 
+uint8_t TPIC16_Enh_Simulator::BsrMask() const {
+  return FMcu16 != nullptr && FMcu16->GetBankCount() > 32 ? 0x3F : 0x1F;
+}
+
 int32_t TPIC16_Enh_Simulator::Fsr(int n) const {
+  const uint8_t* ram = Ram.DirectBytes();
   const int32_t low = n == 0 ? kFsr0L : kFsr1L;
-  return Ram.ReadByte(low + 1) * 256 + Ram.ReadByte(low);
+  return ram[low + 1] * 256 + ram[low];
 }
 
 void TPIC16_Enh_Simulator::SetFsr(int n, int32_t value) {
@@ -43,40 +71,46 @@ void TPIC16_Enh_Simulator::SetFsr(int n, int32_t value) {
   WriteRam(low + 1, static_cast<uint8_t>((value >> 8) & 0xFF));
 }
 
+uint8_t TPIC16_Enh_Simulator::ProgramWordLow(int32_t pointer) const {
+  const TDebugCodeStruct* r = RecordAtByte(int64_t{pointer & 0x7FFF} * 2);
+  return r == nullptr || r->Count == 0 ? 0 : r->Bytes[0];
+}
+
 uint8_t TPIC16_Enh_Simulator::ReadIndirect(int32_t pointer) {
   if (pointer >= kProgramWindow) {
     FProgramRead = true;
-    const int64_t i = int64_t{pointer & 0x7FFF} * 2;
-    const TDebugCodeStruct* r =
-        i < static_cast<int64_t>(AddressMap.size()) ? AddressMap[static_cast<std::size_t>(i)] : nullptr;
-    return r == nullptr || r->Count == 0 ? 0 : r->Bytes[0];
+    return ProgramWordLow(pointer);
   }
-  if (pointer >= kLinearFirst && pointer <= kLinearLast) return Ram.ReadByte(LinearToBanked(pointer));
-  if ((pointer & 0x7F) <= kIndf1) return 0;
-  return ReadRam(pointer);
+  const uint32_t route = FIndirect[static_cast<std::size_t>(pointer)];
+  switch (TDataMap::Code(route)) {
+    case kCodeZero:
+      return 0;
+    case kCodePcl:
+      return static_cast<uint8_t>(PC & 0xFF);
+    default:
+      return Ram.DirectBytes()[TDataMap::Home(route)];
+  }
 }
 
 // Program memory is not written through a pointer.
 void TPIC16_Enh_Simulator::WriteIndirect(int32_t pointer, uint8_t value) {
   if (pointer >= kProgramWindow) return;
-  if (pointer >= kLinearFirst && pointer <= kLinearLast) {
-    WriteRam(LinearToBanked(pointer), value);
-    return;
-  }
-  if ((pointer & 0x7F) > kIndf1) WriteRam(pointer, value);
+  const uint32_t route = FIndirect[static_cast<std::size_t>(pointer)];
+  if (TDataMap::Code(route) != kCodeZero) WriteRam(TDataMap::Home(route), value);
 }
 
 uint8_t TPIC16_Enh_Simulator::ReadRam(int32_t address) {
-  if (address > kPcl && (address & 0x7F) <= kPcl && address < kDataSize) address &= 0x7F;
-  switch (address) {
-    case kIndf0:
+  if (address < 0 || address >= kDataSize) return Ram.ReadByte(address);
+  const uint32_t route = FMap.Route(address);
+  switch (TDataMap::Code(route)) {
+    case kCodeIndf0:
       return ReadIndirect(Fsr(0));
-    case kIndf1:
+    case kCodeIndf1:
       return ReadIndirect(Fsr(1));
-    case kPcl:
+    case kCodePcl:
       return static_cast<uint8_t>(PC & 0xFF);
     default:
-      return Ram.ReadByte(address);
+      return Ram.DirectBytes()[TDataMap::Home(route)];
   }
 }
 
@@ -87,79 +121,44 @@ uint8_t TPIC16_Enh_Simulator::ReadRamForInstruction(int32_t address) {
 
 bool TPIC16_Enh_Simulator::IsRamChanged(int32_t address) const {
   if (address >= kLinearFirst && address <= kLinearLast) address = LinearToBanked(address);
+  if (address >= 0 && address < kDataSize) address = TDataMap::Home(FMap.Route(address));
   return TPicSimulator::IsRamChanged(address);
 }
 
+// BSR has five bits (six with more than 32 banks), PCLATH seven, STKPTR five; TOSH:TOSL show
+// the stack entry STKPTR points at.
 void TPIC16_Enh_Simulator::WriteRam(int32_t address, uint8_t value) {
-  if (address > kPcl && (address & 0x7F) <= kPcl && address < kDataSize) address &= 0x7F;
-  if (address == kIndf0 || address == kIndf1) {
-    WriteIndirect(Fsr(address), value);
+  if (address < 0 || address >= kDataSize) {
+    TAbstractDebuger::WriteRam(address, value);
     return;
   }
-  if (address == kPcl) FPclWritten = true;
-  if ((address & 0x7F) == kPclath && address < kDataSize) value &= 0x7F;  // bit 7 is not implemented
-  TAbstractDebuger::WriteRam(address, value);
-  if (address >= 0 && address < kDataSize)
-    if (const uint32_t banks = FMirrors[static_cast<std::size_t>(address)]; banks != 0)
-      for (int32_t bank = 0; bank < kBankCount; ++bank)
-        if ((banks >> bank) & 1) TAbstractDebuger::WriteRam(bank * 128 + (address & 0x7F), value);
-  // TOSH:TOSL show the stack entry STKPTR points at.
-  if (address == kStkptr && value < kStackSize) {
-    WriteRam(kTosL, static_cast<uint8_t>(FStack[value] & 0xFF));
-    WriteRam(kTosH, static_cast<uint8_t>(FStack[value] >> 8));
+  const uint32_t route = FMap.Route(address);
+  switch (TDataMap::Code(route)) {
+    case kCodeIndf0:
+      return WriteIndirect(Fsr(0), value);
+    case kCodeIndf1:
+      return WriteIndirect(Fsr(1), value);
+    case kCodePcl:
+      FPclWritten = true;
+      break;
+    case kCodeBsr:
+      value &= BsrMask();
+      break;
+    case kCodePclath:
+      value &= 0x7F;
+      break;
+    case kCodeStkptr:
+      return SetStackPointer(Ram.DirectBytes(), PreviousRam.DirectBytes(), value & 0x1F);
+    default:
+      break;
   }
+  FMap.Store(Ram.DirectBytes(), PreviousRam.DirectBytes(), route, value);
 }
 
 void TPIC16_Enh_Simulator::SetStatusBit(int bit, bool value) {
-  SetRegisterBit(kStatus, bit, value);
-}
-
-// C and DC of a subtraction are "no borrow" bits. For the logic operations x is the result.
-void TPIC16_Enh_Simulator::UpdateFlags(int32_t x, int32_t y, int operation) {
-  uint8_t s = ReadRam(kStatus);
-  const bool carry = (s & 1) != 0;
-  auto put = [&s](int bit, bool v) { s = v ? (s | (1u << bit)) : (s & ~(1u << bit)); };
-  switch (operation) {
-    case kOpAdd:
-    case kOpAddCarry: {
-      const int32_t c = operation == kOpAddCarry && carry ? 1 : 0;
-      put(kC, x + y + c > 255);
-      put(kDC, (x & 0xF) + (y & 0xF) + c > 0xF);
-      put(kZ, ((x + y + c) & 0xFF) == 0);
-      break;
-    }
-    case kOpSub:
-    case kOpSubBorrow: {
-      const int32_t b = operation == kOpSubBorrow && !carry ? 1 : 0;
-      put(kC, x - y - b >= 0);
-      put(kDC, (x & 0xF) - (y & 0xF) - b >= 0);
-      put(kZ, ((x - y - b) & 0xFF) == 0);
-      break;
-    }
-    case kOpLogic:
-      put(kZ, (x & 0xFF) == 0);
-      break;
-    case kOpClear:
-      put(kZ, true);
-      break;
-    case kOpShiftLeft:
-      put(kC, (x & 0x80) != 0);
-      put(kZ, ((x << 1) & 0xFF) == 0);
-      break;
-    case kOpShiftRight:  // y is the result (LSRF and ASRF differ in bit 7)
-      put(kC, (x & 1) != 0);
-      put(kZ, (y & 0xFF) == 0);
-      break;
-    case kOpRotateLeft:
-      put(kC, (x & 0x80) != 0);
-      break;
-    case kOpRotateRight:
-      put(kC, (x & 1) != 0);
-      break;
-    default:
-      return;
-  }
-  WriteRam(kStatus, s);
+  const uint8_t s = ReadRam(kStatus);
+  const auto mask = static_cast<uint8_t>(1u << bit);
+  WriteRam(kStatus, value ? (s | mask) : (s & ~mask));
 }
 
 int32_t TPIC16_Enh_Simulator::GetStackDepth() const {
@@ -167,58 +166,33 @@ int32_t TPIC16_Enh_Simulator::GetStackDepth() const {
   return p == kStackEmpty ? -1 : p;
 }
 
-// A push onto a full stack empties it and stores nothing; so does one with a pointer that a
-// program set past the stack.
-void TPIC16_Enh_Simulator::PushReturnAddress() {
-  const int32_t p = Ram.ReadByte(kStkptr);
-  if (p >= kStackSize - 1 && p != kStackEmpty) {
-    WriteRam(kStkptr, kStackEmpty);
-    PC = 0;
-    return;
-  }
-  const int32_t next = p == kStackEmpty ? 0 : p + 1;
-  FStack[static_cast<std::size_t>(next)] = static_cast<uint16_t>(PC & 0xFFFF);
-  WriteRam(kStkptr, static_cast<uint8_t>(next));
+void TPIC16_Enh_Simulator::StackReset(uint8_t pconBit) {
+  PC = 0;
+  SetStackPointer(Ram.DirectBytes(), PreviousRam.DirectBytes(), kStackEmpty);
+  WriteRam(kBsr, 0);
+  WriteRam(kPclath, 0);
+  WriteRam(kIntcon, ReadRam(kIntcon) & 0x01);
+  WriteRam(kPcon, ReadRam(kPcon) | pconBit);
 }
 
-// An empty stack returns to 0. The address comes from TOSH:TOSL, which a program may rewrite.
+void TPIC16_Enh_Simulator::PushReturnAddress() {
+  if (!Push(Ram.DirectBytes(), PreviousRam.DirectBytes(), PC)) StackReset(kStkovf);
+}
+
 void TPIC16_Enh_Simulator::PopReturnAddress() {
-  const int32_t p = Ram.ReadByte(kStkptr);
-  if (p == kStackEmpty) {
-    PC = 0;
-    return;
-  }
-  PC = int64_t{Ram.ReadByte(kTosH)} * 256 + Ram.ReadByte(kTosL);
-  WriteRam(kStkptr, static_cast<uint8_t>(p == 0 ? kStackEmpty : p - 1));
+  if (!Pop(Ram.DirectBytes(), PreviousRam.DirectBytes(), PC)) StackReset(kStkunf);
 }
 
 void TPIC16_Enh_Simulator::ReloadPCFromPCL() {
-  PC = int64_t{Ram.ReadByte(kPclath)} * 256 + Ram.ReadByte(kPcl);
-}
-
-int32_t TPIC16_Enh_Simulator::ExecuteRecord(const TDebugCodeStruct& record) {
-  const ExecHandler handler = HandlerFor(FHandlers, record);
-  FProgramRead = false;
-  return (this->*handler)(record);
-}
-
-// A write of PCL loads PC from PCLATH:PCL; like every change of PC it takes a second cycle, and
-// so does a read of program memory through an FSR.
-void TPIC16_Enh_Simulator::AfterInstruction() {
-  if (FPclWritten) ReloadPCFromPCL();
-  if (!FPclWritten && !FProgramRead) return;
-  FPclWritten = false;
-  FProgramRead = false;
-  const int64_t cycles = LastCycles + 1;
-  AddCycles(1);
-  LastCycles = cycles;
+  const uint8_t* ram = Ram.DirectBytes();
+  PC = int64_t{ram[kPclath]} * 256 + ram[kPcl];
 }
 
 void TPIC16_Enh_Simulator::ClearFamilyState() {
   FPclWritten = false;
+  FProgramRead = false;
   FStack.fill(0);
-  Ram.WriteByte(kStkptr, kStackEmpty);
-  PreviousRam.WriteByte(kStkptr, kStackEmpty);
+  PowerOn();
 }
 
 // The reset vector may set PCLATH and jump to the start-up code before the program's first line.
@@ -238,28 +212,27 @@ int64_t TPIC16_Enh_Simulator::ReadProgramByte(int64_t index) {
   return ReadWordProgramByte(index);
 }
 
-bool TPIC16_Enh_Simulator::IsCounterDecrement(int slot, std::string_view counterName) const {
-  const TDebugCodeStruct* r = RecordAtSlot(slot);
+bool TPIC16_Enh_Simulator::IsCounterDecrement(int64_t at, int slot, int counter) const {
+  const TDebugCodeStruct* r = RecordAtSlot(at, slot);
   if (r == nullptr || r->Opcode != Opc(TP16EnhOp::DECFSZ)) return false;
   const uint32_t w = GetOpcodeUnsigned(*r);
-  const int32_t address = SymbolAddress(counterName);
+  const int32_t address = SymbolAddress("R" + std::to_string(counter));
   return address >= 0 && (w & 0x80) != 0 && static_cast<int32_t>(w & 0x7F) == (address & 0x7F);
 }
 
-bool TPIC16_Enh_Simulator::IsBranchBackToPC(int slot) const {
-  const TDebugCodeStruct* r = RecordAtSlot(slot);
-  if (r == nullptr || r->Opcode != Opc(TP16EnhOp::GOTO)) return false;
-  const int64_t page = int64_t{Ram.ReadByte(kPclath) >> 3} * 2048;
-  return ((page + (GetOpcodeUnsigned(*r) & 0x7FF)) & 0x7FFF) == PC;
+// The page bits come from PCLATH when the loop runs.
+bool TPIC16_Enh_Simulator::IsBranchBackTo(int64_t at, int slot) const {
+  const TDebugCodeStruct* r = RecordAtSlot(at, slot);
+  return r != nullptr && r->Opcode == Opc(TP16EnhOp::GOTO) && (GetOpcodeUnsigned(*r) & 0x7FF) == (at & 0x7FF);
 }
 
 // MOVLW k / MOVWF Rn stand 2, 4, 6 or 8 instructions before the loop for R13, R12, R11, R10;
 // each MOVLB on the way pushes the pair one word further back.
-int32_t TPIC16_Enh_Simulator::FindCounterInit(int counter) const {
+int32_t TPIC16_Enh_Simulator::FindCounterInit(int64_t at, int counter) const {
   const int32_t address = SymbolAddress("R" + std::to_string(counter));
   int distance = CounterInitSlot(counter);
   for (int i = -1; i >= distance; --i) {
-    const TDebugCodeStruct* r = RecordAtSlot(i);
+    const TDebugCodeStruct* r = RecordAtSlot(at, i);
     if (r == nullptr) return -1;
     const uint32_t w = GetOpcodeUnsigned(*r);
     if (r->Opcode == Opc(TP16EnhOp::MOVLB)) {

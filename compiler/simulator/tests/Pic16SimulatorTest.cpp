@@ -138,8 +138,10 @@ TEST(Pic16Simulator, StackKeepsEightEntriesAndWrapsLikeTheChip) {
     s.Sim->PopReturnAddress();
     popped.push_back(s.Sim->PC);
   }
-  // The ninth call overwrote the oldest entry; an empty stack returns to 0.
-  EXPECT_EQ(popped, (std::vector<int64_t>{9, 8, 7, 6, 5, 4, 3, 2, 0}));
+  // The ninth call overwrote the oldest entry; the ninth return takes the entry the pointer
+  // has come round to again, the ninth call's.
+  EXPECT_EQ(popped, (std::vector<int64_t>{9, 8, 7, 6, 5, 4, 3, 2, 9}));
+  EXPECT_EQ(s.Sim->GetCallDepth(), 0);
 }
 
 TEST(Pic16Simulator, RetfieEnablesInterrupts) {

@@ -84,30 +84,48 @@ TEST(Pic16EnhSimulator, DelayLoopsArePassedInOneStep) {
   }
 }
 
-TEST(Pic16EnhSimulator, FullStackEmptiesOnTheNextCall) {
-  std::string body;
+// With the configuration's stack reset (STVREN) set, as erased configuration bits leave it, a
+// push onto the full stack and a pop from the empty one reset the chip.
+TEST(Pic16EnhSimulator, StackOverflowAndUnderflowResetTheChip) {
+  std::string body = " movlp 0\n movlb 2\n";
   for (int i = 0; i < 17; ++i) body += " call $+1\n";
   TEnhSession s;
   s.Load(body + " return\n");
-  s.Steps(16);
+  s.Steps(18);
   EXPECT_EQ(s.Sim->ReadRam(E::kStkptr), 15);
-  EXPECT_EQ(s.Sim->ReadRam(E::kTosL), 16);
-  s.Sim->Step();
+  EXPECT_EQ(s.Sim->ReadRam(E::kTosL), 18);
+  s.Sim->Step();  // the seventeenth call
+  EXPECT_EQ(s.Sim->PC, 0) << "no jump: the chip restarts";
   EXPECT_EQ(s.Sim->ReadRam(E::kStkptr), E::kStackEmpty);
-  EXPECT_EQ(s.Sim->PC, 17) << "the call still jumps";
-  s.Sim->Step();
-  EXPECT_EQ(s.Sim->PC, 0) << "RETURN on the empty stack";
+  EXPECT_EQ(s.Sim->ReadRam(E::kPcon) & E::kStkovf, E::kStkovf);
+  EXPECT_EQ(s.Sim->ReadRam(E::kBsr), 0);
+
+  TEnhSession u;
+  u.Load(" nop\n return\n");
+  u.Sim->WriteRam(E::kPclath, 0x05);
+  u.Steps(2);
+  EXPECT_EQ(u.Sim->PC, 0);
+  EXPECT_EQ(u.Sim->ReadRam(E::kPcon) & E::kStkunf, E::kStkunf);
+  EXPECT_EQ(u.Sim->ReadRam(E::kPclath), 0);
+  EXPECT_EQ(u.Sim->ReadRam(E::kStkptr), E::kStackEmpty);
 }
 
-// A program may write STKPTR with a value past the 16 entries; the next call overflows.
+// STKPTR has five bits; a program may set it past the sixteen entries, and the next call
+// overflows.
 TEST(Pic16EnhSimulator, StackPointerPastTheStackOverflowsOnTheNextCall) {
-  for (const int stkptr : {16, 20, 30, 0xFF}) {
-    SCOPED_TRACE(stkptr);
+  struct TCase {
+    int Written, Kept;
+    int64_t PC;  // after the call
+  };
+  constexpr TCase cases[] = {{16, 16, 0}, {30, 30, 0}, {0xEF, 15, 0}, {0xFF, E::kStackEmpty, 4}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Written);
     TEnhSession s;
-    s.Load(" movlb .31\n movlw ." + std::to_string(stkptr) + "\n movwf STKPTR\n call $+1\n nop\n");
-    s.Steps(4);
-    EXPECT_EQ(s.Sim->ReadRam(E::kStkptr), E::kStackEmpty);
-    EXPECT_EQ(s.Sim->PC, 4) << "the call still jumps";
+    s.Load(" movlb .31\n movlw ." + std::to_string(c.Written) + "\n movwf STKPTR\n call $+1\n nop\n");
+    s.Steps(3);
+    EXPECT_EQ(s.Sim->ReadRam(E::kStkptr), c.Kept);
+    s.Sim->Step();
+    EXPECT_EQ(s.Sim->PC, c.PC);
   }
 }
 

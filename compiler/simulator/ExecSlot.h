@@ -1,0 +1,98 @@
+// The predecoded program of the simulators: one slot per instruction word, built when the debug
+// file is loaded, and the loop skeleton that runs the slots of any family.
+#pragma once
+
+#include <cstdint>
+
+namespace vel {
+
+// One instruction word of program memory: the family's operation (decoded from the record's
+// instruction kind, never from its bits), its operands, stop marks and source position.
+struct TExecSlot {
+  uint8_t Op = 0;      // family operation; kOpEmpty where no instruction starts
+  uint8_t Mark = 0;    // TSlotMark bits
+  uint8_t Dest = 0;    // 1: the result goes to the register; other small operands
+  uint8_t Bit = 0;     // bit mask of bit instructions; other small operands
+  uint16_t File = 0;   // register operand
+  uint16_t File2 = 0;  // second register operand, bank mask
+  int32_t Value = 0;   // literal, target, offset or count
+  uint32_t Pos = 0;    // unit index << 16 | source line
+};
+static_assert(sizeof(TExecSlot) == 16, "slots stay small");
+
+// Dest bits of register operations: the result goes to the register (else to W), and the
+// register's home is fixed in File (plain memory, the same in every bank the instruction may
+// address), so the instruction needs no address map.
+inline constexpr uint8_t kDestFile = 1, kDestFixed = 2;
+
+// Operations every family shares.
+inline constexpr uint8_t kOpEmpty = 0;      // no instruction starts in this word
+inline constexpr uint8_t kOpNoHandler = 1;  // an instruction kind the family cannot execute
+inline constexpr uint8_t kFirstFamilyOp = 2;
+
+// Marks a command may stop at, tested before the instruction of the slot runs.
+enum TSlotMark : uint8_t {
+  kMarkAddressBreak = 1,  // an enabled address breakpoint
+  kMarkLineBreak = 2,     // an enabled source-line breakpoint on the record's line
+  kMarkLineStart = 4,     // the record starts a source line (flags 256)
+  kMarkCursor = 8,        // the target of a run to the cursor
+  kMarkNoRecord = 16,     // no record: the current record stays the one before
+};
+
+// Events an instruction raises for the code around the loop.
+enum TExecEvent : uint32_t {
+  kEventError = 1,   // a handler status or a kind without handler: reported, the run stops
+  kEventNote = 2,    // an information message (PIC18 table write)
+  kEventDepth = 4,   // the call depth changed
+  kEventHalt = 8,    // the run stops without a message
+  kEventChain = 16,  // the next instruction belongs to the same step (PIC18 restart at 0)
+  kFirstFamilyEvent = 0x100,
+};
+
+// When a run of slots stops before its limit.
+struct TStops {
+  uint8_t Marks = 0;      // before a slot with one of these marks
+  bool WatchPos = false;  // when the current record leaves Pos
+  uint32_t Pos = 0;
+  uint32_t Leave = kEventError | kEventHalt;  // after an instruction raising one of these
+};
+
+// Runs instructions from c.Pc until `limit` have run or a stop applies; returns how many ran.
+// The first instruction always runs; the stops are tested between instructions. TCore keeps the
+// registers in locals and gives Execute (one instruction, raising events in c.Event) and
+// TakeEvents (the family's work after the instruction; returns the events left for the caller).
+template <class TCore>
+inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
+  // Locals: the stops must not be read again after every store into the image.
+  const uint8_t marks = stops.Marks;
+  const bool watch = stops.WatchPos;
+  const uint32_t pos = stops.Pos, leave = stops.Leave;
+  uint8_t markNow = 0;  // no stop before the first instruction
+  bool watchNow = false;
+  int64_t done = 0;
+  for (;;) {
+    if (c.Pc >= c.SlotCount) break;
+    const TExecSlot* s = c.Slots + c.Pc;
+    if ((s->Mark & markNow) != 0 || done == limit || (watchNow && s->Op != kOpEmpty && s->Pos != pos)) break;
+    while (s->Op == kOpEmpty) {
+      if (++c.Pc >= c.SlotCount) return done;
+      ++s;
+    }
+    c.Execute(*s);
+    markNow = marks;
+    watchNow = watch;
+    if (c.Event != 0) {
+      const uint32_t events = c.TakeEvents();
+      if ((events & kEventChain) != 0) {
+        markNow = 0;
+        watchNow = false;
+        continue;
+      }
+      if ((events & leave) != 0) return done + 1;
+    }
+    ++done;
+  }
+  return done;
+}
+
+}  // namespace vel

@@ -1,0 +1,478 @@
+// The PIC16 inner loop: the predecoded slots run through one switch with PC, W, STATUS and the
+// cycle count in locals; plain registers are read and written straight in the image, and only
+// INDF, PCL, STATUS and PCLATH take a longer way.
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/simulator/Pic16Simulator.h"
+
+namespace vel {
+
+namespace {
+// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop.
+enum TP16Exec : uint8_t {
+  kAddwf = kFirstFamilyOp,
+  kAndwf,
+  kClrf,
+  kClrw,
+  kComf,
+  kDecf,
+  kDecfsz,
+  kIncf,
+  kIncfsz,
+  kIorwf,
+  kMovf,
+  kMovwf,
+  kNop,
+  kRlf,
+  kRrf,
+  kSubwf,
+  kSwapf,
+  kXorwf,
+  kBcf,
+  kBsf,
+  kBtfsc,
+  kBtfss,
+  kAddlw,
+  kAndlw,
+  kCall,
+  kClrwdt,
+  kGoto,
+  kIorlw,
+  kMovlw,
+  kRetfie,
+  kRetlw,
+  kReturn,
+  kSleep,
+  kSublw,
+  kXorlw,
+  kDecfszDelay,
+};
+static_assert(kXorlw - kAddwf + 1 == Opc(TP16Op::Count), "one operation per PIC16 kind");
+
+constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
+constexpr uint32_t kEventPcl = kFirstFamilyEvent;  // PCL was written: PC follows PCLATH:PCL
+}  // namespace
+
+struct TPic16Core {
+  using S = TPic16Simulator;
+
+  explicit TPic16Core(S& sim)
+      : Sim(sim),
+        Ram(sim.Ram.DirectBytes()),
+        Prev(sim.PreviousRam.DirectBytes()),
+        Routes(sim.FMap.Routes()),
+        Slots(sim.FSlots.data()),
+        SlotCount(static_cast<uint32_t>(sim.FSlots.size())),
+        Outside(sim.PC < 0 || sim.PC >= SlotCount),
+        Pc(Outside ? SlotCount : static_cast<uint32_t>(sim.PC)),
+        Cycles(sim.CycleTotal),
+        Last(sim.LastCycles),
+        W(Ram[S::kW]),
+        WPrev(Prev[S::kW]),
+        St(Ram[S::kStatus]),
+        StPrev(Prev[S::kStatus]),
+        Bank((St & 0x60u) << 2) {}
+
+  void Save() {
+    if (!Outside) Sim.PC = Pc;
+    Ram[S::kW] = W;
+    Prev[S::kW] = WPrev;
+    Ram[S::kStatus] = St;
+    Prev[S::kStatus] = StPrev;
+    Sim.CycleTotal = Cycles;
+    Sim.LastCycles = Last;
+    Sim.FMap.SyncCopies(Ram, Prev);
+    Sim.FEvents = Reported;
+    Sim.FStatus = ErrorStatus;
+  }
+
+  // ---- registers ----
+  // The bank follows RP1:RP0 in its own local, so that flag updates do not hold up addresses.
+  uint32_t Addr(const TExecSlot& s) const { return s.File | Bank; }
+  // IRP:FSR, or 0 for a pointer at INDF itself.
+  uint32_t Indirect() const {
+    const uint8_t fsr = Ram[S::kFsr];
+    return (fsr & 0x7F) == 0 ? 0 : ((St & 0x80u) << 1) | fsr;
+  }
+  // A register other than INDF.
+  uint8_t ReadReg(uint32_t r) const {
+    if (r < TDataMap::kFirstSpecial) return Ram[r & 0xFFFF];
+    switch (TDataMap::Code(r)) {
+      case S::kCodeStatus:
+        return St;
+      case S::kCodePcl:
+        return static_cast<uint8_t>(Pc);
+      default:
+        return Ram[TDataMap::Home(r)];
+    }
+  }
+  uint8_t Read(uint32_t a) const {
+    const uint32_t r = Routes[a];
+    if (r < TDataMap::kFirstSpecial) return Ram[r & 0xFFFF];
+    if (TDataMap::Code(r) != S::kCodeIndf) return ReadReg(r);
+    const uint32_t t = Indirect();
+    return t == 0 ? 0 : ReadReg(Routes[t]);
+  }
+  // A register other than INDF; the copies of shared registers follow in Save.
+  void WriteReg(uint32_t r, uint8_t v) {
+    switch (TDataMap::Code(r)) {
+      case S::kCodeStatus:
+        SetStatus(0xFF, v);
+        return;
+      case S::kCodePcl:
+        Event |= kEventPcl;
+        break;
+      case S::kCodePclath:
+        v &= S::kPclathBits;
+        break;
+      default:
+        break;
+    }
+    const int32_t h = TDataMap::Home(r);
+    Prev[h] = Ram[h];
+    Ram[h] = v;
+  }
+  void Write(uint32_t a, uint8_t v) {
+    const uint32_t r = Routes[a];
+    if (r < TDataMap::kShared) {
+      Prev[r] = Ram[r];
+      Ram[r] = v;
+    } else if (TDataMap::Code(r) != S::kCodeIndf) {
+      WriteReg(r, v);
+    } else if (const uint32_t t = Indirect(); t != 0) {
+      WriteReg(Routes[t], v);
+    }
+  }
+  void SetW(uint32_t v) {
+    WPrev = W;
+    W = static_cast<uint8_t>(v);
+  }
+  // The register operand: its home when the decoder could fix it, else by its address.
+  uint8_t Get(const TExecSlot& s) const { return (s.Dest & kDestFixed) != 0 ? Ram[s.File] : Read(Addr(s)); }
+  void Put(const TExecSlot& s, uint32_t v) {
+    if ((s.Dest & kDestFixed) == 0) return Write(Addr(s), static_cast<uint8_t>(v));
+    Prev[s.File] = Ram[s.File];
+    Ram[s.File] = static_cast<uint8_t>(v);
+  }
+  // d = 1: the register, d = 0: W.
+  void Result(const TExecSlot& s, uint32_t v) {
+    if ((s.Dest & kDestFile) != 0)
+      Put(s, v);
+    else
+      SetW(v);
+  }
+
+  // ---- flags and time ----
+  void SetStatus(uint8_t mask, uint32_t bits) {
+    StPrev = St;
+    St = static_cast<uint8_t>((St & ~mask) | bits);
+    if ((mask & 0x60) != 0) Bank = (St & 0x60u) << 2;
+  }
+  static uint32_t ZeroFlag(uint32_t r) { return (r & 0xFF) == 0 ? kFlagZ : 0; }
+  void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
+  void FlagsAdd(uint32_t x, uint32_t y) {
+    const uint32_t dc = (x & 0xF) + (y & 0xF) > 0xF ? kFlagDC : 0;
+    SetStatus(kFlagC | kFlagDC | kFlagZ, (x + y > 0xFF ? kFlagC : 0) | dc | ZeroFlag(x + y));
+  }
+  // C and DC are "no borrow" bits.
+  void FlagsSub(uint32_t x, uint32_t y) {
+    const uint32_t dc = (x & 0xF) >= (y & 0xF) ? kFlagDC : 0;
+    SetStatus(kFlagC | kFlagDC | kFlagZ, (x >= y ? kFlagC : 0) | dc | ZeroFlag(x - y));
+  }
+  void Tick(int n) {
+    Cycles += n;
+    Last = n;
+  }
+  // PC past a one-cycle instruction.
+  void Next() {
+    ++Pc;
+    Tick(1);
+  }
+  void Skip(bool skip) {
+    const int n = skip ? 2 : 1;
+    Pc += n;
+    Tick(n);
+  }
+  uint32_t Page() const { return ((Ram[S::kPclath] >> 3) & 3u) << 11; }
+
+  // ---- instructions ----
+  // dest := op(F, W) with the Z flag of the result (COMF, DECF, INCF, MOVF and the logic ones).
+  template <class TOp>
+  void FileZ(const TExecSlot& s, TOp op) {
+    Next();
+    const uint32_t v = op(Get(s), W) & 0xFF;
+    Result(s, v);
+    FlagsZ(v);
+  }
+  // W := op(k, W) with the Z flag of the result.
+  template <class TOp>
+  void LiteralZ(uint32_t k, TOp op) {
+    Next();
+    SetW(op(k, W));
+    FlagsZ(W);
+  }
+  void Addwf(const TExecSlot& s) {
+    Next();
+    const uint32_t f = Get(s), w = W;
+    Result(s, w + f);
+    FlagsAdd(w, f);
+  }
+  void Subwf(const TExecSlot& s) {
+    Next();
+    const uint32_t f = Get(s), w = W;
+    Result(s, f - w);
+    FlagsSub(f, w);
+  }
+  void Addlw(uint32_t k) {
+    Next();
+    const uint32_t w = W;
+    SetW(k + w);
+    FlagsAdd(w, k);
+  }
+  void Sublw(uint32_t k) {
+    Next();
+    const uint32_t w = W;
+    SetW(k - w);
+    FlagsSub(k, w);
+  }
+  void Clear(const TExecSlot* s) {
+    Next();
+    if (s != nullptr)
+      Put(*s, 0);
+    else
+      SetW(0);
+    FlagsZ(0);
+  }
+  void Movwf(const TExecSlot& s) {
+    Next();
+    Put(s, W);
+  }
+  void Movlw(uint32_t k) {
+    Next();
+    SetW(k);
+  }
+  void Swapf(const TExecSlot& s) {
+    Next();
+    const uint32_t f = Get(s);
+    Result(s, (f << 4) | (f >> 4));
+  }
+  void Rotate(const TExecSlot& s, bool left) {
+    Next();
+    const uint32_t f = Get(s), c = St & kFlagC;
+    Result(s, left ? (f << 1) | c : (f >> 1) | (c << 7));
+    SetStatus(kFlagC, (left ? f >> 7 : f) & 1);
+  }
+  void CountSkip(const TExecSlot& s, uint32_t step, uint32_t skipAt) {
+    const uint32_t f = Get(s);
+    Result(s, f + step);
+    Skip(f == skipAt);
+  }
+  void BitSet(const TExecSlot& s, bool set) {
+    Next();
+    const uint32_t f = Get(s);
+    Put(s, set ? f | s.Bit : f & ~uint32_t{s.Bit});
+  }
+  void BitTest(const TExecSlot& s, bool skipWhenSet) { Skip(((Get(s) & s.Bit) != 0) == skipWhenSet); }
+  // Level k of the loop decrements the register of slot Pc + 2k; the loop jumps back inside
+  // the page PCLATH selects, so it is one only when that page is PC's.
+  bool DelayLoop(const TExecSlot& s) {
+    if (Sim.DisassemblyMode || Page() != (Pc & 0x1800)) return false;
+    const int levels = s.Value;
+    int32_t counters[4] = {};
+    for (int k = 0; k < levels; ++k) counters[k] = Get(Slots[Pc + 2 * k]);
+    const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
+    for (int k = 0; k < levels; ++k) Put(Slots[Pc + 2 * k], 0);
+    Pc += 2 * levels;
+    Cycles += cycles;
+    Last = cycles;
+    return true;
+  }
+  void Decfsz(const TExecSlot& s, bool delay) {
+    if (!delay || !DelayLoop(s)) CountSkip(s, 0xFFFFFFFFu, 1);
+  }
+  void Call(uint32_t k) {
+    ++Pc;
+    Tick(2);
+    Sim.Push(Pc);
+    Pc = Page() | k;
+    Event |= kEventDepth;
+  }
+  void Goto(uint32_t k) {
+    Pc = Page() | k;
+    Tick(2);
+  }
+  void Return() {
+    Pc = static_cast<uint32_t>(Sim.Pop());
+    Event |= kEventDepth;
+    Tick(2);
+  }
+  void Retlw(uint32_t k) {
+    SetW(k);
+    Return();
+  }
+  // Returning from an interrupt enables interrupts again (INTCON.GIE).
+  void Retfie() {
+    Return();
+    Write(S::kIntcon, Read(S::kIntcon) | 0x80);
+  }
+  // CLRWDT sets TO and PD; SLEEP sets TO and clears PD.
+  void Power(uint32_t bits) {
+    Next();
+    SetStatus(kFlagTO | kFlagPD, bits);
+  }
+  void NoHandler() {
+    ErrorStatus = TPicSimulator::kNoHandlerStatus;
+    Event |= kEventError;
+  }
+
+  void Execute(const TExecSlot& s) {
+    const auto k = static_cast<uint32_t>(s.Value);
+    switch (s.Op) {
+      case kAddwf:
+        return Addwf(s);
+      case kAndwf:
+        return FileZ(s, [](uint32_t f, uint32_t w) { return f & w; });
+      case kClrf:
+        return Clear(&s);
+      case kClrw:
+        return Clear(nullptr);
+      case kComf:
+        return FileZ(s, [](uint32_t f, uint32_t) { return ~f; });
+      case kDecf:
+        return FileZ(s, [](uint32_t f, uint32_t) { return f - 1; });
+      case kDecfsz:
+        return Decfsz(s, false);
+      case kDecfszDelay:
+        return Decfsz(s, true);
+      case kIncf:
+        return FileZ(s, [](uint32_t f, uint32_t) { return f + 1; });
+      case kIncfsz:
+        return CountSkip(s, 1, 0xFF);
+      case kIorwf:
+        return FileZ(s, [](uint32_t f, uint32_t w) { return f | w; });
+      case kMovf:
+        return FileZ(s, [](uint32_t f, uint32_t) { return f; });
+      case kMovwf:
+        return Movwf(s);
+      case kNop:
+        return Next();
+      case kRlf:
+        return Rotate(s, true);
+      case kRrf:
+        return Rotate(s, false);
+      case kSubwf:
+        return Subwf(s);
+      case kSwapf:
+        return Swapf(s);
+      case kXorwf:
+        return FileZ(s, [](uint32_t f, uint32_t w) { return f ^ w; });
+      case kBcf:
+        return BitSet(s, false);
+      case kBsf:
+        return BitSet(s, true);
+      case kBtfsc:
+        return BitTest(s, false);
+      case kBtfss:
+        return BitTest(s, true);
+      case kAddlw:
+        return Addlw(k);
+      case kAndlw:
+        return LiteralZ(k, [](uint32_t l, uint32_t w) { return l & w; });
+      case kCall:
+        return Call(k);
+      case kClrwdt:
+        return Power(kFlagTO | kFlagPD);
+      case kGoto:
+        return Goto(k);
+      case kIorlw:
+        return LiteralZ(k, [](uint32_t l, uint32_t w) { return l | w; });
+      case kMovlw:
+        return Movlw(k);
+      case kRetfie:
+        return Retfie();
+      case kRetlw:
+        return Retlw(k);
+      case kReturn:
+        return Return();
+      case kSleep:
+        return Power(kFlagTO);
+      case kSublw:
+        return Sublw(k);
+      case kXorlw:
+        return LiteralZ(k, [](uint32_t l, uint32_t w) { return l ^ w; });
+      default:  // kOpNoHandler: PC stays
+        return NoHandler();
+    }
+  }
+
+  // A write of PCL loads PC from PCLATH:PCL; like every change of PC it takes a second cycle.
+  uint32_t TakeEvents() {
+    const uint32_t events = Event;
+    Event = 0;
+    if ((events & kEventPcl) != 0) {
+      Pc = uint32_t{Ram[S::kPclath]} << 8 | Ram[S::kPcl];
+      Cycles += 1;
+      Last = 2;
+    }
+    Reported |= events & (kEventError | kEventHalt);
+    return events;
+  }
+
+  S& Sim;
+  uint8_t* const Ram;
+  uint8_t* const Prev;
+  const uint32_t* const Routes;
+  const TExecSlot* const Slots;
+  const uint32_t SlotCount;
+  const bool Outside;  // PC lay outside the program: nothing runs and PC stays
+  uint32_t Pc;
+  int64_t Cycles;
+  int64_t Last;
+  uint8_t W, WPrev, St, StPrev;
+  uint32_t Bank;  // RP1:RP0 × 128
+  uint32_t Event = 0;
+  uint32_t Reported = 0;
+  int32_t ErrorStatus = 0;
+};
+
+// The whole loop is one function, so the registers stay in locals.
+[[gnu::flatten]] int64_t TPic16Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
+  TPic16Core core(*this);
+  const int64_t done = RunSlots(core, limit, stops);
+  core.Save();
+  return done;
+}
+
+// 00 oooo dfff ffff (f register, d destination), 01 oobb bfff ffff (b bit), 11 oooo kkkk kkkk
+// (k literal), 10 okkk kkkk kkkk (k address in the page).
+TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const {
+  TExecSlot s;
+  if (record.Opcode >= Opc(TP16Op::Count)) {
+    s.Op = kOpNoHandler;
+    return s;
+  }
+  const uint32_t w = GetOpcodeUnsigned(record);
+  s.Op = static_cast<uint8_t>(kAddwf + record.Opcode);
+  s.File = static_cast<uint16_t>(w & 0x7F);
+  s.Dest = static_cast<uint8_t>((w >> 7) & 1);
+  s.Bit = static_cast<uint8_t>(1u << ((w >> 7) & 7));
+  const bool jump = record.Opcode == Opc(TP16Op::CALL) || record.Opcode == Opc(TP16Op::GOTO);
+  s.Value = static_cast<int32_t>(w & (jump ? 0x7FF : 0xFF));
+  // A register that is plain memory and the same in every bank.
+  const bool registerOperand = record.Opcode <= Opc(TP16Op::BTFSS) && record.Opcode != Opc(TP16Op::CLRW) &&
+                               record.Opcode != Opc(TP16Op::NOP);
+  const uint32_t route = FMap.Route(s.File);
+  bool fixed = registerOperand && TDataMap::Code(route) == 0;
+  for (int32_t bank = 1; bank < 4 && fixed; ++bank) fixed = FMap.Route(s.File | (bank * 128)) == route;
+  if (fixed) {
+    s.Dest |= kDestFixed;
+    s.File = static_cast<uint16_t>(TDataMap::Home(route));
+  }
+  if (record.Opcode == Opc(TP16Op::DECFSZ))
+    if (const int levels = DelayLevelsAt(slot); levels > 0) {
+      s.Op = kDecfszDelay;
+      s.Value = levels;
+    }
+  return s;
+}
+
+}  // namespace vel

@@ -1,0 +1,692 @@
+// The enhanced PIC16 inner loop: the predecoded slots run through one switch with PC, W,
+// STATUS, BSR and the cycle count in locals. Plain registers, the shared ones included, are
+// read and written in their home byte; INDF0/INDF1, PCL, PCLATH and STKPTR take a longer way.
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "ide/debugger/Pic16EnhSimulator.h"
+
+namespace vel {
+
+namespace {
+// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop.
+enum TEnhExec : uint8_t {
+  kAddwf = kFirstFamilyOp,
+  kAddwfc,
+  kAndwf,
+  kAsrf,
+  kLslf,
+  kLsrf,
+  kClrf,
+  kClrw,
+  kComf,
+  kDecf,
+  kIncf,
+  kIorwf,
+  kMovf,
+  kMovwf,
+  kRlf,
+  kRrf,
+  kSubwf,
+  kSubwfb,
+  kSwapf,
+  kXorwf,
+  kDecfsz,
+  kIncfsz,
+  kBcf,
+  kBsf,
+  kBtfsc,
+  kBtfss,
+  kAddlw,
+  kAndlw,
+  kIorlw,
+  kMovlb,
+  kMovlp,
+  kMovlw,
+  kSublw,
+  kXorlw,
+  kBra,
+  kBrw,
+  kCall,
+  kCallw,
+  kGoto,
+  kRetfie,
+  kRetlw,
+  kReturn,
+  kClrwdt,
+  kNop,
+  kOption,
+  kReset,
+  kSleep,
+  kTris,
+  kAddfsr,
+  kMoviw,
+  kMoviwIdx,
+  kMovwi,
+  kMovwiIdx,
+  kDecfszDelay,
+};
+static_assert(kMovwiIdx - kAddwf + 1 == Opc(TP16EnhOp::Count), "one operation per enhanced PIC16 kind");
+
+constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
+constexpr uint32_t kEventPcl = kFirstFamilyEvent;               // PC follows PCLATH:PCL
+constexpr uint32_t kEventProgramRead = kFirstFamilyEvent << 1;  // one more cycle
+
+int32_t SignedField(uint32_t w, int bits) {
+  const auto v = static_cast<int32_t>(w & ((1u << bits) - 1));
+  return v >= (1 << (bits - 1)) ? v - (1 << bits) : v;
+}
+}  // namespace
+
+struct TEnhCore {
+  using E = TPIC16_Enh_Simulator;
+
+  explicit TEnhCore(E& sim)
+      : Sim(sim),
+        Ram(sim.Ram.DirectBytes()),
+        Prev(sim.PreviousRam.DirectBytes()),
+        Routes(sim.FMap.Routes()),
+        Pointers(sim.FIndirect.data()),
+        Slots(sim.FSlots.data()),
+        SlotCount(static_cast<uint32_t>(sim.FSlots.size())),
+        BsrMask(sim.BsrMask()),
+        Outside(sim.PC < 0 || sim.PC >= SlotCount) {
+    Load();
+  }
+
+  void Load() {
+    Pc = Outside ? SlotCount : static_cast<uint32_t>(Sim.PC);
+    Cycles = Sim.CycleTotal;
+    Last = Sim.LastCycles;
+    W = Ram[E::kWreg];
+    WPrev = Prev[E::kWreg];
+    St = Ram[E::kStatus];
+    StPrev = Prev[E::kStatus];
+    Bsr = Ram[E::kBsr];
+    BsrPrev = Prev[E::kBsr];
+  }
+  void Save() {
+    if (!Outside) Sim.PC = Pc;
+    Sim.CycleTotal = Cycles;
+    Sim.LastCycles = Last;
+    Ram[E::kWreg] = W;
+    Prev[E::kWreg] = WPrev;
+    Ram[E::kStatus] = St;
+    Prev[E::kStatus] = StPrev;
+    Ram[E::kBsr] = Bsr;
+    Prev[E::kBsr] = BsrPrev;
+    Sim.FMap.SyncCopies(Ram, Prev);
+    Sim.FEvents = Reported;
+    Sim.FStatus = ErrorStatus;
+  }
+  // Work of the simulator's own operations, on the registers as they stand.
+  template <class TWork>
+  void Slow(TWork work) {
+    Save();
+    work();
+    Load();
+  }
+
+  // ---- registers ----
+  uint32_t Addr(const TExecSlot& s) const { return s.File | (uint32_t{Bsr} << 7); }
+  uint32_t Fsr(int n) const { return uint32_t{Ram[E::kFsr0H + 2 * n]} << 8 | Ram[E::kFsr0L + 2 * n]; }
+  void SetFsr(int n, uint32_t v) {
+    Write(static_cast<uint32_t>(E::kFsr0L + 2 * n), static_cast<uint8_t>(v));
+    Write(static_cast<uint32_t>(E::kFsr0H + 2 * n), static_cast<uint8_t>(v >> 8));
+  }
+  // A register other than INDF0 and INDF1.
+  uint8_t ReadReg(uint32_t r) const {
+    switch (TDataMap::Code(r)) {
+      case E::kCodeStatus:
+        return St;
+      case E::kCodeWreg:
+        return W;
+      case E::kCodeBsr:
+        return Bsr;
+      case E::kCodePcl:
+        return static_cast<uint8_t>(Pc);
+      case E::kCodeZero:
+        return 0;
+      default:
+        return Ram[TDataMap::Home(r)];
+    }
+  }
+  uint8_t ReadPointer(uint32_t p) {
+    if (p >= E::kProgramWindow) {
+      Event |= kEventProgramRead;
+      return Sim.ProgramWordLow(static_cast<int32_t>(p));
+    }
+    const uint32_t r = Pointers[p];
+    return r < TDataMap::kFirstSpecial ? Ram[r & 0xFFFF] : ReadReg(r);
+  }
+  uint8_t Read(uint32_t a) {
+    const uint32_t r = Routes[a];
+    if (r < TDataMap::kFirstSpecial) return Ram[r & 0xFFFF];
+    switch (TDataMap::Code(r)) {
+      case E::kCodeIndf0:
+        return ReadPointer(Fsr(0));
+      case E::kCodeIndf1:
+        return ReadPointer(Fsr(1));
+      default:
+        return ReadReg(r);
+    }
+  }
+  // A register other than INDF0 and INDF1; the copies of shared registers follow in Save.
+  void WriteReg(uint32_t r, uint8_t v) {
+    switch (TDataMap::Code(r)) {
+      case E::kCodeStatus:
+        return SetStatus(0xFF, v);
+      case E::kCodeWreg:
+        return SetW(v);
+      case E::kCodeBsr:
+        return SetBsr(v);
+      case E::kCodeZero:
+        return;
+      case E::kCodeStkptr:
+        return Slow([this, v] { Sim.WriteRam(E::kStkptr, v); });
+      case E::kCodePcl:
+        Event |= kEventPcl;
+        break;
+      case E::kCodePclath:
+        v &= 0x7F;
+        break;
+      default:
+        break;
+    }
+    const int32_t h = TDataMap::Home(r);
+    Prev[h] = Ram[h];
+    Ram[h] = v;
+  }
+  void WritePointer(uint32_t p, uint8_t v) {
+    if (p >= E::kProgramWindow) return;
+    const uint32_t r = Pointers[p];
+    if (r < TDataMap::kShared) {
+      Prev[r] = Ram[r];
+      Ram[r] = v;
+    } else {
+      WriteReg(r, v);
+    }
+  }
+  void Write(uint32_t a, uint8_t v) {
+    const uint32_t r = Routes[a];
+    if (r < TDataMap::kShared) {
+      Prev[r] = Ram[r];
+      Ram[r] = v;
+      return;
+    }
+    switch (TDataMap::Code(r)) {
+      case E::kCodeIndf0:
+        return WritePointer(Fsr(0), v);
+      case E::kCodeIndf1:
+        return WritePointer(Fsr(1), v);
+      default:
+        return WriteReg(r, v);
+    }
+  }
+  void SetW(uint32_t v) {
+    WPrev = W;
+    W = static_cast<uint8_t>(v);
+  }
+  void SetBsr(uint32_t v) {
+    BsrPrev = Bsr;
+    Bsr = static_cast<uint8_t>(v & BsrMask);
+  }
+  // The register operand: its home when the decoder could fix it, else by its address.
+  uint8_t Get(const TExecSlot& s) { return (s.Dest & kDestFixed) != 0 ? Ram[s.File] : Read(Addr(s)); }
+  void Put(const TExecSlot& s, uint32_t v) {
+    if ((s.Dest & kDestFixed) == 0) return Write(Addr(s), static_cast<uint8_t>(v));
+    Prev[s.File] = Ram[s.File];
+    Ram[s.File] = static_cast<uint8_t>(v);
+  }
+  // d = 1: the register, d = 0: W.
+  void Result(const TExecSlot& s, uint32_t v) {
+    if ((s.Dest & kDestFile) != 0)
+      Put(s, v);
+    else
+      SetW(v);
+  }
+
+  // ---- flags and time ----
+  void SetStatus(uint8_t mask, uint32_t bits) {
+    StPrev = St;
+    St = static_cast<uint8_t>((St & ~mask) | bits);
+  }
+  static uint32_t ZeroFlag(uint32_t r) { return (r & 0xFF) == 0 ? kFlagZ : 0; }
+  void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
+  void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
+    const uint32_t dc = (x & 0xF) + (y & 0xF) + c > 0xF ? kFlagDC : 0;
+    SetStatus(kFlagC | kFlagDC | kFlagZ, (x + y + c > 0xFF ? kFlagC : 0) | dc | ZeroFlag(x + y + c));
+  }
+  // C and DC are "no borrow" bits.
+  void FlagsSub(int32_t x, int32_t y, int32_t b) {
+    const uint32_t dc = (x & 0xF) - (y & 0xF) - b >= 0 ? kFlagDC : 0;
+    SetStatus(kFlagC | kFlagDC | kFlagZ,
+              (x - y - b >= 0 ? kFlagC : 0) | dc | ZeroFlag(static_cast<uint32_t>(x - y - b)));
+  }
+  void Tick(int n) {
+    Cycles += n;
+    Last = n;
+  }
+  // PC past a one-cycle instruction.
+  void Next() {
+    ++Pc;
+    Tick(1);
+  }
+  void Skip(bool skip) {
+    const int n = skip ? 2 : 1;
+    Pc += n;
+    Tick(n);
+  }
+  uint32_t Page() const { return (uint32_t{Ram[E::kPclath]} >> 3) * 2048 & 0x7FFF; }
+
+  // ---- stack ----
+  void StackFault(uint8_t pconBit) {
+    Slow([this, pconBit] { Sim.StackReset(pconBit); });
+  }
+  void Call(uint32_t target) {
+    ++Pc;
+    Tick(2);
+    Event |= kEventDepth;
+    if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf);
+    Pc = target;
+  }
+  void Jump(uint32_t target) {
+    Pc = target;
+    Tick(2);
+  }
+  // RESET: PC 0 in one cycle, the registers as they are.
+  void Restart() {
+    Pc = 0;
+    Tick(1);
+  }
+  void Return() {
+    Tick(2);
+    Event |= kEventDepth;
+    int64_t pc = 0;
+    if (!Sim.Pop(Ram, Prev, pc)) return StackFault(E::kStkunf);
+    Pc = static_cast<uint32_t>(pc);
+  }
+
+  // ---- instructions ----
+  // dest := op(F, W) with the Z flag of the result (COMF, DECF, INCF, MOVF and the logic ones).
+  template <class TOp>
+  void FileZ(const TExecSlot& s, TOp op) {
+    Next();
+    const uint32_t v = op(Get(s), W) & 0xFF;
+    Result(s, v);
+    FlagsZ(v);
+  }
+  // W := op(k, W), with the Z flag of the result when `zero`.
+  template <class TOp>
+  void LiteralOp(uint32_t k, TOp op, bool zero) {
+    Next();
+    SetW(op(k, W));
+    if (zero) FlagsZ(W);
+  }
+  void AddFile(const TExecSlot& s, uint32_t carry) {
+    Next();
+    const uint32_t f = Get(s), w = W;
+    Result(s, w + f + carry);
+    FlagsAdd(w, f, carry);
+  }
+  void SubFile(const TExecSlot& s, int32_t borrow) {
+    Next();
+    const uint32_t f = Get(s), w = W;
+    Result(s, f - w - static_cast<uint32_t>(borrow));
+    FlagsSub(static_cast<int32_t>(f), static_cast<int32_t>(w), borrow);
+  }
+  void Addlw(uint32_t k) {
+    Next();
+    const uint32_t w = W;
+    SetW(k + w);
+    FlagsAdd(w, k, 0);
+  }
+  void Sublw(uint32_t k) {
+    Next();
+    const uint32_t w = W;
+    SetW(k - w);
+    FlagsSub(static_cast<int32_t>(k), static_cast<int32_t>(w), 0);
+  }
+  void Clear(const TExecSlot* s) {
+    Next();
+    if (s != nullptr)
+      Put(*s, 0);
+    else
+      SetW(0);
+    FlagsZ(0);
+  }
+  void Movwf(const TExecSlot& s) {
+    Next();
+    Put(s, W);
+  }
+  void Swapf(const TExecSlot& s) {
+    Next();
+    const uint32_t f = Get(s);
+    Result(s, (f << 4) | (f >> 4));
+  }
+  // Bit 0 or 7 comes in: the carry (RLF, RRF), 0 (LSLF, LSRF) or the sign (ASRF). LSLF, LSRF
+  // and ASRF set Z; RLF and RRF only C.
+  enum TShiftIn { kInCarry, kInZero, kInSign };
+  void Shift(const TExecSlot& s, bool left, TShiftIn in) {
+    Next();
+    const uint32_t f = Get(s);
+    const uint32_t bit = in == kInCarry ? St & kFlagC : in == kInSign ? f >> 7 : 0;
+    const uint32_t v = (left ? (f << 1) | bit : (f >> 1) | (bit << 7)) & 0xFF;
+    Result(s, v);
+    const bool zero = in != kInCarry;
+    SetStatus(kFlagC | (zero ? kFlagZ : 0), ((left ? f >> 7 : f) & 1) | (zero ? ZeroFlag(v) : 0));
+  }
+  void CountSkip(const TExecSlot& s, uint32_t step, uint32_t skipAt) {
+    const uint32_t f = Get(s);
+    Result(s, f + step);
+    Skip(f == skipAt);
+  }
+  void BitSet(const TExecSlot& s, bool set) {
+    Next();
+    const uint32_t f = Get(s);
+    Put(s, set ? f | s.Bit : f & ~uint32_t{s.Bit});
+  }
+  void BitTest(const TExecSlot& s, bool skipWhenSet) { Skip(((Get(s) & s.Bit) != 0) == skipWhenSet); }
+  // Level k of the loop decrements the register of slot Pc + 2k; the loop jumps back inside
+  // the page PCLATH selects, so it is one only when that page is PC's.
+  bool DelayLoop(const TExecSlot& s) {
+    if (Sim.DisassemblyMode || Page() != (Pc & 0x7800)) return false;
+    const int levels = s.Value;
+    int32_t counters[4] = {};
+    for (int k = 0; k < levels; ++k) counters[k] = Get(Slots[Pc + 2 * k]);
+    const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
+    for (int k = 0; k < levels; ++k) Put(Slots[Pc + 2 * k], 0);
+    Pc += 2 * levels;
+    Cycles += cycles;
+    Last = cycles;
+    return true;
+  }
+  void Decfsz(const TExecSlot& s, bool delay) {
+    if (!delay || !DelayLoop(s)) CountSkip(s, 0xFFFFFFFFu, 1);
+  }
+  void Movlb(uint32_t k) {
+    Next();
+    SetBsr(k);
+  }
+  void Movlp(uint32_t k) {
+    Next();
+    Write(E::kPclath, static_cast<uint8_t>(k));
+  }
+  void Retlw(uint32_t k) {
+    SetW(k);
+    Return();
+  }
+  // The shadows hold STATUS, WREG, BSR, PCLATH, FSR0L, FSR0H, FSR1L, FSR1H in that order.
+  // Returning from an interrupt enables interrupts again (INTCON.GIE).
+  void Retfie() {
+    constexpr uint32_t kSaved[] = {E::kStatus, E::kWreg,  E::kBsr,   E::kPclath,
+                                   E::kFsr0L,  E::kFsr0H, E::kFsr1L, E::kFsr1H};
+    for (uint32_t i = 0; i < 8; ++i) Write(kSaved[i], Read(E::kStatusShad + i));
+    Write(E::kIntcon, Read(E::kIntcon) | 0x80);
+    Return();
+  }
+  // CLRWDT sets TO and PD; SLEEP sets TO and clears PD.
+  void Power(uint32_t bits) {
+    Next();
+    SetStatus(kFlagTO | kFlagPD, bits);
+  }
+  // The registers OPTION and TRIS write take W straight into the image.
+  void Raw(uint32_t a) {
+    Next();
+    Prev[a] = Ram[a];
+    Ram[a] = W;
+  }
+  void Fail(int32_t status) {
+    ErrorStatus = status;
+    Event |= kEventError;
+  }
+  void Tris(uint32_t f) {
+    if (f >= 5) return Raw(E::kTrisA + f - 5);
+    ++Pc;
+    Fail(E::kTrisError);
+  }
+  void Addfsr(const TExecSlot& s) {
+    Next();
+    SetFsr(s.Dest, (Fsr(s.Dest) + static_cast<uint32_t>(s.Value)) & 0xFFFF);
+  }
+  // FSRn changes by 1 before (++FSRn, --FSRn) or after (FSRn++, FSRn--) the access.
+  void StepFsr(const TExecSlot& s, bool before) {
+    if ((s.Bit < 2) == before) SetFsr(s.Dest, (Fsr(s.Dest) + ((s.Bit & 1) != 0 ? 0xFFFFu : 1u)) & 0xFFFF);
+  }
+  void Moviw(const TExecSlot& s, bool indexed) {
+    Next();
+    if (!indexed) StepFsr(s, true);
+    const uint8_t v = ReadPointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? s.Value : 0)) & 0xFFFF);
+    SetW(v);
+    FlagsZ(v);
+    if (!indexed) StepFsr(s, false);
+  }
+  void Movwi(const TExecSlot& s, bool indexed) {
+    Next();
+    if (!indexed) StepFsr(s, true);
+    WritePointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? s.Value : 0)) & 0xFFFF, W);
+    if (!indexed) StepFsr(s, false);
+  }
+
+  void Execute(const TExecSlot& s) {
+    const auto k = static_cast<uint32_t>(s.Value);
+    switch (s.Op) {
+      case kAddwf:
+        return AddFile(s, 0);
+      case kAddwfc:
+        return AddFile(s, St & kFlagC);
+      case kAndwf:
+        return FileZ(s, [](uint32_t f, uint32_t w) { return f & w; });
+      case kAsrf:
+        return Shift(s, false, kInSign);
+      case kLslf:
+        return Shift(s, true, kInZero);
+      case kLsrf:
+        return Shift(s, false, kInZero);
+      case kClrf:
+        return Clear(&s);
+      case kClrw:
+        return Clear(nullptr);
+      case kComf:
+        return FileZ(s, [](uint32_t f, uint32_t) { return ~f; });
+      case kDecf:
+        return FileZ(s, [](uint32_t f, uint32_t) { return f - 1; });
+      case kIncf:
+        return FileZ(s, [](uint32_t f, uint32_t) { return f + 1; });
+      case kIorwf:
+        return FileZ(s, [](uint32_t f, uint32_t w) { return f | w; });
+      case kMovf:
+        return FileZ(s, [](uint32_t f, uint32_t) { return f; });
+      case kMovwf:
+        return Movwf(s);
+      case kRlf:
+        return Shift(s, true, kInCarry);
+      case kRrf:
+        return Shift(s, false, kInCarry);
+      case kSubwf:
+        return SubFile(s, 0);
+      case kSubwfb:
+        return SubFile(s, (St & kFlagC) == 0 ? 1 : 0);
+      case kSwapf:
+        return Swapf(s);
+      case kXorwf:
+        return FileZ(s, [](uint32_t f, uint32_t w) { return f ^ w; });
+      case kDecfsz:
+        return Decfsz(s, false);
+      case kDecfszDelay:
+        return Decfsz(s, true);
+      case kIncfsz:
+        return CountSkip(s, 1, 0xFF);
+      case kBcf:
+        return BitSet(s, false);
+      case kBsf:
+        return BitSet(s, true);
+      case kBtfsc:
+        return BitTest(s, false);
+      case kBtfss:
+        return BitTest(s, true);
+      case kAddlw:
+        return Addlw(k);
+      case kAndlw:
+        return LiteralOp(
+            k, [](uint32_t l, uint32_t w) { return l & w; }, true);
+      case kIorlw:
+        return LiteralOp(
+            k, [](uint32_t l, uint32_t w) { return l | w; }, true);
+      case kMovlb:
+        return Movlb(k);
+      case kMovlp:
+        return Movlp(k);
+      case kMovlw:
+        return LiteralOp(
+            k, [](uint32_t l, uint32_t) { return l; }, false);
+      case kSublw:
+        return Sublw(k);
+      case kXorlw:
+        return LiteralOp(
+            k, [](uint32_t l, uint32_t w) { return l ^ w; }, true);
+      case kBra:
+        return Jump(Pc + 1 + k);
+      case kBrw:
+        return Jump(Pc + 1 + W);
+      case kCall:
+        return Call((Page() + k) & 0x7FFF);
+      case kCallw:
+        return Call(uint32_t{Ram[E::kPclath]} << 8 | W);
+      case kGoto:
+        return Jump((Page() + k) & 0x7FFF);
+      case kRetfie:
+        return Retfie();
+      case kRetlw:
+        return Retlw(k);
+      case kReturn:
+        return Return();
+      case kClrwdt:
+        return Power(kFlagTO | kFlagPD);
+      case kNop:
+        return Next();
+      case kOption:
+        return Raw(E::kOptionReg);
+      case kReset:
+        return Restart();
+      case kSleep:
+        return Power(kFlagTO);
+      case kTris:
+        return Tris(k);
+      case kAddfsr:
+        return Addfsr(s);
+      case kMoviw:
+        return Moviw(s, false);
+      case kMoviwIdx:
+        return Moviw(s, true);
+      case kMovwi:
+        return Movwi(s, false);
+      case kMovwiIdx:
+        return Movwi(s, true);
+      default:  // kOpNoHandler: PC stays
+        return Fail(TPicSimulator::kNoHandlerStatus);
+    }
+  }
+
+  // A write of PCL loads PC from PCLATH:PCL; like every change of PC it takes a second cycle,
+  // and so does a read of program memory through an FSR.
+  uint32_t TakeEvents() {
+    const uint32_t events = Event;
+    Event = 0;
+    if ((events & kEventPcl) != 0) Pc = uint32_t{Ram[E::kPclath]} << 8 | Ram[E::kPcl];
+    if ((events & (kEventPcl | kEventProgramRead)) != 0) {
+      Cycles += 1;
+      Last += 1;
+    }
+    Reported |= events & (kEventError | kEventHalt);
+    return events;
+  }
+
+  E& Sim;
+  uint8_t* const Ram;
+  uint8_t* const Prev;
+  const uint32_t* const Routes;
+  const uint32_t* const Pointers;
+  const TExecSlot* const Slots;
+  const uint32_t SlotCount;
+  const uint8_t BsrMask;
+  const bool Outside;  // PC lay outside the program: nothing runs and PC stays
+  uint32_t Pc = 0;
+  int64_t Cycles = 0;
+  int64_t Last = 0;
+  uint8_t W = 0, WPrev = 0, St = 0, StPrev = 0, Bsr = 0, BsrPrev = 0;
+  uint32_t Event = 0;
+  uint32_t Reported = 0;
+  int32_t ErrorStatus = 0;
+};
+
+// The whole loop is one function, so the registers stay in locals.
+[[gnu::flatten]] int64_t TPIC16_Enh_Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
+  TEnhCore core(*this);
+  const int64_t done = RunSlots(core, limit, stops);
+  core.Save();
+  return done;
+}
+
+// 00 oooo dfff ffff (f register, d destination), 01 oobb bfff ffff (b bit), 11 oooo kkkk kkkk
+// (k literal), 10 okkk kkkk kkkk (k address in the page), 11 001k kkkk kkkk (BRA),
+// 11 0001 0nkk kkkk (ADDFSR), 00 0000 0001 0nmm (MOVIW/MOVWI), 11 1111 0nkk kkkk (indexed).
+TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const {
+  TExecSlot s;
+  if (record.Opcode >= Opc(TP16EnhOp::Count)) {
+    s.Op = kOpNoHandler;
+    return s;
+  }
+  const uint32_t w = GetOpcodeUnsigned(record);
+  s.Op = static_cast<uint8_t>(kAddwf + record.Opcode);
+  s.File = static_cast<uint16_t>(w & 0x7F);
+  s.Dest = static_cast<uint8_t>((w >> 7) & 1);
+  s.Bit = static_cast<uint8_t>(1u << ((w >> 7) & 7));
+  s.Value = static_cast<int32_t>(w & 0xFF);
+  // A register that is plain memory and the same in every bank.
+  const bool registerOperand =
+      record.Opcode <= Opc(TP16EnhOp::BTFSS) && record.Opcode != Opc(TP16EnhOp::CLRW);
+  const uint32_t route = FMap.Route(s.File);
+  bool fixed = registerOperand && TDataMap::Code(route) == 0;
+  for (int32_t bank = 1; bank <= BsrMask() && fixed; ++bank)
+    fixed = FMap.Route(s.File | (bank * 128)) == route;
+  if (fixed) {
+    s.Dest |= kDestFixed;
+    s.File = static_cast<uint16_t>(TDataMap::Home(route));
+  }
+  switch (s.Op) {
+    case kCall:
+    case kGoto:
+      s.Value = static_cast<int32_t>(w & 0x7FF);
+      break;
+    case kBra:
+      s.Value = SignedField(w, 9);
+      break;
+    case kMovlb:
+      s.Value = static_cast<int32_t>(w & BsrMask());
+      break;
+    case kTris:
+      s.Value = static_cast<int32_t>(w & 7);
+      break;
+    case kAddfsr:
+    case kMoviwIdx:
+    case kMovwiIdx:
+      s.Dest = static_cast<uint8_t>((w >> 6) & 1);
+      s.Value = SignedField(w, 6);
+      break;
+    case kMoviw:
+    case kMovwi:
+      s.Dest = static_cast<uint8_t>((w >> 2) & 1);
+      s.Bit = static_cast<uint8_t>(w & 3);
+      break;
+    case kDecfsz:
+      if (const int levels = DelayLevelsAt(slot); levels > 0) {
+        s.Op = kDecfszDelay;
+        s.Value = levels;
+      }
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+}  // namespace vel
