@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "compiler/frontend/mcu/McuInfo.h"
+
 namespace vel {
 
 TDataMap::TDataMap(int32_t size) : FRoutes(static_cast<std::size_t>(size)) {
@@ -10,7 +12,11 @@ TDataMap::TDataMap(int32_t size) : FRoutes(static_cast<std::size_t>(size)) {
 }
 
 int32_t TDataMap::Root(int32_t a) {
-  while (FParent[static_cast<std::size_t>(a)] != a) a = FParent[static_cast<std::size_t>(a)];
+  while (FParent[static_cast<std::size_t>(a)] != a) {
+    int32_t& parent = FParent[static_cast<std::size_t>(a)];
+    parent = FParent[static_cast<std::size_t>(parent)];
+    a = parent;
+  }
   return a;
 }
 
@@ -23,6 +29,23 @@ void TDataMap::Share(int32_t a, int32_t b) {
   // The lower address stays the root, so it becomes the home.
   if (ra < rb) FParent[static_cast<std::size_t>(rb)] = ra;
   if (rb < ra) FParent[static_cast<std::size_t>(ra)] = rb;
+}
+
+void TDataMap::ShareMappedBanks(const TMcuInfoPIC16& mcu, int32_t banks) {
+  const int32_t size = std::min(banks * 128, Size());
+  for (const TMappedMemorys& group : mcu.MappedGroups) {
+    std::vector<bool> covered(static_cast<std::size_t>(size), false);
+    for (const TMappedMemory& item : group.Items)
+      for (int64_t a = std::max<int64_t>(item.Range.RangeStart, 0); a <= item.Range.RangeEnd && a < size; ++a)
+        covered[static_cast<std::size_t>(a)] = true;
+    for (int32_t a = 0; a < size; ++a) {
+      if (!covered[static_cast<std::size_t>(a)]) continue;
+      for (int32_t bank = 0; bank < banks; ++bank) {
+        const int32_t image = (a & 0x7F) | (bank * 128);
+        if (image != a && covered[static_cast<std::size_t>(image)]) Share(a, image);
+      }
+    }
+  }
 }
 
 void TDataMap::FinishSharing() {

@@ -7,6 +7,8 @@
 
 namespace vel {
 
+class TMcuInfoPIC16;
+
 // A route per data address: bits 0-15 the home byte, kShared when the home has copies in other
 // banks, bits 24-31 a family code for registers with behaviour of their own (0: plain memory).
 // Instructions keep the shared registers in their home only; SyncCopies brings the copies of the
@@ -28,6 +30,9 @@ class TDataMap {
 
   // Two addresses hold one register; FinishSharing makes the lowest of each group its home.
   void Share(int32_t a, int32_t b);
+  // The addresses of the first `banks` banks that a PIC16 description maps into each other (an
+  // address and its image in another bank lie in one mapped-memory group).
+  void ShareMappedBanks(const TMcuInfoPIC16& mcu, int32_t banks);
   void FinishSharing();
   // The register at the address (in all the addresses that share it) is a special register of
   // the family; its home stays.

@@ -14,10 +14,7 @@ TPic16Simulator::TPic16Simulator(const TMcuInfoPIC16* mcu) : TPicSimulator(mcu),
 // PCL, STATUS, FSR, PCLATH and INTCON of banks 1-3 are the bank 0 registers whatever the
 // description says.
 void TPic16Simulator::BuildDataMap() {
-  if (FMcu16 != nullptr)
-    for (int32_t a = 0; a < kDataSize; ++a)
-      for (int32_t bank = 0; bank < 4; ++bank)
-        if (bank != (a >> 7) && FMcu16->IsMappedAddress(bank, a)) FMap.Share(a, (a & 0x7F) | (bank * 128));
+  if (FMcu16 != nullptr) FMap.ShareMappedBanks(*FMcu16, 4);
   FMap.FinishSharing();
   FMap.SetCode(kIndf, kCodeIndf);
   FMap.SetCode(kPcl, kCodePcl);

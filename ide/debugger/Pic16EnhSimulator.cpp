@@ -18,13 +18,7 @@ TPIC16_Enh_Simulator::TPIC16_Enh_Simulator(const TMcuInfoPIC16* mcu) : TPicSimul
 // RAM) are stored once, in bank 0. INDF0, INDF1 and PCL of every bank are bank 0's. A pointer
 // reaches the banked memory through the linear window and reads 0 at INDF0 or INDF1.
 void TPIC16_Enh_Simulator::BuildDataMaps() {
-  if (FMcu16 != nullptr)
-    for (const TMappedMemorys& group : FMcu16->MappedGroups)
-      for (const TMappedMemory& item : group.Items)
-        for (int64_t a = item.Range.RangeStart; a <= item.Range.RangeEnd && a < kBankedSize; ++a)
-          for (int32_t bank = 0; bank < kBankCount; ++bank)
-            if (bank != (a >> 7) && FMcu16->IsMappedAddress(bank, a))
-              FMap.Share(static_cast<int32_t>(a), bank * 128 + static_cast<int32_t>(a & 0x7F));
+  if (FMcu16 != nullptr) FMap.ShareMappedBanks(*FMcu16, kBankCount);
   FMap.FinishSharing();
   constexpr std::pair<int32_t, TRegisterCode> kCodes[] = {
       {kIndf0, kCodeIndf0}, {kIndf1, kCodeIndf1}, {kPcl, kCodePcl},       {kStatus, kCodeStatus},

@@ -82,7 +82,6 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
     kCodeZero
   };
   static constexpr int32_t kDataSize = 0x8000;
-  static constexpr int32_t kBankedSize = 0x1000;  // 32 banks
 
   void BuildDataMaps();
   void PowerOn();
