@@ -115,8 +115,8 @@ struct TPic16Core {
   // A register other than INDF; the copies of shared registers follow in Save.
   void WriteReg(uint32_t r, uint8_t v) {
     switch (TDataMap::Code(r)) {
-      case S::kCodeStatus:
-        SetStatus(0xFF, v);
+      case S::kCodeStatus:  // TO and PD cannot be written
+        SetStatus(static_cast<uint8_t>(~(kFlagTO | kFlagPD)), v & ~uint32_t{kFlagTO | kFlagPD});
         return;
       case S::kCodePcl:
         Event |= kEventPcl;

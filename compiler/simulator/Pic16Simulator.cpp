@@ -69,6 +69,10 @@ void TPic16Simulator::WriteRam(int32_t address, uint8_t value) {
     case kCodePclath:
       value &= kPclathBits;
       break;
+    case kCodeStatus:  // TO and PD cannot be written
+      value =
+          static_cast<uint8_t>((value & ~kReadOnlyStatus) | (Ram.DirectBytes()[kStatus] & kReadOnlyStatus));
+      break;
     default:
       break;
   }

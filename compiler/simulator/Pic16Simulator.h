@@ -38,8 +38,9 @@ class TPic16Simulator : public TPicSimulator {
   // STATUS bits.
   static constexpr int kC = 0, kDC = 1, kZ = 2, kPD = 3, kTO = 4, kRP0 = 5, kRP1 = 6, kIRP = 7;
   static constexpr int kStackSize = 8;
-  static constexpr uint8_t kPclathBits = 0x1F;     // PC<12:8>; the upper bits read 0
-  static constexpr uint8_t kPowerOnStatus = 0x18;  // TO and PD set
+  static constexpr uint8_t kPclathBits = 0x1F;      // PC<12:8>; the upper bits read 0
+  static constexpr uint8_t kPowerOnStatus = 0x18;   // TO and PD set
+  static constexpr uint8_t kReadOnlyStatus = 0x18;  // TO and PD change only by power events
 
  protected:
   TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const override;

@@ -186,7 +186,7 @@ struct TPic18Core {
   uint8_t ReadPcl() {
     if (Latch) {
       Store(Base + S::kPclath, static_cast<uint8_t>(PcBytes() >> 8));
-      Store(Base + S::kPclatu, static_cast<uint8_t>((PcBytes() >> 16) & S::kPclatuBits));
+      Store(Base + S::kPclatu, static_cast<uint8_t>(PcBytes() >> 16));
     }
     return static_cast<uint8_t>(PcBytes());
   }
@@ -232,13 +232,13 @@ struct TPic18Core {
         return Slow([this, h, v] { Sim.WriteRam(static_cast<int32_t>(h), v); });
       case S::kCodePcl:
         Store(h, v & 0xFE);
-        Jump((uint32_t{Ram[Base + S::kPclatu]} << 16 | uint32_t{Ram[Base + S::kPclath]} << 8 | Ram[h]) / 2);
+        Jump(((Ram[Base + S::kPclatu] & uint32_t{S::kPclatuBits}) << 16 |
+              uint32_t{Ram[Base + S::kPclath]} << 8 | Ram[h]) /
+             2);
         Event |= kEventPclWritten;
         return;
       case S::kCodeFsrHigh:
         return Store(h, static_cast<uint8_t>(v & (FsrMask >> 8)));
-      case S::kCodePclatu:
-        return Store(h, v & S::kPclatuBits);
       default:
         return Store(h, v);
     }

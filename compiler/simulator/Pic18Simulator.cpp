@@ -25,9 +25,9 @@ void TPic18Simulator::BuildDataMap() {
   FMapSfrBase = SfrBase;
   FMapAccessSplit = AccessSplit;
   constexpr std::pair<int32_t, TRegisterCode> kCodes[] = {
-      {kPcl, kCodePcl},       {kStatus, kCodeStatus}, {kWreg, kCodeWreg},     {kBsr, kCodeBsr},
-      {kStkptr, kCodeStkptr}, {kTosL, kCodeTos},      {kTosH, kCodeTos},      {kTosU, kCodeTos},
-      {kFsr0H, kCodeFsrHigh}, {kFsr1H, kCodeFsrHigh}, {kFsr2H, kCodeFsrHigh}, {kPclatu, kCodePclatu}};
+      {kPcl, kCodePcl},       {kStatus, kCodeStatus}, {kWreg, kCodeWreg},    {kBsr, kCodeBsr},
+      {kStkptr, kCodeStkptr}, {kTosL, kCodeTos},      {kTosH, kCodeTos},     {kTosU, kCodeTos},
+      {kFsr0H, kCodeFsrHigh}, {kFsr1H, kCodeFsrHigh}, {kFsr2H, kCodeFsrHigh}};
   for (const auto& [offset, code] : kCodes) FMap.SetCode(SfrBase + offset, code);
   for (int n = 0; n < 3; ++n)
     for (int kind = 0; kind < 5; ++kind)
@@ -85,8 +85,8 @@ uint8_t TPic18Simulator::ReadRamForInstruction(int32_t address) {
   return Ram.DirectBytes()[address];
 }
 
-// An indirect register keeps the value written in its own byte too. BSR, the high bytes of
-// the FSRs and PCLATU keep only the bits the chip has.
+// An indirect register keeps the value written in its own byte too. BSR and the high bytes of
+// the FSRs keep only the bits the chip has.
 void TPic18Simulator::WriteRam(int32_t address, uint8_t value) {
   if (address < 0 || address > kLastAddress) return;
   PrepareFamily();
@@ -105,8 +105,6 @@ void TPic18Simulator::WriteRam(int32_t address, uint8_t value) {
       return TAbstractDebuger::WriteRam(address, value & BsrMask());
     case kCodeFsrHigh:
       return TAbstractDebuger::WriteRam(address, static_cast<uint8_t>(value & (FsrMask() >> 8)));
-    case kCodePclatu:
-      return TAbstractDebuger::WriteRam(address, value & kPclatuBits);
     case kCodeZero:
       return;
     default:
@@ -135,7 +133,8 @@ void TPic18Simulator::PopReturnAddress(bool setPC) {
 
 void TPic18Simulator::ReloadPCFromPCL() {
   const uint8_t* ram = Ram.DirectBytes();
-  PC = int64_t{ram[SfrBase + kPclatu]} << 16 | int64_t{ram[SfrBase + kPclath]} << 8 | ram[SfrBase + kPcl];
+  PC = int64_t{ram[SfrBase + kPclatu] & kPclatuBits} << 16 | int64_t{ram[SfrBase + kPclath]} << 8 |
+       ram[SfrBase + kPcl];
 }
 
 void TPic18Simulator::ReportNote() {

@@ -64,7 +64,7 @@ class TPic18Simulator : public TPicSimulator {
   // STATUS bits.
   static constexpr int kC = 0, kDC = 1, kZ = 2, kOV = 3, kN = 4;
   static constexpr int kStackDepth = 31;
-  static constexpr uint8_t kPclatuBits = 0x1F;  // PC<20:16>
+  static constexpr uint8_t kPclatuBits = 0x1F;  // PC<20:16>, all a jump through PCL takes
 
  protected:
   TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const override;
@@ -89,7 +89,6 @@ class TPic18Simulator : public TPicSimulator {
     kCodeStkptr,
     kCodeTos,
     kCodeFsrHigh,
-    kCodePclatu,
     kCodeZero,
     kCodeIndirect = 0x20
   };

@@ -172,8 +172,8 @@ struct TEnhCore {
   // A register other than INDF0 and INDF1; the copies of shared registers follow in Save.
   void WriteReg(uint32_t r, uint8_t v) {
     switch (TDataMap::Code(r)) {
-      case E::kCodeStatus:
-        return SetStatus(0xFF, v);
+      case E::kCodeStatus:  // TO and PD cannot be written
+        return SetStatus(static_cast<uint8_t>(~(kFlagTO | kFlagPD)), v & ~uint32_t{kFlagTO | kFlagPD});
       case E::kCodeWreg:
         return SetW(v);
       case E::kCodeBsr:
@@ -278,14 +278,18 @@ struct TEnhCore {
   uint32_t Page() const { return (uint32_t{Ram[E::kPclath]} >> 3) * 2048 & 0x7FFF; }
 
   // ---- stack ----
-  void StackFault(uint8_t pconBit) {
+  // The reset cuts the instruction short: a call that overflows takes no cycle, a return that
+  // underflows one (as gpsim counts them).
+  void StackFault(uint8_t pconBit, int cycles) {
+    Cycles += cycles - Last;
+    Last = cycles;
     Slow([this, pconBit] { Sim.StackReset(pconBit); });
   }
   void Call(uint32_t target) {
     ++Pc;
     Tick(2);
     Event |= kEventDepth;
-    if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf);
+    if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf, 0);
     Pc = target;
   }
   void Jump(uint32_t target) {
@@ -301,7 +305,7 @@ struct TEnhCore {
     Tick(2);
     Event |= kEventDepth;
     int64_t pc = 0;
-    if (!Sim.Pop(Ram, Prev, pc)) return StackFault(E::kStkunf);
+    if (!Sim.Pop(Ram, Prev, pc)) return StackFault(E::kStkunf, 1);
     Pc = static_cast<uint32_t>(pc);
   }
 

@@ -141,6 +141,10 @@ void TPIC16_Enh_Simulator::WriteRam(int32_t address, uint8_t value) {
     case kCodePclath:
       value &= 0x7F;
       break;
+    case kCodeStatus:  // TO and PD cannot be written
+      value =
+          static_cast<uint8_t>((value & ~kReadOnlyStatus) | (Ram.DirectBytes()[kStatus] & kReadOnlyStatus));
+      break;
     case kCodeStkptr:
       return SetStackPointer(Ram.DirectBytes(), PreviousRam.DirectBytes(), value & 0x1F);
     default:

@@ -55,7 +55,8 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   static constexpr uint8_t kStkovf = 0x80, kStkunf = 0x40;
   static constexpr int32_t kStackSize = 16, kStackEmpty = 31;
   static constexpr int32_t kTrisError = 14;        // TRIS of a port the core lacks
-  static constexpr uint8_t kPowerOnStatus = 0x18;  // TO and PD set
+  static constexpr uint8_t kPowerOnStatus = 0x18;   // TO and PD set
+  static constexpr uint8_t kReadOnlyStatus = 0x18;  // TO and PD change only by power events
 
  protected:
   TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const override;

@@ -11,11 +11,13 @@ namespace {
 
 using testing::TSimulatorSession;
 
-// Registers both simulators model alike: FSR, PCLATH, INTCON and the general-purpose RAM of
-// the four banks (0x70-0x7F shared). STATUS is compared without TO and PD, which only gpsim keeps.
-bool Compared(int32_t a) {
+// The bits both simulators model alike (0: the register is not compared): FSR, PCLATH, INTCON
+// and the general-purpose RAM of the four banks (0x70-0x7F shared). gpsim leaves GIE clear when
+// RETFIE returns from a routine entered by CALL; the chip sets it.
+uint8_t ComparedBits(int32_t a) {
   const int32_t offset = a & 0x7F;
-  return a == 0x04 || a == 0x0A || a == 0x0B || offset >= 0x20 || (a >= 0x110 && offset >= 0x10);
+  if (a == TPic16Simulator::kIntcon) return 0x7F;
+  return a == 0x04 || a == 0x0A || offset >= 0x20 || (a >= 0x110 && offset >= 0x10) ? 0xFF : 0;
 }
 
 void RunLockStep(std::string_view body, int steps) {
@@ -32,11 +34,12 @@ void RunLockStep(std::string_view body, int steps) {
     ASSERT_TRUE(s.Errors.empty()) << s.Errors[0];
     ASSERT_EQ(s.Sim->PC, g.PC);
     ASSERT_EQ(s.Sim->GetW(), g.W);
-    ASSERT_EQ(s.Sim->ReadRam(TPic16Simulator::kStatus) & 0xE7, g.Status & 0xE7);
+    ASSERT_EQ(s.Sim->ReadRam(TPic16Simulator::kStatus), g.Status);
     ASSERT_EQ(s.Sim->CycleTotal, g.Cycles);
     for (int32_t a = 0; a < 0x200; ++a) {
-      if (Compared(a) && g.Ram[static_cast<std::size_t>(a)] >= 0) {
-        ASSERT_EQ(s.Sim->Ram.ReadByte(a), g.Ram[static_cast<std::size_t>(a)]) << "RAM 0x" << std::hex << a;
+      const int bits = ComparedBits(a), value = g.Ram[static_cast<std::size_t>(a)];
+      if (bits != 0 && value >= 0) {
+        ASSERT_EQ(s.Sim->Ram.ReadByte(a) & bits, value & bits) << "RAM 0x" << std::hex << a;
       }
     }
   }
@@ -249,6 +252,56 @@ far incf 0x2A,F
  return
 )",
               90);
+}
+
+// Interrupts enabled again by RETFIE (no source pending), the watchdog and power-down bits of
+// CLRWDT and SLEEP, computed jumps with PCLATH's unimplemented bits set, and a return below the
+// stack's bottom, which finds an entry never written and restarts at 0. The chip stops at the
+// SLEEP, so it comes last.
+TEST(Pic16SimulatorGpsim, InterruptReturnPowerBitsPclathAndStackBottom) {
+  RunLockStep(R"(
+ goto start
+ org 4
+isr incf 0x20,F
+ retfie
+start btfsc 0x27,0
+ goto finish
+ bsf INTCON,6
+ call isr
+ clrwdt
+ movlw 0xE0 | high far
+ movwf PCLATH
+ movf PCLATH,W
+ movwf 0x22
+ movlw low far
+ movwf PCL
+back clrf PCLATH
+ call c1
+ bsf 0x27,0
+ return
+finish sleep
+c1 call c2
+ return
+c2 call c3
+ return
+c3 call c4
+ return
+c4 call c5
+ return
+c5 call c6
+ return
+c6 call c7
+ return
+c7 incf 0x24,F
+ return
+ org 0x700
+far incf 0x26,F
+ movlw 0xE0 | high back
+ movwf PCLATH
+ goto back
+ end
+)",
+              39);
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ TEST(Pic16Simulator, BankSelectionAndCoreRegisterMirrors) {
   s.Steps(5);
   EXPECT_EQ(s.Sim->ReadRam(0xA0), 0x55);
   EXPECT_EQ(s.Sim->ReadRam(0x20), 0x00);
-  EXPECT_EQ(s.Sim->ReadRam(Sim16::kStatus), 0x80) << "MOVWF 0x03 in bank 1 writes STATUS";
-  EXPECT_EQ(s.Sim->ReadRam(0x83), 0x80);
+  EXPECT_EQ(s.Sim->ReadRam(Sim16::kStatus), 0x98) << "MOVWF 0x03 in bank 1 writes STATUS (not TO, PD)";
+  EXPECT_EQ(s.Sim->ReadRam(0x83), 0x98);
   s.Steps(2);  // bank 0 again: 0x70 is shared by all banks of this device
   for (int32_t a : {0x70, 0xF0, 0x170, 0x1F0}) EXPECT_EQ(s.Sim->ReadRam(a), 0x42) << a;
 }
@@ -150,6 +150,25 @@ TEST(Pic16Simulator, RetfieEnablesInterrupts) {
   s.Steps(2);
   EXPECT_EQ(s.Sim->PC, 1);
   EXPECT_EQ(s.Sim->ReadRam(Sim16::kIntcon) & 0x80, 0x80);
+}
+
+// TO and PD: set at power-on and by CLRWDT, SLEEP clears PD; no write changes them.
+TEST(Pic16Simulator, PowerBitsFollowPowerEventsOnly) {
+  TSimulatorSession s;
+  EXPECT_EQ(Status(s), Sim16::kPowerOnStatus);
+  s.Load(" clrf STATUS\n sleep\n movlw 0xFF\n movwf STATUS\n clrwdt\n");
+  s.Steps(1);
+  EXPECT_EQ(Status(s), 0x1C) << "CLRF sets Z and keeps TO and PD";
+  s.Steps(1);
+  EXPECT_EQ(Status(s) & 0x18, 0x10) << "SLEEP";
+  EXPECT_EQ(s.Sim->PC, 2);
+  EXPECT_EQ(s.Sim->LastCycles, 1);
+  s.Steps(2);
+  EXPECT_EQ(Status(s), 0xF7) << "a write leaves PD clear";
+  s.Steps(1);
+  EXPECT_EQ(Status(s) & 0x18, 0x18) << "CLRWDT";
+  s.Sim->Reset();
+  EXPECT_EQ(Status(s) & 0x18, 0x18) << "a reset powers on again";
 }
 
 TEST(Pic16Simulator, ReadProgramByteGivesWordsAndErasedCells) {

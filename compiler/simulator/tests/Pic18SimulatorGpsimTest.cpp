@@ -300,5 +300,41 @@ tbl db 0x12, 0x34, 0x56, 0x78
               110, "p18f4620");
 }
 
+// Pointers wrap at 12 bits; FSRnH and PCLATU keep only the bits they have; RETFIE FAST restores
+// WREG, STATUS and BSR saved by CALL FAST (no interrupt source pending); CLRWDT. (gpsim keeps
+// five bits of BSR where the data sheet has four: no direct BSR write here.)
+TEST(Pic18SimulatorGpsim, PointerWidthsMaskedRegistersAndFastReturn) {
+  RunLockStep(R"(
+ lfsr 0, 0xFFF
+ movlw 0x5A
+ movwf POSTINC0,A
+ movf FSR0H,W,A
+ movwf 0x20,A
+ lfsr 1, 0xFFF
+ movf PREINC1,W,A
+ movff FSR1L, 0x21
+ lfsr 2, 0xFFE
+ movlw 3
+ movf PLUSW2,W,A
+ setf FSR2H,A
+ movff FSR2H, 0x22
+ setf PCLATU,A
+ movff PCLATU, 0x24
+ clrf PCLATU,A
+ clrwdt
+ movlw 0x11
+ movlb 1
+ call isr, FAST
+ movwf 0x25,A
+ movff BSR, 0x26
+ bra $
+isr movlw 0x99
+ movlb 3
+ bsf STATUS,N,A
+ retfie FAST
+)",
+              29);
+}
+
 }  // namespace
 }  // namespace vel

@@ -130,6 +130,20 @@ TEST(Pic18Simulator, WriteOfPclJumpsThroughPclathAndPclatu) {
   EXPECT_EQ(s.Sim->CurrentLine, 9);
 }
 
+// BSR has four bits on this core; PCLATU keeps what is written, but a jump takes PC<20:16> only.
+TEST(Pic18Simulator, BsrAndPclatuKeepOnlyTheBitsTheChipHas) {
+  TPic18Session s;
+  s.Load(
+      " setf BSR,A\n movlw 0xE0\n movwf PCLATU,A\n clrf PCLATH,A\n movlw 0x10\n movwf PCL,A\n org 0x10\n "
+      "nop\n");
+  s.Steps(1);
+  EXPECT_EQ(s.Sfr(S::kBsr), 0x0F);
+  s.Steps(5);
+  EXPECT_EQ(s.Sfr(S::kPclatu), 0xE0);
+  EXPECT_EQ(s.Sim->PC, 0x10);
+  EXPECT_TRUE(s.Errors.empty());
+}
+
 TEST(Pic18Simulator, ReadOfPclByMovfLatchesTheUpperBytes) {
   TPic18Session s;
   s.Load(" goto 0x1230\n org 0x1230\n movf PCL,W,A\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/symbols/Symbol.h"
@@ -111,6 +113,25 @@ TEST(PicSimulator, AddressBreakpointStopsRunAndSwitchesToDisassembly) {
   s.Sim->SetBreakpointList(&breakpoints);
   EXPECT_EQ(s.Sim->Run(), 0);
   EXPECT_EQ(s.Sim->PC, 4);
+  EXPECT_TRUE(s.Sim->DisassemblyMode);
+}
+
+// The marks follow the list between two calls of a command: added, disabled, replaced.
+TEST(PicSimulator, RunFollowsChangesOfTheBreakpointList) {
+  TSimulatorSession s;
+  s.Load(kLoop);
+  TBreakPointList breakpoints;
+  s.Sim->SetBreakpointList(&breakpoints);
+  EXPECT_EQ(s.Sim->Run(), 1) << "nothing stops the loop";
+  breakpoints.push_back({.Line = Line(5), .FileName = "prog.asm"});
+  EXPECT_EQ(s.Sim->Run(), 0);
+  EXPECT_EQ(s.Sim->PC, 4);
+  breakpoints[0].Enabled = false;
+  EXPECT_EQ(s.Sim->Run(), 1);
+  const TBreakPointList other = {{.Line = 0, .FileName = "", .Address = 1, .Enabled = true, .Type = 1}};
+  s.Sim->SetBreakpointList(&other);
+  EXPECT_EQ(s.Sim->Run(), 0);
+  EXPECT_EQ(s.Sim->PC, 1);
   EXPECT_TRUE(s.Sim->DisassemblyMode);
 }
 
@@ -225,6 +246,38 @@ TEST(PicSimulator, DelayLoopIsPassedInOneStepAsIfExecuted) {
     slow.Sim->DisassemblyMode = true;
     while (slow.Sim->PC != fast.Sim->PC && slow.Sim->Running) slow.Sim->Step();
     EXPECT_EQ(slow.Sim->CycleTotal, fast.Sim->CycleTotal);
+    for (int32_t a = 0x7A; a <= 0x7D; ++a) EXPECT_EQ(fast.Sim->ReadRam(a), slow.Sim->ReadRam(a)) << a;
+  }
+}
+
+// Stepped into instruction by instruction for a while, the loop then passes in one step with
+// the cycles its counters have left.
+TEST(PicSimulator, DelayLoopEnteredPartWayChargesTheCyclesItHasLeft) {
+  struct TCase {
+    std::vector<int> Init;  // R13, R12, ...
+    int Stepped;            // instructions run one by one first
+  };
+  const TCase cases[] = {{{5}, 4}, {{3, 2}, 7}, {{0, 2}, 600}, {{2, 1, 2}, 1000}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Stepped);
+    const std::string program = DelayProgram(c.Init);
+    const int loads = 2 * static_cast<int>(c.Init.size());
+    std::array<TSimulatorSession, 2> sessions;
+    for (TSimulatorSession& s : sessions) {
+      AddCounterWatches(*s.Sim);
+      s.Load(program);
+      s.Sim->DisassemblyMode = true;
+      s.Steps(loads + c.Stepped);
+      while (s.Sim->PC != loads) s.Sim->Step();  // back at the innermost DECFSZ
+    }
+    TSimulatorSession& fast = sessions[0];
+    TSimulatorSession& slow = sessions[1];
+    ASSERT_NE(fast.Sim->ReadRam(0x7D), c.Init[0]) << "the counter has moved on";
+    fast.Sim->DisassemblyMode = false;
+    fast.Sim->Step();
+    EXPECT_EQ(fast.Sim->PC, 2 * loads) << "past the loop in one step";
+    while (slow.Sim->PC != fast.Sim->PC && slow.Sim->Running) slow.Sim->Step();
+    EXPECT_EQ(fast.Sim->CycleTotal, slow.Sim->CycleTotal);
     for (int32_t a = 0x7A; a <= 0x7D; ++a) EXPECT_EQ(fast.Sim->ReadRam(a), slow.Sim->ReadRam(a)) << a;
   }
 }

@@ -12,12 +12,16 @@ namespace {
 using testing::TEnhSession;
 using E = TPIC16_Enh_Simulator;
 
-// The general-purpose and common RAM of every bank and the core registers FSR0, FSR1, BSR,
-// WREG and PCLATH (in all banks); gpsim numbers STKPTR its own way. STATUS is compared without
-// TO and PD, which only gpsim keeps.
-bool Compared(int32_t a) {
+// The bits both simulators model alike (0: the register is not compared): the general-purpose
+// and common RAM of every bank, the core registers FSR0, FSR1, BSR, WREG, PCLATH and INTCON (in
+// all banks) and the shadows; gpsim numbers STKPTR its own way. gpsim leaves GIE clear when
+// RETFIE returns from a routine entered by CALL; the chip sets it.
+uint8_t ComparedBits(int32_t a) {
   const int32_t offset = a & 0x7F;
-  return a < 0xF80 && (offset >= 0x20 || (offset >= E::kFsr0L && offset <= E::kPclath));
+  if (a >= E::kStatusShad && a < E::kStatusShad + 8) return 0xFF;
+  if (a >= 0xF80) return 0;
+  if (offset == E::kIntcon) return 0x7F;
+  return offset >= 0x20 || (offset >= E::kFsr0L && offset <= E::kPclath) ? 0xFF : 0;
 }
 
 void RunLockStep(std::string_view body, int steps) {
@@ -34,11 +38,12 @@ void RunLockStep(std::string_view body, int steps) {
     ASSERT_TRUE(s.Errors.empty()) << s.Errors[0];
     ASSERT_EQ(s.Sim->PC, g.PC);
     ASSERT_EQ(s.Sim->GetW(), g.W);
-    ASSERT_EQ(s.Sim->ReadRam(E::kStatus) & 0x07, g.Status & 0x07);
+    ASSERT_EQ(s.Sim->ReadRam(E::kStatus), g.Status);
     ASSERT_EQ(s.Sim->CycleTotal, g.Cycles);
     for (int32_t a = 0; a < 0x1000; ++a) {
-      if (Compared(a) && g.Ram[static_cast<std::size_t>(a)] >= 0) {
-        ASSERT_EQ(s.Sim->Ram.ReadByte(a), g.Ram[static_cast<std::size_t>(a)]) << "RAM 0x" << std::hex << a;
+      const int bits = ComparedBits(a), value = g.Ram[static_cast<std::size_t>(a)];
+      if (bits != 0 && value >= 0) {
+        ASSERT_EQ(s.Sim->Ram.ReadByte(a) & bits, value & bits) << "RAM 0x" << std::hex << a;
       }
     }
   }
@@ -198,6 +203,76 @@ n3 incf 0x79,F
 tbl dw 0x3455, 0x34AA
 )",
               90);
+}
+
+// RETFIE restoring the shadows a program set (no interrupt source pending), the watchdog and
+// power-down bits of CLRWDT, BSR written directly with more bits than it has, and the stack
+// reset of a seventeenth nested call. gpsim holds the chip in its reset, so the overflow comes
+// last. (gpsim leaves PC on a SLEEP of this core, the chip moves past it: no SLEEP here.)
+TEST(Pic16EnhSimulatorGpsim, InterruptReturnPowerBitsAndStackOverflow) {
+  RunLockStep(R"(
+ goto start
+ org 0x40
+isr incf 0x20,F
+ retfie
+start movlb .31
+ movlw 0x03
+ movwf STATUS_SHAD
+ movlw 0x5A
+ movwf WREG_SHAD
+ movlw 0x02
+ movwf BSR_SHAD
+ movlw 0x21
+ movwf FSR0L_SHAD
+ clrf PCLATH_SHAD
+ movlb 0
+ bsf INTCON,PEIE
+ call isr
+ movwf 0x21
+ clrwdt
+ movlw 0xFF
+ movwf BSR
+ movf BSR,W
+ movlb 0
+ movwf 0x22
+ call c1
+c1 call c2
+c2 call c3
+c3 call c4
+c4 call c5
+c5 call c6
+c6 call c7
+c7 call c8
+c8 call c9
+c9 call c10
+c10 call c11
+c11 call c12
+c12 call c13
+c13 call c14
+c14 call c15
+c15 call c16
+c16 call c17
+c17 nop
+ end
+)",
+              40);
+}
+
+// A return from the empty stack resets the chip too.
+TEST(Pic16EnhSimulatorGpsim, StackUnderflow) {
+  RunLockStep(R"(
+ goto start
+ org 0x10
+start btfsc 0x20,0
+ goto $
+ bsf 0x20,0
+ movlp 0x05
+ call sub
+ return
+sub return
+ end
+)",
+              12);
 }
 
 }  // namespace

@@ -161,10 +161,26 @@ TEST(Pic16EnhSimulator, CoreRegisterWritesReachEveryBank) {
   s.Steps(6);
   EXPECT_EQ(s.Sim->ReadRam(0x0A), 0x01) << "PCLATH has seven bits";
   for (int32_t bank : {0, 5, 17, 31}) {
-    EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 3), 0x01) << bank;
+    EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 3), 0x19) << bank;
+    EXPECT_EQ(s.Sim->Ram.ReadByte(bank * 128 + 3), 0x19) << "the image holds every bank's copy";
+    EXPECT_TRUE(s.Sim->IsRamChanged(bank * 128 + 0x70)) << bank;
     EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 8), 5) << bank;
     EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 0x70), 0x01) << bank;
   }
+}
+
+// TO and PD: set at power-on and by CLRWDT, SLEEP clears PD and moves on; no write changes them.
+TEST(Pic16EnhSimulator, PowerBitsFollowPowerEventsOnly) {
+  TEnhSession s;
+  EXPECT_EQ(s.Sim->ReadRam(E::kStatus), E::kPowerOnStatus);
+  s.Load(" sleep\n clrf STATUS\n clrwdt\n");
+  s.Steps(1);
+  EXPECT_EQ(s.Sim->ReadRam(E::kStatus), 0x10);
+  EXPECT_EQ(s.Sim->PC, 1);
+  EXPECT_EQ(s.Sim->CycleTotal, 1);
+  s.Steps(2);
+  EXPECT_EQ(s.Sim->ReadRam(E::kStatus), 0x1C);
+  EXPECT_EQ(s.Sim->ReadRam(31 * 128 + E::kStatus), 0x1C) << "in every bank";
 }
 
 TEST(Pic16EnhSimulator, TrisOfAMissingPortStopsTheRun) {
