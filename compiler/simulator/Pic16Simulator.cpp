@@ -63,9 +63,9 @@ void TPic16Simulator::WriteRam(int32_t address, uint8_t value) {
     case kCodeIndf:
       if (const int32_t target = IndirectAddress(); target != 0) WriteRam(target, value);
       return;
-    case kCodePcl:
-      FPclWritten = true;
-      break;
+    case kCodePcl:  // PC follows at once
+      FMap.Store(Ram.DirectBytes(), PreviousRam.DirectBytes(), route, value);
+      return ReloadPCFromPCL();
     case kCodePclath:
       value &= kPclathBits;
       break;
@@ -90,7 +90,6 @@ void TPic16Simulator::ReloadPCFromPCL() {
 }
 
 void TPic16Simulator::ClearFamilyState() {
-  FPclWritten = false;
   FStack.fill(0);
   FStackIndex = 0;
   FStackCount = 0;

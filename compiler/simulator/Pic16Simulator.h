@@ -80,7 +80,6 @@ class TPic16Simulator : public TPicSimulator {
   std::array<int64_t, kStackSize> FStack{};
   int32_t FStackIndex = 0;  // next free slot
   int32_t FStackCount = 0;  // entries pushed and not yet returned, at most kStackSize
-  bool FPclWritten = false;
 };
 
 }  // namespace vel

@@ -71,10 +71,7 @@ uint8_t TPIC16_Enh_Simulator::ProgramWordLow(int32_t pointer) const {
 }
 
 uint8_t TPIC16_Enh_Simulator::ReadIndirect(int32_t pointer) {
-  if (pointer >= kProgramWindow) {
-    FProgramRead = true;
-    return ProgramWordLow(pointer);
-  }
+  if (pointer >= kProgramWindow) return ProgramWordLow(pointer);
   const uint32_t route = FIndirect[static_cast<std::size_t>(pointer)];
   switch (TDataMap::Code(route)) {
     case kCodeZero:
@@ -132,9 +129,9 @@ void TPIC16_Enh_Simulator::WriteRam(int32_t address, uint8_t value) {
       return WriteIndirect(Fsr(0), value);
     case kCodeIndf1:
       return WriteIndirect(Fsr(1), value);
-    case kCodePcl:
-      FPclWritten = true;
-      break;
+    case kCodePcl:  // PC follows at once
+      FMap.Store(Ram.DirectBytes(), PreviousRam.DirectBytes(), route, value);
+      return ReloadPCFromPCL();
     case kCodeBsr:
       value &= BsrMask();
       break;
@@ -187,8 +184,6 @@ void TPIC16_Enh_Simulator::ReloadPCFromPCL() {
 }
 
 void TPIC16_Enh_Simulator::ClearFamilyState() {
-  FPclWritten = false;
-  FProgramRead = false;
   FStack.fill(0);
   PowerOn();
 }

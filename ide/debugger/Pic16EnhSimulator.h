@@ -54,7 +54,7 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   // PCON bits of the stack resets.
   static constexpr uint8_t kStkovf = 0x80, kStkunf = 0x40;
   static constexpr int32_t kStackSize = 16, kStackEmpty = 31;
-  static constexpr int32_t kTrisError = 14;        // TRIS of a port the core lacks
+  static constexpr int32_t kTrisError = 14;         // TRIS of a port the core lacks
   static constexpr uint8_t kPowerOnStatus = 0x18;   // TO and PD set
   static constexpr uint8_t kReadOnlyStatus = 0x18;  // TO and PD change only by power events
 
@@ -129,8 +129,6 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   TDataMap FMap{kDataSize};         // direct addresses
   std::vector<uint32_t> FIndirect;  // FSR values below 0x8000
   std::array<uint16_t, kStackSize> FStack{};
-  bool FPclWritten = false;
-  bool FProgramRead = false;  // the instruction read program memory through an FSR: one more cycle
 };
 
 }  // namespace vel
