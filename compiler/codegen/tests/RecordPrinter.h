@@ -21,15 +21,20 @@ struct TRecordPrinter {
   TPicFamily Family = TPicFamily::PIC16;
   const TStringList* Labels = nullptr;  // the unit's label names
   TSymbolByIndex FindByIndex;
+  std::string Entry;  // when set, the program starts with a jump to this label
 
   // One instruction record as assembly text ("MOVF 0x20, W", "GOTO L__main0").
   std::string Instruction(const TCodeStruct& record) const;
   // The instructions and labels of every record, one line each; other records are left out.
   std::string Listing(const TVLBFile& code) const;
-  // A program for gpasm: register names it needs, ORG 0, the listing indented, END.
+  // A program for gpasm: register names it needs, ORG 0, the jump to Entry, the listing indented
+  // with an ORG before each routine at a vector or fixed address, END.
   std::string Program(const TVLBFile& code) const;
 
  private:
+  std::string Lines(const TVLBFile& code, bool forAssembler) const;
+  // The ORG line of a routine that begins at a vector or fixed address, else "".
+  std::string Origin(const TCodeStruct& begin) const;
   std::string Operand(const TCodeStruct& record, int operand) const;
   std::string FileOperand(const TCodeStruct& record, int operand) const;
 };
@@ -132,7 +137,16 @@ inline std::string TRecordPrinter::Instruction(const TCodeStruct& record) const 
   }
 }
 
-inline std::string TRecordPrinter::Listing(const TVLBFile& code) const {
+inline std::string TRecordPrinter::Origin(const TCodeStruct& begin) const {
+  const TSymbol* routine = FindByIndex ? FindByIndex(begin.Value1) : nullptr;
+  if (!routine) return "";
+  const int64_t vector = routine->FuncPart ? routine->FuncPart->VectorAddress : -1;
+  const int64_t address = vector >= 0 ? vector : routine->Address;
+  return address >= 0 ? " ORG " + detail::Hex(address) + "\n" : "";
+}
+
+inline std::string TRecordPrinter::Lines(const TVLBFile& code, bool forAssembler) const {
+  const std::string indent = forAssembler ? " " : "";
   std::string text;
   for (const auto& record : code.Codes) {
     if (record->RecordKind == TCodeRecordKind::_crLabel) {
@@ -142,25 +156,24 @@ inline std::string TRecordPrinter::Listing(const TVLBFile& code) const {
               ":\n";
     } else if (record->RecordKind == TCodeRecordKind::_crInstruction ||
                record->RecordKind == TCodeRecordKind::_crAsmInstruction) {
-      text += Instruction(*record) + "\n";
+      text += indent + Instruction(*record) + "\n";
+    } else if (forAssembler && record->RecordKind == TCodeRecordKind::_crRoutineBegin) {
+      text += Origin(*record);
     }
   }
   return text;
+}
+
+inline std::string TRecordPrinter::Listing(const TVLBFile& code) const {
+  return Lines(code, false);
 }
 
 inline std::string TRecordPrinter::Program(const TVLBFile& code) const {
   std::string text = " errorlevel -302, -1301\nW EQU 0\nF EQU 1\n";
   if (Family == TPicFamily::PIC16_Enh) text += "FSR0 EQU 4\nFSR1 EQU 6\n";
   text += " ORG 0\n";
-  const std::string listing = Listing(code);
-  std::size_t start = 0;
-  while (start < listing.size()) {
-    const std::size_t end = listing.find('\n', start);
-    const std::string line = listing.substr(start, end - start);
-    text += (line.ends_with(":") ? "" : " ") + line + "\n";
-    start = end + 1;
-  }
-  return text + " END\n";
+  if (!Entry.empty()) text += " GOTO " + Entry + "\n";
+  return text + Lines(code, true) + " END\n";
 }
 
 }  // namespace vel::testing

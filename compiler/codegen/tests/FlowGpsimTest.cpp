@@ -1,0 +1,167 @@
+// Generated control flow runs in gpsim and in the family's simulator: calls and returns between
+// routines, an early return, gotos, inline assembly and main's endless loop at its end.
+#include <gtest/gtest.h>
+
+#include "compiler/codegen/tests/CodeGenRun.h"
+
+namespace vel::testing {
+namespace {
+
+TAsmOpnd FileOp(const TSymbol* file) {
+  return TAsmOpnd{.Value = file->Address, .Form = 4, .Flags = 1};
+}
+
+TAsmOpnd LiteralOp(int32_t value) {
+  return TAsmOpnd{.Value = value, .Form = 10, .Flags = 1};
+}
+
+// One inline-assembly instruction.
+void Asm(TCodeGenHarness& h, uint8_t opcode, const TAsmOpnd& first, const TAsmOpnd& second = {}) {
+  h.Mir.EmitAsm(opcode, first, second, 1);
+}
+
+// "mn file" or "mn file, d" in inline assembly.
+void AsmOnFile(TCodeGenHarness& h, TMn mn, TSymbol* file, int32_t destination = -1) {
+  Asm(h, h.Gen->Op(mn), FileOp(file), destination < 0 ? TAsmOpnd{} : LiteralOp(destination));
+}
+
+// main counts two calls of `work` in n; work returns early, so its second increment never runs.
+// A goto jumps over a copy, and main ends in a jump to itself, which the run never leaves.
+TEST(FlowGpsim, CallsReturnsAndGotos) {
+  for (const TDevice& device : AllDevices) {
+    SCOPED_TRACE(device.Name);
+    TCodeGenHarness h(device);
+    TSymbol* n = h.Var("n", K::_tkByte, 1, 0x20);
+    TSymbol* skipped = h.Var("skipped", K::_tkByte, 1, 0x21);
+    TSymbol* after = h.Var("after", K::_tkByte, 1, 0x22);
+    TSymbol* inWork = h.Var("inWork", K::_tkByte, 1, 0x23);
+    TSymbol* main = h.Routine("main");
+    TSymbol* work = h.Routine("work");
+    TMIRmachine& m = h.Mir;
+
+    m.EmitRoutineBegin(main);
+    m.EmitCopy(n, h.Const(0, K::_tkByte, 1));
+    m.EmitCopy(skipped, h.Const(0x11, K::_tkByte, 1));
+    m.EmitCopy(inWork, h.Const(0, K::_tkByte, 1));
+    m.EmitCall(nullptr, work, "work");
+    m.EmitCall(nullptr, work, "work");
+    const int32_t over = h.Gen->NewLabel();
+    m.EmitGoto(over);
+    m.EmitCopy(skipped, h.Const(0x99, K::_tkByte, 1));
+    m.EmitLabel(over);
+    m.EmitCopy(after, h.Const(0x42, K::_tkByte, 1));
+    m.EmitRoutineEnd(main);
+
+    m.EmitRoutineBegin(work);
+    AsmOnFile(h, TMn::INCF, n, 1);
+    m.EmitReturn(nullptr);
+    AsmOnFile(h, TMn::INCF, n, 1);
+    m.EmitCopy(inWork, h.Const(0x77, K::_tkByte, 1));
+    m.EmitRoutineEnd(work);
+
+    h.Generate(false);
+    ASSERT_EQ(h.ErrorText(), "");
+    const TProgramRun run = RunGenerated(h, 200);
+    ASSERT_EQ(run.Error, "");
+    EXPECT_EQ(Bytes(run, 0x20, 4), "02 11 42 00") << h.Listing();
+  }
+}
+
+// Timer 0 counts instruction cycles without prescaler and interrupts at every overflow.
+void StartTimerInterrupt(TCodeGenHarness& h, int32_t level) {
+  TMIRmachine& m = h.Mir;
+  auto reg = [&h](const char* name) { return h.Globals.at(name); };
+  auto bit = [&h, &reg](const char* name, int32_t n) { return h.Sbit(name, reg(name), n); };
+  TSymbol* withoutPrescaler = h.Const(0x88, K::_tkByte, 1);
+  switch (h.Device.Family) {
+    case TPicFamily::PIC16:  // OPTION_REG lies in bank 1
+      m.EmitSetBit(bit("STATUS", 5), h.Const(1, K::_tkByte, 1));
+      m.EmitCopy(reg("OPTION_REG"), withoutPrescaler);
+      m.EmitSetBit(bit("STATUS", 5), h.Const(0, K::_tkByte, 1));
+      break;
+    case TPicFamily::PIC16_Enh:
+      Asm(h, Opc(TP16EnhOp::MOVLB), LiteralOp(1));
+      m.EmitCopy(reg("OPTION_REG"), withoutPrescaler);
+      Asm(h, Opc(TP16EnhOp::MOVLB), LiteralOp(0));
+      break;
+    default:
+      m.EmitCopy(reg("T0CON"), h.Const(0xC8, K::_tkByte, 1));
+      if (level == 0) {  // priorities on, timer 0 low
+        m.EmitSetBit(bit("RCON", 7), h.Const(1, K::_tkByte, 1));
+        m.EmitSetBit(bit("INTCON2", 2), h.Const(0, K::_tkByte, 1));
+      }
+      break;
+  }
+  m.EmitCopy(reg("INTCON"), h.Const(level == 0 ? 0xE0 : 0xA0, K::_tkByte, 1));
+}
+
+// The interrupt routine counts in `count` and leaves W and the zero flag changed; main keeps a
+// value in W and a clear zero flag in a loop that stores W and counts set zero flags. Saved
+// context leaves main's W and flags as they were, however often the interrupt comes.
+TEST(FlowGpsim, InterruptsKeepTheContextOfTheCodeTheyInterrupt) {
+  struct TCase {
+    TDevice Device;
+    int64_t Vector;
+    int32_t Level;
+  };
+  const TCase cases[] = {
+      {P16F887, 4, -1},
+      {P16F1825, 4, -1},
+      {P18F4520, 8, 1},
+      {P18F4520, 0x18, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Device.Name) + " vector " + std::to_string(c.Vector));
+    TCodeGenHarness h(c.Device);
+    h.Printer.Entry = "_main";
+    int32_t saveAt = 0x30;
+    for (const char* name :
+         {"__saveSTATUS", "__savePCLATH", "__Low_saveWREG", "__Low_saveSTATUS", "__Low_saveBSR"})
+      h.Declare(name, h.Var(name, K::_tkByte, 1, saveAt++));
+    TSymbol* count = h.Var("count", K::_tkByte, 1, 0x20);
+    TSymbol* mirror = h.Var("mirror", K::_tkByte, 1, 0x21);
+    TSymbol* zeroSeen = h.Var("zeroSeen", K::_tkByte, 1, 0x22);
+    TSymbol* junk = h.Var("junk", K::_tkByte, 1, 0x23);
+    TSymbol* status = h.Globals.at("STATUS");
+    TMIRmachine& m = h.Mir;
+
+    TSymbol* isr = h.Routine("isr");
+    isr->FuncPart->VectorAddress = c.Vector;
+    isr->FuncPart->InterruptLevel = c.Level;
+    m.EmitRoutineBegin(isr);
+    AsmOnFile(h, TMn::INCF, count, 1);
+    m.EmitCopy(junk, h.Const(0, K::_tkByte, 1));  // CLRF sets the zero flag
+    Asm(h, h.Gen->Op(TMn::MOVLW), LiteralOp(0x33));
+    m.EmitSetBit(h.Sbit("TMR0IF", h.Globals.at("INTCON"), 2), h.Const(0, K::_tkByte, 1));
+    m.EmitReturn(nullptr);
+    AsmOnFile(h, TMn::CLRF, count);
+    m.EmitRoutineEnd(isr);
+
+    TSymbol* main = h.Routine("main");
+    m.EmitRoutineBegin(main);
+    m.EmitCopy(count, h.Const(0, K::_tkByte, 1));
+    m.EmitCopy(zeroSeen, h.Const(0, K::_tkByte, 1));
+    StartTimerInterrupt(h, c.Level);
+    Asm(h, h.Gen->Op(TMn::MOVLW), LiteralOp(0x77));
+    Asm(h, h.Gen->Op(TMn::IORLW), LiteralOp(0));
+    const int32_t loop = h.Gen->NewLabel();
+    m.EmitLabel(loop);
+    AsmOnFile(h, TMn::MOVWF, mirror);
+    Asm(h, h.Gen->Op(TMn::BTFSC), FileOp(status), LiteralOp(2));
+    AsmOnFile(h, TMn::INCF, zeroSeen, 1);
+    m.EmitGoto(loop);
+    m.EmitRoutineEnd(main);
+
+    h.Generate(false);
+    ASSERT_EQ(h.ErrorText(), "");
+    const TProgramRun run = RunGenerated(h, 3000);
+    ASSERT_EQ(run.Error, "");
+    // The project's simulators have no timers yet: gpsim alone runs the interrupts.
+    EXPECT_GE(run.Gpsim[0x20], 3) << h.Program();
+    EXPECT_EQ(run.Gpsim[0x21], 0x77);
+    EXPECT_EQ(run.Gpsim[0x22], 0);
+  }
+}
+
+}  // namespace
+}  // namespace vel::testing
