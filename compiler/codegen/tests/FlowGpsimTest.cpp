@@ -67,6 +67,56 @@ TEST(FlowGpsim, CallsReturnsAndGotos) {
   }
 }
 
+// A stand-in for the run-time routine that jumps to the program address handed over: PIC16 in
+// "__DoICPAddr", the other families in R0 and R1.
+void EmitIndirectCallRoutine(TCodeGenHarness& h) {
+  TSymbol* jump = h.Routine("____DoIFC");
+  h.Declare("____DoIFC", jump);
+  const bool pic16 = h.Device.Family == TPicFamily::PIC16;
+  TSymbol* address = pic16 ? h.Var("__DoICPAddr", K::_tkWord, 2, 0x40) : h.Globals.at("R0");
+  if (pic16) h.Declare("__DoICPAddr", address);
+  h.Mir.EmitRoutineBegin(jump);
+  Asm(h, h.Gen->Op(TMn::MOVF), TAsmOpnd{.Value = address->Address + 1, .Form = 4, .Flags = 1}, LiteralOp(0));
+  AsmOnFile(h, TMn::MOVWF, h.Globals.at("PCLATH"));
+  AsmOnFile(h, TMn::MOVF, address, 0);
+  AsmOnFile(h, TMn::MOVWF, h.Globals.at("PCL"));
+  h.Mir.EmitRoutineEnd(jump);
+}
+
+// main calls `target` twice through a procedure variable holding its address.
+TEST(FlowGpsim, CallsThroughAProcedureVariable) {
+  for (const TDevice& device : AllDevices) {
+    SCOPED_TRACE(device.Name);
+    TCodeGenHarness h(device);
+    TSymbol* hits = h.Var("hits", K::_tkByte, 1, 0x20);
+    TSymbol* after = h.Var("after", K::_tkByte, 1, 0x21);
+    const int32_t routinePointerSize = device.Family == TPicFamily::PIC16 ? 3 : 4;
+    TSymbol* procedure = h.Var("procedure", K::_tkPointer, routinePointerSize, 0x24);
+    TSymbol* main = h.Routine("main");
+    TSymbol* target = h.Routine("target");
+    TMIRmachine& m = h.Mir;
+
+    m.EmitRoutineBegin(main);
+    m.EmitCopy(hits, h.Const(0, K::_tkByte, 1));
+    m.EmitAddressOf(procedure, target);
+    m.EmitCall(nullptr, procedure, "");
+    m.EmitCall(nullptr, procedure, "");
+    m.EmitCopy(after, h.Const(0x42, K::_tkByte, 1));
+    m.EmitRoutineEnd(main);
+    m.EmitRoutineBegin(target);
+    AsmOnFile(h, TMn::INCF, hits, 1);
+    m.EmitRoutineEnd(target);
+    EmitIndirectCallRoutine(h);
+
+    h.Generate(false);
+    ASSERT_EQ(h.ErrorText(), "");
+    const TProgramRun run = RunGenerated(h, 200);
+    ASSERT_EQ(run.Error, "");
+    EXPECT_EQ(Bytes(run, 0x20, 2), "02 42") << h.Program();
+    EXPECT_EQ(Bytes(run, 0x26, routinePointerSize - 2), routinePointerSize == 3 ? "00" : "00 00");
+  }
+}
+
 // Timer 0 counts instruction cycles without prescaler and interrupts at every overflow.
 void StartTimerInterrupt(TCodeGenHarness& h, int32_t level) {
   TMIRmachine& m = h.Mir;
