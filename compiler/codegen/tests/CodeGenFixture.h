@@ -125,6 +125,27 @@ class TCodeGenHarness {
     Globals[r->AsmName] = r;
     return r;
   }
+  // A pointer into program memory (to a const-qualified word) at a fixed address.
+  TSymbol* PointerToConst(int32_t size, int32_t address) {
+    TSymbol* target = Var("cdata", K::_tkWord, 2);
+    target->Qualifier = TTypeQualifier::_tqConst;
+    TSymbol* type = Var("^cdata", K::_tkPointer, size);
+    type->IsPointer = true;
+    type->TypeLink = target;
+    TSymbol* p = Var("cp", K::_tkPointer, size, address);
+    p->TypeLink = type;
+    return p;
+  }
+  // Inline-assembly operands and instructions.
+  static TAsmOpnd FileOp(int32_t address) { return TAsmOpnd{.Value = address, .Form = 4, .Flags = 1}; }
+  static TAsmOpnd LiteralOp(int32_t value) { return TAsmOpnd{.Value = value, .Form = 10, .Flags = 1}; }
+  void Asm(uint8_t opcode, const TAsmOpnd& first = {}, const TAsmOpnd& second = {}) {
+    Mir.EmitAsm(opcode, first, second, 1);
+  }
+  // "mn file" or, with a destination of 0 (W) or 1 (F), "mn file, d".
+  void AsmOnFile(TMn mn, const TSymbol* file, int32_t destination = -1) {
+    Asm(Gen->Op(mn), FileOp(file->Address), destination < 0 ? TAsmOpnd{} : LiteralOp(destination));
+  }
   // Declares a symbol under a name that the generator looks up (a run-time routine or variable).
   void Declare(const std::string& name, TSymbol* symbol) { Globals[name] = symbol; }
 

@@ -128,5 +128,55 @@ TEST(CopyGpsim, CopiesLeaveTheirValuesInRam) {
   }
 }
 
+// A value read through a pointer into program memory, from a table of RETLW instructions. PIC16
+// reads it through the run-time routine, here a stand-in that jumps into the table; PIC18 reads
+// the instruction bytes with table reads.
+TEST(CopyGpsim, ReadsFromProgramMemory) {
+  struct TCase {
+    TDevice Device;
+    int32_t PointerSize, ObjectSize;
+    const char* Bytes;
+  };
+  const TCase cases[] = {
+      {P16F887, 2, 2, "34 12 00 00"}, {P18F4520, 3, 4, "34 0C 12 0C"},  // RETLW k is the word 0x0Ckk
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Device.Name);
+    TCodeGenHarness h(c.Device);
+    TMIRmachine& m = h.Mir;
+    TSymbol* main = h.Routine("main");
+    TSymbol* table = h.Routine("table");
+    TSymbol* p = h.PointerToConst(c.PointerSize, 0x30);
+    TSymbol* d = h.Var("d", K::_tkDword, 4, 0x24);
+    m.EmitRoutineBegin(main);
+    m.EmitCopy(d, h.Const(0, K::_tkDword, 4));
+    m.EmitAddressOf(p, table);
+    m.EmitDereference(d, h.Through(p, K::_tkDword, c.ObjectSize));
+    m.EmitRoutineEnd(main);
+    const uint8_t retlw = c.Device.Family == TPicFamily::PIC18 ? Opc(TP18Op::RETLW) : Opc(TP16Op::RETLW);
+    m.EmitRoutineBegin(table);
+    h.Asm(retlw, TCodeGenHarness::LiteralOp(0x34));
+    h.Asm(retlw, TCodeGenHarness::LiteralOp(0x12));
+    m.EmitRoutineEnd(table);
+    if (c.Device.Family == TPicFamily::PIC16) {
+      TSymbol* address = h.Var("__DoICPAddr", K::_tkWord, 2, 0x40);
+      h.Declare("__DoICPAddr", address);
+      TSymbol* read = h.Routine("____DoICP");
+      h.Declare("____DoICP", read);
+      m.EmitRoutineBegin(read);
+      h.Asm(h.Gen->Op(TMn::MOVF), TCodeGenHarness::FileOp(0x41), TCodeGenHarness::LiteralOp(0));
+      h.AsmOnFile(TMn::MOVWF, h.Globals.at("PCLATH"));
+      h.AsmOnFile(TMn::MOVF, address, 0);
+      h.AsmOnFile(TMn::MOVWF, h.Globals.at("PCL"));
+      m.EmitRoutineEnd(read);
+    }
+    h.Generate(false);
+    ASSERT_EQ(h.ErrorText(), "");
+    const TProgramRun run = RunGenerated(h, 200);
+    ASSERT_EQ(run.Error, "");
+    EXPECT_EQ(Bytes(run, 0x24, 4), c.Bytes) << h.Program();
+  }
+}
+
 }  // namespace
 }  // namespace vel::testing

@@ -173,18 +173,6 @@ TEST(Copies, AddressOfARoutineHoldsItsFirstParameter) {
             "0x23\n");
 }
 
-// A pointer into program memory: a const-qualified target.
-TSymbol* ConstPointer(TCodeGenHarness& h, int32_t size) {
-  TSymbol* target = h.Var("cdata", K::_tkWord, 2);
-  target->Qualifier = TTypeQualifier::_tqConst;
-  TSymbol* type = h.Var("^cdata", K::_tkPointer, size);
-  type->IsPointer = true;
-  type->TypeLink = target;
-  TSymbol* p = h.Var("cp", K::_tkPointer, size, 0x30);
-  p->TypeLink = type;
-  return p;
-}
-
 TEST(Copies, DereferencesOfProgramMemory) {
   struct TCase {
     TDevice Device;
@@ -206,7 +194,7 @@ TEST(Copies, DereferencesOfProgramMemory) {
     h.Declare("__DoICPAddr", h.Var("__DoICPAddr", K::_tkWord, 2, 0x60));
     TSymbol* read = h.Routine("____DoICP");
     h.Declare("____DoICP", read);
-    TSymbol* p = ConstPointer(h, c.Device.Family == TPicFamily::PIC18 ? 3 : 2);
+    TSymbol* p = h.PointerToConst(c.Device.Family == TPicFamily::PIC18 ? 3 : 2, 0x30);
     h.Mir.EmitDereference(h.Var("d", K::_tkDword, c.DestSize, 0x24), h.Through(p, K::_tkDword, c.ObjectSize));
     h.Generate();
     EXPECT_EQ(h.ErrorText(), "");

@@ -7,23 +7,8 @@
 namespace vel::testing {
 namespace {
 
-TAsmOpnd FileOp(const TSymbol* file) {
-  return TAsmOpnd{.Value = file->Address, .Form = 4, .Flags = 1};
-}
-
-TAsmOpnd LiteralOp(int32_t value) {
-  return TAsmOpnd{.Value = value, .Form = 10, .Flags = 1};
-}
-
-// One inline-assembly instruction.
-void Asm(TCodeGenHarness& h, uint8_t opcode, const TAsmOpnd& first, const TAsmOpnd& second = {}) {
-  h.Mir.EmitAsm(opcode, first, second, 1);
-}
-
-// "mn file" or "mn file, d" in inline assembly.
-void AsmOnFile(TCodeGenHarness& h, TMn mn, TSymbol* file, int32_t destination = -1) {
-  Asm(h, h.Gen->Op(mn), FileOp(file), destination < 0 ? TAsmOpnd{} : LiteralOp(destination));
-}
+constexpr auto* FileOp = &TCodeGenHarness::FileOp;
+constexpr auto* LiteralOp = &TCodeGenHarness::LiteralOp;
 
 // main counts two calls of `work` in n; work returns early, so its second increment never runs.
 // A goto jumps over a copy, and main ends in a jump to itself, which the run never leaves.
@@ -53,9 +38,9 @@ TEST(FlowGpsim, CallsReturnsAndGotos) {
     m.EmitRoutineEnd(main);
 
     m.EmitRoutineBegin(work);
-    AsmOnFile(h, TMn::INCF, n, 1);
+    h.AsmOnFile(TMn::INCF, n, 1);
     m.EmitReturn(nullptr);
-    AsmOnFile(h, TMn::INCF, n, 1);
+    h.AsmOnFile(TMn::INCF, n, 1);
     m.EmitCopy(inWork, h.Const(0x77, K::_tkByte, 1));
     m.EmitRoutineEnd(work);
 
@@ -76,10 +61,10 @@ void EmitIndirectCallRoutine(TCodeGenHarness& h) {
   TSymbol* address = pic16 ? h.Var("__DoICPAddr", K::_tkWord, 2, 0x40) : h.Globals.at("R0");
   if (pic16) h.Declare("__DoICPAddr", address);
   h.Mir.EmitRoutineBegin(jump);
-  Asm(h, h.Gen->Op(TMn::MOVF), TAsmOpnd{.Value = address->Address + 1, .Form = 4, .Flags = 1}, LiteralOp(0));
-  AsmOnFile(h, TMn::MOVWF, h.Globals.at("PCLATH"));
-  AsmOnFile(h, TMn::MOVF, address, 0);
-  AsmOnFile(h, TMn::MOVWF, h.Globals.at("PCL"));
+  h.Asm(h.Gen->Op(TMn::MOVF), FileOp(address->Address + 1), LiteralOp(0));
+  h.AsmOnFile(TMn::MOVWF, h.Globals.at("PCLATH"));
+  h.AsmOnFile(TMn::MOVF, address, 0);
+  h.AsmOnFile(TMn::MOVWF, h.Globals.at("PCL"));
   h.Mir.EmitRoutineEnd(jump);
 }
 
@@ -104,7 +89,7 @@ TEST(FlowGpsim, CallsThroughAProcedureVariable) {
     m.EmitCopy(after, h.Const(0x42, K::_tkByte, 1));
     m.EmitRoutineEnd(main);
     m.EmitRoutineBegin(target);
-    AsmOnFile(h, TMn::INCF, hits, 1);
+    h.AsmOnFile(TMn::INCF, hits, 1);
     m.EmitRoutineEnd(target);
     EmitIndirectCallRoutine(h);
 
@@ -130,9 +115,9 @@ void StartTimerInterrupt(TCodeGenHarness& h, int32_t level) {
       m.EmitSetBit(bit("STATUS", 5), h.Const(0, K::_tkByte, 1));
       break;
     case TPicFamily::PIC16_Enh:
-      Asm(h, Opc(TP16EnhOp::MOVLB), LiteralOp(1));
+      h.Asm(Opc(TP16EnhOp::MOVLB), LiteralOp(1));
       m.EmitCopy(reg("OPTION_REG"), withoutPrescaler);
-      Asm(h, Opc(TP16EnhOp::MOVLB), LiteralOp(0));
+      h.Asm(Opc(TP16EnhOp::MOVLB), LiteralOp(0));
       break;
     default:
       m.EmitCopy(reg("T0CON"), h.Const(0xC8, K::_tkByte, 1));
@@ -179,12 +164,12 @@ TEST(FlowGpsim, InterruptsKeepTheContextOfTheCodeTheyInterrupt) {
     isr->FuncPart->VectorAddress = c.Vector;
     isr->FuncPart->InterruptLevel = c.Level;
     m.EmitRoutineBegin(isr);
-    AsmOnFile(h, TMn::INCF, count, 1);
+    h.AsmOnFile(TMn::INCF, count, 1);
     m.EmitCopy(junk, h.Const(0, K::_tkByte, 1));  // CLRF sets the zero flag
-    Asm(h, h.Gen->Op(TMn::MOVLW), LiteralOp(0x33));
+    h.Asm(h.Gen->Op(TMn::MOVLW), LiteralOp(0x33));
     m.EmitSetBit(h.Sbit("TMR0IF", h.Globals.at("INTCON"), 2), h.Const(0, K::_tkByte, 1));
     m.EmitReturn(nullptr);
-    AsmOnFile(h, TMn::CLRF, count);
+    h.AsmOnFile(TMn::CLRF, count);
     m.EmitRoutineEnd(isr);
 
     TSymbol* main = h.Routine("main");
@@ -192,13 +177,13 @@ TEST(FlowGpsim, InterruptsKeepTheContextOfTheCodeTheyInterrupt) {
     m.EmitCopy(count, h.Const(0, K::_tkByte, 1));
     m.EmitCopy(zeroSeen, h.Const(0, K::_tkByte, 1));
     StartTimerInterrupt(h, c.Level);
-    Asm(h, h.Gen->Op(TMn::MOVLW), LiteralOp(0x77));
-    Asm(h, h.Gen->Op(TMn::IORLW), LiteralOp(0));
+    h.Asm(h.Gen->Op(TMn::MOVLW), LiteralOp(0x77));
+    h.Asm(h.Gen->Op(TMn::IORLW), LiteralOp(0));
     const int32_t loop = h.Gen->NewLabel();
     m.EmitLabel(loop);
-    AsmOnFile(h, TMn::MOVWF, mirror);
-    Asm(h, h.Gen->Op(TMn::BTFSC), FileOp(status), LiteralOp(2));
-    AsmOnFile(h, TMn::INCF, zeroSeen, 1);
+    h.AsmOnFile(TMn::MOVWF, mirror);
+    h.Asm(h.Gen->Op(TMn::BTFSC), FileOp(status->Address), LiteralOp(2));
+    h.AsmOnFile(TMn::INCF, zeroSeen, 1);
     m.EmitGoto(loop);
     m.EmitRoutineEnd(main);
 
