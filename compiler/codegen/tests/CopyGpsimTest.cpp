@@ -129,8 +129,9 @@ TEST(CopyGpsim, CopiesLeaveTheirValuesInRam) {
 }
 
 // A value read through a pointer into program memory, from a table of RETLW instructions. PIC16
-// reads it through the run-time routine, here a stand-in that jumps into the table; PIC18 reads
-// the instruction bytes with table reads.
+// reads it through the run-time routine, here a stand-in that jumps into the table; the enhanced
+// PIC16 through FSR0 with the program-memory flag in the address's high byte, giving the low byte
+// of each instruction word; PIC18 reads the instruction bytes with table reads.
 TEST(CopyGpsim, ReadsFromProgramMemory) {
   struct TCase {
     TDevice Device;
@@ -138,7 +139,9 @@ TEST(CopyGpsim, ReadsFromProgramMemory) {
     const char* Bytes;
   };
   const TCase cases[] = {
-      {P16F887, 2, 2, "34 12 00 00"}, {P18F4520, 3, 4, "34 0C 12 0C"},  // RETLW k is the word 0x0Ckk
+      {P16F887, 2, 2, "34 12 00 00"},
+      {P16F1825, 2, 2, "34 12 00 00"},
+      {P18F4520, 3, 4, "34 0C 12 0C"},  // RETLW k is the word 0x0Ckk
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Device.Name);
@@ -151,9 +154,12 @@ TEST(CopyGpsim, ReadsFromProgramMemory) {
     m.EmitRoutineBegin(main);
     m.EmitCopy(d, h.Const(0, K::_tkDword, 4));
     m.EmitAddressOf(p, table);
+    if (c.Device.Family == TPicFamily::PIC16_Enh)
+      h.Asm(h.Gen->Op(TMn::BSF), TCodeGenHarness::FileOp(0x31), TCodeGenHarness::LiteralOp(7));
     m.EmitDereference(d, h.Through(p, K::_tkDword, c.ObjectSize));
     m.EmitRoutineEnd(main);
-    const uint8_t retlw = c.Device.Family == TPicFamily::PIC18 ? Opc(TP18Op::RETLW) : Opc(TP16Op::RETLW);
+    constexpr uint8_t retlwOf[] = {Opc(TP16Op::RETLW), Opc(TP16EnhOp::RETLW), Opc(TP18Op::RETLW)};
+    const uint8_t retlw = retlwOf[static_cast<size_t>(c.Device.Family)];
     m.EmitRoutineBegin(table);
     h.Asm(retlw, TCodeGenHarness::LiteralOp(0x34));
     h.Asm(retlw, TCodeGenHarness::LiteralOp(0x12));
