@@ -190,6 +190,41 @@ inline TDebugCodeStruct MakeRecord(const uint16_t* words, int count, int kind, i
   return r;
 }
 
+// Debug records of program words (word address -> word): one record per instruction, an address
+// record at each gap; a word's source line comes from `lines` (0 when absent) and a new line
+// starts a line step (flags 256). A PIC18 MOVFFL becomes a 4-byte record and a record of its
+// third word.
+inline std::vector<TDebugCodeStruct> RecordsOfWords(TPicFamily family,
+                                                    const std::map<int32_t, uint16_t>& program,
+                                                    const std::map<int32_t, int32_t>& lines) {
+  std::vector<TDebugCodeStruct> records;
+  int32_t next = 0;
+  int32_t lastLine = -1;
+  for (auto it = program.begin(); it != program.end();) {
+    const int32_t address = it->first;
+    if (address != next) records.push_back(MakeAddressRecord(static_cast<uint32_t>(address) * 2));
+    uint16_t words[3] = {it->second, 0, 0};
+    int available = 1;
+    for (auto more = std::next(it);
+         available < 3 && more != program.end() && more->first == address + available; ++more)
+      words[available++] = more->second;
+    const TDecodedInstr d = DecodeInstruction(family, std::span<const uint16_t>(words, available));
+    const int count = d.Index < 0 ? 1 : d.Words;
+    const auto found = lines.find(address);
+    const int32_t line = found != lines.end() ? found->second : 0;
+    if (family == TPicFamily::PIC18 && d.Index == Opc(TP18Op::MOVFFL)) {
+      records.push_back(MakeRecord(words, 2, d.Index, line, line != lastLine));
+      records.push_back(MakeRecord(words + 2, 1, Opc(TP18Op::NOP2), line, false));
+    } else {
+      records.push_back(MakeRecord(words, count, d.Index, line, line != lastLine));
+    }
+    lastLine = line;
+    next = address + count;
+    std::advance(it, count);
+  }
+  return records;
+}
+
 // Assembles `source` for `processor` (gpasm's name, such as "p18f4520" or "p16f1825"); the
 // debug file names the device `mcuName`. Every source line holding an instruction starts a line
 // step (flags 256); a gap in the code is bridged by an address record. A PIC18 MOVFFL becomes a
@@ -213,29 +248,7 @@ inline TGpasmProgram Assemble(TPicFamily family, const std::string& processor, c
     return p;
   }
   detail::ReadListing(detail::ReadText(dir + name + ".lst"), family == TPicFamily::PIC18, p.Lines);
-  int32_t next = 0;
-  int32_t lastLine = -1;
-  for (auto it = p.Words.begin(); it != p.Words.end();) {
-    const int32_t address = it->first;
-    if (address != next) p.Records.push_back(MakeAddressRecord(static_cast<uint32_t>(address) * 2));
-    uint16_t words[3] = {it->second, 0, 0};
-    int available = 1;
-    for (auto more = std::next(it);
-         available < 3 && more != p.Words.end() && more->first == address + available; ++more)
-      words[available++] = more->second;
-    const TDecodedInstr d = DecodeInstruction(family, std::span<const uint16_t>(words, available));
-    const int count = d.Index < 0 ? 1 : d.Words;
-    const auto line = p.Lines.contains(address) ? p.Lines[address] : 0;
-    if (family == TPicFamily::PIC18 && d.Index == Opc(TP18Op::MOVFFL)) {
-      p.Records.push_back(detail::MakeRecord(words, 2, d.Index, line, line != lastLine));
-      p.Records.push_back(detail::MakeRecord(words + 2, 1, Opc(TP18Op::NOP2), line, false));
-    } else {
-      p.Records.push_back(detail::MakeRecord(words, count, d.Index, line, line != lastLine));
-    }
-    lastLine = line;
-    next = address + count;
-    std::advance(it, count);
-  }
+  p.Records = RecordsOfWords(family, p.Words, p.Lines);
   p.DebugFile = MakeDebugFile(p.Records, p.UnitName, {}, mcuName);
   return p;
 }
