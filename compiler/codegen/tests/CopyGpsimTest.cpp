@@ -56,7 +56,8 @@ std::vector<TExpected> EmitCopies(TCodeGenHarness& h) {
     m.EmitAddressOf(p, target);
     return p;
   };
-  m.EmitDereference(var("d4", K::_tkDword, 4, 0x50), h.Through(pointerTo("p", 0x46, d1), K::_tkDword, 4));
+  TSymbol* p = pointerTo("p", 0x46, d1);
+  m.EmitDereference(var("d4", K::_tkDword, 4, 0x50), h.Through(p, K::_tkDword, 4));
   TSymbol* w4 = var("w4", K::_tkWord, 2, 0x54);
   m.EmitCopy(h.Through(pointerTo("q", 0x48, w4), K::_tkWord, 2), w1);
   m.EmitDereference(var("r3", K::_tkReal, 4, 0x56), h.Through(pointerTo("pr", 0x4A, r1), K::_tkReal, 4));
@@ -64,6 +65,8 @@ std::vector<TExpected> EmitCopies(TCodeGenHarness& h) {
   TSymbol* pb = pointerTo("pb", 0x4C, b1);
   m.EmitCopy(h.Through(pointerTo("qb", 0x4E, b4), K::_tkByte, 1), h.Through(pb, K::_tkByte, 1));
   m.EmitCopy(var("l2", K::_tkLongint, 4, 0x5C), h.Through(pointerTo("ps", 0x6A, s1), K::_tkShort, 1));
+  TSymbol* d5 = var("d5", K::_tkDword, 4, 0x6C);
+  m.EmitCopy(h.Through(pointerTo("pd", 0x68, d5), K::_tkDword, 4), h.Through(p, K::_tkDword, 4));
 
   // Bits: set from a constant, read into bytes, and stored from bytes (bit 0 counts).
   TSymbol* fl = var("fl", K::_tkByte, 1, 0x60);
@@ -103,6 +106,7 @@ std::vector<TExpected> EmitCopies(TCodeGenHarness& h) {
       {0x56, real, "real through a pointer"},
       {0x5A, "A5", "byte between two pointers"},
       {0x5C, "FE FF FF FF", "short through a pointer into longint"},
+      {0x6C, "EF CD AB 89", "dword between two pointers"},
       {0x60, "08", "bit set"},
       {0x61, "01", "set bit into byte"},
       {0x62, "06", "bytes 2, 3 and 1 into bits 0, 1 and 2"},
