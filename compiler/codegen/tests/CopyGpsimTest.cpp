@@ -83,6 +83,8 @@ std::vector<TExpected> EmitCopies(TCodeGenHarness& h) {
   m.EmitCopy(h.Sbit("fm.1", fm, 1), three);
   m.EmitCopy(h.Sbit("fm.2", fm, 2), h.Const(1, K::_tkShort, 1));
   m.EmitCopy(var("b6", K::_tkByte, 1, 0x65), h.Sbit("fm.0", fm, 0));
+  m.EmitCopy(h.Sbit("fm.3", fm, 3), h.Sbit("fl.3", fl, 3));
+  m.EmitCopy(h.Sbit("fm.1", fm, 1), h.Sbit("fl.0", fl, 0));
   TSymbol* t = var("TMI7", K::_tkWord, 2, 0x66);
   t->ScopeClass = TScopeClass::_scpTemporary;
   m.EmitCopy(t, h.Sbit("fl.3", fl, 3));
@@ -109,7 +111,7 @@ std::vector<TExpected> EmitCopies(TCodeGenHarness& h) {
       {0x6C, "EF CD AB 89", "dword between two pointers"},
       {0x60, "08", "bit set"},
       {0x61, "01", "set bit into byte"},
-      {0x62, "06", "bytes 2, 3 and 1 into bits 0, 1 and 2"},
+      {0x62, "0C", "bytes 2, 3 and 1 into bits 0, 1 and 2; a set and a clear bit into bits 3 and 1"},
       {0x65, "00", "clear bit into byte"},
       {0x66, "01 00", "set bit into a word temporary"},
   };
