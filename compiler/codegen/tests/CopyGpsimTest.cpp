@@ -190,5 +190,31 @@ TEST(CopyGpsim, ReadsFromProgramMemory) {
   }
 }
 
+// Initialised variables one by one: simple ones from their value, a record element after
+// element with an untyped gap cleared.
+TEST(CopyGpsim, InitialisedVariablesTakeTheirValues) {
+  for (const TDevice& device : AllDevices) {
+    SCOPED_TRACE(device.Name);
+    TCodeGenHarness h(device);
+    auto initialised = [&h](TSymbol* v, std::initializer_list<TSymbol*> values) {
+      v->MemorySpace = TMemorySpace::_msData;
+      v->InitValues = std::make_unique<TSymbolList>(values);
+      h.Mir.EmitInitialize(v);
+    };
+    h.Mir.EmitCopy(h.Var("gapBytes", K::_tkWord, 2, 0x25), h.Const(0xFFFF, K::_tkWord, 2));
+    TSymbol* gap = h.Const(0, K::_tkNone, 2);
+    initialised(h.Var("b", K::_tkByte, 1, 0x20), {h.Const(0x55, K::_tkByte, 1)});
+    initialised(h.Var("w", K::_tkWord, 2, 0x21), {h.Const(0x1234, K::_tkWord, 2)});
+    initialised(
+        h.Var("rec", K::_tkRecord, 7, 0x23),
+        {h.Const(0x1234, K::_tkWord, 2), gap, h.Const(-2, K::_tkShort, 1), h.Const(0xABCD, K::_tkWord, 2)});
+    h.Generate();
+    ASSERT_EQ(h.ErrorText(), "");
+    const TProgramRun run = RunGenerated(h, 200);
+    ASSERT_EQ(run.Error, "");
+    EXPECT_EQ(Bytes(run, 0x20, 10), "55 34 12 34 12 00 00 FE CD AB") << h.Program();
+  }
+}
+
 }  // namespace
 }  // namespace vel::testing
