@@ -44,6 +44,7 @@ void TVirtualCodeGen::FillHandlerTables() {
   FCopyHandlers[0] = &TVirtualCodeGen::GenCopyByte;
   FCopyHandlers[1] = &TVirtualCodeGen::GenCopyWord;
   FCopyHandlers[2] = &TVirtualCodeGen::GenCopyDWord;
+  FillArithHandlers();
 }
 
 TSymbol* TVirtualCodeGen::NewTempSymbol() {

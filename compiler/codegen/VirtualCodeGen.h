@@ -303,6 +303,90 @@ class TVirtualCodeGen {
   // dest := source through the copy handlers, as the instruction (its result flags) copies.
   void CopyAs(const TinstMIR& instr, TSymbol* dest, TSymbol* source);
 
+  // ---- Arithmetic: addition and subtraction by type index, multiplication, division, modulo
+  // and real conversions through the run-time routines (the result then stays in R0) ----
+  virtual void GenAdd(TinstMIR& instr);
+  virtual void GenSub(TinstMIR& instr);
+  virtual void GenAddByte(TinstMIR& instr);
+  virtual void GenAddWord(TinstMIR& instr);
+  virtual void GenAddDWord(TinstMIR& instr);
+  virtual void GenAddShort(TinstMIR& instr);
+  virtual void GenAddInteger(TinstMIR& instr);
+  virtual void GenAddLongInt(TinstMIR& instr);
+  virtual void GenAddIndex6(TinstMIR& instr);
+  virtual void GenAddReal(TinstMIR& instr);
+  virtual void GenAddPointer(TinstMIR& instr);
+  virtual void GenSubByte(TinstMIR& instr);
+  virtual void GenSubWord(TinstMIR& instr);
+  virtual void GenSubDWord(TinstMIR& instr);
+  virtual void GenSubShort(TinstMIR& instr);
+  virtual void GenSubInteger(TinstMIR& instr);
+  virtual void GenSubLongInt(TinstMIR& instr);
+  virtual void GenSubIndex6(TinstMIR& instr);
+  virtual void GenSubReal(TinstMIR& instr);
+  virtual void GenSubPointer(TinstMIR& instr);
+  // The word and integer workers.
+  virtual void EmitAddWord(TinstMIR& instr);
+  virtual void EmitSubWord(TinstMIR& instr);
+  virtual void GenMul(TinstMIR& instr);
+  virtual void GenDiv(TinstMIR& instr);
+  virtual void GenMod(TinstMIR& instr);
+  virtual void GenMulByte(TinstMIR& instr);
+  virtual void GenMulWord(TinstMIR& instr);
+  virtual void GenMulDWord(TinstMIR& instr);
+  virtual void GenMulShort(TinstMIR& instr);
+  virtual void GenMulInteger(TinstMIR& instr);
+  virtual void GenMulLongInt(TinstMIR& instr);
+  virtual void GenMulIndex6(TinstMIR& instr);
+  virtual void GenMulReal(TinstMIR& instr);
+  virtual void GenDivByte(TinstMIR& instr);
+  virtual void GenDivWord(TinstMIR& instr);
+  virtual void GenDivDWord(TinstMIR& instr);
+  virtual void GenDivShort(TinstMIR& instr);
+  virtual void GenDivInteger(TinstMIR& instr);
+  virtual void GenDivLongInt(TinstMIR& instr);
+  virtual void GenDivIndex6(TinstMIR& instr);
+  virtual void GenDivReal(TinstMIR& instr);
+  virtual void GenModByte(TinstMIR& instr);
+  virtual void GenModWord(TinstMIR& instr);
+  virtual void GenModDWord(TinstMIR& instr);
+  virtual void GenModShort(TinstMIR& instr);
+  virtual void GenModInteger(TinstMIR& instr);
+  virtual void GenModLongInt(TinstMIR& instr);
+  virtual void GenTypeCast(TinstMIR& instr);
+  virtual void GenByteToReal(TinstMIR& instr);
+  virtual void GenWordToReal(TinstMIR& instr);
+  virtual void GenDWordToReal(TinstMIR& instr);
+  virtual void GenIntToReal(TinstMIR& instr);
+  virtual void GenLongIntToReal(TinstMIR& instr);
+  virtual void GenRealToByte(TinstMIR& instr);
+  virtual void GenRealToWord(TinstMIR& instr);
+  virtual void GenRealToDWord(TinstMIR& instr);
+  virtual void GenRealToInt(TinstMIR& instr);
+  virtual void GenRealToLongInt(TinstMIR& instr);
+  // The shared arithmetic sequences behind the handlers.
+  // The zero operands of an integer addition or subtraction, and a - a when `clearsSame` holds.
+  bool AddSubDegenerate(TinstMIR& instr, bool add, bool clearsSame);
+  // dest := source through the word (or with `fourBytes` the dword) copy handler.
+  void WidenInto(TSymbol* dest, TSymbol* source, bool fourBytes);
+  // W := byte k of the operand, its fill byte at k == size, nothing above (W keeps the fill).
+  void LoadByteOrFill(TSymbol* operand, int32_t k);
+  // dest op= operand over bytes 0..last of dest: `first` on byte 0, then `next` with the carry.
+  void CarryChainInto(TSymbol* dest, TSymbol* operand, TMn first, TMn next, int32_t last);
+  // Byte k of dest += (with `add` false: -=) the extension byte of a signed one-byte operand.
+  void AddSignByteTo(TSymbol* operand, TSymbol* dest, int32_t k, bool add);
+  // 1 + b into b itself (source 1 the constant 1): the family's word increment.
+  bool WordIncrementInPlace(TinstMIR& instr);
+  void AddDWordWithCarry(TinstMIR& instr);
+  void SubDWordWithBorrow(TinstMIR& instr);
+  // dest := 0 - dest: every byte complemented, then the increment carried through.
+  void NegateInPlace(TSymbol* dest);
+  void MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
+  void DivByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
+  void ModByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
+  void ConvertByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
+  TSymbol* CarryBit() { return Need(FC, "C"); }
+
   bool IsInterruptRoutine(const TSymbol* routine) const;
   // Reports an instruction that no handler translates as the compiler's internal error.
   void ReportMissingHandler(const TinstMIR& instr);
@@ -323,6 +407,12 @@ class TVirtualCodeGen {
   void EmitReference(const TSymbol* symbol);
   void MakeUnitConstants();
   void FillHandlerTables();
+  void FillArithHandlers();
+  void RunTypeHandler(std::span<const TOperatorHandler> table, TinstMIR& instr);
+  bool ByteIncrement(TSymbol* b, TSymbol* d, bool widens);
+  void ByteWidenDifference(TinstMIR& instr, bool early);
+  void LoadExtension(TSymbol* source, TSymbol* dest);
+  int32_t PointerRegisterNumber(TSymbol* dest);
   void PatchRoutineDetails(TSymbol* routine);
   TOperandDesc ConstOperand(TSymbol* symbol, int32_t k);
   TOperandDesc IndirectOperand(TSymbol* symbol, int32_t k);

@@ -70,12 +70,21 @@ class TP16CodeGen final : public TVirtualCodeGen {
   void DerefRom(const TinstMIR& instr, TSymbol* dest) override;
   bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
   void InitBlockCopy(TSymbol* first, int32_t total) override;
+  void EmitAddWord(TinstMIR& instr) override;
+  void EmitSubWord(TinstMIR& instr) override;
+  void GenAddDWord(TinstMIR& instr) override;
+  void GenSubDWord(TinstMIR& instr) override;
 
  private:
   // The register that holds W during an interrupt: R15, or R14 in an in-circuit-debugger build.
   TSymbol* WSave();
   bool SavesContext(const TSymbol* routine) const;
   bool IcdBuild() const;
+  // dest += e and dest -= e over bytes 0..3 of dest with the carry tested and carried along.
+  void AddChain(TSymbol* dest, TSymbol* e);
+  void SubChain(TSymbol* dest, TSymbol* e);
+  // Byte k of dest += W + carry, for a W that a variable's INCFSZ cannot form.
+  void AddWithCarryOf(TSymbol* dest, int32_t k);
 
   std::array<TSymbol*, 25> FRegs{};
   std::array<TSymbol*, 16> FWorkRegs{};  // R0..R15 by index

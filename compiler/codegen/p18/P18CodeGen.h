@@ -81,6 +81,7 @@ class TP18CodeGen final : public TVirtualCodeGen {
   void DerefRom(const TinstMIR& instr, TSymbol* dest) override;
   bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
   void InitBlockCopy(TSymbol* first, int32_t total) override;
+  void GenMulByte(TinstMIR& instr) override;
 
  private:
   static bool IsHighPriority(const TSymbol* routine);

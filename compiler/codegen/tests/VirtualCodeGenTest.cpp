@@ -184,22 +184,23 @@ TEST_F(CodeGenTest, OperationWithoutHandlerIsAnInternalError) {
   TSymbol* routine = Routine("f", 0);
   TSymbol* x = Sym("_x");
   FMir.EmitRoutineBegin(routine);
-  TinstMIR* add = FMir.EmitAdd(x, x, x);
-  add->Line = 12;
-  add->Midx = 1;
+  TinstMIR* neg = FMir.NewUnary(x, x);
+  neg->Op = TMirOperator::_moNeg;  // the one operator the table leaves empty
+  neg->Line = 12;
+  neg->Midx = 1;
   TinstMIR* push = FMir.NewUnary(x, x);
   push->Op = TMirOperator::_moPush;  // push has a handler that writes nothing
   FMir.EmitRoutineEnd(routine);
   FGen->GenerateRoutine(FMir.Items);
   ASSERT_EQ(FErrors.size(), 1u);
-  EXPECT_EQ(FErrors[0], "no code generation for MIR kind 2, operator 0, type index 1 @12");
+  EXPECT_EQ(FErrors[0], "no code generation for MIR kind 2, operator 24, type index 1 @12");
 }
 
 TEST_F(CodeGenTest, UnsetErrorHandlerStillFailsLoudly) {
   Use(TPicFamily::PIC16);
   FGen->FOnInternalError = nullptr;
   TSymbol* x = Sym("_x");
-  FMir.EmitAdd(x, x, x);  // no handler yet
+  FMir.NewUnary(x, x)->Op = TMirOperator::_moNeg;  // no handler
   EXPECT_THROW(FGen->GenerateRoutine(FMir.Items), std::logic_error);
 }
 

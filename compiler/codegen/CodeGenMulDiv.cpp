@@ -1,0 +1,203 @@
+// Multiplication, division, modulo and the conversions between integers and reals: calls of the
+// family run-time routines with the operands staged from R0 and R4; the result stays in R0 (a
+// remainder is copied there from R8). The handler tables of the arithmetic operators.
+#include "compiler/codegen/VirtualCodeGen.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+
+namespace vel {
+
+void TVirtualCodeGen::FillArithHandlers() {
+  using G = TVirtualCodeGen;
+  FOpHandlers[static_cast<size_t>(TMirOperator::_moAdd)] = &G::GenAdd;
+  FOpHandlers[static_cast<size_t>(TMirOperator::_moSub)] = &G::GenSub;
+  FOpHandlers[static_cast<size_t>(TMirOperator::_moMul)] = &G::GenMul;
+  FOpHandlers[static_cast<size_t>(TMirOperator::_moDiv)] = &G::GenDiv;
+  FOpHandlers[static_cast<size_t>(TMirOperator::_moMod)] = &G::GenMod;
+  FOpHandlers[static_cast<size_t>(TMirOperator::_moCast)] = &G::GenTypeCast;
+  FAddHandlers = {&G::GenAddByte,    &G::GenAddWord,   &G::GenAddDWord, &G::GenAddShort,  &G::GenAddInteger,
+                  &G::GenAddLongInt, &G::GenAddIndex6, &G::GenAddReal,  &G::GenAddPointer};
+  FSubHandlers = {&G::GenSubByte,    &G::GenSubWord,   &G::GenSubDWord, &G::GenSubShort,  &G::GenSubInteger,
+                  &G::GenSubLongInt, &G::GenSubIndex6, &G::GenSubReal,  &G::GenSubPointer};
+  FMulHandlers = {&G::GenMulByte,    &G::GenMulWord,    &G::GenMulDWord,  &G::GenMulShort,
+                  &G::GenMulInteger, &G::GenMulLongInt, &G::GenMulIndex6, &G::GenMulReal};
+  FDivHandlers = {&G::GenDivByte,    &G::GenDivWord,    &G::GenDivDWord,  &G::GenDivShort,
+                  &G::GenDivInteger, &G::GenDivLongInt, &G::GenDivIndex6, &G::GenDivReal};
+  FModHandlers = {&G::GenModByte,  &G::GenModWord,    &G::GenModDWord,
+                  &G::GenModShort, &G::GenModInteger, &G::GenModLongInt};
+  FToRealHandlers = {&G::GenByteToReal, &G::GenWordToReal, &G::GenDWordToReal,
+                     &G::GenIntToReal,  &G::GenIntToReal,  &G::GenLongIntToReal};
+  FFromRealHandlers = {&G::GenRealToByte, &G::GenRealToWord, &G::GenRealToDWord,
+                       &G::GenRealToInt,  &G::GenRealToInt,  &G::GenRealToLongInt};
+}
+
+void TVirtualCodeGen::GenMul(TinstMIR& instr) {
+  instr.Midx = instr.GetMidx();
+  RunTypeHandler(FMulHandlers, instr);
+}
+
+void TVirtualCodeGen::GenDiv(TinstMIR& instr) {
+  RunTypeHandler(FDivHandlers, instr);
+}
+
+void TVirtualCodeGen::GenMod(TinstMIR& instr) {
+  RunTypeHandler(FModHandlers, instr);
+}
+
+// 1 * b, a * 0: b; a * 1, 0 * b: a; otherwise the routine, the sources in either order.
+void TVirtualCodeGen::MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t size) {
+  TSymbol* a = instr.Src1;
+  TSymbol* b = instr.Src2;
+  if (IsOneConstant(a) || IsZeroConstant(b)) {
+    CopyToR0(b, size);
+  } else if (IsOneConstant(b) || IsZeroConstant(a)) {
+    CopyToR0(a, size);
+  } else {
+    StageOperandsSwappable(size, instr);
+    CallRuntime(routine);
+  }
+}
+
+// a div 1, 0 div b: a; a div a: the type's one; otherwise the routine.
+void TVirtualCodeGen::DivByRuntime(TinstMIR& instr, TRuntime routine, int32_t size) {
+  TSymbol* a = instr.Src1;
+  TSymbol* b = instr.Src2;
+  if (IsOneConstant(b) || IsZeroConstant(a)) {
+    CopyToR0(a, size);
+  } else if (SameLocation(a, b)) {
+    SetLiteralValue(FImmConst.get(), routine == TRuntime::DivReal ? RealToPicFloat(1.0L) : 1, size);
+    CopyToR0(FImmConst.get(), size);
+  } else {
+    StageOperands(size, instr);
+    CallRuntime(routine);
+  }
+}
+
+// The division routine always runs, so that the remainder at R8 is written; it goes to R0.
+void TVirtualCodeGen::ModByRuntime(TinstMIR& instr, TRuntime routine, int32_t size) {
+  StageOperands(size, instr);
+  CallRuntime(routine);
+  CopyToR0(WorkRegisterView(NewTempSymbol(), 8, size), size);
+}
+
+void TVirtualCodeGen::ConvertByRuntime(TinstMIR& instr, TRuntime routine, int32_t size) {
+  CopyToR0(instr.Src1, size);
+  CallRuntime(routine);
+}
+
+void TVirtualCodeGen::GenMulByte(TinstMIR& instr) {
+  MulByRuntime(instr, TRuntime::Mul8x8U, 1);
+}
+void TVirtualCodeGen::GenMulWord(TinstMIR& instr) {
+  MulByRuntime(instr, TRuntime::Mul16x16U, 2);
+}
+void TVirtualCodeGen::GenMulDWord(TinstMIR& instr) {
+  MulByRuntime(instr, TRuntime::Mul32x32U, 4);
+}
+void TVirtualCodeGen::GenMulShort(TinstMIR& instr) {
+  MulByRuntime(instr, TRuntime::Mul8x8S, 1);
+}
+void TVirtualCodeGen::GenMulInteger(TinstMIR& instr) {
+  MulByRuntime(instr, TRuntime::Mul16x16U, 2);
+}
+void TVirtualCodeGen::GenMulLongInt(TinstMIR& instr) {
+  MulByRuntime(instr, TRuntime::Mul32x32U, 4);
+}
+void TVirtualCodeGen::GenMulIndex6(TinstMIR& instr) {
+  GenMulReal(instr);
+}
+void TVirtualCodeGen::GenMulReal(TinstMIR& instr) {
+  MulByRuntime(instr, TRuntime::MulReal, 4);
+}
+
+void TVirtualCodeGen::GenDivByte(TinstMIR& instr) {
+  DivByRuntime(instr, TRuntime::Div8x8U, 1);
+}
+void TVirtualCodeGen::GenDivWord(TinstMIR& instr) {
+  DivByRuntime(instr, TRuntime::Div16x16U, 2);
+}
+void TVirtualCodeGen::GenDivDWord(TinstMIR& instr) {
+  DivByRuntime(instr, TRuntime::Div32x32U, 4);
+}
+void TVirtualCodeGen::GenDivShort(TinstMIR& instr) {
+  DivByRuntime(instr, TRuntime::Div8x8S, 1);
+}
+void TVirtualCodeGen::GenDivInteger(TinstMIR& instr) {
+  DivByRuntime(instr, TRuntime::Div16x16S, 2);
+}
+void TVirtualCodeGen::GenDivLongInt(TinstMIR& instr) {
+  DivByRuntime(instr, TRuntime::Div32x32S, 4);
+}
+void TVirtualCodeGen::GenDivIndex6(TinstMIR& instr) {
+  GenDivReal(instr);
+}
+void TVirtualCodeGen::GenDivReal(TinstMIR& instr) {
+  DivByRuntime(instr, TRuntime::DivReal, 4);
+}
+
+void TVirtualCodeGen::GenModByte(TinstMIR& instr) {
+  ModByRuntime(instr, TRuntime::Div8x8U, 1);
+}
+void TVirtualCodeGen::GenModWord(TinstMIR& instr) {
+  ModByRuntime(instr, TRuntime::Div16x16U, 2);
+}
+void TVirtualCodeGen::GenModDWord(TinstMIR& instr) {
+  ModByRuntime(instr, TRuntime::Div32x32U, 4);
+}
+void TVirtualCodeGen::GenModShort(TinstMIR& instr) {
+  ModByRuntime(instr, TRuntime::Div8x8S, 1);
+}
+void TVirtualCodeGen::GenModInteger(TinstMIR& instr) {
+  ModByRuntime(instr, TRuntime::Div16x16S, 2);
+}
+void TVirtualCodeGen::GenModLongInt(TinstMIR& instr) {
+  ModByRuntime(instr, TRuntime::Div32x32S, 4);
+}
+
+// To a real by the source's type index, else from a real by the destination's.
+void TVirtualCodeGen::GenTypeCast(TinstMIR& instr) {
+  const TSymbolTypeKind destKind = instr.Dest->TypeKind;
+  const bool toReal = destKind == TSymbolTypeKind::_tkReal || destKind == TSymbolTypeKind::_tkDouble;
+  const int32_t index = TypeKindIndex(toReal ? instr.Src1->TypeKind : destKind);
+  const auto& table = toReal ? FToRealHandlers : FFromRealHandlers;
+  const TOperatorHandler handler =
+      index >= 0 && index < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(index)] : nullptr;
+  if (!handler) {
+    ReportMissingHandler(instr);
+    return;
+  }
+  (this->*handler)(instr);
+}
+
+void TVirtualCodeGen::GenByteToReal(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::ByteToReal, 1);
+}
+void TVirtualCodeGen::GenWordToReal(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::WordToReal, 2);
+}
+void TVirtualCodeGen::GenDWordToReal(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::DWordToReal, 4);
+}
+void TVirtualCodeGen::GenIntToReal(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::IntToReal, 2);
+}
+void TVirtualCodeGen::GenLongIntToReal(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::LongIntToReal, 4);
+}
+void TVirtualCodeGen::GenRealToByte(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::RealToByte, 4);
+}
+void TVirtualCodeGen::GenRealToWord(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::RealToWord, 4);
+}
+void TVirtualCodeGen::GenRealToDWord(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::RealToDWord, 4);
+}
+void TVirtualCodeGen::GenRealToInt(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::RealToInt, 4);
+}
+void TVirtualCodeGen::GenRealToLongInt(TinstMIR& instr) {
+  ConvertByRuntime(instr, TRuntime::RealToLongInt, 4);
+}
+
+}  // namespace vel
