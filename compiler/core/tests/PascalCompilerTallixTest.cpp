@@ -20,7 +20,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 // The records of the compiler's errors in tallix's short-form output, one a line, without those
-// of code generator handlers still missing.
+// of code generator handlers still missing. The link that follows the compilation (against empty
+// run-time libraries) is not counted.
 std::string CompilerErrors(const std::string& output, const std::string& file) {
   std::string errors;
   size_t start = 0;
@@ -29,6 +30,7 @@ std::string CompilerErrors(const std::string& output, const std::string& file) {
     if (end == std::string::npos) end = output.size();
     const std::string record = output.substr(start, end - start);
     start = end + 3;  // 0xFF CR LF
+    if (record.find("\tAll files Compiled in ") != std::string::npos) break;
     const bool error = record.size() > 4 && record[0] == '3' && record[3] == '\t';
     if (error && record.find("\t" + file + "\t") != std::string::npos &&
         record.find("\tInternal error: \"no ") == std::string::npos)
