@@ -195,5 +195,57 @@ TEST(ArithGpsim, SumsAndDifferencesCrossEveryBoundary) {
   }
 }
 
+// A stand-in for the PIC16 byte division routine: shift and subtract, the quotient left in R0
+// and the remainder in R8 (divisors up to 128).
+constexpr const char* P16ByteDivision = R"(_Div_8X8_U:
+ CLRF 0x78
+ MOVLW 0x8
+ MOVWF 0x79
+L_div_loop:
+ BCF 0x3, 0x0
+ RLF 0x70, F
+ RLF 0x78, F
+ MOVF 0x74, W
+ SUBWF 0x78, W
+ BTFSC 0x3, 0x0
+ MOVWF 0x78
+ BTFSC 0x3, 0x0
+ BSF 0x70, 0x0
+ DECFSZ 0x79, F
+ GOTO L_div_loop
+ RETURN
+)";
+
+// Quotient and remainder of the staged operands come back from R0; x div 1 and x div x need no call.
+TEST(ArithGpsim, QuotientsAndRemaindersThroughTheRunTimeRoutine) {
+  TCodeGenHarness h(P16F887);
+  h.Routine("Div_8X8_U");
+  TMIRmachine& m = h.Mir;
+  TSymbol* x = h.Var("x", K::_tkByte, 1, 0x20);
+  TSymbol* y = h.Var("y", K::_tkByte, 1, 0x21);
+  TSymbol* r0 = h.Globals["R0"];
+  m.EmitCopy(x, h.Const(200, K::_tkByte, 1))->Midx = 0;
+  m.EmitCopy(y, h.Const(7, K::_tkByte, 1))->Midx = 0;
+  const std::pair<TMirOperator, TSymbol*> operations[] = {{TMirOperator::_moDiv, y},
+                                                          {TMirOperator::_moMod, y},
+                                                          {TMirOperator::_moDiv, x},
+                                                          {TMirOperator::_moMod, x},
+                                                          {TMirOperator::_moDiv, h.Const(1, K::_tkShort, 1)}};
+  int32_t slot = 0x28;
+  for (const auto& [op, divisor] : operations) {
+    TinstMIR* instr = op == TMirOperator::_moDiv ? m.EmitDiv(r0, x, divisor) : m.EmitMod(r0, x, divisor);
+    instr->Midx = 0;
+    m.EmitCopy(h.Var("r", K::_tkByte, 1, slot++), r0)->Midx = 0;
+  }
+  h.Generate();
+  ASSERT_EQ(h.ErrorText(), "");
+  std::string program = h.Program();
+  program.insert(program.rfind(" END"), P16ByteDivision);
+  const TProgramRun run = RunGenerated(h, 800, program);
+  ASSERT_EQ(run.Error, "");
+  // 200 div 7, 200 mod 7, 200 div 200, 200 mod 200, 200 div 1.
+  EXPECT_EQ(Bytes(run, 0x28, 5), "1C 04 01 00 C8");
+}
+
 }  // namespace
 }  // namespace vel::testing

@@ -70,12 +70,14 @@ std::vector<int> RunInSimulator(const TMcuInfoPIC& mcu, const TGpasmProgram& pro
 
 }  // namespace detail
 
-// Runs the harness's generated program (it ends in a jump to itself) for `steps` instructions.
-inline TProgramRun RunGenerated(const TCodeGenHarness& h, int steps) {
+// Runs the harness's generated program (it ends in a jump to itself) for `steps` instructions;
+// `source` replaces the program text (the generated program with routines added by hand).
+inline TProgramRun RunGenerated(const TCodeGenHarness& h, int steps, const std::string& source = "") {
   TProgramRun run;
-  const TGpasmProgram program = AssembleFor(h.Device.Family, h.Device.Processor, h.Program(), "codegen");
+  const std::string text = source.empty() ? h.Program() : source;
+  const TGpasmProgram program = AssembleFor(h.Device.Family, h.Device.Processor, text, "codegen");
   if (!program.Error.empty()) {
-    run.Error = program.Error + "\n" + h.Program();
+    run.Error = program.Error + "\n" + text;
     return run;
   }
   run.Gpsim = detail::RunInGpsim(h.Device.Processor, program.HexFile, steps, run.Error);
