@@ -247,5 +247,23 @@ TEST(ArithGpsim, QuotientsAndRemaindersThroughTheRunTimeRoutine) {
   EXPECT_EQ(Bytes(run, 0x28, 5), "1C 04 01 00 C8");
 }
 
+// PIC18 byte products through the hardware multiplier: a word destination gets the high byte.
+TEST(ArithGpsim, Pic18ByteProductsInline) {
+  TCodeGenHarness h(P18F4520);
+  TMIRmachine& m = h.Mir;
+  TSymbol* x = h.Var("x", K::_tkByte, 1, 0x20);
+  TSymbol* y = h.Var("y", K::_tkByte, 1, 0x21);
+  m.EmitCopy(x, h.Const(200, K::_tkByte, 1))->Midx = 0;
+  m.EmitCopy(y, h.Const(7, K::_tkByte, 1))->Midx = 0;
+  m.EmitMul(h.Var("w1", K::_tkWord, 2, 0x28), x, y)->Midx = 0;
+  m.EmitMul(h.Var("w2", K::_tkWord, 2, 0x2A), h.Const(10, K::_tkShort, 1), x)->Midx = 0;
+  m.EmitMul(h.Var("b", K::_tkByte, 1, 0x2C), x, y)->Midx = 0;
+  h.Generate();
+  ASSERT_EQ(h.ErrorText(), "");
+  const TProgramRun run = RunGenerated(h, 100);
+  ASSERT_EQ(run.Error, "");
+  EXPECT_EQ(Bytes(run, 0x28, 5), "78 05 D0 07 78");
+}
+
 }  // namespace
 }  // namespace vel::testing
