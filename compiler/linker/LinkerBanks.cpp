@@ -310,11 +310,12 @@ void TP16P18Linker::SetRoutineExitBank(TSymbol& routine, const std::vector<TCode
 
 // ---- backward searches ----
 
-void TP16P18Linker::AddExitBank(TBankSet& banks, int32_t bank) const {
+int32_t TP16P18Linker::AddExitBank(TBankSet& banks, int32_t bank) const {
   if (bank >= 0 && bank < static_cast<int32_t>(banks.size()))
     banks.set(static_cast<std::size_t>(bank));
   else
     AddUnknownBank(banks);
+  return bank;
 }
 
 // An unknown bank stands for every bank the family counts.
@@ -330,7 +331,8 @@ int32_t TP16P18Linker::CountedBankLimit() const {
 }
 
 // The banks of `banks` other than `chosen`, when no more than the allowance: the highest of
-// them, or `chosen` when there is none.
+// them, or `chosen` when there is none. Without a chosen bank (AnyBank) the set must hold a
+// single bank, which is the result.
 int32_t TP16P18Linker::PickBank(const TBankSet& banks, int32_t chosen, int32_t allowance) const {
   int32_t highest = -1;
   int32_t others = 0;
@@ -340,9 +342,11 @@ int32_t TP16P18Linker::PickBank(const TBankSet& banks, int32_t chosen, int32_t a
     highest = b;
   }
   if (others == 0) return chosen;
+  if (chosen == AnyBank) return others == 1 ? highest : -1;
   return others > allowance ? -1 : highest;
 }
 
+// The bank a label is entered in from the jumps that name it, -1 when they leave too many banks.
 int32_t TP16P18Linker::LabelEntryBank(const std::vector<TCodeStruct*>& code, int32_t label, TBankSet& banks,
                                       int32_t chosen) {
   const int32_t allowance = Family() == 0 && chosen != AnyBank ? 1 : 0;
@@ -354,23 +358,17 @@ int32_t TP16P18Linker::LabelEntryBank(const std::vector<TCodeStruct*>& code, int
         last.Value1 != label)
       continue;
     jumped = true;
-    int32_t exit = block.ExitBank;
-    if (block.ExitState == 1)
-      exit = PredecessorBank(code, b, false, banks, chosen);
-    else
-      AddExitBank(banks, exit);
+    const int32_t exit =
+        block.ExitState == 1 ? PredecessorBank(code, b, false, banks, chosen) : AddExitBank(banks, block.ExitBank);
     if (exit == -1) {
       AddUnknownBank(banks);
       return -1;
     }
-    if (chosen == AnyBank) return AnyBank;
     if (PickBank(banks, chosen, allowance) == -1) return -1;
   }
-  if (jumped) return chosen;
+  if (jumped) return PickBank(banks, chosen, allowance);
   // A label at the routine's entry is also reached by its callers, in any bank.
-  return !FBlocks.empty() && code[static_cast<std::size_t>(FBlocks.front()->FirstIndex)]->Value1 == label
-             ? -1
-             : chosen;
+  return !FBlocks.empty() && code[static_cast<std::size_t>(FBlocks.front()->FirstIndex)]->Value1 == label ? -1 : chosen;
 }
 
 int32_t TP16P18Linker::PredecessorBank(const std::vector<TCodeStruct*>& code, std::size_t b, bool force,

@@ -138,6 +138,12 @@ void TP16P18Linker::AddCallee(int32_t calleeIndex, TSymbol* caller, std::size_t 
     Error(TLinkMessage::Internal, caller->DeclLine, caller->DeclFile, "call list of " + caller->Name);
     return;
   }
+  // The list also names the data the caller uses; of that, only routine pointers are called.
+  if (!IsExtern(callee) && callee->Kind != TSymbolKind::_skFunction) {
+    if (callee->Kind == TSymbolKind::_skVariable) AddOnce(FVariables, callee);
+    if (callee->Kind == TSymbolKind::_skConstant) AddOnce(FConstants, callee);
+    if (callee->TypeKind != TSymbolTypeKind::_tkPointer) return;
+  }
   int32_t cost = 1;
   TSymbolList callees;
   if (callee->TypeKind == TSymbolTypeKind::_tkPointer) {

@@ -30,6 +30,12 @@ void PutWords(const TEncodedInstr& encoded, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+// An operand whose symbol never got an address would be encoded as a wrong one.
+void TP16P18Linker::ReportUnplaced(const TSymbol& symbol) {
+  if (IsExtern(&symbol) || !FUnplacedOperands.insert(&symbol).second) return;
+  Error(TLinkMessage::Internal, symbol.DeclLine, symbol.DeclFile, symbol.Name + " has no address");
+}
+
 uint16_t TP16P18Linker::InsertField(uint16_t word, int64_t value, int width, int shift) {
   const auto mask = static_cast<uint32_t>((1u << width) - 1);
   return static_cast<uint16_t>(word | ((static_cast<uint32_t>(value) & mask) << shift));
@@ -49,7 +55,9 @@ int64_t TP16P18Linker::OperandValue(const TCodeStruct& record, int operand, int6
   const auto symbol = [&]() { return OperandSymbol(value, true); };
   const auto address = [&]() -> int64_t {
     TSymbol* s = symbol();
-    return s ? int64_t{s->Address} + offset : offset;
+    if (!s) return offset;
+    if (s->Address < 0) ReportUnplaced(*s);
+    return int64_t{s->Address} + offset;
   };
   switch (kind) {
     case TOperandKind::_okNone:

@@ -159,6 +159,7 @@ void TP16P18Linker::Reset() {
   FInitImages.clear();
   FValueImages.clear();
   FUnplacedFixed.clear();
+  FUnplacedOperands.clear();
   FAllocatedClasses = {};
   FLoadedLibraries.Clear();
   FCallTree.clear();

@@ -183,7 +183,7 @@ class TP16P18Linker {
                    int32_t& running);
   void RepairBlockEntries(const std::vector<TCodeStruct*>& code);
   void SetRoutineExitBank(TSymbol& routine, const std::vector<TCodeStruct*>& code);
-  void AddExitBank(TBankSet& banks, int32_t bank) const;
+  int32_t AddExitBank(TBankSet& banks, int32_t bank) const;
   void AddUnknownBank(TBankSet& banks) const;
   int32_t CountedBankLimit() const;
   int32_t PickBank(const TBankSet& banks, int32_t chosen, int32_t allowance) const;
@@ -258,6 +258,7 @@ class TP16P18Linker {
   static uint16_t InsertField(uint16_t word, int64_t value, int width, int shift);
   bool IsWideMovlb(uint8_t opcode) const;
   int64_t OperandValue(const TCodeStruct& record, int operand, int64_t routineStart, int64_t here);
+  void ReportUnplaced(const TSymbol& symbol);
   std::array<int32_t, 3> Pic16Operands(const TCodeStruct& record, int64_t routineStart, int64_t here);
   int EncodePic16(const TCodeStruct& record, std::vector<uint8_t>& bytes, int64_t routineStart, int64_t here);
   int EncodePic16Enh(const TCodeStruct& record, std::vector<uint8_t>& bytes, int64_t routineStart,
@@ -332,7 +333,8 @@ class TP16P18Linker {
   bool FBuildingInitCode = false;
   TSymbol* FIcdSaveArea = nullptr;
   TEnumSet<TAllocClass> FAllocatedClasses;
-  std::set<const TSymbol*> FUnplacedFixed;  // fixed addresses already reported as not allocatable
+  std::set<const TSymbol*> FUnplacedFixed;     // fixed addresses already reported as not allocatable
+  std::set<const TSymbol*> FUnplacedOperands;  // operand symbols already reported without an address
   bool FInterruptJumps = false;
   bool FExternParamUnresolved = false;
   bool FHasIndirectTargets = false;

@@ -160,15 +160,30 @@ void TP18PeepHoleOpt::StoreMerge() {
   store.RecordKind = TCodeRecordKind::_crDeleted;
 }
 
-// W and the N and Z flags are written again before anything reads them, on the straight path
-// after the record; any jump, call, return or skip on the way counts as a read.
+// W and the N and Z flags are written again before anything reads them on the path after the
+// record. Jumps to labels of the routine are followed; an endless loop reads nothing. A call,
+// return, skip or conditional branch on the way counts as a read.
 bool TP18PeepHoleOpt::WAndFlagsDeadAfter(std::size_t index) const {
   bool wDead = false;
   bool flagsDead = false;
+  std::vector<int32_t> followed;
   for (std::size_t k = index + 1; k < CodeList->size(); ++k) {
     const TCodeStruct& record = *(*CodeList)[k];
     if (!IsInstruction(&record)) continue;
     const uint8_t op = record.Opcode;
+    const bool jump = op == Opc(TP18Op::GOTO) || op == Opc(TP18Op::BRA);
+    if (record.RecordKind == TCodeRecordKind::_crInstruction && jump) {
+      if (record.Kind1() == TOperandKind::_okRelative && record.Value1 == 0) return true;
+      if (record.Kind1() != TOperandKind::_okLabel) return false;
+      if (std::find(followed.begin(), followed.end(), record.Value1) != followed.end()) return true;
+      followed.push_back(record.Value1);
+      const auto target = std::find_if(CodeList->begin(), CodeList->end(), [&](const TCodeStruct* r) {
+        return r->RecordKind == TCodeRecordKind::_crLabel && r->Value1 == record.Value1;
+      });
+      if (target == CodeList->end()) return false;
+      k = static_cast<std::size_t>(target - CodeList->begin());
+      continue;
+    }
     if (record.RecordKind != TCodeRecordKind::_crInstruction || OneOf(op, P18Skips) ||
         (op >= Opc(TP18Op::BC) && op <= Opc(TP18Op::RETURN)))
       return false;
