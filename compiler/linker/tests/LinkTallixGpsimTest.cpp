@@ -40,17 +40,18 @@ std::vector<std::string> Mnemonics(const std::string& hex, const std::string& pr
   return mnemonics;
 }
 
-// A and B run at the same depth and share their locals' bytes; C, called by A, lies above both,
-// so A's local survives the call.
+// DoA and DoB run at the same depth and share their locals' bytes; DoC, called by DoA, lies above
+// both, so DoA's local survives the call.
 TEST(LinkTallixGpsim, LocalsOfEqualDepthShareRamAndKeepTheirValues) {
   TTallixProject project("P16F877A", "overlay",
-                         "program overlay;\nvar r1, r2, r3: byte;\n"
-                         "procedure C;\nvar z: byte;\nbegin\n  z := 7;\n  r3 := z;\nend;\n"
-                         "procedure A;\nvar x: byte;\nbegin\n  x := 1;\n  C;\n  r1 := x;\nend;\n"
-                         "procedure B;\nvar y: byte;\nbegin\n  y := 2;\n  r2 := y;\nend;\n"
-                         "begin\n  A;\n  B;\nend.\n");
+                         "program overlay;\nvar res1, res2, res3: byte;\n"
+                         "procedure DoC;\nvar z: byte;\nbegin\n  z := 7;\n  res3 := z;\nend;\n"
+                         "procedure DoA;\nvar x: byte;\nbegin\n  x := 1;\n  DoC;\n  res1 := x;\nend;\n"
+                         "procedure DoB;\nvar y: byte;\nbegin\n  y := 2;\n  res2 := y;\nend;\n"
+                         "begin\n  DoA;\n  DoB;\nend.\n");
   const testing::TTallixRun run = project.Build();
   ASSERT_TRUE(TTallixProject::LinkMessages(run).empty()) << run.Output;
+  ASSERT_TRUE(FileExists(project.HexFile())) << run.Output;
   for (const std::string& mnemonic : Mnemonics(project.HexFile(), "p16f877a")) EXPECT_NE(mnemonic, "dw");
 
   // The same libraries linked again to see where the locals went.
@@ -81,9 +82,9 @@ TEST(LinkTallixGpsim, LocalsOfEqualDepthShareRamAndKeepTheirValues) {
   const auto global = [&](const char* name) {
     return ram[static_cast<std::size_t>(linker.FindGlobal(name)->Address)];
   };
-  EXPECT_EQ(global("_r1"), 1);
-  EXPECT_EQ(global("_r2"), 2);
-  EXPECT_EQ(global("_r3"), 7);
+  EXPECT_EQ(global("_res1"), 1);
+  EXPECT_EQ(global("_res2"), 2);
+  EXPECT_EQ(global("_res3"), 7);
 }
 
 // On PIC18 a copy between two byte globals is one MOVFF.
@@ -93,6 +94,7 @@ TEST(LinkTallixGpsim, Pic18CopyOfAByteGlobalIsOneMovff) {
       "program copy;\nvar va, vb, vc: byte;\nbegin\n  va := 5;\n  vb := va;\n  vc := 9;\nend.\n");
   const testing::TTallixRun run = project.Build();
   ASSERT_TRUE(TTallixProject::LinkMessages(run).empty()) << run.Output;
+  ASSERT_TRUE(FileExists(project.HexFile())) << run.Output;
   const std::vector<std::string> mnemonics = Mnemonics(project.HexFile(), "p18f4520");
   EXPECT_EQ(std::count(mnemonics.begin(), mnemonics.end(), "movff"), 1);
   EXPECT_EQ(std::count(mnemonics.begin(), mnemonics.end(), "movf"), 0);

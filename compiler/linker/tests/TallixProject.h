@@ -53,7 +53,7 @@ class TTallixProject {
   static std::vector<std::string> LinkMessages(const TTallixRun& run) {
     std::vector<std::string> messages;
     for (const TTallixRecord& r : TallixRecords(run.Output))
-      if (r.Line.find('/') == std::string::npos && r.Number != "453")
+      if (r.Line.find('/') == std::string::npos && r.Number.size() == 3 && r.Number != "453")
         messages.push_back(r.Number + " " + r.Text);
     return messages;
   }
