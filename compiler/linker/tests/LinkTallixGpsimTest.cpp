@@ -23,15 +23,17 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// gpdasm's mnemonics of the program, in address order.
-std::vector<std::string> Mnemonics(const std::string& hex, const std::string& processor) {
+// gpdasm's mnemonics of the program from byte address `from` on, in address order.
+std::vector<std::string> Mnemonics(const std::string& hex, const std::string& processor, int64_t from = 0) {
   const std::string out = hex + ".dis";
   EXPECT_EQ(std::system(("gpdasm -p " + processor + " '" + hex + "' >'" + out + "' 2>&1").c_str()), 0);
+  const int64_t unit = processor.starts_with("p18") ? 1 : 2;
   std::vector<std::string> mnemonics;
   std::istringstream in(ReadFile(out));
   for (std::string line; std::getline(in, line);) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0) continue;
+    if (std::stoll(line.substr(0, colon), nullptr, 16) * unit < from) continue;
     std::istringstream fields(line.substr(colon + 1));
     std::string word, mnemonic;
     fields >> word >> mnemonic;
@@ -60,14 +62,22 @@ TEST(LinkTallixGpsim, LocalsOfEqualDepthShareRamAndKeepTheirValues) {
   TProjectInfo settings;
   settings.SetDeviceName("P16F877A");
   settings.SearchPaths.Add(project.Folder());
+  settings.HexFileName = project.Folder() + "again.hex";
   TStringList files;
   files.Add(std::string(VEL_BIN_DIR) + "/Defs/P16F877A.vlb");
   files.Add(project.Folder() + "overlay.vlb");
+  for (const char* library : {"__Lib_System", "__Lib_Math", "__Lib_MathDouble"})
+    files.Add(std::string(VEL_BIN_DIR) + "/Uses/P16/" + library + ".vlb");
   TP16P18Linker linker;
   linker.FProject = &settings;
   linker.FMcu = mcu.get();
+  std::vector<std::string> errors;
+  linker.FOnMessage = [&](std::unique_ptr<TErrorStructure> r) {
+    if (r->Kind == TMessageKind::Error) errors.push_back(r->Text);
+  };
   linker.Reset();
   linker.Link(files);
+  ASSERT_TRUE(errors.empty()) << errors.front();
   std::map<std::string, const TSymbol*> local;
   for (const TSymbolList& thread : linker.Threads())
     for (const TSymbol* routine : thread)
@@ -95,7 +105,11 @@ TEST(LinkTallixGpsim, Pic18CopyOfAByteGlobalIsOneMovff) {
   const testing::TTallixRun run = project.Build();
   ASSERT_TRUE(TTallixProject::LinkMessages(run).empty()) << run.Output;
   ASSERT_TRUE(FileExists(project.HexFile())) << run.Output;
-  const std::vector<std::string> mnemonics = Mnemonics(project.HexFile(), "p18f4520");
+  // Main's code, where the jump at address 0 leads.
+  const std::string hex = ReadFile(project.HexFile());
+  ASSERT_EQ(hex.substr(0, 9), ":10000000");
+  const int64_t main = std::stoll(hex.substr(9, 2), nullptr, 16) * 2;
+  const std::vector<std::string> mnemonics = Mnemonics(project.HexFile(), "p18f4520", main);
   EXPECT_EQ(std::count(mnemonics.begin(), mnemonics.end(), "movff"), 1);
   EXPECT_EQ(std::count(mnemonics.begin(), mnemonics.end(), "movf"), 0);
   const testing::TGpsimFamilyRun gpsim = testing::RunGpsimSteps(project.HexFile(), "p18f4520", 10, 0x100);

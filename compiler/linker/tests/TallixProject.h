@@ -1,4 +1,4 @@
-// Small projects built by tallix in a scratch folder, with empty run-time libraries.
+// Small projects built by tallix in a scratch folder, with the build's run-time libraries.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,9 +38,6 @@ class TTallixProject {
   // Writes the program and its project file for the device.
   TTallixProject(const std::string& device, const std::string& name, const std::string& source)
       : FName(name) {
-    for (const std::string library : {"__Lib_System", "__Lib_Math", "__Lib_MathDouble"})
-      FFolder.Write(library + ".vrsc",
-                    "unit " + library + ";\n" + SystemDeclarations(library) + "implementation\nend.\n");
     FFolder.Write(name + ".vrsc", source);
     FFolder.Write(name + ".vrprj", "[DEVICE]\r\nName=" + device +
                                        "\r\nClock=8000000\r\n\r\n[FILES]\r\nCount=1\r\nFile0=" + name +
@@ -63,11 +60,6 @@ class TTallixProject {
   std::string HexFile() const { return FFolder.Path() + FName + ".hex"; }
 
  private:
-  // The PIC16 interrupt context lives in the system library.
-  static std::string SystemDeclarations(const std::string& library) {
-    return library == "__Lib_System" ? "var __saveSTATUS, __savePCLATH: byte;\n" : "";
-  }
-
   TScratchFolder FFolder;
   std::string FName;
 };
