@@ -46,6 +46,17 @@ std::vector<uint8_t> RecordBytes(const std::string& line) {
 
 }  // namespace
 
+std::optional<THexRecord> ParseHexRecord(const std::string& line) {
+  const std::vector<uint8_t> bytes = RecordBytes(line);
+  if (bytes.size() < 5 || bytes.size() != std::size_t{bytes[0]} + 5) return std::nullopt;
+  uint8_t sum = 0;
+  for (uint8_t byte : bytes) sum = static_cast<uint8_t>(sum + byte);
+  if (sum != 0) return std::nullopt;
+  return THexRecord{.Type = bytes[3],
+                    .Address = static_cast<uint16_t>(bytes[1] << 8 | bytes[2]),
+                    .Data = std::vector<uint8_t>(bytes.begin() + 4, bytes.end() - 1)};
+}
+
 std::string HexDataRecord(uint32_t address, std::span<const uint8_t> bytes) {
   return Record(0, static_cast<uint16_t>(address & 0xFFFF), bytes);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,16 @@ std::string HexDataRecord(uint32_t address, std::span<const uint8_t> bytes);
 // ":02000004" and the upper 16 bits of the address, checksum.
 std::string HexExtendedAddressRecord(uint32_t upper);
 inline constexpr const char* HexEndRecord = ":00000001FF";
+
+// One record read back: its type, 16-bit address and data.
+struct THexRecord {
+  uint8_t Type = 0;
+  uint16_t Address = 0;
+  std::vector<uint8_t> Data;
+};
+// The record of a line, when it is well formed: hexadecimal digits after the colon, the count
+// matching the data and a valid checksum.
+std::optional<THexRecord> ParseHexRecord(const std::string& line);
 
 // Writes runs of bytes as data records of up to 16 bytes counted from each run's start. A record
 // never crosses a 64 KB boundary; an extended linear address record precedes the first record

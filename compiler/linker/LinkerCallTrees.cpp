@@ -74,6 +74,7 @@ int32_t TP16P18Linker::CollectThreads() {
   for (TSymbol* entry : entries) {
     FCallTree.clear();
     CollectCallTree(entry);
+    if (entry == entries.front()) AddInitCopyRoutine(*entry);
     int32_t greatest = 0;
     for (TSymbol* routine : FCallTree) {
       if (CallDepth(*routine) <= greatest) continue;

@@ -40,6 +40,8 @@ int32_t TP16P18Linker::WriteHexFile() {
                    [](TSymbol* a, TSymbol* b) { return a->Address < b->Address; });
   for (TSymbol* constant : constants) WriteConstant(*constant);
   if (FLongHex) FHexLines = ConvertToLongHex(FHexLines, Family() != 2);
+  WriteConfigWords();
+  if (!FProject->EepromHexFile.empty()) MergeEepromHex();
   FHexLines.Add(HexEndRecord);
   // A link that reported an error leaves no image that could pass for the program.
   if (FErrorCount > 0) return result;
@@ -186,10 +188,13 @@ void TP16P18Linker::WriteRoutine(TSymbol& routine) {
   std::vector<TCodeStruct*>& code = *routine.FuncPart->Code;
   int64_t here = start;
   std::vector<uint8_t> bytes;
+  AddDebugAddress(start);
+  FLineStep = false;
   for (std::size_t i = 0; i < code.size(); ++i) {
     bytes.clear();
     EncodeRecord(i, code, start, here, bytes);
     hex.Put(bytes);
+    if (FDebugInfo) ListRecord(i, code, here, bytes);
     here += static_cast<int64_t>(bytes.size());
   }
 }
@@ -220,6 +225,7 @@ void TP16P18Linker::WriteConstant(TSymbol& constant) {
   const std::vector<uint8_t>& bytes = image->second.Bytes;
   const auto length = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(constant.Size) * unit);
   hex.Put(std::span<const uint8_t>(bytes.data(), length));
+  if (FDebugInfo) ListConstant(constant, int64_t{constant.Address} * unit, std::span<const uint8_t>(bytes.data(), length));
 }
 
 }  // namespace vel

@@ -12,6 +12,7 @@
 #include "compiler/linker/PeepHoleOpt.h"
 #include "compiler/linker/RomMemoryChunks.h"
 #include "compiler/simulator/AsmBasicBlock.h"
+#include "compiler/simulator/DisAssmList.h"
 #include "platform/FileNames.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -22,6 +23,7 @@ TP16P18Linker::TP16P18Linker()
     : FVectorTable(std::make_unique<TSymbol>()),
       FHandlerTable(std::make_unique<TSymbol>()),
       FReader(std::make_unique<TVlbReader>(FOwnedSymbols)) {
+  FDisAssmList = std::make_unique<TDisAssmList>();
   FGlobals.SetCaseSensitive(FCaseSensitive);
   FGlobals.SetHashed(true);
   FReader->SetLinkerTargetLists(&FSymbols, &FExterns, nullptr, &FStrings, &FAddressTakenIndexes);
@@ -119,6 +121,9 @@ void TP16P18Linker::Reset() {
   FIndirectTargets.clear();
   FProtectedRegisters.clear();
   FInitRuns.clear();
+  FInitCopyRoutines.clear();
+  FSaveQueue.clear();
+  FSaveVariables.clear();
   FHasIndirectTargets = FSkipIcdCheck = FDisableContextSaving = FReentrancyCheckOff = false;
   FUsesInitByInstructions = FBuildingInitCode = false;
   FMainUsesTable = FHighUsesTable = FLowUsesTable = false;
@@ -227,6 +232,7 @@ int32_t TP16P18Linker::Link(const TStringList& libraries) {
   if (FDebugInfo) {
     PutListingHeader();
     FDebugFile = std::make_unique<TVLBFile>(VlbFormatVersion);
+    FDisAssmList->Clear();
   }
   FMcu->SelectMemorySpace(0);
   FRamSize = static_cast<int32_t>(FMcu->GetRamSize());
@@ -237,6 +243,8 @@ int32_t TP16P18Linker::Link(const TStringList& libraries) {
   result += PlaceConstants();
   BuildConstantImages();
   if (result != 0 || FErrorCount > 0) return result;
+  BuildStaticInit();
+  if (FErrorCount > 0) return result;
   LoadSourceTexts();
   if (FErrorCount == 0 && FExternParamUnresolved)
     Error(TLinkMessage::Text, 0, "", "Extern param not resolved");
@@ -244,6 +252,12 @@ int32_t TP16P18Linker::Link(const TStringList& libraries) {
   if (Family() == 0)
     for (const TSymbol* variable : FIrpWarnings)
       Warning(TLinkMessage::IrpManual, variable->DeclLine, variable->DeclFile, variable->Name);
+  ReportMemory();
+  for (TSymbolList* list : {&FVariables, &FConstants})
+    for (TSymbol* symbol : *list) symbol->Referenced = true;
+  WriteCallTree();
+  WriteDebugFile();
+  WriteListing();
   FRomChunks.reset();
   return result;
 }
@@ -329,11 +343,13 @@ void TP16P18Linker::AllocateMemory() {
   AllocateMathTemps();
   FMcu->SelectMemorySpace(0);
   CheckIsrAddress();
+  SaveWorkingRegisters();
   MergeSharedRoutines();
   SortThreadsByDepth();
   CollectStaticLocals();
   CollectLocalInitImages();
   ChooseInitMethod();
+  DropUnusedInitCopy();
   AllocateWorkRegisters();
   FAllocatedClasses = {};
   AllocateRam(TAllocClass::Initialised);

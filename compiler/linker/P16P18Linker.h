@@ -5,10 +5,12 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +31,7 @@ namespace vel {
 
 class TAbstractChip;
 class TasmBasicBlock;
+class TDisAssmList;
 class TMcuInfoPIC;
 class TPeepHoleOpt;
 class TROMMemoryChunksList;
@@ -243,6 +246,54 @@ class TP16P18Linker {
   int32_t SizeHandlerTable(int32_t size);
   void FillHandlerTable();
 
+  // Interrupt register saving (LinkerIsrSave.cpp).
+  void SaveWorkingRegisters();
+  bool IsHighPriority(const TSymbol& routine) const;
+  TSymbol* NewSaveVariable(const std::string& name);
+  void InsertCopy(int64_t destination, int64_t source, std::size_t& position, std::vector<TCodeStruct*>& code,
+                  const TCodeStruct& at);
+  std::vector<std::pair<std::string, std::string>> SharedPointers(const TSymbol& routine, bool fsrs) const;
+  void CopyPointers(const TSymbol& routine, bool fsrs, bool restore, std::size_t& position,
+                    std::vector<TCodeStruct*>& code, const TCodeStruct& at);
+  void SaveRegistersAtEntry(TSymbol& routine, uint32_t mask);
+  void RestoreRegistersAtExit(TSymbol& routine, uint32_t mask);
+
+  // Listing and debug file (LinkerListing.cpp, LinkerDebugFile.cpp).
+  std::string SymbolOperandText(int32_t value, int32_t offset);
+  std::string OperandText(const TCodeStruct& record, int operand, bool registerOperand);
+  bool IndirectMoveTexts(const TCodeStruct& record, std::array<std::string, 3>& texts) const;
+  std::string InstructionText(std::size_t index, const std::vector<TCodeStruct*>& code);
+  std::string SourceLineText(const TCodeStruct& record);
+  std::string RecordText(std::size_t index, const std::vector<TCodeStruct*>& code);
+  void ListRecord(std::size_t index, const std::vector<TCodeStruct*>& code, int64_t here,
+                  std::span<const uint8_t> bytes);
+  void ListInstruction(std::size_t index, const std::vector<TCodeStruct*>& code, int64_t here,
+                       std::span<const uint8_t> bytes);
+  void ListConstant(const TSymbol& constant, int64_t start, std::span<const uint8_t> bytes);
+  void AddDebugAddress(int64_t byteAddress);
+  void AddSymbolTable(const char* title, const char* heading, const TSymbolList& symbols);
+  void WriteListing();
+  void AddDebugInfo();
+  void WriteDebugFile();
+
+  // Reports (LinkerReports.cpp).
+  int32_t CountUsedRam() const;
+  void ReportMemory();
+  void WriteCallTree();
+  void AddCallTreeLines(TSymbol& routine, int depth, TStringList& lines);
+
+  // Static initialisation (LinkerStaticInit.cpp).
+  TCodeStruct* NewInstruction(const TCodeStruct& at, uint8_t opcode, TOperandKind kind1 = TOperandKind::_okNone,
+                              int64_t value1 = 0, TOperandKind kind2 = TOperandKind::_okNone, int64_t value2 = 0);
+  void AddInitCopyRoutine(TSymbol& main);
+  void DropUnusedInitCopy();
+  void BuildStaticInit();
+  bool EmitInitRun(const TSymbolList& run, int32_t size, TSymbol& routine, TSymbol& copy);
+  bool EmitInitRunP16(std::vector<TCodeStruct*>& code, const TCodeStruct& at, int64_t d, int64_t i, int32_t size,
+                      TSymbol& copy);
+  void PlaceStaticInit(TSymbol& routine);
+  void CallStaticInit(TSymbol& routine, TSymbol& main, std::size_t bodyStart);
+
   // Program image and HEX file (LinkerHex.cpp, LinkerEncoder.cpp).
   using TAppendRecord = std::function<void(uint8_t opcode, TOperandKind kind, int64_t value)>;
   int32_t WriteHexFile();
@@ -255,6 +306,8 @@ class TP16P18Linker {
   void WriteConstant(TSymbol& constant);
   int EncodeRecord(std::size_t index, std::vector<TCodeStruct*>& code, int64_t start, int64_t here,
                    std::vector<uint8_t>& bytes);
+  void WriteConfigWords();
+  void MergeEepromHex();
   static uint16_t InsertField(uint16_t word, int64_t value, int width, int shift);
   bool IsWideMovlb(uint8_t opcode) const;
   int64_t OperandValue(const TCodeStruct& record, int operand, int64_t routineStart, int64_t here);
@@ -309,6 +362,8 @@ class TP16P18Linker {
   TSymbolList FFargRoutines;
   TStringList FListing;
   std::unique_ptr<TVLBFile> FDebugFile;  // made by Link when debug information is on
+  std::unique_ptr<TDisAssmList> FDisAssmList;  // listing line of each program address
+  bool FLineStep = false;                      // a body-start record came since the last debug record
   bool FDebugInfo = false;
   TStringList FLoadedLibraries;
   TStringListOffset FSourceNames;
@@ -326,6 +381,7 @@ class TP16P18Linker {
   TSymbolList FOverlaidThreads;  // routines of threads whose RAM the next thread of their level reuses
   TSymbolList FConstants;
   std::vector<TSymbolList> FInitRuns;
+  TSymbolList FInitCopyRoutines;  // the block copy and its callees, linked for the initialisation
   TSymbolList FInitImages;
   TSymbolList FInitVariables;
   std::map<const TSymbol*, TInitList> FValueImages;
@@ -339,6 +395,7 @@ class TP16P18Linker {
   bool FExternParamUnresolved = false;
   bool FHasIndirectTargets = false;
   int32_t FErrorCount = 0;
+  int32_t FRamUsed = 0;
 
   // Bank and page selection, placement and the HEX file.
   std::unique_ptr<TPeepHoleOpt> FPeepHole;
@@ -355,6 +412,9 @@ class TP16P18Linker {
   TSymbol* FDoIcpRoutine = nullptr;
   TStringList FHexLines;
   int32_t FHexUpperAddress = 0;
+
+  std::deque<const TSymbol*> FSaveQueue;          // working-register save bytes, entry to exit
+  std::map<std::string, TSymbol*> FSaveVariables;  // the last save variable of each name
 
   // Registers and flags each thread class uses: FSR bits, table pointer, product registers.
   int32_t FUsedMaskMain = 0;

@@ -264,5 +264,43 @@ TEST_F(LinkedProgram, EnhancedPic16SelectsBanksAndPages) {
   EXPECT_EQ(ram[0x121], 0x11);
 }
 
+// Ten initialised bytes of the main unit and forty of another unit are copied from program memory
+// by the block copy before main's body runs.
+TEST_F(LinkedProgram, Pic18InitialisedGlobalsHoldTheirValuesWhenMainStarts) {
+  UseDevice("P18F4520");
+  TUnitBuilder& unit = Unit("main.vrsc");
+  for (const auto& [name, address] : std::vector<std::pair<std::string, int32_t>>{
+           {"STATUS", 0xFD8}, {"TABLAT", 0xFF5}, {"TBLPTRL", 0xFF6}, {"POSTINC1", 0xFE6}})
+    unit.Register(name, address);
+  std::vector<uint8_t> ten, forty;
+  for (uint8_t i = 0; i < 40; ++i) {
+    if (i < 10) ten.push_back(static_cast<uint8_t>(0x10 + i));
+    forty.push_back(static_cast<uint8_t>(0x80 + i));
+  }
+  TSymbol* main = unit.Routine("main");
+  unit.Uses(main, unit.Initialised("a", ten));
+  unit.Uses(main, unit.Extern("b", TSymbolTypeKind::_tkByte));
+  unit.Code(main, Instr(Opc(TP18Op::GOTO), K::_okRelative, 0));
+  // The block copy: FSR1 the destination, R0 and R1 the count, TBLPTR the source.
+  TSymbol* copy = unit.Routine("__CC2DW");
+  const int32_t loop = unit.NewLabel("L_copy");
+  unit.PlaceLabel(copy, loop);
+  unit.Code(copy, Instr(Opc(TP18Op::TBLRD_POSTINC)));
+  unit.Code(copy, Instr(Opc(TP18Op::MOVFF), K::_okAbsolute, 0xFF5, K::_okAbsolute, 0xFE6));
+  unit.Code(copy, Instr(Opc(TP18Op::DECF), K::_okAbsolute, 0, K::_okLiteral, 1));
+  unit.Code(copy, Instr(Opc(TP18Op::BNZ), K::_okLabel, loop));
+  unit.Code(copy, Instr(Opc(TP18Op::DECF), K::_okAbsolute, 1, K::_okLiteral, 1));
+  unit.Code(copy, Instr(Opc(TP18Op::BNZ), K::_okLabel, loop));
+  unit.Code(copy, Instr(Opc(TP18Op::RETURN), K::_okLiteral, 0));
+  TUnitBuilder& other = Unit("other.vrsc");
+  other.Initialised("b", forty);
+  const std::vector<int> ram = Run("p18f4520", 600, {});
+  ASSERT_FALSE(ram.empty());
+  const int32_t a = Global("_a")->Address;
+  const int32_t b = Global("_b")->Address;
+  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(ram[static_cast<std::size_t>(a + i)], 0x10 + i) << i;
+  for (int32_t i = 0; i < 40; ++i) EXPECT_EQ(ram[static_cast<std::size_t>(b + i)], 0x80 + i) << i;
+}
+
 }  // namespace
 }  // namespace vel

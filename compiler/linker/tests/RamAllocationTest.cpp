@@ -223,7 +223,8 @@ TEST_F(RamAllocation, InitialValuesOfAnotherUnitAreCopiedAsBlocks) {
   TSymbol* main = unit.Routine("main");
   unit.Uses(main, unit.Extern("table", TSymbolTypeKind::_tkByte));
   Link();
-  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  // Without the block copy of the run-time library the copy cannot be made.
+  EXPECT_THAT(Errors(), ElementsAre("58 System routine is not found for initialization of: 'table'"));
   EXPECT_FALSE(FLinker.UsesInitByInstructions());
 }
 

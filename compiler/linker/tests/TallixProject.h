@@ -46,11 +46,13 @@ class TTallixProject {
 
   void Write(const std::string& file, const std::string& text) const { FFolder.Write(file, text); }
   TTallixRun Build() const { return RunTallix({"-MSF", "-SP" + FFolder.Path(), "-PF" + ProjectFile()}); }
-  // The linker's errors and warnings: numbers from 300 that are not the compiler's own.
+  // The linker's errors and warnings: numbers from 300 that are not the compiler's own, without
+  // the memory report, the success summary and the note that no configuration file exists.
   static std::vector<std::string> LinkMessages(const TTallixRun& run) {
     std::vector<std::string> messages;
     for (const TTallixRecord& r : TallixRecords(run.Output))
-      if (r.Line.find('/') == std::string::npos && r.Number.size() == 3 && r.Number != "453")
+      if (r.Line.find('/') == std::string::npos && r.Number.size() == 3 && r.Number != "453" && r.Number != "444" &&
+          r.Number != "445" && !(r.Number == "340" && r.Text.find(".cfg'") != std::string::npos))
         messages.push_back(r.Number + " " + r.Text);
     return messages;
   }

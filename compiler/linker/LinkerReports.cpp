@@ -1,0 +1,82 @@
+// What a successful link reports: RAM, heap and ROM use, and the call-tree file.
+#include <cmath>
+#include <set>
+
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/project/ProjectInfo.h"
+#include "compiler/linker/P16P18Linker.h"
+#include "compiler/linker/RomMemoryChunks.h"
+#include "platform/FileNames.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace vel {
+
+namespace {
+
+// A share of at least 1 %, rounded half to even.
+int64_t Percentage(int64_t part, int64_t whole) {
+  const double share = whole > 0 ? static_cast<double>(part) * 100.0 / static_cast<double>(whole) : 0.0;
+  return std::llrint(std::max(share, 1.0));
+}
+
+}  // namespace
+
+// Distinct RAM bytes of the placed variables; registers the compiler maps onto the FSRs and the
+// PIC18 SFR area are not counted.
+int32_t TP16P18Linker::CountUsedRam() const {
+  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  const char* pointer = Family() == 0 ? "FSRPTR" : nullptr;
+  std::set<int64_t> used;
+  const auto count = [&](const TSymbol* symbol) {
+    if (symbol->Kind != TSymbolKind::_skVariable || symbol->Address < 0 || symbol == FHeapArray) return;
+    const TMemorySpace space = symbol->MemorySpace;
+    if (space != TMemorySpace::_msNone && space != TMemorySpace::_msData && space != TMemorySpace::_msLdm) return;
+    if (pic18 && symbol->Address >= pic18->GprEnd) return;
+    if (Family() == 1 && (SameText(symbol->Name, "FSR0PTR") || SameText(symbol->Name, "FSR1PTR"))) return;
+    if (pointer && SameText(symbol->Name, pointer)) return;
+    for (int64_t a = symbol->Address; a < int64_t{symbol->Address} + symbol->Size; ++a) used.insert(a);
+  };
+  for (int i = 0; i < FSymbols.Count(); ++i) count(static_cast<const TSymbol*>(FSymbols.Items(i)));
+  for (const TSymbol* variable : FVariables) count(variable);
+  return static_cast<int32_t>(used.size());
+}
+
+void TP16P18Linker::ReportMemory() {
+  const int32_t romUsed = FRomChunks ? FRomChunks->Used : 0;
+  FRamUsed = CountUsedRam();
+  if (FErrorCount != 0) return;
+  const int64_t ram = Percentage(FRamUsed, FRamSize);
+  Hint(TLinkMessage::Report, 0, "", "Used RAM (bytes): " + IntToStr(FRamUsed) + " (" + IntToStr(ram) + "%)",
+       " Free RAM (bytes): " + IntToStr(FRamSize - FRamUsed) + " (" + IntToStr(100 - ram) + "%)");
+  if (FHeapArray) Hint(TLinkMessage::Report, 0, "", "HEAP RAM (bytes): " + IntToStr(FHeapArray->Size), "");
+  const int64_t romEnd = FMcu->GetRomEnd();
+  const int64_t rom = Percentage(romUsed, romEnd + 1);
+  const std::string unit = Family() == 2 ? "bytes" : "program words";
+  Hint(TLinkMessage::Report, 0, "", "Used ROM (" + unit + "): " + IntToStr(romUsed) + " (" + IntToStr(rom) + "%)",
+       " Free ROM (" + unit + "): " + IntToStr(romEnd - romUsed + 1) + " (" + IntToStr(100 - rom) + "%)");
+  Summary(TLinkMessage::LinkedSuccessfully, 0, FProject->ProjectName);
+}
+
+// One line per call, indented by its depth: each entry routine with the routines it calls.
+void TP16P18Linker::WriteCallTree() {
+  if (FErrorCount != 0 || FProject->DbgFileName.empty()) return;
+  TStringList lines;
+  for (TSymbol* entry : FReader->EntryRoutines) AddCallTreeLines(*entry, 0, lines);
+  if (!lines.SaveToFile(CallTreeFileName()))
+    Error(TLinkMessage::Text, 0, "", "Could not save the call tree as " + CallTreeFileName());
+}
+
+void TP16P18Linker::AddCallTreeLines(TSymbol& routine, int depth, TStringList& lines) {
+  lines.Add(std::string(static_cast<std::size_t>(depth), '\t') + routine.Name);
+  if (!routine.FuncPart || depth > 100) return;
+  for (const TCallItem& call : *routine.FuncPart->Calls) {
+    SelectLibrary(routine.DeclFile);
+    TSymbol* callee = OperandSymbol(call.Index, true);
+    if (!callee || callee->Kind != TSymbolKind::_skFunction || callee->TypeKind == TSymbolTypeKind::_tkPointer)
+      continue;
+    AddCallTreeLines(*callee, depth + 1, lines);
+  }
+}
+
+}  // namespace vel
