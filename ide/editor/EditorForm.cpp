@@ -92,8 +92,9 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
   FMarkers.OnBreakpointRemoved = [this](int32_t line) {
     if (OnBreakpointLineDeleted) OnBreakpointLineDeleted(ShortName, line);
   };
-  FMarkers.OnBookmarkRemoved = [this](int32_t line) {
-    if (OnBookmarkLineDeleted) OnBookmarkLineDeleted(line, FileName);
+  FMarkers.OnBookmarkRemoved = [this](const TBookMark& mark) {
+    FSrcEditor->ClearBookMark(mark.Number);  // the control moved it to the next line
+    if (OnBookmarkLineDeleted) OnBookmarkLineDeleted(mark.Line, FileName);
   };
   FSrcEditor->installEventFilter(this);
   FSrcEditor->viewport()->installEventFilter(this);

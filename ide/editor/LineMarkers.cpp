@@ -129,7 +129,7 @@ bool TTestPlugin::ShiftBreakpoints(int32_t first, int32_t delta) {
 bool TTestPlugin::ShiftBookmarks(int32_t first, int32_t delta) {
   TStringList& list = FMarkers.Bookmarks;
   std::vector<std::unique_ptr<TObject>> kept;
-  std::vector<int32_t> removed;
+  std::vector<std::unique_ptr<TObject>> removed;
   bool changed = false;
   for (int i = 0; i < list.Count(); ++i) {
     std::unique_ptr<TObject> object(list.Extract(i));
@@ -138,7 +138,7 @@ bool TTestPlugin::ShiftBookmarks(int32_t first, int32_t delta) {
     const int32_t moved = ShiftMarkerLine(line, first, delta);
     changed = changed || moved != line;
     if (moved == 0) {
-      removed.push_back(line);
+      removed.push_back(std::move(object));
       continue;
     }
     mark->Line = moved;
@@ -151,7 +151,8 @@ bool TTestPlugin::ShiftBookmarks(int32_t first, int32_t delta) {
     list.AddObject(TEditorLines::LineKey(mark->Line), mark);
   }
   if (FMarkers.OnBookmarkRemoved)
-    for (int32_t line : removed) FMarkers.OnBookmarkRemoved(line);
+    for (const auto& object : removed)
+      FMarkers.OnBookmarkRemoved(*static_cast<const TBookMark*>(object.get()));
   return changed;
 }
 

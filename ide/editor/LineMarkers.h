@@ -65,9 +65,10 @@ class TLineMarkers {
   // and after they moved (before the bookmarks move).
   std::function<void(int32_t first, int32_t delta)> OnLinesShifting;
   std::function<void(int32_t first, int32_t delta)> OnLinesShifted;
-  // The line of a breakpoint or bookmark was deleted; the marker is gone.
+  // The line of a breakpoint or bookmark was deleted; the marker is gone (the bookmark is
+  // freed after the call, its line still the deleted one).
   std::function<void(int32_t line)> OnBreakpointRemoved;
-  std::function<void(int32_t line)> OnBookmarkRemoved;
+  std::function<void(const TBookMark& mark)> OnBookmarkRemoved;
 };
 
 // Keeps the markers on their lines while the text changes.

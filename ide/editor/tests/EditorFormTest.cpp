@@ -231,10 +231,15 @@ TEST_F(EditorForm, MarkersFollowEditsOfTheText) {
     editor.SetFileName(FFolder.Path() + "m.vrsc");
     editor.SrcEditor()->SetTextBytes("l1\r\nl2\r\nl3\r\nl4\r\nl5\r\nl6\r\nl7\r\nl8\r\nl9\r\nl10\r\n");
     for (int line : {2, 4, 6}) editor.AddBreakpointLine(line, true);
-    std::vector<int> deleted;
+    for (int line : {2, 4, 6}) editor.AddBookmark(line, line, editor.FileName, "", true);  // mark = line
+    std::vector<int> deleted, deletedBookmarks;
     editor.OnBreakpointLineDeleted = [&](const std::string& name, int32_t line) {
       EXPECT_EQ(name, "m.vrsc");
       deleted.push_back(line);
+    };
+    editor.OnBookmarkLineDeleted = [&](int32_t line, const std::string& name) {
+      EXPECT_EQ(name, editor.FileName);
+      deletedBookmarks.push_back(line);
     };
     c.Edit(*editor.SrcEditor());
     std::vector<int> lines;
@@ -242,6 +247,20 @@ TEST_F(EditorForm, MarkersFollowEditsOfTheText) {
       if (editor.FindBreakpoint(line) == line) lines.push_back(line);
     EXPECT_EQ(lines, c.Breakpoints);
     EXPECT_EQ(deleted, c.Deleted);
+    EXPECT_EQ(deletedBookmarks, c.Deleted);
+    // The bookmarks and the control's marks follow the breakpoints; a deleted one leaves no mark.
+    std::vector<int> markLines;
+    for (int mark : {2, 4, 6}) {
+      SCOPED_TRACE(mark);
+      const int32_t line = editor.SrcEditor()->BookMarkLine(mark);
+      if (line == 0) continue;
+      markLines.push_back(line);
+      const TBookMark* bookmark = editor.Markers().FindBookmark(line);
+      ASSERT_NE(bookmark, nullptr);
+      EXPECT_EQ(bookmark->Number, mark);
+    }
+    EXPECT_EQ(markLines, c.Breakpoints);
+    EXPECT_EQ(editor.Markers().Bookmarks.Count(), static_cast<int>(c.Breakpoints.size()));
   }
 }
 

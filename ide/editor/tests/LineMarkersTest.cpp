@@ -56,7 +56,7 @@ TEST(LineMarkers, MarkersFollowInsertedAndDeletedLines) {
       EXPECT_EQ(BreakpointLines(m), c.Lines);  // the breakpoints moved, the bookmarks not yet
     };
     m.OnBreakpointRemoved = [&](int line) { removedBreakpoints.push_back(line); };
-    m.OnBookmarkRemoved = [&](int line) { removedBookmarks.push_back(line); };
+    m.OnBookmarkRemoved = [&](const TBookMark& mark) { removedBookmarks.push_back(mark.Line); };
     for (int line : {1, 4, 5, 6, 8, 12}) {
       m.AddBreakpointLine(line, true);
       m.AddBookmark(line, line % 10, "/p/a.vrsc", "");
