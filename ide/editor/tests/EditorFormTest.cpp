@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/frontend/source/SynPasSyn.h"
 #include "ide/common/tests/QtTestApp.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorControl.h"
@@ -115,6 +116,39 @@ TEST_F(EditorForm, HighlighterByExtension) {
       ASSERT_NE(lexer, nullptr);
       EXPECT_STREQ(lexer->language(), c.Language);
     }
+  }
+}
+
+TEST_F(EditorForm, PascalHighlighterStylesByTokenAcrossLines) {
+  TfrmEditor editor;
+  editor.SetFileName(FFolder.Path() + "s.vrsc");
+  editor.SelectHighlighter();
+  TEditorControl& c = *editor.SrcEditor();
+  c.SetTextBytes(
+      "{ open\r\n"                  // 1
+      "  closed } begin\r\n"        // 2
+      "X := $1F; // \xE9t\xE9\r\n"  // 3
+      "S := 'a''b'; end.\r\n");     // 4
+  c.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+  struct TCase {
+    int32_t Line, Column;
+    TTokenKind Kind;
+  };
+  using TK = TTokenKind;
+  const TCase cases[] = {
+      {1, 1, TK::tkComment},    {1, 6, TK::tkComment},  {2, 3, TK::tkComment},  // the comment goes on
+      {2, 10, TK::tkComment},   {2, 11, TK::tkSpace},   {2, 12, TK::tkKey},
+      {3, 1, TK::tkIdentifier}, {3, 6, TK::tkHex},      {3, 9, TK::tkSymbol},
+      {3, 11, TK::tkComment},   {3, 16, TK::tkComment},  // bytes past 0x7F inside the comment
+      {4, 6, TK::tkString},     {4, 11, TK::tkString},  {4, 14, TK::tkKey},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(std::to_string(k.Line) + ":" + std::to_string(k.Column));
+    const long position =
+        c.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(k.Line - 1)) +
+        k.Column - 1;
+    EXPECT_EQ(c.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position)),
+              static_cast<long>(k.Kind));
   }
 }
 
