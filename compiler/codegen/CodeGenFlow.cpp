@@ -1,5 +1,5 @@
-// Routine entry and exit, returns, calls with their signatures, inline assembly and the
-// conditional jumps that need no comparison.
+// Routine entry and exit, returns, calls with their signatures, inline assembly and the jumps
+// on a single bit.
 #include <string>
 
 #include "compiler/codegen/VirtualCodeGen.h"
@@ -130,10 +130,6 @@ void TVirtualCodeGen::GenAsm(TinstMIR& instr) {
   const int32_t index = EmitInstr2(static_cast<uint8_t>(instr.Value), op1, op2);
   FCode->Codes[static_cast<size_t>(index)]->RecordKind = static_cast<TCodeRecordKind>(instr.GetMidx());
   instr.AsmOpnds.reset();
-}
-
-void TVirtualCodeGen::GenConditionalJump(TinstMIR& instr) {
-  ReportMissingHandler(instr);
 }
 
 // One source is a constant with exactly one bit set: test that bit of the other.

@@ -45,6 +45,9 @@ void TVirtualCodeGen::FillHandlerTables() {
   FCopyHandlers[1] = &TVirtualCodeGen::GenCopyWord;
   FCopyHandlers[2] = &TVirtualCodeGen::GenCopyDWord;
   FillArithHandlers();
+  FillCompareTables();
+  FillLogicTables();
+  FillShiftTables();
 }
 
 TSymbol* TVirtualCodeGen::NewTempSymbol() {

@@ -36,6 +36,9 @@ struct TOperandDesc {
   TOperandKind Kind{};  // _okNone
 };
 
+// The one-bit step of a shift: left, logical right or arithmetic right.
+enum class TShiftKind : uint8_t { Left, Right, ArithmeticRight };
+
 // What sets the families apart as plain data.
 struct TFamilyTraits {
   TPicFamily Family = TPicFamily::PIC16;
@@ -386,6 +389,73 @@ class TVirtualCodeGen {
   void ModByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
   void ConvertByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
   TSymbol* CarryBit() { return Need(FC, "C"); }
+  // ---- Comparisons ----
+  // An ordered compare primitive leaves C set exactly when source 1 >= source 2 (an integer one
+  // also Z when they are equal); an equality primitive leaves Z set exactly when they are equal.
+  // Both may use byte 0 of the destination as a scratch byte. Booleans are 00 and FF.
+  void GenGt(TinstMIR& instr);
+  void GenLt(TinstMIR& instr);
+  void GenGe(TinstMIR& instr);
+  void GenLe(TinstMIR& instr);
+  void GenEq(TinstMIR& instr);
+  void GenNe(TinstMIR& instr);
+  void GenCompareByte(TinstMIR& instr);
+  void GenCompareShort(TinstMIR& instr);
+  virtual void GenCompareWord(TinstMIR& instr);
+  void GenCompareDWord(TinstMIR& instr);
+  void GenCompareInteger(TinstMIR& instr);
+  void GenCompareLongInt(TinstMIR& instr);
+  void GenCompareReal(TinstMIR& instr);
+  void GenComparePointer(TinstMIR& instr);
+  void GenEqualsCompareByte(TinstMIR& instr);
+  void GenEqualsCompareWord(TinstMIR& instr);
+  void GenEqualsCompareDWord(TinstMIR& instr);
+  void GenEqualsCompareReal(TinstMIR& instr);
+  void GenEqualsComparePointer(TinstMIR& instr);
+  // The boolean of lt (W := FF when C is clear) and of ge (W := FF when C is set), or the jump.
+  void EmitCarryClearResult(TinstMIR& instr);
+  virtual void EmitCarrySetResult(TinstMIR& instr);
+  // Stores a comparison's boolean from W.
+  virtual void StoreResultW(TSymbol* dest);
+  // Bit destinations: D := not A, D := A op B (and, or, xor), D := (A = B), D := (A <> B).
+  virtual void StoreBitNot(TinstMIR& instr);
+  void StoreBitLogic(TinstMIR& instr, TMirOperator operation);
+  void StoreBitEqual(TinstMIR& instr);
+  void StoreBitNotEqual(TinstMIR& instr);
+  // The mask of a bit operand (1 shl its bit number), or `otherwise` for other types.
+  TOperandDesc BitMaskOperand(TSymbol* symbol, const TOperandDesc& otherwise);
+
+  // ---- Bitwise and logical operations ----
+  void GenAnd(TinstMIR& instr);
+  void GenOr(TinstMIR& instr);
+  void GenXor(TinstMIR& instr);
+  void GenBitNot(TinstMIR& instr);
+  void GenNot(TinstMIR& instr);
+  // Sets Z from source 1 being zero; the next conditional jump reads it.
+  void GenCheck(TinstMIR& instr);
+  // op is ANDWF, IORWF or XORWF.
+  void GenLogicByte(TinstMIR& instr, TMn op);
+  void GenLogicWord(TinstMIR& instr, TMn op);
+  void GenLogicDWord(TinstMIR& instr, TMn op);
+  // Leaves Z set exactly when the first `width` bytes of the operand are zero.
+  void GenTestZero(TSymbol* symbol, int32_t width);
+  virtual void GenTestZeroByte(TSymbol* symbol);
+  // A one-byte and with 2^n whose result is shifted right by n at once: a bit test.
+  bool TryBitExtract();
+  // Bytes 2 and 3 of a four-byte destination of a narrower operation (PIC18).
+  void FillHighBytes(TSymbol* dest);
+
+  // ---- Shifts (source 1 by the count in source 2) ----
+  void GenShl(TinstMIR& instr);
+  void GenShr(TinstMIR& instr);
+  // destination := source 1 before a shift in place.
+  void CopyShiftSource(TinstMIR& instr);
+  // One step in place on `bytes` bytes of dest, for an operation `width` bytes wide.
+  virtual void EmitShiftStep(TSymbol* dest, int32_t width, int32_t bytes, TShiftKind kind, bool inLoop);
+  // The counting loop's exit: to the label when Z is set.
+  virtual void EmitJumpIfZero(int32_t label);
+  // After a signed shift right by one that replaces a division by two: round toward zero.
+  void CorrectSignedHalving(TinstMIR& instr, int32_t width);
 
   bool IsInterruptRoutine(const TSymbol* routine) const;
   // Reports an instruction that no handler translates as the compiler's internal error.
@@ -430,6 +500,43 @@ class TVirtualCodeGen {
   void CopyWordShared(TinstMIR& instr);
   void CopyDWordShared(TinstMIR& instr);
   void FillFromSign(TSymbol* dest, TSymbol* signByte, int32_t bit, int32_t first, int32_t last);
+  void FillCompareTables();
+  void FillLogicTables();
+  void FillShiftTables();
+  // Operand bytes of the comparisons and logic operations: W := X.k, where X has no byte k its
+  // fill (a constant: byte k of its value), loaded again at every k; SUBWF/XORWF/... X.k,W.
+  void LoadExtendedByte(TSymbol* symbol, int32_t k);
+  void EmitWithByte(TMn fileOp, TSymbol* symbol, int32_t k);
+  void OrderedResult(TinstMIR& instr, bool swap, bool carrySet);
+  void EqualityResult(TinstMIR& instr, bool equal);
+  // The byte a compare parks a value in: byte 0 of the destination unless a source shares it.
+  TSymbol* CompareScratch(TinstMIR& instr);
+  void CompareUnsigned(TinstMIR& instr, int32_t width);
+  void CompareSigned(TinstMIR& instr, int32_t width);
+  void ByteStep(TinstMIR& instr, int32_t k, TSymbol* scratch);
+  void FlippedStep(TinstMIR& instr, int32_t k, TSymbol* scratch);
+  void LoadFlipped(TSymbol* symbol, int32_t k);
+  void EqualsCompare(TinstMIR& instr, int32_t width);
+  void GenLogic(TinstMIR& instr, TMn op);
+  // BSF, BCF or (PIC18) BTG for an in-place operation with a one-bit constant.
+  bool TrySingleBitForm(TinstMIR& instr, TMn op, int32_t bound);
+  void WidenByteResult(TinstMIR& instr, TMn op);
+  void LogicWordInPlace(TinstMIR& instr, TMn op);
+  void LogicDWordInPlace(TinstMIR& instr, TMn op);
+  void LogicDWordApart(TinstMIR& instr, TMn op);
+  // d.k op= W, and W op= x.k into W.
+  void OpInto(TMn op, TSymbol* dest, int32_t k);
+  void OpWith(TMn op, TSymbol* symbol, int32_t k);
+  void GenBitNotWidth(TinstMIR& instr, int32_t width);
+  void ShiftByConstant(TinstMIR& instr, bool left, int32_t index, int64_t count);
+  void ShiftSteps(TinstMIR& instr, bool left, int32_t index, int32_t count);
+  void ShiftLoop(TinstMIR& instr, bool left, int32_t index);
+  void ShiftLeftBytes(TinstMIR& instr, int32_t width, int32_t bytes, bool fillWithSign);
+  void ShiftRightBytes(TinstMIR& instr, int32_t width, int32_t bytes, bool fillWithSign);
+  void FillWithSign(TinstMIR& instr);
+  // A following copy of the destination onto itself is left out.
+  void DropSelfCopy(const TinstMIR& instr);
+
   void InitOneByOne(std::span<TSymbol* const> run);
   void InitAggregate(TSymbol* variable);
 

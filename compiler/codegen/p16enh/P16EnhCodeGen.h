@@ -75,6 +75,7 @@ class TP16EnhCodeGen final : public TVirtualCodeGen {
   void DerefRom(const TinstMIR& instr, TSymbol* dest) override;
   bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
   void InitBlockCopy(TSymbol* first, int32_t total) override;
+  void EmitShiftStep(TSymbol* dest, int32_t width, int32_t bytes, TShiftKind kind, bool inLoop) override;
 
  private:
   // A destination filled byte after byte through FSRn++ (the compiler core's post-increment mark).

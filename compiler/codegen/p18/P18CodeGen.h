@@ -82,6 +82,12 @@ class TP18CodeGen final : public TVirtualCodeGen {
   bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
   void InitBlockCopy(TSymbol* first, int32_t total) override;
   void GenMulByte(TinstMIR& instr) override;
+  void EmitCarrySetResult(TinstMIR& instr) override;
+  void StoreResultW(TSymbol* dest) override;
+  void StoreBitNot(TinstMIR& instr) override;
+  void GenTestZeroByte(TSymbol* symbol) override;
+  void EmitShiftStep(TSymbol* dest, int32_t width, int32_t bytes, TShiftKind kind, bool inLoop) override;
+  void EmitJumpIfZero(int32_t label) override;
 
  private:
   static bool IsHighPriority(const TSymbol* routine);

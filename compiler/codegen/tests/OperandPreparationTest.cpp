@@ -104,7 +104,7 @@ TEST(OperandPreparation, TwoPointersNeverShareTheRegister) {
 }
 
 // The enhanced core reaches both sources through FSR0: the first is read into a working register
-// before the second pointer is loaded (shown on a comparison, whose handler comes later).
+// before the second pointer is loaded (shown on a comparison).
 TEST(OperandPreparation, EnhancedSourcesNeverShareFsr0) {
   TCodeGenHarness h(P16F1825);
   TSymbol* p = h.Var("p", K::_tkPointer, 2, 0x30);
@@ -114,7 +114,8 @@ TEST(OperandPreparation, EnhancedSourcesNeverShareFsr0) {
   h.Generate();
   EXPECT_EQ(h.Body(),
             "MOVF 0x30, W\nMOVWF 0x4\nMOVF 0x31, W\nMOVWF 0x5\nMOVF 0x0, W\nMOVWF 0x7F\n"
-            "MOVF 0x32, W\nMOVWF 0x4\nMOVF 0x33, W\nMOVWF 0x5\n");
+            "MOVF 0x32, W\nMOVWF 0x4\nMOVF 0x33, W\nMOVWF 0x5\nMOVF 0x7F, W\nXORWF 0x0, W\nBTFSC 0x3, 0x2\n"
+            "GOTO L_0\n");
   EXPECT_EQ(h.Main->FuncPart->RxMask, 0x8000u);
 }
 
