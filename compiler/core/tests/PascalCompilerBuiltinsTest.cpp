@@ -116,7 +116,7 @@ TEST(Builtins, VariablesChange) {
       {"inc(P);\n", {"T1 <1> <-  2 * 1", "T0 <1> <-  _P + T1", "_P <1> <- T0"}},
       {"SetBit(B, 3);\n", {"_B.b3 <0> <- 1"}},
       {"ClearBit(W, 9);\n", {"_W.b1 <0> <- 0"}},
-      {"SetBit(B, I);\n", {"T1 <1> <-  1 shl _I", "T2 <1> <-  _B | T1", "_B <1> <- T2"}},
+      {"SetBit(B, I);\n", {"T1 <1> <-  1 shl _I", "T2 <1> <-  T1 | _B", "_B <1> <- T2"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body);

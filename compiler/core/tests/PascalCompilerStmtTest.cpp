@@ -97,7 +97,7 @@ TEST(PascalCompilerStmt, StatementsLowerToMir) {
       {"break in a case arm leaves the loop",
        "var b: byte;",
        "while b > 0 do\n  case b of\n    1: break;\n  end;",
-       {"2:   (midx: 0)", "\tT1 <1> <-  _b > 0   (midx: 0)", "\tif (!T1) then goto 3   (midx: 0)",
+       {"2:   (midx: 0)", "\tT1 <1> <-  0 > _b   (midx: 0)", "\tif (!T1) then goto 3   (midx: 0)",
         "8:   (midx: 0)", "\tT2 <1> <-  _b != 1   (midx: 0)", "\tif (T2) then goto 9   (midx: 0)",
         "7:   (midx: 0)", "\tgoto\t3   (midx: 0)", "\tgoto\t6   (midx: 0)", "9:   (midx: 0)",
         "6:   (midx: 0)", "\tgoto\t2   (midx: 0)", "3:   (midx: 0)"}},
@@ -144,12 +144,12 @@ TEST(PascalCompilerStmt, WithFieldsAndVariableBits) {
   const std::vector<std::string> expected = {
       "\t_v+1 <1> <- 2   (midx: 0)",
       // A constant value sets the bit.
-      "\tT1 <1> <-  1 shl _n   (midx: 0)", "\tT2 <1> <-  _b | T1   (midx: 0)", "\t_b <1> <- T2   (midx: 0)",
+      "\tT1 <1> <-  1 shl _n   (midx: 0)", "\tT2 <1> <-  T1 | _b   (midx: 0)", "\t_b <1> <- T2   (midx: 0)",
       // A variable value tests its low bit.
       "\tT4 <1> <-  1 shl _n   (midx: 0)", "\tT5 <1> <- _b   (midx: 0)", "\tT6 <1> <-  _c & 1   (midx: 0)",
-      "\tif (!T6) then goto 3   (midx: 0)", "\tT7 <1> <-  T5 | T4   (midx: 0)", "\t_b <1> <- T7   (midx: 0)",
+      "\tif (!T6) then goto 3   (midx: 0)", "\tT7 <1> <-  T4 | T5   (midx: 0)", "\t_b <1> <- T7   (midx: 0)",
       "\tgoto\t4   (midx: 0)", "3:   (midx: 0)", "\tT8 <1> <- ~T4   (midx: 0)",
-      "\tT9 <1> <-  T5 & T8   (midx: 0)", "\t_b <1> <- T9   (midx: 0)", "4:   (midx: 0)"};
+      "\tT9 <1> <-  T8 & T5   (midx: 0)", "\t_b <1> <- T9   (midx: 0)", "4:   (midx: 0)"};
   EXPECT_EQ(MainBody(run), expected);
 }
 
