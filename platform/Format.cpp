@@ -54,9 +54,7 @@ void RoundDigits(TDecimal& d, int keep) {
     if (i >= 0) {
       ++d.Digits[static_cast<std::size_t>(i)];
     } else {
-      d.Digits.insert(d.Digits.begin(), '1');
-      d.Digits.pop_back();
-      if (d.Digits.empty()) d.Digits = "1";
+      d.Digits.assign(1, '1');  // every kept digit was a 9: all of them carry into one more
       ++d.Exponent;
     }
   }

@@ -84,15 +84,17 @@ bool TIniFile::Load() {
 void TIniFile::LoadFromText(std::string_view text) {
   FPreamble.clear();
   FSections.clear();
-  FLineEnd = "\r\n";
+  std::string_view lineEnd = "\r\n";
   const std::size_t firstBreak = text.find_first_of("\r\n");
   if (firstBreak != std::string_view::npos) {
     if (text[firstBreak] == '\n') {
-      FLineEnd = "\n";
+      lineEnd = "\n";
     } else {
-      FLineEnd = firstBreak + 1 < text.size() && text[firstBreak + 1] == '\n' ? "\r\n" : "\r";
+      lineEnd = firstBreak + 1 < text.size() && text[firstBreak + 1] == '\n' ? "\r\n" : "\r";
     }
   }
+  // Built apart and moved in: GCC 12 sees a false overlap in assigning literals of other lengths.
+  FLineEnd = std::string(lineEnd);
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t start = i;
