@@ -245,6 +245,7 @@ void TPascalCompiler::Reset() {
 
 void TPascalCompiler::LoadSource(std::string_view text, bool flag) {
   std::string source(text);
+  FPreprocessFailed = false;
   if (Preprocess) {
     FPreprocessor->Defines = FDefines;
     FPreprocessor->IncludePaths = SearchPaths;
@@ -255,6 +256,7 @@ void TPascalCompiler::LoadSource(std::string_view text, bool flag) {
       FPreprocessor->Process(text);
     } catch (const std::exception& e) {
       Error(32, CurrentPosition(), e.what());
+      FPreprocessFailed = true;
     }
     source = FPreprocessor->ResultText;
   }
@@ -495,6 +497,8 @@ int32_t TPascalCompiler::Compile(bool isUnit) {
     if (FUsedUnits.IndexOf(ImplicitUnits[i]) < 0) FUsedUnits.Add(ImplicitUnits[i]);
   FIncludeStack.Clear();
   FIncludeLineOffset = 0;
+  // The preprocessor's error is the text's only one: what it left is not parsed.
+  if (FPreprocessFailed) return ErrorCount = 1;
   FParser->LoadText(FSourceText, 1);
   FParser->Reset();
 

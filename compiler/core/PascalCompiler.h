@@ -157,8 +157,8 @@ class TPascalCompiler {
   virtual void MakeBitVariable(TSymbol*& slot);
   // A fresh compiler of the same class, for a used-unit build.
   virtual std::unique_ptr<TPascalCompiler> CreateCompiler() = 0;
-  // The address value, -1 after an error.
-  virtual int64_t ParseAddressValue(int32_t alignment);
+  // The address value of an absolute variable (data) or an org (code), -1 after an error.
+  virtual int64_t ParseAddressValue(int32_t alignment, bool code);
   virtual TSymbol* ParseAddressConstant(int32_t alignment);
   virtual void WriteLibraryHeader();
   virtual int32_t FinishUnit();
@@ -623,6 +623,7 @@ class TPascalCompiler {
 
   // Source.
   std::string FSourceText;
+  bool FPreprocessFailed = false;  // the loaded text's preprocessing ended in an error
   TStringList FSourceLines;
   TStringList FIncludeStack;  // including file name -> line at which the inclusion began
   int32_t FIncludeLineOffset = 0;

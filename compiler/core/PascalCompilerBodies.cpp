@@ -47,7 +47,7 @@ int32_t TPascalCompiler::ParseMainBlock() {
       FInsideRoutine = true;
       if (FParser->Tokens(2).LowerText == "org") {
         NextToken();
-        const int64_t address = ParseAddressValue(routine->Alignment);
+        const int64_t address = ParseAddressValue(routine->Alignment, true);
         if (address >= 0) routine->Address = static_cast<int32_t>(address);
         NextToken();
         Expect(";");

@@ -1,9 +1,11 @@
 // Declaration sections: the section chain, labels, constants, variables, specifiers,
 // address clauses and the redeclaration check.
+#include <algorithm>
 #include <exception>
 
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/core/PascalCompiler.h"
+#include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/source/PascalParser.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/frontend/symbols/SymbolTexts.h"
@@ -25,6 +27,22 @@ constexpr int32_t MaxVariableListErrors = 20;
 
 bool IsSimpleConstantKind(TSymbolTypeKind kind) {
   return IsNumericOrCharKind(kind) || kind == TSymbolTypeKind::_tkBoolean;
+}
+
+// The last program memory address of the device; 0 when no device is known.
+int64_t CodeAddressLimit(const TMcuInfoAbstract* mcu) {
+  return mcu ? mcu->GetRomEnd() : 0;
+}
+
+// The last data address an absolute variable may name: the end of the banks, on enhanced
+// PIC16 devices the whole space their indirect access reaches; 0 when no device is known.
+int64_t DataAddressLimit(const TMcuInfoAbstract* mcu) {
+  const auto* pic = dynamic_cast<const TMcuInfoPIC*>(mcu);
+  if (!pic || pic->Banks.empty()) return 0;
+  if (pic->Family == 1) return 0xFFFF;
+  int64_t end = 0;
+  for (const TRange& bank : pic->Banks) end = std::max(end, bank.RangeEnd);
+  return end;
 }
 
 }  // namespace
@@ -277,9 +295,15 @@ TSymbol* TPascalCompiler::ParseAddressConstant(int32_t alignment) {
   return value;
 }
 
-int64_t TPascalCompiler::ParseAddressValue(int32_t alignment) {
+int64_t TPascalCompiler::ParseAddressValue(int32_t alignment, bool code) {
   TSymbol* value = ParseAddressConstant(alignment);
-  return value ? value->Value : -1;
+  if (!value) return -1;
+  const int64_t limit = code ? CodeAddressLimit(FMcu) : DataAddressLimit(FMcu);
+  if (limit > 0 && value->Value > limit) {
+    Error(5, CurrentPosition(), IntToStr(value->Value));
+    return -1;
+  }
+  return value->Value;
 }
 
 // ---- Constants ----
@@ -413,7 +437,7 @@ int32_t TPascalCompiler::ParseConstList(bool isParameter) {
           if (!IsAggregateKind(symbol->TypeKind)) {
             Error(52, CurrentPosition());
           } else {
-            const int64_t address = ParseAddressValue(symbol->Alignment);
+            const int64_t address = ParseAddressValue(symbol->Alignment, true);
             if (address >= 0) symbol->Address = static_cast<int32_t>(address);
             if (FParser->Tokens(3).LowerText == "begin" && !FUnitMode && FCurrentRoutine == FModuleRoutine)
               Hint(21, CurrentPosition(), "Org for main procedure must be placed after main begin");
@@ -519,7 +543,7 @@ int32_t TPascalCompiler::ParseVarSection() {
 void TPascalCompiler::ParseAbsoluteClause(TSymbol* symbol) {
   if (FParser->Tokens(2).LowerText != "absolute") return;
   NextToken();
-  const int64_t address = ParseAddressValue(symbol->Alignment);
+  const int64_t address = ParseAddressValue(symbol->Alignment, false);
   if (address >= 0) symbol->Address = static_cast<int32_t>(address);
 }
 
@@ -566,6 +590,9 @@ int32_t TPascalCompiler::ParseVariableList(bool isParameter, bool byReference) {
       if (isParameter && IsBitKind(last->TypeKind)) Error(65, CurrentPosition(), "Parameter", "sbit or bit");
       if (last->TypeKind == TSymbolTypeKind::_tkFunction)
         Error(65, CurrentPosition(), "Variable", "function");
+      if (!isParameter && !FGlobalLevel && SizeOfSymbol(last, last->TypeKind) >= 65536)
+        for (TSymbol* symbol : group)
+          Error(69, PackPosition(symbol->DeclLine, symbol->DeclColumn), symbol->Name);
 
       int64_t groupAddress = -1;
       bool groupClause = false;
@@ -574,7 +601,7 @@ int32_t TPascalCompiler::ParseVariableList(bool isParameter, bool byReference) {
         Expect(";");
         NextToken();
         groupClause = true;
-        groupAddress = ParseAddressValue(last->Alignment);
+        groupAddress = ParseAddressValue(last->Alignment, false);
         if (groupAddress >= 0 && last->Address < 0) last->Address = static_cast<int32_t>(groupAddress);
       }
       FSpecifiers.Clear();
@@ -589,7 +616,7 @@ int32_t TPascalCompiler::ParseVariableList(bool isParameter, bool byReference) {
         NextToken();
         Expect(";");
         NextToken();
-        const int64_t address = ParseAddressValue(last->Alignment);
+        const int64_t address = ParseAddressValue(last->Alignment, false);
         if (address >= 0 && last->Address < 0) last->Address = static_cast<int32_t>(address);
       }
       MatchForward(last, isParameter, "Variable '");

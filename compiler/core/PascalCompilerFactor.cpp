@@ -179,7 +179,6 @@ TSymbol* TPascalCompiler::ParseNumberLiteral() {
       return nullptr;
     }
     value = static_cast<int64_t>(converted);
-    if (value >= 4294967296LL) Error(5, CurrentPosition(), text);
   }
   return NewIntegerConstant(value);
 }

@@ -16,9 +16,18 @@ namespace vel {
 namespace {
 
 constexpr int32_t PreprocessorError = 32;
+constexpr std::size_t MaxEchoedLength = 60;
 
+// A message echoes the start of a long token or argument only, ended by "...".
+std::string Clipped(std::string_view text) {
+  if (text.size() <= MaxEchoedLength) return std::string(text);
+  return std::string(text.substr(0, MaxEchoedLength)) + "...";
+}
+
+// Messages whose text is the argument alone ("%s", "Hint: %s") carry a sentence, not a token.
 std::string FormatMessage(std::string_view text, std::string_view text1, std::string_view text2) {
-  return Format(text, {text1, text2});
+  if (text == "%s" || text.ends_with(": %s")) return Format(text, {text1, text2});
+  return Format(text, {Clipped(text1), Clipped(text2)});
 }
 
 void Unpack(int32_t position, int32_t& line, int32_t& column) {

@@ -253,8 +253,11 @@ int32_t TPascalCompiler::ParseRoutineBody() {
     routine->WorkValue2 = -1;
     const int32_t result = ParseDeclarations();
     if (routine->WorkValue2 == -1) {
-      Error(4, NextPosition(), "begin", FParser->Tokens(2).Text);
-      Error(73, NextPosition(), "Routine '" + routine->Name + "' is missing implementation");
+      // After an error the declarations stop early: the body's absence is no fault of its own.
+      if (ErrorCount == 0) {
+        Error(4, NextPosition(), "begin", FParser->Tokens(2).Text);
+        Error(73, NextPosition(), "Routine '" + routine->Name + "' is missing implementation");
+      }
       return result + 1;
     }
     return result;

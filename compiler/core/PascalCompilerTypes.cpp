@@ -290,6 +290,11 @@ TSymbol* TPascalCompiler::ParseStringType(TSymbol*& slot, TSymbol* outer) {
       Error(76, CurrentPosition());
       return nullptr;
     }
+    // The terminator's byte joins the dimension in the 32-bit bounds of an array part.
+    if (dimension >= INT32_MAX) {
+      Error(5, CurrentPosition(), IntToStr(dimension));
+      dimension = 1;
+    }
     NextToken();
     if (Expect("]")) return nullptr;
   }
@@ -379,9 +384,10 @@ TSymbol* TPascalCompiler::ParsePointerType(TSymbol*& slot, TSymbol* outer) {
   slot->IsPointer = true;
   TSymbol* link = NewOwnedSymbol();
   slot->TypeLink = link;
+  const int32_t errors = ErrorCount;
   TSymbol* target = ParseTypeDefinition(link, outer);
   if (!target) {
-    Error(37, CurrentPosition());
+    if (ErrorCount == errors) Error(37, CurrentPosition(), CurrentTokenText());
     return nullptr;
   }
   if (IsBitKind(target->TypeKind)) Error(65, CurrentPosition(), "Pointer reference", "bit");
@@ -772,7 +778,7 @@ TSymbol* TPascalCompiler::NewIntegerConstant(int64_t value) {
   literal->AsmName = literal->Name;
   literal->Value = value;
   if (value > 4294967295LL || value < -2147483648LL) {
-    Error(5, CurrentPosition(), "");
+    Error(5, CurrentPosition(), literal->Name);
   } else {
     struct TRangeStorage {
       int64_t Low;

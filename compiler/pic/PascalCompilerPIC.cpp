@@ -15,6 +15,7 @@
 #include "compiler/mir/MirMachine.h"
 #include "compiler/mir/OptimizerPIC.h"
 #include "platform/FileNames.h"
+#include "platform/Format.h"
 
 namespace vel {
 
@@ -132,7 +133,7 @@ int64_t TPascalCompilerPIC::EncodePicReal(long double value) {
   long double m = std::fabs(value);
   if (m == 0) return 0;
   if (std::isnan(m) || m > MaxPicReal || m < MinPicReal) {
-    Error(5, CurrentPosition());
+    Error(5, CurrentPosition(), FloatToStr(value));
     return 0;
   }
   uint32_t extraStep = 0;
@@ -147,7 +148,7 @@ int64_t TPascalCompilerPIC::EncodePicReal(long double value) {
     single = static_cast<float>(m);
   }
   if (std::isinf(single)) {
-    Error(5, CurrentPosition());
+    Error(5, CurrentPosition(), FloatToStr(value));
     return 0;
   }
   if (value < 0) single = -single;

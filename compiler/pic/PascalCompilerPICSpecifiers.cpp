@@ -69,7 +69,7 @@ int32_t TPascalCompilerPIC::ParseRoutineDirectives(TSymbol* routine) {
   while (IsDirective(FParser->Tokens(1))) {
     const std::string directive = CurrentTokenText();
     if (directive == "org") {
-      const int64_t address = ParseAddressValue(routine->Alignment);
+      const int64_t address = ParseAddressValue(routine->Alignment, true);
       if (address >= 0) routine->Address = static_cast<int32_t>(address);
     } else if (TSymbol* value = ParseAddressConstant(0); value && value->Value >= 0) {
       if (directive == "iv") {

@@ -34,7 +34,7 @@ TEST(PascalCompilerExpr, ParsesLiterals) {
        K::_tkNone,
        4294967296,
        "4294967296",
-       {"305 3:1 Argument is out of range \"4294967296\"", "305 3:1 Argument is out of range \"\""}},
+       {"305 3:1 Argument is out of range \"4294967296\""}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Expression);
@@ -121,7 +121,8 @@ TEST(PascalCompilerExpr, PoolsIntegerLiteralsByValue) {
   }
   EXPECT_TRUE(compiler.Messages.empty());
   compiler.NewIntegerConstant(-2147483649LL);
-  EXPECT_EQ(compiler.Messages, (std::vector<std::string>{"305 1:1 Argument is out of range \"\""}));
+  EXPECT_EQ(compiler.Messages,
+            (std::vector<std::string>{"305 1:1 Argument is out of range \"-2147483649\""}));
 }
 
 TEST(PascalCompilerExpr, NamesTemporariesInOrder) {
@@ -183,8 +184,8 @@ TEST(PascalCompilerExpr, FoldsUnaryMinusAndNotOfConstants) {
     K Kind;
   };
   constexpr TCase cases[] = {
-      {"-5", -5, K::_tkShort},           {"- -5", 5, K::_tkByte},    {"not 5", 250, K::_tkByte},
-      {"not $1234", 0xEDCB, K::_tkWord}, {"not -1", 0, K::_tkShort}, {"+7", 7, K::_tkByte},
+      {"-5", -5, K::_tkShort},           {"- -5", 5, K::_tkByte},     {"not 5", 250, K::_tkByte},
+      {"not $1234", 0xEDCB, K::_tkWord}, {"not -1", 0, K::_tkShort},  {"+7", 7, K::_tkByte},
       {"- -5 - 2", 3, K::_tkByte},       {"- -5 + 2", 7, K::_tkByte},
   };
   for (const TCase& c : cases) {

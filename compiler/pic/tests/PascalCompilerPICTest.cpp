@@ -48,13 +48,18 @@ TEST_F(TPicLayer, RealConstantsRoundTrip) {
 }
 
 TEST_F(TPicLayer, RealConstantsOutOfRangeAreError305) {
-  for (long double x : {1e-39L, 7e38L, -7e38L}) {
-    SCOPED_TRACE(static_cast<double>(x));
+  struct TCase {
+    long double Value;
+    const char* Text;
+  };
+  constexpr TCase cases[] = {{1e-39L, "1E-39"}, {7e38L, "7E38"}, {-7e38L, "-7E38"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
     Records.clear();
-    EXPECT_EQ(Compiler.NewRealConstant(x)->Value, 0);
+    EXPECT_EQ(Compiler.NewRealConstant(c.Value)->Value, 0);
     ASSERT_EQ(Records.size(), 1u);
     EXPECT_EQ(Records[0].Number, 305);
-    EXPECT_EQ(Records[0].Text, "Argument is out of range \"\"");
+    EXPECT_EQ(Records[0].Text, "Argument is out of range \"" + std::string(c.Text) + "\"");
   }
 }
 
