@@ -3,6 +3,7 @@
 
 #include "compiler/driver/Builder.h"
 #include "compiler/driver/TallixDriver.h"
+#include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
@@ -88,6 +89,17 @@ bool ReadIntegerPrefix(std::string_view text, int32_t& value) {
 // The folder a value names: up to its last "/", that "/" dropped unless it is the root.
 std::string FolderPart(std::string_view value) {
   return ExtractFileDir(value);
+}
+
+// A folder option names the folder itself ("src", ".", "/x/src/") or a file in it.
+std::string FolderOf(std::string_view value) {
+  if (!value.empty() && DirectoryExists(value)) return ExpandFileName(ExcludeTrailingPathDelimiter(value));
+  return FolderPart(value);
+}
+
+// Clocks outside 1 kHz .. 1 GHz are typing errors; later steps divide by the clock.
+bool IsClockInRange(long double mhz) {
+  return mhz >= 0.001L && mhz <= 1000.0L;
 }
 
 }  // namespace
@@ -225,14 +237,14 @@ int32_t TTallixDriver::OptGC(const std::string&, int&) {
 
 int32_t TTallixDriver::OptFO(const std::string& value, int&) {
   long double mhz = 0;
-  if (!TryStrToFloat(value, mhz)) return 0;
+  if (!TryStrToFloat(value, mhz) || !IsClockInRange(mhz)) return 0;
   ClockMHz = mhz;
   Settings->SetClock(static_cast<double>(ClockMHz));
   return 0;
 }
 
 int32_t TTallixDriver::OptSP(const std::string& value, int&) {
-  const std::string folder = FolderPart(value);
+  const std::string folder = FolderOf(value);
   if (DirectoryExists(folder))
     Settings->SearchPaths.Add(folder + "/");
   else
@@ -241,7 +253,7 @@ int32_t TTallixDriver::OptSP(const std::string& value, int&) {
 }
 
 int32_t TTallixDriver::OptIP(const std::string& value, int&) {
-  const std::string folder = FolderPart(value);
+  const std::string folder = FolderOf(value);
   if (DirectoryExists(folder)) Settings->IncludePaths.Add(folder + "/");
   return 0;
 }
@@ -275,8 +287,9 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
       Builder->Warning(TDriverMessage::IncludePathMissing, 0, " ", project.HeaderPaths[i]);
   }
   if (project.UseEeprom) Settings->EepromHexFile = project.EepromFileName;
-  Settings->SetClock(project.Clock / 1000000.0);
-  ClockMHz = Settings->Clock;
+  const double projectMHz = project.Clock / 1000000.0;
+  ClockMHz = IsClockInRange(projectMHz) ? projectMHz : 0;
+  Settings->SetClock(static_cast<double>(ClockMHz));
   if (!project.ProjectFileName.empty()) {
     Settings->SetProjectFileName(ChangeFileExt(project.ProjectFileName, ".vrprj"));
     Settings->ProjectName = ExtractFileName(Settings->ProjectFileName);
@@ -294,6 +307,7 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
   for (int i = 0; i < project.DefineFiles.Count(); ++i)
     Settings->DefineFiles.Add(ExtractFileName(project.DefineFiles[i]));
 
+  if (Settings->DeviceName.empty()) return 0;  // error 365 follows
   if (!McuInfo->LoadFromFile(ChangeFileExt(DefinitionSource(), ".vdev")))
     Builder->Error(TDriverMessage::FileNotFound, 0, " ", Settings->DeviceName + ".vdev");
   const TStringList& system = McuInfo->GetSystemLibraryFiles();
@@ -324,6 +338,12 @@ int32_t TTallixDriver::OptN(const std::string& value, int&) {
 }
 
 int32_t TTallixDriver::OptP(const std::string& value, int&) {
+  // The name becomes part of file names: only letters, digits and "_" may reach them.
+  if (!IsValidDeviceName(value)) {
+    Builder->Error(TDriverMessage::FileNotFound, 0, " ", value + ".vdev");
+    DeviceRefused = true;
+    return 0;
+  }
   // Upper-cased once here, so every family test sees "P18..." however it was written.
   Settings->SetDeviceName(UpperCase(value));
   ReplaceMcuInfo();

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "compiler/driver/Builder.h"
+#include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
@@ -116,18 +117,15 @@ int32_t TTallixDriver::RunBuild() {
   }
 
   const std::string& device = Settings->DeviceName;
-  const std::string family = device.starts_with("P18") ? "uses/P18/"
-                             : IsPic16Enhanced(device) ? "Uses/P16_Enh/"
-                                                       : "Uses/P16/";
-  MoveToFront(Settings->SearchPaths, ProgramFolder + family);
+  MoveToFront(Settings->SearchPaths, ProgramFolder + FamilyUsesFolder(device));
   MoveToFront(Settings->SearchPaths, ProgramFolder + "defs/");
 
-  if (device.empty()) return Builder->Error(TDriverMessage::DeviceMissing, 0, "");
+  if (device.empty()) return DeviceRefused ? 1 : Builder->Error(TDriverMessage::DeviceMissing, 0, "");
   if (Settings->Sources.Count() == 0 && Settings->Libraries.Count() == 0)
     return Builder->Error(TDriverMessage::NoFiles, 0, "");
-  const std::string mainFile =
-      Settings->Sources.Count() > 0 ? Settings->FindInSearchPaths(Settings->Sources[0]) : std::string();
-  if (mainFile.empty() || !FileExists(mainFile)) return Builder->Error(TDriverMessage::MainNotDefined, 0, "");
+  if (Settings->Sources.Count() == 0) return Builder->Error(TDriverMessage::MainNotDefined, 0, "");
+  const std::string mainFile = FindMainFile(Settings->Sources[0]);
+  if (mainFile.empty()) return Builder->Error(TDriverMessage::FileNotFound, 0, " ", Settings->Sources[0]);
   Settings->MainFile = mainFile;
 
   if (ClockMHz <= 0) {
@@ -151,6 +149,18 @@ int32_t TTallixDriver::RunBuild() {
                 IntToStr(Ticks() - StartTicks));
   FCompleted = true;
   return 0;
+}
+
+// The main source along the search paths, else as named (relative to the current folder); a
+// file found that way adds its folder to the search paths, for the units and includes beside it.
+std::string TTallixDriver::FindMainFile(const std::string& name) {
+  const std::string found = Settings->FindInSearchPaths(name);
+  if (!found.empty() && FileExists(found)) return found;
+  const std::string named = ResolvePathCase(ExpandFileName(name));
+  if (!FileExists(named)) return {};
+  const std::string folder = ExtractFilePath(named);
+  if (Settings->SearchPaths.IndexOf(folder) < 0) Settings->SearchPaths.Add(folder);
+  return named;
 }
 
 std::string TTallixDriver::DefinitionSource() const {

@@ -52,6 +52,7 @@ class TTallixDriver {
   uint32_t StartTicks = 0;
   std::string ProgramFolder;      // folder of the running program, with its trailing "/"
   std::vector<std::string> Args;  // the command line without the program name
+  bool DeviceRefused = false;     // a device name was refused and reported
 
   // Build steps.
   void CreateGlobalObjects();
@@ -108,6 +109,7 @@ class TTallixDriver {
 
   int32_t RunBuild();
   std::string DefinitionSource() const;
+  std::string FindMainFile(const std::string& name);
 
   std::array<THandler, 25> FHandlers{};
   bool FCompleted = false;  // the project-completed message was printed

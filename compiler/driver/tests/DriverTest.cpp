@@ -126,12 +126,13 @@ TEST_F(Driver, PrefixMatchingFollowsTableOrder) {
   EXPECT_EQ(Output, "");
 }
 
+// A folder option names the folder itself, with or without a trailing "/", or a file in it.
 TEST_F(Driver, SearchPathOptionTakesTheFolderPart) {
   Folder.Write("sub/x.txt", "");
-  Params({"-MSF", "-SP" + Folder.Path() + "sub", "-SP" + Folder.Path() + "sub/", "-SP/no/such/folder/",
+  Params({"-MSF", "-SP" + Folder.Path() + "sub", "-SP" + Folder.Path() + "sub/x.txt", "-SP/no/such/folder/",
           "-IP/no/x/", "-B", Folder.Path()});
   ASSERT_EQ(D.Settings->SearchPaths.Count(), 2);
-  EXPECT_EQ(D.Settings->SearchPaths[0], Folder.Path());
+  EXPECT_EQ(D.Settings->SearchPaths[0], Folder.Path() + "sub/");
   EXPECT_EQ(D.Settings->SearchPaths[1], Folder.Path() + "sub/");
   EXPECT_EQ(D.Settings->IncludePaths.Count(), 0);
   EXPECT_EQ(Output,
@@ -139,6 +140,45 @@ TEST_F(Driver, SearchPathOptionTakesTheFolderPart) {
             "1501\t0\t \tSpecified search path does not exist: ''\xFF\r\n"  // -B takes no separate value
             "351\t0\t \tFile exstension missing: '" +
                 Folder.Path() + "'\xFF\r\n");
+}
+
+TEST_F(Driver, ProjectDeviceNamesChooseTheFamilyWithoutRegardToCase) {
+  struct TCase {
+    std::string Name, Device;
+    bool Pic18;
+  };
+  const TCase cases[] = {
+      {"p18f4520", "P18F4520", true},
+      {"P16f1847", "P16F1847", false},
+      {"../../x/Y", "", false},  // not a device name: never part of a path
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();  // a fresh driver: the first device named wins
+    Output.clear();
+    const std::string project =
+        Folder.Write("p.vrprj", "[DEVICE]\r\nName=" + c.Name + "\r\nClock=8000000\r\n");
+    Params({"-MSF", "-PF", project});
+    EXPECT_EQ(D.Settings->DeviceName, c.Device);
+    EXPECT_EQ(dynamic_cast<TMcuInfoPIC18*>(D.McuInfo.get()) != nullptr, c.Pic18);
+    EXPECT_EQ(Output.find(".vdev"), std::string::npos) << Output;
+  }
+}
+
+TEST_F(Driver, ClockOutsideItsRangeIsRefused) {
+  struct TCase {
+    std::string Arg;
+    long double MHz;
+  };
+  const TCase cases[] = {{"-FO8", 8},      {"-FO1000", 1000}, {"-FO0.001", 0.001L},
+                         {"-FO1e30", 0},   {"-FO1e400", 0},   {"-FO1001", 0},
+                         {"-FO0.0009", 0}, {"-FO-8", 0},      {"-FOnan", 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Arg);
+    D.ClockMHz = 0;
+    Params({c.Arg});
+    EXPECT_EQ(D.ClockMHz, c.MHz);
+  }
 }
 
 TEST_F(Driver, MemoryModelWarning) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "tests/support/TallixRun.h"
 
@@ -89,7 +90,7 @@ TEST(TallixProcess, MissingFilesAndMainFile) {
   const TCase cases[] = {
       {{"-MSF", "-pP16F877A"}, "364\t0\t\tno files specifed\xFF\r\n"},
       {{"-MSF", "-pP16F877A", "lib.vlb"}, "356\t0\t\tmain function is not defined\xFF\r\n"},
-      {{"-MSF", "-pP16F877A", "absent.vrsc"}, "356\t0\t\tmain function is not defined\xFF\r\n"},
+      {{"-MSF", "-pP16F877A", "absent.vrsc"}, "340\t0\t \tFile 'absent.vrsc' not found\xFF\r\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Args.back());
@@ -97,6 +98,44 @@ TEST(TallixProcess, MissingFilesAndMainFile) {
     EXPECT_EQ(run.Output, c.Expected);
     EXPECT_EQ(run.ExitCode, 1);
   }
+}
+
+// The main source is found as named, relative to the current folder or absolute, and "-SP ."
+// names the current folder.
+TEST(TallixProcess, MainSourceAndFoldersAsNamedOnTheCommandLine) {
+  TScratchFolder folder;
+  folder.Write("main.vrsc", "program main; begin end.");
+  for (const char* library : {"__Lib_System", "__Lib_Math", "__Lib_MathDouble"})
+    folder.Write(std::string(library) + ".vrsc",
+                 std::string("unit ") + library + ";\nimplementation\nend.\n");
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Args;
+  };
+  const TCase cases[] = {
+      {"relative", {"-MSF", "-pP16F877A", "-fo8", "main.vrsc"}},
+      {"absolute", {"-MSF", "-pP16F877A", "-fo8", folder.Path() + "main.vrsc"}},
+      {"current folder", {"-MSF", "-pP16F877A", "-fo8", "-SP", ".", "main.vrsc"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto run = RunTallix(c.Args, folder.Path());
+    EXPECT_NE(run.Output.find("\t" + folder.Path() + "main.vrsc\tCompilation Started"), std::string::npos)
+        << run.Output;
+    EXPECT_EQ(run.Output.find("356\t"), std::string::npos);
+    EXPECT_EQ(run.Output.find("1501\t"), std::string::npos);
+  }
+}
+
+// A device name becomes part of file names: anything but letters, digits and "_" is refused.
+TEST(TallixProcess, DeviceNamesNeverReachAPath) {
+  TScratchFolder folder;
+  folder.Write("src/main.vrsc", "program main; begin end.");
+  folder.Write("x/Y.vrsc", "unit Y; implementation end.");
+  const auto run = RunTallix({"-MSF", "-p../x/Y", "-fo8", "main.vrsc"}, folder.Path() + "src");
+  EXPECT_EQ(run.Output, "340\t0\t \tFile '../x/Y.vdev' not found\xFF\r\n");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "x/Y.vlb"));
 }
 
 // A build that does not get through prints no message 141 and ends with exit code 1.

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -50,12 +51,7 @@ TVlbExporterPIC::TVlbExporterPIC() {
 }
 
 bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, const std::string& mcuName) {
-  if (UpperCase(mcuName).find("P18") != std::string::npos)
-    FFamily = TPicFamily::PIC18;
-  else if (IsPic16Enhanced(mcuName))
-    FFamily = TPicFamily::PIC16_Enh;
-  else
-    FFamily = TPicFamily::PIC16;
+  FFamily = DeviceFamily(mcuName);
   FWithSource = withSource;
   FRegisterNames.clear();
   if (DataSymbols) {

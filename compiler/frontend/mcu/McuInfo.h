@@ -283,8 +283,7 @@ class TMcuInfoPIC18 final : public TMcuInfoPIC {
   void ReadMivt(const pugi::xml_node& mivt);
 };
 
-/// A new description of the device's family: PIC18 when the name begins with "P18", enhanced
-/// PIC16 when IsPic16Enhanced accepts it, else PIC16.
+/// A new description of the device's family (DeviceFamily).
 std::unique_ptr<TMcuInfoPIC> CreateMcuInfo(std::string_view deviceName);
 
 }  // namespace vel

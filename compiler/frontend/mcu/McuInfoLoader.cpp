@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "platform/FileNames.h"
@@ -207,20 +208,20 @@ static void ReadOptional(TMcuInfoPIC& mcu, const pugi::xml_node& node, F&& read)
 }
 
 std::unique_ptr<TMcuInfoPIC> CreateMcuInfo(std::string_view deviceName) {
-  if (deviceName.starts_with("P18")) return std::make_unique<TMcuInfoPIC18>();
-  if (IsPic16Enhanced(deviceName)) return std::make_unique<TMcuInfoPIC16_Enh>();
-  return std::make_unique<TMcuInfoPIC16>();
+  switch (DeviceFamily(deviceName)) {
+    case TPicFamily::PIC18:
+      return std::make_unique<TMcuInfoPIC18>();
+    case TPicFamily::PIC16_Enh:
+      return std::make_unique<TMcuInfoPIC16_Enh>();
+    default:
+      return std::make_unique<TMcuInfoPIC16>();
+  }
 }
 
 bool TMcuInfoPIC::LoadFromFile(const std::string& fileName) {
   const std::string bare = ExtractBareFileName(fileName);
-  Family = 0;
-  IsPic18 = false;
-  if (IsPic16Enhanced(bare)) Family = 1;
-  if (StartsText("P18", bare)) {
-    IsPic18 = true;
-    Family = 2;
-  }
+  Family = static_cast<uint8_t>(DeviceFamily(bare));
+  IsPic18 = Family == static_cast<uint8_t>(TPicFamily::PIC18);
   ClearDefinition();
   const std::string path = ResolvePathCase(fileName);
   if (!FileExists(path)) return false;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
@@ -15,9 +16,7 @@
 namespace vel {
 
 std::unique_ptr<TMcuInfoPIC> CreateFamilyMcuInfo(std::string_view deviceName) {
-  if (deviceName.starts_with("P18")) return std::make_unique<TMcuInfoPIC18>();
-  if (IsPic16Enhanced(deviceName)) return std::make_unique<TMcuInfoPIC16_Enh>();
-  return std::make_unique<TMcuInfoPIC16>();
+  return CreateMcuInfo(deviceName);
 }
 
 namespace {
@@ -58,7 +57,8 @@ void TProject::SetFileName(std::string_view name) {
 }
 
 void TProject::SetDeviceName(std::string_view name) {
-  const std::string upper = UpperCase(name);
+  // The name becomes part of file names: any other character leaves the project without device.
+  const std::string upper = IsValidDeviceName(name) ? UpperCase(name) : std::string();
   if (upper != DeviceName || !FMcuInfo) {
     Change(DeviceName, upper);
     FMcuInfo = CreateFamilyMcuInfo(DeviceName);
@@ -105,10 +105,7 @@ std::string TProject::Relative(std::string_view path) const {
 }
 
 std::string TProject::FamilyFolder() const {
-  const std::string& program = FProcessor->ProgramFolder;
-  if (DeviceName.starts_with("P18")) return program + "uses/P18/";
-  if (IsPic16Enhanced(DeviceName)) return program + "Uses/P16_Enh/";
-  return program + "Uses/P16/";
+  return FProcessor->ProgramFolder + FamilyUsesFolder(DeviceName);
 }
 
 bool TProject::FindFile(std::string& name, bool skipProjectFolder) const {

@@ -1,5 +1,6 @@
 #include "compiler/frontend/project/ProjectInfo.h"
 
+#include "compiler/frontend/mcu/DeviceFamily.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -31,6 +32,10 @@ std::string TProjectInfo::FindInSearchPaths(std::string_view name) const {
     if (FileExists(path)) return ResolvePathCase(path);
   }
   return {};
+}
+
+void TProjectInfo::SetDeviceName(std::string_view name) {
+  DeviceName = IsValidDeviceName(name) ? std::string(name) : std::string();
 }
 
 std::string TProjectInfo::FindSourceFile(std::string_view name) const {

@@ -35,7 +35,8 @@ class TProjectInfo {
   int32_t IcdBuild = 0;  // 1 for an in-circuit-debugger build
 
   void SetClock(double mhz) { Clock = mhz; }
-  void SetDeviceName(std::string_view name) { DeviceName = name; }
+  // A name that is not a valid device name (IsValidDeviceName) leaves no device.
+  void SetDeviceName(std::string_view name);
   void SetGenerateCoff(bool flag) { GenerateCoff = flag; }
   // Stores the project file and derives the folder and the output file names from it.
   void SetProjectFileName(std::string_view name);
