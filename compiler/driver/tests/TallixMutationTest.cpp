@@ -108,18 +108,20 @@ TEST_F(TallixMutation, DamagedSourcesEndInMessages) {
 
 TEST_F(TallixMutation, DamagedLibrariesEndInMessages) {
   WriteRuntimeUnits();
-  Folder.Write("main.vrsc", "program main;\nvar b: byte;\nbegin\n  b := 1;\nend.\n");
+  Folder.Write("util.vrsc",
+               "unit util;\nvar count: byte;\nprocedure clear;\nimplementation\n"
+               "procedure clear;\nbegin\n  count := 0;\nend;\nend.\n");
+  Folder.Write("main.vrsc", "program main;\nuses util;\nbegin\n  clear;\n  count := 2;\nend.\n");
   Build(Args("main.vrsc"));
-  const std::string library = ReadFile(Folder.Path() + "__Lib_System.vlb");
+  const std::string library = ReadFile(Folder.Path() + "util.vlb");
   ASSERT_FALSE(library.empty());
   std::mt19937 rng(1214);
   for (int i = 0; i < 40; ++i) {
-    const std::string damaged = Mutate(library, rng);
-    Folder.Write("__Lib_System.vlb", damaged);
+    Folder.Write("util.vlb", Mutate(library, rng));
     // An older source keeps the damaged library in use.
     std::filesystem::last_write_time(
-        Folder.Path() + "__Lib_System.vrsc",
-        std::filesystem::last_write_time(Folder.Path() + "__Lib_System.vlb") - std::chrono::hours(1));
+        Folder.Path() + "util.vrsc",
+        std::filesystem::last_write_time(Folder.Path() + "util.vlb") - std::chrono::hours(1));
     const int code = Build(Args("main.vrsc"));
     ASSERT_TRUE(code == 0 || code == 1);
   }
