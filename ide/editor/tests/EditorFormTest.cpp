@@ -27,11 +27,12 @@ class EditorForm : public ::testing::Test {
     EXPECT_TRUE(ReadFileBytes(path, bytes));
     return bytes;
   }
-  // Dates have a resolution of two seconds: an external change is a different date.
+  // Dates have a resolution of two seconds: an external change is a different date. The new
+  // date stays a valid one: its seconds field (in 2 s steps, 0..29) moves within its minute.
   void Touch(const std::string& path, const std::string& bytes) {
     const int32_t age = FileAge(path);
     WriteFileBytes(path, bytes);
-    FileSetDate(path, age + 4);
+    FileSetDate(path, (age & 0x1F) >= 4 ? age - 4 : age + 4);
   }
   static void Insert(TEditorControl& c, int32_t line, int32_t column, const char* text) {
     c.SetCaret(line, column);
@@ -176,7 +177,7 @@ TEST_F(EditorForm, ExternalChangePolicies) {
     Touch(path, "new\tline\r\n");
     if (c.Answer != 0) FDialogs.Answer(c.Answer);
     editor.CheckExternalChange();
-    EXPECT_EQ(FDialogs.Calls().size(), questions + (c.Answer != 0 ? 1 : 0));
+    ASSERT_EQ(FDialogs.Calls().size(), questions + (c.Answer != 0 ? 1 : 0));
     if (c.Answer != 0) {
       const testing::TRecordingDialogs::TCall& q = FDialogs.Calls().back();
       EXPECT_EQ(q.Kind, "AskAddRemove");
