@@ -209,3 +209,59 @@ TEST(OptimizerAlloc, LeafRoutineLocalsMoveIntoFreeRegisters) {
 
 }  // namespace
 }  // namespace vel
+
+namespace vel {
+namespace {
+
+int32_t RegisterOf(const TSymbol* s) {
+  return s->Name.size() > 1 && s->Name[0] == 'R' ? std::stoi(s->Name.substr(1)) : -1;
+}
+
+// Run-time routines take their first operand from R0 upward and their second from R4 upward.
+TEST(OptimizerAlloc, OperandsOfRunTimeRoutinesStayClearOfTheirRegisters) {
+  for (O op : {O::_moDiv, O::_moMul}) {
+    SCOPED_TRACE(op == O::_moDiv ? "division" : "multiplication");
+    TMirBuilder b;
+    b.Begin("main");
+    TSymbol* first = b.Temp("T0", K::_tkWord);
+    TSymbol* second = b.Temp("T1", K::_tkWord);
+    b.Op(O::_moAdd, first, b.Global("x", K::_tkWord), b.Const(1));
+    b.Op(O::_moAdd, second, b.Global("y", K::_tkWord), b.Const(2));
+    TSymbol* result = b.Temp("T2", K::_tkWord);
+    b.Op(op, result, first, second);
+    b.Copy(b.Field("sink", K::_tkWord), result);
+    b.End();
+    b.Optimize(0);
+    EXPECT_EQ(result->Name, "R0");  // where the routine leaves it
+    const int32_t a = RegisterOf(first);
+    const int32_t s = RegisterOf(second);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(s, 0);
+    if (op == O::_moDiv) {
+      EXPECT_GE(s, 4);  // the divisor never in R0 to R3
+    } else {
+      // The factors may change places: each sits at R0 or from R4 on.
+      EXPECT_TRUE(a == 0 || a >= 4) << a;
+      EXPECT_TRUE(s == 0 || s >= 4) << s;
+    }
+  }
+}
+
+TEST(OptimizerAlloc, CallResultDividedIntoATemporaryWaitsInTheFrame) {
+  TMirBuilder b;
+  b.Begin("main");
+  TSymbol* r = b.Symbol("_F_return_val", K::_tkWord, TScopeClass::_scpReturnValue);
+  b.Mir->EmitCall(r, b.Global("F", K::_tkFunction), "");
+  TSymbol* first = b.Temp("T0", K::_tkWord);
+  b.Op(O::_moAdd, first, b.Global("x", K::_tkWord), b.Const(1));
+  TSymbol* result = b.Temp("T1", K::_tkWord);
+  b.Op(O::_moDiv, result, first, r);
+  b.Copy(b.Field("sink", K::_tkWord), result);
+  b.End();
+  b.Optimize(0);
+  EXPECT_EQ(r->Name, "?FLOC_main+0");
+  EXPECT_EQ(Texts(b.Body())[1], "\tFLOC_main+0 <2> <- R0");
+}
+
+}  // namespace
+}  // namespace vel
