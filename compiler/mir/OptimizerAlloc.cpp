@@ -59,7 +59,7 @@ void ConnectInterference(std::vector<TLiveTemp>& temps, const std::function<bool
   }
 }
 
-bool ToptimizerPIC::MayShare(const TinstMIR& x, const TSymbol* /*dying*/) const {
+bool ToptimizerPIC::MayShare(const TinstMIR& x) const {
   if (CallsCode(x)) return true;
   if (x.Kind == TMirInstKind::_mkCondGoto) return false;
   if (x.Kind != TMirInstKind::_mkOperation) return true;
@@ -90,7 +90,7 @@ bool ToptimizerPIC::MayShare(const TinstMIR& x, const TSymbol* /*dying*/) const 
 
 void ToptimizerPIC::BuildInterference(TAllocation& alloc) {
   alloc.Temps = MakeLiveTemps(FTemps);
-  ConnectInterference(alloc.Temps, [this](int32_t at) { return MayShare(At(at), nullptr); });
+  ConnectInterference(alloc.Temps, [this](int32_t at) { return MayShare(At(at)); });
 }
 
 void ToptimizerPIC::MarkCallCrossings(TAllocation& alloc) {

@@ -58,8 +58,6 @@ class ToptimizerPIC final : public Toptimizer {
   void LoadOperands(TOptimRoutine& routine);
   void AllocateTemporaries(TOptimRoutine& routine);
 
-  const TDefUseTable& Temps() const { return FTemps; }
-  const TDefUseTable& Bits() const { return FBits; }
   std::vector<int32_t> CallPoints;  // instructions that call code
 
  protected:
@@ -119,7 +117,8 @@ class ToptimizerPIC final : public Toptimizer {
 
   // Allocation.
   void BuildInterference(TAllocation& alloc);
-  bool MayShare(const TinstMIR& last, const TSymbol* dying) const;
+  // A temporary whose last use defines another may share its bytes with it.
+  bool MayShare(const TinstMIR& last) const;
   void MarkCallCrossings(TAllocation& alloc);
   void SetRuntimeHints(TAllocation& alloc);
   void ColourSlots(TAllocation& alloc);
