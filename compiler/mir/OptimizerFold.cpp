@@ -63,6 +63,10 @@ long double RealOf(const TSymbol* s) {
   return s->IsRealType() ? static_cast<long double>(s->GetRealValue()) : static_cast<long double>(s->Value);
 }
 
+bool IsZero(const TSymbol* s) {
+  return RealOf(s) == 0;
+}
+
 // The value's bytes above `size` become 0xFF for a signed kind whose top kept bit is set, else 0.
 int64_t CutToSize(int64_t value, int32_t size, bool isSigned) {
   if (size <= 0 || size >= 8) return value;
@@ -258,7 +262,7 @@ TSymbol* Toptimizer::FoldValue(TinstMIR& instr) {
   const bool binary = IsBinaryOperator(op);
   if (!IsFoldable(instr.Src1) || (binary && !IsFoldable(instr.Src2))) return nullptr;
   if (binary && (op == TMirOperator::_moDiv || op == TMirOperator::_moMod)) {
-    if (instr.Src2->IsRealType() ? RealOf(instr.Src2) == 0 : instr.Src2->Value == 0) return nullptr;
+    if (IsZero(instr.Src2)) return nullptr;
   }
   if (instr.Src1->IsRealType()) {
     if (!binary) return nullptr;
@@ -383,7 +387,10 @@ bool Toptimizer::SimplifyShift(TinstMIR& instr) {
     }
     return false;
   }
-  const int32_t size = instr.Dest ? std::min(instr.Dest->Size, instr.Dest->EffectiveSize) : 0;
+  // The effective size of the destination counts only for an operation narrowed to it: a value
+  // kept whole may feed an operation that reads every byte (a modulo, a comparison).
+  int32_t size = instr.Dest ? instr.Dest->Size : 0;
+  if (instr.Dest && !instr.OwnResult) size = std::min(size, instr.Dest->EffectiveSize);
   struct TLimit {
     int64_t From;
     int32_t Needs;  // bytes the destination needs to keep a value shifted this far

@@ -113,7 +113,8 @@ void ToptimizerPIC::LoadInstruction(TLoadState& state, TinstMIR& x, int32_t inde
   const int32_t midx = x.GetMidx();
   const bool binary = ReadsSrc2(x) && x.Src1 && x.Src2;
   if (binary && IsConstant(x.Src1) && IsConstant(x.Src2)) {
-    const TSymbol* shape = IsOperation(x) ? x.Dest : InstructionTemplate(x);
+    // A comparison's destination is its truth value: the constant takes the compared type.
+    const TSymbol* shape = IsOperation(x) && !IsComparison(x.Op) ? x.Dest : InstructionTemplate(x);
     Load(state, x, index, !IsExtern(AliasOf(x.Src1)), shape);
   }
   if (binary && IsComparison(x.Op)) {
