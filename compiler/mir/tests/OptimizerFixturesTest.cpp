@@ -84,6 +84,7 @@ constexpr TFixture Fixtures[] = {
     {.Name = "opt-forward", .Device = "P16F877A", .Level = 0},
     {.Name = "opt-fsr", .Device = "P16F877A", .Level = 0},
     {.Name = "opt-deref", .Device = "P18F4520", .Level = 0},
+    {.Name = "opt-constcompare", .Device = "P16F877A", .Level = 0},
 };
 
 TEST(OptimizerFixtures, ListingsBeforeAndAfter) {
