@@ -454,6 +454,8 @@ void Toptimizer::Simplify(TinstMIR& instr) {
         MakeCopy(instr, SizedConstant(instr, 0));
         return;
       case O::_moDiv:
+        // A value divided by itself is 1 only where it cannot be zero.
+        if (!IsFoldable(instr.Src1) || IsZero(instr.Src1)) break;
         MakeCopy(instr, SizedConstant(instr, 1));
         return;
       case O::_moEq:

@@ -185,11 +185,17 @@ TEST(OptimizerSimplify, SameOperandsAndBits) {
     O Op;
     const char* Result;
   };
-  for (const TCase& c :
-       {TCase{O::_moSub, "0"}, TCase{O::_moDiv, "1"}, TCase{O::_moEq, "255"}, TCase{O::_moNe, "0"}}) {
+  for (const TCase& c : {TCase{O::_moSub, "0"}, TCase{O::_moEq, "255"}, TCase{O::_moNe, "0"}}) {
     TinstMIR* i = b.Op(c.Op, b.Temp("T0"), x, x);
     b.Opt().Simplify(*i);
     EXPECT_EQ(Text(InstToMIRText(*i)), std::string("\tT0 <1> <- ") + c.Result);
+  }
+  // x div x is 1 only where x is known not to be zero.
+  TSymbol* five = b.Const(5);
+  for (TSymbol* operand : {x, five}) {
+    TinstMIR* i = b.Op(O::_moDiv, b.Temp("T1"), operand, operand);
+    b.Opt().Simplify(*i);
+    EXPECT_EQ(Text(InstToMIRText(*i)), operand == x ? "\tT1 <1> <-  _x / _x" : "\tT1 <1> <- 1");
   }
   TSymbol* bit = b.Global("f", K::_tkBit);
   TinstMIR* flip = b.Op(O::_moXor, b.Bit("B0"), bit, b.Const(1));
