@@ -16,16 +16,19 @@
 namespace vel::testing {
 
 // One call: the routine's assembler name and the four bytes loaded into R0..R3 and R4..R7.
+// A routine that answers in a STATUS flag names it ("C" or "Z"): the flag is stored as R8.
 struct TRuntimeCall {
   std::string Routine;
   uint32_t First = 0;
   uint32_t Second = 0;
+  std::string Flag;
 };
 
-// What a call left: R0..R3 and R8..R11, little-endian.
+// What a call left: R0..R3 and R8..R11, little-endian; Flag is the named flag (0 or 1).
 struct TRuntimeResult {
   uint32_t R0 = 0;
   uint32_t R8 = 0;
+  uint32_t Flag = 0;
 };
 
 enum class TRuntimeFamily { P16, P16Enh, P18 };
@@ -94,9 +97,12 @@ inline std::string RuntimeProgramSource(TRuntimeFamily family, const std::vector
   s << "program RuntimeCalls;\n\nbegin\n  asm\n";
   if (family == TRuntimeFamily::P16Enh) s << "    MOVLW 0x20\n    MOVWF FSR1H\n    CLRF FSR1L\n";
   const std::string callSuffix = family == TRuntimeFamily::P18 ? ", 0" : "";
+  const std::string access = callSuffix;
   for (std::size_t i = 0; i < calls.size(); ++i) {
     s << LoadLines(family, calls[i].First, 0) << LoadLines(family, calls[i].Second, 4);
     s << "    CALL " << calls[i].Routine << callSuffix << "\n";
+    if (!calls[i].Flag.empty())
+      s << "    MOVLW 0\n    BTFSC STATUS, " << calls[i].Flag << access << "\n    MOVLW 1\n    MOVWF R8" << access << "\n";
     s << StoreLines(family, static_cast<int>(i));
   }
   s << "  end;\nend.\n";
@@ -203,6 +209,7 @@ inline TRuntimeRun RunRuntimeCalls(const std::string& device, const std::vector<
       uint32_t& word = k < 4 ? result.R0 : result.R8;
       word |= static_cast<uint32_t>(cell) << (8 * (k % 4));
     }
+    result.Flag = result.R8 & 1;
     run.Results.push_back(result);
   }
   return run;
