@@ -1,5 +1,5 @@
-// The integer multiplication and division routines of every family, run in gpsim and compared
-// with the products, quotients and remainders computed here.
+// The integer multiplication and division routines of every family, run in gpsim and in our
+// simulator and compared with the products, quotients and remainders computed here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -97,16 +97,23 @@ void CheckDevice(const std::string& device) {
   for (std::size_t start = 0; start < cases.size(); start += chunk) {
     std::vector<TRuntimeCall> calls;
     for (std::size_t i = start; i < cases.size() && i < start + chunk; ++i)
-      calls.push_back({cases[i].Routine->Name, cases[i].A, cases[i].B});
+      calls.push_back({cases[i].Routine->Name, cases[i].A, cases[i].B, ""});
     const testing::TRuntimeRun run =
         testing::RunRuntimeCalls(device, calls, 2500 * static_cast<int>(calls.size()) + 500);
     ASSERT_EQ(run.Error, "");
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-      const TCase& c = cases[start + i];
-      SCOPED_TRACE(std::string(c.Routine->Name) + " " + std::to_string(c.A) + ", " + std::to_string(c.B));
-      const TExpected e = Expected(*c.Routine, c.A, c.B);
-      EXPECT_EQ(run.Results[i].R0 & Mask(e.ResultBytes), e.Result);
-      if (c.Routine->Op == TOp::Div) EXPECT_EQ(run.Results[i].R8 & Mask(c.Routine->Bytes), e.Remainder);
+    const bool simulated = testing::FamilyOf(device) != testing::TRuntimeFamily::P16Enh;
+    ASSERT_EQ(run.SimulatorResults.size(), simulated ? calls.size() : 0);
+    for (const auto* results : {&run.Results, &run.SimulatorResults}) {
+      SCOPED_TRACE(results == &run.Results ? "gpsim" : "our simulator");
+      for (std::size_t i = 0; i < results->size(); ++i) {
+        const TCase& c = cases[start + i];
+        SCOPED_TRACE(std::string(c.Routine->Name) + " " + std::to_string(c.A) + ", " + std::to_string(c.B));
+        const TExpected e = Expected(*c.Routine, c.A, c.B);
+        EXPECT_EQ((*results)[i].R0 & Mask(e.ResultBytes), e.Result);
+        if (c.Routine->Op == TOp::Div) {
+          EXPECT_EQ((*results)[i].R8 & Mask(c.Routine->Bytes), e.Remainder);
+        }
+      }
     }
   }
 }

@@ -1,5 +1,5 @@
-// The 32-bit real routines of every family, run in gpsim and compared with the host's single
-// and double precision arithmetic rounded to the routines' format.
+// The 32-bit real routines of every family, run in gpsim and in our simulator and compared with
+// the host's single and double precision arithmetic rounded to the routines' format.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -49,9 +49,9 @@ uint32_t Rounded(double x) {
   return static_cast<uint32_t>(biased) << 24 | sign | (static_cast<uint32_t>(mantissa) & 0x7FFFFF);
 }
 
-const std::vector<float> Operands = {0.0f,      1.0f,     -1.0f,  0.5f,     3.0f,     -2.75f, 1e-30f,
-                                     -7.5e-20f, 1e30f,    -3e38f, 123.456f, 0.1f,     -1e7f,  16777215.0f,
-                                     2.5e-38f,  1.00001f, -0.99999f};
+const std::vector<float> Operands = {0.0f,   1.0f,        -1.0f,    0.5f,     3.0f,     -2.75f,
+                                     1e-30f, -7.5e-20f,   1e30f,    -3e38f,   123.456f, 0.1f,
+                                     -1e7f,  16777215.0f, 2.5e-38f, 1.00001f, -0.99999f};
 
 enum class TKind { Add, Sub, Mul, Div, Compare, Equals };
 
@@ -61,7 +61,7 @@ struct TBinary {
 };
 
 constexpr TBinary Binaries[] = {
-    {"_Add_32x32_FP", TKind::Add}, {"_Sub_32x32_FP", TKind::Sub},     {"_Mul_32x32_FP", TKind::Mul},
+    {"_Add_32x32_FP", TKind::Add}, {"_Sub_32x32_FP", TKind::Sub},       {"_Mul_32x32_FP", TKind::Mul},
     {"_Div_32x32_FP", TKind::Div}, {"_Compare_Double", TKind::Compare}, {"_Equals_Double", TKind::Equals},
 };
 
@@ -69,8 +69,8 @@ struct TCase {
   TRuntimeCall Call;
   std::string Trace;
   uint32_t Expected;
-  uint32_t Mask;     // the bits of R0..R3 that are compared
-  bool FlagResult;   // Expected is the carry (Compare) or zero (Equals) flag
+  uint32_t Mask;    // the bits of R0..R3 that are compared
+  bool FlagResult;  // Expected is the carry (Compare) or zero (Equals) flag
 };
 
 uint32_t BinaryResult(TKind kind, float a, float b) {
@@ -82,7 +82,8 @@ uint32_t BinaryResult(TKind kind, float a, float b) {
     case TKind::Mul:
       return Rounded(double{a} * b);
     case TKind::Div:
-      return b == 0 ? LargestPositive | ((std::signbit(a) != std::signbit(b)) ? 0x00800000u : 0) : Rounded(double{a} / b);
+      return b == 0 ? LargestPositive | ((std::signbit(a) != std::signbit(b)) ? 0x00800000u : 0)
+                    : Rounded(double{a} / b);
     case TKind::Compare:
       return a >= b ? 1 : 0;
     default:
@@ -98,12 +99,13 @@ struct TFromInteger {
 };
 
 constexpr TFromInteger FromIntegers[] = {
-    {"_byte2double", 1, false}, {"_int2double", 2, true},      {"_word2double", 2, false},
+    {"_byte2double", 1, false},   {"_int2double", 2, true},       {"_word2double", 2, false},
     {"_longint2double", 4, true}, {"_longword2double", 4, false},
 };
 
-const std::vector<uint32_t> IntegerOperands = {0, 1, 0xFF, 0x80, 0x7F, 0xFFFF, 0x8000, 0x7FFF, 0x12345678,
-                                               0xFFFFFFFF, 0x80000000, 0x7FFFFFFF, 16777217, 0xFFFFFF01};
+const std::vector<uint32_t> IntegerOperands = {0,          1,          0xFF,     0x80,       0x7F,
+                                               0xFFFF,     0x8000,     0x7FFF,   0x12345678, 0xFFFFFFFF,
+                                               0x80000000, 0x7FFFFFFF, 16777217, 0xFFFFFF01};
 
 int64_t IntegerValue(uint32_t raw, int bytes, bool isSigned) {
   const uint32_t mask = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
@@ -120,17 +122,19 @@ struct TToInteger {
 };
 
 constexpr TToInteger ToIntegers[] = {
-    {"_double2byte", 1}, {"_double2int", 2}, {"_double2word", 2}, {"_double2longint", 4}, {"_double2longword", 4},
+    {"_double2byte", 1},    {"_double2int", 2},      {"_double2word", 2},
+    {"_double2longint", 4}, {"_double2longword", 4},
 };
 
-const std::vector<float> RealOperands = {0.0f,   0.99f,        1.0f,     -1.0f,     -0.5f,   255.9f, 256.0f,
-                                         -128.7f, 32767.0f,    -32768.0f, 65535.5f, 1e9f,    -2147483648.0f,
-                                         3e9f,   4294967296.0f, -5e12f,   1e-20f};
+const std::vector<float> RealOperands = {0.0f,           0.99f,   1.0f,          -1.0f,     -0.5f,    255.9f,
+                                         256.0f,         -128.7f, 32767.0f,      -32768.0f, 65535.5f, 1e9f,
+                                         -2147483648.0f, 3e9f,    4294967296.0f, -5e12f,    1e-20f};
 
 uint32_t Truncated(float x) {
   if (std::fabs(x) >= 4294967296.0f) return 0xFFFFFFFFu;
   const double t = std::trunc(static_cast<double>(x));
-  return t < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(-t)) : static_cast<uint32_t>(static_cast<int64_t>(t));
+  return t < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(-t))
+               : static_cast<uint32_t>(static_cast<int64_t>(t));
 }
 
 uint32_t Mask(int bytes) {
@@ -145,7 +149,9 @@ std::vector<TCase> AllCases() {
         const bool flag = op.Kind == TKind::Compare || op.Kind == TKind::Equals;
         cases.push_back({{op.Name, ToPic(a), ToPic(b), ""},
                          std::string(op.Name) + " " + std::to_string(a) + ", " + std::to_string(b),
-                         BinaryResult(op.Kind, a, b), 0xFFFFFFFFu, flag});
+                         BinaryResult(op.Kind, a, b),
+                         0xFFFFFFFFu,
+                         flag});
       }
   // -0.0 equals and compares equal to 0.0.
   for (const char* name : {"_Compare_Double", "_Equals_Double"})
@@ -153,13 +159,19 @@ std::vector<TCase> AllCases() {
   for (const TFromInteger& c : FromIntegers)
     for (uint32_t raw : IntegerOperands) {
       const uint32_t v = raw & Mask(c.Bytes);
-      cases.push_back({{c.Name, v, 0, ""}, std::string(c.Name) + " " + std::to_string(v),
-                       ToPic(static_cast<float>(IntegerValue(v, c.Bytes, c.Signed))), 0xFFFFFFFFu, false});
+      cases.push_back({{c.Name, v, 0, ""},
+                       std::string(c.Name) + " " + std::to_string(v),
+                       ToPic(static_cast<float>(IntegerValue(v, c.Bytes, c.Signed))),
+                       0xFFFFFFFFu,
+                       false});
     }
   for (const TToInteger& c : ToIntegers)
     for (float x : RealOperands)
-      cases.push_back({{c.Name, ToPic(x), 0, ""}, std::string(c.Name) + " " + std::to_string(x),
-                       Truncated(x) & Mask(c.Bytes), Mask(c.Bytes), false});
+      cases.push_back({{c.Name, ToPic(x), 0, ""},
+                       std::string(c.Name) + " " + std::to_string(x),
+                       Truncated(x) & Mask(c.Bytes),
+                       Mask(c.Bytes),
+                       false});
   return cases;
 }
 
@@ -180,12 +192,17 @@ void CheckDevice(const std::string& device) {
     const testing::TRuntimeRun run =
         testing::RunRuntimeCalls(device, calls, 4000 * static_cast<int>(calls.size()) + 500);
     ASSERT_EQ(run.Error, "");
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-      const TCase& c = cases[start + i];
-      SCOPED_TRACE(c.Trace);
-      const uint32_t got = c.FlagResult ? run.Results[i].Flag : run.Results[i].R0 & c.Mask;
-      EXPECT_EQ(got, c.Expected) << std::hex << "got 0x" << got << " expected 0x" << c.Expected
-                                 << (c.FlagResult ? "" : " = " + std::to_string(FromPic(c.Expected)));
+    const bool simulated = testing::FamilyOf(device) != testing::TRuntimeFamily::P16Enh;
+    ASSERT_EQ(run.SimulatorResults.size(), simulated ? calls.size() : 0);
+    for (const auto* results : {&run.Results, &run.SimulatorResults}) {
+      SCOPED_TRACE(results == &run.Results ? "gpsim" : "our simulator");
+      for (std::size_t i = 0; i < results->size(); ++i) {
+        const TCase& c = cases[start + i];
+        SCOPED_TRACE(c.Trace);
+        const uint32_t got = c.FlagResult ? (*results)[i].Flag : (*results)[i].R0 & c.Mask;
+        EXPECT_EQ(got, c.Expected) << std::hex << "got 0x" << got << " expected 0x" << c.Expected
+                                   << (c.FlagResult ? "" : " = " + std::to_string(FromPic(c.Expected)));
+      }
     }
   }
 }
@@ -196,7 +213,8 @@ TEST_P(RealMathGpsim, ArithmeticComparisonsAndConversionsMatchTheHost) {
   CheckDevice(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, RealMathGpsim, ::testing::Values("P16F887", "P16F1825", "P18F4520", "P18F4620"));
+INSTANTIATE_TEST_SUITE_P(Devices, RealMathGpsim,
+                         ::testing::Values("P16F887", "P16F1825", "P18F4520", "P18F4620"));
 
 }  // namespace
 }  // namespace vel

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/tests/RuntimeSimulator.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::testing {
@@ -67,7 +68,8 @@ inline std::string LoadLines(TRuntimeFamily family, uint32_t value, int firstReg
   std::ostringstream s;
   const std::string access = family == TRuntimeFamily::P18 ? ", 0" : "";
   for (int k = 0; k < 4; ++k)
-    s << "    MOVLW " << ((value >> (8 * k)) & 0xFF) << "\n    MOVWF R" << firstRegister + k << access << "\n";
+    s << "    MOVLW " << ((value >> (8 * k)) & 0xFF) << "\n    MOVWF R" << firstRegister + k << access
+      << "\n";
   return s.str();
 }
 
@@ -79,7 +81,8 @@ inline std::string StoreLines(TRuntimeFamily family, int call) {
     const int address = ResultAddress(family, 8 * call + k);
     switch (family) {
       case TRuntimeFamily::P16:
-        s << "    MOVLW " << (address & 0xFF) << "\n    MOVWF FSR\n    MOVF R" << reg << ", W\n    MOVWF INDF\n";
+        s << "    MOVLW " << (address & 0xFF) << "\n    MOVWF FSR\n    MOVF R" << reg
+          << ", W\n    MOVWF INDF\n";
         break;
       case TRuntimeFamily::P16Enh:
         s << "    MOVF R" << reg << ", W\n    MOVWI FSR1++\n";
@@ -102,7 +105,8 @@ inline std::string RuntimeProgramSource(TRuntimeFamily family, const std::vector
     s << LoadLines(family, calls[i].First, 0) << LoadLines(family, calls[i].Second, 4);
     s << "    CALL " << calls[i].Routine << callSuffix << "\n";
     if (!calls[i].Flag.empty())
-      s << "    MOVLW 0\n    BTFSC STATUS, " << calls[i].Flag << access << "\n    MOVLW 1\n    MOVWF R8" << access << "\n";
+      s << "    MOVLW 0\n    BTFSC STATUS, " << calls[i].Flag << access << "\n    MOVLW 1\n    MOVWF R8"
+        << access << "\n";
     s << StoreLines(family, static_cast<int>(i));
   }
   s << "  end;\nend.\n";
@@ -110,8 +114,9 @@ inline std::string RuntimeProgramSource(TRuntimeFamily family, const std::vector
 }
 
 struct TRuntimeRun {
-  std::string Error;  // tallix's or gpsim's output when the program did not build or run
-  std::vector<TRuntimeResult> Results;
+  std::string Error;                    // tallix's, gpsim's or our simulator's output when the program failed
+  std::vector<TRuntimeResult> Results;  // from gpsim
+  std::vector<TRuntimeResult> SimulatorResults;  // from our simulator (not for enhanced PIC16)
 };
 
 inline std::string ReadAll(const std::string& path) {
@@ -162,22 +167,45 @@ inline void SwitchWatchdogOff(const std::string& hexFile, TRuntimeFamily family)
   if (end == std::string::npos) return;
   const bool enhanced = family == TRuntimeFamily::P16Enh;
   const uint32_t byteAddress = enhanced ? 0x1000E : 0x400E;
-  const std::vector<uint8_t> word = enhanced ? std::vector<uint8_t>{0xE7, 0x3F} : std::vector<uint8_t>{0xF7, 0x3F};
+  const std::vector<uint8_t> word =
+      enhanced ? std::vector<uint8_t>{0xE7, 0x3F} : std::vector<uint8_t>{0xF7, 0x3F};
   const std::string records = HexRecord(4, 0, {0, static_cast<uint8_t>(byteAddress >> 16)}) +
                               HexRecord(0, byteAddress & 0xFFFF, word);
   hex.insert(end, records);
   std::ofstream(hexFile, std::ios::binary) << hex;
 }
 
-// Builds the calls as one program for `device` and runs it in gpsim for `steps` instructions.
+// The eight bytes each call stored, from a data memory image (-1 where nothing was read).
+inline bool ReadResults(TRuntimeFamily family, const std::vector<int>& ram, std::size_t count,
+                        std::vector<TRuntimeResult>& results, std::string& error) {
+  for (std::size_t i = 0; i < count; ++i) {
+    TRuntimeResult result;
+    for (int k = 0; k < 8; ++k) {
+      const int address = ResultAddress(family, 8 * static_cast<int>(i) + k);
+      const int cell = ram[static_cast<std::size_t>(address)];
+      if (cell < 0) {
+        error = "no value at " + std::to_string(address);
+        return false;
+      }
+      uint32_t& word = k < 4 ? result.R0 : result.R8;
+      word |= static_cast<uint32_t>(cell) << (8 * (k % 4));
+    }
+    result.Flag = result.R8 & 1;
+    results.push_back(result);
+  }
+  return true;
+}
+
+// Builds the calls as one program for `device` and runs it for `steps` instructions in gpsim
+// and in our simulator.
 inline TRuntimeRun RunRuntimeCalls(const std::string& device, const std::vector<TRuntimeCall>& calls,
                                    int steps) {
   TRuntimeRun run;
   const TRuntimeFamily family = FamilyOf(device);
   TScratchFolder folder;
   folder.Write("RuntimeCalls.vrsc", RuntimeProgramSource(family, calls));
-  folder.Write("RuntimeCalls.vrprj", "[DEVICE]\nName=" + device +
-                                          "\nClock=8000000\n\n[FILES]\nCount=1\nFile0=RuntimeCalls.vrsc\n");
+  folder.Write("RuntimeCalls.vrprj",
+               "[DEVICE]\nName=" + device + "\nClock=8000000\n\n[FILES]\nCount=1\nFile0=RuntimeCalls.vrsc\n");
   const TTallixRun built = RunTallix({"-MSF", "-PF" + folder.Path() + "RuntimeCalls.vrprj"}, folder.Path());
   const std::string hex = folder.Path() + "RuntimeCalls.hex";
   if (built.ExitCode != 0 || !std::ifstream(hex)) {
@@ -195,23 +223,16 @@ inline TRuntimeRun RunRuntimeCalls(const std::string& device, const std::vector<
     run.Error = ReadAll(output);
     return run;
   }
-  const int last = ResultAddress(family, 8 * static_cast<int>(calls.size()) - 1);
-  const std::vector<int> ram = ParseDump(ReadAll(output), last + 1);
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    TRuntimeResult result;
-    for (int k = 0; k < 8; ++k) {
-      const int address = ResultAddress(family, 8 * static_cast<int>(i) + k);
-      const int cell = ram[static_cast<std::size_t>(address)];
-      if (cell < 0) {
-        run.Error = "gpsim showed no value at " + std::to_string(address);
-        return run;
-      }
-      uint32_t& word = k < 4 ? result.R0 : result.R8;
-      word |= static_cast<uint32_t>(cell) << (8 * (k % 4));
-    }
-    result.Flag = result.R8 & 1;
-    run.Results.push_back(result);
+  const int size = ResultAddress(family, 8 * static_cast<int>(calls.size()) - 1) + 1;
+  if (!ReadResults(family, ParseDump(ReadAll(output), size), calls.size(), run.Results, run.Error))
+    return run;
+  if (family == TRuntimeFamily::P16Enh) return run;
+  const TSimulatorRun simulated = RunInSimulator(ReadAll(hex), device, steps, size);
+  if (!simulated.Error.empty()) {
+    run.Error = "simulator: " + simulated.Error;
+    return run;
   }
+  ReadResults(family, simulated.Ram, calls.size(), run.SimulatorResults, run.Error);
   return run;
 }
 
