@@ -196,23 +196,27 @@ inline bool ReadResults(TRuntimeFamily family, const std::vector<int>& ram, std:
   return true;
 }
 
-// Builds the calls as one program for `device` and runs it for `steps` instructions in gpsim
-// and in our simulator.
-inline TRuntimeRun RunRuntimeCalls(const std::string& device, const std::vector<TRuntimeCall>& calls,
-                                   int steps) {
-  TRuntimeRun run;
-  const TRuntimeFamily family = FamilyOf(device);
+struct TProgramRun {
+  std::string Error;     // tallix's or gpsim's output when the program did not build or run
+  std::string Hex;       // the HEX image gpsim ran
+  std::vector<int> Ram;  // the first bytes of data memory after the run, -1 where gpsim shows none
+};
+
+// Builds `source` as the only file of a project for `device` and runs it in gpsim for `steps`
+// instructions.
+inline TProgramRun RunProgram(const std::string& device, const std::string& source, int steps, int ramSize) {
+  TProgramRun run;
   TScratchFolder folder;
-  folder.Write("RuntimeCalls.vrsc", RuntimeProgramSource(family, calls));
-  folder.Write("RuntimeCalls.vrprj",
-               "[DEVICE]\nName=" + device + "\nClock=8000000\n\n[FILES]\nCount=1\nFile0=RuntimeCalls.vrsc\n");
-  const TTallixRun built = RunTallix({"-MSF", "-PF" + folder.Path() + "RuntimeCalls.vrprj"}, folder.Path());
-  const std::string hex = folder.Path() + "RuntimeCalls.hex";
+  folder.Write("Program.vrsc", source);
+  folder.Write("Program.vrprj",
+               "[DEVICE]\nName=" + device + "\nClock=8000000\n\n[FILES]\nCount=1\nFile0=Program.vrsc\n");
+  const TTallixRun built = RunTallix({"-MSF", "-PF" + folder.Path() + "Program.vrprj"}, folder.Path());
+  const std::string hex = folder.Path() + "Program.hex";
   if (built.ExitCode != 0 || !std::ifstream(hex)) {
     run.Error = built.Output;
     return run;
   }
-  SwitchWatchdogOff(hex, family);
+  SwitchWatchdogOff(hex, FamilyOf(device));
   folder.Write("commands.txt", "step " + std::to_string(steps) + "\ndump\nquit\n");
   std::string processor = device;
   for (char& c : processor) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -223,11 +227,24 @@ inline TRuntimeRun RunRuntimeCalls(const std::string& device, const std::vector<
     run.Error = ReadAll(output);
     return run;
   }
+  run.Hex = ReadAll(hex);
+  run.Ram = ParseDump(ReadAll(output), ramSize);
+  return run;
+}
+
+// Builds the calls as one program for `device` and runs it for `steps` instructions in gpsim
+// and in our simulator.
+inline TRuntimeRun RunRuntimeCalls(const std::string& device, const std::vector<TRuntimeCall>& calls,
+                                   int steps) {
+  TRuntimeRun run;
+  const TRuntimeFamily family = FamilyOf(device);
   const int size = ResultAddress(family, 8 * static_cast<int>(calls.size()) - 1) + 1;
-  if (!ReadResults(family, ParseDump(ReadAll(output), size), calls.size(), run.Results, run.Error))
+  const TProgramRun program = RunProgram(device, RuntimeProgramSource(family, calls), steps, size);
+  run.Error = program.Error;
+  if (!run.Error.empty() || !ReadResults(family, program.Ram, calls.size(), run.Results, run.Error))
     return run;
   if (family == TRuntimeFamily::P16Enh) return run;
-  const TSimulatorRun simulated = RunInSimulator(ReadAll(hex), device, steps, size);
+  const TSimulatorRun simulated = RunInSimulator(program.Hex, device, steps, size);
   if (!simulated.Error.empty()) {
     run.Error = "simulator: " + simulated.Error;
     return run;
