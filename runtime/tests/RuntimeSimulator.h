@@ -3,14 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
 #include <map>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
@@ -24,22 +21,7 @@ inline TVLBFile DebugModelOfHex(const std::string& text, TPicFamily family, cons
                                 uint32_t limit) {
   std::map<int32_t, uint16_t> words;
   detail::ReadHexProgram(text, limit, words);
-  std::vector<TDebugCodeStruct> records;
-  int32_t next = 0;
-  for (auto it = words.begin(); it != words.end();) {
-    if (it->first != next) records.push_back(MakeAddressRecord(static_cast<uint32_t>(it->first) * 2));
-    uint16_t w[3] = {it->second, 0, 0};
-    int available = 1;
-    for (auto more = std::next(it);
-         available < 3 && more != words.end() && more->first == it->first + available; ++more)
-      w[available++] = more->second;
-    const TDecodedInstr d = DecodeInstruction(family, std::span<const uint16_t>(w, available));
-    const int count = d.Index < 0 ? 1 : d.Words;
-    records.push_back(detail::MakeRecord(w, count, d.Index, 1, true));
-    next = it->first + count;
-    std::advance(it, count);
-  }
-  return MakeDebugFile(records, "main.vrsc", {}, device);
+  return MakeDebugFile(detail::RecordsOfWords(family, words, {}), "main.vrsc", {}, device);
 }
 
 struct TSimulatorRun {
