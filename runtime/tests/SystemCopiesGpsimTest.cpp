@@ -1,5 +1,5 @@
-// The data-memory copies of the system libraries, called from a program of each family and run
-// in gpsim: block copy, text copy, finding the end of a text and zero fill.
+// The copies of the system libraries, called from a program of each family and run in gpsim:
+// block and text copies from data and program memory, finding the end of a text, zero fill.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -114,6 +114,89 @@ TEST_P(SystemCopiesGpsim, CopiesFindAndClearDataMemory) {
   EXPECT_EQ(run.Ram[Pointers + 1], end) << "the end search stops on the closing 0";
   for (int k = 0; k < 4; ++k) EXPECT_EQ(run.Ram[Filled + k], 0) << "cleared byte " << k;
   EXPECT_EQ(run.Ram[Filled + 4], 0xFF) << "one byte too many cleared";
+}
+
+// Program memory holds a RETLW table of 0x11, 0x22, 0: PIC16 reads it through "____DoICP", the
+// enhanced PIC16 through FSR0 with bit 15 set, PIC18 byte by byte (the RETLW opcode 0x0C too).
+std::vector<int> TableBytes(TRuntimeFamily family) {
+  if (family == TRuntimeFamily::P18) return {0x11, 0x0C, 0x22, 0x0C, 0x00};
+  return {0x11, 0x22, 0x00};
+}
+
+constexpr int CodeBlockDest = 0xA0;  // 3 bytes by the static-initialisation copy
+constexpr int CodeCopyDest = 0xA8;   // 3 bytes by the block copy from program memory
+constexpr int CodeTextDest = 0xB0;   // the table as a text
+
+// Points the program-memory source at the table: PIC16 "__DoICPAddr" (or R0:R1 with
+// `registers`), enhanced PIC16 FSR0, PIC18 TBLPTR.
+std::string PointAtTable(TRuntimeFamily family, bool registers) {
+  switch (family) {
+    case TRuntimeFamily::P16:
+      return registers ? "    MOVLW lo_addr(_Table)\n    MOVWF R0\n    MOVLW hi_addr(_Table)\n    MOVWF R1\n"
+                       : "    MOVLW lo_addr(_Table)\n    MOVWF ___DoICPAddr\n    MOVLW hi_addr(_Table)\n"
+                         "    MOVWF ___DoICPAddr+1\n";
+    case TRuntimeFamily::P16Enh:
+      return "    MOVLW lo_addr(_Table)\n    MOVWF FSR0L\n    MOVLW hi_addr(_Table)\n    IORLW $80\n"
+             "    MOVWF FSR0H\n";
+    default:
+      return "    MOVLW lo_addr(_Table)\n    MOVWF TBLPTRL, 0\n    MOVLW hi_addr(_Table)\n    MOVWF TBLPTRH, "
+             "0\n"
+             "    CLRF TBLPTRU, 0\n";
+  }
+}
+
+std::string PointDest(TRuntimeFamily family, int address) {
+  switch (family) {
+    case TRuntimeFamily::P16:
+      return "    MOVLW " + std::to_string(address) + "\n    MOVWF FSR\n";
+    case TRuntimeFamily::P16Enh:
+      return "    MOVLW " + std::to_string(address) + "\n    MOVWF FSR1L\n    CLRF FSR1H\n";
+    default:
+      return "    LFSR 1, " + std::to_string(address) + "\n";
+  }
+}
+
+// The static-initialisation copy takes its count as R0 (PIC16) or R0 and R1 = count div 256,
+// plus 1 when count mod 256 is not 0.
+std::string InitCount(TRuntimeFamily family, int count) {
+  const std::string a = family == TRuntimeFamily::P18 ? ", 0" : "";
+  std::string s = "    MOVLW " + std::to_string(count) + "\n    MOVWF R0" + a + "\n";
+  if (family != TRuntimeFamily::P16) s += "    MOVLW 1\n    MOVWF R1" + a + "\n";
+  return s;
+}
+
+std::string CodeCopiesProgram(TRuntimeFamily family) {
+  std::ostringstream s;
+  s << "program CodeCopies;\n\nprocedure Table;\nbegin\n  asm\n    RETLW $11\n    RETLW $22\n    RETLW 0\n"
+    << "  end;\nend;\n\nbegin\n  asm\n"
+    << Call(family, "_Table");
+  s << PointAtTable(family, false) << PointDest(family, CodeBlockDest) << InitCount(family, 3)
+    << Call(family, "___CC2DW");
+  if (family != TRuntimeFamily::P16Enh)
+    s << PointAtTable(family, true) << PointDest(family, CodeCopyDest) << Count(family, 3)
+      << Call(family, "___CCA2AW");
+  s << PointAtTable(family, true) << PointDest(family, CodeTextDest)
+    << Call(family, family == TRuntimeFamily::P16Enh ? "___CS2S" : "___CCS2S")
+    << StorePointer(family, Pointers);
+  s << "  end;\nend.\n";
+  return s.str();
+}
+
+TEST_P(SystemCopiesGpsim, CopiesFromProgramMemory) {
+  const TRuntimeFamily family = testing::FamilyOf(GetParam());
+  const testing::TProgramRun run = testing::RunProgram(GetParam(), CodeCopiesProgram(family), 3000, 0x100);
+  ASSERT_EQ(run.Error, "");
+  const std::vector<int> table = TableBytes(family);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(run.Ram[CodeBlockDest + k], table[static_cast<std::size_t>(k)]) << "initialisation byte " << k;
+    if (family != TRuntimeFamily::P16Enh) {
+      EXPECT_EQ(run.Ram[CodeCopyDest + k], table[static_cast<std::size_t>(k)]) << "block byte " << k;
+    }
+  }
+  EXPECT_EQ(run.Ram[CodeBlockDest + 3], 0) << "one byte too many";
+  for (std::size_t k = 0; k < table.size(); ++k)
+    EXPECT_EQ(run.Ram[CodeTextDest + static_cast<int>(k)], table[k]) << "text byte " << k;
+  EXPECT_EQ(run.Ram[Pointers], CodeTextDest + static_cast<int>(table.size()) - 1) << "left on the closing 0";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SystemCopiesGpsim, ::testing::Values("P16F887", "P16F1825", "P18F4520"));
