@@ -129,19 +129,17 @@ constexpr int CodeTextDest = 0xB0;   // the table as a text
 
 // Points the program-memory source at the table: PIC16 "__DoICPAddr" (or R0:R1 with
 // `registers`), enhanced PIC16 FSR0, PIC18 TBLPTR.
-std::string PointAtTable(TRuntimeFamily family, bool registers) {
+std::string PointAtTable(TRuntimeFamily family, bool registers, const std::string& routine = "_Table") {
+  const std::string lo = "    MOVLW lo_addr(" + routine + ")\n";
+  const std::string hi = "    MOVLW hi_addr(" + routine + ")\n";
   switch (family) {
     case TRuntimeFamily::P16:
-      return registers ? "    MOVLW lo_addr(_Table)\n    MOVWF R0\n    MOVLW hi_addr(_Table)\n    MOVWF R1\n"
-                       : "    MOVLW lo_addr(_Table)\n    MOVWF ___DoICPAddr\n    MOVLW hi_addr(_Table)\n"
-                         "    MOVWF ___DoICPAddr+1\n";
+      return registers ? lo + "    MOVWF R0\n" + hi + "    MOVWF R1\n"
+                       : lo + "    MOVWF ___DoICPAddr\n" + hi + "    MOVWF ___DoICPAddr+1\n";
     case TRuntimeFamily::P16Enh:
-      return "    MOVLW lo_addr(_Table)\n    MOVWF FSR0L\n    MOVLW hi_addr(_Table)\n    IORLW $80\n"
-             "    MOVWF FSR0H\n";
+      return lo + "    MOVWF FSR0L\n" + hi + "    IORLW $80\n    MOVWF FSR0H\n";
     default:
-      return "    MOVLW lo_addr(_Table)\n    MOVWF TBLPTRL, 0\n    MOVLW hi_addr(_Table)\n    MOVWF TBLPTRH, "
-             "0\n"
-             "    CLRF TBLPTRU, 0\n";
+      return lo + "    MOVWF TBLPTRL, 0\n" + hi + "    MOVWF TBLPTRH, 0\n    CLRF TBLPTRU, 0\n";
   }
 }
 
@@ -197,6 +195,32 @@ TEST_P(SystemCopiesGpsim, CopiesFromProgramMemory) {
   for (std::size_t k = 0; k < table.size(); ++k)
     EXPECT_EQ(run.Ram[CodeTextDest + static_cast<int>(k)], table[k]) << "text byte " << k;
   EXPECT_EQ(run.Ram[Pointers], CodeTextDest + static_cast<int>(table.size()) - 1) << "left on the closing 0";
+}
+
+// "____DoIFC" jumps to the routine whose address it is given (PIC16 in "__DoICPAddr", the others
+// in R0:R1); that routine's return comes back behind the CALL.
+std::string IndirectCallProgram(TRuntimeFamily family) {
+  const bool p18 = family == TRuntimeFamily::P18;
+  const std::string bank = p18 ? ", 1" : "";
+  std::ostringstream s;
+  s << "program Indirect;\n\nprocedure Mark;\nbegin\n  asm\n    INCF " << Pointers << ", F" << bank
+    << "\n  end;\nend;\n\nbegin\n  asm\n"
+    << Call(family, "_Mark");
+  if (family == TRuntimeFamily::P16)
+    s << PointAtTable(family, false, "_Mark");
+  else
+    s << "    MOVLW lo_addr(_Mark)\n    MOVWF R0" << (p18 ? ", 0" : "")
+      << "\n    MOVLW hi_addr(_Mark)\n    MOVWF R1" << (p18 ? ", 0" : "") << "\n";
+  s << Call(family, "_____DoIFC") << Set(family, Pointers + 1, 0xA5) << "  end;\nend.\n";
+  return s.str();
+}
+
+TEST_P(SystemCopiesGpsim, IndirectCallReturnsToTheCaller) {
+  const TRuntimeFamily family = testing::FamilyOf(GetParam());
+  const testing::TProgramRun run = testing::RunProgram(GetParam(), IndirectCallProgram(family), 500, 0x100);
+  ASSERT_EQ(run.Error, "");
+  EXPECT_EQ(run.Ram[Pointers], 2) << "called directly, then through the address";
+  EXPECT_EQ(run.Ram[Pointers + 1], 0xA5) << "back behind the CALL";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SystemCopiesGpsim, ::testing::Values("P16F887", "P16F1825", "P18F4520"));
