@@ -2,6 +2,7 @@
 // cycle count in locals; plain registers are read and written straight in the image, and only
 // INDF, PCL, STATUS and PCLATH take a longer way.
 #include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/simulator/ExecSteps.h"
 #include "compiler/simulator/Pic16Simulator.h"
 
 namespace vel {
@@ -52,8 +53,9 @@ constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16
 constexpr uint32_t kEventPcl = kFirstFamilyEvent;  // PCL was written: PC follows PCLATH:PCL
 }  // namespace
 
-struct TPic16Core {
+struct TPic16Core : TMidrangeSteps<TPic16Core> {
   using S = TPic16Simulator;
+  static constexpr uint32_t kPageBits = 0x1800;
 
   explicit TPic16Core(S& sim)
       : Sim(sim),
@@ -260,34 +262,6 @@ struct TPic16Core {
     const uint32_t f = Get(s), c = St & kFlagC;
     Result(s, left ? (f << 1) | c : (f >> 1) | (c << 7));
     SetStatus(kFlagC, (left ? f >> 7 : f) & 1);
-  }
-  void CountSkip(const TExecSlot& s, uint32_t step, uint32_t skipAt) {
-    const uint32_t f = Get(s);
-    Result(s, f + step);
-    Skip(f == skipAt);
-  }
-  void BitSet(const TExecSlot& s, bool set) {
-    Next();
-    const uint32_t f = Get(s);
-    Put(s, set ? f | s.Bit : f & ~uint32_t{s.Bit});
-  }
-  void BitTest(const TExecSlot& s, bool skipWhenSet) { Skip(((Get(s) & s.Bit) != 0) == skipWhenSet); }
-  // Level k of the loop decrements the register of slot Pc + 2k; the loop jumps back inside
-  // the page PCLATH selects, so it is one only when that page is PC's.
-  bool DelayLoop(const TExecSlot& s) {
-    if (Sim.DisassemblyMode || Page() != (Pc & 0x1800)) return false;
-    const int levels = s.Value;
-    int32_t counters[4] = {};
-    for (int k = 0; k < levels; ++k) counters[k] = Get(Slots[Pc + 2 * k]);
-    const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
-    for (int k = 0; k < levels; ++k) Put(Slots[Pc + 2 * k], 0);
-    Pc += 2 * levels;
-    Cycles += cycles;
-    Last = cycles;
-    return true;
-  }
-  void Decfsz(const TExecSlot& s, bool delay) {
-    if (!delay || !DelayLoop(s)) CountSkip(s, 0xFFFFFFFFu, 1);
   }
   void Call(uint32_t k) {
     ++Pc;

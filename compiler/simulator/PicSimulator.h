@@ -12,6 +12,9 @@
 
 namespace vel {
 
+template <class Core>
+struct TMidrangeSteps;
+
 class TPicSimulator : public TAbstractDebuger {
  public:
   using TAbstractDebuger::TAbstractDebuger;
@@ -89,6 +92,8 @@ class TPicSimulator : public TAbstractDebuger {
   int DelayLevelsAt(int64_t slot) const;
   // Cycles the loop has left with the counters' current values (innermost first; 0 counts 256).
   static int64_t DelayCycles(const int32_t* counters, int levels);
+  template <class Core>
+  friend struct TMidrangeSteps;
   // Linear data memory: 80 bytes of each bank from 0x20 on, mapped from 0x2000.
   static int32_t ToLinearAddress(int32_t address);
 

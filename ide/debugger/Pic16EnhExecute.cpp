@@ -2,6 +2,7 @@
 // STATUS, BSR and the cycle count in locals. Plain registers, the shared ones included, are
 // read and written in their home byte; INDF0/INDF1, PCL, PCLATH and STKPTR take a longer way.
 #include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/simulator/ExecSteps.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
 
 namespace vel {
@@ -76,8 +77,9 @@ int32_t SignedField(uint32_t w, int bits) {
 }
 }  // namespace
 
-struct TEnhCore {
+struct TEnhCore : TMidrangeSteps<TEnhCore> {
   using E = TPIC16_Enh_Simulator;
+  static constexpr uint32_t kPageBits = 0x7800;
 
   explicit TEnhCore(E& sim)
       : Sim(sim),
@@ -377,34 +379,6 @@ struct TEnhCore {
     Result(s, v);
     const bool zero = in != kInCarry;
     SetStatus(kFlagC | (zero ? kFlagZ : 0), ((left ? f >> 7 : f) & 1) | (zero ? ZeroFlag(v) : 0));
-  }
-  void CountSkip(const TExecSlot& s, uint32_t step, uint32_t skipAt) {
-    const uint32_t f = Get(s);
-    Result(s, f + step);
-    Skip(f == skipAt);
-  }
-  void BitSet(const TExecSlot& s, bool set) {
-    Next();
-    const uint32_t f = Get(s);
-    Put(s, set ? f | s.Bit : f & ~uint32_t{s.Bit});
-  }
-  void BitTest(const TExecSlot& s, bool skipWhenSet) { Skip(((Get(s) & s.Bit) != 0) == skipWhenSet); }
-  // Level k of the loop decrements the register of slot Pc + 2k; the loop jumps back inside
-  // the page PCLATH selects, so it is one only when that page is PC's.
-  bool DelayLoop(const TExecSlot& s) {
-    if (Sim.DisassemblyMode || Page() != (Pc & 0x7800)) return false;
-    const int levels = s.Value;
-    int32_t counters[4] = {};
-    for (int k = 0; k < levels; ++k) counters[k] = Get(Slots[Pc + 2 * k]);
-    const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
-    for (int k = 0; k < levels; ++k) Put(Slots[Pc + 2 * k], 0);
-    Pc += 2 * levels;
-    Cycles += cycles;
-    Last = cycles;
-    return true;
-  }
-  void Decfsz(const TExecSlot& s, bool delay) {
-    if (!delay || !DelayLoop(s)) CountSkip(s, 0xFFFFFFFFu, 1);
   }
   void Movlb(uint32_t k) {
     Next();

@@ -1,0 +1,51 @@
+// Instruction steps that the PIC16 and enhanced PIC16 cores run alike. Core supplies Get, Put,
+// Result, Next, Skip and Page, the loop state (Sim, Slots, Pc, Cycles, Last) and kPageBits, the
+// bits of PC that PCLATH selects.
+#pragma once
+
+#include <cstdint>
+
+#include "compiler/simulator/ExecSlot.h"
+#include "compiler/simulator/PicSimulator.h"
+
+namespace vel {
+
+template <class Core>
+struct TMidrangeSteps {
+  void CountSkip(const TExecSlot& s, uint32_t step, uint32_t skipAt) {
+    const uint32_t f = Self().Get(s);
+    Self().Result(s, f + step);
+    Self().Skip(f == skipAt);
+  }
+  void BitSet(const TExecSlot& s, bool set) {
+    Self().Next();
+    const uint32_t f = Self().Get(s);
+    Self().Put(s, set ? f | s.Bit : f & ~uint32_t{s.Bit});
+  }
+  void BitTest(const TExecSlot& s, bool skipWhenSet) {
+    Self().Skip(((Self().Get(s) & s.Bit) != 0) == skipWhenSet);
+  }
+  // Level k of the loop decrements the register of slot Pc + 2k; the loop jumps back inside
+  // the page PCLATH selects, so it is one only when that page is PC's.
+  bool DelayLoop(const TExecSlot& s) {
+    Core& c = Self();
+    if (c.Sim.DisassemblyMode || c.Page() != (c.Pc & Core::kPageBits)) return false;
+    const int levels = s.Value;
+    int32_t counters[4] = {};
+    for (int k = 0; k < levels; ++k) counters[k] = c.Get(c.Slots[c.Pc + 2 * k]);
+    const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
+    for (int k = 0; k < levels; ++k) c.Put(c.Slots[c.Pc + 2 * k], 0);
+    c.Pc += 2 * levels;
+    c.Cycles += cycles;
+    c.Last = cycles;
+    return true;
+  }
+  void Decfsz(const TExecSlot& s, bool delay) {
+    if (!delay || !DelayLoop(s)) CountSkip(s, 0xFFFFFFFFu, 1);
+  }
+
+ private:
+  Core& Self() { return static_cast<Core&>(*this); }
+};
+
+}  // namespace vel
