@@ -133,20 +133,13 @@ bool TVirtualCodeGen::AddSubDegenerate(TinstMIR& instr, bool add, bool clearsSam
 }
 
 void TVirtualCodeGen::WidenInto(TSymbol* dest, TSymbol* source, bool fourBytes) {
-  TinstMIR& copy = *FScratchInstr;
-  copy.Kind = TMirInstKind::_mkOperation;
-  copy.Op = TMirOperator::_moCopy;
-  copy.OwnResult = true;
-  copy.Dest = dest;
-  copy.Src1 = source;
-  copy.Src2 = nullptr;
-  TinstMIR* next = FNextInstr;
-  FNextInstr = nullptr;
-  if (fourBytes)
-    GenCopyDWord(copy);
-  else
-    GenCopyWord(copy);
-  FNextInstr = next;
+  TinstMIR& copy = ScratchOperation(TMirOperator::_moCopy, dest, source);
+  WithoutNextInstr([&] {
+    if (fourBytes)
+      GenCopyDWord(copy);
+    else
+      GenCopyWord(copy);
+  });
 }
 
 void TVirtualCodeGen::LoadByteOrFill(TSymbol* operand, int32_t k) {

@@ -148,19 +148,21 @@ void TVirtualCodeGen::CallByName(const std::string& asmName) {
     EmitCallInstr(TOperandDesc{.Symbol = routine, .Kind = TOperandKind::_okRamSymbol});
 }
 
+TinstMIR& TVirtualCodeGen::ScratchOperation(TMirOperator op, TSymbol* dest, TSymbol* source) {
+  TinstMIR& instr = *FScratchInstr;
+  instr.Kind = TMirInstKind::_mkOperation;
+  instr.Op = op;
+  instr.OwnResult = true;
+  instr.Dest = dest;
+  instr.Src1 = source;
+  instr.Src2 = nullptr;
+  return instr;
+}
+
 void TVirtualCodeGen::CopyValue(TSymbol* dest, TSymbol* source) {
-  TinstMIR& copy = *FScratchInstr;
-  copy.Kind = TMirInstKind::_mkOperation;
-  copy.Op = TMirOperator::_moCopy;
-  copy.OwnResult = true;
-  copy.Dest = dest;
-  copy.Src1 = source;
-  copy.Src2 = nullptr;
+  TinstMIR& copy = ScratchOperation(TMirOperator::_moCopy, dest, source);
   copy.Midx = TypeKindIndex(dest->TypeKind);
-  TinstMIR* next = FNextInstr;
-  FNextInstr = nullptr;  // a copy of the generator's own never folds into the next instruction
-  GenCopy(copy);
-  FNextInstr = next;
+  WithoutNextInstr([&] { GenCopy(copy); });
 }
 
 TSymbol* TVirtualCodeGen::WorkRegisterView(TSymbol* view, int32_t n, int32_t size) {
@@ -193,24 +195,17 @@ TSymbol* TVirtualCodeGen::FreeWorkRegister(int32_t size) {
 
 // The copy handler of the view's size; a bit source through the bit copy.
 void TVirtualCodeGen::CopyToView(TSymbol* view, TSymbol* source) {
-  TinstMIR& copy = *FScratchInstr;
-  copy.Kind = TMirInstKind::_mkOperation;
-  copy.Op = TMirOperator::_moCopy;
-  copy.OwnResult = true;
-  copy.Dest = view;
-  copy.Src1 = source;
-  copy.Src2 = nullptr;
-  TinstMIR* next = FNextInstr;
-  FNextInstr = nullptr;
-  if (IsBitKind(source->TypeKind))
-    CopyFromBit(copy);
-  else if (view->Size == 1)
-    GenCopyByte(copy);
-  else if (view->Size == 2)
-    GenCopyWord(copy);
-  else
-    GenCopyDWord(copy);
-  FNextInstr = next;
+  TinstMIR& copy = ScratchOperation(TMirOperator::_moCopy, view, source);
+  WithoutNextInstr([&] {
+    if (IsBitKind(source->TypeKind))
+      CopyFromBit(copy);
+    else if (view->Size == 1)
+      GenCopyByte(copy);
+    else if (view->Size == 2)
+      GenCopyWord(copy);
+    else
+      GenCopyDWord(copy);
+  });
 }
 
 void TVirtualCodeGen::CopyToR0(TSymbol* source, int32_t size) {
@@ -295,14 +290,7 @@ TSymbol* TVirtualCodeGen::ScratchOn(TSymbol* reg, int32_t size, TSymbolTypeKind 
 }
 
 void TVirtualCodeGen::AddressInto(TSymbol* view, TSymbol* target) {
-  TinstMIR& address = *FScratchInstr;
-  address.Kind = TMirInstKind::_mkOperation;
-  address.Op = TMirOperator::_moAddr;
-  address.OwnResult = true;
-  address.Dest = view;
-  address.Src1 = target;
-  address.Src2 = nullptr;
-  GenAddressOfValue(address);
+  GenAddressOfValue(ScratchOperation(TMirOperator::_moAddr, view, target));
 }
 
 TSymbol* TVirtualCodeGen::InitialValueOf(TSymbol* variable) {

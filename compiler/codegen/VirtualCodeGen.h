@@ -186,6 +186,16 @@ class TVirtualCodeGen {
   void CallByName(const std::string& asmName);
   // dest := source through the copy handlers, without folding into the next instruction.
   void CopyValue(TSymbol* dest, TSymbol* source);
+  // The generator's own operation on one source, built in the scratch instruction.
+  TinstMIR& ScratchOperation(TMirOperator op, TSymbol* dest, TSymbol* source);
+  // Runs `generate` with no next instruction: the generator's own operations never fold into it.
+  template <class F>
+  void WithoutNextInstr(F&& generate) {
+    TinstMIR* next = FNextInstr;
+    FNextInstr = nullptr;
+    generate();
+    FNextInstr = next;
+  }
   void CopyToR0(TSymbol* source, int32_t size);
   void CopyToR4(TSymbol* source, int32_t size);
   void StageOperands(int32_t size, TinstMIR& instr);
