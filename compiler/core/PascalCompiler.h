@@ -583,6 +583,7 @@ class TPascalCompiler {
   TSymbol* FoldNot(TSymbol* operand);
   static bool IsProcedureSymbol(TSymbol* routine);
   TSymbol* ParseCharLiteral();
+  TSymbol* ParseNilLiteral(TSymbol* expected);
   TSymbol* NewCharConstant(int32_t code);
 
   // Creates the state in the order the compiler relies on; FinalizeState frees it.

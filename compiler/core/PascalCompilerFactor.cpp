@@ -56,6 +56,7 @@ bool DigitsToValue(std::string_view digits, int base, uint64_t& value) {
 TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int32_t* falseLabel) {
   try {
     const TToken next = FParser->Tokens(2);
+    if (SameText(next.Text, "nil")) return ParseNilLiteral(expected);
     TSymbol* result = nullptr;
     TSymbol* candidate = nullptr;
     if (next.IsIdentifier() || next.Text == "^") {
@@ -133,6 +134,18 @@ bool TPascalCompiler::IsProcedureSymbol(TSymbol* routine) {
 }
 
 // ---- Literals ----
+
+// "nil" is the pointer value 0; a destination that holds no pointer refuses it (the value stays,
+// so the expression parses on).
+TSymbol* TPascalCompiler::ParseNilLiteral(TSymbol* expected) {
+  NextToken();
+  if (expected) {
+    const K kind = ResolveSymbolType(expected);
+    if (kind != K::_tkPointer && kind != K::_tkFunction && !expected->IsPointer)
+      Error(27, CurrentPosition(), "nil", TypeKindName(kind));
+  }
+  return NewIntegerConstant(0);
+}
 
 TSymbol* TPascalCompiler::ParseNumberLiteral() {
   NextToken();

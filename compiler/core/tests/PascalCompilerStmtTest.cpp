@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/core/tests/CompilerTestSupport.h"
+#include "platform/Text.h"
 
 namespace vel {
 namespace {
@@ -110,6 +111,41 @@ TEST(PascalCompilerStmt, StatementsLowerToMir) {
     EXPECT_EQ(run.CompileErrors(), "");
     EXPECT_EQ(MainBody(run), c.Mir);
     EXPECT_EQ(run.Find(1022), nullptr);
+  }
+}
+
+TEST(PascalCompilerStmt, NilIsThePointerZero) {
+  const std::string source =
+      "program p;\nvar pt: ^byte; b: byte;\nbegin\n  pt := nil;\n  if pt = NIL then b := 1;\n"
+      "  if nil <> pt then b := 2;\nend.\n";
+  TCompileRun<> withNil;
+  withNil.Compile(source);
+  EXPECT_EQ(withNil.CompileErrors(), "");
+  TCompileRun<> withZero;
+  withZero.Compile(StringReplaceAll(StringReplaceAll(source, "nil", "0"), "NIL", "0"));
+  EXPECT_EQ(MainBody(withNil), MainBody(withZero));
+  ASSERT_FALSE(MainBody(withNil).empty());
+  EXPECT_EQ(MainBody(withNil).front().rfind("\t_pt <", 0), 0u);
+}
+
+TEST(PascalCompilerStmt, NilNeedsAPointerDestination) {
+  struct TCase {
+    const char* Statement;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"b := nil;", "Incompatible types (\"nil\" to \"byte\")"},
+      {"wv := nil + 1;", "Incompatible types (\"nil\" to \"word\")"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Statement);
+    TCompileRun<> run;
+    run.Compile(std::string("program p;\nvar b: byte; wv: word;\nbegin\n  ") + c.Statement + "\nend.\n");
+    EXPECT_EQ(run.Compiler.GetErrorCount(), 1) << run.Report();
+    const auto* error = run.Find(327);
+    ASSERT_NE(error, nullptr) << run.Report();
+    EXPECT_EQ(error->Text, c.Text);
+    EXPECT_EQ(error->Line, 4);
   }
 }
 
