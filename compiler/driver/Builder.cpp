@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "compiler/core/CompilerMessages.h"
 #include "compiler/driver/TallixDriver.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr std::string_view ProductTitle = "Velloran";
 constexpr std::string_view ProductVersion = "7.3.0";
+
+constexpr int32_t InternalError = 21;  // the compiler's "Internal error" message
 
 uint32_t TickCount() {
   return TTallixDriver::Ticks();
@@ -63,6 +66,19 @@ int32_t PrintRecord(void (*print)(std::unique_ptr<TErrorStructure>), TDriverMess
     return static_cast<int32_t>(number) + 1;
   } catch (const std::exception&) {
     return 1;
+  }
+}
+
+// An exception that ended a compile, as the compiler's own "Internal error" record.
+void ReportCompileException(const std::string& fileName, std::string_view what) {
+  try {
+    auto record = std::make_unique<TErrorStructure>();
+    record->Number = CompilerErrorOffset + InternalError;
+    record->Kind = TMessageKind::Error;
+    record->FileName = ExtractFileName(fileName);
+    record->Text = Format(CompilerErrorTexts[static_cast<std::size_t>(InternalError)], {what});
+    PrintInfo(std::move(record));
+  } catch (const std::exception&) {
   }
 }
 
@@ -137,7 +153,8 @@ int32_t Tbuilder::CompileFile(const std::string& fileName, bool asUnit) {
     if (errors > 0) return errors;
     Info(TDriverMessage::CompiledSuccessfully, 0, fileName, IntToStr(TickCount() - start));
     return 0;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    ReportCompileException(fileName, e.what());
     return 1;
   }
 }

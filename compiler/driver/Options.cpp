@@ -308,8 +308,10 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
     Settings->DefineFiles.Add(ExtractFileName(project.DefineFiles[i]));
 
   if (Settings->DeviceName.empty()) return 0;  // error 365 follows
-  if (!McuInfo->LoadFromFile(ChangeFileExt(DefinitionSource(), ".vdev")))
+  if (!McuInfo->LoadFromFile(ChangeFileExt(DefinitionSource(), ".vdev"))) {
     Builder->Error(TDriverMessage::FileNotFound, 0, " ", Settings->DeviceName + ".vdev");
+    MissingDescription = Settings->DeviceName;
+  }
   const TStringList& system = McuInfo->GetSystemLibraryFiles();
   for (int i = 0; i < system.Count(); ++i) addUnique(Settings->Libraries, ChangeFileExt(system[i], ".vlb"));
   const auto& aliases = McuInfo->GetLibraryAliases();

@@ -61,6 +61,7 @@ void TTallixDriver::CreateGlobalObjects() {
   Settings = std::make_unique<TProjectInfo>();
   Processor->SetProjectInfo(Settings.get());
   ErrorCount = 0;
+  MissingDescription.clear();
   Settings->SetDeviceName("");
   ClockMHz = 0;
   Processor->OnCompile = [this](const std::string& file, bool asUnit) {
@@ -176,12 +177,18 @@ void TTallixDriver::PrepareDevice() {
   Linker->FMcu = McuInfo.get();
   const std::string definition = DefinitionSource();
   const std::string& device = Settings->DeviceName;
+  const bool reported = SameText(MissingDescription, device);
+  if (definition.empty()) {
+    // No definition unit anywhere: one record names it; nothing of the device can be built.
+    if (!reported) Builder->Error(TDriverMessage::FileNotFound, 0, " ", device + ".vrsc");
+    return;
+  }
 
   if (McuInfo->LoadFromFile(ChangeFileExt(definition, ".vdev"))) {
     McuInfo->SelectMemorySpace(0);
     Builder->Info(TDriverMessage::AvailableMemory, 0, " ", IntToStr(McuInfo->GetRamSize()),
                   IntToStr(McuInfo->GetRomEnd() + 1));
-  } else {
+  } else if (!reported) {
     Builder->Error(TDriverMessage::FileNotFound, 0, " ", device + ".vdev");
   }
 

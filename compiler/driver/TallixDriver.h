@@ -50,9 +50,10 @@ class TTallixDriver {
   TStringList LinkFiles;
   TStringList UnitInfoCache{true};  // owns the unit information of every compiler of the build
   uint32_t StartTicks = 0;
-  std::string ProgramFolder;      // folder of the running program, with its trailing "/"
-  std::vector<std::string> Args;  // the command line without the program name
-  bool DeviceRefused = false;     // a device name was refused and reported
+  std::string ProgramFolder;       // folder of the running program, with its trailing "/"
+  std::vector<std::string> Args;   // the command line without the program name
+  bool DeviceRefused = false;      // a device name was refused and reported
+  std::string MissingDescription;  // the device whose description was reported missing
 
   // Build steps.
   void CreateGlobalObjects();

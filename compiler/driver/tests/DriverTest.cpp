@@ -8,6 +8,7 @@
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "compiler/pic/PascalCompilerPIC.h"
+#include "platform/Format.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel {
@@ -274,6 +275,60 @@ TEST_F(Driver, LinkReportsALibraryItCannotRead) {
   EXPECT_EQ(Output, "error[304](PDEV.vlb, Line: 0, Column: 0): Library file '" + Folder.Path() +
                         "PDEV.vlb' is damaged or of another format\r\r\n"
                         "error[357](, Line: 0, Column: 0): main function is not defined\r\r\n");
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A device or library that cannot be had is named in one record, however it was asked for.
+TEST_F(Driver, EachMissingFileIsReportedOnce) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Record;
+  };
+  const std::string project = "[DEVICE]\nName=%s\nClock=8000000\n[FILES]\nCount=1\nFile0=main.vrsc\n";
+  Folder.Write("main.vrsc", "program main; begin end.");
+  Folder.Write("PNOSUCH.vrsc", "unit PNOSUCH;\nimplementation\nend.\n");
+  const std::string none = Folder.Write("none.vrprj", Format(project, {"PNONE"}));
+  const std::string nosuch = Folder.Write("nosuch.vrprj", Format(project, {"PNOSUCH"}));
+  const TCase cases[] = {
+      {"unknown device", {"-pPNONE", "main.vrsc"}, "340\t0\t \tFile 'PNONE.vrsc' not found"},
+      {"unknown device of a project", {"-PF" + none}, "340\t0\t \tFile 'PNONE.vdev' not found"},
+      {"description missing under -PF", {"-PF" + nosuch}, "340\t0\t \tFile 'PNOSUCH.vdev' not found"},
+      {"missing library",
+       {"-pP16F877A", "main.vrsc", "absent.vlb"},
+       "307\t0/0\tabsent.vlb\tFile \"absent.vlb\" not found"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Output.clear();
+    std::vector<std::string> args = {"-MSF", "-fo8", "-SP" + Folder.Path()};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    D.Build(args);
+    EXPECT_EQ(Occurrences(Output, "not found"), 1u) << Output;
+    EXPECT_NE(Output.find(c.Record + "\xFF\r\n"), std::string::npos) << Output;
+    EXPECT_EQ(D.ExitCode(), 1);
+  }
+}
+
+// A compiler that fails the way a compile may fail when memory or the disk runs out.
+class TThrowingCompiler : public TPascalCompilerPIC {
+ public:
+  int32_t Compile(bool) override { throw std::runtime_error("std::bad_alloc"); }
+};
+
+TEST_F(Driver, ExceptionInACompileIsAnErrorRecordWithItsText) {
+  const std::string main = Folder.Write("main.vrsc", "program main; begin end.");
+  D.Settings->SetDeviceName("P16F877A");
+  D.Compiler = std::make_unique<TThrowingCompiler>();
+  EXPECT_EQ(D.Builder->CompileFile(main, false), 1);
+  EXPECT_NE(Output.find("321\t0/0\tmain.vrsc\tInternal error: \"std::bad_alloc\"\xFF\r\n"), std::string::npos)
+      << Output;
+  EXPECT_TRUE(ErrorRecordPrinted());
 }
 
 }  // namespace

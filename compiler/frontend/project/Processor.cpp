@@ -175,7 +175,8 @@ bool TProcessor::IsStale(const std::string& libraryFile) {
 
 bool TProcessor::EnsureLibrary(const std::string& libraryFile) {
   const std::string source = SourceOf(libraryFile);
-  if (!FileExists(libraryFile)) return !OnCompile || OnCompile(source, true) == 0;
+  // Without a source there is nothing to build: the caller names the missing library once.
+  if (!FileExists(libraryFile)) return !OnCompile || (FileExists(source) && OnCompile(source, true) == 0);
   const bool stale = IsStale(ResolvePathCase(libraryFile));
   if (OnCompile && (stale || Rebuild)) return OnCompile(source, true) == 0;
   return true;

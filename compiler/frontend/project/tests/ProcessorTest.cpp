@@ -300,7 +300,7 @@ TEST_F(ProcessorTest, MissingLibraryIsBuiltFromItsSource) {
   WriteSource(FDir + "New.vrsc");
   EXPECT_TRUE(FProcessor.EnsureLibrary(FDir + "New.vlb"));
   EXPECT_FALSE(FProcessor.EnsureLibrary(FDir + "Gone.vlb"));
-  EXPECT_EQ(FCompiled, (std::vector<std::string>{"New.vrsc", "Gone.vrsc"}));
+  EXPECT_EQ(FCompiled, (std::vector<std::string>{"New.vrsc"}));  // no source: nothing to compile
 }
 
 TEST_F(ProcessorTest, LoadsPublicNamesOfEveryLibrary) {
