@@ -1,12 +1,14 @@
-// Test helpers: a scratch folder and a tallix run as a child process.
+// Test helpers: a scratch folder, project files and a tallix run as a child process.
 #pragma once
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,27 @@ class TScratchFolder {
  private:
   std::string FPath;
 };
+
+// The whole file, byte for byte; empty when it cannot be read.
+inline std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A project file for the device: its clock, the source files (main first) and the folders
+// searched for further units.
+inline std::string ProjectFileText(const std::string& device, int64_t clockHz,
+                                   const std::vector<std::string>& files,
+                                   const std::vector<std::string>& searchPaths = {}) {
+  std::string text = "[DEVICE]\nName=" + device + "\nClock=" + std::to_string(clockHz) +
+                     "\n\n[FILES]\nCount=" + std::to_string(files.size()) + "\n";
+  for (std::size_t i = 0; i < files.size(); ++i) text += "File" + std::to_string(i) + "=" + files[i] + "\n";
+  if (searchPaths.empty()) return text;
+  text += "\n[SEARCH_PATH]\nCount=" + std::to_string(searchPaths.size()) + "\n";
+  for (std::size_t i = 0; i < searchPaths.size(); ++i)
+    text += "Path" + std::to_string(i) + "=" + searchPaths[i] + "\n";
+  return text;
+}
 
 struct TTallixRun {
   std::string Output;  // standard output, byte for byte

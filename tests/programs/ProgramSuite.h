@@ -1,0 +1,79 @@
+// The programs of tests/programs: each folder holds a main program, its units and the values its
+// globals must hold at its end (expected.txt). Built by tallix per device and checked after runs
+// in our simulator and in gpsim.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/symbols/Symbol.h"
+
+namespace vel::testing {
+
+struct TExpectedValue {
+  std::string Name;  // lower case
+  std::string Text;  // as written after "="
+  int Line = 0;
+};
+
+struct TProgramSpec {
+  std::string Name;
+  std::string Folder;                // with its trailing "/"
+  std::vector<std::string> Sources;  // file names, the main program first
+  std::vector<TExpectedValue> Values;
+  std::vector<std::string> Devices{"P16F887", "P16F1825", "P18F4520"};
+  int64_t Cycles = 1000000;
+  int64_t ClockHz = 8000000;
+  std::string Error;  // what is wrong with the folder or its expected.txt
+};
+
+// One program built for one device: the test's parameter.
+struct TProgramCase {
+  std::string Program;
+  std::string Device;
+};
+
+inline void PrintTo(const TProgramCase& c, std::ostream* os) {
+  *os << c.Program << " on " << c.Device;
+}
+
+// The folders of tests/programs, sorted by name.
+std::vector<std::string> ProgramNames();
+TProgramSpec ReadProgramSpec(const std::string& name);
+// Every program on every device it names.
+std::vector<TProgramCase> AllProgramCases();
+// "Name_Device", as the test names it.
+std::string CaseName(const TProgramCase& c);
+
+struct TBuiltProgram {
+  std::string Error;  // why the program did not build: tallix's messages
+  std::string HexFile;
+  std::string DebugFile;
+  int64_t EndAddress = -1;  // main's endless loop: a word address, a byte address on PIC18
+};
+
+// Copies the sources into `folder`, writes the project file and builds it with the tallix of
+// this build.
+TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, const std::string& folder);
+
+// A global variable as the debug file places it.
+struct TGlobal {
+  int32_t Address = 0;
+  int32_t Size = 0;
+  int32_t Bit = -1;  // the bit of a bit variable
+  TSymbolTypeKind Kind = TSymbolTypeKind::_tkNone;
+};
+
+// Global name (lower case, without the assembler prefix) -> place.
+using TGlobals = std::map<std::string, TGlobal>;
+
+// Each expected value against data memory read through `readByte` (-1: unknown); empty when
+// all hold, else one line per difference.
+std::string CheckValues(const TProgramSpec& spec, const TGlobals& globals,
+                        const std::function<int(int32_t)>& readByte);
+
+}  // namespace vel::testing

@@ -1,0 +1,32 @@
+// The programs of tests/programs, built by tallix for each of their devices and run in our
+// simulator from the debug file, hold their expected values at the end of main.
+#include <gtest/gtest.h>
+
+#include "tests/programs/ProgramSimulator.h"
+#include "tests/programs/ProgramSuite.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::testing {
+namespace {
+
+class ProgramsInSimulator : public ::testing::TestWithParam<TProgramCase> {};
+
+TEST_P(ProgramsInSimulator, HoldTheExpectedValues) {
+  const TProgramSpec spec = ReadProgramSpec(GetParam().Program);
+  ASSERT_TRUE(spec.Error.empty()) << spec.Error;
+  TScratchFolder folder;
+  const TBuiltProgram built = BuildProgram(spec, GetParam().Device, folder.Path());
+  ASSERT_TRUE(built.Error.empty()) << built.Error;
+  TProgramSimulator sim(GetParam().Device, built.DebugFile);
+  const std::string stop = sim.RunToEnd(built.EndAddress, spec.Cycles);
+  ASSERT_TRUE(stop.empty()) << stop;
+  const std::string failures =
+      CheckValues(spec, sim.Globals(), [&sim](int32_t a) { return sim.ReadByte(a); });
+  EXPECT_TRUE(failures.empty()) << failures;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInSimulator, ::testing::ValuesIn(AllProgramCases()),
+                         [](const auto& info) { return CaseName(info.param); });
+
+}  // namespace
+}  // namespace vel::testing
