@@ -375,6 +375,7 @@ int32_t TPascalCompiler::ShiftResultType(int32_t code, TSymbol*& dest, TSymbol*&
 int32_t TPascalCompiler::ArithmeticResultType(int32_t code, TSymbol*& dest, TSymbol*& left, TSymbol*& right) {
   TSymbol* expected = FExpectedTypes.Peek();
   if (code == OpAdd && IsCharArrayType(expected)) return ConcatResultType(dest, left, right, expected);
+  if (expected && expected->ByReference && expected->TypeLink) expected = expected->TypeLink;
   const bool leftPointer = TypeOf(left)->TypeKind == K::_tkPointer;
   const bool rightPointer = TypeOf(right)->TypeKind == K::_tkPointer;
   TSymbol* pointer = leftPointer ? left : (rightPointer ? right : nullptr);
