@@ -29,7 +29,8 @@ std::string ProgramsFolder() {
   return std::string(VEL_SOURCE_DIR) + "/tests/programs/";
 }
 
-// "# devices: ...", "# cycles: N", "# clock: N"; other comments are ignored.
+// "# devices: ...", "# cycles: N", "# clock: N", "# gpsim fault: <device> <what gpsim does
+// wrong>", "# no simulator: <what our simulator lacks>"; other comments are ignored.
 void ReadSetting(const std::string& comment, TProgramSpec& spec) {
   const std::size_t colon = comment.find(':');
   if (colon == std::string::npos) return;
@@ -42,6 +43,13 @@ void ReadSetting(const std::string& comment, TProgramSpec& spec) {
     value >> spec.Cycles;
   } else if (key == "clock") {
     value >> spec.ClockHz;
+  } else if (key == "gpsim fault") {
+    std::string device, reason;
+    value >> device;
+    std::getline(value, reason);
+    spec.GpsimFaults[device] = Trim(reason);
+  } else if (key == "no simulator") {
+    spec.NoSimulator = Trim(comment.substr(colon + 1));
   }
 }
 

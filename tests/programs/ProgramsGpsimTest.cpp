@@ -29,6 +29,7 @@ TEST_P(ProgramsInGpsim, HoldTheExpectedValues) {
   const std::string& device = GetParam().Device;
   const TProgramSpec spec = ReadProgramSpec(GetParam().Program);
   ASSERT_TRUE(spec.Error.empty()) << spec.Error;
+  if (spec.GpsimFaults.contains(device)) GTEST_SKIP() << "gpsim fault: " << spec.GpsimFaults.at(device);
   TScratchFolder folder;
   const TBuiltProgram built = BuildProgram(spec, device, folder.Path());
   ASSERT_TRUE(built.Error.empty()) << built.Error;

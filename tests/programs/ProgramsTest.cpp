@@ -14,6 +14,7 @@ class ProgramsInSimulator : public ::testing::TestWithParam<TProgramCase> {};
 TEST_P(ProgramsInSimulator, HoldTheExpectedValues) {
   const TProgramSpec spec = ReadProgramSpec(GetParam().Program);
   ASSERT_TRUE(spec.Error.empty()) << spec.Error;
+  if (!spec.NoSimulator.empty()) GTEST_SKIP() << "our simulator lacks " << spec.NoSimulator;
   TScratchFolder folder;
   const TBuiltProgram built = BuildProgram(spec, GetParam().Device, folder.Path());
   ASSERT_TRUE(built.Error.empty()) << built.Error;
