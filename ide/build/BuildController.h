@@ -1,0 +1,85 @@
+// TBuildController: the main window's builds. It composes the compiler's command line from the
+// active project, runs the compiler as a separate process (an argument vector, never a shell)
+// while the event loop keeps running, turns its output into messages of the messages window,
+// writes the closing line and the build log, and owns the build actions.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ide/build/CommandLine.h"
+#include "ide/build/CompilerMessages.h"
+
+class QProcess;
+
+namespace vel {
+class TProject;
+}
+
+namespace vel::ide {
+
+class TActionRegistry;
+class TfrmBuildStatus;
+
+class TBuildController final : public QObject {
+ public:
+  // `exeFolder` with its trailing "/": the compiler lies there and runs there.
+  TBuildController(std::string exeFolder, TfrmBuildStatus& messages, TActionRegistry& actions);
+  ~TBuildController() override;
+
+  // Builds the active project; 0 = success, else the number of errors plus the failures.
+  int DoBuild(bool library, bool rebuild, bool clearMessages, bool buildAll);
+  // Parses one record and adds its message (also for the IDE's own lines).
+  void AddCompilerMessage(std::string_view record);
+  // Resolves the file through the active project's paths and shows the place.
+  void OpenMessageLocation(const std::string& fileName, int line, int column);
+
+  std::string CompilerProgram;  // full path; the compiler beside the IDE by default
+
+  // Build state.
+  bool Building = false;
+  bool CompilerFinished = true;
+  bool BuildFailed = false;
+  int BuildErrorCount = 0;
+  int FirstErrorIndex = -1;
+  std::size_t LogStartLine = 0;
+  bool Running() const;
+
+  // What the other windows answer, set by the main window.
+  std::function<std::string()> ActiveProjectFile;  // full path; empty without active project
+  std::function<TOutputOptions()> OutputOptions;
+  std::function<int()> SaveModifiedProjectFiles;  // 0 when every modified file of the project is saved
+  std::function<void(bool compiled)> SetProjectCompiled;
+  std::function<void()> ShowMessagesWindow;
+  std::function<void(const std::string& file, int line, int column)> SelectInFile;
+  std::function<void()> EditSearchPaths;
+  std::function<void()> RunProgrammer;
+  std::function<bool()> SimulatorRunning;
+  std::function<void(bool building)> OnBuildingChanged;
+
+ private:
+  void RegisterActions(TActionRegistry& actions);
+  bool CanBuild() const;
+  void PrepareProject(const TProject& project);
+  int RunCompiler(const TCompilerCommand& command);
+  void ReadOutput();
+  void CompilerTerminated();
+  void AddStartFailure(std::string_view reason);
+  void SaveBuildLog();
+  TCommandInputs CommandInputs(const TProject& project) const;
+
+  std::string FExeFolder;
+  TfrmBuildStatus& FMessages;
+  TCompilerOutputSplitter FSplitter;
+  std::string FProjectFileName;  // of the build running
+  QProcess* FProcess = nullptr;  // child
+  TActionRegistry& FActions;
+};
+
+// The closing line's date and time: "dd mmm yyyy, hh:mm:ss" with the locale's short month name.
+std::string BuildFinishedTime();
+
+}  // namespace vel::ide
