@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +12,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "ide/build/BuildController.h"
+#include "ide/build/BuildStatus.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
 #include "ide/common/Utils.h"
@@ -72,6 +75,7 @@ void TfrmMain::FormCreate() {
   setObjectName("frmMain");
   CreateMainMenu();
   CreateStatusBar();
+  CreateBuild();
   // Creates the template file empty when it is missing; failures are of no concern here.
   const std::string templates = FExeFolder + "AutoComplete.ini";
   if (!FileExists(templates)) WriteFileBytes(templates, "");
@@ -106,6 +110,31 @@ void TfrmMain::CreateMainMenu() {
   exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
   connect(exit, &QAction::triggered, this, &QWidget::close);
   MainMenu("&File")->addAction(exit);
+}
+
+void TfrmMain::CreateBuild() {
+  FMessagesDock = new QDockWidget("Messages", this);
+  FMessagesDock->setObjectName("MessagesDock");
+  FBuildStatus = new TfrmBuildStatus(FMessagesDock);
+  FMessagesDock->setWidget(FBuildStatus);
+  addDockWidget(Qt::BottomDockWidgetArea, FMessagesDock);
+  FMessagesDock->hide();
+  MainMenu("&View")->addAction(FMessagesDock->toggleViewAction());
+  FBuildStatus->ReadSettings(TIniFile(FExeFolder + "settings.ini"), "frmMain");
+
+  FBuild = std::make_unique<TBuildController>(FExeFolder, *FBuildStatus, FActions);
+  FBuild->ActiveProjectFile = [this] {
+    const std::optional<TActiveProjectInfo> project = ActiveProject ? ActiveProject() : std::nullopt;
+    return project ? project->FileName : std::string();
+  };
+  FBuild->ShowMessagesWindow = [this] {
+    FMessagesDock->show();
+    FMessagesDock->raise();
+  };
+  FBuild->SimulatorRunning = [this] { return DebugSessionActive; };
+  FBuild->OnBuildingChanged = [this](bool building) { Building = building; };
+  for (const char* id : {"actBuild", "actRebuildAllSources", "actBuildProgram"})
+    MainMenu("Build")->addAction(FActions.Find(id));
 }
 
 QMenu* TfrmMain::MainMenu(std::string_view caption) const {
@@ -302,6 +331,13 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::FormClose() {
+  TIniFile settings;
+  settings.SetFileName(FExeFolder + "settings.ini");
+  // A settings file that cannot be read is left as it is.
+  if (settings.Load()) {
+    FBuildStatus->WriteSettings(settings, "frmMain");
+    settings.UpdateFile();
+  }
   FTimer2->stop();
   FAutoSaveTimer->stop();
   FIdleTimer->stop();

@@ -18,12 +18,16 @@
 #include "ide/common/FileOpeners.h"
 #include "ide/shell/StatusBarTexts.h"
 
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QSplashScreen;
 class QTimer;
 
 namespace vel::ide {
+
+class TBuildController;
+class TfrmBuildStatus;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -89,6 +93,10 @@ class TfrmMain final : public QMainWindow {
   bool AsmFileExists = false;
 
   TActionRegistry& Actions() { return FActions; }
+  // The builds through the compiler and the messages window (docked, hidden until wanted).
+  TBuildController& Build() { return *FBuild; }
+  TfrmBuildStatus& BuildStatus() { return *FBuildStatus; }
+  QDockWidget* MessagesDock() const { return FMessagesDock; }
   TFileOpeners& FileOpeners() { return FFileOpeners; }
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -144,6 +152,7 @@ class TfrmMain final : public QMainWindow {
   void FormClose();
   void CreateStatusBar();
   void CreateMainMenu();
+  void CreateBuild();
   void InitializeIde();
   void ReadUpdateSettings();
   void LoadLastProject();
@@ -166,6 +175,9 @@ class TfrmMain final : public QMainWindow {
   QTimer* FAutoSaveTimer = nullptr;                 // child
   QTimer* FIdleTimer = nullptr;                     // child: runs the action update handlers
   QSplashScreen* FSplash = nullptr;                 // freed at first showing
+  QDockWidget* FMessagesDock = nullptr;             // child
+  TfrmBuildStatus* FBuildStatus = nullptr;          // child of the dock
+  std::unique_ptr<TBuildController> FBuild;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
