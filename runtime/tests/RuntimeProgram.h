@@ -4,14 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/tests/RuntimeSimulator.h"
+#include "tests/support/GpsimRun.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::testing {
@@ -119,62 +118,6 @@ struct TRuntimeRun {
   std::vector<TRuntimeResult> SimulatorResults;  // from our simulator (not for enhanced PIC16)
 };
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// gpsim's "dump" rows: "0100:  12 34 ..." (sixteen cells, "--" where nothing is implemented).
-inline std::vector<int> ParseDump(const std::string& text, int size) {
-  std::vector<int> ram(static_cast<std::size_t>(size), -1);
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (line.rfind("**gpsim> ", 0) == 0) line.erase(0, 9);
-    if (line.size() < 7 || line[4] != ':' || line[5] != ' ') continue;
-    int base = 0;
-    try {
-      base = std::stoi(line.substr(0, 4), nullptr, 16);
-    } catch (const std::exception&) {
-      continue;
-    }
-    std::istringstream cells(line.substr(6));
-    std::string cell;
-    for (int i = 0; i < 16 && cells >> cell && base + i < size; ++i)
-      if (cell != "--") ram[static_cast<std::size_t>(base + i)] = std::stoi(cell, nullptr, 16);
-  }
-  return ram;
-}
-
-inline std::string HexRecord(int type, uint32_t address, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> bytes{static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
-                             static_cast<uint8_t>(address), static_cast<uint8_t>(type)};
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  uint8_t sum = 0;
-  for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
-  bytes.push_back(static_cast<uint8_t>(-sum));
-  std::string line = ":";
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  for (uint8_t b : bytes) line += {Digits[b >> 4], Digits[b & 15]};
-  return line + "\r\n";
-}
-
-// The program runs with the watchdog off: the PIC16 configuration word with its enable bits
-// cleared goes in front of the end record (PIC18 keeps its default, a period far above the runs).
-inline void SwitchWatchdogOff(const std::string& hexFile, TRuntimeFamily family) {
-  if (family == TRuntimeFamily::P18) return;
-  std::string hex = ReadAll(hexFile);
-  const std::size_t end = hex.find(":00000001FF");
-  if (end == std::string::npos) return;
-  const bool enhanced = family == TRuntimeFamily::P16Enh;
-  const uint32_t byteAddress = enhanced ? 0x1000E : 0x400E;
-  const std::vector<uint8_t> word =
-      enhanced ? std::vector<uint8_t>{0xE7, 0x3F} : std::vector<uint8_t>{0xF7, 0x3F};
-  const std::string records = HexRecord(4, 0, {0, static_cast<uint8_t>(byteAddress >> 16)}) +
-                              HexRecord(0, byteAddress & 0xFFFF, word);
-  hex.insert(end, records);
-  std::ofstream(hexFile, std::ios::binary) << hex;
-}
-
 // The eight bytes each call stored, from a data memory image (-1 where nothing was read).
 inline bool ReadResults(TRuntimeFamily family, const std::vector<int>& ram, std::size_t count,
                         std::vector<TRuntimeResult>& results, std::string& error) {
@@ -208,27 +151,21 @@ inline TProgramRun RunProgram(const std::string& device, const std::string& sour
   TProgramRun run;
   TScratchFolder folder;
   folder.Write("Program.vrsc", source);
-  folder.Write("Program.vrprj",
-               "[DEVICE]\nName=" + device + "\nClock=8000000\n\n[FILES]\nCount=1\nFile0=Program.vrsc\n");
+  folder.Write("Program.vrprj", ProjectFileText(device, 8000000, {"Program.vrsc"}));
   const TTallixRun built = RunTallix({"-MSF", "-PF" + folder.Path() + "Program.vrprj"}, folder.Path());
   const std::string hex = folder.Path() + "Program.hex";
   if (built.ExitCode != 0 || !std::ifstream(hex)) {
     run.Error = built.Output;
     return run;
   }
-  SwitchWatchdogOff(hex, FamilyOf(device));
-  folder.Write("commands.txt", "step " + std::to_string(steps) + "\ndump\nquit\n");
-  std::string processor = device;
-  for (char& c : processor) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string output = folder.Path() + "gpsim.txt";
-  const std::string command = "gpsim -i -p " + processor + " '" + hex + "' <'" + folder.Path() +
-                              "commands.txt' >'" + output + "' 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    run.Error = ReadAll(output);
+  SwitchWatchdogOff(hex, device);
+  const TGpsimRun gpsim = RunGpsim(hex, device, "step " + std::to_string(steps) + "\ndump\n", folder.Path());
+  if (!gpsim.Error.empty()) {
+    run.Error = gpsim.Error;
     return run;
   }
-  run.Hex = ReadAll(hex);
-  run.Ram = ParseDump(ReadAll(output), ramSize);
+  run.Hex = ReadFileText(hex);
+  run.Ram = ParseGpsimDump(gpsim.Output, ramSize);
   return run;
 }
 

@@ -39,9 +39,7 @@ class TTallixProject {
   TTallixProject(const std::string& device, const std::string& name, const std::string& source)
       : FName(name) {
     FFolder.Write(name + ".vrsc", source);
-    FFolder.Write(name + ".vrprj", "[DEVICE]\r\nName=" + device +
-                                       "\r\nClock=8000000\r\n\r\n[FILES]\r\nCount=1\r\nFile0=" + name +
-                                       ".vrsc\r\n");
+    FFolder.Write(name + ".vrprj", ProjectFileText(device, 8000000, {name + ".vrsc"}));
   }
 
   void Write(const std::string& file, const std::string& text) const { FFolder.Write(file, text); }
@@ -51,8 +49,9 @@ class TTallixProject {
   static std::vector<std::string> LinkMessages(const TTallixRun& run) {
     std::vector<std::string> messages;
     for (const TTallixRecord& r : TallixRecords(run.Output))
-      if (r.Line.find('/') == std::string::npos && r.Number.size() == 3 && r.Number != "453" && r.Number != "444" &&
-          r.Number != "445" && !(r.Number == "340" && r.Text.find(".cfg'") != std::string::npos))
+      if (r.Line.find('/') == std::string::npos && r.Number.size() == 3 && r.Number != "453" &&
+          r.Number != "444" && r.Number != "445" &&
+          !(r.Number == "340" && r.Text.find(".cfg'") != std::string::npos))
         messages.push_back(r.Number + " " + r.Text);
     return messages;
   }

@@ -10,8 +10,8 @@
 namespace vel::testing {
 namespace {
 
-constexpr TPicDevice P16{"P16F877A", "p16f877a", TPicFamily::PIC16, "PORTB", 0x06};
-constexpr TPicDevice P18{"P18F4520", "p18f4520", TPicFamily::PIC18, "PORTB", 0xF81};
+constexpr TPicDevice P16{"P16F877A", TPicFamily::PIC16, "PORTB", 0x06};
+constexpr TPicDevice P18{"P18F4520", TPicFamily::PIC18, "PORTB", 0xF81};
 
 struct TMeasured {
   int64_t Gpsim = -1;

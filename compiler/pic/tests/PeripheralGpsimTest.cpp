@@ -33,16 +33,16 @@ TEST(PeripheralGpsim, UartAndI2cRegistersAt8MHz) {
   // 9600 bps at 8 MHz: the 8-bit generator takes 51 at high speed, the 16-bit one 207 with
   // BRG16 set; 100 kHz I2C takes 20. BRGH is TXSTA bit 2, BRG16 BAUDCON bit 3.
   const std::vector<TSetupCase> cases = {
-      {{"P16F877A", "p16f877a", TPicFamily::PIC16, "PORTB", 0x06},
+      {{"P16F877A", TPicFamily::PIC16, "PORTB", 0x06},
        {{"spbrg", 0x99, 0xFF, 51}, {"txsta", 0x98, 0x04, 0x04}, {"sspadd", 0x93, 0xFF, 20}}},
-      {{"P16F1823", "p16f1823", TPicFamily::PIC16_Enh, "PORTC", 0x0E},
+      {{"P16F1823", TPicFamily::PIC16_Enh, "PORTC", 0x0E},
        {{"spbrgl", 0x19B, 0xFF, 207},
         {"spbrgh", 0x19C, 0xFF, 0},
         {"txsta", 0x19E, 0x04, 0x04},
         {"baudcon", 0x19F, 0x08, 0x08},
         {"ssp1add", 0x212, 0xFF, 20}},
        false},
-      {{"P18F4520", "p18f4520", TPicFamily::PIC18, "PORTB", 0xF81},
+      {{"P18F4520", TPicFamily::PIC18, "PORTB", 0xF81},
        {{"spbrg", 0xFAF, 0xFF, 207},
         {"spbrgh", 0xFB0, 0xFF, 0},
         {"txsta", 0xFAC, 0x04, 0x04},

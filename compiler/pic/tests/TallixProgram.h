@@ -18,13 +18,13 @@
 #include "compiler/simulator/Pic18Simulator.h"
 #include "compiler/simulator/tests/FamilySession.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
+#include "tests/support/GpsimRun.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::testing {
 
 struct TPicDevice {
-  const char* Name;       // as the definitions name it
-  const char* Processor;  // as gpsim names it
+  const char* Name;  // as the definitions name it
   TPicFamily Family;
   const char* Port;  // the port the programs write to mark their steps
   int32_t PortAddress;
@@ -40,10 +40,7 @@ inline std::string BuildTallixProgram(const TScratchFolder& folder, const TPicDe
                  std::string("unit __Lib_") + unit + ";\nimplementation\nend.\n");
   folder.Write("Prog.vrsc", "program Prog;\nlabel done;\n" + declarations + "begin\n" + body +
                                 "\n  done:\n  goto done;\nend.\n");
-  folder.Write("Prog.vrprj",
-               "[DEVICE]\nName=" + std::string(device.Name) + "\nClock=" + std::to_string(clockHz) +
-                   "\n\n[FILES]\nCount=1\nFile0=Prog.vrsc\n\n[SEARCH_PATH]\nCount=1\nPath0=" + folder.Path() +
-                   "\n");
+  folder.Write("Prog.vrprj", ProjectFileText(device.Name, clockHz, {"Prog.vrsc"}, {folder.Path()}));
   messages = RunTallix({"-PF", folder.Path() + "Prog.vrprj"}, folder.Path()).Output;
   return folder.Path() + "Prog.hex";
 }
@@ -52,27 +49,21 @@ inline std::string BuildTallixProgram(const TScratchFolder& folder, const TPicDe
 // device's port: the lines "name = value" of its output, as numbers, in order.
 inline std::vector<int64_t> GpsimValues(const std::string& hexFile, const TPicDevice& device, int stops,
                                         const std::string& commands, std::string& error) {
-  const std::string dir = TestWorkDir();
-  const std::string script = dir + "tallix-" + device.Processor + ".cmd";
-  const std::string output = dir + "tallix-" + device.Processor + ".out";
-  std::ofstream out(script, std::ios::binary);
-  out << "break w " << device.PortAddress << "\n";
-  for (int i = 0; i < stops; ++i) out << "run\n" << commands;
-  out << "quit\n";
-  out.close();
-  const std::string cmd = "gpsim -i -p " + std::string(device.Processor) + " '" + hexFile + "' <'" + script +
-                          "' >'" + output + "' 2>&1";
+  std::ostringstream script;
+  script << "break w " << device.PortAddress << "\n";
+  for (int i = 0; i < stops; ++i) script << "run\n" << commands;
+  const TGpsimRun run = RunGpsim(hexFile, device.Name, script.str(), TestWorkDir());
   std::vector<int64_t> values;
-  if (std::system(cmd.c_str()) != 0) {
+  if (!run.Error.empty()) {
     error = "gpsim failed";
     return values;
   }
   const std::regex value(R"(= (?:\d+ = )?0x([0-9a-fA-F]+)\s*$)");
-  std::istringstream in(detail::ReadText(output));
+  std::istringstream in(run.Output);
   std::smatch m;
   for (std::string line; std::getline(in, line);)
     if (std::regex_search(line, m, value)) values.push_back(std::stoll(m[1].str(), nullptr, 16));
-  if (values.empty()) error = "gpsim gave no values: " + detail::ReadText(output);
+  if (values.empty()) error = "gpsim gave no values: " + run.Output;
   return values;
 }
 
