@@ -153,6 +153,7 @@ void TBuildController::PrepareProject(const TProject& project) {
 TCommandInputs TBuildController::CommandInputs(const TProject& project) const {
   TCommandInputs inputs;
   inputs.ProgramName = ExtractFileName(CompilerProgram);
+  if (PackageUsesFolders) inputs.PackageFolders = PackageUsesFolders();
   const std::string definition = FExeFolder + "Defs/" + project.DeviceName + ".vdev";
   TMcuInfoPIC* mcu = project.McuInfo();
   // Without a readable definition the compiler reports the device itself.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ide/build/CommandLine.h"
 #include "ide/build/CompilerMessages.h"
@@ -51,6 +52,7 @@ class TBuildController final : public QObject {
   // What the other windows answer, set by the main window.
   std::function<std::string()> ActiveProjectFile;  // full path; empty without active project
   std::function<TOutputOptions()> OutputOptions;
+  std::function<std::vector<std::string>()> PackageUsesFolders;  // the library manager's package folders
   std::function<int()> SaveModifiedProjectFiles;  // 0 when every modified file of the project is saved
   std::function<void(bool compiled)> SetProjectCompiled;
   std::function<void()> ShowMessagesWindow;
