@@ -362,9 +362,9 @@ int32_t TPascalCompiler::ShiftResultType(int32_t code, TSymbol*& dest, TSymbol*&
   if (code == OpShl && expected) {
     if (IsRealKind(expected->TypeKind))
       expected = NewKindSymbol(UnsignedTypeForSize(expected->Size), expected->Size);
-    dest->CopyTypeFrom(*DominantType(expected, left));
+    dest->CopyTypeFrom(*DominantType(expected, TypeOf(left)));
   } else {
-    dest->CopyTypeFrom(*left);
+    dest->CopyTypeFrom(*TypeOf(left));
   }
   if (ErrorCount > 0) return 0;
   if (expected && IsIntegralKind(expected->TypeKind) && IsIntegralKind(dest->TypeKind))
