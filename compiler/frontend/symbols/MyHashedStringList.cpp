@@ -6,7 +6,7 @@
 
 namespace vel {
 
-TStringHash::TStringHash(int size) : Buckets(static_cast<std::size_t>(std::max(size, 1))) {}
+TStringHash::TStringHash(int size) : MaxBuckets(static_cast<std::size_t>(std::max(size, 1))) {}
 
 uint32_t TStringHash::HashOf(std::string_view key) const {
   uint32_t h = 0;
@@ -18,23 +18,35 @@ std::vector<TStringHash::TItem>& TStringHash::BucketOf(std::string_view key) {
   return Buckets[HashOf(key) % Buckets.size()];
 }
 
-const std::vector<TStringHash::TItem>& TStringHash::BucketOf(std::string_view key) const {
-  return Buckets[HashOf(key) % Buckets.size()];
+const std::vector<TStringHash::TItem>* TStringHash::FindBucket(std::string_view key) const {
+  return Buckets.empty() ? nullptr : &Buckets[HashOf(key) % Buckets.size()];
+}
+
+// Doubles the chains; equal keys share a chain before and after, so their order stays.
+void TStringHash::Grow() {
+  std::vector<std::vector<TItem>> old = std::move(Buckets);
+  Buckets = std::vector<std::vector<TItem>>(std::min(std::max(old.size() * 2, FirstBuckets), MaxBuckets));
+  for (std::vector<TItem>& chain : old)
+    for (TItem& item : chain) BucketOf(item.Key).push_back(std::move(item));
 }
 
 void TStringHash::Add(std::string_view key, int32_t value) {
+  if (Count >= Buckets.size() && Buckets.size() < MaxBuckets) Grow();
   BucketOf(key).push_back({.Key = std::string(key), .Value = value});
+  ++Count;
 }
 
 int32_t TStringHash::ValueOf(std::string_view key) const {
-  const std::vector<TItem>& chain = BucketOf(key);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+  const std::vector<TItem>* chain = FindBucket(key);
+  if (!chain) return -1;
+  for (auto it = chain->rbegin(); it != chain->rend(); ++it)
     if (it->Key == key) return it->Value;
   return -1;
 }
 
 void TStringHash::Clear() {
   for (std::vector<TItem>& chain : Buckets) chain.clear();
+  Count = 0;
 }
 
 std::string TMyHashedStringList::KeyOf(std::string_view text) const {

@@ -13,6 +13,8 @@ namespace vel {
 
 // Chained hash from string keys to 32-bit values. Keys compare byte for byte; duplicate keys
 // are allowed and the one added last is found first.
+// The chains start few and double as keys arrive, up to `size` of them: a table costs what it
+// holds, not what it may hold.
 class TStringHash : public TObject {
  public:
   explicit TStringHash(int size);
@@ -28,9 +30,14 @@ class TStringHash : public TObject {
     std::string Key;
     int32_t Value = 0;
   };
-  std::vector<TItem>& BucketOf(std::string_view key);
-  const std::vector<TItem>& BucketOf(std::string_view key) const;
+  static constexpr std::size_t FirstBuckets = 8;
 
+  std::vector<TItem>& BucketOf(std::string_view key);
+  const std::vector<TItem>* FindBucket(std::string_view key) const;
+  void Grow();
+
+  std::size_t MaxBuckets;
+  std::size_t Count = 0;
   std::vector<std::vector<TItem>> Buckets;  // each chain grows at its back
 };
 

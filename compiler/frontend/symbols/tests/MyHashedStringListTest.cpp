@@ -38,6 +38,23 @@ TEST(StringHash, LastAddedKeyWinsAndKeysCompareExactly) {
   EXPECT_EQ(hash.ValueOf("X"), -1);
 }
 
+TEST(StringHash, KeysSurviveTheChainsGrowing) {
+  TStringHash hash(2048);
+  EXPECT_EQ(hash.ValueOf("K0"), -1);  // nothing allocated yet
+  // Every key twice, the second time after thousands of others: the later value wins.
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 5000; ++i) hash.Add("K" + std::to_string(i), round * 10000 + i);
+  for (int i = 0; i < 5000; i += 7) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(hash.ValueOf("K" + std::to_string(i)), 10000 + i);
+  }
+  EXPECT_EQ(hash.ValueOf("K5000"), -1);
+  hash.Clear();
+  EXPECT_EQ(hash.ValueOf("K1"), -1);
+  hash.Add("K1", 5);
+  EXPECT_EQ(hash.ValueOf("K1"), 5);
+}
+
 namespace {
 
 struct THashedList : ::testing::Test {
