@@ -1,10 +1,15 @@
 #include "platform/FileNames.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Text.h"
@@ -33,6 +38,56 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// A folder's entries by upper-cased name (the least name among those equal but for case), kept
+// while the folder's inode and modification time stay the same. The kernel stamps folders with a
+// coarse clock, so a listing read within a second of the folder's last change is not kept.
+struct TFolderListing {
+  ino_t Inode = 0;
+  timespec Modified{};
+  bool Settled = false;
+  std::unordered_map<std::string, std::string> Names;
+};
+
+bool StillValid(const TFolderListing& listing, const struct stat& st) {
+  return listing.Settled && listing.Inode == st.st_ino && listing.Modified.tv_sec == st.st_mtim.tv_sec &&
+         listing.Modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void ReadListing(const std::string& folder, TFolderListing& listing) {
+  listing.Names.clear();
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    auto [it, added] = listing.Names.try_emplace(UpperCase(name), name);
+    if (!added && name < it->second) it->second = name;
+  }
+  ::closedir(dir);
+}
+
+// The entry of `dir` ("" for the working folder) whose name equals `part` but for case; "" when
+// there is none. One listing per folder serves every lookup until the folder changes.
+std::string MatchInFolder(const std::string& dir, const std::string& part) {
+  static std::mutex guard;
+  static std::map<std::string, TFolderListing> listings;
+  const std::string folder = dir.empty() ? "." : dir;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  const std::lock_guard<std::mutex> lock(guard);
+  TFolderListing& listing = listings[folder];
+  if (!StillValid(listing, st)) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    ReadListing(folder, listing);
+    listing.Inode = st.st_ino;
+    listing.Modified = st.st_mtim;
+    listing.Settled = now.tv_sec > st.st_mtim.tv_sec + 1;
+  }
+  const auto it = listing.Names.find(UpperCase(part));
+  return it == listing.Names.end() ? std::string() : it->second;
+}
+
 // Resolves the components of `path` while they exist; `resolved` gets the resolved prefix and
 // the unresolved rest unchanged. True when every component was found.
 bool ResolvePrefix(std::string_view path, std::string& resolved) {
@@ -44,21 +99,10 @@ bool ResolvePrefix(std::string_view path, std::string& resolved) {
     const std::string& part = parts[i];
     const bool last = i + 1 == parts.size();
     std::string name = part;
-    if (found && !part.empty() && part != "." && part != "..") {
-      if (!Exists(dir + part)) {
-        found = false;
-        std::error_code ec;
-        std::string best;
-        for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec), end;
-             !ec && it != end; it.increment(ec)) {
-          const std::string candidate = it->path().filename().string();
-          if (SameText(candidate, part) && (best.empty() || candidate < best)) best = candidate;
-        }
-        if (!best.empty()) {
-          name = best;
-          found = true;
-        }
-      }
+    if (found && !part.empty() && part != "." && part != ".." && !Exists(dir + part)) {
+      const std::string match = MatchInFolder(dir, part);
+      found = !match.empty();
+      if (found) name = match;
     }
     dir += name;
     if (!last) dir += '/';

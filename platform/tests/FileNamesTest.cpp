@@ -1,5 +1,6 @@
 #include "platform/FileNames.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +147,26 @@ TEST_F(ResolveFixture, ResolvesEachComponent) {
   EXPECT_FALSE(DirectoryExists(Dir / "dir/sub/file.txt"));
   EXPECT_FALSE(FileExists(Dir / "dir/nothing"));
   EXPECT_FALSE(FileExists(""));
+}
+
+// A folder's listing is read once and kept; a change to the folder shows at the next lookup,
+// also when the folder last changed long before it was listed.
+TEST_F(ResolveFixture, LookupsFollowChangesToAListedFolder) {
+  const std::string sub = Dir / "Dir/Sub";
+  const auto backdate = [&] {
+    const timespec old[2] = {{.tv_sec = 1000000000, .tv_nsec = 0}, {.tv_sec = 1000000000, .tv_nsec = 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, sub.c_str(), old, 0), 0);
+  };
+  backdate();
+  EXPECT_EQ(ResolvePathCase(Dir / "dir/sub/file.txt"), Dir / "Dir/Sub/File.TXT");
+  EXPECT_FALSE(FileExists(Dir / "dir/sub/NEW.txt"));  // not there yet
+  ASSERT_TRUE(WriteFileBytes(sub + "/New.Txt", "new"));
+  EXPECT_EQ(ResolvePathCase(Dir / "dir/sub/NEW.txt"), Dir / "Dir/Sub/New.Txt");
+  backdate();
+  EXPECT_TRUE(FileExists(Dir / "dir/sub/new.txt"));
+  std::filesystem::rename(sub + "/New.Txt", sub + "/NEWER.txt");
+  EXPECT_FALSE(FileExists(Dir / "dir/sub/new.txt"));
+  EXPECT_EQ(ResolvePathCase(Dir / "dir/sub/newer.TXT"), Dir / "Dir/Sub/NEWER.txt");
 }
 
 TEST_F(ResolveFixture, RelativePathsFromTheWorkingFolder) {
