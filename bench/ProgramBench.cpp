@@ -1,0 +1,325 @@
+// Whole-program figures of tallix. For five programs of the dialect (bench/programs) and one
+// device of each family: tallix's time per process, source to HEX, as a user runs it (the median
+// of several runs); the program words it used; the cycles from reset to the end of the program in
+// our simulator, whose result is checked against the value computed here on the host. Then
+// tallix's time on generated programs of growing size. Each figure stands beside its target.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/simulator/Pic16Simulator.h"
+#include "compiler/simulator/Pic18Simulator.h"
+#include "ide/debugger/Pic16EnhSimulator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vel::TPicFamily;
+
+// The results, computed as the programs compute them.
+int64_t Arith() {
+  uint8_t low = 1;
+  uint16_t mid = 1;
+  uint32_t sum = 0;
+  for (int turn = 1; turn <= 200; ++turn) {
+    low = static_cast<uint8_t>((low ^ turn) + 7);
+    mid = static_cast<uint16_t>(mid * 3 + low - turn);
+    sum += mid;
+    sum += static_cast<uint32_t>(low) << 16;
+  }
+  return sum;
+}
+
+int64_t Bsort() {
+  std::array<uint8_t, 32> items{};
+  uint8_t seed = 1;
+  for (uint8_t& item : items) {
+    item = seed;
+    seed = static_cast<uint8_t>(seed * 13 + 7);
+  }
+  std::sort(items.begin(), items.end());
+  uint16_t result = 0;
+  for (int i = 0; i < 32; ++i) result = static_cast<uint16_t>(result + items[i] * (i + 1));
+  return result;
+}
+
+int64_t Crc() {
+  uint16_t crc = 0xFFFF;
+  uint8_t seed = 0x5A;
+  for (int count = 0; count < 64; ++count) {
+    crc ^= static_cast<uint16_t>(seed << 8);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+    seed = static_cast<uint8_t>(seed * 13 + 7);
+  }
+  return crc;
+}
+
+// In 32-bit reals, as the run-time library computes them; whole parts truncate toward zero.
+int64_t Float() {
+  float harmonic = 0;
+  float growth = 1;
+  for (int step = 1; step <= 40; ++step) {
+    harmonic += 1.0F / static_cast<float>(step);
+    growth *= 1.0625F;
+  }
+  float root = harmonic;
+  for (int step = 1; step <= 6; ++step) root = (root + harmonic / root) * 0.5F;
+  return static_cast<int32_t>(root * 1000.0F) + static_cast<int32_t>(growth * 10.0F);
+}
+
+struct TProgram {
+  const char* Name;  // bench/programs/<Name>.vrsc
+  int64_t (*Expected)();
+  int ResultSize;  // bytes of the global "Result"
+  int Pic16Words;  // targets
+  int Pic18Words;
+};
+
+constexpr std::array<TProgram, 5> kPrograms{{
+    {"Arith", Arith, 4, 150, 98},
+    {"Bsort", Bsort, 2, 122, 120},
+    {"Crcbit", Crc, 2, 91, 79},
+    {"Crc16", Crc, 2, 553, 312},
+    {"Float", Float, 4, 685, 785},
+}};
+
+struct TDevice {
+  const char* Name;
+  TPicFamily Family;
+};
+
+constexpr std::array<TDevice, 3> kDevices{{
+    {"P16F887", TPicFamily::PIC16},
+    {"P16F1825", TPicFamily::PIC16_Enh},
+    {"P18F4520", TPicFamily::PIC18},
+}};
+
+constexpr double kTargetMs = 10;
+constexpr int64_t kCycleBudget = 20'000'000;
+
+struct TTallixRun {
+  int ExitCode = -1;
+  std::string Output;
+  double CpuMs = 0;  // user + system
+  double WallMs = 0;
+};
+
+// tallix in its own process, in `folder`, its output in a file there. Spawned rather than forked,
+// so the child pays for no copy of this process.
+TTallixRun RunTallix(const std::string& folder, const std::vector<std::string>& args) {
+  const std::string program = std::string(VEL_BIN_DIR) + "/tallix";
+  const std::string output = folder + "tallix.txt";
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  TTallixRun run;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+  run.WallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.CpuMs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(output, std::ios::binary);
+  run.Output.assign(std::istreambuf_iterator<char>(in), {});
+  return run;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct TTiming {
+  TTallixRun Last;
+  double CpuMs = 0;
+  double WallMs = 0;
+};
+
+// One warm-up build, then `runs` timed builds of the project; the medians.
+TTiming TimeBuilds(const std::string& folder, const std::string& project, int runs) {
+  const std::vector<std::string> args{"-MSF", "-DBG", "-PF" + folder + project};
+  TTiming timing;
+  timing.Last = RunTallix(folder, args);
+  std::vector<double> cpu;
+  std::vector<double> wall;
+  for (int i = 0; i < runs && timing.Last.ExitCode == 0; ++i) {
+    timing.Last = RunTallix(folder, args);
+    cpu.push_back(timing.Last.CpuMs);
+    wall.push_back(timing.Last.WallMs);
+  }
+  timing.CpuMs = Median(cpu);
+  timing.WallMs = Median(wall);
+  return timing;
+}
+
+std::string WriteProject(const std::string& folder, const std::string& name, const std::string& device) {
+  const std::string project = name + ".vrprj";
+  std::ofstream(folder + project) << "[DEVICE]\nName=" << device
+                                  << "\nClock=8000000\n\n[FILES]\nCount=1\nFile0=" << name << ".vrsc\n";
+  return project;
+}
+
+// The linker's "Used ROM" message: program words on PIC16, bytes on PIC18.
+int WordsUsed(const std::string& output) {
+  std::smatch m;
+  if (std::regex_search(output, m, std::regex(R"(Used ROM \(program words\): (\d+))")))
+    return std::stoi(m[1]);
+  if (std::regex_search(output, m, std::regex(R"(Used ROM \(bytes\): (\d+))"))) return std::stoi(m[1]) / 2;
+  return -1;
+}
+
+std::unique_ptr<vel::TPicSimulator> MakeSimulator(const TDevice& device, const vel::TMcuInfoPIC* mcu) {
+  switch (device.Family) {
+    case TPicFamily::PIC16:
+      return std::make_unique<vel::TPic16Simulator>(static_cast<const vel::TMcuInfoPIC16*>(mcu));
+    case TPicFamily::PIC16_Enh:
+      return std::make_unique<vel::TPIC16_Enh_Simulator>(static_cast<const vel::TMcuInfoPIC16*>(mcu));
+    default:
+      return std::make_unique<vel::TPic18Simulator>(static_cast<const vel::TMcuInfoPIC18*>(mcu));
+  }
+}
+
+struct TRun {
+  int64_t Cycles = -1;  // to the jump onto itself that ends main; -1 when the budget ran out
+  int64_t Result = -1;  // -1 when the debug file names no "Result"
+};
+
+// Runs the program from its debug file until main ends in its jump onto itself.
+TRun Simulate(const TDevice& device, const std::string& debugFile, int resultSize) {
+  std::unique_ptr<vel::TMcuInfoPIC> mcu = vel::CreateMcuInfo(device.Name);
+  mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device.Name + ".vdev");
+  std::unique_ptr<vel::TPicSimulator> sim = MakeSimulator(device, mcu.get());
+  sim->LoadDebugInfo(debugFile);
+  sim->SetPC(0);
+  sim->Running = true;
+  TRun run;
+  while (sim->CycleTotal < kCycleBudget) {
+    const int64_t pc = sim->PC;
+    sim->Step();
+    if (sim->PC == pc) {
+      run.Cycles = sim->CycleTotal - sim->LastCycles;
+      break;
+    }
+  }
+  for (const vel::TSymbol* v : sim->Variables) {
+    if (v->Name != "Result") continue;
+    run.Result = 0;
+    for (int k = resultSize - 1; k >= 0; --k) run.Result = run.Result << 8 | sim->ReadRam(v->Address + k);
+  }
+  return run;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void BenchDevice(const TDevice& device, const fs::path& work, int runs) {
+  std::printf("\n%s\n%-8s %9s %9s %7s %6s %7s %9s  %s\n", device.Name, "program", "cpu ms", "wall ms",
+              "target", "words", "target", "cycles", "result");
+  for (const TProgram& program : kPrograms) {
+    const std::string folder = (work / (std::string(device.Name) + "-" + program.Name)).string() + "/";
+    fs::create_directories(folder);
+    std::ofstream(folder + program.Name + ".vrsc", std::ios::binary)
+        << ReadFile(fs::path(VEL_SOURCE_DIR) / "bench/programs" / (std::string(program.Name) + ".vrsc"));
+    const TTiming timing = TimeBuilds(folder, WriteProject(folder, program.Name, device.Name), runs);
+    if (timing.Last.ExitCode != 0) {
+      std::printf("%-8s tallix failed (exit code %d):\n%s\n", program.Name, timing.Last.ExitCode,
+                  timing.Last.Output.c_str());
+      continue;
+    }
+    const int wordsTarget = device.Family == TPicFamily::PIC18 ? program.Pic18Words : program.Pic16Words;
+    const TRun run = Simulate(device, folder + program.Name + ".dbg", program.ResultSize);
+    const int64_t expected = program.Expected();
+    const std::string verdict = run.Result == expected ? "right (" + std::to_string(expected) + ")"
+                                                       : "WRONG: " + std::to_string(run.Result) +
+                                                             ", expected " + std::to_string(expected);
+    std::printf("%-8s %9.1f %9.1f %7.0f %6d %7d %9lld  %s\n", program.Name, timing.CpuMs, timing.WallMs,
+                kTargetMs, WordsUsed(timing.Last.Output), wordsTarget, static_cast<long long>(run.Cycles),
+                verdict.c_str());
+  }
+}
+
+// A program of about `lines` lines: routines of ten lines each, main calling every 50th.
+std::string GeneratedProgram(int lines) {
+  const int routines = lines / 10;
+  std::string text = "program Generated;\n\nvar\n  G1: byte;\n  G2: word;\n\n";
+  for (int i = 0; i < routines; ++i) {
+    const std::string n = std::to_string(i);
+    text += "procedure P" + n + "(A: byte);\nvar T: word;\nbegin\n  T := G1 + A + " +
+            std::to_string(i % 200) +
+            ";\n  if T > 100 then\n    G2 := G2 + T\n  else\n    G2 := G2 - 1;\n  G1 := byte(T);\nend;\n";
+  }
+  text += "\nbegin\n";
+  for (int i = 0; i < routines; i += 50)
+    text += "  P" + std::to_string(i) + "(" + std::to_string(i % 7) + ");\n";
+  return text + "end.\n";
+}
+
+void BenchGrowth(const fs::path& work, const std::vector<int>& sizes) {
+  constexpr TDevice device{"P18F4520", TPicFamily::PIC18};
+  std::printf("\nGenerated programs, %s\n%-8s %9s %9s %11s\n", device.Name, "lines", "cpu ms", "wall ms",
+              "cpu ms/1k");
+  for (int lines : sizes) {
+    const std::string folder = (work / ("lines-" + std::to_string(lines))).string() + "/";
+    fs::create_directories(folder);
+    std::ofstream(folder + "Generated.vrsc", std::ios::binary) << GeneratedProgram(lines);
+    const TTiming timing = TimeBuilds(folder, WriteProject(folder, "Generated", device.Name), 3);
+    if (timing.Last.ExitCode != 0) {
+      std::printf("%-8d tallix failed (exit code %d):\n%s\n", lines, timing.Last.ExitCode,
+                  timing.Last.Output.substr(0, 2000).c_str());
+      continue;
+    }
+    std::printf("%-8d %9.1f %9.1f %11.2f\n", lines, timing.CpuMs, timing.WallMs, timing.CpuMs * 1000 / lines);
+  }
+}
+
+}  // namespace
+
+// ProgramBench [runs [lines ...]]: timed runs per program (default 11), generated program sizes
+// (default 1000 10000 100000).
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+  std::vector<int> sizes;
+  for (int i = 2; i < argc; ++i) sizes.push_back(std::max(10, std::atoi(argv[i])));
+  if (argc <= 2) sizes = {1000, 10000, 100000};
+  std::string pattern = (fs::temp_directory_path() / "tallix-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
+  const fs::path work = pattern;
+  std::printf("tallix time per process: median of %d runs after a warm-up; cpu = user + system\n", runs);
+  for (const TDevice& device : kDevices) BenchDevice(device, work, runs);
+  BenchGrowth(work, sizes);
+  fs::remove_all(work);
+  return 0;
+}
