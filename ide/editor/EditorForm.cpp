@@ -239,7 +239,11 @@ void TfrmEditor::RemoveBookmark(int32_t line) {
 }
 
 void TfrmEditor::SelectHighlighter() {
-  const THighlighterKind kind = HighlighterKindOf(ExtractFileExt(FileName));
+  SelectHighlighterOf(ExtractFileExt(FileName));
+}
+
+void TfrmEditor::SelectHighlighterOf(std::string_view extension) {
+  const THighlighterKind kind = HighlighterKindOf(extension);
   if (kind == FHighlighterKind && (kind == THighlighterKind::None || FSrcEditor->lexer() != nullptr)) return;
   QsciLexer* old = FSrcEditor->lexer();
   FSrcEditor->setLexer(CreateHighlighter(kind, this));

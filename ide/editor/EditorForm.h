@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ide/editor/FileKinds.h"
 #include "ide/editor/FoldRegionRecorder.h"
@@ -104,6 +105,7 @@ class TfrmEditor final : public QWidget {
   void RemoveBookmark(int32_t line);
 
   void SelectHighlighter();  // by FileName's extension
+  void SelectHighlighterOf(std::string_view extension);
   THighlighterKind HighlighterKind() const { return FHighlighterKind; }
   // The folding part of applying the editor options: the five fold definitions, folding on or
   // off, indent guides.

@@ -3,13 +3,16 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSplashScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 
 #include "ide/build/BuildController.h"
@@ -17,6 +20,8 @@
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
 #include "ide/common/Utils.h"
+#include "ide/editor/EditorContainer.h"
+#include "ide/shell/MainFiles.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -85,6 +90,13 @@ void TfrmMain::FormCreate() {
       FActions.Add("actUpdateStatusBar", "", [this](QAction&) { actUpdateStatusBarUpdate(); });
   statusUpdate->setVisible(false);
   FActions.Add("actSaveAll", "Save A&ll")->setEnabled(false);
+  auto* editors = new TfrmEditorContainer(this);
+  setCentralWidget(editors);
+  FFiles = std::make_unique<TMainFiles>(*this, *editors);
+  FBuild->SelectInFile = [this](const std::string& file, int line, int column) {
+    FFiles->SelectInFile(file, line, column, 0, true);
+  };
+  setAcceptDrops(true);
 
   FTimer2 = new QTimer(this);
   FTimer2->setInterval(Timer2Interval);
@@ -181,6 +193,8 @@ void TfrmMain::FormShow() {
     FSplash = nullptr;
   }
   const TStartupOptions options = StartupOptions ? StartupOptions() : TStartupOptions{};
+  if (const std::string settings = FExeFolder + "settings.ini"; FileExists(settings))
+    FFiles->LoadSettings(TIniFile(ResolvePathCase(settings)));
   if (options.LoadLastProjectOnStartup && FParameters.empty())
     LoadLastProject();
   else
@@ -209,7 +223,7 @@ void TfrmMain::OpenCommandLineFiles() {
 }
 
 bool TfrmMain::OpenFile(const std::string& fileName) {
-  return FFileOpeners.Open(fileName);
+  return FFiles->OpenFile(fileName) == 0;
 }
 
 void TfrmMain::UpdateCaption() {
@@ -336,11 +350,24 @@ void TfrmMain::FormClose() {
   // A settings file that cannot be read is left as it is.
   if (settings.Load()) {
     FBuildStatus->WriteSettings(settings, "frmMain");
+    FFiles->SaveSettings(settings);
     settings.UpdateFile();
   }
   FTimer2->stop();
   FAutoSaveTimer->stop();
   FIdleTimer->stop();
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+  std::vector<std::string> names;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) names.push_back(FromQ(url.toLocalFile()));
+  event->acceptProposedAction();
+  FFiles->DropFiles(names);
 }
 
 bool TfrmMain::event(QEvent* event) {

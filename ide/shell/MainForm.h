@@ -28,6 +28,7 @@ namespace vel::ide {
 
 class TBuildController;
 class TfrmBuildStatus;
+class TMainFiles;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -98,6 +99,8 @@ class TfrmMain final : public QMainWindow {
   TfrmBuildStatus& BuildStatus() { return *FBuildStatus; }
   QDockWidget* MessagesDock() const { return FMessagesDock; }
   TFileOpeners& FileOpeners() { return FFileOpeners; }
+  // The open editors and the file commands.
+  TMainFiles& Files() { return *FFiles; }
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
   QMenu* MainMenu(std::string_view caption) const;
@@ -114,7 +117,7 @@ class TfrmMain final : public QMainWindow {
   std::function<bool()> QueryCloseEditors;     // true when every editor was closed
   std::function<void()> CloseActiveProject;
 
-  // Opens a file by its kind; false when nothing takes it.
+  // Opens a file by its kind; false when nothing takes it or it could not be opened.
   bool OpenFile(const std::string& fileName);
   void UpdateCaption();
   void SetSplash(QSplashScreen* splash) { FSplash = splash; }
@@ -144,6 +147,8 @@ class TfrmMain final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void FormCreate();
@@ -178,6 +183,7 @@ class TfrmMain final : public QMainWindow {
   QDockWidget* FMessagesDock = nullptr;             // child
   TfrmBuildStatus* FBuildStatus = nullptr;          // child of the dock
   std::unique_ptr<TBuildController> FBuild;
+  std::unique_ptr<TMainFiles> FFiles;  // over the editor container, a child
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
