@@ -96,7 +96,8 @@ int TMainFiles::IndexOfEditor(const TfrmEditor& editor) const {
 }
 
 int TMainFiles::OpenFile(const std::string& fileName) {
-  const std::string path = fileName.empty() || fileName[0] == '/' ? fileName : ExpandFileName(fileName);
+  std::string path = fileName.empty() || fileName[0] == '/' ? fileName : ExpandFileName(fileName);
+  if (FileExists(path)) path = ResolvePathCase(path);  // saves go to the file on disk
   if (const TfrmEditor* active = GetActiveEditor(); active != nullptr && SameFileName(active->FileName, path))
     return 0;
   FOpenResult = 0;

@@ -1,6 +1,7 @@
 #include "ide/shell/MainFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -109,8 +110,27 @@ TEST_F(MainFiles, OneEditorPerFileWhateverTheCase) {
   ASSERT_EQ(Files().Editors().size(), 2U);
   EXPECT_EQ(Files().GetActiveEditor(), Files().FindEditor(path));
   EXPECT_EQ(Files().Container().PageCount(), 2);
-  EXPECT_EQ(Files().MRUFiles().Items().front(), FFolder.Path() + "MAIN.vrsc");
+  EXPECT_EQ(Files().MRUFiles().Items().front(), path);
   EXPECT_EQ(FromQ(Files().FilesMenu()->actions().at(0)->text()), path);
+}
+
+// The file is replaced through a temporary file beside it: its permissions stay, nothing is left
+// behind, and a name typed in another case saves to the file on disk.
+TEST_F(MainFiles, SaveReplacesTheFileOnDiskKeepingItsPermissions) {
+  const std::string path = FFolder.Write("Perm.vrsc", "unit Perm;\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(Files().OpenFile(FFolder.Path() + "PERM.VRSC"), 0);
+  TfrmEditor* editor = Files().GetActiveEditor();
+  editor->SrcEditor()->ReplaceLineText(1, "unit Edited;");
+  ASSERT_EQ(Files().SaveEditor(*editor), 0);
+  EXPECT_EQ(Read(path), "unit Edited;\r\n");
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640U);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(FFolder.Path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Perm.vrsc"});
 }
 
 TEST_F(MainFiles, OpenGoesOnPastAFileThatCannotBeOpened) {
