@@ -748,10 +748,10 @@ TSymbol* TPascalCompiler::ConvertConstant(TSymbol* value, TSymbol* dest) {
   const bool realValue = value->IsRealType();
   if (realDest && !realValue) return NewRealConstant(static_cast<long double>(value->GetValue()));
   if (!realDest && realValue) {
-    const double floored = std::floor(value->GetRealValue());
+    const double truncated = std::trunc(value->GetRealValue());
     // Out-of-range reals wrap through 64 bits instead of being undefined.
     const int64_t wide =
-        std::isfinite(floored) && std::fabs(floored) < 9.2e18 ? static_cast<int64_t>(floored) : 0;
+        std::isfinite(truncated) && std::fabs(truncated) < 9.2e18 ? static_cast<int64_t>(truncated) : 0;
     return NewIntegerConstant(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide))));
   }
   return value;

@@ -71,6 +71,27 @@ TEST_F(TDeclarations, UntypedConstantWithoutValueReportsBothErrors) {
   EXPECT_EQ(Messages[2].Text, "Untyped constants must have values specified");
 }
 
+// A real given to an integer constant loses its fraction toward zero, as casts and folding do.
+TEST_F(TDeclarations, RealToIntegerConstantTruncatesTowardZero) {
+  Compiler.StandIns = false;
+  ASSERT_EQ(Compile("U.vrsc",
+                    "unit U;\nconst\n  a: integer = -7.75;\n  b: integer = 7.75;\n  c: longint = -0.5;\n"
+                    "  d: integer = -8.0;\nimplementation\nend.\n",
+                    true),
+            0)
+      << Messages.front().Text;
+  struct TCase {
+    std::string_view Name;
+    int64_t Value;
+  };
+  constexpr TCase cases[] = {{"a", -7}, {"b", 7}, {"c", 0}, {"d", -8}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(Global(Compiler, c.Name), nullptr);
+    EXPECT_EQ(Global(Compiler, c.Name)->GetValue(), c.Value);
+  }
+}
+
 TEST_F(TDeclarations, LargestObjectIsAccepted) {
   EXPECT_EQ(Compile("main.vrsc", "program main;\nvar big: array[1..65535] of byte;\nbegin\nend.\n", false), 0)
       << Messages.back().Text;
