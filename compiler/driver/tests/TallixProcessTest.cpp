@@ -32,6 +32,11 @@ TEST(TallixProcess, NoArgumentPrintsUsageThenError365InLongForm) {
   ASSERT_TRUE(run.Output.ends_with(std::string(UsageTail) + error));
   EXPECT_EQ(CountLines(run.Output), 34u + 1u);
   EXPECT_EQ(run.ExitCode, 1);
+  // Each option once; -SP says what it takes as a folder.
+  EXPECT_EQ(run.Output.find("-PF "), run.Output.rfind("-PF "));
+  EXPECT_NE(run.Output.find("-SP  <directory>    Add <directory> to the search path list\r\n"
+                            "                    (a folder such as . or src, or a file in it)\r\n"),
+            std::string::npos);
 }
 
 TEST(TallixProcess, ShortFormSwitchesDriverRecords) {
