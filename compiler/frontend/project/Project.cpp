@@ -99,9 +99,9 @@ std::string TProject::Absolute(std::string_view path) const {
   return ExpandFileName(ProjectFolder + std::string(path));
 }
 
-std::string TProject::Relative(std::string_view path) const {
+std::string TProject::Relative(std::string_view path, std::string_view folder) const {
   if (path.empty() || IsRelativePath(path)) return std::string(path);
-  return ExtractRelativePath(ProjectFolder, path);
+  return ExtractRelativePath(folder.empty() ? std::string_view(ProjectFolder) : folder, path);
 }
 
 std::string TProject::FamilyFolder() const {

@@ -120,9 +120,13 @@ class TProject {
   }
   void ReadPaths(const TIniFile& ini, std::string_view section, TStringList& paths);
   void ReadFileList(const TIniFile& ini, std::string_view section, TStringList& list, bool resolve);
-  void WriteFileList(TIniFile& ini, std::string_view section, const TStringList& list) const;
+  void WriteFileList(TIniFile& ini, std::string_view section, const TStringList& list,
+                     std::string_view folder) const;
+  void WritePaths(TIniFile& ini, std::string_view section, const TStringList& paths,
+                  std::string_view folder) const;
   std::string Absolute(std::string_view path) const;
-  std::string Relative(std::string_view path) const;
+  // The path relative to `folder` (the project folder when empty); relative paths stay as they are.
+  std::string Relative(std::string_view path, std::string_view folder = {}) const;
   std::string FamilyFolder() const;
   bool FindIn(std::initializer_list<const TStringList*> folderLists, bool filePartOnly, std::string& name,
               bool skipProjectFolder) const;

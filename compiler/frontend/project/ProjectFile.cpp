@@ -118,16 +118,36 @@ TProject* TProject::LoadFromFile(std::string_view name) {
   return result;
 }
 
-void TProject::WriteFileList(TIniFile& ini, std::string_view section, const TStringList& list) const {
+void TProject::WriteFileList(TIniFile& ini, std::string_view section, const TStringList& list,
+                             std::string_view folder) const {
   ini.EraseSection(section);
   ini.WriteInteger(section, "Count", list.Count());
   // Entries whose file is missing at this moment are kept: the file may come back.
   for (int k = 0; k < list.Count(); ++k) {
-    std::string relative = Relative(list[k]);
+    std::string relative = Relative(list[k], folder);
     if (relative.find('/') != std::string::npos && relative.find("../") == std::string::npos)
       relative = "./" + relative;
     ini.WriteString(section, Key("File", k), relative);
   }
+}
+
+// Custom folders only, those marked relative written relative to `folder`; one missing at this
+// moment is kept.
+void TProject::WritePaths(TIniFile& ini, std::string_view section, const TStringList& paths,
+                          std::string_view folder) const {
+  ini.EraseSection(section);
+  int written = 0;
+  for (int i = 0; i < paths.Count(); ++i) {
+    const std::string& path = paths[i];
+    if (!IsCustomSearchPath(path, ProjectFolder, FProcessor->ProgramFolder)) continue;
+    std::string value = path;
+    if (ObjectToInt(paths.Objects(i)) == RelativePath) {
+      value = ExtractRelativePath(folder, path);
+      if (value.find("../") == std::string::npos) value = "./" + value;
+    }
+    ini.WriteString(section, Key("Path", written++), value);
+  }
+  ini.WriteInteger(section, "Count", written);
 }
 
 bool TProject::SaveToFile(std::string_view name) {
@@ -136,46 +156,39 @@ bool TProject::SaveToFile(std::string_view name) {
   ini.SetFileName(FileExists(name) ? ResolvePathCase(name) : std::string(name));
   if (FileExists(name) && !ini.Load()) return false;
 
+  // Entries are written relative to the folder of the file written, which may be another one.
+  const std::string folder = ExtractFilePath(ExpandFileName(name));
   ini.WriteString("DEVICE", "Name", UpperCase(DeviceName));
   ini.WriteInteger("DEVICE", "Clock", Clock);
-  WriteFileList(ini, "FILES", Sources);
-  WriteFileList(ini, "BINARIES", Binaries);
-  WriteFileList(ini, "IMAGES", Images);
+  WriteFileList(ini, "FILES", Sources, folder);
+  WriteFileList(ini, "BINARIES", Binaries, folder);
+  WriteFileList(ini, "IMAGES", Images, folder);
   ini.WriteInteger("IMAGES", "ActiveImageIndex", ActiveImageIndex);
-  WriteFileList(ini, "OPENED_FILES", OpenedFiles);
-  WriteFileList(ini, "EEPROM", EepromFiles);
-  WriteFileList(ini, "ACTIVE_COMMENTS_FILES", ActiveCommentsFiles);
-  WriteFileList(ini, "OTHER_FILES", OtherFiles);
-
-  // Custom folders only; one that is missing at this moment is kept.
-  ini.EraseSection("SEARCH_PATH");
-  int written = 0;
-  for (int i = 0; i < SearchPaths.Count(); ++i) {
-    const std::string& path = SearchPaths[i];
-    if (!IsCustomSearchPath(path, ProjectFolder, FProcessor->ProgramFolder)) continue;
-    std::string value = path;
-    if (ObjectToInt(SearchPaths.Objects(i)) == RelativePath) {
-      value = ExtractRelativePath(ProjectFolder, path);
-      if (value.find("../") == std::string::npos) value = "./" + value;
-    }
-    ini.WriteString("SEARCH_PATH", Key("Path", written++), value);
+  WriteFileList(ini, "OPENED_FILES", OpenedFiles, folder);
+  WriteFileList(ini, "EEPROM", EepromFiles, folder);
+  WriteFileList(ini, "ACTIVE_COMMENTS_FILES", ActiveCommentsFiles, folder);
+  WriteFileList(ini, "OTHER_FILES", OtherFiles, folder);
+  WritePaths(ini, "SEARCH_PATH", SearchPaths, folder);
+  // The project's own file keeps its header sections as read; a file elsewhere receives them.
+  if (!SameFileName(ExpandFileName(name), ProjectFileName)) {
+    WritePaths(ini, "HEADER_PATH", HeaderPaths, folder);
+    WriteFileList(ini, "HEADERS", Headers, folder);
   }
-  ini.WriteInteger("SEARCH_PATH", "Count", written);
 
-  WriteFileList(ini, "PLDS", DefineFiles);
+  WriteFileList(ini, "PLDS", DefineFiles, folder);
   ini.EraseSection("Useses");
   ini.WriteInteger("Useses", "Count", UsedLibraries.Count());
   for (int k = 0; k < UsedLibraries.Count(); ++k)
-    ini.WriteString("Useses", Key("File", k), Relative(UsedLibraries[k]));
-  if (DesignerFiles.Count() > 0) ini.WriteString("Vistel", "File", Relative(DesignerFiles[0]));
+    ini.WriteString("Useses", Key("File", k), Relative(UsedLibraries[k], folder));
+  if (DesignerFiles.Count() > 0) ini.WriteString("Vistel", "File", Relative(DesignerFiles[0], folder));
 
   ini.WriteInteger("MEMORY_MODEL", "Value", MemoryModel);
   ini.WriteInteger("BUILD_TYPE", "Value", BuildType);
-  ini.WriteString("ACTIVE_TAB", "Value", Relative(ActiveTab));
+  ini.WriteString("ACTIVE_TAB", "Value", Relative(ActiveTab, folder));
   ini.WriteBool("USE_EEPROM", "Value", UseEeprom);
   ini.WriteBool("USE_HEAP", "Value", UseHeap);
   ini.WriteInteger("HEAP_SIZE", "Value", FMcuInfo ? FMcuInfo->HeapSize : 0);
-  ini.WriteString("EEPROM_DEFINITION", "Value", UseEeprom ? Relative(EepromFileName) : std::string());
+  ini.WriteString("EEPROM_DEFINITION", "Value", UseEeprom ? Relative(EepromFileName, folder) : std::string());
   if (auto* pic18 = dynamic_cast<TMcuInfoPIC18*>(FMcuInfo.get())) {
     ini.EraseSection("INTERRUPT_DEFS");
     ini.WriteBool("INTERRUPT_DEFS", "VECTOR_MODE", VectorMode);

@@ -202,6 +202,44 @@ TEST_F(ProjectFile, SaveKeepsMissingEntries) {
   EXPECT_EQ(again.Sources.Count(), 3);
 }
 
+// Saved into another folder, the entries still name the same files, and the header sections stay.
+TEST_F(ProjectFile, SaveToAnotherFolderKeepsWhatTheEntriesName) {
+  Write("a/main.vrsc", "");
+  Write("a/lib/util.vrsc", "");
+  Write("a/inc/defs.h", "");
+  const std::string file =
+      Write("a/p.vrprj",
+            Lines({"[DEVICE]", "Name=P16F877A", "[FILES]", "Count=1", "File0=main.vrsc", "[SEARCH_PATH]",
+                   "Count=1", "Path0=./lib/", "[HEADER_PATH]", "Count=1", "Path0=./inc/", "[HEADERS]",
+                   "Count=1", "File0=./inc/defs.h", "[ACTIVE_TAB]", "Value=main.vrsc"}));
+  ASSERT_TRUE(Project.LoadFromFile(file));
+  std::filesystem::create_directories(Folder + "b");
+  ASSERT_TRUE(Project.SaveToFile(Folder + "b/q.vrprj"));
+  const std::string saved = Read(Folder + "b/q.vrprj");
+  struct TCase {
+    const char* Name;
+    std::string Section;
+  };
+  const TCase cases[] = {
+      {"sources", Lines({"[FILES]", "Count=1", "File0=../a/main.vrsc"})},
+      {"search paths", Lines({"[SEARCH_PATH]", "Path0=../a/lib/", "Count=1"})},
+      {"header paths", Lines({"[HEADER_PATH]", "Path0=../a/inc/", "Count=1"})},
+      {"headers", Lines({"[HEADERS]", "Count=1", "File0=../a/inc/defs.h"})},
+      {"active tab", Lines({"[ACTIVE_TAB]", "Value=../a/main.vrsc"})},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_NE(saved.find(c.Section), std::string::npos) << saved;
+  }
+  TProject again;
+  ASSERT_TRUE(again.LoadFromFile(Folder + "b/q.vrprj"));
+  ASSERT_EQ(again.Sources.Count(), 1);
+  std::string main = "main.vrsc";
+  EXPECT_TRUE(again.FindFile(main, true));
+  EXPECT_EQ(main, Folder + "a/main.vrsc");
+  EXPECT_GE(again.HeaderPaths.IndexOf(Folder + "a/inc/"), 0);
+}
+
 TEST_F(ProjectFile, LoadingLeavesTheWorkingFolderAndTheFileAlone) {
   const std::string text = Lines({"[DEVICE]", "Name=p16f1827", "[EXPANDED NODES]", "Count=2", "0=Sources",
                                   "1=", "[LIB_EXPANDED_NODES]", "Math=1", "Count=1"});
