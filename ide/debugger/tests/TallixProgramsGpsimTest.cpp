@@ -1,0 +1,238 @@
+// Lock-step comparison with gpsim over programs built by tallix: the simulator of each family
+// loads the debug file tallix wrote, as the debugger does, and W, STATUS, PC, the cycle count
+// and the data memory must agree with gpsim after every instruction, start-up code and run-time
+// routines included.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/simulator/Pic16Simulator.h"
+#include "compiler/simulator/Pic18Simulator.h"
+#include "compiler/simulator/tests/GpsimFamilyHarness.h"
+#include "ide/debugger/Pic16EnhSimulator.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel {
+namespace {
+
+// What is compared on a device, and where our simulator keeps W and STATUS.
+struct TLockStepDevice {
+  const char* Name;       // as the definitions name it
+  const char* Processor;  // as gpsim names it
+  int32_t RamSize;        // data addresses compared
+  int32_t WAddress, StatusAddress;
+  uint8_t StatusBits;
+  uint8_t (*ComparedBits)(int32_t address);  // 0: the register is not compared
+  // The configuration word that switches the watchdog off (gpsim's default leaves it on), at
+  // its byte address in the HEX image; none on PIC18, whose default period is far above the runs.
+  uint32_t ConfigAddress;
+  uint16_t ConfigWord;
+};
+
+// FSR, PCLATH, INTCON and the general-purpose RAM of the four banks. gpsim leaves GIE clear when
+// RETFIE returns from a routine entered by CALL; the chip sets it.
+uint8_t Pic16Bits(int32_t a) {
+  const int32_t offset = a & 0x7F;
+  if (a == TPic16Simulator::kIntcon) return 0x7F;
+  return a == 0x04 || a == 0x0A || offset >= 0x20 || (a >= 0x110 && offset >= 0x10) ? 0xFF : 0;
+}
+
+// The general-purpose and common RAM of every bank, FSR0, FSR1, BSR, WREG, PCLATH and INTCON (in
+// all banks) and the shadows; gpsim numbers STKPTR its own way.
+uint8_t EnhancedBits(int32_t a) {
+  using E = TPIC16_Enh_Simulator;
+  const int32_t offset = a & 0x7F;
+  if (a >= E::kStatusShad && a < E::kStatusShad + 8) return 0xFF;
+  if (a >= 0xF80) return 0;
+  if (offset == E::kIntcon) return 0x7F;
+  return offset >= 0x20 || (offset >= E::kFsr0L && offset <= E::kPclath) ? 0xFF : 0;
+}
+
+// The general-purpose RAM and the core registers both simulators keep alike.
+uint8_t Pic18Bits(int32_t a) {
+  using S = TPic18Simulator;
+  constexpr int32_t kCore[] = {S::kFsr0L,   S::kFsr0H,   S::kFsr1L,  S::kFsr1H,  S::kFsr2L,  S::kFsr2H,
+                               S::kBsr,     S::kWreg,    S::kProdL,  S::kProdH,  S::kTablat, S::kTblptrL,
+                               S::kTblptrH, S::kTblptrU, S::kPclath, S::kPclatu, S::kStkptr};
+  if (a < 0xF80) return 0xFF;
+  for (int32_t r : kCore)
+    if (a == r) return 0xFF;
+  return 0;
+}
+
+const TLockStepDevice kPic16{"P16F877A", "p16f877a", 0x200, TPic16Simulator::kW, 0x03, 0xFF,
+                             Pic16Bits,  0x400E,     0x3FF7};
+const TLockStepDevice kEnhanced{"P16F1825", "p16f1825",   0x1000,  0x09,  0x03,
+                                0xFF,       EnhancedBits, 0x1000E, 0x3FE7};
+// gpsim sets OV on sums that cannot overflow (0xF9 + 0x07): N, Z, DC and C are compared.
+const TLockStepDevice kPic18{"P18F4520", "p18f4520", 0x1000, 0xFE8, 0xFD8, 0x17, Pic18Bits, 0, 0};
+
+// One Intel HEX record with its checksum.
+std::string HexRecord(int type, uint32_t address, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> bytes{static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
+                             static_cast<uint8_t>(address), static_cast<uint8_t>(type)};
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  uint8_t sum = 0;
+  for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
+  bytes.push_back(static_cast<uint8_t>(-sum));
+  std::string line = ":";
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (uint8_t b : bytes) line += {kDigits[b >> 4], kDigits[b & 15]};
+  return line + "\r\n";
+}
+
+// The device's configuration word goes in front of the end record.
+void SwitchWatchdogOff(const std::string& hexFile, const TLockStepDevice& device) {
+  if (device.ConfigAddress == 0) return;
+  std::string hex = testing::detail::ReadText(hexFile);
+  const std::size_t end = hex.find(":00000001FF");
+  ASSERT_NE(end, std::string::npos) << hex;
+  const uint32_t a = device.ConfigAddress;
+  hex.insert(end, HexRecord(4, 0, {0, static_cast<uint8_t>(a >> 16)}) +
+                      HexRecord(0, a & 0xFFFF,
+                                {static_cast<uint8_t>(device.ConfigWord),
+                                 static_cast<uint8_t>(device.ConfigWord >> 8)}));
+  std::ofstream(hexFile, std::ios::binary) << hex;
+}
+
+std::unique_ptr<TPicSimulator> CreateSimulator(const TMcuInfoPIC& mcu) {
+  if (mcu.Family == 2) return std::make_unique<TPic18Simulator>(static_cast<const TMcuInfoPIC18*>(&mcu));
+  const auto* p16 = static_cast<const TMcuInfoPIC16*>(&mcu);
+  if (mcu.Family == 1) return std::make_unique<TPIC16_Enh_Simulator>(p16);
+  return std::make_unique<TPic16Simulator>(p16);
+}
+
+// A PIC18 table read takes two cycles on the chip; gpsim counts one.
+bool IsTableRead(const TPicSimulator& sim, const TLockStepDevice& device) {
+  if (&device != &kPic18 || sim.PC < 0 || sim.PC >= static_cast<int64_t>(sim.AddressMap.size())) return false;
+  const TDebugCodeStruct* r = sim.AddressMap[static_cast<std::size_t>(sim.PC)];
+  return r != nullptr && r->Opcode >= Opc(TP18Op::TBLRD) && r->Opcode <= Opc(TP18Op::TBLRD_PREINC);
+}
+
+// A global of the program and the value it must hold when the program has run.
+struct TExpectedGlobal {
+  const char* Name;  // as the debug file names it
+  int64_t Value;     // little-endian over the variable's size, sign-extended
+};
+
+// The global's value from our simulator's data memory; nullopt when the debug file lacks it.
+std::optional<int64_t> ReadGlobal(TPicSimulator& sim, const std::string& name) {
+  for (const TSymbol* s : sim.Variables) {
+    if (s->AsmName != name || s->Size <= 0 || s->Size > 8) continue;
+    uint64_t v = 0;
+    for (int32_t k = s->Size - 1; k >= 0; --k) v = v << 8 | sim.ReadRamForInstruction(s->Address + k);
+    const int shift = 64 - 8 * s->Size;
+    return static_cast<int64_t>(v << shift) >> shift;
+  }
+  return std::nullopt;
+}
+
+// Builds `source` for the device with its debug file and runs it `steps` instructions from
+// power-on in gpsim and in our simulator; then the globals must hold the values expected.
+void RunLockStep(const TLockStepDevice& device, const std::string& source, int steps,
+                 const std::vector<TExpectedGlobal>& globals) {
+  SCOPED_TRACE(device.Name);
+  testing::TScratchFolder folder;
+  folder.Write("Prog.vrsc", source);
+  folder.Write("Prog.vrprj", std::string("[DEVICE]\nName=") + device.Name +
+                                 "\nClock=8000000\n\n[FILES]\nCount=1\nFile0=Prog.vrsc\n");
+  const testing::TTallixRun built =
+      testing::RunTallix({"-DBG", "-MSF", "-PF" + folder.Path() + "Prog.vrprj"}, folder.Path());
+  ASSERT_EQ(built.ExitCode, 0) << built.Output;
+  SwitchWatchdogOff(folder.Path() + "Prog.hex", device);
+  const testing::TGpsimFamilyRun gpsim =
+      testing::RunGpsimSteps(folder.Path() + "Prog.hex", device.Processor, steps, device.RamSize);
+  ASSERT_EQ(gpsim.Error, "");
+
+  std::unique_ptr<TMcuInfoPIC> mcu = CreateMcuInfo(device.Name);
+  mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device.Name + ".vdev");
+  std::unique_ptr<TPicSimulator> sim = CreateSimulator(*mcu);
+  std::vector<std::string> errors;
+  sim->OnError = [&errors](const std::string& e) { errors.push_back(e); };
+  sim->LoadDebugInfo(folder.Path() + "Prog.dbg");
+  ASSERT_FALSE(sim->AddressMap.empty()) << "no debug file";
+  sim->SetPC(0);
+  sim->Running = true;
+  int64_t tableReads = 0;
+  for (int i = 0; i < steps; ++i) {
+    const int64_t pc = sim->PC;
+    if (IsTableRead(*sim, device)) ++tableReads;
+    sim->Step();
+    const testing::TGpsimFamilyState& g = gpsim.States[static_cast<std::size_t>(i)];
+    SCOPED_TRACE("step " + std::to_string(i + 1) + ", instruction at " + std::to_string(pc));
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    ASSERT_EQ(sim->PC, g.PC);
+    ASSERT_EQ(sim->ReadRamForInstruction(device.WAddress), g.W);
+    ASSERT_EQ(sim->ReadRamForInstruction(device.StatusAddress) & device.StatusBits,
+              g.Status & device.StatusBits);
+    ASSERT_EQ(sim->CycleTotal, g.Cycles + tableReads);
+    for (int32_t a = 0; a < device.RamSize; ++a) {
+      const int bits = device.ComparedBits(a), value = g.Ram[static_cast<std::size_t>(a)];
+      if (bits != 0 && value >= 0) {
+        ASSERT_EQ(sim->ReadRamForInstruction(a) & bits, value & bits) << "RAM 0x" << std::hex << a;
+      }
+    }
+  }
+  for (const TExpectedGlobal& global : globals)
+    EXPECT_EQ(ReadGlobal(*sim, global.Name), global.Value) << global.Name;
+}
+
+struct TProgramCase {
+  const char* Name;
+  const char* Source;
+  int Steps;  // enough for every family to reach the endless loop at the end
+  std::vector<TExpectedGlobal> Globals;
+};
+
+const TProgramCase kPrograms[] = {
+    // Array indexing, a function with a parameter and a result, a product and a signed quotient
+    // through the run-time library.
+    {"arithmetic",
+     R"(program Prog;
+
+var
+  values: array[5] of byte;
+  i: byte;
+  sum, product: word;
+  q: integer;
+
+function Twice(x: byte): byte;
+begin
+  Result := x + x;
+end;
+
+begin
+  sum := 0;
+  for i := 0 to 4 do
+  begin
+    values[i] := Twice(i) + i;
+    sum := sum + values[i];
+  end;
+  product := sum * 300;
+  q := -1234;
+  q := q div 7;
+  while true do
+    ;
+end.
+)",
+     2500,
+     {{"_sum", 30}, {"_product", 9000}, {"_q", -176}, {"_values", 0x0C09060300}}},
+};
+
+TEST(TallixProgramsGpsim, RunInLockStepOnEveryFamily) {
+  for (const TProgramCase& program : kPrograms) {
+    SCOPED_TRACE(program.Name);
+    for (const TLockStepDevice* device : {&kPic16, &kEnhanced, &kPic18})
+      RunLockStep(*device, program.Source, program.Steps, program.Globals);
+  }
+}
+
+}  // namespace
+}  // namespace vel
