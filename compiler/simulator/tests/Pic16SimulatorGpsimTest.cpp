@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/simulator/Pic16Simulator.h"
+#include "compiler/simulator/tests/GpsimCompared.h"
 #include "compiler/simulator/tests/GpsimHarness.h"
 #include "compiler/simulator/tests/SimulatorFixture.h"
 
@@ -10,15 +11,6 @@ namespace vel {
 namespace {
 
 using testing::TSimulatorSession;
-
-// The bits both simulators model alike (0: the register is not compared): FSR, PCLATH, INTCON
-// and the general-purpose RAM of the four banks (0x70-0x7F shared). gpsim leaves GIE clear when
-// RETFIE returns from a routine entered by CALL; the chip sets it.
-uint8_t ComparedBits(int32_t a) {
-  const int32_t offset = a & 0x7F;
-  if (a == TPic16Simulator::kIntcon) return 0x7F;
-  return a == 0x04 || a == 0x0A || offset >= 0x20 || (a >= 0x110 && offset >= 0x10) ? 0xFF : 0;
-}
 
 void RunLockStep(std::string_view body, int steps) {
   TSimulatorSession s;
@@ -37,7 +29,7 @@ void RunLockStep(std::string_view body, int steps) {
     ASSERT_EQ(s.Sim->ReadRam(TPic16Simulator::kStatus), g.Status);
     ASSERT_EQ(s.Sim->CycleTotal, g.Cycles);
     for (int32_t a = 0; a < 0x200; ++a) {
-      const int bits = ComparedBits(a), value = g.Ram[static_cast<std::size_t>(a)];
+      const int bits = testing::Pic16ComparedBits(a), value = g.Ram[static_cast<std::size_t>(a)];
       if (bits != 0 && value >= 0) {
         ASSERT_EQ(s.Sim->Ram.ReadByte(a) & bits, value & bits) << "RAM 0x" << std::hex << a;
       }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/simulator/Pic18Simulator.h"
+#include "compiler/simulator/tests/GpsimCompared.h"
 #include "compiler/simulator/tests/GpsimFamilyHarness.h"
 #include "compiler/simulator/tests/Pic18SimulatorFixture.h"
 
@@ -11,34 +12,6 @@ namespace {
 
 using testing::TPic18Session;
 using S = TPic18Simulator;
-
-// The general-purpose RAM (gpsim marks what the device lacks) and the core registers both
-// simulators keep alike. gpsim's dump does not show TOS; the programs read it with MOVFF.
-bool Compared(int32_t a) {
-  if (a < 0xF80) return true;
-  switch (a) {
-    case S::kFsr0L:
-    case S::kFsr0H:
-    case S::kFsr1L:
-    case S::kFsr1H:
-    case S::kFsr2L:
-    case S::kFsr2H:
-    case S::kBsr:
-    case S::kWreg:
-    case S::kProdL:
-    case S::kProdH:
-    case S::kTablat:
-    case S::kTblptrL:
-    case S::kTblptrH:
-    case S::kTblptrU:
-    case S::kPclath:
-    case S::kPclatu:
-    case S::kStkptr:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // gpsim sets OV on some additions that cannot overflow (0x88 + 0, 0xFF + 1): the programs
 // leave such sums out.
@@ -65,7 +38,7 @@ void RunLockStep(std::string_view body, int steps, const std::string& processor 
     // gpsim counts one cycle for a table read, which takes two on the chip.
     ASSERT_EQ(s.Sim->CycleTotal, g.Cycles + tableReads);
     for (int32_t a = 0; a < 0x1000; ++a) {
-      if (Compared(a) && g.Ram[static_cast<std::size_t>(a)] >= 0) {
+      if (testing::Pic18ComparedBits(a) != 0 && g.Ram[static_cast<std::size_t>(a)] >= 0) {
         ASSERT_EQ(s.Sim->ReadRamForInstruction(a), g.Ram[static_cast<std::size_t>(a)])
             << "RAM 0x" << std::hex << a;
       }

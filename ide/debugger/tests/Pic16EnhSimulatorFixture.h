@@ -37,6 +37,19 @@ inline std::unique_ptr<TMcuInfoPIC16> MakeP16F1825() {
   return mcu;
 }
 
+// The bits our simulator and gpsim model alike (0: the register is not compared): the
+// general-purpose and common RAM of every bank, the core registers FSR0, FSR1, BSR, WREG, PCLATH
+// and INTCON (in all banks) and the shadows; gpsim numbers STKPTR its own way. gpsim leaves GIE
+// clear when RETFIE returns from a routine entered by CALL; the chip sets it.
+inline uint8_t EnhancedComparedBits(int32_t a) {
+  using E = TPIC16_Enh_Simulator;
+  const int32_t offset = a & 0x7F;
+  if (a >= E::kStatusShad && a < E::kStatusShad + 8) return 0xFF;
+  if (a >= 0xF80) return 0;
+  if (offset == E::kIntcon) return 0x7F;
+  return offset >= 0x20 || (offset >= E::kFsr0L && offset <= E::kPclath) ? 0xFF : 0;
+}
+
 // gputils' register names; the bank messages are off.
 inline constexpr std::string_view kEnhHeader = " #include <p16f1825.inc>\n errorlevel -302\n";
 

@@ -12,18 +12,6 @@ namespace {
 using testing::TEnhSession;
 using E = TPIC16_Enh_Simulator;
 
-// The bits both simulators model alike (0: the register is not compared): the general-purpose
-// and common RAM of every bank, the core registers FSR0, FSR1, BSR, WREG, PCLATH and INTCON (in
-// all banks) and the shadows; gpsim numbers STKPTR its own way. gpsim leaves GIE clear when
-// RETFIE returns from a routine entered by CALL; the chip sets it.
-uint8_t ComparedBits(int32_t a) {
-  const int32_t offset = a & 0x7F;
-  if (a >= E::kStatusShad && a < E::kStatusShad + 8) return 0xFF;
-  if (a >= 0xF80) return 0;
-  if (offset == E::kIntcon) return 0x7F;
-  return offset >= 0x20 || (offset >= E::kFsr0L && offset <= E::kPclath) ? 0xFF : 0;
-}
-
 void RunLockStep(std::string_view body, int steps) {
   TEnhSession s;
   s.Load(body);
@@ -41,7 +29,7 @@ void RunLockStep(std::string_view body, int steps) {
     ASSERT_EQ(s.Sim->ReadRam(E::kStatus), g.Status);
     ASSERT_EQ(s.Sim->CycleTotal, g.Cycles);
     for (int32_t a = 0; a < 0x1000; ++a) {
-      const int bits = ComparedBits(a), value = g.Ram[static_cast<std::size_t>(a)];
+      const int bits = testing::EnhancedComparedBits(a), value = g.Ram[static_cast<std::size_t>(a)];
       if (bits != 0 && value >= 0) {
         ASSERT_EQ(s.Sim->Ram.ReadByte(a) & bits, value & bits) << "RAM 0x" << std::hex << a;
       }

@@ -15,8 +15,10 @@
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
+#include "compiler/simulator/tests/GpsimCompared.h"
 #include "compiler/simulator/tests/GpsimFamilyHarness.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
+#include "ide/debugger/tests/Pic16EnhSimulatorFixture.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel {
@@ -36,43 +38,34 @@ struct TLockStepDevice {
   uint16_t ConfigWord;
 };
 
-// FSR, PCLATH, INTCON and the general-purpose RAM of the four banks. gpsim leaves GIE clear when
-// RETFIE returns from a routine entered by CALL; the chip sets it.
-uint8_t Pic16Bits(int32_t a) {
-  const int32_t offset = a & 0x7F;
-  if (a == TPic16Simulator::kIntcon) return 0x7F;
-  return a == 0x04 || a == 0x0A || offset >= 0x20 || (a >= 0x110 && offset >= 0x10) ? 0xFF : 0;
-}
-
-// The general-purpose and common RAM of every bank, FSR0, FSR1, BSR, WREG, PCLATH and INTCON (in
-// all banks) and the shadows; gpsim numbers STKPTR its own way.
-uint8_t EnhancedBits(int32_t a) {
-  using E = TPIC16_Enh_Simulator;
-  const int32_t offset = a & 0x7F;
-  if (a >= E::kStatusShad && a < E::kStatusShad + 8) return 0xFF;
-  if (a >= 0xF80) return 0;
-  if (offset == E::kIntcon) return 0x7F;
-  return offset >= 0x20 || (offset >= E::kFsr0L && offset <= E::kPclath) ? 0xFF : 0;
-}
-
-// The general-purpose RAM and the core registers both simulators keep alike.
-uint8_t Pic18Bits(int32_t a) {
-  using S = TPic18Simulator;
-  constexpr int32_t kCore[] = {S::kFsr0L,   S::kFsr0H,   S::kFsr1L,  S::kFsr1H,  S::kFsr2L,  S::kFsr2H,
-                               S::kBsr,     S::kWreg,    S::kProdL,  S::kProdH,  S::kTablat, S::kTblptrL,
-                               S::kTblptrH, S::kTblptrU, S::kPclath, S::kPclatu, S::kStkptr};
-  if (a < 0xF80) return 0xFF;
-  for (int32_t r : kCore)
-    if (a == r) return 0xFF;
-  return 0;
-}
-
-const TLockStepDevice kPic16{"P16F877A", "p16f877a", 0x200, TPic16Simulator::kW, 0x03, 0xFF,
-                             Pic16Bits,  0x400E,     0x3FF7};
-const TLockStepDevice kEnhanced{"P16F1825", "p16f1825",   0x1000,  0x09,  0x03,
-                                0xFF,       EnhancedBits, 0x1000E, 0x3FE7};
+const TLockStepDevice kPic16{.Name = "P16F877A",
+                             .Processor = "p16f877a",
+                             .RamSize = 0x200,
+                             .WAddress = TPic16Simulator::kW,
+                             .StatusAddress = 0x03,
+                             .StatusBits = 0xFF,
+                             .ComparedBits = testing::Pic16ComparedBits,
+                             .ConfigAddress = 0x400E,
+                             .ConfigWord = 0x3FF7};
+const TLockStepDevice kEnhanced{.Name = "P16F1825",
+                                .Processor = "p16f1825",
+                                .RamSize = 0x1000,
+                                .WAddress = 0x09,
+                                .StatusAddress = 0x03,
+                                .StatusBits = 0xFF,
+                                .ComparedBits = testing::EnhancedComparedBits,
+                                .ConfigAddress = 0x1000E,
+                                .ConfigWord = 0x3FE7};
 // gpsim sets OV on sums that cannot overflow (0xF9 + 0x07): N, Z, DC and C are compared.
-const TLockStepDevice kPic18{"P18F4520", "p18f4520", 0x1000, 0xFE8, 0xFD8, 0x17, Pic18Bits, 0, 0};
+const TLockStepDevice kPic18{.Name = "P18F4520",
+                             .Processor = "p18f4520",
+                             .RamSize = 0x1000,
+                             .WAddress = 0xFE8,
+                             .StatusAddress = 0xFD8,
+                             .StatusBits = 0x17,
+                             .ComparedBits = testing::Pic18ComparedBits,
+                             .ConfigAddress = 0,
+                             .ConfigWord = 0};
 
 // One Intel HEX record with its checksum.
 std::string HexRecord(int type, uint32_t address, const std::vector<uint8_t>& data) {
@@ -119,17 +112,16 @@ bool IsTableRead(const TPicSimulator& sim, const TLockStepDevice& device) {
 // A global of the program and the value it must hold when the program has run.
 struct TExpectedGlobal {
   const char* Name;  // as the debug file names it
-  int64_t Value;     // little-endian over the variable's size, sign-extended
+  uint64_t Value;    // its bytes, little-endian
 };
 
 // The global's value from our simulator's data memory; nullopt when the debug file lacks it.
-std::optional<int64_t> ReadGlobal(TPicSimulator& sim, const std::string& name) {
+std::optional<uint64_t> ReadGlobal(TPicSimulator& sim, const std::string& name) {
   for (const TSymbol* s : sim.Variables) {
     if (s->AsmName != name || s->Size <= 0 || s->Size > 8) continue;
     uint64_t v = 0;
     for (int32_t k = s->Size - 1; k >= 0; --k) v = v << 8 | sim.ReadRamForInstruction(s->Address + k);
-    const int shift = 64 - 8 * s->Size;
-    return static_cast<int64_t>(v << shift) >> shift;
+    return v;
   }
   return std::nullopt;
 }
@@ -223,7 +215,61 @@ begin
 end.
 )",
      2500,
-     {{"_sum", 30}, {"_product", 9000}, {"_q", -176}, {"_values", 0x0C09060300}}},
+     {{"_sum", 30}, {"_product", 9000}, {"_q", 0x10000 - 176}, {"_values", 0x0C09060300}}},
+    // A constant table in program memory (a computed jump through PCL, a read through FSR's
+    // program window, table reads), a parameter by reference, a case over lists, shifts and
+    // 32-bit sums with a signed comparison.
+    {"tables, case and shifts",
+     R"(program Prog;
+
+const
+  table: array[6] of byte = (3, 1, 4, 1, 5, 9);
+
+var
+  i, total, kinds, above: byte;
+  mask: word;
+  big: longint;
+
+procedure Accumulate(var acc: byte; x: byte);
+var
+  t: byte;
+begin
+  t := x and $0F;
+  acc := acc + t;
+end;
+
+function Classify(x: byte): byte;
+begin
+  case x of
+    0: Result := 10;
+    1, 2, 3: Result := 20;
+    4, 5, 6, 7, 8, 9: Result := 30
+  else
+    Result := 50;
+  end;
+end;
+
+begin
+  total := 0;
+  kinds := 0;
+  for i := 0 to 5 do
+  begin
+    Accumulate(total, table[i]);
+    kinds := kinds + Classify(table[i]);
+  end;
+  mask := $8001;
+  mask := (mask shl 3) or (mask shr 5);
+  big := 100000;
+  big := big + 70000 - mask;
+  above := 0;
+  if big > 150000 then
+    above := 1;
+  while true do
+    ;
+end.
+)",
+     1200,
+     {{"_total", 23}, {"_kinds", 150}, {"_mask", 0x0408}, {"_big", 168968}, {"_above", 1}}},
 };
 
 TEST(TallixProgramsGpsim, RunInLockStepOnEveryFamily) {

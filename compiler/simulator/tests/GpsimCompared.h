@@ -1,0 +1,33 @@
+// Test utility: the data-memory bits our simulators and gpsim model alike, per family (0: the
+// register is not compared after a step).
+#pragma once
+
+#include <cstdint>
+
+#include "compiler/simulator/Pic16Simulator.h"
+#include "compiler/simulator/Pic18Simulator.h"
+
+namespace vel::testing {
+
+// FSR, PCLATH, INTCON and the general-purpose RAM of the four banks (0x70-0x7F shared). gpsim
+// leaves GIE clear when RETFIE returns from a routine entered by CALL; the chip sets it.
+inline uint8_t Pic16ComparedBits(int32_t a) {
+  const int32_t offset = a & 0x7F;
+  if (a == TPic16Simulator::kIntcon) return 0x7F;
+  return a == 0x04 || a == 0x0A || offset >= 0x20 || (a >= 0x110 && offset >= 0x10) ? 0xFF : 0;
+}
+
+// The general-purpose RAM (gpsim marks what the device lacks) and the core registers both
+// simulators keep alike. gpsim's dump does not show TOS.
+inline uint8_t Pic18ComparedBits(int32_t a) {
+  using S = TPic18Simulator;
+  constexpr int32_t kCore[] = {S::kFsr0L,   S::kFsr0H,   S::kFsr1L,  S::kFsr1H,  S::kFsr2L,  S::kFsr2H,
+                               S::kBsr,     S::kWreg,    S::kProdL,  S::kProdH,  S::kTablat, S::kTblptrL,
+                               S::kTblptrH, S::kTblptrU, S::kPclath, S::kPclatu, S::kStkptr};
+  if (a < 0xF80) return 0xFF;
+  for (int32_t r : kCore)
+    if (a == r) return 0xFF;
+  return 0;
+}
+
+}  // namespace vel::testing
