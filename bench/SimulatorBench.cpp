@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/simulator/Pic16Simulator.h"
@@ -122,13 +123,14 @@ const vel::testing::TGpasmProgram& Program(std::size_t family) {
   return *programs[family];
 }
 
-// The simulator with the device's generated description, loaded with the loop, at its reset.
+// The simulator with the device's generated description, loaded with the loop and `watches`
+// watched byte variables, at its reset.
 struct TLoadedSimulator {
   std::unique_ptr<vel::TMcuInfoPIC> Mcu;
   std::unique_ptr<vel::TPicSimulator> Sim;
 };
 
-TLoadedSimulator Load(std::size_t family) {
+TLoadedSimulator Load(std::size_t family, int watches = 0) {
   const TFamilyLoop& loop = kLoops[family];
   std::string device = loop.Processor + 1;
   for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -148,7 +150,11 @@ TLoadedSimulator Load(std::size_t family) {
       break;
   }
   const vel::testing::TGpasmProgram& program = Program(family);
-  l.Sim->LoadDebugModel(program.DebugFile, {program.UnitName});
+  std::vector<vel::testing::TDebugVariable> variables;
+  for (int i = 0; i < watches; ++i) variables.push_back({"V" + std::to_string(i), 0x20 + i % 0x50});
+  l.Sim->LoadDebugModel(
+      vel::testing::MakeDebugFile(program.Records, program.UnitName, variables, "P" + device),
+      {program.UnitName});
   l.Sim->SetPC(0);
   return l;
 }
@@ -169,10 +175,11 @@ int64_t RunCalls(vel::TPicSimulator& sim, int64_t calls) {
   return calls * (vel::TPicSimulator::kRunQuota + 1);
 }
 
+// Arguments: the family and the number of watched variables, which must not slow the loop.
 void BM_Run(benchmark::State& state) {
   const auto family = static_cast<std::size_t>(state.range(0));
   if (!Program(family).Error.empty()) return state.SkipWithError("gpasm failed");
-  TLoadedSimulator l = Load(family);
+  TLoadedSimulator l = Load(family, static_cast<int>(state.range(1)));
   int64_t instructions = 0;
   for (auto _ : state) instructions += RunCalls(*l.Sim, 1);
   state.SetItemsProcessed(instructions);
@@ -233,8 +240,8 @@ void BM_VersusGpsim(benchmark::State& state) {
   state.SetLabel(kLoops[family].Name);
 }
 
-// Argument: the family (0 PIC16, 1 enhanced PIC16, 2 PIC18).
-BENCHMARK(BM_Run)->ArgName("family")->DenseRange(0, 2);
+// The family argument: 0 PIC16, 1 enhanced PIC16, 2 PIC18.
+BENCHMARK(BM_Run)->ArgNames({"family", "watches"})->ArgsProduct({{0, 1, 2}, {0, 500}});
 BENCHMARK(BM_VersusGpsim)->ArgName("family")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
