@@ -4,7 +4,6 @@
 // routines included.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "compiler/simulator/tests/GpsimFamilyHarness.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
 #include "ide/debugger/tests/Pic16EnhSimulatorFixture.h"
+#include "tests/support/GpsimRun.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel {
@@ -26,74 +26,32 @@ namespace {
 
 // What is compared on a device, and where our simulator keeps W and STATUS.
 struct TLockStepDevice {
-  const char* Name;       // as the definitions name it
-  const char* Processor;  // as gpsim names it
-  int32_t RamSize;        // data addresses compared
+  const char* Name;  // as the definitions name it
+  int32_t RamSize;   // data addresses compared
   int32_t WAddress, StatusAddress;
   uint8_t StatusBits;
   uint8_t (*ComparedBits)(int32_t address);  // 0: the register is not compared
-  // The configuration word that switches the watchdog off (gpsim's default leaves it on), at
-  // its byte address in the HEX image; none on PIC18, whose default period is far above the runs.
-  uint32_t ConfigAddress;
-  uint16_t ConfigWord;
 };
 
 const TLockStepDevice kPic16{.Name = "P16F877A",
-                             .Processor = "p16f877a",
                              .RamSize = 0x200,
                              .WAddress = TPic16Simulator::kW,
                              .StatusAddress = 0x03,
                              .StatusBits = 0xFF,
-                             .ComparedBits = testing::Pic16ComparedBits,
-                             .ConfigAddress = 0x400E,
-                             .ConfigWord = 0x3FF7};
+                             .ComparedBits = testing::Pic16ComparedBits};
 const TLockStepDevice kEnhanced{.Name = "P16F1825",
-                                .Processor = "p16f1825",
                                 .RamSize = 0x1000,
                                 .WAddress = 0x09,
                                 .StatusAddress = 0x03,
                                 .StatusBits = 0xFF,
-                                .ComparedBits = testing::EnhancedComparedBits,
-                                .ConfigAddress = 0x1000E,
-                                .ConfigWord = 0x3FE7};
+                                .ComparedBits = testing::EnhancedComparedBits};
 // gpsim sets OV on sums that cannot overflow (0xF9 + 0x07): N, Z, DC and C are compared.
 const TLockStepDevice kPic18{.Name = "P18F4520",
-                             .Processor = "p18f4520",
                              .RamSize = 0x1000,
                              .WAddress = 0xFE8,
                              .StatusAddress = 0xFD8,
                              .StatusBits = 0x17,
-                             .ComparedBits = testing::Pic18ComparedBits,
-                             .ConfigAddress = 0,
-                             .ConfigWord = 0};
-
-// One Intel HEX record with its checksum.
-std::string HexRecord(int type, uint32_t address, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> bytes{static_cast<uint8_t>(data.size()), static_cast<uint8_t>(address >> 8),
-                             static_cast<uint8_t>(address), static_cast<uint8_t>(type)};
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  uint8_t sum = 0;
-  for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
-  bytes.push_back(static_cast<uint8_t>(-sum));
-  std::string line = ":";
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  for (uint8_t b : bytes) line += {kDigits[b >> 4], kDigits[b & 15]};
-  return line + "\r\n";
-}
-
-// The device's configuration word goes in front of the end record.
-void SwitchWatchdogOff(const std::string& hexFile, const TLockStepDevice& device) {
-  if (device.ConfigAddress == 0) return;
-  std::string hex = testing::detail::ReadText(hexFile);
-  const std::size_t end = hex.find(":00000001FF");
-  ASSERT_NE(end, std::string::npos) << hex;
-  const uint32_t a = device.ConfigAddress;
-  hex.insert(end, HexRecord(4, 0, {0, static_cast<uint8_t>(a >> 16)}) +
-                      HexRecord(0, a & 0xFFFF,
-                                {static_cast<uint8_t>(device.ConfigWord),
-                                 static_cast<uint8_t>(device.ConfigWord >> 8)}));
-  std::ofstream(hexFile, std::ios::binary) << hex;
-}
+                             .ComparedBits = testing::Pic18ComparedBits};
 
 std::unique_ptr<TPicSimulator> CreateSimulator(const TMcuInfoPIC& mcu) {
   if (mcu.Family == 2) return std::make_unique<TPic18Simulator>(static_cast<const TMcuInfoPIC18*>(&mcu));
@@ -133,14 +91,14 @@ void RunLockStep(const TLockStepDevice& device, const std::string& source, int s
   SCOPED_TRACE(device.Name);
   testing::TScratchFolder folder;
   folder.Write("Prog.vrsc", source);
-  folder.Write("Prog.vrprj", std::string("[DEVICE]\nName=") + device.Name +
-                                 "\nClock=8000000\n\n[FILES]\nCount=1\nFile0=Prog.vrsc\n");
+  folder.Write("Prog.vrprj", testing::ProjectFileText(device.Name, 8000000, {"Prog.vrsc"}));
   const testing::TTallixRun built =
       testing::RunTallix({"-DBG", "-MSF", "-PF" + folder.Path() + "Prog.vrprj"}, folder.Path());
   ASSERT_EQ(built.ExitCode, 0) << built.Output;
-  SwitchWatchdogOff(folder.Path() + "Prog.hex", device);
-  const testing::TGpsimFamilyRun gpsim =
-      testing::RunGpsimSteps(folder.Path() + "Prog.hex", device.Processor, steps, device.RamSize);
+  // gpsim's default configuration leaves the watchdog on.
+  testing::SwitchWatchdogOff(folder.Path() + "Prog.hex", device.Name);
+  const testing::TGpsimFamilyRun gpsim = testing::RunGpsimSteps(
+      folder.Path() + "Prog.hex", testing::GpsimProcessor(device.Name), steps, device.RamSize);
   ASSERT_EQ(gpsim.Error, "");
 
   std::unique_ptr<TMcuInfoPIC> mcu = CreateMcuInfo(device.Name);
