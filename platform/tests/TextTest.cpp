@@ -123,6 +123,32 @@ TEST(Text, FileBytesRoundTripEveryByte) {
       1);
 }
 
+TEST(Text, ReadFileBytesOfEverySize) {
+  test::TTempFolder dir;
+  struct TCase {
+    std::size_t Size;
+  };
+  constexpr TCase cases[] = {{0}, {1}, {4095}, {4096}, {70000}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Size);
+    std::string data(c.Size, 'x');
+    for (std::size_t i = 0; i < c.Size; ++i) data[i] = static_cast<char>(i * 7);
+    ASSERT_TRUE(WriteFileBytes(dir / "f.bin", data));
+    std::string back = "stale";
+    ASSERT_TRUE(ReadFileBytes(dir / "f.bin", back));
+    EXPECT_EQ(back, data);
+  }
+  // Neither a folder nor a missing file reads, and the bytes stay as they were.
+  std::string kept = "kept";
+  EXPECT_FALSE(ReadFileBytes(dir.Path(), kept));
+  EXPECT_FALSE(ReadFileBytes(dir / "missing", kept));
+  EXPECT_EQ(kept, "kept");
+  // A file that reports no size is read to its end.
+  std::string status;
+  ASSERT_TRUE(ReadFileBytes("/proc/self/status", status));
+  EXPECT_NE(status.find("Name:"), std::string::npos);
+}
+
 TEST(Text, WritingThroughALinkKeepsTheLink) {
   test::TTempFolder dir;
   ASSERT_TRUE(WriteFileBytes(dir / "target", "old"));
