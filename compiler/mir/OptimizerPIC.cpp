@@ -14,6 +14,28 @@ namespace {
 constexpr int32_t Fsr2Low = 0xFD9, Fsr2High = 0xFDA, Fsr0Low = 0xFE9, Fsr0High = 0xFEA;
 constexpr int32_t Pic16Fsr = 4;
 
+// Routine i anew from the code as it stands, as the unit's split would find it: the first routine
+// after the end of routine i-1, which is exact. A pass over one routine moves the indexes of all
+// routines after it; splitting the whole unit after each pass would cost the square of its size.
+bool ResplitRoutine(TMirList& code, std::vector<std::unique_ptr<TOptimRoutine>>& routines, size_t i) {
+  std::unique_ptr<TOptimRoutine> open;
+  for (size_t k = i == 0 ? 0 : static_cast<size_t>(routines[i - 1]->EndIndex) + 1; k < code.size(); ++k) {
+    const TinstMIR& instr = *code[k];
+    if (instr.Kind == TMirInstKind::_mkRoutineBegin) {
+      open = std::make_unique<TOptimRoutine>();
+      open->RoutineSym = instr.Src1;
+      open->Code = &code;
+      open->BeginIndex = static_cast<int32_t>(k);
+    } else if (instr.Kind == TMirInstKind::_mkRoutineEnd && open) {
+      open->EndIndex = static_cast<int32_t>(k);
+      BuildBasicBlocks(*open);
+      routines[i] = std::move(open);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int ToptimizerPIC::Family() const {
@@ -44,20 +66,28 @@ void ToptimizerPIC::OptimizeUnit(TMirList& code) {
     // A PIC16 interrupt keeps W in R15 (R14 when the debugger reserves R15) before it saves anything.
     if (Family() == 0) LastRx -= Mcu->GetIcdBuild() ? 2 : 1;
   }
+  const auto resplit = [this](size_t i) {
+    if (!ResplitRoutine(*Code, Routines, i)) SplitRoutines();
+  };
   SplitRoutines();
   for (size_t i = 0; i < Routines.size(); ++i) {
+    resplit(i);
     CurRoutine = At(Routines[i]->BeginIndex).Src1;
     if (Labels && CurRoutine) Labels->Prefix = CurRoutine->AsmName;
     RemoveUnreachable(*Routines[i]);
-    SplitRoutines();
+    resplit(i);
     RunPipeline(*Routines[i]);
+    resplit(i);
   }
+  SplitRoutines();
   for (size_t i = 0; i < Routines.size(); ++i) {
+    resplit(i);
     RemoveUnreachable(*Routines[i]);
-    SplitRoutines();
+    resplit(i);
     RemoveGotosToNext(*Routines[i]);
-    SplitRoutines();
+    resplit(i);
   }
+  SplitRoutines();
 }
 
 void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
@@ -78,7 +108,6 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   FTemps.Clear();
   FBits.Clear();
   FKnown.clear();
-  SplitRoutines();
 }
 
 bool ToptimizerPIC::UsesSymbol(const TinstMIR& instr, TSymbol* symbol) const {
