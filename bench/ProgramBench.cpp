@@ -166,11 +166,12 @@ struct TTiming {
   double WallMs = 0;
 };
 
-// One warm-up build, then `runs` timed builds of the project; the medians.
-TTiming TimeBuilds(const std::string& folder, const std::string& project, int runs) {
+// A warm-up build when asked, then `runs` timed builds of the project; the medians.
+TTiming TimeBuilds(const std::string& folder, const std::string& project, int runs, bool warmUp) {
   const std::vector<std::string> args{"-MSF", "-DBG", "-PF" + folder + project};
   TTiming timing;
-  timing.Last = RunTallix(folder, args);
+  timing.Last.ExitCode = 0;
+  if (warmUp) timing.Last = RunTallix(folder, args);
   std::vector<double> cpu;
   std::vector<double> wall;
   for (int i = 0; i < runs && timing.Last.ExitCode == 0; ++i) {
@@ -253,7 +254,7 @@ void BenchDevice(const TDevice& device, const fs::path& work, int runs) {
     fs::create_directories(folder);
     std::ofstream(folder + program.Name + ".vrsc", std::ios::binary)
         << ReadFile(fs::path(VEL_SOURCE_DIR) / "bench/programs" / (std::string(program.Name) + ".vrsc"));
-    const TTiming timing = TimeBuilds(folder, WriteProject(folder, program.Name, device.Name), runs);
+    const TTiming timing = TimeBuilds(folder, WriteProject(folder, program.Name, device.Name), runs, true);
     if (timing.Last.ExitCode != 0) {
       std::printf("%-8s tallix failed (exit code %d):\n%s\n", program.Name, timing.Last.ExitCode,
                   timing.Last.Output.c_str());
@@ -268,6 +269,7 @@ void BenchDevice(const TDevice& device, const fs::path& work, int runs) {
     std::printf("%-8s %9.1f %9.1f %7.0f %6d %7d %9lld  %s\n", program.Name, timing.CpuMs, timing.WallMs,
                 kTargetMs, WordsUsed(timing.Last.Output), wordsTarget, static_cast<long long>(run.Cycles),
                 verdict.c_str());
+    std::fflush(stdout);
   }
 }
 
@@ -295,13 +297,17 @@ void BenchGrowth(const fs::path& work, const std::vector<int>& sizes) {
     const std::string folder = (work / ("lines-" + std::to_string(lines))).string() + "/";
     fs::create_directories(folder);
     std::ofstream(folder + "Generated.vrsc", std::ios::binary) << GeneratedProgram(lines);
-    const TTiming timing = TimeBuilds(folder, WriteProject(folder, "Generated", device.Name), 3);
+    // The large ones take long: one run each, no warm-up.
+    const bool large = lines >= 10000;
+    const TTiming timing =
+        TimeBuilds(folder, WriteProject(folder, "Generated", device.Name), large ? 1 : 3, !large);
     if (timing.Last.ExitCode != 0) {
       std::printf("%-8d tallix failed (exit code %d):\n%s\n", lines, timing.Last.ExitCode,
                   timing.Last.Output.substr(0, 2000).c_str());
       continue;
     }
     std::printf("%-8d %9.1f %9.1f %11.2f\n", lines, timing.CpuMs, timing.WallMs, timing.CpuMs * 1000 / lines);
+    std::fflush(stdout);
   }
 }
 
