@@ -6,6 +6,7 @@
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -192,6 +193,13 @@ bool SameBit(const TSymbol* a, const TSymbol* b) {
   return !aBit || (a->BitNumber & 7) == (b->BitNumber & 7);
 }
 
+// A temporary that the allocator bound to a working register by name and library index (the
+// PIC16 form, without an address of its own) stands where that register does.
+bool BoundToRegister(const TSymbol* temporary, const TSymbol* reg) {
+  return temporary->Address < 0 && reg->Address >= 0 && !temporary->Owner && temporary->MemberOffset == 0 &&
+         temporary->LibIndex == reg->LibIndex && SameText(temporary->AsmName, reg->AsmName);
+}
+
 }  // namespace
 
 bool TVirtualCodeGen::SameLocation(TSymbol* a, TSymbol* b) const {
@@ -202,6 +210,7 @@ bool TVirtualCodeGen::SameLocation(TSymbol* a, TSymbol* b) const {
   if (aIndirect != bIndirect) return false;
   const bool same = a == b;
   if (a->IsConst() || b->IsConst()) return same;
+  if (BoundToRegister(a, b) || BoundToRegister(b, a)) return SameBit(a, b);
   if (a->Address >= 0 && b->Address >= 0) return a->Address == b->Address && SameBit(a, b);
   TSymbol* baseA = FollowAlias(a);
   TSymbol* baseB = FollowAlias(b);

@@ -218,12 +218,20 @@ TEST(Emitters, StagingForRunTimeRoutines) {
       {"exchanged", "R4", "R0", false, "MOVF 0x70, W\nXORWF 0x74, W\nXORWF 0x70, F\nXORWF 0x74, F\n"},
       {"swappable, second in R0", "v", "R0", true, "MOVF 0x20, W\nMOVWF 0x74\n"},
       {"swappable, first in R4", "R4", "v", true, "MOVF 0x20, W\nMOVWF 0x70\n"},
+      // Temporaries the allocator bound to R4 and R0 by name, without addresses.
+      {"bound, exchanged", "t4", "t0", false, "MOVF 0x70, W\nXORWF 0x74, W\nXORWF 0x70, F\nXORWF 0x74, F\n"},
+      {"bound, swappable, second in R0", "v", "t0", true, "MOVF 0x20, W\nMOVWF 0x74\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TCodeGenHarness h(P16F887);
     h.Globals["v"] = h.Var("v", K::_tkByte, 1, 0x20);
     h.Globals["w"] = h.Var("w", K::_tkByte, 1, 0x21);
+    for (const char* reg : {"R0", "R4"}) {
+      TSymbol* bound = h.Var(reg, K::_tkByte, 1);
+      bound->LibIndex = h.Globals[reg]->LibIndex;
+      h.Globals[std::string("t") + (reg + 1)] = bound;
+    }
     h.Start();
     TinstMIR instr;
     instr.Src1 = h.Globals[c.One];
