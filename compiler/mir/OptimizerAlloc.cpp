@@ -131,7 +131,8 @@ void ToptimizerPIC::SetRuntimeHints(TAllocation& alloc) {
         looked->ScopeClass = TScopeClass::_scpLocal;
         t->ReloadAt = t->Record->DU.DefIndex + 1;
         if (CurRoutine && CurRoutine->FuncPart) looked->MemorySpace = CurRoutine->FuncPart->ParamSpace();
-      } else {
+      } else if (looked->ScopeClass != TScopeClass::_scpReturnValue) {
+        // A routine's result stays in R0, where the code generators expect it; staging moves it.
         t->Hint = 4;
       }
       continue;

@@ -247,6 +247,25 @@ TEST(OptimizerAlloc, OperandsOfRunTimeRoutinesStayClearOfTheirRegisters) {
   }
 }
 
+// A run-time routine leaves its result in R0, also when it then stands second in a routine's
+// operands: the code generators take it from there.
+TEST(OptimizerAlloc, RoutineResultSecondInAnotherRoutineStaysInR0) {
+  for (O op : {O::_moSub, O::_moDiv, O::_moMod}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    const K kind = op == O::_moMod ? K::_tkLongint : K::_tkReal;
+    TMirBuilder b;
+    b.Begin("main");
+    TSymbol* quotient = b.Symbol("T0", kind, TScopeClass::_scpReturnValue);
+    b.Op(O::_moDiv, quotient, b.Global("x", kind), b.Global("y", kind));
+    TSymbol* result = b.Temp("T1", kind);
+    b.Op(op, result, b.Global("z", kind), quotient);
+    b.Copy(b.Field("sink", kind), result);
+    b.End();
+    b.Optimize(0);
+    EXPECT_EQ(quotient->Name, "R0");
+  }
+}
+
 TEST(OptimizerAlloc, CallResultDividedIntoATemporaryWaitsInTheFrame) {
   TMirBuilder b;
   b.Begin("main");
