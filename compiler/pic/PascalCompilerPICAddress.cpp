@@ -103,6 +103,9 @@ TSymbol* TPascalCompilerPIC::MakeAddressOf(TSymbol* operand, TSymbol* expectedPo
   pointer->Size = 0;
   ResolveSymbolType(pointer);
   EmitAddress(pointer, operand);
+  // An address computed at run time is a temporary of its own: owned, it would pass for a view
+  // of the operand and never get a place.
+  if (pointer->Kind != TSymbolKind::_skLiteralConstant && operand->PointerBase) pointer->Owner = nullptr;
   pointer->Assignable = false;
   return pointer;
 }

@@ -1,0 +1,39 @@
+// Addresses of array elements the PIC layer computes at run time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compiler/core/tests/CompilerTestSupport.h"
+
+namespace vel {
+namespace {
+
+using testing::TCompileRun;
+
+// The address of a row reached by a variable index is a temporary of its own. Owned by the row,
+// it passed for a view: the allocator gave it no place and the linker took the unit's first
+// variable for it.
+TEST(PascalCompilerPICAddress, RowOfATwoDimensionalArrayGetsAPlace) {
+  for (const char* device : {"P16F887", "P16F1825", "P18F4520"}) {
+    SCOPED_TRACE(device);
+    TCompileRun<> run(device);
+    run.Compile(
+        "program p;\nvar first: array[5] of byte; ii, jj: byte;\n"
+        "grid: array[3] of array[4] of byte;\n"
+        "begin\n  ii := first[0]; jj := first[1];\n  grid[ii][jj] := 7;\nend.\n");
+    ASSERT_EQ(run.CompileErrors(), "");
+    int copies = 0;
+    for (const auto& instr : run.Compiler.Mir().Items) {
+      const TSymbol* dest = instr->Dest;
+      if (instr->Op != TMirOperator::_moCopy || !dest || !dest->IsPointer ||
+          dest->ScopeClass != TScopeClass::_scpTemporary)
+        continue;
+      ++copies;
+      EXPECT_EQ(dest->Owner, nullptr) << InstToMIRText(*instr);
+    }
+    EXPECT_GT(copies, 0);
+  }
+}
+
+}  // namespace
+}  // namespace vel
