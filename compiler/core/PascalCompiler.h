@@ -294,6 +294,14 @@ class TPascalCompiler {
   int32_t CheckUsedUnits(const TStringList& names, TStringList* dependencies);
   void DecideRebuild(TUnitInfo& unit);
   void PreprocessUnitText(TStringList& text);
+  // The used names of a source's uses clause, each with its position as the object.
+  void ScanSourceUses(const std::string& file, TStringList& uses);
+  int32_t ScanUsedNames(const std::string& file, const TStringList& uses, const TStringList& searchPaths,
+                        TStringList* dependencies, TUnitInfo& unit);
+  bool BuiltInThisRun(const std::string& key) const;
+  int32_t RebuildUnits(const TStringList& dependencies);
+  // Loads the public symbols of the named units' libraries; 0 on success.
+  int32_t LoadUnitLibraries(const TStringList& names);
   // Loads a used unit's public symbols into the used-unit lists; 0 on success.
   int32_t LoadUnitSymbols(const std::string& library);
 
@@ -442,6 +450,7 @@ class TPascalCompiler {
   TMessageHandler OnHint;                // hint gate: hints are produced only while it is assigned
   TProgressEvent OnProgress;             // stored and passed on to unit compilers
   TStringList* UnitInfoCache = nullptr;  // path without extension -> TUnitInfo; not owned
+  TStringList* BuiltUnits = nullptr;     // units built in this run, path without extension; not owned
   bool DefinitionUnit = false;           // compiling the MCU's definition unit: no used units
   bool UnitBuild = false;                // building a used unit: no processor scan, no rebuilds
   bool IcdBuild = false;                 // in-circuit-debugger build

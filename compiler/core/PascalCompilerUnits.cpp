@@ -49,10 +49,59 @@ TUnitInfo* UnitAt(const TStringList& list, int index) {
   return static_cast<TUnitInfo*>(list.Objects(index));
 }
 
+// "A -> B -> A": the units from the one used again to the end of the scan chain, then that one.
+std::string CycleText(const TStringList& inProgress, int from) {
+  std::string text;
+  for (int k = from; k < inProgress.Count(); ++k) text += ExtractFileName(inProgress[k]) + " -> ";
+  return text + ExtractFileName(inProgress[from]);
+}
+
+// The library's general information into the unit; a library without source also gives the
+// names of the libraries it used.
+void ReadLibraryInfo(TUnitInfo& unit, const std::string& library, TStringList& uses) {
+  TVLBFile model;
+  const bool loaded = model.LoadFromFile(ResolvePathCase(library), TVlbLoadMode::UnitNames) == 0;
+  if (!unit.HasSource && loaded) {
+    for (const auto& rec : model.Symbols)
+      if (rec->RecordKind == TVlbSymKind::LibraryName) uses.Add(rec->Name);
+  }
+  if (!loaded || model.GeneralInfos.empty()) {
+    unit.Rebuild = true;
+    return;
+  }
+  for (const auto& info : model.GeneralInfos) {
+    switch (info->Kind) {
+      case 0:
+        unit.RecordedMcuName = info->Text;
+        break;
+      case 2:
+        unit.RecordedSourceDate = info->Value;
+        break;
+      case 3:
+        unit.ClockRecorded = info->Value == 1;
+        if (unit.ClockRecorded) unit.RecordedClock = static_cast<double>(StrToFloatDef(info->Text, 0));
+        break;
+      case 5:
+        unit.AllLibraries = info->Value == 1;
+        break;
+      case 8:
+        if (model.LoadedVersion >= 3) unit.RecordedIcd = info->Value;
+        break;
+      default:
+        break;
+    }
+  }
+  unit.LibraryDate = FileAge(library);
+}
+
 }  // namespace
 
 int32_t TPascalCompiler::LoadUnitSymbols(const std::string& library) {
   return FReader->LoadSymbols(library, FProcessor && FProcessor->Unallocate);
+}
+
+bool TPascalCompiler::BuiltInThisRun(const std::string& key) const {
+  return BuiltUnits && BuiltUnits->IndexOf(key) >= 0;
 }
 
 void TPascalCompiler::PreprocessUnitText(TStringList& text) {
@@ -70,6 +119,38 @@ void TPascalCompiler::PreprocessUnitText(TStringList& text) {
   }
 }
 
+void TPascalCompiler::ScanSourceUses(const std::string& file, TStringList& uses) {
+  TStringList text;
+  text.LoadFromFile(ResolvePathCase(file));
+  PreprocessUnitText(text);
+  TUsesScanner scanner;
+  scanner.Execute(text.Text());
+  for (int i = 0; i < scanner.Uses.Count(); ++i) uses.AddObject(scanner.Uses[i], scanner.Uses.Extract(i));
+}
+
+// Finds and scans each used unit of `file`; a missing unit is error 7 and a unit whose scan is
+// still open closes a cycle, error 68; both at the name in the file's uses clause.
+int32_t TPascalCompiler::ScanUsedNames(const std::string& file, const TStringList& uses,
+                                       const TStringList& searchPaths, TStringList* dependencies,
+                                       TUnitInfo& unit) {
+  for (int i = 0; i < uses.Count(); ++i) {
+    const auto* at = dynamic_cast<const TSymbol*>(uses.Objects(i));
+    const int32_t position = at ? PackPosition(at->DeclLine, at->DeclColumn) : CurrentPosition();
+    std::string name = ChangeFileExt(uses[i], "");
+    if (!FindInSearchPaths(name, ".vrsc", searchPaths) && !FindInSearchPaths(name, ".vlb", searchPaths)) {
+      Error(7, position, ChangeFileExt(uses[i], "") + ".vrsc", "", file);
+      return 0;
+    }
+    const int open = FInProgress.IndexOf(ChangeFileExt(name, ""));
+    if (open >= 0) {
+      Error(68, position, CycleText(FInProgress, open), "", file);
+      return 0;
+    }
+    if (ScanUnit(name, searchPaths, dependencies, &unit.Dependencies) == 0) return 0;
+  }
+  return 1;
+}
+
 int32_t TPascalCompiler::ScanUnit(const std::string& file, const TStringList& searchPaths,
                                   TStringList* dependencies, std::vector<int32_t>* indexes) {
   const std::string key = ChangeFileExt(file, "");
@@ -81,85 +162,24 @@ int32_t TPascalCompiler::ScanUnit(const std::string& file, const TStringList& se
     }
     return 1;
   }
-  if (FInProgress.IndexOf(key) >= 0) {
-    Error(68, CurrentPosition(), file);
-    return 0;
-  }
-  FInProgress.Add(key);
 
   auto unit = std::make_unique<TUnitInfo>();
   unit->Path = file;
   TStringList uses(true);
-  const bool source = SameText(ExtractFileExt(file), ".vrsc");
   const std::string library = ChangeFileExt(file, ".vlb");
-  if (source) {
-    TStringList text;
-    text.LoadFromFile(ResolvePathCase(file));
-    PreprocessUnitText(text);
-    TUsesScanner scanner;
-    scanner.Execute(text.Text());
-    for (int i = 0; i < scanner.Uses.Count(); ++i) uses.AddObject(scanner.Uses[i], scanner.Uses.Extract(i));
+  FInProgress.Add(key);
+  if (SameText(ExtractFileExt(file), ".vrsc")) {
+    ScanSourceUses(file, uses);
     unit->HasSource = true;
     unit->SourceDate = FileAge(file);
   }
-  if (FileExists(library)) {
-    TVLBFile model;
-    const bool loaded = model.LoadFromFile(ResolvePathCase(library), TVlbLoadMode::UnitNames) == 0;
-    if (!source && loaded) {
-      for (const auto& rec : model.Symbols)
-        if (rec->RecordKind == TVlbSymKind::LibraryName) uses.Add(rec->Name);
-    }
-    if (!loaded || model.GeneralInfos.empty()) {
-      unit->Rebuild = true;
-    } else {
-      for (const auto& info : model.GeneralInfos) {
-        switch (info->Kind) {
-          case 0:
-            unit->RecordedMcuName = info->Text;
-            break;
-          case 2:
-            unit->RecordedSourceDate = info->Value;
-            break;
-          case 3:
-            unit->ClockRecorded = info->Value == 1;
-            if (unit->ClockRecorded) unit->RecordedClock = static_cast<double>(StrToFloatDef(info->Text, 0));
-            break;
-          case 5:
-            unit->AllLibraries = info->Value == 1;
-            break;
-          case 8:
-            if (model.LoadedVersion >= 3) unit->RecordedIcd = info->Value;
-            break;
-          default:
-            break;
-        }
-      }
-      unit->LibraryDate = FileAge(library);
-    }
-  }
-
-  for (int i = 0; i < uses.Count(); ++i) {
-    std::string name = ChangeFileExt(uses[i], "");
-    if (!FindInSearchPaths(name, ".vrsc", searchPaths) && !FindInSearchPaths(name, ".vlb", searchPaths)) {
-      const auto* at = dynamic_cast<const TSymbol*>(uses.Objects(i));
-      Error(7, at ? PackPosition(at->DeclLine, at->DeclColumn) : CurrentPosition(),
-            ChangeFileExt(uses[i], "") + ".vrsc", "", file);
-      FInProgress.Delete(FInProgress.IndexOf(key));
-      return 0;
-    }
-    if (ScanUnit(name, searchPaths, dependencies, &unit->Dependencies) == 0) {
-      FInProgress.Delete(FInProgress.IndexOf(key));
-      return 0;
-    }
-  }
-
+  if (FileExists(library)) ReadLibraryInfo(*unit, library, uses);
+  const int32_t scanned = ScanUsedNames(file, uses, searchPaths, dependencies, *unit);
   FInProgress.Delete(FInProgress.IndexOf(key));
+  if (scanned == 0) return 0;
+
   TUnitInfo* info = unit.get();
-  bool processorLibrary = false;
-  if (FProcessor) {
-    const int loaded = FProcessor->GetLoadedLibraries().IndexOf(library);
-    processorLibrary = loaded >= 0;
-  }
+  const bool processorLibrary = FProcessor && FProcessor->GetLoadedLibraries().IndexOf(library) >= 0;
   if (!processorLibrary && dependencies) dependencies->AddObject(key, info);
   const int index = UnitInfoCache->AddObject(key, unit.release());
   if (indexes) {
@@ -187,7 +207,8 @@ int32_t TPascalCompiler::CheckUsedUnits(const TStringList& names, TStringList* d
 }
 
 void TPascalCompiler::DecideRebuild(TUnitInfo& unit) {
-  if (unit.Rebuild) return;
+  // A unit built in this run is current for it, whatever the options ask.
+  if (unit.Rebuild || BuiltInThisRun(ChangeFileExt(unit.Path, ""))) return;
   auto mark = [&] { unit.Rebuild = true; };
   if (FProcessor && FProcessor->Rebuild) return mark();
   if (FMcu && FMcu->RebuildAll && unit.HasSource) return mark();
@@ -239,15 +260,55 @@ int32_t TPascalCompiler::BuildUnit(const std::string& sourcePath) {
   compiler->OnProgress = OnProgress;
   compiler->SetMcuInfo(FMcu);
   compiler->UnitInfoCache = UnitInfoCache;
+  compiler->BuiltUnits = BuiltUnits;
   compiler->IcdBuild = IcdBuild;
   compiler->OptimizerFlag = OptimizerFlag;
   compiler->SeparateLiterals = SeparateLiterals;
   compiler->UnitBuild = true;
   compiler->Compile(true);
   const int32_t errors = compiler->GetErrorCount();
-  if (errors == 0) return 0;
+  if (errors == 0) {
+    if (BuiltUnits) BuiltUnits->Add(ChangeFileExt(sourcePath, ""));
+    return 0;
+  }
   ErrorCount += errors;
   return 1;
+}
+
+// Builds, in list order (dependencies first), every unit marked for rebuild; 0 or the failed build's result.
+int32_t TPascalCompiler::RebuildUnits(const TStringList& dependencies) {
+  for (int i = 0; i < dependencies.Count(); ++i) DecideRebuild(*UnitAt(dependencies, i));
+  for (int i = 0; i < dependencies.Count(); ++i) {
+    TUnitInfo& unit = *UnitAt(dependencies, i);
+    if (!unit.Rebuild) continue;
+    if (!unit.HasSource) {
+      Error(7, CurrentPosition(), ChangeFileExt(unit.Path, ".vrsc"));
+      return 1;
+    }
+    const int32_t built = BuildUnit(unit.Path);
+    unit.Rebuild = false;
+    if (built != 0) return built;
+    // Later compiles of the run compare their libraries with this one's new date.
+    unit.LibraryDate = FileAge(ChangeFileExt(unit.Path, ".vlb"));
+  }
+  return 0;
+}
+
+int32_t TPascalCompiler::LoadUnitLibraries(const TStringList& names) {
+  for (int i = 0; i < names.Count(); ++i) {
+    std::string name = names[i];
+    if (!FindInSearchPaths(name, ".vlb", SearchPaths)) name += ".vlb";
+    if (FProcessor && FProcessor->GetLoadedLibraries().IndexOf(name) >= 0) continue;
+    if (!FProcessor) {
+      Error(73, CurrentPosition(), "Processor not found");
+      return 1;
+    }
+    if (LoadUnitSymbols(name) != 0) {
+      Error(73, CurrentPosition(), "Error loading .vlb file: " + name);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 int32_t TPascalCompiler::LoadUsedUnits() {
@@ -273,33 +334,9 @@ int32_t TPascalCompiler::LoadUsedUnits() {
     }
     if (!UnitBuild) {
       if (CheckUsedUnits(toLoad, &dependencies) == 0) return 1;
-      for (int i = 0; i < dependencies.Count(); ++i) DecideRebuild(*UnitAt(dependencies, i));
-      for (int i = 0; i < dependencies.Count(); ++i) {
-        TUnitInfo& unit = *UnitAt(dependencies, i);
-        if (!unit.Rebuild) continue;
-        if (!unit.HasSource) {
-          Error(7, CurrentPosition(), ChangeFileExt(unit.Path, ".vrsc"));
-          return 1;
-        }
-        const int32_t built = BuildUnit(unit.Path);
-        unit.Rebuild = false;
-        if (built != 0) return built;
-      }
+      if (const int32_t failed = RebuildUnits(dependencies); failed != 0) return failed;
     }
-    for (int i = 0; i < toLoad.Count(); ++i) {
-      std::string name = toLoad[i];
-      if (!FindInSearchPaths(name, ".vlb", SearchPaths)) name += ".vlb";
-      if (FProcessor && FProcessor->GetLoadedLibraries().IndexOf(name) >= 0) continue;
-      if (!FProcessor) {
-        Error(73, CurrentPosition(), "Processor not found");
-        return 1;
-      }
-      if (LoadUnitSymbols(name) != 0) {
-        Error(73, CurrentPosition(), "Error loading .vlb file: " + name);
-        return 1;
-      }
-    }
-    return 0;
+    return LoadUnitLibraries(toLoad);
   } catch (const std::exception&) {
     return 1;
   }

@@ -121,6 +121,9 @@ int32_t Tbuilder::CompileFile(const std::string& fileName, bool asUnit) {
     Error(TDriverMessage::FileNotFound, 0, " ", fileName);
     return 1;
   }
+  // A unit is built once a run: a library built earlier in it is current whatever -R or -RA ask.
+  const std::string key = ChangeFileExt(ResolvePathCase(fileName), "");
+  if (asUnit && FDriver.BuiltUnits.IndexOf(key) >= 0) return 0;
   const uint32_t start = TickCount();
   Info(TDriverMessage::CompilationStarted, 0, fileName, IntToStr(start));
   try {
@@ -151,6 +154,7 @@ int32_t Tbuilder::CompileFile(const std::string& fileName, bool asUnit) {
     compiler.Compile(asUnit);
     const int32_t errors = compiler.GetErrorCount();
     if (errors > 0) return errors;
+    if (asUnit) FDriver.BuiltUnits.Add(key);
     Info(TDriverMessage::CompiledSuccessfully, 0, fileName, IntToStr(TickCount() - start));
     return 0;
   } catch (const std::exception& e) {

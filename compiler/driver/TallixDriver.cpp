@@ -71,6 +71,7 @@ void TTallixDriver::CreateGlobalObjects() {
   Compiler->SetProjectInfo(Settings.get());
   Compiler->SetMcuInfo(McuInfo.get());
   Compiler->UnitInfoCache = &UnitInfoCache;
+  Compiler->BuiltUnits = &BuiltUnits;
   Compiler->SetOnMessage(PrintLong);
   Compiler->OnHint = PrintLong;
   Linker->FOnMessage = PrintLong;
@@ -288,6 +289,7 @@ void TTallixDriver::FreeGlobalObjects() {
   Settings.reset();
   LinkFiles.Clear();
   for (int i = UnitInfoCache.Count() - 1; i >= 0; --i) UnitInfoCache.Delete(i);
+  BuiltUnits.Clear();
 }
 
 }  // namespace vel

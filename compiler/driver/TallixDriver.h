@@ -49,6 +49,7 @@ class TTallixDriver {
   uint32_t OutputBits = 0;
   TStringList LinkFiles;
   TStringList UnitInfoCache{true};  // owns the unit information of every compiler of the build
+  TStringList BuiltUnits;           // units built in this run (path without extension)
   uint32_t StartTicks = 0;
   std::string ProgramFolder;       // folder of the running program, with its trailing "/"
   std::vector<std::string> Args;   // the command line without the program name

@@ -63,7 +63,9 @@ struct TTallixRun {
   int ExitCode = -1;
 };
 
-inline TTallixRun RunTallix(const std::vector<std::string>& args, const std::string& folder = {}) {
+// The program run with the arguments, in `folder` when one is given.
+inline TTallixRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& folder = {}) {
   int pipeFds[2];
   TTallixRun run;
   if (pipe(pipeFds) != 0) return run;
@@ -73,7 +75,6 @@ inline TTallixRun RunTallix(const std::vector<std::string>& args, const std::str
     close(pipeFds[0]);
     close(pipeFds[1]);
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
-    const std::string program = std::string(VEL_BIN_DIR) + "/tallix";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -90,6 +91,10 @@ inline TTallixRun RunTallix(const std::vector<std::string>& args, const std::str
   waitpid(pid, &status, 0);
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+inline TTallixRun RunTallix(const std::vector<std::string>& args, const std::string& folder = {}) {
+  return RunProgram(std::string(VEL_BIN_DIR) + "/tallix", args, folder);
 }
 
 }  // namespace vel::testing

@@ -104,11 +104,9 @@ TEST(PascalCompilerPipeline, UsedUnitUsingItselfIsError368) {
   folder.Write("main.vrsc", "program main;\nuses Loop1;\nbegin\nend.\n");
   folder.Write("Loop1.vrsc", "unit Loop1;\nuses Loop1;\nimplementation\nend.\n");
   const TTallixRun run = Build(folder, "main.vrsc");
-  const std::vector<std::string> records = RecordsOf(run.Output, "main.vrsc");
-  ASSERT_GE(records.size(), 2u) << run.Output;
-  EXPECT_EQ(records[1].substr(0, 4), "368 ");
-  EXPECT_NE(records[1].find("Recursive build of units is not allowed (\"" + folder.Path() + "Loop1.vrsc\")"),
-            std::string::npos);
+  const std::vector<std::string> records = RecordsOf(run.Output, "Loop1.vrsc");
+  ASSERT_EQ(records.size(), 1u) << run.Output;
+  EXPECT_EQ(records[0], "368 2/6 Recursive build of units is not allowed (\"Loop1 -> Loop1\")");
   EXPECT_FALSE(FileExists(folder.Path() + "Loop1.vlb"));
   EXPECT_FALSE(FileExists(folder.Path() + "main.vlb"));
 }
