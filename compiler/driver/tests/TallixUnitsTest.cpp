@@ -65,10 +65,9 @@ class TallixUnits : public ::testing::Test {
                   "function AddB(x: byte): byte;\nbegin\n  result := AddA(x) + 20;\nend;\nend.\n");
     WriteProject({"Main.vrsc", "UnitA.vrsc"});
   }
-  void WriteProject(const std::vector<std::string>& files) {
-    std::string text =
-        "[DEVICE]\r\nName=P16F877A\r\nClock=8000000\r\n\r\n[FILES]\r\nCount=" + std::to_string(files.size()) +
-        "\r\n";
+  void WriteProject(const std::vector<std::string>& files, const std::string& clockHz = "8000000") {
+    std::string text = "[DEVICE]\r\nName=P16F877A\r\nClock=" + clockHz +
+                       "\r\n\r\n[FILES]\r\nCount=" + std::to_string(files.size()) + "\r\n";
     for (std::size_t i = 0; i < files.size(); ++i)
       text += "File" + std::to_string(i) + "=" + files[i] + "\r\n";
     Project.Write("Main.vrprj", text);
@@ -76,13 +75,21 @@ class TallixUnits : public ::testing::Test {
   TTallixRun Build(const std::vector<std::string>& options = {}) const {
     std::vector<std::string> args{"-MSF", "-PF" + Project.Path() + "Main.vrprj"};
     args.insert(args.end(), options.begin(), options.end());
-    return RunProgram(Bin->Program(), args, Project.Path());
+    // Run from another folder: the project's folder is found through the project file alone.
+    return RunProgram(Bin->Program(), args, Bin->Path());
   }
   // The files compiled by the run, in order, from the compiler's "Compiling unit" hints.
   static std::vector<std::string> Compiled(const TTallixRun& run) {
     std::vector<std::string> files;
     for (const TTallixRecord& r : TallixRecords(run.Output))
       if (r.Number == "1015") files.push_back(r.File);
+    return files;
+  }
+  // The same without the definition unit and the run-time libraries.
+  static std::vector<std::string> ProjectUnits(const TTallixRun& run) {
+    std::vector<std::string> files = Compiled(run);
+    std::erase_if(files,
+                  [](const std::string& f) { return f.starts_with("P16F877A") || f.starts_with("__"); });
     return files;
   }
   static bool Completed(const TTallixRun& run) { return run.Output.find("\n141\t") != std::string::npos; }
@@ -127,17 +134,28 @@ TEST_F(TallixUnits, ChangedUnitRebuildsItselfAndItsDependantsOnly) {
     const TTallixRun run = Build();
     std::vector<std::string> expected{"Main.vrsc"};
     expected.insert(expected.end(), step.Compiled.begin(), step.Compiled.end());
-    std::vector<std::string> compiled = Compiled(run);
-    compiled.erase(
-        std::remove_if(compiled.begin(), compiled.end(),
-                       [](const std::string& f) { return f.starts_with("P16F877A") || f.starts_with("__"); }),
-        compiled.end());
-    EXPECT_EQ(compiled, expected) << run.Output;
+    EXPECT_EQ(ProjectUnits(run), expected) << run.Output;
     EXPECT_TRUE(Completed(run)) << run.Output;
   }
   EXPECT_TRUE(Exists("Main.hex"));
-  // Loading the project neither rewrote it nor moved the outputs away from its folder.
+  // Loading the project did not rewrite it.
   EXPECT_EQ(Read("Main.vrprj"), projectText);
+}
+
+// A unit whose code depends on the clock is rebuilt for another clock, with its dependants.
+TEST_F(TallixUnits, OtherClockRebuildsOnlyTheUnitsThatUseIt) {
+  WriteThreeUnits();
+  Project.Write("UnitA.vrsc",
+                "unit UnitA;\nfunction AddA(x: byte): byte;\nimplementation\n"
+                "function AddA(x: byte): byte;\nbegin\n  result := x + Clock_MHz;\nend;\nend.\n");
+  Project.Write("UnitC.vrsc", "unit UnitC;\nvar counterC: byte;\nimplementation\nend.\n");
+  WriteProject({"Main.vrsc", "UnitC.vrsc"});
+  ASSERT_TRUE(Completed(Build()));
+  WriteProject({"Main.vrsc", "UnitC.vrsc"}, "4000000");
+  const TTallixRun run = Build();
+  EXPECT_EQ(ProjectUnits(run), (std::vector<std::string>{"Main.vrsc", "UnitA.vrsc", "UnitB.vrsc"}))
+      << run.Output;
+  EXPECT_TRUE(Completed(run)) << run.Output;
 }
 
 // -RA and -R rebuild every unit with a source, each once, the definition unit first.
