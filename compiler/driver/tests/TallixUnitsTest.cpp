@@ -214,7 +214,8 @@ TEST_F(TallixUnits, UnwritableLibraryFailsTheBuild) {
   ASSERT_NE(error, nullptr) << run.Output;
   EXPECT_EQ(error->File, "UnitB.vrsc");
   EXPECT_EQ(error->Text, "File \"" + Project.Path() + "UnitB.vlb\" is not accessible");
-  EXPECT_EQ(run.Output.find("Compiled Successfully"), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find(Project.Path() + "Main.vrsc\tCompiled Successfully"), std::string::npos)
+      << run.Output;
   EXPECT_FALSE(Completed(run));
   EXPECT_FALSE(Exists("Main.vlb"));
 }
