@@ -312,8 +312,7 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
     Builder->Error(TDriverMessage::FileNotFound, 0, " ", Settings->DeviceName + ".vdev");
     MissingDescription = Settings->DeviceName;
   }
-  const TStringList& system = McuInfo->GetSystemLibraryFiles();
-  for (int i = 0; i < system.Count(); ++i) addUnique(Settings->Libraries, ChangeFileExt(system[i], ".vlb"));
+  AddSystemLibraries();
   const auto& aliases = McuInfo->GetLibraryAliases();
   const TStringList& files = McuInfo->GetLibraryFiles();
   for (int i = 0; i < project.UsedLibraries.Count(); ++i) {
@@ -333,10 +332,13 @@ int32_t TTallixDriver::OptRA(const std::string&, int&) {
 }
 
 int32_t TTallixDriver::OptN(const std::string& value, int&) {
-  if (value.empty()) return 0;
-  Settings->SetProjectFileName(ChangeFileExt(value, ".vrprj"));
-  Settings->ProjectName = ExtractFileName(Settings->ProjectFileName);
+  if (!value.empty()) NameProject(value);
   return 0;
+}
+
+void TTallixDriver::NameProject(const std::string& path) {
+  Settings->SetProjectFileName(ChangeFileExt(path, ".vrprj"));
+  Settings->ProjectName = ExtractFileName(Settings->ProjectFileName);
 }
 
 int32_t TTallixDriver::OptP(const std::string& value, int&) {

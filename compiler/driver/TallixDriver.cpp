@@ -129,6 +129,8 @@ int32_t TTallixDriver::RunBuild() {
   const std::string mainFile = FindMainFile(Settings->Sources[0]);
   if (mainFile.empty()) return Builder->Error(TDriverMessage::FileNotFound, 0, " ", Settings->Sources[0]);
   Settings->MainFile = mainFile;
+  // Without -N or a project file the outputs take the main file's name, beside it.
+  if (Settings->ProjectFileName.empty()) NameProject(mainFile);
 
   if (ClockMHz <= 0) {
     ClockMHz = 8;
@@ -187,6 +189,7 @@ void TTallixDriver::PrepareDevice() {
 
   if (McuInfo->LoadFromFile(ChangeFileExt(definition, ".vdev"))) {
     McuInfo->SelectMemorySpace(0);
+    AddSystemLibraries();  // a build without a project file links them too
     Builder->Info(TDriverMessage::AvailableMemory, 0, " ", IntToStr(McuInfo->GetRamSize()),
                   IntToStr(McuInfo->GetRomEnd() + 1));
   } else if (!reported) {
@@ -211,6 +214,15 @@ void TTallixDriver::PrepareDevice() {
   if (Processor->LoadLibraries() != 0)
     Builder->Error(TDriverMessage::LinkFailed, 0, "", Settings->ProjectName);
   Compiler->SetProcessor(Processor.get());
+}
+
+// The device's system libraries are linked into every program: its code calls them.
+void TTallixDriver::AddSystemLibraries() {
+  const TStringList& system = McuInfo->GetSystemLibraryFiles();
+  for (int i = 0; i < system.Count(); ++i) {
+    const std::string library = ChangeFileExt(system[i], ".vlb");
+    if (Settings->Libraries.IndexOf(library) < 0) Settings->Libraries.Add(library);
+  }
 }
 
 void TTallixDriver::CollectLibraryNames(TStringList& libraries) const {

@@ -61,6 +61,8 @@ class TTallixDriver {
   void PrepareDevice();
   // The libraries to load besides the system ones: the MCU's selectable libraries with -L or -R,
   // then the library arguments that are not also sources; otherwise the MCU's libraries move first.
+  void AddSystemLibraries();
+  void NameProject(const std::string& path);
   void CollectLibraryNames(TStringList& libraries) const;
   int32_t CompileMainFile();
   bool CollectLinkFiles();  // true when a library argument is not found

@@ -219,7 +219,7 @@ TEST_F(Driver, MissingClockDefaultsTo8MHz) {
   EXPECT_TRUE(
       Output.starts_with("1500\t0\t\tBad or missing fosc parameter. Default value 8MHz used\xFF\r\n"));
   EXPECT_EQ(D.Settings->Clock, 8);
-  EXPECT_EQ(D.ExitCode(), 1);
+  EXPECT_EQ(D.ExitCode(), 0);  // a warning: the program is still built
   // Whether the run got as far as a compile depends on the libraries in bin/Defs; a compile
   // with these settings defines the default clock.
   D.Builder->CompileFile(main, false);

@@ -84,7 +84,7 @@ TEST(TallixProcess, MissingClockGivesWarning142) {
   EXPECT_TRUE(run.Output.starts_with(
       "warning[1500](, Line: 0, Column: 0): Bad or missing fosc parameter. Default value 8MHz used\r\r\n"))
       << run.Output;
-  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.ExitCode, 0);  // a warning: the program is still built
 }
 
 TEST(TallixProcess, MissingFilesAndMainFile) {
@@ -129,6 +129,21 @@ TEST(TallixProcess, MainSourceAndFoldersAsNamedOnTheCommandLine) {
         << run.Output;
     EXPECT_EQ(run.Output.find("356\t"), std::string::npos);
     EXPECT_EQ(run.Output.find("1501\t"), std::string::npos);
+  }
+}
+
+// With neither a project file nor -N, a program links with the device's system libraries and its
+// outputs take the main file's name.
+TEST(TallixProcess, ProgramWithoutProjectLinksToHexBesideIt) {
+  TScratchFolder folder;
+  folder.Write("main.vrsc", "program main;\nvar total: word;\nbegin\n  total := total + 3;\nend.\n");
+  for (const char* device : {"P16F887", "P16F1825", "P18F4520"}) {
+    SCOPED_TRACE(device);
+    std::filesystem::remove(folder.Path() + "main.hex");
+    const auto run = RunTallix({"-MSF", std::string("-p") + device, "-fo8", "main.vrsc"}, folder.Path());
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("141\t"), std::string::npos) << run.Output;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "main.hex"));
   }
 }
 
