@@ -1,5 +1,16 @@
-# Computes expected.txt of the program: the operations in the width of its type.
-NAME, TYPE, SIZE, SIGNED, A, B, K = ('IntByte', 'byte', 1, False, 200, 100, 77)
+# Computes expected.txt of an Int* program: the operations in the width of its type. The six
+# programs share this script; run it in the program's folder (NAME is the folder's name).
+import os
+
+PARAMS = {
+    "IntByte": ('IntByte', 'byte', 1, False, 200, 100, 77),
+    "IntShort": ('IntShort', 'short', 1, True, -100, 27, -128),
+    "IntWord": ('IntWord', 'word', 2, False, 50000, 20000, 40000),
+    "IntInteger": ('IntInteger', 'integer', 2, True, -30000, 12345, -32768),
+    "IntDword": ('IntDword', 'dword', 4, False, 3000000000, 123456789, 4000000000),
+    "IntLongint": ('IntLongint', 'longint', 4, True, -2000000000, 1500000000, -2147483648),
+}
+NAME, TYPE, SIZE, SIGNED, A, B, K = PARAMS[os.path.basename(os.getcwd())]
 
 def wrap(v):
     v &= (1 << (8 * SIZE)) - 1
