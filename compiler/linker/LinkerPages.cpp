@@ -115,9 +115,11 @@ void TP16P18Linker::InsertPageSelects(TSymbol& routine) {
   }
 }
 
-// After placement: every routine gets its page selects, then its final size.
+// After placement: every routine gets its page selects, then its final size. The words in use
+// are counted again: the vector table, the fixed constants and the routines as they now are.
 void TP16P18Linker::InsertAllPageSelects() {
-  FRomChunks->Used = 0;
+  FRomChunks->Used = FVectorTable->Size;
+  for (const TSymbol* constant : FFixedConstants) FRomChunks->Used += constant->Size;
   for (const TSymbolList& thread : FThreads)
     for (TSymbol* routine : thread) {
       SelectLibrary(routine->DeclFile);

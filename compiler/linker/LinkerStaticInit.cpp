@@ -215,6 +215,7 @@ void TP16P18Linker::PlaceStaticInit(TSymbol& routine) {
     FInsertions.InsertInto(*routine.FuncPart->Code, FOwnedCodes);
   }
   routine.Size = RoutineSize(routine, true);
+  FRomChunks->Used -= room - routine.Size;
 }
 
 // CALL of the initialisation at the start of "_main"'s body, in the room placement left for it.

@@ -179,9 +179,9 @@ TEST_F(LinkOutputs, MemoryReportAndCallTree) {
   };
   Link();
   ASSERT_TRUE(Errors().empty()) << Errors().front();
-  // One byte of 352 is below 1 %; the routines take 7 of 8192 words.
+  // One byte of 352 is below 1 %; the vector table's 3 words and the routines' 7 take 10 of 8192.
   EXPECT_THAT(Hints(), ::testing::IsSupersetOf({"144 Used RAM (bytes): 1 (1%)  Free RAM (bytes): 351 (99%)",
-                                                 "144 Used ROM (program words): 7 (1%)  Free ROM (program words): 8185 (99%)"}));
+                                                 "144 Used ROM (program words): 10 (1%)  Free ROM (program words): 8182 (99%)"}));
   EXPECT_EQ(summaries, std::vector<std::string>{"145 Project Linked Successfully project.vrprj"});
   EXPECT_EQ(ReadFile(ExtractFilePath(FProject.DbgFileName) + "project_callertable.txt"), "main\r\n\tSub\r\n");
 }
