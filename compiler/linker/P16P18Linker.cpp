@@ -5,6 +5,7 @@
 
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/mcu/Chip.h"
+#include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/ProjectInfo.h"
@@ -141,15 +142,15 @@ void TP16P18Linker::Reset() {
   FDoIfcRoutine = FDoIcpRoutine = nullptr;
   FHandlerTable = std::make_unique<TSymbol>();
 
-  if (StartsText("P18", FProject->DeviceName))
+  const bool isPic18 = DeviceFamily(FProject->DeviceName) == TPicFamily::PIC18;
+  if (isPic18)
     FChip = std::make_unique<TP18Chip>();
   else if (Family() == 1)
     FChip = std::make_unique<TP16_EnhChip>();
   else
     FChip = std::make_unique<TP16Chip>();
   FChip->FindRegister = [this](std::string_view name) { return FindGlobal(name); };
-  FPeepHole =
-      CreatePeepHoleOpt(static_cast<TPicFamily>(StartsText("P18", FProject->DeviceName) ? 2 : Family()));
+  FPeepHole = CreatePeepHoleOpt(isPic18 ? TPicFamily::PIC18 : static_cast<TPicFamily>(Family()));
   FPeepHole->SetRecordOwner(&FOwnedCodes);
   if (auto* pic18 = dynamic_cast<TP18PeepHoleOpt*>(FPeepHole.get()))
     pic18->SetAddressResolver(
