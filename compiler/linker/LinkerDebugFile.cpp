@@ -3,6 +3,7 @@
 #include "compiler/frontend/library/VlbWriter.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/ProjectInfo.h"
+#include "compiler/linker/COFFWriterPIC.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "compiler/linker/RomMemoryChunks.h"
 #include "compiler/simulator/DisAssmList.h"
@@ -45,9 +46,32 @@ void TP16P18Linker::WriteDebugFile() {
   writer.SortByDependency(symbols);
   writer.InsertNameRecords();
   const std::string& file = FProject->DbgFileName;
-  if (FDebugFile->SaveDebugFile(file) != 0) Error(TLinkMessage::Text, 0, "", "Could not save the debug file " + file);
+  if (FDebugFile->SaveDebugFile(file) != 0)
+    Error(TLinkMessage::Text, 0, "", "Could not save the debug file " + file);
   FDebugFile.reset();
   FDisAssmList->SaveToFile(ChangeFileExt(file, ".dlt"));
+}
+
+// Without debug information there is no debug file of this build to read: no COFF file then.
+void TP16P18Linker::WriteCoffFile() {
+  if (!FProject->GenerateCoff || FErrorCount != 0) return;
+  if (!FDebugInfo) {
+    Warning(TLinkMessage::Text, 0, "",
+            "COFF file not generated: it needs the debug information (option DBG)");
+    return;
+  }
+  const std::string file = ChangeFileExt(FProject->DbgFileName, ".cof");
+  try {
+    const TCOFFWriterPIC writer(FMcu, FProject->DbgFileName, FProject->DeviceName, FProject);
+    if (writer.WriteFile(file) > 0) {
+      Error(TLinkMessage::Text, 0, "", "Saving Coff file failed: " + file);
+      return;
+    }
+  } catch (const std::exception&) {
+    Error(TLinkMessage::Text, 0, "", "COFF file generation failed: " + file);
+    return;
+  }
+  Hint(TLinkMessage::Text, 0, "", "COFF file successfully generated");
 }
 
 }  // namespace vel

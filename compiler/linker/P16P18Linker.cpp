@@ -260,6 +260,7 @@ int32_t TP16P18Linker::Link(const TStringList& libraries) {
   WriteDebugFile();
   WriteListing();
   FRomChunks.reset();
+  WriteCoffFile();
   return result;
 }
 

@@ -275,6 +275,8 @@ class TP16P18Linker {
   void WriteListing();
   void AddDebugInfo();
   void WriteDebugFile();
+  // The COFF file, from the debug file this link saved.
+  void WriteCoffFile();
 
   // Reports (LinkerReports.cpp).
   int32_t CountUsedRam() const;

@@ -1,0 +1,88 @@
+// The COFF file of tallix-built programs, read back by gputils' gpvo.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "compiler/linker/COFFWriterPIC.h"
+#include "compiler/linker/tests/TallixProject.h"
+#include "platform/Text.h"
+
+namespace vel {
+namespace {
+
+using testing::TTallixProject;
+
+// Globals of simple, array and record types, a routine with a local and a parameter, and names
+// of 7 and 8 characters (kept in the entry, kept in the string table).
+constexpr const char* Program =
+    "program prog;\n"
+    "type TPair = record\n  lo, hi: byte;\nend;\n"
+    "var\n  counter: byte;\n  total16: word;\n  longname: word;\n  table: array[4] of byte;\n"
+    "  pair: TPair;\n"
+    "procedure AddTo(step: byte);\nvar doubled: byte;\nbegin\n  doubled := step + step;\n"
+    "  total16 := total16 + doubled;\nend;\n"
+    "begin\n  counter := 3;\n  table[1] := counter;\n  pair.hi := 4;\n  longname := 9;\n  "
+    "AddTo(counter);\nend.\n";
+
+testing::TTallixRun BuildWith(const TTallixProject& project, const std::vector<std::string>& options) {
+  std::vector<std::string> args{"-MSF", "-SP" + project.Folder(), "-PF" + project.ProjectFile()};
+  args.insert(args.end(), options.begin(), options.end());
+  return testing::RunTallix(args);
+}
+
+TEST(LinkCoff, GpvoReadsTheFileAndNamesTheProcessor) {
+  struct TCase {
+    const char* Device;
+    const char* Processor;  // as gpvo prints it
+  };
+  for (const TCase& c : {TCase{"P16F887", "16f887"}, TCase{"P18F4620", "18f4620"}}) {
+    SCOPED_TRACE(c.Device);
+    TTallixProject project(c.Device, "prog", Program);
+    const testing::TTallixRun run = BuildWith(project, {"-DBG", "-GC"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_THAT(run.Output, ::testing::HasSubstr("COFF file successfully generated"));
+    const std::string cof = project.Folder() + "prog.cof";
+    ASSERT_TRUE(FileExists(cof));
+    const testing::TTallixRun gpvo = testing::RunProgram("/usr/bin/gpvo", {cof});
+    ASSERT_EQ(gpvo.ExitCode, 0) << gpvo.Output;
+    EXPECT_THAT(gpvo.Output, ::testing::ContainsRegex(std::string("Processor Type +") + c.Processor));
+    EXPECT_THAT(gpvo.Output, ::testing::ContainsRegex("\\.text0"));
+    for (const char* name :
+         {"counter", "total16", "longname", "table", "pair", "AddTo", "doubled", "step", "prog.vrsc"})
+      EXPECT_THAT(gpvo.Output, ::testing::HasSubstr(name)) << name;
+  }
+}
+
+TEST(LinkCoff, NeedsTheDebugInformationOfTheSameBuild) {
+  TTallixProject project("P16F887", "prog", Program);
+  ASSERT_EQ(BuildWith(project, {"-DBG", "-GC"}).ExitCode, 0);
+  const std::string cof = project.Folder() + "prog.cof";
+  ASSERT_TRUE(FileExists(cof));
+  // Without -DBG the old file goes and no new one is made from a stale debug file.
+  const testing::TTallixRun run = BuildWith(project, {"-GC"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_THAT(run.Output, ::testing::HasSubstr("COFF file not generated"));
+  EXPECT_FALSE(FileExists(cof));
+}
+
+TEST(LinkCoff, ProcessorTypes) {
+  struct TCase {
+    const char* Name;
+    uint32_t Type;
+  };
+  const TCase cases[] = {
+      {"P16F887", 0x887F},   {"P16F84A", 0x84AF},
+      {"P16F877A", 0x877AF}, {"P16F876A", 0xF876A},
+      {"P18F4620", 0x4620},  {"P18F46202", 0x4620},
+      {"P18F1220", 0xA122},  {"P18LF13K22", 0xA133},
+      {"P18F24J50", 0xD450}, {"P18F67J60", 0xB760},
+      {"P16F1825", 0},       {"P12F675", 0},
+      {"p16f887", 0},        {"", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(CoffProcessorType(c.Name), c.Type);
+  }
+}
+
+}  // namespace
+}  // namespace vel
