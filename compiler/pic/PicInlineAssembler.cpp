@@ -18,6 +18,30 @@ namespace vel {
 
 namespace {
 
+// The registers whose use the linker's interrupt saving must know, by name: a library compiled
+// without allocation (-ANL) has no addresses for them yet.
+struct TNamedRegister {
+  TPicFamily Family;
+  std::string_view Name;
+  int32_t Address;
+};
+constexpr TNamedRegister NamedRegisters[] = {
+    {TPicFamily::PIC16, "FSR", 4},         {TPicFamily::PIC16_Enh, "FSR0L", 4},
+    {TPicFamily::PIC16_Enh, "FSR0H", 5},   {TPicFamily::PIC16_Enh, "FSR1L", 6},
+    {TPicFamily::PIC16_Enh, "FSR1H", 7},   {TPicFamily::PIC18, "FSR0L", 0xFE9},
+    {TPicFamily::PIC18, "FSR0H", 0xFEA},   {TPicFamily::PIC18, "FSR1L", 0xFE1},
+    {TPicFamily::PIC18, "FSR1H", 0xFE2},   {TPicFamily::PIC18, "FSR2L", 0xFD9},
+    {TPicFamily::PIC18, "FSR2H", 0xFDA},   {TPicFamily::PIC18, "PRODL", 0xFF3},
+    {TPicFamily::PIC18, "PRODH", 0xFF4},   {TPicFamily::PIC18, "TBLPTRL", 0xFF6},
+    {TPicFamily::PIC18, "TBLPTRH", 0xFF7}, {TPicFamily::PIC18, "TBLPTRU", 0xFF8},
+};
+
+int32_t NamedRegisterAddress(TPicFamily family, std::string_view name) {
+  for (const TNamedRegister& r : NamedRegisters)
+    if (r.Family == family && SameText(r.Name, name)) return r.Address;
+  return -1;
+}
+
 // Operand kinds of inline-assembly MIR.
 enum TAsmKind : int32_t {
   AsmSymbol = 1,
@@ -388,10 +412,10 @@ void TPicInlineAssembler::CheckRanges(int32_t index, const TOperands& ops,
 // FSRs, the product and the table pointer, named by their registers.
 void TPicInlineAssembler::MarkRegisterVariable(const TSymbol* symbol) {
   TSymbol* routine = FCompiler.FCurrentRoutine;
-  if (!routine || !routine->FuncPart || symbol->Kind != TSymbolKind::_skVariable || symbol->Address < 0)
-    return;
+  if (!routine || !routine->FuncPart || symbol->Kind != TSymbolKind::_skVariable) return;
+  const int32_t a = symbol->Address >= 0 ? symbol->Address : NamedRegisterAddress(FFamily, symbol->Name);
+  if (a < 0) return;
   TFuncContent& part = *routine->FuncPart;
-  const int32_t a = symbol->Address;
   switch (FFamily) {
     case TPicFamily::PIC16:
       if (a == 4) part.FsrMask |= 1;
