@@ -302,5 +302,52 @@ TEST_F(LinkedProgram, Pic18InitialisedGlobalsHoldTheirValuesWhenMainStarts) {
   for (int32_t i = 0; i < 40; ++i) EXPECT_EQ(ram[static_cast<std::size_t>(b + i)], 0x80 + i) << i;
 }
 
+// The same with the device's definitions and the run-time library of each family: the copy
+// routine and its program-memory reads are the ones tallix links.
+TEST_F(LinkedProgram, InitialisedGlobalsHoldTheirValuesWithTheRunTimeCopy) {
+  struct TCase {
+    const char* Device;
+    const char* Processor;
+    const char* Family;
+    uint8_t Goto;
+  };
+  const TCase cases[] = {
+      {"P16F877A", "p16f877a", "P16", Opc(TP16Op::GOTO)},
+      {"P16F1825", "p16f1825", "P16_Enh", Opc(TP16EnhOp::GOTO)},
+      {"P18F4520", "p18f4520", "P18", Opc(TP18Op::GOTO)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Device);
+    FUnits.clear();
+    UseDevice(c.Device);
+    std::vector<uint8_t> ten, forty;
+    for (uint8_t i = 0; i < 40; ++i) {
+      if (i < 10) ten.push_back(static_cast<uint8_t>(0x10 + i));
+      forty.push_back(static_cast<uint8_t>(0xC0 - 3 * i));
+    }
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    unit.Uses(main, unit.Initialised("a", ten));
+    unit.Uses(main, unit.Extern("b", TSymbolTypeKind::_tkByte));
+    unit.Code(main, Instr(c.Goto, K::_okRelative, 0));
+    Unit("other.vrsc").Initialised("b", forty);
+    TStringList files;
+    files.Add(std::string(VEL_BIN_DIR) + "/Defs/" + c.Device + ".vlb");
+    for (auto& u : FUnits) files.Add(u->Save(FFolder.Path(), FDevice));
+    files.Add(std::string(VEL_BIN_DIR) + "/Uses/" + c.Family + "/__Lib_System.vlb");
+    LinkFiles(files);
+    ASSERT_TRUE(Errors().empty()) << Errors().front();
+    const testing::TGpsimFamilyRun gpsim = testing::RunGpsimSteps(FProject.HexFileName, c.Processor, 1200, 0x1000);
+    ASSERT_EQ(gpsim.Error, "");
+    ASSERT_FALSE(gpsim.States.empty());
+    const std::vector<int>& ram = gpsim.States.back().Ram;
+    const auto at = [&](const char* name, int32_t i) {
+      return ram[static_cast<std::size_t>(Global(name)->Address + i)];
+    };
+    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(at("_a", i), 0x10 + i) << i;
+    for (int32_t i = 0; i < 40; ++i) EXPECT_EQ(at("_b", i), 0xC0 - 3 * i) << i;
+  }
+}
+
 }  // namespace
 }  // namespace vel

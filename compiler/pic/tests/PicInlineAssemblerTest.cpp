@@ -264,6 +264,37 @@ TEST(PicInlineAssembler, RecordsTheRegistersALineUses) {
   }
 }
 
+// A library compiled without allocation (-ANL) has no register addresses yet: the registers are
+// known by name.
+TEST(PicInlineAssembler, RecordsRegistersWithoutAddressesByName) {
+  struct TCase {
+    const TDevice* Device;
+    const char* Register;
+    std::string_view Line;
+    int32_t Fsr;
+    bool Product;
+    bool Table;
+  };
+  const TCase cases[] = {
+      {&P16Enh, "FSR1H", "MOVWF FSR1H", 2, false, false},
+      {&P18, "PRODL", "MOVF PRODL, W", 0, true, false},
+      {&P18, "TBLPTRU", "CLRF TBLPTRU", 0, false, true},
+      {&P18, "FSR2L", "INCF FSR2L, F", 4, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TAsmRun run(*c.Device);
+    TSymbol* reg = run.Compiler.FindSymbolByRealName(c.Register);
+    ASSERT_NE(reg, nullptr);
+    reg->Address = -1;
+    run.Assemble(c.Line);
+    const TFuncContent& part = *run.Compiler.CurrentRoutine()->FuncPart;
+    EXPECT_EQ(part.FsrMask, c.Fsr);
+    EXPECT_EQ(part.UsesProduct, c.Product);
+    EXPECT_EQ(part.UsesTablePointer, c.Table);
+  }
+}
+
 // An assembly block inside a routine: labels, jumps, calls and the source line of each line.
 TEST(PicInlineAssembler, CompilesAnAssemblyBlock) {
   TCompileRun<TAsmTestCompiler> run("P16F877A");
