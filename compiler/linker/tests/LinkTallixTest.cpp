@@ -11,6 +11,13 @@ namespace {
 using testing::TTallixProject;
 
 // main -> P1 -> ... -> Pn, each routine storing its number.
+// A procedure of about 3500 words: more than a PIC16 page.
+std::string BigRoutine() {
+  std::string text = "program prog;\nvar total: word;\nprocedure Big;\nbegin\n";
+  for (int i = 0; i < 700; ++i) text += "  total := total + " + IntToStr(300 + 7 * i) + ";\n";
+  return text + "end;\nbegin\n  Big;\nend.\n";
+}
+
 std::string Chain(int length) {
   std::string text = "program prog;\nvar g: byte;\n";
   for (int i = length; i >= 1; --i)
@@ -23,35 +30,33 @@ TEST(LinkTallix, ProgramsTheLinkerRefuses) {
   struct TCase {
     const char* Name;
     std::string Source;
-    std::string Error;  // empty: the program links
+    std::vector<std::string> Errors;  // none: the program links
   };
   const TCase cases[] = {
-      {"eight nested calls fit eight stack levels", Chain(8), ""},
-      {"nine do not", Chain(9), "433 Not enough RAM for call stack"},
+      {"eight nested calls fit eight stack levels", Chain(8), {}},
+      {"nine do not", Chain(9), {"433 Not enough RAM for call stack"}},
       {"recursion",
        "program prog;\nvar g: byte;\nprocedure Again;\nbegin\n  g := 1;\n  Again;\nend;\nbegin\n  "
        "Again;\nend.\n",
-       "364 Recursion or cross-calling of 'Again'"},
+       {"364 Recursion or cross-calling of 'Again'"}},
       {"parameter shared with the interrupt",
        "program prog;\nvar g: byte;\nprocedure Put(v: byte);\nbegin\n  g := v;\nend;\nprocedure "
        "interrupt;\nbegin\n"
        "  Put(1);\nend;\nbegin\n  Put(2);\nend.\n",
-       "365 Reentrancy is not allowed: function 'Put' called from two threads"},
+       {"365 Reentrancy is not allowed: function 'Put' called from two threads"}},
       {"unresolved extern", "program prog;\nprocedure Missing; external;\nbegin\n  Missing;\nend.\n",
-       "360 Unresolved extern 'Missing'"},
+       {"360 Unresolved extern 'Missing'"}},
+      {"a routine larger than a page",
+       BigRoutine(),
+       {"342 There is not enough ROM space ", "304 function size exceeds page boundaries [Big]"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TTallixProject project("P16F877A", "prog", c.Source);
     const testing::TTallixRun run = project.Build();
     const std::vector<std::string> messages = TTallixProject::LinkMessages(run);
-    if (c.Error.empty()) {
-      EXPECT_TRUE(messages.empty()) << run.Output;
-      EXPECT_TRUE(FileExists(project.HexFile()));
-    } else {
-      EXPECT_EQ(messages, std::vector<std::string>{c.Error}) << run.Output;
-      EXPECT_FALSE(FileExists(project.HexFile()));
-    }
+    EXPECT_EQ(messages, c.Errors) << run.Output;
+    EXPECT_EQ(FileExists(project.HexFile()), c.Errors.empty());
   }
 }
 
