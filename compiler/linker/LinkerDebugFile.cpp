@@ -49,7 +49,10 @@ void TP16P18Linker::WriteDebugFile() {
   if (FDebugFile->SaveDebugFile(file) != 0)
     Error(TLinkMessage::Text, 0, "", "Could not save the debug file " + file);
   FDebugFile.reset();
-  FDisAssmList->SaveToFile(ChangeFileExt(file, ".dlt"));
+  const std::string list = ChangeFileExt(file, ".dlt");
+  // The list reports no failure of its own: the file must be there.
+  FDisAssmList->SaveToFile(list);
+  if (!FileExists(list)) Error(TLinkMessage::Text, 0, "", "Could not save the address list " + list);
 }
 
 // Without debug information there is no debug file of this build to read: no COFF file then.

@@ -261,6 +261,8 @@ int32_t TP16P18Linker::Link(const TStringList& libraries) {
   WriteListing();
   FRomChunks.reset();
   WriteCoffFile();
+  // A late failure (listing, address list, COFF) leaves no output that looks current.
+  if (FErrorCount != 0) RemoveOldOutputs();
   return result;
 }
 

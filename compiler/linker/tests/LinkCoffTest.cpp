@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "compiler/linker/COFFWriterPIC.h"
 #include "compiler/linker/tests/TallixProject.h"
 #include "platform/Text.h"
@@ -62,6 +64,22 @@ TEST(LinkCoff, NeedsTheDebugInformationOfTheSameBuild) {
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_THAT(run.Output, ::testing::HasSubstr("COFF file not generated"));
   EXPECT_FALSE(FileExists(cof));
+}
+
+// A folder in the way of an output file: the link fails with an error naming the file and
+// leaves no HEX file.
+TEST(LinkCoff, UnwritableOutputsAreErrorsNamingThem) {
+  for (const char* extension : {".cof", ".dlt"}) {
+    SCOPED_TRACE(extension);
+    TTallixProject project("P16F887", "prog", Program);
+    const std::string blocked = project.Folder() + "prog" + extension;
+    ASSERT_TRUE(std::filesystem::create_directory(blocked));
+    const testing::TTallixRun run = BuildWith(project, {"-DBG", "-GC"});
+    EXPECT_NE(run.ExitCode, 0) << run.Output;
+    EXPECT_THAT(run.Output, ::testing::HasSubstr(blocked)) << run.Output;
+    EXPECT_THAT(run.Output, ::testing::Not(::testing::HasSubstr("COFF file successfully generated")));
+    EXPECT_FALSE(FileExists(project.HexFile()));
+  }
 }
 
 TEST(LinkCoff, ProcessorTypes) {
