@@ -48,6 +48,7 @@ void TCOFFWriterPIC::AddSection(const std::string& name, uint32_t address, uint3
   section.Name = name;
   section.Address = address;
   section.Flags = flags;
+  section.Text = flags == TextFlags;
 }
 
 // One data section per run of variables without a gap; overlaid variables share their bytes.
@@ -111,16 +112,21 @@ int32_t TCOFFWriterPIC::RoutineIndexAt(int64_t address) const {
 }
 
 // A symbol entry whose value lies in a section takes that section's number (the last such
-// section); on PIC18 only external symbols do.
+// section); on PIC18 only external symbols do. Variables look among the data sections only,
+// routines among the text sections only.
 int16_t TCOFFWriterPIC::SectionNumberOf(const TEntry& entry) const {
   const auto current = static_cast<int16_t>(entry.Bytes[12] | entry.Bytes[13] << 8);
   if (!entry.IsSymbol || (Pic18 && entry.Bytes[18] != 2)) return current;
   const uint32_t value = static_cast<uint32_t>(entry.Bytes[8] | entry.Bytes[9] << 8 | entry.Bytes[10] << 16 |
                                                static_cast<uint32_t>(entry.Bytes[11]) << 24);
   int16_t number = current;
-  for (std::size_t i = 0; i < Sections.size(); ++i)
-    if (value >= Sections[i].Address && value - Sections[i].Address < Sections[i].Size)
+  for (std::size_t i = 0; i < Sections.size(); ++i) {
+    const TSection& section = Sections[i];
+    if ((entry.Space == TSpace::Data && section.Text) || (entry.Space == TSpace::Code && !section.Text))
+      continue;
+    if (value >= section.Address && value - section.Address < section.Size)
       number = static_cast<int16_t>(i + 1);
+  }
   return number;
 }
 

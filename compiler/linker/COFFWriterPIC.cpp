@@ -304,7 +304,8 @@ void TCOFFWriterPIC::AddSymbolEntries(TSymbol& symbol, const TSymbol* parent, in
   if (structure && !parentIsStructure) tag = TagOf(structure);
   if (element && IsStructured(*element)) tag = TagOf(element);
   const bool withAux = array || tag >= 0;
-  AddEntry(symbol.Name, value, section, type, storageClass, withAux ? 1 : 0);
+  const int32_t index = AddEntry(symbol.Name, value, section, type, storageClass, withAux ? 1 : 0);
+  if (!parentIsStructure) Entries[static_cast<std::size_t>(index)].Space = TSpace::Data;
   if (!withAux) return;
   TRaw aux{};
   if (array) {
@@ -329,9 +330,11 @@ void TCOFFWriterPIC::AddSymbolEntries(TSymbol& symbol, const TSymbol* parent, in
 // also gets a label entry after the routine's group.
 void TCOFFWriterPIC::AddRoutineEntries(TSymbol& routine) {
   const int32_t index = AddEntry(routine.Name, routine.Address, 0, CoffType(&routine), ClassExternal, 1);
+  Entries[static_cast<std::size_t>(index)].Space = TSpace::Code;
   Routines.emplace_back(&routine, index);
   AddAux(TRaw{});
-  AddEntry(".bf", routine.Address, 0, 0, ClassBlock, 1);
+  Entries[static_cast<std::size_t>(AddEntry(".bf", routine.Address, 0, 0, ClassBlock, 1))].Space =
+      TSpace::Code;
   TRaw begin{};
   Store16(&begin[4], static_cast<uint32_t>(routine.DeclLine));
   AddAux(begin);
@@ -345,6 +348,7 @@ void TCOFFWriterPIC::AddRoutineEntries(TSymbol& routine) {
         PutName(label.Bytes, local->Name);
         Store32(&label.Bytes[8], static_cast<uint32_t>(local->Address));
         label.Bytes[18] = ClassLabel;
+        label.Space = TSpace::Data;
         DeferredEntries.push_back(label);
       }
   AddEntry(".ef", 0, 0, 0, ClassBlock, 1);

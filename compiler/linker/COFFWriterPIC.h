@@ -37,9 +37,12 @@ class TCOFFWriterPIC {
 
  private:
   using TRaw = std::array<uint8_t, 20>;
+  // The sections an entry's value may fall in: RAM and program addresses overlap.
+  enum class TSpace : uint8_t { Any, Data, Code };
   struct TEntry {
     TRaw Bytes{};
     bool IsSymbol = false;  // takes its section number from the sections when written
+    TSpace Space = TSpace::Any;
   };
   struct TLineNumber {
     int32_t FileIndex = 0;
@@ -52,6 +55,7 @@ class TCOFFWriterPIC {
     uint32_t Address = 0;
     uint32_t Size = 0;
     uint32_t Flags = 0;
+    bool Text = false;
     std::string Data;  // empty for a data section: it is written as Size zero bytes
     std::vector<TLineNumber> Lines;
   };

@@ -48,6 +48,9 @@ TEST(LinkCoff, GpvoReadsTheFileAndNamesTheProcessor) {
     ASSERT_EQ(gpvo.ExitCode, 0) << gpvo.Output;
     EXPECT_THAT(gpvo.Output, ::testing::ContainsRegex(std::string("Processor Type +") + c.Processor));
     EXPECT_THAT(gpvo.Output, ::testing::ContainsRegex("\\.text0"));
+    // Variables lie in the data sections, routines in the text sections.
+    EXPECT_THAT(gpvo.Output, ::testing::ContainsRegex("counter +\\.data0"));
+    EXPECT_THAT(gpvo.Output, ::testing::ContainsRegex("AddTo +\\.text"));
     for (const char* name :
          {"counter", "total16", "longname", "table", "pair", "AddTo", "doubled", "step", "prog.vrsc"})
       EXPECT_THAT(gpvo.Output, ::testing::HasSubstr(name)) << name;
