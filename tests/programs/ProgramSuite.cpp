@@ -29,8 +29,9 @@ std::string ProgramsFolder() {
   return std::string(VEL_SOURCE_DIR) + "/tests/programs/";
 }
 
-// "# devices: ...", "# cycles: N", "# clock: N", "# gpsim fault: <device> <what gpsim does
-// wrong>", "# no simulator: <what our simulator lacks>"; other comments are ignored.
+// "# devices: ...", "# cycles: N", "# clock: N", "# heap: N" (the project's heap size),
+// "# gpsim fault: <device> <what gpsim does wrong>", "# no simulator: <what our simulator
+// lacks>"; other comments are ignored.
 void ReadSetting(const std::string& comment, TProgramSpec& spec) {
   const std::size_t colon = comment.find(':');
   if (colon == std::string::npos) return;
@@ -43,6 +44,8 @@ void ReadSetting(const std::string& comment, TProgramSpec& spec) {
     value >> spec.Cycles;
   } else if (key == "clock") {
     value >> spec.ClockHz;
+  } else if (key == "heap") {
+    value >> spec.HeapSize;
   } else if (key == "gpsim fault") {
     std::string device, reason;
     value >> device;
@@ -270,7 +273,10 @@ TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, 
     std::filesystem::copy_file(spec.Folder + file, folder + file,
                                std::filesystem::copy_options::overwrite_existing);
   const std::string project = folder + spec.Name + ".vrprj";
-  std::ofstream(project, std::ios::binary) << ProjectFileText(device, spec.ClockHz, spec.Sources, {folder});
+  std::string projectText = ProjectFileText(device, spec.ClockHz, spec.Sources, {folder});
+  if (spec.HeapSize > 0)
+    projectText += "\n[USE_HEAP]\nValue=1\n\n[HEAP_SIZE]\nValue=" + std::to_string(spec.HeapSize) + "\n";
+  std::ofstream(project, std::ios::binary) << projectText;
   const TTallixRun run = RunTallix({"-DBG", "-MSF", "-PF" + project}, folder);
   built.HexFile = folder + spec.Name + ".hex";
   built.DebugFile = folder + spec.Name + ".dbg";

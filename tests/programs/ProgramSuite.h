@@ -28,6 +28,7 @@ struct TProgramSpec {
   std::vector<std::string> Devices{"P16F887", "P16F1825", "P18F4520"};
   int64_t Cycles = 1000000;
   int64_t ClockHz = 8000000;
+  int64_t HeapSize = 0;  // the project's heap size in bytes; 0: no heap
   // Devices whose gpsim run is skipped, with the gpsim fault that makes it wrong.
   std::map<std::string, std::string> GpsimFaults;
   // Why our simulator cannot run the program (a peripheral it does not model); empty: it can.
