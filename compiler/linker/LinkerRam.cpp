@@ -84,7 +84,12 @@ void TP16P18Linker::SetupHeap() {
     heap->Size = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
     heap->Address = static_cast<int32_t>(start);
     heap->MemorySpace = TMemorySpace::_msData;
-    FVariables.push_back(heap);
+    // PIC16 data pointers have eight bits: the heap is allocated before the other globals so
+    // that it lies low in RAM, where they reach it.
+    if (Family() == 0)
+      FVariables.insert(FVariables.begin(), heap);
+    else
+      FVariables.push_back(heap);
     FHeapArray = heap;
   }
   FHeapSize = codeSize ? codeSize : NewHeapConstant("HEAP_SIZE", std::max<int64_t>(size, 0));

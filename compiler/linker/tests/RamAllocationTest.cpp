@@ -149,6 +149,21 @@ TEST_F(RamAllocation, HeapSizeOfTheCodeWinsOverTheProject) {
   EXPECT_EQ(Global("_HEAP_START")->Value, (*heap)->Address);
 }
 
+// PIC16 data pointers have eight bits: the heap goes first, into the RAM they reach.
+TEST_F(RamAllocation, Pic16HeapLiesInTheFirstBanks) {
+  FMcu->HeapSize = 48;
+  TUnitBuilder& unit = Unit("main.vrsc");
+  unit.Routine("main");
+  for (const char* name : {"g1", "g2", "g3", "g4"}) unit.Global(name, 60);
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  EXPECT_GE(Global("_g1")->Address, 0x20);
+  const TSymbol* heap = Global("?Heap_Array");
+  ASSERT_NE(heap, nullptr);
+  EXPECT_EQ(heap->Address, 0x20);
+  EXPECT_EQ(Global("_HEAP_START")->Value, 0x20);
+}
+
 TEST_F(RamAllocation, HeapSizeZeroInTheCodeIsAnError) {
   TUnitBuilder& unit = Unit("main.vrsc");
   unit.Routine("main");
