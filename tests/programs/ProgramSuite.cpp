@@ -273,11 +273,11 @@ TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, 
     std::filesystem::copy_file(spec.Folder + file, folder + file,
                                std::filesystem::copy_options::overwrite_existing);
   const std::string project = folder + spec.Name + ".vrprj";
-  std::string projectText = ProjectFileText(device, spec.ClockHz, spec.Sources, {folder});
-  if (spec.HeapSize > 0)
-    projectText += "\n[USE_HEAP]\nValue=1\n\n[HEAP_SIZE]\nValue=" + std::to_string(spec.HeapSize) + "\n";
-  std::ofstream(project, std::ios::binary) << projectText;
-  const TTallixRun run = RunTallix({"-DBG", "-MSF", "-PF" + project}, folder);
+  std::ofstream(project, std::ios::binary) << ProjectFileText(device, spec.ClockHz, spec.Sources, {folder});
+  // As the IDE passes a project's heap: after the option that names the device.
+  std::vector<std::string> args{"-DBG", "-MSF", "-PF" + project};
+  if (spec.HeapSize > 0) args.insert(args.end(), {"-HEAP", std::to_string(spec.HeapSize)});
+  const TTallixRun run = RunTallix(args, folder);
   built.HexFile = folder + spec.Name + ".hex";
   built.DebugFile = folder + spec.Name + ".dbg";
   if (run.ExitCode != 0 || !std::filesystem::exists(built.HexFile) ||

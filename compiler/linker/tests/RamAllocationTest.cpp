@@ -153,15 +153,17 @@ TEST_F(RamAllocation, HeapSizeOfTheCodeWinsOverTheProject) {
 TEST_F(RamAllocation, Pic16HeapLiesInTheFirstBanks) {
   FMcu->HeapSize = 48;
   TUnitBuilder& unit = Unit("main.vrsc");
-  unit.Routine("main");
-  for (const char* name : {"g1", "g2", "g3", "g4"}) unit.Global(name, 60);
+  TSymbol* main = unit.Routine("main");
+  for (const char* name : {"g1", "g2", "g3"}) unit.Uses(main, unit.Global(name, 70));
   Link();
   ASSERT_TRUE(Errors().empty()) << Errors().front();
-  EXPECT_GE(Global("_g1")->Address, 0x20);
-  const TSymbol* heap = Global("?Heap_Array");
-  ASSERT_NE(heap, nullptr);
-  EXPECT_EQ(heap->Address, 0x20);
+  const auto& variables = FLinker.Variables();
+  const auto heap = std::find_if(variables.begin(), variables.end(),
+                                 [](const TSymbol* v) { return v->Name == "?Heap_Array"; });
+  ASSERT_NE(heap, variables.end());
+  EXPECT_EQ((*heap)->Address, 0x20);
   EXPECT_EQ(Global("_HEAP_START")->Value, 0x20);
+  EXPECT_GT(Global("_g1")->Address, 0x20);
 }
 
 TEST_F(RamAllocation, HeapSizeZeroInTheCodeIsAnError) {
