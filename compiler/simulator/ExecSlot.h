@@ -59,8 +59,10 @@ struct TStops {
 
 // Runs instructions from c.Pc until `limit` have run or a stop applies; returns how many ran.
 // The first instruction always runs; the stops are tested between instructions. TCore keeps the
-// registers in locals and gives Execute (one instruction, raising events in c.Event) and
-// TakeEvents (the family's work after the instruction; returns the events left for the caller).
+// registers in locals and gives Execute (one instruction, raising events in c.Event), TakeEvents
+// (the family's work after the instruction; returns the events left for the caller) and the
+// interrupt entry: Peripherals (the timers count the instruction's cycles; true when it took an
+// interrupt at once) and Interrupt (an entry that is a step of its own, while c.Vector is set).
 template <class TCore>
 inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
   // Locals: the stops must not be read again after every store into the image.
@@ -74,15 +76,20 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
     if (c.Pc >= c.SlotCount) break;
     const TExecSlot* s = c.Slots + c.Pc;
     if ((s->Mark & markNow) != 0 || done == limit || (watchNow && s->Op != kOpEmpty && s->Pos != pos)) break;
-    while (s->Op == kOpEmpty) {
-      if (++c.Pc >= c.SlotCount) return done;
-      ++s;
+    if (c.Vector != 0) {
+      c.Interrupt(true);
+    } else {
+      while (s->Op == kOpEmpty) {
+        if (++c.Pc >= c.SlotCount) return done;
+        ++s;
+      }
+      c.Execute(*s);
     }
-    c.Execute(*s);
     markNow = marks;
     watchNow = watch;
-    if (c.Event != 0) {
-      const uint32_t events = c.TakeEvents();
+    uint32_t events = c.Event != 0 ? c.TakeEvents() : 0;
+    if (c.Peripherals()) events |= c.TakeEvents();
+    if (events != 0) {
       if ((events & kEventChain) != 0) {
         markNow = 0;
         watchNow = false;

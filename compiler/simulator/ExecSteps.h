@@ -1,4 +1,5 @@
-// Instruction steps that the PIC16 and enhanced PIC16 cores run alike. Core supplies Get, Put,
+// Instruction steps that the PIC16 and enhanced PIC16 cores run alike, and the interrupt entry
+// of every family. Core supplies Get, Put,
 // Result, Next, Skip and Page, the loop state (Sim, Slots, Pc, Cycles, Last) and kPageBits, the
 // bits of PC that PCLATH selects.
 #pragma once
@@ -9,6 +10,27 @@
 #include "compiler/simulator/PicSimulator.h"
 
 namespace vel {
+
+// The timers count the cycles of the instruction; an interrupt whose flag rose before its last
+// cycle is taken at once (Core::Interrupt), else the entry is the next step. True when taken.
+template <class Core>
+bool RunPeripherals(Core& c) {
+  const bool early = c.Sim.Timers.Advance(c.Ram, c.Prev, c.Cycles);
+  c.Vector = c.Sim.Timers.Pending(c.Ram);
+  if (c.Vector == 0 || !early) return false;
+  c.Interrupt(false);
+  return true;
+}
+
+// The cycle of an interrupt entry, once the family has entered it (GIE cleared, PC at the vector).
+template <class Core>
+void CountEntryCycle(Core& c, bool alone) {
+  c.Cycles += 1;
+  c.Last = alone ? 1 : c.Last + 1;
+  c.Event |= kEventDepth;
+  c.Sim.Timers.Advance(c.Ram, c.Prev, c.Cycles);
+  c.Vector = c.Sim.Timers.Pending(c.Ram);
+}
 
 template <class Core>
 struct TMidrangeSteps {
@@ -29,7 +51,9 @@ struct TMidrangeSteps {
   // the page PCLATH selects, so it is one only when that page is PC's.
   bool DelayLoop(const TExecSlot& s) {
     Core& c = Self();
-    if (c.Sim.DisassemblyMode || c.Page() != (c.Pc & Core::kPageBits)) return false;
+    if (c.Sim.DisassemblyMode || c.Page() != (c.Pc & Core::kPageBits) ||
+        c.Sim.Timers.InterruptsEnabled(c.Ram))
+      return false;
     const int levels = s.Value;
     int32_t counters[4] = {};
     for (int k = 0; k < levels; ++k) counters[k] = c.Get(c.Slots[c.Pc + 2 * k]);

@@ -72,7 +72,8 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         WPrev(Prev[S::kW]),
         St(Ram[S::kStatus]),
         StPrev(Prev[S::kStatus]),
-        Bank((St & 0x60u) << 2) {}
+        Bank((St & 0x60u) << 2),
+        Vector(sim.Timers.Pending(Ram)) {}
 
   void Save() {
     if (!Outside) Sim.PC = Pc;
@@ -125,6 +126,9 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         break;
       case S::kCodePclath:
         v &= S::kPclathBits;
+        break;
+      case S::kCodeTmr0:
+        Sim.Timers.Tmr0Written();
         break;
       default:
         break;
@@ -286,8 +290,16 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   // Returning from an interrupt enables interrupts again (INTCON.GIE).
   void Retfie() {
     Return();
-    Write(S::kIntcon, Read(S::kIntcon) | 0x80);
+    Write(S::kIntcon, Sim.Timers.IntconOnReturn(Ram));
   }
+  // The return address pushed, GIE cleared, PC at the vector.
+  void Interrupt(bool alone) {
+    Sim.Push(Pc);
+    Write(S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
+    Pc = static_cast<uint32_t>(Vector);
+    CountEntryCycle(*this, alone);
+  }
+  bool Peripherals() { return RunPeripherals(*this); }
   // CLRWDT sets TO and PD; SLEEP sets TO and clears PD.
   void Power(uint32_t bits) {
     Next();
@@ -402,7 +414,8 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   int64_t Cycles;
   int64_t Last;
   uint8_t W, WPrev, St, StPrev;
-  uint32_t Bank;  // RP1:RP0 × 128
+  uint32_t Bank;   // RP1:RP0 × 128
+  int32_t Vector;  // an interrupt to enter before the next instruction; 0 none
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;

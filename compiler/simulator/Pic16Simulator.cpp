@@ -6,6 +6,7 @@
 namespace vel {
 
 TPic16Simulator::TPic16Simulator(const TMcuInfoPIC16* mcu) : TPicSimulator(mcu), FMcu16(mcu) {
+  Timers = TPicTimers(kPic16Timers);
   BuildDataMap();
   PowerOn();
 }
@@ -20,6 +21,7 @@ void TPic16Simulator::BuildDataMap() {
   FMap.SetCode(kPcl, kCodePcl);
   FMap.SetCode(kStatus, kCodeStatus);
   FMap.SetCode(kPclath, kCodePclath);
+  FMap.SetCode(kTmr0, kCodeTmr0);
   for (int32_t bank = 1; bank < 4; ++bank)
     for (int32_t r : {kIndf, kPcl, kStatus, kFsr, kPclath, kIntcon}) FMap.Alias(bank * 128 + r, r);
 }
@@ -27,6 +29,8 @@ void TPic16Simulator::BuildDataMap() {
 void TPic16Simulator::PowerOn() {
   Ram.DirectBytes()[kStatus] = kPowerOnStatus;
   PreviousRam.DirectBytes()[kStatus] = kPowerOnStatus;
+  // Timer 0 counts the T0CKI pin until a program selects the instruction clock.
+  Ram.DirectBytes()[kOptionReg] = PreviousRam.DirectBytes()[kOptionReg] = 0xFF;
   FMap.SyncCopies(Ram.DirectBytes(), PreviousRam.DirectBytes());
 }
 

@@ -34,7 +34,7 @@ class TPic16Simulator : public TPicSimulator {
 
   // Register addresses.
   static constexpr int32_t kIndf = 0x00, kPcl = 0x02, kStatus = 0x03, kFsr = 0x04, kPclath = 0x0A,
-                           kIntcon = 0x0B, kW = 0x7FFF;
+                           kIntcon = 0x0B, kTmr0 = 0x01, kOptionReg = 0x81, kW = 0x7FFF;
   // STATUS bits.
   static constexpr int kC = 0, kDC = 1, kZ = 2, kPD = 3, kTO = 4, kRP0 = 5, kRP1 = 6, kIRP = 7;
   static constexpr int kStackSize = 8;
@@ -55,7 +55,7 @@ class TPic16Simulator : public TPicSimulator {
   friend struct TPic16Core;
 
   // Special registers of the data map.
-  enum TRegisterCode : uint8_t { kCodeIndf = 1, kCodePcl, kCodeStatus, kCodePclath };
+  enum TRegisterCode : uint8_t { kCodeIndf = 1, kCodePcl, kCodeStatus, kCodePclath, kCodeTmr0 };
   static constexpr int32_t kDataSize = 0x200;  // four banks
 
   // The return stack is a circular buffer of eight entries, as on the chip: the ninth push

@@ -2,6 +2,7 @@
 // and the cycle count in locals. Plain registers are read and written straight in the image;
 // the indirect registers, PCL, the stack registers and the masked ones take a longer way.
 #include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/simulator/ExecSteps.h"
 #include "compiler/simulator/Pic18Simulator.h"
 
 namespace vel {
@@ -122,6 +123,8 @@ struct TPic18Core {
         BsrMask(sim.BsrMask()),
         Outside(sim.SlotOfPC(sim.PC) < 0 || sim.PC / 2 >= SlotCount) {
     Load();
+    Sim.Timers.SetBase(static_cast<int32_t>(Base));
+    Vector = Sim.Timers.Pending(Ram);
   }
 
   void Load() {
@@ -239,6 +242,9 @@ struct TPic18Core {
         return;
       case S::kCodeFsrHigh:
         return Store(h, static_cast<uint8_t>(v & (FsrMask >> 8)));
+      case S::kCodeTmr0:
+        Sim.Timers.Tmr0Written();
+        return Store(h, v);
       default:
         return Store(h, v);
     }
@@ -495,8 +501,18 @@ struct TPic18Core {
   // RETFIE also enables interrupts again (INTCON.GIE).
   void Retfie(bool fast) {
     Return(fast);
-    Write(Base + S::kIntcon, Read(Base + S::kIntcon) | 0x80);
+    Write(Base + S::kIntcon, Sim.Timers.IntconOnReturn(Ram));
   }
+  // WREG, STATUS and BSR in the fast register stack, GIEH (GIEL for the low vector) cleared,
+  // the return address pushed, PC at the vector.
+  void Interrupt(bool alone) {
+    Sim.FastShadow = {W, St, Bsr};
+    Write(Base + S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
+    Sim.Push(Ram, Prev, PcBytes());
+    Pc = static_cast<uint32_t>(Vector) / 2;
+    CountEntryCycle(*this, alone);
+  }
+  bool Peripherals() { return RunPeripherals(*this); }
   void Multiply(uint32_t x) {
     const uint32_t product = x * W;
     Write(Base + S::kProdL, static_cast<uint8_t>(product));
@@ -549,7 +565,7 @@ struct TPic18Core {
   }
   // A compiler delay loop passes in one step; the executed loop leaves its counters at 0.
   bool DelayLoop(const TExecSlot& s) {
-    if (Sim.DisassemblyMode) return false;
+    if (Sim.DisassemblyMode || Sim.Timers.InterruptsEnabled(Ram)) return false;
     const int levels = s.Bit;
     int32_t counters[4] = {};
     for (int k = 0; k < levels; ++k) counters[k] = Get(Slots[Pc + 2 * k]);
@@ -611,6 +627,7 @@ struct TPic18Core {
   // WREG, STATUS and BSR live here while instructions run; their previous values go straight
   // into the previous image.
   uint8_t W = 0, St = 0, Bsr = 0;
+  int32_t Vector = 0;  // an interrupt to enter before the next instruction; 0 none
   bool Latch = false;  // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
   uint32_t Event = 0;
   uint32_t Reported = 0;

@@ -6,6 +6,7 @@
 namespace vel {
 
 TPic18Simulator::TPic18Simulator(const TMcuInfoPIC18* mcu) : TPicSimulator(mcu), FMcu18(mcu) {
+  Timers = TPicTimers(kPic18Timers);
   FPCInBytes = true;
   // A description without an access bank keeps the usual split.
   if (mcu != nullptr && mcu->GetAccessBankHighStart() != 0)
@@ -25,9 +26,9 @@ void TPic18Simulator::BuildDataMap() {
   FMapSfrBase = SfrBase;
   FMapAccessSplit = AccessSplit;
   constexpr std::pair<int32_t, TRegisterCode> kCodes[] = {
-      {kPcl, kCodePcl},       {kStatus, kCodeStatus}, {kWreg, kCodeWreg},    {kBsr, kCodeBsr},
-      {kStkptr, kCodeStkptr}, {kTosL, kCodeTos},      {kTosH, kCodeTos},     {kTosU, kCodeTos},
-      {kFsr0H, kCodeFsrHigh}, {kFsr1H, kCodeFsrHigh}, {kFsr2H, kCodeFsrHigh}};
+      {kPcl, kCodePcl},       {kStatus, kCodeStatus}, {kWreg, kCodeWreg},     {kBsr, kCodeBsr},
+      {kStkptr, kCodeStkptr}, {kTosL, kCodeTos},      {kTosH, kCodeTos},      {kTosU, kCodeTos},
+      {kFsr0H, kCodeFsrHigh}, {kFsr1H, kCodeFsrHigh}, {kFsr2H, kCodeFsrHigh}, {kTmr0L, kCodeTmr0}};
   for (const auto& [offset, code] : kCodes) FMap.SetCode(SfrBase + offset, code);
   for (int n = 0; n < 3; ++n)
     for (int kind = 0; kind < 5; ++kind)
@@ -145,6 +146,8 @@ void TPic18Simulator::ClearFamilyState() {
   SfrBase = GetVariableAddress("BSR") < 0 ? 0 : GetVariableAddress("BSR") & 0xF000;
   FStack.fill(0);
   FastShadow.fill(0);
+  // Timer 0 counts the T0CKI pin until a program selects the instruction clock.
+  Ram.WriteByte(SfrBase + kT0con, 0xFF);
   CycleTotal = 0;
 }
 

@@ -55,10 +55,10 @@ class TPic18Simulator : public TPicSimulator {
                            kFsr1H = 0xFE2, kPlusw1 = 0xFE3, kPreinc1 = 0xFE4, kPostdec1 = 0xFE5,
                            kPostinc1 = 0xFE6, kIndf1 = 0xFE7, kWreg = 0xFE8, kFsr0L = 0xFE9, kFsr0H = 0xFEA,
                            kPlusw0 = 0xFEB, kPreinc0 = 0xFEC, kPostdec0 = 0xFED, kPostinc0 = 0xFEE,
-                           kIndf0 = 0xFEF, kIntcon = 0xFF2, kProdL = 0xFF3, kProdH = 0xFF4, kTablat = 0xFF5,
-                           kTblptrL = 0xFF6, kTblptrH = 0xFF7, kTblptrU = 0xFF8, kPcl = 0xFF9,
-                           kPclath = 0xFFA, kPclatu = 0xFFB, kStkptr = 0xFFC, kTosL = 0xFFD, kTosH = 0xFFE,
-                           kTosU = 0xFFF;
+                           kIndf0 = 0xFEF, kT0con = 0xFD5, kTmr0L = 0xFD6, kIntcon = 0xFF2, kProdL = 0xFF3,
+                           kProdH = 0xFF4, kTablat = 0xFF5, kTblptrL = 0xFF6, kTblptrH = 0xFF7,
+                           kTblptrU = 0xFF8, kPcl = 0xFF9, kPclath = 0xFFA, kPclatu = 0xFFB, kStkptr = 0xFFC,
+                           kTosL = 0xFFD, kTosH = 0xFFE, kTosU = 0xFFF;
   static constexpr std::array<int32_t, 3> kFsrLow = {kFsr0L, kFsr1L, kFsr2L};
   static constexpr std::array<int32_t, 3> kPlusw = {kPlusw0, kPlusw1, kPlusw2};
   // STATUS bits.
@@ -90,6 +90,7 @@ class TPic18Simulator : public TPicSimulator {
     kCodeTos,
     kCodeFsrHigh,
     kCodeZero,
+    kCodeTmr0,
     kCodeIndirect = 0x20
   };
   static constexpr int32_t kDataSize = 0x8000;

@@ -226,6 +226,7 @@ int32_t TPicSimulator::Reset() {
   PreviousRam.Clear();
   // After the images are cleared, so a family may give registers their power-on values.
   ClearFamilyState();
+  Timers.Reset(CycleTotal);
   Step();
   SkipStartupJumps();
   if (CurrentRecord != nullptr && CurrentRecord->Flags != 256) {

@@ -9,6 +9,7 @@
 
 #include "compiler/simulator/AbstractDebuger.h"
 #include "compiler/simulator/ExecSlot.h"
+#include "compiler/simulator/PicTimers.h"
 
 namespace vel {
 
@@ -45,10 +46,13 @@ class TPicSimulator : public TAbstractDebuger {
   int32_t GetVariableAddress(std::string_view name) const;
   // Call depth as the commands measure it.
   virtual int32_t GetCallDepth() const = 0;
+  // AddressMap index of PC; PIC18 counts PC in bytes (FPCInBytes), the PIC16 families in words.
+  int64_t GetPCByteAddress() const { return FPCInBytes ? PC : PC * 2; }
 
   const TDebugCodeStruct* CurrentRecord = nullptr;  // the record at PC after the last step
   int32_t StartDepth = 0;
-  bool FreshCommand = true;  // the next multi-call command starts anew
+  bool FreshCommand = true;         // the next multi-call command starts anew
+  TPicTimers Timers{kPic16Timers};  // the family sets its own layout
 
   // Instructions per call of each command before it returns 1.
   static constexpr int kStepIntoQuota = 800;
@@ -56,8 +60,6 @@ class TPicSimulator : public TAbstractDebuger {
   static constexpr int kRunQuota = 400;
 
  protected:
-  // AddressMap index of PC; PIC18 counts PC in bytes (FPCInBytes), the PIC16 families in words.
-  int64_t GetPCByteAddress() const { return FPCInBytes ? PC : PC * 2; }
   // Slot of a program counter value; -1 for an odd PIC18 address.
   int64_t SlotOfPC(int64_t pc) const { return !FPCInBytes ? pc : (pc & 1) != 0 ? -1 : pc / 2; }
   // The family's operation and operands of the instruction in slot `slot` (AddressMap entry

@@ -90,7 +90,8 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
         Slots(sim.FSlots.data()),
         SlotCount(static_cast<uint32_t>(sim.FSlots.size())),
         BsrMask(sim.BsrMask()),
-        Outside(sim.PC < 0 || sim.PC >= SlotCount) {
+        Outside(sim.PC < 0 || sim.PC >= SlotCount),
+        Vector(sim.Timers.Pending(Ram)) {
     Load();
   }
 
@@ -189,6 +190,9 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
         break;
       case E::kCodePclath:
         v &= 0x7F;
+        break;
+      case E::kCodeTmr0:
+        Sim.Timers.Tmr0Written();
         break;
       default:
         break;
@@ -393,14 +397,24 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Return();
   }
   // The shadows hold STATUS, WREG, BSR, PCLATH, FSR0L, FSR0H, FSR1L, FSR1H in that order.
+  static constexpr uint32_t kShadowed[] = {E::kStatus, E::kWreg,  E::kBsr,   E::kPclath,
+                                           E::kFsr0L,  E::kFsr0H, E::kFsr1L, E::kFsr1H};
   // Returning from an interrupt enables interrupts again (INTCON.GIE).
   void Retfie() {
-    constexpr uint32_t kSaved[] = {E::kStatus, E::kWreg,  E::kBsr,   E::kPclath,
-                                   E::kFsr0L,  E::kFsr0H, E::kFsr1L, E::kFsr1H};
-    for (uint32_t i = 0; i < 8; ++i) Write(kSaved[i], Read(E::kStatusShad + i));
-    Write(E::kIntcon, Read(E::kIntcon) | 0x80);
+    for (uint32_t i = 0; i < 8; ++i) Write(kShadowed[i], Read(E::kStatusShad + i));
+    Write(E::kIntcon, Sim.Timers.IntconOnReturn(Ram));
     Return();
   }
+  // The context saved in the shadows, GIE cleared, the return address pushed, PC at the vector.
+  void Interrupt(bool alone) {
+    for (uint32_t i = 0; i < 8; ++i) Write(E::kStatusShad + i, Read(kShadowed[i]));
+    Write(E::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
+    const int32_t vector = Vector;
+    CountEntryCycle(*this, alone);
+    if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf, 0);
+    Pc = static_cast<uint32_t>(vector);
+  }
+  bool Peripherals() { return RunPeripherals(*this); }
   // CLRWDT sets TO and PD; SLEEP sets TO and clears PD.
   void Power(uint32_t bits) {
     Next();
@@ -587,6 +601,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   const uint32_t SlotCount;
   const uint8_t BsrMask;
   const bool Outside;  // PC lay outside the program: nothing runs and PC stays
+  int32_t Vector;      // an interrupt to enter before the next instruction; 0 none
   uint32_t Pc = 0;
   int64_t Cycles = 0;
   int64_t Last = 0;

@@ -10,6 +10,7 @@ constexpr int32_t kBankCount = 32;
 }  // namespace
 
 TPIC16_Enh_Simulator::TPIC16_Enh_Simulator(const TMcuInfoPIC16* mcu) : TPicSimulator(mcu), FMcu16(mcu) {
+  Timers = TPicTimers(kPic16EnhTimers);
   BuildDataMaps();
   PowerOn();
 }
@@ -21,8 +22,9 @@ void TPIC16_Enh_Simulator::BuildDataMaps() {
   if (FMcu16 != nullptr) FMap.ShareMappedBanks(*FMcu16, kBankCount);
   FMap.FinishSharing();
   constexpr std::pair<int32_t, TRegisterCode> kCodes[] = {
-      {kIndf0, kCodeIndf0}, {kIndf1, kCodeIndf1}, {kPcl, kCodePcl},       {kStatus, kCodeStatus},
-      {kBsr, kCodeBsr},     {kWreg, kCodeWreg},   {kPclath, kCodePclath}, {kStkptr, kCodeStkptr}};
+      {kIndf0, kCodeIndf0},   {kIndf1, kCodeIndf1},   {kPcl, kCodePcl},
+      {kStatus, kCodeStatus}, {kBsr, kCodeBsr},       {kWreg, kCodeWreg},
+      {kPclath, kCodePclath}, {kStkptr, kCodeStkptr}, {kTmr0, kCodeTmr0}};
   for (const auto& [address, code] : kCodes) FMap.SetCode(address, code);
   for (int32_t bank = 1; bank < kBankCount; ++bank)
     for (int32_t r : {kIndf0, kIndf1, kPcl}) FMap.Alias(bank * 128 + r, r);
@@ -41,6 +43,8 @@ void TPIC16_Enh_Simulator::PowerOn() {
   uint8_t* previous = PreviousRam.DirectBytes();
   ram[kStatus] = previous[kStatus] = kPowerOnStatus;
   ram[kStkptr] = previous[kStkptr] = kStackEmpty;
+  // Timer 0 counts the T0CKI pin until a program selects the instruction clock.
+  ram[kOptionReg] = previous[kOptionReg] = 0xFF;
   FMap.SyncCopies(ram, previous);
 }
 

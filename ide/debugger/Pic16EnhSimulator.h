@@ -46,8 +46,8 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   // Core registers.
   static constexpr int32_t kIndf0 = 0x00, kIndf1 = 0x01, kPcl = 0x02, kStatus = 0x03, kFsr0L = 0x04,
                            kFsr0H = 0x05, kFsr1L = 0x06, kFsr1H = 0x07, kBsr = 0x08, kWreg = 0x09,
-                           kPclath = 0x0A, kIntcon = 0x0B, kOptionReg = 0x95, kPcon = 0x96, kTrisA = 0x8C,
-                           kStatusShad = 0xFE4, kStkptr = 0xFED, kTosL = 0xFEE, kTosH = 0xFEF;
+                           kPclath = 0x0A, kIntcon = 0x0B, kOptionReg = 0x95, kTmr0 = 0x15, kPcon = 0x96,
+                           kTrisA = 0x8C, kStatusShad = 0xFE4, kStkptr = 0xFED, kTosL = 0xFEE, kTosH = 0xFEF;
   static constexpr int32_t kLinearFirst = 0x2000, kLinearLast = 0x29AF, kProgramWindow = 0x8000;
   // STATUS bits.
   static constexpr int kC = 0, kDC = 1, kZ = 2, kPD = 3, kTO = 4;
@@ -80,7 +80,8 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
     kCodeWreg,
     kCodePclath,
     kCodeStkptr,
-    kCodeZero
+    kCodeZero,
+    kCodeTmr0
   };
   static constexpr int32_t kDataSize = 0x8000;
 

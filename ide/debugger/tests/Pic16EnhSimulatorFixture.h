@@ -46,7 +46,9 @@ inline uint8_t EnhancedComparedBits(int32_t a) {
   const int32_t offset = a & 0x7F;
   if (a >= E::kStatusShad && a < E::kStatusShad + 8) return 0xFF;
   if (a >= 0xF80) return 0;
-  if (offset == E::kIntcon) return 0x7F;
+  // gpsim's dump shows TMR0IF only from the step after TMR0 overflows (its tmr0 command at once).
+  if (offset == E::kIntcon) return 0x7B;
+  if (a == E::kTmr0 || a == 0x16 || a == 0x17) return 0xFF;  // TMR0, TMR1L, TMR1H
   return offset >= 0x20 || (offset >= E::kFsr0L && offset <= E::kPclath) ? 0xFF : 0;
 }
 

@@ -228,6 +228,48 @@ end.
 )",
      1200,
      {{"_total", 23}, {"_kinds", 150}, {"_mask", 0x0408}, {"_big", 168968}, {"_above", 1}}},
+    // Timer 0 through its prescaler raises interrupts while main counts and timer 1 runs; the
+    // handler's context saving, the entry, RETFIE and the timer registers are compared.
+    {"timer interrupt",
+     R"(program Prog;
+
+var
+  ticks, seen: byte;
+  count: word;
+
+procedure interrupt;
+begin
+  if INTCON.2 = 1 then
+  begin
+    Inc(ticks);
+    seen := seen + TMR1L;
+    INTCON.2 := 0;
+  end;
+end;
+
+begin
+  ticks := 0;
+  seen := 0;
+  count := 0;
+{$IFDEF P18}
+  T0CON := $C0;
+  TMR0L := 200;
+{$ELSE}
+  OPTION_REG := $80;
+  TMR0 := 200;
+{$ENDIF}
+  T1CON := $11;
+  INTCON.5 := 1;
+  INTCON.7 := 1;
+  while ticks < 3 do
+    Inc(count);
+  INTCON.7 := 0;
+  while true do
+    ;
+end.
+)",
+     1500,
+     {{"_ticks", 3}}},
 };
 
 TEST(TallixProgramsGpsim, RunInLockStepOnEveryFamily) {
