@@ -25,6 +25,22 @@ std::string Hex(int64_t value) {
 
 }  // namespace
 
+std::set<int64_t> LabelledAddresses(const std::string& listing) {
+  std::set<int64_t> labels;
+  std::istringstream in(listing);
+  bool labelled = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("0x")) {
+      if (labelled) labels.insert(std::stoll(line.substr(0, 10), nullptr, 16));
+      labelled = false;
+    } else if (!line.empty() && line.back() == ':' && line.find(' ') == std::string::npos) {
+      labelled = true;
+    }
+  }
+  return labels;
+}
+
 TProgramSimulator::TProgramSimulator(const std::string& device, const std::string& debugFile)
     : FMcu(CreateMcuInfo(device)) {
   FMcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
@@ -64,7 +80,53 @@ std::string TProgramSimulator::RunToEnd(int64_t endAddress, int64_t cycles) {
   if (FSim->PC == endAddress) return {};
   std::string reason =
       FErrors.empty() ? "did not finish within " + std::to_string(cycles) + " cycles" : FErrors.front();
-  return reason + " (PC " + Hex(FSim->PC) + ", cycle " + std::to_string(FSim->CycleTotal) + ")";
+  return reason + " (" + Position() + ")";
+}
+
+std::string TProgramSimulator::Position() const {
+  std::string at = "PC " + Hex(FSim->PC) + ", cycle " + std::to_string(FSim->CycleTotal);
+  if (const TDebugCodeStruct* r = FSim->CurrentRecord; r != nullptr)
+    at += ", file " + std::to_string(r->FileIndex) + " line " + std::to_string(r->Line) +
+          (AtLineStart() ? " (line start)" : " (inside the line)");
+  return at;
+}
+
+bool TProgramSimulator::AtLineStart() const {
+  const TDebugCodeStruct* r = FSim->CurrentRecord;
+  const int64_t byte = FSim->GetPCByteAddress();
+  if (r == nullptr || byte < 0 || byte >= static_cast<int64_t>(FSim->AddressMap.size()) ||
+      FSim->AddressMap[static_cast<std::size_t>(byte)] != r)
+    return false;
+  for (int64_t b = byte - 1; b >= 0; --b) {
+    const TDebugCodeStruct* before = FSim->AddressMap[static_cast<std::size_t>(b)];
+    if (before == nullptr || before == r) continue;
+    return before->FileIndex != r->FileIndex || before->Line != r->Line;
+  }
+  return true;
+}
+
+std::string TProgramSimulator::StepLinesToEnd(int64_t endAddress, int64_t cycles,
+                                              const std::set<int64_t>& labels, int& lines) {
+  lines = 0;
+  FBreakpoints.clear();
+  FSim->Reset();
+  const TDebugCodeStruct* first = FSim->CurrentRecord;
+  if (first == nullptr || !AtLineStart()) return "reset stopped outside a line start (" + Position() + ")";
+  const uint16_t mainFile = first->FileIndex;
+  FSim->Running = true;  // as the debugger runs its commands
+  while (FSim->PC != endAddress) {
+    if (!FErrors.empty() || !FSim->Running)
+      return (FErrors.empty() ? "the run stopped" : FErrors.front()) + " (" + Position() + ")";
+    if (FSim->CycleTotal >= cycles) return "did not finish within " + std::to_string(cycles) + " cycles";
+    if (FSim->StepOver() != 0) continue;  // the command goes on after its quota
+    ++lines;
+    const TDebugCodeStruct* r = FSim->CurrentRecord;
+    if (FSim->PC == endAddress) break;
+    if (r == nullptr || r->FileIndex != mainFile || (!AtLineStart() && !labels.contains(FSim->PC)))
+      return "step " + std::to_string(lines) + " stopped outside a line start of file " +
+             std::to_string(mainFile) + " (" + Position() + ")";
+  }
+  return {};
 }
 
 }  // namespace vel::testing

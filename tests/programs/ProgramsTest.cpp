@@ -26,6 +26,25 @@ TEST_P(ProgramsInSimulator, HoldTheExpectedValues) {
   EXPECT_TRUE(failures.empty()) << failures;
 }
 
+// The debugger's step over, line by line through main from reset to its end: every stop is at
+// the start of a line of the main program, whatever routines and interrupts run between.
+TEST_P(ProgramsInSimulator, StepByLineThroughMain) {
+  const TProgramSpec spec = ReadProgramSpec(GetParam().Program);
+  ASSERT_TRUE(spec.Error.empty()) << spec.Error;
+  if (!spec.NoSimulator.empty()) GTEST_SKIP() << "our simulator lacks " << spec.NoSimulator;
+  TScratchFolder folder;
+  const TBuiltProgram built = BuildProgram(spec, GetParam().Device, folder.Path());
+  ASSERT_TRUE(built.Error.empty()) << built.Error;
+  TProgramSimulator sim(GetParam().Device, built.DebugFile);
+  std::string listing = built.HexFile;
+  listing.replace(listing.size() - 4, 4, ".lst");
+  int lines = 0;
+  const std::string stop =
+      sim.StepLinesToEnd(built.EndAddress, spec.Cycles, LabelledAddresses(ReadFileText(listing)), lines);
+  ASSERT_TRUE(stop.empty()) << stop;
+  EXPECT_GT(lines, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInSimulator, ::testing::ValuesIn(AllProgramCases()),
                          [](const auto& info) { return CaseName(info.param); });
 
