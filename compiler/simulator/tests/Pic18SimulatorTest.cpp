@@ -113,6 +113,55 @@ TEST(Pic18Simulator, IndirectRegistersMoveTheirPointers) {
   EXPECT_EQ(s.Sfr(S::kFsr2L), 0x3F);
 }
 
+// With IPEN a low-priority request enters at 0x0018 clearing GIEL only, a high one then
+// interrupts the low handler at 0x0008 clearing GIEH, and each RETFIE sets the enable its entry
+// cleared; RETFIE FAST brings back WREG, STATUS and BSR from the fast stack.
+TEST(Pic18Simulator, InterruptPrioritiesNestAndReturn) {
+  TPic18Session s;
+  s.Load(
+      " goto main\n org 0x08\n bcf INTCON,TMR0IF\n movlw 0x77\n retfie FAST\n"
+      " org 0x18\n bsf INTCON,TMR0IE\n bsf INTCON,TMR0IF\n bcf PIR1,TMR1IF\n retfie\n"
+      "main:\n bsf RCON,IPEN\n bcf IPR1,TMR1IP\n bsf INTCON2,TMR0IP\n bsf PIE1,TMR1IE\n"
+      " bsf PIR1,TMR1IF\n bsf INTCON,GIEL\n movlw 0x11\n bsf INTCON,GIEH\n nop\n");
+  s.Steps(9);
+  const int64_t resume = s.Sim->PC;
+  s.Steps(1);
+  EXPECT_EQ(s.Sim->PC, 0x18) << "the low vector, the entry a step of its own";
+  EXPECT_EQ(s.Sfr(S::kIntcon) & 0xC0, 0x80);
+  EXPECT_EQ(s.Sim->GetStackDepth(), 1);
+  s.Steps(3);
+  EXPECT_EQ(s.Sim->PC, 0x08) << "the high request interrupts the low handler";
+  EXPECT_EQ(s.Sfr(S::kIntcon) & 0xC0, 0x00);
+  EXPECT_EQ(s.Sim->GetStackDepth(), 2);
+  s.Steps(3);
+  EXPECT_EQ(s.Sim->PC, 0x1C);
+  EXPECT_EQ(s.Sim->GetWREG(), 0x11) << "RETFIE FAST restores WREG";
+  EXPECT_EQ(s.Sfr(S::kIntcon) & 0xC0, 0x80);
+  s.Steps(2);
+  EXPECT_EQ(s.Sim->PC, resume);
+  EXPECT_EQ(s.Sfr(S::kIntcon) & 0xC0, 0xC0);
+  EXPECT_EQ(s.Sim->GetStackDepth(), 0);
+}
+
+// Timer 0 in 16-bit mode through a 1:4 prescaler and timer 1 through 1:8 count instruction
+// cycles from the write that starts them; the 16-bit overflow sets TMR0IF.
+TEST(Pic18Simulator, TimersCountInstructionCycles) {
+  TPic18Session s;
+  s.Load(
+      " movlw 0xFF\n movwf TMR0H\n movlw 0xFE\n movwf TMR0L\n movlw 0x81\n movwf T0CON\n"
+      " movlw 0x31\n movwf T1CON\n"
+      " nop\n nop\n nop\n nop\n nop\n nop\n nop\n nop\n nop\n nop\n");
+  s.Steps(6);
+  const int64_t start = s.Sim->CycleTotal;
+  s.Steps(12);
+  const int64_t cycles = s.Sim->CycleTotal - start;  // T0CON's own cycle counts too
+  EXPECT_EQ(cycles, 12);
+  EXPECT_EQ(s.Sfr(S::kTmr0L), (0xFE + (cycles + 1) / 4) & 0xFF);
+  EXPECT_EQ(s.Sfr(0xFD7), 0x00) << "TMR0H wraps with TMR0L";
+  EXPECT_NE(s.Sfr(S::kIntcon) & 0x04, 0) << "TMR0IF";
+  EXPECT_EQ(s.Sfr(0xFCE), (cycles - 2 + 1) / 8) << "timer 1 from its T1CON write";
+}
+
 TEST(Pic18Simulator, PointerAtAnIndirectRegisterReadsZeroAndWritesNothing) {
   TPic18Session s;
   s.Load(" lfsr 0, 0xFEF\n movlw 7\n movwf INDF0,A\n movf INDF0,W,A\n nop\n");
