@@ -38,9 +38,9 @@ void RunLockStep(std::string_view body, int steps, const std::string& processor 
     // gpsim counts one cycle for a table read, which takes two on the chip.
     ASSERT_EQ(s.Sim->CycleTotal, g.Cycles + tableReads);
     for (int32_t a = 0; a < 0x1000; ++a) {
-      if (testing::Pic18ComparedBits(a) != 0 && g.Ram[static_cast<std::size_t>(a)] >= 0) {
-        ASSERT_EQ(s.Sim->ReadRamForInstruction(a), g.Ram[static_cast<std::size_t>(a)])
-            << "RAM 0x" << std::hex << a;
+      const int bits = testing::Pic18ComparedBits(a), value = g.Ram[static_cast<std::size_t>(a)];
+      if (bits != 0 && value >= 0) {
+        ASSERT_EQ(s.Sim->ReadRamForInstruction(a) & bits, value & bits) << "RAM 0x" << std::hex << a;
       }
     }
   }
