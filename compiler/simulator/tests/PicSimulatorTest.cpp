@@ -282,6 +282,40 @@ TEST(PicSimulator, DelayLoopEnteredPartWayChargesTheCyclesItHasLeft) {
   }
 }
 
+// Timer 0 counts the cycles of a delay loop passed in one step as if it had run; with an
+// interrupt enabled the loop runs instruction by instruction, so that the interrupt comes in time.
+TEST(PicSimulator, DelayLoopKeepsTimer0CountingAndYieldsToInterrupts) {
+  for (const bool interrupts : {false, true}) {
+    SCOPED_TRACE(interrupts ? "interrupts enabled" : "interrupts off");
+    // OPTION_REG := 0x80 (timer 0 on the instruction clock, 1:2), then INTCON := GIE | T0IE.
+    const std::string setup = std::string(" bsf STATUS,5\n movlw 0x80\n movwf 0x01\n bcf STATUS,5\n") +
+                              (interrupts ? " movlw 0xA0\n movwf 0x0B\n" : " nop\n nop\n");
+    std::string program = DelayProgram({0, 2});
+    program.insert(program.find(" movlw"), setup);
+    std::array<TSimulatorSession, 2> sessions;
+    for (TSimulatorSession& session : sessions) {
+      AddCounterWatches(*session.Sim);
+      session.Load(program);
+      session.Steps(6 + 4);
+    }
+    TSimulatorSession& fast = sessions[0];
+    TSimulatorSession& slow = sessions[1];
+    const int64_t loopStart = fast.Sim->PC;
+    fast.Sim->Step();
+    if (interrupts) {
+      EXPECT_EQ(fast.Sim->PC, loopStart + 1) << "one DECFSZ, not the whole loop";
+      continue;
+    }
+    ASSERT_EQ(fast.Sim->PC, loopStart + 4);
+    slow.Sim->DisassemblyMode = true;
+    while (slow.Sim->PC != fast.Sim->PC && slow.Sim->Running) slow.Sim->Step();
+    EXPECT_EQ(fast.Sim->CycleTotal, slow.Sim->CycleTotal);
+    EXPECT_EQ(fast.Sim->ReadRam(0x01), slow.Sim->ReadRam(0x01)) << "TMR0";
+    EXPECT_EQ(fast.Sim->ReadRam(0x0B), slow.Sim->ReadRam(0x0B)) << "INTCON with TMR0IF";
+    EXPECT_NE(fast.Sim->ReadRam(0x0B) & 0x04, 0);
+  }
+}
+
 TEST(PicSimulator, DelayLoopWithoutCounterLoadRunsNormally) {
   TSimulatorSession s;
   AddCounterWatches(*s.Sim);
