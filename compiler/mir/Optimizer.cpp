@@ -34,7 +34,8 @@ std::string_view MessageText(int32_t number) {
 Toptimizer::Toptimizer() = default;
 Toptimizer::~Toptimizer() = default;
 
-void Toptimizer::Message(int32_t number, const TinstMIR& at, std::string_view arg1, std::string_view arg2) {
+void Toptimizer::Message(int32_t number, const TinstMIR& at, std::string_view arg1, std::string_view arg2,
+                         TMessageKind kind) {
   if (!OnMessage) return;
   try {
     auto record = std::make_unique<TErrorStructure>();
@@ -42,7 +43,7 @@ void Toptimizer::Message(int32_t number, const TinstMIR& at, std::string_view ar
     record->Line = at.Line;
     if (SourceFiles && at.FileIndex >= 0 && at.FileIndex < SourceFiles->Count())
       record->FileName = ExtractFileName((*SourceFiles)[at.FileIndex]);
-    record->Kind = TMessageKind::Error;
+    record->Kind = kind;
     record->Text = Format(MessageText(number), {std::string(arg1), std::string(arg2)});
     OnMessage(std::move(record));
   } catch (...) {

@@ -51,7 +51,8 @@ class Toptimizer {
   int32_t ErrorCount() const { return InternalErrors; }
   void ClearRoutines() { Routines.clear(); }
   // Reports message `number` of the linker's table at the instruction's line and file.
-  void Message(int32_t number, const TinstMIR& at, std::string_view arg1, std::string_view arg2);
+  void Message(int32_t number, const TinstMIR& at, std::string_view arg1, std::string_view arg2,
+               TMessageKind kind = TMessageKind::Error);
 
   // Cuts Code into routines (routine begin to routine end) and builds their basic blocks.
   void SplitRoutines();

@@ -2,6 +2,7 @@
 // reduction, and the pool of integer constants they create.
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "compiler/mir/Optimizer.h"
 #include "compiler/mir/OptimizerSymbols.h"
@@ -83,6 +84,24 @@ K InstructionKind(const TinstMIR& instr) {
   return index >= 0 && index <= 7 ? static_cast<K>(index + 1) : K::_tkNone;
 }
 
+// Bytes of the integer kinds byte to longint; 0 for the others.
+int32_t IntegerKindSize(K kind) {
+  constexpr int32_t Sizes[] = {0, 1, 2, 4, 1, 2, 4};
+  const auto index = static_cast<std::size_t>(kind);
+  return index < std::size(Sizes) ? Sizes[index] : 0;
+}
+
+// A compared operand as the generated code reads it: cut to the width of the comparison's kind
+// and extended by its sign, so that 200 compared as a short is -56.
+int64_t AsCompared(const TinstMIR& instr, int64_t value) {
+  const K kind = InstructionKind(instr);
+  return CutToSize(value, IntegerKindSize(kind), IsSignedKind(kind));
+}
+
+bool IsRelation(TMirOperator op) {
+  return op >= TMirOperator::_moEq && op <= TMirOperator::_moLe;
+}
+
 }  // namespace
 
 TSymbol* Toptimizer::NewIntConst(const TinstMIR& at, int64_t value) {
@@ -94,7 +113,8 @@ TSymbol* Toptimizer::NewIntConst(const TinstMIR& at, int64_t value) {
   constant->AsmName = constant->Name;
   constant->Value = value;
   if (value > 4294967295LL || value < -2147483648LL) {
-    Message(OptimizerRangeMessage, at, "", "");
+    // A warning: the code stores the value's low bytes, as the unoptimised code wraps around.
+    Message(OptimizerRangeMessage, at, "", "", TMessageKind::Warning);
   } else {
     for (const TPoolRange& range : PoolRanges) {
       if (value < range.Low) continue;
@@ -269,6 +289,8 @@ TSymbol* Toptimizer::FoldValue(TinstMIR& instr) {
     return FoldReal(instr, op, RealOf(instr.Src1), RealOf(instr.Src2));
   }
   if (binary && instr.Src2->IsRealType()) return FoldReal(instr, op, RealOf(instr.Src1), RealOf(instr.Src2));
+  if (IsRelation(op))
+    return FoldInteger(instr, op, AsCompared(instr, instr.Src1->Value), AsCompared(instr, instr.Src2->Value));
   return FoldInteger(instr, op, instr.Src1->Value, binary ? instr.Src2->Value : 0);
 }
 

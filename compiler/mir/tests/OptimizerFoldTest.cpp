@@ -36,10 +36,42 @@ TEST(OptimizerFold, ConstantOperationsBecomeCopies) {
     SCOPED_TRACE(static_cast<int>(c.Op));
     TMirBuilder b;
     TinstMIR* i = b.Op(c.Op, b.Temp("T0", K::_tkDword), b.Const(c.A, c.Kind), b.Const(c.B, c.Kind));
+    if (c.Op >= O::_moEq && c.Op <= O::_moLe) i->Midx = TypeKindIndex(c.Kind);
     ASSERT_TRUE(b.Opt().Fold(*i));
     EXPECT_EQ(i->Op, O::_moCopy);
     EXPECT_EQ(i->Src2, nullptr);
     EXPECT_EQ(Text(InstToMIRText(*i)), std::string("\tT0 <4> <- ") + c.Result);
+  }
+}
+
+// A comparison folds as its code compares: both operands read in the comparison's kind, so a
+// byte of 200 compared as a short is -56, as it is when the program runs unoptimised.
+TEST(OptimizerFold, RelationsCompareInTheirKind) {
+  struct TCase {
+    O Op;
+    int64_t A, B;
+    K Kind;  // of the comparison
+    bool Holds;
+  };
+  const TCase cases[] = {
+      {O::_moLt, -5, 200, K::_tkShort, false},
+      {O::_moLt, -1000, 60000, K::_tkInteger, false},
+      {O::_moGt, -100000, 4000000000, K::_tkLongint, true},
+      {O::_moGt, -1, 0, K::_tkDword, true},
+      {O::_moEq, 256, 0, K::_tkByte, true},
+      {O::_moLe, 69, 296, K::_tkWord, true},
+      {O::_moLt, -1, 0, K::_tkLongint, true},
+      {O::_moNe, 65535, -1, K::_tkInteger, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.A) + " op " + std::to_string(static_cast<int>(c.Op)) + " " +
+                 std::to_string(c.B));
+    TMirBuilder b;
+    TinstMIR* i =
+        b.Op(c.Op, b.Temp("T0", K::_tkByte), b.Const(c.A, K::_tkLongint), b.Const(c.B, K::_tkDword));
+    i->Midx = TypeKindIndex(c.Kind);
+    ASSERT_TRUE(b.Opt().Fold(*i));
+    EXPECT_EQ(i->Src1->Value, c.Holds ? 255 : 0);
   }
 }
 
@@ -77,6 +109,8 @@ TEST(OptimizerFold, ResultsOutOfRangeReportMessage23) {
   b.End();
   b.Optimize(1);
   EXPECT_EQ(b.Messages, std::vector<std::string>{"Argument is out of range "});
+  // Only a warning: the store keeps the low bytes, as the unoptimised code wraps around.
+  EXPECT_EQ(b.Kinds, std::vector<TMessageKind>{TMessageKind::Warning});
 
   // Real results beyond the PIC format are reported and left to run time.
   TMirBuilder r;
@@ -84,6 +118,7 @@ TEST(OptimizerFold, ResultsOutOfRangeReportMessage23) {
   EXPECT_FALSE(r.Opt().Fold(*big));
   EXPECT_EQ(big->Op, O::_moMul);
   EXPECT_EQ(r.Messages, std::vector<std::string>{"Argument is out of range "});
+  EXPECT_EQ(r.Kinds, std::vector<TMessageKind>{TMessageKind::Error});
   TinstMIR* fine = r.Op(O::_moAdd, r.Temp("T1", K::_tkReal), r.Real(1.5L), r.Real(2));
   EXPECT_TRUE(r.Opt().Fold(*fine));
   EXPECT_DOUBLE_EQ(fine->Src1->GetRealValue(), 3.5);

@@ -56,7 +56,10 @@ class TMirBuilder {
       reg->LibIndex = 100 + std::stoi(name.substr(1));
       return reg;
     };
-    Opt().OnMessage = [this](std::unique_ptr<TErrorStructure> e) { Messages.push_back(e->Text); };
+    Opt().OnMessage = [this](std::unique_ptr<TErrorStructure> e) {
+      Messages.push_back(e->Text);
+      Kinds.push_back(e->Kind);
+    };
   }
 
   ToptimizerPIC& Opt() { return static_cast<ToptimizerPIC&>(*Mir->Optimizer); }
@@ -161,6 +164,7 @@ class TMirBuilder {
   std::vector<std::unique_ptr<TSymbol>> Symbols;
   TSymbol* Routine = nullptr;
   std::vector<std::string> Messages;
+  std::vector<TMessageKind> Kinds;
 };
 
 // The listing text of an instruction without its type index.
