@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -31,7 +32,8 @@ std::string ProgramsFolder() {
 
 // "# devices: ...", "# cycles: N", "# clock: N", "# heap: N" (the project's heap size),
 // "# gpsim fault: <device> <what gpsim does wrong>", "# no simulator: <what our simulator
-// lacks>"; other comments are ignored.
+// lacks>", "# rom not smaller: <why the highest level saves nothing>"; other comments are
+// ignored.
 void ReadSetting(const std::string& comment, TProgramSpec& spec) {
   const std::size_t colon = comment.find(':');
   if (colon == std::string::npos) return;
@@ -53,6 +55,8 @@ void ReadSetting(const std::string& comment, TProgramSpec& spec) {
     spec.GpsimFaults[device] = Trim(reason);
   } else if (key == "no simulator") {
     spec.NoSimulator = Trim(comment.substr(colon + 1));
+  } else if (key == "rom not smaller") {
+    spec.RomNotSmaller = Trim(comment.substr(colon + 1));
   }
 }
 
@@ -83,6 +87,17 @@ int64_t EndAddressOfListing(const std::string& listing) {
   const std::size_t next = listing.find("\n0x", label + 1);
   if (next == std::string::npos) return -1;
   return std::stoll(listing.substr(next + 1, 10), nullptr, 16);
+}
+
+// Option -O as the development environment writes it: the listing with opcodes, addresses,
+// symbols and source lines; no assembly text of the units. The level digit follows.
+constexpr const char* kListingFlags = "-O0111111";
+
+// The count of the linker's "Used ROM (<unit>): N" report; -1 without one.
+int64_t RomUsedOfReport(const std::string& messages) {
+  std::smatch used;
+  if (!std::regex_search(messages, used, std::regex(R"(Used ROM \([a-z ]+\): ([0-9]+))"))) return -1;
+  return std::stoll(used[1].str());
 }
 
 // Readable tallix output: its records end in the byte 0xFF.
@@ -267,15 +282,17 @@ std::string CaseName(const TProgramCase& c) {
   return name;
 }
 
-TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, const std::string& folder) {
+TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, const std::string& folder,
+                           int level) {
   TBuiltProgram built;
+  built.Level = level;
   for (const std::string& file : spec.Sources)
     std::filesystem::copy_file(spec.Folder + file, folder + file,
                                std::filesystem::copy_options::overwrite_existing);
   const std::string project = folder + spec.Name + ".vrprj";
   std::ofstream(project, std::ios::binary) << ProjectFileText(device, spec.ClockHz, spec.Sources, {folder});
   // As the IDE passes a project's heap: after the option that names the device.
-  std::vector<std::string> args{"-DBG", "-MSF", "-PF" + project};
+  std::vector<std::string> args{"-DBG", "-MSF", kListingFlags + std::to_string(level), "-PF" + project};
   if (spec.HeapSize > 0) args.insert(args.end(), {"-HEAP", std::to_string(spec.HeapSize)});
   const TTallixRun run = RunTallix(args, folder);
   built.HexFile = folder + spec.Name + ".hex";
@@ -287,7 +304,30 @@ TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, 
   }
   built.EndAddress = EndAddressOfListing(ReadFileText(folder + spec.Name + ".lst"));
   if (built.EndAddress < 0) built.Error = "the listing shows no end of main";
+  built.RomUsed = RomUsedOfReport(Messages(run.Output));
   return built;
+}
+
+TProgramBuilds::TProgramBuilds(const TProgramSpec& spec, const std::string& device) {
+  for (const int level : kBuildLevels) {
+    FFolders.push_back(std::make_unique<TScratchFolder>());
+    FBuilds.push_back(BuildProgram(spec, device, FFolders.back()->Path(), level));
+  }
+}
+
+std::string TProgramBuilds::Errors() const {
+  std::string errors;
+  for (const TBuiltProgram& built : FBuilds)
+    if (!built.Error.empty()) errors += "at -O" + std::to_string(built.Level) + ": " + built.Error + "\n";
+  return errors;
+}
+
+std::string TProgramBuilds::CompareRomUse() const {
+  const TBuiltProgram& none = FBuilds.front();
+  const TBuiltProgram& highest = FBuilds.back();
+  if (none.RomUsed >= 0 && highest.RomUsed >= 0 && highest.RomUsed < none.RomUsed) return {};
+  return "ROM used at -O" + std::to_string(highest.Level) + ": " + std::to_string(highest.RomUsed) +
+         ", at -O" + std::to_string(none.Level) + ": " + std::to_string(none.RomUsed);
 }
 
 std::string CheckValues(const TProgramSpec& spec, const TGlobals& globals,

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "compiler/frontend/symbols/Symbol.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel::testing {
 
@@ -33,6 +35,8 @@ struct TProgramSpec {
   std::map<std::string, std::string> GpsimFaults;
   // Why our simulator cannot run the program (a peripheral it does not model); empty: it can.
   std::string NoSimulator;
+  // Why the highest optimisation level cannot take fewer program words; empty: it must.
+  std::string RomNotSmaller;
   std::string Error;  // what is wrong with the folder or its expected.txt
 };
 
@@ -55,15 +59,41 @@ std::vector<TProgramCase> AllProgramCases();
 std::string CaseName(const TProgramCase& c);
 
 struct TBuiltProgram {
+  int Level = 0;      // the optimisation level it was built at
   std::string Error;  // why the program did not build: tallix's messages
   std::string HexFile;
   std::string DebugFile;
   int64_t EndAddress = -1;  // main's endless loop: a word address, a byte address on PIC18
+  int64_t RomUsed = -1;     // program words (bytes on PIC18) as the linker reports them
 };
 
+// The levels every program is built at: none, and the highest the compiler takes.
+constexpr int kNoOptimization = 0;
+constexpr int kHighestOptimization = 6;
+constexpr int kBuildLevels[] = {kNoOptimization, kHighestOptimization};
+
 // Copies the sources into `folder`, writes the project file and builds it with the tallix of
-// this build.
-TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, const std::string& folder);
+// this build at the optimisation level.
+TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, const std::string& folder,
+                           int level);
+
+// The program built at each of kBuildLevels, each in a scratch folder of its own.
+class TProgramBuilds {
+ public:
+  TProgramBuilds(const TProgramSpec& spec, const std::string& device);
+  TProgramBuilds(const TProgramBuilds&) = delete;
+  TProgramBuilds& operator=(const TProgramBuilds&) = delete;
+
+  const std::vector<TBuiltProgram>& Builds() const { return FBuilds; }
+  // Empty when each level built, else the messages of those that did not.
+  std::string Errors() const;
+  // Empty when the highest level uses fewer program words than none, else the two counts.
+  std::string CompareRomUse() const;
+
+ private:
+  std::vector<std::unique_ptr<TScratchFolder>> FFolders;
+  std::vector<TBuiltProgram> FBuilds;
+};
 
 // A global variable as the debug file places it.
 struct TGlobal {

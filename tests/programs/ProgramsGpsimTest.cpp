@@ -1,7 +1,8 @@
 // The programs of tests/programs, built by tallix for each of their devices and run in gpsim,
-// hold their expected values at the end of main.
+// hold their expected values at the end of main at each optimisation level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "tests/programs/ProgramSimulator.h"
@@ -23,33 +24,41 @@ int32_t DumpAddress(int32_t address) {
   return n / 80 * 0x80 + 0x20 + n % 80;
 }
 
+// Empty when the program ran in gpsim to the end of main and its globals hold the expected
+// values, else what went wrong.
+std::string RunInGpsim(const TProgramSpec& spec, const std::string& device, const TBuiltProgram& built) {
+  SwitchWatchdogOff(built.HexFile, device);
+  const std::string commands = "break e " + std::to_string(built.EndAddress) + "\nbreak c " +
+                               std::to_string(spec.Cycles) + "\nrun\npc\ndump\n";
+  const std::string folder = std::filesystem::path(built.HexFile).parent_path().string() + "/";
+  const TGpsimRun run = RunGpsim(built.HexFile, device, commands, folder);
+  if (!run.Error.empty()) return run.Error;
+  std::smatch pc;
+  const bool stopped = std::regex_search(run.Output, pc, std::regex(R"(pc = 0x([0-9A-Fa-f]+))"));
+  if (!stopped || std::stoll(pc[1].str(), nullptr, 16) != built.EndAddress)
+    return "did not finish within " + std::to_string(spec.Cycles) + " cycles (PC " +
+           (stopped ? pc[0].str() : "?") + ")\n" + run.Output.substr(0, run.Output.find("pc = "));
+  const std::vector<int> ram = ParseGpsimDump(run.Output, kDumpSize);
+  const TGlobals globals = TProgramSimulator(device, built.DebugFile).Globals();
+  return CheckValues(spec, globals, [&ram](int32_t a) {
+    const int32_t at = DumpAddress(a);
+    return at >= 0 && at < kDumpSize ? ram[static_cast<std::size_t>(at)] : -1;
+  });
+}
+
 class ProgramsInGpsim : public ::testing::TestWithParam<TProgramCase> {};
 
-TEST_P(ProgramsInGpsim, HoldTheExpectedValues) {
+TEST_P(ProgramsInGpsim, HoldTheExpectedValuesAtEachLevel) {
   const std::string& device = GetParam().Device;
   const TProgramSpec spec = ReadProgramSpec(GetParam().Program);
   ASSERT_TRUE(spec.Error.empty()) << spec.Error;
   if (spec.GpsimFaults.contains(device)) GTEST_SKIP() << "gpsim fault: " << spec.GpsimFaults.at(device);
-  TScratchFolder folder;
-  const TBuiltProgram built = BuildProgram(spec, device, folder.Path());
-  ASSERT_TRUE(built.Error.empty()) << built.Error;
-  SwitchWatchdogOff(built.HexFile, device);
-  const std::string commands = "break e " + std::to_string(built.EndAddress) + "\nbreak c " +
-                               std::to_string(spec.Cycles) + "\nrun\npc\ndump\n";
-  const TGpsimRun run = RunGpsim(built.HexFile, device, commands, folder.Path());
-  ASSERT_TRUE(run.Error.empty()) << run.Error;
-  std::smatch pc;
-  const bool stopped = std::regex_search(run.Output, pc, std::regex(R"(pc = 0x([0-9A-Fa-f]+))"));
-  ASSERT_TRUE(stopped && std::stoll(pc[1].str(), nullptr, 16) == built.EndAddress)
-      << "did not finish within " << spec.Cycles << " cycles (PC " << (stopped ? pc[0].str() : "?") << ")\n"
-      << run.Output.substr(0, run.Output.find("pc = "));
-  const std::vector<int> ram = ParseGpsimDump(run.Output, kDumpSize);
-  const TGlobals globals = TProgramSimulator(device, built.DebugFile).Globals();
-  const std::string failures = CheckValues(spec, globals, [&ram](int32_t a) {
-    const int32_t at = DumpAddress(a);
-    return at >= 0 && at < kDumpSize ? ram[static_cast<std::size_t>(at)] : -1;
-  });
-  EXPECT_TRUE(failures.empty()) << failures;
+  const TProgramBuilds builds(spec, device);
+  ASSERT_TRUE(builds.Errors().empty()) << builds.Errors();
+  for (const TBuiltProgram& built : builds.Builds()) {
+    const std::string failures = RunInGpsim(spec, device, built);
+    EXPECT_TRUE(failures.empty()) << "at -O" << built.Level << ":\n" << failures;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInGpsim, ::testing::ValuesIn(AllProgramCases()),
