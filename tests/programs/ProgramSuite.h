@@ -75,7 +75,7 @@ constexpr int kBuildLevels[] = {kNoOptimization, kHighestOptimization};
 // Copies the sources into `folder`, writes the project file and builds it with the tallix of
 // this build at the optimisation level.
 TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, const std::string& folder,
-                           int level);
+                           int level = kNoOptimization);
 
 // The program built at each of kBuildLevels, each in a scratch folder of its own.
 class TProgramBuilds {
