@@ -57,4 +57,12 @@ bool FileSetDate(std::string_view path, int32_t fileDate) {
   return ::utimensat(AT_FDCWD, resolved.c_str(), times, 0) == 0;
 }
 
+std::optional<TFileStamp> FileStamp(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return TFileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                    static_cast<int64_t>(st.st_size),
+                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 }  // namespace vel

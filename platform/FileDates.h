@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vel {
@@ -14,5 +16,16 @@ std::time_t FileDateToDateTime(int32_t fileDate);
 int32_t FileAge(std::string_view path);
 // Sets the modification time of a file; false on failure.
 bool FileSetDate(std::string_view path, int32_t fileDate);
+
+// Tells one version of a file from another: a file rewritten or replaced gets another stamp.
+struct TFileStamp {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  int64_t Size = 0;
+  int64_t ModifiedNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of an existing file (the name as given); none when it cannot be read.
+std::optional<TFileStamp> FileStamp(const std::string& path);
 
 }  // namespace vel

@@ -97,6 +97,8 @@ void ReadLibraryInfo(TUnitInfo& unit, const std::string& library, TStringList& u
 }  // namespace
 
 int32_t TPascalCompiler::LoadUnitSymbols(const std::string& library) {
+  FReader->SetModelCache(FProcessor ? FProcessor->ModelCache() : nullptr);
+  FReader->BuildHints = !FProcessor || FProcessor->CodeInsight;
   return FReader->LoadSymbols(library, FProcessor && FProcessor->Unallocate);
 }
 

@@ -9,6 +9,7 @@
 #include "compiler/driver/Builder.h"
 #include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
 #include "compiler/frontend/project/ProjectInfo.h"
@@ -60,6 +61,10 @@ void TTallixDriver::CreateGlobalObjects() {
   Processor = std::make_unique<TProcessor>();
   Settings = std::make_unique<TProjectInfo>();
   Processor->SetProjectInfo(Settings.get());
+  ModelCache = std::make_unique<TVlbModelCache>();
+  Processor->SetModelCache(ModelCache.get());
+  Processor->CodeInsight = false;
+  Linker->SetModelCache(ModelCache.get());
   ErrorCount = 0;
   MissingDescription.clear();
   Settings->SetDeviceName("");
@@ -298,6 +303,7 @@ void TTallixDriver::FreeGlobalObjects() {
   Linker.reset();
   Processor.reset();
   McuInfo.reset();
+  ModelCache.reset();
   Settings.reset();
   LinkFiles.Clear();
   for (int i = UnitInfoCache.Count() - 1; i >= 0; --i) UnitInfoCache.Delete(i);

@@ -17,6 +17,7 @@ class TP16P18Linker;
 class TPascalCompilerPIC;
 class TProcessor;
 class TProjectInfo;
+class TVlbModelCache;
 class Tbuilder;
 
 // Raised by the argument loop for an option that is not in the table and for arguments it cannot take.
@@ -43,6 +44,7 @@ class TTallixDriver {
   std::unique_ptr<TProcessor> Processor;
   std::unique_ptr<TProjectInfo> Settings;
   std::unique_ptr<Tbuilder> Builder;
+  std::unique_ptr<TVlbModelCache> ModelCache;  // libraries parsed once for compiler and linker
   int32_t ErrorCount = 0;
   long double ClockMHz = 0;
   int32_t OptimizationLevel = 0;

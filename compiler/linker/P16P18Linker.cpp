@@ -32,6 +32,10 @@ TP16P18Linker::TP16P18Linker()
 
 TP16P18Linker::~TP16P18Linker() = default;
 
+void TP16P18Linker::SetModelCache(TVlbModelCache* cache) {
+  FReader->SetModelCache(cache);
+}
+
 // ---- messages ----
 
 void TP16P18Linker::MakeMessage(TLinkMessage number, TMessageKind kind, int32_t line, const std::string& file,

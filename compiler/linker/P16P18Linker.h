@@ -36,6 +36,7 @@ class TMcuInfoPIC;
 class TPeepHoleOpt;
 class TROMMemoryChunksList;
 class TProjectInfo;
+class TVlbModelCache;
 struct TCodeStruct;
 
 class TP16P18Linker {
@@ -57,6 +58,8 @@ class TP16P18Linker {
   bool GetDebugInfo() const { return FDebugInfo; }
   // Bit value 8: the listing shows addresses; 2: opcodes.
   void SetOutputOptions(uint32_t bits) { FOutputOptions = bits; }
+  // Library models shared with the compiler's loads; not owned.
+  void SetModelCache(TVlbModelCache* cache);
   // Clears the previous link and makes the family's objects; FProject and FMcu must be set.
   void Reset();
   // Links the libraries (the device's definition library first). The result is the link's own

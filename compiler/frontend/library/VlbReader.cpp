@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/StringListOffset.h"
 #include "compiler/frontend/symbols/SymbolTexts.h"
@@ -32,8 +33,7 @@ void TVlbReader::Reset() {
   IcdValue = 0;
   HandlerTableSize = -1;
   ReentrancyCheckOff = false;
-  FModel.Clear();
-  FModel.LoadedVersion = 0;
+  FModel = std::make_shared<TVLBFile>();
   FPos = 0;
   FDepth = 0;
   FAbort = false;
@@ -46,8 +46,13 @@ int TVlbReader::LoadFile(const std::string& path, TVlbLoadMode mode) {
   Reset();
   const std::string resolved = ResolvePathCase(path);
   if (!FileExists(resolved)) return 1;
-  const int result = FModel.LoadFromFile(resolved, mode);
-  for (const std::string& label : FModel.Strings) {
+  int result = 0;
+  if (FCache) {
+    result = FCache->Load(resolved, mode, FModel);
+  } else {
+    result = FModel->LoadFromFile(resolved, mode);
+  }
+  for (const std::string& label : FModel->Strings) {
     Labels.Add(label);
     if (mode == TVlbLoadMode::Code && FTargetLabels) FTargetLabels->Add(label);
   }
@@ -56,7 +61,7 @@ int TVlbReader::LoadFile(const std::string& path, TVlbLoadMode mode) {
 
 int TVlbReader::ReadGeneralInfo(const std::string& path) {
   const int result = LoadFile(path, TVlbLoadMode::GeneralInfo);
-  for (const auto& g : FModel.GeneralInfos) {
+  for (const auto& g : FModel->GeneralInfos) {
     switch (g->Kind) {
       case 0:
         McuName = g->Text;
@@ -135,7 +140,7 @@ int TVlbReader::LoadSymbols(const std::string& path, bool unallocate) {
     if (type->IsPublic) FTypeNameList->AddObject(NamedTypes[i], type);
   }
   // Symbols of records that did not fit may lack the links the texts follow.
-  if (MismatchCount == 0) BuildSymbolHints(FDataNames, FRoutineNames, FTypeNameList);
+  if (BuildHints && MismatchCount == 0) BuildSymbolHints(FDataNames, FRoutineNames, FTypeNameList);
   ReadInitialData();
   return 0;
 }
@@ -150,7 +155,7 @@ int TVlbReader::LoadAndWalk(const std::string& path, TVlbLoadMode mode, TWalk wa
 }
 
 void TVlbReader::CollectUnitNames() {
-  const auto& records = FModel.Symbols;
+  const auto& records = FModel->Symbols;
   std::size_t i = 0;
   while (i < records.size() && records[i]->RecordKind != TVlbSymKind::SourceName) ++i;
   for (; i < records.size() && records[i]->RecordKind == TVlbSymKind::SourceName; ++i)
@@ -162,7 +167,7 @@ void TVlbReader::CollectUnitNames() {
 int TVlbReader::Walk(TWalk walk) {
   CollectUnitNames();
   if (walk != TWalk::Debug) {
-    for (const auto& e : FModel.Externs) {
+    for (const auto& e : FModel->Externs) {
       TSymbol* s = NewSymbol();
       s->Name = e->Name;
       s->AsmName = e->Name2;
@@ -174,10 +179,11 @@ int TVlbReader::Walk(TWalk walk) {
       Externs.push_back(s);
     }
   }
-  const int count = static_cast<int>(FModel.Symbols.size());
+  const int count = static_cast<int>(FModel->Symbols.size());
+  FConsumed.assign(count, false);
   for (FPos = 0; FPos < count && !FAbort;) {
-    const TSymbolVLBStruct& r = *FModel.Symbols[FPos];
-    switch (r.RecordKind) {
+    const TSymbolVLBStruct& r = *FModel->Symbols[FPos];
+    switch (KindAt(FPos)) {
       case TVlbSymKind::Variable:
       case TVlbSymKind::TypedConst:
         ReadVariable(nullptr);
@@ -286,13 +292,17 @@ TSymbol* TVlbReader::NewSymbol() {
 }
 
 const TSymbolVLBStruct* TVlbReader::RecordAt(int pos) const {
-  if (pos < 0 || pos >= static_cast<int>(FModel.Symbols.size())) return nullptr;
-  return FModel.Symbols[pos].get();
+  if (pos < 0 || pos >= static_cast<int>(FModel->Symbols.size())) return nullptr;
+  return FModel->Symbols[pos].get();
+}
+
+TVlbSymKind TVlbReader::KindAt(int pos) const {
+  if (static_cast<std::size_t>(pos) < FConsumed.size() && FConsumed[pos]) return TVlbSymKind::Consumed;
+  return FModel->Symbols[pos]->RecordKind;
 }
 
 bool TVlbReader::AtKind(int pos, TVlbSymKind kind) const {
-  const TSymbolVLBStruct* r = RecordAt(pos);
-  return r && r->RecordKind == kind;
+  return RecordAt(pos) && KindAt(pos) == kind;
 }
 
 std::string TVlbReader::SourceNameAt(int index) const {

@@ -15,6 +15,7 @@ namespace vel {
 
 class TMcuInfoPIC;
 class TListOffset;
+class TVlbModelCache;
 
 // Owns every symbol a reader creates; it outlives the reader.
 using TSymbolOwnerList = std::vector<std::unique_ptr<TSymbol>>;
@@ -27,6 +28,7 @@ class TVlbReader {
   virtual ~TVlbReader() = default;
 
   TMcuInfoPIC* Mcu = nullptr;  // not owned; without one no entry routines are collected
+  bool BuildHints = true;      // LoadSymbols makes the code-insight texts of the public names
 
   // Clears the per-load lists, the model and the general information; the entry routines and
   // the origins gathered so far stay.
@@ -49,8 +51,9 @@ class TVlbReader {
   void SetLinkerTargetLists(TListOffset* symbols, TListOffset* externs, TStringList* typeNames,
                             TStringList* labels, std::vector<int32_t>* addressTaken);
 
-  TVLBFile& Model() { return FModel; }
-  const TVLBFile& Model() const { return FModel; }
+  // Loads take their models from the cache (not owned) when one is set.
+  void SetModelCache(TVlbModelCache* cache) { FCache = cache; }
+  const TVLBFile& Model() const { return *FModel; }
 
   // Of the last load.
   TSymbolList Symbols;  // data and routine symbols: position = symbol index
@@ -91,10 +94,11 @@ class TVlbReader {
   int Walk(TWalk walk);
   void AppendToTargets();
   TSymbol* NewSymbol();
+  TVlbSymKind KindAt(int pos) const;  // the record's kind as this walk sees it
   bool AtKind(int pos, TVlbSymKind kind) const;
   const TSymbolVLBStruct* RecordAt(int pos) const;
   std::string SourceNameAt(int index) const;
-  bool Version(int32_t atLeast) const { return FModel.LoadedVersion >= atLeast; }
+  bool Version(int32_t atLeast) const { return FModel->LoadedVersion >= atLeast; }
 
   // Record readers: each reads the record at FPos and moves FPos past what it consumed.
   TSymbol* ReadVariable(TSymbol* functionType);
@@ -116,7 +120,8 @@ class TVlbReader {
   void ReadLeaf(TSymbol& constant, const TSymbol& type, TDataCursor& cursor);
 
   TSymbolOwnerList& FOwner;
-  TVLBFile FModel;
+  TVlbModelCache* FCache = nullptr;
+  std::shared_ptr<TVLBFile> FModel = std::make_shared<TVLBFile>();  // may be shared: never changed
   bool FDebugMode = false;
   bool FMainFound = false;
   int FPos = 0;
@@ -125,6 +130,7 @@ class TVlbReader {
   std::map<int32_t, TSymbol*> FRecordTypes;  // by key
   std::vector<TPendingConst> FPendingConsts;
   std::vector<TSymbol*> FCreated;  // this load's symbols, for owner search by key
+  std::vector<bool> FConsumed;     // records read as parameters of a routine type, by position
 
   TStringList* FDataNames = nullptr;
   TStringList* FTypeNameList = nullptr;

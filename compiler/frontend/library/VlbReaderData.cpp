@@ -17,9 +17,9 @@ void TVlbReader::ReadInitialData() {
 
 // False once the records run out or the constant has more leaves or parts than its records can fill.
 bool TVlbReader::ReadLeaves(TSymbol& constant, TSymbol* type, TDataCursor& cursor, int depth) {
-  if (!type || depth > MaxTypeDepth || cursor.Record >= FModel.ConstVals.size()) return false;
-  if (constant.InitValues->size() > 4 * FModel.ConstVals.size() + 64) return false;
-  if (++cursor.Visits > 65536 + 64 * FModel.ConstVals.size()) return false;
+  if (!type || depth > MaxTypeDepth || cursor.Record >= FModel->ConstVals.size()) return false;
+  if (constant.InitValues->size() > 4 * FModel->ConstVals.size() + 64) return false;
+  if (++cursor.Visits > 65536 + 64 * FModel->ConstVals.size()) return false;
   switch (type->TypeKind) {
     case TSymbolTypeKind::_tkArray:
       if (!type->ArrayPart) return ReadLeaves(constant, type->TypeLink, cursor, depth + 1);
@@ -39,7 +39,7 @@ bool TVlbReader::ReadLeaves(TSymbol& constant, TSymbol* type, TDataCursor& curso
 }
 
 void TVlbReader::ReadLeaf(TSymbol& constant, const TSymbol& type, TDataCursor& cursor) {
-  const auto& records = FModel.ConstVals;
+  const auto& records = FModel->ConstVals;
   std::vector<uint8_t> bytes;
   const auto size = static_cast<std::size_t>(std::max(type.Size, 0));
   while (bytes.size() < size && cursor.Record < records.size()) {

@@ -128,10 +128,10 @@ TSymbol* TVlbReader::ReadVariable(TSymbol* functionType) {
       ++FPos;
       const int32_t first = details->Value;
       s->WorkValue1 = first;  // the linker builds the constant's value image from here
-      if (!FModel.ConstVals.empty()) {
+      if (!FModel->ConstVals.empty()) {
         if (IsNumericOrCharKind(s->TypeKind)) {
-          if (first >= 0 && static_cast<std::size_t>(first) < FModel.ConstVals.size()) {
-            const auto low = static_cast<uint32_t>(FModel.ConstVals[first]->GetInt());
+          if (first >= 0 && static_cast<std::size_t>(first) < FModel->ConstVals.size()) {
+            const auto low = static_cast<uint32_t>(FModel->ConstVals[first]->GetInt());
             const bool negative = IsSignedType(s) && (low & 0x80000000u);
             s->Value = static_cast<int64_t>(static_cast<uint64_t>(negative ? 0xFFFFFFFFu : 0u) << 32 | low);
           } else {
@@ -262,7 +262,7 @@ void TVlbReader::ReadFunctionParts(TSymbol& function, int32_t paramCount) {
     }
     const int at = FPos;
     ReadVariable(&function);
-    FModel.Symbols[at]->RecordKind = TVlbSymKind::Consumed;
+    FConsumed[at] = true;
   }
 }
 
@@ -306,9 +306,9 @@ void TVlbReader::ReadTypeExtra(TSymbol& symbol) {
 
 TSymbol* TVlbReader::RecordTypeByKey(int32_t key) {
   if (const auto cached = FRecordTypes.find(key); cached != FRecordTypes.end()) return cached->second;
-  const int count = static_cast<int>(FModel.Symbols.size());
+  const int count = static_cast<int>(FModel->Symbols.size());
   auto isBody = [&](int i) {
-    return FModel.Symbols[i]->RecordKind == TVlbSymKind::RecordBody && FModel.Symbols[i]->Value == key;
+    return FModel->Symbols[i]->RecordKind == TVlbSymKind::RecordBody && FModel->Symbols[i]->Value == key;
   };
   int body = -1;
   for (int i = std::max(FPos, 0); i < count && body < 0; ++i)
@@ -328,7 +328,7 @@ TSymbol* TVlbReader::RecordTypeByKey(int32_t key) {
   const int saved = FPos;
   FPos = body + 1;
   ++FDepth;
-  for (int m = 0; m < FModel.Symbols[body]->A; ++m) {
+  for (int m = 0; m < FModel->Symbols[body]->A; ++m) {
     while (FPos < count && !AtKind(FPos, TVlbSymKind::MemberSeparator)) ++FPos;
     if (FPos >= count) {
       ++MismatchCount;
@@ -342,7 +342,7 @@ TSymbol* TVlbReader::RecordTypeByKey(int32_t key) {
     record->Size += member->Size;
     if (member->TypeKind != TSymbolTypeKind::_tkBitfield) continue;
     member->Members = std::make_shared<TSymbolList>();
-    for (int b = 0; b < FModel.Symbols[at]->A; ++b) {
+    for (int b = 0; b < FModel->Symbols[at]->A; ++b) {
       const TSymbolVLBStruct* r = RecordAt(FPos);
       if (!r || r->RecordKind != TVlbSymKind::Bit) {
         ++MismatchCount;

@@ -36,6 +36,11 @@ TProcessor::TProcessor() : FReader(std::make_unique<TVlbReader>(FSymbols)) {
 
 TProcessor::~TProcessor() = default;
 
+void TProcessor::SetModelCache(TVlbModelCache* cache) {
+  FModelCache = cache;
+  FReader->SetModelCache(cache);
+}
+
 void TProcessor::SetLibraries(const TStringList* first, const TStringList* second) {
   FLibraryNames.Clear();
   if (first) FLibraryNames.AddStrings(*first);
@@ -72,6 +77,7 @@ bool TProcessor::LoadOne(const std::string& libraryFile) {
       ReportFailure(libraryFile, "");
       return false;
     }
+    FReader->BuildHints = CodeInsight;
     if (FReader->LoadSymbols(ResolvePathCase(libraryFile), Unallocate) != 0) {
       ReportFailure(libraryFile, "");
       return false;

@@ -18,6 +18,7 @@ namespace vel {
 class TMcuInfoAbstract;
 class TProjectInfo;
 class TSymbol;
+class TVlbModelCache;
 class TVlbReader;
 
 // A plain string list; the compiler keeps two.
@@ -47,10 +48,14 @@ class TProcessor {
   bool Rebuild = false;           // option -R: every library whose source exists is rebuilt
   bool OptimizerLibrary = false;  // options -L and -R; handed to the optimiser of every compile
   bool Unallocate = false;        // options -ANL, -DL, -L, -R
+  bool CodeInsight = true;        // the loaded names get their code-insight texts (off in tallix)
 
   void SetProjectInfo(TProjectInfo* settings) { FSettings = settings; }
   void SetMcuName(std::string_view name) { FMcuName = name; }
   void SetMcuInfo(TMcuInfoAbstract* mcu) { FMcu = mcu; }
+  // Library models shared by every reader of the build (the compiler's too); not owned.
+  void SetModelCache(TVlbModelCache* cache);
+  TVlbModelCache* ModelCache() const { return FModelCache; }
   // The library names become the strings of `first` followed by those of `second`; either may be absent.
   void SetLibraries(const TStringList* first, const TStringList* second);
   // Loads the definition library and every named library into the name lists. Returns the
@@ -78,6 +83,7 @@ class TProcessor {
   void ReportFailure(const std::string& libraryFile, const std::string& reason);
 
   TProjectInfo* FSettings = nullptr;  // not owned
+  TVlbModelCache* FModelCache = nullptr;
   TMcuInfoAbstract* FMcu = nullptr;   // not owned
   std::string FMcuName;
   std::string FFamilyFolder;

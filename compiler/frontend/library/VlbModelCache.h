@@ -1,0 +1,34 @@
+// Parsed library files shared by the readers of one build, so that the compiler and the linker
+// read and parse each library once.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/library/VLBFile.h"
+#include "platform/FileDates.h"
+
+namespace vel {
+
+class TVlbModelCache {
+ public:
+  // The file parsed in the mode into `model`, with the result of TVLBFile::LoadFromFile. A file
+  // loaded before in that mode, and unchanged since, gives the same model; general information is
+  // also taken from a symbol load. A failed load is not kept. Readers must leave models as found.
+  int Load(const std::string& path, TVlbLoadMode mode, std::shared_ptr<TVLBFile>& model);
+  void Clear() { FEntries.clear(); }
+
+ private:
+  struct TEntry {
+    std::string Path;
+    TVlbLoadMode Mode = TVlbLoadMode::All;
+    TFileStamp Stamp;
+    std::shared_ptr<TVLBFile> Model;
+  };
+  const TEntry* Find(const std::string& path, TVlbLoadMode mode, const TFileStamp& stamp) const;
+
+  std::vector<TEntry> FEntries;
+};
+
+}  // namespace vel
