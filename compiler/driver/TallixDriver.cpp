@@ -7,9 +7,9 @@
 #include <exception>
 
 #include "compiler/driver/Builder.h"
+#include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
-#include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
 #include "compiler/frontend/project/ProjectInfo.h"

@@ -84,7 +84,7 @@ class TProcessor {
 
   TProjectInfo* FSettings = nullptr;  // not owned
   TVlbModelCache* FModelCache = nullptr;
-  TMcuInfoAbstract* FMcu = nullptr;   // not owned
+  TMcuInfoAbstract* FMcu = nullptr;  // not owned
   std::string FMcuName;
   std::string FFamilyFolder;
   TStringList FLibraryNames;

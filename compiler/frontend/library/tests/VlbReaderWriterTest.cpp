@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/library/VlbWriter.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -458,6 +459,66 @@ TEST_F(VlbRoundTrip, DebugFileCarriesPlacedSymbols) {
   EXPECT_EQ(ReadSymbols[1]->Owner, ReadSymbols[0]);
   EXPECT_EQ(ReadSymbols[2]->Size, 12);
   EXPECT_EQ(reader.Model().DebugCodes.size(), 1u);
+  std::filesystem::remove(path);
+}
+
+// Two readers over one cached model: the first walk must leave the model as it found it, so the
+// second still reads the parameters of a routine type.
+TEST_F(VlbRoundTrip, ReadersSharingACachedModelReadTheSameSymbols) {
+  TSymbol* handler = Make("Handler", K::_tkFunction, 0, TSymbolKind::_skNone);
+  handler->FuncPart = std::make_unique<TFuncContent>();
+  handler->TypeLink = Type(K::_tkVoid, 0);
+  handler->FuncPart->Params->assign({Make("Code", K::_tkByte, 1), Make("Count", K::_tkWord, 2)});
+  TSymbol* hook = Make("Hook", K::_tkPointer, 2);
+  hook->IsPointer = true;
+  hook->TypeLink = handler;
+  hook->IsPublic = true;
+  Globals = {hook, Make("After", K::_tkByte, 1)};
+  const std::string path = WriteLibrary();
+
+  TVlbModelCache cache;
+  auto paramsOf = [&](TVlbReader& reader) {
+    ReadSymbols.clear();
+    EXPECT_EQ(Load(reader, path), 0);
+    EXPECT_EQ(reader.MismatchCount, 0);
+    EXPECT_EQ(ReadSymbols.size(), 2u);
+    const TSymbol* read = Found("Hook");
+    const TSymbol* type = read ? read->TypeLink : nullptr;
+    return type && type->FuncPart ? type->FuncPart->Params->size() : 0u;
+  };
+  TVlbReader first(ReadOwner);
+  TVlbReader second(ReadOwner);
+  first.SetModelCache(&cache);
+  second.SetModelCache(&cache);
+  EXPECT_EQ(paramsOf(first), 2u);
+  EXPECT_EQ(paramsOf(second), 2u);
+  EXPECT_EQ(&first.Model(), &second.Model());
+  std::filesystem::remove(path);
+}
+
+TEST_F(VlbRoundTrip, ModelCacheTellsVersionsOfAFileApart) {
+  Globals = {Make("A", K::_tkByte, 1)};
+  const std::string path = WriteLibrary();
+  TVlbModelCache cache;
+  std::shared_ptr<TVLBFile> general, symbols, again;
+  ASSERT_EQ(cache.Load(path, TVlbLoadMode::Symbols, symbols), 0);
+  ASSERT_EQ(cache.Load(path, TVlbLoadMode::GeneralInfo, general), 0);
+  EXPECT_EQ(general, symbols);  // a symbol load holds the general information
+  ASSERT_EQ(cache.Load(path, TVlbLoadMode::Code, again), 0);
+  EXPECT_NE(again, symbols);
+
+  Globals.push_back(Make("B", K::_tkWord, 2));
+  WriteLibrary();
+  ASSERT_EQ(cache.Load(path, TVlbLoadMode::Symbols, again), 0);
+  EXPECT_NE(again, symbols);
+  EXPECT_GT(again->Symbols.size(), symbols->Symbols.size());
+
+  // A failed load is not kept: the file made afterwards is read.
+  std::filesystem::remove(path);
+  EXPECT_EQ(cache.Load(path, TVlbLoadMode::Symbols, again), 1);
+  WriteLibrary();
+  ASSERT_EQ(cache.Load(path, TVlbLoadMode::Symbols, again), 0);
+  EXPECT_FALSE(again->Symbols.empty());
   std::filesystem::remove(path);
 }
 
