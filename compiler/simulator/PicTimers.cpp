@@ -67,8 +67,8 @@ int64_t TPicTimers::Window(TTimer& timer, bool on, int64_t cycles) const {
   return std::max<int64_t>(0, counted - skipped);
 }
 
-bool TPicTimers::Count(uint8_t* ram, uint8_t* previous, TTimer& timer, const TTimerSetup& setup,
-                       int64_t cycles) {
+bool TPicTimers::CountTimer(uint8_t* ram, uint8_t* previous, TTimer& timer, const TTimerSetup& setup,
+                            int64_t cycles) {
   if (cycles == 0) return false;
   const int64_t before = timer.Prescaled;
   const int64_t total = before + cycles * setup.Rate;
@@ -90,7 +90,7 @@ bool TPicTimers::Count(uint8_t* ram, uint8_t* previous, TTimer& timer, const TTi
   return early;
 }
 
-bool TPicTimers::Advance(uint8_t* ram, uint8_t* previous, int64_t cycles) {
+bool TPicTimers::Count(uint8_t* ram, uint8_t* previous, int64_t cycles) {
   const int64_t elapsed = std::max<int64_t>(0, cycles - FCycles);
   FCycles = cycles;
   const TTimerSetup setup0 = Timer0Setup(ram), setup1 = Timer1Setup(ram);
@@ -102,8 +102,8 @@ bool TPicTimers::Advance(uint8_t* ram, uint8_t* previous, int64_t cycles) {
     counted0 = 0;
   }
   const int64_t counted1 = Window(FTimer1, setup1.On, elapsed);
-  const bool early0 = Count(ram, previous, FTimer0, setup0, counted0);
-  const bool early1 = Count(ram, previous, FTimer1, setup1, counted1);
+  const bool early0 = CountTimer(ram, previous, FTimer0, setup0, counted0);
+  const bool early1 = CountTimer(ram, previous, FTimer1, setup1, counted1);
   return early0 || early1;
 }
 
@@ -127,9 +127,8 @@ bool TPicTimers::Requests(const uint8_t* ram, bool high) const {
   return core != 0 || peripheral != 0;
 }
 
-int32_t TPicTimers::Pending(const uint8_t* ram) const {
+int32_t TPicTimers::Requested(const uint8_t* ram) const {
   const uint8_t intcon = ram[At(FLayout.Intcon)];
-  if ((intcon & kGie) == 0) return 0;
   if (!FLayout.Pic18) return Requests(ram, true) ? kHighVector16 : 0;
   if (Requests(ram, true)) return kHighVector18;
   const bool priorities = (ram[At(FLayout.Rcon)] & kIpen) != 0;

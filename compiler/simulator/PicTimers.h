@@ -73,10 +73,18 @@ class TPicTimers {
   // An instruction wrote TMR0 (TMR0L): the prescaler clears and the next cycle does not count.
   void Tmr0Written() { FTmr0Written = true; }
   // Counts the cycles since the last call (the instruction that ended at `cycles`) and raises
-  // the overflow flags. True when a flag rose before the last cycle of that instruction.
-  bool Advance(uint8_t* ram, uint8_t* previous, int64_t cycles);
+  // the overflow flags. True when a flag rose before the last cycle of that instruction. Runs
+  // after every instruction: stopped timers cost two tests.
+  bool Advance(uint8_t* ram, uint8_t* previous, int64_t cycles) {
+    if (FTimer0.On || FTimer1.On || FTmr0Written || Switched(ram)) return Count(ram, previous, cycles);
+    FCycles = cycles;
+    FTimer0.Inhibit = 0;
+    return false;
+  }
   // Vector of the interrupt the enables and flags request now; 0 when none.
-  int32_t Pending(const uint8_t* ram) const;
+  int32_t Pending(const uint8_t* ram) const {
+    return (ram[IntconAddress()] & 0x80) == 0 ? 0 : Requested(ram);
+  }
   // Interrupts are on and some source is enabled: a delay loop must run instruction by instruction.
   bool InterruptsEnabled(const uint8_t* ram) const;
   // INTCON when an interrupt through `vector` is taken (GIE, GIEH or GIEL cleared) and after
@@ -99,11 +107,18 @@ class TPicTimers {
     int32_t FlagAddress;
     uint8_t FlagBit;
   };
+  // A control register switches a timer on (its clock still to be checked).
+  bool Switched(const uint8_t* ram) const {
+    const uint8_t t0 = ram[At(FLayout.T0Control)];
+    return (FLayout.Pic18 ? (t0 & 0xA0) == 0x80 : (t0 & 0x20) == 0) || (ram[At(FLayout.T1Control)] & 1) != 0;
+  }
+  bool Count(uint8_t* ram, uint8_t* previous, int64_t cycles);
+  int32_t Requested(const uint8_t* ram) const;
   TTimerSetup Timer0Setup(const uint8_t* ram) const;
   TTimerSetup Timer1Setup(const uint8_t* ram) const;
   // Cycles of the last instruction (`cycles` of them) the timer counts.
   int64_t Window(TTimer& timer, bool on, int64_t cycles) const;
-  bool Count(uint8_t* ram, uint8_t* previous, TTimer& timer, const TTimerSetup& setup, int64_t cycles);
+  bool CountTimer(uint8_t* ram, uint8_t* previous, TTimer& timer, const TTimerSetup& setup, int64_t cycles);
   int32_t At(int32_t offset) const { return FBase + offset; }
   // Flags of enabled sources, split by priority (PIC18 with IPEN; else all count as high).
   bool Requests(const uint8_t* ram, bool high) const;
