@@ -213,7 +213,10 @@ void TPascalCompiler::ApplySpecifiers(TSymbol* symbol, const TQualifierRecord& r
         record.StorageClass == TStorageClass::_scRegister ||
         ((record.MemorySpace == TMemorySpace::_msRx || record.MemorySpace == TMemorySpace::_msSfr) &&
          (!FImplementationReached || record.StorageClass == TStorageClass::_scExtern));
-    if (registerName) symbol->AsmName = symbol->Name;
+    if (registerName)
+      symbol->AsmName = symbol->Name;
+    else if (record.StorageClass == TStorageClass::_scExtern)
+      symbol->AsmName = "_" + symbol->Name;  // defined elsewhere: never the unit's private name
     if (isVolatile) symbol->SetVolatile(true);
     return;
   }

@@ -25,6 +25,7 @@ class TTestCompiler : public TPascalCompilerPIC {
   using TPascalCompiler::FCodeGen;
   using TPascalCompiler::FCurrentRoutine;
   using TPascalCompiler::FExterns;
+  using TPascalCompiler::FExternalGlobals;
   using TPascalCompiler::FGlobals;
   using TPascalCompiler::FMir;
   using TPascalCompiler::FModuleRoutine;

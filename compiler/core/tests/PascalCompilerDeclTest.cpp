@@ -31,6 +31,24 @@ TEST_F(TDeclarations, SectionsRepeatInAnyOrder) {
   EXPECT_EQ(Global(Compiler, "y")->MemorySpace, TMemorySpace::_msData);
 }
 
+// An external declaration names a symbol of another module: in the implementation part too it
+// takes the public name, under which that module exports it.
+TEST_F(TDeclarations, ExternalGlobalsKeepThePublicName) {
+  ASSERT_EQ(Compile("U.vrsc",
+                    "unit U;\nconst a: word; external;\nimplementation\nconst b: word; external;\n"
+                    "var c: byte; external;\nend.\n",
+                    true),
+            0)
+      << Messages.front().Text;
+  for (const char* name : {"a", "b", "c"}) {
+    SCOPED_TRACE(name);
+    const int index = Compiler.FExternalGlobals.IndexOf(name);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(static_cast<TSymbol*>(Compiler.FExternalGlobals.Objects(index))->AsmName,
+              std::string("_") + name);
+  }
+}
+
 TEST_F(TDeclarations, ErrorsAtTheirLineAndColumn) {
   struct TCase {
     std::string_view Source;
