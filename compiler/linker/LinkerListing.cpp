@@ -138,7 +138,7 @@ std::string TP16P18Linker::SourceLineText(const TCodeStruct& record) {
   const std::string name = record.Value1 >= 0 && at < FSourceNames.Count() ? FSourceNames.GetStringAt(record.Value1) : "";
   std::string text = "unresolved line";
   if (at >= 0 && static_cast<std::size_t>(at) < FSourceTexts.size()) {
-    const TStringList& source = FSourceTexts[static_cast<std::size_t>(at)];
+    const TStringList& source = SourceText(at);
     if (record.Value2 >= 1 && record.Value2 <= source.Count())
       text = Trim(source[record.Value2 - 1]);
     else if (source.Count() == 0)

@@ -103,18 +103,23 @@ const TInitList* TP16P18Linker::ValueImage(const TSymbol* symbol) const {
   return found == FValueImages.end() ? nullptr : &found->second;
 }
 
+// One text per source name; the listing reads a text when it first shows one of its lines.
 void TP16P18Linker::LoadSourceTexts() {
-  FSourceTexts.clear();
-  for (int i = 0; i < FSourceNames.Count(); ++i) {
-    const std::string& name = FSourceNames[i];
-    std::string path = FProject->FindInSearchPaths(name);
-    for (int k = 0; path.empty() && k < FProject->IncludePaths.Count(); ++k) {
-      const std::string candidate = IncludeTrailingPathDelimiter(FProject->IncludePaths[k]) + name;
-      if (FileExists(candidate)) path = ResolvePathCase(candidate);
-    }
-    TStringList& text = FSourceTexts.emplace_back();
-    if (!path.empty()) text.LoadFromFile(path);
+  FSourceTexts.assign(static_cast<std::size_t>(FSourceNames.Count()), std::nullopt);
+}
+
+const TStringList& TP16P18Linker::SourceText(int at) {
+  std::optional<TStringList>& text = FSourceTexts[static_cast<std::size_t>(at)];
+  if (text) return *text;
+  text.emplace();
+  const std::string& name = FSourceNames[at];
+  std::string path = FProject->FindInSearchPaths(name);
+  for (int k = 0; path.empty() && k < FProject->IncludePaths.Count(); ++k) {
+    const std::string candidate = IncludeTrailingPathDelimiter(FProject->IncludePaths[k]) + name;
+    if (FileExists(candidate)) path = ResolvePathCase(candidate);
   }
+  if (!path.empty()) text->LoadFromFile(path);
+  return *text;
 }
 
 // ---- reset and the link sequence ----

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -79,8 +80,10 @@ class TP16P18Linker {
 
   // By link name: the heap constants, the global table, then every library's symbols.
   TSymbol* FindGlobal(std::string_view name) const;
-  // One text per source name of the loaded libraries, from the search or include paths.
+  // One text per source name of the loaded libraries; SourceText reads it, from the search or
+  // include paths, when first asked (the listing shows lines of few of them).
   void LoadSourceTexts();
+  const TStringList& SourceText(int at);
   // The address under which a routine is entered: its handler-table entry holds the real one.
   int32_t GetCallAddress(TSymbol* routine) const;
   // With a handler table above 64 KB, routines take their call addresses for the debug file.
@@ -91,7 +94,6 @@ class TP16P18Linker {
   const TSymbolList& Variables() const { return FVariables; }
   const TSymbolList& Constants() const { return FConstants; }
   const TStringList& Listing() const { return FListing; }
-  const std::vector<TStringList>& SourceTexts() const { return FSourceTexts; }
   bool UsesInitByInstructions() const { return FUsesInitByInstructions; }
   const TInitList* ValueImage(const TSymbol* symbol) const;
 
@@ -363,7 +365,7 @@ class TP16P18Linker {
   std::unique_ptr<TSymbol> FVectorTable;
   std::unique_ptr<TSymbol> FHandlerTable;
   int32_t FAliasDepth = 0;
-  std::vector<TStringList> FSourceTexts;
+  std::vector<std::optional<TStringList>> FSourceTexts;  // per source name, read when first listed
   TSymbolList FFargRoutines;
   TStringList FListing;
   std::unique_ptr<TVLBFile> FDebugFile;  // made by Link when debug information is on
