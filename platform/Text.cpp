@@ -94,6 +94,13 @@ std::string Copy(std::string_view s, std::ptrdiff_t index, std::ptrdiff_t count)
   return std::string(s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count)));
 }
 
+std::string Joined(std::string_view head, std::string_view tail) {
+  std::string text;
+  text.reserve(head.size() + tail.size());
+  text.append(head).append(tail);
+  return text;
+}
+
 void Delete(std::string& s, std::ptrdiff_t index, std::ptrdiff_t count) {
   const auto size = static_cast<std::ptrdiff_t>(s.size());
   if (index < 1 || index > size || count <= 0) return;

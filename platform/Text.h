@@ -35,6 +35,9 @@ bool StartsText(std::string_view prefix, std::string_view s);  // without regard
 bool EndsText(std::string_view suffix, std::string_view s);    // without regard to case
 std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to,
                              bool ignoreCase = false);
+// `head` followed by `tail`. Text that begins with a literal is built through this rather than
+// `"text" + std::string&&`, whose inlined insert at the front GCC 12 misreads at -O3 (-Wrestrict).
+std::string Joined(std::string_view head, std::string_view tail);
 
 // Whole file as bytes. Read returns false when the file cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);

@@ -6,6 +6,7 @@
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -167,7 +168,7 @@ void TVirtualCodeGen::CopyValue(TSymbol* dest, TSymbol* source) {
 
 TSymbol* TVirtualCodeGen::WorkRegisterView(TSymbol* view, int32_t n, int32_t size) {
   TSymbol* reg = WorkRegister(n);
-  view->Name = view->AsmName = "R" + std::to_string(n);
+  view->Name = view->AsmName = Joined("R", std::to_string(n));
   view->SetKind(TSymbolKind::_skVariable);
   view->SetTypeKind(UnsignedTypeForSize(size));
   UpdateStorageType(*view);

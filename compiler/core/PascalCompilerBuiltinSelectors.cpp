@@ -172,7 +172,7 @@ TSymbol* TPascalCompiler::SelectIndirectPart(TSymbol* value, int32_t size, int32
   part->StorageClass = place->StorageClass;
   part->PointerBase = sum;
   part->Name = value->AsmName;
-  if (index > 0) part->Name += "+" + std::to_string(index);
+  if (index > 0) (part->Name += "+") += std::to_string(index);
   part->AsmName = part->Name;
   return part;
 }

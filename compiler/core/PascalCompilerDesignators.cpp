@@ -446,7 +446,7 @@ TSymbol* TPascalCompiler::FieldThroughPointer(TSymbol* record, TSymbol* member, 
     TSymbol* moved = NewTempSymbol();
     moved->Assign(*pointer);
     moved->Name = "?T" + std::to_string(FTempCount);
-    moved->AsmName = "T" + std::to_string(FTempCount++);
+    moved->AsmName = Joined("T", std::to_string(FTempCount++));
     FMir->EmitAdd(moved, pointer, NewIntegerConstant(offset))->Midx =
         TypeKindIndex(UnsignedTypeForSize(moved->Size));
     pointer = moved;

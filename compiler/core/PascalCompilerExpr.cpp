@@ -142,7 +142,7 @@ TSymbol* TPascalCompiler::NewTempSymbol() {
   temp->StorageType = TStorageType::_stByte;
   temp->Signedness = TSignedness::_sgUnsigned;
   temp->Name = "?T" + std::to_string(FTempCount);
-  temp->AsmName = "T" + std::to_string(FTempCount);
+  temp->AsmName = Joined("T", std::to_string(FTempCount));
   ++FTempCount;
   ResolveSymbolType(temp);
   return temp;

@@ -283,8 +283,7 @@ int32_t TPascalCompiler::BitCapacity(const TSymbol* variable) {
 
 TSymbol* TPascalCompiler::NewLiteralOne(const TSymbol* like) {
   TSymbol* one = NewOwnedSymbol();
-  one->Name = "1";
-  one->AsmName = "1";
+  one->Name = one->AsmName = std::to_string(1);
   one->SetKind(TSymbolKind::_skLiteralConstant);
   one->Assignable = false;
   one->SetTypeKind(like->TypeKind);
@@ -584,7 +583,7 @@ void TPascalCompiler::StoreParameter(TSymbol* dest, TSymbol* source) {
 
 std::string TPascalCompiler::SignatureText(TSymbol* routine) {
   std::string text;
-  for (int32_t code : PrototypeSignature(routine)) text += "0" + std::to_string(code);
+  for (int32_t code : PrototypeSignature(routine)) (text += "0") += std::to_string(code);
   return text;
 }
 

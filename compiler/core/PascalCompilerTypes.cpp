@@ -173,7 +173,7 @@ TSymbol* TPascalCompiler::NewTypeSymbol(std::string_view name) {
   type->IsPublic = !FImplementationReached;
   if (FGlobalLevel || !FCurrentRoutine) {
     type->ScopeClass = TScopeClass::_scpGlobal;
-    type->AsmName = "_" + std::string(name);
+    type->AsmName = Joined("_", name);
   } else {
     type->ScopeClass = TScopeClass::_scpLocal;
     type->AsmName = FCurrentRoutine->Name + "_" + std::string(name);

@@ -45,9 +45,10 @@ std::string TP16P18Linker::OperandText(const TCodeStruct& record, int operand, b
   const TOperandKind kind = operand == 1 ? record.Kind1() : record.Kind2();
   const int32_t value = operand == 1 ? record.Value1 : record.Value2;
   const int32_t offset = operand == 1 ? record.Offset1 : record.Offset2;
-  const auto label = [&]() { return FStrings.GetBaseOffset() + value < FStrings.Count() && value >= 0
-                                        ? FStrings.GetStringAt(value)
-                                        : std::string(); };
+  const auto label = [&]() {
+    return FStrings.GetBaseOffset() + value < FStrings.Count() && value >= 0 ? FStrings.GetStringAt(value)
+                                                                             : std::string();
+  };
   switch (kind) {
     case TOperandKind::_okRamSymbol:
     case TOperandKind::_okAddrLow:
@@ -124,7 +125,8 @@ std::string TP16P18Linker::InstructionText(std::size_t index, const std::vector<
     const bool movff = Family() == 2 && record.Opcode == Opc(TP18Op::MOVFF);
     texts[0] = OperandText(record, 1, def->RegisterOperand || movff);
     texts[1] = OperandText(record, 2, movff);
-    if (Family() == 2 && index + 1 < code.size() && code[index + 1]->RecordKind == TCodeRecordKind::_crAccessBit)
+    if (Family() == 2 && index + 1 < code.size() &&
+        code[index + 1]->RecordKind == TCodeRecordKind::_crAccessBit)
       texts[2] = OperandText(*code[index + 1], 1, false);
   }
   std::string text = Trim(Format(format, {texts[0], texts[1], texts[2]}));
@@ -135,7 +137,8 @@ std::string TP16P18Linker::InstructionText(std::size_t index, const std::vector<
 std::string TP16P18Linker::SourceLineText(const TCodeStruct& record) {
   if (!(FOutputOptions & ShowSource)) return "";
   const int at = FSourceNames.GetBaseOffset() + record.Value1;
-  const std::string name = record.Value1 >= 0 && at < FSourceNames.Count() ? FSourceNames.GetStringAt(record.Value1) : "";
+  const std::string name =
+      record.Value1 >= 0 && at < FSourceNames.Count() ? FSourceNames.GetStringAt(record.Value1) : "";
   std::string text = "unresolved line";
   if (at >= 0 && static_cast<std::size_t>(at) < FSourceTexts.size()) {
     const TStringList& source = SourceText(at);
@@ -163,7 +166,7 @@ std::string TP16P18Linker::RecordText(std::size_t index, const std::vector<TCode
       return SourceLineText(record);
     case TCodeRecordKind::_crInstruction:
     case TCodeRecordKind::_crAsmInstruction:
-      return "\t" + InstructionText(index, code);
+      return Joined("\t", InstructionText(index, code));
     default:
       return "";
   }
@@ -174,13 +177,15 @@ void TP16P18Linker::ListInstruction(std::size_t index, const std::vector<TCodeSt
                                     std::span<const uint8_t> bytes) {
   const TCodeStruct& record = *code[index];
   std::string line = "  " + RecordText(index, code);
-  if (FOutputOptions & ShowOpcodes) line = "0x" + HexBytesLastFirst(bytes) + (bytes.size() == 2 ? "    " : "") + line;
+  if (FOutputOptions & ShowOpcodes)
+    line = "0x" + HexBytesLastFirst(bytes) + (bytes.size() == 2 ? "    " : "") + line;
   const int64_t unit = Family() == 2 ? 1 : 2;
   if (FOutputOptions & ShowAddresses) line = "0x" + IntToHex(here / unit, 4) + "\t" + line;
   FListing.Add(line);
   const int32_t number = FListing.Count();
   if (Family() == 2)
-    for (std::size_t k = 0; k < bytes.size(); ++k) FDisAssmList->AddItem(static_cast<int32_t>(here + k), number);
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+      FDisAssmList->AddItem(static_cast<int32_t>(here + k), number);
   else
     FDisAssmList->AddItem(static_cast<int32_t>(here / 2), number);
   const auto unitIndex = static_cast<uint16_t>(record.FileIndex + FSourceNames.GetBaseOffset());
@@ -222,7 +227,8 @@ void TP16P18Linker::ListRecord(std::size_t index, const std::vector<TCodeStruct*
 void TP16P18Linker::ListConstant(const TSymbol& constant, int64_t start, std::span<const uint8_t> bytes) {
   const int64_t unit = Family() == 2 ? 1 : 2;
   const bool lines = (FOutputOptions & ShowConstants) != 0;
-  if (lines) FListing.Add(";" + constant.DeclFile + "," + IntToStr(constant.DeclLine) + " :: " + constant.AsmName);
+  if (lines)
+    FListing.Add(";" + constant.DeclFile + "," + IntToStr(constant.DeclLine) + " :: " + constant.AsmName);
   AddDebugAddress(start);
   const int unitIndex = FSourceNames.IndexOf(constant.DeclFile);
   const uint8_t retlw = Family() == 0 ? Opc(TP16Op::RETLW) : Family() == 1 ? Opc(TP16EnhOp::RETLW) : 0;
@@ -231,7 +237,8 @@ void TP16P18Linker::ListConstant(const TSymbol& constant, int64_t start, std::sp
     if (lines) {
       std::string line = "0x" + HexBytesLastFirst(piece) + " ;" + constant.AsmName + "+" +
                          IntToStr(static_cast<int64_t>(from) / unit);
-      if (FOutputOptions & ShowAddresses) line = "0x" + IntToHex((start + static_cast<int64_t>(from)) / unit, 4) + "\t" + line;
+      if (FOutputOptions & ShowAddresses)
+        line = "0x" + IntToHex((start + static_cast<int64_t>(from)) / unit, 4) + "\t" + line;
       FListing.Add(line);
     }
     TDebugCodeStruct debug;
@@ -251,8 +258,8 @@ void TP16P18Linker::AddSymbolTable(const char* title, const char* heading, const
   FListing.Add(heading);
   FListing.Add("//----------------------------------------------");
   for (const TSymbol* s : symbols)
-    FListing.Add("0x" + IntToHex(s->Address, 4) + "  " + Format("%8s", {"[" + IntToStr(s->Size) + "]"}) + "    " +
-                 s->AsmName);
+    FListing.Add(Joined("0x", IntToHex(s->Address, 4)) + "  " +
+                 Format("%8s", {Joined("[", IntToStr(s->Size)) + "]"}) + "    " + s->AsmName);
 }
 
 void TP16P18Linker::WriteListing() {
@@ -260,7 +267,8 @@ void TP16P18Linker::WriteListing() {
   if (FOutputOptions & ShowSymbols) {
     TSymbolList all;
     for (int i = 0; i < FSymbols.Count(); ++i) all.push_back(static_cast<TSymbol*>(FSymbols.Items(i)));
-    std::stable_sort(all.begin(), all.end(), [](const TSymbol* a, const TSymbol* b) { return a->Address < b->Address; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const TSymbol* a, const TSymbol* b) { return a->Address < b->Address; });
     TSymbolList routines, variables, constants;
     for (TSymbol* s : all) {
       if (s->Address < 0) continue;
@@ -268,7 +276,8 @@ void TP16P18Linker::WriteListing() {
       const TMemorySpace space = s->MemorySpace;
       if (s->Kind == TSymbolKind::_skVariable &&
           (s->Referenced || s->StorageClass == TStorageClass::_scAuto ||
-           (space != TMemorySpace::_msNone && space != TMemorySpace::_msSfr && space != TMemorySpace::_msData)))
+           (space != TMemorySpace::_msNone && space != TMemorySpace::_msSfr &&
+            space != TMemorySpace::_msData)))
         variables.push_back(s);
       if (s->Kind == TSymbolKind::_skConstant) constants.push_back(s);
     }

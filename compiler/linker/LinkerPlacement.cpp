@@ -159,7 +159,7 @@ std::string TP16P18Linker::MangleUnitName(std::string_view name) {
   std::string mangled;
   for (char c : name) {
     if (c == ' ' || c == '-' || c == '+' || c == '(' || c == ')')
-      mangled += "_" + IntToStr(static_cast<unsigned char>(c));
+      (mangled += "_") += IntToStr(static_cast<unsigned char>(c));
     else
       mangled += c;
   }

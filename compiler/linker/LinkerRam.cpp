@@ -8,6 +8,7 @@
 #include "compiler/linker/LinkSymbolFields.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -190,7 +191,7 @@ void TP16P18Linker::AllocateWorkRegisters() {
   if (Family() == 2) return;
   for (int n = 0; n <= 15; ++n) {
     if (n == 15 && FMcu->GetIcdBuild()) continue;
-    TSymbol* reg = FindGlobal("R" + IntToStr(n));
+    TSymbol* reg = FindGlobal(Joined("R", IntToStr(n)));
     if (!reg) continue;
     FMcu->SelectMemorySpace(2);
     AllocateSymbol(*reg, 0);

@@ -7,6 +7,7 @@
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -43,7 +44,7 @@ std::string SizeText(const TSymbol* s) {
 }
 
 std::string OperationText(const TinstMIR& instr) {
-  std::string text = "\t" + SymbolToMIRText(instr.Dest) + " <" + SizeText(instr.Dest) + ">";
+  std::string text = Joined("\t", SymbolToMIRText(instr.Dest)) + " <" + SizeText(instr.Dest) + ">";
   if (instr.Op == TMirOperator::_moPhi)
     text += " <-  Phi(" + SymbolListToMIRText(instr.PhiArgs) + ")";
   else if (instr.Op == TMirOperator::_moCopy)
@@ -59,7 +60,7 @@ std::string CondGotoText(const TinstMIR& instr) {
   std::string text = "\tif (";
   int op = OpIndex(instr.Op);
   if (instr.Op == TMirOperator::_moNot)
-    text += "!" + SymbolToMIRText(instr.Src1);
+    (text += "!") += SymbolToMIRText(instr.Src1);
   else if ((op >= 5 && op <= 10) || op == 13 || op == 15)
     text += BinaryText(instr.Op, instr);
   else if (instr.Op == TMirOperator::_moCopy)

@@ -8,6 +8,7 @@
 #include "platform/FileNames.h"
 #include "platform/Format.h"
 #include "platform/StringList.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -67,7 +68,7 @@ TSymbol* Toptimizer::NewTemp() {
 
 std::string Toptimizer::LabelName(int32_t target) const {
   if (Labels && target >= 0 && target < Labels->Count()) return (*Labels)[target];
-  return "#" + std::to_string(target);
+  return Joined("#", std::to_string(target));
 }
 
 int32_t Toptimizer::NewLabel() {

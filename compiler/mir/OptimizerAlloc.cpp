@@ -5,6 +5,7 @@
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/mir/OptimizerAllocation.h"
 #include "compiler/mir/OptimizerSymbols.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -172,13 +173,13 @@ int32_t ToptimizerPIC::FindStart(const std::vector<bool>& freeBytes, int32_t fro
 
 void ToptimizerPIC::BindToRegister(TSymbol* s, int32_t n) {
   s->Address = -1;
-  TSymbol* reg = FindSymbol ? FindSymbol("R" + std::to_string(n)) : nullptr;
+  TSymbol* reg = FindSymbol ? FindSymbol(Joined("R", std::to_string(n))) : nullptr;
   if (reg) s->LibIndex = reg->LibIndex;
 }
 
 void ToptimizerPIC::NameRegister(TSymbol* s, int32_t start) {
   const int32_t n = start - FirstRx;
-  s->Name = "R" + std::to_string(n);
+  s->Name = Joined("R", std::to_string(n));
   s->AsmName = s->Name;
   s->MemorySpace = TMemorySpace::_msData;
   s->Alignment = -1;

@@ -238,7 +238,7 @@ void ToptimizerPIC::PlaceBits(TAllocation& alloc) {
       continue;
     }
     const int32_t n = freeRegisters[reg];
-    s->Name = "R" + std::to_string(n) + ".B" + std::to_string(bit);
+    s->Name = Joined("R", std::to_string(n)) + ".B" + std::to_string(bit);
     s->AsmName = s->Name;
     s->Address = FirstRx + n;
     s->BitNumber = bit;

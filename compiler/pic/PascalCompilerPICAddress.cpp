@@ -7,6 +7,7 @@
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/mir/MirMachine.h"
 #include "compiler/pic/PascalCompilerPIC.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -196,7 +197,7 @@ void TPascalCompilerPIC::AdvancePointer(TSymbol* pointer, TSymbol* store) {
 
 // A symbol of the working register Rn, of the type of the given kind.
 TSymbol* TPascalCompilerPIC::WorkingRegister(int32_t n, TSymbolTypeKind kind) {
-  const std::string name = "R" + std::to_string(n);
+  const std::string name = Joined("R", std::to_string(n));
   TSymbol* reg = NewOwnedSymbol();
   reg->Name = name;
   reg->AsmName = name;

@@ -187,7 +187,7 @@ void TPascalCompilerPIC::RegisterRoutineVariable(TSymbol* variable) {
                          variable->ScopeClass == TScopeClass::_scpReturnValue;
   TSymbol* item = variable;
   if (!ownedByRoutine || temporary) {
-    const std::string number = "_" + std::to_string(FDummyPointerCount++);
+    const std::string number = Joined("_", std::to_string(FDummyPointerCount++));
     item = NewOwnedSymbol();
     item->Assign(*variable);
     item->StorageClass = TStorageClass::_scNone;

@@ -2,6 +2,7 @@
 
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -119,7 +120,7 @@ int64_t TPic16Simulator::ReadProgramByte(int64_t index) {
 bool TPic16Simulator::IsCounterDecrement(int64_t at, int slot, int counter) const {
   const TDebugCodeStruct* r = RecordAtSlot(at, slot);
   return r != nullptr && r->Opcode == Opc(TP16Op::DECFSZ) && (r->Bytes[0] & 0x80) != 0 &&
-         (r->Bytes[0] & 0x7F) == GetVariableAddress("R" + std::to_string(counter));
+         (r->Bytes[0] & 0x7F) == GetVariableAddress(Joined("R", std::to_string(counter)));
 }
 
 // The page bits come from PCLATH when the loop runs.
@@ -131,7 +132,7 @@ bool TPic16Simulator::IsBranchBackTo(int64_t at, int slot) const {
 // MOVLW k / MOVWF Rn stand 2, 4, 6 or 8 instructions before the loop for R13, R12, R11, R10;
 // bank selections (BCF/BSF STATUS,RP0/RP1) between them push the pair further back.
 int32_t TPic16Simulator::FindCounterInit(int64_t at, int counter) const {
-  const int32_t address = GetVariableAddress("R" + std::to_string(counter));
+  const int32_t address = GetVariableAddress(Joined("R", std::to_string(counter)));
   int distance = CounterInitSlot(counter);
   for (int i = -1; i >= distance; --i) {
     const TDebugCodeStruct* r = RecordAtSlot(at, i);

@@ -54,7 +54,7 @@ bool StarPatternMatch(std::string_view text, std::string pattern) {
   const std::string head = pattern.substr(0, pattern.find('*'));
   if (!SameText(head, text.substr(0, std::min(head.size(), text.size())))) return false;
   TIDEUtils::CollapseRuns(pattern, '*');
-  return Search("^" + StringReplaceAll(pattern, "*", StarClass), text);
+  return Search(Joined("^", StringReplaceAll(pattern, "*", StarClass)), text);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ std::string TIDEUtils::MakeIdentifier(std::string_view name, TDesignerWords word
   const bool reserved = HasWord(LanguageReservedWords, name) ||
                         (words != TDesignerWords::None && HasWord(DesignerReservedWords, name)) ||
                         (words == TDesignerWords::DesignerEve && HasWord(EveReservedWords, name));
-  if (reserved || StartsWithDigit(name)) result.insert(0, "_");
+  if (reserved || StartsWithDigit(name)) result = Joined("_", result);
   for (char& c : result)
     if (!IsIdentifierChar(c)) c = '_';
   return result;
@@ -120,7 +120,7 @@ void TIDEUtils::ListProjectFolders(std::string_view folder, TStringList& out) {
 std::string TIDEUtils::NormalizeFilter(std::string_view filter) {
   if (filter == "\\") return "";
   std::string result(filter);
-  if (!result.empty() && result[0] == '*') result.insert(0, "\\");
+  if (!result.empty() && result[0] == '*') result = Joined("\\", result);
   return result;
 }
 
@@ -139,9 +139,9 @@ bool TIDEUtils::RegexMatch(std::string_view filter, std::string_view text) {
 std::string TIDEUtils::HighlightPattern(std::string_view filter) {
   if (filter == "\\") return "";
   std::string pattern(filter);
-  if (!pattern.empty() && pattern[0] == '*') pattern.insert(0, "\\.");
+  if (!pattern.empty() && pattern[0] == '*') pattern = Joined("\\.", pattern);
   const std::size_t star = pattern.find('*');
-  if (star != std::string::npos && star > 0) pattern.insert(star, ".");
+  if (star != std::string::npos && star > 0) pattern = (pattern.substr(0, star) + ".").append(pattern, star);
   return pattern;
 }
 

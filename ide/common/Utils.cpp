@@ -45,7 +45,8 @@ std::string IntToBinGrouped(uint64_t value, int digits) {
 
 std::string IntToStrZeroPad(int64_t number, int width) {
   std::string text = std::to_string(number);
-  while (static_cast<int>(text.size()) < width) text.insert(0, "0");
+  if (static_cast<int>(text.size()) < width)
+    text = Joined(std::string(static_cast<std::size_t>(width) - text.size(), '0'), text);
   return text;
 }
 
@@ -156,7 +157,7 @@ std::string VersionNumbers(std::string_view record, int kept) {
     const std::size_t start = i;
     while (i < record.size() && IsDigit(record[i])) ++i;
     if (i == start) return "";
-    if (numbers < kept) result += (numbers > 0 ? "." : "") + std::string(record.substr(start, i - start));
+    if (numbers < kept) (result += (numbers > 0 ? "." : "")) += record.substr(start, i - start);
     ++numbers;
     if (numbers < 4 && (i >= record.size() || record[i++] != '.')) return "";
   }

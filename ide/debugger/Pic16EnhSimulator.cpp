@@ -2,6 +2,7 @@
 
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -213,7 +214,7 @@ bool TPIC16_Enh_Simulator::IsCounterDecrement(int64_t at, int slot, int counter)
   const TDebugCodeStruct* r = RecordAtSlot(at, slot);
   if (r == nullptr || r->Opcode != Opc(TP16EnhOp::DECFSZ)) return false;
   const uint32_t w = GetOpcodeUnsigned(*r);
-  const int32_t address = SymbolAddress("R" + std::to_string(counter));
+  const int32_t address = SymbolAddress(Joined("R", std::to_string(counter)));
   return address >= 0 && (w & 0x80) != 0 && static_cast<int32_t>(w & 0x7F) == (address & 0x7F);
 }
 
@@ -226,7 +227,7 @@ bool TPIC16_Enh_Simulator::IsBranchBackTo(int64_t at, int slot) const {
 // MOVLW k / MOVWF Rn stand 2, 4, 6 or 8 instructions before the loop for R13, R12, R11, R10;
 // each MOVLB on the way pushes the pair one word further back.
 int32_t TPIC16_Enh_Simulator::FindCounterInit(int64_t at, int counter) const {
-  const int32_t address = SymbolAddress("R" + std::to_string(counter));
+  const int32_t address = SymbolAddress(Joined("R", std::to_string(counter)));
   int distance = CounterInitSlot(counter);
   for (int i = -1; i >= distance; --i) {
     const TDebugCodeStruct* r = RecordAtSlot(at, i);

@@ -141,7 +141,7 @@ std::string UnitText(const TDevice& device) {
                  "; volatile; sfr;\n";
   }
   for (int64_t i = 0; i < device.Rx.End - device.Rx.Start + 1; ++i) {
-    const std::string name = "R" + std::to_string(i);
+    const std::string name = Joined("R", std::to_string(i));
     if (declared.Add(name)) {
       registers += "  " + name + ": byte; absolute " + Hex(device.Rx.Start + i) + "; volatile; rx;\n";
     }

@@ -39,7 +39,7 @@ std::vector<std::string> Words(std::string_view line) {
 // Assembler numbers: H'1F', 0x1F or decimal.
 bool ParseNumber(std::string_view text, int64_t& value) {
   if (text.size() > 3 && (text[0] == 'H' || text[0] == 'h') && text[1] == '\'' && text.back() == '\'') {
-    return TryStrToInt64("$" + std::string(text.substr(2, text.size() - 3)), value);
+    return TryStrToInt64(Joined("$", text.substr(2, text.size() - 3)), value);
   }
   return TryStrToInt64(text, value);
 }

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     if (!ParseProcessorHeader(headerText, header)) continue;
     TLinkerScript script;
     ParseLinkerScript(scriptText, script);
-    const std::optional<TDevice> device = BuildDevice("P" + UpperCase(stem), header, script);
+    const std::optional<TDevice> device = BuildDevice(Joined("P", UpperCase(stem)), header, script);
     if (!device) continue;
     if (!WriteIfChanged(out + device->Name + ".vdev", DefinitionText(*device)) ||
         !WriteIfChanged(out + device->Name + ".vrsc", UnitText(*device))) {

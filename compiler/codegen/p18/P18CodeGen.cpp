@@ -7,6 +7,7 @@
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -174,7 +175,7 @@ int32_t TP18CodeGen::WorkAreaPosition(TSymbol* symbol) {
 
 TSymbol* TP18CodeGen::WorkRegister(int32_t n) {
   if (n <= 2) return Reg(static_cast<TP18Reg>(static_cast<int32_t>(TP18Reg::R0) + n));
-  const std::string name = "R" + std::to_string(n);
+  const std::string name = Joined("R", std::to_string(n));
   return Need(FindSymbol(name), name);
 }
 

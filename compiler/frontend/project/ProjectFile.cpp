@@ -93,7 +93,8 @@ TProject* TProject::LoadFromFile(std::string_view name) {
     SetVectorMode(ini.ReadBool("INTERRUPT_DEFS", "VECTOR_MODE", false));
     if (auto* pic18 = dynamic_cast<TMcuInfoPIC18*>(FMcuInfo.get())) {
       pic18->SetVectorMode(VectorMode ? 1 : 0);
-      pic18->SetVectorBase(StrToIntDef("$" + Trim(ini.ReadString("INTERRUPT_DEFS", "IVT_BASE", "8")), 8));
+      pic18->SetVectorBase(
+          StrToIntDef(Joined("$", Trim(ini.ReadString("INTERRUPT_DEFS", "IVT_BASE", "8"))), 8));
     }
     if (UseEeprom) EepromFileName = Absolute(ini.ReadString("EEPROM_DEFINITION", "Value", ""));
     SetMemoryModel(ini.ReadInteger("MEMORY_MODEL", "Value", 0));

@@ -259,7 +259,7 @@ std::string TPascalScanner::TokenTextAt(const TSymbolPosition& position) const {
 
 std::string TUsesScanner::ErrorMessage(int32_t number) {
   if (number >= 0 && number < psUses) return std::string(TokenClassTexts[number]);
-  if (number >= psUses && number < psNoSym) return "\"" + std::string(Terminal(number)) + "\" expected";
+  if (number >= psUses && number < psNoSym) return Joined("\"", Terminal(number)) + "\" expected";
   if (number == psNoSym) return "not expected";
   if (number > psNoSym && number <= psErrNameSection)
     return "invalid " + std::string(ProductionNames[number - psNoSym - 1]);

@@ -382,7 +382,7 @@ bool TryStrToIntLiteral(std::string_view text, int32_t& value) {
   else if (text.starts_with("0b") || text.starts_with("0B"))
     digits = text.substr(2);
   else if (text.starts_with("0x") || text.starts_with("0X"))
-    return TryStrToInt("$" + std::string(text.substr(2)), value);
+    return TryStrToInt(Joined("$", text.substr(2)), value);
   else
     return TryStrToInt(text, value);
   if (digits.empty() || digits.find_first_not_of("01") != std::string_view::npos) return false;

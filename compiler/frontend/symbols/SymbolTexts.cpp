@@ -189,7 +189,7 @@ static std::string PointerTypeText(TSymbol* symbol) {
     const TSymbol* definition = FindTypeDefinition(current);
     if (!definition) return text + "pointer";  // no target type along the chain
     current = definition->TypeLink;
-    text += "^" + GetQualifierText(current, false);
+    (text += "^") += GetQualifierText(current, false);
   }
   return text + GetTypeText(current);
 }
@@ -248,7 +248,7 @@ void BuildVariableHint(TSymbol* symbol) {
                                             : std::string(" = (...)");
   }
   const std::string qualifiers = GetQualifierText(symbol, true);
-  if (!qualifiers.empty()) text += " " + qualifiers.substr(0, qualifiers.size() - 1);
+  if (!qualifiers.empty()) (text += " ") += qualifiers.substr(0, qualifiers.size() - 1);
 
   symbol->HintText = text;
   symbol->HintName = symbol->Name;
