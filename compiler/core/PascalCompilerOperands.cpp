@@ -154,10 +154,12 @@ TSymbol* TPascalCompiler::ToDouble(TSymbol* operand) {
 
 int32_t TPascalCompiler::PrepareBinaryOperands(int32_t code, TSymbol*& dest, TSymbol*& left,
                                                TSymbol*& right) {
+  // A check that reported its own message gets no internal error after it.
+  const int32_t errors = ErrorCount;
   if (CheckOperands(code, left, right)) {
     left = NewFakeSymbol();
     left->StorageType = TStorageType::_stByte;
-    Error(21, CurrentPosition(), "prepare operands failed");
+    if (ErrorCount == errors) Error(21, CurrentPosition(), "prepare operands failed");
     return -1;
   }
   dest = NewTempSymbol();
@@ -198,7 +200,7 @@ int32_t TPascalCompiler::PrepareBinaryOperands(int32_t code, TSymbol*& dest, TSy
     if (IsScalarValueKind(left->TypeKind)) left = LoadThroughPointer(left);
     if (IsScalarValueKind(right->TypeKind)) right = LoadThroughPointer(right);
   }
-  if (result == -1) Error(21, CurrentPosition(), "prepare operands failed");
+  if (result == -1 && ErrorCount == errors) Error(21, CurrentPosition(), "prepare operands failed");
   return result;
 }
 

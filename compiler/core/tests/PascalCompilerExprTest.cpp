@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/core/tests/ExprCompiler.h"
+#include "platform/Text.h"
 
 namespace vel::test {
 namespace {
@@ -130,7 +131,7 @@ TEST(PascalCompilerExpr, NamesTemporariesInOrder) {
   for (int n = 0; n < 3; ++n) {
     TSymbol* temp = compiler.NewTempSymbol();
     EXPECT_EQ(temp->Name, "?T" + std::to_string(n));
-    EXPECT_EQ(temp->AsmName, "T" + std::to_string(n));
+    EXPECT_EQ(temp->AsmName, Joined("T", std::to_string(n)));
     EXPECT_EQ(temp->ScopeClass, TScopeClass::_scpTemporary);
     EXPECT_EQ(temp->TypeKind, K::_tkByte);
   }
@@ -262,6 +263,25 @@ TEST(PascalCompilerExpr, FailedMultiplicationWithExpectedTypeIsError15) {
   EXPECT_EQ(compiler.Messages.front(), "341 3:6 Operator \"*\" not applicable to these operands \"p1\"");
   EXPECT_EQ(compiler.Messages.back(), "315 3:6 Syntax error in multiplicative expression");
   EXPECT_TRUE(compiler.Mir().empty());
+}
+
+TEST(PascalCompilerExpr, RejectedOperandsGiveOneMessage) {
+  struct TCase {
+    std::string_view Expression;
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {"t1 = t2", "341 3:6 Operator \"=\" not applicable to these operands \"t1\""},
+      {"t1 < 'ab'", "341 3:6 Operator \"<\" not applicable to these operands \"t1\""},
+      {"p1 * p1", "341 3:6 Operator \"*\" not applicable to these operands \"p1\""},
+      {"r1 div b1", "341 3:8 Operator \"div\" not applicable to these operands \"r1\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expression);
+    TExprCompiler compiler;
+    compiler.Run(std::string(TypicalVariables) + " t1, t2: string[4];", c.Expression);
+    EXPECT_EQ(compiler.Messages, std::vector<std::string>{c.Message});
+  }
 }
 
 TEST(PascalCompilerExpr, ProcedureAsFactor) {

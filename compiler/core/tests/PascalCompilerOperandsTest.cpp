@@ -189,8 +189,7 @@ TEST_F(PascalCompilerOperandsTest, OperatorsRejectKindsOutsideTheirSet) {
   EXPECT_EQ(index, -1);
   EXPECT_EQ(FLeft->AsmName, "?fake");
   EXPECT_EQ(C.Texts(),
-            (std::vector<std::string>{"341 Operator \"div\" not applicable to these operands \"r\"",
-                                      "321 Internal error: \"prepare operands failed\""}));
+            (std::vector<std::string>{"341 Operator \"div\" not applicable to these operands \"r\""}));
   C.Messages.clear();
   TSymbol* voidOperand = C.Var(K::_tkVoid, 0, "p");
   Prepare(C_::OpAdd, voidOperand, C.Var(K::_tkByte, 1, "b"), &index);
