@@ -232,6 +232,7 @@ class TPascalCompiler {
   TSymbol* FindGlobalSymbol(std::string_view name, bool skipForward);
   TSymbol* TryFindGlobalSymbol(std::string_view name);
   TSymbol* FindRoutineByRealName(std::string_view asmName);
+  TSymbol* FindRoutineByAsmName(std::string_view asmName);
   TSymbol* FindInterfaceRoutine(std::string_view name);
   TSymbol* FindLibraryVariable(std::string_view name);
   TSymbol* LookupAnyName(std::string_view name);
@@ -421,6 +422,8 @@ class TPascalCompiler {
   void CheckRoutineLabels();
   // Hands the lines to EmitAsmInstruction, each with its own line number unless kept.
   void CompileAsmLines(const TStringList& lines, int32_t recordKind, bool keepLineNumber, int32_t& line);
+  // The names the lines define as code labels ("name:"), so that a jump ahead finds them.
+  void CollectAsmLabels(const TStringList& lines);
   // The mnemonic, then at most n + 1 operands with blanks and tabs removed.
   static void SplitAsmLine(std::string_view line, std::string& mnemonic, std::vector<std::string>& operands,
                            int32_t n);
@@ -719,6 +722,7 @@ class TPascalCompiler {
   int32_t FLocalTextOffset = 0;      // reset by every statement
   int32_t FBodyStartLabelCount = 0;  // the label list's count when the routine's body began
   bool FAsmBlock = false;            // an asm block is being compiled
+  TStringList FAsmBlockLabels;       // the labels the assembly lines being compiled define
 
   // Nesting of expressions, statements and type definitions: a source nested deeper than the
   // limit is an error rather than an exhausted stack.

@@ -176,11 +176,32 @@ int32_t TPascalCompiler::ParseAsmBlock() {
 
 void TPascalCompiler::CompileAsmLines(const TStringList& lines, int32_t recordKind, bool keepLineNumber,
                                       int32_t& line) {
+  CollectAsmLabels(lines);
   for (int i = 0; i < lines.Count(); ++i) {
     FFixedLine = line;
     const std::string text = Trim(lines[i]);
     if (!text.empty()) EmitAsmInstruction(text, recordKind, line, true);
     if (!keepLineNumber) ++line;
+  }
+  FAsmBlockLabels.Clear();
+}
+
+void TPascalCompiler::CollectAsmLabels(const TStringList& lines) {
+  FAsmBlockLabels.Clear();
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string_view text = lines[i];
+    text = text.substr(0, text.find(';'));
+    for (;;) {
+      const size_t start = text.find_first_not_of(" \t");
+      if (start == std::string_view::npos) break;
+      text = text.substr(start);
+      const size_t gap = text.find_first_of(" \t");
+      const std::string_view mnemonic = text.substr(0, gap);
+      if (mnemonic.size() < 2 || mnemonic.back() != ':') break;
+      FAsmBlockLabels.Add(Trim(mnemonic.substr(0, mnemonic.size() - 1)));
+      if (gap == std::string_view::npos) break;
+      text = text.substr(gap);
+    }
   }
 }
 

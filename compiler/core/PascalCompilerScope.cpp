@@ -184,6 +184,13 @@ TSymbol* TPascalCompiler::TryFindGlobalSymbol(std::string_view name) {
 }
 
 TSymbol* TPascalCompiler::FindRoutineByRealName(std::string_view asmName) {
+  if (TSymbol* found = FindRoutineByAsmName(asmName)) return found;
+  // Inside a unit "_" + name also reaches a routine of its implementation part, as Pascal code does.
+  if (!FUnitMode || asmName.size() < 2 || asmName[0] != '_') return nullptr;
+  return FindRoutineByAsmName(EncodeUnitName(FFileNameNoExt) + std::string(asmName));
+}
+
+TSymbol* TPascalCompiler::FindRoutineByAsmName(std::string_view asmName) {
   if (TSymbol* found = FindByAsmName(FRoutines, asmName)) return found;
   const TStringList* processorRoutines = FProcessor ? &FProcessor->RoutineNames : nullptr;
   for (const TStringList* list : std::initializer_list<const TStringList*>{

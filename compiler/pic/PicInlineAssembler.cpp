@@ -171,6 +171,10 @@ int32_t TPicInlineAssembler::FindUserLabel(std::string_view name) const {
   return -1;
 }
 
+bool TPicInlineAssembler::IsRoutineLabel(std::string_view name) const {
+  return FindUserLabel(name) >= 0 || FCompiler.FAsmBlockLabels.IndexOf(name) >= 0;
+}
+
 void TPicInlineAssembler::ParseOperands(int32_t& index, const std::vector<std::string>& texts,
                                         TOperands& ops) {
   const auto roles = OperandRoles(InstructionTable(FFamily)[static_cast<std::size_t>(index)].Form);
@@ -264,6 +268,8 @@ TAsmOpnd TPicInlineAssembler::ParseOrdinary(const std::string& text, bool labelF
     if (selector != TAsmSelector::None) Report(41, SelectorName(selector), name);
     return op;
   }
+  // A label of the routine wins over a constant of the same name (a device bit, say).
+  if (labelFallback && IsRoutineLabel(name)) return ParseCodeLabel(text);
   TSymbol* symbol = FCompiler.FindSymbolByRealName(name);
   if (symbol)
     MarkRegisterVariable(symbol);
@@ -342,7 +348,7 @@ TAsmOpnd TPicInlineAssembler::ParseCodeLabel(const std::string& text) {
   int64_t value = -1;
   if (TryStrToIntLiteral(name, literal)) {
     value = literal;
-  } else if (const TSymbol* c = FCompiler.FindSymbolByRealName(name);
+  } else if (const TSymbol* c = IsRoutineLabel(name) ? nullptr : FCompiler.FindSymbolByRealName(name);
              c && c->IsConst() && !IsAggregateKind(c->TypeKind)) {
     value = c->Value;
   }

@@ -47,6 +47,8 @@ class TPicInlineAssembler {
   void AddCallEdge(int32_t index, const TAsmOpnd& first);
   // The routine's label of that name: a declared one, else one of its own label-list entries.
   int32_t FindUserLabel(std::string_view name) const;
+  // A label of the routine, placed or used already or defined by the lines being compiled.
+  bool IsRoutineLabel(std::string_view name) const;
   void Report(int32_t number, std::string_view text1 = {}, std::string_view text2 = {});
   static TAsmOpnd FreshOperand();
 
