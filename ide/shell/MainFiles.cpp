@@ -21,7 +21,7 @@
 namespace vel::ide {
 
 int FilterIndexOfExtension(std::string_view filter, std::string_view extension) {
-  const std::string wanted = "*" + std::string(extension);
+  const std::string wanted = Joined("*", extension);
   int part = 0;
   int pattern = 0;
   for (std::size_t start = 0; start <= filter.size(); ++part) {
@@ -278,7 +278,7 @@ void TMainFiles::RebuildRecentMenu() {
   FRecentMenu->clear();
   const std::vector<std::string>& items = FMRUFiles.Items();
   for (std::size_t n = 0; n < items.size(); ++n) {
-    QAction* item = FRecentMenu->addAction(ToQ("&" + std::to_string(n) + ". " + items[n]));
+    QAction* item = FRecentMenu->addAction(ToQ(Joined("&", std::to_string(n)) + ". " + items[n]));
     QObject::connect(item, &QAction::triggered, FRecentMenu,
                      [this, item] { RecentFileSelected(FromQ(item->text())); });
   }

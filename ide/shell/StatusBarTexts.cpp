@@ -19,8 +19,8 @@ void CutFirstDirectory(std::string& dir) {
   if (root) dir.erase(0, 1);
   if (dir.starts_with(Ellipsis)) dir.erase(0, Ellipsis.size());
   const std::size_t slash = dir.find('/');
-  dir = slash == std::string::npos ? std::string() : std::string(Ellipsis) + dir.substr(slash + 1);
-  if (root) dir.insert(0, "/");
+  std::string cut = slash == std::string::npos ? std::string() : Joined(Ellipsis, dir.substr(slash + 1));
+  dir = root ? Joined("/", cut) : std::move(cut);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ int FileNamePanelWidth(int statusBarWidth) {
 
 std::string MainCaption(std::string_view baseCaption, std::string_view activeProjectFile) {
   std::string caption(baseCaption);
-  if (!activeProjectFile.empty()) caption += "-" + std::string(activeProjectFile);
+  if (!activeProjectFile.empty()) caption += Joined("-", activeProjectFile);
   return caption;
 }
 

@@ -51,7 +51,8 @@ std::string Expected(const TArithCase& c) {
     char cell[4];
     std::snprintf(cell, sizeof cell, "%02X",
                   static_cast<unsigned>((static_cast<uint64_t>(r) >> (8 * k)) & 0xFF));
-    text += (k ? " " : "") + std::string(cell);
+    if (k) text += ' ';
+    text += cell;
   }
   return text;
 }

@@ -107,7 +107,8 @@ inline std::string Bytes(const TProgramRun& run, int32_t address, int32_t count)
       char cell[4];
       const int v = ram.empty() ? -1 : ram[static_cast<size_t>(address + i)];
       std::snprintf(cell, sizeof cell, v < 0 ? "--" : "%02X", v);
-      t += (i ? " " : "") + std::string(cell);
+      if (i) t += ' ';
+      t += cell;
     }
     return t;
   };

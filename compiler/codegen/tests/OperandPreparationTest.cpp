@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/codegen/tests/CodeGenFixture.h"
+#include "platform/Text.h"
 
 namespace vel::testing {
 namespace {
@@ -173,7 +174,7 @@ TEST(OperandPreparation, ViewsGiveTheSourceTheirType) {
 // Initialised variables of `count` bytes each, the first at `address`.
 void Initialise(TCodeGenHarness& h, int32_t variables, int32_t size, int64_t value = 7) {
   for (int32_t i = 0; i < variables; ++i) {
-    TSymbol* v = h.Var("v" + std::to_string(i), size == 1 ? K::_tkByte : K::_tkWord, size);
+    TSymbol* v = h.Var(Joined("v", std::to_string(i)), size == 1 ? K::_tkByte : K::_tkWord, size);
     v->MemorySpace = TMemorySpace::_msData;
     v->InitValues = std::make_unique<TSymbolList>(TSymbolList{h.Const(value, K::_tkByte, 1)});
     h.Mir.EmitInitialize(v);

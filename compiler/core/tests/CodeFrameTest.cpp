@@ -5,6 +5,7 @@
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/mir/MirMachine.h"
+#include "platform/Text.h"
 
 namespace vel {
 namespace {
@@ -17,7 +18,7 @@ class CodeFrameTest : public ::testing::Test {
  protected:
   TSymbol* Var(K kind, int32_t size, int32_t effectiveSize = NotNarrowedSize) {
     auto s = std::make_unique<TSymbol>();
-    s->Name = s->AsmName = "v" + std::to_string(FSymbols.size());
+    s->Name = s->AsmName = Joined("v", std::to_string(FSymbols.size()));
     s->SetKind(TSymbolKind::_skVariable);
     s->SetTypeKind(kind);
     s->Size = size;

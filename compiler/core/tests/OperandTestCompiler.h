@@ -9,6 +9,7 @@
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/mir/MirMachine.h"
 #include "compiler/pic/PascalCompilerPIC.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -41,7 +42,7 @@ class TOperandTestCompiler : public TPascalCompilerPIC {
     temp->SetKind(TSymbolKind::_skVariable);
     temp->ScopeClass = TScopeClass::_scpTemporary;
     temp->Name = "?T" + std::to_string(FTempCount);
-    temp->AsmName = "T" + std::to_string(FTempCount++);
+    temp->AsmName = Joined("T", std::to_string(FTempCount++));
     temp->SetTypeKind(TSymbolTypeKind::_tkByte);
     temp->Size = 1;
     UpdateStorageType(*temp);

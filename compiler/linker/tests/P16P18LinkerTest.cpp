@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/linker/tests/LinkFixture.h"
+#include "platform/Text.h"
 
 namespace vel {
 namespace {
@@ -45,8 +46,8 @@ TEST_F(LinkSequence, ErrorsBeyondTheHundredthAreCountedNotReported) {
   testing::TUnitBuilder& b = Unit("b.vrsc");
   a.Routine("main");
   for (int i = 0; i < 150; ++i) {
-    a.Global("v" + IntToStr(i), 1);
-    b.Global("v" + IntToStr(i), 1);
+    a.Global(Joined("v", IntToStr(i)), 1);
+    b.Global(Joined("v", IntToStr(i)), 1);
   }
   Link();
   EXPECT_EQ(FLinker.ErrorCount(), 150);

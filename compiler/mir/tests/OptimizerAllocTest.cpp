@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/mir/tests/OptimizerTestSupport.h"
+#include "platform/Text.h"
 
 namespace vel {
 namespace {
@@ -96,7 +97,7 @@ TEST(OptimizerAlloc, TooManyBytesSpillIntoTheFrame) {
   TSymbol* x = b.Global("x", K::_tkDword);
   std::vector<TSymbol*> temps;
   for (int i = 0; i < 5; ++i) {
-    temps.push_back(b.Temp("T" + std::to_string(i), K::_tkDword));
+    temps.push_back(b.Temp(Joined("T", std::to_string(i)), K::_tkDword));
     b.Op(O::_moAdd, temps.back(), x, b.Const(i + 1));
   }
   TSymbol* sum = b.Temp("T9", K::_tkDword);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/mir/tests/OptimizerTestSupport.h"
+#include "platform/Text.h"
 
 namespace vel {
 namespace {
@@ -188,7 +189,7 @@ TEST(OptimizerSimplify, StrengthReductionAndIdentities) {
     const std::string text = Text(InstToMIRText(*i));
     EXPECT_EQ(text.substr(text.find("<- ") + 3), std::string(c.Result).find(' ') == std::string::npos
                                                      ? std::string(c.Result)
-                                                     : " " + std::string(c.Result));
+                                                     : Joined(" ", c.Result));
     const bool marked = i->Src2 && i->Src2->Marker == SignedHalvingShiftMark;
     EXPECT_EQ(marked, std::string(c.Name) == "x div 2 integer");
   }

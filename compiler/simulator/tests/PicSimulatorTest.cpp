@@ -8,6 +8,7 @@
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/tests/SimulatorFixture.h"
+#include "platform/Text.h"
 
 namespace vel {
 namespace {
@@ -210,7 +211,7 @@ void AddCounterWatches(TPicSimulator& sim) {
   for (int n = 10; n <= 13; ++n) {
     sim.Symbols.push_back(std::make_unique<TSymbol>());
     TSymbol* s = sim.Symbols.back().get();
-    s->AsmName = "R" + std::to_string(n);
+    s->AsmName = Joined("R", std::to_string(n));
     s->Kind = TSymbolKind::_skVariable;
     s->TypeKind = TSymbolTypeKind::_tkByte;
     s->Address = 0x70 + n;

@@ -96,7 +96,7 @@ std::string Printf(const char* fmt, long a, long b = 0, long c = 0) {
 }
 
 std::string Dec(int32_t v) {
-  return v < 0 ? "-." + std::to_string(-v) : "." + std::to_string(v);
+  return Joined(v < 0 ? "-." : ".", std::to_string(v < 0 ? -v : v));
 }
 
 // The instruction as gpdasm prints it at the given address (PIC18 byte address, else word address).

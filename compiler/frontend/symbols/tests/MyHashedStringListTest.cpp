@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/Text.h"
+
 using namespace vel;
 
 TEST(StringHash, HashValues) {
@@ -43,10 +45,10 @@ TEST(StringHash, KeysSurviveTheChainsGrowing) {
   EXPECT_EQ(hash.ValueOf("K0"), -1);  // nothing allocated yet
   // Every key twice, the second time after thousands of others: the later value wins.
   for (int round = 0; round < 2; ++round)
-    for (int i = 0; i < 5000; ++i) hash.Add("K" + std::to_string(i), round * 10000 + i);
+    for (int i = 0; i < 5000; ++i) hash.Add(Joined("K", std::to_string(i)), round * 10000 + i);
   for (int i = 0; i < 5000; i += 7) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(hash.ValueOf("K" + std::to_string(i)), 10000 + i);
+    EXPECT_EQ(hash.ValueOf(Joined("K", std::to_string(i))), 10000 + i);
   }
   EXPECT_EQ(hash.ValueOf("K5000"), -1);
   hash.Clear();
@@ -75,7 +77,7 @@ TEST_F(THashedList, CaseRuleOfKeys) {
 }
 
 TEST_F(THashedList, EqualEntriesFindTheLastAdded) {
-  for (int i = 0; i < 9; ++i) List.Add(i == 3 || i == 7 ? "dup" : "e" + std::to_string(i));
+  for (int i = 0; i < 9; ++i) List.Add(i == 3 || i == 7 ? "dup" : Joined("e", std::to_string(i)));
   EXPECT_EQ(List.IndexOf("DUP"), 7);
   List.SetHashed(true);  // a rebuild keeps the answer
   EXPECT_EQ(List.IndexOf("DUP"), 7);

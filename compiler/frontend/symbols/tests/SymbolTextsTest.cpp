@@ -177,7 +177,7 @@ TEST(SymbolTexts, VariableHints) {
 
   auto real = CreateRealConstSymbol(1.5L);
   real->SetKind(SK::_skConstant);
-  real->Name = "r";
+  real->Name = std::string("r");
   BuildVariableHint(real.get());
   EXPECT_TRUE(real->HintText.ends_with(" : double = (...)")) << real->HintText;
 
