@@ -113,15 +113,12 @@ TSymbol* TPascalCompilerPIC::MakeAddressOf(TSymbol* operand, TSymbol* expectedPo
 
 // The code that gives the pointer its value, or a constant address when none is needed.
 void TPascalCompilerPIC::EmitAddress(TSymbol* pointer, TSymbol* operand) {
-  if (operand->ByReference) {
+  // The address a parameter by reference holds is its own value, not the object's bytes.
+  if (TSymbol* holder = operand->ByReference ? operand : operand->PointerBase) {
     const bool noSplit = FMir->NoSplit;
     FMir->NoSplit = true;
-    FMir->EmitCopy(pointer, operand);
+    FMir->EmitCopy(pointer, holder);
     FMir->NoSplit = noSplit;
-    return;
-  }
-  if (operand->PointerBase) {
-    FMir->EmitCopy(pointer, operand->PointerBase);
     return;
   }
   if (operand->MemorySpace == TMemorySpace::_msLdm) FComplexValue = true;

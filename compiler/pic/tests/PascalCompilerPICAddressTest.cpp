@@ -35,5 +35,28 @@ TEST(PascalCompilerPICAddress, RowOfATwoDimensionalArrayGetsAPlace) {
   }
 }
 
+// A field of a record passed by reference is reached through the address the parameter holds:
+// the parameter is copied as it is, never dereferenced as a whole record.
+TEST(PascalCompilerPICAddress, FieldOfAVarRecordUsesTheParameterAsPointer) {
+  for (const char* device : {"P16F887", "P16F1825", "P18F4520"}) {
+    SCOPED_TRACE(device);
+    TCompileRun<> run(device);
+    run.Compile(
+        "program p;\ntype TPair = record lo: byte; hi: word; end;\nvar pair: TPair; res: word;\n"
+        "function HighOf(var q: TPair): word;\nbegin\n  Result := q.hi;\nend;\n"
+        "begin\n  res := HighOf(pair);\nend.\n");
+    ASSERT_EQ(run.CompileErrors(), "");
+    int copies = 0;
+    for (const auto& instr : run.Compiler.Mir().Items) {
+      const TSymbol* src = instr->Src1;
+      if (!src || src->Name != "q") continue;
+      EXPECT_EQ(instr->Op, TMirOperator::_moCopy) << InstToMIRText(*instr);
+      EXPECT_TRUE(instr->Dest && instr->Dest->IsPointer) << InstToMIRText(*instr);
+      ++copies;
+    }
+    EXPECT_EQ(copies, 1);
+  }
+}
+
 }  // namespace
 }  // namespace vel
