@@ -106,7 +106,7 @@ TSymbol* TPascalCompilerPIC::MakeAddressOf(TSymbol* operand, TSymbol* expectedPo
   EmitAddress(pointer, operand);
   // An address computed at run time is a temporary of its own: owned, it would pass for a view
   // of the operand and never get a place.
-  if (pointer->Kind != TSymbolKind::_skLiteralConstant && operand->PointerBase) pointer->Owner = nullptr;
+  if (pointer->Kind != TSymbolKind::_skLiteralConstant) pointer->Owner = nullptr;
   pointer->Assignable = false;
   return pointer;
 }

@@ -35,6 +35,29 @@ TEST(PascalCompilerPICAddress, RowOfATwoDimensionalArrayGetsAPlace) {
   }
 }
 
+// The address of a local array indexed by a variable is computed at run time into a temporary
+// of its own; owned by the array, it was placed on the array itself and overwrote its first
+// element.
+TEST(PascalCompilerPICAddress, LocalArrayAddressGetsAPlace) {
+  for (const char* device : {"P16F887", "P16F1825", "P18F4520"}) {
+    SCOPED_TRACE(device);
+    TCompileRun<> run(device);
+    run.Compile(
+        "program p;\nvar res: word;\n"
+        "function F(n: byte): word;\nvar tmp: array[4] of word; jj: byte;\nbegin\n"
+        "  for jj := 0 to 3 do tmp[jj] := n;\n  Result := tmp[n];\nend;\n"
+        "begin\n  res := F(2);\nend.\n");
+    ASSERT_EQ(run.CompileErrors(), "");
+    int addresses = 0;
+    for (const auto& instr : run.Compiler.Mir().Items) {
+      if (instr->Op != TMirOperator::_moAddr || !instr->Dest) continue;
+      ++addresses;
+      EXPECT_EQ(instr->Dest->Owner, nullptr) << InstToMIRText(*instr);
+    }
+    EXPECT_GT(addresses, 0);
+  }
+}
+
 // A field of a record passed by reference is reached through the address the parameter holds:
 // the parameter is copied as it is, never dereferenced as a whole record.
 TEST(PascalCompilerPICAddress, FieldOfAVarRecordUsesTheParameterAsPointer) {
