@@ -188,6 +188,9 @@ int32_t TPascalCompiler::ParseWithStatement(int32_t label1, int32_t label2) {
                     pointer->ScopeClass == TScopeClass::_scpReturnValue)) {
       TSymbol* local = NewOwnedSymbol();
       local->CopyTypeFrom(*pointer);
+      // Typed and referenced: a local without either gets no place of its own.
+      local->SetTypeKind(TSymbolTypeKind::_tkPointer);
+      local->Referenced = true;
       local->Name = "indwith?" + pointer->Name;
       local->AsmName = "indwith?" + pointer->AsmName;
       local->SetKind(TSymbolKind::_skVariable);

@@ -189,6 +189,27 @@ TEST(PascalCompilerStmt, WithFieldsAndVariableBits) {
   EXPECT_EQ(MainBody(run), expected);
 }
 
+// The address of a with's record, computed at run time, is kept in a local of the routine that
+// must get a place of its own: typed as a pointer and referenced, never reported as unused.
+TEST(PascalCompilerStmt, WithOverAComputedElementKeepsItsAddress) {
+  TCompileRun<> run;
+  run.Compile(
+      "program p;\ntype R = record x: byte; y: array[2] of word; end;\nvar v: array[3] of R;\n"
+      "    i, k: byte;\nbegin\n  for i := 0 to 2 do\n    with v[i] do\n    begin\n      x := i;\n"
+      "      for k := 0 to 1 do y[k] := k;\n    end;\nend.\n");
+  EXPECT_EQ(run.CompileErrors(), "");
+  EXPECT_EQ(run.Find(1001), nullptr) << run.Report();
+  int holders = 0;
+  for (const auto& instr : run.Compiler.Mir().Items) {
+    const TSymbol* dest = instr->Dest;
+    if (!dest || dest->Name.rfind("indwith?", 0) != 0) continue;
+    ++holders;
+    EXPECT_EQ(dest->TypeKind, TSymbolTypeKind::_tkPointer);
+    EXPECT_TRUE(dest->Referenced);
+  }
+  EXPECT_EQ(holders, 1);
+}
+
 TEST(PascalCompilerStmt, ByteParameterByReferenceTakesACharQuietly) {
   TCompileRun<> run;
   run.Compile(
