@@ -50,7 +50,8 @@ void TVirtualCodeGen::GenCopy(TinstMIR& instr) {
                                                                    : SizeClass(dest->Size);
   } else {
     const int32_t t = TypeKindIndex(dest->TypeKind);
-    if (t == 8)
+    // A pointer temporary without a type kind is copied whole, as a typed pointer is.
+    if (t == 8 || dest->IsPointer)
       handler = SizeClass(dest->Size);
     else if (t == 6 || t == 7)
       handler = 2;

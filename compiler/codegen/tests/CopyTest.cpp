@@ -99,6 +99,24 @@ TEST(Copies, OntoItself) {
   }
 }
 
+// A pointer temporary without a type kind (a field's address) takes every byte of the address:
+// a byte copy left the high byte of the pointer register as it was.
+TEST(Copies, TypelessPointerDestinationsTakeTheWholeAddress) {
+  const TFamilyListing cases[] = {
+      {P16F1825, "MOVF 0x20, W\nMOVWF 0x24\nMOVF 0x21, W\nMOVWF 0x25\n"},
+      {P18F4520, "MOVF 0x20, W\nMOVWF 0x24\nMOVF 0x21, W\nMOVWF 0x25\n"},
+  };
+  for (const TFamilyListing& c : cases) {
+    SCOPED_TRACE(c.Device.Name);
+    TCodeGenHarness h(c.Device);
+    TSymbol* pointer = h.Var("p", K::_tkNone, 2, 0x24);
+    pointer->IsPointer = true;
+    h.Mir.EmitCopy(pointer, h.Var("q", K::_tkPointer, 2, 0x20));
+    h.Generate();
+    EXPECT_EQ(h.ErrorText() + h.Body(), c.Listing);
+  }
+}
+
 TEST(Copies, EnhancedPostIncrementedDestinations) {
   TCodeGenHarness h(P16F1825);
   TSymbol* dest = h.Through(h.Globals["FSR1L"], K::_tkLongint, 4);
