@@ -134,6 +134,8 @@ void TP16P18Linker::InsertAllPageSelects() {
 // trial address, the count for the pages the calls cross.
 int32_t TP16P18Linker::PageSelectOverhead(TSymbol& routine, bool exact) {
   if (Family() == 2) return 0;
+  // The calls name their callees by the routine's own library's indices.
+  SelectLibrary(routine.DeclFile);
   const bool p16 = Family() == 0;
   int32_t words = 0;
   for (const TCodeStruct* record : *routine.FuncPart->Code) {
