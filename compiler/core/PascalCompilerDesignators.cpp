@@ -438,7 +438,8 @@ TSymbol* TPascalCompiler::FieldThroughPointer(TSymbol* record, TSymbol* member, 
   pointer->StorageType = TStorageType::_stNamedType;
   pointer->IsPointer = true;
   pointer->TypeLink = named;
-  pointer->Size = FMir->PointerSizeOf(record);
+  // As wide as the pointer that reaches the record: a table in program memory needs more.
+  pointer->Size = FMir->PointerSizeOf(record->PointerBase);
   TSymbol* address = MakeAddressOf(record, nullptr, false);
   if (!address) return nullptr;
   FMir->EmitCopy(pointer, address);
