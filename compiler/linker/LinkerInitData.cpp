@@ -305,8 +305,9 @@ int32_t TP16P18Linker::PlaceConstants() {
   }
   std::stable_sort(taken.begin(), taken.end(),
                    [](const TSymbol* a, const TSymbol* b) { return a->Size > b->Size; });
+  // PIC18 constants start on an instruction word, as tools that load HEX files by words expect.
   for (TSymbol* constant : taken) {
-    constant->Address = FRomChunks->Allocate(constant->Size, false);
+    constant->Address = FRomChunks->Allocate(constant->Size, Family() == 2);
     if (constant->Address < 0)
       Error(TLinkMessage::NoRomSpace, constant->DeclLine, constant->DeclFile, constant->Name);
   }
