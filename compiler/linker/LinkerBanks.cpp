@@ -156,6 +156,9 @@ void TP16P18Linker::SelectBanks(TSymbol& routine) {
       RepairBlockEntries(code);
       SetRoutineExitBank(routine, code);
     }
+    // The math libraries select bank 0 before they return, whether or not they touch banked RAM.
+    const std::string library = ExtractBareFileName(routine.DeclFile);
+    if (SameText(library, "__Lib_Math") || SameText(library, "__Lib_MathDouble")) routine.Value = 0;
   }
   FInsertions.InsertInto(code, FOwnedCodes);
   FBlocks.clear();
@@ -282,13 +285,6 @@ void TP16P18Linker::RepairBlockEntries(const std::vector<TCodeStruct*>& code) {
 
 // The bank the routine returns in: one bank for every return, -1 when they differ.
 void TP16P18Linker::SetRoutineExitBank(TSymbol& routine, const std::vector<TCodeStruct*>& code) {
-  if (Family() != 2) {
-    const std::string library = ExtractBareFileName(routine.DeclFile);
-    if (SameText(library, "__Lib_Math") || SameText(library, "__Lib_MathDouble")) {
-      routine.Value = 0;
-      return;
-    }
-  }
   for (std::size_t b = 0; b < FBlocks.size() && routine.Value != -1; ++b) {
     const TasmBasicBlock& block = *FBlocks[b];
     if (block.ExitState != 2) continue;

@@ -104,6 +104,48 @@ TEST_F(BankSelection, CallerContinuesInTheBankItsCalleeReturnsIn) {
   }
 }
 
+// A math routine that touches no banked RAM still selects bank 0 before it returns (its own
+// code, not the linker's): the caller selects its bank again after the call.
+TEST_F(BankSelection, CallerSelectsItsBankAgainAfterAMathRoutine) {
+  for (const std::string source : {"main.vrsc", "__Lib_Math.vrsc"}) {
+    SCOPED_TRACE(source);
+    const bool math = source != "main.vrsc";
+    FUnits.clear();
+    TUnitBuilder& unit = Pic16Unit(source);
+    TSymbol* main = unit.Routine("main");
+    TSymbol* sub = unit.Routine("Sub");
+    unit.Call(main, sub);
+    unit.Code(main, Store(0xA0));
+    unit.Code(main, P16(TP16Op::CALL, K::_okRamSymbol), sub);
+    unit.Code(main, Store(0xA1));
+    unit.Code(sub, P16(TP16Op::RETURN));
+    LinkCleanly();
+    std::vector<std::string> expected{"BSF 3,5", "BCF 3,6", "MOVWF 160", "CALL s"};
+    if (math) expected.push_back("BSF 3,5");
+    expected.push_back("MOVWF 161");
+    EXPECT_EQ(CodeOf("main"), expected);
+  }
+  for (const std::string source : {"main.vrsc", "__Lib_Math.vrsc"}) {
+    SCOPED_TRACE("P18F4520 " + source);
+    const bool math = source != "main.vrsc";
+    FUnits.clear();
+    UseDevice("P18F4520");
+    TUnitBuilder& unit = Unit(source);
+    TSymbol* main = unit.Routine("main");
+    TSymbol* sub = unit.Routine("Sub");
+    unit.Call(main, sub);
+    unit.Code(main, Instr(Opc(TP18Op::CLRF), K::_okAbsolute, 0x150));
+    unit.Code(main, Instr(Opc(TP18Op::CALL), K::_okRamSymbol), sub);
+    unit.Code(main, Instr(Opc(TP18Op::CLRF), K::_okAbsolute, 0x151));
+    unit.Code(sub, Instr(Opc(TP18Op::RETURN), K::_okLiteral, 0));
+    LinkCleanly();
+    std::vector<std::string> expected{"MOVLB 1", "CLRF 336,1", "RCALL s"};
+    if (math) expected.push_back("MOVLB 1");
+    expected.push_back("CLRF 337,1");
+    EXPECT_EQ(CodeOf("main"), expected);
+  }
+}
+
 TEST_F(BankSelection, Pic18MarksTheAccessBitOfEveryFileInstruction) {
   UseDevice("P18F4520");
   TUnitBuilder& unit = Unit("main.vrsc");
