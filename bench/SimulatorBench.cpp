@@ -20,6 +20,7 @@
 #include "compiler/simulator/Pic18Simulator.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TLoadedSimulator Load(std::size_t family, int watches = 0) {
   std::string device = loop.Processor + 1;
   for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   TLoadedSimulator l;
-  l.Mcu = vel::CreateMcuInfo("P" + device);
+  l.Mcu = vel::CreateMcuInfo(vel::Joined("P", device));
   l.Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/P" + device + ".vdev");
   switch (loop.Family) {
     case TPicFamily::PIC16:
@@ -151,9 +152,10 @@ TLoadedSimulator Load(std::size_t family, int watches = 0) {
   }
   const vel::testing::TGpasmProgram& program = Program(family);
   std::vector<vel::testing::TDebugVariable> variables;
-  for (int i = 0; i < watches; ++i) variables.push_back({"V" + std::to_string(i), 0x20 + i % 0x50});
+  for (int i = 0; i < watches; ++i)
+    variables.push_back({vel::Joined("V", std::to_string(i)), 0x20 + i % 0x50});
   l.Sim->LoadDebugModel(
-      vel::testing::MakeDebugFile(program.Records, program.UnitName, variables, "P" + device),
+      vel::testing::MakeDebugFile(program.Records, program.UnitName, variables, vel::Joined("P", device)),
       {program.UnitName});
   l.Sim->SetPC(0);
   return l;
