@@ -2,6 +2,7 @@
 // hold their expected values at the end of main at each optimisation level.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -46,15 +47,45 @@ std::string RunInGpsim(const TProgramSpec& spec, const std::string& device, cons
   });
 }
 
+// Empty when every record of the HEX file is well formed (upper-case digits, CR LF, at most 16
+// data bytes, a valid checksum), the file ends with the end record and gpdasm decodes it.
+std::string CheckHexFile(const std::string& device, const std::string& hexFile) {
+  const std::string hex = ReadFileText(hexFile);
+  if (!hex.ends_with(":00000001FF\r\n")) return "the HEX file does not end with the end record";
+  std::size_t at = 0;
+  for (int line = 1; at < hex.size(); ++line) {
+    const std::size_t eol = hex.find("\r\n", at);
+    if (eol == std::string::npos) return "line " + std::to_string(line) + " does not end with CR LF";
+    const std::string record = hex.substr(at, eol - at);
+    at = eol + 2;
+    const bool digits = record.size() >= 11 && record.size() % 2 == 1 && record[0] == ':' &&
+                        record.find_first_not_of("0123456789ABCDEF", 1) == std::string::npos;
+    if (!digits) return "line " + std::to_string(line) + " is not a record in upper-case digits";
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < record.size(); i += 2) sum += std::stoul(record.substr(i, 2), nullptr, 16);
+    const std::size_t count = std::stoul(record.substr(1, 2), nullptr, 16);
+    if (count > 16 || record.size() != 11 + 2 * count || sum % 256 != 0)
+      return "line " + std::to_string(line) + " has a wrong length or checksum: " + record;
+  }
+  const std::string out = hexFile + ".gpdasm";
+  const std::string command =
+      "gpdasm -p " + GpsimProcessor(device) + " '" + hexFile + "' >'" + out + "' 2>&1";
+  const std::string decoded = std::system(command.c_str()) == 0 ? ReadFileText(out) : "";
+  if (decoded.empty() || decoded.find("rror") != std::string::npos) return "gpdasm: " + decoded;
+  return "";
+}
+
 class ProgramsInGpsim : public ::testing::TestWithParam<TProgramCase> {};
 
-TEST_P(ProgramsInGpsim, HoldTheExpectedValuesAtEachLevel) {
+TEST_P(ProgramsInGpsim, HaveWellFormedHexAndHoldTheExpectedValues) {
   const std::string& device = GetParam().Device;
   const TProgramSpec spec = ReadProgramSpec(GetParam().Program);
   ASSERT_TRUE(spec.Error.empty()) << spec.Error;
-  if (spec.GpsimFaults.contains(device)) GTEST_SKIP() << "gpsim fault: " << spec.GpsimFaults.at(device);
   const TProgramBuilds builds(spec, device);
   ASSERT_TRUE(builds.Errors().empty()) << builds.Errors();
+  for (const TBuiltProgram& built : builds.Builds())
+    EXPECT_EQ(CheckHexFile(device, built.HexFile), "") << "at -O" << built.Level;
+  if (spec.GpsimFaults.contains(device)) GTEST_SKIP() << "gpsim fault: " << spec.GpsimFaults.at(device);
   for (const TBuiltProgram& built : builds.Builds()) {
     const std::string failures = RunInGpsim(spec, device, built);
     EXPECT_TRUE(failures.empty()) << "at -O" << built.Level << ":\n" << failures;
