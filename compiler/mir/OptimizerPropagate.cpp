@@ -22,6 +22,11 @@ bool Overlaps(const TSymbol* operand, const TSymbol* dest) {
   return (operand->Owner || dest->Owner) && AliasOf(operand) == AliasOf(dest);
 }
 
+// Two pointers into the same memory: both to program memory or both to data.
+bool SameMemory(TSymbol* a, TSymbol* b) {
+  return PointsToConst(a) == PointsToConst(b) && GetPointerSpace(a) == GetPointerSpace(b);
+}
+
 bool ForgetsEverything(const TinstMIR& instr) {
   return instr.Kind == TMirInstKind::_mkCall || (instr.Kind == TMirInstKind::_mkAsm && instr.GetMidx() != 0);
 }
@@ -119,12 +124,13 @@ void Toptimizer::PropagateConstants(const TBasicBlock& block) {
 void Toptimizer::ReplaceOperand(TSymbol*& operand, TSymbol*& readAs, bool deref, TinstMIR& instr) {
   if (!operand) return;
   for (const auto& [key, value] : FKnown) {
-    if (key == operand) {
-      if (!readAs && operand->TypeKind != value->TypeKind) readAs = operand;
-      operand = value;
-      if (deref && instr.PtrSym) instr.PtrSym->PointerBase = value;
-      return;
-    }
+    if (key != operand) continue;
+    // A dereference reads through the address as it is: the copy must reach the same memory.
+    if (deref && !SameMemory(operand, value)) return;
+    if (!deref && !readAs && operand->TypeKind != value->TypeKind) readAs = operand;
+    operand = value;
+    if (deref && instr.PtrSym) instr.PtrSym->PointerBase = value;
+    return;
   }
   if (TSymbol* temp = TempOwnerOf(operand)) {
     for (const auto& [key, value] : FKnown)

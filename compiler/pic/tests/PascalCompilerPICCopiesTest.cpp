@@ -291,5 +291,31 @@ TEST(PicPointers, PointedTypesAreCompared) {
   EXPECT_EQ(run.Compiler.ComparePointerSpaces(find("PP"), find("PP")), 0);
 }
 
+// Fields of a constant record table read after optimisation: each dereference keeps its pointer
+// into program memory, never read through a view of another type (which lost the table read).
+TEST(PicPointers, OptimisedFieldReadsStayInProgramMemory) {
+  for (const char* device : {"P16F887", "P16F1825", "P18F4520"}) {
+    SCOPED_TRACE(device);
+    TCompileRun<> run(device);
+    run.Compiler.RawMir = false;
+    run.Compiler.SetOptimizationLevel(6);
+    run.Compile(
+        "program p;\ntype TEntry = record kind: byte; weight: word; end;\n"
+        "const Entries: array[3] of TEntry = ((3, 300), (7, 7000), (9, 65535));\n"
+        "var ii: byte; s: dword;\nbegin\nfor ii := 0 to 2 do s := s + Entries[ii].kind * "
+        "Entries[ii].weight;\n"
+        "end.\n");
+    int derefs = 0;
+    for (const auto& instr : run.Compiler.Mir().Items) {
+      if (instr->Kind != TMirInstKind::_mkOperation || instr->Op != TMirOperator::_moDeref) continue;
+      ++derefs;
+      SCOPED_TRACE(InstToMIRText(*instr));
+      EXPECT_EQ(instr->Src1Type, nullptr);
+      EXPECT_TRUE(PointsToConst(instr->Src1));
+    }
+    EXPECT_EQ(derefs, 2);
+  }
+}
+
 }  // namespace
 }  // namespace vel
