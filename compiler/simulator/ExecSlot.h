@@ -62,7 +62,8 @@ struct TStops {
 // registers in locals and gives Execute (one instruction, raising events in c.Event), TakeEvents
 // (the family's work after the instruction; returns the events left for the caller) and the
 // interrupt entry: Peripherals (the timers count the instruction's cycles; true when it took an
-// interrupt at once) and Interrupt (an entry that is a step of its own, while c.Vector is set).
+// interrupt at once; called only while c.PeripheralsDue) and Interrupt (an entry that is a step
+// of its own, while c.Vector is set).
 template <class TCore>
 inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
   // Locals: the stops must not be read again after every store into the image.
@@ -88,7 +89,7 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
     markNow = marks;
     watchNow = watch;
     uint32_t events = c.Event != 0 ? c.TakeEvents() : 0;
-    if (c.Peripherals()) events |= c.TakeEvents();
+    if (c.PeripheralsDue && c.Peripherals()) events |= c.TakeEvents();
     if (events != 0) {
       if ((events & kEventChain) != 0) {
         markNow = 0;

@@ -13,10 +13,13 @@ namespace vel {
 
 // The timers count the cycles of the instruction; an interrupt whose flag rose before its last
 // cycle is taken at once (Core::Interrupt), else the entry is the next step. True when taken.
+// With the timers idle and no interrupt requested, the next call is due only after a write to a
+// timer or interrupt register (Core::PeripheralsDue, set by the write path).
 template <class Core>
 bool RunPeripherals(Core& c) {
   const bool early = c.Sim.Timers.Advance(c.Ram, c.Prev, c.Cycles);
   c.Vector = c.Sim.Timers.Pending(c.Ram);
+  c.PeripheralsDue = c.Vector != 0 || !c.Sim.Timers.Idle();
   if (c.Vector == 0 || !early) return false;
   c.Interrupt(false);
   return true;

@@ -129,6 +129,9 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         break;
       case S::kCodeTmr0:
         Sim.Timers.Tmr0Written();
+        [[fallthrough]];
+      case S::kCodeTimerControl:
+        PeripheralsDue = true;
         break;
       default:
         break;
@@ -414,8 +417,9 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   int64_t Cycles;
   int64_t Last;
   uint8_t W, WPrev, St, StPrev;
-  uint32_t Bank;   // RP1:RP0 × 128
-  int32_t Vector;  // an interrupt to enter before the next instruction; 0 none
+  uint32_t Bank;               // RP1:RP0 × 128
+  int32_t Vector;              // an interrupt to enter before the next instruction; 0 none
+  bool PeripheralsDue = true;  // Peripherals runs after the next instruction
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;

@@ -23,6 +23,8 @@ void TPic16Simulator::BuildDataMap() {
   FMap.SetCode(kStatus, kCodeStatus);
   FMap.SetCode(kPclath, kCodePclath);
   FMap.SetCode(kTmr0, kCodeTmr0);
+  for (int32_t r : kPic16Timers.Controls())
+    if (r >= 0) FMap.SetCode(r, kCodeTimerControl);
   for (int32_t bank = 1; bank < 4; ++bank)
     for (int32_t r : {kIndf, kPcl, kStatus, kFsr, kPclath, kIntcon}) FMap.Alias(bank * 128 + r, r);
 }

@@ -55,7 +55,15 @@ class TPic16Simulator : public TPicSimulator {
   friend struct TPic16Core;
 
   // Special registers of the data map.
-  enum TRegisterCode : uint8_t { kCodeIndf = 1, kCodePcl, kCodeStatus, kCodePclath, kCodeTmr0 };
+  // kCodeTimerControl: a register that may start a timer or request an interrupt.
+  enum TRegisterCode : uint8_t {
+    kCodeIndf = 1,
+    kCodePcl,
+    kCodeStatus,
+    kCodePclath,
+    kCodeTmr0,
+    kCodeTimerControl
+  };
   static constexpr int32_t kDataSize = 0x200;  // four banks
 
   // The return stack is a circular buffer of eight entries, as on the chip: the ninth push

@@ -151,6 +151,7 @@ struct TPic18Core {
     Save();
     work();
     Load();
+    PeripheralsDue = true;
   }
 
   // ---- registers ----
@@ -244,6 +245,9 @@ struct TPic18Core {
         return Store(h, static_cast<uint8_t>(v & (FsrMask >> 8)));
       case S::kCodeTmr0:
         Sim.Timers.Tmr0Written();
+        [[fallthrough]];
+      case S::kCodeTimerControl:
+        PeripheralsDue = true;
         return Store(h, v);
       default:
         return Store(h, v);
@@ -627,8 +631,9 @@ struct TPic18Core {
   // WREG, STATUS and BSR live here while instructions run; their previous values go straight
   // into the previous image.
   uint8_t W = 0, St = 0, Bsr = 0;
-  int32_t Vector = 0;  // an interrupt to enter before the next instruction; 0 none
-  bool Latch = false;  // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
+  int32_t Vector = 0;          // an interrupt to enter before the next instruction; 0 none
+  bool PeripheralsDue = true;  // Peripherals runs after the next instruction
+  bool Latch = false;          // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;

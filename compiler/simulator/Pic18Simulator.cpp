@@ -30,6 +30,8 @@ void TPic18Simulator::BuildDataMap() {
       {kStkptr, kCodeStkptr}, {kTosL, kCodeTos},      {kTosH, kCodeTos},      {kTosU, kCodeTos},
       {kFsr0H, kCodeFsrHigh}, {kFsr1H, kCodeFsrHigh}, {kFsr2H, kCodeFsrHigh}, {kTmr0L, kCodeTmr0}};
   for (const auto& [offset, code] : kCodes) FMap.SetCode(SfrBase + offset, code);
+  for (int32_t offset : kPic18Timers.Controls())
+    if (offset >= 0) FMap.SetCode(SfrBase + offset, kCodeTimerControl);
   for (int n = 0; n < 3; ++n)
     for (int kind = 0; kind < 5; ++kind)
       FMap.SetCode(SfrBase + kPlusw[static_cast<std::size_t>(n)] + kind,

@@ -91,6 +91,7 @@ class TPic18Simulator : public TPicSimulator {
     kCodeFsrHigh,
     kCodeZero,
     kCodeTmr0,
+    kCodeTimerControl,  // may start a timer or request an interrupt
     kCodeIndirect = 0x20
   };
   static constexpr int32_t kDataSize = 0x8000;

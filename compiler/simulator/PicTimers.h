@@ -14,6 +14,12 @@ struct TTimerLayout {
   bool Pic18;            // T0CON and the interrupt priorities; else OPTION_REG
   bool EnhancedT1Clock;  // T1CON's clock select is bits 7:6 (00 Fosc/4, 01 Fosc)
   int32_t SwitchOffset;  // 1: a write that starts or stops a timer takes effect in its own cycle
+
+  // The registers whose writes may start a timer or request an interrupt (TMR0 aside); -1 where
+  // the family has none.
+  constexpr std::array<int32_t, 11> Controls() const {
+    return {T0Control, T1Control, Intcon, Intcon2, Rcon, Pir[0], Pir[1], Pie[0], Pie[1], Ipr[0], Ipr[1]};
+  }
 };
 
 inline constexpr TTimerLayout kPic16Timers{.Tmr0L = 0x01,
@@ -74,12 +80,19 @@ class TPicTimers {
   void Tmr0Written() { FTmr0Written = true; }
   // Counts the cycles since the last call (the instruction that ended at `cycles`) and raises
   // the overflow flags. True when a flag rose before the last cycle of that instruction. Runs
-  // after every instruction: stopped timers cost two tests.
+  // after every instruction while the timers are not Idle. A stopped timer counts only from the
+  // first cycle of the instruction that starts it, so the calls left out while both stood still
+  // change nothing.
   bool Advance(uint8_t* ram, uint8_t* previous, int64_t cycles) {
     if (FTimer0.On || FTimer1.On || FTmr0Written || Switched(ram)) return Count(ram, previous, cycles);
     FCycles = cycles;
     FTimer0.Inhibit = 0;
     return false;
+  }
+  // Both timers stopped and nothing of a TMR0 write left to take in: until a write to TMR0 or
+  // to one of the layout's Controls, Advance changes nothing.
+  bool Idle() const {
+    return !FTimer0.On && !FTimer1.On && !FTmr0Written && FTimer0.Inhibit == 0 && FTimer1.Inhibit == 0;
   }
   // Vector of the interrupt the enables and flags request now; 0 when none.
   int32_t Pending(const uint8_t* ram) const {

@@ -126,6 +126,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Save();
     work();
     Load();
+    PeripheralsDue = true;
   }
 
   // ---- registers ----
@@ -193,6 +194,9 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
         break;
       case E::kCodeTmr0:
         Sim.Timers.Tmr0Written();
+        [[fallthrough]];
+      case E::kCodeTimerControl:
+        PeripheralsDue = true;
         break;
       default:
         break;
@@ -600,8 +604,9 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   const TExecSlot* const Slots;
   const uint32_t SlotCount;
   const uint8_t BsrMask;
-  const bool Outside;  // PC lay outside the program: nothing runs and PC stays
-  int32_t Vector;      // an interrupt to enter before the next instruction; 0 none
+  const bool Outside;          // PC lay outside the program: nothing runs and PC stays
+  int32_t Vector;              // an interrupt to enter before the next instruction; 0 none
+  bool PeripheralsDue = true;  // Peripherals runs after the next instruction
   uint32_t Pc = 0;
   int64_t Cycles = 0;
   int64_t Last = 0;

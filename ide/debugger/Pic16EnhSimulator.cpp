@@ -27,6 +27,8 @@ void TPIC16_Enh_Simulator::BuildDataMaps() {
       {kStatus, kCodeStatus}, {kBsr, kCodeBsr},       {kWreg, kCodeWreg},
       {kPclath, kCodePclath}, {kStkptr, kCodeStkptr}, {kTmr0, kCodeTmr0}};
   for (const auto& [address, code] : kCodes) FMap.SetCode(address, code);
+  for (int32_t r : kPic16EnhTimers.Controls())
+    if (r >= 0) FMap.SetCode(r, kCodeTimerControl);
   for (int32_t bank = 1; bank < kBankCount; ++bank)
     for (int32_t r : {kIndf0, kIndf1, kPcl}) FMap.Alias(bank * 128 + r, r);
   FIndirect.assign(FMap.Routes(), FMap.Routes() + kDataSize);

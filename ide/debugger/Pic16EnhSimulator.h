@@ -81,7 +81,8 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
     kCodePclath,
     kCodeStkptr,
     kCodeZero,
-    kCodeTmr0
+    kCodeTmr0,
+    kCodeTimerControl  // may start a timer or request an interrupt
   };
   static constexpr int32_t kDataSize = 0x8000;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/frontend/library/VLBFile.h"
+#include "compiler/simulator/PicSimulator.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
 
 namespace vel::testing {
@@ -43,5 +44,22 @@ struct TFamilySession {
     for (int i = 0; i < n; ++i) Sim->Step();
   }
 };
+
+// `runs` Run commands (each its quota of instructions in one run of slots) in `run` leave the
+// same PC, cycle count and data image (addresses below `size`) as single steps in `step`; both
+// sessions hold the same program.
+template <typename TSession>
+void ExpectRunsMatchSteps(TSession& run, TSession& step, int runs, int32_t size) {
+  for (int i = 0; i < runs; ++i) {
+    run.Sim->Running = true;
+    run.Sim->Run();
+  }
+  step.Steps(runs * (TPicSimulator::kRunQuota + 1));
+  EXPECT_EQ(run.Sim->PC, step.Sim->PC);
+  EXPECT_EQ(run.Sim->CycleTotal, step.Sim->CycleTotal);
+  for (int32_t a = 0; a < size; ++a)
+    ASSERT_EQ(run.Sim->Ram.ReadByte(a), step.Sim->Ram.ReadByte(a)) << "address " << a;
+  EXPECT_EQ(run.Errors, step.Errors);
+}
 
 }  // namespace vel::testing

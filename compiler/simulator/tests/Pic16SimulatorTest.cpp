@@ -182,5 +182,31 @@ TEST(Pic16Simulator, ReadProgramByteGivesWordsAndErasedCells) {
   EXPECT_EQ(s.Sim->ReadProgramByte(-1), 0x3F);
 }
 
+// Timers and interrupts started, stopped and requested by every kind of write (direct, bit,
+// through INDF), each after a stretch with both timers stopped, behave alike whether the
+// instructions run in long runs or one step at a time.
+TEST(Pic16Simulator, TimerAndInterruptWritesActAlikeInRunsAndSteps) {
+  constexpr std::string_view kProgram =
+      "TMR0 equ 1\nTMR1L equ 0x0E\nTMR1H equ 0x0F\nT1CON equ 0x10\nPIR1 equ 0x0C\n"
+      " goto main\n org 4\n incf 0x70,F\n bcf INTCON,2\n bcf PIR1,0\n retfie\n"
+      "quiet movlw 30\n movwf 0x71\nq decfsz 0x71,F\n goto q\n return\n"
+      "main movlw 0xF0\n movwf TMR0\n call quiet\n"         // TMR0 written, timer 0 stopped
+      " movlw 0x81\n movwf FSR\n clrf INDF\n call quiet\n"  // OPTION_REG: 1:2 on the clock
+      " bsf INTCON,5\n bsf INTCON,7\n call quiet\n"         // T0IE, GIE: its overflow enters
+      " movlw 0xFF\n movwf INDF\n call quiet\n"             // timer 0 back on the pin
+      " bsf INTCON,2\n call quiet\n clrf INTCON\n"          // T0IF by hand
+      " movlw 0xFF\n movwf TMR1H\n movlw 0xC0\n movwf TMR1L\n"
+      " bsf T1CON,0\n call quiet\n"                            // timer 1 overflows
+      " movlw 0x8C\n movwf FSR\n bsf INDF,0\n call quiet\n"    // PIE1.TMR1IE through INDF
+      " movlw 0xC0\n movwf INTCON\n call quiet\n"              // GIE, PEIE: it enters
+      " bcf T1CON,0\n call quiet\n bsf PIR1,0\n call quiet\n"  // TMR1IF by hand
+      " clrf INTCON\n goto main\n";
+  TSimulatorSession run, step;
+  run.Load(kProgram);
+  step.Load(kProgram);
+  testing::ExpectRunsMatchSteps(run, step, 8, 0x200);  // four banks
+  EXPECT_GE(step.Sim->ReadRam(0x70), 8) << "interrupts entered";
+}
+
 }  // namespace
 }  // namespace vel

@@ -367,5 +367,32 @@ TEST(Pic18Simulator, ResetEndsInStartUpCodeThatNeverReachesALine) {
   EXPECT_FALSE(s.Sim->Running);
 }
 
+// Timers and interrupts started, stopped and requested by every kind of write (direct, bit,
+// through INDF0 and INDF1, MOVFF), each after a stretch with both timers stopped, the priorities
+// switched on through RCON and IPR1, behave alike in long runs and one step at a time.
+TEST(Pic18Simulator, TimerAndInterruptWritesActAlikeInRunsAndSteps) {
+  constexpr std::string_view kProgram =
+      " goto main\n org 0x08\n incf 0x70,F,A\n bcf INTCON,TMR0IF,A\n bcf PIR1,TMR1IF,A\n retfie\n"
+      " org 0x18\n incf 0x72,F,A\n bcf PIR1,TMR1IF,A\n retfie\n"
+      "quiet movlw 30\n movwf 0x71,A\nq decfsz 0x71,F,A\n bra q\n return\n"
+      "main movlw 0xF0\n movwf TMR0L,A\n rcall quiet\n"             // TMR0L written, timer 0 stopped
+      " lfsr 0,T0CON\n movlw 0xC0\n movwf INDF0,A\n rcall quiet\n"  // 8 bits, 1:2, through INDF0
+      " bsf INTCON,TMR0IE,A\n bsf INTCON,GIE,A\n rcall quiet\n"     // its overflow enters
+      " setf INDF0,A\n rcall quiet\n"                               // timer 0 on the pin
+      " bsf INTCON,TMR0IF,A\n rcall quiet\n clrf INTCON,A\n"        // TMR0IF by hand
+      " setf TMR1H,A\n movlw 0xC0\n movwf TMR1L,A\n bsf T1CON,TMR1ON,A\n rcall quiet\n"
+      " bsf RCON,IPEN,A\n bcf IPR1,TMR1IP,A\n"
+      " lfsr 1,PIE1\n bsf INDF1,TMR1IE,A\n rcall quiet\n"  // TMR1IE through INDF1
+      " movlw 0xC0\n movff WREG,INTCON\n rcall quiet\n"    // GIEH, GIEL: the low vector
+      " bcf T1CON,TMR1ON,A\n rcall quiet\n bsf PIR1,TMR1IF,A\n rcall quiet\n"
+      " clrf INTCON,A\n bcf RCON,IPEN,A\n bra main\n";
+  TPic18Session run, step;
+  run.Load(kProgram);
+  step.Load(kProgram);
+  testing::ExpectRunsMatchSteps(run, step, 8, 0x1000);
+  EXPECT_GE(step.Sfr(0x70), 4) << "high-priority entries";
+  EXPECT_GE(step.Sfr(0x72), 4) << "low-priority entries";
+}
+
 }  // namespace
 }  // namespace vel

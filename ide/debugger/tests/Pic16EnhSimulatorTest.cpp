@@ -252,5 +252,29 @@ TEST(Pic16EnhSimulator, ResetPassesTheStartupJumpsAndEmptiesTheStack) {
   EXPECT_EQ(s.Sim->GetStackDepth(), -1);
 }
 
+// Timers and interrupts started, stopped and requested by every kind of write (direct, bit,
+// through INDF0, MOVWI), each after a stretch with both timers stopped, behave alike in long runs
+// and one step at a time.
+TEST(Pic16EnhSimulator, TimerAndInterruptWritesActAlikeInRunsAndSteps) {
+  constexpr std::string_view kProgram =
+      " goto main\n org 4\n incf 0x70,F\n bcf INTCON,TMR0IF\n bcf PIR1,TMR1IF\n retfie\n"
+      "quiet movlw 30\n movwf 0x71\nq decfsz 0x71,F\n goto q\n return\n"
+      "main movlw 0xF0\n movwf TMR0\n call quiet\n"                         // TMR0 written, stopped
+      " movlw 0x95\n movwf FSR0L\n clrf FSR0H\n clrf INDF0\n call quiet\n"  // OPTION_REG: 1:2
+      " bsf INTCON,TMR0IE\n bsf INTCON,GIE\n call quiet\n"                  // its overflow enters
+      " movlw 0xFF\n movwf INDF0\n call quiet\n"                            // timer 0 on the pin
+      " bsf INTCON,TMR0IF\n call quiet\n clrf INTCON\n"                     // TMR0IF by hand
+      " movlw 0xFF\n movwf TMR1H\n movlw 0xC0\n movwf TMR1L\n bsf T1CON,TMR1ON\n call quiet\n"
+      " movlw 0x91\n movwf FSR1L\n clrf FSR1H\n movlw 0x01\n movwi 0[FSR1]\n call quiet\n"  // PIE1
+      " movlw 0xC0\n movwf INTCON\n call quiet\n"  // GIE, PEIE: it enters
+      " bcf T1CON,TMR1ON\n call quiet\n bsf PIR1,TMR1IF\n call quiet\n"
+      " clrf INTCON\n goto main\n";
+  TEnhSession run, step;
+  run.Load(kProgram);
+  step.Load(kProgram);
+  testing::ExpectRunsMatchSteps(run, step, 8, 0x1000);  // 32 banks
+  EXPECT_GE(step.Sim->ReadRam(0x70), 8) << "interrupts entered";
+}
+
 }  // namespace
 }  // namespace vel
