@@ -2,10 +2,22 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "compiler/driver/TallixDriver.h"
+
+// Under the address sanitizer the objects are released, so that its leak check sees them.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEL_RELEASE_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEL_RELEASE_AT_EXIT 1
+#endif
+#endif
 
 namespace {
 
@@ -28,6 +40,17 @@ void InstallSignalHandlers() {
 int main(int argc, char** argv) {
   InstallSignalHandlers();
   const std::vector<std::string> args(argv + 1, argv + argc);
-  vel::TTallixDriver driver;
-  return driver.Run(args);
+  auto driver = std::make_unique<vel::TTallixDriver>();
+  driver->Build(args);
+  const int code = driver->ExitCode();
+#ifdef VEL_RELEASE_AT_EXIT
+  driver.reset();
+  return code;
+#else
+  // Every output file is closed when the build returns; what is left is memory, which the
+  // process's end returns at once rather than object by object.
+  std::cout.flush();
+  const bool flushed = std::fflush(nullptr) == 0;
+  _exit(flushed ? code : 1);
+#endif
 }
