@@ -14,39 +14,35 @@ uint32_t TStringHash::HashOf(std::string_view key) const {
   return h;
 }
 
-std::vector<TStringHash::TItem>& TStringHash::BucketOf(std::string_view key) {
-  return Buckets[HashOf(key) % Buckets.size()];
+void TStringHash::Link(std::size_t item) {
+  int32_t& head = Heads[BucketOf(Items[item].Key)];
+  Items[item].Next = head;
+  head = static_cast<int32_t>(item);
 }
 
-const std::vector<TStringHash::TItem>* TStringHash::FindBucket(std::string_view key) const {
-  return Buckets.empty() ? nullptr : &Buckets[HashOf(key) % Buckets.size()];
-}
-
-// Doubles the chains; equal keys share a chain before and after, so their order stays.
+// Doubles the chains and links the items again in the order added, so that among equal keys the
+// newest stays first.
 void TStringHash::Grow() {
-  std::vector<std::vector<TItem>> old = std::move(Buckets);
-  Buckets = std::vector<std::vector<TItem>>(std::min(std::max(old.size() * 2, FirstBuckets), MaxBuckets));
-  for (std::vector<TItem>& chain : old)
-    for (TItem& item : chain) BucketOf(item.Key).push_back(std::move(item));
+  Heads.assign(std::min(std::max(Heads.size() * 2, FirstBuckets), MaxBuckets), -1);
+  for (std::size_t i = 0; i < Items.size(); ++i) Link(i);
 }
 
-void TStringHash::Add(std::string_view key, int32_t value) {
-  if (Count >= Buckets.size() && Buckets.size() < MaxBuckets) Grow();
-  BucketOf(key).push_back({.Key = std::string(key), .Value = value});
-  ++Count;
+void TStringHash::Add(std::string key, int32_t value) {
+  if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets) Grow();
+  Items.push_back({.Key = std::move(key), .Value = value});
+  Link(Items.size() - 1);
 }
 
 int32_t TStringHash::ValueOf(std::string_view key) const {
-  const std::vector<TItem>* chain = FindBucket(key);
-  if (!chain) return -1;
-  for (auto it = chain->rbegin(); it != chain->rend(); ++it)
-    if (it->Key == key) return it->Value;
+  if (Heads.empty()) return -1;
+  for (int32_t i = Heads[BucketOf(key)]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next)
+    if (Items[static_cast<std::size_t>(i)].Key == key) return Items[static_cast<std::size_t>(i)].Value;
   return -1;
 }
 
 void TStringHash::Clear() {
-  for (std::vector<TItem>& chain : Buckets) chain.clear();
-  Count = 0;
+  Items.clear();
+  std::fill(Heads.begin(), Heads.end(), -1);
 }
 
 std::string TMyHashedStringList::KeyOf(std::string_view text) const {

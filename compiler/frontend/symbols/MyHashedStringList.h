@@ -21,24 +21,25 @@ class TStringHash : public TObject {
 
   // h := rotate-left(h, 2) xor byte, over the key's bytes.
   virtual uint32_t HashOf(std::string_view key) const;
-  void Add(std::string_view key, int32_t value);
+  void Add(std::string key, int32_t value);
   int32_t ValueOf(std::string_view key) const;  // -1 when absent
   void Clear();
 
  private:
+  // All items in one array in the order added; each chain links them newest first.
   struct TItem {
     std::string Key;
     int32_t Value = 0;
+    int32_t Next = -1;
   };
   static constexpr std::size_t FirstBuckets = 8;
-
-  std::vector<TItem>& BucketOf(std::string_view key);
-  const std::vector<TItem>* FindBucket(std::string_view key) const;
+  std::size_t BucketOf(std::string_view key) const { return HashOf(key) % Heads.size(); }
+  void Link(std::size_t item);
   void Grow();
 
   std::size_t MaxBuckets;
-  std::size_t Count = 0;
-  std::vector<std::vector<TItem>> Buckets;  // each chain grows at its back
+  std::vector<TItem> Items;
+  std::vector<int32_t> Heads;  // first item of each chain, -1 for none
 };
 
 // Lookups go through the indexes once hashing is on. Keys are upper-cased (ASCII) unless the
