@@ -2,6 +2,7 @@
 #include "compiler/frontend/library/VLBFile.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Text.h"
 
@@ -79,20 +80,20 @@ class TByteWriter {
   bool Ok = true;
 
   void U8(uint8_t v) { Out.push_back(static_cast<char>(v)); }
-  void U16(uint16_t v) {
-    U8(static_cast<uint8_t>(v));
-    U8(static_cast<uint8_t>(v >> 8));
-  }
-  void U32(uint32_t v) {
-    U16(static_cast<uint16_t>(v));
-    U16(static_cast<uint16_t>(v >> 16));
-  }
+  void U16(uint16_t v) { Little(v, 2); }
+  void U32(uint32_t v) { Little(v, 4); }
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
   // A 0 byte inside the text would end it early on reading.
   void Str(std::string_view s) {
     if (s.find('\0') != std::string_view::npos) Ok = false;
     Out.append(s);
     U8(0);
+  }
+  // The low `bytes` bytes of `v`, least significant first, in one append.
+  void Little(uint32_t v, std::size_t bytes) {
+    std::array<char, 4> b{};
+    for (std::size_t i = 0; i < bytes; ++i) b[i] = static_cast<char>(v >> (8 * i));
+    Out.append(b.data(), bytes);
   }
   void PatchEnd(int section) {
     const uint32_t pos = static_cast<uint32_t>(Out.size());
