@@ -9,7 +9,6 @@
 #include <map>
 #include <mutex>
 #include <system_error>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Text.h"
@@ -38,14 +37,14 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A folder's entries by upper-cased name (the least name among those equal but for case), kept
-// while the folder's inode and modification time stay the same. The kernel stamps folders with a
-// coarse clock, so a listing read within a second of the folder's last change is not kept.
+// A folder's entries, kept while the folder's inode and modification time stay the same. The
+// kernel stamps folders with a coarse clock, so a listing read within a second of the folder's
+// last change is not kept.
 struct TFolderListing {
   ino_t Inode = 0;
   timespec Modified{};
   bool Settled = false;
-  std::unordered_map<std::string, std::string> Names;
+  std::vector<std::string> Names;
 };
 
 bool StillValid(const TFolderListing& listing, const struct stat& st) {
@@ -58,12 +57,19 @@ void ReadListing(const std::string& folder, TFolderListing& listing) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    auto [it, added] = listing.Names.try_emplace(UpperCase(name), name);
-    if (!added && name < it->second) it->second = name;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") listing.Names.emplace_back(name);
   }
   ::closedir(dir);
+}
+
+// The least of the listed names equal to `part` but for case; "" when there is none. A scan costs
+// less than indexing a large folder for the few lookups a run makes in it.
+std::string FindInListing(const TFolderListing& listing, std::string_view part) {
+  const std::string* found = nullptr;
+  for (const std::string& name : listing.Names)
+    if (SameText(name, part) && (!found || name < *found)) found = &name;
+  return found ? *found : std::string();
 }
 
 // The entry of `dir` ("" for the working folder) whose name equals `part` but for case; "" when
@@ -84,8 +90,7 @@ std::string MatchInFolder(const std::string& dir, const std::string& part) {
     listing.Modified = st.st_mtim;
     listing.Settled = now.tv_sec > st.st_mtim.tv_sec + 1;
   }
-  const auto it = listing.Names.find(UpperCase(part));
-  return it == listing.Names.end() ? std::string() : it->second;
+  return FindInListing(listing, part);
 }
 
 // Resolves the components of `path` while they exist; `resolved` gets the resolved prefix and

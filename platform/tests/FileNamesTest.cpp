@@ -149,6 +149,17 @@ TEST_F(ResolveFixture, ResolvesEachComponent) {
   EXPECT_FALSE(FileExists(""));
 }
 
+// Among names equal but for case, a lookup without an exact match takes the least, byte by byte;
+// names that only share a prefix with it do not match.
+TEST_F(ResolveFixture, NamesEqualButForCaseResolveToTheLeast) {
+  for (const char* name : {"Dir/mixed", "Dir/MIXED", "Dir/Mixed", "Dir/MIXE", "Dir/mixedX"})
+    ASSERT_TRUE(WriteFileBytes(Dir / name, name));
+  EXPECT_EQ(ResolvePathCase(Dir / "dir/mIxed"), Dir / "Dir/MIXED");
+  EXPECT_EQ(ResolvePathCase(Dir / "dir/Mixed"), Dir / "Dir/Mixed");
+  EXPECT_EQ(ResolvePathCase(Dir / "dir/mixe"), Dir / "Dir/MIXE");
+  EXPECT_EQ(ResolvePathCase(Dir / "dir/mix"), Dir / "dir/mix");
+}
+
 // A folder's listing is read once and kept; a change to the folder shows at the next lookup,
 // also when the folder last changed long before it was listed.
 TEST_F(ResolveFixture, LookupsFollowChangesToAListedFolder) {
