@@ -1,6 +1,9 @@
 // Multiplication, division, modulo and the conversions between integers and reals: calls of the
 // family run-time routines with the operands staged from R0 and R4; the result stays in R0 (a
 // remainder is copied there from R8). The handler tables of the arithmetic operators.
+#include <bit>
+#include <utility>
+
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
@@ -44,7 +47,8 @@ void TVirtualCodeGen::GenMod(TinstMIR& instr) {
   RunTypeHandler(FModHandlers, instr);
 }
 
-// 1 * b, a * 0: b; a * 1, 0 * b: a; otherwise the routine, the sources in either order.
+// 1 * b, a * 0: b; a * 1, 0 * b: a; a small constant factor as shifts and additions;
+// otherwise the routine, the sources in either order.
 void TVirtualCodeGen::MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t size) {
   TSymbol* a = instr.Src1;
   TSymbol* b = instr.Src2;
@@ -52,10 +56,44 @@ void TVirtualCodeGen::MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t si
     CopyToR0(b, size);
   } else if (IsOneConstant(b) || IsZeroConstant(a)) {
     CopyToR0(a, size);
-  } else {
+  } else if (!MulByShiftsAndAdds(instr, size)) {
     StageOperandsSwappable(size, instr);
     CallRuntime(routine);
   }
+}
+
+// R0 := a * k for a constant k of one or two bytes whose shift-and-add chain stays short: R0
+// takes a, then for each bit of k below its top bit R0 doubles and, when the bit is set, a is
+// added. a is read where it lies unless it overlaps R0 or is reached through a pointer; then it
+// is staged in R4. Only the product's low `width` bytes are made, so a wider destination (which
+// takes the routine's full product) keeps the routine.
+bool TVirtualCodeGen::MulByShiftsAndAdds(TinstMIR& instr, int32_t width) {
+  TSymbol* a = instr.Src1;
+  TSymbol* k = instr.Src2;
+  if (IsConstant(a)) std::swap(a, k);
+  if (width > 2 || IsConstant(a) || !IsConstant(k) || (instr.Dest && instr.Dest->Size > width)) return false;
+  const uint32_t factor = static_cast<uint32_t>(k->Value) & (width == 1 ? 0xFFu : 0xFFFFu);
+  const int32_t bits = std::bit_width(factor), ones = std::popcount(factor);
+  if (bits < 2 || (bits - 1) + (ones - 1) > (width == 1 ? 6 : 4)) return false;
+  const int32_t p = WorkAreaPosition(a);
+  if (a->PointerBase || a->Size != width || IsBitKind(a->TypeKind) || (p >= 0 && p < width)) {
+    CopyToR4(a, width);
+    a = WorkRegisterView(NewTempSymbol(), 4, width);
+  }
+  TSymbol* r = WorkRegisterView(NewTempSymbol(), 0, width);
+  CopyToR0(a, width);
+  TinstMIR add;
+  add.Kind = TMirInstKind::_mkOperation;
+  add.Op = TMirOperator::_moAdd;
+  add.Midx = width == 1 ? 0 : 1;
+  for (int32_t bit = bits - 2; bit >= 0; --bit) {
+    EmitShiftStep(r, width, width, TShiftKind::Left, false);
+    if ((factor >> bit & 1) == 0) continue;
+    add.Dest = add.Src1 = r;
+    add.Src2 = a;
+    WithoutNextInstr([&] { width == 1 ? GenAddByte(add) : GenAddWord(add); });
+  }
+  return true;
 }
 
 // a div 1, 0 div b: a; a div a: the type's one; otherwise the routine.

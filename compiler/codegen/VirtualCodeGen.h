@@ -395,6 +395,9 @@ class TVirtualCodeGen {
   // dest := 0 - dest: every byte complemented, then the increment carried through.
   void NegateInPlace(TSymbol* dest);
   void MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
+  bool MulByShiftsAndAdds(TinstMIR& instr, int32_t width);
+  // A view of the working registers from Rn, `size` bytes, unsigned.
+  TSymbol* WorkRegisterView(TSymbol* view, int32_t n, int32_t size);
   void DivByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
   void ModByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
   void ConvertByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
@@ -499,8 +502,6 @@ class TVirtualCodeGen {
   TOperandDesc SymbolOperand(TSymbol* symbol, int32_t k);
   int32_t SlotOf(const TSymbol* operand) const;
   void CopyIndirectToWorkRegister(TSymbol*& operand, int32_t slot);
-  // A view of the working registers from Rn, `size` bytes, unsigned.
-  TSymbol* WorkRegisterView(TSymbol* view, int32_t n, int32_t size);
   // A working-register run of `size` bytes that the routine does not use yet, or nullptr.
   TSymbol* FreeWorkRegister(int32_t size);
   void StageInOrder(int32_t size, TinstMIR& instr, bool sourceOneFirst);

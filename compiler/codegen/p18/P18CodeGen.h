@@ -82,6 +82,8 @@ class TP18CodeGen final : public TVirtualCodeGen {
   bool UsesBlockCopy(int32_t total, int32_t zeros) const override;
   void InitBlockCopy(TSymbol* first, int32_t total) override;
   void GenMulByte(TinstMIR& instr) override;
+  void GenMulWord(TinstMIR& instr) override;
+  void GenMulInteger(TinstMIR& instr) override;
   void EmitCarrySetResult(TinstMIR& instr) override;
   void StoreResultW(TSymbol* dest) override;
   void StoreBitNot(TinstMIR& instr) override;
@@ -96,6 +98,11 @@ class TP18CodeGen final : public TVirtualCodeGen {
   void LoadCopyFillByte(TSymbol* source, TSymbol* dest);
   // Copies min(source, dest) bytes, then fills the rest of dest (at most five bytes).
   void CopyWidening(TSymbol* dest, TSymbol* source);
+
+  bool ReadsWordInPlace(TSymbol* operand, bool readAfterR1);
+  void MulWordInline(TinstMIR& instr);
+  void MulWordByConstant(TSymbol* a, uint16_t k);
+  void StoreProduct(int32_t half, int32_t n, bool add);
 
   std::array<TSymbol*, 25> FRegs{};
   int32_t FLowRestoreLabel = 0;

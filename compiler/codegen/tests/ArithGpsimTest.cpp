@@ -266,5 +266,63 @@ TEST(ArithGpsim, Pic18ByteProductsInline) {
   EXPECT_EQ(Bytes(run, 0x28, 5), "78 05 D0 07 78");
 }
 
+// Products made inline: by constants as shifts and additions (PIC16, enhanced PIC16), by the
+// hardware multiplier (PIC18, where words by variables too); an operand in R0 itself is staged.
+TEST(ArithGpsim, ProductsInline) {
+  const uint32_t w = 0xBEEF, i = static_cast<uint16_t>(-1234);
+  for (const TDevice& device : {P16F887, P16F1825, P18F4520}) {
+    SCOPED_TRACE(device.Name);
+    TCodeGenHarness h(device);
+    TMIRmachine& m = h.Mir;
+    TSymbol* x = h.Var("x", K::_tkByte, 1, 0x20);
+    TSymbol* wv = h.Var("w", K::_tkWord, 2, 0x22);
+    TSymbol* iv = h.Var("i", K::_tkInteger, 2, 0x24);
+    TSymbol* t = h.Var("t", K::_tkInteger, 2, h.Globals["R0"]->Address);
+    m.EmitCopy(x, h.Const(200, K::_tkByte, 1))->Midx = 0;
+    m.EmitCopy(wv, h.Const(w, K::_tkWord, 2))->Midx = 1;
+    m.EmitCopy(iv, h.Const(i, K::_tkWord, 2))->Midx = 4;
+    int32_t result = 0x30;
+    auto keep = [&](int32_t bytes) {  // R0 (and R1) into the next result bytes
+      for (int32_t k = 0; k < bytes; ++k)
+        m.EmitCopy(h.Var("r", K::_tkByte, 1, result++), h.Globals[k == 0 ? "R0" : "R1"])->Midx = 0;
+    };
+    // PIC18 writes a byte product into its destination, the others into R0.
+    TSymbol* byteProduct = h.Var("d", K::_tkByte, 1, 0x2C);
+    m.EmitMul(byteProduct, x, h.Const(13, K::_tkByte, 1))->Midx = 0;
+    if (device.Family == TPicFamily::PIC18)
+      m.EmitCopy(h.Var("r", K::_tkByte, 1, result++), byteProduct)->Midx = 0;
+    else
+      keep(1);
+    m.EmitMul(h.Var("d", K::_tkWord, 2, 0x2C), h.Const(3, K::_tkByte, 1), wv)->Midx = 1;
+    keep(2);
+    m.EmitMul(h.Var("d", K::_tkInteger, 2, 0x2C), iv, h.Const(10, K::_tkByte, 1))->Midx = 4;
+    keep(2);
+    m.EmitCopy(t, iv)->Midx = 4;
+    m.EmitMul(h.Var("d", K::_tkInteger, 2, 0x2C), t, h.Const(10, K::_tkByte, 1))->Midx = 4;
+    keep(2);
+    std::string expected = "28 CD 3C CC CF CC CF";
+    if (device.Family == TPicFamily::PIC18) {
+      m.EmitMul(h.Var("d", K::_tkWord, 2, 0x2C), wv, h.Const(300, K::_tkWord, 2))->Midx = 1;
+      keep(2);
+      m.EmitMul(h.Var("d", K::_tkWord, 2, 0x2C), wv, iv)->Midx = 1;
+      keep(2);
+      m.EmitCopy(t, iv)->Midx = 4;
+      m.EmitMul(h.Var("d", K::_tkWord, 2, 0x2C), wv, t)->Midx = 1;
+      keep(2);
+      for (const uint16_t p :
+           {static_cast<uint16_t>(w * 300), static_cast<uint16_t>(w * i), static_cast<uint16_t>(w * i)}) {
+        char cells[8];
+        std::snprintf(cells, sizeof cells, " %02X %02X", p & 0xFF, p >> 8);
+        expected += cells;
+      }
+    }
+    h.Generate();
+    ASSERT_EQ(h.ErrorText(), "");
+    const TProgramRun run = RunGenerated(h, 400);
+    ASSERT_EQ(run.Error, "");
+    EXPECT_EQ(Bytes(run, 0x30, result - 0x30), expected);
+  }
+}
+
 }  // namespace
 }  // namespace vel::testing

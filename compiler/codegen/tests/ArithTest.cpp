@@ -295,6 +295,82 @@ TEST(Arithmetic, ProductsQuotientsAndRemainders) {
   ExpectListings(cases);
 }
 
+// A constant factor with a short shift-and-add chain is multiplied inline into R0; a longer one,
+// or a destination wider than the operation (which takes the whole product), keeps the routine.
+// PIC18 multiplies words inline through its hardware multiplier.
+TEST(Arithmetic, ProductsInline) {
+  const TOpCase cases[] = {
+      {"byte x * 13", P16F887,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkByte, 1), X(h, K::_tkByte, 1), h.Const(13, K::_tkByte, 1)), 0);
+       },
+       "MOVF 0x20, W\nMOVWF 0x70\nRLF 0x70, F\nBCF 0x70, 0x0\nMOVF 0x20, W\nADDWF 0x70, F\n"
+       "RLF 0x70, F\nBCF 0x70, 0x0\nRLF 0x70, F\nBCF 0x70, 0x0\nMOVF 0x20, W\nADDWF 0x70, F\n"},
+      {"word 3 * x", P16F1825,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkWord, 2), h.Const(3, K::_tkByte, 1), X(h, K::_tkWord, 2)), 1);
+       },
+       "MOVF 0x20, W\nMOVWF 0x70\nMOVF 0x21, W\nMOVWF 0x71\nLSLF 0x70, F\nRLF 0x71, F\n"
+       "MOVF 0x20, W\nADDWF 0x70, F\nMOVF 0x21, W\nADDWFC 0x71, F\n"},
+      {"integer x * 10 with x in R0: staged in R4", P16F887,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkInteger, 2), h.Var("t", K::_tkInteger, 2, 0x70),
+                             h.Const(10, K::_tkByte, 1)),
+               4);
+       },
+       "MOVF 0x70, W\nMOVWF 0x74\nMOVF 0x71, W\nMOVWF 0x75\nMOVF 0x74, W\nMOVWF 0x70\n"
+       "MOVF 0x75, W\nMOVWF 0x71\nRLF 0x70, F\nRLF 0x71, F\nBCF 0x70, 0x0\nRLF 0x70, F\n"
+       "RLF 0x71, F\nBCF 0x70, 0x0\nMOVF 0x74, W\nADDWF 0x70, F\nMOVF 0x75, W\nBTFSC 0x3, 0x0\n"
+       "ADDLW 0x1\nADDWF 0x71, F\nRLF 0x70, F\nRLF 0x71, F\nBCF 0x70, 0x0\n"},
+      {"a long chain keeps the routine", P16F887,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkByte, 1), X(h, K::_tkByte, 1), h.Const(0xB7, K::_tkByte, 1)), 0);
+       },
+       "MOVF 0x20, W\nMOVWF 0x70\nMOVLW 0xB7\nMOVWF 0x74\nCALL _Mul_8X8_U\n"},
+      {"a word destination of a byte product keeps the routine", P16F1825,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkWord, 2), X(h, K::_tkByte, 1), h.Const(3, K::_tkByte, 1)), 0);
+       },
+       "MOVF 0x20, W\nMOVWF 0x70\nMOVLW 0x3\nMOVWF 0x74\nCALL _Mul_8X8_U\n"},
+      {"PIC18 word x * 300", P18F4520,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkWord, 2), X(h, K::_tkWord, 2), h.Const(300, K::_tkWord, 2)), 1);
+       },
+       "MOVF 0x21, W\nMULLW 0x2C\nMOVF 0xFF3, W\nMOVWF 0x1\nMOVF 0x20, W\nMULLW 0x1\n"
+       "MOVF 0xFF3, W\nADDWF 0x1, F\nMOVF 0x20, W\nMULLW 0x2C\nMOVF 0xFF3, W\nMOVWF 0x0\n"
+       "MOVF 0xFF4, W\nADDWF 0x1, F\n"},
+      {"PIC18 word x * y", P18F4520,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkWord, 2), X(h, K::_tkWord, 2), Y(h, K::_tkWord, 2)), 1);
+       },
+       "MOVF 0x21, W\nMULWF 0x24\nMOVF 0xFF3, W\nMOVWF 0x1\nMOVF 0x20, W\nMULWF 0x25\n"
+       "MOVF 0xFF3, W\nADDWF 0x1, F\nMOVF 0x20, W\nMULWF 0x24\nMOVF 0xFF3, W\nMOVWF 0x0\n"
+       "MOVF 0xFF4, W\nADDWF 0x1, F\n"},
+      {"PIC18 word x * y with y in R0: the sources exchanged", P18F4520,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkWord, 2), X(h, K::_tkWord, 2), h.Var("t", K::_tkWord, 2, 0x0)), 1);
+       },
+       "MOVF 0x1, W\nMULWF 0x20\nMOVF 0xFF3, W\nMOVWF 0x1\nMOVF 0x0, W\nMULWF 0x21\n"
+       "MOVF 0xFF3, W\nADDWF 0x1, F\nMOVF 0x0, W\nMULWF 0x20\nMOVF 0xFF3, W\nMOVWF 0x0\n"
+       "MOVF 0xFF4, W\nADDWF 0x1, F\n"},
+      {"PIC18 word x * y with y in R1: staged", P18F4520,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkWord, 2), X(h, K::_tkWord, 2), h.Var("t", K::_tkWord, 2, 0x1)), 1);
+       },
+       "MOVF 0x1, W\nMOVWF 0x4\nMOVF 0x2, W\nMOVWF 0x5\nMOVF 0x20, W\nMOVWF 0x0\nMOVF 0x21, W\n"
+       "MOVWF 0x1\nMOVF 0x1, W\nMULWF 0x4\nMOVF 0xFF3, W\nMOVWF 0x1\nMOVF 0x0, W\nMULWF 0x5\n"
+       "MOVF 0xFF3, W\nADDWF 0x1, F\nMOVF 0x0, W\nMULWF 0x4\nMOVF 0xFF3, W\nMOVWF 0x0\n"
+       "MOVF 0xFF4, W\nADDWF 0x1, F\n"},
+      {"PIC18 a dword destination keeps the routine", P18F4520,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkDword, 4), X(h, K::_tkWord, 2), Y(h, K::_tkWord, 2)), 1);
+       },
+       "MOVF 0x20, W\nMOVWF 0x0\nMOVF 0x21, W\nMOVWF 0x1\nMOVF 0x24, W\nMOVWF 0x4\n"
+       "MOVF 0x25, W\nMOVWF 0x5\nCALL _Mul_16X16_U, 0x0\n"},
+  };
+  ExpectListings(cases);
+}
+
 TEST(Arithmetic, ConversionsBetweenIntegersAndReals) {
   const TOpCase cases[] = {
       {"short to real: sign-extended into R0 and R1", P16F887,
