@@ -114,12 +114,17 @@ void Toptimizer::DeleteNoted() {
 
 void Toptimizer::RunRounds(TOptimRoutine& routine) {
   if (Level1 < 0) return;
+  NoteAddressTaken(routine);
   for (int32_t round = 0; round <= Level1; ++round) {
     for (const auto& block : routine.Blocks) PropagateConstants(*block);
     for (const auto& block : routine.Blocks) PropagateCopies(*block);
     for (const auto& block : routine.Blocks) ShareSubexpressions(*block);
   }
   RemoveDeadCode(routine);
+}
+
+bool Toptimizer::RunsCode(const TinstMIR&) const {
+  return false;
 }
 
 bool Toptimizer::ClobbersAll(const TinstMIR&) const {

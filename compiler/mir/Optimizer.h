@@ -86,6 +86,11 @@ class Toptimizer {
   using TPairs = std::vector<std::pair<TSymbol*, TSymbol*>>;
 
   virtual bool ClobbersAll(const TinstMIR& instr) const;
+  // Whether the operation runs code that reuses the working registers, so that a temporary
+  // read after it has to wait in the routine's frame.
+  virtual bool RunsCode(const TinstMIR& instr) const;
+  // Notes the objects whose address the routine takes: a called routine may change them.
+  void NoteAddressTaken(const TOptimRoutine& routine);
   virtual void ReplaceCopies(TinstMIR& instr);
   virtual bool UsesSymbol(const TinstMIR& instr, TSymbol* symbol) const;
   virtual void RecordConstant(TinstMIR& instr);
@@ -101,6 +106,7 @@ class Toptimizer {
   static void MakeCopy(TinstMIR& instr, TSymbol* source);
 
   TPairs FKnown;              // constants and copies known in the current block: key, value
+  std::vector<const TSymbol*> FAddressTaken;  // objects of the routine whose address is taken
   int32_t FCurrentIndex = 0;  // the instruction copy propagation is at
 
  private:
@@ -115,6 +121,10 @@ class Toptimizer {
   bool SimplifyByValue(TinstMIR& instr, TSymbol* constant, TSymbol* other, int64_t value, bool known);
   void ForgetDestination(TSymbol* dest, bool aggregateCopy);
   void ForgetPairsOf(TSymbol* symbol);
+  // A plain local or parameter of the routine that no called routine can reach.
+  bool KeptAcrossCalls(const TSymbol* s) const;
+  // What a call or inline assembly leaves known: facts about the routine's own plain locals.
+  void ForgetAt(const TinstMIR& instr);
   TSymbol* Substitute(TSymbol* operand, TSymbol*& readAs);
   void ReplaceOperand(TSymbol*& operand, TSymbol*& readAs, bool deref, TinstMIR& instr);
 

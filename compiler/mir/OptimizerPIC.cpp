@@ -100,6 +100,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   FoldDereferences(routine);
   LoadOperands(routine);
   if (Level1 >= 0) {
+    NoteAddressTaken(routine);
     for (int pass = 0; pass < 4; ++pass)
       for (const auto& block : routine.Blocks) PropagateCopies(*block);
     RemoveDeadCode(routine);

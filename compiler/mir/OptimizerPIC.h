@@ -63,6 +63,7 @@ class ToptimizerPIC final : public Toptimizer {
  protected:
   bool UsesSymbol(const TinstMIR& instr, TSymbol* symbol) const override;
   void RecordCopy(TinstMIR& instr) override;
+  bool RunsCode(const TinstMIR& instr) const override { return CallsCode(instr); }
 
  private:
   struct TAllocation;

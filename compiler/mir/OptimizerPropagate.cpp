@@ -38,6 +38,36 @@ bool IsCommutative(O op) {
 
 }  // namespace
 
+// ---- What survives a call ----
+
+void Toptimizer::NoteAddressTaken(const TOptimRoutine& routine) {
+  FAddressTaken.clear();
+  for (int32_t i = routine.BeginIndex; i <= routine.EndIndex && i < CodeCount(); ++i) {
+    const TinstMIR& instr = At(i);
+    if (instr.Op != O::_moAddr || !instr.Src1) continue;
+    for (const TSymbol* s = instr.Src1; s && s != CurRoutine; s = s->Owner) FAddressTaken.push_back(AliasOf(s));
+  }
+}
+
+bool Toptimizer::KeptAcrossCalls(const TSymbol* s) const {
+  if (!s || !CurRoutine || s->Owner != CurRoutine || s->Address >= 0 || ThroughPointer(s) ||
+      IsVolatileSymbol(s) || AliasOf(s) != s)
+    return false;
+  if (s->ScopeClass != TScopeClass::_scpLocal && s->ScopeClass != TScopeClass::_scpParameter) return false;
+  return std::find(FAddressTaken.begin(), FAddressTaken.end(), s) == FAddressTaken.end();
+}
+
+void Toptimizer::ForgetAt(const TinstMIR& instr) {
+  if (instr.Kind != TMirInstKind::_mkCall) {
+    FKnown.clear();
+    return;
+  }
+  std::erase_if(FKnown, [this](const auto& pair) {
+    return !KeptAcrossCalls(pair.first) || (!IsConstant(pair.second) && !KeptAcrossCalls(pair.second));
+  });
+  if (instr.Dest) KillCopies(instr.Dest);
+}
+
 // ---- Constant propagation ----
 
 TSymbol* Toptimizer::Substitute(TSymbol* operand, TSymbol*& readAs) {
@@ -114,7 +144,7 @@ void Toptimizer::PropagateConstants(const TBasicBlock& block) {
           RecordConstant(instr);
       }
     }
-    if (ForgetsEverything(instr)) FKnown.clear();
+    if (ForgetsEverything(instr)) ForgetAt(instr);
   }
   FKnown.clear();
 }
@@ -207,8 +237,13 @@ void Toptimizer::PropagateCopies(const TBasicBlock& block) {
         if (ClobbersAll(instr)) FKnown.clear();
         if (IsCopy(instr) && !IsConstant(instr.Src1)) RecordCopy(instr);
       }
+      // A variable still holds its value after the run-time routine; reading the temporary it
+      // was copied from instead would keep that temporary alive across the routine.
+      if (RunsCode(instr))
+        std::erase_if(FKnown,
+                      [](const auto& pair) { return !IsTempSymbol(pair.first) && IsTempSymbol(pair.second); });
     }
-    if (ForgetsEverything(instr)) FKnown.clear();
+    if (ForgetsEverything(instr)) ForgetAt(instr);
   }
   FKnown.clear();
 }
