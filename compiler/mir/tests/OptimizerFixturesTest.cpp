@@ -85,6 +85,8 @@ constexpr TFixture Fixtures[] = {
     {.Name = "opt-fsr", .Device = "P16F877A", .Level = 0},
     {.Name = "opt-deref", .Device = "P18F4520", .Level = 0},
     {.Name = "opt-constcompare", .Device = "P16F877A", .Level = 0},
+    {.Name = "opt-runtimecopy", .Device = "P16F877A", .Level = 1},
+    {.Name = "opt-callkeeps", .Device = "P16F877A", .Level = 1},
 };
 
 TEST(OptimizerFixtures, ListingsBeforeAndAfter) {
