@@ -105,9 +105,9 @@ class Toptimizer {
   // The instruction becomes a copy of `source`.
   static void MakeCopy(TinstMIR& instr, TSymbol* source);
 
-  TPairs FKnown;              // constants and copies known in the current block: key, value
+  TPairs FKnown;                              // constants and copies known in the current block: key, value
   std::vector<const TSymbol*> FAddressTaken;  // objects of the routine whose address is taken
-  int32_t FCurrentIndex = 0;  // the instruction copy propagation is at
+  int32_t FCurrentIndex = 0;                  // the instruction copy propagation is at
 
  private:
   bool RealInRange(const TinstMIR& at, long double value);

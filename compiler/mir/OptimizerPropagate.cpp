@@ -45,7 +45,8 @@ void Toptimizer::NoteAddressTaken(const TOptimRoutine& routine) {
   for (int32_t i = routine.BeginIndex; i <= routine.EndIndex && i < CodeCount(); ++i) {
     const TinstMIR& instr = At(i);
     if (instr.Op != O::_moAddr || !instr.Src1) continue;
-    for (const TSymbol* s = instr.Src1; s && s != CurRoutine; s = s->Owner) FAddressTaken.push_back(AliasOf(s));
+    for (const TSymbol* s = instr.Src1; s && s != CurRoutine; s = s->Owner)
+      FAddressTaken.push_back(AliasOf(s));
   }
 }
 
@@ -240,8 +241,8 @@ void Toptimizer::PropagateCopies(const TBasicBlock& block) {
       // A variable still holds its value after the run-time routine; reading the temporary it
       // was copied from instead would keep that temporary alive across the routine.
       if (RunsCode(instr))
-        std::erase_if(FKnown,
-                      [](const auto& pair) { return !IsTempSymbol(pair.first) && IsTempSymbol(pair.second); });
+        std::erase_if(
+            FKnown, [](const auto& pair) { return !IsTempSymbol(pair.first) && IsTempSymbol(pair.second); });
     }
     if (ForgetsEverything(instr)) ForgetAt(instr);
   }
