@@ -43,10 +43,10 @@ std::vector<TLiveTemp> MakeLiveTemps(const TDefUseTable& table) {
   return temps;
 }
 
-void ConnectInterference(std::vector<TLiveTemp>& temps, const std::function<bool(int32_t)>& mayShare) {
+void ConnectInterference(std::vector<TLiveTemp>& temps, const TMayShare& mayShare) {
   auto handsOver = [&](const TLiveTemp& dying, const TLiveTemp& born) {
     return dying.End == born.Start && dying.Start < born.Start && born.Start == born.Record->DU.DefIndex &&
-           mayShare(dying.End);
+           mayShare(dying.End, dying.Sym());
   };
   for (size_t a = 0; a < temps.size(); ++a) {
     for (size_t b = a + 1; b < temps.size(); ++b) {
@@ -60,7 +60,7 @@ void ConnectInterference(std::vector<TLiveTemp>& temps, const std::function<bool
   }
 }
 
-bool ToptimizerPIC::MayShare(const TinstMIR& x) const {
+bool ToptimizerPIC::MayShare(const TinstMIR& x, const TSymbol* ending) const {
   if (CallsCode(x)) return true;
   if (x.Kind == TMirInstKind::_mkCondGoto) return false;
   if (x.Kind != TMirInstKind::_mkOperation) return true;
@@ -73,7 +73,9 @@ bool ToptimizerPIC::MayShare(const TinstMIR& x) const {
   };
   if (memberAtOffset(s1) || memberAtOffset(s2)) return false;
   if (IsComparison(x.Op) && (IsTempSymbol(s1) || IsTempSymbol(s2))) return false;
-  if (IsShift(x.Op) && IsTempSymbol(s2)) return false;
+  // A shift steps its destination in place, so the value it shifts may hand its bytes over;
+  // a count held in a temporary may not.
+  if (IsShift(x.Op) && IsTempSymbol(s2) && (ending != s1 || s1 == s2)) return false;
   if (x.Op == O::_moSub && IsLongIndex(index) && IsTempSymbol(s2)) return false;
   if (x.Op == O::_moAdd && IsLongIndex(index) && Family() == 0 && s1 && s2) {
     const bool wideSecond = s2->Size >= 4;
@@ -91,7 +93,8 @@ bool ToptimizerPIC::MayShare(const TinstMIR& x) const {
 
 void ToptimizerPIC::BuildInterference(TAllocation& alloc) {
   alloc.Temps = MakeLiveTemps(FTemps);
-  ConnectInterference(alloc.Temps, [this](int32_t at) { return MayShare(At(at)); });
+  ConnectInterference(alloc.Temps,
+                      [this](int32_t at, const TSymbol* ending) { return MayShare(At(at), ending); });
 }
 
 void ToptimizerPIC::MarkCallCrossings(TAllocation& alloc) {

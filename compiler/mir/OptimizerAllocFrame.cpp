@@ -204,7 +204,8 @@ void ToptimizerPIC::MakeCarry(TSymbol* bit) {
 void ToptimizerPIC::PlaceBits(TAllocation& alloc) {
   auto& bits = alloc.Bits;
   bits = MakeLiveTemps(FBits);
-  ConnectInterference(bits, [this](int32_t at) { return At(at).Kind != TMirInstKind::_mkCondGoto; });
+  ConnectInterference(
+      bits, [this](int32_t at, const TSymbol*) { return At(at).Kind != TMirInstKind::_mkCondGoto; });
   for (TLiveTemp& b : bits) {
     TSymbol* s = b.Sym();
     const TinstMIR& def = At(b.Record->DU.DefIndex);

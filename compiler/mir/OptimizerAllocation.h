@@ -27,8 +27,10 @@ struct TLiveTemp {
 
 std::vector<TLiveTemp> MakeLiveTemps(const TDefUseTable& table);
 // Connects the temporaries whose live ranges overlap; where one range ends at the instruction
-// that starts the other, `mayShare` (given that instruction's index) decides.
-void ConnectInterference(std::vector<TLiveTemp>& temps, const std::function<bool(int32_t)>& mayShare);
+// that starts the other, `mayShare` (given that instruction's index and the ending temporary)
+// decides.
+using TMayShare = std::function<bool(int32_t, const TSymbol*)>;
+void ConnectInterference(std::vector<TLiveTemp>& temps, const TMayShare& mayShare);
 
 struct ToptimizerPIC::TAllocation {
   TOptimRoutine* Routine = nullptr;

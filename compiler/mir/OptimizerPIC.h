@@ -118,8 +118,8 @@ class ToptimizerPIC final : public Toptimizer {
 
   // Allocation.
   void BuildInterference(TAllocation& alloc);
-  // A temporary whose last use defines another may share its bytes with it.
-  bool MayShare(const TinstMIR& last) const;
+  // A temporary (`ending`) whose last use defines another may share its bytes with it.
+  bool MayShare(const TinstMIR& last, const TSymbol* ending) const;
   void MarkCallCrossings(TAllocation& alloc);
   void SetRuntimeHints(TAllocation& alloc);
   void ColourSlots(TAllocation& alloc);
