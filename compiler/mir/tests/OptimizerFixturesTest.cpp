@@ -87,6 +87,7 @@ constexpr TFixture Fixtures[] = {
     {.Name = "opt-constcompare", .Device = "P16F877A", .Level = 0},
     {.Name = "opt-runtimecopy", .Device = "P16F877A", .Level = 1},
     {.Name = "opt-callkeeps", .Device = "P16F877A", .Level = 1},
+    {.Name = "opt-shiftinplace", .Device = "P16F877A", .Level = 1},
 };
 
 TEST(OptimizerFixtures, ListingsBeforeAndAfter) {
