@@ -149,6 +149,20 @@ void TVirtualCodeGen::LoadByteOrFill(TSymbol* operand, int32_t k) {
     LoadFillByte(operand);
 }
 
+// gpsim leaves FSRn alone in ADDWF POSTINCn, W (the chip steps it): on PIC18 an operand read
+// through a pointer register is loaded and the other added to it, or added with a cleared carry.
+void TVirtualCodeGen::AddLowBytesIntoW(TSymbol* a, TSymbol* b) {
+  const auto steps = [this](TSymbol* s) { return FTraits.Family == TPicFamily::PIC18 && s->PointerBase; };
+  if (steps(a) && !steps(b)) std::swap(a, b);
+  LoadByteOrFill(b, 0);
+  if (!steps(a)) {
+    EmitFileOrLiteral(TMn::ADDWF, MakeOperand(a, 0), IsConstant(a), W());
+    return;
+  }
+  Emit(TMn::BCF, MakeOperand(Status(), 0), MakeOperand(CarryBit(), 0));
+  Emit(TMn::ADDWFC, MakeOperand(a, 0), W());
+}
+
 void TVirtualCodeGen::CarryChainInto(TSymbol* dest, TSymbol* operand, TMn first, TMn next, int32_t last) {
   LoadByteOrFill(operand, 0);
   Emit(first, MakeOperand(dest, 0), F());
@@ -213,8 +227,7 @@ void TVirtualCodeGen::GenAddByte(TinstMIR& instr) {
     AddSignByteTo(b, d, 1, true);
   }
   if (!SameLocation(a, d) && !SameLocation(b, d)) {
-    EmitFileOrLiteral(TMn::MOVF, MakeOperand(b, 0), IsConstant(b), W());
-    EmitFileOrLiteral(TMn::ADDWF, MakeOperand(a, 0), IsConstant(a), W());
+    AddLowBytesIntoW(a, b);
     Emit(TMn::MOVWF, MakeOperand(d, 0));
   } else {
     TSymbol* s = SameLocation(a, d) ? a : b;
@@ -369,8 +382,7 @@ void TVirtualCodeGen::EmitAddWord(TinstMIR& instr) {
     return;
   }
   if (SizeOf(a) >= 2 && !IsConstant(a)) {
-    LoadByteOrFill(b, 0);
-    Emit(TMn::ADDWF, MakeOperand(a, 0), W());
+    AddLowBytesIntoW(a, b);
     Emit(TMn::MOVWF, MakeOperand(d, 0));
     LoadByteOrFill(b, 1);
     Emit(TMn::ADDWFC, MakeOperand(a, 1), W());
@@ -438,8 +450,7 @@ void TVirtualCodeGen::AddDWordWithCarry(TinstMIR& instr) {
     CarryChainInto(d, b, TMn::ADDWF, TMn::ADDWFC, LastByte(d));
     return;
   }
-  LoadByteOrFill(b, 0);
-  EmitFileOrLiteral(TMn::ADDWF, MakeOperand(a, 0), IsConstant(a), W());
+  AddLowBytesIntoW(a, b);
   Emit(TMn::MOVWF, MakeOperand(d, 0));
   for (int32_t k = 1; k <= LastByte(d); ++k) {
     if (k < SizeOf(b))

@@ -384,6 +384,8 @@ class TVirtualCodeGen {
   void WidenInto(TSymbol* dest, TSymbol* source, bool fourBytes);
   // W := byte k of the operand, its fill byte at k == size, nothing above (W keeps the fill).
   void LoadByteOrFill(TSymbol* operand, int32_t k);
+  // W := byte 0 of a + byte 0 of b, the carry out in C.
+  void AddLowBytesIntoW(TSymbol* a, TSymbol* b);
   // dest op= operand over bytes 0..last of dest: `first` on byte 0, then `next` with the carry.
   void CarryChainInto(TSymbol* dest, TSymbol* operand, TMn first, TMn next, int32_t last);
   // Byte k of dest += (with `add` false: -=) the extension byte of a signed one-byte operand.

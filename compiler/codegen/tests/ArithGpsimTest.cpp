@@ -248,6 +248,46 @@ TEST(ArithGpsim, QuotientsAndRemaindersThroughTheRunTimeRoutine) {
   EXPECT_EQ(Bytes(run, 0x28, 5), "1C 04 01 00 C8");
 }
 
+// Sums with operands read through pointers, each byte in turn: PIC18 steps the pointer past every
+// byte it reads, so a wrong step shows in the bytes above.
+TEST(ArithGpsim, SumsThroughPointers) {
+  for (const TDevice& device : AllDevices) {
+    SCOPED_TRACE(device.Name);
+    TCodeGenHarness h(device);
+    TMIRmachine& m = h.Mir;
+    auto var = [&h, &m](const char* name, K kind, int32_t size, int32_t address, int64_t value) {
+      TSymbol* v = h.Var(name, kind, size, address);
+      m.EmitCopy(v, h.Const(value, kind, size))->Midx = TypeKindIndex(kind);
+      return v;
+    };
+    TSymbol* w = var("w", K::_tkWord, 2, 0x20, 0x12FF);
+    TSymbol* v = var("v", K::_tkWord, 2, 0x22, 0x0201);
+    TSymbol* l = var("l", K::_tkLongint, 4, 0x24, 0x00FFFFFF);
+    TSymbol* b = var("b", K::_tkByte, 1, 0x28, 0xF0);
+    auto through = [&](const char* name, int32_t address, TSymbol* target, K kind, int32_t size) {
+      TSymbol* p = h.Var(name, K::_tkPointer, device.Family == TPicFamily::PIC16 ? 1 : 2, address);
+      m.EmitAddressOf(p, target);
+      return h.Through(p, kind, size);
+    };
+    TSymbol* pw = through("pw", 0x2A, w, K::_tkWord, 2);
+    TSymbol* pv = through("pv", 0x2C, v, K::_tkWord, 2);
+    auto sum = [&](const char* name, K kind, int32_t size, int32_t address, TSymbol* a, TSymbol* c) {
+      m.EmitAdd(h.Var(name, kind, size, address), a, c)->Midx = TypeKindIndex(kind);
+    };
+    sum("r1", K::_tkWord, 2, 0x40, pw, h.Const(1, K::_tkShort, 1));
+    sum("r2", K::_tkWord, 2, 0x42, pw, v);
+    sum("r3", K::_tkWord, 2, 0x44, pw, pv);
+    sum("r4", K::_tkLongint, 4, 0x46, through("pl", 0x2E, l, K::_tkLongint, 4), w);
+    sum("r5", K::_tkByte, 1, 0x4A, through("pb", 0x30, b, K::_tkByte, 1),
+        through("pc", 0x32, w, K::_tkByte, 1));
+    h.Generate();
+    ASSERT_EQ(h.ErrorText(), "");
+    const TProgramRun run = RunGenerated(h, 400);
+    ASSERT_EQ(run.Error, "");
+    EXPECT_EQ(Bytes(run, 0x40, 11), "00 13 00 15 00 15 FE 12 00 01 EF") << h.Program();
+  }
+}
+
 // PIC18 byte products through the hardware multiplier: a word destination gets the high byte.
 TEST(ArithGpsim, Pic18ByteProductsInline) {
   TCodeGenHarness h(P18F4520);

@@ -208,6 +208,44 @@ TEST(Arithmetic, WordAndDWordCarryChains) {
   ExpectListings(cases);
 }
 
+// PIC18 loads a byte read through a pointer into W and adds the other operand to it: the
+// simulator we check against does not step the pointer of ADDWF POSTINCn, W. Two such bytes
+// are added with the carry cleared.
+TEST(Arithmetic, Pic18SumsReadThroughAPointerFirst) {
+  auto through = [](TCodeGenHarness& h, const char* pointer, int32_t at, K kind, int32_t size) {
+    return h.Through(h.Var(pointer, K::_tkPointer, 2, at), kind, size);
+  };
+  const TOpCase cases[] = {
+      {"p^ + 1 (word)", P18F4520,
+       [&](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitAdd(D(h, K::_tkWord, 2), through(h, "p", 0x30, K::_tkWord, 2),
+                             h.Const(1, K::_tkShort, 1)),
+               1);
+       },
+       "MOVFF 0x30, 0xFE9\nMOVFF 0x31, 0xFEA\nMOVF 0xFEE, W\nADDLW 0x1\nMOVWF 0x28\nMOVLW 0x0\nADDWFC 0xFEE, "
+       "W\n"
+       "MOVWF 0x29\n"},
+      {"p^ + x (dword)", P18F4520,
+       [&](TCodeGenHarness& h) {
+         Typed(
+             h.Mir.EmitAdd(D(h, K::_tkDword, 4), through(h, "p", 0x30, K::_tkDword, 4), X(h, K::_tkDword, 4)),
+             2);
+       },
+       "MOVFF 0x30, 0xFE9\nMOVFF 0x31, 0xFEA\nMOVF 0xFEE, W\nADDWF 0x20, W\nMOVWF 0x28\n"
+       "MOVF 0x21, W\nADDWFC 0xFEE, W\nMOVWF 0x29\nMOVF 0x22, W\nADDWFC 0xFEE, W\nMOVWF 0x2A\n"
+       "MOVF 0x23, W\nADDWFC 0xFEE, W\nMOVWF 0x2B\n"},
+      {"p^ + q^ (byte)", P18F4520,
+       [&](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitAdd(D(h, K::_tkByte, 1), through(h, "p", 0x30, K::_tkByte, 1),
+                             through(h, "q", 0x32, K::_tkByte, 1)),
+               0);
+       },
+       "MOVFF 0x30, 0xFE9\nMOVFF 0x31, 0xFEA\nMOVFF 0x32, 0xFD9\nMOVFF 0x33, 0xFDA\n"
+       "MOVF 0xFDE, W\nBCF 0xFD8, 0x0\nADDWFC 0xFEE, W\nMOVWF 0x28\n"},
+  };
+  ExpectListings(cases);
+}
+
 TEST(Arithmetic, RealsGoToTheRunTimeRoutines) {
   const TOpCase cases[] = {
       {"x - x", P16F887,
