@@ -15,8 +15,7 @@ def wrap(v, n, s):
 src = ["program VarParams;", "", "{ Every width changed through var parameters, one and two calls deep: sums with values",
        "  and constants, negation, Inc and Dec, shifts and logic. }", "", "var"]
 body = []
-exp = ["# computed by host.py",
-       "# gpsim fault: P18F4520 gpsim 0.31 leaves FSR0 unchanged after ADDWF/ADDWFC POSTINC0, W"]
+exp = ["# computed by host.py"]
 for t, n, s, a, k in T:
     src.append(f"  g{t}1, g{t}2, g{t}3, g{t}4, g{t}5: {t};")
 for t, n, s, a, k in T:
