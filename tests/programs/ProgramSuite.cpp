@@ -5,11 +5,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "tests/support/TallixRun.h"
+#include "tests/support/TextScan.h"
 
 namespace vel::testing {
 
@@ -95,9 +95,9 @@ constexpr const char* kListingFlags = "-O0111111";
 
 // The count of the linker's "Used ROM (<unit>): N" report; -1 without one.
 int64_t RomUsedOfReport(const std::string& messages) {
-  std::smatch used;
-  if (!std::regex_search(messages, used, std::regex(R"(Used ROM \([a-z ]+\): ([0-9]+))"))) return -1;
-  return std::stoll(used[1].str());
+  const std::size_t report = messages.find("Used ROM (");
+  if (report == std::string::npos) return -1;
+  return NumberAfter(std::string_view(messages).substr(report), "): ", 10).value_or(-1);
 }
 
 // Readable tallix output: its records end in the byte 0xFF.

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "tests/programs/ProgramSimulator.h"
 #include "tests/programs/ProgramSuite.h"
 #include "tests/support/GpsimRun.h"
 #include "tests/support/TallixRun.h"
+#include "tests/support/TextScan.h"
 
 namespace vel::testing {
 namespace {
@@ -34,11 +34,10 @@ std::string RunInGpsim(const TProgramSpec& spec, const std::string& device, cons
   const std::string folder = std::filesystem::path(built.HexFile).parent_path().string() + "/";
   const TGpsimRun run = RunGpsim(built.HexFile, device, commands, folder);
   if (!run.Error.empty()) return run.Error;
-  std::smatch pc;
-  const bool stopped = std::regex_search(run.Output, pc, std::regex(R"(pc = 0x([0-9A-Fa-f]+))"));
-  if (!stopped || std::stoll(pc[1].str(), nullptr, 16) != built.EndAddress)
+  const std::optional<int64_t> pc = NumberAfter(run.Output, "pc = 0x", 16);
+  if (pc != built.EndAddress)
     return "did not finish within " + std::to_string(spec.Cycles) + " cycles (PC " +
-           (stopped ? pc[0].str() : "?") + ")\n" + run.Output.substr(0, run.Output.find("pc = "));
+           (pc ? std::to_string(*pc) : "?") + ")\n" + run.Output.substr(0, run.Output.find("pc = "));
   const std::vector<int> ram = ParseGpsimDump(run.Output, kDumpSize);
   const TGlobals globals = TProgramSimulator(device, built.DebugFile).Globals();
   return CheckValues(spec, globals, [&ram](int32_t a) {

@@ -5,13 +5,15 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/TallixRun.h"
+#include "tests/support/TextScan.h"
 
 namespace vel::testing {
 
@@ -43,24 +45,27 @@ inline TGpsimRun RunGpsim(const std::string& hexFile, const std::string& device,
   return run;
 }
 
-// gpsim's "dump" rows: "0100:  12 34 ..." (sixteen cells, "--" where nothing is implemented);
-// the first `size` bytes, -1 where the dump shows none.
+// One gpsim "dump" row: "0100:  12 34 ..." (three or four address digits, sixteen cells, "--"
+// where nothing is implemented) stored into `ram` within its size; false for other lines.
+inline bool ReadGpsimDumpRow(std::string_view line, std::vector<int>& ram) {
+  std::size_t at = 0;
+  const std::optional<int64_t> base = ReadNumber(line, at, 16);
+  if (!base || at < 3 || at > 4 || !Skip(line, at, ":  ")) return false;
+  std::istringstream cells{std::string(line.substr(at))};
+  std::string cell;
+  const auto size = static_cast<int64_t>(ram.size());
+  for (int64_t i = 0; i < 16 && cells >> cell && *base + i < size; ++i)
+    if (cell != "--") ram[static_cast<std::size_t>(*base + i)] = std::stoi(cell, nullptr, 16);
+  return true;
+}
+
+// The first `size` bytes of gpsim's dump in `text`, -1 where the dump shows none.
 inline std::vector<int> ParseGpsimDump(const std::string& text, int size) {
   std::vector<int> ram(static_cast<std::size_t>(size), -1);
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     while (line.rfind("**gpsim> ", 0) == 0) line.erase(0, 9);
-    if (line.size() < 7 || line[4] != ':' || line[5] != ' ') continue;
-    int base = 0;
-    try {
-      base = std::stoi(line.substr(0, 4), nullptr, 16);
-    } catch (const std::exception&) {
-      continue;
-    }
-    std::istringstream cells(line.substr(6));
-    std::string cell;
-    for (int i = 0; i < 16 && cells >> cell && base + i < size; ++i)
-      if (cell != "--") ram[static_cast<std::size_t>(base + i)] = std::stoi(cell, nullptr, 16);
+    ReadGpsimDumpRow(line, ram);
   }
   return ram;
 }

@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/mir/MirMachine.h"
+#include "tests/support/TextScan.h"
 
 namespace vel::testing {
 
@@ -226,20 +228,23 @@ class TCodeGenHarness {
   // definition unit.
   void ReadRegisters() {
     std::ifstream in(std::string(VEL_BIN_DIR) + "/Defs/" + Device.Name + ".vrsc");
-    const std::regex reg(R"(^\s+(\w+): byte; absolute 0x([0-9A-Fa-f]+);)");
-    const std::regex constant(R"(^\s+(\w+) = (\d+);)");
-    std::smatch m;
     for (std::string line; std::getline(in, line);) {
-      if (std::regex_search(line, m, reg) && !Globals.contains(m[1].str())) {
-        Globals[m[1].str()] = Var(m[1].str(), K::_tkByte, 1, std::stoi(m[2].str(), nullptr, 16));
-      } else if (std::regex_search(line, m, constant) && !Globals.contains(m[1].str())) {
-        TSymbol* c = Const(std::stoi(m[2].str()), K::_tkByte, 1);
+      const std::size_t start = line.find_first_not_of(" \t");
+      if (start == 0 || start == std::string::npos) continue;
+      const std::size_t end = std::min(line.find_first_not_of(kWordChars, start), line.size());
+      const std::string name = line.substr(start, end - start);
+      if (name.empty() || Globals.contains(name)) continue;
+      if (const auto address = NumberBetween(line, end, ": byte; absolute 0x", 16, ";")) {
+        Globals[name] = Var(name, K::_tkByte, 1, static_cast<int32_t>(*address));
+      } else if (const auto value = NumberBetween(line, end, " = ", 10, ";")) {
+        TSymbol* c = Const(*value, K::_tkByte, 1);
         c->SetKind(TSymbolKind::_skConstant);
-        c->Name = c->AsmName = m[1].str();
-        Globals[m[1].str()] = c;
+        c->Name = c->AsmName = name;
+        Globals[name] = c;
       }
     }
   }
+  static constexpr const char* kWordChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 };
 
 }  // namespace vel::testing

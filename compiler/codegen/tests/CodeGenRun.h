@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "compiler/simulator/Pic18Simulator.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
+#include "tests/support/GpsimRun.h"
 
 namespace vel::testing {
 
@@ -33,24 +32,11 @@ inline std::vector<int> RunInGpsim(const std::string& processor, const std::stri
   std::ofstream(script, std::ios::binary) << "step " << steps << "\ndump r\nquit\n";
   const std::string cmd =
       "gpsim -i -p " + processor + " '" + hexFile + "' <'" + script + "' >'" + output + "' 2>&1";
-  std::vector<int> ram(0x1000, -1);
   if (std::system(cmd.c_str()) != 0) {
     error = "gpsim failed: " + ReadText(output);
-    return ram;
+    return std::vector<int>(0x1000, -1);
   }
-  const std::regex row(R"(^([0-9a-f]{3,4}):  ((?:(?:[0-9a-f]{2}|--) ){16}))");
-  std::istringstream in(ReadText(output));
-  std::smatch m;
-  for (std::string line; std::getline(in, line);) {
-    if (!std::regex_search(line, m, row)) continue;
-    const int base = std::stoi(m[1].str(), nullptr, 16);
-    std::istringstream cells(m[2].str());
-    std::string cell;
-    for (int i = 0; i < 16 && cells >> cell; ++i)
-      if (base + i < static_cast<int>(ram.size()))
-        ram[static_cast<size_t>(base + i)] = cell == "--" ? -1 : std::stoi(cell, nullptr, 16);
-  }
-  return ram;
+  return ParseGpsimDump(ReadText(output), 0x1000);
 }
 
 template <class TSimulator, class TMcu>

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "compiler/simulator/tests/GpasmProgram.h"
 #include "tests/support/GpsimRun.h"
 #include "tests/support/TallixRun.h"
+#include "tests/support/TextScan.h"
 
 namespace vel::testing {
 
@@ -58,11 +58,15 @@ inline std::vector<int64_t> GpsimValues(const std::string& hexFile, const TPicDe
     error = "gpsim failed";
     return values;
   }
-  const std::regex value(R"(= (?:\d+ = )?0x([0-9a-fA-F]+)\s*$)");
+  // Lines "name = 0x12" or "name = 18 = 0x12".
   std::istringstream in(run.Output);
-  std::smatch m;
-  for (std::string line; std::getline(in, line);)
-    if (std::regex_search(line, m, value)) values.push_back(std::stoll(m[1].str(), nullptr, 16));
+  for (std::string line; std::getline(in, line);) {
+    std::size_t at = line.rfind("= 0x");
+    if (at == std::string::npos) continue;
+    at += 4;
+    const std::optional<int64_t> value = ReadNumber(line, at, 16);
+    if (value && OnlySpaceFrom(line, at)) values.push_back(*value);
+  }
   if (values.empty()) error = "gpsim gave no values: " + run.Output;
   return values;
 }

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "compiler/simulator/tests/GpasmProgram.h"
+#include "tests/support/GpsimRun.h"
+#include "tests/support/TextScan.h"
 
 namespace vel::testing {
 
@@ -26,6 +27,24 @@ struct TGpsimFamilyRun {
   std::string Error;
   std::vector<TGpsimFamilyState> States;  // one per step
 };
+
+// One line of a step's output: a dump row, "W = 0x12", "status = 0x12", "pc = 0x12" or the
+// cycle counter "1234 = 0x4d2".
+inline void ReadStateLine(const std::string& line, TGpsimFamilyState& state) {
+  if (ReadGpsimDumpRow(line, state.Ram)) return;
+  std::size_t at = 0;
+  const std::optional<int64_t> cycles = ReadNumber(line, at, 10);
+  const std::size_t valueAt = line.find(" = 0x");
+  if (valueAt == std::string::npos) return;
+  at = valueAt + 5;
+  const std::optional<int64_t> value = ReadNumber(line, at, 16);
+  if (!value || !OnlySpaceFrom(line, at)) return;
+  const std::string_view name(line.data(), valueAt);
+  if (name == "W") state.W = static_cast<int>(*value);
+  if (name == "status") state.Status = static_cast<int>(*value);
+  if (name == "pc") state.PC = *value;
+  if (cycles && name.find_first_not_of("0123456789") == std::string_view::npos) state.Cycles = *cycles;
+}
 
 // gpsim reads its commands from standard input. After each step the data memory is dumped as
 // rows "0020:  10 00 ..." and then W, STATUS, PC ("name = 0x..") and the cycle count
@@ -48,9 +67,6 @@ inline TGpsimFamilyRun RunGpsimSteps(const std::string& hexFile, const std::stri
     run.Error = "gpsim failed: " + detail::ReadText(output);
     return run;
   }
-  const std::regex value(R"(^(W|status|pc) = 0x([0-9a-fA-F]+)\s*$)");
-  const std::regex cycles(R"(^(\d+) = 0x[0-9a-fA-F]+\s*$)");
-  const std::regex row(R"(^([0-9a-f]{4}):  ((?:(?:[0-9a-f]{2}|--) ){16}))");
   std::istringstream in(detail::ReadText(output));
   TGpsimFamilyState state;
   state.Ram.assign(static_cast<std::size_t>(ramSize), -1);
@@ -62,22 +78,7 @@ inline TGpsimFamilyRun RunGpsimSteps(const std::string& hexFile, const std::stri
       state.Ram.assign(static_cast<std::size_t>(ramSize), -1);
       continue;
     }
-    std::smatch m;
-    if (line.size() > 6 && line[4] == ':' && std::regex_search(line, m, row)) {
-      const int base = static_cast<int>(std::stol(m[1].str(), nullptr, 16));
-      std::istringstream cells(m[2].str());
-      std::string cell;
-      for (int i = 0; i < 16 && cells >> cell; ++i)
-        if (base + i < ramSize)
-          state.Ram[static_cast<std::size_t>(base + i)] = cell == "--" ? -1 : std::stoi(cell, nullptr, 16);
-    } else if (std::regex_search(line, m, value)) {
-      const int v = static_cast<int>(std::stol(m[2].str(), nullptr, 16));
-      if (m[1] == "W") state.W = v;
-      if (m[1] == "status") state.Status = v;
-      if (m[1] == "pc") state.PC = v;
-    } else if (std::regex_search(line, m, cycles)) {
-      state.Cycles = std::stoll(m[1].str());
-    }
+    ReadStateLine(line, state);
   }
   if (static_cast<int>(run.States.size()) != steps)
     run.Error =
