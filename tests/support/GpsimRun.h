@@ -45,20 +45,6 @@ inline TGpsimRun RunGpsim(const std::string& hexFile, const std::string& device,
   return run;
 }
 
-// One gpsim "dump" row: "0100:  12 34 ..." (three or four address digits, sixteen cells, "--"
-// where nothing is implemented) stored into `ram` within its size; false for other lines.
-inline bool ReadGpsimDumpRow(std::string_view line, std::vector<int>& ram) {
-  std::size_t at = 0;
-  const std::optional<int64_t> base = ReadNumber(line, at, 16);
-  if (!base || at < 3 || at > 4 || !Skip(line, at, ":  ")) return false;
-  std::istringstream cells{std::string(line.substr(at))};
-  std::string cell;
-  const auto size = static_cast<int64_t>(ram.size());
-  for (int64_t i = 0; i < 16 && cells >> cell && *base + i < size; ++i)
-    if (cell != "--") ram[static_cast<std::size_t>(*base + i)] = std::stoi(cell, nullptr, 16);
-  return true;
-}
-
 // The first `size` bytes of gpsim's dump in `text`, -1 where the dump shows none.
 inline std::vector<int> ParseGpsimDump(const std::string& text, int size) {
   std::vector<int> ram(static_cast<std::size_t>(size), -1);

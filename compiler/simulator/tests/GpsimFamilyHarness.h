@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "compiler/simulator/tests/GpasmProgram.h"
-#include "tests/support/GpsimRun.h"
 #include "tests/support/TextScan.h"
 
 namespace vel::testing {
