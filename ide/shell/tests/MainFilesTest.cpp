@@ -207,7 +207,7 @@ TEST_F(MainFiles, SaveQuestionNamesTheFile) {
 
 TEST_F(MainFiles, ToAllAnswersLastOneCommand) {
   OpenEdited("A.vrsc");
-  TfrmEditor* b = OpenEdited("B.vrsc");
+  const std::string bName = OpenEdited("B.vrsc")->FileName;  // the editor is freed on closing
   FDialogs.Answer(mrNoToAll);
   Files().CloseActiveEditor();  // B
   EXPECT_EQ(Files().Editors().size(), 1U);
@@ -215,7 +215,7 @@ TEST_F(MainFiles, ToAllAnswersLastOneCommand) {
   Files().CloseActiveEditor();  // A is asked again, not dropped silently
   EXPECT_EQ(Questions(), 2);
   EXPECT_EQ(Files().Editors().size(), 1U);
-  EXPECT_EQ(Files().FindEditor(b->FileName), nullptr);
+  EXPECT_EQ(Files().FindEditor(bName), nullptr);
 }
 
 TEST_F(MainFiles, YesToAllOnOneCloseSavesEveryEditor) {
