@@ -1,5 +1,7 @@
 #include "compiler/frontend/library/VlbModelCache.h"
 
+#include "platform/Text.h"
+
 namespace vel {
 
 namespace {
@@ -20,6 +22,17 @@ const TVlbModelCache::TEntry* TVlbModelCache::Find(const std::string& path, TVlb
   return nullptr;
 }
 
+const std::string* TVlbModelCache::Bytes(const std::string& path, const TFileStamp& stamp) {
+  // One version of a file is kept: an older one makes way.
+  std::erase_if(FFiles, [&](const TFileBytes& file) { return file.Path == path && !(file.Stamp == stamp); });
+  for (const TFileBytes& file : FFiles)
+    if (file.Path == path) return &file.Bytes;
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return nullptr;
+  FFiles.push_back({path, stamp, std::move(bytes)});
+  return &FFiles.back().Bytes;
+}
+
 int TVlbModelCache::Load(const std::string& path, TVlbLoadMode mode, std::shared_ptr<TVLBFile>& model) {
   const std::optional<TFileStamp> stamp = FileStamp(path);
   if (stamp) {
@@ -29,8 +42,10 @@ int TVlbModelCache::Load(const std::string& path, TVlbLoadMode mode, std::shared
     }
   }
   model = std::make_shared<TVLBFile>();
-  const int result = model->LoadFromFile(path, mode);
-  if (result == 0 && stamp) FEntries.push_back({path, mode, *stamp, model});
+  if (!stamp) return model->LoadFromFile(path, mode);
+  const std::string* bytes = Bytes(path, *stamp);
+  const int result = bytes ? model->LoadFromBuffer(*bytes, mode) : 1;
+  if (result == 0) FEntries.push_back({path, mode, *stamp, model});
   return result;
 }
 

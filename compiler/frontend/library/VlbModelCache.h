@@ -1,5 +1,5 @@
 // Parsed library files shared by the readers of one build, so that the compiler and the linker
-// read and parse each library once.
+// read each library once and parse it once a load mode.
 #pragma once
 
 #include <memory>
@@ -17,7 +17,10 @@ class TVlbModelCache {
   // loaded before in that mode, and unchanged since, gives the same model; general information is
   // also taken from a symbol load. A failed load is not kept. Readers must leave models as found.
   int Load(const std::string& path, TVlbLoadMode mode, std::shared_ptr<TVLBFile>& model);
-  void Clear() { FEntries.clear(); }
+  void Clear() {
+    FEntries.clear();
+    FFiles.clear();
+  }
 
  private:
   struct TEntry {
@@ -26,9 +29,17 @@ class TVlbModelCache {
     TFileStamp Stamp;
     std::shared_ptr<TVLBFile> Model;
   };
+  struct TFileBytes {
+    std::string Path;
+    TFileStamp Stamp;
+    std::string Bytes;
+  };
   const TEntry* Find(const std::string& path, TVlbLoadMode mode, const TFileStamp& stamp) const;
+  // The bytes of this version of the file, read once; null when it cannot be read.
+  const std::string* Bytes(const std::string& path, const TFileStamp& stamp);
 
   std::vector<TEntry> FEntries;
+  std::vector<TFileBytes> FFiles;
 };
 
 }  // namespace vel

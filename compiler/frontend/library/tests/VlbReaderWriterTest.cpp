@@ -506,6 +506,10 @@ TEST_F(VlbRoundTrip, ModelCacheTellsVersionsOfAFileApart) {
   EXPECT_EQ(general, symbols);  // a symbol load holds the general information
   ASSERT_EQ(cache.Load(path, TVlbLoadMode::Code, again), 0);
   EXPECT_NE(again, symbols);
+  TVLBFile direct;  // the second mode parses the bytes kept from the first as a file load would
+  ASSERT_EQ(direct.LoadFromFile(path, TVlbLoadMode::Code), 0);
+  EXPECT_EQ(again->GeneralInfos.size(), direct.GeneralInfos.size());
+  EXPECT_EQ(again->Strings, direct.Strings);
 
   Globals.push_back(Make("B", K::_tkWord, 2));
   WriteLibrary();
