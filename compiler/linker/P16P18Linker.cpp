@@ -91,11 +91,23 @@ TSymbol* TP16P18Linker::FindGlobal(std::string_view name) const {
   for (TSymbol* heap : {FHeapSize, FHeapStart})
     if (heap && SameName(heap->AsmName, name)) return heap;
   if (const int at = FGlobals.IndexOf(name); at >= 0) return static_cast<TSymbol*>(FGlobals.Objects(at));
-  for (int i = 0; i < FSymbols.Count(); ++i) {
-    auto* symbol = static_cast<TSymbol*>(FSymbols.Items(i));
-    if (SameName(symbol->AsmName, name)) return symbol;
+  return FindLinkName(name);
+}
+
+TSymbol* TP16P18Linker::FindLinkName(std::string_view name) const {
+  const auto key = [this](std::string_view text) {
+    return FCaseSensitive ? std::string(text) : UpperCase(text);
+  };
+  if (FLinkNamesCount != FSymbols.Count() || FLinkNamesCase != FCaseSensitive) {
+    FLinkNames.Clear();
+    // Among equal keys the one added last is found: the first in the list goes in last.
+    for (int i = FSymbols.Count() - 1; i >= 0; --i)
+      FLinkNames.Add(key(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName), i);
+    FLinkNamesCount = FSymbols.Count();
+    FLinkNamesCase = FCaseSensitive;
   }
-  return nullptr;
+  const int32_t at = FLinkNames.ValueOf(key(name));
+  return at < 0 ? nullptr : static_cast<TSymbol*>(FSymbols.Items(at));
 }
 
 const TInitList* TP16P18Linker::ValueImage(const TSymbol* symbol) const {
@@ -187,6 +199,7 @@ void TP16P18Linker::Reset() {
   FAddressTakenStarts.Clear();
   FSourceNames.ClearAll();
   FSymbols.ClearAll();
+  FLinkNamesCount = -1;
   FExterns.ClearAll();
   FStrings.ClearAll();
   FHeapStart = FHeapSize = FHeapArray = nullptr;

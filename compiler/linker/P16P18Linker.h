@@ -80,6 +80,7 @@ class TP16P18Linker {
 
   // By link name: the heap constants, the global table, then every library's symbols.
   TSymbol* FindGlobal(std::string_view name) const;
+  TSymbol* FindLinkName(std::string_view name) const;
   // One text per source name of the loaded libraries; SourceText reads it, from the search or
   // include paths, when first asked (the listing shows lines of few of them).
   void LoadSourceTexts();
@@ -348,6 +349,11 @@ class TP16P18Linker {
   std::vector<std::unique_ptr<TCodeStruct>> FOwnedCodes;
 
   TMyHashedStringList FGlobals;  // link name -> symbol
+  // Every library symbol's position by link name, the first of equal names winning; made when
+  // first asked and again once the libraries' symbols have changed in number.
+  mutable TStringHash FLinkNames{1 << 16};  // key: the name, upper-cased unless case-sensitive
+  mutable int FLinkNamesCount = -1;
+  mutable bool FLinkNamesCase = false;
   TSymbol* FHeapStart = nullptr;
   TSymbol* FHeapSize = nullptr;
   TSymbol* FHeapArray = nullptr;
