@@ -62,7 +62,7 @@ void TVirtualCodeGen::MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t si
   }
 }
 
-// R0 := a * k for a constant k of one or two bytes whose shift-and-add chain stays short: R0
+// R0 := a * k for a constant k whose shift-and-add chain stays short for its width: R0
 // takes a, then for each bit of k below its top bit R0 doubles and, when the bit is set, a is
 // added. a is read where it lies unless it overlaps R0 or is reached through a pointer; then it
 // is staged in R4. Only the product's low `width` bytes are made, so a wider destination (which
@@ -71,10 +71,11 @@ bool TVirtualCodeGen::MulByShiftsAndAdds(TinstMIR& instr, int32_t width) {
   TSymbol* a = instr.Src1;
   TSymbol* k = instr.Src2;
   if (IsConstant(a)) std::swap(a, k);
-  if (width > 2 || IsConstant(a) || !IsConstant(k) || (instr.Dest && instr.Dest->Size > width)) return false;
-  const uint32_t factor = static_cast<uint32_t>(k->Value) & (width == 1 ? 0xFFu : 0xFFFFu);
+  if (IsConstant(a) || !IsConstant(k) || (instr.Dest && instr.Dest->Size > width)) return false;
+  const uint32_t factor =
+      static_cast<uint32_t>(k->Value) & (width == 4 ? 0xFFFFFFFFu : (1u << 8 * width) - 1);
   const int32_t bits = std::bit_width(factor), ones = std::popcount(factor);
-  if (bits < 2 || (bits - 1) + (ones - 1) > (width == 1 ? 6 : 4)) return false;
+  if (bits < 2 || (bits - 1) + (ones - 1) > (width == 1 ? 6 : (width == 2 ? 4 : 3))) return false;
   const int32_t p = WorkAreaPosition(a);
   if (a->PointerBase || a->Size != width || IsBitKind(a->TypeKind) || (p >= 0 && p < width)) {
     CopyToR4(a, width);
@@ -85,13 +86,20 @@ bool TVirtualCodeGen::MulByShiftsAndAdds(TinstMIR& instr, int32_t width) {
   TinstMIR add;
   add.Kind = TMirInstKind::_mkOperation;
   add.Op = TMirOperator::_moAdd;
-  add.Midx = width == 1 ? 0 : 1;
+  add.Midx = width == 1 ? 0 : (width == 2 ? 1 : 2);
   for (int32_t bit = bits - 2; bit >= 0; --bit) {
     EmitShiftStep(r, width, width, TShiftKind::Left, false);
     if ((factor >> bit & 1) == 0) continue;
     add.Dest = add.Src1 = r;
     add.Src2 = a;
-    WithoutNextInstr([&] { width == 1 ? GenAddByte(add) : GenAddWord(add); });
+    WithoutNextInstr([&] {
+      if (width == 1)
+        GenAddByte(add);
+      else if (width == 2)
+        GenAddWord(add);
+      else
+        GenAddDWord(add);
+    });
   }
   return true;
 }

@@ -306,8 +306,9 @@ TEST(ArithGpsim, Pic18ByteProductsInline) {
   EXPECT_EQ(Bytes(run, 0x28, 5), "78 05 D0 07 78");
 }
 
-// Products made inline: by constants as shifts and additions (PIC16, enhanced PIC16), by the
-// hardware multiplier (PIC18, where words by variables too); an operand in R0 itself is staged.
+// Products made inline: by constants as shifts and additions (dwords on every family), by the
+// hardware multiplier (PIC18 bytes and words, words by variables too); an operand in R0 itself is
+// staged.
 TEST(ArithGpsim, ProductsInline) {
   const uint32_t w = 0xBEEF, i = static_cast<uint16_t>(-1234);
   for (const TDevice& device : {P16F887, P16F1825, P18F4520}) {
@@ -322,9 +323,9 @@ TEST(ArithGpsim, ProductsInline) {
     m.EmitCopy(wv, h.Const(w, K::_tkWord, 2))->Midx = 1;
     m.EmitCopy(iv, h.Const(i, K::_tkWord, 2))->Midx = 4;
     int32_t result = 0x30;
-    auto keep = [&](int32_t bytes) {  // R0 (and R1) into the next result bytes
+    auto keep = [&](int32_t bytes) {  // R0 upward into the next result bytes
       for (int32_t k = 0; k < bytes; ++k)
-        m.EmitCopy(h.Var("r", K::_tkByte, 1, result++), h.Globals[k == 0 ? "R0" : "R1"])->Midx = 0;
+        m.EmitCopy(h.Var("r", K::_tkByte, 1, result++), h.Globals["R" + std::to_string(k)])->Midx = 0;
     };
     // PIC18 writes a byte product into its destination, the others into R0.
     TSymbol* byteProduct = h.Var("d", K::_tkByte, 1, 0x2C);
@@ -340,7 +341,15 @@ TEST(ArithGpsim, ProductsInline) {
     m.EmitCopy(t, iv)->Midx = 4;
     m.EmitMul(h.Var("d", K::_tkInteger, 2, 0x2C), t, h.Const(10, K::_tkByte, 1))->Midx = 4;
     keep(2);
-    std::string expected = "28 CD 3C CC CF CC CF";
+    TSymbol* dv = h.Var("dw", K::_tkDword, 4, 0x26);
+    m.EmitCopy(dv, h.Const(0x89ABCDEF, K::_tkDword, 4))->Midx = 2;
+    m.EmitMul(h.Var("d", K::_tkDword, 4, 0x2C), dv, h.Const(2, K::_tkByte, 1))->Midx = 2;
+    keep(4);
+    m.EmitCopy(dv, h.Const(-100000, K::_tkLongint, 4))->Midx = 5;
+    m.EmitMul(h.Var("d", K::_tkLongint, 4, 0x2C), h.Const(5, K::_tkByte, 1), dv)->Midx = 5;
+    keep(4);
+    // 0x89ABCDEF * 2 and -100000 * 5 in 32 bits.
+    std::string expected = "28 CD 3C CC CF CC CF DE 9B 57 13 E0 5E F8 FF";
     if (device.Family == TPicFamily::PIC18) {
       m.EmitMul(h.Var("d", K::_tkWord, 2, 0x2C), wv, h.Const(300, K::_tkWord, 2))->Midx = 1;
       keep(2);
@@ -358,7 +367,7 @@ TEST(ArithGpsim, ProductsInline) {
     }
     h.Generate();
     ASSERT_EQ(h.ErrorText(), "");
-    const TProgramRun run = RunGenerated(h, 400);
+    const TProgramRun run = RunGenerated(h, 600);
     ASSERT_EQ(run.Error, "");
     EXPECT_EQ(Bytes(run, 0x30, result - 0x30), expected);
   }

@@ -360,6 +360,12 @@ TEST(Arithmetic, ProductsInline) {
        "MOVF 0x75, W\nMOVWF 0x71\nRLF 0x70, F\nRLF 0x71, F\nBCF 0x70, 0x0\nRLF 0x70, F\n"
        "RLF 0x71, F\nBCF 0x70, 0x0\nMOVF 0x74, W\nADDWF 0x70, F\nMOVF 0x75, W\nBTFSC 0x3, 0x0\n"
        "ADDLW 0x1\nADDWF 0x71, F\nRLF 0x70, F\nRLF 0x71, F\nBCF 0x70, 0x0\n"},
+      {"dword x * 2", P18F4520,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitMul(D(h, K::_tkDword, 4), X(h, K::_tkDword, 4), h.Const(2, K::_tkByte, 1)), 2);
+       },
+       "MOVF 0x20, W\nMOVWF 0x0\nMOVF 0x21, W\nMOVWF 0x1\nMOVF 0x22, W\nMOVWF 0x2\nMOVF 0x23, W\nMOVWF 0x3\n"
+       "RLCF 0x0, F\nBCF 0x0, 0x0\nRLCF 0x1, F\nRLCF 0x2, F\nRLCF 0x3, F\n"},
       {"a long chain keeps the routine", P16F887,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitMul(D(h, K::_tkByte, 1), X(h, K::_tkByte, 1), h.Const(0xB7, K::_tkByte, 1)), 0);
