@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/codegen/tests/CodeGenRun.h"
+#include "platform/Text.h"
 
 namespace vel::testing {
 namespace {
@@ -325,7 +326,7 @@ TEST(ArithGpsim, ProductsInline) {
     int32_t result = 0x30;
     auto keep = [&](int32_t bytes) {  // R0 upward into the next result bytes
       for (int32_t k = 0; k < bytes; ++k)
-        m.EmitCopy(h.Var("r", K::_tkByte, 1, result++), h.Globals["R" + std::to_string(k)])->Midx = 0;
+        m.EmitCopy(h.Var("r", K::_tkByte, 1, result++), h.Globals[Joined("R", std::to_string(k))])->Midx = 0;
     };
     // PIC18 writes a byte product into its destination, the others into R0.
     TSymbol* byteProduct = h.Var("d", K::_tkByte, 1, 0x2C);
