@@ -300,8 +300,10 @@ void ToptimizerPIC::PlaceLocals(TAllocation& alloc) {
   for (int32_t n = 0; n < count; ++n) anyFree |= !(used & (1u << n));
   if (!anyFree) return;
   auto isFree = [&](int32_t n) { return n < count && !(used & (1u << n)); };
+  // Initialised by its declaration: it carries initial values (the ResultUsed mark is set on every
+  // assigned variable too, so it cannot tell).
   for (TSymbol* local : *part.Locals) {
-    if (local->StorageClass != TStorageClass::_scAuto || local->Address >= 1 || local->ResultUsed ||
+    if (local->StorageClass != TStorageClass::_scAuto || local->Address >= 1 || local->InitValues ||
         local->TypeKind == TSymbolTypeKind::_tkNone || local->Size <= 0 || local == alloc.Frame)
       continue;
     int32_t start = -1;

@@ -110,3 +110,37 @@ TEST(OptimizerFixtures, ListingsBeforeAndAfter) {
 
 }  // namespace
 }  // namespace vel
+
+namespace vel {
+namespace {
+
+// A leaf routine's locals, assigned by its statements, move into the working registers it
+// leaves free from level 1 on; at level 0 they stay in RAM.
+TEST(OptimizerLeafLocals, AssignedLocalsMoveIntoFreeRegisters) {
+  const std::string source =
+      "program leaf;\nvar g: word;\n"
+      "function Twice(x: word): word;\nvar k: word;\nbegin\n  k := x;\n"
+      "  while k < 1000 do k := k + x;\n  Result := k;\nend;\n"
+      "begin\n  g := Twice(5);\nend.\n";
+  for (const char* device : {"P16F887", "P16F1825", "P18F4520"})
+    for (const int level : {0, 1}) {
+      SCOPED_TRACE(std::string(device) + " level " + std::to_string(level));
+      testing::TCompileRun<> run(device);
+      run.Compiler.RawMir = false;
+      run.Compiler.SetOptimizationLevel(level);
+      run.Compile(source, "leaf.vrsc");
+      TSymbol* routine = run.Compiler.FindRoutineByAsmName("_Twice");
+      ASSERT_TRUE(routine && routine->FuncPart);
+      int moved = 0, locals = 0;
+      for (const TSymbol* local : *routine->FuncPart->Locals) {
+        if (local->Kind != TSymbolKind::_skVariable || local->Size <= 0) continue;
+        ++locals;
+        if (local->MemorySpace == TMemorySpace::_msRx) ++moved;
+      }
+      EXPECT_EQ(locals, 2);  // k and Result
+      EXPECT_EQ(moved, level == 0 ? 0 : 2);
+    }
+}
+
+}  // namespace
+}  // namespace vel
