@@ -88,6 +88,7 @@ constexpr TFixture Fixtures[] = {
     {.Name = "opt-runtimecopy", .Device = "P16F877A", .Level = 1},
     {.Name = "opt-callkeeps", .Device = "P16F877A", .Level = 1},
     {.Name = "opt-shiftinplace", .Device = "P16F877A", .Level = 1},
+    {.Name = "opt-dwordconst", .Device = "P16F877A", .Level = 1},
 };
 
 TEST(OptimizerFixtures, ListingsBeforeAndAfter) {
