@@ -279,6 +279,37 @@ void ToptimizerPIC::PlaceFrameBits(TAllocation& alloc, const std::vector<size_t>
   }
 }
 
+// The copy of a function's Result into its return value in R0 just before the return, when no
+// other operand of the routine lies in those registers: the Result can live there instead.
+TinstMIR* ToptimizerPIC::ResultCopyIntoReturnRegisters(TAllocation& alloc) {
+  TinstMIR* copy = nullptr;
+  for (int32_t i = alloc.Routine->BeginIndex + 1; i < alloc.Routine->EndIndex; ++i) {
+    if (At(i).Kind != TMirInstKind::_mkReturn) continue;
+    if (copy) return nullptr;
+    copy = &At(i - 1);
+  }
+  if (!copy || !IsCopy(*copy) || copy->Src1Type || !IsTempSymbol(copy->Dest) || RegisterNumber(copy->Dest) != 0)
+    return nullptr;
+  TSymbol* result = copy->Src1;
+  if (!result || result->ByReference || result->Owner != CurRoutine || result->Size != copy->Dest->Size ||
+      !SameText(result->AsmName, CurRoutine->Name + "_local_result"))
+    return nullptr;
+  auto overlaps = [&](const TSymbol* s) {
+    const int32_t n = RegisterNumber(s);
+    return n >= 0 && n < result->Size;
+  };
+  for (int32_t i = alloc.Routine->BeginIndex + 1; i < alloc.Routine->EndIndex; ++i) {
+    const TinstMIR& instr = At(i);
+    if (&instr == copy || instr.Kind == TMirInstKind::_mkReturn) continue;
+    for (const TSymbol* s : {instr.Dest, instr.Src1, instr.Src2})
+      if (s && (overlaps(s) || overlaps(s->PointerBase))) return nullptr;
+    if (instr.AsmOpnds)
+      for (const TAsmOpnd* op : {&instr.AsmOpnds->First, &instr.AsmOpnds->Second})
+        if (overlaps(op->Symbol)) return nullptr;
+  }
+  return copy;
+}
+
 void ToptimizerPIC::PlaceLocals(TAllocation& alloc) {
   TFuncContent& part = *CurRoutine->FuncPart;
   const std::string unit = ExtractFileName(ChangeFileExt(CurRoutine->DeclFile, ""));
@@ -296,7 +327,8 @@ void ToptimizerPIC::PlaceLocals(TAllocation& alloc) {
       for (const TAsmOpnd* op : {&instr.AsmOpnds->First, &instr.AsmOpnds->Second})
         if (const int32_t n = RegisterNumber(op->Symbol); n >= 0 && n < count) used |= 1u << n;
   }
-  bool anyFree = false;
+  TinstMIR* resultCopy = ResultCopyIntoReturnRegisters(alloc);
+  bool anyFree = resultCopy != nullptr;
   for (int32_t n = 0; n < count; ++n) anyFree |= !(used & (1u << n));
   if (!anyFree) return;
   auto isFree = [&](int32_t n) { return n < count && !(used & (1u << n)); };
@@ -306,7 +338,9 @@ void ToptimizerPIC::PlaceLocals(TAllocation& alloc) {
     if (local->StorageClass != TStorageClass::_scAuto || local->Address >= 1 || local->InitValues ||
         local->TypeKind == TSymbolTypeKind::_tkNone || local->Size <= 0 || local == alloc.Frame)
       continue;
-    int32_t start = -1;
+    const bool inReturnRegisters = resultCopy && local == resultCopy->Src1;
+    if (inReturnRegisters) resultCopy->Kind = TMirInstKind::_mkInitDone;  // generates nothing
+    int32_t start = inReturnRegisters ? 0 : -1;
     for (int32_t n = 0; n + local->Size <= count && start < 0; ++n) {
       bool fits = true;
       for (int32_t k = 0; k < local->Size && fits; ++k) fits = isFree(n + k);

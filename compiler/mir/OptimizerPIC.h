@@ -135,6 +135,7 @@ class ToptimizerPIC final : public Toptimizer {
   void PlaceFrameBits(TAllocation& alloc, const std::vector<size_t>& spilled);
   void MakeCarry(TSymbol* bit);
   void PlaceLocals(TAllocation& alloc);
+  TinstMIR* ResultCopyIntoReturnRegisters(TAllocation& alloc);
   // n for working register Rn, else -1.
   int32_t RegisterNumber(const TSymbol* s) const;
   int32_t LocalsFrameSize() const;
