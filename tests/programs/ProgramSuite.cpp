@@ -32,8 +32,8 @@ std::string ProgramsFolder() {
 
 // "# devices: ...", "# cycles: N", "# clock: N", "# heap: N" (the project's heap size),
 // "# gpsim fault: <device> <what gpsim does wrong>", "# no simulator: <what our simulator
-// lacks>", "# rom not smaller: <why the highest level saves nothing>"; other comments are
-// ignored.
+// lacks>", "# rom not smaller: <device> <why the highest level saves nothing there>"; other
+// comments are ignored.
 void ReadSetting(const std::string& comment, TProgramSpec& spec) {
   const std::size_t colon = comment.find(':');
   if (colon == std::string::npos) return;
@@ -56,7 +56,10 @@ void ReadSetting(const std::string& comment, TProgramSpec& spec) {
   } else if (key == "no simulator") {
     spec.NoSimulator = Trim(comment.substr(colon + 1));
   } else if (key == "rom not smaller") {
-    spec.RomNotSmaller = Trim(comment.substr(colon + 1));
+    std::string device, reason;
+    value >> device;
+    std::getline(value, reason);
+    spec.RomNotSmaller[device] = Trim(reason);
   }
 }
 

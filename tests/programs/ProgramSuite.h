@@ -35,8 +35,9 @@ struct TProgramSpec {
   std::map<std::string, std::string> GpsimFaults;
   // Why our simulator cannot run the program (a peripheral it does not model); empty: it can.
   std::string NoSimulator;
-  // Why the highest optimisation level cannot take fewer program words; empty: it must.
-  std::string RomNotSmaller;
+  // Devices on which the highest optimisation level cannot take fewer program words, with why;
+  // on the others it must.
+  std::map<std::string, std::string> RomNotSmaller;
   std::string Error;  // what is wrong with the folder or its expected.txt
 };
 

@@ -19,7 +19,7 @@ TEST_P(ProgramsInSimulator, HoldTheExpectedValuesAtEachLevel) {
   ASSERT_TRUE(spec.Error.empty()) << spec.Error;
   const TProgramBuilds builds(spec, GetParam().Device);
   ASSERT_TRUE(builds.Errors().empty()) << builds.Errors();
-  if (spec.RomNotSmaller.empty()) {
+  if (!spec.RomNotSmaller.contains(GetParam().Device)) {
     EXPECT_TRUE(builds.CompareRomUse().empty()) << builds.CompareRomUse();
   }
   if (!spec.NoSimulator.empty()) GTEST_SKIP() << "our simulator lacks " << spec.NoSimulator;
