@@ -14,6 +14,7 @@
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -123,9 +124,11 @@ int32_t TPascalCompiler::FinishUnit() {
     for (int i = 0; i < FRoutines.Count(); ++i) {
       auto* routine = static_cast<TSymbol*>(FRoutines.Objects(i));
       if (!routine->FuncPart) continue;
+      // A Result computed straight into the return registers is no variable the user lost.
       for (TSymbol* local : *routine->FuncPart->Locals)
         if (local->Kind == TSymbolKind::_skVariable && local->Referenced &&
-            local->TypeKind == TSymbolTypeKind::_tkNone)
+            local->TypeKind == TSymbolTypeKind::_tkNone &&
+            !SameText(local->AsmName, routine->Name + "_local_result"))
           Hint(11, DeclPosition(local), local->Name);
     }
 

@@ -1,4 +1,5 @@
 #include "compiler/mir/OptimizerPIC.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -90,7 +91,20 @@ void ToptimizerPIC::OptimizeUnit(TMirList& code) {
   SplitRoutines();
 }
 
+// The compiler declares a function's Result volatile; from level 1 on the optimiser treats it
+// as any other local while it works on the routine (the return's copy reads it).
+TSymbol* ToptimizerPIC::PlainResult() const {
+  if (Level1 < 0 || !CurRoutine || !CurRoutine->FuncPart) return nullptr;
+  for (TSymbol* local : *CurRoutine->FuncPart->Locals)
+    if (!local->ByReference && IsVolatileSymbol(local) &&
+        SameText(local->AsmName, CurRoutine->Name + "_local_result"))
+      return local;
+  return nullptr;
+}
+
 void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
+  TSymbol* result = PlainResult();
+  if (result) result->Qualifier = TTypeQualifier::_tqNone;
   RunRounds(routine);
   Refresh(routine);
   RunLogicalEnds(routine);
@@ -106,6 +120,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
     RemoveDeadCode(routine);
   }
   AllocateTemporaries(routine);
+  if (result) result->Qualifier = TTypeQualifier::_tqVolatile;
   FTemps.Clear();
   FBits.Clear();
   FKnown.clear();

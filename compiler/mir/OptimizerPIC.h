@@ -136,6 +136,7 @@ class ToptimizerPIC final : public Toptimizer {
   void MakeCarry(TSymbol* bit);
   void PlaceLocals(TAllocation& alloc);
   TinstMIR* ResultCopyIntoReturnRegisters(TAllocation& alloc);
+  TSymbol* PlainResult() const;
   // n for working register Rn, else -1.
   int32_t RegisterNumber(const TSymbol* s) const;
   int32_t LocalsFrameSize() const;

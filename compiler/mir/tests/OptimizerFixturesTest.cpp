@@ -121,8 +121,8 @@ namespace {
 TEST(OptimizerLeafLocals, AssignedLocalsMoveIntoFreeRegisters) {
   const std::string source =
       "program leaf;\nvar g: word;\n"
-      "function Twice(x: word): word;\nvar k: word;\nbegin\n  k := x;\n"
-      "  while k < 1000 do k := k + x;\n  Result := k;\nend;\n"
+      "function Twice(x: word): word;\nvar k: word;\nbegin\n  k := x;\n  Result := 0;\n"
+      "  while k < 1000 do\n  begin\n    Result := Result + k;\n    k := k + x;\n  end;\nend;\n"
       "begin\n  g := Twice(5);\nend.\n";
   for (const char* device : {"P16F887", "P16F1825", "P18F4520"})
     for (const int level : {0, 1}) {
