@@ -65,7 +65,7 @@ void TVirtualCodeGen::MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t si
 // R0 := a * k for a constant k whose shift-and-add chain stays short for its width: R0
 // takes a, then for each bit of k below its top bit R0 doubles and, when the bit is set, a is
 // added. a is read where it lies unless it overlaps R0 or is reached through a pointer; then it
-// is staged in R4. Only the product's low `width` bytes are made, so a wider destination (which
+// is staged in R4 (R0 already holding it when it lay there). Only the product's low `width` bytes are made, so a wider destination (which
 // takes the routine's full product) keeps the routine.
 bool TVirtualCodeGen::MulByShiftsAndAdds(TinstMIR& instr, int32_t width) {
   TSymbol* a = instr.Src1;
@@ -77,12 +77,14 @@ bool TVirtualCodeGen::MulByShiftsAndAdds(TinstMIR& instr, int32_t width) {
   const int32_t bits = std::bit_width(factor), ones = std::popcount(factor);
   if (bits < 2 || (bits - 1) + (ones - 1) > (width == 1 ? 6 : (width == 2 ? 4 : 3))) return false;
   const int32_t p = WorkAreaPosition(a);
-  if (a->PointerBase || a->Size != width || IsBitKind(a->TypeKind) || (p >= 0 && p < width)) {
+  const bool plain = !a->PointerBase && a->Size == width && !IsBitKind(a->TypeKind);
+  const bool inR0 = plain && p == 0;
+  if (!plain || (p >= 0 && p < width)) {
     CopyToR4(a, width);
     a = WorkRegisterView(NewTempSymbol(), 4, width);
   }
   TSymbol* r = WorkRegisterView(NewTempSymbol(), 0, width);
-  CopyToR0(a, width);
+  if (!inR0) CopyToR0(a, width);
   TinstMIR add;
   add.Kind = TMirInstKind::_mkOperation;
   add.Op = TMirOperator::_moAdd;
