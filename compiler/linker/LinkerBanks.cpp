@@ -283,8 +283,10 @@ void TP16P18Linker::RepairBlockEntries(const std::vector<TCodeStruct*>& code) {
   }
 }
 
-// The bank the routine returns in: one bank for every return, -1 when they differ.
+// The bank the routine returns in: one bank for every return, -1 when they differ. A return
+// reached through no bank-changing block leaves the caller's bank, which agrees with no other.
 void TP16P18Linker::SetRoutineExitBank(TSymbol& routine, const std::vector<TCodeStruct*>& code) {
+  bool callersBank = false;
   for (std::size_t b = 0; b < FBlocks.size() && routine.Value != -1; ++b) {
     const TasmBasicBlock& block = *FBlocks[b];
     if (block.ExitState != 2) continue;
@@ -296,12 +298,14 @@ void TP16P18Linker::SetRoutineExitBank(TSymbol& routine, const std::vector<TCode
       exit = PredecessorBank(code, b, true, banks, static_cast<int32_t>(routine.Value));
       throughNoBank = banks.none();
     }
-    if (routine.Value == AnyBank) {
-      if (!throughNoBank) routine.Value = exit;
-    } else if (routine.Value != exit) {
+    if (throughNoBank)
+      callersBank = true;
+    else if (routine.Value == AnyBank)
+      routine.Value = exit;
+    else if (routine.Value != exit)
       routine.Value = -1;
-    }
   }
+  if (callersBank && routine.Value != AnyBank) routine.Value = -1;
 }
 
 // ---- backward searches ----
@@ -378,7 +382,8 @@ int32_t TP16P18Linker::PredecessorBank(const std::vector<TCodeStruct*>& code, st
       --k;
       if (FBlocks[k]->ExitState == 0) AddExitBank(banks, FBlocks[k]->ExitBank);
     }
-    if (k == 0) return -1;
+    // Every block up to this one was searched already and added what it leaves.
+    if (k == 0) return banks.none() ? -1 : PickBank(banks, chosen, allowance);
     const int32_t bank = PredecessorBank(code, k - 1, false, banks, chosen);
     if (bank == -1) AddUnknownBank(banks);
     return bank;

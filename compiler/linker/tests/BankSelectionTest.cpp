@@ -104,6 +104,58 @@ TEST_F(BankSelection, CallerContinuesInTheBankItsCalleeReturnsIn) {
   }
 }
 
+// The callee's returns are reached through blocks that touch only common RAM (0x70..0x7F), some
+// by jumps, some by falling through, from blocks that end in a known bank. The store after the
+// call needs a select unless every return leaves one known bank.
+TEST_F(BankSelection, ExitBankFollowsPathsThroughBlocksWithoutBankedOperands) {
+  struct TCase {
+    const char* Name;
+    int32_t Tested;     // banked operand of the entry block
+    int32_t JoinStore;  // the block that falls into the return label
+    bool EntryReturn;   // a first return reached from the entry without any select
+    std::vector<std::string> AfterCall;
+  };
+  const TCase cases[] = {
+      {"every path leaves bank 0", 0x20, 0x71, false, {}},
+      {"every path leaves bank 1", 0xA0, 0x71, false, {"BCF 3,5"}},
+      {"one path leaves bank 1", 0x20, 0xA1, false, {"BCF 3,5", "BCF 3,6"}},
+      {"one return leaves the caller's bank", 0x20, 0x71, true, {"BCF 3,5", "BCF 3,6"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    TUnitBuilder& unit = Pic16Unit();
+    TSymbol* main = unit.Routine("main");
+    TSymbol* sub = unit.Routine("Sub");
+    unit.Call(main, sub);
+    unit.Code(main, P16(TP16Op::CALL, K::_okRamSymbol), sub);
+    unit.Code(main, Store(0x21));
+    const int32_t join = unit.NewLabel("L_Sub_join");
+    const int32_t done = unit.NewLabel("L_Sub_done");
+    if (c.EntryReturn) {
+      const int32_t work = unit.NewLabel("L_Sub_work");
+      unit.Code(sub, P16(TP16Op::BTFSC, K::_okAbsolute, 3, K::_okAbsolute, 0));
+      unit.Code(sub, P16(TP16Op::GOTO, K::_okLabel, work));
+      unit.Code(sub, P16(TP16Op::RETURN));
+      unit.PlaceLabel(sub, work);
+    }
+    unit.Code(sub, P16(TP16Op::MOVF, K::_okAbsolute, c.Tested, K::_okLiteral, 0));
+    unit.Code(sub, P16(TP16Op::BTFSS, K::_okAbsolute, 3, K::_okAbsolute, 2));
+    unit.Code(sub, P16(TP16Op::GOTO, K::_okLabel, join));
+    unit.Code(sub, Store(0x70));
+    unit.Code(sub, P16(TP16Op::GOTO, K::_okLabel, done));
+    unit.PlaceLabel(sub, join);
+    unit.Code(sub, Store(c.JoinStore));
+    unit.PlaceLabel(sub, done);
+    unit.Code(sub, P16(TP16Op::RETURN));
+    LinkCleanly();
+    std::vector<std::string> expected{"CALL s"};
+    expected.insert(expected.end(), c.AfterCall.begin(), c.AfterCall.end());
+    expected.push_back("MOVWF 33");
+    EXPECT_EQ(CodeOf("main"), expected);
+  }
+}
+
 // A math routine that touches no banked RAM still selects bank 0 before it returns (its own
 // code, not the linker's): the caller selects its bank again after the call.
 TEST_F(BankSelection, CallerSelectsItsBankAgainAfterAMathRoutine) {
