@@ -65,8 +65,8 @@ void TVirtualCodeGen::MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t si
 // R0 := a * k for a constant k whose shift-and-add chain stays short for its width: R0
 // takes a, then for each bit of k below its top bit R0 doubles and, when the bit is set, a is
 // added. a is read where it lies unless it overlaps R0 or is reached through a pointer; then it
-// is staged in R4 (R0 already holding it when it lay there). Only the product's low `width` bytes are made, so a wider destination (which
-// takes the routine's full product) keeps the routine.
+// is staged in R4 (R0 already holds it when it lay there). Only the product's low `width` bytes
+// are made, so a wider destination (which takes the routine's full product) keeps the routine.
 bool TVirtualCodeGen::MulByShiftsAndAdds(TinstMIR& instr, int32_t width) {
   TSymbol* a = instr.Src1;
   TSymbol* k = instr.Src2;

@@ -23,8 +23,7 @@ TSymbol* TPascalCompiler::FindResultVariable(TSymbol* routine) {
   FQuietLookup = true;
   TSymbol* result = FindLocalSymbol("result");
   FQuietLookup = quiet;
-  if (result && result->ScopeClass == TScopeClass::_scpLocal &&
-      SameText(result->AsmName, routine->Name + "_local_result"))
+  if (result && result->ScopeClass == TScopeClass::_scpLocal && IsResultVariable(*result, *routine))
     return result;
   return nullptr;
 }

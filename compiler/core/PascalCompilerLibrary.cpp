@@ -10,11 +10,11 @@
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/frontend/source/PascalParser.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/mir/MirMachine.h"
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
 #include "platform/Format.h"
-#include "platform/Text.h"
 
 namespace vel {
 
@@ -127,8 +127,7 @@ int32_t TPascalCompiler::FinishUnit() {
       // A Result computed straight into the return registers is no variable the user lost.
       for (TSymbol* local : *routine->FuncPart->Locals)
         if (local->Kind == TSymbolKind::_skVariable && local->Referenced &&
-            local->TypeKind == TSymbolTypeKind::_tkNone &&
-            !SameText(local->AsmName, routine->Name + "_local_result"))
+            local->TypeKind == TSymbolTypeKind::_tkNone && !IsResultVariable(*local, *routine))
           Hint(11, DeclPosition(local), local->Name);
     }
 

@@ -138,7 +138,7 @@ TSymbol* TPascalCompiler::NewResultVariable(TSymbol* routine) {
   TSymbol* result = NewOwnedSymbol();
   result->SetKind(TSymbolKind::_skVariable);
   result->Name = "Result";
-  result->AsmName = routine->Name + "_local_result";
+  result->AsmName = ResultVariableAsmName(*routine);
   result->ScopeStartLine = routine->ScopeStartLine;
   result->ScopeStartColumn = routine->ScopeStartColumn;
   result->ScopeEndLine = routine->ScopeEndLine;

@@ -5,6 +5,7 @@
 
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/mir/OptimizerAllocation.h"
 #include "compiler/mir/OptimizerSymbols.h"
 #include "platform/FileNames.h"
@@ -288,11 +289,12 @@ TinstMIR* ToptimizerPIC::ResultCopyIntoReturnRegisters(TAllocation& alloc) {
     if (copy) return nullptr;
     copy = &At(i - 1);
   }
-  if (!copy || !IsCopy(*copy) || copy->Src1Type || !IsTempSymbol(copy->Dest) || RegisterNumber(copy->Dest) != 0)
+  if (!copy || !IsCopy(*copy) || copy->Src1Type || !IsTempSymbol(copy->Dest) ||
+      RegisterNumber(copy->Dest) != 0)
     return nullptr;
   TSymbol* result = copy->Src1;
   if (!result || result->ByReference || result->Owner != CurRoutine || result->Size != copy->Dest->Size ||
-      !SameText(result->AsmName, CurRoutine->Name + "_local_result"))
+      !IsResultVariable(*result, *CurRoutine))
     return nullptr;
   auto overlaps = [&](const TSymbol* s) {
     const int32_t n = RegisterNumber(s);

@@ -1,10 +1,10 @@
 #include "compiler/mir/OptimizerPIC.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 
 #include "compiler/frontend/library/LabelList.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/mir/OptimizerSymbols.h"
 
 namespace vel {
@@ -96,9 +96,7 @@ void ToptimizerPIC::OptimizeUnit(TMirList& code) {
 TSymbol* ToptimizerPIC::PlainResult() const {
   if (Level1 < 0 || !CurRoutine || !CurRoutine->FuncPart) return nullptr;
   for (TSymbol* local : *CurRoutine->FuncPart->Locals)
-    if (!local->ByReference && IsVolatileSymbol(local) &&
-        SameText(local->AsmName, CurRoutine->Name + "_local_result"))
-      return local;
+    if (!local->ByReference && IsVolatileSymbol(local) && IsResultVariable(*local, *CurRoutine)) return local;
   return nullptr;
 }
 

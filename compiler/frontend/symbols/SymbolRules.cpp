@@ -336,6 +336,14 @@ bool SameNameText(std::string_view a, std::string_view b) {
   return SameText(a, b);
 }
 
+std::string ResultVariableAsmName(const TSymbol& routine) {
+  return routine.Name + "_local_result";
+}
+
+bool IsResultVariable(const TSymbol& local, const TSymbol& routine) {
+  return SameText(local.AsmName, ResultVariableAsmName(routine));
+}
+
 void SortByObjectValue(TStringList& list) {
   for (int i = 0; i < list.Count(); ++i)
     for (int j = i + 1; j < list.Count(); ++j)

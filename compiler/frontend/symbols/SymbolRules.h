@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "compiler/frontend/symbols/Symbol.h"
@@ -125,6 +126,9 @@ int CompareDeclFile(const TSymbol* a, const TSymbol* b);
 int CompareInterruptLevel(const TSymbol* a, const TSymbol* b);
 int CompareSizeDesc(const TSymbol* a, const TSymbol* b);
 bool SameNameText(std::string_view a, std::string_view b);
+// A function's Result variable: its assembler name is the routine's name + "_local_result".
+std::string ResultVariableAsmName(const TSymbol& routine);
+bool IsResultVariable(const TSymbol& local, const TSymbol& routine);
 // Ascending by the integers attached to the entries (IntToObject).
 void SortByObjectValue(TStringList& list);
 
