@@ -11,7 +11,8 @@ endfunction()
 
 # One GoogleTest program per folder: every tests/*.cpp below DIR, linked with the other
 # arguments; LABEL labels its tests (gui for those that need a display).
-# Files whose name contains "Gpsim" form a second program <name>_gpsim, labelled gpsim.
+# Files whose name contains "Gpsim" form a second program <name>_gpsim, labelled gpsim, run in
+# four shards.
 function(vel_add_tests name dir)
   cmake_parse_arguments(A "" "LABEL" "" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
@@ -20,11 +21,14 @@ function(vel_add_tests name dir)
   list(FILTER plain EXCLUDE REGEX "/[^/]*Gpsim[^/]*\\.cpp$")
   list(FILTER gpsim INCLUDE REGEX "/[^/]*Gpsim[^/]*\\.cpp$")
   vel_test_program(${name} "${A_LABEL}" ${plain} LIBS ${A_UNPARSED_ARGUMENTS})
-  vel_test_program(${name}_gpsim gpsim ${gpsim} LIBS ${A_UNPARSED_ARGUMENTS})
+  vel_test_program(${name}_gpsim gpsim ${gpsim} SHARDS 4 LIBS ${A_UNPARSED_ARGUMENTS})
 endfunction()
 
+# A GoogleTest program run by CTest as a whole, or split by GoogleTest's sharding into SHARDS
+# tests <name>/<i> that run in parallel: one process per program costs far less than one per
+# test case.
 function(vel_test_program name label)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "LIBS" ${ARGN})
   if(NOT T_UNPARSED_ARGUMENTS)
     return()
   endif()
@@ -32,11 +36,30 @@ function(vel_test_program name label)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  set(props TIMEOUT 600)
-  if(label)
-    list(APPEND props LABELS ${label})
+  # Under the sanitizers the tests' own code needs no optimisation; the libraries they drive keep it.
+  if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+    target_compile_options(${name} PRIVATE -O0)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  set(tests)
+  if(T_SHARDS EQUAL 1)
+    add_test(NAME ${name} COMMAND ${name})
+    list(APPEND tests ${name})
+  else()
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}/${i} COMMAND ${name})
+      set_tests_properties(${name}/${i} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
+      list(APPEND tests ${name}/${i})
+    endforeach()
+  endif()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT 1500)
+  if(label)
+    set_tests_properties(${tests} PROPERTIES LABELS ${label})
+  endif()
 endfunction()
 
 # A static library of the .cpp files below DIRS (tests excluded). Until a folder has sources

@@ -4,6 +4,7 @@
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/simulator/ExecSteps.h"
 #include "compiler/simulator/Pic16Simulator.h"
+#include "platform/Attributes.h"
 
 namespace vel {
 
@@ -426,7 +427,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
 };
 
 // The whole loop is one function, so the registers stay in locals.
-[[gnu::flatten]] int64_t TPic16Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
+VEL_FLATTEN int64_t TPic16Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
   TPic16Core core(*this);
   const int64_t done = RunSlots(core, limit, stops);
   core.Save();

@@ -4,6 +4,7 @@
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/simulator/ExecSteps.h"
 #include "compiler/simulator/Pic18Simulator.h"
+#include "platform/Attributes.h"
 
 namespace vel {
 
@@ -809,7 +810,7 @@ inline void TPic18Core::Dispatch(const TExecSlot& s) {
 }
 
 // The whole loop is one function, so the registers stay in locals.
-[[gnu::flatten]] int64_t TPic18Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
+VEL_FLATTEN int64_t TPic18Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
   TPic18Core core(*this);
   const int64_t done = RunSlots(core, limit, stops);
   core.Save();

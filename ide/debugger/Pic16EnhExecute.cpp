@@ -4,6 +4,7 @@
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/simulator/ExecSteps.h"
 #include "ide/debugger/Pic16EnhSimulator.h"
+#include "platform/Attributes.h"
 
 namespace vel {
 
@@ -617,7 +618,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
 };
 
 // The whole loop is one function, so the registers stay in locals.
-[[gnu::flatten]] int64_t TPIC16_Enh_Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
+VEL_FLATTEN int64_t TPIC16_Enh_Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
   TEnhCore core(*this);
   const int64_t done = RunSlots(core, limit, stops);
   core.Save();
