@@ -1,0 +1,49 @@
+#include "compiler/frontend/project/IdentifierChecker.h"
+
+#include "compiler/frontend/source/SynPasSyn.h"
+#include "platform/StringList.h"
+#include "platform/Text.h"
+
+namespace vel {
+
+void TIdentifierChecker::Clear() {
+  FWords.clear();
+  FFolded.clear();
+}
+
+void TIdentifierChecker::AddWord(std::string_view word) {
+  const std::string trimmed = Trim(word);
+  if (trimmed.empty()) return;
+  FFolded.insert(LowerCase(trimmed));
+  FWords.insert(trimmed);
+}
+
+bool TIdentifierChecker::LoadFromFile(const std::string& path) {
+  TStringList lines;
+  if (!lines.LoadFromFile(path)) return false;
+  AddWords(lines);
+  return true;
+}
+
+void TIdentifierChecker::AddWords(const TStringList& words) {
+  for (int i = 0; i < words.Count(); ++i) AddWord(words[i]);
+}
+
+bool TIdentifierChecker::IsKnown(std::string_view word) const {
+  return CaseSensitive ? FWords.contains(std::string(word)) : FFolded.contains(LowerCase(word));
+}
+
+std::vector<TTextSpan> TIdentifierChecker::UnknownIdentifiers(std::string_view text) const {
+  std::vector<TTextSpan> unknown;
+  TSynPasSyn tokenizer;
+  tokenizer.ResetRangeState();
+  for (tokenizer.LoadText(text, 1); !tokenizer.AtEnd(); tokenizer.ScanToken()) {
+    if (tokenizer.CurrentTokenKind() != TTokenKind::tkIdentifier) continue;
+    const std::string token = tokenizer.CurrentTokenText();
+    if (!IsKnown(token))
+      unknown.push_back({tokenizer.CurrentTokenStart(), static_cast<int32_t>(token.size())});
+  }
+  return unknown;
+}
+
+}  // namespace vel
