@@ -2,6 +2,7 @@
 #include "compiler/frontend/library/VlbReader.h"
 
 #include <charconv>
+#include <exception>
 
 #include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -261,6 +262,16 @@ void TVlbReader::SetNameLists(TStringList* dataNames, TStringList* typeNames, TS
   FDataNames = dataNames;
   FTypeNameList = typeNames;
   FRoutineNames = routineNames;
+}
+
+int TVlbReader::ClearLists() {
+  try {
+    for (TStringList* list : {FDataNames, FTypeNameList, FRoutineNames})
+      if (list) list->Clear();
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return 0;
 }
 
 void TVlbReader::SetTargetLists(TSymbolList* symbols, TSymbolList* externs, TStringList* typeNames,

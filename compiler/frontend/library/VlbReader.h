@@ -46,6 +46,8 @@ class TVlbReader {
 
   // Lists a load appends to; each may be absent. Entries carry their symbol as object.
   void SetNameLists(TStringList* dataNames, TStringList* typeNames, TStringList* routineNames);
+  // Empties the lists SetNameLists gave; 1 when that raised, else 0.
+  int ClearLists();
   void SetTargetLists(TSymbolList* symbols, TSymbolList* externs, TStringList* typeNames,
                       TStringList* labels);
   void SetLinkerTargetLists(TListOffset* symbols, TListOffset* externs, TStringList* typeNames,

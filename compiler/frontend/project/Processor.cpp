@@ -142,6 +142,36 @@ int32_t TProcessor::LoadLibraries() {
   return failures;
 }
 
+void TProcessor::ResetLibraries() {
+  ClearNames();
+  FLoadedLibraries.Clear();
+  FMcuName.clear();
+}
+
+void TProcessor::ClearNames() {
+  DataNames.Clear();
+  RoutineNames.Clear();
+  TypeNames.Clear();
+  FReader->Reset();
+  FSymbols.clear();
+}
+
+bool TProcessor::LoadMcuDefinition() {
+  ClearNames();
+  if (FMcuName.empty()) return false;
+  std::string file = ProgramFolder + "Defs/" + FMcuName + ".vlb";
+  if (!FileExists(file)) {
+    file = FMcuName + ".vlb";
+    if (!OnFindFile || !OnFindFile(file, true)) return false;
+  }
+  try {
+    FReader->BuildHints = CodeInsight;
+    return FReader->LoadSymbols(ResolvePathCase(file), false) == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 bool TProcessor::IsStale(const std::string& libraryFile) {
   try {
     if (FReader->ReadGeneralInfo(libraryFile) != 0) return true;

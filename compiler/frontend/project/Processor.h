@@ -64,6 +64,12 @@ class TProcessor {
   // True when the library is usable: current, or rebuilt successfully.
   bool EnsureLibrary(const std::string& libraryFile);
   const TStringList& GetLoadedLibraries() const { return FLoadedLibraries; }
+  // Empties the name lists and the loaded libraries, resets the reader and forgets the MCU name.
+  void ResetLibraries();
+  // Loads the definition library of the MCU into the emptied name lists: "Defs/" of the program
+  // folder, else found through OnFindFile outside the project folder. False when it cannot be
+  // found or read.
+  bool LoadMcuDefinition();
   const TStringList& LibraryNames() const { return FLibraryNames; }
   const std::string& McuName() const { return FMcuName; }
   const std::string& FamilyFolder() const { return FFamilyFolder; }
@@ -74,6 +80,7 @@ class TProcessor {
   TMyHashedStringList TypeNames;
 
  private:
+  void ClearNames();
   bool IsStale(const std::string& libraryFile);
   std::string SearchPath(const std::string& name) const;
   int FamilyCode() const;

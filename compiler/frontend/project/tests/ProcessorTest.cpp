@@ -385,5 +385,41 @@ TEST_F(ProcessorTest, ExceptionDuringLoadingIsAFailureAndLoadingGoesOn) {
   EXPECT_NE(FMessages[0].find("disk full"), std::string::npos);
 }
 
+TEST_F(ProcessorTest, McuDefinitionComesFromDefsElseFromTheSearchOutsideTheProject) {
+  WriteLibrary(FDir + "prog/Defs/P16F877A.vlb", {});
+  WriteLibrary(FDir + "Kept.vlb", {});
+  TStringList names;
+  names.Add("Kept");
+  FProcessor.SetLibraries(&names, nullptr);
+  ASSERT_EQ(FProcessor.LoadLibraries(), 0);
+  EXPECT_GE(FProcessor.DataNames.IndexOf("KeptCount"), 0);
+
+  EXPECT_TRUE(FProcessor.LoadMcuDefinition());
+  EXPECT_EQ(FProcessor.DataNames.IndexOf("KeptCount"), -1);
+  EXPECT_GE(FProcessor.DataNames.IndexOf("P16F877ACount"), 0);
+  EXPECT_GE(FProcessor.RoutineNames.IndexOf("P16F877AInit"), 0);
+
+  std::filesystem::remove(FDir + "prog/Defs/P16F877A.vlb");
+  std::filesystem::create_directories(FDir + "pkg");
+  WriteLibrary(FDir + "pkg/P16F877A.vlb", {});
+  std::vector<bool> skips;
+  FProcessor.OnFindFile = [this, &skips](std::string& name, bool skipProjectFolder) {
+    skips.push_back(skipProjectFolder);
+    name = FDir + "pkg/" + name;
+    return FileExists(name);
+  };
+  EXPECT_TRUE(FProcessor.LoadMcuDefinition());
+  EXPECT_EQ(skips, std::vector<bool>{true});
+  EXPECT_GE(FProcessor.DataNames.IndexOf("P16F877ACount"), 0);
+
+  FProcessor.ResetLibraries();
+  EXPECT_EQ(FProcessor.DataNames.Count(), 0);
+  EXPECT_EQ(FProcessor.GetLoadedLibraries().Count(), 0);
+  EXPECT_EQ(FProcessor.McuName(), "");
+  EXPECT_FALSE(FProcessor.LoadMcuDefinition());
+  FProcessor.SetMcuName("P16F84");
+  EXPECT_FALSE(FProcessor.LoadMcuDefinition());
+}
+
 }  // namespace
 }  // namespace vel
