@@ -64,12 +64,12 @@ void TProject::SetDeviceName(std::string_view name) {
     FMcuInfo = CreateFamilyMcuInfo(DeviceName);
     FMcuInfo->SetIcdBuild(BuildType == 1);
   }
-  if (OnChange) OnChange(*this, 0);
+  if (OnChange) OnChange(*this, {});
 }
 
 void TProject::SetClock(int32_t hz) {
   Change(Clock, hz);
-  if (OnChange) OnChange(*this, 0);
+  if (OnChange) OnChange(*this, {});
 }
 
 void TProject::SetMemoryModel(int32_t model) {
@@ -140,18 +140,18 @@ bool TProject::FindIn(std::initializer_list<const TStringList*> folderLists, boo
   return false;
 }
 
-TKorvaFile* TProject::AddFileEntry(TStringList& list, std::string_view name, bool flag1, bool flag2,
+TKorvaFile* TProject::AddFileEntry(TStringList& list, std::string_view name, bool newFile, uint8_t fileKind,
                                    int position, bool resolve) {
   const int existing = list.IndexOf(name);
   if (existing >= 0) {
     auto* entry = static_cast<TKorvaFile*>(list.Objects(existing));
-    entry->Unsaved = flag1;
-    entry->Marked = flag2;
+    entry->Unsaved = newFile;
+    entry->FileKind = fileKind;
     return entry;
   }
   auto entry = std::make_unique<TKorvaFile>();
-  entry->Unsaved = flag1;
-  entry->Marked = flag2;
+  entry->Unsaved = newFile;
+  entry->FileKind = fileKind;
   entry->Folder = ExtractFilePath(name);
   std::string found(name);
   if (resolve && FindFile(found, false)) {

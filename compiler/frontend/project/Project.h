@@ -27,8 +27,12 @@ class TKorvaFile : public TObject {
   std::string Folder;    // with its trailing "/"
   std::string FileName;  // without folder
   bool Unsaved = false;  // new or changed and not written yet
-  bool Marked = false;
+  uint8_t FileKind = 0;  // the kind of a file the designer generates; 0 for every other file
 };
+
+// Renames the first entry equal to `oldName` (without regard to case) with its folder and file
+// name. True when `newName` is in the list already: then nothing is renamed.
+bool ReplaceFileInList(TStringList* list, std::string_view oldName, std::string_view newName);
 
 class TProject {
  public:
@@ -62,20 +66,46 @@ class TProject {
   // `name` is the full path, otherwise it becomes empty.
   bool FindFile(std::string& name, bool skipProjectFolder) const;
   bool FindInHeaderPaths(std::string& name, bool skipProjectFolder) const;
-  TKorvaFile* AddFileEntry(TStringList& list, std::string_view name, bool flag1, bool flag2, int position,
-                           bool resolve);
+  TKorvaFile* AddFileEntry(TStringList& list, std::string_view name, bool newFile, uint8_t fileKind,
+                           int position, bool resolve);
   // Moves the definitions folder, the family folder and the project folder to the front of the paths.
   void AddDefaultSearchPaths();
+
+  // Sorts the file into the list of its kind by extension and joins its folder to the search
+  // paths (not for a header). Returns the index it had in that list, -1 when it was not there;
+  // a listed file changes only with `force`. `position` -1 appends.
+  int AddFile(std::string_view fileName, bool force, int position, bool newFile, uint8_t fileKind);
+  // Deletes the file from the first list that holds it; true when no list held it.
+  bool RemoveFile(std::string_view fileName);
+  void RemoveOpenedFile(std::string_view fileName);
+  // True when a file of the project's lists lies in the folder (given with its trailing "/").
+  bool HasFileInFolder(std::string_view folder) const;
+  // Appends the conditional symbols: the device, its family prefix, "PINDREL" for a debugger
+  // build, then the lines of the defines files.
+  void GetDefines(TStringList* defines) const;
+
+  // Without a name UnitList is recomputed; with one, that file's closure is added to it.
+  void UpdateUnitList(std::string_view fileName = {});
+  // Library units: the order key places a unit before the first entry whose key is not below;
+  // -1 appends.
+  void AddLibraryUnit(std::string_view unitName, int32_t orderKey);
+  void RemoveLibraryUnit(std::string_view unitName);
+  void AddUsedLibrary(std::string_view alias);
+  void RemoveUsedLibrary(std::string_view alias);
 
   TMcuInfoPIC* McuInfo() const { return FMcuInfo.get(); }
   TProcessor& Processor() const { return *FProcessor; }
   // The value a search path's object slot holds when the path is stored relative to the project.
   static constexpr intptr_t RelativePath = 1;
 
-  int32_t BuildType = 0;                         // 1 = in-circuit-debugger build
-  std::function<void(TProject&, int)> OnChange;  // after the device or the clock was set
-  std::string DeviceName;                        // upper case
-  int32_t Clock = 0;                             // Hz
+  int32_t BuildType = 0;  // 1 = in-circuit-debugger build
+  // After the device or the clock was set, and after a file left a list (no file name then).
+  std::function<void(TProject&, const std::string& fileName)> OnChange;
+  std::function<void()> OnEepromChange;  // the EEPROM list changed
+  // The current text of the file's open editor; false when the file is not open.
+  std::function<bool(const std::string& fileName, std::string& text)> EditorTexts;
+  std::string DeviceName;  // upper case
+  int32_t Clock = 0;       // Hz
   int32_t MemoryModel = 0;
   std::string HexFileName, DbgFileName, EedFileName, EepromFileName, AsmFileName, LstFileName, LogFileName,
       WchFileName, DctFileName, CfgFileName;
@@ -105,7 +135,10 @@ class TProject {
   TStringList DesignerFiles{true};
   TStringList SearchPaths;  // object slot RelativePath: written relative to the project folder
   TStringList HeaderPaths;
-  TStringList UsedLibraries;
+  TStringList UsedLibraries;    // aliases of the device's selectable libraries
+  TStringList LibraryUnits;     // unit names with their order key as integer object
+  TStringList SystemLibraries;  // the device's system library files
+  TStringList UnitList;         // every unit the project reaches: full names without extension
   std::string ActiveTab;
   TStringList ExpandedNodes;     // "name=value" lines
   TStringList LibExpandedNodes;  // "name=value" lines
@@ -130,6 +163,18 @@ class TProject {
   std::string FamilyFolder() const;
   bool FindIn(std::initializer_list<const TStringList*> folderLists, bool filePartOnly, std::string& name,
               bool skipProjectFolder) const;
+
+  // Unit closure (ProjectUnits.cpp).
+  struct TUnitWalk;
+  bool PreprocessUsesSource(std::string& text, const TStringList& defines) const;
+  void UsedNamesOf(const std::string& fileName, const TStringList& defines, TStringList& names) const;
+  bool CollectUnitClosure(const std::string& fileName, TUnitWalk& walk);
+  bool CollectUnitsOfFiles(const TStringList& files, TUnitWalk& walk);
+  bool ResolveUnit(std::string& name, std::string_view firstExt, std::string_view secondExt,
+                   bool skipProjectFolder) const;
+  // The library file (without extension) of a selectable library of the device; empty when the
+  // device does not list the alias.
+  std::string LibraryFileOfAlias(std::string_view alias) const;
 
   std::unique_ptr<TMcuInfoPIC> FMcuInfo;  // of the device's family once a device name is set
   std::unique_ptr<TProcessor> FProcessor;

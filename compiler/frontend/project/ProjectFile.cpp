@@ -51,7 +51,7 @@ void TProject::ReadFileList(const TIniFile& ini, std::string_view section, TStri
     std::string probe = path;
     if (resolve && !FindFile(probe, false))
       SearchPaths.AddObject(ExtractFilePath(path), IntToObject(IsRelativePath(value) ? RelativePath : 0));
-    AddFileEntry(list, path, false, false, -1, resolve);
+    AddFileEntry(list, path, false, 0, -1, resolve);
   }
 }
 
@@ -83,7 +83,7 @@ TProject* TProject::LoadFromFile(std::string_view name) {
       if (!library.empty() && UsedLibraries.IndexOf(library) < 0) UsedLibraries.Add(library);
     ReadFileList(ini, "OTHER_FILES", OtherFiles, false);
     const std::string designer = Absolute(ini.ReadString("Vistel", "File", ""));
-    if (!designer.empty()) AddFileEntry(DesignerFiles, designer, false, false, -1, false);
+    if (!designer.empty()) AddFileEntry(DesignerFiles, designer, false, 0, -1, false);
     ActiveTab = Absolute(ini.ReadString("ACTIVE_TAB", "Value", ""));
     FindFile(ActiveTab, false);
 
@@ -110,7 +110,7 @@ TProject* TProject::LoadFromFile(std::string_view name) {
 
     for (const std::string* output : {&HexFileName, &AsmFileName, &LstFileName, &LogFileName})
       if (FileExists(*output) && Outputs.IndexOf(*output) < 0)
-        AddFileEntry(Outputs, *output, false, false, -1, true);
+        AddFileEntry(Outputs, *output, false, 0, -1, true);
   } catch (const std::exception&) {
     result = nullptr;
   }
@@ -235,13 +235,12 @@ std::unique_ptr<TProject> TProject::SaveAsCopy(std::string_view newFile, std::st
     for (int i = 0; i < from->Count(); ++i) {
       const std::string target = copy->ProjectFolder + ExtractFileName((*from)[i]);
       copyFile((*from)[i], target);
-      copy->AddFileEntry(*to, target, false, false, -1, false);
+      copy->AddFileEntry(*to, target, false, 0, -1, false);
     }
   }
   for (int i = 0; i < UsedLibraries.Count(); ++i)
     if (copy->UsedLibraries.IndexOf(UsedLibraries[i]) < 0) copy->UsedLibraries.Add(UsedLibraries[i]);
-  if (copy->Sources.Count() > 0)
-    copy->AddFileEntry(copy->OpenedFiles, copy->Sources[0], false, false, -1, false);
+  if (copy->Sources.Count() > 0) copy->AddFileEntry(copy->OpenedFiles, copy->Sources[0], false, 0, -1, false);
   for (int i = 0; i < SearchPaths.Count(); ++i)
     if (!SearchPaths[i].empty() && !SameFileName(SearchPaths[i], ProjectFolder))
       copy->SearchPaths.AddObject(SearchPaths[i], SearchPaths.Objects(i));

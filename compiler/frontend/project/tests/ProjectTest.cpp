@@ -329,8 +329,8 @@ TEST_F(ProjectFile, SaveAsCopyCopiesWithoutOverwritingAndReportsFailures) {
   Project.SetFileName(Folder + "demo.vrprj");
   Project.SetDeviceName("P16F877A");
   Project.SetClock(4000000);
-  Project.AddFileEntry(Project.Sources, Folder + "main.vrsc", false, false, -1, false);
-  Project.AddFileEntry(Project.Binaries, Folder + "gone.vlb", false, false, -1, false);
+  Project.AddFileEntry(Project.Sources, Folder + "main.vrsc", false, 0, -1, false);
+  Project.AddFileEntry(Project.Binaries, Folder + "gone.vlb", false, 0, -1, false);
   Project.UsedLibraries.Add("UART");
   Write("copy/main.vrsc", "kept");
 
