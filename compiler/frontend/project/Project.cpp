@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
@@ -30,9 +31,12 @@ void MoveToFront(TStringList& list, const std::string& folder) {
 
 }  // namespace
 
-TProject::TProject() : FProcessor(std::make_unique<TProcessor>()) {
+TProject::TProject()
+    : FProcessor(std::make_unique<TProcessor>()), FSymbolReader(std::make_unique<TVlbReader>(FSymbolOwner)) {
   SetFileName("");
   FProcessor->OnFindFile = [this](std::string& name, bool skip) { return FindFile(name, skip); };
+  for (TMyHashedStringList* names : {&DataNames, &TypeNames, &RoutineNames}) names->SetHashed(true);
+  FSymbolReader->SetNameLists(&DataNames, &TypeNames, &RoutineNames);
 }
 
 TProject::~TProject() = default;

@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "compiler/frontend/project/IdentifierChecker.h"
+#include "compiler/frontend/symbols/MyHashedStringList.h"
 #include "platform/StringList.h"
 
 namespace vel {
@@ -16,6 +19,8 @@ namespace vel {
 class TMcuInfoPIC;
 class TProcessor;
 class TIniFile;
+class TSymbol;
+class TVlbReader;
 
 // A new MCU description of the device's family: PIC18 for names beginning with "P18", enhanced
 // PIC16 for enhanced-core names, else PIC16.
@@ -93,6 +98,14 @@ class TProject {
   void AddUsedLibrary(std::string_view alias);
   void RemoveUsedLibrary(std::string_view alias);
 
+  // Loads each library the device's ".def" file lists, once per project; 0, or the first load error.
+  int32_t LoadDefLibraries();
+  // Rebuilds the symbol index, reports the interrupt vectors and rewrites the identifier dictionary.
+  void RebuildSymbols();
+  // Adds one library to the symbol index; `rewrite` also rewrites the dictionary.
+  void AddLibrarySymbols(std::string_view libraryFile, bool rewrite);
+  TVlbReader& SymbolReader() const { return *FSymbolReader; }
+
   TMcuInfoPIC* McuInfo() const { return FMcuInfo.get(); }
   TProcessor& Processor() const { return *FProcessor; }
   // The value a search path's object slot holds when the path is stored relative to the project.
@@ -102,6 +115,9 @@ class TProject {
   // After the device or the clock was set, and after a file left a list (no file name then).
   std::function<void(TProject&, const std::string& fileName)> OnChange;
   std::function<void()> OnEepromChange;  // the EEPROM list changed
+  // The interrupt vectors: forget them all; one vector symbol.
+  std::function<void()> OnClearVectors;
+  std::function<void(const TSymbol& vector)> OnVector;
   // The current text of the file's open editor; false when the file is not open.
   std::function<bool(const std::string& fileName, std::string& text)> EditorTexts;
   std::string DeviceName;  // upper case
@@ -139,6 +155,14 @@ class TProject {
   TStringList LibraryUnits;     // unit names with their order key as integer object
   TStringList SystemLibraries;  // the device's system library files
   TStringList UnitList;         // every unit the project reaches: full names without extension
+  // The symbol index: public names of the project's libraries with their symbols as objects.
+  TMyHashedStringList DataNames;
+  TMyHashedStringList TypeNames;
+  TMyHashedStringList RoutineNames;
+  TStringList IdentifierWords;  // every identifier the project knows
+  TIdentifierChecker IdentifierChecker;
+  TStringList DefLibrariesLoaded;
+  TStringList BinaryLibrariesLoaded;
   std::string ActiveTab;
   TStringList ExpandedNodes;     // "name=value" lines
   TStringList LibExpandedNodes;  // "name=value" lines
@@ -176,8 +200,20 @@ class TProject {
   // device does not list the alias.
   std::string LibraryFileOfAlias(std::string_view alias) const;
 
+  // Symbol index (ProjectSymbols.cpp).
+  struct TSymbolLoads;
+  TStringList LoadIndexLibrary(const std::string& path, TSymbolLoads& loads);
+  bool ResolveLibrary(std::string& name) const;
+  void ClearSymbols();
+  void AddIdentifierWords(const TSymbol& symbol, int depth = 0);
+  void AddWordsFrom(const TStringList& names, int first);
+  void ReportVectors();
+  void WriteDictionary();
+
   std::unique_ptr<TMcuInfoPIC> FMcuInfo;  // of the device's family once a device name is set
   std::unique_ptr<TProcessor> FProcessor;
+  std::vector<std::unique_ptr<TSymbol>> FSymbolOwner;  // every symbol the symbol reader creates
+  std::unique_ptr<TVlbReader> FSymbolReader;
 };
 
 }  // namespace vel

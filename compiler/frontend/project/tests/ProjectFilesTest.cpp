@@ -253,5 +253,22 @@ TEST_F(ProjectFiles, LibraryUnitsFollowTheirOrderKeys) {
   EXPECT_TRUE(Changes.empty());
 }
 
+TEST_F(ProjectFiles, DefinitionLibrariesLoadOncePerProject) {
+  UseDevice("P16F887");
+  Folder.Write("P16F887.def", "__Lib_Math.vlb\r\n\r\n__Lib_System.vlb\r\n");
+  EXPECT_EQ(Project.LoadDefLibraries(), 0);
+  EXPECT_EQ(Project.DefLibrariesLoaded.CommaText(),
+            BinFolder + "Uses/P16/__Lib_Math.vlb," + BinFolder + "Uses/P16/__Lib_System.vlb");
+  const int routines = Project.RoutineNames.Count();
+  EXPECT_GT(routines, 0);
+  EXPECT_EQ(Project.LoadDefLibraries(), 0);
+  EXPECT_EQ(Project.RoutineNames.Count(), routines);
+
+  Folder.Write("P16F887.def", "__Lib_MathDouble.vlb\r\nmissing.vlb\r\n__Lib_Math.vlb\r\n");
+  EXPECT_NE(Project.LoadDefLibraries(), 0);
+  EXPECT_EQ(Project.DefLibrariesLoaded.Count(), 3);
+  EXPECT_GE(Project.DefLibrariesLoaded.IndexOf(BinFolder + "Uses/P16/__Lib_MathDouble.vlb"), 0);
+}
+
 }  // namespace
 }  // namespace vel
