@@ -1,0 +1,38 @@
+// TIdentifierMarks: underlines the identifiers of a Pascal editor's text that the dictionary of
+// the editor's project lacks, and follows every change of the text.
+#pragma once
+
+#include <QObject>
+
+namespace vel {
+class TIdentifierChecker;
+}
+
+namespace vel::ide {
+
+class TEditorControl;
+
+class TIdentifierMarks final : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int Indicator = 9;  // the control's own text-colour indicator is 8
+
+  // The marks of the control, made on first use; they live as long as the control.
+  static TIdentifierMarks& Of(TEditorControl& control);
+
+  // The dictionary of the project the editor is attached to (not owned: set none before the
+  // project goes). None removes every mark.
+  void SetChecker(const TIdentifierChecker* checker);
+  const TIdentifierChecker* Checker() const { return FChecker; }
+  // Marks the whole text again, as after the dictionary was reloaded.
+  void Refresh();
+
+ private:
+  explicit TIdentifierMarks(TEditorControl& control);
+
+  TEditorControl& FControl;
+  const TIdentifierChecker* FChecker = nullptr;
+};
+
+}  // namespace vel::ide
