@@ -61,6 +61,57 @@ class TNameSet {
   std::set<std::string> FNames;
 };
 
+std::string Dollar(int64_t value) {
+  return Joined("$", IntToHex(value, 4));
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// <CFG><CFGBITS>: COUNT and CFGBITS0.. one per register; each with its FIELD list (COUNT,
+// FIELD0..), each field with its SETTING list (COUNT, SETTING0..).
+void ConfigBits(std::string& out, const std::vector<TConfigRegister>& registers) {
+  out += "  <CFG>\n    <CFGBITS>\n      <COUNT>" + std::to_string(registers.size()) + "</COUNT>\n";
+  for (std::size_t r = 0; r < registers.size(); ++r) {
+    const TConfigRegister& reg = registers[r];
+    const std::string word = Joined("CFGBITS", std::to_string(r));
+    out += "      <" + word + ">\n        <SKEY>" + Escaped(reg.Key) + "</SKEY>\n        <WADDR>" +
+           Dollar(reg.Address) + "</WADDR>\n        <WUNUSED>" + Dollar(reg.UnusedMask) +
+           "</WUNUSED>\n        <FIELD>\n          <COUNT>" + std::to_string(reg.Fields.size()) +
+           "</COUNT>\n";
+    for (std::size_t f = 0; f < reg.Fields.size(); ++f) {
+      const TConfigField& field = reg.Fields[f];
+      const std::string name = Joined("FIELD", std::to_string(f));
+      out += "          <" + name + ">\n            <SKEY>" + Escaped(field.Key) + "</SKEY><SDESC>" +
+             Escaped(field.Description) + "</SDESC><WMASK>" + Dollar(field.Mask) +
+             "</WMASK><WINIT>-1</WINIT><SFLAGS></SFLAGS>\n            <SETTING>\n              <COUNT>" +
+             std::to_string(field.Settings.size()) + "</COUNT>\n";
+      for (std::size_t s = 0; s < field.Settings.size(); ++s) {
+        const TConfigSetting& setting = field.Settings[s];
+        const std::string element = Joined("SETTING", std::to_string(s));
+        out += "              <" + element + "><WREQ>" + Dollar(field.Mask) + "</WREQ><WVALUE>" +
+               Dollar(setting.Value) + "</WVALUE><SDESC>" + Escaped(setting.Description) + "</SDESC></" +
+               element + ">\n";
+      }
+      out += "            </SETTING>\n          </" + name + ">\n";
+    }
+    out += "        </FIELD>\n      </" + word + ">\n";
+  }
+  out += "    </CFGBITS>\n  </CFG>\n";
+}
+
 }  // namespace
 
 std::string PascalName(std::string_view name) {
@@ -112,6 +163,7 @@ std::string DefinitionText(const TDevice& device) {
     out += "  </MAPPEDMEMORY>\n";
   }
   if (device.EepromSize) Pair(out, "  ", "EEPROM", {0, *device.EepromSize - 1});
+  ConfigBits(out, device.Config);
   out += "</MCU_DEFINITION>\n";
   return out;
 }

@@ -266,6 +266,7 @@ std::optional<TDevice> BuildDevice(const std::string& name, const TProcessorHead
   }
   device.Registers = RegistersOf(header, *family);
   device.BitGroups = header.BitGroups;
+  device.Config = ConfigRegistersOf(header, *family);
   return device;
 }
 

@@ -36,6 +36,30 @@ struct TSfr {
   int32_t Size = 1;  // 2 for a register pair declared as one word
 };
 
+/// One setting of a configuration field: its option's name in the header ("HS" of "_FOSC_HS"),
+/// its value on the field's bits and the header's comment.
+struct TConfigSetting {
+  std::string Name;
+  int64_t Value = 0;
+  std::string Description;
+};
+
+/// A configuration field: the bits where its options differ.
+struct TConfigField {
+  std::string Key;  // the name the CONFIG directive knows: "FOSC", "OSC"
+  std::string Description;
+  int64_t Mask = 0;
+  std::vector<TConfigSetting> Settings;
+};
+
+/// A configuration register: word address on the PIC16 families, byte address on PIC18.
+struct TConfigRegister {
+  std::string Key;  // "CONFIG", "CONFIG1H"
+  int64_t Address = 0;
+  int64_t UnusedMask = 0;  // the bits of the register that no field covers
+  std::vector<TConfigField> Fields;
+};
+
 struct TDevice {
   std::string Name;  // "P16F877A"
   TDeviceFamily Family = TDeviceFamily::PIC16;
@@ -51,7 +75,11 @@ struct TDevice {
   std::vector<TEquate> Constants;  // W, F and the family's other operand constants
   std::vector<TSfr> Registers;
   std::vector<TBitGroup> BitGroups;
+  std::vector<TConfigRegister> Config;
 };
+
+/// The configuration registers of a header with their fields and settings.
+std::vector<TConfigRegister> ConfigRegistersOf(const TProcessorHeader& header, TDeviceFamily family);
 
 /// The device of a header and its linker script, or nothing for a device of another core
 /// (baseline 12-bit) or one whose files lack what a definition needs.

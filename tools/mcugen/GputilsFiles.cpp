@@ -55,18 +55,29 @@ bool ParseRange(std::string_view text, TAddressRange& range) {
   return ParseNumber(text.substr(0, dash), range.Start) && ParseNumber(text.substr(dash + 1), range.End);
 }
 
-// ";----- STATUS Bits ----": the register name, or empty for any other line.
-std::string BitSectionRegister(std::string_view line) {
+// ";----- STATUS Bits ----" with kind "Bits", ";----- CONFIG1H Options ---" with kind "Options":
+// the register name, or empty for any other line.
+std::string SectionRegister(std::string_view line, std::string_view kind) {
   if (!line.starts_with(";----- ")) return {};
   const std::vector<std::string> words = Words(line.substr(7));
-  if (words.size() >= 2 && words[1] == "Bits") return words[0];
+  if (words.size() >= 2 && words[1] == kind) return words[0];
   return {};
+}
+
+// An option line: "_FOSC_HS EQU H'3FFE' ; HS oscillator".
+bool ParseConfigOption(std::string_view line, TConfigOption& option) {
+  const std::size_t comment = line.find(';');
+  const std::vector<std::string> words = Words(line.substr(0, comment));
+  if (words.size() != 3 || UpperCase(words[1]) != "EQU" || !ParseNumber(words[2], option.Value)) return false;
+  option.Name = words[0];
+  option.Comment = comment == std::string_view::npos ? std::string() : Trim(line.substr(comment + 1));
+  return true;
 }
 
 }  // namespace
 
 bool ParseProcessorHeader(std::string_view text, TProcessorHeader& header) {
-  enum class TSection { Family, Registers, Bits, Other };
+  enum class TSection { Family, Registers, Bits, Options, Other };
   TSection section = TSection::Family;
   bool sawRegisters = false;
   for (std::string_view line : Lines(text)) {
@@ -75,7 +86,25 @@ bool ParseProcessorHeader(std::string_view text, TProcessorHeader& header) {
       sawRegisters = true;
       continue;
     }
-    if (std::string reg = BitSectionRegister(line); !reg.empty()) {
+    if (std::string reg = SectionRegister(line, "Options"); !reg.empty()) {
+      section = TSection::Options;
+      header.ConfigOptions.push_back({.Register = reg, .Blocks = {{}}});
+      continue;
+    }
+    if (section == TSection::Options) {
+      // Blank lines part the blocks; other comment lines ("Added in gputils") do not.
+      std::vector<std::vector<TConfigOption>>& blocks = header.ConfigOptions.back().Blocks;
+      TConfigOption option;
+      if (line.starts_with(";-----") || line.starts_with(";=====")) {
+        section = TSection::Other;
+      } else if (Trim(line).empty()) {
+        if (!blocks.back().empty()) blocks.emplace_back();
+      } else if (ParseConfigOption(line, option)) {
+        blocks.back().push_back(option);
+      }
+      if (section == TSection::Options) continue;
+    }
+    if (std::string reg = SectionRegister(line, "Bits"); !reg.empty()) {
       section = TSection::Bits;
       header.BitGroups.push_back({.Register = reg, .Bits = {}});
       continue;
@@ -103,6 +132,11 @@ bool ParseProcessorHeader(std::string_view text, TProcessorHeader& header) {
     if (words.size() != 3 || UpperCase(words[1]) != "EQU") continue;
     TEquate equate{.Name = words[0], .Value = 0};
     if (!ParseNumber(words[2], equate.Value)) continue;
+    // "_CONFIG1H EQU H'300001'", after the registers and their bits.
+    if ((section == TSection::Bits || section == TSection::Other) && equate.Name.starts_with("_CONFIG")) {
+      header.ConfigRegisters.push_back({.Name = equate.Name.substr(1), .Value = equate.Value});
+      continue;
+    }
     switch (section) {
       case TSection::Family:
         header.FamilyEquates.push_back(equate);
@@ -113,6 +147,7 @@ bool ParseProcessorHeader(std::string_view text, TProcessorHeader& header) {
       case TSection::Bits:
         if (equate.Value >= 0 && equate.Value <= 7) header.BitGroups.back().Bits.push_back(equate);
         break;
+      case TSection::Options:
       case TSection::Other:
         break;
     }

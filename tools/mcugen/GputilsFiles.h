@@ -24,12 +24,28 @@ struct TAddressRange {
   int64_t End = 0;  // inclusive
 };
 
+/// One option of a configuration register: "_FOSC_HS EQU H'3FFE' ; HS oscillator".
+struct TConfigOption {
+  std::string Name;
+  int64_t Value = 0;
+  std::string Comment;  // trimmed; empty when the line has none
+};
+
+/// The options of one configuration register ("CONFIG1H Options"), in the blocks that blank
+/// lines separate, header order.
+struct TConfigOptions {
+  std::string Register;
+  std::vector<std::vector<TConfigOption>> Blocks;
+};
+
 struct TProcessorHeader {
   std::vector<TEquate> FamilyEquates;  // the constants before the register list (W, F, ACCESS, ...)
   std::vector<TEquate> Registers;      // name and address, header order
   std::vector<TBitGroup> BitGroups;
   int64_t MaxRam = -1;  // __MAXRAM; -1 when missing
   std::vector<TAddressRange> BadRam;
+  std::vector<TEquate> ConfigRegisters;  // "CONFIG1H" (without the header's "_") and its address
+  std::vector<TConfigOptions> ConfigOptions;
 };
 
 enum class TLkrKind : uint8_t { CodePage, DataBank, ShareBank, AccessBank, LinearMem };
