@@ -107,7 +107,8 @@ TEditorControl::TEditorControl(QWidget* parent) : QsciScintilla(parent) {
   setEdgeColumn(80);
   setEdgeColor(QColor(0xC0, 0xC0, 0xC0));
   setCaretLineVisible(true);
-  setCaretLineBackgroundColor(QColor(0xFF, 0xFF, 0x00, 0x60));
+  // Opaque: a translucent caret line would be laid over the text and the line colours.
+  setCaretLineBackgroundColor(QColor(0xFF, 0xFF, 0xA0));
   setAutoIndent(true);
   setTabWidth(8);
   FBookmarkHandles.fill(-1);
@@ -124,6 +125,7 @@ TEditorControl::TEditorControl(QWidget* parent) : QsciScintilla(parent) {
           [this](int margin, int line, Qt::KeyboardModifiers) { MarginPressed(margin, line + 1); });
   connect(this, &QsciScintillaBase::SCN_DWELLSTART, this,
           [this](int position, int x, int y) { DwellStarted(position, x, y); });
+  connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateCaretLine(); });
 }
 
 void TEditorControl::SetUpMargins() {
@@ -258,6 +260,7 @@ void TEditorControl::SetLineMarkers(int32_t line, const std::vector<int>& gutter
   const long end = SendScintilla(SCI_GETLINEENDPOSITION, line0);
   SendScintilla(SCI_SETINDICATORCURRENT, TextColourIndicator);
   SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), end - start);
+  UpdateCaretLine();
 }
 
 void TEditorControl::ClearLineMarkers() {
@@ -265,6 +268,16 @@ void TEditorControl::ClearLineMarkers() {
   for (int i = 0; i < LineColourCount; ++i) SendScintilla(SCI_MARKERDELETEALL, mnLineColour0 + i);
   SendScintilla(SCI_SETINDICATORCURRENT, TextColourIndicator);
   SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+  UpdateCaretLine();
+}
+
+// The caret line's highlight would cover a coloured line's background: it stays off there.
+void TEditorControl::UpdateCaretLine() {
+  constexpr unsigned lineColours = ((1U << LineColourCount) - 1) << mnLineColour0;
+  const auto line0 = static_cast<unsigned long>(Line0(CaretLine()));
+  const bool coloured = (static_cast<unsigned long>(SendScintilla(SCI_MARKERGET, line0)) & lineColours) != 0;
+  if (coloured == (SendScintilla(SCI_GETCARETLINEVISIBLE) == 0)) return;
+  setCaretLineVisible(!coloured);
 }
 
 // A change that adds or removes lines: the first line concerned is the changed line itself

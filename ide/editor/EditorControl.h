@@ -106,6 +106,7 @@ class TEditorControl final : public QsciScintilla {
   void TextModified(int position, int type, int linesAdded);
   void MarginPressed(int margin, int line);
   void DwellStarted(int position, int x, int y);
+  void UpdateCaretLine();
   bool ExpandBeforeKey(const QKeyEvent& event);
   QRect CollapsedBoxRect(int32_t line) const;
   void PaintCollapsedBoxes(class QPainter& painter) const;

@@ -5,7 +5,9 @@
 
 #include <Qsci/qscilexer.h>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,83 @@ TEST_F(EditorForm, MarkersFollowEditsOfTheText) {
     }
     EXPECT_EQ(markLines, c.Breakpoints);
     EXPECT_EQ(editor.Markers().Bookmarks.Count(), static_cast<int>(c.Breakpoints.size()));
+  }
+}
+
+// What a grab shows of one line of the text area right of the margins: the share of pixels in
+// exactly the background colour, whether white text is there, and whether anything tints it
+// (a pixel of neither the background, white nor a blend of the two).
+struct TLineLook {
+  double BackgroundShare = 0;
+  bool WhiteText = false;
+  bool Tinted = false;
+};
+
+TLineLook LookOfLine(const QImage& image, int top, int height, int left, const QColor& background) {
+  TLineLook look;
+  int count = 0, plain = 0;
+  for (int y = top + 1; y < top + height - 1; ++y)
+    for (int x = left; x < image.width() - 20; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      ++count;
+      if (c == background) {
+        ++plain;
+        continue;
+      }
+      if (c == QColor(Qt::white)) {
+        look.WhiteText = true;
+        continue;
+      }
+      // A blend of white and the background: every channel lies between the two.
+      const auto between = [](int v, int bg) { return v >= std::min(bg, 255) - 1 && v <= 255; };
+      if (!between(c.red(), background.red()) || !between(c.green(), background.green()) ||
+          !between(c.blue(), background.blue()))
+        look.Tinted = true;
+    }
+  look.BackgroundShare = count == 0 ? 0 : static_cast<double>(plain) / count;
+  return look;
+}
+
+TEST_F(EditorForm, ExecutionErrorAndBreakpointLinesShowTheirColoursUnderTheCaret) {
+  TfrmEditor editor;
+  editor.resize(700, 300);
+  editor.show();
+  editor.SetFileName(FFolder.Path() + "p.vrsc");
+  editor.SelectHighlighter();
+  TEditorControl& control = *editor.SrcEditor();
+  control.SetTextBytes("program P;\r\nbegin\r\n  A := 1;\r\n  B := 2;\r\n  C := 3;\r\n  D := 4;\r\nend.\r\n");
+  editor.Markers().ExecutableLines.AddLine(5, lkExecutable);
+  editor.AddBreakpointLine(5, true);
+  editor.SetExecutionLine(3);
+  editor.SetErrorLine(4);
+  control.SetCaret(4, 3);  // where a jump to an error puts the caret
+  control.setFocus();
+  control.SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE, QsciScintillaBase::CARETSTYLE_INVISIBLE);
+  QCoreApplication::processEvents();
+  const QImage image = editor.grab().toImage();
+  const int left =
+      control.marginWidth(mgMarkers) + control.marginWidth(mgLineNumbers) + control.marginWidth(mgFolds) + 2;
+  struct TCase {
+    int32_t Line;
+    QColor Background;
+  };
+  const TCase cases[] = {
+      {3, QColor(0x00, 0x00, 0xFF)},  // execution line: $FF0000
+      {4, QColor(0x80, 0x00, 0x00)},  // error line: $000080
+      {5, QColor(0xFF, 0x00, 0x00)},  // enabled breakpoint: $0000FF
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const long position = control.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                                static_cast<unsigned long>(c.Line - 1));
+    const int top =
+        static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position));
+    const int height = static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+    const TLineLook look =
+        LookOfLine(image, control.mapTo(&editor, QPoint(0, top)).y(), height, left, c.Background);
+    EXPECT_GT(look.BackgroundShare, 0.7);
+    EXPECT_TRUE(look.WhiteText);
+    EXPECT_FALSE(look.Tinted);
   }
 }
 
