@@ -123,8 +123,7 @@ TEditorControl::TEditorControl(QWidget* parent) : QsciScintilla(parent) {
           });
   connect(this, &QsciScintilla::marginClicked, this,
           [this](int margin, int line, Qt::KeyboardModifiers) { MarginPressed(margin, line + 1); });
-  connect(this, &QsciScintillaBase::SCN_DWELLSTART, this,
-          [this](int position, int x, int y) { DwellStarted(position, x, y); });
+  connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int, int x, int y) { DwellStarted(x, y); });
   connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateCaretLine(); });
 }
 

@@ -105,12 +105,19 @@ class TEditorControl final : public QsciScintilla {
   void SetUpFoldStrip();
   void TextModified(int position, int type, int linesAdded);
   void MarginPressed(int margin, int line);
-  void DwellStarted(int position, int x, int y);
+  void DwellStarted(int x, int y);
   void UpdateCaretLine();
+  // The painted lines, top to bottom: text line, top and height in pixels.
+  struct TPaintedLine {
+    int32_t Line;
+    int Top, Height;
+  };
+  std::vector<TPaintedLine> PaintedLines() const;
+  int32_t LineAtY(int y) const;
   bool ExpandBeforeKey(const QKeyEvent& event);
   QRect CollapsedBoxRect(int32_t line) const;
-  void PaintCollapsedBoxes(class QPainter& painter) const;
-  void PaintIndentGuides(class QPainter& painter) const;
+  void PaintCollapsedBoxes(class QPainter& painter, const std::vector<TPaintedLine>& painted) const;
+  void PaintIndentGuides(class QPainter& painter, const std::vector<TPaintedLine>& painted) const;
   void ScheduleApplyFolds();
 
   TFoldModel FFolds;

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
+#include <utility>
 
 #include "ide/common/QtText.h"
 #include "ide/editor/EditorControl.h"
@@ -61,12 +63,26 @@ void TEditorControl::ApplyFolds() {
     if (SendScintilla(SCI_GETFOLDLEVEL, line0) != level) SendScintilla(SCI_SETFOLDLEVEL, line0, level);
     SendScintilla(SCI_SETFOLDEXPANDED, line0, static_cast<long>(bound == nullptr || !bound->Collapsed));
   }
-  SendScintilla(SCI_SHOWLINES, 0UL, static_cast<long>(count - 1));
+  // Only the lines whose visibility changes are touched: showing every line and hiding the
+  // collapsed stretches again costs much more in a long text with many of them.
+  std::vector<bool> hidden(static_cast<std::size_t>(count) + 1, false);
   if (FFoldingEnabled)
     for (const auto& [first, last] : FFolds.HiddenRanges())
-      if (first <= count)
-        SendScintilla(SCI_HIDELINES, static_cast<unsigned long>(Line0(first)),
-                      static_cast<long>(Line0(std::min(last, count))));
+      for (int32_t line = first; line <= std::min(last, count); ++line)
+        hidden[static_cast<std::size_t>(line)] = true;
+  const auto wrong = [&](int32_t line) {  // shown where it should hide, or the other way round
+    return (SendScintilla(SCI_GETLINEVISIBLE, static_cast<unsigned long>(Line0(line))) != 0) ==
+           hidden[static_cast<std::size_t>(line)];
+  };
+  for (int32_t line = 1; line <= count; ++line) {
+    if (!wrong(line)) continue;
+    const bool hide = hidden[static_cast<std::size_t>(line)];
+    int32_t last = line;
+    while (last < count && hidden[static_cast<std::size_t>(last) + 1] == hide && wrong(last + 1)) ++last;
+    SendScintilla(hide ? SCI_HIDELINES : SCI_SHOWLINES, static_cast<unsigned long>(Line0(line)),
+                  static_cast<long>(Line0(last)));
+    line = last;
+  }
   viewport()->update();
 }
 
@@ -145,17 +161,50 @@ QRect TEditorControl::CollapsedBoxRect(int32_t line) const {
 void TEditorControl::paintEvent(QPaintEvent* event) {
   QsciScintilla::paintEvent(event);
   if (!FFoldingEnabled || FFolds.FoldRegions().empty()) return;
+  const std::vector<TPaintedLine> painted = PaintedLines();
+  if (painted.empty()) return;
   QPainter painter(viewport());
-  PaintCollapsedBoxes(painter);
-  if (ShowIndentGuides) PaintIndentGuides(painter);
+  PaintCollapsedBoxes(painter, painted);
+  if (ShowIndentGuides) PaintIndentGuides(painter, painted);
 }
 
-void TEditorControl::PaintCollapsedBoxes(QPainter& painter) const {
+std::vector<TEditorControl::TPaintedLine> TEditorControl::PaintedLines() const {
+  std::vector<TPaintedLine> painted;
+  const long firstRow = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+  const long rows = SendScintilla(SCI_LINESONSCREEN) + 1;
+  const int count = LineCount();
+  for (long row = firstRow; row <= firstRow + rows; ++row) {
+    const long line0 = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(row));
+    if (line0 >= count || (!painted.empty() && line0 + 1 <= painted.back().Line)) break;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line0));
+    painted.push_back(
+        {.Line = static_cast<int32_t>(line0) + 1,
+         .Top = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, start)),
+         .Height = static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line0)))});
+  }
+  return painted;
+}
+
+namespace {
+
+// The painted lines strictly inside (first, last), as a range of indexes [from, to).
+std::pair<std::size_t, std::size_t> PaintedBetween(const auto& painted, int32_t first, int32_t last) {
+  const auto below = [](const auto& p, int32_t line) { return p.Line < line; };
+  const auto from = std::lower_bound(painted.begin(), painted.end(), first + 1, below);
+  const auto to = std::lower_bound(from, painted.end(), last, below);
+  return {static_cast<std::size_t>(from - painted.begin()), static_cast<std::size_t>(to - painted.begin())};
+}
+
+}  // namespace
+
+void TEditorControl::PaintCollapsedBoxes(QPainter& painter, const std::vector<TPaintedLine>& painted) const {
   painter.setPen(QColor(0x80, 0x80, 0x80));
   for (const TFoldRegion* r : FFolds.FoldRegions()) {
-    if (!r->Collapsed || FFolds.IsLineHidden(r->StartLine) || r->StartLine > LineCount()) continue;
+    if (r->StartLine > painted.back().Line) break;
+    if (!r->Collapsed) continue;
+    const auto [from, to] = PaintedBetween(painted, r->StartLine - 1, r->StartLine + 1);
+    if (from == to) continue;  // its start line is not painted
     const QRect box = CollapsedBoxRect(r->StartLine);
-    if (!box.intersects(viewport()->rect())) continue;
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(box);
     painter.setBrush(QColor(0x80, 0x80, 0x80));
@@ -165,35 +214,45 @@ void TEditorControl::PaintCollapsedBoxes(QPainter& painter) const {
 }
 
 // A guide at the closing keyword's column on every line strictly inside a region; red while
-// the caret stands in the region at or right of that column.
-void TEditorControl::PaintIndentGuides(QPainter& painter) const {
+// the caret stands in the region at or right of that column. One stroke per region over its
+// painted lines: the painting costs the painted lines and the regions, not their product.
+void TEditorControl::PaintIndentGuides(QPainter& painter, const std::vector<TPaintedLine>& painted) const {
   const int cell = static_cast<int>(SendScintilla(SCI_TEXTWIDTH, STYLE_DEFAULT, " "));
+  const int left = static_cast<int>(SendScintilla(
+      SCI_POINTXFROMPOSITION, 0UL,
+      SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(Line0(painted.front().Line)))));
   const int32_t caretLine = CaretLine();
   const int32_t caretColumn = CaretColumn();
+  const int32_t last = painted.back().Line;
   for (const TFoldRegion* r : FFolds.FoldRegions()) {
+    if (r->StartLine >= last) break;  // the regions stand in the order of their start lines
+    const auto [from, to] = PaintedBetween(painted, r->StartLine, r->EndLine);
+    if (from == to) continue;
     const bool active =
         caretColumn >= r->EndColumn - 1 && caretLine >= r->StartLine && caretLine <= r->EndLine;
     painter.setPen(active ? QColor(0xFF, 0x00, 0x00) : QColor(0xA0, 0xA0, 0xA0));
-    for (int32_t line = r->StartLine + 1; line < r->EndLine && line <= LineCount(); ++line) {
-      if (FFolds.IsLineHidden(line)) continue;
-      const auto line0 = static_cast<unsigned long>(Line0(line));
-      const long start = SendScintilla(SCI_POSITIONFROMLINE, line0);
-      const int x =
-          static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, start)) + (r->EndColumn - 1) * cell;
-      const int y = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, start));
-      const int height = static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, line0));
-      if (y + height < 0 || y > viewport()->height()) continue;
-      painter.drawLine(x, y, x, y + height - 1);
-    }
+    const int x = left + (r->EndColumn - 1) * cell;
+    painter.drawLine(x, painted[from].Top, x, painted[to - 1].Top + painted[to - 1].Height - 1);
   }
 }
 
-void TEditorControl::DwellStarted(int position, int x, int y) {
-  if (!FFoldingEnabled || position < 0) return;
-  const auto line =
-      static_cast<int32_t>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position))) + 1;
+int32_t TEditorControl::LineAtY(int y) const {
+  const long height = std::max(1L, SendScintilla(SCI_TEXTHEIGHT, 0UL));
+  const long row = SendScintilla(SCI_GETFIRSTVISIBLELINE) + std::max(y, 0) / height;
+  return static_cast<int32_t>(SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(row))) + 1;
+}
+
+// The pointer rests on a collapsed line's box in the fold strip or on its "..." box. Past a
+// line's end Scintilla gives no text position: the line comes from the pointer's height.
+void TEditorControl::DwellStarted(int x, int y) {
+  if (!FFoldingEnabled) return;
+  const int32_t line = LineAtY(y);
+  if (line > LineCount()) return;
   const std::vector<std::string> hint = CollapsedHint(line);
-  if (hint.empty() || !CollapsedBoxRect(line).contains(x, y)) return;
+  if (hint.empty()) return;
+  const int stripLeft = marginWidth(mgMarkers) + marginWidth(mgLineNumbers);
+  const bool onStrip = x >= stripLeft && x < stripLeft + marginWidth(mgFolds);
+  if (!onStrip && !CollapsedBoxRect(line).contains(x, y)) return;
   QString text;
   for (const std::string& l : hint) text += ToQ(l).toHtmlEscaped() + "<br>";
   QToolTip::showText(viewport()->mapToGlobal(QPoint(x, y)), "<pre style=\"margin:0\">" + text + "</pre>",
