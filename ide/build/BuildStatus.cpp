@@ -6,8 +6,12 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "ide/common/QtText.h"
@@ -18,8 +22,7 @@ namespace vel::ide {
 
 namespace {
 
-constexpr std::array<int, TfrmBuildStatus::ColumnCount> ColumnWidths{150, 100, 350, 300};
-constexpr int RestoredColumnWidth = 150;
+enum TColumn : int { clLine = 0, clNumber = 1, clText = 2, clUnit = 3 };
 constexpr std::array<const char*, TfrmBuildStatus::ColumnCount> ColumnCaptions{"Line", "Message No.",
                                                                                "Message Text", "Unit"};
 
@@ -43,6 +46,23 @@ std::string LogLine(const TIdeMessage& m) {
   return std::string(LogPrefix(m.Kind)) + IntToStr(m.Line) + "\t" + IntToStr(m.Number) + "\t" + m.Text +
          "\t" + m.FileName;
 }
+
+// A cell whose text is cut shows it whole in a tooltip.
+class TCutTextTips final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data().toString();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    if (option.fontMetrics.horizontalAdvance(text) + 2 * margin > view->visualRect(index).width())
+      QToolTip::showText(event->globalPos(), text, view, view->visualRect(index));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+};
 
 QCheckBox* AddFilterBox(QWidget* parent, QHBoxLayout* bar, const char* caption) {
   auto* box = new QCheckBox(caption, parent);
@@ -72,7 +92,8 @@ TfrmBuildStatus::TfrmBuildStatus(QWidget* parent) : QWidget(parent) {
   QStringList captions;
   for (const char* caption : ColumnCaptions) captions << caption;
   FList->setHeaderLabels(captions);
-  for (int i = 0; i < ColumnCount; ++i) FList->setColumnWidth(i, ColumnWidths[static_cast<std::size_t>(i)]);
+  FList->setItemDelegate(new TCutTextTips(FList));
+  FitColumns();
   layout->addWidget(FList);
   for (QCheckBox* box : {FHints, FWarnings, FErrors})
     connect(box, &QCheckBox::clicked, this, [this] { RefillList(); });
@@ -194,12 +215,24 @@ void TfrmBuildStatus::SetFilters(bool hints, bool warnings, bool errors) {
   RefillList();
 }
 
+// Until widths are stored, the columns fit what they hold: line and number as narrow as their
+// captions, the unit a file name, the text the widest.
+void TfrmBuildStatus::FitColumns() {
+  const QFontMetrics metrics(FList->font());
+  const QHeaderView& header = *FList->header();
+  const auto characters = [&](int count) { return metrics.horizontalAdvance(QString(count, '0')) + 12; };
+  FList->setColumnWidth(clLine, std::max(header.sectionSizeHint(clLine), characters(6)));
+  FList->setColumnWidth(clNumber, std::max(header.sectionSizeHint(clNumber), characters(5)));
+  FList->setColumnWidth(clText, characters(72));
+  FList->setColumnWidth(clUnit, std::max(header.sectionSizeHint(clUnit), characters(20)));
+}
+
 void TfrmBuildStatus::ReadSettings(const TIniFile& ini, std::string_view section) {
   SetFilters(ini.ReadBool(section, "ShowHints", true), ini.ReadBool(section, "ShowWarnings", true),
              ini.ReadBool(section, "ShowErrors", true));
   for (int i = 0; i < ColumnCount; ++i)
     FList->setColumnWidth(
-        i, ini.ReadInteger(section, "MessagesColumn" + IntToStr(i) + "Width", RestoredColumnWidth));
+        i, ini.ReadInteger(section, "MessagesColumn" + IntToStr(i) + "Width", FList->columnWidth(i)));
 }
 
 void TfrmBuildStatus::WriteSettings(TIniFile& ini, std::string_view section) const {

@@ -55,7 +55,8 @@ class TfrmBuildStatus final : public QWidget {
   QCheckBox* ErrorsBox() const { return FErrors; }
   QTreeWidget* MessagesList() const { return FList; }
 
-  // The filters and column widths in the main window's settings section.
+  // The filters and column widths in the main window's settings section; a width not stored
+  // there keeps the one that fits the column.
   void ReadSettings(const TIniFile& ini, std::string_view section);
   void WriteSettings(TIniFile& ini, std::string_view section) const;
 
@@ -64,6 +65,7 @@ class TfrmBuildStatus final : public QWidget {
 
  private:
   bool IsVisible(const TIdeMessage& message) const;
+  void FitColumns();
   QTreeWidgetItem* AddRow(std::size_t index);
 
   std::vector<std::unique_ptr<TIdeMessage>> FMessages;

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "ide/common/QtText.h"
@@ -114,7 +117,28 @@ TEST_F(BuildStatus, FiltersAndColumnsPersistInTheSettings) {
   TfrmBuildStatus fresh;
   fresh.ReadSettings(TIniFile(), "frmMain");
   EXPECT_TRUE(fresh.HintsBox()->isChecked());
-  EXPECT_EQ(fresh.MessagesList()->columnWidth(0), 150);
+  // Nothing stored: the columns fit their content, the line and the number narrow, the text widest.
+  const QTreeWidget& list = *fresh.MessagesList();
+  const QFontMetrics metrics(list.font());
+  for (int column : {0, 1}) EXPECT_LT(list.columnWidth(column), metrics.horizontalAdvance("Message No.") * 2);
+  EXPECT_GT(list.columnWidth(2), 2 * list.columnWidth(3));
+  EXPECT_GE(list.columnWidth(3), metrics.horizontalAdvance("Blink.vrsc"));
+}
+
+TEST_F(BuildStatus, ACutTextShowsWholeInATooltip) {
+  const std::string text = "Undeclared identifier '" + std::string(120, 'x') + "'";
+  Window.AddMessage(Parsed("303\t12/3\tBlink.vrsc\t" + text));
+  Window.resize(600, 200);
+  Window.show();
+  QTreeWidget& list = *Window.MessagesList();
+  const auto tipAt = [&](int column) {
+    const QPoint at = list.visualRect(list.model()->index(0, column)).center();
+    QHelpEvent event(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+    return QToolTip::isVisible() ? FromQ(QToolTip::text()) : std::string();
+  };
+  EXPECT_EQ(tipAt(0), "");  // "12" fits
+  EXPECT_EQ(tipAt(2), text);
 }
 
 }  // namespace
