@@ -117,6 +117,8 @@ int TBuildController::DoBuild(bool library, bool rebuild, bool clearMessages, bo
     FMessages.ClearMessages();
     FirstErrorIndex = -1;
   }
+  // The build shows its progress: the messages window comes into view if it is hidden.
+  if (ShowMessagesWindow) ShowMessagesWindow();
   if (SaveModifiedProjectFiles && SaveModifiedProjectFiles() != 0) return 1;
   TProject project;
   project.Processor().ProgramFolder = FExeFolder;
@@ -128,7 +130,6 @@ int TBuildController::DoBuild(bool library, bool rebuild, bool clearMessages, bo
   }
   PrepareProject(project);
   const TOutputOptions options = OutputOptions ? OutputOptions() : TOutputOptions{};
-  if (options.AlwaysShowMessages && ShowMessagesWindow) ShowMessagesWindow();
   LogStartLine = FMessages.LogLines().size();
   const TBuildRequest request{.Library = library, .Rebuild = rebuild, .All = buildAll};
   const TCompilerCommand command = BuildCommandLine(project, options, request, CommandInputs(project));

@@ -29,7 +29,6 @@ struct TOutputOptions {
   bool DynamicLinkStrings = true;
   bool BuildAllAsLibrary = true;
   bool AlwaysBuildAll = false;
-  bool AlwaysShowMessages = false;  // "Build Messages": "Always show on build"
 };
 
 // What a build asks of the compiler.
