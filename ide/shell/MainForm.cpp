@@ -66,11 +66,12 @@ std::string TfrmMain::GetDefaultUpdateUrl(std::string_view versionText) {
   return std::string(UpdateServer) + "Velloran%20PIC/" + std::string(versionText) + ".0/setup.inf";
 }
 
-TfrmMain::TfrmMain(std::string exeFolder, std::vector<std::string> parameters, QWidget* parent)
-    : QMainWindow(parent),
-      FExeFolder(std::move(exeFolder)),
-      FParameters(std::move(parameters)),
-      FActions(*this) {
+std::unique_ptr<TfrmMain> CreateMainWindow(std::string exeFolder, std::vector<std::string> parameters) {
+  return std::make_unique<TfrmMain>(TfrmMain::TKey(), std::move(exeFolder), std::move(parameters));
+}
+
+TfrmMain::TfrmMain(TKey, std::string exeFolder, std::vector<std::string> parameters)
+    : FExeFolder(std::move(exeFolder)), FParameters(std::move(parameters)), FActions(*this) {
   FormCreate();
 }
 

@@ -70,13 +70,23 @@ class TPackageMessageEvent final : public QEvent {
   std::string Text;  // the text a message carries (example path, status text)
 };
 
+class TfrmMain;
+
+// The main window as velloran runs it, its editors and builds wired: the one way
+// to build it, for the program and its tests alike. `exeFolder` with its trailing "/";
+// `parameters` from the command line.
+std::unique_ptr<TfrmMain> CreateMainWindow(std::string exeFolder, std::vector<std::string> parameters = {});
+
 class TfrmMain final : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `exeFolder` with its trailing "/"; `parameters` from the command line.
-  explicit TfrmMain(std::string exeFolder, std::vector<std::string> parameters = {},
-                    QWidget* parent = nullptr);
+  // Held only by CreateMainWindow.
+  class TKey {
+    TKey() = default;
+    friend std::unique_ptr<TfrmMain> CreateMainWindow(std::string, std::vector<std::string>);
+  };
+  TfrmMain(TKey, std::string exeFolder, std::vector<std::string> parameters);
   ~TfrmMain() override;
 
   // State other folders read.

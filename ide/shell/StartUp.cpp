@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QSplashScreen>
 #include <clocale>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,11 @@ int RunVelloran(int argc, char** argv) {
   const std::string exeFolder = FromQ(QCoreApplication::applicationDirPath()) + "/";
   QSplashScreen* splash = ShowSplash(ReadVersionText(exeFolder));
 
-  TfrmMain frmMain(exeFolder, params);
-  frmMain.SetSplash(splash);
-  instance.Listen({.CopyData = [&frmMain](std::string_view data) { return frmMain.WMCopyData(data); },
-                   .RestoreInstance = [&frmMain] { frmMain.WMRestoreInstance(); }});
-  frmMain.show();
+  const std::unique_ptr<TfrmMain> frmMain = CreateMainWindow(exeFolder, params);
+  frmMain->SetSplash(splash);
+  instance.Listen({.CopyData = [&frmMain](std::string_view data) { return frmMain->WMCopyData(data); },
+                   .RestoreInstance = [&frmMain] { frmMain->WMRestoreInstance(); }});
+  frmMain->show();
   return QApplication::exec();
 }
 

@@ -33,14 +33,15 @@ class BuildBlink : public ::testing::Test {
     for (int row = 0; row < Status().RowCount(); ++row) numbers.push_back(Status().RowMessage(row)->Number);
     return numbers;
   }
-  const TfrmBuildStatus& Status() const { return const_cast<TfrmMain&>(Window).BuildStatus(); }
+  const TfrmBuildStatus& Status() const { return Window.BuildStatus(); }
   bool Has(int32_t number) const {
     const std::vector<int32_t> n = Numbers();
     return std::find(n.begin(), n.end(), number) != n.end();
   }
 
   testing::TScratchFolder Folder;
-  TfrmMain Window{std::string(VEL_BIN_DIR) + "/"};
+  std::unique_ptr<TfrmMain> WindowPtr = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
+  TfrmMain& Window = *WindowPtr;
 };
 
 TEST_F(BuildBlink, BuildActionCompilesAndLinksTheExample) {

@@ -98,7 +98,8 @@ class MainFiles : public ::testing::Test {
   vel::testing::TScratchFolder FExe;
   testing::TRecordingDialogs FDialogs;
   TDialogsScope FScope{FDialogs};
-  TfrmMain FMain{FExe.Path()};
+  std::unique_ptr<TfrmMain> FMainWindow = CreateMainWindow(FExe.Path());
+  TfrmMain& FMain = *FMainWindow;
 };
 
 TEST_F(MainFiles, OneEditorPerFileWhateverTheCase) {
@@ -170,7 +171,8 @@ TEST_F(MainFiles, CloseAllQuestionsWithEveryAnswer) {
     testing::TRecordingDialogs dialogs;
     TDialogsScope scope(dialogs);
     vel::testing::TScratchFolder exe;
-    TfrmMain main(exe.Path());
+    const std::unique_ptr<TfrmMain> mainWindow = CreateMainWindow(exe.Path());
+    TfrmMain& main = *mainWindow;
     TMainFiles& files = main.Files();
     std::vector<std::string> paths;
     for (const char* name : {"A.vrsc", "B.vrsc", "C.vrsc"}) {
@@ -462,7 +464,8 @@ TEST_F(MainFiles, RecentFilesPersistInTheSettings) {
   Files().CloseAll();
   FMain.show();
   FMain.close();
-  TfrmMain again(FExe.Path());
+  const std::unique_ptr<TfrmMain> againWindow = CreateMainWindow(FExe.Path());
+  TfrmMain& again = *againWindow;
   again.show();
   ASSERT_EQ(again.Files().MRUFiles().Items().size(), 1U);
   EXPECT_EQ(again.Files().MRUFiles().Items()[0], a);

@@ -30,7 +30,8 @@ class MainForm : public ::testing::Test {
 };
 
 TEST_F(MainForm, CaptionFollowsVersionAndActiveProject) {
-  TfrmMain w(FFolder.Path());
+  const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
+  TfrmMain& w = *window;
   std::optional<TActiveProjectInfo> project;
   w.ActiveProject = [&] { return project; };
   w.show();
@@ -41,21 +42,24 @@ TEST_F(MainForm, CaptionFollowsVersionAndActiveProject) {
 }
 
 TEST_F(MainForm, CreationWritesTheDefaultUpdateAddressAndTemplates) {
-  TfrmMain w(FFolder.Path());
+  const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
+  TfrmMain& w = *window;
   EXPECT_EQ(w.UpdateUrl(), "https://update.quarnex.example/Velloran%20PIC/7.1.0.0/setup.inf");
   EXPECT_EQ(TIniFile(FFolder.Path() + "UpdateVersion.ini").ReadString("UPDATE_URL", "URL", ""),
             w.UpdateUrl());
   EXPECT_TRUE(FileExists(FFolder.Path() + "AutoComplete.ini"));
 
   vel::testing::TScratchFolder bare;
-  TfrmMain noVersion(bare.Path());
+  const std::unique_ptr<TfrmMain> noVersionWindow = CreateMainWindow(bare.Path());
+  TfrmMain& noVersion = *noVersionWindow;
   noVersion.show();
   EXPECT_EQ(noVersion.UpdateUrl(), "");
   EXPECT_EQ(FromQ(noVersion.windowTitle()), "Velloran v. BETA ");
 }
 
 TEST_F(MainForm, StatusBarShowsEditorAndBuildState) {
-  TfrmMain w(FFolder.Path());
+  const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
+  TfrmMain& w = *window;
   std::optional<TEditorStatus> editor;
   w.ActiveEditorStatus = [&] { return editor; };
   TActiveProjectInfo project;
@@ -87,7 +91,8 @@ TEST_F(MainForm, StatusBarShowsEditorAndBuildState) {
 }
 
 TEST_F(MainForm, FileNamePanelTakesItsShareOfTheStatusBar) {
-  TfrmMain w(FFolder.Path());
+  const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
+  TfrmMain& w = *window;
   w.resize(1000, 600);
   w.show();
   QCoreApplication::processEvents();
@@ -95,7 +100,8 @@ TEST_F(MainForm, FileNamePanelTakesItsShareOfTheStatusBar) {
 }
 
 TEST_F(MainForm, CloseIsRefusedWhileBuildingAndOnCancel) {
-  TfrmMain w(FFolder.Path());
+  const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
+  TfrmMain& w = *window;
   int projectsClosed = 0;
   w.ProjectGroupModified = [] { return true; };
   w.SaveProjectGroupFile = [] { return false; };  // the file dialog was cancelled
@@ -140,7 +146,8 @@ TEST_F(MainForm, CommandLineFilesOpenAtFirstShowingUnlessLastProjectIsAsked) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.LoadLast);
-    TfrmMain w(FFolder.Path(), c.Params);
+    const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path(), c.Params);
+    TfrmMain& w = *window;
     std::vector<std::string> opened;
     w.FileOpeners().SetDefault([&](const std::string& f) { opened.push_back(f); });
     w.StartupOptions = [&] {
@@ -154,7 +161,8 @@ TEST_F(MainForm, CommandLineFilesOpenAtFirstShowingUnlessLastProjectIsAsked) {
 }
 
 TEST_F(MainForm, Timer2WatchesTheActiveProjectsFiles) {
-  TfrmMain w(FFolder.Path());
+  const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
+  TfrmMain& w = *window;
   EXPECT_TRUE(w.Timer2Enabled());
   int projectChecks = 0, editorChecks = 0;
   std::optional<TActiveProjectInfo> project;
@@ -199,7 +207,8 @@ TEST_F(MainForm, Timer2WatchesTheActiveProjectsFiles) {
 }
 
 TEST_F(MainForm, AutoSaveSavesOnlyWhenSomethingIsLeftToSave) {
-  TfrmMain w(FFolder.Path());
+  const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
+  TfrmMain& w = *window;
   int saves = 0;
   QAction* saveAll = w.Actions().Find("actSaveAll");
   QObject::connect(saveAll, &QAction::triggered, &w, [&] { ++saves; });
@@ -216,7 +225,8 @@ TEST_F(MainForm, AutoSaveSavesOnlyWhenSomethingIsLeftToSave) {
 }
 
 TEST_F(MainForm, PackageMessages) {
-  TfrmMain w(FFolder.Path());
+  const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
+  TfrmMain& w = *window;
   std::vector<std::string> opened;
   w.FileOpeners().SetDefault([&](const std::string& f) { opened.push_back(f); });
   std::vector<std::pair<int, QString>> forwarded;
@@ -245,7 +255,8 @@ TEST_F(MainForm, PackageMessages) {
 }
 
 TEST_F(MainForm, UninstallingThePackageOfTheOpenExampleClosesIt) {
-  TfrmMain w(FFolder.Path());
+  const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
+  TfrmMain& w = *window;
   const std::string example = FFolder.Write("Packages/Led/Examples/Led.vrprj", "[DEVICE]");
   std::optional<TActiveProjectInfo> project;
   int closed = 0;

@@ -62,7 +62,8 @@ class FirstInstance : public ::testing::Test {
   vel::testing::TScratchFolder FFolder;
   std::string FName = "VelloranTest" + std::to_string(getpid());
   TSingleInstance FInstance{FName};
-  TfrmMain FMain{FFolder.Path()};
+  std::unique_ptr<TfrmMain> FMainWindow = CreateMainWindow(FFolder.Path());
+  TfrmMain& FMain = *FMainWindow;
   std::vector<std::string> FOpened;
   int FRestored = 0;
 };
