@@ -66,7 +66,10 @@ TfrmEditor* TfrmEditorContainer::CreatePage(const std::string& fileName, uint8_t
     failed = FileExists(fileName) && editor->LoadFromFile(fileName);
   } else {
     failed = !LoadText(*editor, fileName);
-    if (!failed) editor->SelectHighlighterOf(ext);
+    if (!failed) {
+      editor->SelectHighlighterOf(ext);
+      if (ApplyEditorOptions) ApplyEditorOptions(*editor);
+    }
   }
   if (failed) {
     delete editor;

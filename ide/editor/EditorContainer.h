@@ -49,6 +49,8 @@ class TfrmEditorContainer final : public QWidget {
   std::function<void(TfrmEditor& editor)> OnCloseQuery;
   std::function<void(TfrmEditor& editor, int mark, bool placed)> OnBookmarkChanged;
   std::function<void(const std::string& fileName)> OnOpenFile;  // dropped on an editor's text
+  // The editor options for a new text editor, once its highlighter is chosen.
+  std::function<void(TfrmEditor& editor)> ApplyEditorOptions;
 
  private:
   TfrmEditor* CreatePage(const std::string& fileName, uint8_t kind);

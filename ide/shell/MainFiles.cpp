@@ -60,6 +60,7 @@ TMainFiles::TMainFiles(TfrmMain& main, TfrmEditorContainer& container) : FMain(m
     ClearSaveAnswers();
   };
   FContainer.OnOpenFile = [this](const std::string& f) { OpenDroppedOnEditor(f); };
+  FContainer.ApplyEditorOptions = [this](TfrmEditor& editor) { ConfigureNewEditor(editor); };
   FMRUFiles.OnChange = [this] { RebuildRecentMenu(); };
   CreateActions();
   CreateMenus();
@@ -68,6 +69,7 @@ TMainFiles::TMainFiles(TfrmMain& main, TfrmEditorContainer& container) : FMain(m
 TMainFiles::~TMainFiles() {
   FContainer.OnCloseQuery = nullptr;
   FContainer.OnOpenFile = nullptr;
+  FContainer.ApplyEditorOptions = nullptr;
   FMain.FileOpeners().SetDefault(nullptr);
   FMain.ActiveEditorStatus = nullptr;
   FMain.CheckEditorFileChange = nullptr;
@@ -134,6 +136,12 @@ TfrmEditor* TMainFiles::CreateEditor(const std::string& fileName, bool newUnit, 
   }
   ActivateEditor(fileName);
   return editor;
+}
+
+void TMainFiles::ConfigureNewEditor(TfrmEditor& editor) const {
+  const TEditorOptions& options = FMain.EditorOptions;
+  editor.ExternalChangePolicy = options.SourceFileChangePolicy;
+  editor.ApplyFoldOptions(options.CodeFolding, options.CodeFolding && options.ShowIndentGuides);
 }
 
 void TMainFiles::RegisterEditor(const std::string& path, TfrmEditor& editor) {

@@ -108,6 +108,8 @@ class TMainFiles {
   bool SaveAllFiles();
   // A project closes: the "Yes to All" and "No to All" answers are forgotten.
   void ClearSaveAnswers();
+  // The main window's editor options for a new editor.
+  void ConfigureNewEditor(TfrmEditor& editor) const;
 
   void SelectInFile(std::string fileName, int32_t line, int32_t column, int32_t length, bool markError);
   void RecentFileSelected(const std::string& caption);

@@ -62,6 +62,15 @@ std::string ReadVersionText(std::string_view exeFolder) {
   return version.size() > 2 ? version.substr(0, version.size() - 2) : "";
 }
 
+TEditorOptions ReadEditorOptions(std::string_view exeFolder) {
+  TEditorOptions options;
+  const std::string file = std::string(exeFolder) + "settings.ini";
+  if (FileExists(file))
+    options.SourceFileChangePolicy =
+        TIniFile(ResolvePathCase(file)).ReadInteger("frmOptions2", "RadioGroup1", 1);
+  return options;
+}
+
 std::string TfrmMain::GetDefaultUpdateUrl(std::string_view versionText) {
   return std::string(UpdateServer) + "Velloran%20PIC/" + std::string(versionText) + ".0/setup.inf";
 }
@@ -86,6 +95,7 @@ void TfrmMain::FormCreate() {
   const std::string templates = FExeFolder + "AutoComplete.ini";
   if (!FileExists(templates)) WriteFileBytes(templates, "");
   ReadUpdateSettings();
+  EditorOptions = ReadEditorOptions(FExeFolder);
 
   QAction* statusUpdate =
       FActions.Add("actUpdateStatusBar", "", [this](QAction&) { actUpdateStatusBarUpdate(); });

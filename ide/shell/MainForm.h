@@ -45,6 +45,13 @@ struct TStartupOptions {
   bool ShowPageOnStartup = false;
 };
 
+// The options the editors take from the options window.
+struct TEditorOptions {
+  bool CodeFolding = true;         // "Enable code folding"
+  bool ShowIndentGuides = false;   // "Show Indent Guides"
+  int SourceFileChangePolicy = 1;  // "If Opened Source File Is Externally Modified": reload
+};
+
 // Messages that the package library's threads post to the main window.
 enum TPackageMessage : int {
   WM_PACKAGE_INSTALLED = 5015,
@@ -111,6 +118,7 @@ class TfrmMain final : public QMainWindow {
   TFileOpeners& FileOpeners() { return FFileOpeners; }
   // The open editors and the file commands.
   TMainFiles& Files() { return *FFiles; }
+  TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
   QMenu* MainMenu(std::string_view caption) const;
@@ -199,6 +207,9 @@ class TfrmMain final : public QMainWindow {
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
 // without its last two characters; empty without the file.
 std::string ReadVersionText(std::string_view exeFolder);
+
+// The editor options stored by the options window beside the program; the defaults without them.
+TEditorOptions ReadEditorOptions(std::string_view exeFolder);
 
 // Marks that a package update is in progress (set by the package state machine).
 bool& PackageUpdateInProgress();
