@@ -18,7 +18,8 @@ class QMenu;
 
 namespace vel {
 class TIniFile;
-}
+class TProject;
+}  // namespace vel
 
 namespace vel::ide {
 
@@ -108,6 +109,9 @@ class TMainFiles {
   bool SaveAllFiles();
   // A project closes: the "Yes to All" and "No to All" answers are forgotten.
   void ClearSaveAnswers();
+  // Before a build: the modified editors of the project's sources, headers and define files,
+  // then those of its other units; 0 when all were saved, 1 when a save failed or was cancelled.
+  int SaveModifiedProjectFiles(const TProject& project);
   // The main window's editor options for a new editor.
   void ConfigureNewEditor(TfrmEditor& editor) const;
 

@@ -1,11 +1,13 @@
 // Saving and closing editors: the save question, Save As with the unit header, close, close all
 // and close all other. No answer loses unsaved text: a save that fails or is cancelled keeps the
 // editor open.
+#include "compiler/frontend/project/Project.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/IDEUtils.h"
 #include "ide/editor/EditorContainer.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "platform/FileNames.h"
@@ -217,6 +219,25 @@ bool TMainFiles::SaveAllFiles() {
     if ((editor.IsNewFile ? SaveEditorAs(editor) : SaveEditor(editor)) != 0) return false;
   }
   return true;
+}
+
+// What is compiled is what the editors show: a save that fails or is cancelled stops the build
+// (its failure has been reported), whichever list the file is in.
+int TMainFiles::SaveModifiedProjectFiles(const TProject& project) {
+  if (project.Sources.Count() == 0) return 0;
+  const auto save = [this](TfrmEditor& editor) {
+    return editor.IsNewFile ? SaveEditorAs(editor) : SaveEditor(editor);
+  };
+  for (const TStringList* list : {&project.Sources, &project.Headers, &project.DefineFiles})
+    for (int i = 0; i < list->Count(); ++i)
+      if (TfrmEditor* editor = FindEditor((*list)[i]);
+          editor != nullptr && editor->IsModified() && save(*editor) != 0)
+        return 1;
+  for (std::size_t i = 0; i < FEditors.size(); ++i) {
+    TfrmEditor& editor = *FEditors[i].Editor;
+    if (editor.IsModified() && IsProjectSourceUnit(project, editor.FileName) && save(editor) != 0) return 1;
+  }
+  return 0;
 }
 
 void TMainFiles::ClearSaveAnswers() {

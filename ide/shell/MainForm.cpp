@@ -15,12 +15,14 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "compiler/frontend/project/Project.h"
 #include "ide/build/BuildController.h"
 #include "ide/build/BuildStatus.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
 #include "ide/common/Utils.h"
 #include "ide/editor/EditorContainer.h"
+#include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
@@ -104,9 +106,10 @@ void TfrmMain::FormCreate() {
   auto* editors = new TfrmEditorContainer(this);
   setCentralWidget(editors);
   FFiles = std::make_unique<TMainFiles>(*this, *editors);
-  FBuild->SelectInFile = [this](const std::string& file, int line, int column) {
-    FFiles->SelectInFile(file, line, column, 0, true);
-  };
+  FProject = std::make_unique<TActiveProject>(*this);
+  ActiveProject = [this] { return FProject->Info(); };
+  CloseActiveProject = [this] { FProject->CloseProject(); };
+  WireBuild();
   setAcceptDrops(true);
 
   FTimer2 = new QTimer(this);
@@ -158,6 +161,18 @@ void TfrmMain::CreateBuild() {
   FBuild->OnBuildingChanged = [this](bool building) { Building = building; };
   for (const char* id : {"actBuild", "actRebuildAllSources", "actBuildProgram"})
     MainMenu("Build")->addAction(FActions.Find(id));
+}
+
+// What the builds need of the editors and the active project.
+void TfrmMain::WireBuild() {
+  FBuild->SaveModifiedProjectFiles = [this] {
+    const std::unique_ptr<TProject> project = FProject->Load();
+    return project == nullptr ? 0 : FFiles->SaveModifiedProjectFiles(*project);
+  };
+  FBuild->SetProjectCompiled = [this](bool compiled) { FProject->SetCompiled(compiled); };
+  FBuild->SelectInFile = [this](const std::string& file, int line, int column) {
+    FFiles->SelectInFile(file, line, column, 0, true);
+  };
 }
 
 QMenu* TfrmMain::MainMenu(std::string_view caption) const {

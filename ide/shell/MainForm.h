@@ -26,6 +26,7 @@ class QTimer;
 
 namespace vel::ide {
 
+class TActiveProject;
 class TBuildController;
 class TfrmBuildStatus;
 class TMainFiles;
@@ -79,7 +80,7 @@ class TPackageMessageEvent final : public QEvent {
 
 class TfrmMain;
 
-// The main window as velloran runs it, its editors and builds wired: the one way
+// The main window as velloran runs it, its editors, builds and active project wired: the one way
 // to build it, for the program and its tests alike. `exeFolder` with its trailing "/";
 // `parameters` from the command line.
 std::unique_ptr<TfrmMain> CreateMainWindow(std::string exeFolder, std::vector<std::string> parameters = {});
@@ -118,6 +119,8 @@ class TfrmMain final : public QMainWindow {
   TFileOpeners& FileOpeners() { return FFileOpeners; }
   // The open editors and the file commands.
   TMainFiles& Files() { return *FFiles; }
+  // The project that builds work on, until the project manager holds the projects.
+  TActiveProject& Project() { return *FProject; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -176,6 +179,7 @@ class TfrmMain final : public QMainWindow {
   void CreateStatusBar();
   void CreateMainMenu();
   void CreateBuild();
+  void WireBuild();
   void InitializeIde();
   void ReadUpdateSettings();
   void LoadLastProject();
@@ -202,6 +206,7 @@ class TfrmMain final : public QMainWindow {
   TfrmBuildStatus* FBuildStatus = nullptr;          // child of the dock
   std::unique_ptr<TBuildController> FBuild;
   std::unique_ptr<TMainFiles> FFiles;  // over the editor container, a child
+  std::unique_ptr<TActiveProject> FProject;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

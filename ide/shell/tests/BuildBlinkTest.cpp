@@ -1,12 +1,22 @@
-// The shipped example built from the main window by the real compiler beside it.
+// The main window as velloran builds it: the shipped example opened from the command line,
+// edited, and built by the real compiler beside the program.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "ide/build/BuildController.h"
 #include "ide/build/BuildStatus.h"
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -21,60 +31,100 @@ class BuildBlink : public ::testing::Test {
     for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
       std::filesystem::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/" + name,
                                  Folder.Path() + name);
-    Window.ActiveProject = [this] {
-      TActiveProjectInfo project;
-      project.FileName = Folder.Path() + "Blink.vrprj";
-      return std::optional<TActiveProjectInfo>(project);
-    };
-    Window.Actions().UpdateAll();
+    Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {Folder.Path() + "Blink.vrprj"});
+    Window->show();
   }
-  std::vector<int32_t> Numbers() const {
-    std::vector<int32_t> numbers;
-    for (int row = 0; row < Status().RowCount(); ++row) numbers.push_back(Status().RowMessage(row)->Number);
-    return numbers;
+  const TfrmBuildStatus& Status() const { return Window->BuildStatus(); }
+  const TIdeMessage* FindMessage(int32_t number, int* row = nullptr) const {
+    for (int r = 0; r < Status().RowCount(); ++r)
+      if (Status().RowMessage(r)->Number == number) {
+        if (row != nullptr) *row = r;
+        return Status().RowMessage(r);
+      }
+    return nullptr;
   }
-  const TfrmBuildStatus& Status() const { return Window.BuildStatus(); }
-  bool Has(int32_t number) const {
-    const std::vector<int32_t> n = Numbers();
-    return std::find(n.begin(), n.end(), number) != n.end();
+  std::string BuildState() const { return FromQ(Window->StatusPanel(spBuildState)->text()); }
+  std::string Disk() const {
+    std::string bytes;
+    ReadFileBytes(Folder.Path() + "Blink.vrsc", bytes);
+    return bytes;
+  }
+  static void Type(TEditorControl& control, const std::string& text) {
+    for (char c : text) {
+      const int key = c == '\n' ? static_cast<int>(Qt::Key_Return) : c;
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, c == '\n' ? QString("\r") : QString(QChar(c)));
+      QCoreApplication::sendEvent(&control, &press);
+    }
+  }
+  void Build() {
+    Window->Actions().UpdateAll();  // as the idle loop does
+    QAction* build = Window->Actions().Find("actBuild");
+    ASSERT_TRUE(build->isEnabled());
+    build->trigger();
+    Window->Actions().UpdateAll();
   }
 
-  testing::TScratchFolder Folder;
-  std::unique_ptr<TfrmMain> WindowPtr = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
-  TfrmMain& Window = *WindowPtr;
+  vel::testing::TScratchFolder Folder;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
 };
 
-TEST_F(BuildBlink, BuildActionCompilesAndLinksTheExample) {
-  QAction* build = Window.Actions().Find("actBuild");
-  ASSERT_TRUE(build->isEnabled());
-  build->trigger();
-  EXPECT_TRUE(Has(133));  // "Compilation Started"
-  EXPECT_TRUE(Has(139));  // "All files Compiled in %s ms"
-  EXPECT_EQ(Window.Build().BuildErrorCount, 0);
-  EXPECT_EQ(Numbers().back(), 103);
+TEST_F(BuildBlink, AnErrorTypedWithoutSavingIsBuiltShownAndFixed) {
+  EXPECT_TRUE(EndsText("-" + Folder.Path() + "Blink.vrprj", FromQ(Window->windowTitle())));
+  TfrmEditor* editor = Window->Files().GetActiveEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(SameFileName(editor->FileName, Folder.Path() + "Blink.vrsc"));
+  TEditorControl& control = *editor->SrcEditor();
+  control.SetCaret(7, 100);  // the end of "  PORTB := 0;"
+  Type(control, "\nUndeclared := 1;");
+  EXPECT_EQ(control.LineText(8), "  Undeclared := 1;");
+  EXPECT_TRUE(Window->MessagesDock()->isHidden());
+
+  Build();
+  EXPECT_NE(Disk().find("  Undeclared := 1;"), std::string::npos);  // saved before it was built
+  EXPECT_FALSE(Window->MessagesDock()->isHidden());
+  int row = -1;
+  const TIdeMessage* error = FindMessage(303, &row);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Line, 8);
+  EXPECT_TRUE(SameText(error->FileName, "Blink.vrsc"));
+  const TIdeMessage* last = Status().RowMessage(Status().RowCount() - 1);
+  EXPECT_TRUE(StartsText("Finished (with errors)", last->Text));
+  EXPECT_EQ(BuildState(), "");
+
+  control.SetCaret(1, 1);
+  QTreeWidget& list = *Status().MessagesList();
+  emit list.itemDoubleClicked(list.topLevelItem(row), 0);
+  EXPECT_EQ(Window->Files().GetActiveEditor(), editor);
+  EXPECT_EQ(control.CaretLine(), 8);
+  EXPECT_EQ(editor->ErrorLine, 8);
+
+  control.ReplaceLineText(8, "  PORTB := 1;");
+  Build();
+  EXPECT_EQ(FindMessage(303), nullptr);
+  EXPECT_NE(FindMessage(139), nullptr);  // "All files Compiled in %s ms"
+  EXPECT_TRUE(StartsText("Finished successfully", Status().RowMessage(Status().RowCount() - 1)->Text));
   EXPECT_TRUE(FileExists(Folder.Path() + "Blink.hex"));
-  std::string log;
-  ASSERT_TRUE(ReadFileBytes(Folder.Path() + "Blink.log", log));
-  EXPECT_NE(log.find("diagnostics: 0\t139\tAll files Compiled in "), std::string::npos);
-  EXPECT_NE(log.find("Finished successfully: "), std::string::npos);
-  EXPECT_FALSE(Window.Building);
+  Window->actUpdateStatusBarUpdate();
+  EXPECT_EQ(BuildState(), "Compiled");
+  EXPECT_FALSE(Window->Building);
+  EXPECT_TRUE(Dialogs.Calls().empty());
 }
 
-TEST_F(BuildBlink, CompilerErrorsShowWithTheirNumbersAndFailTheBuild) {
-  std::string source;
-  ASSERT_TRUE(ReadFileBytes(Folder.Path() + "Blink.vrsc", source));
-  const std::size_t end = source.rfind("end.");
-  ASSERT_NE(end, std::string::npos);
-  source.insert(end, "  UndeclaredThing := 1;\r\n");
-  ASSERT_TRUE(WriteFileBytes(Folder.Path() + "Blink.vrsc", source));
-  EXPECT_GT(Window.Build().DoBuild(false, false, true, false), 0);
-  const TIdeMessage* error = Status().RowMessage(Window.Build().FirstErrorIndex);
-  ASSERT_NE(error, nullptr);
-  EXPECT_TRUE(IsCountedError(error->Number));
-  EXPECT_TRUE(SameText(error->FileName, "Blink.vrsc"));
-  EXPECT_GT(error->Line, 0);
-  EXPECT_EQ(Numbers().back(), 102);
-  EXPECT_FALSE(Window.MessagesDock()->isHidden());
+// What is compiled is what the editor shows: a file that cannot be written stops the build.
+TEST_F(BuildBlink, AFailedSaveStopsTheBuild) {
+  TfrmEditor* editor = Window->Files().GetActiveEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->SrcEditor()->ReplaceLineText(7, "  PORTB := 1;");
+  std::filesystem::remove(Folder.Path() + "Blink.vrsc");
+  std::filesystem::create_directory(Folder.Path() + "Blink.vrsc");  // no file can replace it
+  Build();
+  ASSERT_FALSE(Dialogs.Calls().empty());
+  EXPECT_EQ(Dialogs.Calls()[0].Instruction, "Cannot save file");
+  EXPECT_EQ(FindMessage(133), nullptr);  // the compiler never started
+  EXPECT_FALSE(FileExists(Folder.Path() + "Blink.hex"));
+  EXPECT_TRUE(editor->IsModified());
 }
 
 }  // namespace

@@ -156,6 +156,8 @@ TEST_F(MainForm, CommandLineFilesOpenAtFirstShowingUnlessLastProjectIsAsked) {
       return options;
     };
     w.show();
+    if (const std::optional<TActiveProjectInfo> project = w.ActiveProject())
+      opened.push_back(project->FileName);
     EXPECT_EQ(opened, c.Opened);
   }
 }
@@ -244,7 +246,9 @@ TEST_F(MainForm, PackageMessages) {
   QCoreApplication::processEvents();
 
   EXPECT_FALSE(PackageUpdateInProgress());
-  EXPECT_EQ(opened, std::vector<std::string>{example});
+  EXPECT_TRUE(opened.empty());
+  ASSERT_TRUE(w.ActiveProject());
+  EXPECT_EQ(w.ActiveProject()->FileName, example);  // opened as the active project
   ASSERT_EQ(FDialogs.Calls().size(), 1U);
   EXPECT_EQ(FDialogs.Calls()[0].Kind, "ShowInformation");
   EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Example not found");
@@ -258,19 +262,16 @@ TEST_F(MainForm, UninstallingThePackageOfTheOpenExampleClosesIt) {
   const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
   TfrmMain& w = *window;
   const std::string example = FFolder.Write("Packages/Led/Examples/Led.vrprj", "[DEVICE]");
-  std::optional<TActiveProjectInfo> project;
-  int closed = 0;
-  w.ActiveProject = [&] { return project; };
-  w.CloseActiveProject = [&] { ++closed; };
-  w.FileOpeners().SetDefault([&](const std::string& f) { project.emplace().FileName = f; });
   QCoreApplication::postEvent(&w, new TPackageMessageEvent(WM_PACKAGE_UNINSTALLED, 0, -1));
   QCoreApplication::processEvents();
-  EXPECT_EQ(closed, 0);  // no example was opened
   QCoreApplication::postEvent(&w, new TPackageMessageEvent(WM_OPEN_PACKAGE_EXAMPLE, 0, 0, example));
   QCoreApplication::postEvent(&w, new TPackageMessageEvent(WM_PACKAGE_UNINSTALLED, 0, 0));  // not done yet
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w.ActiveProject());
+  EXPECT_EQ(w.ActiveProject()->FileName, example);
   QCoreApplication::postEvent(&w, new TPackageMessageEvent(WM_PACKAGE_UNINSTALLED, 0, -1));
   QCoreApplication::processEvents();
-  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(w.ActiveProject());
 }
 
 }  // namespace

@@ -73,8 +73,9 @@ TEST_F(FirstInstance, SecondStartHandsOverItsFilesInOrderAndEnds) {
   const std::string third = FFolder.Write("sub/Third.vrprj", "[DEVICE]");
   const QStringList args{ToQ(first), ToQ(FFolder.Path() + "Missing.vrsc"), ToQ(third)};
   EXPECT_EQ(RunSecondInstance(args), 0);
-  const std::vector<std::string> expected{first, third};
-  EXPECT_EQ(FOpened, expected);
+  EXPECT_EQ(FOpened, std::vector<std::string>{first});
+  ASSERT_TRUE(FMain.ActiveProject());
+  EXPECT_EQ(FMain.ActiveProject()->FileName, third);  // a project becomes the active one
   EXPECT_EQ(FRestored, 1);
 }
 
