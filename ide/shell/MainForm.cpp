@@ -297,11 +297,15 @@ void TfrmMain::Timer2Timer() {
   FTimer2->stop();
   try {
     const std::optional<TActiveProjectInfo> project = ActiveProject ? ActiveProject() : std::nullopt;
-    if (project && !project->NewProject) {
+    const std::optional<TEditorStatus> editor = ActiveEditorStatus ? ActiveEditorStatus() : std::nullopt;
+    const bool watchProject = project && !project->NewProject;
+    if (watchProject) {
       if (CheckProjectFileChange) CheckProjectFileChange();
-      const std::optional<TEditorStatus> editor = ActiveEditorStatus ? ActiveEditorStatus() : std::nullopt;
       AsmFileExists = editor && FileExists(ChangeFileExt(editor->FileName, ".asm"));
-      if (editor && !editor->NewFile && CheckEditorFileChange) CheckEditorFileChange();
+    }
+    // A file changed outside is noticed whether or not a project is open.
+    if (editor && !editor->NewFile && CheckEditorFileChange) CheckEditorFileChange();
+    if (watchProject) {
       DebugFileExists = FileExists(project->DbgFileName);
       ListingFileExists = FileExists(project->LstFileName);
     }

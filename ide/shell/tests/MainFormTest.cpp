@@ -162,7 +162,7 @@ TEST_F(MainForm, CommandLineFilesOpenAtFirstShowingUnlessLastProjectIsAsked) {
   }
 }
 
-TEST_F(MainForm, Timer2WatchesTheActiveProjectsFiles) {
+TEST_F(MainForm, Timer2WatchesTheActiveProjectsAndEditorsFiles) {
   const std::unique_ptr<TfrmMain> window = CreateMainWindow(FFolder.Path());
   TfrmMain& w = *window;
   EXPECT_TRUE(w.Timer2Enabled());
@@ -176,8 +176,11 @@ TEST_F(MainForm, Timer2WatchesTheActiveProjectsFiles) {
     ++editorChecks;
     throw std::runtime_error("file vanished");  // swallowed
   };
-  w.Timer2Timer();  // no project: nothing is checked
+  editor.emplace();
+  editor->FileName = FFolder.Path() + "B.vrsc";
+  w.Timer2Timer();  // no project: only the editor's file is checked
   EXPECT_EQ(projectChecks, 0);
+  EXPECT_EQ(editorChecks, 1);
 
   project.emplace();
   project->FileName = FFolder.Path() + "B.vrprj";
@@ -186,21 +189,20 @@ TEST_F(MainForm, Timer2WatchesTheActiveProjectsFiles) {
   project->NewProject = true;
   w.Timer2Timer();
   EXPECT_EQ(projectChecks, 0);  // just created by the wizard
+  EXPECT_EQ(editorChecks, 2);
 
   project->NewProject = false;
-  editor.emplace();
-  editor->FileName = FFolder.Path() + "B.vrsc";
   FFolder.Write("B.asm", "");
   w.Timer2Timer();
   EXPECT_EQ(projectChecks, 1);
-  EXPECT_EQ(editorChecks, 1);
+  EXPECT_EQ(editorChecks, 3);
   EXPECT_TRUE(w.AsmFileExists);
   EXPECT_FALSE(w.DebugFileExists);  // the failing check ended the tick early
   EXPECT_TRUE(w.Timer2Enabled());
 
   editor->NewFile = true;
   w.Timer2Timer();
-  EXPECT_EQ(editorChecks, 1);
+  EXPECT_EQ(editorChecks, 3);
   EXPECT_TRUE(w.DebugFileExists);
   EXPECT_FALSE(w.ListingFileExists);
 
