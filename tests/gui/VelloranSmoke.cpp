@@ -1,118 +1,189 @@
-// Smoke test of the real velloran under an X server: starts the program, waits for its main
-// window, asks the window to close as a window manager would, and expects a clean exit.
-// Usage: velloran_smoke <velloran program>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <signal.h>
-#include <sys/wait.h>
+// The real velloran under an X server, driven as a user drives it:
+// - it starts, shows its main window and ends cleanly when that window is closed;
+// - it opens the example project given on its command line, takes an undeclared name typed into
+//   the unit, builds without a save of its own and reports the error, and after the line is
+//   fixed builds the HEX file.
+// Usage: velloran_smoke <velloran program> <example project folder>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
+
+#include "tests/gui/XSession.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr auto WindowWait = std::chrono::seconds(30);
+constexpr auto BuildWait = std::chrono::seconds(60);
 constexpr auto ExitWait = std::chrono::seconds(20);
 
-std::string WindowName(Display* display, Window window) {
-  char* name = nullptr;
-  std::string result;
-  if (XFetchName(display, window, &name) != 0 && name != nullptr) result = name;
-  if (name != nullptr) XFree(name);
-  return result;
+pid_t StartVelloran(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& instance) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  setenv("VELLORAN_INSTANCE", instance.c_str(), 1);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
 }
 
-// A viewable window whose title begins with "Velloran v.", searched in the whole tree.
-Window FindMainWindow(Display* display, Window window) {
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
-      WindowName(display, window).rfind("Velloran v.", 0) == 0)
-    return window;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
-    for (unsigned i = 0; i < count && found == 0; ++i) found = FindMainWindow(display, children[i]);
-    if (children != nullptr) XFree(children);
+bool IsMainWindow(const std::string& title) {
+  return title.rfind("Velloran v.", 0) == 0;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  return false;
+}
+
+// A scratch folder, removed at the end.
+class TScratch {
+ public:
+  TScratch() {
+    std::string pattern = (fs::temp_directory_path() / "velloran-xvfb-XXXXXX").string();
+    FPath = mkdtemp(pattern.data());
   }
-  return found;
-}
-
-void AskToClose(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-}
-
-// The child's exit code, or -1 when it did not end in time (it is then killed).
-int WaitForExit(pid_t child, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ~TScratch() {
+    std::error_code ignored;
+    fs::remove_all(FPath, ignored);
   }
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  return -1;
+  const fs::path& Path() const { return FPath; }
+
+ private:
+  fs::path FPath;
+};
+
+bool StartsAndClosesCleanly(const TXSession& x, const std::string& velloran) {
+  const pid_t child = StartVelloran(velloran, {}, "VelloranSmoke" + std::to_string(getpid()));
+  const Window window = x.WaitForWindow(child, IsMainWindow, WindowWait);
+  if (window == 0) {
+    WaitForExit(child, std::chrono::seconds(0));
+    return Fail("no main window appeared");
+  }
+  std::printf("main window: \"%s\"\n", x.WindowName(window).c_str());
+  x.AskToClose(window);
+  if (WaitForExit(child, ExitWait) != 0)
+    return Fail("velloran did not exit cleanly after its window was closed");
+  std::printf("velloran exited cleanly\n");
+  return true;
+}
+
+// The program runs from a folder of its own beside links to the compiler and its data, so the
+// settings it writes when it closes stay in the scratch folder.
+std::string ProgramCopy(const fs::path& velloran, const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::copy_file(velloran, folder / "velloran");
+  for (const char* name : {"tallix", "Defs", "Uses", "UpdateVersion.ini"})
+    if (fs::exists(velloran.parent_path() / name))
+      fs::create_symlink(velloran.parent_path() / name, folder / name);
+  return (folder / "velloran").string();
+}
+
+bool Contains(const fs::path& file, const std::string& text) {
+  return ReadFile(file).find(text) != std::string::npos;
+}
+
+// Ctrl+Home, then down to the line.
+void GoToLine(const TXSession& x, int line) {
+  x.Press("Home", true);
+  for (int i = 1; i < line; ++i) x.Press("Down");
+}
+
+bool BuildsTheExampleAfterAnErrorIsFixed(const TXSession& x, const std::string& velloran,
+                                         const fs::path& example) {
+  const TScratch scratch;
+  const std::string program = ProgramCopy(fs::absolute(velloran), scratch.Path() / "program");
+  const fs::path project = scratch.Path() / "Blink";
+  fs::create_directories(project);
+  for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
+    fs::copy_file(fs::absolute(example) / name, project / name);
+  const fs::path source = project / "Blink.vrsc";
+  const fs::path log = project / "Blink.log";
+  const fs::path hex = project / "Blink.hex";
+
+  const pid_t child = StartVelloran(program, {(project / "Blink.vrprj").string()},
+                                    "VelloranBuild" + std::to_string(getpid()));
+  const std::string projectFile = (project / "Blink.vrprj").string();
+  const Window window = x.WaitForWindow(
+      child,
+      [&](const std::string& title) {
+        return IsMainWindow(title) && title.find(projectFile) != std::string::npos;
+      },
+      WindowWait);
+  if (window == 0) {
+    WaitForExit(child, std::chrono::seconds(0));
+    return Fail("no main window with the example as active project appeared");
+  }
+  bool ok = true;
+  // Line 7 is "  PORTB := 0;": a new line after it names something never declared.
+  x.Click(window, 400, 120);
+  GoToLine(x, 7);
+  x.Press("End");
+  x.Type("\nUndeclared := 1;");
+  x.Press("F9", true);
+  if (!WaitUntil([&] { return Contains(log, "Finished (with errors)"); }, BuildWait))
+    ok = Fail("the first build did not end with errors");
+  else if (!Contains(source, "  Undeclared := 1;"))
+    ok = Fail("the build did not save the typed line first");
+  else if (!Contains(log, "error: 8\t303\t"))
+    ok = Fail("the build log holds no message 303 on line 8");
+  else if (fs::exists(hex))
+    ok = Fail("the failed build left a HEX file");
+
+  if (ok) {
+    x.Click(window, 400, 120);
+    GoToLine(x, 8);
+    x.Press("Home");
+    x.Press("End", false, true);
+    x.Press("Delete");
+    x.Press("F9", true);
+    if (!WaitUntil([&] { return Contains(log, "Finished successfully"); }, BuildWait))
+      ok = Fail("the build after the fix did not succeed");
+    else if (Contains(source, "Undeclared"))
+      ok = Fail("the fixed line was not saved before the build");
+    else if (!Contains(hex, ":00000001FF"))
+      ok = Fail("the build wrote no Intel HEX file");
+  }
+  x.AskToClose(window);
+  if (WaitForExit(child, ExitWait) != 0) ok = Fail("velloran did not exit cleanly after the builds");
+  if (ok)
+    std::printf("the example was built after its error was fixed\n");
+  else
+    std::fprintf(stderr, "build log:\n%s\nunit:\n%s\n", ReadFile(log).c_str(), ReadFile(source).c_str());
+  return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: velloran_smoke <velloran>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: velloran_smoke <velloran> <example project folder>\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
+  const TXSession x;
+  if (!x.Open()) {
     std::fprintf(stderr, "no X display\n");
     return 2;
   }
-  const std::string instance = "VelloranSmoke" + std::to_string(getpid());
-  setenv("VELLORAN_INSTANCE", instance.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  const pid_t child = fork();
-  if (child == 0) {
-    execl(argv[1], argv[1], static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  Window window = 0;
-  const auto end = std::chrono::steady_clock::now() + WindowWait;
-  while (window == 0 && std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) {
-      std::fprintf(stderr, "velloran ended before its main window appeared\n");
-      return 1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = FindMainWindow(display, DefaultRootWindow(display));
-  }
-  if (window == 0) {
-    std::fprintf(stderr, "no main window within %lld s\n", static_cast<long long>(WindowWait.count()));
-    WaitForExit(child, std::chrono::seconds(0));
-    return 1;
-  }
-  std::printf("main window: \"%s\"\n", WindowName(display, window).c_str());
-  AskToClose(display, window);
-  const int code = WaitForExit(child, ExitWait);
-  XCloseDisplay(display);
-  if (code != 0) {
-    std::fprintf(stderr, "velloran did not exit cleanly after its window was closed (code %d)\n", code);
-    return 1;
-  }
-  std::printf("velloran exited cleanly\n");
-  return 0;
+  const bool started = StartsAndClosesCleanly(x, argv[1]);
+  const bool built = BuildsTheExampleAfterAnErrorIsFixed(x, argv[1], argv[2]);
+  return started && built ? 0 : 1;
 }

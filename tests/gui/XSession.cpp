@@ -1,0 +1,131 @@
+#include "tests/gui/XSession.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+namespace {
+
+// Lets the program under test take each input event in turn.
+constexpr auto InputPause = std::chrono::milliseconds(30);
+
+}  // namespace
+
+TXSession::TXSession() : FDisplay(XOpenDisplay(nullptr)) {}
+
+TXSession::~TXSession() {
+  if (FDisplay != nullptr) XCloseDisplay(FDisplay);
+}
+
+std::string TXSession::WindowName(Window window) const {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(FDisplay, window, &name) != 0 && name != nullptr) result = name;
+  if (name != nullptr) XFree(name);
+  return result;
+}
+
+Window TXSession::FindWindow(Window window, const std::function<bool(const std::string&)>& wanted) const {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(FDisplay, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+      wanted(WindowName(window)))
+    return window;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(FDisplay, window, &root, &parent, &children, &count) != 0) {
+    for (unsigned i = 0; i < count && found == 0; ++i) found = FindWindow(children[i], wanted);
+    if (children != nullptr) XFree(children);
+  }
+  return found;
+}
+
+Window TXSession::WaitForWindow(pid_t child, const std::function<bool(const std::string&)>& wanted,
+                                std::chrono::seconds limit) const {
+  Window window = 0;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (window == 0 && std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window = FindWindow(DefaultRootWindow(FDisplay), wanted);
+  }
+  return window;
+}
+
+void TXSession::AskToClose(Window window) const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(FDisplay, window, False, NoEventMask, &event);
+  XFlush(FDisplay);
+}
+
+void TXSession::Click(Window window, int x, int y) const {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(FDisplay, window, DefaultRootWindow(FDisplay), x, y, &rootX, &rootY, &child);
+  XSetInputFocus(FDisplay, window, RevertToParent, CurrentTime);
+  XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+  XSync(FDisplay, False);
+  std::this_thread::sleep_for(InputPause * 5);
+}
+
+void TXSession::Key(KeySym symbol, bool control, bool shift) const {
+  const KeyCode code = XKeysymToKeycode(FDisplay, symbol);
+  const KeyCode controlCode = XKeysymToKeycode(FDisplay, XK_Control_L);
+  const KeyCode shiftCode = XKeysymToKeycode(FDisplay, XK_Shift_L);
+  if (control) XTestFakeKeyEvent(FDisplay, controlCode, True, CurrentTime);
+  if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, True, CurrentTime);
+  XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
+  XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(FDisplay, controlCode, False, CurrentTime);
+  XSync(FDisplay, False);
+  std::this_thread::sleep_for(InputPause);
+}
+
+void TXSession::Press(std::string_view key, bool control, bool shift) const {
+  Key(XStringToKeysym(std::string(key).c_str()), control, shift);
+}
+
+void TXSession::Type(std::string_view text) const {
+  for (char c : text) {
+    const KeySym symbol = c == '\n' ? XK_Return : static_cast<KeySym>(static_cast<unsigned char>(c));
+    const KeyCode code = XKeysymToKeycode(FDisplay, symbol);
+    // A character that is not the key's first level needs Shift.
+    Key(symbol, false, XkbKeycodeToKeysym(FDisplay, code, 0, 0) != symbol);
+  }
+}
+
+int WaitForExit(pid_t child, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}

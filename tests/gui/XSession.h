@@ -1,0 +1,46 @@
+// The X server side of the Xvfb tests: finds velloran's main window, types and clicks through
+// XTEST as a user would, asks the window to close as a window manager does, and waits for the
+// program to end.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TXSession {
+ public:
+  TXSession();
+  ~TXSession();
+  TXSession(const TXSession&) = delete;
+  TXSession& operator=(const TXSession&) = delete;
+
+  bool Open() const { return FDisplay != nullptr; }
+  std::string WindowName(Window window) const;
+  // A viewable window whose title satisfies `wanted`; 0 when none shows within `limit` or the
+  // child ends first.
+  Window WaitForWindow(pid_t child, const std::function<bool(const std::string&)>& wanted,
+                       std::chrono::seconds limit) const;
+  void AskToClose(Window window) const;
+  // Gives the window the keyboard and presses the left button at (x, y) of the window.
+  void Click(Window window, int x, int y) const;
+  // Keys by their names ("Home", "Down", "F9"), with Control or Shift held when asked.
+  void Press(std::string_view key, bool control = false, bool shift = false) const;
+  // Printable text, "\n" as Return; Shift is held where a character needs it.
+  void Type(std::string_view text) const;
+
+ private:
+  Window FindWindow(Window window, const std::function<bool(const std::string&)>& wanted) const;
+  void Key(KeySym symbol, bool control, bool shift) const;
+
+  Display* FDisplay = nullptr;
+};
+
+// The child's exit code, or -1 when it did not end in time (it is then killed).
+int WaitForExit(pid_t child, std::chrono::seconds limit);
+
+// Waits until `done` holds, checking every 100 ms; false when `limit` passed first.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit);
