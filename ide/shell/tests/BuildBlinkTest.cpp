@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 
 #include "ide/build/BuildController.h"
@@ -75,6 +76,8 @@ TEST_F(BuildBlink, AnErrorTypedWithoutSavingIsBuiltShownAndFixed) {
   TfrmEditor* editor = Window->Files().GetActiveEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(SameFileName(editor->FileName, Folder.Path() + "Blink.vrsc"));
+  const std::vector<std::string>& recent = Window->Files().MRUFiles().Items();
+  EXPECT_NE(std::find(recent.begin(), recent.end(), Folder.Path() + "Blink.vrprj"), recent.end());
   TEditorControl& control = *editor->SrcEditor();
   control.SetCaret(7, 100);  // the end of "  PORTB := 0;"
   Type(control, "\nUndeclared := 1;");
