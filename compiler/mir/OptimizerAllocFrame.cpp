@@ -2,6 +2,7 @@
 // temporaries in the carry, in free register bits or in frame bits, and the locals of leaf
 // routines in free working registers.
 #include <algorithm>
+#include <map>
 
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -138,19 +139,52 @@ void ToptimizerPIC::PlaceFrame(TAllocation& alloc) {
   const int32_t base = alloc.FrameGrowth;
   int32_t growth = 0;
   for (int32_t w : widths) growth += w;
-  TSymbol* frame = FrameArray(alloc, growth);
-  const std::string routine = FrameName();
+  FrameArray(alloc, growth);
   for (size_t k : chosen) {
-    TSymbol* s = alloc.Temps[k].Sym();
     int32_t offset = base;
     for (int32_t slot = 0; slot < alloc.Temps[k].Slot; ++slot) offset += widths[static_cast<size_t>(slot)];
-    s->MemberOffset = offset;
-    s->Name = "?FLOC_" + routine + "+" + std::to_string(offset);
-    s->AsmName = "FLOC_" + routine + "+" + std::to_string(alloc.LocalsSize + offset);
-    s->StorageClass = TStorageClass::_scAuto;
-    s->Address = -1;
-    s->Owner = frame;
-    s->MemorySpace = frame->MemorySpace;
+    PutInFrame(alloc, alloc.Temps[k].Sym(), offset);
+  }
+}
+
+void ToptimizerPIC::PutInFrame(const TAllocation& alloc, TSymbol* s, int32_t offset) const {
+  const std::string routine = FrameName();
+  s->MemberOffset = offset;
+  s->Name = "?FLOC_" + routine + "+" + std::to_string(offset);
+  s->AsmName = "FLOC_" + routine + "+" + std::to_string(alloc.LocalsSize + offset);
+  s->StorageClass = TStorageClass::_scAuto;
+  s->Address = -1;
+  s->Owner = alloc.Frame;
+  s->MemorySpace = alloc.Frame->MemorySpace;
+}
+
+// A view of a temporary (a type cast of it, a field of it) is a member of the temporary, at an
+// offset within it. The code generators address and compare a member through its outermost
+// owner, which no longer tells where a placed temporary lies: its views take the place of the
+// bytes they view, in the working registers or in the frame.
+void ToptimizerPIC::PlaceViews(const TAllocation& alloc) {
+  std::map<const TSymbol*, const TLiveTemp*> placed;
+  for (const TLiveTemp& t : alloc.Temps) placed[t.Sym()] = &t;
+  auto place = [&](TSymbol* view) {
+    const auto found = view && view->Owner ? placed.find(view->Owner) : placed.end();
+    if (found == placed.end()) return;
+    const TLiveTemp& t = *found->second;
+    if (alloc.Frame && t.Sym()->Owner == alloc.Frame) {
+      PutInFrame(alloc, view, t.Sym()->MemberOffset + view->MemberOffset);
+    } else if (t.Address >= 0) {
+      const int32_t start = t.Address + view->MemberOffset;
+      view->Owner = nullptr;
+      view->MemberOffset = 0;
+      NameRegister(view, start);
+    }
+  };
+  for (int32_t i = alloc.Routine->BeginIndex + 1; i < alloc.Routine->EndIndex; ++i) {
+    TinstMIR& instr = At(i);
+    for (TSymbol* s : {instr.Dest, instr.Src1, instr.Src2, instr.PtrSym}) {
+      place(s);
+      if (s) place(s->PointerBase);
+    }
+    for (TSymbol* s : instr.PhiArgs) place(s);
   }
 }
 
@@ -382,6 +416,7 @@ void ToptimizerPIC::AllocateTemporaries(TOptimRoutine& routine) {
   PlaceRegisters(alloc);
   PlaceFrame(alloc);
   PlaceBits(alloc);
+  PlaceViews(alloc);
   if (Level1 >= 0) PlaceLocals(alloc);
   InsertReloads(alloc);
   Refresh(routine);

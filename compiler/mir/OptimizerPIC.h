@@ -129,6 +129,9 @@ class ToptimizerPIC final : public Toptimizer {
   void NameRegister(TSymbol* s, int32_t start);
   void BindToRegister(TSymbol* s, int32_t n);
   void PlaceFrame(TAllocation& alloc);
+  // `s` becomes the frame's member at `offset`.
+  void PutInFrame(const TAllocation& alloc, TSymbol* s, int32_t offset) const;
+  void PlaceViews(const TAllocation& alloc);
   TSymbol* FrameArray(TAllocation& alloc, int32_t growth);
   void InsertReloads(TAllocation& alloc);
   void PlaceBits(TAllocation& alloc);

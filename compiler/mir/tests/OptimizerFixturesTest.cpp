@@ -90,6 +90,7 @@ constexpr TFixture Fixtures[] = {
     {.Name = "opt-shiftinplace", .Device = "P16F877A", .Level = 1},
     {.Name = "opt-dwordconst", .Device = "P16F877A", .Level = 1},
     {.Name = "opt-resultreg", .Device = "P18F4520", .Level = 1},
+    {.Name = "opt-tempviews", .Device = "P16F887", .Level = 1},
 };
 
 TEST(OptimizerFixtures, ListingsBeforeAndAfter) {
