@@ -428,8 +428,11 @@ TSymbol* TPascalCompiler::ArithmeticType(int32_t code, TSymbol*& left, TSymbol*&
   if (IsRealKind(lk) || IsRealKind(rk)) {
     if (IsIntegralKind(lk)) left = ToDouble(left);
     if (IsIntegralKind(rk)) right = ToDouble(right);
-  } else if (expected && IsRealKind(expected->TypeKind) && (left->Size > 3 || right->Size > 3) &&
-             (code == OpMul || code == OpAdd || code == OpSub || code == OpDivide)) {
+  } else if (expected && IsRealKind(expected->TypeKind) &&
+             (code == OpDivide ||
+              ((left->Size > 3 || right->Size > 3) && (code == OpMul || code == OpAdd || code == OpSub)))) {
+    // A real quotient of integers, whatever their width; a wide sum or product is made in real
+    // arithmetic too, where the integer one could overflow.
     left = ToDouble(left);
     right = ToDouble(right);
   }

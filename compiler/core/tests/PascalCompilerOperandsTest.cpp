@@ -101,6 +101,11 @@ TEST_F(PascalCompilerOperandsTest, ExpectedTypeWidensAndNarrows) {
       {K::_tkLongint, 4, C_::OpSub, K::_tkShort, K::_tkShort, K::_tkInteger, 4},
       {K::_tkWord, 2, C_::OpAnd, K::_tkByte, K::_tkByte, K::_tkByte, 2},
       {K::_tkReal, 4, C_::OpAdd, K::_tkByte, K::_tkByte, K::_tkInteger, NotNarrowedSize},
+      {K::_tkReal, 4, C_::OpAdd, K::_tkLongint, K::_tkByte, K::_tkDouble, NotNarrowedSize},
+      // A real quotient of integers of any width.
+      {K::_tkReal, 4, C_::OpDivide, K::_tkInteger, K::_tkInteger, K::_tkDouble, NotNarrowedSize},
+      {K::_tkReal, 4, C_::OpDivide, K::_tkByte, K::_tkWord, K::_tkDouble, NotNarrowedSize},
+      {K::_tkDouble, 4, C_::OpDivide, K::_tkShort, K::_tkDword, K::_tkDouble, NotNarrowedSize},
       {K::_tkBit, 0, C_::OpOr, K::_tkByte, K::_tkByte, K::_tkByte, 1},
   };
   for (const TCase& c : cases) {
