@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -30,18 +29,16 @@ struct TGpsimRun {
 };
 
 // Runs gpsim for the device over the HEX file with `commands` (a "quit" is added), the script
-// and its output kept in `folder`.
+// kept in `folder`.
 inline TGpsimRun RunGpsim(const std::string& hexFile, const std::string& device, const std::string& commands,
                           const std::string& folder) {
   const std::string script = folder + "gpsim.cmd";
-  const std::string output = folder + "gpsim.out";
   std::ofstream(script, std::ios::binary) << commands << "quit\n";
-  const std::string command =
-      "gpsim -i -p " + GpsimProcessor(device) + " '" + hexFile + "' <'" + script + "' >'" + output + "' 2>&1";
+  const TTallixRun gpsim =
+      RunProgram("gpsim", {"-i", "-p", GpsimProcessor(device), hexFile}, folder, script, true);
   TGpsimRun run;
-  const int status = std::system(command.c_str());
-  run.Output = ReadFileText(output);
-  if (status != 0) run.Error = "gpsim failed: " + run.Output;
+  run.Output = gpsim.Output;
+  if (gpsim.ExitCode != 0) run.Error = "gpsim failed: " + run.Output;
   return run;
 }
 

@@ -1,6 +1,8 @@
 // Test helpers: a scratch folder, project files and a tallix run as a child process.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,30 +65,37 @@ struct TTallixRun {
   int ExitCode = -1;
 };
 
-// The program run with the arguments, in `folder` when one is given.
+// The program (a path, or a name looked up along PATH) run with the arguments, in `folder` when
+// one is given, reading its standard input from the file `input` when one is given; its standard
+// error joins the output when `errorsToOutput` is set. Spawned rather than forked: a test process
+// can be large, and copying its mappings costs more than the run of a small program.
 inline TTallixRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& folder = {}) {
+                             const std::string& folder = {}, const std::string& input = {},
+                             bool errorsToOutput = false) {
   int pipeFds[2];
   TTallixRun run;
   if (pipe(pipeFds) != 0) return run;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipeFds[1], STDOUT_FILENO);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  if (errorsToOutput) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (!input.empty()) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   char buffer[4096];
   ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+  while (spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
     run.Output.append(buffer, static_cast<std::size_t>(n));
   close(pipeFds[0]);
+  if (spawned != 0) return run;
   int status = 0;
   waitpid(pid, &status, 0);
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
