@@ -1,6 +1,7 @@
 #include "tests/programs/ProgramSimulator.h"
 
 #include <cctype>
+#include <map>
 #include <sstream>
 
 #include "compiler/simulator/Pic16Simulator.h"
@@ -15,6 +16,16 @@ std::unique_ptr<TPicSimulator> CreateSimulator(const TMcuInfoPIC& mcu) {
   if (mcu.Family == 2) return std::make_unique<TPic18Simulator>(static_cast<const TMcuInfoPIC18*>(&mcu));
   if (mcu.Family == 1) return std::make_unique<TPIC16_Enh_Simulator>(static_cast<const TMcuInfoPIC16*>(&mcu));
   return std::make_unique<TPic16Simulator>(static_cast<const TMcuInfoPIC16*>(&mcu));
+}
+
+const TMcuInfoPIC& DeviceDescription(const std::string& device) {
+  static std::map<std::string, std::unique_ptr<TMcuInfoPIC>> loaded;
+  std::unique_ptr<TMcuInfoPIC>& mcu = loaded[device];
+  if (!mcu) {
+    mcu = CreateMcuInfo(device);
+    mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
+  }
+  return *mcu;
 }
 
 std::string Hex(int64_t value) {
@@ -42,9 +53,7 @@ std::set<int64_t> LabelledAddresses(const std::string& listing) {
 }
 
 TProgramSimulator::TProgramSimulator(const std::string& device, const std::string& debugFile)
-    : FMcu(CreateMcuInfo(device)) {
-  FMcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
-  FSim = CreateSimulator(*FMcu);
+    : FMcu(DeviceDescription(device)), FSim(CreateSimulator(FMcu)) {
   FSim->OnError = [this](const std::string& e) { FErrors.push_back(e); };
   FSim->SetBreakpointList(&FBreakpoints);
   FSim->LoadDebugInfo(debugFile);

@@ -19,7 +19,7 @@ std::set<int64_t> LabelledAddresses(const std::string& listing);
 
 class TProgramSimulator {
  public:
-  // Loads the device's description and the debug file.
+  // Takes the device's description and loads the debug file.
   TProgramSimulator(const std::string& device, const std::string& debugFile);
 
   // The globals of the debug file.
@@ -35,7 +35,7 @@ class TProgramSimulator {
   int ReadByte(int32_t address) { return FSim->ReadRam(address); }
 
  private:
-  std::unique_ptr<TMcuInfoPIC> FMcu;
+  const TMcuInfoPIC& FMcu;  // loaded once per device and process
   std::unique_ptr<TPicSimulator> FSim;
   // Where PC stands: its address and source position.
   std::string Position() const;

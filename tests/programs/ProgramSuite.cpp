@@ -271,15 +271,19 @@ TProgramSpec ReadProgramSpec(const std::string& name) {
   return spec;
 }
 
-std::vector<TProgramCase> AllProgramCases() {
-  std::vector<TProgramCase> cases;
+std::vector<TProgramCase> AllProgramCases(const std::vector<std::vector<int>>& levelGroups) {
+  std::vector<std::pair<std::string, std::string>> programs;
   for (const std::string& name : ProgramNames())
-    for (const std::string& device : ReadProgramSpec(name).Devices) cases.push_back({name, device});
+    for (const std::string& device : ReadProgramSpec(name).Devices) programs.emplace_back(name, device);
+  std::vector<TProgramCase> cases;
+  for (const std::vector<int>& levels : levelGroups)
+    for (const auto& [name, device] : programs) cases.push_back({name, device, levels});
   return cases;
 }
 
 std::string CaseName(const TProgramCase& c) {
   std::string name = c.Program + "_" + c.Device;
+  for (const int level : c.Levels) name += "_O" + std::to_string(level);
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
@@ -305,17 +309,25 @@ TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, 
     built.Error = "tallix failed (exit " + std::to_string(run.ExitCode) + "):\n" + Messages(run.Output);
     return built;
   }
-  built.EndAddress = EndAddressOfListing(ReadFileText(folder + spec.Name + ".lst"));
+  built.ListingFile = folder + spec.Name + ".lst";
+  built.EndAddress = EndAddressOfListing(ReadFileText(built.ListingFile));
   if (built.EndAddress < 0) built.Error = "the listing shows no end of main";
   built.RomUsed = RomUsedOfReport(Messages(run.Output));
   return built;
 }
 
-TProgramBuilds::TProgramBuilds(const TProgramSpec& spec, const std::string& device) {
-  for (const int level : kBuildLevels) {
+TProgramBuilds::TProgramBuilds(const TProgramSpec& spec, const std::string& device,
+                               const std::vector<int>& levels) {
+  for (const int level : levels) {
     FFolders.push_back(std::make_unique<TScratchFolder>());
     FBuilds.push_back(BuildProgram(spec, device, FFolders.back()->Path(), level));
   }
+}
+
+const TBuiltProgram* TProgramBuilds::AtLevel(int level) const {
+  for (const TBuiltProgram& built : FBuilds)
+    if (built.Level == level) return &built;
+  return nullptr;
 }
 
 std::string TProgramBuilds::Errors() const {
@@ -325,9 +337,7 @@ std::string TProgramBuilds::Errors() const {
   return errors;
 }
 
-std::string TProgramBuilds::CompareRomUse() const {
-  const TBuiltProgram& none = FBuilds.front();
-  const TBuiltProgram& highest = FBuilds.back();
+std::string CompareRomUse(const TBuiltProgram& none, const TBuiltProgram& highest) {
   if (none.RomUsed >= 0 && highest.RomUsed >= 0 && highest.RomUsed < none.RomUsed) return {};
   return "ROM used at -O" + std::to_string(highest.Level) + ": " + std::to_string(highest.RomUsed) +
          ", at -O" + std::to_string(none.Level) + ": " + std::to_string(none.RomUsed);

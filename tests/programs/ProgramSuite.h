@@ -41,22 +41,26 @@ struct TProgramSpec {
   std::string Error;  // what is wrong with the folder or its expected.txt
 };
 
-// One program built for one device: the test's parameter.
+// One program built for one device at some optimisation levels: the test's parameter.
 struct TProgramCase {
   std::string Program;
   std::string Device;
+  std::vector<int> Levels;
 };
 
 inline void PrintTo(const TProgramCase& c, std::ostream* os) {
-  *os << c.Program << " on " << c.Device;
+  *os << c.Program << " on " << c.Device << " at";
+  for (const int level : c.Levels) *os << " -O" << level;
 }
 
 // The folders of tests/programs, sorted by name.
 std::vector<std::string> ProgramNames();
 TProgramSpec ReadProgramSpec(const std::string& name);
-// Every program on every device it names.
-std::vector<TProgramCase> AllProgramCases();
-// "Name_Device", as the test names it.
+// Every program on every device it names, once for each group of levels: all programs with the
+// first group, then all with the next, so that the shards of a test program (which take every
+// n-th case) each get a like share of every group.
+std::vector<TProgramCase> AllProgramCases(const std::vector<std::vector<int>>& levelGroups);
+// "Name_Device_O<level>...", as the test names it.
 std::string CaseName(const TProgramCase& c);
 
 struct TBuiltProgram {
@@ -64,37 +68,41 @@ struct TBuiltProgram {
   std::string Error;  // why the program did not build: tallix's messages
   std::string HexFile;
   std::string DebugFile;
+  std::string ListingFile;
   int64_t EndAddress = -1;  // main's endless loop: a word address, a byte address on PIC18
   int64_t RomUsed = -1;     // program words (bytes on PIC18) as the linker reports them
 };
 
-// The levels every program is built at: none, and the highest the compiler takes.
+// The optimisation levels: none, and the highest the compiler takes; every program is built at
+// each from the one to the other.
 constexpr int kNoOptimization = 0;
 constexpr int kHighestOptimization = 6;
-constexpr int kBuildLevels[] = {kNoOptimization, kHighestOptimization};
 
 // Copies the sources into `folder`, writes the project file and builds it with the tallix of
 // this build at the optimisation level.
 TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, const std::string& folder,
                            int level = kNoOptimization);
 
-// The program built at each of kBuildLevels, each in a scratch folder of its own.
+// The program built at each of the levels, each in a scratch folder of its own.
 class TProgramBuilds {
  public:
-  TProgramBuilds(const TProgramSpec& spec, const std::string& device);
+  TProgramBuilds(const TProgramSpec& spec, const std::string& device, const std::vector<int>& levels);
   TProgramBuilds(const TProgramBuilds&) = delete;
   TProgramBuilds& operator=(const TProgramBuilds&) = delete;
 
   const std::vector<TBuiltProgram>& Builds() const { return FBuilds; }
+  // The build at the level; nullptr when there is none.
+  const TBuiltProgram* AtLevel(int level) const;
   // Empty when each level built, else the messages of those that did not.
   std::string Errors() const;
-  // Empty when the highest level uses fewer program words than none, else the two counts.
-  std::string CompareRomUse() const;
 
  private:
   std::vector<std::unique_ptr<TScratchFolder>> FFolders;
   std::vector<TBuiltProgram> FBuilds;
 };
+
+// Empty when the highest level uses fewer program words than none, else the two counts.
+std::string CompareRomUse(const TBuiltProgram& none, const TBuiltProgram& highest);
 
 // A global variable as the debug file places it.
 struct TGlobal {

@@ -2,7 +2,6 @@
 // hold their expected values at the end of main at each optimisation level.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "tests/programs/ProgramSimulator.h"
@@ -47,8 +46,8 @@ std::string RunInGpsim(const TProgramSpec& spec, const std::string& device, cons
 }
 
 // Empty when every record of the HEX file is well formed (upper-case digits, CR LF, at most 16
-// data bytes, a valid checksum), the file ends with the end record and gpdasm decodes it.
-std::string CheckHexFile(const std::string& device, const std::string& hexFile) {
+// data bytes, a valid checksum) and the file ends with the end record.
+std::string CheckHexRecords(const std::string& hexFile) {
   const std::string hex = ReadFileText(hexFile);
   if (!hex.ends_with(":00000001FF\r\n")) return "the HEX file does not end with the end record";
   std::size_t at = 0;
@@ -66,24 +65,38 @@ std::string CheckHexFile(const std::string& device, const std::string& hexFile) 
     if (count > 16 || record.size() != 11 + 2 * count || sum % 256 != 0)
       return "line " + std::to_string(line) + " has a wrong length or checksum: " + record;
   }
-  const std::string out = hexFile + ".gpdasm";
-  const std::string command =
-      "gpdasm -p " + GpsimProcessor(device) + " '" + hexFile + "' >'" + out + "' 2>&1";
-  const std::string decoded = std::system(command.c_str()) == 0 ? ReadFileText(out) : "";
-  if (decoded.empty() || decoded.find("rror") != std::string::npos) return "gpdasm: " + decoded;
   return "";
 }
 
+// Empty when gpdasm decodes the HEX file, else what it printed.
+std::string CheckDisassembly(const std::string& device, const std::string& hexFile) {
+  const TTallixRun gpdasm = RunProgram("gpdasm", {"-p", GpsimProcessor(device), hexFile}, {}, {}, true);
+  const bool decoded =
+      gpdasm.ExitCode == 0 && !gpdasm.Output.empty() && gpdasm.Output.find("rror") == std::string::npos;
+  return decoded ? "" : "gpdasm: " + gpdasm.Output;
+}
+
+// Each level is a case of its own.
+const std::vector<std::vector<int>> kGpsimLevels = {{0}, {1}, {2}, {3}, {4}, {5}, {6}};
+
 class ProgramsInGpsim : public ::testing::TestWithParam<TProgramCase> {};
 
+// The HEX file is well formed and gpdasm decodes it; run in gpsim, the program holds the expected
+// values at the end of main.
 TEST_P(ProgramsInGpsim, HaveWellFormedHexAndHoldTheExpectedValues) {
   const std::string& device = GetParam().Device;
   const TProgramSpec spec = ReadProgramSpec(GetParam().Program);
   ASSERT_TRUE(spec.Error.empty()) << spec.Error;
-  const TProgramBuilds builds(spec, device);
+  const TProgramBuilds builds(spec, device, GetParam().Levels);
   ASSERT_TRUE(builds.Errors().empty()) << builds.Errors();
-  for (const TBuiltProgram& built : builds.Builds())
-    EXPECT_EQ(CheckHexFile(device, built.HexFile), "") << "at -O" << built.Level;
+  for (const TBuiltProgram& built : builds.Builds()) {
+    EXPECT_EQ(CheckHexRecords(built.HexFile), "") << "at -O" << built.Level;
+    // gpdasm decodes the two ends; the levels between come from the same generators, and gpsim
+    // runs every level.
+    if (built.Level == kNoOptimization || built.Level == kHighestOptimization) {
+      EXPECT_EQ(CheckDisassembly(device, built.HexFile), "") << "at -O" << built.Level;
+    }
+  }
   if (spec.GpsimFaults.contains(device)) GTEST_SKIP() << "gpsim fault: " << spec.GpsimFaults.at(device);
   for (const TBuiltProgram& built : builds.Builds()) {
     const std::string failures = RunInGpsim(spec, device, built);
@@ -91,7 +104,7 @@ TEST_P(ProgramsInGpsim, HaveWellFormedHexAndHoldTheExpectedValues) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInGpsim, ::testing::ValuesIn(AllProgramCases()),
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInGpsim, ::testing::ValuesIn(AllProgramCases(kGpsimLevels)),
                          [](const auto& info) { return CaseName(info.param); });
 
 }  // namespace

@@ -10,51 +10,57 @@
 namespace vel::testing {
 namespace {
 
+// No optimisation goes with the highest level, whose program words it counts; each level between
+// is a case of its own.
+const std::vector<std::vector<int>> kSimulatorLevels = {
+    {kNoOptimization, kHighestOptimization}, {1}, {2}, {3}, {4}, {5}};
+
+// The debugger's step over, line by line through main from reset to its end: empty when every
+// stop is at the start of a line of the main program, whatever routines and interrupts run
+// between.
+std::string StepThroughMain(TProgramSimulator& sim, const TBuiltProgram& built, int64_t cycles) {
+  int lines = 0;
+  const std::string stop =
+      sim.StepLinesToEnd(built.EndAddress, cycles, LabelledAddresses(ReadFileText(built.ListingFile)), lines);
+  if (!stop.empty()) return stop;
+  return lines > 0 ? std::string() : "no line was stepped";
+}
+
 class ProgramsInSimulator : public ::testing::TestWithParam<TProgramCase> {};
 
-// Built without optimisation and at the highest level: both hold the expected values, and the
-// highest level takes fewer program words unless expected.txt says why it cannot.
-TEST_P(ProgramsInSimulator, HoldTheExpectedValuesAtEachLevel) {
+// Each build holds the expected values at the end of main. The highest level takes fewer program
+// words than none unless expected.txt says why it cannot; without optimisation the debugger also
+// steps through main line by line.
+TEST_P(ProgramsInSimulator, HoldTheExpectedValues) {
+  const std::string& device = GetParam().Device;
   const TProgramSpec spec = ReadProgramSpec(GetParam().Program);
   ASSERT_TRUE(spec.Error.empty()) << spec.Error;
-  const TProgramBuilds builds(spec, GetParam().Device);
+  const TProgramBuilds builds(spec, device, GetParam().Levels);
   ASSERT_TRUE(builds.Errors().empty()) << builds.Errors();
-  if (!spec.RomNotSmaller.contains(GetParam().Device)) {
-    EXPECT_TRUE(builds.CompareRomUse().empty()) << builds.CompareRomUse();
+  const TBuiltProgram* none = builds.AtLevel(kNoOptimization);
+  const TBuiltProgram* highest = builds.AtLevel(kHighestOptimization);
+  if (none && highest && !spec.RomNotSmaller.contains(device)) {
+    const std::string rom = CompareRomUse(*none, *highest);
+    EXPECT_TRUE(rom.empty()) << rom;
   }
   if (!spec.NoSimulator.empty()) GTEST_SKIP() << "our simulator lacks " << spec.NoSimulator;
   for (const TBuiltProgram& built : builds.Builds()) {
     SCOPED_TRACE("-O" + std::to_string(built.Level));
-    TProgramSimulator sim(GetParam().Device, built.DebugFile);
+    TProgramSimulator sim(device, built.DebugFile);
     const std::string stop = sim.RunToEnd(built.EndAddress, spec.Cycles);
     EXPECT_TRUE(stop.empty()) << stop;
     if (!stop.empty()) continue;
     const std::string failures =
         CheckValues(spec, sim.Globals(), [&sim](int32_t a) { return sim.ReadByte(a); });
     EXPECT_TRUE(failures.empty()) << failures;
+    if (built.Level == kNoOptimization) {
+      EXPECT_EQ(StepThroughMain(sim, built, spec.Cycles), "");
+    }
   }
 }
 
-// The debugger's step over, line by line through main from reset to its end: every stop is at
-// the start of a line of the main program, whatever routines and interrupts run between.
-TEST_P(ProgramsInSimulator, StepByLineThroughMain) {
-  const TProgramSpec spec = ReadProgramSpec(GetParam().Program);
-  ASSERT_TRUE(spec.Error.empty()) << spec.Error;
-  if (!spec.NoSimulator.empty()) GTEST_SKIP() << "our simulator lacks " << spec.NoSimulator;
-  TScratchFolder folder;
-  const TBuiltProgram built = BuildProgram(spec, GetParam().Device, folder.Path());
-  ASSERT_TRUE(built.Error.empty()) << built.Error;
-  TProgramSimulator sim(GetParam().Device, built.DebugFile);
-  std::string listing = built.HexFile;
-  listing.replace(listing.size() - 4, 4, ".lst");
-  int lines = 0;
-  const std::string stop =
-      sim.StepLinesToEnd(built.EndAddress, spec.Cycles, LabelledAddresses(ReadFileText(listing)), lines);
-  ASSERT_TRUE(stop.empty()) << stop;
-  EXPECT_GT(lines, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInSimulator, ::testing::ValuesIn(AllProgramCases()),
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInSimulator,
+                         ::testing::ValuesIn(AllProgramCases(kSimulatorLevels)),
                          [](const auto& info) { return CaseName(info.param); });
 
 }  // namespace
