@@ -234,13 +234,13 @@ void TP16P18Linker::ScanOperand(const std::vector<TCodeStruct*>& code, std::size
   const int32_t needed = BankOfOperand(record, 1);
   if (needed != running && !IsOperandReachable(running, record, false, 1)) {
     if (block.EntryState != 2) {
-      InsertBankSwitch(needed, code, running, block, i);
+      InsertBankSwitch(needed, code, running, block, SelectPosition(code, block, i, needed));
     } else if (b > 0 && FBlocks[b - 1]->ExitState == 2) {
       // Not entered by falling through: its entry is settled by the repair.
       block.EntryState = 3;
       block.EntryBank = needed;
     } else {
-      InsertBankSwitch(needed, code, running, block, i);
+      InsertBankSwitch(needed, code, running, block, SelectPosition(code, block, i, needed));
       block.EntryState = 1;
       block.EntryBank = needed;
       if (Family() == 0) block.SetBanks(running, needed);
@@ -251,6 +251,33 @@ void TP16P18Linker::ScanOperand(const std::vector<TCodeStruct*>& code, std::size
     block.EntryBank = running;
   }
   if (Family() == 2) SetAccessBit(code, i, 1);
+}
+
+// Where a select for the instruction at `index` goes: before the skips right ahead of it that
+// reach their operand from the new bank too, so that none of them passes over the select. A
+// skip that does not (an INCFSZ of the old bank) keeps it in its shadow for the peephole
+// rules after the pass to repair.
+std::size_t TP16P18Linker::SelectPosition(const std::vector<TCodeStruct*>& code, const TasmBasicBlock& block,
+                                          std::size_t index, int32_t bank) {
+  const auto first = static_cast<std::size_t>(block.FirstIndex);
+  const TSymbol* status = FChip->Register("STATUS");
+  std::size_t at = index;
+  while (at > first) {
+    std::size_t k = at - 1;
+    while (k > first && code[k]->RecordKind != TCodeRecordKind::_crLabel && !IsInstruction(code[k]) &&
+           code[k]->RecordKind != TCodeRecordKind::_crAsmInstruction)
+      --k;
+    const TCodeStruct& skip = *code[k];
+    if (!IsInstruction(&skip) || !IsSkipInstruction(static_cast<TPicFamily>(Family()), skip.Opcode) ||
+        !IsOperandReachable(bank, skip, false, 1))
+      break;
+    // A PIC16 select writes the bank bits of STATUS.
+    const bool bankBit = Family() == 0 && status && OperandAddress(skip, 1) == status->Address &&
+                         skip.Kind2() == TOperandKind::_okLiteral && (skip.Value2 == 5 || skip.Value2 == 6);
+    if (bankBit) break;
+    at = k;
+  }
+  return at;
 }
 
 // A block whose entry bank was assumed gets a select at its entry when its predecessors leave

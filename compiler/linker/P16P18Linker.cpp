@@ -173,9 +173,8 @@ void TP16P18Linker::Reset() {
   FChip->FindRegister = [this](std::string_view name) { return FindGlobal(name); };
   FPeepHole = CreatePeepHoleOpt(isPic18 ? TPicFamily::PIC18 : static_cast<TPicFamily>(Family()));
   FPeepHole->SetRecordOwner(&FOwnedCodes);
-  if (auto* pic18 = dynamic_cast<TP18PeepHoleOpt*>(FPeepHole.get()))
-    pic18->SetAddressResolver(
-        [this](const TCodeStruct& record, int operand) { return OperandAddress(record, operand); });
+  FPeepHole->SetAddressResolver(
+      [this](const TCodeStruct& record, int operand) { return OperandAddress(record, operand); });
 
   FVectorTable = std::make_unique<TSymbol>();
   FFargRoutines.clear();
@@ -311,15 +310,14 @@ bool TP16P18Linker::LoadAndResolve(const TStringList& libraries, int32_t& result
   return result == 0;
 }
 
-// Per routine, callees before their callers: peephole rules, bank selection and, on PIC18, a
-// second peephole run and GOTO shortening.
+// Per routine, callees before their callers: peephole rules, bank selection, a second peephole
+// run that moves bank selects out of a skip's reach and, on PIC18, GOTO shortening.
 void TP16P18Linker::RunRoutinePasses() {
-  if (auto* pic18 = dynamic_cast<TP18PeepHoleOpt*>(FPeepHole.get())) {
+  if (auto* pic18 = dynamic_cast<TP18PeepHoleOpt*>(FPeepHole.get()))
     pic18->SetProtectedRegisters(&FProtectedRegisters);
-    const TSymbol* wreg = FindGlobal("WREG");
-    const TSymbol* status = FChip->Register("STATUS");
-    pic18->SetRegisterAddresses(wreg ? wreg->Address : -1, status ? status->Address : -1);
-  }
+  const TSymbol* wreg = FindGlobal("WREG");
+  const TSymbol* status = FChip->Register("STATUS");
+  FPeepHole->SetRegisterAddresses(wreg ? wreg->Address : -1, status ? status->Address : -1);
   for (const TSymbolList& thread : FThreads)
     for (auto it = thread.rbegin(); it != thread.rend(); ++it) {
       TSymbol& routine = **it;
@@ -329,10 +327,12 @@ void TP16P18Linker::RunRoutinePasses() {
       FPeepHole->SetCodeList(routine.FuncPart->Code.get());
       FPeepHole->Optimize();
       SelectBanks(routine);
-      if (Family() != 2) continue;
       SelectLibrary(routine.DeclFile);
       FPeepHole->Optimize();
-      ShortenGotos(routine);
+      if (FPeepHole->SelectInSkipShadow())
+        Error(TLinkMessage::Internal, routine.DeclLine, routine.DeclFile,
+              "bank select after a skip in " + routine.Name);
+      if (Family() == 2) ShortenGotos(routine);
     }
 }
 

@@ -190,6 +190,8 @@ class TP16P18Linker {
   bool ScanBanks(TSymbol& routine, const std::vector<TCodeStruct*>& code);
   void ScanOperand(const std::vector<TCodeStruct*>& code, std::size_t block, std::size_t index,
                    int32_t& running);
+  std::size_t SelectPosition(const std::vector<TCodeStruct*>& code, const TasmBasicBlock& block,
+                             std::size_t index, int32_t bank);
   void RepairBlockEntries(const std::vector<TCodeStruct*>& code);
   void SetRoutineExitBank(TSymbol& routine, const std::vector<TCodeStruct*>& code);
   int32_t AddExitBank(TBankSet& banks, int32_t bank) const;

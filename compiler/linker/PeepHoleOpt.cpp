@@ -28,12 +28,9 @@ bool DestinationIsW(const TCodeStruct& record) {
   return (kind == TOperandKind::_okLiteral || kind == TOperandKind::_okAbsolute) && record.Value2 == 0;
 }
 
-constexpr std::array<TP16Op, 4> P16Skips{TP16Op::DECFSZ, TP16Op::INCFSZ, TP16Op::BTFSC, TP16Op::BTFSS};
-constexpr std::array<TP16EnhOp, 4> P16EnhSkips{TP16EnhOp::DECFSZ, TP16EnhOp::INCFSZ, TP16EnhOp::BTFSC,
-                                               TP16EnhOp::BTFSS};
-constexpr std::array<TP18Op, 10> P18Skips{TP18Op::CPFSEQ, TP18Op::CPFSGT, TP18Op::CPFSLT, TP18Op::DECFSZ,
-                                          TP18Op::DCFSNZ, TP18Op::INCFSZ, TP18Op::INFSNZ, TP18Op::TSTFSZ,
-                                          TP18Op::BTFSC,  TP18Op::BTFSS};
+// STATUS bits, alike in the three families.
+constexpr int32_t CarryBit = 0;
+constexpr int32_t ZeroBit = 2;
 
 template <typename TOp, std::size_t N>
 bool OneOf(uint8_t opcode, const std::array<TOp, N>& ops) {
@@ -77,16 +74,56 @@ void TPeepHoleOpt::RunRules(const std::vector<TRule>& rulesByOpcode) {
 bool TPeepHoleOpt::FollowsSkip(std::size_t index) const {
   for (std::size_t k = index; k-- > 0;) {
     const TCodeStruct* record = (*CodeList)[k];
-    if (!IsInstruction(record)) continue;
-    switch (FFamily) {
-      case TPicFamily::PIC16:
-        return OneOf(record->Opcode, P16Skips);
-      case TPicFamily::PIC16_Enh:
-        return OneOf(record->Opcode, P16EnhSkips);
-      case TPicFamily::PIC18:
-        return OneOf(record->Opcode, P18Skips);
-    }
+    if (IsInstruction(record)) return IsSkipInstruction(FFamily, record->Opcode);
   }
+  return false;
+}
+
+std::size_t TPeepHoleOpt::NextCode(std::size_t index) const {
+  for (std::size_t k = index + 1; k < CodeList->size(); ++k)
+    if (IsInstruction((*CodeList)[k]) || (*CodeList)[k]->RecordKind == TCodeRecordKind::_crLabel) return k;
+  return CodeList->size();
+}
+
+std::size_t TPeepHoleOpt::PreviousCode(std::size_t index) const {
+  for (std::size_t k = std::min(index, CodeList->size()); k-- > 0;)
+    if (IsInstruction((*CodeList)[k]) || (*CodeList)[k]->RecordKind == TCodeRecordKind::_crLabel) return k;
+  return CodeList->size();
+}
+
+std::size_t TPeepHoleOpt::PastSelects(std::size_t index) const {
+  while (IsBankSelect(RecordAt(index))) index = NextCode(index);
+  return index;
+}
+
+// MOVLB, or on PIC16 a BSF or BCF of the bank bits RP0 and RP1 of STATUS.
+bool TPeepHoleOpt::IsBankSelect(const TCodeStruct* record) const {
+  if (!IsPlain(record)) return false;
+  switch (FFamily) {
+    case TPicFamily::PIC16:
+      return IsStatusBit(record, Opc(TP16Op::BSF), 5) || IsStatusBit(record, Opc(TP16Op::BSF), 6) ||
+             IsStatusBit(record, Opc(TP16Op::BCF), 5) || IsStatusBit(record, Opc(TP16Op::BCF), 6);
+    case TPicFamily::PIC16_Enh:
+      return record->Opcode == Opc(TP16EnhOp::MOVLB);
+    case TPicFamily::PIC18:
+      return record->Opcode == Opc(TP18Op::MOVLB);
+  }
+  return false;
+}
+
+bool TPeepHoleOpt::IsStatusBit(const TCodeStruct* record, uint8_t opcode, int32_t bit) const {
+  const bool number =
+      record && (record->Kind2() == TOperandKind::_okLiteral || record->Kind2() == TOperandKind::_okAbsolute);
+  return IsPlain(record) && record->Opcode == opcode && number && record->Value2 == bit && Resolver &&
+         FStatus >= 0 && Resolver(*record, 1) == FStatus;
+}
+
+bool TPeepHoleOpt::SelectInSkipShadow() const {
+  if (!CodeList) return false;
+  for (std::size_t i = 0; i < CodeList->size(); ++i)
+    if (IsPlain((*CodeList)[i]) && IsSkipInstruction(FFamily, (*CodeList)[i]->Opcode) &&
+        IsBankSelect(RecordAt(NextCode(i))))
+      return true;
   return false;
 }
 
@@ -108,6 +145,8 @@ TP16PeepHoleOpt::TP16PeepHoleOpt(TPicFamily family) {
   FMovwf = enhanced ? Opc(TP16EnhOp::MOVWF) : Opc(TP16Op::MOVWF);
   FRules.assign(enhanced ? Opc(TP16EnhOp::Count) : Opc(TP16Op::Count), &TP16PeepHoleOpt::NoRule);
   FRules[FMovf] = static_cast<TRule>(&TP16PeepHoleOpt::RepeatedStore);
+  FRules[enhanced ? Opc(TP16EnhOp::INCFSZ) : Opc(TP16Op::INCFSZ)] =
+      static_cast<TRule>(&TP16PeepHoleOpt::CarryIntoOtherBank);
 }
 
 void TP16PeepHoleOpt::Optimize() {
@@ -118,6 +157,36 @@ void TP16PeepHoleOpt::RepeatedStore() {
   if (!IsLoadStorePair(FMovf, FMovwf)) return;
   TCodeStruct& store = *RecordAt(CurrentIndex + 1);
   if (SameOperand1(*RecordAt(CurrentIndex), store)) store.RecordKind = TCodeRecordKind::_crDeleted;
+}
+
+// The carry test passes over the increment only with the carry that the sum of W = e would give
+// (clear before ADDWF, set before SUBWF), so a zero e, whose sum is then skipped, changes nothing.
+void TP16PeepHoleOpt::CarryIntoOtherBank() {
+  const bool enhanced = FFamily == TPicFamily::PIC16_Enh;
+  const auto op = [&](TP16Op classic, TP16EnhOp enh) { return enhanced ? Opc(enh) : Opc(classic); };
+  TCodeStruct* increment = RecordAt(CurrentIndex);
+  const std::size_t select = NextCode(CurrentIndex);
+  const std::size_t sumAt = PastSelects(select);
+  const TCodeStruct* sum = RecordAt(sumAt);
+  if (!IsPlain(increment) || !DestinationIsW(*increment) || sumAt == select || !IsPlain(sum) || !Owner)
+    return;
+  const bool add = sum->Opcode == op(TP16Op::ADDWF, TP16EnhOp::ADDWF);
+  if (!add && sum->Opcode != op(TP16Op::SUBWF, TP16EnhOp::SUBWF)) return;
+  const std::size_t test = PreviousCode(CurrentIndex);
+  const TCodeStruct* load = RecordAt(PreviousCode(test));
+  const uint8_t carryTest = add ? op(TP16Op::BTFSC, TP16EnhOp::BTFSC) : op(TP16Op::BTFSS, TP16EnhOp::BTFSS);
+  if (!IsStatusBit(RecordAt(test), carryTest, CarryBit) || !IsPlain(load) || load->Opcode != FMovf ||
+      !DestinationIsW(*load) || !SameOperand1(*load, *increment))
+    return;
+  increment->Opcode = op(TP16Op::INCF, TP16EnhOp::INCF);
+  auto zeroTest = std::make_unique<TCodeStruct>(*sum);
+  zeroTest->Opcode = op(TP16Op::BTFSS, TP16EnhOp::BTFSS);
+  zeroTest->SetKinds(TOperandKind::_okAbsolute, TOperandKind::_okLiteral);
+  zeroTest->Value1 = static_cast<int32_t>(FStatus);
+  zeroTest->Value2 = ZeroBit;
+  zeroTest->Offset1 = zeroTest->Offset2 = 0;
+  CodeList->insert(CodeList->begin() + static_cast<std::ptrdiff_t>(sumAt), zeroTest.get());
+  Owner->push_back(std::move(zeroTest));
 }
 
 TP16_Enh_PeepHoleOpt::TP16_Enh_PeepHoleOpt() : TP16PeepHoleOpt(TPicFamily::PIC16_Enh) {}
@@ -184,7 +253,7 @@ bool TP18PeepHoleOpt::WAndFlagsDeadAfter(std::size_t index) const {
       k = static_cast<std::size_t>(target - CodeList->begin());
       continue;
     }
-    if (record.RecordKind != TCodeRecordKind::_crInstruction || OneOf(op, P18Skips) ||
+    if (record.RecordKind != TCodeRecordKind::_crInstruction || IsSkipInstruction(FFamily, op) ||
         (op >= Opc(TP18Op::BC) && op <= Opc(TP18Op::RETURN)))
       return false;
     if (!wDead && (OneOf(op, P18ReadW) || Touches(record, FWreg))) return false;
@@ -206,16 +275,11 @@ bool TP18PeepHoleOpt::Touches(const TCodeStruct& record, int64_t address) const 
 
 void TP18PeepHoleOpt::IncrementRepair() {
   TCodeStruct* increment = RecordAt(CurrentIndex);
-  if (!IsPlain(increment)) return;
-  std::size_t next = CurrentIndex + 1;
-  if (RecordAt(next) && RecordAt(next)->RecordKind == TCodeRecordKind::_crAccessBit) {
-    ++CurrentIndex;
-    ++next;
-  }
-  const TCodeStruct* select = RecordAt(next);
-  TCodeStruct* carry = RecordAt(next + 1);
-  if (!IsPlain(select) || select->Opcode != Opc(TP18Op::MOVLB) || !IsPlain(carry) ||
-      carry->Opcode != Opc(TP18Op::INCF) || !Owner)
+  const std::size_t select = NextCode(CurrentIndex);
+  const std::size_t carryAt = PastSelects(select);
+  TCodeStruct* carry = RecordAt(carryAt);
+  if (!IsPlain(increment) || carryAt == select || !IsPlain(carry) || carry->Opcode != Opc(TP18Op::INCF) ||
+      !Owner)
     return;
   increment->Opcode = Opc(TP18Op::INCF);
   auto zero = std::make_unique<TCodeStruct>(*carry);
@@ -223,7 +287,7 @@ void TP18PeepHoleOpt::IncrementRepair() {
   zero->SetKinds(TOperandKind::_okAbsolute);
   zero->Value1 = 0;
   zero->Offset1 = 0;
-  CodeList->insert(CodeList->begin() + static_cast<std::ptrdiff_t>(next + 1), zero.get());
+  CodeList->insert(CodeList->begin() + static_cast<std::ptrdiff_t>(carryAt), zero.get());
   Owner->push_back(std::move(zero));
   carry->Opcode = Opc(TP18Op::ADDWFC);
 }

@@ -16,14 +16,26 @@ struct TCodeStruct;
 
 class TPeepHoleOpt {
  public:
+  using TResolver = std::function<int64_t(const TCodeStruct& record, int operand)>;
+
   virtual ~TPeepHoleOpt() = default;
 
   void SetCodeList(std::vector<TCodeStruct*>* list) { CodeList = list; }
   void SetRecordOwner(std::vector<std::unique_ptr<TCodeStruct>>* owner) { Owner = owner; }
+  // The data address of an operand of a record.
+  void SetAddressResolver(TResolver resolver) { Resolver = std::move(resolver); }
+  // WREG (-1 where the family has none) and STATUS, whose reads and bits the rules look at.
+  void SetRegisterAddresses(int64_t wreg, int64_t status) {
+    FWreg = wreg;
+    FStatus = status;
+  }
   // Runs the family's rules over the list: records are changed in place, marked deleted or
   // inserted. A rule applies only to plain code records (not inline assembly) and only where
-  // the program keeps its meaning.
+  // the program keeps its meaning. It runs before the bank selection and again after it, when
+  // the rules that move bank selects out of a skip's reach find their work.
   virtual void Optimize() = 0;
+  // A bank select stands where the plain skip instruction before it passes over it.
+  bool SelectInSkipShadow() const;
 
  protected:
   using TRule = void (TPeepHoleOpt::*)();
@@ -36,14 +48,28 @@ class TPeepHoleOpt {
   // before it may pass over, and the record after it a plain MOVWF.
   bool IsLoadStorePair(uint8_t movf, uint8_t movwf) const;
   bool FollowsSkip(std::size_t index) const;
+  // The first record after `index` that is code or a label; the size of the list when none is.
+  std::size_t NextCode(std::size_t index) const;
+  // The last record before `index` that is code or a label; the size of the list when none is.
+  std::size_t PreviousCode(std::size_t index) const;
+  // Past the plain bank selects that stand from `index` on (`index` itself when none does).
+  std::size_t PastSelects(std::size_t index) const;
+  bool IsBankSelect(const TCodeStruct* record) const;
+  // A plain bit instruction `opcode` (BTFSC, BSF, ...) on STATUS bit `bit`.
+  bool IsStatusBit(const TCodeStruct* record, uint8_t opcode, int32_t bit) const;
 
   std::vector<TCodeStruct*>* CodeList = nullptr;               // not owned
   std::vector<std::unique_ptr<TCodeStruct>>* Owner = nullptr;  // takes the records a rule inserts
   std::size_t CurrentIndex = 0;
   TPicFamily FFamily{};
+  TResolver Resolver;
+  int64_t FWreg = -1;
+  int64_t FStatus = -1;
 };
 
-// PIC16 and enhanced PIC16: MOVF x,W; MOVWF x loses its store.
+// PIC16 and enhanced PIC16: MOVF x,W; MOVWF x loses its store, and the carry chain
+// MOVF e,W; BTFSC|BTFSS STATUS,C; INCFSZ e,W; <bank select>; ADDWF|SUBWF d,F, whose select the
+// INCFSZ would pass over, becomes ...; INCF e,W; <bank select>; BTFSS STATUS,Z; ADDWF|SUBWF d,F.
 class TP16PeepHoleOpt : public TPeepHoleOpt {
  public:
   TP16PeepHoleOpt();
@@ -52,6 +78,7 @@ class TP16PeepHoleOpt : public TPeepHoleOpt {
  protected:
   explicit TP16PeepHoleOpt(TPicFamily family);
   void RepeatedStore();
+  void CarryIntoOtherBank();
 
   uint8_t FMovf = 0;
   uint8_t FMovwf = 0;
@@ -67,18 +94,10 @@ class TP16_Enh_PeepHoleOpt final : public TP16PeepHoleOpt {
 // INFSNZ a; MOVLB b; INCF c is repaired into INCF a; MOVLB b; MOVLW 0; ADDWFC c.
 class TP18PeepHoleOpt final : public TPeepHoleOpt {
  public:
-  using TResolver = std::function<int64_t(const TCodeStruct& record, int operand)>;
-
   TP18PeepHoleOpt();
   void Optimize() override;
-  void SetAddressResolver(TResolver resolver) { Resolver = std::move(resolver); }
   void SetProtectedRegisters(const TSymbolList* registers) { ProtectedRegisters = registers; }
   bool IsProtected(int64_t address) const;
-  // WREG and STATUS, whose reads the store merge must see.
-  void SetRegisterAddresses(int64_t wreg, int64_t status) {
-    FWreg = wreg;
-    FStatus = status;
-  }
 
  private:
   void StoreMerge();
@@ -86,11 +105,8 @@ class TP18PeepHoleOpt final : public TPeepHoleOpt {
   bool WAndFlagsDeadAfter(std::size_t index) const;
   bool Touches(const TCodeStruct& record, int64_t address) const;
 
-  TResolver Resolver;
   const TSymbolList* ProtectedRegisters = nullptr;  // not owned
   std::vector<TRule> FRules;
-  int64_t FWreg = -1;
-  int64_t FStatus = -1;
 };
 
 std::unique_ptr<TPeepHoleOpt> CreatePeepHoleOpt(TPicFamily family);

@@ -168,6 +168,20 @@ bool IsRegisterOperand(TPicFamily family, int opcode) {
   return row && row->RegisterOperand;
 }
 
+bool IsSkipInstruction(TPicFamily family, int opcode) {
+  const auto one = [&](auto... ops) { return ((opcode == Opc(ops)) || ...); };
+  switch (family) {
+    case TPicFamily::PIC16:
+      return one(TP16Op::DECFSZ, TP16Op::INCFSZ, TP16Op::BTFSC, TP16Op::BTFSS);
+    case TPicFamily::PIC16_Enh:
+      return one(TP16EnhOp::DECFSZ, TP16EnhOp::INCFSZ, TP16EnhOp::BTFSC, TP16EnhOp::BTFSS);
+    case TPicFamily::PIC18:
+      return one(TP18Op::CPFSEQ, TP18Op::CPFSGT, TP18Op::CPFSLT, TP18Op::DECFSZ, TP18Op::DCFSNZ,
+                 TP18Op::INCFSZ, TP18Op::INFSNZ, TP18Op::TSTFSZ, TP18Op::BTFSC, TP18Op::BTFSS);
+  }
+  return false;
+}
+
 TDecodedInstr DecodeInstruction(TPicFamily family, std::span<const uint16_t> words) {
   TDecodedInstr best;
   if (words.empty()) return best;

@@ -525,6 +525,8 @@ std::span<const TInstrDef> InstructionTable(TPicFamily family);
 const TInstrDef* FindInstruction(TPicFamily family, int opcode);
 // Whether the opcode's first operand is a data-memory register (PIC18 MOVFF: both operands).
 bool IsRegisterOperand(TPicFamily family, int opcode);
+// Whether the opcode may pass over the instruction after it (BTFSC, INCFSZ, CPFSEQ, ...).
+bool IsSkipInstruction(TPicFamily family, int opcode);
 
 struct TDecodedInstr {
   int Index = -1;  // table position; -1 when no row matches
