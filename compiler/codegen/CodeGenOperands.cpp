@@ -164,7 +164,7 @@ TOperandDesc TVirtualCodeGen::BitPosOperand(TSymbol* symbol) {
 }
 
 TOperandDesc TVirtualCodeGen::AddressByte(TSymbol* symbol, int32_t k) {
-  if (IsFixedAddress(symbol->Address)) return Absolute(ByteOf(symbol->Address, k));
+  if (IsFixedAddress(symbol->Address)) return FixedAddressByte(symbol, symbol->Address, k);
   if (IsAddressLiteral(symbol)) {
     TSymbol* definition = FindTypeDefinition(symbol);
     if (definition && definition->TypeLink) symbol = definition->TypeLink;
@@ -177,11 +177,17 @@ TOperandDesc TVirtualCodeGen::AddressByte(TSymbol* symbol, int32_t k) {
   }
   TSymbol* base = FollowAlias(symbol);
   const int32_t offset = symbol->MemberOffset + (base != symbol ? base->MemberOffset : 0);
-  if (IsFixedAddress(base->Address)) return Absolute(ByteOf(int64_t{base->Address} + offset, k));
+  if (IsFixedAddress(base->Address)) return FixedAddressByte(base, int64_t{base->Address} + offset, k);
   if (k >= 3) return Absolute(0);
   constexpr TOperandKind kinds[] = {TOperandKind::_okAddrLow, TOperandKind::_okAddrHigh,
                                     TOperandKind::_okAddrUpper};
   return TOperandDesc{.Symbol = base, .Offset = offset, .Kind = kinds[k]};
+}
+
+// As the linker gives the address of a placed constant, with the family's program-memory flag.
+TOperandDesc TVirtualCodeGen::FixedAddressByte(const TSymbol* symbol, int64_t address, int32_t k) const {
+  if (IsConstant(symbol) && !IsAddressLiteral(symbol)) address |= FTraits.ProgramMemoryFlag;
+  return Absolute(ByteOf(address, k));
 }
 
 namespace {

@@ -44,6 +44,7 @@ struct TFamilyTraits {
   TPicFamily Family = TPicFamily::PIC16;
   const TMnemonicTable* Mnemonics = nullptr;
   int64_t FixedAddressEnd = 0x7FFFFFFF;  // fixed addresses lie below
+  int64_t ProgramMemoryFlag = 0;         // set in the data address of a constant in program memory
   TOperandKind BitNumberKind{};          // of the bit number of a placed sbit
   // Pointer register slot of source 1, source 2 and the destination (0 FSR0/FSR, 1 FSR1, 2 FSR2).
   std::array<int32_t, 3> IndirectSlot{};
@@ -138,6 +139,7 @@ class TVirtualCodeGen {
   TOperandDesc BitPosOperand(TSymbol* symbol);
   // Byte k of the symbol's address.
   TOperandDesc AddressByte(TSymbol* symbol, int32_t k);
+  TOperandDesc FixedAddressByte(const TSymbol* symbol, int64_t address, int32_t k) const;
   bool IsFixedAddress(int64_t address) const { return address >= 0 && address < FTraits.FixedAddressEnd; }
   // Looks each name up with FindSymbol into the slot of the same index (nullptr when not found).
   void FindSymbols(std::span<const std::string_view> names, std::span<TSymbol*> symbols) const;

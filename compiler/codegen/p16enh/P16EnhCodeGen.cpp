@@ -15,6 +15,7 @@ constexpr TFamilyTraits P16EnhTraits{
     .Family = TPicFamily::PIC16_Enh,
     .Mnemonics = &P16EnhMnemonics,
     .FixedAddressEnd = 0x7FFFFFFF,
+    .ProgramMemoryFlag = 0x8000,  // FSR0 and FSR1 reach program memory from 0x8000 on
     .BitNumberKind = TOperandKind::_okAbsolute,
     .IndirectSlot = {0, 0, 1},
     .PostIncrement = false,

@@ -191,6 +191,31 @@ TEST(Copies, AddressOfARoutineHoldsItsFirstParameter) {
             "0x23\n");
 }
 
+// The enhanced core reaches program memory through FSR from 0x8000 on: the address of a constant
+// placed at a fixed address carries that flag there, as the linker gives it to one it places.
+TEST(Copies, AddressOfAPlacedConstantCarriesTheProgramMemoryFlag) {
+  const TFamilyListing cases[] = {
+      {P16F887,
+       "MOVLW 0x0\nMOVWF 0x20\nMOVLW 0x3\nMOVWF 0x21\nMOVLW 0x40\nMOVWF 0x20\nMOVLW 0x1\nMOVWF 0x21\n"},
+      {P16F1825,
+       "MOVLW 0x0\nMOVWF 0x20\nMOVLW 0x83\nMOVWF 0x21\nMOVLW 0x40\nMOVWF 0x20\nMOVLW 0x1\nMOVWF 0x21\n"},
+      {P18F4520,
+       "MOVLW 0x0\nMOVWF 0x20\nMOVLW 0x3\nMOVWF 0x21\nMOVLW 0x40\nMOVWF 0x20\nMOVLW 0x1\nMOVWF 0x21\n"},
+  };
+  for (const TFamilyListing& c : cases) {
+    SCOPED_TRACE(c.Device.Name);
+    TCodeGenHarness h(c.Device);
+    TSymbol* table = h.Var("Table", K::_tkArray, 4, 0x300);
+    table->Kind = TSymbolKind::_skConstant;
+    TSymbol* pointer = h.Var("ptr", K::_tkPointer, 2, 0x20);
+    h.Mir.EmitAddressOf(pointer, table);
+    h.Mir.EmitAddressOf(pointer, h.Var("buffer", K::_tkArray, 4, 0x140));
+    h.Generate();
+    EXPECT_EQ(h.ErrorText(), "");
+    EXPECT_EQ(h.Body(), c.Listing);
+  }
+}
+
 TEST(Copies, DereferencesOfProgramMemory) {
   struct TCase {
     TDevice Device;
