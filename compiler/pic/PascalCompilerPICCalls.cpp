@@ -129,10 +129,13 @@ bool TPascalCompilerPIC::ReadIndirectArguments(const TSymbolList& params, std::v
 TSymbol* TPascalCompilerPIC::ArgumentPointer(TSymbol* routine) {
   TSymbol* base = routine->PointerBase ? routine->PointerBase : routine;
   const bool pic16 = Family() == 0;
+  // A view of the routine variable, as a field is one of its record: owned by the variable
+  // itself, or by the variable that holds it.
+  const bool root = RootOwner(base) == base;
   TSymbol* area = NewTempSymbol();
   area->AsmName = base->AsmName;
-  area->MemberOffset = base->MemberOffset;
-  area->Owner = base->Owner;
+  area->MemberOffset = root ? 0 : base->MemberOffset;
+  area->Owner = root ? base : base->Owner;
   AddNameOffset(area, 2);
   area->ScopeClass = TScopeClass::_scpGlobal;
   area->SetVolatile(true);

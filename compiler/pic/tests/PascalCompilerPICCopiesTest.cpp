@@ -222,6 +222,26 @@ TEST(PicIndirectCalls, ArgumentsGoToTheCalleesArea) {
   }
 }
 
+// The word at offset 2 of a routine variable holds the address of its callee's parameters: what
+// loads it is a view of the variable, as a field is of its record, so that the code reads the
+// variable itself, global or local.
+TEST(PicIndirectCalls, ArgumentAreaIsAViewOfTheRoutineVariable) {
+  for (const char* device : {"P16F877A", "P18F4520"}) {
+    SCOPED_TRACE(device);
+    TCompileRun<> run(device);
+    run.Compile(Program(std::string(RoutineVariables) +
+                            "procedure Caller;\nvar Local: ^TAction;\nbegin\nLocal := @Accumulate;\n"
+                            "Local(4, Count);\nend;\n",
+                        "Action(3, Count);\n"));
+    EXPECT_EQ(run.CompileErrors(), "");
+    std::vector<std::string> areas;
+    for (const auto& i : run.Compiler.Mir().Items)
+      if (i->Src1 && i->Src1->AsmName.ends_with("+2") && i->Src1->Owner)
+        areas.push_back(i->Src1->Owner->Name + "+" + std::to_string(i->Src1->MemberOffset));
+    EXPECT_EQ(areas, (std::vector<std::string>{"Local+2", "Action+2"}));
+  }
+}
+
 TEST(PicIndirectCalls, ArgumentCountErrors) {
   struct TCase {
     const char* Body;
