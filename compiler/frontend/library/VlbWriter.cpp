@@ -38,8 +38,11 @@ TSymbolVLBStruct BaseRecord(const TSymbol& s, TVlbSymKind kind) {
   return r;
 }
 
-int32_t ParamCount(const TSymbol& s) {
-  return s.FuncPart ? static_cast<int32_t>(s.FuncPart->Params->size()) : 0;
+// The parameters of a function type are those of the type along its links that holds them, as
+// WriteType writes them after the result type.
+int32_t ParamCount(TSymbol& s) {
+  const TSymbol* function = FindFunctionType(&s);
+  return function && function->FuncPart ? static_cast<int32_t>(function->FuncPart->Params->size()) : 0;
 }
 
 }  // namespace

@@ -128,15 +128,23 @@ TEST_F(CallTree, SharedRoutineKeepsItsGreatestDepthInTheFirstThread) {
 }
 
 // A call through a routine pointer reaches every routine whose address is taken and whose
-// signature matches, one level deeper on PIC16 and two on the other families.
+// signature matches, one level deeper on PIC16 and two on the other families; also when the
+// pointer's routine type is reached through a named type, and when the routine is called
+// directly as well.
 TEST_F(CallTree, PointerCallReachesAddressTakenRoutinesOfItsSignature) {
   struct TCase {
     const char* Device;
     int32_t Depth;
+    bool ThroughNamedType;
+    bool CalledDirectly;
   };
-  constexpr TCase cases[] = {{"P16F877A", 1}, {"P18F4520", 2}, {"P16F1827", 2}};
+  constexpr TCase cases[] = {
+      {"P16F877A", 1, false, false}, {"P18F4520", 2, false, false}, {"P16F1827", 2, false, false},
+      {"P16F877A", 1, true, false},  {"P18F4520", 2, true, false},  {"P18F4520", 2, true, true},
+  };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Device);
+    SCOPED_TRACE(std::string(c.Device) + (c.ThroughNamedType ? " through a named type" : "") +
+                 (c.CalledDirectly ? ", called directly" : ""));
     UseDevice(c.Device);
     FUnits.clear();
     TUnitBuilder& unit = Unit("main.vrsc");
@@ -153,7 +161,8 @@ TEST_F(CallTree, PointerCallReachesAddressTakenRoutinesOfItsSignature) {
     pointer->IsPointer = true;
     TSymbol* type = unit.RoutineType();
     unit.Param(type, "a", 1);
-    pointer->TypeLink = type;
+    pointer->TypeLink = c.ThroughNamedType ? unit.TypeLinkTo(unit.TypeLinkTo(type)) : type;
+    if (c.CalledDirectly) unit.Call(main, matching);
     unit.Call(main, pointer);
     Link();
     ASSERT_TRUE(Errors().empty()) << Errors().front();

@@ -129,6 +129,13 @@ class TUnitBuilder {
     t->TypeLink = Make("", "", TSymbolTypeKind::_tkVoid, 0);
     return t;
   }
+  // A function type without parts of its own that links to `type`, as the target of a routine
+  // variable links to its named routine type.
+  TSymbol* TypeLinkTo(TSymbol* type) {
+    TSymbol* t = Make("", "", TSymbolTypeKind::_tkFunction, 0);
+    t->TypeLink = type;
+    return t;
+  }
   TSymbol* Interrupt(const std::string& name, int64_t vector, int32_t level) {
     TSymbol* r = Routine(name);
     r->FuncPart->VectorAddress = vector;

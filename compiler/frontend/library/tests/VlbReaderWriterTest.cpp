@@ -496,6 +496,44 @@ TEST_F(VlbRoundTrip, ReadersSharingACachedModelReadTheSameSymbols) {
   std::filesystem::remove(path);
 }
 
+// A routine variable of a named routine type: the pointer's target links to the named type,
+// which links to the function type that holds the parameters. Both the named type and the
+// pointer carry the count of those parameters, which follow the result type in the library.
+TEST_F(VlbRoundTrip, RoutineTypesBehindTypeLinksKeepTheirParameters) {
+  TSymbol* function = Type(K::_tkFunction, 0);
+  function->FuncPart = std::make_unique<TFuncContent>();
+  function->TypeLink = Type(K::_tkVoid, 0);
+  function->FuncPart->Params->assign({Make("Amount", K::_tkByte, 1), Make("Total", K::_tkWord, 2)});
+  TSymbol* named = Make("TAction", K::_tkFunction, 0, TSymbolKind::_skType);
+  named->TypeLink = function;
+  named->IsPublic = true;
+  TSymbol* target = Type(K::_tkFunction, 0);
+  target->TypeLink = named;
+  TSymbol* action = Make("Action", K::_tkPointer, 3);
+  action->IsPointer = true;
+  action->TypeLink = target;
+  action->IsPublic = true;
+  Types = {named};
+  Globals = {action, Make("After", K::_tkByte, 1)};
+  const std::string path = WriteLibrary();
+
+  TVlbReader reader(ReadOwner);
+  ASSERT_EQ(Load(reader, path), 0);
+  EXPECT_EQ(reader.MismatchCount, 0);
+  EXPECT_EQ(ReadSymbols.size(), 2u);  // no parameter read as a variable of its own
+  const auto paramsOf = [](TSymbol* type) {
+    const TSymbol* read = type ? FindFunctionType(type) : nullptr;
+    return read && read->FuncPart ? read->FuncPart->Params->size() : 0u;
+  };
+  const TSymbol* read = Found("Action");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(paramsOf(read->TypeLink), 2u);
+  const int at = ReadTypeNames.IndexOf("TAction");
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(paramsOf(static_cast<TSymbol*>(ReadTypeNames.Objects(at))), 2u);
+  std::filesystem::remove(path);
+}
+
 TEST_F(VlbRoundTrip, ModelCacheTellsVersionsOfAFileApart) {
   Globals = {Make("A", K::_tkByte, 1)};
   const std::string path = WriteLibrary();
