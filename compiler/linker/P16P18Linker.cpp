@@ -311,7 +311,7 @@ bool TP16P18Linker::LoadAndResolve(const TStringList& libraries, int32_t& result
 }
 
 // Per routine, callees before their callers: peephole rules, bank selection, a second peephole
-// run that moves bank selects out of a skip's reach and, on PIC18, GOTO shortening.
+// run that repairs skips followed by a bank select and, on PIC18, GOTO shortening.
 void TP16P18Linker::RunRoutinePasses() {
   if (auto* pic18 = dynamic_cast<TP18PeepHoleOpt*>(FPeepHole.get()))
     pic18->SetProtectedRegisters(&FProtectedRegisters);

@@ -31,8 +31,8 @@ class TPeepHoleOpt {
   }
   // Runs the family's rules over the list: records are changed in place, marked deleted or
   // inserted. A rule applies only to plain code records (not inline assembly) and only where
-  // the program keeps its meaning. It runs before the bank selection and again after it, when
-  // the rules that move bank selects out of a skip's reach find their work.
+  // the program keeps its meaning. It runs before the bank selection and again after it, where
+  // the rules for a skip followed by a bank select find their work.
   virtual void Optimize() = 0;
   // A bank select stands where the plain skip instruction before it passes over it.
   bool SelectInSkipShadow() const;
