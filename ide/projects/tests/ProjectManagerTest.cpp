@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QUrl>
 
@@ -402,6 +403,30 @@ TEST_F(ProjectManager, FilesDroppedOnTheTreeJoinTheActiveProject) {
   EXPECT_EQ(project.Sources.Count(), 2);
   EXPECT_TRUE(project.Modified);
   EXPECT_NE(Node("logo.png"), nullptr);
+}
+
+TEST_F(ProjectManager, MousePressesMarkTheProjectAndChooseThePreviewAction) {
+  TProject& project =
+      Open(WriteProject("p/p.vrprj", "P16F887", {"main.vrsc"}, "[IMAGES]\nCount=1\nFile0=logo.png\n"));
+  FFolder.Write("p/logo.png", "png");
+  project.SetModified(false);
+  FManager->show();
+  FManager->Tree()->expandAll();
+  QAction* preview = FActions.Find("actSetActiveImageIndex");
+  auto rightClick = [&](QTreeWidgetItem* item) {
+    const QPoint at = FManager->Tree()->visualItemRect(item).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, FManager->Tree()->viewport()->mapToGlobal(at),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(FManager->Tree()->viewport(), &press);
+  };
+  FManager->SearchBox()->IgnoreChange = false;
+  rightClick(Node("logo.png"));
+  EXPECT_EQ(FManager->Tree()->currentItem(), Node("logo.png"));
+  EXPECT_TRUE(preview->isEnabled());
+  EXPECT_TRUE(project.Modified);
+  EXPECT_TRUE(FManager->SearchBox()->IgnoreChange);
+  rightClick(Node("main.vrsc"));
+  EXPECT_FALSE(preview->isEnabled());
 }
 
 TEST_F(ProjectManager, MenuAndToolBarShowTheMainWindowsActions) {
