@@ -88,7 +88,7 @@ class TProjectNodeDelegate final : public QStyledItemDelegate {
       : QStyledItemDelegate(&tree), FManager(manager), FTree(tree) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const std::string filter = FromQ(FManager.SearchBox()->text());
+    const std::string filter = FManager.SearchBox() != nullptr ? FromQ(FManager.SearchBox()->text()) : "";
     if (filter.empty()) {
       QStyledItemDelegate::paint(painter, option, index);
       return;

@@ -177,6 +177,7 @@ class TfrmProjectManager final : public QWidget {
   void SaveExpandedNodes(TProject& project);
   void RepaintProjectNodes();
   void ShowActiveImage(TProject& project);
+  void Activate(TProject* project, bool mayRefuse);
   void FinishActivation(TProject& project);
   void SetBuildEnabled(bool enabled);
   bool KeyPressed(int key);

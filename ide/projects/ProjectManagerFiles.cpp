@@ -30,8 +30,10 @@ class TWaitCursor {
   TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
+// The node's folder and caption; a folder node's folder names it already.
 void SetHint(TProjectNode& node) {
-  node.setToolTip(0, ToQ(node.Folder + node.Caption()));
+  const bool folder = node.Kind == TProjectNode::TKind::Folder;
+  node.setToolTip(0, ToQ(folder ? node.Folder : node.Folder + node.Caption()));
 }
 
 TKorvaFile* EntryOf(const TStringList& list, std::string_view fileName) {

@@ -99,6 +99,11 @@ void TfrmProjectManager::RepaintProjectNodes() {
 }
 
 void TfrmProjectManager::SetActiveProject(TProject* project) {
+  Activate(project, true);
+}
+
+// A project that is being closed leaves whatever the main window answers before it goes.
+void TfrmProjectManager::Activate(TProject* project, bool mayRefuse) {
   if (project == FActiveProject) return;
   if (Main.SetExternalChangeTimer) Main.SetExternalChangeTimer(project != nullptr);
   FBusy = true;
@@ -106,7 +111,7 @@ void TfrmProjectManager::SetActiveProject(TProject* project) {
   if (project == nullptr && OnBeforeDeactivate) {
     bool allowed = true;
     OnBeforeDeactivate(FActiveProject, allowed);
-    if (!allowed) {
+    if (!allowed && mayRefuse) {
       if (Main.SetExternalChangeTimer) Main.SetExternalChangeTimer(true);
       SetBuildEnabled(true);
       FBusy = false;
@@ -170,18 +175,15 @@ void TfrmProjectManager::CloseProject(TProject* project, bool activateNext) {
     delete ProjectNode(*project);
     // Closing another project leaves the active one as it is.
     if (FProjects.empty() || (FActiveProject == project && !activateNext)) {
-      SetActiveProject(nullptr);
+      Activate(nullptr, false);
     } else if (FActiveProject == project) {
-      SetActiveProject(FProjects.front().get());
+      Activate(FProjects.front().get(), false);
       if (FTree->currentItem() == nullptr && FTree->topLevelItemCount() > 0)
         FTree->setCurrentItem(FTree->topLevelItem(0));
     }
   } catch (...) {
     // A failing part of the project never keeps it open.
-  }
-  if (FActiveProject == project) {
-    FActiveProject = nullptr;
-    RepaintProjectNodes();
+    if (FActiveProject == project) FActiveProject = nullptr;
   }
 }
 

@@ -60,6 +60,53 @@ TEST_F(ProjectManager, ClosingTheActiveProjectActivatesTheFirstOnlyWhenAsked) {
   FManager->CloseProject(&a, true);
   EXPECT_EQ(FManager->ActiveProject(), nullptr);
   EXPECT_EQ(FManager->Tree()->topLevelItemCount(), 0);
+
+  // The main window may refuse to leave the active project, but not one that is being closed.
+  TProject& c = Open(bFile);
+  FManager->OnBeforeDeactivate = [](TProject*, bool& allowed) { allowed = false; };
+  FManager->SetActiveProject(nullptr);
+  EXPECT_EQ(FManager->ActiveProject(), &c);
+  FManager->CloseProject(&c, false);
+  EXPECT_EQ(FManager->ActiveProject(), nullptr);
+  EXPECT_EQ(changes.back(), nullptr);
+}
+
+TEST_F(ProjectManager, ActivationBringsTheWindowsUpToDate) {
+  const std::string aFile = WriteProject("a/a.vrprj", "P16F887", {"a.vrsc"},
+                                         "[IMAGES]\nCount=1\nActiveImageIndex=3\nFile0=logo.png\n"
+                                         "[ACTIVE_TAB]\nValue=a.vrsc\n");
+  FFolder.Write("a/logo.png", "png");
+  Open(WriteProject("b/b.vrprj", "P18F4520", {"b.vrsc"}));
+  std::vector<std::string> steps;
+  FManager->Main.SetExternalChangeTimer = [&](bool on) { steps.push_back(on ? "timer on" : "timer off"); };
+  FManager->Main.DetachIdentifierChecker = [&](TProject& p) { steps.push_back("detach " + p.ShortName); };
+  FManager->OnActiveProjectChanged = [&](TProject* p) {
+    steps.push_back("changed " + (p != nullptr ? p->ShortName : std::string("none")));
+    EXPECT_TRUE(FManager->Busy());
+    EXPECT_FALSE(FActions.Find("actBuild")->isEnabled());
+    EXPECT_FALSE(FActions.Find("actBuildAll")->isEnabled());
+  };
+  FManager->Main.ActivateEditorOfFiles = [&](const std::string& f, const TStringList& files) {
+    steps.push_back("editor " + ExtractFileName(f) + " of " + std::to_string(files.Count()));
+  };
+  FManager->Main.ShowImagePreview = [&](const std::string& f) {
+    steps.push_back("preview " + ExtractFileName(f));
+  };
+
+  TProject& a = Open(aFile);
+  EXPECT_EQ(steps, (std::vector<std::string>{"timer on", "detach b.vrprj", "changed a.vrprj",
+                                             "editor a.vrsc of 1", "preview logo.png"}));
+  EXPECT_EQ(a.ActiveImageIndex, 0);  // beyond the list: the last image
+  EXPECT_EQ(a.UnitList.Text(), Path("a/a\r\n"));
+  EXPECT_TRUE(FActions.Find("actBuild")->isEnabled());
+  EXPECT_FALSE(FManager->Busy());
+  EXPECT_TRUE(FManager->ProjectNode(a)->isExpanded());
+  EXPECT_TRUE(
+      SameFileName(IncludeTrailingPathDelimiter(std::filesystem::current_path().string()), Path("a/")));
+
+  steps.clear();
+  FManager->SetActiveProject(nullptr);
+  EXPECT_EQ(steps, (std::vector<std::string>{"timer off", "detach a.vrprj", "changed none"}));
 }
 
 TEST_F(ProjectManager, ActivationPutsTheFamilyLibraryFolderSecond) {
