@@ -10,6 +10,7 @@
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/IDEUtils.h"
+#include "ide/common/QtText.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectNode.h"
 #include "ide/projects/ProjectPaths.h"
@@ -72,7 +73,7 @@ int TfrmProjectManager::AddProject(std::unique_ptr<TProject> owned, bool activat
   }
   if (!shown) {
     auto* node = new TProjectNode(TProjectNode::TKind::Project, &project, project.ShortName, ProjectImage);
-    node->setData(0, NodeDataTextRole, QString::fromLatin1(project.ProjectFileName.c_str()));
+    node->setData(0, NodeDataTextRole, ToQ(project.ProjectFileName));
     FTree->addTopLevelItem(node);
     FillProjectNode(*node, {});
     project.SetModified(false);
@@ -102,7 +103,8 @@ void TfrmProjectManager::SetActiveProject(TProject* project) {
   Activate(project, true);
 }
 
-// A project that is being closed leaves whatever the main window answers before it goes.
+// Only a change that `mayRefuse` lets the main window keep its active project; a project being
+// closed leaves whatever the answer.
 void TfrmProjectManager::Activate(TProject* project, bool mayRefuse) {
   if (project == FActiveProject) return;
   if (Main.SetExternalChangeTimer) Main.SetExternalChangeTimer(project != nullptr);
