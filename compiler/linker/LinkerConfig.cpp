@@ -26,8 +26,9 @@ std::string Hex(int64_t value) {
 
 }  // namespace
 
-// Reads the configuration words; entries go in address order, one record per run of adjacent
-// addresses. A file made for another device writes nothing and says so.
+// Reads the configuration words and writes them as one block from the lowest address, the
+// addresses the file leaves out erased (all bits set). A file made for another device writes
+// nothing and says so.
 void TP16P18Linker::WriteConfigWords() {
   std::vector<TConfigValue> values;
   const std::string& file = FProject->CfgFileName;
@@ -41,6 +42,7 @@ void TP16P18Linker::WriteConfigWords() {
                   "; no configuration words written");
     return;
   }
+  if (values.empty()) return;
   std::stable_sort(values.begin(), values.end(),
                    [](const TConfigValue& a, const TConfigValue& b) { return a.Address < b.Address; });
   for (std::size_t i = 1; i < values.size(); ++i)
@@ -53,12 +55,15 @@ void TP16P18Linker::WriteConfigWords() {
   // The PIC16 configuration lies below 64 KB; the others always name their upper address.
   if (Family() != 0) FHexUpperAddress = -1;
   THexWriter hex(FHexLines, FHexUpperAddress);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i == 0 || values[i].Address != values[i - 1].Address + 1)
-      hex.Begin(static_cast<uint32_t>(values[i].Address) * unit);
-    const auto value = static_cast<uint32_t>(values[i].Value);
-    std::array<uint8_t, 2> bytes{static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>((value >> 8) & 0xFF)};
-    hex.Put(std::span<const uint8_t>(bytes.data(), unit));
+  hex.Begin(static_cast<uint32_t>(values.front().Address) * unit);
+  int32_t address = values.front().Address;
+  for (const TConfigValue& v : values) {
+    for (; address <= v.Address; ++address) {
+      const auto value = static_cast<uint32_t>(address == v.Address ? v.Value : -1);
+      std::array<uint8_t, 2> bytes{static_cast<uint8_t>(value & 0xFF),
+                                   static_cast<uint8_t>((value >> 8) & 0xFF)};
+      hex.Put(std::span<const uint8_t>(bytes.data(), unit));
+    }
   }
 }
 

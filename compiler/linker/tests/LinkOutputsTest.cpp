@@ -74,8 +74,8 @@ class LinkOutputs : public testing::TLinkFixture {
   }
 };
 
-// The HEX file's last lines for each family's configuration words: one record per run of
-// adjacent addresses, in address order, then the end record.
+// The HEX file's last lines for each family's configuration words: one record from the lowest
+// address, in address order, the addresses between the file's values erased, then the end record.
 TEST_F(LinkOutputs, ConfigurationWordsEndTheHexFile) {
   struct TCase {
     const char* Device;
@@ -87,9 +87,12 @@ TEST_F(LinkOutputs, ConfigurationWordsEndTheHexFile) {
       {"P16F1825",
        {"0x8008:0x1FFF", "0x8007:0x3FE4"},
        {":020000040001F9", ":04000E00E43FFF1FAD", ":00000001FF"}},
+      {"P16F1825",
+       {"0x8007:0x3FE4", "0x8009:0x1FFF"},
+       {":020000040001F9", ":06000E00E43FFFFFFF1FAD", ":00000001FF"}},
       {"P18F4520",
        {"0x300000:0x00", "0x300001:0x08", "0x300003:0x1E"},
-       {":020000040030CA", ":020000000008F6", ":010003001EDE", ":00000001FF"}},
+       {":020000040030CA", ":040000000008FF1ED7", ":00000001FF"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Device);
