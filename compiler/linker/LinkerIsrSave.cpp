@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <string>
 
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -46,6 +47,7 @@ int32_t LevelOf(const TSymbolList& thread) {
 
 // Each interrupt thread saves the working registers it shares with the threads of lower level.
 void TP16P18Linker::SaveWorkingRegisters() {
+  CheckLowSaveAreas();
   std::vector<uint32_t> used;
   uint32_t all = 0;
   for (const TSymbolList& thread : FThreads) {
@@ -67,6 +69,30 @@ void TP16P18Linker::SaveWorkingRegisters() {
   for (int n = 0; n < 32; ++n)
     if (all & (1u << n)) FMcu->AllocateAt(n);
   FMcu->SelectMemorySpace(0);
+}
+
+// PIC18: a low-priority handler saves W, STATUS and BSR before it may select a bank, so their
+// save variables must lie in the access bank; they are allocated before every other variable.
+void TP16P18Linker::CheckLowSaveAreas() {
+  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  if (!pic18 || FDisableContextSaving) return;
+  const TSymbolList& entries = FReader->EntryRoutines;
+  const bool savesLowContext = std::any_of(entries.begin(), entries.end(), [](const TSymbol* routine) {
+    return routine->FuncPart && routine->FuncPart->InterruptLevel == 0 && routine->FuncPart->ContextSave != 3;
+  });
+  if (!savesLowContext) return;
+  FMcu->SelectMemorySpace(0);
+  for (const char* name : {"___Low_saveWREG", "___Low_saveSTATUS", "___Low_saveBSR"}) {
+    TSymbol* save = FindGlobal(name);
+    if (!save) {
+      Error(TLinkMessage::Undeclared, 0, "", name);
+      continue;
+    }
+    if (AllocateSymbol(*save, 0) != 0)
+      Error(TLinkMessage::NoRam, 0, "", name);
+    else if (!pic18->IsAccessBankAddress(save->Address))
+      Error(TLinkMessage::Text, 0, "", std::string(name) + " must be allocated in access bank");
+  }
 }
 
 bool TP16P18Linker::IsHighPriority(const TSymbol& routine) const {

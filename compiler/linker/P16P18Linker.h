@@ -256,6 +256,7 @@ class TP16P18Linker {
 
   // Interrupt register saving (LinkerIsrSave.cpp).
   void SaveWorkingRegisters();
+  void CheckLowSaveAreas();
   bool IsHighPriority(const TSymbol& routine) const;
   TSymbol* NewSaveVariable(const std::string& name);
   void InsertCopy(int64_t destination, int64_t source, std::size_t& position, std::vector<TCodeStruct*>& code,

@@ -168,6 +168,7 @@ TEST_F(InitAndSave, Pic18LowPriorityTablePointerSaves) {
     unit.Register(name, address);
   TSymbol* main = unit.Routine("main");
   TSymbol* low = unit.Interrupt("interrupt_low", 0x18, 0);
+  unit.LowPrioritySaves();
   main->FuncPart->UsesTablePointer = true;
   low->FuncPart->UsesTablePointer = true;
   unit.Code(main, Instr(Opc(TP18Op::GOTO), K::_okRelative, 0));

@@ -136,6 +136,10 @@ class TUnitBuilder {
     t->TypeLink = type;
     return t;
   }
+  // The PIC18 system library's save variables of low-priority handlers.
+  void LowPrioritySaves() {
+    for (const char* name : {"__Low_saveWREG", "__Low_saveSTATUS", "__Low_saveBSR"}) Global(name, 1);
+  }
   TSymbol* Interrupt(const std::string& name, int64_t vector, int32_t level) {
     TSymbol* r = Routine(name);
     r->FuncPart->VectorAddress = vector;

@@ -149,6 +149,7 @@ TEST_F(ProgramImage, Pic18VectorTableJumpsToBothInterruptRoutines) {
   unit.Routine("main");
   TSymbol* high = unit.Interrupt("interrupt", 8, 1);
   TSymbol* low = unit.Interrupt("interrupt_low", 0x18, 0);
+  unit.LowPrioritySaves();
   unit.Code(high, Instr(Opc(TP18Op::RETFIE), K::_okLiteral, 1));
   unit.Code(low, Instr(Opc(TP18Op::RETFIE), K::_okLiteral, 0));
   const auto bytes = HexBytes(LinkLines());

@@ -166,6 +166,45 @@ TEST_F(RamAllocation, Pic16HeapLiesInTheFirstBanks) {
   EXPECT_GT(Global("_g1")->Address, 0x20);
 }
 
+// PIC18: a low-priority handler saves W, STATUS and BSR before it may select a bank, so their
+// save variables lie in the access bank even when other globals fill it first.
+TEST_F(RamAllocation, Pic18LowPrioritySavesLieInTheAccessBank) {
+  struct TCase {
+    const char* Name;
+    int32_t BsrSaveAddress;  // -1: allocated; -2: not declared
+    std::vector<std::string> Errors;
+  };
+  const TCase cases[] = {
+      {"allocated first", -1, {}},
+      {"placed in banked RAM", 0x100, {"4 ___Low_saveBSR must be allocated in access bank"}},
+      {"not declared",
+       -2,
+       {"24 Undeclared identifier '___Low_saveWREG' in expression",
+        "24 Undeclared identifier '___Low_saveSTATUS' in expression",
+        "24 Undeclared identifier '___Low_saveBSR' in expression"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    UseDevice("P18F4520");
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    TSymbol* low = unit.Interrupt("interrupt_low", 0x18, 0);
+    unit.Uses(main, unit.Global("pad", 200));
+    if (c.BsrSaveAddress != -2) {
+      for (const char* name : {"__Low_saveWREG", "__Low_saveSTATUS"}) unit.Uses(low, unit.Global(name, 1));
+      unit.Uses(low, unit.Global("__Low_saveBSR", 1, c.BsrSaveAddress));
+    }
+    Link();
+    EXPECT_EQ(Errors(), c.Errors);
+    if (!c.Errors.empty()) continue;
+    for (const char* name : {"___Low_saveWREG", "___Low_saveSTATUS", "___Low_saveBSR"}) {
+      EXPECT_GE(Global(name)->Address, 0) << name;
+      EXPECT_LT(Global(name)->Address, 0x80) << name;
+    }
+  }
+}
+
 TEST_F(RamAllocation, HeapSizeZeroInTheCodeIsAnError) {
   TUnitBuilder& unit = Unit("main.vrsc");
   unit.Routine("main");
