@@ -378,7 +378,11 @@ void TP16P18Linker::AllocateFrame(TSymbol& routine) {
       Error(TLinkMessage::NoRam, locals.back()->DeclLine, locals.back()->DeclFile, locals.back()->Name);
     }
   }
-  for (TSymbol* local : locals) {
+  // Locals reached through FSR first, so that on PIC16 they lie as low as the frame allows.
+  TSymbolList rest(locals.begin(), locals.end());
+  std::stable_partition(rest.begin(), rest.end(),
+                        [&](const TSymbol* local) { return IsIndirectVariable(*local); });
+  for (TSymbol* local : rest) {
     if (!pending(local) || !IsAllocatable(*local)) continue;
     if (AllocateSymbol(*local, PlacementConstraint(*local)) != 0)
       Error(TLinkMessage::NoRam, local->DeclLine, local->DeclFile, local->Name);

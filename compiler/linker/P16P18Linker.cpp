@@ -156,6 +156,7 @@ void TP16P18Linker::Reset() {
   FFixedRoutines.clear();
   FFixedConstants.clear();
   FIrpWarnings.clear();
+  FIndirectVariables.clear();
   FInsertions.Clear();
   FRomChunks.reset();
   FHexLines.Clear();
@@ -377,6 +378,8 @@ void TP16P18Linker::AllocateMemory() {
   ChooseInitMethod();
   DropUnusedInitCopy();
   AllocateWorkRegisters();
+  CollectIndirectVariables();
+  AllocateIndirectGlobals();
   FAllocatedClasses = {};
   AllocateRam(TAllocClass::Initialised);
   FMcu->SelectMemorySpace(6);
@@ -384,6 +387,7 @@ void TP16P18Linker::AllocateMemory() {
   AllocateRam(TAllocClass::Plain);
   ResolveAliasAddresses();
   if (FHeapArray && FHeapStart && FHeapStart->Value == -1) FHeapStart->Value = FHeapArray->Address;
+  CheckIndirectVariables();
   FMcu->SelectMemorySpace(0);
   InsertInitInstructions();
   GroupInitRuns();

@@ -172,6 +172,10 @@ class TP16P18Linker {
   static int AreaOfSpace(TMemorySpace space);
   uint8_t PlacementConstraint(const TSymbol& symbol) const;
   int32_t AllocateSymbol(TSymbol& symbol, uint8_t constraint);
+  void CollectIndirectVariables();
+  bool IsIndirectVariable(const TSymbol& variable) const;
+  void AllocateIndirectGlobals();
+  void CheckIndirectVariables();
 
   // Bank selection (LinkerBanks.cpp).
   using TBankSet = std::bitset<256>;
@@ -424,6 +428,12 @@ class TP16P18Linker {
   TSymbolList FFixedRoutines;
   TSymbolList FFixedConstants;
   TSymbolList FIrpWarnings;
+  // PIC16 data variables whose address the code takes; Generated: compiler-made code takes it.
+  struct TIndirectVariable {
+    TSymbol* Variable = nullptr;
+    bool Generated = false;
+  };
+  std::vector<TIndirectVariable> FIndirectVariables;
   TSymbol* FDoIfcRoutine = nullptr;
   TSymbol* FDoIcpRoutine = nullptr;
   TStringList FHexLines;

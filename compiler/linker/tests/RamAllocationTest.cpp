@@ -11,6 +11,7 @@ namespace vel {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::Instr;
 using testing::TUnitBuilder;
 
 class RamAllocation : public testing::TLinkFixture {
@@ -74,6 +75,7 @@ TEST_F(RamAllocation, InterruptRoutinesOfOneLevelShareTheirRam) {
   TSymbol* main = unit.Routine("main");
   TSymbol* low1 = unit.Interrupt("low1", 8, 0);
   TSymbol* low2 = unit.Interrupt("low2", 0x18, 0);
+  unit.LowPrioritySaves();
   unit.Local(main, "m", 2);
   unit.Local(low1, "a", 4);
   unit.Local(low2, "b", 2);
@@ -164,6 +166,52 @@ TEST_F(RamAllocation, Pic16HeapLiesInTheFirstBanks) {
   EXPECT_EQ((*heap)->Address, 0x20);
   EXPECT_EQ(Global("_HEAP_START")->Value, 0x20);
   EXPECT_GT(Global("_g1")->Address, 0x20);
+}
+
+// PIC16 data pointers have eight bits and the generated code leaves IRP clear: a variable whose
+// address the code takes goes below 0x100 before the globals reached only directly, and one that
+// finds no room there is an error. An assembler block may set IRP itself.
+TEST_F(RamAllocation, Pic16VariablesReachedThroughFsrLieBelow0x100) {
+  struct TCase {
+    const char* Name;
+    int Indirect;                     // how many of the three 80-byte arrays are indexed
+    TCodeRecordKind Kind;             // of the instructions that take their addresses
+    std::vector<std::string> Errors;  // empty: each indexed array ends below 0x100
+  };
+  const TCase cases[] = {
+      {"one indexed array", 1, TCodeRecordKind::_crInstruction, {}},
+      {"two indexed arrays", 2, TCodeRecordKind::_crInstruction, {}},
+      {"three indexed arrays",
+       3,
+       TCodeRecordKind::_crInstruction,
+       {"4 'c' is reached indirectly and must lie below address 0x100"}},
+      {"assembler block", 3, TCodeRecordKind::_crAsmInstruction, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    UseDevice("P16F877A");
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    for (const char* name : {"d1", "d2"}) unit.Uses(main, unit.Global(name, 40));
+    std::vector<TSymbol*> arrays;
+    for (const char* name : {"a", "b", "c"}) {
+      arrays.push_back(unit.Global(name, 80));
+      unit.Uses(main, arrays.back());
+    }
+    for (int i = 0; i < c.Indirect; ++i) {
+      TCodeStruct load = Instr(Opc(TP16Op::MOVLW), TOperandKind::_okAddrLow, 0);
+      load.RecordKind = c.Kind;
+      unit.Code(main, load, arrays[static_cast<std::size_t>(i)]);
+    }
+    unit.Code(main, Instr(Opc(TP16Op::GOTO), TOperandKind::_okRelative, 0));
+    Link();
+    EXPECT_EQ(Errors(), c.Errors);
+    if (!c.Errors.empty() || c.Kind != TCodeRecordKind::_crInstruction) continue;
+    for (int i = 0; i < c.Indirect; ++i)
+      EXPECT_LE(arrays[static_cast<std::size_t>(i)]->Address + 80, 0x100)
+          << arrays[static_cast<std::size_t>(i)]->Name;
+  }
 }
 
 // PIC18: a low-priority handler saves W, STATUS and BSR before it may select a bank, so their

@@ -1,0 +1,82 @@
+// PIC16 variables reached through FSR: data pointers have eight bits and the generated code never
+// sets IRP, so a variable whose address the code takes must lie below 0x100. Such variables are
+// allocated before the others of their kind, and one left above is an error.
+#include <algorithm>
+
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/linker/P16P18Linker.h"
+#include "platform/Numbers.h"
+
+namespace vel {
+
+namespace {
+
+constexpr int64_t IndirectLimit = 0x100;  // the first address FSR does not reach without IRP
+
+bool IsCodeRecord(const TCodeStruct& record) {
+  return record.RecordKind == TCodeRecordKind::_crInstruction ||
+         record.RecordKind == TCodeRecordKind::_crAsmInstruction;
+}
+
+}  // namespace
+
+// Every data variable whose address is a literal of an instruction (the low byte loaded into FSR
+// or passed as a pointer); an alias stands for the variable it views.
+void TP16P18Linker::CollectIndirectVariables() {
+  FIndirectVariables.clear();
+  if (Family() != 0) return;
+  for (TSymbol* routine : LinkedRoutines()) {
+    SelectLibrary(routine->DeclFile);
+    for (const TCodeStruct* record : *routine->FuncPart->Code) {
+      if (!IsCodeRecord(*record)) continue;
+      for (int operand = 1; operand <= 2; ++operand) {
+        if ((operand == 1 ? record->Kind1() : record->Kind2()) != TOperandKind::_okAddrLow) continue;
+        TSymbol* s = OperandSymbol(operand == 1 ? record->Value1 : record->Value2, false);
+        for (int steps = 0;
+             s && s->Owner && s->Owner->Kind != TSymbolKind::_skFunction && steps < AliasWalkLimit; ++steps)
+          s = s->Owner;
+        if (!s || s->Kind != TSymbolKind::_skVariable || AreaOfSpace(s->MemorySpace) != 0) continue;
+        const bool generated = record->RecordKind == TCodeRecordKind::_crInstruction;
+        const auto found = std::find_if(FIndirectVariables.begin(), FIndirectVariables.end(),
+                                        [&](const TIndirectVariable& v) { return v.Variable == s; });
+        if (found == FIndirectVariables.end())
+          FIndirectVariables.push_back({.Variable = s, .Generated = generated});
+        else
+          found->Generated = found->Generated || generated;
+      }
+    }
+  }
+}
+
+bool TP16P18Linker::IsIndirectVariable(const TSymbol& variable) const {
+  return std::any_of(FIndirectVariables.begin(), FIndirectVariables.end(),
+                     [&](const TIndirectVariable& v) { return v.Variable == &variable; });
+}
+
+// The heap and the globals reached through FSR, before every other global.
+void TP16P18Linker::AllocateIndirectGlobals() {
+  if (Family() != 0) return;
+  for (TSymbol* variable : FVariables) {
+    if (variable->Address >= 0 || (variable != FHeapArray && !IsIndirectVariable(*variable)) ||
+        !IsAllocatable(*variable) || AreaOfSpace(variable->MemorySpace) != 0)
+      continue;
+    // One that finds no room is reported by the pass of its class.
+    AllocateSymbol(*variable, PlacementConstraint(*variable));
+  }
+  FMcu->SelectMemorySpace(0);
+}
+
+// Generated code cannot reach a variable above 0xFF through FSR; an assembler block may set IRP
+// itself (the encoder warns of those).
+void TP16P18Linker::CheckIndirectVariables() {
+  for (const TIndirectVariable& v : FIndirectVariables) {
+    const TSymbol& s = *v.Variable;
+    if (!v.Generated || s.Address < 0 || int64_t{s.Address} + std::max(s.Size, 1) <= IndirectLimit) continue;
+    Error(
+        TLinkMessage::Text, s.DeclLine, s.DeclFile,
+        "'" + s.Name + "' is reached indirectly and must lie below address 0x" + IntToHex(IndirectLimit, 3));
+  }
+}
+
+}  // namespace vel
