@@ -90,8 +90,7 @@ void TP16P18Linker::BuildVectorTable() {
   else if (Family() == 1 && page > 0)
     position += InsertPageSwitchEnh(page, code, false, true, 0, 0);
   if (Family() == 2) position = 4;
-  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
-  if (pic18 && pic18->GetVectorMode() != 0)
+  if (InVectorMode())
     AppendVectorSlots(position, append);
   else if (FInterruptJumps)
     AppendVectorJumps(position, append);

@@ -130,12 +130,16 @@ int32_t TP16P18Linker::SizeVectorTable() const {
     case 1:
       return FInterruptJumps ? last + 2 : 3;
     default: {
-      const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
-      if (pic18 && pic18->GetVectorMode() != 0)
-        return static_cast<int32_t>(pic18->GetVectorList().size()) * 2 + 8;
+      if (InVectorMode())
+        return static_cast<int32_t>(dynamic_cast<const TMcuInfoPIC18&>(*FMcu).GetVectorList().size()) * 2 + 8;
       return FInterruptJumps ? last + 4 : 6;
     }
   }
+}
+
+bool TP16P18Linker::InVectorMode() const {
+  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  return pic18 && pic18->GetVectorMode() != 0;
 }
 
 // PIC18 vector-table mode: an interrupt routine's vector number becomes its table slot.
@@ -177,6 +181,8 @@ TSymbolList TP16P18Linker::LinkedRoutines() const {
 }
 
 void TP16P18Linker::PlaceEntryRoutines() {
+  // A handler of the vector table keeps its slot and is placed like any routine.
+  if (InVectorMode()) return;
   const TSymbolList& entries = FReader->EntryRoutines;
   for (std::size_t i = 1; i < entries.size(); ++i) {
     TSymbol& routine = *entries[i];

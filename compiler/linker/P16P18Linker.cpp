@@ -343,8 +343,7 @@ bool TP16P18Linker::PlaceProgram(int32_t& result) {
   InitRomChunks();
   if (Family() != 2) FindIcdRoutines();
   if (Family() == 2) {
-    const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
-    if (pic18 && pic18->GetVectorMode() != 0) PrepareVectorMode();
+    if (InVectorMode()) PrepareVectorMode();
     // The first pass never runs out of room; the second reports what lies beyond the end.
     if (!FRomChunks->Chunks.empty())
       FRomChunks->Chunks.back().Length = 0x7FFFFFFF - FRomChunks->Chunks.back().Start;

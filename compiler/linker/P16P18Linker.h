@@ -240,6 +240,7 @@ class TP16P18Linker {
   void InitRomChunks();
   void ReserveOrgAll(int32_t& result, bool clampToZero);
   int32_t SizeVectorTable() const;
+  bool InVectorMode() const;
   void PrepareVectorMode();
   bool IsUnitMainRoutine(const TSymbol& routine) const;
   static std::string MangleUnitName(std::string_view name);

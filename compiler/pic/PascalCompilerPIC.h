@@ -68,6 +68,8 @@ class TPascalCompilerPIC : public TPascalCompiler {
   void RegisterInterruptHandlers();
   // False after a second handler for the priority's vector was reported.
   bool RegisterInterruptHandler(const TInterruptPriority& priority);
+  void RegisterVectorTableHandlers();
+  void ReferenceSaveVariables(const TSymbol& handler, const TInterruptPriority& priority);
   TMcuInfoPIC* GeneratorMcu() const;
 
   // Addresses and pointer registers.

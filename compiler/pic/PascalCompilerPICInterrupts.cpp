@@ -47,6 +47,7 @@ void TPascalCompilerPIC::RegisterInterruptHandlers() {
       break;
     default:
       if (RegisterInterruptHandler(Pic18High)) RegisterInterruptHandler(Pic18Low);
+      RegisterVectorTableHandlers();
       break;
   }
 }
@@ -71,7 +72,28 @@ bool TPascalCompilerPIC::RegisterInterruptHandler(const TInterruptPriority& prio
   if (!handler) return true;
   handler->FuncPart->VectorAddress = priority.Vector;
   handler->FuncPart->InterruptLevel = priority.Level;
-  if (ContextSavingOff || handler->FuncPart->ContextSave == 3) return true;
+  ReferenceSaveVariables(*handler, priority);
+  return true;
+}
+
+// PIC18 vector-table mode: a routine at a table vector ("iv" with the vector's number) is a
+// handler, of low priority unless "ilevel" makes it high; a low one saves its context as the
+// fixed low-priority handler does.
+void TPascalCompilerPIC::RegisterVectorTableHandlers() {
+  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  if (!pic18 || pic18->GetVectorMode() != 1) return;
+  for (int i = 0; i < FRoutines.Count(); ++i) {
+    auto* routine = static_cast<TSymbol*>(FRoutines.Objects(i));
+    if (!routine || !routine->FuncPart) continue;
+    TFuncContent& part = *routine->FuncPart;
+    if (part.VectorAddress < 0 || !pic18->IsVectorAddress(part.VectorAddress)) continue;
+    if (part.InterruptLevel == -1) part.InterruptLevel = Pic18Low.Level;
+    if (part.InterruptLevel == Pic18Low.Level) ReferenceSaveVariables(*routine, Pic18Low);
+  }
+}
+
+void TPascalCompilerPIC::ReferenceSaveVariables(const TSymbol& handler, const TInterruptPriority& priority) {
+  if (ContextSavingOff || handler.FuncPart->ContextSave == 3) return;
   for (std::string_view name : priority.SaveVariables) {
     if (name.empty()) continue;
     if (TSymbol* variable = FindLocalSymbol(name, nullptr)) {
@@ -81,7 +103,6 @@ bool TPascalCompilerPIC::RegisterInterruptHandler(const TInterruptPriority& prio
       Error(3, CurrentPosition(), name);
     }
   }
-  return true;
 }
 
 }  // namespace vel

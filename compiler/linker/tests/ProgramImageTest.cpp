@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/linker/HexRecords.h"
@@ -160,6 +162,32 @@ TEST_F(ProgramImage, Pic18VectorTableJumpsToBothInterruptRoutines) {
   EXPECT_EQ(WordAt(bytes, 0x0C), 0x0000);
   EXPECT_EQ(WordAt(bytes, 0x18), gotoTo(Linked("interrupt_low")->Address));
   EXPECT_GE(Linked("interrupt")->Address, 0x1C);
+}
+
+// PIC18 vector-table mode: each handler's slot at 8 + 2 x its vector number holds its address
+// divided by 4, a slot without handler 0; the handlers are placed freely, four-byte aligned.
+TEST_F(ProgramImage, Pic18VectorTableSlotsHoldTheHandlers) {
+  UseDevice("P18F26K42");
+  dynamic_cast<TMcuInfoPIC18&>(*FMcu).SetVectorMode(1);
+  TUnitBuilder& unit = Unit("main.vrsc");
+  TSymbol* main = unit.Routine("main");
+  unit.Code(main, Instr(Opc(TP18Op::GOTO), K::_okRelative, 0));
+  unit.LowPrioritySaves();
+  for (const auto& [name, vector, level] : {std::tuple{"OnIoc", 7, 0}, std::tuple{"OnInt0", 8, 1}}) {
+    TSymbol* handler = unit.Interrupt(name, vector, level);
+    handler->Alignment = 4;
+    unit.Code(handler, Instr(Opc(TP18Op::NOP)));
+    unit.Code(handler, Instr(Opc(TP18Op::RETFIE), K::_okLiteral, level));
+  }
+  const auto bytes = HexBytes(LinkLines());
+  for (const auto& [name, vector] : {std::pair{"OnIoc", 7}, std::pair{"OnInt0", 8}}) {
+    SCOPED_TRACE(name);
+    const int32_t address = Linked(name)->Address;
+    EXPECT_EQ(address % 4, 0);
+    EXPECT_GE(address, 8 + 2 * 16);
+    EXPECT_EQ(WordAt(bytes, static_cast<uint32_t>(8 + 2 * vector)), address / 4);
+  }
+  EXPECT_EQ(WordAt(bytes, 8 + 2 * 6), 0);
 }
 
 // A MOVFF that reaches above 4 KB of RAM is written as the three-word MOVFFL.

@@ -87,6 +87,33 @@ TEST(PicInterrupts, Pic18HandlersOfBothPriorities) {
             (std::vector<std::string>{"__Low_saveWREG", "__Low_saveSTATUS", "__Low_saveBSR"}));
 }
 
+// In vector-table mode a routine at a table vector is a handler, of low priority unless "ilevel"
+// says otherwise; the low ones need the save variables of the low-priority handler.
+TEST(PicInterrupts, Pic18VectorTableHandlers) {
+  struct TCase {
+    const char* Heading;
+    int32_t Level;
+    bool Saves;
+  };
+  const TCase cases[] = {
+      {"procedure OnIoc; iv 7;", 0, true},
+      {"procedure OnIoc; iv 7; ilevel 1;", 1, false},
+      {"procedure OnIoc; iv 7; ics 3;", 0, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Heading);
+    TCompileRun<> run("P18F26K42");
+    dynamic_cast<TMcuInfoPIC18&>(*run.Mcu).SetVectorMode(1);
+    run.Compile(std::string("program prog;\n") + Pic18SaveVariables + c.Heading +
+                "\nbegin\nend;\nbegin\nend.\n");
+    EXPECT_EQ(run.CompileErrors(), "");
+    EXPECT_EQ(Routine(run, "OnIoc")->FuncPart->VectorAddress, 7);
+    EXPECT_EQ(Routine(run, "OnIoc")->FuncPart->InterruptLevel, c.Level);
+    const std::vector<std::string> saves{"__Low_saveWREG", "__Low_saveSTATUS", "__Low_saveBSR"};
+    EXPECT_EQ(ModuleReferences(run), c.Saves ? saves : std::vector<std::string>{});
+  }
+}
+
 TEST(PicInterrupts, SecondHandlerForOneVectorIsError373) {
   TCompileRun<> run("P18F4520");
   run.Compile(
