@@ -509,12 +509,17 @@ struct TPic18Core {
     Write(Base + S::kIntcon, Sim.Timers.IntconOnReturn(Ram));
   }
   // WREG, STATUS and BSR in the fast register stack, GIEH (GIEL for the low vector) cleared,
-  // the return address pushed, PC at the vector.
+  // the return address pushed, PC at the vector, or at the handler whose address divided by 4
+  // the vector table's slot holds.
   void Interrupt(bool alone) {
     Sim.FastShadow = {W, St, Bsr};
     Write(Base + S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
     Sim.Push(Ram, Prev, PcBytes());
     Pc = static_cast<uint32_t>(Vector) / 2;
+    if (Sim.Timers.VectorTable()) {
+      const int64_t low = Sim.ReadProgramByte(Vector), high = Sim.ReadProgramByte(Vector + 1);
+      Jump(static_cast<uint32_t>(((high < 0 ? 0 : high) << 8 | (low < 0 ? 0 : low)) * 2));
+    }
     CountEntryCycle(*this, alone);
   }
   bool Peripherals() { return RunPeripherals(*this); }

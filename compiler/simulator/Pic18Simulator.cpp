@@ -5,8 +5,9 @@
 
 namespace vel {
 
+// A device with a vector table (MIVT) has the vectored interrupt controller and its timer 0.
 TPic18Simulator::TPic18Simulator(const TMcuInfoPIC18* mcu) : TPicSimulator(mcu), FMcu18(mcu) {
-  Timers = TPicTimers(kPic18Timers);
+  Timers = TPicTimers(mcu != nullptr && !mcu->GetVectorList().empty() ? kPic18VectoredTimers : kPic18Timers);
   FPCInBytes = true;
   // A description without an access bank keeps the usual split.
   if (mcu != nullptr && mcu->GetAccessBankHighStart() != 0)
@@ -26,12 +27,22 @@ void TPic18Simulator::BuildDataMap() {
   FMapSfrBase = SfrBase;
   FMapAccessSplit = AccessSplit;
   constexpr std::pair<int32_t, TRegisterCode> kCodes[] = {
-      {kPcl, kCodePcl},       {kStatus, kCodeStatus}, {kWreg, kCodeWreg},     {kBsr, kCodeBsr},
-      {kStkptr, kCodeStkptr}, {kTosL, kCodeTos},      {kTosH, kCodeTos},      {kTosU, kCodeTos},
-      {kFsr0H, kCodeFsrHigh}, {kFsr1H, kCodeFsrHigh}, {kFsr2H, kCodeFsrHigh}, {kTmr0L, kCodeTmr0}};
+      {kPcl, kCodePcl},       {kStatus, kCodeStatus}, {kWreg, kCodeWreg},    {kBsr, kCodeBsr},
+      {kStkptr, kCodeStkptr}, {kTosL, kCodeTos},      {kTosH, kCodeTos},     {kTosU, kCodeTos},
+      {kFsr0H, kCodeFsrHigh}, {kFsr1H, kCodeFsrHigh}, {kFsr2H, kCodeFsrHigh}};
   for (const auto& [offset, code] : kCodes) FMap.SetCode(SfrBase + offset, code);
-  for (int32_t offset : kPic18Timers.Controls())
+  const TTimerLayout& timers = Timers.Layout();
+  FMap.SetCode(SfrBase + timers.Tmr0L, kCodeTmr0);
+  for (int32_t offset : timers.Controls())
     if (offset >= 0) FMap.SetCode(SfrBase + offset, kCodeTimerControl);
+  if (timers.Vectored()) {
+    FMap.SetCode(SfrBase + timers.T0Control1, kCodeTimerControl);
+    // TMR0H is the period of the eight-bit timer.
+    FMap.SetCode(SfrBase + timers.Tmr0H, kCodeTimerControl);
+    for (int32_t n = 0; n < timers.VectoredGroups; ++n)
+      for (int32_t base : {timers.VectoredPir, timers.VectoredPie, timers.VectoredIpr})
+        FMap.SetCode(SfrBase + base + n, kCodeTimerControl);
+  }
   for (int n = 0; n < 3; ++n)
     for (int kind = 0; kind < 5; ++kind)
       FMap.SetCode(SfrBase + kPlusw[static_cast<std::size_t>(n)] + kind,
@@ -148,8 +159,10 @@ void TPic18Simulator::ClearFamilyState() {
   SfrBase = GetVariableAddress("BSR") < 0 ? 0 : GetVariableAddress("BSR") & 0xF000;
   FStack.fill(0);
   FastShadow.fill(0);
-  // Timer 0 counts the T0CKI pin until a program selects the instruction clock.
-  Ram.WriteByte(SfrBase + kT0con, 0xFF);
+  // Timer 0 counts the T0CKI pin until a program selects the instruction clock (T0CON of the
+  // devices without a vector table; T0CON0 and T0CON1 reset to 0, a stopped timer).
+  if (!Timers.Layout().Vectored()) Ram.WriteByte(SfrBase + kT0con, 0xFF);
+  Timers.SetVectorTable(FMcu18 != nullptr && FMcu18->GetVectorMode() != 0);
   CycleTotal = 0;
 }
 

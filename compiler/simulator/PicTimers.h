@@ -14,6 +14,12 @@ struct TTimerLayout {
   bool Pic18;            // T0CON and the interrupt priorities; else OPTION_REG
   bool EnhancedT1Clock;  // T1CON's clock select is bits 7:6 (00 Fosc/4, 01 Fosc)
   int32_t SwitchOffset;  // 1: a write that starts or stops a timer takes effect in its own cycle
+  // PIC18 with a vectored interrupt controller: source 8n + b is bit b of PIRn, PIEn and IPRn at
+  // these offsets + n; IPEN is INTCON bit 5 and INTCON holds no flags; timer 0 is of the
+  // T0CON0/T0CON1 kind (T0Control and T0Control1), its flag PIR3 bit 7; no timer 1.
+  int32_t VectoredPir = -1, VectoredPie = -1, VectoredIpr = -1, VectoredGroups = 0, T0Control1 = -1;
+
+  bool Vectored() const { return VectoredGroups > 0; }
 
   // The registers whose writes may start a timer or request an interrupt (TMR0 aside); -1 where
   // the family has none.
@@ -52,6 +58,28 @@ inline constexpr TTimerLayout kPic16EnhTimers{.Tmr0L = 0x15,
                                               .Pic18 = false,
                                               .EnhancedT1Clock = true,
                                               .SwitchOffset = 1};
+// The P18F26K42 kind: timer 0 at 0x3FB6-0x3FB9, PIR0-PIR10 at 0x39B0, PIE at 0x39A0, IPR at
+// 0x3990 (offsets from the core registers' 4 KB block).
+inline constexpr TTimerLayout kPic18VectoredTimers{.Tmr0L = 0xFB6,
+                                                   .Tmr0H = 0xFB7,
+                                                   .T0Control = 0xFB8,
+                                                   .Tmr1L = -1,
+                                                   .Tmr1H = -1,
+                                                   .T1Control = -1,
+                                                   .Intcon = 0xFF2,
+                                                   .Intcon2 = -1,
+                                                   .Rcon = -1,
+                                                   .Pir = {-1, -1},
+                                                   .Pie = {-1, -1},
+                                                   .Ipr = {-1, -1},
+                                                   .Pic18 = true,
+                                                   .EnhancedT1Clock = false,
+                                                   .SwitchOffset = 1,
+                                                   .VectoredPir = 0x9B0,
+                                                   .VectoredPie = 0x9A0,
+                                                   .VectoredIpr = 0x990,
+                                                   .VectoredGroups = 11,
+                                                   .T0Control1 = 0xFB9};
 inline constexpr TTimerLayout kPic18Timers{.Tmr0L = 0xFD6,
                                            .Tmr0H = 0xFD7,
                                            .T0Control = 0xFD5,
@@ -74,6 +102,12 @@ class TPicTimers {
 
   // PIC18: the block of the core registers.
   void SetBase(int32_t base) { FBase = base; }
+  // Vectored controller: interrupts go through the vector table (MVECEN) at address 8, where the
+  // word of source n (at 8 + 2n) is its handler's address divided by 4; Pending then gives the
+  // slot's address. Else they go to the fixed vectors 0x08 and 0x18.
+  void SetVectorTable(bool on) { FVectorTable = on && FLayout.Vectored(); }
+  bool VectorTable() const { return FVectorTable; }
+  const TTimerLayout& Layout() const { return FLayout; }
   // Both timers stopped, their prescalers clear, counting from `cycles` on.
   void Reset(int64_t cycles);
   // An instruction wrote TMR0 (TMR0L): the prescaler clears and the next cycle does not count.
@@ -109,8 +143,9 @@ class TPicTimers {
  private:
   struct TTimer {
     bool On = false;
-    int64_t Prescaled = 0;  // cycles (× rate) counted by the prescaler
-    int64_t Inhibit = 0;    // cycles still not counted after a write
+    int64_t Prescaled = 0;   // cycles (× rate) counted by the prescaler
+    int64_t Inhibit = 0;     // cycles still not counted after a write
+    int64_t Postscaled = 0;  // periods counted by the postscaler
   };
   // What a timer counts: on, its prescaler, counts per cycle, width in bits and registers.
   struct TTimerSetup {
@@ -119,12 +154,21 @@ class TPicTimers {
     int32_t Low, High;  // High -1: 8 bits
     int32_t FlagAddress;
     uint8_t FlagBit;
+    int64_t Period = 0;     // counts from 0 to the flag's event; 0: up to the overflow
+    int64_t Postscale = 1;  // events per raised flag
   };
   // A control register switches a timer on (its clock still to be checked).
   bool Switched(const uint8_t* ram) const {
     const uint8_t t0 = ram[At(FLayout.T0Control)];
+    if (FLayout.Vectored()) return (t0 & 0x80) != 0;
     return (FLayout.Pic18 ? (t0 & 0xA0) == 0x80 : (t0 & 0x20) == 0) || (ram[At(FLayout.T1Control)] & 1) != 0;
   }
+  TTimerSetup VectoredTimer0Setup(const uint8_t* ram) const;
+  // Two priorities: RCON.IPEN, or INTCON.IPEN with a vectored controller.
+  bool Priorities(const uint8_t* ram) const;
+  // The lowest requesting source of the vectored controller of that priority; -1 when none.
+  int32_t VectoredSource(const uint8_t* ram, bool high) const;
+  int32_t VectoredRequest(const uint8_t* ram) const;
   bool Count(uint8_t* ram, uint8_t* previous, int64_t cycles);
   int32_t Requested(const uint8_t* ram) const;
   TTimerSetup Timer0Setup(const uint8_t* ram) const;
@@ -140,6 +184,7 @@ class TPicTimers {
   int32_t FBase = 0;
   int64_t FCycles = 0;
   bool FTmr0Written = false;
+  bool FVectorTable = false;
   TTimer FTimer0, FTimer1;
 };
 

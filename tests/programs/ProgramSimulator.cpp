@@ -18,12 +18,14 @@ std::unique_ptr<TPicSimulator> CreateSimulator(const TMcuInfoPIC& mcu) {
   return std::make_unique<TPic16Simulator>(static_cast<const TMcuInfoPIC16*>(&mcu));
 }
 
-const TMcuInfoPIC& DeviceDescription(const std::string& device) {
-  static std::map<std::string, std::unique_ptr<TMcuInfoPIC>> loaded;
-  std::unique_ptr<TMcuInfoPIC>& mcu = loaded[device];
+// A PIC18 with a vector table dispatches its interrupts through it when `vectorTable` is set.
+const TMcuInfoPIC& DeviceDescription(const std::string& device, bool vectorTable) {
+  static std::map<std::pair<std::string, bool>, std::unique_ptr<TMcuInfoPIC>> loaded;
+  std::unique_ptr<TMcuInfoPIC>& mcu = loaded[{device, vectorTable}];
   if (!mcu) {
     mcu = CreateMcuInfo(device);
     mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
+    if (auto* pic18 = dynamic_cast<TMcuInfoPIC18*>(mcu.get()); pic18 && vectorTable) pic18->SetVectorMode(1);
   }
   return *mcu;
 }
@@ -52,8 +54,9 @@ std::set<int64_t> LabelledAddresses(const std::string& listing) {
   return labels;
 }
 
-TProgramSimulator::TProgramSimulator(const std::string& device, const std::string& debugFile)
-    : FMcu(DeviceDescription(device)), FSim(CreateSimulator(FMcu)) {
+TProgramSimulator::TProgramSimulator(const std::string& device, const std::string& debugFile,
+                                     bool vectorTable)
+    : FMcu(DeviceDescription(device, vectorTable)), FSim(CreateSimulator(FMcu)) {
   FSim->OnError = [this](const std::string& e) { FErrors.push_back(e); };
   FSim->SetBreakpointList(&FBreakpoints);
   FSim->LoadDebugInfo(debugFile);

@@ -19,8 +19,9 @@ std::set<int64_t> LabelledAddresses(const std::string& listing);
 
 class TProgramSimulator {
  public:
-  // Takes the device's description and loads the debug file.
-  TProgramSimulator(const std::string& device, const std::string& debugFile);
+  // Loads the device's description and the debug file; a PIC18 with a vector table dispatches
+  // its interrupts through it when `vectorTable` is set.
+  TProgramSimulator(const std::string& device, const std::string& debugFile, bool vectorTable = false);
 
   // The globals of the debug file.
   TGlobals Globals() const;

@@ -31,6 +31,7 @@ std::string ProgramsFolder() {
 }
 
 // "# devices: ...", "# cycles: N", "# clock: N", "# heap: N" (the project's heap size),
+// "# vector table: yes" (PIC18: interrupts through the vector table),
 // "# gpsim fault: <device> <what gpsim does wrong>", "# no simulator: <what our simulator
 // lacks>", "# rom not smaller: <device> <why the highest level saves nothing there>"; other
 // comments are ignored.
@@ -53,6 +54,8 @@ void ReadSetting(const std::string& comment, TProgramSpec& spec) {
     value >> device;
     std::getline(value, reason);
     spec.GpsimFaults[device] = Trim(reason);
+  } else if (key == "vector table") {
+    spec.VectorTable = Lower(Trim(comment.substr(colon + 1))) == "yes";
   } else if (key == "no simulator") {
     spec.NoSimulator = Trim(comment.substr(colon + 1));
   } else if (key == "rom not smaller") {
@@ -301,6 +304,8 @@ TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, 
   // As the IDE passes a project's heap: after the option that names the device.
   std::vector<std::string> args{"-DBG", "-MSF", kListingFlags + std::to_string(level), "-PF" + project};
   if (spec.HeapSize > 0) args.insert(args.end(), {"-HEAP", std::to_string(spec.HeapSize)});
+  // As the IDE passes the vector table's base: after the device is known.
+  if (spec.VectorTable) args.insert(args.end(), {"-IVB", "0x00000008"});
   const TTallixRun run = RunTallix(args, folder);
   built.HexFile = folder + spec.Name + ".hex";
   built.DebugFile = folder + spec.Name + ".dbg";

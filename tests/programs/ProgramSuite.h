@@ -35,6 +35,9 @@ struct TProgramSpec {
   std::map<std::string, std::string> GpsimFaults;
   // Why our simulator cannot run the program (a peripheral it does not model); empty: it can.
   std::string NoSimulator;
+  // PIC18: built for the interrupt vector table (the IDE's vector mode, option -IVB) and run with
+  // interrupts dispatched through it.
+  bool VectorTable = false;
   // Devices on which the highest optimisation level cannot take fewer program words, with why;
   // on the others it must.
   std::map<std::string, std::string> RomNotSmaller;

@@ -46,7 +46,7 @@ TEST_P(ProgramsInSimulator, HoldTheExpectedValues) {
   if (!spec.NoSimulator.empty()) GTEST_SKIP() << "our simulator lacks " << spec.NoSimulator;
   for (const TBuiltProgram& built : builds.Builds()) {
     SCOPED_TRACE("-O" + std::to_string(built.Level));
-    TProgramSimulator sim(device, built.DebugFile);
+    TProgramSimulator sim(device, built.DebugFile, spec.VectorTable);
     const std::string stop = sim.RunToEnd(built.EndAddress, spec.Cycles);
     EXPECT_TRUE(stop.empty()) << stop;
     if (!stop.empty()) continue;

@@ -150,11 +150,12 @@ TEST(McuDefinitions, FamilyDetails) {
   auto& vectored = dynamic_cast<TMcuInfoPIC18&>(*k42);
   EXPECT_EQ(vectored.GetRamTop(), 0x3FFF);
   EXPECT_EQ(vectored.GetAccessBankHighStart(), 0x3F60);
-  ASSERT_EQ(vectored.GetVectorList().size(), 16u);
+  ASSERT_EQ(vectored.GetVectorList().size(), 32u);
   EXPECT_EQ(vectored.GetVectorList()[8].Name, "INT0");
+  EXPECT_EQ(vectored.GetVectorList()[31].Name, "TMR0");
   vectored.SetVectorMode(1);
   EXPECT_TRUE(vectored.IsInterruptVector(8));
-  EXPECT_FALSE(vectored.IsInterruptVector(0x18));
+  EXPECT_FALSE(vectored.IsInterruptVector(32));
 
   std::unique_ptr<TMcuInfoPIC> enh = Load("P16F1827");
   EXPECT_EQ(enh->GetRxStart(), 0x70);
