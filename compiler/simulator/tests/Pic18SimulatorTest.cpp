@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/tests/Pic18SimulatorFixture.h"
 
 namespace vel {
 namespace {
 
+using testing::MakeDebugFile;
 using testing::MakeP18Record;
+using testing::TFamilySession;
 using testing::TPic18Session;
 using S = TPic18Simulator;
 
@@ -392,6 +398,65 @@ TEST(Pic18Simulator, TimerAndInterruptWritesActAlikeInRunsAndSteps) {
   testing::ExpectRunsMatchSteps(run, step, 8, 0x1000);
   EXPECT_GE(step.Sfr(0x70), 4) << "high-priority entries";
   EXPECT_GE(step.Sfr(0x72), 4) << "low-priority entries";
+}
+
+// A device with a vector table (the P18F26K42 kind, core registers at 0x3Fxx): timer 0 of the
+// T0CON0/T0CON1 kind counts to the period in TMR0H and its flag, PIR3 bit 7, requests source 31.
+// In vector-table mode the interrupt continues at 4 x the word in the source's slot at 8 + 2 x 31,
+// GIE cleared until RETFIE; otherwise at the high vector 0x08.
+TEST(Pic18Simulator, VectoredTimerInterruptGoesThroughTheTable) {
+  const auto at = [](uint32_t address) {
+    TDebugCodeStruct r;
+    r.Count = TDebugCodeStruct::AddressRecord;
+    r.FileIndex = static_cast<uint16_t>(address & 0xFFFF);
+    r.Line = static_cast<uint16_t>(address >> 16);
+    return r;
+  };
+  for (const bool table : {true, false}) {
+    SCOPED_TRACE(table ? "vector table" : "fixed vectors");
+    auto mcu = std::make_unique<TMcuInfoPIC18>();
+    mcu->AccessLow.SetRange(0, 0x5F);
+    mcu->AccessHigh.SetRange(0x3F60, 0x3FFF);
+    for (int n = 0; n < 32; ++n) mcu->MivtVectors.push_back({.Name = std::to_string(n), .Address = n});
+    mcu->SetVectorMode(table ? 1 : 0);
+    TFamilySession<TPic18Simulator, TMcuInfoPIC18> s(std::move(mcu));
+    std::vector<TDebugCodeStruct> code{MakeP18Record({0xD07F}, TP18Op::BRA)};  // BRA 0x100
+    code.push_back(at(0x08));
+    for (int n = 0; n < 32; ++n)
+      code.push_back(MakeP18Record({static_cast<uint16_t>(n == 31 ? 0x0020 : 0)}, TP18Op::DATA));
+    code.push_back(at(0x80));  // the handler: counts in 0x20, clears TMR0IF
+    code.push_back(MakeP18Record({0x2A20}, TP18Op::INCF));
+    code.push_back(MakeP18Record({0x0139}, TP18Op::MOVLB));
+    code.push_back(MakeP18Record({0x9FB3}, TP18Op::BCF));
+    code.push_back(MakeP18Record({0x0010}, TP18Op::RETFIE));
+    code.push_back(at(0x100));  // main: TMR0IE, Fosc/4, period 10, timer on, GIE, then waits
+    for (uint16_t w : {0x0139, 0x8FA3, 0x0E40, 0x6EB9, 0x0E09, 0x6EB7, 0x0E80, 0x6EB8, 0x8EF2})
+      code.push_back(MakeP18Record({w}, (w & 0xFF00) == 0x0100   ? TP18Op::MOVLB
+                                        : (w & 0xF000) == 0x8000 ? TP18Op::BSF
+                                        : (w & 0xFF00) == 0x0E00 ? TP18Op::MOVLW
+                                                                 : TP18Op::MOVWF));
+    code.push_back(MakeP18Record({0x0000}, TP18Op::NOP));
+    code.push_back(MakeP18Record({0xD7FF}, TP18Op::BRA));  // BRA $
+    s.Start(MakeDebugFile(code, "main.vrsc", {}, "P18F26K42"), {"main.vrsc"});
+    s.Sim->Reset();
+    ASSERT_EQ(s.Sim->PC, 0x100);
+    s.Sim->SfrBase = 0x3000;  // as the BSR variable of a linked program places it
+    const int64_t handler = table ? 0x80 : 0x08;
+    int steps = 0;
+    while (s.Sim->PC != handler && steps < 40) {
+      s.Sim->Step();
+      ++steps;
+    }
+    ASSERT_EQ(s.Sim->PC, handler) << "no interrupt within 40 steps";
+    EXPECT_EQ(s.Sim->ReadRamForInstruction(0x3FF2) & 0x80, 0) << "GIE cleared on entry";
+    if (!table) continue;
+    s.Steps(4);
+    EXPECT_EQ(s.Sim->ReadRam(0x20), 1);
+    EXPECT_EQ(s.Sim->ReadRamForInstruction(0x3FF2) & 0x80, 0x80) << "RETFIE sets GIE again";
+    EXPECT_EQ(s.Sim->ReadRamForInstruction(0x39B3) & 0x80, 0) << "the handler cleared TMR0IF";
+    for (int i = 0; i < 40; ++i) s.Sim->Step();
+    EXPECT_GE(s.Sim->ReadRam(0x20), 3) << "a tick every ten cycles";
+  }
 }
 
 }  // namespace
