@@ -14,7 +14,11 @@ TPicFamily DeviceFamily(std::string_view deviceName) {
 }
 
 std::string FamilyUsesFolder(std::string_view deviceName) {
-  switch (DeviceFamily(deviceName)) {
+  return FamilyUsesFolder(DeviceFamily(deviceName));
+}
+
+std::string FamilyUsesFolder(TPicFamily family) {
+  switch (family) {
     case TPicFamily::PIC18:
       return "uses/P18/";
     case TPicFamily::PIC16_Enh:

@@ -16,6 +16,7 @@ TPicFamily DeviceFamily(std::string_view deviceName);
 // The family's library folder below the program folder: "Uses/P16/", "Uses/P16_Enh/" or "uses/P18/"
 // (found without regard to case).
 std::string FamilyUsesFolder(std::string_view deviceName);
+std::string FamilyUsesFolder(TPicFamily family);
 
 // True for a non-empty name of letters, digits and "_" only.
 bool IsValidDeviceName(std::string_view deviceName);
