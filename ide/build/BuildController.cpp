@@ -119,6 +119,7 @@ int TBuildController::DoBuild(bool library, bool rebuild, bool clearMessages, bo
   }
   // The build shows its progress: the messages window comes into view if it is hidden.
   if (ShowMessagesWindow) ShowMessagesWindow();
+  if (ApplyLibrarySelection) ApplyLibrarySelection();
   if (SaveModifiedProjectFiles && SaveModifiedProjectFiles() != 0) return 1;
   TProject project;
   project.Processor().ProgramFolder = FExeFolder;

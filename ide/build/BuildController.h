@@ -52,6 +52,8 @@ class TBuildController final : public QObject {
   // What the other windows answer, set by the main window.
   std::function<std::string()> ActiveProjectFile;  // full path; empty without active project
   std::function<TOutputOptions()> OutputOptions;
+  // The library manager writes its check marks into the active project; runs before the save.
+  std::function<void()> ApplyLibrarySelection;
   std::function<std::vector<std::string>()> PackageUsesFolders;  // the library manager's package folders
   std::function<int()> SaveModifiedProjectFiles;  // 0 when every modified file of the project is saved
   std::function<void(bool compiled)> SetProjectCompiled;
