@@ -1,0 +1,31 @@
+// Value types of the widget property interfaces.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/EnumSet.h"
+
+namespace vel::designer {
+
+// A class-library colour: 0x00BBGGRR for plain colours (low byte red); system colours have the
+// high byte 0xFF, and clNone and clDefault are 0x1FFFFFFF and 0x20000000.
+using TColor = int32_t;
+
+enum class TTextAlignment : uint8_t {
+  _taLeft,
+  _taCenter,
+  _taRight,
+  _taNoAlignmentObject,
+  _taCenterX,
+  _taCenterY,
+  _taRightX,
+  _taNone,
+};
+
+enum class TTextAlignmentVertical : uint8_t { _tavTop, _tavMiddle, _tavBottom, _tavNone };
+
+// Bit 0 bold, bit 1 italic, bit 2 underline, bit 3 strike-out.
+enum class TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TEnumSet<TFontStyle>;
+
+}  // namespace vel::designer
