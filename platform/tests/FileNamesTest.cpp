@@ -109,7 +109,7 @@ TEST(FileNames, ExtractRelativePath) {
 
 namespace {
 // <tmp>/Dir/Sub/File.TXT, <tmp>/Dir/a and <tmp>/Dir/A.
-class ResolveFixture : public testing::Test {
+class ResolveFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(Dir.Path().empty());
@@ -120,7 +120,6 @@ class ResolveFixture : public testing::Test {
   }
   test::TTempFolder Dir;
 };
-}  // namespace
 
 TEST_F(ResolveFixture, ResolvesEachComponent) {
   struct TCase {
@@ -231,3 +230,5 @@ TEST_F(ResolveFixture, CopyKeepsModificationTime) {
   ASSERT_TRUE(CopyFile(Dir / "dir/a", Dir / "dir/b", true));
   EXPECT_EQ(std::filesystem::last_write_time(Dir / "Dir/b"), old);
 }
+
+}  // namespace

@@ -5,11 +5,14 @@
 #include <filesystem>
 
 #include "platform/Text.h"
+#include "platform/tests/JoinedList.h"
 #include "platform/tests/TempFolder.h"
 
 using namespace vel;
 
 namespace {
+
+using test::Joined;
 
 // Preamble, a section name with a backslash, a key without "=", duplicate keys, comments, an
 // entry without a name, a duplicate section and no line end after the last line.
@@ -29,12 +32,6 @@ constexpr const char* Unusual =
     "[lib\\p18]\n"
     "Key=shadowed\n"
     "Tail=x";
-
-std::string Joined(const TStringList& list) {
-  std::string r;
-  for (int i = 0; i < list.Count(); ++i) r += (i ? "|" : "") + list[i];
-  return r;
-}
 
 TIniFile FromText(std::string_view text) {
   TIniFile ini;

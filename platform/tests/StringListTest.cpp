@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tests/JoinedList.h"
 #include "platform/tests/TempFolder.h"
 
 using namespace vel;
 
 namespace {
+
+using test::Joined;
 
 // Counts live instances so ownership faults show.
 struct TCounted : TObject {
@@ -14,12 +17,6 @@ struct TCounted : TObject {
   ~TCounted() override { --Live; }
   int& Live;
 };
-
-std::string Joined(const TStringList& list) {
-  std::string r;
-  for (int i = 0; i < list.Count(); ++i) r += (i ? "|" : "") + list[i];
-  return r;
-}
 
 TStringList Of(std::initializer_list<const char*> items) {
   TStringList list;

@@ -12,7 +12,7 @@ namespace vel::test {
 class TTempFolder {
  public:
   TTempFolder() {
-    std::string pattern = testing::TempDir() + "velXXXXXX";
+    std::string pattern = ::testing::TempDir() + "velXXXXXX";
     if (::mkdtemp(pattern.data())) FPath = pattern;
   }
   ~TTempFolder() {
