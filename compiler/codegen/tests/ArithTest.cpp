@@ -34,13 +34,7 @@ void ExpectListings(std::span<const TOpCase> cases) {
   }
 }
 
-// Variables of the cases: x at 0x20, y at 0x24, d at 0x28.
-TSymbol* X(TCodeGenHarness& h, K kind, int32_t size) {
-  return h.Var("x", kind, size, 0x20);
-}
-TSymbol* Y(TCodeGenHarness& h, K kind, int32_t size) {
-  return h.Var("y", kind, size, 0x24);
-}
+// The result of the cases at 0x28 (the operands X and Y at 0x20 and 0x24).
 TSymbol* D(TCodeGenHarness& h, K kind, int32_t size) {
   return h.Var("d", kind, size, 0x28);
 }

@@ -247,4 +247,18 @@ class TCodeGenHarness {
   static constexpr const char* kWordChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 };
 
+// A device and the listing expected on it.
+struct TFamilyListing {
+  TDevice Device;
+  const char* Listing;
+};
+
+// The operands most cases use: x at 0x20, y at 0x24.
+inline TSymbol* X(TCodeGenHarness& h, K kind = K::_tkByte, int32_t size = 1) {
+  return h.Var("x", kind, size, 0x20);
+}
+inline TSymbol* Y(TCodeGenHarness& h, K kind = K::_tkByte, int32_t size = 1) {
+  return h.Var("y", kind, size, 0x24);
+}
+
 }  // namespace vel::testing

@@ -8,11 +8,6 @@
 namespace vel::testing {
 namespace {
 
-struct TFamilyListing {
-  TDevice Device;
-  const char* Listing;
-};
-
 // Operands: a at 0x20, b at 0x24, the result d at 0x28; the jump target is L_0.
 struct TCompareCase {
   const char* Name;

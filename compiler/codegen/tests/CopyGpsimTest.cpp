@@ -9,7 +9,7 @@
 namespace vel::testing {
 namespace {
 
-struct TExpected {
+struct TExpectedCopy {
   int32_t Address;
   std::string Bytes;
   const char* What;
@@ -24,7 +24,7 @@ std::string RealBytes(long double value) {
 }
 
 // The program's variables lie in bank 0 (the access bank on PIC18).
-std::vector<TExpected> EmitCopies(TCodeGenHarness& h) {
+std::vector<TExpectedCopy> EmitCopies(TCodeGenHarness& h) {
   const int32_t pointerSize = h.Device.Family == TPicFamily::PIC16 ? 1 : 2;
   TMIRmachine& m = h.Mir;
   auto var = [&h](const char* name, K kind, int32_t size, int32_t address) {
@@ -121,12 +121,12 @@ TEST(CopyGpsim, CopiesLeaveTheirValuesInRam) {
   for (const TDevice& device : AllDevices) {
     SCOPED_TRACE(device.Name);
     TCodeGenHarness h(device);
-    const std::vector<TExpected> expected = EmitCopies(h);
+    const std::vector<TExpectedCopy> expected = EmitCopies(h);
     h.Generate();
     ASSERT_EQ(h.ErrorText(), "");
     const TProgramRun run = RunGenerated(h, 1500);
     ASSERT_EQ(run.Error, "");
-    for (const TExpected& e : expected) {
+    for (const TExpectedCopy& e : expected) {
       SCOPED_TRACE(e.What);
       const int32_t count = static_cast<int32_t>((e.Bytes.size() + 1) / 3);
       EXPECT_EQ(Bytes(run, e.Address, count), e.Bytes);

@@ -6,11 +6,6 @@
 namespace vel::testing {
 namespace {
 
-struct TFamilyListing {
-  TDevice Device;
-  const char* Listing;
-};
-
 // d := s for variables at 0x20 (source) and 0x24 (destination) of the given kinds.
 std::string CopyListing(const TDevice& device, K destKind, int32_t destSize,
                         TSymbol* (*source)(TCodeGenHarness&)) {

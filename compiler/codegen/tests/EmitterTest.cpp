@@ -121,11 +121,6 @@ TEST(Emitters, ConstantOperandsBecomeLiteralInstructions) {
   EXPECT_EQ(h.Body(), "MOVLW 0x7\nSUBLW const(0)\nADDWF 0x20, W\nCOMF 0x1, W\n");
 }
 
-struct TFamilyListing {
-  TDevice Device;
-  const char* Listing;
-};
-
 TEST(Emitters, WideningCopies) {
   TCodeGenHarness h(P16F887);
   h.Start();

@@ -26,12 +26,6 @@ void RunCases(std::span<const TLogicCase> cases) {
   }
 }
 
-TSymbol* X(TCodeGenHarness& h, K kind = K::_tkByte, int32_t size = 1) {
-  return h.Var("x", kind, size, 0x20);
-}
-TSymbol* Y(TCodeGenHarness& h, K kind = K::_tkByte, int32_t size = 1) {
-  return h.Var("y", kind, size, 0x24);
-}
 TSymbol* Z(TCodeGenHarness& h, K kind = K::_tkByte, int32_t size = 1) {
   return h.Var("z", kind, size, 0x28);
 }

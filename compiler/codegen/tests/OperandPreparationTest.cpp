@@ -13,11 +13,6 @@ int32_t DataPointerSize(const TDevice& device) {
   return device.Family == TPicFamily::PIC16 ? 1 : 2;
 }
 
-struct TFamilyListing {
-  TDevice Device;
-  const char* Listing;
-};
-
 TEST(OperandPreparation, IndirectOperandsStepOncePerHigherByte) {
   const TFamilyListing cases[] = {
       {P16F887,
