@@ -112,7 +112,7 @@ class TTestCompiler : public TPascalCompilerPIC {
 };
 
 // One compile of in-memory sources written to a temporary folder.
-class TCompilerFixture : public testing::Test {
+class TCompilerFixture : public ::testing::Test {
  protected:
   TCompilerFixture() {
     Project.DeviceName = "P16F877A";

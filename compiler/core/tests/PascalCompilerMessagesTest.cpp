@@ -5,7 +5,7 @@
 namespace vel::test {
 namespace {
 
-class TMessages : public testing::Test {
+class TMessages : public ::testing::Test {
  protected:
   TMessages() {
     Compiler.SetFileName("/work/src/main.vrsc");

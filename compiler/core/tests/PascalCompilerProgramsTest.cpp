@@ -4,20 +4,15 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "compiler/core/tests/CompilerTestSupport.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel {
 namespace {
 
 using testing::TCompileRun;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The line number and text of the first line where the two texts differ.
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
@@ -45,12 +40,12 @@ TEST(PascalCompilerPrograms, MirListingsMatchTheFixtures) {
   for (const char* name : programs) {
     SCOPED_TRACE(name);
     TCompileRun<> run;
-    run.Compile(ReadFile(folder + name + ".vrsc"), std::string(name) + ".vrsc");
+    run.Compile(testing::ReadFileText(folder + name + ".vrsc"), std::string(name) + ".vrsc");
     EXPECT_EQ(run.CompileErrors(), "");
     const std::string dump = run.Dump();
     const std::string expectedPath = folder + name + ".mir";
     if (update) std::ofstream(expectedPath, std::ios::binary) << dump;
-    const std::string expected = ReadFile(expectedPath);
+    const std::string expected = testing::ReadFileText(expectedPath);
     EXPECT_TRUE(expected == dump) << FirstDifference(expected, dump);
   }
 }

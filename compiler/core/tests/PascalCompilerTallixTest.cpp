@@ -2,8 +2,6 @@
 // the code generator cannot translate yet it reports itself.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/support/TallixRun.h"
@@ -13,11 +11,6 @@ namespace {
 
 using testing::RunTallix;
 using testing::TScratchFolder;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The records of the compiler's errors in tallix's short-form output, one a line, without those
 // of code generator handlers still missing. The link that follows the compilation (against empty
@@ -45,7 +38,7 @@ TEST(PascalCompilerTallix, WholeProgramsCompile) {
     SCOPED_TRACE(name);
     TScratchFolder folder;
     const std::string file = std::string(name) + ".vrsc";
-    folder.Write(file, ReadFile(std::string(VEL_SOURCE_DIR) + "/tests/fixtures/mir/" + file));
+    folder.Write(file, testing::ReadFileText(std::string(VEL_SOURCE_DIR) + "/tests/fixtures/mir/" + file));
     // The device's run-time libraries, empty: built from source by the run.
     for (const char* library : {"__Lib_System", "__Lib_Math", "__Lib_MathDouble"})
       folder.Write(std::string(library) + ".vrsc",

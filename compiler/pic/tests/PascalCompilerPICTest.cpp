@@ -11,7 +11,7 @@
 namespace vel::test {
 namespace {
 
-class TPicLayer : public testing::Test {
+class TPicLayer : public ::testing::Test {
  protected:
   TPicLayer() {
     Compiler.SetOnMessage([this](std::unique_ptr<TErrorStructure> record) { Records.push_back(*record); });
