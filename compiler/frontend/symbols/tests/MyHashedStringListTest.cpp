@@ -64,8 +64,6 @@ struct THashedList : ::testing::Test {
   TMyHashedStringList List;
 };
 
-}  // namespace
-
 TEST_F(THashedList, CaseRuleOfKeys) {
   List.Add("PORTA");
   EXPECT_EQ(List.IndexOf("porta"), 0);
@@ -146,3 +144,5 @@ TEST(MyHashedStringList, UnhashedListSearchesLinearly) {
   EXPECT_EQ(list.IndexOf("X=1"), 0);
   EXPECT_EQ(list.IndexOfName("x"), 0);
 }
+
+}  // namespace

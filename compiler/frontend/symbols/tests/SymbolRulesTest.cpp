@@ -18,7 +18,7 @@ namespace {
 using K = TSymbolTypeKind;
 using SK = TSymbolKind;
 
-struct TSymbols : vel::testing::TTestSymbols {
+struct TRuleSymbols : vel::testing::TTestSymbols {
   TSymbol* Const(K typeKind, int64_t value, SK kind = SK::_skConstant) {
     TSymbol* s = New(typeKind, kind);
     s->Value = value;
@@ -29,7 +29,7 @@ struct TSymbols : vel::testing::TTestSymbols {
 }  // namespace
 
 TEST(SymbolRules, ZeroAndOneConstants) {
-  TSymbols t;
+  TRuleSymbols t;
   TSymbol* literalPointer = t.Const(K::_tkPointer, 0, SK::_skLiteralConstant);
   TSymbol* externConst = t.Const(K::_tkByte, 0);
   externConst->StorageClass = TStorageClass::_scExtern;
@@ -59,7 +59,7 @@ TEST(SymbolRules, ZeroAndOneConstants) {
 }
 
 TEST(SymbolRules, ConstantValuePredicates) {
-  TSymbols t;
+  TRuleSymbols t;
   TSymbol* address = t.Const(K::_tkPointer, 0, SK::_skLiteralConstant);
   address->TypeLink = t.New(K::_tkByte);
   EXPECT_FALSE(HasConstValue(address));
@@ -73,7 +73,7 @@ TEST(SymbolRules, ConstantValuePredicates) {
 }
 
 TEST(SymbolRules, DominantTypeOfMixedOperands) {
-  TSymbols t;
+  TRuleSymbols t;
   struct TCase {
     K A, B;
     bool First;
@@ -210,7 +210,7 @@ TEST(SymbolRules, SortByObjectValue) {
 }
 
 TEST(SymbolRules, Comparisons) {
-  TSymbols t;
+  TRuleSymbols t;
   TSymbol* a = t.New();
   TSymbol* b = t.New();
   a->MemberOffset = INT32_MIN;
@@ -228,7 +228,7 @@ TEST(SymbolRules, Comparisons) {
 }
 
 TEST(SymbolRules, PointerClasses) {
-  TSymbols t;
+  TRuleSymbols t;
   TSymbol* byteType = t.New(K::_tkByte, SK::_skType);
   TSymbol* constByte = t.New(K::_tkByte);
   constByte->Qualifier = TTypeQualifier::_tqConst;
@@ -260,7 +260,7 @@ TEST(SymbolRules, PointerClasses) {
 }
 
 TEST(SymbolRules, CharArrayAndSignedTypes) {
-  TSymbols t;
+  TRuleSymbols t;
   TSymbol* array = t.New(K::_tkArray);
   array->ArrayPart = std::make_unique<TArrayContent>();
   array->TypeLink = t.New(K::_tkChar);
@@ -272,7 +272,7 @@ TEST(SymbolRules, CharArrayAndSignedTypes) {
 }
 
 TEST(SymbolRules, WithoutAddress) {
-  TSymbols t;
+  TRuleSymbols t;
   TSymbol* own = t.New(K::_tkByte, SK::_skVariable);
   own->LibIndex = 3;
   EXPECT_FALSE(IsWithoutAddress(own));
@@ -294,7 +294,7 @@ TEST(SymbolRules, WithoutAddress) {
 }
 
 TEST(SymbolRules, ApplyTypeQualifiersToANamedType) {
-  TSymbols t;
+  TRuleSymbols t;
   TSymbol* base = t.New(K::_tkByte, SK::_skType);
   base->MemorySpace = TMemorySpace::_msCode;
   base->Qualifier = TTypeQualifier::_tqConst;
@@ -316,7 +316,7 @@ TEST(SymbolRules, ApplyTypeQualifiersToANamedType) {
 }
 
 TEST(SymbolRules, ApplyTypeQualifiersMakesAConstPointerUnassignable) {
-  TSymbols t;
+  TRuleSymbols t;
   TSymbol* target = t.New(K::_tkByte);
   TSymbol* pointer = t.Pointer(target);
   pointer->Qualifier = TTypeQualifier::_tqConst;
@@ -336,7 +336,7 @@ TEST(SymbolRules, ByReferenceSymbolIsLeftAlone) {
 }
 
 TEST(SymbolRules, CopyMemoryQualifiers) {
-  TSymbols t;
+  TRuleSymbols t;
   TSymbol* base = t.New(K::_tkByte, SK::_skType);
   base->MemorySpace = TMemorySpace::_msCode;
   base->Placement = 2;

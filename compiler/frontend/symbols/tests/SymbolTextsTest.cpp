@@ -16,7 +16,7 @@ using K = TSymbolTypeKind;
 using SK = TSymbolKind;
 
 // Builds the usual shapes.
-struct TSymbols : vel::testing::TTestSymbols {
+struct TTextSymbols : vel::testing::TTestSymbols {
   TSymbol* Builtin(K typeKind) { return New(typeKind, SK::_skType, "builtin"); }
   TSymbol* Array(int32_t low, int32_t high, TSymbol* element) {
     TSymbol* s = New(K::_tkArray);
@@ -58,7 +58,7 @@ TEST(SymbolTexts, NameTables) {
   EXPECT_EQ(OperatorName(16), "/");
   EXPECT_EQ(OperatorName(17), "");
 
-  TSymbols t;
+  TTextSymbols t;
   EXPECT_EQ(GetSimpleTypeName(t.New(K::_tkDouble)), "double");
   EXPECT_EQ(GetSimpleTypeName(t.New(K::_tkBoolean)), "");
   TSymbol* fake = t.New(K::_tkRecord, SK::_skType, "anon");
@@ -94,7 +94,7 @@ TEST(SymbolTexts, QualifierTexts) {
 }
 
 TEST(SymbolTexts, ArrayTypeTexts) {
-  TSymbols t;
+  TTextSymbols t;
   TSymbol* chr = t.Builtin(K::_tkChar);
   TSymbol* byte = t.Builtin(K::_tkByte);
   struct TCase {
@@ -116,7 +116,7 @@ TEST(SymbolTexts, ArrayTypeTexts) {
 }
 
 TEST(SymbolTexts, NamedAndPointerTypeTexts) {
-  TSymbols t;
+  TTextSymbols t;
   TSymbol* named = t.New(K::_tkWord, SK::_skType, "TCount");
   TSymbol* var = t.New(K::_tkWord, SK::_skVariable, "n");
   var->StorageType = TStorageType::_stNamedType;
@@ -140,7 +140,7 @@ TEST(SymbolTexts, NamedAndPointerTypeTexts) {
 }
 
 TEST(SymbolTexts, RoutineTypeInATypeSection) {
-  TSymbols t;
+  TTextSymbols t;
   TSymbol* proc = t.Routine("TProc", K::_tkVoid, {t.Param("a", K::_tkByte)});
   proc->Kind = SK::_skType;
   proc->StorageClass = TStorageClass::_scTypedef;
@@ -154,7 +154,7 @@ TEST(SymbolTexts, RoutineTypeInATypeSection) {
 }
 
 TEST(SymbolTexts, VariableHints) {
-  TSymbols t;
+  TTextSymbols t;
   TSymbol* byRef = t.Param("w", K::_tkWord, true);
   BuildVariableHint(byRef);
   EXPECT_EQ(byRef->HintText,
@@ -189,7 +189,7 @@ TEST(SymbolTexts, VariableHints) {
 }
 
 TEST(SymbolTexts, RecordMembersAreBuiltFirst) {
-  TSymbols t;
+  TTextSymbols t;
   TSymbol* rec = t.New(K::_tkRecord, SK::_skType, "TRec");
   TSymbol* field = t.New(K::_tkByte, SK::_skVariable, "f");
   field->TypeLink = t.Builtin(K::_tkByte);
@@ -200,7 +200,7 @@ TEST(SymbolTexts, RecordMembersAreBuiltFirst) {
 }
 
 TEST(SymbolTexts, RoutineHintAndParamHint) {
-  TSymbols t;
+  TTextSymbols t;
   TSymbol* a = t.Param("a", K::_tkByte);
   TSymbol* b = t.Param("b", K::_tkWord, true);
   TSymbol* f = t.Routine("Add", K::_tkWord, {a, b});
@@ -225,7 +225,7 @@ TEST(SymbolTexts, RoutineHintAndParamHint) {
 }
 
 TEST(SymbolTexts, BuildSymbolHintsKeepsTextsAlreadyBuilt) {
-  TSymbols t;
+  TTextSymbols t;
   TSymbol* g = t.New(K::_tkByte, SK::_skVariable, "g");
   TSymbol* kept = t.New(K::_tkByte, SK::_skVariable, "kept");
   kept->HintText = "mine";
