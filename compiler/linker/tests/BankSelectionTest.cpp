@@ -9,12 +9,10 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::Instr;
+using testing::P16;
 using testing::TUnitBuilder;
 using K = TOperandKind;
 
-TCodeStruct P16(TP16Op op, K k1 = K::_okNone, int32_t v1 = 0, K k2 = K::_okNone, int32_t v2 = 0) {
-  return Instr(Opc(op), k1, v1, k2, v2);
-}
 TCodeStruct Store(int32_t address) {
   return P16(TP16Op::MOVWF, K::_okAbsolute, address);
 }

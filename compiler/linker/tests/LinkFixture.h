@@ -30,6 +30,16 @@ inline TCodeStruct Instr(uint8_t opcode, TOperandKind kind1 = TOperandKind::_okN
   return record;
 }
 
+// The same for an instruction of the PIC16 or the PIC18 table.
+inline TCodeStruct P16(TP16Op op, TOperandKind kind1 = TOperandKind::_okNone, int32_t value1 = 0,
+                       TOperandKind kind2 = TOperandKind::_okNone, int32_t value2 = 0) {
+  return Instr(Opc(op), kind1, value1, kind2, value2);
+}
+inline TCodeStruct P18(TP18Op op, TOperandKind kind1 = TOperandKind::_okNone, int32_t value1 = 0,
+                       TOperandKind kind2 = TOperandKind::_okNone, int32_t value2 = 0) {
+  return Instr(Opc(op), kind1, value1, kind2, value2);
+}
+
 // The records of a code list as "MNEMONIC v1,v2" with the stored values, "s" for a symbol
 // (access-bit records as "ACCESS v"); deleted records and those without code are left out.
 inline std::vector<std::string> CodeText(const std::vector<TCodeStruct*>& code, TPicFamily family) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -12,16 +10,12 @@
 #include "compiler/linker/P16P18Linker.h"
 #include "compiler/linker/tests/TallixProject.h"
 #include "compiler/simulator/tests/GpsimFamilyHarness.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel {
 namespace {
 
 using testing::TTallixProject;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // gpdasm's mnemonics of the program from byte address `from` on, in address order.
 std::vector<std::string> Mnemonics(const std::string& hex, const std::string& processor, int64_t from = 0) {
@@ -29,7 +23,7 @@ std::vector<std::string> Mnemonics(const std::string& hex, const std::string& pr
   EXPECT_EQ(std::system(("gpdasm -p " + processor + " '" + hex + "' >'" + out + "' 2>&1").c_str()), 0);
   const int64_t unit = processor.starts_with("p18") ? 1 : 2;
   std::vector<std::string> mnemonics;
-  std::istringstream in(ReadFile(out));
+  std::istringstream in(testing::ReadFileText(out));
   for (std::string line; std::getline(in, line);) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0) continue;
@@ -106,7 +100,7 @@ TEST(LinkTallixGpsim, Pic18CopyOfAByteGlobalIsOneMovff) {
   ASSERT_TRUE(TTallixProject::LinkMessages(run).empty()) << run.Output;
   ASSERT_TRUE(FileExists(project.HexFile())) << run.Output;
   // Main's code, where the jump at address 0 leads.
-  const std::string hex = ReadFile(project.HexFile());
+  const std::string hex = testing::ReadFileText(project.HexFile());
   ASSERT_EQ(hex.substr(0, 9), ":10000000");
   const int64_t main = std::stoll(hex.substr(9, 2), nullptr, 16) * 2;
   const std::vector<std::string> mnemonics = Mnemonics(project.HexFile(), "p18f4520", main);

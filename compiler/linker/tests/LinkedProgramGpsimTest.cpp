@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "compiler/simulator/Pic18Simulator.h"
 #include "compiler/simulator/tests/FamilySession.h"
 #include "compiler/simulator/tests/GpsimFamilyHarness.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel {
 namespace {
@@ -22,11 +22,6 @@ namespace {
 using testing::Instr;
 using testing::TUnitBuilder;
 using K = TOperandKind;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Every line a well-formed record with upper-case digits, CR LF, at most 16 data bytes and a
 // valid checksum; the last one the end record.
@@ -63,7 +58,7 @@ std::map<int32_t, std::string> Disassemble(const std::string& hex, const std::st
   const std::string cmd = "gpdasm -p " + processor + " '" + hex + "' >'" + out + "' 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   std::map<int32_t, std::string> words;
-  std::istringstream in(ReadFile(out));
+  std::istringstream in(testing::ReadFileText(out));
   const bool bytes = processor.starts_with("p18");
   for (std::string line; std::getline(in, line);) {
     const std::size_t colon = line.find(':');
@@ -108,7 +103,7 @@ class LinkedProgram : public testing::TLinkFixture {
   std::vector<int> Run(const std::string& processor, int steps, const std::vector<int32_t>& checked) {
     Link();
     EXPECT_TRUE(Errors().empty()) << Errors().front();
-    const std::string text = ReadFile(FProject.HexFileName);
+    const std::string text = testing::ReadFileText(FProject.HexFileName);
     ExpectWellFormedHex(text);
     const TPicFamily family = static_cast<TPicFamily>(FMcu->Family);
     const uint32_t limit = family == TPicFamily::PIC18       ? 0x200000

@@ -9,6 +9,8 @@ namespace vel {
 namespace {
 
 using testing::Instr;
+using testing::P16;
+using testing::P18;
 using K = TOperandKind;
 
 struct TCodeList {
@@ -26,13 +28,6 @@ struct TCodeList {
     opt.Optimize();
   }
 };
-
-TCodeStruct P16(TP16Op op, K k1 = K::_okNone, int32_t v1 = 0, K k2 = K::_okNone, int32_t v2 = 0) {
-  return Instr(Opc(op), k1, v1, k2, v2);
-}
-TCodeStruct P18(TP18Op op, K k1 = K::_okNone, int32_t v1 = 0, K k2 = K::_okNone, int32_t v2 = 0) {
-  return Instr(Opc(op), k1, v1, k2, v2);
-}
 
 // MOVF x,W; MOVWF x stores what x holds: the store goes, where nothing else changes.
 TEST(PeepHoleOpt, Pic16DropsAStoreOfTheValueJustLoaded) {
