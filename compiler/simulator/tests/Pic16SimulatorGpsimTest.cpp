@@ -12,7 +12,7 @@ namespace {
 
 using testing::TSimulatorSession;
 
-void RunLockStep(std::string_view body, int steps) {
+void RunPic16LockStep(std::string_view body, int steps) {
   TSimulatorSession s;
   s.Load(body);
   const testing::TGpsimRun gpsim = testing::RunGpsim(s.Program.HexFile, steps);
@@ -38,7 +38,7 @@ void RunLockStep(std::string_view body, int steps) {
 }
 
 TEST(Pic16SimulatorGpsim, ArithmeticAndFlags) {
-  RunLockStep(R"(
+  RunPic16LockStep(R"(
  movlw 0xF0
  movwf 0x20
  movlw 0x20
@@ -112,11 +112,11 @@ TEST(Pic16SimulatorGpsim, ArithmeticAndFlags) {
  subwf 0x28,F
  goto $
 )",
-              80);
+                   80);
 }
 
 TEST(Pic16SimulatorGpsim, IndirectAddressingAcrossBanks) {
-  RunLockStep(R"(
+  RunPic16LockStep(R"(
  movlw 0xA0
  movwf FSR
  movlw 8
@@ -180,11 +180,11 @@ sum movf INDF,W
  clrf STATUS
  goto $
 )",
-              150);
+                   150);
 }
 
 TEST(Pic16SimulatorGpsim, CallsReturnsAndComputedGotos) {
-  RunLockStep(R"(
+  RunPic16LockStep(R"(
  clrf 0x20
  call sub1
  movwf 0x21
@@ -243,7 +243,7 @@ far incf 0x2A,F
  movlw 0x99
  return
 )",
-              90);
+                   90);
 }
 
 // Interrupts enabled again by RETFIE (no source pending), the watchdog and power-down bits of
@@ -251,7 +251,7 @@ far incf 0x2A,F
 // stack's bottom, which finds an entry never written and restarts at 0. The chip stops at the
 // SLEEP, so it comes last.
 TEST(Pic16SimulatorGpsim, InterruptReturnPowerBitsPclathAndStackBottom) {
-  RunLockStep(R"(
+  RunPic16LockStep(R"(
  goto start
  org 4
 isr incf 0x20,F
@@ -293,7 +293,7 @@ far incf 0x26,F
  goto back
  end
 )",
-              39);
+                   39);
 }
 
 }  // namespace

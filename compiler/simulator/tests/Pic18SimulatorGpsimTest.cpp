@@ -15,7 +15,7 @@ using S = TPic18Simulator;
 
 // gpsim sets OV on some additions that cannot overflow (0x88 + 0, 0xFF + 1): the programs
 // leave such sums out.
-void RunLockStep(std::string_view body, int steps, const std::string& processor = "p18f4520") {
+void RunPic18LockStep(std::string_view body, int steps, const std::string& processor = "p18f4520") {
   TPic18Session s;
   s.Load(body, processor);
   const testing::TGpsimFamilyRun gpsim = testing::RunGpsimSteps(s.Program.HexFile, processor, steps, 0x1000);
@@ -47,7 +47,7 @@ void RunLockStep(std::string_view body, int steps, const std::string& processor 
 }
 
 TEST(Pic18SimulatorGpsim, ArithmeticFlagsAndDecimalAdjust) {
-  RunLockStep(R"(
+  RunPic18LockStep(R"(
  movlw 0x7F
  movwf 0x20,A
  movlw 0x01
@@ -116,11 +116,11 @@ TEST(Pic18SimulatorGpsim, ArithmeticFlagsAndDecimalAdjust) {
  daw
  bra $
 )",
-              70);
+                   70);
 }
 
 TEST(Pic18SimulatorGpsim, IndirectAccessBanksAndMoves) {
-  RunLockStep(R"(
+  RunPic18LockStep(R"(
  lfsr 0, 0x100
  movlw 8
  movwf 0x10,A
@@ -183,11 +183,11 @@ sum movf POSTDEC1,W,A
  incf 0x1D,F,A
  bra $
 )",
-              160);
+                   160);
 }
 
 TEST(Pic18SimulatorGpsim, CallsStackTablesAndBranches) {
-  RunLockStep(R"(
+  RunPic18LockStep(R"(
  bra start
  org 0x40
 start clrf 0x20,A
@@ -270,14 +270,14 @@ deep3 incf 0x2B,F,A
  return
 tbl db 0x12, 0x34, 0x56, 0x78
 )",
-              110, "p18f4620");
+                   110, "p18f4620");
 }
 
 // Pointers wrap at 12 bits; FSRnH and PCLATU keep only the bits they have; RETFIE FAST restores
 // WREG, STATUS and BSR saved by CALL FAST (no interrupt source pending); CLRWDT. (gpsim keeps
 // five bits of BSR where the data sheet has four: no direct BSR write here.)
 TEST(Pic18SimulatorGpsim, PointerWidthsMaskedRegistersAndFastReturn) {
-  RunLockStep(R"(
+  RunPic18LockStep(R"(
  lfsr 0, 0xFFF
  movlw 0x5A
  movwf POSTINC0,A
@@ -306,7 +306,7 @@ isr movlw 0x99
  bsf STATUS,N,A
  retfie FAST
 )",
-              29);
+                   29);
 }
 
 }  // namespace
