@@ -12,6 +12,7 @@
 namespace vel {
 namespace {
 
+using testing::ByteMask;
 using testing::TRuntimeCall;
 
 enum class TOp { Mul, Div };
@@ -31,10 +32,6 @@ constexpr TRoutine Routines[] = {
     {"_Div_32x32_U", TOp::Div, 4, false}, {"_Div_32x32_S", TOp::Div, 4, true},
 };
 
-uint32_t Mask(int bytes) {
-  return bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
-}
-
 int64_t AsSigned(uint32_t value, int bytes) {
   const int shift = 64 - 8 * bytes;
   return static_cast<int64_t>(static_cast<uint64_t>(value) << shift) >> shift;
@@ -43,7 +40,7 @@ int64_t AsSigned(uint32_t value, int bytes) {
 // Operands at the boundaries of each width: 0, 1, -1 (all ones), the largest and smallest
 // signed values and a few ordinary ones.
 std::vector<uint32_t> Operands(int bytes) {
-  const uint32_t m = Mask(bytes);
+  const uint32_t m = ByteMask(bytes);
   const uint32_t top = (m >> 1) + 1;  // the smallest signed value
   std::vector<uint32_t> values{0, 1, m, top - 1, top, 7, (m / 3) & m, (0x9E3779B9u & m) | 1};
   if (bytes > 1) values.push_back(0x100 & m);
@@ -60,12 +57,12 @@ struct TExpected {
 // truncates toward zero, the remainder takes the dividend's sign; by zero, the unsigned quotient
 // has every bit set and the signed one is -1 (dividend >= 0) or 1, with the dividend as remainder.
 TExpected Expected(const TRoutine& r, uint32_t a, uint32_t b) {
-  const uint32_t m = Mask(r.Bytes);
+  const uint32_t m = ByteMask(r.Bytes);
   if (r.Op == TOp::Mul) {
     const int width = r.Bytes == 4 ? 4 : 2 * r.Bytes;
     const int64_t x = r.Signed ? AsSigned(a, r.Bytes) : a;
     const int64_t y = r.Signed ? AsSigned(b, r.Bytes) : b;
-    return {static_cast<uint32_t>(static_cast<uint64_t>(x * y)) & Mask(width), 0, width};
+    return {static_cast<uint32_t>(static_cast<uint64_t>(x * y)) & ByteMask(width), 0, width};
   }
   if (!r.Signed) {
     if (b == 0) return {m, a, r.Bytes};
@@ -109,9 +106,9 @@ void CheckDevice(const std::string& device) {
         const TCase& c = cases[start + i];
         SCOPED_TRACE(std::string(c.Routine->Name) + " " + std::to_string(c.A) + ", " + std::to_string(c.B));
         const TExpected e = Expected(*c.Routine, c.A, c.B);
-        EXPECT_EQ((*results)[i].R0 & Mask(e.ResultBytes), e.Result);
+        EXPECT_EQ((*results)[i].R0 & ByteMask(e.ResultBytes), e.Result);
         if (c.Routine->Op == TOp::Div) {
-          EXPECT_EQ((*results)[i].R8 & Mask(c.Routine->Bytes), e.Remainder);
+          EXPECT_EQ((*results)[i].R8 & ByteMask(c.Routine->Bytes), e.Remainder);
         }
       }
     }

@@ -13,6 +13,7 @@
 namespace vel {
 namespace {
 
+using testing::ByteMask;
 using testing::TRuntimeCall;
 
 constexpr uint32_t LargestPositive = 0xFF7FFFFFu;  // exponent 255, every fraction bit set
@@ -49,9 +50,9 @@ uint32_t Rounded(double x) {
   return static_cast<uint32_t>(biased) << 24 | sign | (static_cast<uint32_t>(mantissa) & 0x7FFFFF);
 }
 
-const std::vector<float> Operands = {0.0f,   1.0f,        -1.0f,    0.5f,     3.0f,     -2.75f,
-                                     1e-30f, -7.5e-20f,   1e30f,    -3e38f,   123.456f, 0.1f,
-                                     -1e7f,  16777215.0f, 2.5e-38f, 1.00001f, -0.99999f};
+const std::vector<float> BinaryOperands = {0.0f,   1.0f,        -1.0f,    0.5f,     3.0f,     -2.75f,
+                                           1e-30f, -7.5e-20f,   1e30f,    -3e38f,   123.456f, 0.1f,
+                                           -1e7f,  16777215.0f, 2.5e-38f, 1.00001f, -0.99999f};
 
 enum class TKind { Add, Sub, Mul, Div, Compare, Equals };
 
@@ -65,7 +66,7 @@ constexpr TBinary Binaries[] = {
     {"_Div_32x32_FP", TKind::Div}, {"_Compare_Double", TKind::Compare}, {"_Equals_Double", TKind::Equals},
 };
 
-struct TCase {
+struct TRealCase {
   TRuntimeCall Call;
   std::string Trace;
   uint32_t Expected;
@@ -137,15 +138,11 @@ uint32_t Truncated(float x) {
                : static_cast<uint32_t>(static_cast<int64_t>(t));
 }
 
-uint32_t Mask(int bytes) {
-  return bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
-}
-
-std::vector<TCase> AllCases() {
-  std::vector<TCase> cases;
+std::vector<TRealCase> AllRealCases() {
+  std::vector<TRealCase> cases;
   for (const TBinary& op : Binaries)
-    for (float a : Operands)
-      for (float b : Operands) {
+    for (float a : BinaryOperands)
+      for (float b : BinaryOperands) {
         const bool flag = op.Kind == TKind::Compare || op.Kind == TKind::Equals;
         cases.push_back({{op.Name, ToPic(a), ToPic(b), ""},
                          std::string(op.Name) + " " + std::to_string(a) + ", " + std::to_string(b),
@@ -158,7 +155,7 @@ std::vector<TCase> AllCases() {
     cases.push_back({{name, 0x00800000u, 0, ""}, std::string(name) + " -0.0, 0.0", 1, 0xFFFFFFFFu, true});
   for (const TFromInteger& c : FromIntegers)
     for (uint32_t raw : IntegerOperands) {
-      const uint32_t v = raw & Mask(c.Bytes);
+      const uint32_t v = raw & ByteMask(c.Bytes);
       cases.push_back({{c.Name, v, 0, ""},
                        std::string(c.Name) + " " + std::to_string(v),
                        ToPic(static_cast<float>(IntegerValue(v, c.Bytes, c.Signed))),
@@ -169,8 +166,8 @@ std::vector<TCase> AllCases() {
     for (float x : RealOperands)
       cases.push_back({{c.Name, ToPic(x), 0, ""},
                        std::string(c.Name) + " " + std::to_string(x),
-                       Truncated(x) & Mask(c.Bytes),
-                       Mask(c.Bytes),
+                       Truncated(x) & ByteMask(c.Bytes),
+                       ByteMask(c.Bytes),
                        false});
   return cases;
 }
@@ -180,8 +177,8 @@ std::string FlagOf(const std::string& name) {
   return name == "_Compare_Double" ? "C" : name == "_Equals_Double" ? "Z" : "";
 }
 
-void CheckDevice(const std::string& device) {
-  const std::vector<TCase> cases = AllCases();
+void CheckRealMath(const std::string& device) {
+  const std::vector<TRealCase> cases = AllRealCases();
   const std::size_t chunk = testing::CallsPerProgram(testing::FamilyOf(device));
   for (std::size_t start = 0; start < cases.size(); start += chunk) {
     std::vector<TRuntimeCall> calls;
@@ -197,7 +194,7 @@ void CheckDevice(const std::string& device) {
     for (const auto* results : {&run.Results, &run.SimulatorResults}) {
       SCOPED_TRACE(results == &run.Results ? "gpsim" : "our simulator");
       for (std::size_t i = 0; i < results->size(); ++i) {
-        const TCase& c = cases[start + i];
+        const TRealCase& c = cases[start + i];
         SCOPED_TRACE(c.Trace);
         const uint32_t got = c.FlagResult ? (*results)[i].Flag : (*results)[i].R0 & c.Mask;
         EXPECT_EQ(got, c.Expected) << std::hex << "got 0x" << got << " expected 0x" << c.Expected
@@ -210,7 +207,7 @@ void CheckDevice(const std::string& device) {
 class RealMathGpsim : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RealMathGpsim, ArithmeticComparisonsAndConversionsMatchTheHost) {
-  CheckDevice(GetParam());
+  CheckRealMath(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, RealMathGpsim,

@@ -31,6 +31,11 @@ struct TRuntimeResult {
   uint32_t Flag = 0;
 };
 
+// The bits of a value `bytes` bytes wide (1 to 4).
+inline uint32_t ByteMask(int bytes) {
+  return bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+}
+
 enum class TRuntimeFamily { P16, P16Enh, P18 };
 
 inline TRuntimeFamily FamilyOf(const std::string& device) {
