@@ -26,7 +26,8 @@ std::size_t Mentions(const std::vector<std::string>& code, int32_t value) {
     const std::string v = IntToStr(value);
     const std::size_t space = line.find(' ');
     if (space == std::string::npos) return false;
-    const std::string operands = "," + line.substr(space + 1) + ",";
+    std::string operands = ",";
+    operands.append(line, space + 1).append(",");
     return operands.find("," + v + ",") != std::string::npos;
   }));
 }
