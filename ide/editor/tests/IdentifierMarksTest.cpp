@@ -33,7 +33,7 @@ void InsertAt(TEditorControl& control, long position, const char* text) {
 }
 
 TEST(IdentifierMarks, AnEditorOfAProjectMarksTheIdentifiersItsDictionaryLacks) {
-  testing::TScratchFolder folder;
+  vel::testing::TScratchFolder folder;
   TProject project;
   project.SetFileName(folder.Path() + "Demo.vrprj");
   folder.Write("Demo.dct", "byte\r\ncounter\r\ntick\r\n");

@@ -18,18 +18,25 @@ using vel::testing::ReadFileText;
 
 // Seven words from 0x300000; word i has one field "F<i>" of mask 0x38 with the settings 0x08
 // "A", 0x28 "B" and 0x38 "C"; word 1 starts at "B", the others at "C".
+// Appended, not "text" + number: GCC 12 warns falsely about overlapping copies there.
+std::string Numbered(const char* text, int number) {
+  std::string numbered(text);
+  numbered += std::to_string(number);
+  return numbered;
+}
+
 std::string SevenWords() {
   std::vector<std::string> words;
   for (int i = 0; i < 7; ++i) {
     const TFieldText field{
-        .Key = "F" + std::to_string(i),
-        .Description = "Field " + std::to_string(i),
+        .Key = Numbered("F", i),
+        .Description = Numbered("Field ", i),
         .Mask = 0x38,
         .Init = i == 1 ? 0x28 : -1,
         .Flags = "",
         .Settings = {Setting(0, 0x38, 0x08, "A"), Setting(1, 0x38, 0x28, "B"), Setting(2, 0x38, 0x38, "C")}};
     words.push_back(
-        Word(i, "CONFIG" + std::to_string(i / 2 + 1) + (i % 2 ? "H" : "L"), 0x300000 + i, {field}));
+        Word(i, Numbered("CONFIG", i / 2 + 1) + (i % 2 ? "H" : "L"), 0x300000 + i, {field}));
   }
   return Definition(words);
 }
