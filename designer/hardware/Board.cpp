@@ -228,11 +228,11 @@ bool TBoard::SaveToFile(std::string_view fileName) const {
 }
 
 void TBoard::SetSize(std::string_view text) {
-  Size = std::string(text);
   const std::size_t at = text.find('x');
-  if (at == std::string_view::npos) throw EConvertError("'" + Size + "' is not a board size");
+  if (at == std::string_view::npos) throw EConvertError(Joined("'", text) + "' is not a board size");
   const int32_t first = StrToInt(text.substr(0, at));
   const int32_t second = StrToInt(text.substr(at + 1));
+  Size = std::string(text);
   Width = std::max(first, second);
   Height = std::min(first, second);
 }

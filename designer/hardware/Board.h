@@ -42,7 +42,8 @@ class TBoard {
   // clock is no integer, the name is no XML name or the file cannot be written.
   bool SaveToFile(std::string_view fileName) const;
   // Size := text; Width and Height := the larger and the smaller of the two decimal numbers
-  // joined by "x". EConvertError for a text without "x" or with a part that is no number.
+  // joined by "x". EConvertError, and nothing changed, for a text without "x" or with a part that
+  // is no number.
   void SetSize(std::string_view text);
   // Architecture := the architecture the name stands for; the product title stands for the PIC.
   void SetArchitecture(std::string_view name, std::string_view deviceName);

@@ -1,0 +1,64 @@
+#include "designer/project/ProjectKinds.h"
+
+#include "designer/hardware/Board.h"
+#include "designer/hardware/ControllerNames.h"
+#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/TPController.h"
+#include "designer/project/ProjectVistel.h"
+#include "platform/Text.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace vel::designer {
+
+namespace {
+
+TActiveProjectSource& ActiveProjectSource() {
+  static TActiveProjectSource source;
+  return source;
+}
+
+std::string& ImportedControllerName() {
+  static std::string name;
+  return name;
+}
+
+const TBoard* ActiveBoard() {
+  const TActiveProjectSource& source = ActiveProjectSource();
+  const auto* project = dynamic_cast<const TProjectVistel*>(source ? source() : nullptr);
+  return project ? &project->Board() : nullptr;
+}
+
+bool IsFT5XControllerName(std::string_view name) {
+  for (std::string_view candidate : {"FT5X06", "FT5X16", "FT5X26", "FT5X46"})
+    if (SameText(name, candidate)) return true;
+  return false;
+}
+
+}  // namespace
+
+TActiveProjectSource SetActiveProjectSource(TActiveProjectSource source) {
+  return std::exchange(ActiveProjectSource(), std::move(source));
+}
+
+void SetImportedControllerName(std::string name) {
+  ImportedControllerName() = std::move(name);
+}
+
+bool IsEveProject() {
+  if (const TBoard* board = ActiveBoard()) return board->IsEveDisplay();
+  return IsEveDisplayName(ImportedControllerName());
+}
+
+bool IsFT5XProject() {
+  if (const TBoard* board = ActiveBoard())
+    return board->TouchController != nullptr && IsFT5XControllerName(board->TouchController->Name);
+  return IsFT5XControllerName(ImportedControllerName());
+}
+
+bool IsEveOrFT5XProject() {
+  return IsEveProject() || IsFT5XProject();
+}
+
+}  // namespace vel::designer
