@@ -27,9 +27,9 @@
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
-#include "ide/debugger/Pic16EnhSimulator.h"
 
 namespace {
 

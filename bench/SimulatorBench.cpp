@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
-#include "ide/debugger/Pic16EnhSimulator.h"
 #include "platform/Text.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <map>
 #include <sstream>
 
+#include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
-#include "ide/debugger/Pic16EnhSimulator.h"
 
 namespace vel::testing {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "compiler/codegen/tests/CodeGenFixture.h"
+#include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
-#include "ide/debugger/Pic16EnhSimulator.h"
 #include "tests/support/GpsimRun.h"
 
 namespace vel::testing {

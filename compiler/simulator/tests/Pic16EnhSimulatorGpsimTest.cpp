@@ -2,9 +2,9 @@
 // STATUS, PC, the cycle count and the data memory must agree after every instruction.
 #include <gtest/gtest.h>
 
+#include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/tests/GpsimFamilyHarness.h"
-#include "ide/debugger/Pic16EnhSimulator.h"
-#include "ide/debugger/tests/Pic16EnhSimulatorFixture.h"
+#include "compiler/simulator/tests/Pic16EnhSimulatorFixture.h"
 
 namespace vel {
 namespace {

@@ -1,9 +1,9 @@
-#include "ide/debugger/Pic16EnhSimulator.h"
+#include "compiler/simulator/Pic16EnhSimulator.h"
 
 #include <gtest/gtest.h>
 
 #include "compiler/frontend/mcu/InstructionTables.h"
-#include "ide/debugger/tests/Pic16EnhSimulatorFixture.h"
+#include "compiler/simulator/tests/Pic16EnhSimulatorFixture.h"
 
 namespace vel {
 namespace {

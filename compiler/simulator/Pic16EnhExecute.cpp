@@ -3,7 +3,7 @@
 // read and written in their home byte; INDF0/INDF1, PCL, PCLATH and STKPTR take a longer way.
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/simulator/ExecSteps.h"
-#include "ide/debugger/Pic16EnhSimulator.h"
+#include "compiler/simulator/Pic16EnhSimulator.h"
 #include "platform/Attributes.h"
 
 namespace vel {

@@ -10,9 +10,9 @@
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/tests/FamilySession.h"
 #include "compiler/simulator/tests/GpasmProgram.h"
-#include "ide/debugger/Pic16EnhSimulator.h"
 
 namespace vel::testing {
 

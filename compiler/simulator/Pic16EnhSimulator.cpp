@@ -1,4 +1,4 @@
-#include "ide/debugger/Pic16EnhSimulator.h"
+#include "compiler/simulator/Pic16EnhSimulator.h"
 
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
