@@ -45,6 +45,14 @@ void TChunkList::AddChunk(int32_t first, int32_t end) {
   FChunks.push_back(std::move(c));
 }
 
+void TChunkList::ClearItems() {
+  FScratch = TChunkEntry();
+  FLastPosition = nullptr;
+  for (const auto& c : FChunks) c->Items.clear();
+  FEntries.clear();
+  FCreatedItems.clear();
+}
+
 void TChunkList::Clear() {
   FScratch = TChunkEntry();
   FLastPosition = nullptr;

@@ -44,6 +44,8 @@ class TChunkList {
 
   void AddChunk(int32_t first, int32_t end);
   virtual void Clear();
+  // Empties every chunk; the chunks stay.
+  void ClearItems();
 
   // The position last stored by PutItem; nil before and after a PutItem outside every chunk.
   const TChunkEntry* LastPosition() const { return FLastPosition; }

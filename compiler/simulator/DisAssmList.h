@@ -27,6 +27,14 @@ class TDisAssmList final : public TChunkList {
   // Writes the pairs in the order added; reports nothing and returns 0 even when the file
   // cannot be written.
   int32_t SaveToFile(const std::string& fileName) const;
+  // Replaces the pairs by those of the file, as far as whole records go; the chunks are emptied
+  // until BuildIndex. A missing file changes nothing. Returns 1.
+  int32_t LoadFromFile(const std::string& fileName);
+  // Puts every pair into the chunk holding its address.
+  void BuildIndex();
+  // The item of a program address (the listing line -1 where no pair fell); nil outside every
+  // chunk.
+  const TDisAssmItem* FindByAddress(int32_t address) const;
 
   int Count() const { return static_cast<int>(FPairs.size()); }
   const TDisAssmItem& Pair(int index) const { return *FPairs[index]; }

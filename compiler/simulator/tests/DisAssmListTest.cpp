@@ -53,6 +53,64 @@ TEST(DisAssmList, PutItemFillsTheChunkThroughTheFactory) {
   EXPECT_EQ(list.GetItem(0x3000), nullptr);
 }
 
+// 8 and 12 bytes hold one whole pair; a missing file keeps what the list had.
+TEST(DisAssmList, LoadsWholePairsOnly) {
+  const std::string dir = testing::TestWorkDir();
+  const std::string pair("\x10\0\0\0\x05\0\0\0", 8);
+  for (const std::string& bytes : {pair, pair + std::string("\x11\0\0\0", 4)}) {
+    SCOPED_TRACE(bytes.size());
+    ASSERT_TRUE(WriteFileBytes(dir + "load.dlt", bytes));
+    TDisAssmList list;
+    list.AddItem(7, 7);
+    EXPECT_EQ(list.LoadFromFile(dir + "load.dlt"), 1);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Pair(0).Address, 0x10);
+    EXPECT_EQ(list.Pair(0).Line, 5);
+    EXPECT_EQ(list.LoadFromFile(dir + "missing.dlt"), 1);
+    EXPECT_EQ(list.Count(), 1);
+  }
+}
+
+// Addresses of a chunk without a pair have line -1; outside every chunk there is no item.
+TEST(DisAssmList, IndexFindsThePairsOfTheChunks) {
+  const std::string dir = testing::TestWorkDir();
+  TDisAssmList written;
+  written.AddItem(2, 40);
+  written.AddItem(0x1000, 41);
+  written.AddItem(0x2005, 42);
+  written.SaveToFile(dir + "index.dlt");
+  TDisAssmList list;
+  list.AddChunk(0, 0x800);
+  list.AddChunk(0x2000, 0x2010);
+  list.LoadFromFile(dir + "index.dlt");
+  list.BuildIndex();
+  struct TCase {
+    int32_t Address;
+    int32_t Line;  // 0: no item
+  };
+  constexpr TCase cases[] = {{2, 40}, {1, -1}, {0x2005, 42}, {0x2004, -1}, {0x1000, 0}, {0x800, 0}, {-1, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Address);
+    const TDisAssmItem* item = list.FindByAddress(c.Address);
+    if (c.Line == 0) {
+      EXPECT_EQ(item, nullptr);
+      continue;
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Address, c.Address);
+    EXPECT_EQ(item->Line, c.Line);
+  }
+  // A second file replaces the pairs; the chunks hold none of the first until indexed again.
+  TDisAssmList other;
+  other.AddItem(3, 50);
+  other.SaveToFile(dir + "index.dlt");
+  list.LoadFromFile(dir + "index.dlt");
+  EXPECT_EQ(list.FindByAddress(2), nullptr);
+  list.BuildIndex();
+  EXPECT_EQ(list.FindByAddress(2)->Line, -1);
+  EXPECT_EQ(list.FindByAddress(3)->Line, 50);
+}
+
 TEST(AsmBasicBlock, BankDifferenceMasksTheBankBitsThatDiffer) {
   struct TCase {
     int32_t First, Second, Difference, State;
