@@ -105,6 +105,20 @@ TSymbol* TAbstractDebuger::FindWatch(std::string_view name) const {
   return w == nullptr ? nullptr : w->Symbol;
 }
 
+TSymbol* TAbstractDebuger::FindRoutineAt(int64_t address) {
+  auto holds = [address](const TSymbol* r) {
+    return r->Address <= address && address < int64_t{r->Address} + r->Size;
+  };
+  if (CurrentRoutine != nullptr && holds(CurrentRoutine)) return CurrentRoutine;
+  for (TSymbol* r : Routines) {
+    if (holds(r)) {
+      CurrentRoutine = r;
+      return r;
+    }
+  }
+  return nullptr;
+}
+
 void TAbstractDebuger::LoadDebugModel(const TVLBFile& file, const std::vector<std::string>& unitNames) {
   CurrentRoutine = nullptr;
   Watches = std::make_unique<TVarStringList>();

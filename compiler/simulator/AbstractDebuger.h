@@ -76,6 +76,10 @@ class TAbstractDebuger {
   static void SignExtend(int32_t& value, int bits);
   // The symbol watched under the name (without regard to case), nil when none.
   TSymbol* FindWatch(std::string_view name) const;
+  // The routine whose code holds the program address (its address up to its size), nil when
+  // none; the routine found last is tried first.
+  TSymbol* FindRoutineAt(int64_t address);
+  const TMcuInfoPIC* GetMcuInfo() const { return Mcu; }
 
   // What a load does after the reader: takes the file's unit-file names, MCU name and build flag,
   // sorts the symbols into routines and types, creates the watch entries of the variables and

@@ -401,18 +401,15 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     SetW(k);
     Return();
   }
-  // The shadows hold STATUS, WREG, BSR, PCLATH, FSR0L, FSR0H, FSR1L, FSR1H in that order.
-  static constexpr uint32_t kShadowed[] = {E::kStatus, E::kWreg,  E::kBsr,   E::kPclath,
-                                           E::kFsr0L,  E::kFsr0H, E::kFsr1L, E::kFsr1H};
   // Returning from an interrupt enables interrupts again (INTCON.GIE).
   void Retfie() {
-    for (uint32_t i = 0; i < 8; ++i) Write(kShadowed[i], Read(E::kStatusShad + i));
+    for (uint32_t i = 0; i < 8; ++i) Write(static_cast<uint32_t>(E::kShadowed[i]), Read(E::kStatusShad + i));
     Write(E::kIntcon, Sim.Timers.IntconOnReturn(Ram));
     Return();
   }
   // The context saved in the shadows, GIE cleared, the return address pushed, PC at the vector.
   void Interrupt(bool alone) {
-    for (uint32_t i = 0; i < 8; ++i) Write(E::kStatusShad + i, Read(kShadowed[i]));
+    for (uint32_t i = 0; i < 8; ++i) Write(E::kStatusShad + i, Read(static_cast<uint32_t>(E::kShadowed[i])));
     Write(E::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
     const int32_t vector = Vector;
     CountEntryCycle(*this, alone);

@@ -185,6 +185,17 @@ void TPIC16_Enh_Simulator::PopReturnAddress() {
   if (!Pop(Ram.DirectBytes(), PreviousRam.DirectBytes(), PC)) StackReset(kStkunf);
 }
 
+// A full stack resets the chip first; the routine is entered all the same.
+void TPIC16_Enh_Simulator::JumpToInterrupt() {
+  PushReturnAddress();
+  for (int32_t i = 0; i < static_cast<int32_t>(kShadowed.size()); ++i)
+    WriteRam(kStatusShad + i, ReadRam(kShadowed[static_cast<std::size_t>(i)]));
+  WriteRam(kIntcon, Timers.IntconOnEntry(Ram.DirectBytes(), kInterruptVector));
+  PC = kInterruptVector;
+  AddCycles(2);
+  StepToRoutineLine();
+}
+
 void TPIC16_Enh_Simulator::ReloadPCFromPCL() {
   const uint8_t* ram = Ram.DirectBytes();
   PC = int64_t{ram[kPclath]} * 256 + ram[kPcl];

@@ -38,6 +38,10 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   // STKPTR, or -1 when the stack is empty.
   int32_t GetStackDepth() const;
   void ReloadPCFromPCL();
+  // Enters the interrupt routine as an interrupt would (return address pushed, the context in
+  // the shadows, GIE cleared, PC at the vector, two cycles) and moves on to its first source
+  // line.
+  void JumpToInterrupt();
   // Linear data address (0x2000-0x29AF) to its banked address: 80 bytes a bank from 0x20.
   static int32_t LinearToBanked(int32_t address);
   // Address of a debug-file variable; -1 when there is none.
@@ -48,6 +52,10 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
                            kFsr0H = 0x05, kFsr1L = 0x06, kFsr1H = 0x07, kBsr = 0x08, kWreg = 0x09,
                            kPclath = 0x0A, kIntcon = 0x0B, kOptionReg = 0x95, kTmr0 = 0x15, kPcon = 0x96,
                            kTrisA = 0x8C, kStatusShad = 0xFE4, kStkptr = 0xFED, kTosL = 0xFEE, kTosH = 0xFEF;
+  // The registers the shadows from STATUS_SHAD on keep, in their order.
+  static constexpr std::array<int32_t, 8> kShadowed = {kStatus, kWreg,  kBsr,   kPclath,
+                                                       kFsr0L,  kFsr0H, kFsr1L, kFsr1H};
+  static constexpr int64_t kInterruptVector = 4;
   static constexpr int32_t kLinearFirst = 0x2000, kLinearLast = 0x29AF, kProgramWindow = 0x8000;
   // STATUS bits.
   static constexpr int kC = 0, kDC = 1, kZ = 2, kPD = 3, kTO = 4;

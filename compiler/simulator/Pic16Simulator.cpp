@@ -115,6 +115,14 @@ int32_t TPic16Simulator::Reset() {
   return 0;
 }
 
+void TPic16Simulator::JumpToInterrupt() {
+  PushReturnAddress();
+  WriteRam(kIntcon, Timers.IntconOnEntry(Ram.DirectBytes(), kInterruptVector));
+  PC = kInterruptVector;
+  AddCycles(2);
+  StepToRoutineLine();
+}
+
 int64_t TPic16Simulator::ReadProgramByte(int64_t index) {
   return ReadWordProgramByte(index);
 }

@@ -31,10 +31,14 @@ class TPic16Simulator : public TPicSimulator {
   void PushReturnAddress() { Push(PC); }
   void PopReturnAddress() { PC = Pop(); }
   void ReloadPCFromPCL();
+  // Enters the interrupt routine as an interrupt would (return address pushed, GIE cleared, PC
+  // at the vector, two cycles) and moves on to its first source line.
+  void JumpToInterrupt();
 
   // Register addresses.
   static constexpr int32_t kIndf = 0x00, kPcl = 0x02, kStatus = 0x03, kFsr = 0x04, kPclath = 0x0A,
                            kIntcon = 0x0B, kTmr0 = 0x01, kOptionReg = 0x81, kW = 0x7FFF;
+  static constexpr int64_t kInterruptVector = 4;
   // STATUS bits.
   static constexpr int kC = 0, kDC = 1, kZ = 2, kPD = 3, kTO = 4, kRP0 = 5, kRP1 = 6, kIRP = 7;
   static constexpr int kStackSize = 8;

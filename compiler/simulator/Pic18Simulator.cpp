@@ -171,6 +171,40 @@ void TPic18Simulator::SkipStartupJumps() {
   if (IsStartupInstruction(Opc(TP18Op::GOTO)) && CurrentRecord->Line == 0) Step();
 }
 
+bool TPic18Simulator::HasVectorTable() const {
+  return FMcu18 != nullptr && FMcu18->GetVectorList().size() > 1 && FMcu18->GetVectorMode() != 0;
+}
+
+// A table slot holds its handler's address divided by 4. A fixed vector holds a GOTO to the
+// routine, which may pass through the start-up code's jumps first.
+void TPic18Simulator::JumpToInterrupt(int64_t vector) {
+  constexpr int64_t kTableBase = 8;
+  const bool table = HasVectorTable();
+  const int64_t target = table ? kTableBase + 2 * vector : vector;
+  const uint8_t* ram = Ram.DirectBytes();
+  FastShadow = {ram[SfrBase + kWreg], ram[SfrBase + kStatus], ram[SfrBase + kBsr]};
+  Timers.SetBase(SfrBase);
+  WriteRam(SfrBase + kIntcon, Timers.IntconOnEntry(ram, static_cast<int32_t>(target)));
+  PushReturnAddress();
+  PC = target;
+  AddCycles(2);
+  if (table) {
+    const int64_t low = ReadProgramByte(target), high = ReadProgramByte(target + 1);
+    PC = ((high < 0 ? 0 : high) << 8 | (low < 0 ? 0 : low)) * 4;
+    FollowPC();
+    Running = false;
+    return;
+  }
+  auto isGoto = [this] {
+    const TDebugCodeStruct* r = RecordAtByte(PC);
+    return r != nullptr && r->Opcode == Opc(TP18Op::GOTO);
+  };
+  if (isGoto()) Step();
+  if (PC == 0) Step();
+  if (const TDebugCodeStruct* r = RecordAtByte(PC); isGoto() && r->FileIndex == 0 && r->Line == 0) Step();
+  StepToRoutineLine();
+}
+
 int32_t TPic18Simulator::StepInto() {
   SessionActive = true;
   return TPicSimulator::StepInto();

@@ -39,6 +39,13 @@ class TPic18Simulator : public TPicSimulator {
   void PushReturnAddress() { Push(Ram.DirectBytes(), PreviousRam.DirectBytes(), PC); }
   void PopReturnAddress(bool setPC);
   void ReloadPCFromPCL();
+  // Enters an interrupt routine as an interrupt would (WREG, STATUS and BSR in the fast
+  // shadows, GIEH or GIEL cleared, return address pushed, two cycles): through the vector table
+  // slot of source `vector` on a device in vector-table mode, else through the vector at that
+  // address (0x08 or 0x18), moving on to the routine's first source line.
+  void JumpToInterrupt(int64_t vector);
+  // The device dispatches its interrupts through a vector table.
+  bool HasVectorTable() const;
 
   // Shows "Flash write ignored." and other notes that do not stop a run.
   std::function<void(const std::string&)> OnInformation;

@@ -19,6 +19,12 @@ uint32_t TPicSimulator::GetOpcodeUnsigned(const TDebugCodeStruct& record) {
   return w;
 }
 
+int32_t TPicSimulator::GetOpcodeField(const TDebugCodeStruct& record, int shift, int width) {
+  if (shift < 0 || shift >= 32 || width <= 0) return 0;
+  const uint32_t mask = width >= 32 ? ~uint32_t{0} : (uint32_t{1} << width) - 1;
+  return static_cast<int32_t>((GetOpcodeUnsigned(record) >> shift) & mask);
+}
+
 const TDebugCodeStruct* TPicSimulator::RecordAtByte(int64_t byteAddress) const {
   if (byteAddress < 0 || byteAddress >= static_cast<int64_t>(AddressMap.size())) return nullptr;
   return AddressMap[static_cast<std::size_t>(byteAddress)];
@@ -91,6 +97,15 @@ void TPicSimulator::FollowPC() {
   const std::string& name = r->FileIndex < UnitNames.size() ? UnitNames[r->FileIndex] : kNoName;
   if (CurrentFile != name) CurrentFile = name;
   CurrentLine = r->Line;
+}
+
+void TPicSimulator::StepToRoutineLine() {
+  const TDebugCodeStruct* r = RecordAtByte(GetPCByteAddress());
+  FollowPC();
+  if (r == nullptr || r->Flags == 256) return;
+  Running = true;
+  StepInto();
+  Running = false;
 }
 
 void TPicSimulator::PrepareSlots(uint8_t marks) {

@@ -42,6 +42,12 @@ class TPicSimulator : public TAbstractDebuger {
   // The record's instruction bytes, little-endian.
   static int32_t GetOpcode(const TDebugCodeStruct& record);
   static uint32_t GetOpcodeUnsigned(const TDebugCodeStruct& record);
+  // `width` bits of the instruction bytes from bit `shift` on.
+  static int32_t GetOpcodeField(const TDebugCodeStruct& record, int shift, int width);
+  // The program counter as after an interrupt through the vector: the position follows PC, and
+  // code at the vector that is no source line's start (a context save) runs up to the routine's
+  // first line.
+  void StepToRoutineLine();
   // Address of the watched variable with that second name; -1 when none.
   int32_t GetVariableAddress(std::string_view name) const;
   // Call depth as the commands measure it.
@@ -112,6 +118,9 @@ class TPicSimulator : public TAbstractDebuger {
   // address; erased words read 0x3FFF.
   int64_t ReadWordProgramByte(int64_t index) const;
 
+  // CurrentRecord, CurrentFile and CurrentLine follow PC where a record lies there.
+  void FollowPC();
+
   // The program in slots, one per instruction word; valid after PrepareSlots.
   std::vector<TExecSlot> FSlots;
   // What the last run of slots leaves to report (TExecEvent bits) and its handler status;
@@ -132,7 +141,6 @@ class TPicSimulator : public TAbstractDebuger {
   // of a unit and line.
   void MarkCursor(int32_t unit, int32_t line);
   void ReportEvents();
-  void FollowPC();
   // Stops of a command: the marks given, and the current position watched while the start
   // line is still to be left (or always, with `watchLine`).
   TStops CommandStops(uint8_t marks, bool watchLine) const;

@@ -358,5 +358,21 @@ TEST(PicSimulator, LoadDebugInfoReadsADebugFileWrittenFromAGpasmProgram) {
   EXPECT_NE(s.Sim->FindWatch("R13"), nullptr);
 }
 
+// A PIC18 CALL k,FAST: the fields counted from the first word's lowest bit.
+TEST(PicSimulator, OpcodeFieldsComeFromTheLittleEndianBytes) {
+  TDebugCodeStruct record;
+  record.Count = 4;
+  record.Bytes = {0x34, 0xED, 0x12, 0xF0};  // 0xED34, 0xF012
+  struct TCase {
+    int Shift, Width, Field;
+  };
+  constexpr TCase cases[] = {{0, 8, 0x34},    {8, 1, 1},           {9, 7, 0x76},
+                             {16, 12, 0x012}, {0, 32, -0xFED12CC}, {32, 4, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Shift) + "/" + std::to_string(c.Width));
+    EXPECT_EQ(TPicSimulator::GetOpcodeField(record, c.Shift, c.Width), c.Field);
+  }
+}
+
 }  // namespace
 }  // namespace vel
