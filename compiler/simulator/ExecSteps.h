@@ -51,7 +51,8 @@ struct TMidrangeSteps {
     Self().Skip(((Self().Get(s) & s.Bit) != 0) == skipWhenSet);
   }
   // Level k of the loop decrements the register of slot Pc + 2k; the loop jumps back inside
-  // the page PCLATH selects, so it is one only when that page is PC's.
+  // the page PCLATH selects, so it is one only when that page is PC's. The counters end at 0,
+  // as the loop run instruction by instruction leaves them.
   bool DelayLoop(const TExecSlot& s) {
     Core& c = Self();
     if (c.Sim.DisassemblyMode || c.Page() != (c.Pc & Core::kPageBits) ||

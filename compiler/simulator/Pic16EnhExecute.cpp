@@ -262,6 +262,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   }
   static uint32_t ZeroFlag(uint32_t r) { return (r & 0xFF) == 0 ? kFlagZ : 0; }
   void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
+  // DC is the carry out of the low nibble, as the chip and gpsim set it.
   void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
     const uint32_t dc = (x & 0xF) + (y & 0xF) + c > 0xF ? kFlagDC : 0;
     SetStatus(kFlagC | kFlagDC | kFlagZ, (x + y + c > 0xFF ? kFlagC : 0) | dc | ZeroFlag(x + y + c));
@@ -437,6 +438,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     ++Pc;
     Fail(E::kTrisError);
   }
+  // Through the register path, so the copies of FSRn in every bank follow.
   void Addfsr(const TExecSlot& s) {
     Next();
     SetFsr(s.Dest, (Fsr(s.Dest) + static_cast<uint32_t>(s.Value)) & 0xFFFF);
