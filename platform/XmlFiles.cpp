@@ -1,11 +1,11 @@
-#include "ide/common/XmlFiles.h"
+#include "platform/XmlFiles.h"
 
 #include <sstream>
 
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 
-namespace vel::ide {
+namespace vel {
 
 bool LoadXmlFile(std::string_view fileName, pugi::xml_document& document) {
   document.reset();
@@ -25,4 +25,4 @@ bool SaveXmlFile(const pugi::xml_document& document, std::string_view fileName) 
   return WriteFileBytes(std::string(fileName), text.str());
 }
 
-}  // namespace vel::ide
+}  // namespace vel

@@ -1,11 +1,11 @@
-#include "ide/common/XmlFiles.h"
+#include "platform/XmlFiles.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
-namespace vel::ide {
+namespace vel {
 namespace {
 
 TEST(XmlFiles, ExternalEntitiesAndDtdsAreNeverResolved) {
@@ -47,4 +47,4 @@ TEST(XmlFiles, RoundTripKeepsEightBitTextAndRefusesBrokenFiles) {
 }
 
 }  // namespace
-}  // namespace vel::ide
+}  // namespace vel
