@@ -102,6 +102,15 @@ std::string FixedText(long double v, int decimals) {
   return r;
 }
 
+// "1234567.5" -> "1,234,567.5".
+std::string GroupThousands(std::string fixed) {
+  const std::size_t start = !fixed.empty() && fixed[0] == '-' ? 1 : 0;
+  std::size_t end = fixed.find('.');
+  if (end == std::string::npos) end = fixed.size();
+  for (std::size_t at = end; at > start + 3; at -= 3) fixed.insert(at - 3, 1, ',');
+  return fixed;
+}
+
 std::string ExponentForm(long double v, int precision, int expDigits) {
   if (!std::isfinite(v)) return Special(v);
   TDecimal d = ToDecimal(v);
@@ -257,12 +266,14 @@ class TFormatter {
         body = UnsignedDigits(UnsignedPattern(IntArg()), 16);
         break;
       case 'F':
+      case 'N':
       case 'E':
       case 'G': {
         const auto* v = std::get_if<long double>(&NextArg().Value());
         if (!v) Invalid();
-        if (type == 'F') {
+        if (type == 'F' || type == 'N') {
           body = FixedText(*v, precision < 0 ? 2 : (precision > MaxDigits ? MaxDigits : precision));
+          if (type == 'N' && std::isfinite(*v)) body = GroupThousands(body);
         } else {
           const int p = precision < 0 || precision > MaxDigits ? 15 : (precision == 0 ? 1 : precision);
           body = type == 'E' ? ExponentForm(*v, p, 3) : GeneralForm(*v, p, 3);

@@ -1,7 +1,8 @@
 // Format for the forms message tables and listings use, as the class library's:
 //   "%" [index ":"] ["-"] ["0"] [width] ["." precision] type, width/precision may be "*".
 //   d u x (upper-case hex, as %X): precision is the minimum number of digits;
-//   s: precision truncates; f: precision decimals (default 2);
+//   s: precision truncates; f: precision decimals (default 2); n: as f with the thousands
+//   separated by ",";
 //   e: precision significant digits (default 15), "1.00000000000000E+003";
 //   g: shortest of fixed and exponent form with precision significant digits (default 15).
 // Width pads with blanks on the left ("-": on the right; "0": zeros after the sign for numbers).
