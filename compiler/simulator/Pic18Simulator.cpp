@@ -171,8 +171,8 @@ void TPic18Simulator::SkipStartupJumps() {
   if (IsStartupInstruction(Opc(TP18Op::GOTO)) && CurrentRecord->Line == 0) Step();
 }
 
-bool TPic18Simulator::HasVectorTable() const {
-  return FMcu18 != nullptr && FMcu18->GetVectorList().size() > 1 && FMcu18->GetVectorMode() != 0;
+bool TPic18Simulator::UsesVectorTable(const TMcuInfoPIC18* mcu) {
+  return mcu != nullptr && mcu->GetVectorList().size() > 1 && mcu->GetVectorMode() != 0;
 }
 
 // A table slot holds its handler's address divided by 4. A fixed vector holds a GOTO to the

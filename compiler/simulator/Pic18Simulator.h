@@ -44,8 +44,10 @@ class TPic18Simulator : public TPicSimulator {
   // slot of source `vector` on a device in vector-table mode, else through the vector at that
   // address (0x08 or 0x18), moving on to the routine's first source line.
   void JumpToInterrupt(int64_t vector);
-  // The device dispatches its interrupts through a vector table.
-  bool HasVectorTable() const;
+  // The device dispatches its interrupts through a vector table: it has more than one vector
+  // of the table and is in vector-table mode.
+  static bool UsesVectorTable(const TMcuInfoPIC18* mcu);
+  bool HasVectorTable() const { return UsesVectorTable(FMcu18); }
 
   // Shows "Flash write ignored." and other notes that do not stop a run.
   std::function<void(const std::string&)> OnInformation;
