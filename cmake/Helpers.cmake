@@ -1,9 +1,22 @@
-# Sources of a folder, recursively, without its tests/ subfolders.
+# Sources of a folder, recursively, without its tests/ subfolders and without the subfolders
+# that are libraries of their own (they hold a CMakeLists.txt).
 function(vel_sources out)
   set(result)
   foreach(dir IN LISTS ARGN)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(FILTER found EXCLUDE REGEX "/tests/")
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+    foreach(list IN LISTS lists)
+      get_filename_component(sub ${list} DIRECTORY)
+      set(kept)
+      foreach(f IN LISTS found)
+        string(FIND "${f}" "${sub}/" at)
+        if(NOT at EQUAL 0)
+          list(APPEND kept ${f})
+        endif()
+      endforeach()
+      set(found ${kept})
+    endforeach()
     list(APPEND result ${found})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)

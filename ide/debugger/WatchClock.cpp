@@ -47,16 +47,21 @@ void TWatchClock::CurrentTexts(int64_t total, TWatchClockTexts& texts) const {
   texts.CurrentTime = TimeText(total);
 }
 
-TWatchClockTexts TWatchClock::Refresh(int64_t total, bool afterHalt) {
-  if (afterHalt) FHalted = true;
+TWatchClockTexts TWatchClock::Texts(int64_t total) const {
   TWatchClockTexts texts;
   CurrentTexts(total, texts);
   texts.StopwatchCycles = CountText(total - FResetMark);
   texts.StopwatchTime = TimeText(total - FResetMark);
   texts.DeltaCycles = CountText(total - FActionMark);
   texts.DeltaTime = TimeText(total - FActionMark);
-  if (FHalted) FActionMark = total;
   texts.Clock = ClockText();
+  return texts;
+}
+
+TWatchClockTexts TWatchClock::Refresh(int64_t total, bool afterHalt) {
+  if (afterHalt) FHalted = true;
+  const TWatchClockTexts texts = Texts(total);
+  if (FHalted) FActionMark = total;
   return texts;
 }
 

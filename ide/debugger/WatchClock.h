@@ -40,6 +40,8 @@ class TWatchClock {
 
   // The current count only.
   void CurrentTexts(int64_t total, TWatchClockTexts& texts) const;
+  // Every text for the cycle total; the marks stay.
+  TWatchClockTexts Texts(int64_t total) const;
   // Every text for the cycle total. After a halt (`afterHalt`) the delta is what the last run or
   // step cost; the action mark then moves to the total.
   TWatchClockTexts Refresh(int64_t total, bool afterHalt);

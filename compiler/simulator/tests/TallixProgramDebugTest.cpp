@@ -13,50 +13,14 @@
 #include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
-#include "tests/support/TallixRun.h"
+#include "tests/support/ProgramBuild.h"
 
 namespace vel {
 namespace {
 
 const char* const kJumpDevices[] = {"P16F887", "P16F1825", "P18F4520"};
 
-// A program of tests/programs built for the device with its debug and listing files.
-class TProgramBuild {
- public:
-  TProgramBuild(const std::string& name, const std::string& device, std::vector<std::string> options = {})
-      : FName(name) {
-    Source =
-        testing::ReadFileText(std::string(VEL_SOURCE_DIR) + "/tests/programs/" + name + "/" + name + ".vrsc");
-    FFolder.Write(name + ".vrsc", Source);
-    FFolder.Write(name + ".vrprj", testing::ProjectFileText(device, 8000000, {name + ".vrsc"}));
-    // After the option that names the device, as the IDE passes them.
-    options.insert(options.begin(), {"-DBG", "-MSF", "-PF" + File(".vrprj")});
-    const testing::TTallixRun run = testing::RunTallix(options, FFolder.Path());
-    Error = run.ExitCode == 0 ? "" : run.Output;
-    Mcu = CreateMcuInfo(device);
-    Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
-  }
-
-  std::string File(const std::string& extension) const { return FFolder.Path() + FName + extension; }
-  // The 1-based line of the source that holds the text.
-  int SourceLine(const std::string& text) const {
-    std::istringstream in(Source);
-    int n = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++n;
-      if (line.find(text) != std::string::npos) return n;
-    }
-    return -1;
-  }
-
-  std::string Error;
-  std::string Source;
-  std::unique_ptr<TMcuInfoPIC> Mcu;
-
- private:
-  std::string FName;
-  testing::TScratchFolder FFolder;
-};
+using testing::TProgramBuild;
 
 std::vector<std::string> ListingLines(const std::string& path) {
   std::vector<std::string> lines;
