@@ -8,11 +8,9 @@
 
 namespace vel::testing {
 
-using TGpsimState = TGpsimFamilyState;
-using TGpsimRun = TGpsimFamilyRun;
-
 // Steps `steps` instructions from power-on.
-inline TGpsimRun RunGpsim(const std::string& hexFile, int steps, const std::string& processor = "p16f877a") {
+inline TGpsimFamilyRun RunGpsim(const std::string& hexFile, int steps,
+                                const std::string& processor = "p16f877a") {
   return RunGpsimSteps(hexFile, processor, steps, 0x200);
 }
 

@@ -15,12 +15,12 @@ using testing::TSimulatorSession;
 void RunPic16LockStep(std::string_view body, int steps) {
   TSimulatorSession s;
   s.Load(body);
-  const testing::TGpsimRun gpsim = testing::RunGpsim(s.Program.HexFile, steps);
+  const testing::TGpsimFamilyRun gpsim = testing::RunGpsim(s.Program.HexFile, steps);
   ASSERT_EQ(gpsim.Error, "");
   for (int i = 0; i < steps; ++i) {
     const int64_t pc = s.Sim->PC;
     s.Sim->Step();
-    const testing::TGpsimState& g = gpsim.States[static_cast<std::size_t>(i)];
+    const testing::TGpsimFamilyState& g = gpsim.States[static_cast<std::size_t>(i)];
     SCOPED_TRACE("step " + std::to_string(i + 1) + ", instruction at word " + std::to_string(pc) +
                  ", source line " + std::to_string(s.Program.Lines[static_cast<int32_t>(pc)]));
     ASSERT_TRUE(s.Errors.empty()) << s.Errors[0];
