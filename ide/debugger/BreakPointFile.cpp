@@ -73,7 +73,9 @@ TBreakpointLoad LoadBreakpoints(TBreakPoints& rows, const std::string& fileName,
   TBreakpointLoad load;
   rows.Clear();
   pugi::xml_document document;
-  if (!FileExists(fileName) || !LoadXmlFile(fileName, document) || !document.document_element()) return load;
+  if (!FileExists(fileName) || !LoadXmlFile(ResolvePathCase(fileName), document) ||
+      !document.document_element())
+    return load;
   TListingLines listing(listingFileName);
   int index = 0;
   for (const pugi::xml_node entry : document.document_element().children()) {

@@ -13,7 +13,7 @@
 namespace vel::ide {
 namespace {
 
-std::string CountText(const TfrmWatchClock& frame, TfrmWatchClock::TCountEdit which) {
+std::string ClockEditText(const TfrmWatchClock& frame, TfrmWatchClock::TCountEdit which) {
   return FromQ(frame.CountEdit(which)->text());
 }
 
@@ -36,11 +36,11 @@ TEST(WatchClockWindow, CountsFollowTheDebugger) {
 
   sim.CycleTotal = 4000;
   frame.FullRefresh(true);
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceCurrentCycles), "4,000");
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceCurrentTime), "2.00 ms");
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceCurrentCycles), "4,000");
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceCurrentTime), "2.00 ms");
   frame.ResetButton()->click();
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceStopwatchCycles), "0");
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceCurrentCycles), "4,000");
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceStopwatchCycles), "0");
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceCurrentCycles), "4,000");
 
   const int64_t before = sim.CycleTotal;
   sim.Running = true;
@@ -50,13 +50,13 @@ TEST(WatchClockWindow, CountsFollowTheDebugger) {
   const int64_t step = sim.CycleTotal - before;
   ASSERT_GT(step, 0);
   frame.FullRefresh(true);
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceDeltaCycles), std::to_string(step));
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceStopwatchCycles), std::to_string(step));
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceDeltaCycles), std::to_string(step));
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceStopwatchCycles), std::to_string(step));
   // Only the current count between halts.
   sim.CycleTotal = 40000000;
   frame.RefreshCurrentCount();
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceCurrentTime), "20.00 s");
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceStopwatchCycles), std::to_string(step));
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceCurrentTime), "20.00 s");
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceStopwatchCycles), std::to_string(step));
 }
 
 // A clock that does not read is refused with a message and the clock stays; a new clock changes
@@ -69,7 +69,7 @@ TEST(WatchClockWindow, TheClockEditKeepsAValidClock) {
   TfrmWatchClock frame;
   frame.SetDebugger(&sim);
   frame.FullRefresh(false);
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceCurrentTime), "1.00 us");
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceCurrentTime), "1.00 us");
 
   frame.ClockEdit()->setText("abc");
   emit frame.ClockEdit()->editingFinished();
@@ -81,8 +81,8 @@ TEST(WatchClockWindow, TheClockEditKeepsAValidClock) {
   frame.ClockEdit()->setText("4");
   emit frame.ClockEdit()->editingFinished();
   EXPECT_EQ(frame.Clock(), 4.0);
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceCurrentTime), "2.00 us");
-  EXPECT_EQ(CountText(frame, TfrmWatchClock::ceCurrentCycles), "2");
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceCurrentTime), "2.00 us");
+  EXPECT_EQ(ClockEditText(frame, TfrmWatchClock::ceCurrentCycles), "2");
   EXPECT_EQ(dialogs.Calls().size(), 1u);
 }
 
