@@ -46,9 +46,18 @@ TfrmBreakPoints::TfrmBreakPoints(QWidget* parent) : QWidget(parent) {
   connect(FView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     if (OnOpenRow) OnOpenRow(FView->indexOfTopLevelItem(item));
   });
+  // The selected breakpoint stays selected in its new place.
   connect(FView->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    const int selected = SelectedRow();
+    const TBreakPoint point = selected < 0 ? TBreakPoint{} : FRows.Row(selected);
     FRows.SortByColumn(column);
     Refresh();
+    for (int row = 0; selected >= 0 && row < FRows.Count(); ++row) {
+      if (FRows.Row(row) == point) {
+        FView->setCurrentItem(FView->topLevelItem(row));
+        break;
+      }
+    }
   });
   // After the press is handled: the editor it opens may replace the rows.
   FRows.OnAdvancedBreakpoints = [this] {
@@ -89,7 +98,6 @@ int TfrmBreakPoints::SelectedRow() const {
 
 void TfrmBreakPoints::Refresh() {
   FFilling = true;
-  const int selected = SelectedRow();
   FView->clear();
   const bool running = IsTargetRunning && IsTargetRunning();
   for (int row = 0; row < FRows.Count(); ++row) {
@@ -101,7 +109,6 @@ void TfrmBreakPoints::Refresh() {
     const QBrush background(WindowsColour(FRows.RowColour(row, running)));
     for (int column = 0; column < FView->columnCount(); ++column) item->setBackground(column, background);
   }
-  if (selected >= 0 && selected < FRows.Count()) FView->topLevelItem(selected)->setSelected(true);
   FFilling = false;
 }
 

@@ -70,15 +70,18 @@ TEST(BreakPointsWindow, HeaderPressesSortAndKeysReachTheMainWindow) {
   frame.ToggleBreakpoint("b.vrsc", 1, 1);
   frame.ToggleBreakpoint("a.vrsc", 2, 2);
   frame.ToggleBreakpoint("c.vrsc", 3, 3);
+  frame.View()->setCurrentItem(frame.View()->topLevelItem(2));
   emit frame.View()->header()->sectionClicked(1);
   EXPECT_EQ(ViewColumn(frame, 1), (std::vector<std::string>{"c.vrsc", "b.vrsc", "a.vrsc"}));
+  EXPECT_EQ(frame.SelectedRow(), 0);
   emit frame.View()->header()->sectionClicked(1);
   EXPECT_EQ(ViewColumn(frame, 1), (std::vector<std::string>{"a.vrsc", "b.vrsc", "c.vrsc"}));
+  EXPECT_EQ(frame.SelectedRow(), 2);
 
   int deletes = 0, opened = -1;
   frame.OnDeleteBreakPoint = [&deletes] { ++deletes; };
   frame.OnOpenRow = [&opened](int row) { opened = row; };
-  frame.View()->topLevelItem(1)->setSelected(true);
+  frame.View()->setCurrentItem(frame.View()->topLevelItem(1));
   EXPECT_EQ(frame.SelectedRow(), 1);
   QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QCoreApplication::sendEvent(frame.View(), &del);
