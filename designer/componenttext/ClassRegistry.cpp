@@ -1,0 +1,29 @@
+#include "designer/componenttext/ClassRegistry.h"
+
+#include <utility>
+
+#include "platform/Text.h"
+
+namespace vel::designer {
+
+void TClassRegistry::Register(TClassEntry entry) {
+  for (TClassEntry& e : FEntries)
+    if (SameText(e.ClassName, entry.ClassName)) {
+      e = std::move(entry);
+      return;
+    }
+  FEntries.push_back(std::move(entry));
+}
+
+const TClassEntry* TClassRegistry::Find(std::string_view className) const {
+  for (const TClassEntry& e : FEntries)
+    if (SameText(e.ClassName, className)) return &e;
+  return nullptr;
+}
+
+TClassRegistry& ComponentClasses() {
+  static TClassRegistry registry;
+  return registry;
+}
+
+}  // namespace vel::designer

@@ -1,0 +1,206 @@
+// Per-class tables of published properties: name, type, getter, setter, declared default, in
+// declaration order. The writer writes them in that order and skips a value equal to its
+// default; the reader and the inspector resolve dotted property paths through them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "designer/componenttext/Streamable.h"
+#include "designer/componenttext/TextValue.h"
+#include "platform/EnumSet.h"
+
+namespace vel::designer {
+
+// A value of the wrong kind for a property; the reader adds line and column.
+class TPropertyError final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class TPropType : uint8_t { Value, Object, Collection };
+
+struct TPropInfo {
+  std::string Name;
+  TPropType Type = TPropType::Value;
+  // Value: reads and writes the value; the setter throws TPropertyError on a bad value.
+  std::function<TTextValue(TStreamable&)> Get;
+  std::function<void(TStreamable&, const TTextValue&)> Set;
+  std::optional<TTextValue> Default;  // none: always written
+  bool Stored = true;                 // false: reachable by path, never written
+  // Object: the sub-object whose properties are written with this name and a dot in front.
+  std::function<TStreamable*(TStreamable&)> Object;
+  // Collection: its items in order, a new item appended, all items removed.
+  std::function<std::vector<TStreamable*>(TStreamable&)> Items;
+  std::function<TStreamable&(TStreamable&)> AddItem;
+  std::function<void(TStreamable&)> ClearItems;
+};
+
+class TClassInfo {
+ public:
+  TClassInfo(std::string className, const TClassInfo* parent, std::vector<TPropInfo> properties);
+
+  const std::string& ClassName() const { return FClassName; }
+  const TClassInfo* Parent() const { return FParent; }
+  // The parent's properties first; one declared again takes its inherited place.
+  const std::vector<const TPropInfo*>& Properties() const { return FProperties; }
+  // Without regard to case; nullptr when the class has none of that name.
+  const TPropInfo* Find(std::string_view name) const;
+  bool InheritsFrom(std::string_view className) const;
+
+ private:
+  std::string FClassName;
+  const TClassInfo* FParent = nullptr;
+  std::vector<TPropInfo> FOwn;
+  std::vector<const TPropInfo*> FProperties;
+};
+
+// Conversion of C++ values to and from text values.
+template <class T, class = void>
+struct TValueConv;
+
+template <class T>
+struct TValueConv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  TTextValue ToValue(T v) const { return TTextValue::Integer(v); }
+  T FromValue(const TTextValue& v) const {
+    if (v.Kind != TValueKind::Integer) throw TPropertyError("Integer value expected");
+    if (v.Int < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+        (v.Int > 0 && static_cast<uint64_t>(v.Int) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+      throw TPropertyError("Value out of range");
+    return static_cast<T>(v.Int);
+  }
+};
+
+template <>
+struct TValueConv<double> {
+  TTextValue ToValue(double v) const { return TTextValue::Float(v); }
+  double FromValue(const TTextValue& v) const;
+};
+
+template <>
+struct TValueConv<bool> {
+  TTextValue ToValue(bool v) const { return TTextValue::Ident(v ? "True" : "False"); }
+  bool FromValue(const TTextValue& v) const;
+};
+
+template <>
+struct TValueConv<std::string> {
+  TTextValue ToValue(const std::string& v) const { return TTextValue::String(v); }
+  std::string FromValue(const TTextValue& v) const;
+};
+
+template <>
+struct TValueConv<std::vector<std::string>> {
+  TTextValue ToValue(const std::vector<std::string>& v) const;
+  std::vector<std::string> FromValue(const TTextValue& v) const;
+};
+
+// Raw bytes of a binary property.
+struct TBytes {
+  std::string Data;
+  bool operator==(const TBytes&) const = default;
+};
+
+template <>
+struct TValueConv<TBytes> {
+  TTextValue ToValue(const TBytes& v) const { return TTextValue::Binary(v.Data); }
+  TBytes FromValue(const TTextValue& v) const;
+};
+
+// Index of the identifier among the names (without regard to case); throws "Unknown <what> X"
+// for an unknown one.
+std::size_t IndexOfName(const std::vector<std::string_view>& names, const TTextValue& value,
+                        std::string_view what);
+
+// An enumeration written by the names of its values (value i is Names[i]).
+template <class E>
+struct TEnumConv {
+  std::vector<std::string_view> Names;
+  TTextValue ToValue(E v) const {
+    return TTextValue::Ident(std::string(Names.at(static_cast<std::size_t>(v))));
+  }
+  E FromValue(const TTextValue& v) const { return static_cast<E>(IndexOfName(Names, v, "value")); }
+};
+
+// A set over such an enumeration, members in the order of the values.
+template <class E>
+struct TSetConv {
+  std::vector<std::string_view> Names;
+  TTextValue ToValue(TEnumSet<E> v) const {
+    std::vector<std::string> members;
+    for (std::size_t i = 0; i < Names.size(); ++i)
+      if (v.Contains(static_cast<E>(i))) members.emplace_back(Names[i]);
+    return TTextValue::Set(std::move(members));
+  }
+  TEnumSet<E> FromValue(const TTextValue& v) const {
+    if (v.Kind != TValueKind::Set) throw TPropertyError("Set value expected");
+    TEnumSet<E> set;
+    for (const std::string& m : v.Members)
+      set.Include(static_cast<E>(IndexOfName(Names, TTextValue::Ident(m), "set member")));
+    return set;
+  }
+};
+
+// A property over a field of class C.
+template <class C, class T, class Conv = TValueConv<T>>
+TPropInfo FieldProp(std::string name, T C::*field, std::optional<T> def = std::nullopt, Conv conv = {}) {
+  TPropInfo p;
+  p.Name = std::move(name);
+  p.Get = [field, conv](TStreamable& o) { return conv.ToValue(static_cast<C&>(o).*field); };
+  p.Set = [field, conv](TStreamable& o, const TTextValue& v) {
+    static_cast<C&>(o).*field = conv.FromValue(v);
+  };
+  if (def) p.Default = conv.ToValue(*def);
+  return p;
+}
+
+// A property read and written through functions of class C (either may do work).
+template <class C, class T, class Conv = TValueConv<std::decay_t<T>>>
+TPropInfo AccessorProp(std::string name, std::function<T(const C&)> get, std::function<void(C&, T)> set,
+                       std::optional<std::decay_t<T>> def = std::nullopt, Conv conv = {}) {
+  TPropInfo p;
+  p.Name = std::move(name);
+  p.Get = [get, conv](TStreamable& o) { return conv.ToValue(get(static_cast<C&>(o))); };
+  p.Set = [set, conv](TStreamable& o, const TTextValue& v) { set(static_cast<C&>(o), conv.FromValue(v)); };
+  if (def) p.Default = conv.ToValue(*def);
+  return p;
+}
+
+// A sub-object held by class C, written as "Name.Property".
+template <class C, class S>
+TPropInfo ObjectProp(std::string name, S C::*field) {
+  TPropInfo p;
+  p.Name = std::move(name);
+  p.Type = TPropType::Object;
+  p.Object = [field](TStreamable& o) -> TStreamable* { return &(static_cast<C&>(o).*field); };
+  return p;
+}
+
+// A collection of items owned by class C, written as "Name = < item ... end >"; an empty
+// collection is not written.
+template <class C, class I>
+TPropInfo CollectionProp(std::string name, std::vector<std::unique_ptr<I>> C::*field) {
+  TPropInfo p;
+  p.Name = std::move(name);
+  p.Type = TPropType::Collection;
+  p.Items = [field](TStreamable& o) {
+    std::vector<TStreamable*> items;
+    for (const std::unique_ptr<I>& item : static_cast<C&>(o).*field) items.push_back(item.get());
+    return items;
+  };
+  p.AddItem = [field](TStreamable& o) -> TStreamable& {
+    return *(static_cast<C&>(o).*field).emplace_back(std::make_unique<I>());
+  };
+  p.ClearItems = [field](TStreamable& o) { (static_cast<C&>(o).*field).clear(); };
+  return p;
+}
+
+}  // namespace vel::designer
