@@ -1,0 +1,187 @@
+// Named undo points, the clipboard and the insertion of new objects.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUndoCommand>
+
+#include "designer/canvas/Diagram.h"
+#include "designer/canvas/GroupBlock.h"
+#include "designer/componenttext/ComponentStreamer.h"
+#include "designer/componenttext/ComponentTextError.h"
+#include "designer/componenttext/ComponentTextReader.h"
+#include "designer/componenttext/ComponentTextWriter.h"
+
+namespace vel::designer {
+
+// One undo point: the objects and layers before and after the operation it names.
+class TUndoPoint final : public QUndoCommand {
+ public:
+  TUndoPoint(TatDiagram& diagram, const std::string& name, std::string before, std::string after)
+      : QUndoCommand(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))),
+        FDiagram(diagram),
+        FBefore(std::move(before)),
+        FAfter(std::move(after)) {}
+
+  void undo() override { FDiagram.RestoreSnapshot(FBefore); }
+  void redo() override {
+    // Pushing the point records what already happened.
+    if (FPushed) FDiagram.RestoreSnapshot(FAfter);
+    FPushed = true;
+  }
+
+ private:
+  TatDiagram& FDiagram;  // not owned
+  std::string FBefore;
+  std::string FAfter;
+  bool FPushed = false;
+};
+
+namespace {
+
+std::string FromQString(const QString& s) {
+  const QByteArray bytes = s.toLatin1();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace
+
+// The diagram's own text without its settings: its layers and objects.
+std::string TatDiagram::Snapshot() {
+  TTextObject text = ObjectToText(*this);
+  std::erase_if(text.Properties, [](const TTextProperty& p) { return p.Name != "Layers"; });
+  return WriteComponentText(text);
+}
+
+void TatDiagram::RestoreSnapshot(const std::string& text) {
+  const TTextObject tree = ReadComponentText(text);
+  std::vector<std::unique_ptr<TDiagramControl>> objects;
+  for (const TTextObject& child : tree.Children) {
+    std::unique_ptr<TStreamable> object = ObjectFromText(child);
+    objects.emplace_back(static_cast<TDiagramControl*>(object.release()));
+  }
+  const bool hadSelection = SelectedCount() > 0;
+  FObjects.clear();
+  FLayers.clear();
+  ApplyProperties(*this, tree.Properties);
+  for (std::unique_ptr<TDiagramControl>& o : objects) TakeObject(std::move(o));
+  FLastSnapshot = text;
+  if (hadSelection) SelectionChanged();
+}
+
+void TatDiagram::PushUndoStack(const std::string& name) {
+  std::string after = Snapshot();
+  FUndoStack.push(
+      std::make_unique<TUndoPoint>(*this, name, FLastSnapshot, after).release());  // the stack owns it
+  FLastSnapshot = std::move(after);
+}
+
+bool TatDiagram::CanUndo() const {
+  return FUndoStack.canUndo();
+}
+bool TatDiagram::CanRedo() const {
+  return FUndoStack.canRedo();
+}
+void TatDiagram::Undo() {
+  FUndoStack.undo();
+}
+void TatDiagram::Redo() {
+  FUndoStack.redo();
+}
+std::string TatDiagram::UndoActionName() const {
+  return FromQString(FUndoStack.undoText());
+}
+std::string TatDiagram::RedoActionName() const {
+  return FromQString(FUndoStack.redoText());
+}
+
+void TatDiagram::ClearUndoStack() {
+  FUndoStack.clear();
+  FLastSnapshot = Snapshot();
+}
+
+std::string TatDiagram::SelectionText() const {
+  std::string text;
+  for (TDiagramControl* o : TopLevelSelection()) {
+    TTextObject object = ObjectToText(*o);
+    text += WriteComponentText(object);
+  }
+  return text;
+}
+
+void TatDiagram::CopyToClipboard() {
+  if (!CanCopy()) return;
+  auto data = std::make_unique<QMimeData>();
+  const std::string text = SelectionText();
+  data->setData(DiagramClipboardFormat, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  QApplication::clipboard()->setMimeData(data.release());
+}
+
+void TatDiagram::CutToClipboard() {
+  CopyToClipboard();
+  DeleteSelecteds();
+}
+
+bool TatDiagram::CanPaste() const {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data != nullptr && data->hasFormat(DiagramClipboardFormat);
+}
+
+bool TatDiagram::PasteFromClipboard() {
+  if (!CanPaste()) return false;
+  const QByteArray bytes = QApplication::clipboard()->mimeData()->data(DiagramClipboardFormat);
+  return PasteText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool TatDiagram::PasteText(std::string_view text) {
+  std::vector<std::unique_ptr<TDiagramControl>> objects;
+  try {
+    TComponentTextReader reader(text);
+    while (reader.AtObject()) {
+      std::unique_ptr<TStreamable> object = ObjectFromText(reader.ReadObject());
+      if (dynamic_cast<TDiagramControl*>(object.get()) == nullptr) return false;
+      objects.emplace_back(static_cast<TDiagramControl*>(object.release()));
+    }
+  } catch (const TComponentTextError&) {
+    return false;
+  }
+  if (objects.empty()) return false;
+  for (const std::unique_ptr<TDiagramControl>& o : FObjects) o->FSelected = false;
+  for (std::unique_ptr<TDiagramControl>& o : objects) {
+    std::vector<TDiagramControl*> named{o.get()};
+    if (auto* group = dynamic_cast<TGroupBlock*>(o.get()))
+      for (const std::unique_ptr<TDiagramControl>& m : group->FLoaded) named.push_back(m.get());
+    for (TDiagramControl* n : named)
+      if (NameExists(n->GetName())) n->SetName(UniqueObjectName(n->ClassInfo().ClassName()));
+    TDiagramControl* added = o.get();
+    TakeObject(std::move(o));
+    added->FSelected = CanSelect(*added);
+  }
+  SelectionChanged();
+  return true;
+}
+
+void TatDiagram::StartInsertingControl(const std::string& className) {
+  FInsertingClass = className;
+  viewport()->setCursor(Qt::CrossCursor);
+}
+
+void TatDiagram::CancelInsertingControl() {
+  FInsertingClass.clear();
+  viewport()->unsetCursor();
+}
+
+TDiagramControl* TatDiagram::InsertControlAt(const std::string& className, QPointF p) {
+  const TClassEntry* entry = ComponentClasses().Find(className);
+  if (entry == nullptr) return nullptr;
+  std::unique_ptr<TStreamable> created = entry->Create();
+  auto* control = dynamic_cast<TDiagramControl*>(created.get());
+  if (control == nullptr) return nullptr;
+  created.release();
+  control->MoveBy(p.x() - control->BoundsRect().left(), p.y() - control->BoundsRect().top());
+  AddObject(std::unique_ptr<TDiagramControl>(control));
+  Select(control);
+  if (OnInsertDControl) OnInsertDControl(*control);
+  return control;
+}
+
+}  // namespace vel::designer
