@@ -1,0 +1,44 @@
+#include "designer/core/DiagramUtils.h"
+
+#include <algorithm>
+
+#include "designer/core/GlobalUtil.h"
+#include "designer/core/ReservedNames.h"
+#include "platform/Text.h"
+
+namespace vel::designer {
+namespace {
+
+template <std::size_t N>
+bool IsIn(const std::array<std::string_view, N>& names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(), [name](std::string_view n) { return SameText(n, name); });
+}
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+std::string MakeObjectName(std::string_view name, bool eveProject) {
+  std::string text(name);
+  if (IsIn(PascalReservedNames, name) || IsIn(CommonReservedNames, name) ||
+      (eveProject && IsIn(EveReservedNames, name)))
+    text.insert(text.begin(), '_');
+  std::string result;
+  for (char c : text) {
+    if (c == ' ')
+      result += '_';
+    else if (IsLetterOrDigit(c) || c == '_')
+      result += c;
+  }
+  if (!result.empty() && result[0] >= '0' && result[0] <= '9') result.insert(result.begin(), '_');
+  return result.empty() ? "_" : result;
+}
+
+TColor ColorFromTextOrWhite(std::string_view text) {
+  const TColor color = TGlobalUtil::ColorFromText(text);
+  return color == -1 ? 0xFFFFFF : (color & 0xFFFFFF);
+}
+
+}  // namespace vel::designer

@@ -1,0 +1,20 @@
+// Routines the designer's parts share on object names and colour texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "designer/properties/PropertyTypes.h"
+
+namespace vel::designer {
+
+// The identifier an object may be named: a reserved name (for an FT8xx project also an FT8xx
+// widget type) gets "_" in front; then only letters, digits, underscores and blanks stay, each
+// blank becoming "_"; a leading digit gets "_" in front; nothing left gives "_".
+std::string MakeObjectName(std::string_view name, bool eveProject);
+
+// The colour the text names or holds as a number, limited to 24 bits; white ($FFFFFF) for a
+// text that is no colour.
+TColor ColorFromTextOrWhite(std::string_view text);
+
+}  // namespace vel::designer
