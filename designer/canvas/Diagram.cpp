@@ -234,6 +234,7 @@ bool TatDiagram::AddStreamChild(std::unique_ptr<TStreamable>& child) {
 void TatDiagram::Loaded() {
   SetZoom(FZoom);
   SettingsChanged();
+  ClearUndoStack();
 }
 
 const TClassInfo& TatDiagram::StaticInfo() {

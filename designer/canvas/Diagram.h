@@ -208,7 +208,8 @@ class TatDiagram : public QGraphicsView, public TStreamable {
   bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
 
-  void SelectionChanged();
+  // Redraws and tells OnSelectionChanged.
+  virtual void SelectionChanged();
 
  private:
   friend class TUndoPoint;

@@ -90,8 +90,14 @@ void TatDiagram::PaintRulers(QPainter& painter) {
       if (y < area.top()) continue;
       const int length = v % 100 == 0 ? left : v % 50 == 0 ? left / 2 : left / 4;
       painter.drawLine(QPointF(area.left() - length, y), QPointF(area.left(), y));
-      if (v % 100 == 0 && 100 * scale >= 30)
-        painter.drawText(QPointF(area.left() - left + 1, y + 10), QString::number(v));
+      if (v % 100 == 0 && 100 * scale >= 30) {
+        // Numbers run upwards along the ruler.
+        painter.save();
+        painter.translate(area.left() - left + 9, y - 2);
+        painter.rotate(-90);
+        painter.drawText(QPointF(0, 0), QString::number(v));
+        painter.restore();
+      }
     }
   }
   if (TopRuler.Visible && LeftRuler.Visible)
