@@ -46,8 +46,9 @@ TatDiagram::TatDiagram(TDiagramOwner* owner, QWidget* parent) : QGraphicsView(pa
 }
 
 TatDiagram::~TatDiagram() {
-  // Objects leave the scene before it goes.
+  // Objects leave the scene, and the scene the view, before the scene goes.
   FObjects.clear();
+  setScene(nullptr);
 }
 
 void TatDiagram::SetZoom(int32_t percent) {

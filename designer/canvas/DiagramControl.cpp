@@ -37,8 +37,8 @@ void TDiagramControl::PaintHandles(TCanvas& canvas) const {
 }
 
 QRectF TDiagramControl::boundingRect() const {
-  // Room for handles and pen outside the area.
-  return BoundsRect().adjusted(-6, -6, 6, 6);
+  // Room for pen, handles and the rotation handle above the area.
+  return BoundsRect().adjusted(-6, -30, 6, 6);
 }
 
 void TDiagramControl::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QWheelEvent>
 #include <string>
 #include <vector>
 
@@ -320,6 +323,52 @@ TEST(Diagram, WritesItsLayersAndObjectsAndReadsThemBack) {
   EXPECT_EQ(copy->Object(0)->Layer(), 1);
   EXPECT_EQ(copy->Object(0)->Group(), copy->Object(2));
   EXPECT_EQ(SaveComponentText(*copy), text);
+}
+
+TEST(Diagram, HandsWheelKeyAndDropToItsEvents) {
+  auto diagram = ShownDiagram();
+  std::vector<std::string> events;
+  diagram->OnMouseWheelUp = [&events](Qt::KeyboardModifiers, QPoint, bool& handled) {
+    events.push_back("wheel up");
+    handled = true;
+  };
+  diagram->OnMouseWheelDown = [&events](Qt::KeyboardModifiers, QPoint, bool&) {
+    events.push_back("wheel down");
+  };
+  diagram->OnKeyUp = [&events](int& key, Qt::KeyboardModifiers) {
+    events.push_back("key " + std::to_string(key));
+  };
+  diagram->OnDragOver = [&events](QPointF p, const QMimeData&, bool& accept) {
+    events.push_back("over " + std::to_string(static_cast<int>(p.x())));
+    accept = true;
+  };
+  diagram->OnDragDrop = [&events](QPointF, const QMimeData& data) {
+    events.push_back("drop " + data.text().toStdString());
+  };
+
+  for (int delta : {120, -120}) {
+    QWheelEvent wheel({10, 10}, {10, 10}, {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(diagram->viewport(), &wheel);
+  }
+  diagram->StartInsertingControl("TDiagramBlock");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(diagram.get(), &escape);
+  EXPECT_EQ(diagram->InsertingClass(), "TDiagramBlock") << "escape is a key action the diagram has not got";
+  diagram->KeyActions = {TKeyAction::kaEscape};
+  QApplication::sendEvent(diagram.get(), &escape);
+  EXPECT_TRUE(diagram->InsertingClass().empty());
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+  QApplication::sendEvent(diagram.get(), &release);
+  QMimeData data;
+  data.setText("Button");
+  diagram->SetZoom(200);
+  QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(diagram->viewport(), &enter);
+  QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(diagram->viewport(), &drop);
+  EXPECT_EQ(events, (std::vector<std::string>{"wheel up", "wheel down", "key " + std::to_string(Qt::Key_A),
+                                              "over 20", "drop Button"}));
 }
 
 }  // namespace
