@@ -80,6 +80,7 @@ inline const std::vector<std::string_view> FontStyleNames{"fsBold", "fsItalic", 
 
 // A colour written as its identifier ("clSilver") when it has one, else as a number.
 struct TColorConv {
+  static constexpr TValueType Type = TValueType::vtColor;
   TTextValue ToValue(TColor color) const;
   TColor FromValue(const TTextValue& value) const;
 };

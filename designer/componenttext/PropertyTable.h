@@ -28,9 +28,24 @@ class TPropertyError final : public std::runtime_error {
 
 enum class TPropType : uint8_t { Value, Object, Collection };
 
+// What a value property holds, for editors of properties.
+enum class TValueType : uint8_t {
+  vtInteger,
+  vtReal,
+  vtString,
+  vtBoolean,
+  vtEnum,
+  vtSet,
+  vtColor,
+  vtStrings,
+  vtBinary
+};
+
 struct TPropInfo {
   std::string Name;
   TPropType Type = TPropType::Value;
+  TValueType ValueType = TValueType::vtInteger;
+  std::vector<std::string_view> Names;  // the values of an enumeration or a set
   // Value: reads and writes the value; the setter throws TPropertyError on a bad value.
   std::function<TTextValue(TStreamable&)> Get;
   std::function<void(TStreamable&, const TTextValue&)> Set;
@@ -69,6 +84,7 @@ struct TValueConv;
 
 template <class T>
 struct TValueConv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static constexpr TValueType Type = TValueType::vtInteger;
   TTextValue ToValue(T v) const { return TTextValue::Integer(v); }
   T FromValue(const TTextValue& v) const {
     if (v.Kind != TValueKind::Integer) throw TPropertyError("Integer value expected");
@@ -81,24 +97,28 @@ struct TValueConv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <>
 struct TValueConv<double> {
+  static constexpr TValueType Type = TValueType::vtReal;
   TTextValue ToValue(double v) const { return TTextValue::Float(v); }
   double FromValue(const TTextValue& v) const;
 };
 
 template <>
 struct TValueConv<bool> {
+  static constexpr TValueType Type = TValueType::vtBoolean;
   TTextValue ToValue(bool v) const { return TTextValue::Ident(v ? "True" : "False"); }
   bool FromValue(const TTextValue& v) const;
 };
 
 template <>
 struct TValueConv<std::string> {
+  static constexpr TValueType Type = TValueType::vtString;
   TTextValue ToValue(const std::string& v) const { return TTextValue::String(v); }
   std::string FromValue(const TTextValue& v) const;
 };
 
 template <>
 struct TValueConv<std::vector<std::string>> {
+  static constexpr TValueType Type = TValueType::vtStrings;
   TTextValue ToValue(const std::vector<std::string>& v) const;
   std::vector<std::string> FromValue(const TTextValue& v) const;
 };
@@ -111,6 +131,7 @@ struct TBytes {
 
 template <>
 struct TValueConv<TBytes> {
+  static constexpr TValueType Type = TValueType::vtBinary;
   TTextValue ToValue(const TBytes& v) const { return TTextValue::Binary(v.Data); }
   TBytes FromValue(const TTextValue& v) const;
 };
@@ -123,6 +144,7 @@ std::size_t IndexOfName(const std::vector<std::string_view>& names, const TTextV
 // An enumeration written by the names of its values (value i is Names[i]).
 template <class E>
 struct TEnumConv {
+  static constexpr TValueType Type = TValueType::vtEnum;
   std::vector<std::string_view> Names;
   TTextValue ToValue(E v) const {
     return TTextValue::Ident(std::string(Names.at(static_cast<std::size_t>(v))));
@@ -133,6 +155,7 @@ struct TEnumConv {
 // A set over such an enumeration, members in the order of the values.
 template <class E>
 struct TSetConv {
+  static constexpr TValueType Type = TValueType::vtSet;
   std::vector<std::string_view> Names;
   TTextValue ToValue(TEnumSet<E> v) const {
     std::vector<std::string> members;
@@ -149,11 +172,19 @@ struct TSetConv {
   }
 };
 
+// Type and value names of a value property from its conversion.
+template <class Conv>
+void DescribeValue(TPropInfo& p, const Conv& conv) {
+  p.ValueType = Conv::Type;
+  if constexpr (requires { conv.Names; }) p.Names = conv.Names;
+}
+
 // A property over a field of class C.
 template <class C, class T, class Conv = TValueConv<T>>
 TPropInfo FieldProp(std::string name, T C::*field, std::optional<T> def = std::nullopt, Conv conv = {}) {
   TPropInfo p;
   p.Name = std::move(name);
+  DescribeValue(p, conv);
   p.Get = [field, conv](TStreamable& o) { return conv.ToValue(static_cast<C&>(o).*field); };
   p.Set = [field, conv](TStreamable& o, const TTextValue& v) {
     static_cast<C&>(o).*field = conv.FromValue(v);
@@ -168,6 +199,7 @@ TPropInfo AccessorProp(std::string name, std::function<T(const C&)> get, std::fu
                        std::optional<std::decay_t<T>> def = std::nullopt, Conv conv = {}) {
   TPropInfo p;
   p.Name = std::move(name);
+  DescribeValue(p, conv);
   p.Get = [get, conv](TStreamable& o) { return conv.ToValue(get(static_cast<C&>(o))); };
   p.Set = [set, conv](TStreamable& o, const TTextValue& v) { set(static_cast<C&>(o), conv.FromValue(v)); };
   if (def) p.Default = conv.ToValue(*def);

@@ -200,6 +200,11 @@ TEST(ComponentStreamer, ResolvesDottedPropertyPaths) {
   EXPECT_EQ(ref->Owner, &shape.Pen);
   ref->Info->Set(*ref->Owner, TTextValue::Integer(9));
   EXPECT_EQ(shape.Pen.Color, 9);
+  EXPECT_EQ(ref->Info->ValueType, TValueType::vtInteger);
+  std::optional<TPropertyRef> options = ResolvePropertyPath(shape, "Options");
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->Info->ValueType, TValueType::vtSet);
+  EXPECT_EQ(options->Info->Names, ShapeOptionNames);
   EXPECT_FALSE(ResolvePropertyPath(shape, "Pen.Color.Red"));
   EXPECT_FALSE(ResolvePropertyPath(shape, "Brush.Color"));
 }
