@@ -238,6 +238,16 @@ void TatDiagram::Loaded() {
   ClearUndoStack();
 }
 
+TPropInfo TatDiagram::LayersProp() {
+  TPropInfo p = CollectionProp("Layers", &TatDiagram::FLayers);
+  p.AddItem = [](TStreamable& o) -> TStreamable& {
+    TDiagramLayer* layer = static_cast<TatDiagram&>(o).AddLayer("");
+    if (layer == nullptr) throw TPropertyError("A diagram has at most 64 layers");
+    return *layer;
+  };
+  return p;
+}
+
 const TClassInfo& TatDiagram::StaticInfo() {
   using D = TatDiagram;
   static const TColorConv colour;
@@ -255,7 +265,7 @@ const TClassInfo& TatDiagram::StaticInfo() {
        FieldProp("ShowHints", &D::ShowHints, Def(false)), FieldProp("Smoothing", &D::Smoothing, Def(true)),
        FieldProp("CanMoveOutOfBounds", &D::CanMoveOutOfBounds, Def(true)),
        FieldProp("KeyActions", &D::KeyActions, Def(TKeyActions{}), TSetConv<TKeyAction>{KeyActionNames}),
-       CollectionProp("Layers", &D::FLayers)});
+       LayersProp()});
   return info;
 }
 

@@ -17,6 +17,7 @@
 #include "designer/canvas/DiagramBlock.h"
 #include "designer/canvas/DiagramControl.h"
 #include "designer/canvas/DiagramParts.h"
+#include "designer/componenttext/PropertyTable.h"
 #include "designer/componenttext/Streamable.h"
 
 class QMimeData;
@@ -225,6 +226,7 @@ class TatDiagram : public QGraphicsView, public TStreamable {
     bool Changed = false;
   };
 
+  static TPropInfo LayersProp();
   std::string Snapshot();
   void RestoreSnapshot(const std::string& text);
   void TakeObject(std::unique_ptr<TDiagramControl> object);

@@ -47,8 +47,15 @@ void ApplyProperty(TStreamable& object, const TTextProperty& property) {
     throw TComponentTextError(value.Line, value.Column, error.what());
   }
   ref->Info->ClearItems(*ref->Owner);
-  for (const std::vector<TTextProperty>& element : value.Elements)
-    ApplyProperties(ref->Info->AddItem(*ref->Owner), element);
+  for (const std::vector<TTextProperty>& element : value.Elements) {
+    TStreamable* item = nullptr;
+    try {
+      item = &ref->Info->AddItem(*ref->Owner);
+    } catch (const TPropertyError& error) {
+      throw TComponentTextError(value.Line, value.Column, error.what());
+    }
+    ApplyProperties(*item, element);
+  }
 }
 
 std::unique_ptr<TStreamable> Build(const TTextObject& text, const TClassRegistry& classes,

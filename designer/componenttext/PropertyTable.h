@@ -53,7 +53,8 @@ struct TPropInfo {
   bool Stored = true;                 // false: reachable by path, never written
   // Object: the sub-object whose properties are written with this name and a dot in front.
   std::function<TStreamable*(TStreamable&)> Object;
-  // Collection: its items in order, a new item appended, all items removed.
+  // Collection: its items in order, a new item appended (throws TPropertyError when the
+  // collection is full), all items removed.
   std::function<std::vector<TStreamable*>(TStreamable&)> Items;
   std::function<TStreamable&(TStreamable&)> AddItem;
   std::function<void(TStreamable&)> ClearItems;

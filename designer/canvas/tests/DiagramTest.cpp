@@ -15,6 +15,7 @@
 #include "designer/canvas/RecordingCanvas.h"
 #include "designer/canvas/tests/DiagramFixture.h"
 #include "designer/componenttext/ComponentStreamer.h"
+#include "designer/componenttext/ComponentTextError.h"
 
 namespace vel::designer {
 namespace {
@@ -28,6 +29,17 @@ TEST(Diagram, RefusesTheSixtyFifthLayer) {
   for (int i = 0; i < MaxLayers; ++i) ASSERT_NE(diagram.AddLayer("Layer" + std::to_string(i)), nullptr);
   EXPECT_EQ(diagram.AddLayer("Layer64"), nullptr);
   EXPECT_EQ(diagram.LayerCount(), 64);
+
+  std::string text = "object D: TatDiagram\n  Layers = <";
+  for (int i = 0; i <= MaxLayers; ++i) text += "\n    item\n    end";
+  text += ">\nend\n";
+  try {
+    LoadComponentText(text);
+    ADD_FAILURE() << "65 layers read";
+  } catch (const TComponentTextError& error) {
+    EXPECT_EQ(error.Line(), 2);
+    EXPECT_EQ(error.Text(), "A diagram has at most 64 layers");
+  }
 }
 
 TEST(Diagram, HiddenLayersNeitherPaintNorSelectAndLockedLayersDoNotSelect) {
