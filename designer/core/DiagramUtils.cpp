@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designer/core/GlobalUtil.h"
+#include "designer/core/PaletteClasses.h"
 #include "designer/core/ReservedNames.h"
 #include "platform/Text.h"
 
@@ -17,6 +18,17 @@ bool IsIn(const std::array<std::string_view, N>& names, std::string_view name) {
 bool IsLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
+
+struct TStyleWord {
+  TFontStyle Style;
+  std::string_view Word;
+};
+constexpr TStyleWord StyleWords[] = {
+    {TFontStyle::fsBold, "bold"},
+    {TFontStyle::fsItalic, "italic"},
+    {TFontStyle::fsUnderline, "underline"},
+    {TFontStyle::fsStrikeOut, "strikeout"},
+};
 
 }  // namespace
 
@@ -34,6 +46,27 @@ std::string MakeObjectName(std::string_view name, bool eveProject) {
   }
   if (!result.empty() && result[0] >= '0' && result[0] <= '9') result.insert(result.begin(), '_');
   return result.empty() ? "_" : result;
+}
+
+std::string_view ClassNameFromPaletteName(std::string_view caption) {
+  for (const TPaletteClass& entry : PaletteClasses)
+    if (entry.Caption == caption) return entry.ClassName;
+  return {};
+}
+
+TFontStyles FontStyleFromText(std::string_view text) {
+  TFontStyles styles;
+  for (const TStyleWord& entry : StyleWords)
+    if (text.find(entry.Word) != std::string_view::npos) styles.Include(entry.Style);
+  return styles;
+}
+
+std::string FontStyleToText(TFontStyles styles) {
+  std::string text;
+  for (const TStyleWord& entry : StyleWords)
+    if (styles.Contains(entry.Style))
+      text += std::string(entry.Word) + (entry.Style == TFontStyle::fsStrikeOut ? "" : ",");
+  return text;
 }
 
 TColor ColorFromTextOrWhite(std::string_view text) {

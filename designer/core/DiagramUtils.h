@@ -1,4 +1,5 @@
-// Routines the designer's parts share on object names and colour texts.
+// Routines the designer's parts share on object names, palette classes, font styles and colour
+// texts.
 #pragma once
 
 #include <string>
@@ -12,6 +13,14 @@ namespace vel::designer {
 // widget type) gets "_" in front; then only letters, digits, underscores and blanks stay, each
 // blank becoming "_"; a leading digit gets "_" in front; nothing left gives "_".
 std::string MakeObjectName(std::string_view name, bool eveProject);
+// The widget class of a palette caption (compared exactly); empty for any other caption.
+std::string_view ClassNameFromPaletteName(std::string_view caption);
+
+// Each style whose word ("bold", "italic", "underline", "strikeout") the text contains
+// (case-sensitive).
+TFontStyles FontStyleFromText(std::string_view text);
+// "bold,", "italic,", "underline," and "strikeout" for the styles set, in this order.
+std::string FontStyleToText(TFontStyles styles);
 
 // The colour the text names or holds as a number, limited to 24 bits; white ($FFFFFF) for a
 // text that is no colour.

@@ -28,8 +28,24 @@ TEST(DiagramUtils, MakeObjectNameFollowsTheIdentifierRule) {
   }
 }
 
+TEST(DiagramUtils, PaletteCaptionsNameWidgetClasses) {
+  EXPECT_EQ(ClassNameFromPaletteName("Rounded Button"), "TDgrButtonRound");
+  EXPECT_EQ(ClassNameFromPaletteName("EveSketch"), "TDgrEveSketch");
+  EXPECT_EQ(ClassNameFromPaletteName("rounded button"), "");
+  EXPECT_EQ(ClassNameFromPaletteName("Slider"), "");
+}
+
+TEST(DiagramUtils, FontStyleTexts) {
+  EXPECT_EQ(FontStyleToText({TFontStyle::fsBold, TFontStyle::fsUnderline}), "bold,underline,");
+  EXPECT_EQ(FontStyleToText({TFontStyle::fsItalic, TFontStyle::fsStrikeOut}), "italic,strikeout");
+  EXPECT_EQ(FontStyleToText({}), "");
+  EXPECT_EQ(FontStyleFromText("bold,underline,"), (TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline}));
+  EXPECT_EQ(FontStyleFromText("Bold,strikeout"), (TFontStyles{TFontStyle::fsStrikeOut}));
+}
+
 TEST(DiagramUtils, ColorFromTextOrWhiteGivesWhiteForNoColour) {
   EXPECT_EQ(ColorFromTextOrWhite("clRed"), 0x0000FF);
+  EXPECT_EQ(ColorFromTextOrWhite("clBtnFace"), 0x00000F);  // a system colour keeps 24 bits
   EXPECT_EQ(ColorFromTextOrWhite("$5C5C5C"), 0x5C5C5C);
   EXPECT_EQ(ColorFromTextOrWhite("no"), 0xFFFFFF);
 }

@@ -7,6 +7,7 @@
 #include "designer/hardware/DisplayController.h"
 #include "designer/hardware/TPController.h"
 #include "designer/hardware/tests/HardwareFixture.h"
+#include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
 #include "platform/IniFile.h"
 
@@ -197,6 +198,42 @@ TEST_F(ProjectVistelTest, AFailedWriteIsReportedAndTheDesignStaysModified) {
   EXPECT_EQ(Folder.Dialogs.Calls()[0].Kind, "ShowError");
   EXPECT_NE(Folder.Dialogs.Calls()[0].Content.find("missing/Demo.vistel"), std::string::npos);
   EXPECT_TRUE(Project.DesignModified);
+}
+
+// Makes `project` the active project for its lifetime, or no project with nullptr.
+class TActiveProjectScope {
+ public:
+  explicit TActiveProjectScope(TProject* project)
+      : FPrevious(SetActiveProjectSource([project] { return project; })) {}
+  ~TActiveProjectScope() { SetActiveProjectSource(FPrevious); }
+  TActiveProjectScope(const TActiveProjectScope&) = delete;
+  TActiveProjectScope& operator=(const TActiveProjectScope&) = delete;
+
+ private:
+  TActiveProjectSource FPrevious;
+};
+
+TEST(ProjectKinds, ActiveProjectOrElseTheImportedController) {
+  THardwareFolder folder;
+  TProjectVistel project;
+  TBoard& board = project.Board();
+  board.DisplayController = board.Controllers().FindDisplayController("FT813");
+  board.TouchController = board.Controllers().FindTouchController("FT5X06");
+  {
+    TActiveProjectScope scope(&project);
+    EXPECT_TRUE(IsEveProject());
+    EXPECT_TRUE(IsFT5XProject());
+    SetImportedControllerName("ILI9341");
+    EXPECT_TRUE(IsEveProject());  // the active project wins
+  }
+  TProject plain;
+  TActiveProjectScope none(&plain);
+  SetImportedControllerName("FT800");
+  EXPECT_TRUE(IsEveProject());
+  EXPECT_FALSE(IsFT5XProject());
+  EXPECT_TRUE(IsEveOrFT5XProject());
+  SetImportedControllerName("");
+  EXPECT_FALSE(IsEveOrFT5XProject());
 }
 
 }  // namespace
