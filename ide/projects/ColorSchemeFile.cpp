@@ -41,7 +41,9 @@ void WriteAttribute(TIniFile& ini, const TSynHighlighterAttributes& attribute) {
 TColorSchemeFile::TColorSchemeFile(std::string folder, std::string_view scheme)
     : FFileName(std::move(folder) + std::string(scheme) + std::string(Extension)) {}
 
-bool TColorSchemeFile::Exists() const { return FileExists(FFileName); }
+bool TColorSchemeFile::Exists() const {
+  return FileExists(FFileName);
+}
 
 bool TColorSchemeFile::Read(TSynCustomHighlighter& highlighter, TSchemeColours& colours) const {
   if (!Exists()) return false;

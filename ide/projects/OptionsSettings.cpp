@@ -83,12 +83,8 @@ void TOptionsSettingsFile::Write(const TOptionsSettings& s) {
   WriteBoolean("chbEnableCodeComepletition", s.CodeCompletion);
 }
 
-std::string TOptionsSettingsFile::ReadProperty(std::string_view control, std::string_view property,
-                                               std::string_view fallback) const {
-  return FIni.ReadString(Section, PropertyKey(control, property), fallback);
-}
-
-bool TOptionsSettingsFile::ReadFlag(std::string_view control, std::string_view property, bool fallback) const {
+bool TOptionsSettingsFile::ReadFlag(std::string_view control, std::string_view property,
+                                    bool fallback) const {
   return ReadBoolean(PropertyKey(control, property), fallback);
 }
 

@@ -25,10 +25,10 @@ struct TOptionsSettings {
   bool CheckSpelling = true;
   bool SpellingCaseSensitiveEnabled = false;
   bool AutoSaveIntervalEnabled = true;
-  int32_t AutoSaveInterval = 3;    // minutes, 1 to 60
-  int32_t SourceChangePolicy = 1;  // 0 prompt, 1 reload, 2 ignore
-  int32_t ProjectChangePolicy = 1; // 0 prompt, 1 ignore
-  int32_t CommentStyle = 0;        // 0 "{..}", 1 "//"
+  int32_t AutoSaveInterval = 3;     // minutes, 1 to 60
+  int32_t SourceChangePolicy = 1;   // 0 prompt, 1 reload, 2 ignore
+  int32_t ProjectChangePolicy = 1;  // 0 prompt, 1 ignore
+  int32_t CommentStyle = 0;         // 0 "{..}", 1 "//"
   bool AutoCorrect = true;
   bool CorrectCase = true;
   bool ShowNotification = true;
@@ -52,7 +52,6 @@ class TOptionsSettingsFile {
   void WritePlacement(const TOptionsSettings& settings);
 
   // "<control>_<property>" values.
-  std::string ReadProperty(std::string_view control, std::string_view property, std::string_view fallback) const;
   bool ReadFlag(std::string_view control, std::string_view property, bool fallback) const;
   void WriteProperty(std::string_view control, std::string_view property, std::string_view value);
   void WriteFlag(std::string_view control, std::string_view property, bool value);

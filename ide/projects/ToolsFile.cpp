@@ -20,8 +20,8 @@ constexpr std::array<uint16_t, ToolShortCutCount> MakeToolShortCuts() {
   for (const uint16_t modifiers : {uint16_t{0}, scCtrl, scShift, uint16_t(scShift | scCtrl)})
     for (uint16_t f = 0; f < 12; ++f) keys[i++] = modifiers | uint16_t(vkF1 + f);
   for (const uint16_t key : {vkInsert, uint16_t(scShift | vkInsert), uint16_t(scCtrl | vkInsert), vkDelete,
-                             uint16_t(scShift | vkDelete), uint16_t(scCtrl | vkDelete), uint16_t(scAlt | vkBack),
-                             uint16_t(scShift | scAlt | vkBack)})
+                             uint16_t(scShift | vkDelete), uint16_t(scCtrl | vkDelete),
+                             uint16_t(scAlt | vkBack), uint16_t(scShift | scAlt | vkBack)})
     keys[i++] = key;
   return keys;
 }
@@ -31,7 +31,9 @@ static_assert(ToolShortCutTable[ToolShortCutCount - 1] == (scShift | scAlt | vkB
 
 }  // namespace
 
-const std::array<uint16_t, ToolShortCutCount>& ToolShortCuts() { return ToolShortCutTable; }
+const std::array<uint16_t, ToolShortCutCount>& ToolShortCuts() {
+  return ToolShortCutTable;
+}
 
 std::string ToolCaption(const TTool& tool, int index) {
   return Trim(tool.Name).empty() ? "Tool" + std::to_string(index) : tool.Name;

@@ -20,8 +20,11 @@ TEST(ColorSchemeFile, WritesEveryAttributeAndReadsBackOnlyTheKeysPresent) {
   TSynPasSyn written;
   written.KeyAttri.SetForeground(0x0000FF);
   written.CommentAttri.SetStyle({TFontStyle::fsBold, TFontStyle::fsStrikeOut});
-  const TSchemeColours colours{.ActiveLineColor = 0x102030, .ActiveLineVisible = false,
-                               .GutterFromColor = 1, .GutterToColor = 2, .GutterFontColor = 3};
+  const TSchemeColours colours{.ActiveLineColor = 0x102030,
+                               .ActiveLineVisible = false,
+                               .GutterFromColor = 1,
+                               .GutterToColor = 2,
+                               .GutterFontColor = 3};
   ASSERT_TRUE(TColorSchemeFile(folder.Path(), "Mine").Write(written, colours));
   const std::string text = ReadFileText(folder.Path() + "Mine.col");
   EXPECT_NE(text.find("[Reserved Word]\r\nBackground=536870911\r\nForeground=255\r\nStyle=1\r\n"),
@@ -70,8 +73,8 @@ TEST(ColorSchemeFile, NamesSchemesAndGuardsTheirFiles) {
     bool System, Valid;
   };
   constexpr TCase cases[] = {
-      {"ZEDAR", true, true},      {"duskfall", true, true},  {"Mine", false, true},
-      {"../settings", false, false}, {"a/b", false, false},  {"  ", false, false},
+      {"ZEDAR", true, true},         {"duskfall", true, true}, {"Mine", false, true},
+      {"../settings", false, false}, {"a/b", false, false},    {"  ", false, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -149,9 +152,8 @@ TEST(ToolsFile, OffersTheShortcutsInListOrder) {
     uint16_t Number;
   };
   constexpr TCase cases[] = {
-      {0, 16384 + 'A'},        {26, 49152 + 'A'},        {52, 112},  {64, 16384 + 112},
-      {76, 8192 + 112},        {88, 24576 + 112},        {100, 45},  {103, 46},
-      {106, 32768 + 8},        {107, 8192 + 32768 + 8},
+      {0, 16384 + 'A'},  {26, 49152 + 'A'}, {52, 112}, {64, 16384 + 112}, {76, 8192 + 112},
+      {88, 24576 + 112}, {100, 45},         {103, 46}, {106, 32768 + 8},  {107, 8192 + 32768 + 8},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Index);

@@ -1,0 +1,16 @@
+// Tool shortcut numbers (key code + 8192 Shift + 16384 Ctrl + 32768 Alt) as Qt key sequences.
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <cstdint>
+
+namespace vel::ide {
+
+// An empty sequence for 0 or a key that has no Qt key.
+QKeySequence KeysFromShortCut(uint16_t shortCut);
+// 0 for an empty sequence or one that no shortcut number stands for.
+uint16_t ShortCutFromKeys(const QKeySequence& keys);
+QString ShortCutText(uint16_t shortCut);
+
+}  // namespace vel::ide
