@@ -26,7 +26,6 @@ struct TSchemeColours {
 class TColorSchemeFile {
  public:
   static constexpr std::string_view Extension = ".col";
-  static constexpr std::string_view DefaultScheme = "Duskfall";
 
   // `folder` with its trailing "/".
   TColorSchemeFile(std::string folder, std::string_view scheme);

@@ -5,9 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -83,6 +80,7 @@ TfrmOptions::TfrmOptions(std::string settingsFolder, TOptionsHooks hooks, QWidge
   if (FHooks.HasDesignerPart && FHooks.HasDesignerPart() && FHooks.DesignerCommand)
     FHooks.DesignerCommand("load settings from INI");
   RestorePlacement();
+  SelectTool(FCurrentTool);  // the stored shortcut list position is the last tool's, not this one's
   ConnectModified();
   --FLoading;
 }

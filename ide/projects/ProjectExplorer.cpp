@@ -3,8 +3,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QFileIconProvider>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -244,9 +243,12 @@ void TfrmProjectExplorer::ScanDone(int scan, const std::shared_ptr<TFolderDesc>&
 
 // Sub-folders first, each expanded, then the files.
 void TfrmProjectExplorer::AddNodes(QTreeWidgetItem* parent, const TFolderDesc& folder) {
-  auto node = [this, parent](const std::string& caption, const std::string& path, int32_t kind) {
+  const QFileIconProvider icons;
+  auto node = [this, parent, &icons](const std::string& caption, const std::string& path, int32_t kind) {
     auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FTree);
     item->setText(0, ToQ(caption));
+    item->setIcon(
+        0, icons.icon(kind == ExplorerFolderKind ? QFileIconProvider::Folder : QFileIconProvider::File));
     item->setToolTip(0, ToQ(path));
     item->setData(0, PathRole, ToQ(path));
     item->setData(0, KindRole, kind);

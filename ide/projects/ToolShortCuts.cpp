@@ -24,21 +24,6 @@ int QtKey(uint16_t code) {
   }
 }
 
-uint16_t KeyCode(int key) {
-  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<uint16_t>(key);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<uint16_t>(vkF1 + (key - Qt::Key_F1));
-  switch (key) {
-    case Qt::Key_Backspace:
-      return vkBack;
-    case Qt::Key_Insert:
-      return vkInsert;
-    case Qt::Key_Delete:
-      return vkDelete;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 QKeySequence KeysFromShortCut(uint16_t shortCut) {
@@ -49,19 +34,6 @@ QKeySequence KeysFromShortCut(uint16_t shortCut) {
   if (shortCut & scCtrl) modifiers |= Qt::ControlModifier;
   if (shortCut & scAlt) modifiers |= Qt::AltModifier;
   return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
-}
-
-uint16_t ShortCutFromKeys(const QKeySequence& keys) {
-  if (keys.isEmpty()) return 0;
-  const QKeyCombination combination = keys[0];
-  const uint16_t code = KeyCode(combination.key());
-  if (code == 0) return 0;
-  const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
-  uint16_t shortCut = code;
-  if (modifiers & Qt::ShiftModifier) shortCut |= scShift;
-  if (modifiers & Qt::ControlModifier) shortCut |= scCtrl;
-  if (modifiers & Qt::AltModifier) shortCut |= scAlt;
-  return shortCut;
 }
 
 QString ShortCutText(uint16_t shortCut) {

@@ -9,8 +9,6 @@ namespace vel::ide {
 
 // An empty sequence for 0 or a key that has no Qt key.
 QKeySequence KeysFromShortCut(uint16_t shortCut);
-// 0 for an empty sequence or one that no shortcut number stands for.
-uint16_t ShortCutFromKeys(const QKeySequence& keys);
 QString ShortCutText(uint16_t shortCut);
 
 }  // namespace vel::ide

@@ -14,6 +14,7 @@
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/projects/ToolShortCuts.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "tests/support/TallixRun.h"
@@ -210,6 +211,27 @@ TEST_F(OptionsWindow, TemplatesAndCorrectionsAreSavedAsTheirFilesWant) {
   EXPECT_EQ(ReadFileText(File("AutoComplete.ini")), "[ | ]\r\nbegin|\r\n\r\n\r\n");
   const TIniFile ini(File("autocorrect.ini"));
   EXPECT_EQ(ini.ReadInteger("AutoCorrect", "Count", 0), 2);
+}
+
+TEST(ToolShortCuts, MapShortcutNumbersToKeySequences) {
+  struct TCase {
+    uint16_t Number;
+    const char* Keys;
+  };
+  constexpr TCase cases[] = {
+      {49217, "Ctrl+Alt+A"},
+      {16384 + 'Z', "Ctrl+Z"},
+      {8192 + 16384 + 112, "Ctrl+Shift+F1"},
+      {123, "F12"},
+      {8192 + 45, "Shift+Ins"},
+      {16384 + 46, "Ctrl+Del"},
+      {32768 + 8192 + 8, "Shift+Alt+Backspace"},
+      {0, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Number);
+    EXPECT_EQ(KeysFromShortCut(c.Number), QKeySequence(c.Keys, QKeySequence::PortableText));
+  }
 }
 
 }  // namespace
