@@ -139,7 +139,7 @@ void TfrmCleanProjectFolder::Clean() {
   done(mrOk);
   StartThread(false, TickedExtensions());
   FStatus->Label()->setText("Cleaning project files...");
-  FStatus->open();
+  FStatus->exec();
 }
 
 }  // namespace vel::ide

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "compiler/frontend/project/Project.h"
@@ -25,6 +26,18 @@ void WaitForClean(const TfrmCleanProjectFolder& window) {
   do QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   while (window.Busy() && timer.elapsed() < 10000);
   QCoreApplication::processEvents();
+}
+
+// Presses "Ok" on the status window once the deleting thread has reported.
+void CloseStatusWhenDone(TfrmCleanProjectFolder& window) {
+  auto* timer = new QTimer(&window);
+  QObject::connect(timer, &QTimer::timeout, &window, [&window, timer] {
+    if (window.Busy() || !window.Status()->isVisible()) return;
+    if (window.Status()->Label()->text() == "Cleaning project files...") return;
+    timer->stop();
+    window.Status()->accept();
+  });
+  timer->start(20);
 }
 
 struct TShownExtension {
@@ -85,15 +98,14 @@ TEST_F(CleanProjectFolder, DeletesTheTickedTypesInSubFoldersAndLeavesTheProjectL
   EXPECT_TRUE(FileExists(listing));
 
   Dialogs.Answer(mrYes);
+  CloseStatusWhenDone(window);
   window.Clean();
   EXPECT_EQ(window.result(), mrOk);
-  WaitForClean(window);
   EXPECT_FALSE(FileExists(listing));
   EXPECT_FALSE(FileExists(deep));
   EXPECT_TRUE(FileExists(source));
   EXPECT_EQ(Project.Outputs.Count(), 0);
   EXPECT_EQ(FromQ(window.Status()->Label()->text()), "2 file(s) was deleted.");
-  window.Status()->accept();
 }
 
 TEST_F(CleanProjectFolder, AnEmptyFolderDeletesNothing) {
@@ -102,10 +114,9 @@ TEST_F(CleanProjectFolder, AnEmptyFolderDeletesNothing) {
   WaitForClean(window);
   EXPECT_EQ(window.Tree()->topLevelItemCount(), 0);
   Dialogs.Answer(mrYes);
+  CloseStatusWhenDone(window);
   window.Clean();
-  WaitForClean(window);
   EXPECT_EQ(FromQ(window.Status()->Label()->text()), "0 file(s) was deleted.");
-  window.Status()->accept();
 }
 
 }  // namespace
