@@ -52,6 +52,8 @@ class IDialogs {
   // Yes, No or Cancel; cannot be dismissed otherwise.
   virtual int AskYesNoCancel(std::string_view instruction, std::string_view content,
                              std::string_view details) = 0;
+  // The Yes/No/Cancel question without its Cancel button: Yes or No.
+  virtual int AskYesNo(std::string_view instruction, std::string_view content, std::string_view details) = 0;
   // A window's own save question: Yes, No or Cancel (also Escape) under the given title, with a
   // question icon.
   virtual int AskSave(std::string_view title, std::string_view instruction, std::string_view content) = 0;

@@ -23,7 +23,7 @@ struct TKindRow {
   bool Escapable;
 };
 
-constexpr std::array<TKindRow, 7> KindRows{{
+constexpr std::array<TKindRow, 8> KindRows{{
     {.Kind = TTaskDialogKind::Error,
      .Title = "Error",
      .Icon = QStyle::SP_MessageBoxCritical,
@@ -41,6 +41,10 @@ constexpr std::array<TKindRow, 7> KindRows{{
      .Icon = QStyle::SP_MessageBoxWarning,
      .Escapable = false},
     {.Kind = TTaskDialogKind::YesNoCancel,
+     .Title = "Warning",
+     .Icon = QStyle::SP_MessageBoxQuestion,
+     .Escapable = false},
+    {.Kind = TTaskDialogKind::YesNo,
      .Title = "Warning",
      .Icon = QStyle::SP_MessageBoxQuestion,
      .Escapable = false},
@@ -120,6 +124,7 @@ void TTaskDialog::AddButtons(TTaskDialogKind kind) {
       AddButton("OK", mrOk);
       break;
     case TTaskDialogKind::AddRemove:
+    case TTaskDialogKind::YesNo:
       AddButton("&Yes", mrYes);
       AddButton("&No", mrNo);
       break;
@@ -210,6 +215,10 @@ int TdmDialogs::AskAddRemove(std::string_view instruction, std::string_view cont
 int TdmDialogs::AskYesNoCancel(std::string_view instruction, std::string_view content,
                                std::string_view details) {
   return Run(TTaskDialogKind::YesNoCancel, instruction, content, details);
+}
+
+int TdmDialogs::AskYesNo(std::string_view instruction, std::string_view content, std::string_view details) {
+  return Run(TTaskDialogKind::YesNo, instruction, content, details);
 }
 
 int TdmDialogs::AskSave(std::string_view title, std::string_view instruction, std::string_view content) {

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace vel::ide {
 
-enum class TTaskDialogKind { Error, Information, Warning, AddRemove, YesNoCancel, Save, SaveToAll };
+enum class TTaskDialogKind { Error, Information, Warning, AddRemove, YesNoCancel, YesNo, Save, SaveToAll };
 
 class TTaskDialog final : public QDialog {
  public:
@@ -53,6 +53,7 @@ class TdmDialogs final : public IDialogs {
   int AskAddRemove(std::string_view instruction, std::string_view content, std::string_view details) override;
   int AskYesNoCancel(std::string_view instruction, std::string_view content,
                      std::string_view details) override;
+  int AskYesNo(std::string_view instruction, std::string_view content, std::string_view details) override;
   int AskSave(std::string_view title, std::string_view instruction, std::string_view content) override;
   int AskSaveToAll(std::string_view title, std::string_view instruction, std::string_view content) override;
   std::optional<TFileDialogResult> PromptOpenFiles(const TFileDialogSetup& setup) override;

@@ -31,6 +31,7 @@ TEST(TaskDialog, EscapeAndButtonsFollowTheKind) {
       {TTaskDialogKind::Warning, "Warning", true, {mrOk}},
       {TTaskDialogKind::AddRemove, "Warning", false, {mrYes, mrNo}},
       {TTaskDialogKind::YesNoCancel, "Warning", false, {mrYes, mrNo, mrCancel}},
+      {TTaskDialogKind::YesNo, "Warning", false, {mrYes, mrNo}},
       {TTaskDialogKind::SaveToAll, "", true, {mrYes, mrNo, mrCancel, mrYesToAll, mrNoToAll}},
   };
   for (const TCase& c : cases) {

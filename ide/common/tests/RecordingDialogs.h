@@ -47,6 +47,9 @@ class TRecordingDialogs final : public IDialogs {
   int AskYesNoCancel(std::string_view i, std::string_view c, std::string_view d) override {
     return Ask("AskYesNoCancel", i, c, d);
   }
+  int AskYesNo(std::string_view i, std::string_view c, std::string_view d) override {
+    return Ask("AskYesNo", i, c, d);
+  }
   int AskSave(std::string_view title, std::string_view i, std::string_view c) override {
     return Ask("AskSave", i, c, title);  // the title stands in Details
   }
