@@ -80,8 +80,8 @@ void AddSearchPaths(TCommandWriter& out, const TProject& project, const TBuildRe
 void AddFiles(TCommandWriter& out, const TProject& project, const TCommandInputs& inputs) {
   for (int i = 0; i < inputs.SystemLibraries.Count(); ++i)
     out.AddQuoted("", ChangeFileExt(ExtractFileName(inputs.SystemLibraries[i]), ".vlb"));
-  for (int i = 0; i < project.UsedLibraries.Count(); ++i)
-    out.AddQuoted("", ChangeFileExt(ExtractFileName(project.UsedLibraries[i]), ".vlb"));
+  for (int i = 0; i < project.LibraryUnits.Count(); ++i)
+    out.AddQuoted("", ChangeFileExt(ExtractFileName(project.LibraryUnits[i]), ".vlb"));
   for (const TStringList* list : {&project.Binaries, &project.Sources, &project.DefineFiles})
     for (int i = 0; i < list->Count(); ++i) out.AddQuoted("", ExtractFileName((*list)[i]));
 }

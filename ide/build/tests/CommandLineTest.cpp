@@ -119,7 +119,8 @@ TEST_F(CommandLine, FilesFollowInTheirGroupsWithoutFolders) {
   Project.EepromFileName = "/p/data.ihex";
   Inputs.SystemLibraries.Add("__Lib_System");
   Inputs.SystemLibraries.Add("__Lib_Math.vlb");
-  Project.UsedLibraries.Add("/lib/Lcd.vrsc");
+  Project.UsedLibraries.Add("Lcd Alias");  // the library manager's name; the units are linked
+  Project.LibraryUnits.Add("/lib/Lcd.vrsc");
   Project.Binaries.Add("/bin/Pre.vlb");
   Project.Sources.Add("/p/Unit.vrsc");
   Project.DefineFiles.Add("/p/Defs.pld");
