@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
@@ -83,8 +84,12 @@ bool TBuildController::Running() const {
   return FProcess->state() != QProcess::NotRunning;
 }
 
+TProject* TBuildController::Project() const {
+  return ActiveProject ? ActiveProject() : nullptr;
+}
+
 bool TBuildController::CanBuild() const {
-  return ActiveProjectFile && !ActiveProjectFile().empty() && !Running() && !Building;
+  return Project() != nullptr && !Running() && !Building;
 }
 
 void TBuildController::RegisterActions(TActionRegistry& actions) {
@@ -111,37 +116,36 @@ void TBuildController::RegisterActions(TActionRegistry& actions) {
 int TBuildController::DoBuild(bool library, bool rebuild, bool clearMessages, bool buildAll) {
   TBuildingGuard guard(*this, FActions);
   BuildErrorCount = 0;
-  const std::string file = ActiveProjectFile ? ActiveProjectFile() : std::string();
-  if (file.empty()) return 1;
+  TProject* project = Project();
+  if (project == nullptr) return 1;
   if (clearMessages) {
     FMessages.ClearMessages();
     FirstErrorIndex = -1;
   }
   // The build shows its progress: the messages window comes into view if it is hidden.
   if (ShowMessagesWindow) ShowMessagesWindow();
-  if (ApplyLibrarySelection) ApplyLibrarySelection();
-  if (SaveModifiedProjectFiles && SaveModifiedProjectFiles() != 0) return 1;
-  TProject project;
-  project.Processor().ProgramFolder = FExeFolder;
-  FProjectFileName = file;
-  if (project.LoadFromFile(file) == nullptr) {
-    LogStartLine = FMessages.LogLines().size();
-    AddStartFailure("the project file \"" + file + "\" cannot be read");
-    return 1;
-  }
-  PrepareProject(project);
-  const TOutputOptions options = OutputOptions ? OutputOptions() : TOutputOptions{};
+  FProjectFileName = project->ProjectFileName;
+  PrepareProject(*project);
+  if (SaveProjectFirst(*project) != 0) return 1;
+  std::string deviceLibrary = project->DeviceName + ".vlb";
+  const bool deviceLibraryFound = project->FindFile(deviceLibrary, false);
   LogStartLine = FMessages.LogLines().size();
+  int result = project->LoadDefLibraries();
+  const TOutputOptions options = OutputOptions ? OutputOptions() : TOutputOptions{};
   const TBuildRequest request{.Library = library, .Rebuild = rebuild, .All = buildAll};
-  const TCompilerCommand command = BuildCommandLine(project, options, request, CommandInputs(project));
+  const TCompilerCommand command = BuildCommandLine(*project, options, request, CommandInputs(*project));
   AddCompilerMessage(std::to_string(CommandLineNumber) + "\t0\t \t" + command.Text);
-  int result = RunCompiler(command);
+  result += RunCompiler(command);
   const bool compiled = !BuildFailed && BuildErrorCount == 0 && result == 0;
   if (SetProjectCompiled) SetProjectCompiled(compiled);
   result += BuildErrorCount;
   // A compiler that never said it compiled everything has not built the program.
   if (result == 0 && BuildFailed) result = 1;
-  if (result != 0 && FirstErrorIndex != -1) FMessages.GotoMessage(FirstErrorIndex);
+  if (result == 0)
+    ListOutputFiles(*project, options);
+  else if (FirstErrorIndex != -1)
+    FMessages.GotoMessage(FirstErrorIndex);
+  RefreshSymbols(*project, deviceLibraryFound);
   return result;
 }
 
@@ -150,6 +154,50 @@ void TBuildController::PrepareProject(const TProject& project) {
   if (FileExists(project.DbgFileName)) DeleteFile(project.DbgFileName);
   if (SetProjectCompiled) SetProjectCompiled(false);
   BuildFailed = true;
+}
+
+// The library selection never marks the project modified; what the editors show and the project
+// as it stands are written before the compiler reads them.
+int TBuildController::SaveProjectFirst(TProject& project) {
+  const bool modified = project.Modified;
+  if (ApplyLibrarySelection) ApplyLibrarySelection();
+  project.SetModified(modified);
+  if (SaveModifiedProjectFiles && SaveModifiedProjectFiles() != 0) return 1;
+  if (project.Modified && SaveProject && !SaveProject(project)) return 1;
+  return 0;
+}
+
+void TBuildController::ListOutputFiles(TProject& project, const TOutputOptions& options) const {
+  const auto list = [&project](const std::string& file) {
+    if (!file.empty() && project.Outputs.IndexOf(file) < 0)
+      project.AddFileEntry(project.Outputs, file, false, 0, -1, false);
+  };
+  list(project.HexFileName);
+  if (options.GenerateAsm) {
+    for (int i = 0; i < project.Sources.Count(); ++i)
+      if (SameText(ExtractFileExt(project.Sources[i]), ".vrsc"))
+        list(ChangeFileExt(project.Sources[i], ".asm"));
+  } else {
+    for (int i = project.Outputs.Count() - 1; i >= 0; --i)
+      if (SameText(ExtractFileExt(project.Outputs[i]), ".asm"))
+        project.RemoveFile(std::string(project.Outputs[i]));
+  }
+  list(project.LstFileName);
+  list(project.LogFileName);
+  if (project.OnChange) project.OnChange(project, {});
+}
+
+// The symbols for code insight; a build that has just made the device's definition library lets
+// the project load it. Nothing of it may fail the build.
+void TBuildController::RefreshSymbols(TProject& project, bool deviceLibraryFound) const {
+  try {
+    project.RebuildSymbols();
+    if (!deviceLibraryFound) {
+      project.Processor().SetMcuName(project.DeviceName);
+      project.Processor().LoadMcuDefinition();
+    }
+  } catch (const std::exception&) {
+  }
 }
 
 TCommandInputs TBuildController::CommandInputs(const TProject& project) const {
@@ -248,13 +296,10 @@ void TBuildController::AddCompilerMessage(std::string_view record) {
 }
 
 void TBuildController::OpenMessageLocation(const std::string& fileName, int line, int column) {
-  const std::string projectFile = ActiveProjectFile ? ActiveProjectFile() : std::string();
-  if (projectFile.empty() || !SelectInFile) return;
-  TProject project;
-  project.Processor().ProgramFolder = FExeFolder;
-  if (project.LoadFromFile(projectFile) == nullptr) return;
+  const TProject* project = Project();
+  if (project == nullptr || !SelectInFile) return;
   std::string found = fileName;
-  if (project.FindFile(found, false)) SelectInFile(found, line, column);
+  if (project->FindFile(found, false)) SelectInFile(found, line, column);
 }
 
 }  // namespace vel::ide

@@ -1,7 +1,7 @@
-// TBuildController: the main window's builds. It composes the compiler's command line from the
-// active project, runs the compiler as a separate process (an argument vector, never a shell)
-// while the event loop keeps running, turns its output into messages of the messages window,
-// writes the closing line and the build log, and owns the build actions.
+// TBuildController: the main window's builds. It prepares the active project (library selection,
+// saves), composes the compiler's command line from it, runs the compiler as a separate process (an argument
+// vector, never a shell) while the event loop keeps running, turns its output into messages of the messages
+// window, writes the closing line and the build log, and owns the build actions.
 #pragma once
 
 #include <QObject>
@@ -31,7 +31,8 @@ class TBuildController final : public QObject {
   TBuildController(std::string exeFolder, TfrmBuildStatus& messages, TActionRegistry& actions);
   ~TBuildController() override;
 
-  // Builds the active project; 0 = success, else the number of errors plus the failures.
+  // Builds the active project; 0 = success, else the number of errors plus the failures. A
+  // successful build lists the output files in the project.
   int DoBuild(bool library, bool rebuild, bool clearMessages, bool buildAll);
   // Parses one record and adds its message (also for the IDE's own lines).
   void AddCompilerMessage(std::string_view record);
@@ -50,12 +51,14 @@ class TBuildController final : public QObject {
   bool Running() const;
 
   // What the other windows answer, set by the main window.
-  std::function<std::string()> ActiveProjectFile;  // full path; empty without active project
+  std::function<TProject*()> ActiveProject;  // nullptr without one
   std::function<TOutputOptions()> OutputOptions;
   // The library manager writes its check marks into the active project; runs before the save.
   std::function<void()> ApplyLibrarySelection;
   std::function<std::vector<std::string>()> PackageUsesFolders;  // the library manager's package folders
   std::function<int()> SaveModifiedProjectFiles;  // 0 when every modified file of the project is saved
+  // Saves a modified project; false when it stays modified (then nothing is built).
+  std::function<bool(TProject& project)> SaveProject;
   std::function<void(bool compiled)> SetProjectCompiled;
   std::function<void()> ShowMessagesWindow;
   std::function<void(const std::string& file, int line, int column)> SelectInFile;
@@ -67,7 +70,12 @@ class TBuildController final : public QObject {
  private:
   void RegisterActions(TActionRegistry& actions);
   bool CanBuild() const;
+  TProject* Project() const;
   void PrepareProject(const TProject& project);
+  // 0 when the project's files and the project itself are saved.
+  int SaveProjectFirst(TProject& project);
+  void ListOutputFiles(TProject& project, const TOutputOptions& options) const;
+  void RefreshSymbols(TProject& project, bool deviceLibraryFound) const;
   int RunCompiler(const TCompilerCommand& command);
   void ReadOutput();
   void CompilerTerminated();

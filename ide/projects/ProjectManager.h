@@ -1,6 +1,6 @@
 // TfrmProjectManager: the docked window that owns the open projects and knows the active one.
 // It shows them as a tree of file groups; opens, activates, saves and closes projects; writes
-// and reads the project group file; and adds, removes, renames and opens a project's files.
+// the project group file; and adds, removes, renames and opens a project's files.
 #pragma once
 
 #include <QWidget>
@@ -43,8 +43,6 @@ struct TProjectManagerServices {
   std::function<void(const std::string& fileName, const TStringList& files)> ActivateEditorOfFiles;
   std::function<void(const std::string& fileName)> CloseEditor;
   std::function<void(const std::string& oldName, const std::string& newName)> RenameEditor;
-  // Closes every editor; false when one stays open.
-  std::function<bool()> CloseAllEditors;
   // Writes the project's configuration words file (".cfg").
   std::function<void(TProject& project)> SaveConfigWords;
   // Refills the search-paths window from the project and applies its lists back to it.
@@ -113,9 +111,6 @@ class TfrmProjectManager final : public QWidget {
   // Writes the group under its name, asking for one first when it has none; false when
   // cancelled or not written.
   bool SaveProjectGroup();
-  // Closes the open projects and opens the group's; 0 on success, 1 when a project or editor
-  // stayed open or the file could not be read.
-  int OpenProjectGroup(const std::string& groupFile);
 
   // Files.
   void AddFiles(TProject& project, const std::vector<std::string>& fileNames);

@@ -1,12 +1,14 @@
-// TActiveProject: the active project while the project manager does not hold the projects yet.
-// A project file opened through the main window (File > Open, the command line, the recent
-// files, a second instance) becomes the one project that the builds, the caption, the status
-// bar and the messages window work on, and its files open in editors.
+// TActiveProject: the project manager's active project as the main window's other parts see it:
+// the file commands, the caption and the status bar, the builds, and the editors' analysis (the
+// project's settings, its unit list and its files).
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "ide/shell/MainFiles.h"
 
 namespace vel {
 class TProject;
@@ -14,33 +16,51 @@ class TProject;
 
 namespace vel::ide {
 
-class TfrmMain;
+class TfrmProjectManager;
 struct TActiveProjectInfo;
 
-class TActiveProject {
+class TActiveProject final : public IEditorProject {
  public:
-  // Takes the ".vrprj" files of the main window's openers.
-  explicit TActiveProject(TfrmMain& main);
+  explicit TActiveProject(TfrmProjectManager& manager);
   TActiveProject(const TActiveProject&) = delete;
   TActiveProject& operator=(const TActiveProject&) = delete;
 
-  // Makes the project active and opens the files it had open (else its main unit); 1 when the
-  // file cannot be read as a project (reported), 0 otherwise.
-  int OpenProject(const std::string& fileName);
-  void CloseProject();
+  // The active project; nullptr without one.
+  TProject* Get() const;
   std::optional<TActiveProjectInfo> Info() const;
-  const std::string& FileName() const { return FFileName; }
-  // The project as its file holds it now; nullptr without an active project or when unreadable.
-  std::unique_ptr<TProject> Load() const;
-  // Set by a build: the project is compiled (the status bar shows "Compiled").
+  // The status bar's marks of the active project; a project that becomes active has neither.
   void SetCompiled(bool compiled) { FCompiled = compiled; }
+  void SetProgrammed(bool programmed) { FProgrammed = programmed; }
+  void Activated();
+
+  // What the editors' analysis reads; Project() only while a project is active.
+  const TProject& Project() const { return *Get(); }
+  // A ".vrsc" file that the project finds under its name through its folders.
+  bool IsProjectUnit(const std::string& fileName) const;
+  // Without a name the whole unit list is recomputed; with a unit's name its units are added.
+  void UpdateUnitList(std::string_view unitName = {});
+  // Lists a new active-comment file in the project and shows it in the project manager.
+  void AddActiveCommentFile(const std::string& fileName);
+
+  // The file commands' view of the project.
+  bool HasOpenedFile(const std::string& path) const override;
+  void AddOpenedFile(const std::string& path, uint8_t kind) override;
+  void RemoveOpenedFile(const std::string& path) override;
+  bool HasFile(const std::string& path) const override;
+  bool HasUnsavedFile(const std::string& path) const override;
+  void AddFile(const std::string& path, bool newFile) override;
+  void RemoveFile(const std::string& path) override;
+  void RenameFile(const std::string& from, const std::string& to) override;
+  std::string FindFile(const std::string& name) const override;
+  std::string NewFileFolder() const override;
+  std::string NewFileExtension() const override;
+  void SetModified() override;
+  void Refresh() override;
 
  private:
-  void OpenProjectFiles(const TProject& project);
-
-  TfrmMain& FMain;
-  std::string FFileName;  // full path; empty without an active project
+  TfrmProjectManager& FManager;
   bool FCompiled = false;
+  bool FProgrammed = false;
 };
 
 // A ".vrsc" file that the project finds under its name through its folders, as the file itself.

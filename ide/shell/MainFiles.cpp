@@ -173,6 +173,15 @@ void TMainFiles::RenameRegisteredEditor(TfrmEditor& editor, const std::string& p
   FFilesMenu->actions().at(index)->setText(ToQ(path));
 }
 
+void TMainFiles::RenameEditor(const std::string& oldPath, const std::string& newPath) {
+  TfrmEditor* editor = FindEditor(oldPath);
+  if (editor == nullptr) return;
+  RenameRegisteredEditor(*editor, newPath);
+  editor->SetFileName(newPath);
+  editor->RegisteredName = newPath;
+  FContainer.SetCaption(*editor, editor->ShortName);
+}
+
 void TMainFiles::ActivateEditor(const std::string& path) {
   TfrmEditor* editor = FindEditor(path);
   if (editor != nullptr && FContainer.PageIndex(*editor) >= 0) FContainer.ActivatePage(*editor);
@@ -211,9 +220,7 @@ void TMainFiles::NewFile() {
 
 void TMainFiles::OpenFiles() {
   TFileDialogSetup setup;
-  setup.Filter =
-      "Velloran Unit (*.vrsc)|*.vrsc|Velloran Project (*.vrprj)|*.vrprj|"
-      "KorvaProject Group (*.vrgroup)|*.vrgroup|All Files (*.*)|*.*";
+  setup.Filter = OpenDialogFilter;
   setup.InitialFolder = CurrentFolder;
   setup.DefaultExtension = "*.vrsc";
   const std::optional<TFileDialogResult> chosen = Dialogs().PromptOpenFiles(setup);

@@ -56,6 +56,11 @@ inline constexpr int crClosed = 0;
 inline constexpr int crCancelled = 2;
 inline constexpr int crNothing = -1;
 
+// The open dialog's standard filter: units, projects, project groups, every file.
+inline constexpr std::string_view OpenDialogFilter =
+    "Velloran Unit (*.vrsc)|*.vrsc|Velloran Project (*.vrprj)|*.vrprj|"
+    "KorvaProject Group (*.vrgroup)|*.vrgroup|All Files (*.*)|*.*";
+
 inline constexpr std::string_view SaveAsFilter =
     "Velloran Unit (*.vrsc)|*.vrsc|Project Level Defines (*.pld)|*.pld|All Files (*.*)|*.*";
 
@@ -99,6 +104,8 @@ class TMainFiles {
   void CloseActiveEditor();
   // Closes the editor of a file without a question.
   void CloseEditor(const std::string& fileName);
+  // The open editor of the old path takes the new one (the file was renamed); nothing without one.
+  void RenameEditor(const std::string& oldPath, const std::string& newPath);
   // True when every editor was closed.
   bool CloseAll();
   void CloseAllButOne();

@@ -24,6 +24,7 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainFiles.h"
+#include "ide/shell/MainProjects.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -73,6 +74,17 @@ TEditorOptions ReadEditorOptions(std::string_view exeFolder) {
   return options;
 }
 
+TStartupOptions ReadStartupOptions(std::string_view exeFolder) {
+  TStartupOptions options;
+  options.LoadLastProjectOnStartup = options.ShowPageOnStartup = true;
+  const std::string file = std::string(exeFolder) + "settings.ini";
+  if (!FileExists(file)) return options;
+  const TIniFile settings(ResolvePathCase(file));
+  options.LoadLastProjectOnStartup = settings.ReadBool("frmOptions2", "chbLastProject_Checked", true);
+  options.ShowPageOnStartup = settings.ReadBool("frmOptions2", "chbStartPage_Checked", true);
+  return options;
+}
+
 std::string TfrmMain::GetDefaultUpdateUrl(std::string_view versionText) {
   return std::string(UpdateServer) + "Velloran%20PIC/" + std::string(versionText) + ".0/setup.inf";
 }
@@ -88,6 +100,10 @@ TfrmMain::TfrmMain(TKey, std::string exeFolder, std::vector<std::string> paramet
 
 TfrmMain::~TfrmMain() = default;
 
+TActiveProject& TfrmMain::Project() {
+  return FProjects->Active();
+}
+
 void TfrmMain::FormCreate() {
   setObjectName("frmMain");
   CreateMainMenu();
@@ -98,6 +114,7 @@ void TfrmMain::FormCreate() {
   if (!FileExists(templates)) WriteFileBytes(templates, "");
   ReadUpdateSettings();
   EditorOptions = ReadEditorOptions(FExeFolder);
+  StartupOptions = [this] { return ReadStartupOptions(FExeFolder); };
 
   QAction* statusUpdate =
       FActions.Add("actUpdateStatusBar", "", [this](QAction&) { actUpdateStatusBarUpdate(); });
@@ -106,9 +123,7 @@ void TfrmMain::FormCreate() {
   auto* editors = new TfrmEditorContainer(this);
   setCentralWidget(editors);
   FFiles = std::make_unique<TMainFiles>(*this, *editors);
-  FProject = std::make_unique<TActiveProject>(*this);
-  ActiveProject = [this] { return FProject->Info(); };
-  CloseActiveProject = [this] { FProject->CloseProject(); };
+  FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
   WireBuild();
   setAcceptDrops(true);
 
@@ -149,10 +164,6 @@ void TfrmMain::CreateBuild() {
   FBuildStatus->ReadSettings(TIniFile(FExeFolder + "settings.ini"), "frmMain");
 
   FBuild = std::make_unique<TBuildController>(FExeFolder, *FBuildStatus, FActions);
-  FBuild->ActiveProjectFile = [this] {
-    const std::optional<TActiveProjectInfo> project = ActiveProject ? ActiveProject() : std::nullopt;
-    return project ? project->FileName : std::string();
-  };
   FBuild->ShowMessagesWindow = [this] {
     FMessagesDock->show();
     FMessagesDock->raise();
@@ -163,13 +174,12 @@ void TfrmMain::CreateBuild() {
     MainMenu("Build")->addAction(FActions.Find(id));
 }
 
-// What the builds need of the editors and the active project.
+// What the builds need of the editors.
 void TfrmMain::WireBuild() {
   FBuild->SaveModifiedProjectFiles = [this] {
-    const std::unique_ptr<TProject> project = FProject->Load();
+    const TProject* project = FProjects->Active().Get();
     return project == nullptr ? 0 : FFiles->SaveModifiedProjectFiles(*project);
   };
-  FBuild->SetProjectCompiled = [this](bool compiled) { FProject->SetCompiled(compiled); };
   FBuild->SelectInFile = [this](const std::string& file, int line, int column) {
     FFiles->SelectInFile(file, line, column, 0, true);
   };
@@ -219,8 +229,12 @@ void TfrmMain::FormShow() {
     FSplash = nullptr;
   }
   const TStartupOptions options = StartupOptions ? StartupOptions() : TStartupOptions{};
-  if (const std::string settings = FExeFolder + "settings.ini"; FileExists(settings))
-    FFiles->LoadSettings(TIniFile(ResolvePathCase(settings)));
+  if (const std::string settings = FExeFolder + "settings.ini"; FileExists(settings)) {
+    const TIniFile ini(ResolvePathCase(settings));
+    FFiles->LoadSettings(ini);
+    FProjects->LoadSettings(ini);
+  }
+  FProjects->FillDeviceList();
   if (options.LoadLastProjectOnStartup && FParameters.empty())
     LoadLastProject();
   else
@@ -234,10 +248,9 @@ void TfrmMain::InitializeIde() {
   UpdateCaption();
 }
 
+// A project or a project group, by its extension.
 void TfrmMain::LoadLastProject() {
-  const std::string settings = FExeFolder + "settings.ini";
-  if (!FileExists(settings)) return;
-  std::string last = TIniFile(ResolvePathCase(settings)).ReadString("frmMain", "Last Project", "");
+  std::string last = FProjects->LastProject;
   if (last.empty()) return;
   if (last[0] != '/') last = ExpandFileName(FExeFolder + last);
   if (FileExists(last)) OpenFile(ResolvePathCase(last));
@@ -381,6 +394,7 @@ void TfrmMain::FormClose() {
   if (settings.Load()) {
     FBuildStatus->WriteSettings(settings, "frmMain");
     FFiles->SaveSettings(settings);
+    FProjects->SaveSettings(settings);
     settings.UpdateFile();
   }
   FTimer2->stop();

@@ -30,6 +30,7 @@ class TActiveProject;
 class TBuildController;
 class TfrmBuildStatus;
 class TMainFiles;
+class TMainProjects;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -119,8 +120,10 @@ class TfrmMain final : public QMainWindow {
   TFileOpeners& FileOpeners() { return FFileOpeners; }
   // The open editors and the file commands.
   TMainFiles& Files() { return *FFiles; }
-  // The project that builds work on, until the project manager holds the projects.
-  TActiveProject& Project() { return *FProject; }
+  // The projects: the project manager and its windows, the project commands.
+  TMainProjects& Projects() { return *FProjects; }
+  // The project manager's active project as the other windows see it.
+  TActiveProject& Project();
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -205,8 +208,8 @@ class TfrmMain final : public QMainWindow {
   QDockWidget* FMessagesDock = nullptr;             // child
   TfrmBuildStatus* FBuildStatus = nullptr;          // child of the dock
   std::unique_ptr<TBuildController> FBuild;
-  std::unique_ptr<TMainFiles> FFiles;  // over the editor container, a child
-  std::unique_ptr<TActiveProject> FProject;
+  std::unique_ptr<TMainFiles> FFiles;        // over the editor container, a child
+  std::unique_ptr<TMainProjects> FProjects;  // over the docked project windows, children
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
@@ -215,6 +218,8 @@ std::string ReadVersionText(std::string_view exeFolder);
 
 // The editor options stored by the options window beside the program; the defaults without them.
 TEditorOptions ReadEditorOptions(std::string_view exeFolder);
+// The start-up options stored by the options window beside the program; the defaults without them.
+TStartupOptions ReadStartupOptions(std::string_view exeFolder);
 
 // Marks that a package update is in progress (set by the package state machine).
 bool& PackageUpdateInProgress();

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "compiler/frontend/project/Processor.h"
+#include "compiler/frontend/project/Project.h"
 #include "ide/build/BuildStatus.h"
 #include "ide/common/ActionRegistry.h"
 #include "ide/common/tests/RecordingDialogs.h"
@@ -45,7 +47,7 @@ class BuildController : public ::testing::Test {
            "File0=P.vrsc\r\n";
     std::ofstream(Folder + "P.vrsc") << "program P;\r\nbegin\r\nend.\r\n";
     Controller.CompilerProgram = Folder + "fakec";
-    Controller.ActiveProjectFile = [this] { return Project; };
+    Controller.ActiveProject = [this] { return Project.get(); };
     Controller.SetProjectCompiled = [this](bool compiled) { Compiled = compiled; };
   }
   void TearDown() override { fs::remove_all(Folder); }
@@ -66,8 +68,15 @@ class BuildController : public ::testing::Test {
   const TIdeMessage& Row(int row) const { return *Messages.RowMessage(row); }
   const TIdeMessage& LastRow() const { return Row(Messages.RowCount() - 1); }
 
+  // The project P.vrprj as the project manager holds it.
+  void OpenProject() {
+    Project = std::make_unique<TProject>();
+    Project->Processor().ProgramFolder = Folder;
+    ASSERT_NE(Project->LoadFromFile(Folder + "P.vrprj"), nullptr);
+  }
+
   std::string Folder;
-  std::string Project = "";
+  std::unique_ptr<TProject> Project;
   bool Compiled = false;
   QObject Owner;
   TActionRegistry Actions{Owner};
@@ -76,7 +85,7 @@ class BuildController : public ::testing::Test {
 };
 
 TEST_F(BuildController, ChunkedOutputGivesMessagesCountsClosingLineAndLog) {
-  Project = Folder + "P.vrprj";
+  OpenProject();
   FakeCompiler(
       "printf '155\\t0/0\\t \\tAvailable RAM\\377\\r\\n133\\t0/0\\tP.vrsc\\tCompilation Started\\377\\r'\n"
       "sleep 0.1\nprintf '\\n324\\t12/'\nsleep 0.1\n"
@@ -114,7 +123,7 @@ TEST_F(BuildController, ChunkedOutputGivesMessagesCountsClosingLineAndLog) {
 }
 
 TEST_F(BuildController, ClosingLineFollowsMessage139AndTheErrors) {
-  Project = Folder + "P.vrprj";
+  OpenProject();
   struct TCase {
     const char* Name;
     std::string Output;
@@ -141,7 +150,7 @@ TEST_F(BuildController, ClosingLineFollowsMessage139AndTheErrors) {
 }
 
 TEST_F(BuildController, UnendedRecordShowsOnceAndLogsHoldTheirOwnBuild) {
-  Project = Folder + "P.vrprj";
+  OpenProject();
   FakeCompiler("printf '139\\t0/0\\t \\tAll files Compiled\\377\\r\\n1040\\t1\\t\\tNo separator at the end'");
   Controller.DoBuild(false, false, true, false);
   EXPECT_EQ(RowNumbers(), (std::vector<int32_t>{1, 139, 1040, 103}));
@@ -154,7 +163,7 @@ TEST_F(BuildController, UnendedRecordShowsOnceAndLogsHoldTheirOwnBuild) {
 }
 
 TEST_F(BuildController, CompilerThatCannotStartIsReportedAndLogged) {
-  Project = Folder + "P.vrprj";
+  OpenProject();
   Controller.CompilerProgram = Folder + "no such compiler";
   EXPECT_EQ(Controller.DoBuild(false, false, true, false), 1);
   EXPECT_EQ(RowNumbers(), (std::vector<int32_t>{1, 102, 102}));
@@ -164,17 +173,72 @@ TEST_F(BuildController, CompilerThatCannotStartIsReportedAndLogged) {
   EXPECT_NE(ReadAll(Folder + "P.log").find("cannot be started"), std::string::npos);
 }
 
-TEST_F(BuildController, UnreadableProjectIsReported) {
-  Project = Folder + "Missing.vrprj";
+// A successful build lists its output files in the project (the ".asm" ones only while they are
+// generated) and tells the project's node.
+TEST_F(BuildController, SuccessListsTheOutputFiles) {
+  OpenProject();
+  int changes = 0;
+  Project->OnChange = [&](TProject&, const std::string&) { ++changes; };
+  FakeCompiler("printf '324\\t1/1\\tP.vrsc\\tbad\\377139\\t0/0\\t \\tAll files Compiled\\377'");
+  Controller.DoBuild(false, false, true, false);
+  EXPECT_EQ(Project->Outputs.Count(), 0);
+  EXPECT_EQ(changes, 0);
+  FakeCompiler("printf '139\\t0/0\\t \\tAll files Compiled\\377'");
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(Controller.DoBuild(false, false, true, false), 0);
+  std::vector<std::string> outputs;
+  for (int i = 0; i < Project->Outputs.Count(); ++i) outputs.push_back(Project->Outputs[i]);
+  EXPECT_EQ(outputs, (std::vector<std::string>{Folder + "P.hex", Folder + "P.asm", Folder + "P.lst",
+                                               Folder + "P.log"}));
+  EXPECT_EQ(changes, 2);
+  EXPECT_FALSE(Project->Modified);
+
+  Controller.OutputOptions = [] {
+    TOutputOptions options;
+    options.GenerateAsm = false;
+    return options;
+  };
+  ASSERT_EQ(Controller.DoBuild(false, false, true, false), 0);
+  EXPECT_EQ(Project->Outputs.IndexOf(Folder + "P.asm"), -1);
+  EXPECT_EQ(Project->Outputs.Count(), 3);
+}
+
+// A modified project is saved before the compiler reads it; one that stays modified is not built.
+TEST_F(BuildController, AModifiedProjectIsSavedFirst) {
+  OpenProject();
+  FakeCompiler("printf '139\\t0/0\\t \\tAll files Compiled\\377'");
+  std::vector<std::string> order;
+  Controller.ApplyLibrarySelection = [&] {
+    order.push_back("libraries");
+    Project->SetModified(true);  // a selection never counts as a change
+  };
+  Controller.SaveModifiedProjectFiles = [&] {
+    order.push_back("files");
+    return 0;
+  };
+  bool saves = false;
+  Controller.SaveProject = [&](TProject& project) {
+    order.push_back("project");
+    if (saves) project.SetModified(false);
+    return saves;
+  };
+  EXPECT_EQ(Controller.DoBuild(false, false, true, false), 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"libraries", "files"}));
+
+  order.clear();
+  Project->SetModified(true);
   EXPECT_EQ(Controller.DoBuild(false, false, true, false), 1);
-  EXPECT_EQ(RowNumbers(), (std::vector<int32_t>{102, 102}));
-  EXPECT_NE(Row(0).Text.find("cannot be read"), std::string::npos);
+  EXPECT_EQ(order, (std::vector<std::string>{"libraries", "files", "project"}));
+  EXPECT_TRUE(Project->Modified);
+  saves = true;
+  fs::remove(Folder + "args.txt");
+  EXPECT_EQ(Controller.DoBuild(false, false, true, false), 0);
+  EXPECT_TRUE(fs::exists(Folder + "args.txt"));
 }
 
 TEST_F(BuildController, NothingIsBuiltWithoutProjectOrWhenSavingFails) {
   FakeCompiler("printf '139\\t0/0\\t \\tAll files Compiled\\377'");
   EXPECT_EQ(Controller.DoBuild(false, false, true, false), 1);
-  Project = Folder + "P.vrprj";
+  OpenProject();
   Controller.SaveModifiedProjectFiles = [] { return 1; };
   EXPECT_EQ(Controller.DoBuild(false, false, true, false), 1);
   EXPECT_EQ(Messages.RowCount(), 0);
@@ -182,7 +246,7 @@ TEST_F(BuildController, NothingIsBuiltWithoutProjectOrWhenSavingFails) {
 }
 
 TEST_F(BuildController, OldDebugFileGoesBeforeTheBuild) {
-  Project = Folder + "P.vrprj";
+  OpenProject();
   std::ofstream(Folder + "P.dbg") << "old";
   FakeCompiler("test -e \"" + Folder + "P.dbg\" && printf '340\\t0\\tP.dbg\\tstill there\\377'");
   EXPECT_EQ(Controller.DoBuild(false, false, true, false), 1);  // no 139 either way
@@ -190,7 +254,7 @@ TEST_F(BuildController, OldDebugFileGoesBeforeTheBuild) {
 }
 
 TEST_F(BuildController, UnwritableLogShowsTheSharedError) {
-  Project = Folder + "P.vrprj";
+  OpenProject();
   fs::create_directory(Folder + "P.log");
   FakeCompiler("printf '139\\t0/0\\t \\tAll files Compiled\\377'");
   testing::TRecordingDialogs dialogs;
@@ -205,7 +269,7 @@ TEST_F(BuildController, UnwritableLogShowsTheSharedError) {
 TEST_F(BuildController, BuildActionsNeedAProjectAndNoBuildRunning) {
   Actions.UpdateAll();
   EXPECT_FALSE(Actions.Find("actBuild")->isEnabled());
-  Project = Folder + "P.vrprj";
+  OpenProject();
   Actions.UpdateAll();
   for (const char* id : {"actBuild", "actRebuildAllSources", "actBuildProgram"})
     EXPECT_TRUE(Actions.Find(id)->isEnabled()) << id;
@@ -231,7 +295,7 @@ TEST_F(BuildController, BuildActionsNeedAProjectAndNoBuildRunning) {
 }
 
 TEST_F(BuildController, LibraryBuildsAddThePackageFolders) {
-  Project = Folder + "P.vrprj";
+  OpenProject();
   Controller.PackageUsesFolders = [] { return std::vector<std::string>{"/pkg/Lcd/"}; };
   FakeCompiler("printf '139\\t0/0\\t \\tAll files Compiled\\377'");
   for (bool library : {false, true}) {
@@ -243,7 +307,7 @@ TEST_F(BuildController, LibraryBuildsAddThePackageFolders) {
 }
 
 TEST_F(BuildController, DoubleClickOpensTheSourceOrTheSearchPaths) {
-  Project = Folder + "P.vrprj";
+  OpenProject();
   FakeCompiler(
       "printf '324\\t3/7\\tP.vrsc\\tbad\\377324\\t1/1\\tGone.vrsc\\tx\\3771501\\t0\\t\\tSpecified search "
       "path does "

@@ -115,20 +115,20 @@ TEST_F(LibrarySelection, LibraryBuildSearchesEachPackageFolderOnce) {
   TfrmBuildStatus messages;
   TBuildController build(Bin->Path(), messages, actions);
   build.CompilerProgram = program;
-  build.ActiveProjectFile = [this] { return ActiveProject->ProjectFileName; };
+  build.ActiveProject = [this] { return ActiveProject.get(); };
   build.ApplyLibrarySelection = [this] { Manager->ApplyToProject(ActiveProject.get()); };
   build.PackageUsesFolders = [this] { return Manager->PackageUsesFolders(); };
-  build.SaveModifiedProjectFiles = [this] {
-    return ActiveProject->Modified && !ActiveProject->SaveToFile(ActiveProject->ProjectFileName) ? 1 : 0;
-  };
+  build.SaveProject = [](TProject& project) { return project.SaveToFile(project.ProjectFileName); };
 
   UserCheck("Board", true);
   UserCheck("Indie", true);
   ActiveProject->LibraryUnits.Clear();
   build.DoBuild(true, false, true, false);
   EXPECT_EQ(Strings(ActiveProject->LibraryUnits), (std::vector<std::string>{"__Lib_Indie", "__Lib_Board"}));
+  // The compiler links the checked libraries' units.
   const std::string args = vel::testing::ReadFileText(compiler.Path() + "args");
   ASSERT_FALSE(args.empty());
+  EXPECT_NE(args.find("\n__Lib_Indie.vlb\n__Lib_Board.vlb\n"), std::string::npos) << args;
   for (const std::string& package : testing::FixturePackages()) {
     SCOPED_TRACE(package);
     const std::string line = "\n-SP" + UsesFolder(package) + "\n";

@@ -33,7 +33,7 @@ TEST(ProjectGroupFile, KeepsOtherKeysAndReadsUpToTheLastEntry) {
   EXPECT_FALSE(WriteProjectGroup(folder.Path() + "none/g.vrgroup", {}, 0));
 }
 
-TEST_F(ProjectGroup, SavedAndOpenedAgainWithTheActiveEntry) {
+TEST_F(ProjectGroup, SavedWithTheActiveEntry) {
   const std::string a = WriteProject("group/a/a.vrprj", "P16F887", {"a.vrsc"});
   const std::string b = WriteProject("group/b/b.vrprj", "P16F887", {"b.vrsc"});
   const std::string c = WriteProject("c/c.vrprj", "P18F4520", {"c.vrsc"});
@@ -54,20 +54,6 @@ TEST_F(ProjectGroup, SavedAndOpenedAgainWithTheActiveEntry) {
   EXPECT_EQ(FManager->GroupFileName, groupFile);
   EXPECT_EQ(recent, std::vector<std::string>{groupFile});
 
-  ASSERT_EQ(FManager->OpenProjectGroup(groupFile), 0);
-  ASSERT_EQ(FManager->Projects().size(), 3U);
-  EXPECT_EQ(FManager->Projects()[2]->ProjectFileName, c);
-  ASSERT_NE(FManager->ActiveProject(), nullptr);
-  EXPECT_EQ(FManager->ActiveProject()->ProjectFileName, b);
-  EXPECT_TRUE(FManager->isEnabled());
-
-  // The entry that the index names did not open: no project becomes active.
-  std::filesystem::remove(b);
-  ASSERT_EQ(FManager->OpenProjectGroup(groupFile), 0);
-  ASSERT_EQ(FManager->Projects().size(), 2U);
-  EXPECT_EQ(FManager->Projects()[0]->ProjectFileName, a);
-  EXPECT_EQ(FManager->Projects()[1]->ProjectFileName, c);
-  EXPECT_EQ(FManager->ActiveProject(), nullptr);
   EXPECT_TRUE(FDialogs.Calls().empty());
 }
 
@@ -96,33 +82,6 @@ TEST_F(ProjectGroup, AGroupFileThatCannotBeWrittenIsReported) {
   ASSERT_EQ(FDialogs.Calls().size(), 1U);
   EXPECT_EQ(FDialogs.Calls()[0].Kind, "ShowError");
   EXPECT_NE(FDialogs.Calls()[0].Content.find(groupFile), std::string::npos);
-}
-
-TEST_F(ProjectGroup, OpeningStopsWhenAProjectOrEditorStaysOpen) {
-  const std::string p = WriteProject("p/p.vrprj", "P16F887", {"p.vrsc"});
-  const std::string q = WriteProject("q/q.vrprj", "P16F887", {"q.vrsc"});
-  const std::string groupFile = FFolder.Write("g.vrgroup", "[PROJECTS]\r\nCount=1\r\nProject0=q/q.vrprj\r\n");
-  Open(p);
-  int answer = 1;  // the user cancels the question whether to save
-  FManager->OnCloseProject = [&](TProject* project, bool ask) {
-    EXPECT_TRUE(ask);
-    if (answer == 0) FManager->CloseProject(project, false);
-    return answer;
-  };
-  EXPECT_EQ(FManager->OpenProjectGroup(groupFile), 1);
-  EXPECT_EQ(FManager->Projects().size(), 1U);
-  EXPECT_TRUE(FManager->isEnabled());
-
-  answer = 0;
-  bool editorsClose = false;
-  FManager->Main.CloseAllEditors = [&] { return editorsClose; };
-  EXPECT_EQ(FManager->OpenProjectGroup(groupFile), 1);
-  EXPECT_TRUE(FManager->Projects().empty());
-  editorsClose = true;
-  EXPECT_EQ(FManager->OpenProjectGroup(groupFile), 0);
-  ASSERT_EQ(FManager->Projects().size(), 1U);
-  EXPECT_EQ(FManager->Projects()[0]->ProjectFileName, q);
-  EXPECT_EQ(FManager->ActiveProject(), nullptr);  // the file has no index
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
@@ -76,7 +77,7 @@ TEST_F(BuildBlink, AnErrorTypedWithoutSavingIsBuiltShownAndFixed) {
   TfrmEditor* editor = Window->Files().GetActiveEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(SameFileName(editor->FileName, Folder.Path() + "Blink.vrsc"));
-  const std::vector<std::string>& recent = Window->Files().MRUFiles().Items();
+  const std::vector<std::string>& recent = Window->Projects().MRUProjects().Items();
   EXPECT_NE(std::find(recent.begin(), recent.end(), Folder.Path() + "Blink.vrprj"), recent.end());
   TEditorControl& control = *editor->SrcEditor();
   control.SetCaret(7, 100);  // the end of "  PORTB := 0;"

@@ -251,10 +251,12 @@ TEST_F(MainForm, PackageMessages) {
   EXPECT_TRUE(opened.empty());
   ASSERT_TRUE(w.ActiveProject());
   EXPECT_EQ(w.ActiveProject()->FileName, example);  // opened as the active project
-  ASSERT_EQ(FDialogs.Calls().size(), 1U);
-  EXPECT_EQ(FDialogs.Calls()[0].Kind, "ShowInformation");
-  EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Example not found");
-  EXPECT_EQ(FDialogs.Calls()[0].Details, "Cound not find example in package folder: /gone/Led.vrprj");
+  // The example names no device that the settings panel lists.
+  ASSERT_EQ(FDialogs.Calls().size(), 2U);
+  EXPECT_EQ(FDialogs.Calls()[0].Instruction, "File not accessible");
+  EXPECT_EQ(FDialogs.Calls()[1].Kind, "ShowInformation");
+  EXPECT_EQ(FDialogs.Calls()[1].Instruction, "Example not found");
+  EXPECT_EQ(FDialogs.Calls()[1].Details, "Cound not find example in package folder: /gone/Led.vrprj");
   ASSERT_EQ(forwarded.size(), 2U);
   EXPECT_EQ(forwarded[0].first, WM_PACKAGE_UPDATED);
   EXPECT_EQ(forwarded[1].second, "Syncing Led");

@@ -10,6 +10,7 @@
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/QtTestApp.h"
+#include "ide/common/tests/RecordingDialogs.h"
 #include "ide/shell/MainForm.h"
 #include "tests/support/TallixRun.h"
 
@@ -60,6 +61,8 @@ class FirstInstance : public ::testing::Test {
   }
 
   vel::testing::TScratchFolder FFolder;
+  testing::TRecordingDialogs FDialogs;  // the projects handed over name no known device
+  TDialogsScope FScope{FDialogs};
   std::string FName = "VelloranTest" + std::to_string(getpid());
   TSingleInstance FInstance{FName};
   std::unique_ptr<TfrmMain> FMainWindow = CreateMainWindow(FFolder.Path());

@@ -1,0 +1,224 @@
+// The main window's projects: the docked project manager, project settings, search paths and
+// library manager; opening, closing and saving projects and project groups with their
+// questions; the project commands of the "Project" menu; the project's files as the user changes
+// them; the search paths; and the recent projects with their menus.
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ide/common/MruList.h"
+
+class QAction;
+class QDockWidget;
+class QKeySequence;
+class QMenu;
+class QTreeWidgetItem;
+
+namespace vel {
+class TIniFile;
+class TProject;
+class TStringList;
+}  // namespace vel
+
+namespace vel::ide {
+
+class TActiveProject;
+class TfrmLibraryManager;
+class TfrmMain;
+class TfrmProgress;
+class TfrmProjectManager;
+class TfrmProjectSettings;
+class TfrmSearchPaths;
+class TMainFiles;
+class TProjectNode;
+
+// How a project file is opened.
+struct TOpenProjectFlags {
+  bool CloseOthers = true;
+  bool AskBeforeImport = true;
+  bool Imported = false;
+  bool HideEditors = true;
+  bool Activate = true;
+};
+
+// One entry of the start page's recent projects.
+struct TRecentProject {
+  std::string FileName;  // without folder
+  std::string Path;
+  int32_t FileDate = -1;
+};
+
+// What windows that are not part of the main window yet do for the projects; an unset one is
+// skipped.
+struct TProjectWindowHooks {
+  // The debugger: stops a running session (and empties the watch window).
+  std::function<void()> StopDebugger;
+  // The bookmarks and breakpoints windows and the navigation history of the closed project.
+  std::function<void()> EmptyBookmarks;
+  std::function<void()> EmptyBreakpoints;
+  std::function<void()> FreeNavigationHistory;
+  // A project became active: its bookmarks and breakpoints are loaded and restored in the editors.
+  std::function<void(TProject& project)> LoadProjectMarks;
+  // The image preview; an empty name clears it.
+  std::function<void(const std::string& imageFile)> ShowImagePreview;
+  // The EEPROM editor follows the active project's device and EEPROM file.
+  std::function<void(TProject& project, bool initialise)> SyncEepromEditor;
+  // The New Project Wizard: the new project, or nullptr when it was not confirmed;
+  // `editProject` tells whether the user asked for "Edit Project..." afterwards.
+  std::function<std::unique_ptr<TProject>(bool& editProject)> NewProjectWizard;
+  std::function<void()> EditProject;  // "Edit Project..."
+  // The designer: opens a project whose designer file exists; false when it cannot.
+  std::function<bool(const std::string& projectFile, const std::string& designerFile)> OpenDesignerProject;
+  // The start page: its list of recent projects, and its selected entry (nothing while it does
+  // not exist or has no selection); clearing the selection.
+  std::function<void(const std::vector<TRecentProject>& projects)> ShowRecentProjects;
+  std::function<std::optional<std::string>()> StartPageSelection;
+  std::function<void()> ClearStartPageSelection;
+  // The active-comments window reloads its comments (and its image or file list).
+  std::function<void()> ReloadActiveComments;
+};
+
+class TMainProjects final : public QObject {
+ public:
+  // Creates the docked windows and the project commands, and takes the main window's project,
+  // group and designer files.
+  TMainProjects(TfrmMain& main, TMainFiles& files);
+  ~TMainProjects() override;
+  TMainProjects(const TMainProjects&) = delete;
+  TMainProjects& operator=(const TMainProjects&) = delete;
+
+  TfrmProjectManager& ProjectManager() const { return *FManager; }
+  TfrmProjectSettings& Settings() const { return *FSettings; }
+  TfrmSearchPaths& SearchPaths() const { return *FSearchPaths; }
+  TfrmLibraryManager& LibraryManager() const { return *FLibraryManager; }
+  TfrmProgress& Progress() const { return *FProgress; }
+  TActiveProject& Active() const { return *FActive; }
+  QDockWidget* ProjectManagerDock() const { return FManagerDock; }
+  QDockWidget* SettingsDock() const { return FSettingsDock; }
+  QDockWidget* SearchPathsDock() const { return FSearchPathsDock; }
+  QDockWidget* LibraryManagerDock() const { return FLibraryDock; }
+  TProjectWindowHooks Hooks;
+
+  // Projects and groups (MainProjectsOpen.cpp, MainProjectsClose.cpp). Results: 0 done, else
+  // failed or cancelled.
+  int OpenProject(const std::string& fileName, const TOpenProjectFlags& flags = {});
+  int ChooseAndOpenProject();
+  int OpenProjectGroup(const std::string& groupFile);
+  int SaveProjectGroupFile();
+  int AddProjectToGroup();
+  // 0 closed; 1 or 2 cancelled.
+  int CloseProjectGroup();
+  // 0 closed; 1 cancelled (or not saved) at the project question; 2 cancelled at a file question.
+  int QueryCloseProject(TProject* project, bool activateNext);
+  // The project of the selected tree node without one.
+  void CloseProject(TProject* project);
+  int CloseActiveProject();
+  void SaveProjectAs();
+  // The library manager's choice, then the project and every modified file; false when the
+  // project was not saved.
+  bool RefreshLibraryManager(TProject& project);
+  // The New Project Wizard's project joins the open projects as the active one.
+  void ProjectCreated(std::unique_ptr<TProject> project, bool editProject);
+
+  // The active project (MainProjectSettings.cpp).
+  void ProjectActivated(TProject* project);
+  // False when the user kept the debugger running: the panel keeps the previous project.
+  bool LoadProjectSettings(TProject* project);
+  void UpdateProjectManagerCaption();
+  void FillDeviceList();
+  void SetLibraryManagerProject(TProject* project);
+  // The device definition of the project's device: in "Defs/", else in a package's "Defs/",
+  // whose folder then joins the paths; the "Defs/" path when there is none.
+  std::string FindDeviceDefinition(TProject& project, TStringList* paths = nullptr) const;
+  void SaveDeviceConfig();
+  void ApplySearchPaths();
+  void CollectPaths(const TStringList& rows, TStringList& paths, const std::string& projectFolder) const;
+
+  // The project's files (MainProjectFiles.cpp).
+  void AddToProject();
+  void RemoveFromProject();
+  bool ConfirmRemoveFile(TProject& project, const std::string& fullName, const TProjectNode& node);
+  void RenameFileInProject();
+  void SetActiveImageIndex();
+  // Opens the file named after the active project's device with the extension.
+  void OpenDeviceFile(std::string_view extension);
+  TProjectNode* FindProjectNode(const std::string& fullPath, bool onlyUnsaved) const;
+
+  // Recent projects (MainRecentProjects.cpp).
+  TMruList& MRUProjects() { return FMRUProjects; }
+  QMenu* RecentProjectsMenu() const { return FRecentMenu; }
+  QMenu* RecentProjectsDropDown() const { return FRecentDropDown; }
+  const std::vector<TRecentProject>& RecentProjects() const { return FRecentProjects; }
+  void RecentProjectSelected(const std::string& caption);
+  void StartPageEntrySelected(const std::string& path, bool leftButton);
+  void OpenRecentEntry(const std::string& path);
+
+  // "Last Project": the project or group file reopened at start-up, relative to the program
+  // folder; empty when nothing is to be reopened.
+  std::string LastProject;
+  void LoadSettings(const TIniFile& settings);
+  void SaveSettings(TIniFile& settings) const;
+  // Closes every project for the main window's close; false when one stays open.
+  bool QueryCloseProjects();
+
+ private:
+  void CreateWindows();
+  void CreateActions();
+  QAction* AddAction(std::string_view id, std::string_view caption, const QKeySequence& shortcut);
+  void CreateMenus();
+  void WireProjectManager();
+  void WireSettings();
+  void WireSearchPaths();
+  void WireLibraryManager();
+  void RegisterOpeners();
+  bool CanChangeProjects() const;
+  // The editor of the file, else of the first file of the list that is open.
+  void ActivateEditorOfFiles(const std::string& fileName, const TStringList& files);
+
+  int OpenProjectFile(const std::string& fileName, const TOpenProjectFlags& flags);
+  bool RefuseDesignerProject(const TProject& project);
+  void OpenProjectFiles(TProject& project);
+  bool CloseEveryProject();
+  int CloseProjectEditors(TProject& project);
+  void ProjectClosed();
+  void SetLastProject(const std::string& fileName);
+  bool SaveActiveProjectAll(TProject& project);
+
+  void DeviceChanged();
+  void ValidateDeviceBox();
+  void ClockChanged();
+  void BuildTypeClicked(int index);
+
+  void RebuildRecentMenus();
+  void AddRecentProject(const std::string& fileName);
+  void OpenRecentProject(const std::string& path);
+
+  TfrmMain& FMain;
+  TMainFiles& FFiles;
+  TfrmProjectManager* FManager = nullptr;         // child of its dock
+  TfrmProjectSettings* FSettings = nullptr;       // child of its dock
+  TfrmSearchPaths* FSearchPaths = nullptr;        // child of its dock
+  TfrmLibraryManager* FLibraryManager = nullptr;  // child of its dock
+  TfrmProgress* FProgress = nullptr;              // child of the main window
+  QDockWidget* FManagerDock = nullptr;            // children of the main window
+  QDockWidget* FSettingsDock = nullptr;
+  QDockWidget* FSearchPathsDock = nullptr;
+  QDockWidget* FLibraryDock = nullptr;
+  QMenu* FRecentMenu = nullptr;      // "Recent Projects" of the "Project" menu
+  QMenu* FRecentDropDown = nullptr;  // of the tool bar's "Open Project" button
+  std::unique_ptr<TActiveProject> FActive;
+  TMruList FMRUProjects{"frmMain\\TfrmMain.MRUProjects"};
+  std::vector<TRecentProject> FRecentProjects;
+  std::vector<std::string> FDevices;  // every known device, after the recent ones in the box
+  bool FDeviceChanging = false;
+  bool FImportInProgress = false;
+};
+
+}  // namespace vel::ide
