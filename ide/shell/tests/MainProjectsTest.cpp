@@ -1,0 +1,325 @@
+// The main window's projects: groups, closing with the save questions, opening, the project
+// manager's caption, the project's files and the recent projects, over scratch projects with
+// the device definitions beside the program.
+#include "ide/shell/MainProjects.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "compiler/frontend/project/Project.h"
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/projects/ProjectManager.h"
+#include "ide/projects/ProjectNode.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+#include "platform/FileNames.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainProjects : public ::testing::Test {
+ protected:
+  MainProjects() {
+    fs::create_directories(ProgramFolder());
+    for (const char* name : {"Defs", "Uses"})
+      fs::create_symlink(std::string(VEL_BIN_DIR) + "/" + name, ProgramFolder() + name);
+    NewWindow();
+  }
+  ~MainProjects() override {
+    Window.reset();
+    fs::current_path(StartFolder);
+  }
+  void NewWindow() {
+    Window.reset();
+    Window = CreateMainWindow(ProgramFolder());
+    Window->show();
+  }
+
+  std::string ProgramFolder() const { return Folder.Path() + "prog/"; }
+  // A project file with its sources (relative to its folder, written too) and more sections.
+  std::string WriteProject(const std::string& name, const std::vector<std::string>& sources,
+                           const std::string& extra = "") const {
+    const std::string folder = fs::path(name).parent_path().string() + "/";
+    for (const std::string& source : sources)
+      Folder.Write(folder + source, "unit " + fs::path(source).stem().string() + ";\nend.\n");
+    return Folder.Write(name, vel::testing::ProjectFileText("P16F887", 8000000, sources) + extra);
+  }
+  std::string WriteGroup(const std::string& name, const std::vector<std::string>& projects, int index) const {
+    std::string text = "[PROJECTS]\r\nCount=" + std::to_string(projects.size()) + "\r\n";
+    for (std::size_t i = 0; i < projects.size(); ++i)
+      text += "Project" + std::to_string(i) + "=" + projects[i] + "\r\n";
+    text += "[ActiveProject]\r\nIndex=" + std::to_string(index) + "\r\n";
+    return Folder.Write(name, text);
+  }
+
+  TMainProjects& Projects() const { return Window->Projects(); }
+  TfrmProjectManager& Manager() const { return Projects().ProjectManager(); }
+  std::string ActiveName() const {
+    const TProject* active = Manager().ActiveProject();
+    return active == nullptr ? "" : ExtractFileName(active->ProjectFileName);
+  }
+  std::string ManagerCaption() const { return FromQ(Projects().ProjectManagerDock()->windowTitle()); }
+  std::vector<std::string> OpenNames() const {
+    std::vector<std::string> names;
+    for (const auto& project : Manager().Projects())
+      names.push_back(ExtractFileName(project->ProjectFileName));
+    return names;
+  }
+  std::vector<std::string> EditorNames() const {
+    std::vector<std::string> names;
+    for (const TMainFiles::TEntry& entry : Window->Files().Editors())
+      names.push_back(ExtractFileName(entry.Path));
+    return names;
+  }
+  std::vector<std::string> CallKinds() const {
+    std::vector<std::string> kinds;
+    for (const auto& call : Dialogs.Calls()) kinds.push_back(call.Kind + " " + call.Instruction);
+    return kinds;
+  }
+  // Selects the first node of the tree with the caption.
+  void Select(const std::string& caption) const {
+    const auto items = Manager().Tree()->findItems(ToQ(caption), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(items.empty()) << caption;
+    Manager().Tree()->setCurrentItem(items.front());
+  }
+  void Run(std::string_view action) const {
+    Window->Actions().UpdateAll();
+    QAction* a = Window->Actions().Find(action);
+    ASSERT_TRUE(a->isEnabled()) << action;
+    a->trigger();
+  }
+
+  fs::path StartFolder = fs::current_path();
+  vel::testing::TScratchFolder Folder;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
+};
+
+// The index names an entry of the file: an entry whose project did not open activates none.
+TEST_F(MainProjects, GroupActivatesTheProjectItsIndexNames) {
+  struct TCase {
+    int Index;
+    bool DeleteSecond;
+    std::vector<std::string> Open;
+    std::string Active, Caption;
+  };
+  const TCase cases[] = {
+      {1, false, {"A.vrprj", "B.vrprj", "C.vrprj"}, "B.vrprj", "Project Manager [2/3] - B.vrprj"},
+      {1, true, {"A.vrprj", "C.vrprj"}, "", "Project Manager"},
+      {2, true, {"A.vrprj", "C.vrprj"}, "C.vrprj", "Project Manager [2/2] - C.vrprj"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Index);
+    WriteProject("a/A.vrprj", {"A.vrsc"});
+    WriteProject("b/B.vrprj", {"B.vrsc"});
+    WriteProject("C.vrprj", {"C.vrsc"});
+    if (c.DeleteSecond) fs::remove(Folder.Path() + "b/B.vrprj");
+    const std::string group = WriteGroup("G.vrgroup", {"a/A.vrprj", "b/B.vrprj", "C.vrprj"}, c.Index);
+    EXPECT_EQ(Projects().OpenProjectGroup(group), 0);
+    EXPECT_EQ(OpenNames(), c.Open);
+    EXPECT_EQ(ActiveName(), c.Active);
+    EXPECT_EQ(ManagerCaption(), c.Caption);
+    EXPECT_EQ(Manager().GroupFileName, group);
+    EXPECT_EQ(Projects().MRUProjects().Items().front(), group);
+    EXPECT_FALSE(Window->OpeningProjectGroup);
+    EXPECT_TRUE(Manager().isEnabled());
+  }
+  EXPECT_TRUE(Dialogs.Calls().empty());
+}
+
+// A closed group of several projects is the last project, and the next start reopens it; a
+// group of one leaves nothing to reopen.
+TEST_F(MainProjects, ClosedGroupIsTheLastProject) {
+  struct TCase {
+    std::vector<std::string> Projects;
+    std::string LastProject;
+  };
+  const TCase cases[] = {
+      {{"a/A.vrprj", "b/B.vrprj", "C.vrprj"}, "../g/G.vrgroup"},
+      {{"a/A.vrprj"}, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Projects.size());
+    for (const std::string& project : c.Projects)
+      WriteProject("g/" + project, {fs::path(project).stem().string() + ".vrsc"});
+    const std::string group = WriteGroup("g/G.vrgroup", c.Projects, 0);
+    ASSERT_EQ(Projects().OpenProjectGroup(group), 0);
+    ASSERT_EQ(Manager().Projects().size(), c.Projects.size());
+    EXPECT_EQ(Projects().CloseProjectGroup(), 0);
+    EXPECT_TRUE(Manager().Projects().empty());
+    EXPECT_EQ(Projects().LastProject, c.LastProject);
+  }
+  // Closing the window writes it; the next start opens the group again.
+  ASSERT_EQ(Projects().OpenProjectGroup(WriteGroup("g/G.vrgroup", {"a/A.vrprj", "b/B.vrprj", "C.vrprj"}, 2)),
+            0);
+  ASSERT_EQ(Projects().CloseProjectGroup(), 0);
+  ASSERT_TRUE(Window->close());
+  EXPECT_EQ(TIniFile(ProgramFolder() + "settings.ini").ReadString("frmMain", "Last Project", ""),
+            "../g/G.vrgroup");
+  NewWindow();
+  EXPECT_EQ(OpenNames(), (std::vector<std::string>{"A.vrprj", "B.vrprj", "C.vrprj"}));
+  EXPECT_EQ(ActiveName(), "C.vrprj");
+  EXPECT_TRUE(Dialogs.Calls().empty());
+}
+
+// Cancel at the project's question keeps everything; cancel at a file's question gives 2; a
+// save that fails after Yes keeps the project open.
+TEST_F(MainProjects, ClosingAProjectFollowsItsQuestions) {
+  struct TCase {
+    const char* Name;
+    bool ModifyProject, ModifyEditor, CloseEditors, RemoveFolder;
+    std::vector<int> Answers;
+    int Result;
+    std::vector<std::string> Questions;
+  };
+  const TCase cases[] = {
+      {"cancel at the project", true, true, false, false, {mrCancel}, 1, {"AskSave Save Project"}},
+      {"cancel at a file", false, true, false, false, {mrCancel}, 2, {"AskSaveToAll Save File"}},
+      {"no open editor", false, false, true, false, {mrNo}, 0, {"AskSave Save Project"}},
+      {"vanished folder",
+       true,
+       false,
+       false,
+       true,
+       {mrYes},
+       1,
+       {"AskSave Save Project", "ShowError Error saving project"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
+    ASSERT_EQ(Projects().OpenProject(file), 0);
+    ASSERT_EQ(EditorNames(), std::vector<std::string>{"P.vrsc"});
+    TProject& project = *Manager().ActiveProject();
+    if (c.ModifyProject) project.SetModified(true);
+    if (c.ModifyEditor) Window->Files().GetActiveEditor()->SrcEditor()->ReplaceLineText(1, "unit Q;");
+    if (c.CloseEditors) Window->Files().CloseEditor(Folder.Path() + "p/P.vrsc");
+    if (c.RemoveFolder) fs::remove_all(Folder.Path() + "p");
+    int emptied = 0;
+    Projects().Hooks.EmptyBookmarks = [&] { ++emptied; };
+    Projects().Hooks.EmptyBreakpoints = [&] { ++emptied; };
+    Projects().Hooks.FreeNavigationHistory = [&] { ++emptied; };
+    for (int answer : c.Answers) Dialogs.Answer(answer);
+    const std::size_t asked = Dialogs.Calls().size();
+
+    EXPECT_EQ(Projects().CloseActiveProject(), c.Result);
+    std::vector<std::string> questions = CallKinds();
+    questions.erase(questions.begin(), questions.begin() + static_cast<std::ptrdiff_t>(asked));
+    EXPECT_EQ(questions, c.Questions);
+    EXPECT_EQ(Manager().Projects().empty(), c.Result == 0);
+    EXPECT_EQ(emptied, c.Result == 0 ? 3 : 0);
+    if (c.Result == 0) {
+      EXPECT_EQ(Projects().LastProject, "../p/P.vrprj");
+    }
+    // Whatever stayed open goes without questions for the next case.
+    Projects().Hooks = {};
+    while (!Window->Files().Editors().empty())
+      Window->Files().CloseEditor(Window->Files().Editors().front().Path);
+    if (!Manager().Projects().empty()) Manager().CloseProject(Manager().ActiveProject(), false);
+    fs::remove_all(Folder.Path() + "p");
+  }
+}
+
+// An open project is only activated; a project without opened files opens the unit named after
+// it, else its first source.
+TEST_F(MainProjects, OpeningAProjectOpensItsFilesOnce) {
+  const std::string named = WriteProject("n/N.vrprj", {"First.vrsc", "N.vrsc"});
+  const std::string other = WriteProject("o/O.vrprj", {"First.vrsc", "Second.vrsc"});
+  ASSERT_EQ(Projects().OpenProject(named), 0);
+  EXPECT_EQ(EditorNames(), std::vector<std::string>{"N.vrsc"});
+  TOpenProjectFlags add;
+  add.CloseOthers = false;
+  ASSERT_EQ(Projects().OpenProject(other, add), 0);
+  EXPECT_EQ(EditorNames(), (std::vector<std::string>{"N.vrsc", "First.vrsc"}));
+  EXPECT_EQ(ActiveName(), "O.vrprj");
+  EXPECT_EQ(ManagerCaption(), "Project Manager [2/2] - O.vrprj");
+
+  ASSERT_EQ(Projects().OpenProject(named), 0);
+  EXPECT_EQ(ActiveName(), "N.vrprj");
+  EXPECT_EQ(OpenNames(), (std::vector<std::string>{"N.vrprj", "O.vrprj"}));
+  EXPECT_EQ(EditorNames(), (std::vector<std::string>{"N.vrsc", "First.vrsc"}));
+  EXPECT_EQ(ManagerCaption(), "Project Manager [1/2] - N.vrprj");
+  EXPECT_TRUE(EndsText("-" + named, FromQ(Window->windowTitle())));
+  EXPECT_TRUE(Dialogs.Calls().empty());
+}
+
+TEST_F(MainProjects, AddExistingFileOpensTheTextFilesOfTheActiveProject) {
+  const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
+  ASSERT_EQ(Projects().OpenProject(file), 0);
+  const std::string a = Folder.Write("add/A.vrsc", "unit A;\nend.\n");
+  const std::string b = Folder.Write("add/B.vrsc", "unit B;\nend.\n");
+  const std::string binary = Folder.Write("add/C.vrsc", std::string(200, 'x') + "\x80" + "rest");
+  Select("Output Files");
+  Run("actAddToProject");
+  EXPECT_TRUE(Dialogs.FileDialogs().empty());
+
+  Select("Sources");
+  Dialogs.AnswerFiles(TFileDialogResult{{a, b, binary}, 1});
+  Run("actAddToProject");
+  ASSERT_EQ(Dialogs.FileDialogs().size(), 1U);
+  EXPECT_EQ(Dialogs.FileDialogs()[0].FilterIndex, 1);
+  const TProject& project = *Manager().ActiveProject();
+  EXPECT_EQ(project.Sources.Count(), 4);
+  for (const std::string& added : {a, b, binary}) EXPECT_GE(project.Sources.IndexOf(added), 0) << added;
+  EXPECT_EQ(EditorNames(), (std::vector<std::string>{"P.vrsc", "A.vrsc", "B.vrsc"}));
+}
+
+TEST_F(MainProjects, RemovingAHeaderAsksWithYesAndNo) {
+  // A header that the tree shows stands among the other files.
+  const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"}, "\n[OTHER_FILES]\nCount=1\nFile0=uart.h\n");
+  const std::string header = Folder.Write("p/uart.h", "");
+  ASSERT_EQ(Projects().OpenProject(file), 0);
+  Select("uart.h");
+  Dialogs.Answer(mrNo);
+  Run("actRemoveFromProject");
+  Select("uart.h");
+  Dialogs.Answer(mrYes);
+  Run("actRemoveFromProject");
+  ASSERT_EQ(Dialogs.Calls().size(), 2U);
+  for (const auto& call : Dialogs.Calls()) {
+    EXPECT_EQ(call.Kind, "AskYesNo");
+    EXPECT_EQ(call.Instruction, "Remove file from project?");
+    EXPECT_EQ(call.Content, "Do you want to remove the file \"" + header + "\" from project?");
+    EXPECT_EQ(call.Details, "You are about to remove selected file from a project.");
+  }
+  EXPECT_EQ(Manager().ActiveProject()->OtherFiles.Count(), 0);
+  EXPECT_TRUE(Manager().Tree()->findItems("uart.h", Qt::MatchExactly | Qt::MatchRecursive).empty());
+  EXPECT_TRUE(FileExists(header));
+}
+
+// An entry whose file is gone gets no item; the numbers keep their places.
+TEST_F(MainProjects, RecentProjectsSkipMissingFiles) {
+  const std::string a = WriteProject("a/A.vrprj", {"A.vrsc"});
+  const std::string b = WriteProject("b/B.vrprj", {"B.vrsc"});
+  const std::string c = WriteProject("c/C.vrprj", {"C.vrsc"});
+  fs::remove(b);
+  for (const std::string& file : {c, b, a}) Projects().MRUProjects().Add(file);
+  for (QMenu* menu : {Projects().RecentProjectsMenu(), Projects().RecentProjectsDropDown()}) {
+    std::vector<std::string> captions;
+    for (QAction* item : menu->actions()) captions.push_back(FromQ(item->text()));
+    EXPECT_EQ(captions, (std::vector<std::string>{"&0. " + a, "&2. " + c}));
+  }
+  ASSERT_EQ(Projects().RecentProjects().size(), 2U);
+  EXPECT_EQ(Projects().RecentProjects()[1].FileName, "C.vrprj");
+
+  Projects().RecentProjectsMenu()->actions()[1]->trigger();
+  EXPECT_EQ(ActiveName(), "C.vrprj");
+  EXPECT_EQ(Projects().MRUProjects().Items().front(), c);
+}
+
+}  // namespace
+}  // namespace vel::ide
