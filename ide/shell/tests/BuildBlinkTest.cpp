@@ -17,6 +17,7 @@
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/ProjectManager.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
@@ -129,6 +130,34 @@ TEST_F(BuildBlink, AFailedSaveStopsTheBuild) {
   EXPECT_EQ(FindMessage(133), nullptr);  // the compiler never started
   EXPECT_FALSE(FileExists(Folder.Path() + "Blink.hex"));
   EXPECT_TRUE(editor->IsModified());
+}
+
+// The example is the project manager's one project; closing it with its unit modified asks the
+// file's question, and No leaves the file as it was.
+TEST_F(BuildBlink, ClosingTheProjectAsksForTheModifiedUnit) {
+  QTreeWidget& tree = *Window->Projects().ProjectManager().Tree();
+  ASSERT_EQ(tree.topLevelItemCount(), 1);
+  EXPECT_EQ(FromQ(tree.topLevelItem(0)->text(0)), "Blink.vrprj");
+  EXPECT_EQ(FromQ(Window->Projects().ProjectManagerDock()->windowTitle()),
+            "Project Manager [1/1] - Blink.vrprj");
+  EXPECT_TRUE(Window->Projects().LibraryManagerDock()->isVisible());
+  const std::string before = Disk();
+  Window->Files().GetActiveEditor()->SrcEditor()->ReplaceLineText(7, "  PORTB := 1;");
+  tree.setCurrentItem(tree.topLevelItem(0));
+  Dialogs.Answer(mrNo);
+  Window->Actions().UpdateAll();
+  QAction* close = Window->Actions().Find("actCloseProject");
+  ASSERT_TRUE(close->isEnabled());
+  close->trigger();
+  ASSERT_EQ(Dialogs.Calls().size(), 1U);
+  EXPECT_EQ(Dialogs.Calls()[0].Kind, "AskSaveToAll");
+  EXPECT_EQ(Dialogs.Calls()[0].Content, "Do you want to save changes to file \"Blink.vrsc\"?");
+  EXPECT_EQ(tree.topLevelItemCount(), 0);
+  EXPECT_TRUE(Window->Files().Editors().empty());
+  EXPECT_FALSE(Window->ActiveProject());
+  EXPECT_EQ(Disk(), before);
+  EXPECT_TRUE(EndsText("BETA ", FromQ(Window->windowTitle())));
+  EXPECT_EQ(FromQ(Window->Projects().ProjectManagerDock()->windowTitle()), "Project Manager");
 }
 
 }  // namespace
