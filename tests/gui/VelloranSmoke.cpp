@@ -2,7 +2,9 @@
 // - it starts, shows its main window and ends cleanly when that window is closed;
 // - it opens the example project given on its command line, takes an undeclared name typed into
 //   the unit, builds without a save of its own and reports the error, and after the line is
-//   fixed builds the HEX file.
+//   fixed builds the HEX file;
+// - it opens the example as the project manager's project, builds it with Ctrl+F9 and, once
+//   closed, has written the project as the last project to reopen.
 // Usage: velloran_smoke <velloran program> <example project folder>
 #include <unistd.h>
 
@@ -170,6 +172,51 @@ bool BuildsTheExampleAfterAnErrorIsFixed(const TXSession& x, const std::string& 
   return ok;
 }
 
+// The example in a scratch folder beside a copy of the program; the project file's path.
+std::string ExampleCopy(const fs::path& example, const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
+    fs::copy_file(fs::absolute(example) / name, folder / name);
+  return (folder / "Blink.vrprj").string();
+}
+
+bool BuildsTheProjectAndRemembersIt(const TXSession& x, const std::string& velloran,
+                                    const fs::path& example) {
+  const TScratch scratch;
+  const std::string program = ProgramCopy(fs::absolute(velloran), scratch.Path() / "program");
+  const std::string projectFile = ExampleCopy(example, scratch.Path() / "Blink");
+  const fs::path log = scratch.Path() / "Blink" / "Blink.log";
+  const fs::path hex = scratch.Path() / "Blink" / "Blink.hex";
+  const fs::path settings = scratch.Path() / "program" / "settings.ini";
+
+  const pid_t child = StartVelloran(program, {projectFile}, "VelloranProject" + std::to_string(getpid()));
+  const Window window = x.WaitForWindow(
+      child,
+      [&](const std::string& title) { return IsMainWindow(title) && title.ends_with("-" + projectFile); },
+      WindowWait);
+  if (window == 0) {
+    WaitForExit(child, std::chrono::seconds(0));
+    return Fail("no main window with the project in its title appeared");
+  }
+  bool ok = true;
+  x.Click(window, 400, 120);
+  x.Press("F9", true);
+  if (!WaitUntil([&] { return Contains(log, "Finished successfully"); }, BuildWait))
+    ok = Fail("Ctrl+F9 did not build the project");
+  else if (!Contains(hex, ":00000001FF"))
+    ok = Fail("the build wrote no Intel HEX file");
+  x.AskToClose(window);
+  if (WaitForExit(child, ExitWait) != 0) ok = Fail("velloran did not exit cleanly after the build");
+  if (ok && !Contains(settings, "Last Project=../Blink/Blink.vrprj"))
+    ok = Fail("the closed project is not the last project in settings.ini");
+  if (ok)
+    std::printf("the project was built and is the last project\n");
+  else
+    std::fprintf(stderr, "build log:\n%s\nsettings:\n%s\n", ReadFile(log).c_str(),
+                 ReadFile(settings).c_str());
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,5 +232,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   const bool started = StartsAndClosesCleanly(x, argv[1]);
   const bool built = BuildsTheExampleAfterAnErrorIsFixed(x, argv[1], argv[2]);
-  return started && built ? 0 : 1;
+  const bool remembered = BuildsTheProjectAndRemembersIt(x, argv[1], argv[2]);
+  return started && built && remembered ? 0 : 1;
 }
