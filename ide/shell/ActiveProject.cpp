@@ -52,19 +52,6 @@ std::optional<TActiveProjectInfo> TActiveProject::Info() const {
   return info;
 }
 
-bool TActiveProject::IsProjectUnit(const std::string& fileName) const {
-  const TProject* project = Get();
-  return project != nullptr && IsProjectSourceUnit(*project, fileName);
-}
-
-void TActiveProject::UpdateUnitList(std::string_view unitName) {
-  if (TProject* project = Get()) project->UpdateUnitList(unitName);
-}
-
-void TActiveProject::AddActiveCommentFile(const std::string& fileName) {
-  if (TProject* project = Get()) FManager.AddFile(*project, fileName, false, 0);
-}
-
 bool TActiveProject::HasOpenedFile(const std::string& path) const {
   const TProject* project = Get();
   return project != nullptr && project->OpenedFiles.IndexOf(path) >= 0;

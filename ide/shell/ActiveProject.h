@@ -1,6 +1,5 @@
 // TActiveProject: the project manager's active project as the main window's other parts see it:
-// the file commands, the caption and the status bar, the builds, and the editors' analysis (the
-// project's settings, its unit list and its files).
+// the file commands, the caption and the status bar.
 #pragma once
 
 #include <cstdint>
@@ -32,15 +31,6 @@ class TActiveProject final : public IEditorProject {
   void SetCompiled(bool compiled) { FCompiled = compiled; }
   void SetProgrammed(bool programmed) { FProgrammed = programmed; }
   void Activated();
-
-  // What the editors' analysis reads; Project() only while a project is active.
-  const TProject& Project() const { return *Get(); }
-  // A ".vrsc" file that the project finds under its name through its folders.
-  bool IsProjectUnit(const std::string& fileName) const;
-  // Without a name the whole unit list is recomputed; with a unit's name its units are added.
-  void UpdateUnitList(std::string_view unitName = {});
-  // Lists a new active-comment file in the project and shows it in the project manager.
-  void AddActiveCommentFile(const std::string& fileName);
 
   // The file commands' view of the project.
   bool HasOpenedFile(const std::string& path) const override;

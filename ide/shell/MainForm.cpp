@@ -100,10 +100,6 @@ TfrmMain::TfrmMain(TKey, std::string exeFolder, std::vector<std::string> paramet
 
 TfrmMain::~TfrmMain() = default;
 
-TActiveProject& TfrmMain::Project() {
-  return FProjects->Active();
-}
-
 void TfrmMain::FormCreate() {
   setObjectName("frmMain");
   CreateMainMenu();

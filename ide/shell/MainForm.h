@@ -26,7 +26,6 @@ class QTimer;
 
 namespace vel::ide {
 
-class TActiveProject;
 class TBuildController;
 class TfrmBuildStatus;
 class TMainFiles;
@@ -122,8 +121,6 @@ class TfrmMain final : public QMainWindow {
   TMainFiles& Files() { return *FFiles; }
   // The projects: the project manager and its windows, the project commands.
   TMainProjects& Projects() { return *FProjects; }
-  // The project manager's active project as the other windows see it.
-  TActiveProject& Project();
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
