@@ -29,8 +29,11 @@ constexpr int crEditorKept = 2;
 
 }  // namespace
 
+// A running build works on the active project and keeps the event loop going: no project is
+// freed under it.
 int TMainProjects::QueryCloseProject(TProject* project, bool activateNext) {
   if (project == nullptr) return 0;
+  if (FMain.Building) return crProjectKept;
   if (project->Modified) {
     const int answer = Dialogs().AskSave(
         "Save Project", "Save Project",

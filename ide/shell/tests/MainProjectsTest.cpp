@@ -38,9 +38,10 @@ class MainProjects : public ::testing::Test {
       fs::create_symlink(std::string(VEL_BIN_DIR) + "/" + name, ProgramFolder() + name);
     NewWindow();
   }
+  // Opened projects move the current folder into the scratch folder, which goes.
   ~MainProjects() override {
     Window.reset();
-    fs::current_path(StartFolder);
+    fs::current_path(fs::temp_directory_path());
   }
   void NewWindow() {
     Window.reset();
@@ -102,7 +103,6 @@ class MainProjects : public ::testing::Test {
     a->trigger();
   }
 
-  fs::path StartFolder = fs::current_path();
   vel::testing::TScratchFolder Folder;
   testing::TRecordingDialogs Dialogs;
   TDialogsScope Scope{Dialogs};
@@ -232,6 +232,18 @@ TEST_F(MainProjects, ClosingAProjectFollowsItsQuestions) {
     if (!Manager().Projects().empty()) Manager().CloseProject(Manager().ActiveProject(), false);
     fs::remove_all(Folder.Path() + "p");
   }
+}
+
+// The project manager's Delete key reaches the close while a build runs on the project.
+TEST_F(MainProjects, NoProjectClosesWhileABuildRuns) {
+  ASSERT_EQ(Projects().OpenProject(WriteProject("p/P.vrprj", {"P.vrsc"})), 0);
+  Window->Building = true;
+  EXPECT_EQ(Projects().QueryCloseProject(Manager().ActiveProject(), true), 1);
+  EXPECT_EQ(Projects().CloseProjectGroup(), 1);
+  EXPECT_EQ(OpenNames(), std::vector<std::string>{"P.vrprj"});
+  Window->Building = false;
+  EXPECT_EQ(Projects().CloseProjectGroup(), 0);
+  EXPECT_TRUE(Dialogs.Calls().empty());
 }
 
 // An open project is only activated; a project without opened files opens the unit named after
