@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -111,9 +112,15 @@ TMainProjects::~TMainProjects() {
 }
 
 void TMainProjects::CreateWindows() {
+  // The panel scrolls, so the project tree above it keeps its height.
   FSettings = new TfrmProjectSettings;
+  auto* settingsScroll = new QScrollArea;
+  settingsScroll->setWidgetResizable(true);
+  settingsScroll->setFrameShape(QFrame::NoFrame);
+  settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  settingsScroll->setWidget(FSettings);
   FSettingsDock =
-      AddDock(FMain, "Project Settings", "ProjectSettingsDock", FSettings, Qt::LeftDockWidgetArea);
+      AddDock(FMain, "Project Settings", "ProjectSettingsDock", settingsScroll, Qt::LeftDockWidgetArea);
   FManager = new TfrmProjectManager(FMain.ExeFolder(), FMain.Actions());
   FManagerDock = AddDock(FMain, "Project Manager", "ProjectManagerDock", FManager, Qt::LeftDockWidgetArea);
   FMain.splitDockWidget(FManagerDock, FSettingsDock, Qt::Vertical);
@@ -126,7 +133,7 @@ void TMainProjects::CreateWindows() {
   FSearchPathsDock = AddDock(FMain, "Search Paths", "SearchPathsDock", FSearchPaths, Qt::RightDockWidgetArea);
   FSearchPathsDock->hide();
   FProgress = new TfrmProgress(&FMain);
-  FMain.resizeDocks({FManagerDock, FSettingsDock}, {420, 240}, Qt::Vertical);
+  FMain.resizeDocks({FManagerDock, FSettingsDock}, {300, 340}, Qt::Vertical);
   FMain.resizeDocks({FManagerDock, FLibraryDock}, {260, 280}, Qt::Horizontal);
 }
 
