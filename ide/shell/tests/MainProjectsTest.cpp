@@ -246,6 +246,29 @@ TEST_F(MainProjects, NoProjectClosesWhileABuildRuns) {
   EXPECT_TRUE(Dialogs.Calls().empty());
 }
 
+// Yes to the group's question with the file choice cancelled keeps the group, which was to be
+// saved; a name chosen saves it and closes.
+TEST_F(MainProjects, GroupWhoseSaveWasCancelledStaysOpen) {
+  ASSERT_EQ(Projects().OpenProject(WriteProject("a/A.vrprj", {"A.vrsc"})), 0);
+  TOpenProjectFlags add;
+  add.CloseOthers = false;
+  ASSERT_EQ(Projects().OpenProject(WriteProject("b/B.vrprj", {"B.vrsc"}), add), 0);
+  Manager().GroupModified = true;
+  Dialogs.Answer(mrYes);
+  EXPECT_EQ(Projects().CloseProjectGroup(), 2);
+  EXPECT_EQ(OpenNames(), (std::vector<std::string>{"A.vrprj", "B.vrprj"}));
+  EXPECT_TRUE(Manager().GroupModified);
+
+  Dialogs.Answer(mrYes);
+  Dialogs.AnswerFile(Folder.Path() + "AB");
+  EXPECT_EQ(Projects().CloseProjectGroup(), 0);
+  EXPECT_TRUE(Manager().Projects().empty());
+  EXPECT_TRUE(FileExists(Folder.Path() + "AB.vrgroup"));
+  EXPECT_EQ(Projects().LastProject, "../AB.vrgroup");
+  EXPECT_EQ(CallKinds(), (std::vector<std::string>{"AskSave Save Project Group", "PromptSaveFile ",
+                                                   "AskSave Save Project Group", "PromptSaveFile "}));
+}
+
 // An open project is only activated; a project without opened files opens the unit named after
 // it, else its first source.
 TEST_F(MainProjects, OpeningAProjectOpensItsFilesOnce) {
