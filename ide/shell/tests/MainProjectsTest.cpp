@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 #include <filesystem>
@@ -269,6 +272,33 @@ TEST_F(MainProjects, GroupWhoseSaveWasCancelledStaysOpen) {
                                                    "AskSave Save Project Group", "PromptSaveFile "}));
 }
 
+// The designer is not part of the main window yet: a project with a design is refused, named,
+// and left as it is on disk.
+TEST_F(MainProjects, ProjectWithADesignerFileIsRefused) {
+  struct TCase {
+    bool DesignExists;
+    std::string Instruction, Content;
+  };
+  const TCase cases[] = {
+      {false, "Cannot find .vistel file.", "D.vistel associated with D.vrprj project cannot be found."},
+      {true, "Cannot open designer project",
+       "Project \"D.vrprj\" uses the designer file \"D.vistel\", which this IDE cannot open."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.DesignExists);
+    const std::string file = WriteProject("d/D.vrprj", {"D.vrsc"}, "\n[Vistel]\nFile=D.vistel\n");
+    if (c.DesignExists) Folder.Write("d/D.vistel", "design");
+    const std::string before = vel::testing::ReadFileText(file);
+    EXPECT_EQ(Projects().OpenProject(file), 1);
+    EXPECT_TRUE(Manager().Projects().empty());
+    EXPECT_TRUE(Window->Files().Editors().empty());
+    ASSERT_FALSE(Dialogs.Calls().empty());
+    EXPECT_EQ(Dialogs.Calls().back().Instruction, c.Instruction);
+    EXPECT_EQ(Dialogs.Calls().back().Content, c.Content);
+    EXPECT_EQ(vel::testing::ReadFileText(file), before);
+  }
+}
+
 // An open project is only activated; a project without opened files opens the unit named after
 // it, else its first source.
 TEST_F(MainProjects, OpeningAProjectOpensItsFilesOnce) {
@@ -334,6 +364,29 @@ TEST_F(MainProjects, RemovingAHeaderAsksWithYesAndNo) {
   EXPECT_EQ(Manager().ActiveProject()->OtherFiles.Count(), 0);
   EXPECT_TRUE(Manager().Tree()->findItems("uart.h", Qt::MatchExactly | Qt::MatchRecursive).empty());
   EXPECT_TRUE(FileExists(header));
+}
+
+// F2 edits the node in place; the file, the project and the open editor take the new name.
+TEST_F(MainProjects, RenameFileRenamesTheOpenEditor) {
+  ASSERT_EQ(Projects().OpenProject(WriteProject("p/P.vrprj", {"P.vrsc"})), 0);
+  Select("P.vrsc");
+  Run("actRenameFileInProject");
+  auto* edit = Manager().Tree()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->setText("Renamed");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit, &enter);
+  QCoreApplication::processEvents();  // the edit commits after the key press
+  const std::string renamed = Folder.Path() + "p/Renamed.vrsc";
+  EXPECT_TRUE(FileExists(renamed));
+  EXPECT_FALSE(FileExists(Folder.Path() + "p/P.vrsc"));
+  EXPECT_GE(Manager().ActiveProject()->Sources.IndexOf(renamed), 0);
+  EXPECT_EQ(EditorNames(), std::vector<std::string>{"Renamed.vrsc"});
+  TfrmEditor* editor = Window->Files().FindEditor(renamed);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->FileName, renamed);
+  EXPECT_EQ(editor->ShortName, "Renamed.vrsc");
+  EXPECT_TRUE(Dialogs.Calls().empty());
 }
 
 // An entry whose file is gone gets no item; the numbers keep their places.
