@@ -389,6 +389,15 @@ TEST_F(MainProjects, RenameFileRenamesTheOpenEditor) {
   EXPECT_TRUE(Dialogs.Calls().empty());
 }
 
+// The device's unit and its generated definition, found through the project's folders.
+TEST_F(MainProjects, DeviceFilesOpenFromTheDefinitions) {
+  ASSERT_EQ(Projects().OpenProject(WriteProject("p/P.vrprj", {"P.vrsc"})), 0);
+  Run("actOpenDefFile");
+  Run("actOpenVMLKFile");
+  EXPECT_EQ(EditorNames(), (std::vector<std::string>{"P.vrsc", "P16F887.vrsc", "P16F887.vdev"}));
+  EXPECT_TRUE(Dialogs.Calls().empty());
+}
+
 // An entry whose file is gone gets no item; the numbers keep their places.
 TEST_F(MainProjects, RecentProjectsSkipMissingFiles) {
   const std::string a = WriteProject("a/A.vrprj", {"A.vrsc"});
