@@ -21,6 +21,7 @@
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectNode.h"
+#include "ide/projects/ProjectSettings.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "platform/FileNames.h"
@@ -396,6 +397,38 @@ TEST_F(MainProjects, DeviceFilesOpenFromTheDefinitions) {
   Run("actOpenVMLKFile");
   EXPECT_EQ(EditorNames(), (std::vector<std::string>{"P.vrsc", "P16F887.vrsc", "P16F887.vdev"}));
   EXPECT_TRUE(Dialogs.Calls().empty());
+}
+
+// The settings panel follows the active project unless the user keeps a debug session; a
+// device that the panel does not list is reported.
+TEST_F(MainProjects, SettingsFollowTheActiveProject) {
+  ASSERT_EQ(Projects().OpenProject(WriteProject("a/A.vrprj", {"A.vrsc"})), 0);
+  TOpenProjectFlags add;
+  add.CloseOthers = false;
+  const std::string other = Folder.Write("b/B.vrprj", vel::testing::ProjectFileText("P18F4520", 8000000, {}));
+  ASSERT_EQ(Projects().OpenProject(other, add), 0);
+  EXPECT_EQ(Projects().Settings().Device(), "P18F4520");
+
+  Window->DebugSessionActive = true;
+  Projects().Hooks.StopDebugger = [this] { Window->DebugSessionActive = false; };
+  Dialogs.Answer(mrNo);
+  Manager().SetActiveProject(Manager().Projects()[0].get());
+  EXPECT_EQ(Projects().Settings().Device(), "P18F4520");
+  Dialogs.Answer(mrYes);
+  Manager().SetActiveProject(Manager().Projects()[1].get());
+  Manager().SetActiveProject(Manager().Projects()[0].get());
+  EXPECT_EQ(Projects().Settings().Device(), "P16F887");
+  ASSERT_EQ(Dialogs.Calls().size(), 2U);
+  EXPECT_EQ(Dialogs.Calls()[0].Instruction, "Stop debugger?");
+  EXPECT_FALSE(Window->DebugSessionActive);
+
+  const std::string unknown =
+      Folder.Write("c/C.vrprj", vel::testing::ProjectFileText("P99X999", 8000000, {}));
+  ASSERT_EQ(Projects().OpenProject(unknown, add), 0);
+  ASSERT_EQ(Dialogs.Calls().size(), 3U);
+  EXPECT_EQ(Dialogs.Calls()[2].Instruction, "File not accessible");
+  EXPECT_EQ(Dialogs.Calls()[2].Content, "Failed to load device definition");
+  EXPECT_EQ(Dialogs.Calls()[2].Details, "Error occured in attempt to read device definition for \"P99X999\"");
 }
 
 // An entry whose file is gone gets no item; the numbers keep their places.
