@@ -191,11 +191,11 @@ void TPascalCompiler::SetMcuInfo(TMcuInfoAbstract* mcu) {
   FMcu = mcu;
 }
 
-int32_t TPascalCompiler::StartRegion(int32_t /*kind*/, int32_t /*line*/, int32_t /*column*/) {
-  return 0;
+TFoldRegion* TPascalCompiler::OpenFoldRegion(int32_t /*kind*/, int32_t /*line*/, int32_t /*column*/) {
+  return nullptr;
 }
 
-void TPascalCompiler::EndRegion(int32_t /*region*/, int32_t /*line*/, int32_t /*column*/) {}
+void TPascalCompiler::CloseFoldRegion(TFoldRegion* /*region*/, int32_t /*line*/, int32_t /*column*/) {}
 
 void TPascalCompiler::NoteAtPlacement(uint8_t /*placement*/) {}
 
@@ -486,8 +486,7 @@ int32_t TPascalCompiler::ParseUsesClause() {
   return result;
 }
 
-int32_t TPascalCompiler::Compile(bool isUnit) {
-  Hint(15, CurrentPosition(), FSourcePath);
+void TPascalCompiler::ResetState() {
   FForLoopVariables.Clear();
   FMir->Reset();
   ErrorCount = 0;
@@ -497,6 +496,11 @@ int32_t TPascalCompiler::Compile(bool isUnit) {
     if (FUsedUnits.IndexOf(ImplicitUnits[i]) < 0) FUsedUnits.Add(ImplicitUnits[i]);
   FIncludeStack.Clear();
   FIncludeLineOffset = 0;
+}
+
+int32_t TPascalCompiler::Compile(bool isUnit) {
+  Hint(15, CurrentPosition(), FSourcePath);
+  ResetState();
   // The preprocessor's error is the text's only one: what it left is not parsed.
   if (FPreprocessFailed) return ErrorCount = 1;
   FParser->LoadText(FSourceText, 1);

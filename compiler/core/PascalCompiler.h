@@ -34,6 +34,16 @@ class TProjectInfo;
 class TUnitInfo;
 class TVirtualCodeGen;
 class TVlbReader;
+struct TFoldRegion;  // defined by whoever records fold regions; opaque here
+
+// How the source uses a name that it writes: the core looks such names up through
+// FindWrittenName, never through the look-ups it makes on its own (registers, results, probes).
+enum class TNameUse : uint8_t {
+  Value,     // an operand of an expression
+  Type,      // the type of a declaration
+  AtTarget,  // the variable after "at"
+  AtBit,     // the bit constant after "at" variable "."
+};
 
 // Looks for name + extension along the search paths, then in the working folder; on success the
 // name becomes the file found.
@@ -52,9 +62,10 @@ class TPascalCompiler {
 
   // ---- Virtual operations, in the order of the original's slots ----
   virtual void SetMcuInfo(TMcuInfoAbstract* mcu);
-  // Called around a record's members; the result of the first goes to the second. No-ops here.
-  virtual int32_t StartRegion(int32_t kind, int32_t line, int32_t column);
-  virtual void EndRegion(int32_t region, int32_t line, int32_t column);
+  // Called where a foldable construct begins (kind 3 at the "record" of a type) and at its "end";
+  // the region the first returns goes to the second. Here no region is recorded.
+  virtual TFoldRegion* OpenFoldRegion(int32_t kind, int32_t line, int32_t column);
+  virtual void CloseFoldRegion(TFoldRegion* region, int32_t line, int32_t column);
   virtual void SetupResultLocation(TSymbol* result) = 0;
   virtual void SetProjectInfo(TProjectInfo* project) = 0;
   virtual void SetMcuName(std::string_view name);
@@ -176,6 +187,9 @@ class TPascalCompiler {
   virtual void ResolveExtraCallEdges() = 0;
   virtual TSymbol* FindBuiltinType(std::string_view name);
   virtual TSymbol* FindLocalSymbol(std::string_view name, TSymbol* excluded = nullptr);
+  // A name as the source writes it: a type through FindBuiltinType, anything else through
+  // FindLocalSymbol; nullptr when unknown.
+  virtual TSymbol* FindWrittenName(std::string_view name, TNameUse use);
   virtual TSymbol* FindSymbolByRealName(std::string_view asmName);
   virtual void LoadSource(std::string_view text, bool flag);
   virtual void CreateMainRoutine(bool isUnit);
@@ -469,12 +483,26 @@ class TPascalCompiler {
   int32_t HintCount = 0;
   double Clock = 0;  // MHz
 
+  // ---- What a run leaves: valid until the next Reset ----
+  const TStringList& UsedUnits() const { return FUsedUnits; }  // name -> unit symbol, in uses order
+  const TMyHashedStringList& ExternalGlobals() const { return FExternalGlobals; }
+  const TMyHashedStringList& ExternalRoutines() const { return FExternalRoutines; }
+  const TStringList& PendingForwards() const { return FPendingForwards; }  // constants and variables
+  // A resolved forward routine keeps its entry without a symbol.
+  const TMyHashedStringList& PendingForwardRoutines() const { return FPendingForwardRoutines; }
+  const TMyHashedStringList& Types() const { return FTypes; }
+  const TMyHashedStringList& Globals() const { return FGlobals; }
+  const TMyHashedStringList& Routines() const { return FRoutines; }  // routines with bodies, module body too
+  TSymbol* ModuleRoutine() const { return FModuleRoutine; }
+
   static constexpr int32_t NoLabel = -1;
   static constexpr int32_t MaxReportedErrors = 99;
 
  protected:
   // "program" or "unit", a name and ";".
   int32_t ParseHeader(std::string_view keyword);
+  // The per-compilation state a run starts with: counts, loop variables, include stack, MIR.
+  void ResetState();
   // Statement pieces.
   int32_t AssignTypeCast(TSymbol* symbol);
   // ":=" and a value for the target, when they follow.
@@ -578,8 +606,12 @@ class TPascalCompiler {
   // Initialisers.
   TSymbol* NewPadding(int32_t bytes);
   void ParseStringInitializer(TSymbol* type, TSymbolList& values, int32_t& count);
+  // The value read for a char array: a char or a compile-time string that fits.
+  void StoreStringInitializer(TSymbol* type, TSymbol* value, TSymbolList& values, int32_t& count);
   void ParseArrayInitializer(TSymbol* type, TSymbol* outer, TSymbolList& values, int32_t& count);
   void ParseScalarInitializer(TSymbol* type, TSymbolList& values, int32_t& count);
+  // The value read for a scalar: it must suit the type.
+  void StoreScalarInitializer(TSymbol* type, TSymbol* value, TSymbolList& values, int32_t& count);
   void ParseRecordInitializer(TSymbol* type, TSymbol* outer, TSymbolList& values, int32_t& count);
   void ParseLinkedRecordInitializer(TSymbol* type, TSymbol* outer, TSymbolList& values, int32_t& count);
   // Expression pieces.

@@ -148,7 +148,7 @@ TSymbol* TPascalCompiler::ParseIdentifier(TSymbol* /*expected*/, bool /*flag*/) 
     const int32_t position = NextPosition();
     NextToken();
     TSymbol* symbol = FindWithField(name, true);
-    if (!symbol) symbol = FindLocalSymbol(name);
+    if (!symbol) symbol = FindWrittenName(name, TNameUse::Value);
     if (!symbol) {
       Error(3, position, name);
       return nullptr;

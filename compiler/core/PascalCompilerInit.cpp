@@ -45,9 +45,13 @@ int32_t TPascalCompiler::ParseConstInitializer(TSymbol* type, TSymbol* outer, TS
 }
 
 void TPascalCompiler::ParseStringInitializer(TSymbol* type, TSymbolList& values, int32_t& count) {
-  const int32_t scalars = GetScalarCount(type);
   TSymbol* value = ParseExpression(type);
-  if (!value) return;
+  if (value) StoreStringInitializer(type, value, values, count);
+}
+
+void TPascalCompiler::StoreStringInitializer(TSymbol* type, TSymbol* value, TSymbolList& values,
+                                             int32_t& count) {
+  const int32_t scalars = GetScalarCount(type);
   int32_t n = 0;
   const K kind = ResolveSymbolType(value);
   const bool charArray = kind == K::_tkString || (kind == K::_tkArray && IsCharArray(value));
@@ -119,6 +123,11 @@ void TPascalCompiler::ParseArrayInitializer(TSymbol* type, TSymbol* outer, TSymb
 void TPascalCompiler::ParseScalarInitializer(TSymbol* type, TSymbolList& values, int32_t& count) {
   TSymbol* value = ParseExpression(nullptr);
   if (ErrorCount > 0 || !value) return;
+  StoreScalarInitializer(type, value, values, count);
+}
+
+void TPascalCompiler::StoreScalarInitializer(TSymbol* type, TSymbol* value, TSymbolList& values,
+                                             int32_t& count) {
   const K kind = ResolveSymbolType(type);
   if (!CheckTypeCompatibility(value, type))
     Error(4, CurrentPosition(), TypeKindName(kind), TypeKindName(ResolveSymbolType(value)));

@@ -137,6 +137,10 @@ TSymbol* TPascalCompiler::FindLocalSymbol(std::string_view name, TSymbol* exclud
   return found;
 }
 
+TSymbol* TPascalCompiler::FindWrittenName(std::string_view name, TNameUse use) {
+  return use == TNameUse::Type ? FindBuiltinType(name) : FindLocalSymbol(name, nullptr);
+}
+
 TSymbol* TPascalCompiler::FindSymbolByRealName(std::string_view asmName) {
   TSymbol* found = nullptr;
   if (FCurrentRoutine && FCurrentRoutine->FuncPart) {

@@ -122,7 +122,7 @@ void TPascalCompiler::ParseRecordType(TSymbol* type) {
   type->Members = std::make_shared<TSymbolList>();
   TSymbolList& members = *type->Members;
   NextToken();  // "record"
-  const int32_t region = StartRegion(3, CurrentLine(), CurrentColumn());
+  TFoldRegion* region = OpenFoldRegion(3, CurrentLine(), CurrentColumn());
   while (FParser->Tokens(2).LowerText != "end" && FParser->Tokens(2).Kind != TTokenKind::tkNull) {
     TSymbolList group;
     do {
@@ -151,7 +151,7 @@ void TPascalCompiler::ParseRecordType(TSymbol* type) {
   if (ErrorCount > 0) return;
   NextToken();
   if (Expect("end")) return;
-  EndRegion(region, CurrentLine(), CurrentColumn());
+  CloseFoldRegion(region, CurrentLine(), CurrentColumn());
   if (members.empty()) {
     Error(36, CurrentPosition());
     return;
@@ -430,7 +430,7 @@ TSymbol* TPascalCompiler::ParseNamedTypeReference(TSymbol*& slot, TSymbol* outer
     FPointerToConst = false;
   }
   const std::string written = FParser->Tokens(1).Text;
-  TSymbol* type = FindBuiltinType(written);
+  TSymbol* type = FindWrittenName(written, TNameUse::Type);
   if (!type) {
     Error(37, CurrentPosition(), written);
     return nullptr;
@@ -483,7 +483,7 @@ TSymbol* TPascalCompiler::ParseAtTarget(bool withBit) {
   NextToken();
   const TToken token = FParser->Tokens(1);
   const std::string name = token.Text;
-  TSymbol* target = FindLocalSymbol(name, nullptr);
+  TSymbol* target = FindWrittenName(name, TNameUse::AtTarget);
   if (!target) {
     Error(token.IsIdentifier() ? 3 : 1, CurrentPosition(), name);
     return nullptr;
@@ -510,7 +510,7 @@ TSymbol* TPascalCompiler::ParseAtTarget(bool withBit) {
   if (IsDecimalText(bitText)) {
     bit = StrToInt64Def(bitText, 8);
   } else {
-    TSymbol* constant = FindLocalSymbol(bitText, nullptr);
+    TSymbol* constant = FindWrittenName(bitText, TNameUse::AtBit);
     if (!constant || !HasConstValue(constant)) {
       Error(4, CurrentPosition(), "integral constant", bitText);
       return nullptr;
