@@ -9,32 +9,11 @@ namespace vel::ide {
 
 namespace {
 
-std::vector<TFoldWord> SplitWords(std::string_view text) {
-  std::vector<TFoldWord> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t blank = std::min(text.find(' ', i), text.size());
-    if (blank > i) words.push_back({std::string(text.substr(i, blank - i)), 0});
-    i = blank + 1;
-  }
-  return words;
-}
-
 bool Holds(const TFoldRegion& r, int32_t line) {
   return r.StartLine <= line && line <= r.EndLine;
 }
 
 }  // namespace
-
-void TFoldRangeDefinition::SetOpenKeywords(std::string_view text) {
-  FOpenKeywords = text;
-  OpenWords = SplitWords(text);
-}
-
-void TFoldRangeDefinition::SetCloseKeywords(std::string_view text) {
-  FCloseKeywords = text;
-  CloseWords = SplitWords(text);
-}
 
 void TFoldModel::AddFoldRange(std::string_view openKeywords, std::string_view closeKeywords) {
   auto definition = std::make_unique<TFoldRangeDefinition>();
