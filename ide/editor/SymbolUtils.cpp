@@ -19,7 +19,7 @@ std::string UnitHint(const TSymbol& unit) {
 
 }  // namespace
 
-void BuildListHints(TStringList& symbols) {
+void BuildListHints(const TStringList& symbols) {
   for (int i = 0; i < symbols.Count(); ++i) {
     auto* symbol = dynamic_cast<TSymbol*>(symbols.Objects(i));
     if (symbol == nullptr || !symbol->HintText.empty()) continue;

@@ -11,7 +11,7 @@ class TStringList;
 namespace vel::ide {
 
 // Builds the hint text of every symbol of the list (entries carry their symbol) that has none.
-void BuildListHints(TStringList& symbols);
+void BuildListHints(const TStringList& symbols);
 
 // A record or union whose trimmed name is empty or contains "?au?".
 bool IsAnonymousStructSymbol(const TSymbol* symbol);

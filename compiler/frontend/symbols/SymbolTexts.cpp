@@ -300,7 +300,7 @@ void BuildParamHint(TSymbol* routine) {
   routine->ParamHint = hint;
 }
 
-static void BuildMissingHints(TStringList* list, void (*build)(TSymbol*)) {
+static void BuildMissingHints(const TStringList* list, void (*build)(TSymbol*)) {
   if (!list) return;
   for (int i = 0; i < list->Count(); ++i) {
     TObject* object = list->Objects(i);
@@ -309,12 +309,12 @@ static void BuildMissingHints(TStringList* list, void (*build)(TSymbol*)) {
   }
 }
 
-void BuildRoutineHints(TStringList* symbols, TStringList* routines) {
+void BuildRoutineHints(const TStringList* symbols, const TStringList* routines) {
   BuildMissingHints(routines, BuildRoutineHint);
   BuildMissingHints(symbols, BuildVariableHint);
 }
 
-void BuildSymbolHints(TStringList* symbols, TStringList* routines, TStringList* types) {
+void BuildSymbolHints(const TStringList* symbols, const TStringList* routines, const TStringList* types) {
   BuildRoutineHints(symbols, routines);
   BuildMissingHints(types, BuildVariableHint);
 }

@@ -34,7 +34,7 @@ void BuildVariableHint(TSymbol* symbol);
 void BuildRoutineHint(TSymbol* symbol);
 void BuildParamHint(TSymbol* routine);
 // Lists with the symbols as attached objects; texts already built are kept. Any list may be nil.
-void BuildRoutineHints(TStringList* symbols, TStringList* routines);
-void BuildSymbolHints(TStringList* symbols, TStringList* routines, TStringList* types);
+void BuildRoutineHints(const TStringList* symbols, const TStringList* routines);
+void BuildSymbolHints(const TStringList* symbols, const TStringList* routines, const TStringList* types);
 
 }  // namespace vel
