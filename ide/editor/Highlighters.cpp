@@ -150,6 +150,106 @@ void TPascalLexer::styleText(int start, int end) {
   }
 }
 
+namespace {
+
+using AK = TAsmTokenKind;
+
+// The styles are the token kinds of TSynPicAsmSyn.
+bool IsAsmStyle(int style) {
+  return style >= 0 && style <= static_cast<int>(AK::tkSpecialComment);
+}
+}  // namespace
+
+TPicAsmLexer::TPicAsmLexer(QObject* parent) : QsciLexerCustom(parent) {}
+
+QString TPicAsmLexer::description(int style) const {
+  if (!IsAsmStyle(style)) return {};
+  const TSynPicAsmSyn& t = FTokenizer;
+  switch (static_cast<AK>(style)) {
+    case AK::tkComment:
+      return ToQ(t.CommentAttri.Name());
+    case AK::tkIdentifier:
+      return ToQ(t.IdentifierAttri.Name());
+    case AK::tkKey:
+      return ToQ(t.KeyAttri.Name());
+    case AK::tkNull:
+      return "Default";
+    case AK::tkNumber:
+      return ToQ(t.NumberAttri.Name());
+    case AK::tkSpace:
+      return ToQ(t.SpaceAttri.Name());
+    case AK::tkString:
+      return ToQ(t.StringAttri.Name());
+    case AK::tkSymbol:
+      return ToQ(t.SymbolAttri.Name());
+    case AK::tkLabel:
+      return ToQ(t.LabelAttri.Name());
+    case AK::tkSpecialComment:
+      return ToQ(t.SpecialCommentAttri.Name());
+  }
+  return {};
+}
+
+QColor TPicAsmLexer::defaultColor(int style) const {
+  if (!IsAsmStyle(style)) return QsciLexer::defaultColor(style);
+  switch (static_cast<AK>(style)) {
+    case AK::tkComment:
+      return QColor(0x00, 0x80, 0x00);
+    case AK::tkSpecialComment:
+      return QColor(0x00, 0x80, 0x80);
+    case AK::tkKey:
+      return QColor(0x00, 0x00, 0x80);
+    case AK::tkNumber:
+      return QColor(0x00, 0x00, 0xFF);
+    case AK::tkString:
+      return QColor(0xA3, 0x15, 0x15);
+    case AK::tkLabel:
+      return QColor(0x80, 0x00, 0x80);
+    default:
+      return QColor(0x00, 0x00, 0x00);
+  }
+}
+
+QFont TPicAsmLexer::defaultFont(int style) const {
+  QFont font("Courier New", 10);
+  if (!IsAsmStyle(style)) return font;
+  const auto kind = static_cast<AK>(style);
+  font.setBold(kind == AK::tkKey);
+  font.setItalic(kind == AK::tkComment || kind == AK::tkSpecialComment);
+  return font;
+}
+
+// Every line by itself: the tokenizer keeps nothing from one line to the next.
+void TPicAsmLexer::styleText(int start, int end) {
+  QsciScintilla* control = editor();
+  if (control == nullptr) return;
+  const long first =
+      control->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+  const long last =
+      control->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+  const auto lineStart = [control](long line) {
+    return static_cast<int>(
+        control->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+  };
+  startStyling(lineStart(first));
+  for (long line = first; line <= last; ++line) {
+    const QByteArray bytes = control->bytes(lineStart(line), lineStart(line + 1));
+    // bytes() closes the range with a 0 of its own.
+    const std::string_view text(bytes.constData(),
+                                static_cast<std::size_t>(std::max<qsizetype>(bytes.size() - 1, 0)));
+    FTokenizer.LoadText(text, static_cast<int32_t>(line + 1));
+    std::size_t styled = 0;
+    for (; !FTokenizer.AtEnd() && styled < text.size(); FTokenizer.ScanToken()) {
+      const std::size_t next = std::min(FTokenizer.ScanPosition(), text.size());
+      if (next > styled)
+        setStyling(static_cast<int>(next - styled), static_cast<int>(FTokenizer.CurrentTokenKind()));
+      styled = std::max(styled, next);
+    }
+    if (styled < text.size())
+      setStyling(static_cast<int>(text.size() - styled), static_cast<int>(AK::tkSpace));
+  }
+}
+
 QString TBasicLexer::description(int style) const {
   static const char* const names[] = {"Default",      "Comment",  "Number",     "Keyword", "String",
                                       "Preprocessor", "Operator", "Identifier", "Date"};
@@ -192,6 +292,7 @@ QsciLexer* CreateHighlighter(THighlighterKind kind, QObject* parent) {
     case THighlighterKind::Xml:
       return new QsciLexerXML(parent);
     case THighlighterKind::PicAsm:
+      return new TPicAsmLexer(parent);
     case THighlighterKind::None:
       return nullptr;
   }

@@ -8,6 +8,7 @@
 
 #include "compiler/frontend/source/SynPasSyn.h"
 #include "ide/editor/FileKinds.h"
+#include "ide/editor/SynPicAsmSyn.h"
 
 namespace vel::ide {
 
@@ -31,6 +32,26 @@ class TPascalLexer final : public QsciLexerCustom {
   TSynPasSyn FTokenizer;
 };
 
+// Styles each line of a PIC assembly or listing file with the tokens of TSynPicAsmSyn; a token's
+// style is its kind, named by its attribute.
+class TPicAsmLexer final : public QsciLexerCustom {
+  Q_OBJECT
+
+ public:
+  explicit TPicAsmLexer(QObject* parent = nullptr);
+
+  const char* language() const override { return "PIC Assembly"; }
+  QString description(int style) const override;
+  QColor defaultColor(int style) const override;
+  QFont defaultFont(int style) const override;
+  void styleText(int start, int end) override;
+
+  TSynPicAsmSyn& Tokenizer() { return FTokenizer; }
+
+ private:
+  TSynPicAsmSyn FTokenizer;
+};
+
 // Basic sources, through Scintilla's own lexer.
 class TBasicLexer final : public QsciLexer {
   Q_OBJECT
@@ -45,8 +66,7 @@ class TBasicLexer final : public QsciLexer {
   const char* keywords(int set) const override;
 };
 
-// A new lexer of the kind (the caller owns it); nullptr for plain text and for the PIC
-// assembly kind, whose highlighter is not part of the editor yet.
+// A new lexer of the kind (the caller owns it); nullptr for plain text.
 QsciLexer* CreateHighlighter(THighlighterKind kind, QObject* parent);
 
 }  // namespace vel::ide
