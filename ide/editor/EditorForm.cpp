@@ -4,14 +4,20 @@
 #include <unistd.h>
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <set>
 
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "ide/analysis/NoEmitCompilerDovra.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
+#include "ide/common/SearchEdit.h"
+#include "ide/editor/CodeExplorer.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/Highlighters.h"
 #include "platform/FileNames.h"
@@ -59,7 +65,20 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FSrcEditor);
   layout->addWidget(FImage);
-  FFoldRecorder = std::make_unique<TFoldRegionRecorder>(FSrcEditor->Folds().FoldDefinitions());
+  FAnalyzer = std::make_unique<TNoEmitCompilerDovra>();
+  FAnalyzer->FoldDefinitions = &FSrcEditor->Folds().FoldDefinitions();
+  FProjectInfo.SetDeviceName("");
+  FProjectInfo.SetClock(8.0);
+  FAnalyzer->SetProjectInfo(&FProjectInfo);
+  FAsmLabels = std::make_unique<TAsmContainer>();
+  CreateCodeExplorer();
+  FOfferButton = new QPushButton("Add comment to project", FSrcEditor->viewport());
+  FOfferButton->setObjectName("AdvGlowButton1");
+  FOfferButton->hide();
+  FOfferButton->setEnabled(false);
+  connect(FOfferButton, &QPushButton::clicked, this, [this] { AdvGlowButton1Click(); });
+  connect(FSrcEditor, &QsciScintilla::cursorPositionChanged, this,
+          [this] { FCodeExplorer->viewport()->update(); });
 
   FTimer1 = new QTimer(this);
   FTimer1->setSingleShot(true);
@@ -100,7 +119,26 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
   FSrcEditor->viewport()->installEventFilter(this);
 }
 
-TfrmEditor::~TfrmEditor() = default;
+// The explorer's page may live in the main window's panel: it goes with its editor.
+TfrmEditor::~TfrmEditor() {
+  delete FCodeExplorerPage.data();
+}
+
+void TfrmEditor::CreateCodeExplorer() {
+  FCodeExplorerPage = new QWidget(this);
+  FCodeExplorerPage->setObjectName("CodeExplorerPage");
+  FCodeExplorerPage->hide();
+  auto* layout = new QVBoxLayout(FCodeExplorerPage.data());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  FCodeExplorer = new TCodeExplorerTree(FCodeExplorerPage);
+  FSearchBox =
+      TSearchEdit::CreateForTree(FCodeExplorerPage, FCodeExplorer, "Search Code Explorer", true, nullptr);
+  layout->addWidget(FCodeExplorer);
+  FCodeExplorer->IsBold = [this](const TSymbol& symbol) { return IsBoldNode(symbol); };
+  FCodeExplorer->SearchText = [this] { return FromQ(FSearchBox->text()); };
+  FCodeExplorer->OnNodeActivated = [this] { CETreeDblClicked(); };
+}
 
 void TfrmEditor::SetFileName(const std::string& path) {
   FileName = path;
@@ -265,25 +303,6 @@ void TfrmEditor::ApplyFoldOptions(bool foldingEnabled, bool showIndentGuides) {
   FSrcEditor->SetFoldingEnabled(foldingEnabled);
 }
 
-void TfrmEditor::Timer1Timer() {
-  FTimer1->stop();
-  if (Analysing || Analysed || IsPicture) return;
-  Analysing = true;
-  if (LowerCase(ExtractFileExt(FileName)) == ".vrsc") RunFoldAnalysis();
-  Analysing = false;
-  Analysed = true;
-}
-
-// The hand-over: the control forgets the regions of the last run (noting which were collapsed),
-// the recorder replaces them, and the control takes the new ones.
-void TfrmEditor::RunFoldAnalysis() {
-  TFoldModel& folds = FSrcEditor->Folds();
-  folds.BeginHandOver(FMarkers.CollapsedLines);
-  FFoldRecorder->ScanText(FSrcEditor->TextBytes());
-  folds.EndHandOver(FFoldRecorder->FoldRegions(), FMarkers.CollapsedLines);
-  FSrcEditor->ApplyFolds();
-}
-
 void TfrmEditor::ScheduleRefreshMarkers() {
   if (FRefreshPending) return;
   FRefreshPending = true;
@@ -307,12 +326,18 @@ void TfrmEditor::RefreshMarkers() {
   FSrcEditor->viewport()->update();
 }
 
-// The error line goes with the next click into the text or the next key.
+// The error line goes with the next click into the text or the next key; so does the caret
+// offer with Esc, an Alt+click or an arrow key that leaves its word.
 bool TfrmEditor::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if ((type == QEvent::MouseButtonPress && watched == FSrcEditor->viewport()) ||
       (type == QEvent::KeyPress && watched == FSrcEditor))
     SetErrorLine(-1);
+  if (type == QEvent::MouseButtonPress && watched == FSrcEditor->viewport() &&
+      (static_cast<QMouseEvent*>(event)->modifiers() & Qt::AltModifier) != 0)
+    HideCaretOffer();
+  if (type == QEvent::KeyPress && watched == FSrcEditor && HandleOfferKey(*static_cast<QKeyEvent*>(event)))
+    return true;
   return QWidget::eventFilter(watched, event);
 }
 

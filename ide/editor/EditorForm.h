@@ -1,11 +1,14 @@
 // TfrmEditor: the window of one open file. It shows the file's text in a TEditorControl (or a
 // picture), keeps the line markers of the gutter (breakpoints, executable lines, bookmarks,
 // collapsed fold lines) on their lines while the text changes, paints the execution and error
-// lines, chooses its highlighter by extension, reloads when the file changes outside, and finds
-// the text's fold regions 400 ms after the last change.
+// lines, chooses its highlighter by extension and reloads when the file changes outside. 400 ms
+// after the last change it analyses a Pascal unit (symbols, first error, fold regions, the
+// project's unit list) or scans the labels of an assembly or listing file, and shows the result
+// in its code explorer.
 #pragma once
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -13,17 +16,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "compiler/frontend/project/ProjectInfo.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "ide/editor/AsmLabels.h"
+#include "ide/editor/CommentLinks.h"
 #include "ide/editor/FileKinds.h"
-#include "ide/editor/FoldRegionRecorder.h"
 #include "ide/editor/LineMarkers.h"
+#include "ide/editor/Navigation.h"
 
 class QLabel;
+class QPushButton;
 class QTimer;
+
+namespace vel {
+class TProcessor;
+struct TErrorStructure;
+}  // namespace vel
 
 namespace vel::ide {
 
+class IAnalysisProject;
+class TCodeExplorerTree;
 class TEditorControl;
+class TNoEmitCompilerDovra;
+class TSearchEdit;
+
+inline constexpr std::string_view ErrorSymbolPrefix = "[!error]:";
+inline constexpr std::string_view AddCommentCaption = "Add Comment To Project";
+inline constexpr std::string_view EditCommentCaption = "Edit Current Comment";
+inline constexpr std::string_view InterruptAssistantCaption = "Interrupt Assistant";
 
 // What "If Opened Source File Is Externally Modified" says: ask, reload, or anything else ignore.
 inline constexpr int ecAsk = 0;
@@ -78,6 +101,24 @@ class TfrmEditor final : public QWidget {
   // A press in the gutter's marker strip: toggle a breakpoint on the caret's line.
   std::function<void()> OnToggleBreakpointAtCaret;
 
+  // Set by the main window for the analysis: the active project's library set and the project
+  // (none without an active project), the code-insight busy flag, the program folder.
+  std::function<TProcessor*()> GetProcessor;
+  std::function<IAnalysisProject*()> GetActiveProject;
+  std::function<bool()> CodeInsightBusy;
+  std::function<void()> ClearCodeInsightBusy;
+  std::string ProgramFolder;  // with its trailing "/"
+  // After each analysis and label scan, with the explorer.
+  std::function<void(TCodeExplorerTree& tree)> OnCodeExplorerUpdated;
+  // After an analysis of a modified text (the designer's events file).
+  std::function<void(TEditorControl& control)> OnAnalysedModified;
+  // The jumps of the explorer: the place left goes on the back stack; a file, line and column.
+  std::function<void(const TNavigationDesc& place)> PushNavigationPoint;
+  std::function<void(const std::string& fileName, int32_t line, int32_t column, bool markError)> SelectInFile;
+  // The windows the caret offer opens.
+  std::function<void()> ShowActiveCommentsEditor;
+  std::function<void()> ShowInterruptAssistant;
+
   // Both return true when anything failed; the state reached so far stays.
   bool LoadFromFile(const std::string& path);
   bool SaveToFile(const std::string& path);
@@ -111,9 +152,40 @@ class TfrmEditor final : public QWidget {
   // off, indent guides.
   void ApplyFoldOptions(bool foldingEnabled, bool showIndentGuides);
 
-  // The analysis tick: the fold regions of a ".vrsc" text, handed to the control.
+  // The analysis tick: a ".vrsc" text is analysed, the labels of a ".asm" or ".lst" text are
+  // scanned; other files are not looked at.
   void Timer1Timer();
   QTimer* Timer1() const { return FTimer1; }
+  int32_t SkippedTicks = 0;  // ticks skipped in a row while the main window was busy
+  int32_t ErrorCount = 0;    // of the last analysis
+  TNoEmitCompilerDovra& Analyzer() const { return *FAnalyzer; }
+  TProjectInfo& ProjectInfo() { return FProjectInfo; }
+  // The first error of the last analysis that had one.
+  const TSymbol& ErrorSymbol() const { return FErrorSymbol; }
+  void AnalysisMessage(const TErrorStructure& message);
+  std::string ModuleName;
+  int32_t ModuleEndLine = 0;
+
+  // The code explorer: its page (search box and tree) lives in the main window's panel.
+  TCodeExplorerTree* CodeExplorer() const { return FCodeExplorer; }
+  QWidget* CodeExplorerPage() const { return FCodeExplorerPage.data(); }
+  TSearchEdit* SearchBox() const { return FSearchBox; }
+  TCommentLinks& Links() { return FLinks; }
+  const TAsmContainer& AsmLabels() const { return *FAsmLabels; }
+  void BuildCodeExplorer();
+  void ScanCommentLinks();
+  void ShowAsmLabels();
+  void CETreeDblClicked();
+  void GotoCodeExplorerNode();
+  // The zero-based line of the active comment "ac:" + name, or -1.
+  int32_t FindActiveCommentLine(std::string_view name) const;
+
+  // The caret offer: a button beside the caret for an active comment or an interrupt word.
+  QPushButton* AdvGlowButton1() const { return FOfferButton; }
+  void PlaceCaretOffer();
+  void HideCaretOffer();
+  void AdvGlowButton1Click();
+  void AddActiveCommentToProject(std::string name);
   // Redraws the markers of every line.
   void RefreshMarkers();
 
@@ -125,8 +197,19 @@ class TfrmEditor final : public QWidget {
   void SrcEditorChange();
   void ScheduleRefreshMarkers();
   void ReloadFromFile(int32_t age);
-  void RunFoldAnalysis();
   void ShowPicture();
+  void CreateCodeExplorer();
+  // Steps of the tick.
+  bool SkipWhileBusy();
+  void Analyse();
+  void UpdateProjectUnits(IAnalysisProject& project, const std::vector<std::string>& previous);
+  void FinishTick(bool counted);
+  void ScanLabels();
+  bool IsBoldNode(const TSymbol& symbol) const;
+  // The kind of the Pascal token at the caret (tkNull outside any).
+  int CaretTokenKind() const;
+  bool IsInterruptKeywordAtCaret() const;
+  bool HandleOfferKey(const class QKeyEvent& event);
 
   TEditorControl* FSrcEditor = nullptr;  // child
   QLabel* FImage = nullptr;              // child
@@ -134,7 +217,15 @@ class TfrmEditor final : public QWidget {
   QPixmap FPicture;
   TLineMarkers FMarkers;
   TTestPlugin FPlugin{FMarkers};
-  std::unique_ptr<TFoldRegionRecorder> FFoldRecorder;  // over the control's fold definitions
+  std::unique_ptr<TNoEmitCompilerDovra> FAnalyzer;  // over the control's fold definitions
+  TProjectInfo FProjectInfo;
+  TSymbol FErrorSymbol;
+  TCommentLinks FLinks;
+  std::unique_ptr<TAsmContainer> FAsmLabels;
+  QPointer<QWidget> FCodeExplorerPage;         // moved into the main window's panel; deleted here
+  TCodeExplorerTree* FCodeExplorer = nullptr;  // child of the page
+  TSearchEdit* FSearchBox = nullptr;           // child of the page
+  QPushButton* FOfferButton = nullptr;         // child of the text control's viewport
   THighlighterKind FHighlighterKind = THighlighterKind::None;
   bool FRefreshPending = false;
 };

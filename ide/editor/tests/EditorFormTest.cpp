@@ -103,9 +103,11 @@ TEST_F(EditorForm, HighlighterByExtension) {
     const char* Language;  // nullptr: plain text
   };
   const TCase cases[] = {
-      {"/p/a.vrsc", "Pascal"}, {"/p/a.P", "Pascal"},  {"/p/a.bas", "Basic"},
-      {"/p/a.h", "C++"},       {"/p/a.html", "HTML"}, {"/p/D.vmlk", "XML"},
-      {"/p/a.asm", nullptr},   {"/p/noext", nullptr}, {"/p/a.txt", nullptr},
+      {"/p/a.vrsc", "Pascal"},      {"/p/a.P", "Pascal"},
+      {"/p/a.bas", "Basic"},        {"/p/a.h", "C++"},
+      {"/p/a.html", "HTML"},        {"/p/D.vmlk", "XML"},
+      {"/p/a.asm", "PIC Assembly"}, {"/p/a.LST", "PIC Assembly"},
+      {"/p/noext", nullptr},        {"/p/a.txt", nullptr},
   };
   TfrmEditor editor;
   for (const TCase& c : cases) {
@@ -399,6 +401,7 @@ class EditorFolding : public EditorForm {
     FEditor.SelectHighlighter();
     FEditor.ApplyFoldOptions(true, false);
     FEditor.SrcEditor()->SetTextBytes(FoldSource);
+    FEditor.GetProcessor = [] { return nullptr; };  // the main window's: no active project
     FEditor.Analysed = false;
     FEditor.Timer1Timer();
   }
