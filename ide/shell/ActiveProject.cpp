@@ -1,5 +1,6 @@
 #include "ide/shell/ActiveProject.h"
 
+#include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
 #include "ide/projects/ProjectLists.h"
 #include "ide/projects/ProjectManager.h"
@@ -121,6 +122,27 @@ void TActiveProject::SetModified() {
 
 void TActiveProject::Refresh() {
   if (TProject* project = Get()) FManager.RefreshProjectNode(*project, {});
+}
+
+TProcessor* TActiveProject::Processor() const {
+  TProject* project = Get();
+  return project != nullptr ? &project->Processor() : nullptr;
+}
+
+bool TActiveProject::IsProjectUnit(const std::string& fileName) const {
+  const TProject* project = Get();
+  return project != nullptr && IsProjectSourceUnit(*project, fileName);
+}
+
+void TActiveProject::UpdateUnitList(std::string_view unitName) {
+  if (TProject* project = Get()) project->UpdateUnitList(unitName);
+}
+
+void TActiveProject::AddActiveCommentFile(const std::string& fileName) {
+  TProject* project = Get();
+  if (project == nullptr) return;
+  FManager.AddFile(*project, fileName, false, 0);
+  FManager.SaveProject(*project);
 }
 
 }  // namespace vel::ide

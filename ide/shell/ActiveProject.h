@@ -1,5 +1,5 @@
 // TActiveProject: the project manager's active project as the main window's other parts see it:
-// the file commands, the caption and the status bar.
+// the file commands, the caption, the status bar and the editors' analysis.
 #pragma once
 
 #include <cstdint>
@@ -7,18 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "ide/editor/AnalysisProject.h"
 #include "ide/shell/MainFiles.h"
 
 namespace vel {
+class TProcessor;
 class TProject;
-}
+}  // namespace vel
 
 namespace vel::ide {
 
 class TfrmProjectManager;
 struct TActiveProjectInfo;
 
-class TActiveProject final : public IEditorProject {
+class TActiveProject final : public IEditorProject, public IAnalysisProject {
  public:
   explicit TActiveProject(TfrmProjectManager& manager);
   TActiveProject(const TActiveProject&) = delete;
@@ -46,6 +48,15 @@ class TActiveProject final : public IEditorProject {
   std::string NewFileExtension() const override;
   void SetModified() override;
   void Refresh() override;
+
+  // What the editors' analysis sees of the project: nullptr without an active project.
+  IAnalysisProject* Analysis() { return Get() != nullptr ? this : nullptr; }
+  TProcessor* Processor() const;
+  const TProject& Project() const override { return *Get(); }
+  bool IsProjectUnit(const std::string& fileName) const override;
+  void UpdateUnitList(std::string_view unitName = {}) override;
+  // Lists the file and writes the project file.
+  void AddActiveCommentFile(const std::string& fileName) override;
 
  private:
   TfrmProjectManager& FManager;

@@ -13,7 +13,9 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -60,7 +62,10 @@ TMainFiles::TMainFiles(TfrmMain& main, TfrmEditorContainer& container) : FMain(m
     ClearSaveAnswers();
   };
   FContainer.OnOpenFile = [this](const std::string& f) { OpenDroppedOnEditor(f); };
-  FContainer.ApplyEditorOptions = [this](TfrmEditor& editor) { ConfigureNewEditor(editor); };
+  FContainer.ApplyEditorOptions = [this](TfrmEditor& editor) {
+    ConfigureNewEditor(editor);
+    WireAnalysis(editor);
+  };
   FMRUFiles.OnChange = [this] { RebuildRecentMenu(); };
   CreateActions();
   CreateMenus();
@@ -142,6 +147,21 @@ void TMainFiles::ConfigureNewEditor(TfrmEditor& editor) const {
   const TEditorOptions& options = FMain.EditorOptions;
   editor.ExternalChangePolicy = options.SourceFileChangePolicy;
   editor.ApplyFoldOptions(options.CodeFolding, options.CodeFolding && options.ShowIndentGuides);
+}
+
+void TMainFiles::WireAnalysis(TfrmEditor& editor) {
+  editor.ProgramFolder = FMain.ExeFolder();
+  editor.GetProcessor = [this] { return FMain.Projects().Active().Processor(); };
+  editor.GetActiveProject = [this] { return FMain.Projects().Active().Analysis(); };
+  editor.CodeInsightBusy = [this] { return FMain.CodeInsightBusy; };
+  editor.ClearCodeInsightBusy = [this] { FMain.CodeInsightBusy = false; };
+  editor.OnCodeExplorerUpdated = [this](TCodeExplorerTree& tree) { FMain.ShowEditorCodeExplorer(tree); };
+  editor.PushNavigationPoint = [this](const TNavigationDesc& place) {
+    FMain.PushNavigationPoint(place, true);
+  };
+  editor.SelectInFile = [this](const std::string& fileName, int32_t line, int32_t column, bool markError) {
+    SelectInFile(fileName, line, column, 0, markError);
+  };
 }
 
 void TMainFiles::RegisterEditor(const std::string& path, TfrmEditor& editor) {

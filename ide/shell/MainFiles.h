@@ -121,6 +121,8 @@ class TMainFiles {
   int SaveModifiedProjectFiles(const TProject& project);
   // The main window's editor options for a new editor.
   void ConfigureNewEditor(TfrmEditor& editor) const;
+  // What a new text editor's analysis and code explorer need of the main window.
+  void WireAnalysis(TfrmEditor& editor);
 
   void SelectInFile(std::string fileName, int32_t line, int32_t column, int32_t length, bool markError);
   void RecentFileSelected(const std::string& caption);

@@ -98,7 +98,12 @@ TfrmMain::TfrmMain(TKey, std::string exeFolder, std::vector<std::string> paramet
   FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+// The editors go with the container after this object's fields: their page changes must not
+// reach it any more.
+TfrmMain::~TfrmMain() {
+  if (auto* editors = qobject_cast<TfrmEditorContainer*>(centralWidget()))
+    editors->OnActiveEditorChanged = nullptr;
+}
 
 void TfrmMain::FormCreate() {
   setObjectName("frmMain");
@@ -120,6 +125,8 @@ void TfrmMain::FormCreate() {
   setCentralWidget(editors);
   FFiles = std::make_unique<TMainFiles>(*this, *editors);
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
+  CreateCodeExplorer();
+  editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
   setAcceptDrops(true);
 

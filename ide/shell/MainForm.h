@@ -16,18 +16,26 @@
 
 #include "ide/common/ActionRegistry.h"
 #include "ide/common/FileOpeners.h"
+#include "ide/editor/Navigation.h"
 #include "ide/shell/StatusBarTexts.h"
 
 class QDockWidget;
 class QLabel;
 class QMenu;
 class QSplashScreen;
+class QStackedWidget;
 class QTimer;
+
+namespace vel {
+class TSymbol;
+}
 
 namespace vel::ide {
 
 class TBuildController;
+class TCodeExplorerTree;
 class TfrmBuildStatus;
+class TfrmEditor;
 class TMainFiles;
 class TMainProjects;
 
@@ -126,6 +134,31 @@ class TfrmMain final : public QMainWindow {
   // main menu has none.
   QMenu* MainMenu(std::string_view caption) const;
 
+  // Code insight: set while a list is built from the explorer's symbols; an editor's analysis
+  // waits meanwhile.
+  bool CodeInsightBusy = false;
+  // The "Code Explorer" dock: its panel shows the active editor's explorer page, else its own
+  // empty tree.
+  QDockWidget* CodeExplorerDock() const { return FCodeExplorerDock; }
+  QStackedWidget* CodeExplorerPanel() const { return FCodeExplorerPanel; }
+  // The docking site's active page changed.
+  void ActiveEditorChanged();
+  // Also every editor's report that its explorer was rebuilt.
+  void ShowEditorCodeExplorer(TCodeExplorerTree& tree);
+  // The navigation history: back and forward stacks, last in, first out.
+  std::vector<std::unique_ptr<TNavigationDesc>> NavigationBack;
+  std::vector<std::unique_ptr<TNavigationDesc>> NavigationForward;
+  void PushNavigationPoint(const TNavigationDesc& entry, bool toBack);
+  // Windows fed from the active editor's explorer, set by them when they exist: the identifier
+  // word list, the case-correction pairs, the procedures list (routine name and symbol each);
+  // the project's spell checker (moved to the editor, or detached with none) and the debugger's
+  // marks of executable lines.
+  std::function<void(TCodeExplorerTree& tree)> UpdateIdentifierWordList;
+  std::function<void(TCodeExplorerTree& tree)> UpdateCaseCorrection;
+  std::function<void(const std::vector<std::pair<std::string, TSymbol*>>& routines)> FillProceduresList;
+  std::function<void(TfrmEditor* editor)> AttachSpellChecker;
+  std::function<void(TfrmEditor& editor)> MarkExecutableLines;
+
   // What the windows of other folders answer, set by them when they exist.
   std::function<std::optional<TEditorStatus>()> ActiveEditorStatus;
   std::function<std::optional<TActiveProjectInfo>()> ActiveProject;
@@ -180,6 +213,8 @@ class TfrmMain final : public QMainWindow {
   void CreateMainMenu();
   void CreateBuild();
   void WireBuild();
+  void CreateCodeExplorer();
+  TfrmEditor* CurrentEditor() const;
   void InitializeIde();
   void ReadUpdateSettings();
   void LoadLastProject();
@@ -203,6 +238,9 @@ class TfrmMain final : public QMainWindow {
   QTimer* FIdleTimer = nullptr;                     // child: runs the action update handlers
   QSplashScreen* FSplash = nullptr;                 // freed at first showing
   QDockWidget* FMessagesDock = nullptr;             // child
+  QDockWidget* FCodeExplorerDock = nullptr;         // child
+  QStackedWidget* FCodeExplorerPanel = nullptr;     // child of the dock
+  TCodeExplorerTree* FEmptyCodeExplorer = nullptr;  // child of the panel
   TfrmBuildStatus* FBuildStatus = nullptr;          // child of the dock
   std::unique_ptr<TBuildController> FBuild;
   std::unique_ptr<TMainFiles> FFiles;        // over the editor container, a child

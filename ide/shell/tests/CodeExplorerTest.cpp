@@ -1,0 +1,123 @@
+// The code explorer of the main window as velloran builds it: the shipped example's unit opened
+// from the command line, typed into, analysed 400 ms after the last key, navigated and undone.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <filesystem>
+#include <functional>
+
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/CodeExplorer.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+class ShippedCodeExplorer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/Blink.vrsc",
+                               Folder.Path() + "Blink.vrsc");
+    Window = CreateMainWindow(Exe.Path(), {Folder.Path() + "Blink.vrsc"});
+    Window->resize(1000, 650);
+    Window->show();
+    Editor = Window->Files().GetActiveEditor();
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_TRUE(WaitFor([this] { return Editor->Analysed; }));
+  }
+  // Lets the event loop run until `done` holds; false after 5 s.
+  static bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
+  }
+  TEditorControl& Control() const { return *Editor->SrcEditor(); }
+  TCodeExplorerTree& Tree() const { return *Editor->CodeExplorer(); }
+  QTreeWidgetItem* Group(const char* caption) const {
+    for (int i = 0; i < Tree().topLevelItemCount(); ++i)
+      if (Tree().topLevelItem(i)->text(0) == caption) return Tree().topLevelItem(i);
+    return nullptr;
+  }
+  std::vector<std::string> Children(const char* caption) const {
+    std::vector<std::string> names;
+    if (const QTreeWidgetItem* group = Group(caption))
+      for (int i = 0; i < group->childCount(); ++i) names.push_back(FromQ(group->child(i)->text(0)));
+    return names;
+  }
+  void Type(const std::string& text) const {
+    for (char c : text) {
+      const int key = c == '\n' ? static_cast<int>(Qt::Key_Return) : c;
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, c == '\n' ? QString("\r") : QString(QChar(c)));
+      QCoreApplication::sendEvent(&Control(), &press);
+    }
+  }
+  void DoubleClick(QTreeWidgetItem* node) const {
+    Tree().scrollToItem(node);
+    const QPoint at = Tree().visualItemRect(node).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, Tree().viewport()->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(Tree().viewport(), &event);
+    }
+  }
+
+  vel::testing::TScratchFolder Exe, Folder;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
+  TfrmEditor* Editor = nullptr;
+};
+
+TEST_F(ShippedCodeExplorer, TypedDeclarationsReachTheExplorerAndErrorsNavigate) {
+  EXPECT_EQ(FromQ(Window->CodeExplorerDock()->windowTitle()), "Code Explorer");
+  EXPECT_EQ(Window->CodeExplorerPanel()->currentWidget(), Editor->CodeExplorerPage());
+  EXPECT_EQ(Children("Functions"), std::vector<std::string>{"main"});
+  EXPECT_TRUE(Children("Globals").empty());
+
+  // Above "begin" on line 5.
+  Control().SetCaret(5, 1);
+  Type("var Counter: byte;\n");
+  EXPECT_FALSE(Editor->Analysed);
+  EXPECT_TRUE(Editor->Timer1()->isActive());
+  EXPECT_EQ(Editor->Timer1()->interval(), 400);
+  ASSERT_TRUE(WaitFor([this] { return Children("Globals") == std::vector<std::string>{"Counter"}; }));
+  EXPECT_EQ(Children("Functions"), std::vector<std::string>{"main"});
+  EXPECT_EQ(Group("Error"), nullptr);
+
+  // Line 6 then holds a declaration without its colon.
+  Type("var Broken byte;\n");
+  ASSERT_TRUE(WaitFor([this] { return Group("Error") != nullptr; }));
+  EXPECT_EQ(Tree().topLevelItemCount(), 10);
+  QTreeWidgetItem* error = Group("Error")->child(0);
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(FromQ(error->text(0)).starts_with("[!error]:")) << FromQ(error->text(0));
+
+  Control().SetCaret(1, 1);
+  Group("Error")->setExpanded(true);
+  DoubleClick(error);
+  EXPECT_EQ(Control().CaretLine(), 6);
+  EXPECT_EQ(Editor->ErrorLine, 6);
+  ASSERT_EQ(Window->NavigationBack.size(), 1u);
+  EXPECT_EQ(Window->NavigationBack.back()->Line, 1);
+
+  Control().undo();
+  EXPECT_EQ(Control().TextBytes().find("Broken"), std::string::npos);
+  ASSERT_TRUE(WaitFor([this] { return Editor->Analysed && Group("Error") == nullptr; }));
+  EXPECT_EQ(Tree().topLevelItemCount(), 9);
+}
+
+}  // namespace
+}  // namespace vel::ide
