@@ -22,21 +22,21 @@ namespace {
 struct TIconLook {
   int Index;
   QColor Colour;
-  char Letter;
+  char16_t Glyph;
 };
 
-// A letter on a coloured tile per kind of node.
+// A glyph on a coloured tile per kind of node.
 constexpr std::array<TIconLook, 10> IconLooks{{
-    {.Index = ciConstant, .Colour = QColor(0x80, 0x40, 0x00), .Letter = 'c'},
-    {.Index = ciVariable, .Colour = QColor(0x00, 0x60, 0xA0), .Letter = 'v'},
-    {.Index = ciUnit, .Colour = QColor(0x50, 0x80, 0x40), .Letter = 'u'},
-    {.Index = ciReference, .Colour = QColor(0x80, 0x30, 0x80), .Letter = 'r'},
-    {.Index = ciProcedure, .Colour = QColor(0x20, 0x70, 0x20), .Letter = 'p'},
-    {.Index = ciFunction, .Colour = QColor(0x00, 0x70, 0x70), .Letter = 'f'},
-    {.Index = ciImageLink, .Colour = QColor(0xA0, 0x60, 0x00), .Letter = 'i'},
-    {.Index = ciWebLink, .Colour = QColor(0x30, 0x50, 0xB0), .Letter = 't'},
-    {.Index = ciAsmLabel, .Colour = QColor(0x60, 0x60, 0x60), .Letter = 'L'},
-    {.Index = ciErrorGroup, .Colour = QColor(0xC0, 0x00, 0x00), .Letter = '!'},
+    {.Index = ciConstant, .Colour = QColor(0x80, 0x40, 0x00), .Glyph = 'c'},
+    {.Index = ciVariable, .Colour = QColor(0x00, 0x60, 0xA0), .Glyph = 'v'},
+    {.Index = ciUnit, .Colour = QColor(0x50, 0x80, 0x40), .Glyph = u'\u2022'},
+    {.Index = ciReference, .Colour = QColor(0x80, 0x30, 0x80), .Glyph = 'r'},
+    {.Index = ciProcedure, .Colour = QColor(0x20, 0x70, 0x20), .Glyph = 'p'},
+    {.Index = ciFunction, .Colour = QColor(0x00, 0x70, 0x70), .Glyph = 'f'},
+    {.Index = ciImageLink, .Colour = QColor(0xA0, 0x60, 0x00), .Glyph = 'i'},
+    {.Index = ciWebLink, .Colour = QColor(0x30, 0x50, 0xB0), .Glyph = 't'},
+    {.Index = ciAsmLabel, .Colour = QColor(0x60, 0x60, 0x60), .Glyph = 'L'},
+    {.Index = ciErrorGroup, .Colour = QColor(0xC0, 0x00, 0x00), .Glyph = '!'},
 }};
 
 QIcon PaintedIcon(const TIconLook& look) {
@@ -52,7 +52,7 @@ QIcon PaintedIcon(const TIconLook& look) {
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QChar(look.Letter)));
+  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QChar(look.Glyph)));
   return QIcon(pixmap);
 }
 

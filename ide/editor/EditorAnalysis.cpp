@@ -184,13 +184,13 @@ void TfrmEditor::CETreeDblClicked() {
 }
 
 // A symbol below the top level that names a file opens there (a file name without folder that
-// names this editor's file is this file); any other goes to its place in this text.
+// names this editor's file is this file); any other goes to its place in this text. The tree's
+// own double click has toggled the node's expansion already.
 void TfrmEditor::GotoCodeExplorerNode() {
   QTreeWidgetItem* node = FCodeExplorer->currentItem();
   const TSymbol* symbol = TCodeExplorerTree::NodeSymbol(node);
   if (symbol == nullptr) return;
   try {
-    node->setExpanded(!node->isExpanded());
     if (node->parent() != nullptr && !symbol->DeclFile.empty() && SelectInFile) {
       std::string file = symbol->DeclFile;
       if (ExtractFilePath(file).empty() && SameText(file, ExtractFileName(FileName))) file = FileName;

@@ -144,6 +144,7 @@ void TfrmEditor::SetFileName(const std::string& path) {
   FileName = path;
   ShortName = ExtractFileName(path);
   if (ShortName.empty()) ShortName = path;
+  FSrcEditor->setAccessibleName(ToQ(ShortName));
 }
 
 bool TfrmEditor::IsModified() const {
