@@ -82,6 +82,17 @@ void TXSession::Click(Window window, int x, int y) const {
   std::this_thread::sleep_for(InputPause * 5);
 }
 
+void TXSession::ClickAt(int x, int y, bool twice) const {
+  XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), x, y, CurrentTime);
+  for (int i = 0; i < (twice ? 2 : 1); ++i) {
+    XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
+    XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+    XSync(FDisplay, False);
+    std::this_thread::sleep_for(InputPause);
+  }
+  std::this_thread::sleep_for(InputPause * 5);
+}
+
 void TXSession::Key(KeySym symbol, bool control, bool shift) const {
   const KeyCode code = XKeysymToKeycode(FDisplay, symbol);
   const KeyCode controlCode = XKeysymToKeycode(FDisplay, XK_Control_L);

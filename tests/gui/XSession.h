@@ -27,6 +27,8 @@ class TXSession {
   void AskToClose(Window window) const;
   // Gives the window the keyboard and presses the left button at (x, y) of the window.
   void Click(Window window, int x, int y) const;
+  // Presses the left button at (x, y) of the screen; twice for a double click.
+  void ClickAt(int x, int y, bool twice = false) const;
   // Keys by their names ("Home", "Down", "F9"), with Control or Shift held when asked.
   void Press(std::string_view key, bool control = false, bool shift = false) const;
   // Printable text, "\n" as Return; Shift is held where a character needs it.

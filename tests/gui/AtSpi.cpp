@@ -1,0 +1,128 @@
+#include "tests/gui/AtSpi.h"
+
+#include <atspi/atspi.h>
+
+#include <thread>
+#include <utility>
+
+namespace {
+
+std::string Taken(gchar* text) {
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
+void CollectNames(const TAccessible& object, std::string_view role, int depth,
+                  std::vector<std::string>& names) {
+  if (depth < 0) return;
+  const int count = object.ChildCount();
+  for (int i = 0; i < count; ++i) {
+    const TAccessible child = object.Child(i);
+    if (!child) continue;
+    if (child.Role() == role) names.push_back(child.Name());
+    CollectNames(child, role, depth - 1, names);
+  }
+}
+
+}  // namespace
+
+bool AtSpiInit() {
+  return atspi_init() >= 0;
+}
+
+TAccessible::TAccessible(const TAccessible& other) : FObject(other.FObject) {
+  if (FObject != nullptr) g_object_ref(FObject);
+}
+
+TAccessible& TAccessible::operator=(TAccessible other) {
+  std::swap(FObject, other.FObject);
+  return *this;
+}
+
+TAccessible::~TAccessible() {
+  if (FObject != nullptr) g_object_unref(FObject);
+}
+
+std::string TAccessible::Name() const {
+  return FObject != nullptr ? Taken(atspi_accessible_get_name(FObject, nullptr)) : std::string();
+}
+
+std::string TAccessible::Role() const {
+  return FObject != nullptr ? Taken(atspi_accessible_get_role_name(FObject, nullptr)) : std::string();
+}
+
+int TAccessible::ChildCount() const {
+  return FObject != nullptr ? atspi_accessible_get_child_count(FObject, nullptr) : 0;
+}
+
+TAccessible TAccessible::Child(int index) const {
+  return TAccessible(FObject != nullptr ? atspi_accessible_get_child_at_index(FObject, index, nullptr)
+                                        : nullptr);
+}
+
+bool TAccessible::Expandable() const {
+  if (FObject == nullptr) return false;
+  AtspiStateSet* states = atspi_accessible_get_state_set(FObject);
+  const bool expandable = states != nullptr && atspi_state_set_contains(states, ATSPI_STATE_EXPANDABLE);
+  if (states != nullptr) g_object_unref(states);
+  return expandable;
+}
+
+bool TAccessible::Extents(int& x, int& y, int& width, int& height) const {
+  if (FObject == nullptr) return false;
+  AtspiComponent* component = atspi_accessible_get_component_iface(FObject);
+  if (component == nullptr) return false;
+  AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+  g_object_unref(component);
+  if (rect == nullptr) return false;
+  x = rect->x;
+  y = rect->y;
+  width = rect->width;
+  height = rect->height;
+  g_free(rect);
+  return width > 0 && height > 0;
+}
+
+TAccessible TAccessible::Find(std::string_view role, std::string_view name, int maxDepth) const {
+  if (FObject == nullptr || maxDepth < 0) return {};
+  if (Role() == role && Name() == name) return *this;
+  const int count = ChildCount();
+  for (int i = 0; i < count; ++i)
+    if (TAccessible found = Child(i).Find(role, name, maxDepth - 1)) return found;
+  return {};
+}
+
+std::vector<std::string> TAccessible::Names(std::string_view role, int maxDepth) const {
+  std::vector<std::string> names;
+  CollectNames(*this, role, maxDepth, names);
+  return names;
+}
+
+pid_t TAccessible::ProcessId() const {
+  return FObject != nullptr ? static_cast<pid_t>(atspi_accessible_get_process_id(FObject, nullptr)) : 0;
+}
+
+void TAccessible::Refresh() const {
+  if (FObject != nullptr) atspi_accessible_clear_cache(FObject);
+}
+
+TAccessible FindApplication(pid_t process) {
+  const TAccessible desktop(atspi_get_desktop(0));
+  const int count = desktop.ChildCount();
+  for (int i = 0; i < count; ++i)
+    if (TAccessible application = desktop.Child(i); application && application.ProcessId() == process)
+      return application;
+  return {};
+}
+
+bool WaitForAccessible(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}

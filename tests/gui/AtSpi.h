@@ -1,0 +1,54 @@
+// What the user sees of the program under test, read through the accessibility bus (AT-SPI):
+// the program's windows, their controls with role and name, and where they are on the screen.
+// The bus must be up before the program starts (AtSpiInit), so that Qt's bridge joins it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+// Starts the accessibility bus and the registry; false when there is none.
+bool AtSpiInit();
+
+// One accessible object, holding its reference.
+class TAccessible {
+ public:
+  TAccessible() = default;
+  explicit TAccessible(AtspiAccessible* object) : FObject(object) {}  // takes the reference
+  TAccessible(const TAccessible& other);
+  TAccessible& operator=(TAccessible other);
+  ~TAccessible();
+
+  explicit operator bool() const { return FObject != nullptr; }
+  std::string Name() const;
+  std::string Role() const;  // "push button", "tree", "table cell", ...
+  pid_t ProcessId() const;
+  int ChildCount() const;
+  TAccessible Child(int index) const;
+  // A node of a tree that has children to show.
+  bool Expandable() const;
+  // Screen position and size; false when the object has no place on the screen.
+  bool Extents(int& x, int& y, int& width, int& height) const;
+  // Depth-first: the first object (this one included) that has the role and the name.
+  TAccessible Find(std::string_view role, std::string_view name, int maxDepth = 24) const;
+  // The names of every object of the role below this one, in tree order.
+  std::vector<std::string> Names(std::string_view role, int maxDepth = 24) const;
+  // Forgets what the bus client cached of this object and what lies below it.
+  void Refresh() const;
+
+ private:
+  AtspiAccessible* FObject = nullptr;
+};
+
+// The application of the process, from the desktop's list; empty when it has not joined.
+TAccessible FindApplication(pid_t process);
+
+// Polls every 100 ms, letting the bus client take its messages in between; false when `limit`
+// passed first.
+bool WaitForAccessible(const std::function<bool()>& done, std::chrono::milliseconds limit);

@@ -1,0 +1,148 @@
+#include "tests/gui/Scenario.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+TScratch::TScratch() {
+  std::string pattern = (fs::temp_directory_path() / "velloran-xvfb-XXXXXX").string();
+  FPath = mkdtemp(pattern.data());
+}
+
+TScratch::~TScratch() {
+  std::error_code ignored;
+  fs::remove_all(FPath, ignored);
+}
+
+bool Fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  return false;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Contains(const fs::path& file, const std::string& text) {
+  return ReadFile(file).find(text) != std::string::npos;
+}
+
+void CopyExample(const TScenarioContext& context, std::string_view example, const fs::path& folder,
+                 const std::vector<std::string>& names) {
+  fs::create_directories(folder);
+  for (const std::string& name : names)
+    fs::copy_file(context.SourceFolder / "examples" / example / name, folder / name);
+}
+
+void GoToLine(const TXSession& x, int line) {
+  x.Press("Home", true);
+  for (int i = 1; i < line; ++i) x.Press("Down");
+  x.Press("Home");
+}
+
+namespace {
+
+// The program runs from a folder of its own beside links to the compiler and its data.
+std::string ProgramCopy(const fs::path& velloran, const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::copy_file(velloran, folder / "velloran");
+  for (const char* name : {"tallix", "Defs", "Uses", "UpdateVersion.ini"})
+    if (fs::exists(velloran.parent_path() / name))
+      fs::create_symlink(velloran.parent_path() / name, folder / name);
+  return (folder / "velloran").string();
+}
+
+}  // namespace
+
+// Qt answers the accessibility bus only when asked to, and only when the bus is up before it
+// starts.
+TVelloranRun::TVelloranRun(const TScenarioContext& context, const fs::path& scratch,
+                           const std::vector<std::string>& files)
+    : FContext(context) {
+  const std::string program = ProgramCopy(fs::absolute(context.Velloran), scratch / "program");
+  const std::string instance = "VelloranXvfb" + std::to_string(getpid()) + scratch.filename().string();
+  FChild = fork();
+  if (FChild != 0) return;
+  setenv("VELLORAN_INSTANCE", instance.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& file : files) argv.push_back(const_cast<char*>(file.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+TVelloranRun::~TVelloranRun() {
+  if (FChild > 0) WaitForExit(FChild, std::chrono::seconds(0));
+}
+
+bool TVelloranRun::WaitForMainWindow(const std::function<bool(const std::string&)>& wanted) {
+  FWindow = FContext.X.WaitForWindow(
+      FChild, [&](const std::string& title) { return title.rfind("Velloran v.", 0) == 0 && wanted(title); },
+      WindowWait);
+  return FWindow != 0;
+}
+
+TAccessible TVelloranRun::Application() {
+  if (!FApplication)
+    WaitForAccessible([this] { return static_cast<bool>(FApplication = FindApplication(FChild)); },
+                      std::chrono::seconds(10));
+  return FApplication;
+}
+
+TAccessible TVelloranRun::WaitFor(std::string_view role, std::string_view name,
+                                  std::chrono::milliseconds limit) {
+  TAccessible found;
+  WaitForAccessible(
+      [&] {
+        const TAccessible application = Application();
+        application.Refresh();
+        found = application.Find(role, name);
+        return static_cast<bool>(found);
+      },
+      limit);
+  return found;
+}
+
+bool TVelloranRun::Expand(std::string_view node, std::chrono::milliseconds limit) {
+  TAccessible found;
+  const bool expandable = WaitForAccessible(
+      [&] {
+        const TAccessible application = Application();
+        application.Refresh();
+        found = application.Find("table cell", node);
+        return found.Expandable();
+      },
+      limit);
+  return expandable && Click(found, true);
+}
+
+bool TVelloranRun::Click(const TAccessible& object, bool twice) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!object.Extents(x, y, width, height)) return false;
+  FContext.X.ClickAt(x + width / 2, y + height / 2, twice);
+  return true;
+}
+
+int TVelloranRun::Close(const std::vector<std::string>& answers) {
+  if (FWindow != 0) FContext.X.AskToClose(FWindow);
+  for (const std::string& answer : answers) {
+    const TAccessible button = WaitFor("push button", answer);
+    if (!button || !Click(button)) {
+      Fail("no question with a button \"" + answer + "\" came up");
+      break;
+    }
+  }
+  const int code = WaitForExit(FChild, ExitWait);
+  FChild = 0;
+  return code;
+}

@@ -1,0 +1,86 @@
+// One scenario of the Xvfb test: the real velloran started from a scratch copy of its folder (so
+// the settings it writes stay there) with files as arguments, driven through XTEST, read through
+// AT-SPI, closed as a window manager closes it, and the files it leaves checked on disk.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/gui/AtSpi.h"
+#include "tests/gui/XSession.h"
+
+namespace fs = std::filesystem;
+
+struct TScenarioContext {
+  const TXSession& X;
+  fs::path Velloran;      // the program as the build made it
+  fs::path SourceFolder;  // the repository, for the examples
+};
+
+// A scenario reports its failures on stderr and returns false.
+using TScenario = bool (*)(const TScenarioContext& context);
+
+// A scratch folder, removed at the end.
+class TScratch {
+ public:
+  TScratch();
+  ~TScratch();
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+  const fs::path& Path() const { return FPath; }
+
+ private:
+  fs::path FPath;
+};
+
+bool Fail(const std::string& what);
+std::string ReadFile(const fs::path& path);
+bool Contains(const fs::path& file, const std::string& text);
+// Copies the example's files into the folder.
+void CopyExample(const TScenarioContext& context, std::string_view example, const fs::path& folder,
+                 const std::vector<std::string>& names);
+
+// velloran running from a copy of its folder beside links to the compiler and its data.
+class TVelloranRun {
+ public:
+  static constexpr auto WindowWait = std::chrono::seconds(30);
+  static constexpr auto ExitWait = std::chrono::seconds(20);
+
+  TVelloranRun(const TScenarioContext& context, const fs::path& scratch,
+               const std::vector<std::string>& files);
+  ~TVelloranRun();  // a program still running is killed
+  TVelloranRun(const TVelloranRun&) = delete;
+  TVelloranRun& operator=(const TVelloranRun&) = delete;
+
+  // Its main window, once one with a title that satisfies `wanted` shows; false after WindowWait.
+  bool WaitForMainWindow(const std::function<bool(const std::string&)>& wanted);
+  Window MainWindow() const { return FWindow; }
+  // The program's accessible application, found once it has joined the bus.
+  TAccessible Application();
+  // Waits until an object of the role and name shows below the application; empty after `limit`.
+  TAccessible WaitFor(std::string_view role, std::string_view name,
+                      std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // Waits until the tree node of that name has children to show, then opens it with a double
+  // click; false when it never has any.
+  bool Expand(std::string_view node, std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // Clicks the middle of the object (twice for a double click); false when it has no place.
+  bool Click(const TAccessible& object, bool twice = false);
+  // Asks the main window to close, presses `answers` in the questions that come up, in order,
+  // and waits for the program's end; its exit code, -1 when it did not end.
+  int Close(const std::vector<std::string>& answers = {});
+
+ private:
+  const TScenarioContext& FContext;
+  pid_t FChild = 0;
+  Window FWindow = 0;
+  TAccessible FApplication;
+};
+
+// The window of the file text's editor: the caret goes to the start of the line.
+void GoToLine(const TXSession& x, int line);

@@ -1,0 +1,19 @@
+// The scenarios of the Xvfb test, in the order they run.
+#pragma once
+
+#include "tests/gui/Scenario.h"
+
+bool BuildsTheExampleAfterAnErrorIsFixed(const TScenarioContext& context);
+bool CodeExplorerFollowsTheTyping(const TScenarioContext& context);
+bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context);
+
+struct TNamedScenario {
+  const char* Name;
+  TScenario Run;
+};
+
+inline constexpr TNamedScenario AllScenarios[] = {
+    {"build", &BuildsTheExampleAfterAnErrorIsFixed},
+    {"code-explorer", &CodeExplorerFollowsTheTyping},
+    {"project", &BuildsTheProjectAndRemembersIt},
+};
