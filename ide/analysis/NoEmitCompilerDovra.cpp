@@ -55,8 +55,11 @@ void TNoEmitCompilerDovra::SetMcuInfo(TMcuInfoAbstract* mcu) {
   if (mcu) TPascalCompilerPIC::SetMcuInfo(mcu);
 }
 
+// A run starts without an MCU description: the active project's, which a run is given, may be
+// gone by the next one.
 void TNoEmitCompilerDovra::Reset() {
   TPascalCompilerPIC::Reset();
+  FMcu = nullptr;
   ResolveFoldKeywords();
   FreeRegions();
   ModuleName.clear();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/project/Project.h"
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/frontend/source/PascalParser.h"
 
@@ -27,8 +29,9 @@ class TAnalysis {
     Info.SetClock(8.0);
   }
 
-  // Errors as "line:column text".
-  int32_t Run(const std::string& source, const std::string& fileName = "/work/Analysed.vrsc") {
+  // Errors as "line:column text". With `mcu` the run gets the description, as with a project.
+  int32_t Run(const std::string& source, const std::string& fileName = "/work/Analysed.vrsc",
+              TMcuInfoAbstract* mcu = nullptr) {
     Errors.clear();
     Compiler.SetProcessor(nullptr);
     Compiler.SetOnMessage([this](std::unique_ptr<TErrorStructure> m) {
@@ -37,6 +40,7 @@ class TAnalysis {
     });
     Compiler.Reset();
     Compiler.SetProjectInfo(&Info);
+    Compiler.SetMcuInfo(mcu);
     Compiler.SetFileName(fileName);
     Compiler.LoadSource(source, true);
     Compiler.Compile(false);
@@ -332,6 +336,19 @@ TEST(NoEmitCompilerDovra, ForwardsStayPendingUntilTheirBody) {
   auto* never = static_cast<TSymbol*>(forwards.Objects(forwards.IndexOf("Never")));
   ASSERT_NE(never, nullptr);
   EXPECT_EQ(never->WorkValue2, 1);
+}
+
+// The description belongs to the project of one run: a later run without a project does not
+// reach it (it may be gone).
+TEST(NoEmitCompilerDovra, ARunWithoutAProjectHasNoDevice) {
+  const std::string source = "program P;\nvar High: byte; absolute 0x400;\nbegin\nend.\n";
+  std::unique_ptr<TMcuInfoPIC> mcu = CreateFamilyMcuInfo("P16F887");
+  mcu->Banks.emplace_back();
+  mcu->Banks.back().SetRange(0x20, 0x7F);
+  TAnalysis analysis;
+  EXPECT_GT(analysis.Run(source, "/work/Analysed.vrsc", mcu.get()), 0);  // beyond the device's banks
+  mcu.reset();
+  EXPECT_EQ(analysis.Run(source), 0) << ::testing::PrintToString(analysis.Errors);
 }
 
 TEST(NoEmitCompilerDovra, ReusedRunsStartAfresh) {
