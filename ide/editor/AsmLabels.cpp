@@ -9,10 +9,11 @@ namespace vel::ide {
 
 namespace {
 
-// The line breaks of a stretch of text; CR LF is one.
-int32_t LineBreaks(std::string_view text) {
+// The line breaks of the text from `from` up to `to`; CR LF is one, also when a token ends
+// between the two (an unclosed string takes the CR).
+int32_t LineBreaks(std::string_view text, std::size_t from, std::size_t to) {
   int32_t breaks = 0;
-  for (std::size_t i = 0; i < text.size(); ++i)
+  for (std::size_t i = from; i < to; ++i)
     if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
   return breaks;
 }
@@ -30,7 +31,7 @@ void ScanAsmLabels(std::string_view text, TAsmContainer& labels) {
   TSymbol* open = nullptr;
   for (; !tokenizer.AtEnd(); tokenizer.ScanToken()) {
     const auto start = static_cast<std::size_t>(tokenizer.CurrentTokenStart());
-    line += LineBreaks(text.substr(counted, start - counted));
+    line += LineBreaks(text, counted, start);
     counted = start;
     const std::string token = tokenizer.CurrentTokenText();
     if (tokenizer.CurrentTokenKind() == TAsmTokenKind::tkLabel && token.starts_with('_')) {

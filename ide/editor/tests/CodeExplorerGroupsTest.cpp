@@ -141,26 +141,27 @@ TEST_F(ExplorerGroups, AUnitsBodyAndPlaceholdersStayOut) {
 TEST(AsmLabels, ListsUnderscoreLabelsUntilTheirEndComment) {
   TAsmContainer labels;
   ScanAsmLabels(
-      "; listing\r\n"             // 1
-      "_Start:\r\n"               // 2
-      "\tMOVLW 1\r\n"             // 3
-      "local:\r\n"                // 4
-      "\tGOTO local ; 'open\r\n"  // 5: the apostrophe opens a string that takes the line break
-      "; end of _Start\r\n"       // 6
-      "_main: nop\r\n"            // 7: not a label: an instruction follows
-      "_main:\n"                  // 8
-      "\tDB 'x\n"                 // 9: an unclosed string takes the line feed
-      "; end of _main\n",         // 10
+      "; listing\r\n"        // 1
+      "_Start:\r\n"          // 2
+      "\tMOVLW 1\r\n"        // 3
+      "local:\r\n"           // 4
+      "\tGOTO local\r\n"     // 5
+      "\tRETLW 'x\r\n"       // 6: an unclosed string takes the CR, the LF follows alone
+      "; end of _Start\r\n"  // 7
+      "_main: nop\r\n"       // 8: not a label: an instruction follows
+      "_main:\n"             // 9
+      "\tDB 'x\n"            // 10: an unclosed string takes the line feed
+      "; end of _main\n",    // 11
       labels);
   ASSERT_EQ(labels.Labels.Count(), 2);
   const auto* start = dynamic_cast<TSymbol*>(labels.Labels.Objects(0));
   const auto* main = dynamic_cast<TSymbol*>(labels.Labels.Objects(1));
   EXPECT_EQ(start->Name, "_Start");
   EXPECT_EQ(start->DeclLine, 2);
-  EXPECT_EQ(start->ScopeEndLine, 6);
+  EXPECT_EQ(start->ScopeEndLine, 7);
   EXPECT_EQ(main->Name, "_main");
-  EXPECT_EQ(main->DeclLine, 8);
-  EXPECT_EQ(main->ScopeEndLine, 10);
+  EXPECT_EQ(main->DeclLine, 9);
+  EXPECT_EQ(main->ScopeEndLine, 11);
   EXPECT_EQ(main->Kind, TSymbolKind::_skFunction);
   EXPECT_EQ(Describe(AsmLabelNodes(labels)), (std::vector<std::string>{"_Start/15", "_main/15"}));
 }
