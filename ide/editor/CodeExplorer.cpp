@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
 #include <array>
 
 #include "compiler/frontend/symbols/Symbol.h"
@@ -146,6 +147,11 @@ void TCodeExplorerTree::WriteNodes(const TExplorerNodes& nodes) {
   setUpdatesEnabled(false);
   WriteChildren(invisibleRootItem(), nodes);
   setUpdatesEnabled(true);
+}
+
+void TCodeExplorerTree::ForgetSymbols() {
+  for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it)
+    if (NodeSymbol(*it) != nullptr) (*it)->setData(0, NodeSymbolRole, QVariant::fromValue(quintptr{0}));
 }
 
 void TCodeExplorerTree::ReplaceNodes(const TExplorerNodes& nodes) {

@@ -32,6 +32,9 @@ class TCodeExplorerTree final : public QTreeWidget {
   void WriteNodes(const TExplorerNodes& nodes);
   // Clears the tree and adds the nodes.
   void ReplaceNodes(const TExplorerNodes& nodes);
+  // Drops every node's symbol, before the symbols are freed: until the nodes are written again
+  // the tree paints and measures them without one.
+  void ForgetSymbols();
 
   static TSymbol* NodeSymbol(const QTreeWidgetItem* node);
   static int NodeIcon(const QTreeWidgetItem* node);

@@ -88,6 +88,7 @@ void TfrmEditor::Analyse() {
   TFoldModel& folds = FSrcEditor->Folds();
   folds.BeginHandOver(FMarkers.CollapsedLines);
 
+  FCodeExplorer->ForgetSymbols();  // the reset frees them
   FAnalyzer->Reset();
   FAnalyzer->SetProjectInfo(&FProjectInfo);
   FProjectInfo.ProgramFolder = ProgramFolder;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QTreeWidgetItemIterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -165,12 +166,17 @@ TEST_F(EditorAnalysis, ABusyMainWindowDelaysTheAnalysis) {
   EXPECT_EQ(Tree().topLevelItemCount(), 9);
 }
 
+// The run fails after the reset freed the symbols of the last one: no node keeps one.
 TEST_F(EditorAnalysis, AFailureDuringTheAnalysisStillEndsTheTick) {
+  Analyse("Robot.vrsc", "program Robot;\nvar Speed: byte;\nbegin\nend.\n");
+  ASSERT_NE(TCodeExplorerTree::NodeSymbol(Group("Globals")->child(0)), nullptr);
   WithProject = true;
   Project.Failing = true;
-  Analyse("Robot.vrsc", "program Robot;\nbegin\nend.\n");
+  Rerun();
   EXPECT_FALSE(Editor.Analysing);
   EXPECT_TRUE(Editor.Analysed);
+  for (QTreeWidgetItemIterator it(&Tree()); *it != nullptr; ++it)
+    EXPECT_EQ(TCodeExplorerTree::NodeSymbol(*it), nullptr) << FromQ((*it)->text(0));
   Project.Failing = false;
   Rerun();
   EXPECT_EQ(Tree().topLevelItemCount(), 9);
