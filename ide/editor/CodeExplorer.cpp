@@ -103,6 +103,9 @@ TCodeExplorerTree::TCodeExplorerTree(QWidget* parent) : QTreeWidget(parent) {
   setAccessibleName("Code Explorer");
   setHeaderHidden(true);
   setColumnCount(1);
+  // A caption wider than the dock (an error's text) scrolls rather than being cut short.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   setMouseTracking(true);
   setUniformRowHeights(true);
   setItemDelegate(new TExplorerDelegate(*this));
