@@ -57,7 +57,12 @@ void TfrmMain::CreateCodeExplorer() {
   FEmptyCodeExplorer->setObjectName("EmptyCodeExplorer");
   FCodeExplorerPanel->addWidget(FEmptyCodeExplorer);
   FCodeExplorerDock->setWidget(FCodeExplorerPanel);
-  addDockWidget(Qt::LeftDockWidgetArea, FCodeExplorerDock);
+  // On the right, in front of the library manager: the project windows fill the left side.
+  addDockWidget(Qt::RightDockWidgetArea, FCodeExplorerDock);
+  if (QDockWidget* libraries = FProjects ? FProjects->LibraryManagerDock() : nullptr) {
+    tabifyDockWidget(libraries, FCodeExplorerDock);
+    FCodeExplorerDock->raise();
+  }
   MainMenu("&View")->addAction(FCodeExplorerDock->toggleViewAction());
 }
 

@@ -36,6 +36,7 @@ bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context) {
   if (ok && !Contains(settings, "Last Project=../Blink/Blink.vrprj"))
     ok = Fail("the closed project is not the last project in settings.ini");
   if (!ok)
-    std::fprintf(stderr, "build log:\n%s\nsettings:\n%s\n", ReadFile(log).c_str(), ReadFile(settings).c_str());
+    std::fprintf(stderr, "build log:\n%s\nsettings:\n%s\n", ReadFile(log).c_str(),
+                 ReadFile(settings).c_str());
   return ok;
 }
