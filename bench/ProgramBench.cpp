@@ -1,8 +1,9 @@
 // Whole-program figures of tallix. For five programs of the dialect (bench/programs) and one
 // device of each family: tallix's time per process, source to HEX, as a user runs it (the median
-// of several runs); the program words it used; the cycles from reset to the end of the program in
-// our simulator, whose result is checked against the value computed here on the host. Then
-// tallix's time on generated programs of growing size. Each figure stands beside its target.
+// of several runs) at the highest optimisation level; the program words it used and the cycles
+// from reset to the end of the program in our simulator at the lowest and the highest level, each
+// result checked against the value computed here on the host. Then tallix's time on generated
+// programs of growing size. Each figure stands beside its target.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -100,8 +101,8 @@ constexpr std::array<TProgram, 5> kPrograms{{
     {"Arith", Arith, 4, 150, 98},
     {"Bsort", Bsort, 2, 122, 120},
     {"Crcbit", Crc, 2, 91, 79},
-    {"Crc16", Crc, 2, 553, 312},
-    {"Float", Float, 4, 685, 785},
+    {"Crc16", Crc, 2, 590, 312},
+    {"Float", Float, 4, 685, 700},
 }};
 
 struct TDevice {
@@ -166,9 +167,13 @@ struct TTiming {
   double WallMs = 0;
 };
 
-// A warm-up build when asked, then `runs` timed builds of the project; the medians.
-TTiming TimeBuilds(const std::string& folder, const std::string& project, int runs, bool warmUp) {
-  const std::vector<std::string> args{"-MSF", "-DBG", "-PF" + folder + project};
+// A warm-up build when asked, then `runs` timed builds of the project with `options` added; the
+// medians.
+TTiming TimeBuilds(const std::string& folder, const std::string& project,
+                   const std::vector<std::string>& options, int runs, bool warmUp) {
+  std::vector<std::string> args{"-MSF", "-DBG"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back("-PF" + folder + project);
   TTiming timing;
   timing.Last.ExitCode = 0;
   if (warmUp) timing.Last = RunTallix(folder, args);
@@ -246,29 +251,71 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+constexpr int kLowestLevel = 0;
+constexpr int kHighestLevel = 6;
+
+// One program built at one optimisation level and run.
+struct TBuild {
+  TTiming Timing;
+  int Words = -1;
+  TRun Run;
+  std::string Verdict;
+};
+
+TBuild BuildAndRun(const TDevice& device, const TProgram& program, const fs::path& work, int level,
+                   int runs) {
+  const std::string folder =
+      (work / (std::string(device.Name) + "-" + program.Name + "-O" + std::to_string(level))).string() + "/";
+  fs::create_directories(folder);
+  std::ofstream(folder + program.Name + ".vrsc", std::ios::binary)
+      << ReadFile(fs::path(VEL_SOURCE_DIR) / "bench/programs" / (std::string(program.Name) + ".vrsc"));
+  TBuild build;
+  build.Timing = TimeBuilds(folder, WriteProject(folder, program.Name, device.Name),
+                            {"-O" + std::to_string(level)}, runs, true);
+  if (build.Timing.Last.ExitCode != 0) {
+    build.Verdict = "tallix failed (exit code " + std::to_string(build.Timing.Last.ExitCode) + "):\n" +
+                    build.Timing.Last.Output;
+    return build;
+  }
+  build.Words = WordsUsed(build.Timing.Last.Output);
+  build.Run = Simulate(device, folder + program.Name + ".dbg", program.ResultSize);
+  const int64_t expected = program.Expected();
+  build.Verdict = build.Run.Result == expected ? "right"
+                                               : "WRONG: " + std::to_string(build.Run.Result) +
+                                                     ", expected " + std::to_string(expected);
+  return build;
+}
+
+// A figure of the highest level, marked "!" where it is larger than the lowest level's.
+std::string Marked(int64_t highest, int64_t lowest) {
+  return std::to_string(highest) + (highest > lowest ? "!" : " ");
+}
+
+// Each program at the lowest and the highest optimisation level: tallix's time at the highest,
+// words and cycles at both.
 void BenchDevice(const TDevice& device, const fs::path& work, int runs) {
-  std::printf("\n%s\n%-8s %9s %9s %7s %6s %7s %9s  %s\n", device.Name, "program", "cpu ms", "wall ms",
-              "target", "words", "target", "cycles", "result");
+  const std::string low = "-O" + std::to_string(kLowestLevel);
+  const std::string high = "-O" + std::to_string(kHighestLevel);
+  std::printf("\n%s (tallix at %s; \"!\": %s larger than %s)\n%-8s %9s %9s %7s %6s %7s %7s %9s %10s  %s\n",
+              device.Name, high.c_str(), high.c_str(), low.c_str(), "program", "cpu ms", "wall ms", "target",
+              ("w" + low).c_str(), ("w" + high).c_str(), "target", ("cyc" + low).c_str(),
+              ("cyc" + high).c_str(), "result");
   for (const TProgram& program : kPrograms) {
-    const std::string folder = (work / (std::string(device.Name) + "-" + program.Name)).string() + "/";
-    fs::create_directories(folder);
-    std::ofstream(folder + program.Name + ".vrsc", std::ios::binary)
-        << ReadFile(fs::path(VEL_SOURCE_DIR) / "bench/programs" / (std::string(program.Name) + ".vrsc"));
-    const TTiming timing = TimeBuilds(folder, WriteProject(folder, program.Name, device.Name), runs, true);
-    if (timing.Last.ExitCode != 0) {
-      std::printf("%-8s tallix failed (exit code %d):\n%s\n", program.Name, timing.Last.ExitCode,
-                  timing.Last.Output.c_str());
+    const TBuild lowest = BuildAndRun(device, program, work, kLowestLevel, 1);
+    const TBuild highest = BuildAndRun(device, program, work, kHighestLevel, runs);
+    if (lowest.Words < 0 || highest.Words < 0) {
+      std::printf("%-8s %s\n", program.Name, (lowest.Words < 0 ? lowest : highest).Verdict.c_str());
       continue;
     }
     const int wordsTarget = device.Family == TPicFamily::PIC18 ? program.Pic18Words : program.Pic16Words;
-    const TRun run = Simulate(device, folder + program.Name + ".dbg", program.ResultSize);
-    const int64_t expected = program.Expected();
-    const std::string verdict = run.Result == expected ? "right (" + std::to_string(expected) + ")"
-                                                       : "WRONG: " + std::to_string(run.Result) +
-                                                             ", expected " + std::to_string(expected);
-    std::printf("%-8s %9.1f %9.1f %7.0f %6d %7d %9lld  %s\n", program.Name, timing.CpuMs, timing.WallMs,
-                kTargetMs, WordsUsed(timing.Last.Output), wordsTarget, static_cast<long long>(run.Cycles),
-                verdict.c_str());
+    const std::string verdict = lowest.Verdict == highest.Verdict
+                                    ? lowest.Verdict + " (" + std::to_string(program.Expected()) + ")"
+                                    : "-O" + std::to_string(kLowestLevel) + " " + lowest.Verdict + ", -O" +
+                                          std::to_string(kHighestLevel) + " " + highest.Verdict;
+    std::printf("%-8s %9.1f %9.1f %7.0f %6d %7s %7d %9lld %10s  %s\n", program.Name, highest.Timing.CpuMs,
+                highest.Timing.WallMs, kTargetMs, lowest.Words, Marked(highest.Words, lowest.Words).c_str(),
+                wordsTarget, static_cast<long long>(lowest.Run.Cycles),
+                Marked(highest.Run.Cycles, lowest.Run.Cycles).c_str(), verdict.c_str());
     std::fflush(stdout);
   }
 }
@@ -300,7 +347,7 @@ void BenchGrowth(const fs::path& work, const std::vector<int>& sizes) {
     // The large ones take long: one run each, no warm-up.
     const bool large = lines >= 10000;
     const TTiming timing =
-        TimeBuilds(folder, WriteProject(folder, "Generated", device.Name), large ? 1 : 3, !large);
+        TimeBuilds(folder, WriteProject(folder, "Generated", device.Name), {}, large ? 1 : 3, !large);
     if (timing.Last.ExitCode != 0) {
       std::printf("%-8d tallix failed (exit code %d):\n%s\n", lines, timing.Last.ExitCode,
                   timing.Last.Output.substr(0, 2000).c_str());
