@@ -144,6 +144,11 @@ bool ToptimizerPIC::UsesSymbol(const TinstMIR& instr, TSymbol* symbol) const {
 
 void ToptimizerPIC::RecordCopy(TinstMIR& instr) {
   if (instr.Dest && IsBitKind(instr.Dest->TypeKind)) return;
+  // A variable given a temporary's value is read as itself: the temporary keeps its one use,
+  // and result forwarding computes it straight into the variable.
+  if (IsTempSymbol(instr.Src1) && instr.Dest && !IsTempSymbol(instr.Dest) && !instr.Dest->Owner &&
+      !ThroughPointer(instr.Dest))
+    return;
   if (FCurrentIndex > 0) {
     // An increment or decrement stays where it is.
     const TinstMIR& previous = At(FCurrentIndex - 1);
