@@ -1,6 +1,7 @@
 // Multiplication, division, modulo and the conversions between integers and reals: calls of the
 // family run-time routines with the operands staged from R0 and R4; the result stays in R0 (a
 // remainder is copied there from R8). The handler tables of the arithmetic operators.
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -47,8 +48,8 @@ void TVirtualCodeGen::GenMod(TinstMIR& instr) {
   RunTypeHandler(FModHandlers, instr);
 }
 
-// 1 * b, a * 0: b; a * 1, 0 * b: a; a small constant factor as shifts and additions;
-// otherwise the routine, the sources in either order.
+// 1 * b, a * 0: b; a * 1, 0 * b: a; a small constant factor as shifts and additions; narrow
+// factors through the routine of their width; otherwise the routine, the sources in either order.
 void TVirtualCodeGen::MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t size) {
   TSymbol* a = instr.Src1;
   TSymbol* b = instr.Src2;
@@ -56,10 +57,57 @@ void TVirtualCodeGen::MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t si
     CopyToR0(b, size);
   } else if (IsOneConstant(b) || IsZeroConstant(a)) {
     CopyToR0(a, size);
-  } else if (!MulByShiftsAndAdds(instr, size)) {
+  } else if (!MulByShiftsAndAdds(instr, size) && !MulNarrow(instr, routine, size)) {
     StageOperandsSwappable(size, instr);
     CallRuntime(routine);
   }
+}
+
+namespace {
+
+// An unsigned factor of at most `bytes` bytes: a byte, char or word operand of that size, or a
+// constant in its range.
+bool IsNarrowFactor(const TSymbol* s, int32_t bytes) {
+  if (IsConstant(s)) return s->Value >= 0 && s->Value < (int64_t{1} << 8 * bytes);
+  const TSymbolTypeKind kind = s->TypeKind;
+  return s->Size >= 1 && s->Size <= bytes &&
+         (kind == TSymbolTypeKind::_tkByte || kind == TSymbolTypeKind::_tkChar ||
+          kind == TSymbolTypeKind::_tkWord);
+}
+
+}  // namespace
+
+// PIC16 products of narrow factors through the routine of their width. A two-byte product kept in
+// two bytes needs one byte factor (its low bytes do not depend on the word's sign): two bytes go
+// to the 8 x 8 routine, a byte and a word to the 8 x 16 one with the byte in R0. A wider product
+// needs unsigned factors of at most two bytes, whose full product the 8 x 8, 8 x 16 or 16 x 16
+// routine gives; the bytes above it are cleared.
+bool TVirtualCodeGen::MulNarrow(TinstMIR& instr, TRuntime routine, int32_t size) {
+  if (FTraits.Family == TPicFamily::PIC18 ||
+      (routine != TRuntime::Mul16x16U && routine != TRuntime::Mul32x32U) || IsBitKind(instr.Src1->TypeKind) ||
+      IsBitKind(instr.Src2->TypeKind))
+    return false;
+  const int32_t width = std::min(instr.Dest && instr.Dest->Size > 0 ? instr.Dest->Size : size, 4);
+  const bool full = size == 4 || width > 2;
+  if (full && (!IsNarrowFactor(instr.Src1, 2) || !IsNarrowFactor(instr.Src2, 2))) return false;
+  int32_t made = 4;
+  if (IsNarrowFactor(instr.Src1, 1) && IsNarrowFactor(instr.Src2, 1)) {
+    StageOperandsSwappable(1, instr);
+    CallRuntime(TRuntime::Mul8x8U);
+    made = 2;
+  } else if (IsNarrowFactor(instr.Src1, 1) || IsNarrowFactor(instr.Src2, 1)) {
+    if (!IsNarrowFactor(instr.Src1, 1)) SwapSources(instr);
+    if (!StageInOrder(1, 2, instr, true, false)) return false;
+    CallRuntime(TRuntime::Mul16x8U);
+    made = 3;
+  } else if (full) {
+    StageOperandsSwappable(2, instr);
+    CallRuntime(TRuntime::Mul16x16U);
+  } else {
+    return false;
+  }
+  for (int32_t k = made; k < width; ++k) Emit(TMn::CLRF, MakeOperand(WorkRegister(k), 0));
+  return true;
 }
 
 // R0 := a * k for a constant k whose shift-and-add chain stays short for its width: R0

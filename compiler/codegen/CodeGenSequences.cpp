@@ -229,36 +229,41 @@ void TVirtualCodeGen::SwapMathRegisters(int32_t size) {
   }
 }
 
-// Source 1 to R0 and source 2 to R4, in the preferred order unless that order would overwrite
-// the other source before it is read.
-void TVirtualCodeGen::StageInOrder(int32_t size, TinstMIR& instr, bool sourceOneFirst) {
+// Source 1 to R0 (`sizeOne` bytes) and source 2 to R4 (`sizeTwo` bytes), in the preferred order
+// unless that order would overwrite the other source before it is read. False, with nothing
+// emitted, when each order would; `report` makes that an internal error.
+bool TVirtualCodeGen::StageInOrder(int32_t sizeOne, int32_t sizeTwo, TinstMIR& instr, bool sourceOneFirst,
+                                   bool report) {
   TSymbol* one = instr.Src1;
   TSymbol* two = instr.Src2;
   const int32_t p1 = WorkAreaPosition(one), p2 = WorkAreaPosition(two);
-  const bool oneHitsTwo = Overlaps(p2, SizeOf(two), 0, size);
-  const bool twoHitsOne = Overlaps(p1, SizeOf(one), 4, size);
+  const bool oneHitsTwo = Overlaps(p2, SizeOf(two), 0, sizeOne);
+  const bool twoHitsOne = Overlaps(p1, SizeOf(one), 4, sizeTwo);
   if (oneHitsTwo && twoHitsOne) {
-    if (p1 == 4 && p2 == 0 && one->Size == size && two->Size == size)
-      SwapMathRegisters(size);
-    else
+    if (sizeOne == sizeTwo && p1 == 4 && p2 == 0 && one->Size == sizeOne && two->Size == sizeOne) {
+      SwapMathRegisters(sizeOne);
+      return true;
+    }
+    if (report)
       ReportInternalError("the operands of \"" + one->AsmName + "\" and \"" + two->AsmName +
                           "\" cannot be staged for a run-time routine");
-    return;
+    return false;
   }
   if (oneHitsTwo) sourceOneFirst = false;
   if (twoHitsOne) sourceOneFirst = true;
   if (sourceOneFirst) {
-    CopyToR0(one, size);
-    CopyToR4(two, size);
+    CopyToR0(one, sizeOne);
+    CopyToR4(two, sizeTwo);
   } else {
-    CopyToR4(two, size);
-    CopyToR0(one, size);
+    CopyToR4(two, sizeTwo);
+    CopyToR0(one, sizeOne);
   }
+  return true;
 }
 
 void TVirtualCodeGen::StageOperands(int32_t size, TinstMIR& instr) {
   const int32_t p1 = WorkAreaPosition(instr.Src1);
-  StageInOrder(size, instr, p1 >= 0 && p1 < FTraits.StageAreaEnd);
+  StageInOrder(size, size, instr, p1 >= 0 && p1 < FTraits.StageAreaEnd, true);
 }
 
 void TVirtualCodeGen::StageOperandsSwappable(int32_t size, TinstMIR& instr) {
@@ -268,7 +273,7 @@ void TVirtualCodeGen::StageOperandsSwappable(int32_t size, TinstMIR& instr) {
   };
   const int32_t a = position(instr.Src1), b = position(instr.Src2);
   if ((a < 0 && b == 0) || (a >= 0 && b < 0 && a == 4) || (a >= 0 && b >= 0 && b < a)) SwapSources(instr);
-  StageInOrder(size, instr, true);
+  StageInOrder(size, size, instr, true, true);
 }
 
 }  // namespace vel

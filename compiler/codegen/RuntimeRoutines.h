@@ -11,6 +11,7 @@ namespace vel {
 
 enum class TRuntime : uint8_t {
   Mul8x8U,
+  Mul16x8U,  // R0..R2 := R0 (a byte) * R4..R5 (a word)
   Mul16x16U,
   Mul32x32U,
   Mul8x8S,
@@ -49,6 +50,7 @@ struct TRuntimeRow {
 
 inline constexpr std::array<TRuntimeRow, static_cast<std::size_t>(TRuntime::Count)> RuntimeRoutines{{
     {.Id = TRuntime::Mul8x8U, .Name = "_Mul_8X8_U"},
+    {.Id = TRuntime::Mul16x8U, .Name = "_Mul_16X8_U"},
     {.Id = TRuntime::Mul16x16U, .Name = "_Mul_16X16_U"},
     {.Id = TRuntime::Mul32x32U, .Name = "_Mul_32x32_U"},
     {.Id = TRuntime::Mul8x8S, .Name = "_Mul_8X8_S"},

@@ -400,6 +400,7 @@ class TVirtualCodeGen {
   void NegateInPlace(TSymbol* dest);
   void MulByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
   bool MulByShiftsAndAdds(TinstMIR& instr, int32_t width);
+  bool MulNarrow(TinstMIR& instr, TRuntime routine, int32_t size);
   // A view of the working registers from Rn, `size` bytes, unsigned.
   TSymbol* WorkRegisterView(TSymbol* view, int32_t n, int32_t size);
   void DivByRuntime(TinstMIR& instr, TRuntime routine, int32_t size);
@@ -508,7 +509,7 @@ class TVirtualCodeGen {
   void CopyIndirectToWorkRegister(TSymbol*& operand, int32_t slot);
   // A working-register run of `size` bytes that the routine does not use yet, or nullptr.
   TSymbol* FreeWorkRegister(int32_t size);
-  void StageInOrder(int32_t size, TinstMIR& instr, bool sourceOneFirst);
+  bool StageInOrder(int32_t sizeOne, int32_t sizeTwo, TinstMIR& instr, bool sourceOneFirst, bool report);
   void CopyToView(TSymbol* view, TSymbol* source);
   void SwapMathRegisters(int32_t size);
   bool CountFoldsIntoShift(TinstMIR& instr);

@@ -22,14 +22,22 @@ struct TRoutine {
   TOp Op;
   int Bytes;
   bool Signed;
+  int SecondBytes = 0;  // the second operand's, when it differs
+  bool Pic16Only = false;
 };
 
 constexpr TRoutine Routines[] = {
-    {"_Mul_8X8_U", TOp::Mul, 1, false},   {"_Mul_8X8_S", TOp::Mul, 1, true},
-    {"_Mul_16X16_U", TOp::Mul, 2, false}, {"_Mul_32x32_U", TOp::Mul, 4, false},
-    {"_Div_8X8_U", TOp::Div, 1, false},   {"_Div_8X8_S", TOp::Div, 1, true},
-    {"_Div_16X16_U", TOp::Div, 2, false}, {"_Div_16x16_S", TOp::Div, 2, true},
-    {"_Div_32x32_U", TOp::Div, 4, false}, {"_Div_32x32_S", TOp::Div, 4, true},
+    {"_Mul_8X8_U", TOp::Mul, 1, false},
+    {"_Mul_8X8_S", TOp::Mul, 1, true},
+    {"_Mul_16X8_U", TOp::Mul, 1, false, 2, true},
+    {"_Mul_16X16_U", TOp::Mul, 2, false},
+    {"_Mul_32x32_U", TOp::Mul, 4, false},
+    {"_Div_8X8_U", TOp::Div, 1, false},
+    {"_Div_8X8_S", TOp::Div, 1, true},
+    {"_Div_16X16_U", TOp::Div, 2, false},
+    {"_Div_16x16_S", TOp::Div, 2, true},
+    {"_Div_32x32_U", TOp::Div, 4, false},
+    {"_Div_32x32_S", TOp::Div, 4, true},
 };
 
 int64_t AsSigned(uint32_t value, int bytes) {
@@ -47,22 +55,26 @@ std::vector<uint32_t> Operands(int bytes) {
   return values;
 }
 
+int SecondBytes(const TRoutine& r) {
+  return r.SecondBytes != 0 ? r.SecondBytes : r.Bytes;
+}
+
 struct TExpected {
   uint32_t Result;
   uint32_t Remainder;
   int ResultBytes;
 };
 
-// Products: 8 x 8 and 16 x 16 bits give the double width, 32 bits the low half. Division
+// Products: 8 x 8, 8 x 16 and 16 x 16 bits give the sum of the widths, 32 bits the low half. Division
 // truncates toward zero, the remainder takes the dividend's sign; by zero, the unsigned quotient
 // has every bit set and the signed one is -1 (dividend >= 0) or 1, with the dividend as remainder.
 TExpected Expected(const TRoutine& r, uint32_t a, uint32_t b) {
   const uint32_t m = ByteMask(r.Bytes);
   if (r.Op == TOp::Mul) {
-    const int width = r.Bytes == 4 ? 4 : 2 * r.Bytes;
+    const int width = r.Bytes == 4 ? 4 : r.Bytes + SecondBytes(r);
     const int64_t x = r.Signed ? AsSigned(a, r.Bytes) : a;
-    const int64_t y = r.Signed ? AsSigned(b, r.Bytes) : b;
-    return {static_cast<uint32_t>(static_cast<uint64_t>(x * y)) & ByteMask(width), 0, width};
+    const int64_t y = r.Signed ? AsSigned(b, SecondBytes(r)) : b;
+    return {static_cast<uint32_t>(static_cast<uint64_t>(x * y)) & Mask(width), 0, width};
   }
   if (!r.Signed) {
     if (b == 0) return {m, a, r.Bytes};
@@ -80,16 +92,17 @@ struct TCase {
   uint32_t B;
 };
 
-std::vector<TCase> AllCases() {
+std::vector<TCase> AllCases(bool pic16) {
   std::vector<TCase> cases;
   for (const TRoutine& r : Routines)
-    for (uint32_t a : Operands(r.Bytes))
-      for (uint32_t b : Operands(r.Bytes)) cases.push_back({&r, a, b});
+    if (pic16 || !r.Pic16Only)
+      for (uint32_t a : Operands(r.Bytes))
+        for (uint32_t b : Operands(SecondBytes(r))) cases.push_back({&r, a, b});
   return cases;
 }
 
 void CheckDevice(const std::string& device) {
-  const std::vector<TCase> cases = AllCases();
+  const std::vector<TCase> cases = AllCases(testing::FamilyOf(device) != testing::TRuntimeFamily::P18);
   const std::size_t chunk = testing::CallsPerProgram(testing::FamilyOf(device));
   for (std::size_t start = 0; start < cases.size(); start += chunk) {
     std::vector<TRuntimeCall> calls;

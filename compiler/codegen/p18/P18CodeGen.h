@@ -101,6 +101,7 @@ class TP18CodeGen final : public TVirtualCodeGen {
 
   bool ReadsWordInPlace(TSymbol* operand, bool readAfterR1);
   void MulWordInline(TinstMIR& instr);
+  bool MulByByteInPlace(TSymbol* a, TSymbol* b);
   void MulWordByConstant(TSymbol* a, uint16_t k);
   void StoreProduct(int32_t half, int32_t n, bool add);
 

@@ -67,6 +67,7 @@ void TP18CodeGen::MulWordInline(TinstMIR& instr) {
     MulWordByConstant(a, static_cast<uint16_t>(b->Value));
     return;
   }
+  if (MulByByteInPlace(a, b) || MulByByteInPlace(b, a)) return;
   if (WorkAreaPosition(b) == 0) std::swap(a, b);
   if (!ReadsWordInPlace(a, false) || !ReadsWordInPlace(b, true)) {
     StageOperandsSwappable(2, instr);
@@ -84,6 +85,34 @@ void TP18CodeGen::MulWordInline(TinstMIR& instr) {
   EmitInstr1(mulwf, MakeOperand(b, 0));
   StoreProduct(0, 0, false);
   StoreProduct(1, 1, true);
+}
+
+// a * b for a byte variable b that R0 and R1 do not overlap, both read where they lie: one MULWF
+// for a byte a, two for a word a (the high byte's product first, a read before R0 and R1 are).
+bool TP18CodeGen::MulByByteInPlace(TSymbol* a, TSymbol* b) {
+  auto isByte = [](const TSymbol* s) {
+    return s->Size == 1 &&
+           (s->TypeKind == TSymbolTypeKind::_tkByte || s->TypeKind == TSymbolTypeKind::_tkChar);
+  };
+  const int32_t p = WorkAreaPosition(b);
+  if (IsConstant(b) || b->PointerBase || !isByte(b) || (p >= 0 && p < 2)) return false;
+  const uint8_t mulwf = Opc(TP18Op::MULWF);
+  if (!IsConstant(a) && !a->PointerBase && isByte(a)) {
+    Emit(TMn::MOVF, MakeOperand(a, 0), W());
+    EmitInstr1(mulwf, MakeOperand(b, 0));
+    StoreProduct(0, 0, false);
+    StoreProduct(1, 1, false);
+    return true;
+  }
+  if (!ReadsWordInPlace(a, false)) return false;
+  Emit(TMn::MOVF, MakeOperand(a, 1), W());
+  EmitInstr1(mulwf, MakeOperand(b, 0));
+  StoreProduct(0, 1, false);
+  Emit(TMn::MOVF, MakeOperand(a, 0), W());
+  EmitInstr1(mulwf, MakeOperand(b, 0));
+  StoreProduct(0, 0, false);
+  StoreProduct(1, 1, true);
+  return true;
 }
 
 void TP18CodeGen::MulWordByConstant(TSymbol* a, uint16_t k) {

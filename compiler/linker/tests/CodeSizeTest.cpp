@@ -52,5 +52,74 @@ TEST(CodeSize, GlobalsComputedInPlace) {
   ExpectMainSizes(cases);
 }
 
+// The calls and MULWF instructions of main, in order.
+std::vector<std::string> Products(TProgramListing& listing) {
+  std::vector<std::string> found;
+  for (const std::string& line : listing.Main())
+    if (line.starts_with("CALL") || line.starts_with("MULWF"))
+      found.push_back(line.substr(0, line.find(',')));
+  return found;
+}
+
+TEST(CodeSize, ProductsOfNarrowFactorsUseTheirWidth) {
+  struct TCase {
+    const char* Device;
+    const char* Body;
+    std::vector<std::string> Products;
+  };
+  const TCase cases[] = {
+      {"P16F887", "Word2 := Word1 * Byte1;", {"CALL _Mul_16X8_U"}},
+      {"P16F887", "Word2 := Byte1 * Word1;", {"CALL _Mul_16X8_U"}},
+      {"P16F887", "Word2 := Byte1 * Byte2;", {"CALL _Mul_8X8_U"}},
+      {"P16F887", "Word2 := Word1 * 300;", {"CALL _Mul_16X16_U"}},
+      {"P16F887", "Word2 := Word1 * 201;", {"CALL _Mul_16X8_U"}},
+      {"P16F887", "Sint := Sint * Byte1;", {"CALL _Mul_16X8_U"}},
+      {"P16F887", "Dw := Word1 * Byte1;", {"CALL _Mul_16X8_U"}},
+      {"P16F887", "Dw := Byte1 * Byte2;", {"CALL _Mul_8X8_U"}},
+      {"P16F887", "Dw := Word1 * Word1;", {"CALL _Mul_16X16_U"}},
+      {"P16F887", "Lw := Sint * Byte1;", {"CALL _Mul_32x32_U"}},
+      {"P16F1825", "Word2 := Word1 * Byte1;", {"CALL _Mul_16X8_U"}},
+      {"P16F1825", "Word2 := Byte1 * Byte2;", {"CALL _Mul_8X8_U"}},
+      {"P18F4520", "Word2 := Word1 * Byte1;", {"MULWF _Byte1", "MULWF _Byte1"}},
+      {"P18F4520", "Word2 := Byte1 * Byte2;", {"MULWF _Byte2"}},
+      {"P18F4520", "Word2 := Word1 * Word2;", {"MULWF _Word2", "MULWF _Word2+1", "MULWF _Word2"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Device) + ": " + c.Body);
+    TProgramListing listing =
+        BuildListing(c.Device,
+                     std::string("program prog;\nvar Byte1, Byte2: byte; Word1, Word2: word; Sint: integer; "
+                                 "Dw: dword; Lw: longint;\nbegin\n  ") +
+                         c.Body + "\nend.\n",
+                     0);
+    ASSERT_EQ(listing.Error, "");
+    EXPECT_EQ(Products(listing), c.Products) << Listed(listing.Main());
+    EXPECT_FALSE(listing.Routines.contains("___MulU32") && c.Products[0] != "CALL _Mul_32x32_U");
+  }
+}
+
+// The run-time routines of the products, in program words.
+TEST(CodeSize, NarrowProductRoutinesStaySmall) {
+  struct TCase {
+    const char* Device;
+    const char* Routine;
+    int Words;
+  };
+  const TCase cases[] = {
+      {"P16F887", "_Mul_8X8_U", 14},  {"P16F887", "_Mul_16X8_U", 21},  {"P16F887", "_Mul_16X16_U", 23},
+      {"P16F1825", "_Mul_8X8_U", 13}, {"P16F1825", "_Mul_16X8_U", 18}, {"P16F1825", "_Mul_16X16_U", 20},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Device) + ": " + c.Routine);
+    TProgramListing listing = BuildListing(
+        c.Device,
+        "program prog;\nvar Byte1, Byte2: byte; Word1, Word2: word;\nbegin\n  Word2 := Byte1 * Byte2;\n"
+        "  Word2 := Word1 * Byte1;\n  Word2 := Word1 * Word2;\nend.\n",
+        0);
+    ASSERT_EQ(listing.Error, "");
+    EXPECT_EQ(static_cast<int>(listing.Routines[c.Routine].size()), c.Words);
+  }
+}
+
 }  // namespace
 }  // namespace vel
