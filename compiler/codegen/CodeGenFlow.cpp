@@ -63,10 +63,10 @@ void TVirtualCodeGen::GenRoutineEnd(TSymbol* routine) {
   PlaceLabel(FEndLabel);
   if (IsInterruptRoutine(routine))
     RestoreInterruptContext(routine);
-  else if (LowerCase(routine->Name) == "main")
-    EmitGotoSelf();
-  else
+  else if (LowerCase(routine->Name) != "main")
     EmitReturnInstr();
+  else if (MainEndReachable())
+    EmitGotoSelf();
   const int32_t end = AppendRecord(TCodeRecordKind::_crRoutineEnd, 1, routine->LibIndex, 0);
   if (IsRecordIndex(*FCode, routine->WorkValue2))
     FCode->Symbols[static_cast<size_t>(routine->WorkValue2)]->Link = end;
@@ -74,6 +74,25 @@ void TVirtualCodeGen::GenRoutineEnd(TSymbol* routine) {
     ReportInternalError("no code-range record for " + routine->AsmName);
   routine->WorkValue2 = end;
   PatchRoutineDetails(routine);
+}
+
+// Main's end is reached unless its last instruction is a jump back (an endless loop) and nothing
+// jumps to the end: no exit, no inline assembly.
+bool TVirtualCodeGen::MainEndReachable() const {
+  if (!FInstrs) return true;
+  bool lastIsJump = false;
+  bool found = false;
+  for (int32_t i = FInstrIndex - 1; i >= 0; --i) {
+    const TinstMIR& instr = *(*FInstrs)[static_cast<size_t>(i)];
+    if (instr.Kind == TMirInstKind::_mkRoutineBegin) break;
+    if (instr.Kind == TMirInstKind::_mkReturn || instr.Kind == TMirInstKind::_mkAsm) return true;
+    if (!found && instr.Kind != TMirInstKind::_mkBoundary && instr.Kind != TMirInstKind::_mkBlockEnd &&
+        instr.Kind != TMirInstKind::_mkLogicalEnd && instr.Kind != TMirInstKind::_mkNone) {
+      found = true;
+      lastIsJump = instr.Kind == TMirInstKind::_mkGoto;
+    }
+  }
+  return !lastIsJump;
 }
 
 // The pointer registers, program-memory reads and working registers the code turned out to use.

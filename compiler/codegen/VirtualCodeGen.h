@@ -501,6 +501,7 @@ class TVirtualCodeGen {
   void ByteWidenDifference(TinstMIR& instr, bool early);
   void LoadExtension(TSymbol* source, TSymbol* dest);
   int32_t PointerRegisterNumber(TSymbol* dest);
+  bool MainEndReachable() const;
   void PatchRoutineDetails(TSymbol* routine);
   TOperandDesc ConstOperand(TSymbol* symbol, int32_t k);
   TOperandDesc IndirectOperand(TSymbol* symbol, int32_t k);

@@ -405,8 +405,6 @@ void TPascalCompiler::CreateMainRoutine(bool isUnit) {
   } else {
     routine = NewRoutineSymbol("main", "_main");
     routine->IsPublic = true;
-    // Found in a library, it is also entered in the external references that main's call needs.
-    if (TSymbol* fillZeros = TryFindGlobalSymbol("__FillZeros")) routine->AddReferencedItem(fillZeros);
   }
   AddRoutine(routine);
   FModuleRoutine = routine;

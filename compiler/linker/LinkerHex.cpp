@@ -72,6 +72,7 @@ void TP16P18Linker::BuildVectorTable() {
       break;
     }
   base.RecordKind = TCodeRecordKind::_crInstruction;
+  base.Line = 0;  // no source line: main's first line starts at main, which may follow at once
   base.Offset1 = base.Offset2 = 0;
   base.Value2 = 0;
   const auto append = [&](uint8_t opcode, TOperandKind kind, int64_t value) {

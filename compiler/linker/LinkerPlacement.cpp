@@ -132,7 +132,8 @@ int32_t TP16P18Linker::SizeVectorTable() const {
     default: {
       if (InVectorMode())
         return static_cast<int32_t>(dynamic_cast<const TMcuInfoPIC18&>(*FMcu).GetVectorList().size()) * 2 + 8;
-      return FInterruptJumps ? last + 4 : 6;
+      if (FInterruptJumps) return last + 4;
+      return FReader->EntryRoutines.size() > 1 ? 6 : 4;  // the reset jump alone without a handler
     }
   }
 }

@@ -139,7 +139,8 @@ int32_t TP16P18Linker::CheckReentrancy() {
 
 void TP16P18Linker::CheckIsrAddress() {
   const TSymbolList& entries = FReader->EntryRoutines;
-  FInterruptJumps = Family() == 2;
+  // Without an interrupt routine the PIC18 vectors get no jumps; main follows the reset jump.
+  FInterruptJumps = Family() == 2 && entries.size() > 1;
   if (Family() == 2 && entries.size() == 2) {
     const TSymbol* isr = entries[1];
     const int64_t org = isr->FuncPart ? isr->FuncPart->VectorAddress : -1;

@@ -101,7 +101,7 @@ TEST(LinkTallixGpsim, Pic18CopyOfAByteGlobalIsOneMovff) {
   ASSERT_TRUE(FileExists(project.HexFile())) << run.Output;
   // Main's code, where the jump at address 0 leads.
   const std::string hex = testing::ReadFileText(project.HexFile());
-  ASSERT_EQ(hex.substr(0, 9), ":10000000");
+  ASSERT_EQ(hex.substr(3, 6), "000000");  // a data record at address 0
   const int64_t main = std::stoll(hex.substr(9, 2), nullptr, 16) * 2;
   const std::vector<std::string> mnemonics = Mnemonics(project.HexFile(), "p18f4520", main);
   EXPECT_EQ(std::count(mnemonics.begin(), mnemonics.end(), "movff"), 1);
