@@ -66,6 +66,20 @@ void TestBitAgainstConstant(TinstMIR& jump) {
   jump.Dest = nullptr;
 }
 
+// An integer temporary compared with 0: a jump on zero or non-zero of the temporary, which the
+// next pass may fuse with its own definition (a single-bit and becomes a bit test).
+void TestTemporaryAgainstZero(TinstMIR& jump) {
+  if (jump.Op != O::_moEq && jump.Op != O::_moNe) return;
+  SwapConstantSecond(jump);
+  const TSymbol* t = jump.Src1;
+  if (!HasConstValue(jump.Src2) || jump.Src2->Value != 0 || jump.Src1Type || jump.Src2Type ||
+      !IsTempSymbol(t) || t->TypeKind < TSymbolTypeKind::_tkByte || t->TypeKind > TSymbolTypeKind::_tkLongint)
+    return;
+  jump.Op = jump.Op == O::_moEq ? O::_moNot : O::_moCopy;
+  jump.Src2 = nullptr;
+  jump.Dest = nullptr;
+}
+
 }  // namespace
 
 void ToptimizerPIC::ResolveConstantJump(TinstMIR& jump, int32_t index) {
@@ -98,7 +112,10 @@ bool ToptimizerPIC::FuseDefinition(TinstMIR& jump, const TinstMIR& def) {
     const bool onZero = jump.Op == O::_moNot;
     TakeOperands(jump, def);
     jump.Op = onZero ? Negated(def.Op) : def.Op;
-    if (bits) TestBitAgainstConstant(jump);
+    if (bits)
+      TestBitAgainstConstant(jump);
+    else
+      TestTemporaryAgainstZero(jump);
     return true;
   }
   if (def.Op == O::_moNot) {

@@ -52,6 +52,73 @@ TEST(CodeSize, GlobalsComputedInPlace) {
   ExpectMainSizes(cases);
 }
 
+TEST(CodeSize, OnlyWhatTheCodeReachesTakesWords) {
+  constexpr const char* Plain = "program prog;\nvar Count: byte;\nbegin\n  Count := 1;\nend.\n";
+  constexpr const char* Endless =
+      "program prog;\nvar Count: byte;\nbegin\n  while true do\n    Inc(Count);\nend.\n";
+  constexpr const char* WithHandler =
+      "program prog;\nvar Count: byte;\nprocedure interrupt;\nbegin\n  Inc(Count);\nend;\nbegin\n"
+      "  Count := 1;\nend.\n";
+  struct TCase {
+    const char* Name;
+    const char* Device;
+    const char* Source;
+    std::vector<std::string> Vectors;  // the code before the first routine
+    const char* MainEnd;               // main's last instruction
+  };
+  const TCase cases[] = {
+      {"no handler", "P16F887", Plain, {"GOTO 3"}, "GOTO $+0"},
+      {"no handler", "P16F1825", Plain, {"GOTO 3"}, "GOTO $+0"},
+      {"no handler: the reset jump alone", "P18F4520", Plain, {"GOTO 4"}, "BRA $+0"},
+      {"a handler at its vector, main after it", "P18F4520", WithHandler, {"GOTO 12"}, "BRA $+0"},
+      {"an endless loop ends main", "P16F887", Endless, {"GOTO 3"}, "GOTO L__main2"},
+      {"an endless loop ends main", "P18F4520", Endless, {"GOTO 4"}, "BRA L__main2"},
+  };
+  for (const TCase& c : cases)
+    for (int level : {0, 6}) {
+      SCOPED_TRACE(std::string(c.Device) + " -O" + std::to_string(level) + ": " + c.Name);
+      TProgramListing listing = BuildListing(c.Device, c.Source, level);
+      ASSERT_EQ(listing.Error, "");
+      EXPECT_FALSE(listing.Routines.contains("___FillZeros"));
+      EXPECT_EQ(listing.Routines[""], c.Vectors);
+      ASSERT_FALSE(listing.Main().empty());
+      EXPECT_EQ(listing.Main().back(), c.MainEnd) << Listed(listing.Main());
+    }
+}
+
+TEST(CodeSize, ATestOfOneBitIsOneSkip) {
+  struct TCase {
+    const char* Condition;
+    const char* Skip;  // the one skip instruction of main on PIC16 (PIC18 skips the other way)
+  };
+  const TCase cases[] = {
+      {"(Crc and $8000) <> 0", "BTFSS _Crc+1, 7"}, {"(Crc and $8000) = 0", "BTFSC _Crc+1, 7"},
+      {"Crc.15 = 1", "BTFSS _Crc+1, 7"},           {"Crc.15 = 0", "BTFSC _Crc+1, 7"},
+      {"(Tiny and 4) <> 0", "BTFSS _Tiny, 2"},     {"(Big and $10000) <> 0", "BTFSS _Big+2, 0"},
+  };
+  for (const TCase& c : cases)
+    for (const char* device : SizeDevices)
+      for (int level : {0, 6}) {
+        SCOPED_TRACE(std::string(device) + " -O" + std::to_string(level) + ": " + c.Condition);
+        TProgramListing listing =
+            BuildListing(device,
+                         std::string("program prog;\nvar Crc: word; Tiny, Hits: byte; Big: "
+                                     "dword;\nbegin\n  if ") +
+                             c.Condition + " then\n    Inc(Hits);\nend.\n",
+                         level);
+        ASSERT_EQ(listing.Error, "");
+        std::vector<std::string> skips;
+        for (const std::string& line : listing.Main())
+          if (line.starts_with("BTFS") || line.find("AND") != std::string::npos ||
+              line.find("IOR") != std::string::npos || line.find("XOR") != std::string::npos)
+            skips.push_back(line);
+        std::string skip = c.Skip;
+        if (std::string(device).starts_with("P18"))
+          skip = (skip[4] == 'S' ? "BTFSC" : "BTFSS") + skip.substr(5);
+        EXPECT_EQ(skips, std::vector<std::string>{skip}) << Listed(listing.Main());
+      }
+}
+
 // The calls and MULWF instructions of main, in order.
 std::vector<std::string> Products(TProgramListing& listing) {
   std::vector<std::string> found;
