@@ -106,6 +106,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   RunRounds(routine);
   Refresh(routine);
   RunLogicalEnds(routine);
+  NarrowShiftSources(routine);
   FuseCompares(routine);
   ForwardResults(routine);
   PlacePointerRegisters(routine);

@@ -119,6 +119,29 @@ TEST(CodeSize, ATestOfOneBitIsOneSkip) {
       }
 }
 
+TEST(CodeSize, AWidenedByteShiftedByWholeBytesIsAByteMove) {
+  struct TCase {
+    const char* Device;
+    std::vector<std::string> Code;  // main without its end
+  };
+  const TCase cases[] = {
+      {"P18F4520", {"CLRF _Wide+3", "MOVFF _Low8, _Wide+2", "CLRF _Wide", "CLRF _Wide+1"}},
+      {"P16F1825",
+       {"MOVLB 0", "CLRF _Wide+3", "MOVF _Low8, 0", "MOVWF _Wide+2", "CLRF _Wide", "CLRF _Wide+1"}},
+  };
+  for (const TCase& c : cases)
+    for (int level : {0, 6}) {
+      SCOPED_TRACE(std::string(c.Device) + " -O" + std::to_string(level));
+      TProgramListing listing = BuildListing(
+          c.Device,
+          "program prog;\nvar Low8: byte; Wide: dword;\nbegin\n  Wide := dword(Low8) shl 16;\nend.\n", level);
+      ASSERT_EQ(listing.Error, "");
+      std::vector<std::string> code = listing.Main();
+      if (!code.empty()) code.pop_back();
+      EXPECT_EQ(code, c.Code);
+    }
+}
+
 // The calls and MULWF instructions of main, in order.
 std::vector<std::string> Products(TProgramListing& listing) {
   std::vector<std::string> found;
