@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "compiler/frontend/symbols/Symbol.h"
@@ -109,21 +111,50 @@ void TSortedInsertList::Add(std::unique_ptr<TInsertItem> item) {
   Items.insert(at, std::move(item));
 }
 
-void TSortedInsertList::InsertInto(std::vector<TCodeStruct*>& list) {
-  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
-    auto* base = dynamic_cast<TInsertItemBase*>(it->get());
-    if (!base || !base->Code) continue;
-    size_t pos = std::clamp<size_t>(static_cast<size_t>(std::max(0, base->Position)), 0, list.size());
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), base->Code);
+namespace {
+
+// The list with each queued item before the entry at its position (clamped to the list), items
+// of one position in the order queued: one pass, however many items.
+template <class T, class TTake>
+void MergeInsertions(std::vector<T>& list, const std::vector<std::unique_ptr<TInsertItem>>& items,
+                     TTake take) {
+  std::vector<T> merged;
+  merged.reserve(list.size() + items.size());
+  auto item = items.begin();
+  for (std::size_t pos = 0; pos <= list.size(); ++pos) {
+    for (; item != items.end() && static_cast<std::size_t>(std::max(0, (*item)->Position)) <= pos; ++item)
+      if (std::optional<T> inserted = take(**item)) merged.push_back(std::move(*inserted));
+    if (pos < list.size()) merged.push_back(std::move(list[pos]));
   }
+  // Items past the end were placed highest position first, each at the end as it then stood.
+  std::vector<T> tail;
+  const std::size_t end = list.size();
+  for (auto last = items.end(); last != item;) {
+    --last;
+    if (std::optional<T> inserted = take(**last)) {
+      const std::size_t at = std::min(static_cast<std::size_t>((*last)->Position) - end, tail.size());
+      tail.insert(tail.begin() + static_cast<std::ptrdiff_t>(at), std::move(*inserted));
+    }
+  }
+  merged.insert(merged.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
+  list = std::move(merged);
+}
+
+}  // namespace
+
+void TSortedInsertList::InsertInto(std::vector<TCodeStruct*>& list) {
+  MergeInsertions(list, Items, [](TInsertItem& item) -> std::optional<TCodeStruct*> {
+    auto* base = dynamic_cast<TInsertItemBase*>(&item);
+    if (!base || !base->Code) return std::nullopt;
+    return base->Code;
+  });
 }
 
 void TSortedInsertList::InsertIntoMIR(TMirList& list) {
-  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
-    if (!(*it)->Item) continue;
-    size_t pos = std::clamp<size_t>(static_cast<size_t>(std::max(0, (*it)->Position)), 0, list.size());
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), std::move((*it)->Item));
-  }
+  MergeInsertions(list, Items, [](TInsertItem& item) -> std::optional<std::unique_ptr<TinstMIR>> {
+    if (!item.Item) return std::nullopt;
+    return std::move(item.Item);
+  });
 }
 
 void TSortedInsertList::Clear() {

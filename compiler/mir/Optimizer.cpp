@@ -105,10 +105,18 @@ void Toptimizer::Refresh(TOptimRoutine& routine) {
 }
 
 void Toptimizer::DeleteNoted() {
+  // One pass from the first noted instruction closes every gap.
   std::sort(DeleteIndexes.begin(), DeleteIndexes.end());
-  DeleteIndexes.erase(std::unique(DeleteIndexes.begin(), DeleteIndexes.end()), DeleteIndexes.end());
-  for (auto it = DeleteIndexes.rbegin(); it != DeleteIndexes.rend(); ++it)
-    if (*it >= 0 && *it < CodeCount()) Code->erase(Code->begin() + *it);
+  auto next = std::lower_bound(DeleteIndexes.begin(), DeleteIndexes.end(), 0);
+  if (next != DeleteIndexes.end() && *next < CodeCount()) {
+    std::size_t kept = static_cast<std::size_t>(*next);
+    for (std::size_t i = kept; i < Code->size(); ++i) {
+      while (next != DeleteIndexes.end() && static_cast<std::size_t>(*next) < i) ++next;
+      if (next != DeleteIndexes.end() && static_cast<std::size_t>(*next) == i) continue;
+      (*Code)[kept++] = std::move((*Code)[i]);
+    }
+    Code->resize(kept);
+  }
   DeleteIndexes.clear();
 }
 

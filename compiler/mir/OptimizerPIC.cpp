@@ -15,26 +15,36 @@ namespace {
 constexpr int32_t Fsr2Low = 0xFD9, Fsr2High = 0xFDA, Fsr0Low = 0xFE9, Fsr0High = 0xFEA;
 constexpr int32_t Pic16Fsr = 4;
 
-// Routine i anew from the code as it stands, as the unit's split would find it: the first routine
-// after the end of routine i-1, which is exact. A pass over one routine moves the indexes of all
-// routines after it; splitting the whole unit after each pass would cost the square of its size.
-bool ResplitRoutine(TMirList& code, std::vector<std::unique_ptr<TOptimRoutine>>& routines, size_t i) {
-  std::unique_ptr<TOptimRoutine> open;
-  for (size_t k = i == 0 ? 0 : static_cast<size_t>(routines[i - 1]->EndIndex) + 1; k < code.size(); ++k) {
-    const TinstMIR& instr = *code[k];
-    if (instr.Kind == TMirInstKind::_mkRoutineBegin) {
-      open = std::make_unique<TOptimRoutine>();
-      open->RoutineSym = instr.Src1;
-      open->Code = &code;
-      open->BeginIndex = static_cast<int32_t>(k);
-    } else if (instr.Kind == TMirInstKind::_mkRoutineEnd && open) {
-      open->EndIndex = static_cast<int32_t>(k);
-      BuildBasicBlocks(*open);
-      routines[i] = std::move(open);
-      return true;
+// Runs `optimise` on each routine of the unit (routine begin to routine end, as the unit's split
+// finds them) in a list of its own, then puts the unit together again in order. A pass that deletes
+// or inserts instructions then moves only its own routine's, whatever the size of the unit.
+template <class TOptimise>
+void ForEachRoutine(TMirList& code, TOptimise optimise) {
+  TMirList unit = std::move(code);
+  code.clear();
+  code.reserve(unit.size());
+  const auto move = [&](std::size_t from, std::size_t to, TMirList& into) {
+    into.insert(into.end(), std::make_move_iterator(unit.begin() + static_cast<std::ptrdiff_t>(from)),
+                std::make_move_iterator(unit.begin() + static_cast<std::ptrdiff_t>(to)));
+  };
+  std::size_t open = unit.size();  // the begin of the routine being read
+  std::size_t done = 0;            // instructions before it are in `code`
+  for (std::size_t i = 0; i < unit.size(); ++i) {
+    const TMirInstKind kind = unit[i]->Kind;
+    if (kind == TMirInstKind::_mkRoutineBegin) {
+      open = i;
+    } else if (kind == TMirInstKind::_mkRoutineEnd && open < unit.size()) {
+      move(done, open, code);
+      TMirList routine;
+      move(open, i + 1, routine);
+      optimise(routine);
+      code.insert(code.end(), std::make_move_iterator(routine.begin()),
+                  std::make_move_iterator(routine.end()));
+      done = i + 1;
+      open = unit.size();
     }
   }
-  return false;
+  move(done, unit.size(), code);
 }
 
 }  // namespace
@@ -67,27 +77,26 @@ void ToptimizerPIC::OptimizeUnit(TMirList& code) {
     // A PIC16 interrupt keeps W in R15 (R14 when the debugger reserves R15) before it saves anything.
     if (Family() == 0) LastRx -= Mcu->GetIcdBuild() ? 2 : 1;
   }
-  const auto resplit = [this](size_t i) {
-    if (!ResplitRoutine(*Code, Routines, i)) SplitRoutines();
-  };
-  SplitRoutines();
-  for (size_t i = 0; i < Routines.size(); ++i) {
-    resplit(i);
-    CurRoutine = At(Routines[i]->BeginIndex).Src1;
+  // Each step finds the routine again in its own list: a pass may have changed its length.
+  ForEachRoutine(code, [this](TMirList& routine) {
+    Code = &routine;
+    SplitRoutines();
+    if (Routines.empty()) return;
+    CurRoutine = At(Routines[0]->BeginIndex).Src1;
     if (Labels && CurRoutine) Labels->Prefix = CurRoutine->AsmName;
-    RemoveUnreachable(*Routines[i]);
-    resplit(i);
-    RunPipeline(*Routines[i]);
-    resplit(i);
-  }
-  SplitRoutines();
-  for (size_t i = 0; i < Routines.size(); ++i) {
-    resplit(i);
-    RemoveUnreachable(*Routines[i]);
-    resplit(i);
-    RemoveGotosToNext(*Routines[i]);
-    resplit(i);
-  }
+    RemoveUnreachable(*Routines[0]);
+    SplitRoutines();
+    if (!Routines.empty()) RunPipeline(*Routines[0]);
+  });
+  ForEachRoutine(code, [this](TMirList& routine) {
+    Code = &routine;
+    SplitRoutines();
+    if (Routines.empty()) return;
+    RemoveUnreachable(*Routines[0]);
+    SplitRoutines();
+    if (!Routines.empty()) RemoveGotosToNext(*Routines[0]);
+  });
+  Code = &code;
   SplitRoutines();
 }
 

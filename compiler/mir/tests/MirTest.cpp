@@ -4,6 +4,7 @@
 
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/mir/Optimizer.h"
 
 namespace vel {
 namespace {
@@ -261,6 +262,45 @@ TEST(Mir, SortedInsertionAppliesHighestPositionFirstKeepingEqualPositionsInOrder
   for (const auto& i : list) targets.push_back(i->Target);
   EXPECT_EQ(targets, (std::vector<int>{0, 1, 101, 2, 3, 4, 100, 102, 5, 6, 7, 8, 9}));
   EXPECT_EQ(pending.Count(), 3);  // applying does not empty the queue
+}
+
+TEST(Mir, SortedInsertionClampsPositionsOutsideTheList) {
+  TMirList list;
+  for (int i = 0; i < 4; ++i) {
+    list.push_back(Instr(TMirInstKind::_mkLabel));
+    list.back()->Target = i;
+  }
+  TSortedInsertList pending;
+  // Past the end each lands at the end as it stood when it was placed, highest position first.
+  for (int pos : {-3, 6, 4, 5, 0}) {
+    auto item = std::make_unique<TInsertItem>();
+    item->Item = Instr(TMirInstKind::_mkGoto);
+    item->Item->Target = 100 + pos;
+    item->Position = pos;
+    pending.Add(std::move(item));
+  }
+  pending.InsertIntoMIR(list);
+
+  std::vector<int> targets;
+  for (const auto& i : list) targets.push_back(i->Target);
+  EXPECT_EQ(targets, (std::vector<int>{97, 100, 0, 1, 2, 3, 104, 106, 105}));
+}
+
+TEST(Mir, DeleteNotedTakesEachNotedInstructionOnce) {
+  TMirList list;
+  for (int i = 0; i < 8; ++i) {
+    list.push_back(Instr(TMirInstKind::_mkLabel));
+    list.back()->Target = i;
+  }
+  Toptimizer optimizer;
+  optimizer.Code = &list;
+  optimizer.DeleteIndexes = {6, 1, -1, 6, 8, 3, 7};  // out of range: ignored
+  optimizer.DeleteNoted();
+
+  std::vector<int> targets;
+  for (const auto& i : list) targets.push_back(i->Target);
+  EXPECT_EQ(targets, (std::vector<int>{0, 2, 4, 5}));
+  EXPECT_TRUE(optimizer.DeleteIndexes.empty());
 }
 
 TEST(Mir, SortedInsertionOfCodeRecordsLeavesOwnershipWithTheCaller) {
