@@ -5,6 +5,7 @@
 #include "compiler/core/PascalCompiler.h"
 #include "compiler/core/UnitInfo.h"
 #include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -57,10 +58,13 @@ std::string CycleText(const TStringList& inProgress, int from) {
 }
 
 // The library's general information into the unit; a library without source also gives the
-// names of the libraries it used.
-void ReadLibraryInfo(TUnitInfo& unit, const std::string& library, TStringList& uses) {
-  TVLBFile model;
-  const bool loaded = model.LoadFromFile(ResolvePathCase(library), TVlbLoadMode::UnitNames) == 0;
+// names of the libraries it used. The build's cache, when there is one, reads the file once.
+void ReadLibraryInfo(TUnitInfo& unit, const std::string& library, TStringList& uses, TVlbModelCache* cache) {
+  std::shared_ptr<TVLBFile> loadedModel = std::make_shared<TVLBFile>();
+  const std::string path = ResolvePathCase(library);
+  const bool loaded = (cache ? cache->Load(path, TVlbLoadMode::UnitNames, loadedModel)
+                             : loadedModel->LoadFromFile(path, TVlbLoadMode::UnitNames)) == 0;
+  const TVLBFile& model = *loadedModel;
   if (!unit.HasSource && loaded) {
     for (const auto& rec : model.Symbols)
       if (rec->RecordKind == TVlbSymKind::LibraryName) uses.Add(rec->Name);
@@ -175,7 +179,8 @@ int32_t TPascalCompiler::ScanUnit(const std::string& file, const TStringList& se
     unit->HasSource = true;
     unit->SourceDate = FileAge(file);
   }
-  if (FileExists(library)) ReadLibraryInfo(*unit, library, uses);
+  if (FileExists(library))
+    ReadLibraryInfo(*unit, library, uses, FProcessor ? FProcessor->ModelCache() : nullptr);
   const int32_t scanned = ScanUsedNames(file, uses, searchPaths, dependencies, *unit);
   FInProgress.Delete(FInProgress.IndexOf(key));
   if (scanned == 0) return 0;

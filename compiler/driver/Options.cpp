@@ -184,6 +184,7 @@ void TTallixDriver::PrintUsage() {
 
 void TTallixDriver::ReplaceMcuInfo() {
   McuInfo = CreateFamilyMcuInfo(Settings->DeviceName);
+  LoadedDescription.clear();
   Compiler->SetMcuInfo(McuInfo.get());
 }
 
@@ -308,7 +309,10 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
     Settings->DefineFiles.Add(ExtractFileName(project.DefineFiles[i]));
 
   if (Settings->DeviceName.empty()) return 0;  // error 365 follows
-  if (!McuInfo->LoadFromFile(ChangeFileExt(DefinitionSource(), ".vdev"))) {
+  const std::string description = ChangeFileExt(DefinitionSource(), ".vdev");
+  if (McuInfo->LoadFromFile(description)) {
+    LoadedDescription = description;
+  } else {
     Builder->Error(TDriverMessage::FileNotFound, 0, " ", Settings->DeviceName + ".vdev");
     MissingDescription = Settings->DeviceName;
   }

@@ -192,7 +192,11 @@ void TTallixDriver::PrepareDevice() {
     return;
   }
 
-  if (McuInfo->LoadFromFile(ChangeFileExt(definition, ".vdev"))) {
+  // The description the project file named is read once; settings the options made since stay.
+  const std::string description = ChangeFileExt(definition, ".vdev");
+  const bool loaded = McuInfo->Loaded && description == LoadedDescription;
+  if (loaded || McuInfo->LoadFromFile(description)) {
+    LoadedDescription = description;
     McuInfo->SelectMemorySpace(0);
     AddSystemLibraries();  // a build without a project file links them too
     Builder->Info(TDriverMessage::AvailableMemory, 0, " ", IntToStr(McuInfo->GetRamSize()),

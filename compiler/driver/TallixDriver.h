@@ -57,6 +57,7 @@ class TTallixDriver {
   std::vector<std::string> Args;   // the command line without the program name
   bool DeviceRefused = false;      // a device name was refused and reported
   std::string MissingDescription;  // the device whose description was reported missing
+  std::string LoadedDescription;   // the description file McuInfo holds; empty until one loads
 
   // Build steps.
   void CreateGlobalObjects();

@@ -166,6 +166,18 @@ TEST_F(Driver, ProjectDeviceNamesChooseTheFamilyWithoutRegardToCase) {
   }
 }
 
+TEST_F(Driver, ProjectDescriptionIsReadOnceAndKeepsTheOptionsAfterIt) {
+  const std::string project = Folder.Write("p.vrprj", "[DEVICE]\r\nName=P18F4520\r\nClock=8000000\r\n");
+  Params({"-MSF", "-PF", project, "-IVB", "0x00000100"});
+  D.PrepareDevice();
+  auto* pic18 = dynamic_cast<TMcuInfoPIC18*>(D.McuInfo.get());
+  ASSERT_NE(pic18, nullptr);
+  EXPECT_TRUE(pic18->Loaded);
+  EXPECT_EQ(pic18->GetVectorMode(), 1);
+  EXPECT_EQ(pic18->GetVectorBase(), 0x100);  // a second read would put back the default 8
+  EXPECT_EQ(D.ErrorCount, 0) << Output;
+}
+
 TEST_F(Driver, ClockOutsideItsRangeIsRefused) {
   struct TCase {
     std::string Arg;
