@@ -40,9 +40,8 @@ std::time_t FileDateToDateTime(int32_t fileDate) {
 
 int32_t FileAge(std::string_view path) {
   if (path.empty()) return -1;
-  const std::string resolved = ResolvePathCase(path);
   struct stat st {};
-  if (::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  if (!StatPath(path, st) || !S_ISREG(st.st_mode)) return -1;
   return DateTimeToFileDate(st.st_mtime);
 }
 
@@ -54,12 +53,14 @@ bool FileSetDate(std::string_view path, int32_t fileDate) {
   struct timespec times[2] = {};
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = t;
-  return ::utimensat(AT_FDCWD, resolved.c_str(), times, 0) == 0;
+  const bool set = ::utimensat(AT_FDCWD, resolved.c_str(), times, 0) == 0;
+  ForgetFileLookups(resolved);
+  return set;
 }
 
 std::optional<TFileStamp> FileStamp(const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (!StatPath(path, st) || !S_ISREG(st.st_mode)) return std::nullopt;
   return TFileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
                     static_cast<int64_t>(st.st_size),
                     static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};

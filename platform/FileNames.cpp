@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Text.h"
@@ -37,6 +39,15 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The least of `names` equal to `part` but for case; null when there is none.
+template <class TNames, class TName>
+const std::string* LeastMatch(const TNames& names, std::string_view part, TName name) {
+  const std::string* found = nullptr;
+  for (const auto& entry : names)
+    if (SameText(name(entry), part) && (!found || name(entry) < *found)) found = &name(entry);
+  return found;
+}
+
 // A folder's entries, kept while the folder's inode and modification time stay the same. The
 // kernel stamps folders with a coarse clock, so a listing read within a second of the folder's
 // last change is not kept.
@@ -63,24 +74,20 @@ void ReadListing(const std::string& folder, TFolderListing& listing) {
   ::closedir(dir);
 }
 
-// The least of the listed names equal to `part` but for case; "" when there is none. A scan costs
-// less than indexing a large folder for the few lookups a run makes in it.
-std::string FindInListing(const TFolderListing& listing, std::string_view part) {
-  const std::string* found = nullptr;
-  for (const std::string& name : listing.Names)
-    if (SameText(name, part) && (!found || name < *found)) found = &name;
-  return found ? *found : std::string();
+std::mutex& LookupGuard() {
+  static std::mutex guard;
+  return guard;
 }
 
 // The entry of `dir` ("" for the working folder) whose name equals `part` but for case; "" when
-// there is none. One listing per folder serves every lookup until the folder changes.
+// there is none. One listing per folder serves every lookup until the folder changes. A scan
+// costs less than indexing a large folder for the few lookups a run makes in it.
 std::string MatchInFolder(const std::string& dir, const std::string& part) {
-  static std::mutex guard;
   static std::map<std::string, TFolderListing> listings;
   const std::string folder = dir.empty() ? "." : dir;
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-  const std::lock_guard<std::mutex> lock(guard);
+  const std::lock_guard<std::mutex> lock(LookupGuard());
   TFolderListing& listing = listings[folder];
   if (!StillValid(listing, st)) {
     timespec now{};
@@ -90,7 +97,163 @@ std::string MatchInFolder(const std::string& dir, const std::string& part) {
     listing.Modified = st.st_mtim;
     listing.Settled = now.tv_sec > st.st_mtim.tv_sec + 1;
   }
-  return FindInListing(listing, part);
+  const std::string* found =
+      LeastMatch(listing.Names, part, [](const std::string& n) -> const std::string& { return n; });
+  return found ? *found : std::string();
+}
+
+// ---- Look-ups of one run (TFileLookupScope) ----
+
+// A listed name: its type from the listing, its status once asked for.
+struct TRunEntry {
+  std::string Name;
+  unsigned char Type = DT_UNKNOWN;
+  int Status = -1;  // index into TRunListing::Statuses; -2: stat failed
+};
+
+struct TRunListing {
+  bool Readable = false;
+  ino_t Inode = 0;  // of the folder, from its "." entry
+  std::vector<TRunEntry> Entries;
+  std::unordered_map<std::string_view, std::size_t> Exact;  // name -> entry
+  std::unordered_map<std::string, std::size_t> Folded;      // upper-cased name -> least entry; on demand
+  std::vector<struct stat> Statuses;
+};
+
+struct TRunLookups {
+  // Folder as asked (ending in "/", "" for the working folder) -> as it exists; none when missing.
+  std::unordered_map<std::string, std::optional<std::string>> Folders;
+  std::unordered_map<std::string, TRunListing> Listings;  // by folder as it exists
+};
+
+TRunLookups* RunLookups = nullptr;  // under LookupGuard
+
+const struct stat* StatusOf(TRunListing& listing, const std::string& folder, TRunEntry& entry) {
+  if (entry.Status == -1) {
+    struct stat st {};
+    entry.Status = -2;
+    if (::stat((folder + entry.Name).c_str(), &st) == 0) {
+      entry.Status = static_cast<int>(listing.Statuses.size());
+      listing.Statuses.push_back(st);
+    }
+  }
+  return entry.Status >= 0 ? &listing.Statuses[static_cast<std::size_t>(entry.Status)] : nullptr;
+}
+
+// S_IFREG, S_IFDIR or another file type; 0 for a dangling link. The listing's type where it
+// tells, else the status (a link is followed).
+mode_t TypeOf(TRunListing& listing, const std::string& folder, TRunEntry& entry) {
+  if (entry.Type == DT_REG) return S_IFREG;
+  if (entry.Type == DT_DIR) return S_IFDIR;
+  const struct stat* st = StatusOf(listing, folder, entry);
+  return st ? st->st_mode & S_IFMT : 0;
+}
+
+TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
+  const auto [it, added] = run.Listings.try_emplace(folder);
+  TRunListing& listing = it->second;
+  if (!added) return listing;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return listing;
+  listing.Readable = true;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string_view name = d->d_name;
+    if (name == ".") listing.Inode = d->d_ino;
+    if (name != "." && name != "..") listing.Entries.push_back({std::string(name), d->d_type});
+  }
+  ::closedir(dir);
+  listing.Exact.reserve(listing.Entries.size());
+  for (std::size_t i = 0; i < listing.Entries.size(); ++i) listing.Exact.emplace(listing.Entries[i].Name, i);
+  return listing;
+}
+
+// The entry for `name`: the exact name, else the least equal to it but for case.
+TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
+  if (const auto it = listing.Exact.find(name); it != listing.Exact.end())
+    return &listing.Entries[it->second];
+  if (listing.Folded.empty()) {
+    for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
+      const auto [at, added] = listing.Folded.try_emplace(UpperCase(listing.Entries[i].Name), i);
+      if (!added && listing.Entries[i].Name < listing.Entries[at->second].Name) at->second = i;
+    }
+  }
+  const auto it = listing.Folded.find(UpperCase(name));
+  return it == listing.Folded.end() ? nullptr : &listing.Entries[it->second];
+}
+
+// The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
+// name found in its parent's listing. Each folder is resolved once a run.
+std::optional<std::string> ResolveRunFolder(TRunLookups& run, const std::string& folder) {
+  if (folder.empty() || folder == "/") return folder;
+  if (const auto it = run.Folders.find(folder); it != run.Folders.end()) return it->second;
+  std::optional<std::string> resolved;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    resolved = folder;
+  } else {
+    const std::string_view bare = std::string_view(folder).substr(0, folder.size() - 1);
+    const std::string part = ExtractFileName(bare);
+    const std::optional<std::string> parent = ResolveRunFolder(run, ExtractFilePath(bare));
+    if (parent && (part.empty() || part == "." || part == "..")) {
+      resolved = *parent + part + "/";
+    } else if (parent) {
+      TRunListing& listing = ListingOf(run, *parent);
+      TRunEntry* entry = FindEntry(listing, part);
+      if (entry && TypeOf(listing, *parent, *entry) == S_IFDIR) resolved = *parent + entry->Name + "/";
+    }
+  }
+  run.Folders.emplace(folder, resolved);
+  return resolved;
+}
+
+// What the run knows of `path`: its folder as it exists (none when missing) and, for a name in
+// it, the entry (null when missing). False when the run cannot tell (no scope, an unreadable
+// folder, "." or ".." as the name): the caller asks the file system itself.
+struct TRunFind {
+  std::optional<std::string> Folder;
+  TRunListing* Listing = nullptr;
+  TRunEntry* Entry = nullptr;
+};
+
+bool FindInRun(std::string_view path, TRunFind& found) {
+  if (!RunLookups) return false;
+  const std::string name = ExtractFileName(path);
+  if (name == "." || name == "..") return false;
+  found.Folder = ResolveRunFolder(*RunLookups, ExtractFilePath(path));
+  if (name.empty() || !found.Folder) return true;
+  TRunListing& listing = ListingOf(*RunLookups, *found.Folder);
+  if (!listing.Readable) return false;
+  found.Listing = &listing;
+  found.Entry = FindEntry(listing, name);
+  return true;
+}
+
+// The type of what `path` names (S_IFREG, S_IFDIR, ...; 0 when missing) and, when `status` is
+// given, its status; inside a scope from the run's listings, else from the file system.
+mode_t PathType(std::string_view path, struct stat* status) {
+  {
+    const std::lock_guard<std::mutex> lock(LookupGuard());
+    TRunFind found;
+    if (FindInRun(path, found)) {
+      if (!found.Folder) return 0;
+      if (ExtractFileName(path).empty()) {
+        struct stat st {};
+        if (!status) status = &st;
+        return ::stat(found.Folder->empty() ? "." : found.Folder->c_str(), status) == 0
+                   ? status->st_mode & S_IFMT
+                   : 0;
+      }
+      if (!found.Entry) return 0;
+      if (!status) return TypeOf(*found.Listing, *found.Folder, *found.Entry);
+      const struct stat* st = StatusOf(*found.Listing, *found.Folder, *found.Entry);
+      if (!st) return 0;
+      *status = *st;
+      return st->st_mode & S_IFMT;
+    }
+  }
+  struct stat st {};
+  if (!status) status = &st;
+  return ::stat(ResolvePathCase(path).c_str(), status) == 0 ? status->st_mode & S_IFMT : 0;
 }
 
 // Resolves the components of `path` while they exist; `resolved` gets the resolved prefix and
@@ -219,8 +382,54 @@ int CompareFileName(std::string_view a, std::string_view b) {
   return CompareText(a, b);
 }
 
+TFileLookupScope::TFileLookupScope() {
+  const std::lock_guard<std::mutex> lock(LookupGuard());
+  if (RunLookups) return;
+  RunLookups = new TRunLookups;
+  FOwner = true;
+}
+
+TFileLookupScope::~TFileLookupScope() {
+  if (!FOwner) return;
+  const std::lock_guard<std::mutex> lock(LookupGuard());
+  delete RunLookups;
+  RunLookups = nullptr;
+}
+
+void ForgetFileLookups(std::string_view path, bool folders) {
+  const std::lock_guard<std::mutex> lock(LookupGuard());
+  if (!RunLookups) return;
+  if (folders) {
+    RunLookups->Folders.clear();
+    RunLookups->Listings.clear();
+    return;
+  }
+  // The folder may be listed under another spelling or through a link: it goes by its inode (a
+  // folder of another device with the same number is listed again too, which does no harm).
+  const std::string folder = ExtractFilePath(path);
+  struct stat st {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
+    RunLookups->Listings.clear();
+    return;
+  }
+  std::erase_if(RunLookups->Listings, [&](const auto& item) { return item.second.Inode == st.st_ino; });
+}
+
+bool StatPath(std::string_view path, struct stat& status) {
+  return !path.empty() && PathType(path, &status) != 0;
+}
+
 std::string ResolvePathCase(std::string_view path) {
   if (path.empty()) return {};
+  {
+    const std::lock_guard<std::mutex> lock(LookupGuard());
+    TRunFind found;
+    if (FindInRun(path, found)) {
+      if (!found.Folder) return std::string(path);
+      if (ExtractFileName(path).empty()) return *found.Folder;
+      return found.Entry ? *found.Folder + found.Entry->Name : std::string(path);
+    }
+  }
   const std::string whole(path);
   if (Exists(whole)) return whole;
   std::string resolved;
@@ -228,13 +437,11 @@ std::string ResolvePathCase(std::string_view path) {
 }
 
 bool FileExists(std::string_view path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(ResolvePathCase(path), ec);
+  return !path.empty() && PathType(path, nullptr) == S_IFREG;
 }
 
 bool DirectoryExists(std::string_view path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(ResolvePathCase(path), ec);
+  return !path.empty() && PathType(path, nullptr) == S_IFDIR;
 }
 
 bool ForceDirectories(std::string_view path) {
@@ -243,6 +450,7 @@ bool ForceDirectories(std::string_view path) {
   ResolvePrefix(ExcludeTrailingPathDelimiter(path), resolved);
   std::error_code ec;
   fs::create_directories(resolved, ec);
+  ForgetFileLookups(resolved, true);
   return !ec && fs::is_directory(resolved, ec);
 }
 
@@ -251,7 +459,9 @@ bool DeleteFile(std::string_view path) {
   const std::string resolved = ResolvePathCase(path);
   std::error_code ec;
   if (fs::is_directory(fs::symlink_status(resolved, ec))) return false;
-  return ::unlink(resolved.c_str()) == 0;
+  const bool deleted = ::unlink(resolved.c_str()) == 0;
+  if (deleted) ForgetFileLookups(resolved);
+  return deleted;
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
@@ -266,6 +476,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
     if (!fs::equivalent(source, existing, ec)) return false;
   }
   fs::rename(source, target, ec);
+  ForgetFileLookups(target, true);
   return !ec;
 }
 
@@ -287,6 +498,7 @@ bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
   if (!ec) fs::last_write_time(target, time, ec);
   const auto perms = fs::status(source, ec).permissions();
   if (!ec) fs::permissions(target, perms, ec);
+  ForgetFileLookups(target);
   return true;
 }
 

@@ -1,6 +1,8 @@
 // File names with "/" as separator, compared without regard to case.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,26 @@ int CompareFileName(std::string_view a, std::string_view b);
 std::string ResolvePathCase(std::string_view path);
 bool FileExists(std::string_view path);       // after ResolvePathCase; regular files only
 bool DirectoryExists(std::string_view path);  // after ResolvePathCase
+// stat(2) of the path after ResolvePathCase; false when it does not exist.
+bool StatPath(std::string_view path, struct stat& status);
+
+// While one exists (the outermost counts), the look-ups above list each folder once and answer
+// every name in it from that listing: one stat per folder and per file whose status is asked,
+// none per name tried. For one run of a program that changes files only through these helpers
+// and WriteFileBytes, which keep the listings current.
+class TFileLookupScope {
+ public:
+  TFileLookupScope();
+  ~TFileLookupScope();
+  TFileLookupScope(const TFileLookupScope&) = delete;
+  TFileLookupScope& operator=(const TFileLookupScope&) = delete;
+
+ private:
+  bool FOwner = false;
+};
+// The file at `path` was written or removed (with `folders`, folders changed too): the run lists
+// its folder (every folder) again.
+void ForgetFileLookups(std::string_view path, bool folders = false);
 bool ForceDirectories(std::string_view path);
 bool DeleteFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to);

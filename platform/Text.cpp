@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/FileNames.h"
+
 namespace vel {
 
 char UpCase(char c) {
@@ -203,6 +205,8 @@ bool WriteFileBytes(const std::string& name, std::string_view bytes) {
   if (::close(fd) != 0) ok = false;
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
+  ForgetFileLookups(path);
+  if (path != name) ForgetFileLookups(name);  // the link's status follows its target
   return ok;
 }
 

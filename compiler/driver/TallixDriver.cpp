@@ -93,6 +93,8 @@ int TTallixDriver::ExitCode() const {
 }
 
 void TTallixDriver::Build(const std::vector<std::string>& args) {
+  // A run changes files only through the platform's helpers: each folder is listed once.
+  const TFileLookupScope lookups;
   StartTicks = Ticks();
   Args = args;
   FCompleted = false;

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
+#include "platform/FileDates.h"
 #include "platform/Text.h"
 #include "platform/tests/TempFolder.h"
 
@@ -229,6 +232,62 @@ TEST_F(ResolveFixture, CopyKeepsModificationTime) {
   std::filesystem::last_write_time(source, old);
   ASSERT_TRUE(CopyFile(Dir / "dir/a", Dir / "dir/b", true));
   EXPECT_EQ(std::filesystem::last_write_time(Dir / "Dir/b"), old);
+}
+
+// Inside a run's scope every look-up answers as the file system does, and the run's own writes,
+// renames and removals show at once.
+TEST_F(ResolveFixture, RunScopeAnswersAsTheFileSystem) {
+  ASSERT_EQ(::symlink((Dir / "Dir/Sub/File.TXT").c_str(), (Dir / "Dir/link").c_str()), 0);
+  ASSERT_EQ(::symlink((Dir / "Dir/gone").c_str(), (Dir / "Dir/dangling").c_str()), 0);
+  const std::string paths[] = {
+      Dir / "dir/sub/file.txt",
+      Dir / "DIR/SUB/",
+      Dir / "dir/a",
+      Dir / "dir/A",
+      Dir / "dir/sub/../SUB/file.txt",
+      Dir / "dir/missing/file.txt",
+      Dir / "Dir/Sub/File.TXT",
+      Dir / "dir/sub",
+      Dir / "dir/SUB/.",
+      Dir / "dir/link",
+      Dir / "DIR/dangling",
+      Dir / "dir/nothing",
+      Dir.Path(),
+      "/",
+      "",
+  };
+  struct TAnswer {
+    std::string Resolved;
+    bool File, Folder;
+    int32_t Age;
+    bool operator==(const TAnswer&) const = default;
+  };
+  const auto answer = [](const std::string& path) {
+    return TAnswer{ResolvePathCase(path), FileExists(path), DirectoryExists(path), FileAge(path)};
+  };
+  std::vector<TAnswer> outside;
+  for (const std::string& path : paths) outside.push_back(answer(path));
+  {
+    const TFileLookupScope run;
+    const TFileLookupScope nested;  // the outermost scope counts
+    for (std::size_t i = 0; i < std::size(paths); ++i) {
+      SCOPED_TRACE(paths[i]);
+      EXPECT_EQ(answer(paths[i]), outside[i]);
+    }
+    ASSERT_TRUE(WriteFileBytes(Dir / "Dir/Sub/New.Txt", "new"));
+    EXPECT_EQ(ResolvePathCase(Dir / "dir/sub/NEW.txt"), Dir / "Dir/Sub/New.Txt");
+    const std::optional<TFileStamp> before = FileStamp(Dir / "Dir/Sub/New.Txt");
+    ASSERT_TRUE(WriteFileBytes(Dir / "Dir/Sub/New.Txt", "newer"));
+    EXPECT_NE(FileStamp(Dir / "Dir/Sub/New.Txt"), before);
+    EXPECT_TRUE(DeleteFile(Dir / "dir/sub/new.txt"));
+    EXPECT_FALSE(FileExists(Dir / "dir/sub/new.txt"));
+    EXPECT_TRUE(ForceDirectories(Dir / "dir/Made/"));
+    EXPECT_TRUE(DirectoryExists(Dir / "DIR/MADE"));
+    EXPECT_TRUE(RenameFile(Dir / "dir/a", Dir / "dir/made/b"));
+    EXPECT_EQ(ResolvePathCase(Dir / "dir/made/B"), Dir / "Dir/Made/b");
+    EXPECT_EQ(ResolvePathCase(Dir / "dir/a"), Dir / "Dir/A");
+  }
+  EXPECT_EQ(ResolvePathCase(Dir / "dir/made/B"), Dir / "Dir/Made/b");
 }
 
 }  // namespace
