@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -104,20 +105,26 @@ std::string MatchInFolder(const std::string& dir, const std::string& part) {
 
 // ---- Look-ups of one run (TFileLookupScope) ----
 
-// A listed name: its type from the listing, its status once asked for.
+// A listed name (in its listing's name buffer): its type from the listing, its status once asked for.
 struct TRunEntry {
-  std::string Name;
+  uint32_t Offset = 0;
+  uint32_t Length = 0;
   unsigned char Type = DT_UNKNOWN;
   int Status = -1;  // index into TRunListing::Statuses; -2: stat failed
 };
 
+// A folder's names, kept compact: a folder of a few thousand devices is listed in every run.
 struct TRunListing {
   bool Readable = false;
   ino_t Inode = 0;  // of the folder, from its "." entry
+  std::string Names;
   std::vector<TRunEntry> Entries;
-  std::unordered_map<std::string_view, std::size_t> Exact;  // name -> entry
-  std::unordered_map<std::string, std::size_t> Folded;      // upper-cased name -> least entry; on demand
   std::vector<struct stat> Statuses;
+  std::unordered_map<std::string, int> Found;  // name looked for -> entry, -1 for none
+
+  std::string_view NameOf(const TRunEntry& entry) const {
+    return std::string_view(Names).substr(entry.Offset, entry.Length);
+  }
 };
 
 struct TRunLookups {
@@ -132,7 +139,7 @@ const struct stat* StatusOf(TRunListing& listing, const std::string& folder, TRu
   if (entry.Status == -1) {
     struct stat st {};
     entry.Status = -2;
-    if (::stat((folder + entry.Name).c_str(), &st) == 0) {
+    if (::stat((folder + std::string(listing.NameOf(entry))).c_str(), &st) == 0) {
       entry.Status = static_cast<int>(listing.Statuses.size());
       listing.Statuses.push_back(st);
     }
@@ -159,26 +166,33 @@ TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
   while (const dirent* d = ::readdir(dir)) {
     const std::string_view name = d->d_name;
     if (name == ".") listing.Inode = d->d_ino;
-    if (name != "." && name != "..") listing.Entries.push_back({std::string(name), d->d_type});
+    if (name == "." || name == "..") continue;
+    listing.Entries.push_back(
+        {static_cast<uint32_t>(listing.Names.size()), static_cast<uint32_t>(name.size()), d->d_type});
+    listing.Names += name;
   }
   ::closedir(dir);
-  listing.Exact.reserve(listing.Entries.size());
-  for (std::size_t i = 0; i < listing.Entries.size(); ++i) listing.Exact.emplace(listing.Entries[i].Name, i);
   return listing;
 }
 
-// The entry for `name`: the exact name, else the least equal to it but for case.
+// The entry for `name`: the exact name, else the least equal to it but for case. Scans, cheaper
+// than indexing a large folder for the few names a run looks for in it.
 TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
-  if (const auto it = listing.Exact.find(name); it != listing.Exact.end())
-    return &listing.Entries[it->second];
-  if (listing.Folded.empty()) {
-    for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
-      const auto [at, added] = listing.Folded.try_emplace(UpperCase(listing.Entries[i].Name), i);
-      if (!added && listing.Entries[i].Name < listing.Entries[at->second].Name) at->second = i;
-    }
+  const auto [known, added] = listing.Found.try_emplace(std::string(name), -1);
+  if (!added) return known->second < 0 ? nullptr : &listing.Entries[static_cast<std::size_t>(known->second)];
+  const auto found = [&](TRunEntry* entry) {
+    if (entry) known->second = static_cast<int>(entry - listing.Entries.data());
+    return entry;
+  };
+  for (TRunEntry& entry : listing.Entries)
+    if (entry.Length == name.size() && listing.NameOf(entry) == name) return found(&entry);
+  TRunEntry* folded = nullptr;
+  for (TRunEntry& entry : listing.Entries) {
+    if (entry.Length != name.size()) continue;
+    const std::string_view listed = listing.NameOf(entry);
+    if (SameText(listed, name) && (!folded || listed < listing.NameOf(*folded))) folded = &entry;
   }
-  const auto it = listing.Folded.find(UpperCase(name));
-  return it == listing.Folded.end() ? nullptr : &listing.Entries[it->second];
+  return found(folded);
 }
 
 // The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
@@ -199,7 +213,8 @@ std::optional<std::string> ResolveRunFolder(TRunLookups& run, const std::string&
     } else if (parent) {
       TRunListing& listing = ListingOf(run, *parent);
       TRunEntry* entry = FindEntry(listing, part);
-      if (entry && TypeOf(listing, *parent, *entry) == S_IFDIR) resolved = *parent + entry->Name + "/";
+      if (entry && TypeOf(listing, *parent, *entry) == S_IFDIR)
+        resolved = *parent + std::string(listing.NameOf(*entry)) + "/";
     }
   }
   run.Folders.emplace(folder, resolved);
@@ -427,7 +442,8 @@ std::string ResolvePathCase(std::string_view path) {
     if (FindInRun(path, found)) {
       if (!found.Folder) return std::string(path);
       if (ExtractFileName(path).empty()) return *found.Folder;
-      return found.Entry ? *found.Folder + found.Entry->Name : std::string(path);
+      return found.Entry ? *found.Folder + std::string(found.Listing->NameOf(*found.Entry))
+                         : std::string(path);
     }
   }
   const std::string whole(path);
