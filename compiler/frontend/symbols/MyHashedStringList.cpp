@@ -15,7 +15,7 @@ uint32_t TStringHash::HashOf(std::string_view key) const {
 }
 
 void TStringHash::Link(std::size_t item) {
-  int32_t& head = Heads[BucketOf(Items[item].Key)];
+  int32_t& head = Heads[Items[item].Hash % Heads.size()];
   Items[item].Next = head;
   head = static_cast<int32_t>(item);
 }
@@ -29,14 +29,18 @@ void TStringHash::Grow() {
 
 void TStringHash::Add(std::string key, int32_t value) {
   if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets) Grow();
-  Items.push_back({.Key = std::move(key), .Value = value});
+  const uint32_t hash = HashOf(key);
+  Items.push_back({.Key = std::move(key), .Value = value, .Hash = hash});
   Link(Items.size() - 1);
 }
 
 int32_t TStringHash::ValueOf(std::string_view key) const {
   if (Heads.empty()) return -1;
-  for (int32_t i = Heads[BucketOf(key)]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next)
-    if (Items[static_cast<std::size_t>(i)].Key == key) return Items[static_cast<std::size_t>(i)].Value;
+  const uint32_t hash = HashOf(key);
+  for (int32_t i = Heads[hash % Heads.size()]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
+    const TItem& item = Items[static_cast<std::size_t>(i)];
+    if (item.Hash == hash && item.Key == key) return item.Value;
+  }
   return -1;
 }
 

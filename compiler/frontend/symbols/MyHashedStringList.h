@@ -31,9 +31,9 @@ class TStringHash : public TObject {
     std::string Key;
     int32_t Value = 0;
     int32_t Next = -1;
+    uint32_t Hash = 0;  // HashOf(Key), kept for growing
   };
   static constexpr std::size_t FirstBuckets = 8;
-  std::size_t BucketOf(std::string_view key) const { return HashOf(key) % Heads.size(); }
   void Link(std::size_t item);
   void Grow();
 
