@@ -119,7 +119,7 @@ class TMainFiles {
   // Before a build: the modified editors of the project's sources, headers and define files,
   // then those of its other units; 0 when all were saved, 1 when a save failed or was cancelled.
   int SaveModifiedProjectFiles(const TProject& project);
-  // The main window's editor options for a new editor.
+  // The main window's editor options, for a new editor and after the options changed.
   void ConfigureNewEditor(TfrmEditor& editor) const;
   // What a new text editor's analysis and code explorer need of the main window.
   void WireAnalysis(TfrmEditor& editor);

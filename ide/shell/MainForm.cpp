@@ -24,6 +24,7 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainFiles.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
@@ -65,26 +66,6 @@ std::string ReadVersionText(std::string_view exeFolder) {
   return version.size() > 2 ? version.substr(0, version.size() - 2) : "";
 }
 
-TEditorOptions ReadEditorOptions(std::string_view exeFolder) {
-  TEditorOptions options;
-  const std::string file = std::string(exeFolder) + "settings.ini";
-  if (FileExists(file))
-    options.SourceFileChangePolicy =
-        TIniFile(ResolvePathCase(file)).ReadInteger("frmOptions2", "RadioGroup1", 1);
-  return options;
-}
-
-TStartupOptions ReadStartupOptions(std::string_view exeFolder) {
-  TStartupOptions options;
-  options.LoadLastProjectOnStartup = options.ShowPageOnStartup = true;
-  const std::string file = std::string(exeFolder) + "settings.ini";
-  if (!FileExists(file)) return options;
-  const TIniFile settings(ResolvePathCase(file));
-  options.LoadLastProjectOnStartup = settings.ReadBool("frmOptions2", "chbLastProject_Checked", true);
-  options.ShowPageOnStartup = settings.ReadBool("frmOptions2", "chbStartPage_Checked", true);
-  return options;
-}
-
 std::string TfrmMain::GetDefaultUpdateUrl(std::string_view versionText) {
   return std::string(UpdateServer) + "Velloran%20PIC/" + std::string(versionText) + ".0/setup.inf";
 }
@@ -114,8 +95,6 @@ void TfrmMain::FormCreate() {
   const std::string templates = FExeFolder + "AutoComplete.ini";
   if (!FileExists(templates)) WriteFileBytes(templates, "");
   ReadUpdateSettings();
-  EditorOptions = ReadEditorOptions(FExeFolder);
-  StartupOptions = [this] { return ReadStartupOptions(FExeFolder); };
 
   QAction* statusUpdate =
       FActions.Add("actUpdateStatusBar", "", [this](QAction&) { actUpdateStatusBarUpdate(); });
@@ -125,6 +104,7 @@ void TfrmMain::FormCreate() {
   setCentralWidget(editors);
   FFiles = std::make_unique<TMainFiles>(*this, *editors);
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
+  FOptions = std::make_unique<TMainOptions>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
@@ -226,6 +206,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
   InitializeIde();
+  FOptions->ApplyEditorOptions();
   if (FSplash != nullptr) {
     FSplash->finish(this);
     delete FSplash;

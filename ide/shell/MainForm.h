@@ -37,6 +37,7 @@ class TCodeExplorerTree;
 class TfrmBuildStatus;
 class TfrmEditor;
 class TMainFiles;
+class TMainOptions;
 class TMainProjects;
 
 // The active project as the main window shows and watches it.
@@ -129,6 +130,8 @@ class TfrmMain final : public QMainWindow {
   TMainFiles& Files() { return *FFiles; }
   // The projects: the project manager and its windows, the project commands.
   TMainProjects& Projects() { return *FProjects; }
+  // The options window and the "Options" command.
+  TMainOptions& Options() { return *FOptions; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -245,16 +248,12 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TBuildController> FBuild;
   std::unique_ptr<TMainFiles> FFiles;        // over the editor container, a child
   std::unique_ptr<TMainProjects> FProjects;  // over the docked project windows, children
+  std::unique_ptr<TMainOptions> FOptions;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
 // without its last two characters; empty without the file.
 std::string ReadVersionText(std::string_view exeFolder);
-
-// The editor options stored by the options window beside the program; the defaults without them.
-TEditorOptions ReadEditorOptions(std::string_view exeFolder);
-// The start-up options stored by the options window beside the program; the defaults without them.
-TStartupOptions ReadStartupOptions(std::string_view exeFolder);
 
 // Marks that a package update is in progress (set by the package state machine).
 bool& PackageUpdateInProgress();

@@ -22,6 +22,7 @@
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/LibraryManager.h"
+#include "ide/projects/ProjectExplorer.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectNode.h"
 #include "ide/projects/ProjectSettings.h"
@@ -36,14 +37,6 @@
 namespace vel::ide {
 
 namespace {
-
-// The option "If Opened Project File Is Externally Modified" as the options window stores it:
-// 0 ask, 1 ignore (the default).
-int32_t ReadProjectChangePolicy(const std::string& exeFolder) {
-  const std::string file = exeFolder + "settings.ini";
-  if (!FileExists(file)) return 1;
-  return TIniFile(ResolvePathCase(file)).ReadInteger("frmOptions2", "RadioGroupProject", 1);
-}
 
 QDockWidget* AddDock(TfrmMain& main, const char* caption, const char* name, QWidget* form,
                      Qt::DockWidgetArea area) {
@@ -133,6 +126,11 @@ void TMainProjects::CreateWindows() {
   FSearchPathsDock = AddDock(FMain, "Search Paths", "SearchPathsDock", FSearchPaths, Qt::RightDockWidgetArea);
   FSearchPathsDock->hide();
   FProgress = new TfrmProgress(&FMain);
+  FExplorer = new TfrmProjectExplorer(ExplorerHooks());
+  FExplorerDock =
+      AddDock(FMain, "Project Explorer", "ProjectExplorerDock", FExplorer, Qt::RightDockWidgetArea);
+  FMain.tabifyDockWidget(FLibraryDock, FExplorerDock);
+  FExplorerDock->hide();
   FMain.resizeDocks({FManagerDock, FSettingsDock}, {300, 340}, Qt::Vertical);
   FMain.resizeDocks({FManagerDock, FLibraryDock}, {260, 280}, Qt::Horizontal);
 }
@@ -259,6 +257,13 @@ void TMainProjects::CreateActions() {
     a.setEnabled(FActive->Get() != nullptr);
     a.setChecked(FSearchPathsDock->isVisible());
   });
+  run(AddAction("actCleanProject", "Clean Project Folder...", {}), [this] { CleanProjectFolder(); });
+  actions.SetUpdateHandler("actCleanProject",
+                           [this](QAction& a) { a.setEnabled(FActive->Get() != nullptr); });
+  run(AddAction("actExportProject", "Export  Project", Qt::CTRL | Qt::ALT | Qt::Key_E),
+      [this] { ExportProject(); });
+  actions.SetUpdateHandler("actExportProject",
+                           [this](QAction& a) { a.setEnabled(FActive->Get() != nullptr); });
 
   // The start page's entries.
   const auto startPageEntry = [this](QAction& a) {
@@ -310,7 +315,9 @@ void TMainProjects::CreateMenus() {
   menu->addSeparator();
   add({"actAddToProject", "actRemoveFromProject", "actRenameFileInProject", "actSetActiveImageIndex"});
   menu->addSeparator();
-  add({"actEditSearchPath", "actOpenDefFile", "actOpenVMLKFile"});
+  add({"actEditSearchPath", "actOpenDefFile", "actOpenVMLKFile", "actCleanProject"});
+  menu->addSeparator();
+  add({"actExportProject"});
 
   auto* bar = new QToolBar("Project", &FMain);
   bar->setObjectName("ProjectToolBar");
@@ -327,7 +334,7 @@ void TMainProjects::CreateMenus() {
   bar->addAction(FMain.Actions().Find("actSaveProject"));
 
   if (QMenu* view = FMain.MainMenu("&View"))
-    for (QDockWidget* dock : {FManagerDock, FSettingsDock, FLibraryDock, FSearchPathsDock})
+    for (QDockWidget* dock : {FManagerDock, FSettingsDock, FLibraryDock, FSearchPathsDock, FExplorerDock})
       view->addAction(dock->toggleViewAction());
 }
 
@@ -349,7 +356,6 @@ void TMainProjects::RegisterOpeners() {
 
 void TMainProjects::WireProjectManager() {
   TfrmProjectManager& m = *FManager;
-  m.ExternalChangeMode = ReadProjectChangePolicy(FMain.ExeFolder());
   m.OnActiveProjectChanged = [this](TProject* project) { ProjectActivated(project); };
   m.OnCloseProject = [this](TProject* project, bool) {
     const int result = QueryCloseProject(project, true);
@@ -454,11 +460,13 @@ bool TMainProjects::QueryCloseProjects() {
 void TMainProjects::LoadSettings(const TIniFile& settings) {
   FMRUProjects.Load(settings);
   LastProject = settings.ReadString("frmMain", "Last Project", "");
+  FExplorer->ReadSettings(settings);
 }
 
 void TMainProjects::SaveSettings(TIniFile& settings) const {
   FMRUProjects.Save(settings);
   settings.WriteString("frmMain", "Last Project", LastProject);
+  FExplorer->WriteSettings(settings);
 }
 
 }  // namespace vel::ide

@@ -33,11 +33,13 @@ class TActiveProject;
 class TfrmLibraryManager;
 class TfrmMain;
 class TfrmProgress;
+class TfrmProjectExplorer;
 class TfrmProjectManager;
 class TfrmProjectSettings;
 class TfrmSearchPaths;
 class TMainFiles;
 class TProjectNode;
+struct TProjectExplorerHooks;
 
 // How a project file is opened.
 struct TOpenProjectFlags {
@@ -98,12 +100,14 @@ class TMainProjects final : public QObject {
   TfrmProjectSettings& Settings() const { return *FSettings; }
   TfrmSearchPaths& SearchPaths() const { return *FSearchPaths; }
   TfrmLibraryManager& LibraryManager() const { return *FLibraryManager; }
+  TfrmProjectExplorer& ProjectExplorer() const { return *FExplorer; }
   TfrmProgress& Progress() const { return *FProgress; }
   TActiveProject& Active() const { return *FActive; }
   QDockWidget* ProjectManagerDock() const { return FManagerDock; }
   QDockWidget* SettingsDock() const { return FSettingsDock; }
   QDockWidget* SearchPathsDock() const { return FSearchPathsDock; }
   QDockWidget* LibraryManagerDock() const { return FLibraryDock; }
+  QDockWidget* ProjectExplorerDock() const { return FExplorerDock; }
   TProjectWindowHooks Hooks;
 
   // Projects and groups (MainProjectsOpen.cpp, MainProjectsClose.cpp). Results: 0 done, else
@@ -151,6 +155,11 @@ class TMainProjects final : public QObject {
   void OpenDeviceFile(std::string_view extension);
   TProjectNode* FindProjectNode(const std::string& fullPath, bool onlyUnsaved) const;
 
+  // The project folders (MainProjectFolders.cpp): "Export  Project" and "Clean Project
+  // Folder..." on the active project.
+  void ExportProject();
+  void CleanProjectFolder();
+
   // Recent projects (MainRecentProjects.cpp).
   TMruList& MRUProjects() { return FMRUProjects; }
   QMenu* RecentProjectsMenu() const { return FRecentMenu; }
@@ -177,6 +186,7 @@ class TMainProjects final : public QObject {
   void WireSettings();
   void WireSearchPaths();
   void WireLibraryManager();
+  TProjectExplorerHooks ExplorerHooks();
   void RegisterOpeners();
   bool CanChangeProjects() const;
   // The editor of the file, else of the first file of the list that is open.
@@ -206,11 +216,13 @@ class TMainProjects final : public QObject {
   TfrmProjectSettings* FSettings = nullptr;       // child of its dock
   TfrmSearchPaths* FSearchPaths = nullptr;        // child of its dock
   TfrmLibraryManager* FLibraryManager = nullptr;  // child of its dock
+  TfrmProjectExplorer* FExplorer = nullptr;       // child of its dock
   TfrmProgress* FProgress = nullptr;              // child of the main window
   QDockWidget* FManagerDock = nullptr;            // children of the main window
   QDockWidget* FSettingsDock = nullptr;
   QDockWidget* FSearchPathsDock = nullptr;
   QDockWidget* FLibraryDock = nullptr;
+  QDockWidget* FExplorerDock = nullptr;
   QMenu* FRecentMenu = nullptr;      // "Recent Projects" of the "Project" menu
   QMenu* FRecentDropDown = nullptr;  // of the tool bar's "Open Project" button
   std::unique_ptr<TActiveProject> FActive;
