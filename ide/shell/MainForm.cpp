@@ -22,6 +22,7 @@
 #include "ide/common/QtText.h"
 #include "ide/common/Utils.h"
 #include "ide/editor/EditorContainer.h"
+#include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainOptions.h"
@@ -213,11 +214,15 @@ void TfrmMain::FormShow() {
     FSplash = nullptr;
   }
   const TStartupOptions options = StartupOptions ? StartupOptions() : TStartupOptions{};
-  if (const std::string settings = FExeFolder + "settings.ini"; FileExists(settings)) {
-    const TIniFile ini(ResolvePathCase(settings));
+  const std::string settings = FExeFolder + "settings.ini";
+  const bool stored = FileExists(settings);
+  const TIniFile ini = stored ? TIniFile(ResolvePathCase(settings)) : TIniFile();
+  if (stored) {
     FFiles->LoadSettings(ini);
     FProjects->LoadSettings(ini);
   }
+  // Without a stored folder the explorer looks for the examples.
+  FProjects->ProjectExplorer().ReadSettings(ini);
   FProjects->FillDeviceList();
   if (options.LoadLastProjectOnStartup && FParameters.empty())
     LoadLastProject();

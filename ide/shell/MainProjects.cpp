@@ -460,7 +460,6 @@ bool TMainProjects::QueryCloseProjects() {
 void TMainProjects::LoadSettings(const TIniFile& settings) {
   FMRUProjects.Load(settings);
   LastProject = settings.ReadString("frmMain", "Last Project", "");
-  FExplorer->ReadSettings(settings);
 }
 
 void TMainProjects::SaveSettings(TIniFile& settings) const {

@@ -1,0 +1,165 @@
+// The options window, the project explorer and the export as the main window offers them: each
+// reached through its command or dock, the modal windows answered on the screen, over a copy of
+// the shipped example and a program folder of its own.
+#include "ide/shell/MainOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+
+#include "compiler/frontend/project/Project.h"
+#include "ide/build/BuildController.h"
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/projects/ExportProject.h"
+#include "ide/projects/Options.h"
+#include "ide/projects/ProjectExplorer.h"
+#include "ide/projects/ProjectManager.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
+#include "platform/FileNames.h"
+#include "platform/IniFile.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainOptions : public ::testing::Test {
+ protected:
+  MainOptions() {
+    fs::create_directories(ProgramFolder());
+    for (const char* name : {"Defs", "Uses"})
+      fs::create_symlink(std::string(VEL_BIN_DIR) + "/" + name, ProgramFolder() + name);
+    fs::create_directories(Folder.Path() + "Blink");
+    for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
+      fs::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/" + name, Folder.Path() + "Blink/" + name);
+    Window = CreateMainWindow(ProgramFolder());
+    Window->show();
+  }
+  ~MainOptions() override {
+    Window.reset();
+    fs::current_path(fs::temp_directory_path());
+  }
+
+  std::string ProgramFolder() const { return Folder.Path() + "prog/"; }
+  std::string BlinkProject() const { return Folder.Path() + "Blink/Blink.vrprj"; }
+  // The command as the menu holds it, run once its update handler enabled it.
+  void RunFromMenu(const char* menu, const char* caption, std::string_view action) const {
+    QAction* a = Window->Actions().Find(action);
+    ASSERT_TRUE(Window->MainMenu(menu)->actions().contains(a)) << action;
+    EXPECT_EQ(FromQ(a->text()), caption);
+    Window->Actions().UpdateAll();
+    ASSERT_TRUE(a->isEnabled()) << action;
+    a->trigger();
+  }
+  // `answer` works on the modal window of the type once it shows; a missing one fails.
+  template <typename TWindow>
+  static void OnModal(std::function<void(TWindow& window)> answer) {
+    QTimer::singleShot(0, [answer] {
+      auto* window = dynamic_cast<TWindow*>(QApplication::activeModalWidget());
+      ASSERT_NE(window, nullptr);
+      answer(*window);
+    });
+  }
+
+  vel::testing::TScratchFolder Folder;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
+};
+
+// OK stores the changes in settings.ini and hands them to the editors' options, the auto-save
+// timer and the build.
+TEST_F(MainOptions, OptionsChangedInTheWindowAreStoredAndApplied) {
+  EXPECT_EQ(Window->Actions().Find("actShowOptions")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F12));
+  EXPECT_TRUE(Window->EditorOptions.CodeFolding);
+  EXPECT_TRUE(Window->AutoSaveActive());
+  OnModal<TfrmOptions>([](TfrmOptions& options) {
+    EXPECT_EQ(FromQ(options.windowTitle()), "Options");
+    options.JvXPCheckbox2->setChecked(false);  // "Enable code folding"
+    options.CheckBox11->setChecked(false);     // "&Enable Auto Save"
+    options.JvSpinEdit1->setValue(7);
+    options.AdvOfficeCheckBox2->setChecked(false);  // "Generate ASM file"
+    options.btnOK->click();
+  });
+  RunFromMenu("Tools", "Options", "actShowOptions");
+  EXPECT_FALSE(Window->Options().Window().isVisible());
+
+  const TIniFile settings(ProgramFolder() + "settings.ini");
+  EXPECT_EQ(settings.ReadString("frmOptions2", "jvSpinEdit1_value", ""), "7");
+  EXPECT_FALSE(settings.ReadBool("frmOptions2", "CheckBox11", true));
+  EXPECT_FALSE(settings.ReadBool("frmOptions2", "JvXPCheckbox2_Checked", true));
+  EXPECT_FALSE(Window->EditorOptions.CodeFolding);
+  EXPECT_FALSE(Window->EditorOptions.ShowIndentGuides);
+  EXPECT_FALSE(Window->AutoSaveActive());
+  const TOutputOptions output = Window->Build().OutputOptions();
+  EXPECT_FALSE(output.GenerateAsm);
+  EXPECT_FALSE(output.IncludeHexOpcodes);
+
+  // A new main window starts with what was stored.
+  Window.reset();
+  Window = CreateMainWindow(ProgramFolder());
+  Window->show();
+  EXPECT_FALSE(Window->EditorOptions.CodeFolding);
+  EXPECT_FALSE(Window->Build().OutputOptions().GenerateAsm);
+}
+
+// The copy holds the example's files; the window closes and says where they went.
+TEST_F(MainOptions, ExportCopiesTheActiveProject) {
+  Window->Actions().UpdateAll();
+  EXPECT_FALSE(Window->Actions().Find("actExportProject")->isEnabled());
+  ASSERT_EQ(Window->Projects().OpenProject(BlinkProject()), 0);
+  const std::string destination = Folder.Path() + "copy";
+  OnModal<TfrmExportProject>([&](TfrmExportProject& window) {
+    EXPECT_EQ(FromQ(window.edProject->text()), BlinkProject());
+    window.edDestination->setText(ToQ(destination));
+    window.btnExport->click();
+  });
+  RunFromMenu("&Project", "Export  Project", "actExportProject");
+
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  EXPECT_EQ(Dialogs.Calls()[0].Instruction, "Project successfully exported!");
+  for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
+    EXPECT_TRUE(FileExists(destination + "/" + name)) << name;
+  const TIniFile copy(destination + "/Blink.vrprj");
+  EXPECT_EQ(copy.ReadString("DEVICE", "Name", ""),
+            TIniFile(BlinkProject()).ReadString("DEVICE", "Name", "?"));
+}
+
+// A project found by the explorer opens through the main window as the active project.
+TEST_F(MainOptions, ExplorerOpensTheProjectItFound) {
+  QDockWidget* dock = Window->Projects().ProjectExplorerDock();
+  EXPECT_TRUE(Window->MainMenu("&View")->actions().contains(dock->toggleViewAction()));
+  dock->toggleViewAction()->trigger();
+  EXPECT_TRUE(dock->isVisible());
+  TfrmProjectExplorer& explorer = Window->Projects().ProjectExplorer();
+  explorer.StartScan(Folder.Path());
+  for (int i = 0; i < 500 && explorer.Scanning(); ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+  ASSERT_FALSE(explorer.Scanning());
+  const auto found = explorer.Tree()->findItems("Blink.vrprj", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  explorer.Tree()->setCurrentItem(found.front());
+  explorer.OpenProject();
+  const TProject* active = Window->Projects().ProjectManager().ActiveProject();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->ProjectFileName, BlinkProject());
+}
+
+}  // namespace
+}  // namespace vel::ide
