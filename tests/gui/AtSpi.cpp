@@ -61,12 +61,20 @@ TAccessible TAccessible::Child(int index) const {
                                         : nullptr);
 }
 
-bool TAccessible::Expandable() const {
+bool TAccessible::HasState(int state) const {
   if (FObject == nullptr) return false;
   AtspiStateSet* states = atspi_accessible_get_state_set(FObject);
-  const bool expandable = states != nullptr && atspi_state_set_contains(states, ATSPI_STATE_EXPANDABLE);
+  const bool has = states != nullptr && atspi_state_set_contains(states, static_cast<AtspiStateType>(state));
   if (states != nullptr) g_object_unref(states);
-  return expandable;
+  return has;
+}
+
+bool TAccessible::Expandable() const {
+  return HasState(ATSPI_STATE_EXPANDABLE);
+}
+
+bool TAccessible::Showing() const {
+  return HasState(ATSPI_STATE_SHOWING);
 }
 
 bool TAccessible::Extents(int& x, int& y, int& width, int& height) const {

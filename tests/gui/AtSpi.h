@@ -33,6 +33,8 @@ class TAccessible {
   TAccessible Child(int index) const;
   // A node of a tree that has children to show.
   bool Expandable() const;
+  // Shown on the screen (a hidden window keeps its objects).
+  bool Showing() const;
   // Screen position and size; false when the object has no place on the screen.
   bool Extents(int& x, int& y, int& width, int& height) const;
   // Depth-first: the first object (this one included) that has the role and the name.
@@ -43,6 +45,8 @@ class TAccessible {
   void Refresh() const;
 
  private:
+  bool HasState(int state) const;
+
   AtspiAccessible* FObject = nullptr;
 };
 

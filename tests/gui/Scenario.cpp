@@ -113,6 +113,18 @@ TAccessible TVelloranRun::WaitFor(std::string_view role, std::string_view name,
   return found;
 }
 
+bool TVelloranRun::WaitUntilGone(std::string_view role, std::string_view name,
+                                 std::chrono::milliseconds limit) {
+  return WaitForAccessible(
+      [&] {
+        const TAccessible application = Application();
+        application.Refresh();
+        const TAccessible found = application.Find(role, name);
+        return !found || !found.Showing();
+      },
+      limit);
+}
+
 bool TVelloranRun::Expand(std::string_view node, std::chrono::milliseconds limit) {
   TAccessible found;
   const bool expandable = WaitForAccessible(

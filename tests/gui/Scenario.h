@@ -66,6 +66,9 @@ class TVelloranRun {
   // Waits until an object of the role and name shows below the application; empty after `limit`.
   TAccessible WaitFor(std::string_view role, std::string_view name,
                       std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // Waits until no object of the role and name is on the screen; false after `limit`.
+  bool WaitUntilGone(std::string_view role, std::string_view name,
+                     std::chrono::milliseconds limit = std::chrono::seconds(5));
   // Waits until the tree node of that name has children to show, then opens it with a double
   // click; false when it never has any.
   bool Expand(std::string_view node, std::chrono::milliseconds limit = std::chrono::seconds(5));

@@ -6,6 +6,7 @@
 bool BuildsTheExampleAfterAnErrorIsFixed(const TScenarioContext& context);
 bool CodeExplorerFollowsTheTyping(const TScenarioContext& context);
 bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context);
+bool OptionsOpenAndCloseFromTheKeyboard(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -16,4 +17,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"build", &BuildsTheExampleAfterAnErrorIsFixed},
     {"code-explorer", &CodeExplorerFollowsTheTyping},
     {"project", &BuildsTheProjectAndRemembersIt},
+    {"options", &OptionsOpenAndCloseFromTheKeyboard},
 };

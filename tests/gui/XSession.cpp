@@ -93,22 +93,25 @@ void TXSession::ClickAt(int x, int y, bool twice) const {
   std::this_thread::sleep_for(InputPause * 5);
 }
 
-void TXSession::Key(KeySym symbol, bool control, bool shift) const {
+void TXSession::Key(KeySym symbol, bool control, bool shift, bool alt) const {
   const KeyCode code = XKeysymToKeycode(FDisplay, symbol);
   const KeyCode controlCode = XKeysymToKeycode(FDisplay, XK_Control_L);
   const KeyCode shiftCode = XKeysymToKeycode(FDisplay, XK_Shift_L);
+  const KeyCode altCode = XKeysymToKeycode(FDisplay, XK_Alt_L);
   if (control) XTestFakeKeyEvent(FDisplay, controlCode, True, CurrentTime);
   if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, True, CurrentTime);
+  if (alt) XTestFakeKeyEvent(FDisplay, altCode, True, CurrentTime);
   XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
   XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
+  if (alt) XTestFakeKeyEvent(FDisplay, altCode, False, CurrentTime);
   if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, False, CurrentTime);
   if (control) XTestFakeKeyEvent(FDisplay, controlCode, False, CurrentTime);
   XSync(FDisplay, False);
   std::this_thread::sleep_for(InputPause);
 }
 
-void TXSession::Press(std::string_view key, bool control, bool shift) const {
-  Key(XStringToKeysym(std::string(key).c_str()), control, shift);
+void TXSession::Press(std::string_view key, bool control, bool shift, bool alt) const {
+  Key(XStringToKeysym(std::string(key).c_str()), control, shift, alt);
 }
 
 void TXSession::Type(std::string_view text) const {

@@ -29,14 +29,14 @@ class TXSession {
   void Click(Window window, int x, int y) const;
   // Presses the left button at (x, y) of the screen; twice for a double click.
   void ClickAt(int x, int y, bool twice = false) const;
-  // Keys by their names ("Home", "Down", "F9"), with Control or Shift held when asked.
-  void Press(std::string_view key, bool control = false, bool shift = false) const;
+  // Keys by their names ("Home", "Down", "F9"), with Control, Shift or Alt held when asked.
+  void Press(std::string_view key, bool control = false, bool shift = false, bool alt = false) const;
   // Printable text, "\n" as Return; Shift is held where a character needs it.
   void Type(std::string_view text) const;
 
  private:
   Window FindWindow(Window window, const std::function<bool(const std::string&)>& wanted) const;
-  void Key(KeySym symbol, bool control, bool shift) const;
+  void Key(KeySym symbol, bool control, bool shift, bool alt = false) const;
 
   Display* FDisplay = nullptr;
 };
