@@ -171,6 +171,22 @@ TEST(BookmarkList, NextNumberIsLowestFree) {
   EXPECT_EQ(NextBookmarkNumber(markers), 2);
 }
 
+// Rows compare by the column's text: line 10 before line 9; the same column again reverses.
+TEST(BookmarkList, SortsByColumnText) {
+  TBookmarkList rows;
+  rows.AddBookmark(9, 0, "/p/b.vrsc", "x");
+  rows.AddBookmark(10, 1, "/p/a.vrsc", "y");
+  rows.AddBookmark(2, 2, "/p/C.vrsc", "z");
+  rows.SortByColumn(TBookmarkList::kLineColumn);
+  EXPECT_EQ(BmkLines(rows), (std::vector<int32_t>{10, 2, 9}));
+  rows.SortByColumn(TBookmarkList::kLineColumn);
+  EXPECT_EQ(BmkLines(rows), (std::vector<int32_t>{9, 2, 10}));
+  rows.SortByColumn(TBookmarkList::kFileColumn);  // keeps the descending direction
+  EXPECT_EQ(BmkLines(rows), (std::vector<int32_t>{2, 9, 10}));
+  rows.RemoveFileBookmarks("/P/B.VRSC");
+  EXPECT_EQ(BmkLines(rows), (std::vector<int32_t>{2, 10}));
+}
+
 TEST(EditorStateFile, CaretAndFoldsReadBack) {
   testing::TScratchFolder folder;
   const std::string source = folder.Write("main.vrsc", "program main;\n");
