@@ -121,6 +121,7 @@ int TMainFiles::OpenEditorFile(const std::string& fileName) {
   TfrmEditor* editor = FContainer.OpenEditor(fileName, 0);
   if (editor == nullptr) return 1;
   RegisterEditor(fileName, *editor);
+  if (OnEditorOpened) OnEditorOpened(*editor);
   if (IEditorProject* project = Project()) {
     if (!project->HasOpenedFile(fileName)) project->AddOpenedFile(fileName, 0);
     project->SetModified();
@@ -135,6 +136,7 @@ TfrmEditor* TMainFiles::CreateEditor(const std::string& fileName, bool newUnit, 
   editor->IsNewFile = newUnit;
   editor->SetModified(true);
   RegisterEditor(fileName, *editor);
+  if (OnEditorOpened) OnEditorOpened(*editor);
   if (IEditorProject* project = Project(); project != nullptr && !project->HasOpenedFile(fileName)) {
     project->AddOpenedFile(fileName, kind);
     project->SetModified();

@@ -81,6 +81,9 @@ class TMainFiles {
 
   // Set by the project manager: the active project, or nullptr.
   std::function<IEditorProject*()> ActiveEditorProject;
+  // An editor was opened or created (its text loaded), or is about to close.
+  std::function<void(TfrmEditor& editor)> OnEditorOpened;
+  std::function<void(TfrmEditor& editor)> OnEditorClosing;
 
   const std::vector<TEntry>& Editors() const { return FEditors; }
   TfrmEditor* GetActiveEditor() const;

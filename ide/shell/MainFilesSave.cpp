@@ -166,6 +166,7 @@ int TMainFiles::QueryCloseEditor(TfrmEditor* editor, bool freePage) {
 }
 
 void TMainFiles::ReleaseEditor(TfrmEditor& editor, bool freePage) {
+  if (OnEditorClosing) OnEditorClosing(editor);
   editor.Closing = true;
   if (IEditorProject* project = Project()) project->RemoveOpenedFile(editor.FileName);
   if (!editor.IsPicture) editor.ClearBreakpoints();

@@ -26,6 +26,7 @@
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainOptions.h"
+#include "ide/shell/MainMarks.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
@@ -106,6 +107,7 @@ void TfrmMain::FormCreate() {
   FFiles = std::make_unique<TMainFiles>(*this, *editors);
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
   FOptions = std::make_unique<TMainOptions>(*this);
+  FMarks = std::make_unique<TMainMarks>(*this, *FFiles, *FProjects);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

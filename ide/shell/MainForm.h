@@ -38,6 +38,7 @@ class TfrmBuildStatus;
 class TfrmEditor;
 class TMainFiles;
 class TMainOptions;
+class TMainMarks;
 class TMainProjects;
 
 // The active project as the main window shows and watches it.
@@ -132,6 +133,8 @@ class TfrmMain final : public QMainWindow {
   TMainProjects& Projects() { return *FProjects; }
   // The options window and the "Options" command.
   TMainOptions& Options() { return *FOptions; }
+  // The bookmarks and breakpoints windows, their files and commands.
+  TMainMarks& Marks() { return *FMarks; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -249,6 +252,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainFiles> FFiles;        // over the editor container, a child
   std::unique_ptr<TMainProjects> FProjects;  // over the docked project windows, children
   std::unique_ptr<TMainOptions> FOptions;
+  std::unique_ptr<TMainMarks> FMarks;        // over the docked bookmarks and breakpoints, children
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

@@ -1,0 +1,135 @@
+// The main window's bookmarks and breakpoints over a copy of the shipped example: marks added on
+// a line go with the project into its files and come back when it is opened again.
+#include "ide/shell/MainMarks.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "compiler/frontend/project/Project.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/debugger/windows/BreakPoints.h"
+#include "ide/editor/Bookmarks.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/projects/ProjectManager.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
+#include "platform/FileNames.h"
+#include "platform/IniFile.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+class MainMarks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
+      std::filesystem::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/" + name,
+                                 Folder.Path() + name);
+    Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {Folder.Path() + "Blink.vrprj"});
+    Window->show();
+  }
+  void TearDown() override {
+    Window.reset();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+  }
+  void Trigger(const char* id) {
+    Window->Actions().UpdateAll();
+    QAction* action = Window->Actions().Find(id);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << id;
+    action->trigger();
+  }
+  TfrmEditor* Editor() const { return Window->Files().GetActiveEditor(); }
+  std::string ProjectFile() const { return Folder.Path() + "Blink.vrprj"; }
+
+  vel::testing::TScratchFolder Folder;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
+};
+
+TEST_F(MainMarks, BookmarkAndBreakpointComeBackWithTheProject) {
+  ASSERT_NE(Editor(), nullptr);
+  Editor()->SrcEditor()->SetCaret(7, 5);
+  int32_t proposed = 0;
+  std::string comment;
+  Window->Marks().Bookmarks().EditDialog = [&](int32_t& line, int32_t maximum, std::string& text) {
+    proposed = line;
+    comment = text;
+    EXPECT_EQ(maximum, Editor()->SrcEditor()->LineCount());
+    return true;
+  };
+  Trigger("actAddBookmark");
+  Trigger("actToggleBreakpoint");
+  EXPECT_EQ(proposed, 7);
+  EXPECT_EQ(comment, Editor()->SrcEditor()->LineText(7));
+  ASSERT_EQ(Window->Marks().Bookmarks().Rows().Count(), 1);
+  EXPECT_EQ(Window->Marks().Bookmarks().View()->topLevelItem(0)->text(1), "7");
+  ASSERT_EQ(Window->Marks().BreakPoints().Rows().Count(), 1);
+  EXPECT_TRUE(Window->Marks().BookmarksDock()->isVisible());
+  EXPECT_EQ(Editor()->SrcEditor()->BookMarkLine(0), 7);
+  EXPECT_EQ(Editor()->FindBreakpoint(7), 7);
+  TProject* project = Window->Projects().ProjectManager().ActiveProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_TRUE(project->Modified);
+
+  Dialogs.Answer(mrYes);  // save the project
+  ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+  EXPECT_EQ(Window->Marks().Bookmarks().Rows().Count(), 0);
+  EXPECT_EQ(Window->Marks().BreakPoints().Rows().Count(), 0);
+  const std::string bmk = vel::testing::ReadFileText(Folder.Path() + "Blink.bmk");
+  EXPECT_NE(bmk.find("<Line>7</Line>"), std::string::npos) << bmk;
+  EXPECT_NE(bmk.find(Folder.Path() + "Blink.vrsc"), std::string::npos) << bmk;
+  const std::string brk = vel::testing::ReadFileText(Folder.Path() + "Blink.brk");
+  for (const char* part : {"<UnitName>Blink.vrsc</UnitName>", "<Line>7</Line>", "<Type>0</Type>"}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(brk.find(part), std::string::npos) << brk;
+  }
+  const TIniFile state(Folder.Path() + "Blink.vrsc.ini");
+  EXPECT_EQ(state.ReadInteger("Position", "Line", 0), 7);
+  EXPECT_EQ(state.ReadInteger("Position", "Column", 0), 5);
+
+  ASSERT_EQ(Window->Projects().OpenProject(ProjectFile()), 0);
+  ASSERT_NE(Editor(), nullptr);
+  ASSERT_EQ(Window->Marks().Bookmarks().Rows().Count(), 1);
+  EXPECT_EQ(Window->Marks().Bookmarks().Rows().Row(0).Line, 7);
+  ASSERT_EQ(Window->Marks().BreakPoints().Rows().Count(), 1);
+  EXPECT_EQ(Window->Marks().BreakPoints().Rows().Row(0).Line, 7);
+  EXPECT_EQ(Editor()->SrcEditor()->BookMarkLine(0), 7);
+  EXPECT_NE(Editor()->Markers().FindBookmark(7), nullptr);
+  EXPECT_EQ(Editor()->FindBreakpoint(7), 7);
+  EXPECT_EQ(Editor()->SrcEditor()->CaretLine(), 7);
+  EXPECT_EQ(Editor()->SrcEditor()->CaretColumn(), 5);
+}
+
+// The second bookmark takes the next free mark; removing the selected row clears its mark and
+// closing the editor drops the file's rows.
+TEST_F(MainMarks, RemovingAndClosingDropRows) {
+  ASSERT_NE(Editor(), nullptr);
+  Window->Marks().Bookmarks().EditDialog = [](int32_t&, int32_t, std::string&) { return true; };
+  for (int line : {3, 9}) {
+    Editor()->SrcEditor()->SetCaret(line, 1);
+    Trigger("actAddBookmark");
+  }
+  TfrmBookmarks& bookmarks = Window->Marks().Bookmarks();
+  ASSERT_EQ(bookmarks.Rows().Count(), 2);
+  EXPECT_EQ(bookmarks.Rows().Row(1).Number, 1);
+  bookmarks.View()->setCurrentItem(bookmarks.View()->topLevelItem(0));
+  Trigger("actRemoveBookmark");
+  ASSERT_EQ(bookmarks.Rows().Count(), 1);
+  EXPECT_EQ(bookmarks.Rows().Row(0).Line, 9);
+  EXPECT_EQ(Editor()->SrcEditor()->BookMarkLine(0), 0);
+  EXPECT_EQ(Editor()->Markers().FindBookmark(3), nullptr);
+  Window->Files().CloseEditor(Folder.Path() + "Blink.vrsc");
+  EXPECT_EQ(bookmarks.Rows().Count(), 0);
+}
+
+}  // namespace
+}  // namespace vel::ide
