@@ -7,6 +7,7 @@ bool BuildsTheExampleAfterAnErrorIsFixed(const TScenarioContext& context);
 bool CodeExplorerFollowsTheTyping(const TScenarioContext& context);
 bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context);
 bool OptionsOpenAndCloseFromTheKeyboard(const TScenarioContext& context);
+bool KeepsTheMarksWithTheProject(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -18,4 +19,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"code-explorer", &CodeExplorerFollowsTheTyping},
     {"project", &BuildsTheProjectAndRemembersIt},
     {"options", &OptionsOpenAndCloseFromTheKeyboard},
+    {"marks", &KeepsTheMarksWithTheProject},
 };

@@ -119,7 +119,7 @@ void TXSession::Type(std::string_view text) const {
     const KeySym symbol = c == '\n' ? XK_Return : static_cast<KeySym>(static_cast<unsigned char>(c));
     const KeyCode code = XKeysymToKeycode(FDisplay, symbol);
     // A character that is not the key's first level needs Shift.
-    Key(symbol, false, XkbKeycodeToKeysym(FDisplay, code, 0, 0) != symbol);
+    Key(symbol, false, XkbKeycodeToKeysym(FDisplay, code, 0, 0) != symbol, false);
   }
 }
 

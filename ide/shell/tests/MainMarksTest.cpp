@@ -80,7 +80,8 @@ TEST_F(MainMarks, BookmarkAndBreakpointComeBackWithTheProject) {
   ASSERT_NE(project, nullptr);
   EXPECT_TRUE(project->Modified);
 
-  Dialogs.Answer(mrYes);  // save the project
+  Trigger("actSaveProject");
+  EXPECT_FALSE(project->Modified);
   ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
   EXPECT_EQ(Window->Marks().Bookmarks().Rows().Count(), 0);
   EXPECT_EQ(Window->Marks().BreakPoints().Rows().Count(), 0);
