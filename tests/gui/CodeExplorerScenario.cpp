@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto AnalysisWait = std::chrono::seconds(5);
+constexpr auto AnalysisWait = TVelloranRun::ShowWait;
 
 bool CellShows(TVelloranRun& run, std::string_view name) {
   return static_cast<bool>(run.WaitFor("table cell", name, AnalysisWait));

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr auto ShowWait = std::chrono::seconds(5);
+constexpr auto ShowWait = TVelloranRun::ShowWait;
 
 // Alt+F12 with the main window holding the keyboard; the window once it is on the screen (a
 // closed one keeps its objects).

@@ -51,6 +51,8 @@ class TVelloranRun {
  public:
   static constexpr auto WindowWait = std::chrono::seconds(30);
   static constexpr auto ExitWait = std::chrono::seconds(20);
+  // How long a scenario waits for something to show: generous, as CI runs other tests beside.
+  static constexpr auto ShowWait = std::chrono::seconds(20);
 
   TVelloranRun(const TScenarioContext& context, const fs::path& scratch,
                const std::vector<std::string>& files);
@@ -65,13 +67,13 @@ class TVelloranRun {
   TAccessible Application();
   // Waits until an object of the role and name shows below the application; empty after `limit`.
   TAccessible WaitFor(std::string_view role, std::string_view name,
-                      std::chrono::milliseconds limit = std::chrono::seconds(5));
+                      std::chrono::milliseconds limit = ShowWait);
   // Waits until no object of the role and name is on the screen; false after `limit`.
   bool WaitUntilGone(std::string_view role, std::string_view name,
-                     std::chrono::milliseconds limit = std::chrono::seconds(5));
+                     std::chrono::milliseconds limit = ShowWait);
   // Waits until the tree node of that name has children to show, then opens it with a double
   // click; false when it never has any.
-  bool Expand(std::string_view node, std::chrono::milliseconds limit = std::chrono::seconds(5));
+  bool Expand(std::string_view node, std::chrono::milliseconds limit = ShowWait);
   // Clicks the middle of the object (twice for a double click); false when it has no place.
   bool Click(const TAccessible& object, bool twice = false);
   // Asks the main window to close, presses `answers` in the questions that come up, in order,
