@@ -185,6 +185,34 @@ void TEditorControl::ReplaceLineText(int32_t line, std::string_view text) {
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
 }
 
+std::string TEditorControl::SelectedBytes() const {
+  const long start = SendScintilla(SCI_GETSELECTIONSTART);
+  const long end = SendScintilla(SCI_GETSELECTIONEND);
+  std::string text(static_cast<std::size_t>(end - start) + 1, '\0');
+  SendScintilla(SCI_GETTEXTRANGE, start, end, text.data());
+  text.resize(static_cast<std::size_t>(end - start));
+  return text;
+}
+
+void TEditorControl::ReplaceSelectionBytes(std::string_view text) {
+  const long start = SendScintilla(SCI_GETSELECTIONSTART);
+  SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
+  SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(SendScintilla(SCI_GETSELECTIONEND)));
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
+  SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start) + text.size());
+}
+
+std::string_view TEditorControl::EolText() const {
+  switch (eolMode()) {
+    case EolUnix:
+      return "\n";
+    case EolMac:
+      return "\r";
+    default:
+      return "\r\n";
+  }
+}
+
 bool TEditorControl::Modified() const {
   return FForcedModified || SendScintilla(SCI_GETMODIFY) != 0;
 }

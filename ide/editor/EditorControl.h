@@ -46,6 +46,12 @@ class TEditorControl final : public QsciScintilla {
   // Replaces the text of a line (its line end stays).
   void ReplaceLineText(int32_t line, std::string_view text);
 
+  // The selected bytes, and their replacement (the selection becomes empty after the new text).
+  std::string SelectedBytes() const;
+  void ReplaceSelectionBytes(std::string_view text);
+  // The line end that new lines get.
+  std::string_view EolText() const;
+
   // The text differs from the last save point, or was marked modified.
   bool Modified() const;
   void SetModified(bool modified);

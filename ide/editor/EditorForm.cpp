@@ -337,7 +337,8 @@ bool TfrmEditor::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::MouseButtonPress && watched == FSrcEditor->viewport() &&
       (static_cast<QMouseEvent*>(event)->modifiers() & Qt::AltModifier) != 0)
     HideCaretOffer();
-  if (type == QEvent::KeyPress && watched == FSrcEditor && HandleOfferKey(*static_cast<QKeyEvent*>(event)))
+  if (type == QEvent::KeyPress && watched == FSrcEditor &&
+      (HandleOfferKey(*static_cast<QKeyEvent*>(event)) || HandleCommandKey(*static_cast<QKeyEvent*>(event))))
     return true;
   return QWidget::eventFilter(watched, event);
 }

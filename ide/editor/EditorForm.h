@@ -86,6 +86,10 @@ class TfrmEditor final : public QWidget {
   bool Analysing = false;
   bool IncrementalSearch = false;
   std::string IncrementalText;
+  // The marks of the comment commands; SetCommentStyle keeps the three in step.
+  int CommentStyle = 0;
+  std::string CommentOpen = "{";
+  std::string CommentClose = "}";
 
   // Called after every change, load, save and line-comment toggle.
   std::function<void(TfrmEditor&)> OnTextChanged;
@@ -189,6 +193,16 @@ class TfrmEditor final : public QWidget {
   // Redraws the markers of every line.
   void RefreshMarkers();
 
+  // Editor commands; each is one step of the undo history.
+  void SetCommentStyle(int style);
+  // The caret line, or the selection by the comment style.
+  void CommentSelection();
+  void UncommentSelection();
+  void ToggleLineComment();  // Ctrl+/
+  // Block indent or unindent of the selected lines; without a selection a tab or a back-tab.
+  void IndentCode();
+  void OutdentCode();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -210,6 +224,9 @@ class TfrmEditor final : public QWidget {
   int CaretTokenKind() const;
   bool IsInterruptKeywordAtCaret() const;
   bool HandleOfferKey(const class QKeyEvent& event);
+  // Tab with a selection and Ctrl+/; true when the key was used.
+  bool HandleCommandKey(const class QKeyEvent& event);
+  void ShiftSelectedLines(bool indent);
 
   TEditorControl* FSrcEditor = nullptr;  // child
   QLabel* FImage = nullptr;              // child

@@ -97,10 +97,10 @@ TEST(SynPicAsmSyn, AttributesByName) {
                                              "Number", "Space", "String", "Symbol", "Label"}));
   EXPECT_TRUE(tokenizer.CommentAttri.Style().Contains(TFontStyle::fsItalic));
   EXPECT_TRUE(tokenizer.KeyAttri.Style().Contains(TFontStyle::fsBold));
-  const std::vector<std::pair<int, const char*>> slots{
+  const std::vector<std::pair<int, const char*>> defaultSlots{
       {0, "Comment"}, {1, "Identifier"}, {2, "Reserved Word"}, {3, "String"},
       {4, "Space"},   {5, "Symbol"},     {7, "Label"},         {8, "Special Comment"}};
-  for (const auto& [slot, name] : slots) {
+  for (const auto& [slot, name] : defaultSlots) {
     ASSERT_NE(tokenizer.DefaultAttribute(slot), nullptr) << slot;
     EXPECT_EQ(tokenizer.DefaultAttribute(slot)->Name(), name);
   }
