@@ -1,10 +1,12 @@
 // The editor's commands on its text: comment styles, commenting and uncommenting, the line
 // comment toggle and block indentation, each one step of the undo history.
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "ide/editor/CommentText.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/editor/PairHighlighter.h"
 
 namespace vel::ide {
 
@@ -96,6 +98,47 @@ void TfrmEditor::ShiftSelectedLines(bool indent) {
     else
       FSrcEditor->unindent(line);
   }
+}
+
+void TfrmEditor::SetHighlightBeginEnd(bool on) {
+  HighlightBeginEnd = on;
+  FPairHighlighter->SetHighlightKeywords(on);
+}
+
+void TfrmEditor::SetHighlightBrackets(bool on) {
+  HighlightBrackets = on;
+  FPairHighlighter->SetHighlightBrackets(on);
+}
+
+// The pair's columns are text columns, its rows screen rows.
+void TfrmEditor::SelectToMatchingPair() {
+  const TPairHighlighter& pair = *FPairHighlighter;
+  if (!pair.HasPair() || FSrcEditor->hasSelectedText() ||
+      FSrcEditor->LineText(FSrcEditor->CaretLine()).empty())
+    return;
+  auto position = [this](int32_t row, int32_t column) {
+    return FSrcEditor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                     static_cast<unsigned long>(FSrcEditor->RowToLine(row) - 1)) +
+           column - 1;
+  };
+  const long first = position(pair.FirstRow, pair.FirstColumn);
+  const long second = position(pair.SecondRow, pair.SecondColumn);
+  FSrcEditor->SendScintilla(QsciScintillaBase::SCI_SETSEL,
+                            static_cast<unsigned long>(std::min(first, second)),
+                            std::max(first, second) + static_cast<long>(pair.PartnerText.size()));
+}
+
+// On a pair within one row the caret's column tells which end it stands on.
+void TfrmEditor::GotoMatchingPair() {
+  const TPairHighlighter& pair = *FPairHighlighter;
+  const int32_t line = FSrcEditor->CaretLine();
+  if (!pair.HasPair() || FSrcEditor->hasSelectedText() || FSrcEditor->LineText(line).empty()) return;
+  const bool atSecond = FSrcEditor->LineToRow(line) == pair.SecondRow &&
+                        (pair.FirstRow != pair.SecondRow || FSrcEditor->CaretColumn() == pair.SecondColumn);
+  if (atSecond)
+    FSrcEditor->SetCaret(FSrcEditor->RowToLine(pair.FirstRow), pair.FirstColumn);
+  else
+    FSrcEditor->SetCaret(FSrcEditor->RowToLine(pair.SecondRow), pair.SecondColumn);
 }
 
 bool TfrmEditor::HandleCommandKey(const QKeyEvent& event) {

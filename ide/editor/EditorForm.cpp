@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QColor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include "ide/editor/CodeExplorer.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/Highlighters.h"
+#include "ide/editor/PairHighlighter.h"
+#include "ide/editor/Underliner.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 
@@ -71,6 +74,11 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
   FProjectInfo.SetClock(8.0);
   FAnalyzer->SetProjectInfo(&FProjectInfo);
   FAsmLabels = std::make_unique<TAsmContainer>();
+  FUnderliner = std::make_unique<TUnderliner>();
+  FUnderliner->LinkColor = QColor(0xFF, 0xFF, 0x00);
+  FUnderliner->SetEditor(FSrcEditor);
+  FPairHighlighter = std::make_unique<TPairHighlighter>();
+  FPairHighlighter->SetEditor(FSrcEditor);
   CreateCodeExplorer();
   FOfferButton = new QPushButton("Add comment to project", FSrcEditor->viewport());
   FOfferButton->setObjectName("AdvGlowButton1");

@@ -41,7 +41,9 @@ class IAnalysisProject;
 class TCodeExplorerTree;
 class TEditorControl;
 class TNoEmitCompilerDovra;
+class TPairHighlighter;
 class TSearchEdit;
+class TUnderliner;
 
 inline constexpr std::string_view ErrorSymbolPrefix = "[!error]:";
 inline constexpr std::string_view AddCommentCaption = "Add Comment To Project";
@@ -203,6 +205,17 @@ class TfrmEditor final : public QWidget {
   void IndentCode();
   void OutdentCode();
 
+  // The link underline and the pair highlighter of the text control.
+  TUnderliner& Underliner() const { return *FUnderliner; }
+  TPairHighlighter& PairHighlighter() const { return *FPairHighlighter; }
+  bool HighlightBeginEnd = true;
+  bool HighlightBrackets = true;
+  void SetHighlightBeginEnd(bool on);
+  void SetHighlightBrackets(bool on);
+  // Over the pair at the caret, when there is one, nothing is selected and the line has text.
+  void SelectToMatchingPair();
+  void GotoMatchingPair();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -239,6 +252,8 @@ class TfrmEditor final : public QWidget {
   TSymbol FErrorSymbol;
   TCommentLinks FLinks;
   std::unique_ptr<TAsmContainer> FAsmLabels;
+  std::unique_ptr<TUnderliner> FUnderliner;
+  std::unique_ptr<TPairHighlighter> FPairHighlighter;
   QPointer<QWidget> FCodeExplorerPage;         // moved into the main window's panel; deleted here
   TCodeExplorerTree* FCodeExplorer = nullptr;  // child of the page
   TSearchEdit* FSearchBox = nullptr;           // child of the page
