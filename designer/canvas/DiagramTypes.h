@@ -16,7 +16,6 @@ enum class TBlockShape : uint8_t { bsRectangle, bsRoundRect, bsEllipse, bsNoShap
 inline const std::vector<std::string_view> BlockShapeNames{"bsRectangle", "bsRoundRect", "bsEllipse",
                                                            "bsNoShape"};
 
-enum class TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psClear };
 inline const std::vector<std::string_view> PenStyleNames{"psSolid", "psDash", "psDot", "psDashDot",
                                                          "psClear"};
 

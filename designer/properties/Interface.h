@@ -3,6 +3,8 @@
 // An interface pointer does not own the widget.
 #pragma once
 
+#include <string_view>
+
 namespace vel::designer {
 
 class IInterface {

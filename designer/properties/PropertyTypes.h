@@ -28,4 +28,25 @@ enum class TTextAlignmentVertical : uint8_t { _tavTop, _tavMiddle, _tavBottom, _
 enum class TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TEnumSet<TFontStyle>;
 
+enum class TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psClear };
+
+// The fill gradient of widgets: grNone fills with the start colour alone.
+enum class TGradientKind : uint8_t {
+  grNone,
+  grTopBottom,
+  grBottomTop,
+  grLeftRight,
+  grRightLeft,
+  grLeftTop,
+  grRightTop,
+  grLeftBottom,
+  grRightBottom,
+  grInOut,
+  grOutIn,
+  grHorzInOut,
+  grHorzOutIn,
+  grVertInOut,
+  grVertOutIn,
+};
+
 }  // namespace vel::designer

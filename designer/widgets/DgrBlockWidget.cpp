@@ -1,0 +1,161 @@
+#include "designer/widgets/DgrBlockWidget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+#include "designer/canvas/Diagram.h"
+
+namespace vel::designer {
+namespace {
+
+using TW = TDgrBlockWidget;
+using TBlock = TCustomDiagramBlock;
+
+TPropInfo RealProp(std::string name, double (TBlock::*get)() const, void (TBlock::*set)(double)) {
+  return AccessorProp<TBlock, double>(
+      std::move(name), [get](const TBlock& b) { return (b.*get)(); },
+      [set](TBlock& b, double v) { (b.*set)(v); });
+}
+
+TPropInfo ColorProp(std::string name, TColor TW::*field) {
+  return FieldProp(std::move(name), field, std::optional<TColor>(), TColorConv{});
+}
+
+// One of the per-event strings or volumes.
+template <class T>
+TPropInfo EventProp(std::string name, std::array<T, 4> TW::*field, TTouchEvent event) {
+  const auto i = static_cast<std::size_t>(event);
+  return AccessorProp<TW, T>(
+      std::move(name), [field, i](const TW& w) { return (w.*field)[i]; },
+      [field, i](TW& w, T v) { (w.*field)[i] = std::move(v); });
+}
+
+// The four properties of a per-event group, named prefix + Up, Down, Click, Press.
+template <class T>
+void AddEventGroup(std::vector<TPropInfo>& props, const std::string& prefix, std::array<T, 4> TW::*field) {
+  props.push_back(EventProp(prefix + "Up", field, TTouchEvent::teUp));
+  props.push_back(EventProp(prefix + "Down", field, TTouchEvent::teDown));
+  props.push_back(EventProp(prefix + "Click", field, TTouchEvent::teClick));
+  props.push_back(EventProp(prefix + "Press", field, TTouchEvent::tePress));
+}
+
+const std::vector<TPropInfo>& CommonProps() {
+  static const std::vector<TPropInfo> props = [] {
+    std::vector<TPropInfo> p{
+        FieldProp("Tag", &TW::Tag, std::optional<int32_t>(0)),
+        RealProp("Left", &TBlock::Left, &TBlock::SetLeft),
+        RealProp("Top", &TBlock::Top, &TBlock::SetTop),
+        RealProp("Width", &TBlock::Width, &TBlock::SetWidth),
+        RealProp("Height", &TBlock::Height, &TBlock::SetHeight),
+        FieldProp("Color", &TBlock::Color, std::optional<TColor>(), TColorConv{}),
+        FieldProp("Transparent", &TBlock::Transparent),
+        FieldProp("Transparency", &TBlock::Transparency),
+        ObjectProp("Pen", &TBlock::Pen),
+        ObjectProp("Gradient", &TW::FillGradient),
+        AccessorProp<TW, int32_t>(
+            "Layer", [](const TW& w) { return w.Layer(); }, [](TW& w, int32_t v) { w.SetLayer(v); }),
+        AccessorProp<TW, std::string>(
+            "LayerName", [](const TW& w) { return w.LayerName(); },
+            [](TW& w, std::string v) { w.SetLayerName(v); }),
+        AccessorProp<TW, TColor>(
+            "ColorTo", [](const TW& w) { return const_cast<TW&>(w).GetColorTo(); },
+            [](TW& w, TColor v) { w.SetColorTo(v); }, std::nullopt, TColorConv{}),
+        FieldProp("GradientBackup", &TW::GradientBackup),
+        ColorProp("PressColor", &TW::PressColor),
+        ColorProp("PressColorTo", &TW::PressColorTo),
+        FieldProp("PressColorEnabled", &TW::PressColorEnabled),
+        FieldProp("Static_", &TW::Static_),
+        FieldProp("Active", &TW::Active),
+        FieldProp("Visible", &TW::Visible),
+        AccessorProp<TW, int32_t>(
+            "Opacity", [](const TW& w) { return 100 - w.Transparency; },
+            [](TW& w, int32_t v) { w.SetOpacity(v); }),
+        FieldProp("Hint", &TBlock::Hint),
+    };
+    AddEventGroup(p, "On", &TW::OnEvent);
+    AddEventGroup(p, "Tone", &TW::Tone);
+    AddEventGroup(p, "Pitch", &TW::Pitch);
+    AddEventGroup(p, "Volume", &TW::Volume);
+    AddEventGroup(p, "Sound", &TW::Sound);
+    return p;
+  }();
+  return props;
+}
+
+}  // namespace
+
+TDgrBlockWidget::TDgrBlockWidget() {
+  FillGradient.Visible = true;
+  FillGradient.StartColor = 0xFFFFFF;
+  FillGradient.EndColor = 0xC0C0C0;
+  Color = 0xC0C0C0;
+  Tag = 255;
+  SelColor = Color;
+  Shape = TBlockShape::bsNoShape;
+  // Widgets are never rotated.
+  HiddenHandles.Include(TBlockHandle::bhRotation);
+}
+
+void TDgrBlockWidget::SetEveSoundDefaults() {
+  Volume.fill(100);
+  Tone.fill("XYLOPHONE");
+  Pitch.fill("A5");
+  Sound.fill("None");
+}
+
+bool TDgrBlockWidget::PressedLook() const {
+  return Selected() && Diagram() != nullptr && Diagram()->Pressed();
+}
+
+TCanvasBrush TDgrBlockWidget::WidgetBrush() const {
+  if (Transparent) return {.Kind = TBrushKind::bkClear};
+  if (FillGradient.Fills()) return FillGradient.Brush(Transparency);
+  return {
+      .Kind = TBrushKind::bkSolid, .Color = PressedLook() ? PressColor : Color, .Transparency = Transparency};
+}
+
+TCanvasPen TDgrBlockWidget::WidgetPen() const {
+  TCanvasPen pen = Pen.CanvasPen();
+  pen.Transparency = Pen.Style == TPenStyle::psClear ? 100 : Transparency;
+  return pen;
+}
+
+void TDgrBlockWidget::SetTransparent(bool value) {
+  Transparent = value;
+  Redraw();
+}
+
+void TDgrBlockWidget::SetColor(TColor value) {
+  Color = value;
+  SelColor = value;
+}
+
+int32_t TDgrBlockWidget::GetPenWidth() {
+  return static_cast<int32_t>(std::lround(Pen.Width));
+}
+
+void TDgrBlockWidget::SetObjectProperties(const TObjectProperties& value) {
+  ObjectProperties = value;
+  Redraw();
+}
+
+std::vector<TPropInfo> TDgrBlockWidget::PublishedProps(std::initializer_list<std::string_view> names,
+                                                       std::vector<TPropInfo> own) {
+  std::vector<TPropInfo> props;
+  for (std::string_view name : names) {
+    const auto byName = [name](const TPropInfo& p) { return p.Name == name; };
+    if (auto it = std::find_if(own.begin(), own.end(), byName); it != own.end()) {
+      props.push_back(*it);
+      continue;
+    }
+    const std::vector<TPropInfo>& common = CommonProps();
+    const auto it = std::find_if(common.begin(), common.end(), byName);
+    if (it == common.end()) throw std::logic_error("Unknown widget property " + std::string(name));
+    props.push_back(*it);
+  }
+  return props;
+}
+
+}  // namespace vel::designer

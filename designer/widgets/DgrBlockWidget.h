@@ -1,0 +1,166 @@
+// TDgrBlockWidget: what the block widgets share: the common published properties with their
+// TFT-library and EVE defaults, the pressed look, opacity and the property interfaces every
+// filled block widget offers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "designer/canvas/DiagramBlock.h"
+#include "designer/componenttext/PropertyTable.h"
+#include "designer/properties/BrushProperty.h"
+#include "designer/properties/EventProperties.h"
+#include "designer/properties/InspectorProperties.h"
+#include "designer/properties/ObjectProperties.h"
+#include "designer/properties/OpacityProperty.h"
+#include "designer/properties/PenProperty.h"
+#include "designer/properties/StaticProperty.h"
+#include "designer/properties/VisibleProperty.h"
+#include "designer/widgets/DgrGradient.h"
+
+namespace vel::designer {
+
+// Index of a touch event in the per-event members.
+enum class TTouchEvent : uint8_t { teUp, teDown, teClick, tePress };
+
+class TDgrBlockWidget : public TCustomDiagramBlock,
+                        public IQnOpacityProperty,
+                        public IQnStaticProperty,
+                        public IQnBrushProperty,
+                        public IQnPenProperty,
+                        public IQnInspectorProperties,
+                        public IQnVisibleProperty,
+                        public IQnEventProperties {
+ public:
+  int32_t Tag = 0;
+  bool Visible = true;
+  bool Active = true;
+  bool Static_ = false;
+  bool PressColorEnabled = true;
+  TColor PressColor = 0xE2E2E2;
+  TColor PressColorTo = 0;
+  bool GradientBackup = false;
+  TDgrGradient FillGradient;  // published as "Gradient"
+  // Handler names, tones, pitches, volumes and sound actions by TTouchEvent.
+  std::array<std::string, 4> OnEvent;
+  std::array<std::string, 4> Tone;
+  std::array<std::string, 4> Pitch;
+  std::array<int32_t, 4> Volume{};
+  std::array<std::string, 4> Sound;
+  // Not published: Create sets it.
+  TObjectProperties ObjectProperties;
+
+  // True while the user holds the mouse on this selected widget.
+  bool PressedLook() const;
+  // The fill: clear when transparent, else the gradient when it is shown with a direction, else
+  // PressColor in the pressed look or Color.
+  TCanvasBrush WidgetBrush() const;
+  // The outline; a clear pen is fully transparent.
+  TCanvasPen WidgetPen() const;
+
+  // IQnOpacityProperty
+  int32_t GetOpacity() override { return 100 - Transparency; }
+  void SetOpacity(int32_t value) override { Transparency = 100 - value; }
+  // IQnStaticProperty
+  bool GetStatic() override { return Static_; }
+  void SetStatic(bool value) override { Static_ = value; }
+  // IQnBrushProperty
+  bool GetTransparent() override { return Transparent; }
+  TColor GetColor() override { return Color; }
+  TColor GetColorTo() override { return FColorTo; }
+  bool GetPressColorEnabled() override { return PressColorEnabled; }
+  TColor GetPressColor() override { return PressColor; }
+  TColor GetPressColorTo() override { return PressColorTo; }
+  bool GetGradientEnabled() override { return FillGradient.Visible; }
+  TGradientKind GetGradientDirection() override { return FillGradient.Direction; }
+  TColor GetGradientStartColor() override { return FillGradient.StartColor; }
+  TColor GetGradientEndColor() override { return FillGradient.EndColor; }
+  bool GetGradientBackup() override { return GradientBackup; }
+  void SetTransparent(bool value) override;
+  void SetColor(TColor value) override;
+  void SetColorTo(TColor value) override { FColorTo = value; }
+  void SetPressColorEnabled(bool value) override { PressColorEnabled = value; }
+  void SetPressColor(TColor value) override { PressColor = value; }
+  void SetPressColorTo(TColor value) override { PressColorTo = value; }
+  void SetGradientEnabled(bool value) override { FillGradient.Visible = value; }
+  void SetGradientDirection(TGradientKind value) override { FillGradient.Direction = value; }
+  void SetGradientStartColor(TColor value) override { FillGradient.StartColor = value; }
+  void SetGradientEndColor(TColor value) override { FillGradient.EndColor = value; }
+  void SetGradientBackup(bool value) override { GradientBackup = value; }
+  // IQnPenProperty
+  int32_t GetPenWidth() override;
+  TColor GetPenColor() override { return Pen.Color; }
+  void SetPenWidth(int32_t value) override { Pen.Width = value; }
+  void SetPenColor(TColor value) override { Pen.Color = value; }
+  void SetPenStyle(TPenStyle value) override { Pen.Style = value; }
+  // IQnInspectorProperties: the setter redraws.
+  TObjectProperties GetObjectProperties() override { return ObjectProperties; }
+  void SetObjectProperties(const TObjectProperties& value) override;
+  // IQnVisibleProperty
+  bool GetVisible() override { return Visible; }
+  void SetVisible(bool value) override { Visible = value; }
+  // IQnEventProperties
+  bool GetActive() override { return Active; }
+  std::string GetOnUp() override { return OnEvent[0]; }
+  std::string GetOnDown() override { return OnEvent[1]; }
+  std::string GetOnClick() override { return OnEvent[2]; }
+  std::string GetOnPress() override { return OnEvent[3]; }
+  std::string GetToneUp() override { return Tone[0]; }
+  std::string GetToneDown() override { return Tone[1]; }
+  std::string GetToneClick() override { return Tone[2]; }
+  std::string GetTonePress() override { return Tone[3]; }
+  std::string GetPitchUp() override { return Pitch[0]; }
+  std::string GetPitchDown() override { return Pitch[1]; }
+  std::string GetPitchClick() override { return Pitch[2]; }
+  std::string GetPitchPress() override { return Pitch[3]; }
+  int32_t GetVolumeUp() override { return Volume[0]; }
+  int32_t GetVolumeDown() override { return Volume[1]; }
+  int32_t GetVolumeClick() override { return Volume[2]; }
+  int32_t GetVolumePress() override { return Volume[3]; }
+  std::string GetSoundUp() override { return Sound[0]; }
+  std::string GetSoundDown() override { return Sound[1]; }
+  std::string GetSoundClick() override { return Sound[2]; }
+  std::string GetSoundPress() override { return Sound[3]; }
+  void SetToneUp(const std::string& value) override { Tone[0] = value; }
+  void SetToneDown(const std::string& value) override { Tone[1] = value; }
+  void SetToneClick(const std::string& value) override { Tone[2] = value; }
+  void SetTonePress(const std::string& value) override { Tone[3] = value; }
+  void SetPitchUp(const std::string& value) override { Pitch[0] = value; }
+  void SetPitchDown(const std::string& value) override { Pitch[1] = value; }
+  void SetPitchClick(const std::string& value) override { Pitch[2] = value; }
+  void SetPitchPress(const std::string& value) override { Pitch[3] = value; }
+  void SetVolumeUp(int32_t value) override { Volume[0] = value; }
+  void SetVolumeDown(int32_t value) override { Volume[1] = value; }
+  void SetVolumeClick(int32_t value) override { Volume[2] = value; }
+  void SetVolumePress(int32_t value) override { Volume[3] = value; }
+  void SetSoundUp(const std::string& value) override { Sound[0] = value; }
+  void SetSoundDown(const std::string& value) override { Sound[1] = value; }
+  void SetSoundClick(const std::string& value) override { Sound[2] = value; }
+  void SetSoundPress(const std::string& value) override { Sound[3] = value; }
+  void SetActive(bool value) override { Active = value; }
+  void SetOnUp(const std::string& value) override { OnEvent[0] = value.substr(0, 255); }
+  void SetOnDown(const std::string& value) override { OnEvent[1] = value.substr(0, 255); }
+  void SetOnClick(const std::string& value) override { OnEvent[2] = value.substr(0, 255); }
+  void SetOnPress(const std::string& value) override { OnEvent[3] = value.substr(0, 255); }
+
+ protected:
+  // The TFT-library defaults every filled block widget starts with.
+  TDgrBlockWidget();
+  // The EVE sounds: volumes 100, "XYLOPHONE", "A5", "None".
+  void SetEveSoundDefaults();
+  void Redraw() { Changed(); }
+
+  // The published properties of a widget class in its declaration order: each name is one of
+  // the class's own (given in own) or a common one.
+  static std::vector<TPropInfo> PublishedProps(std::initializer_list<std::string_view> names,
+                                               std::vector<TPropInfo> own = {});
+
+ private:
+  TColor FColorTo = 0;
+};
+
+}  // namespace vel::designer

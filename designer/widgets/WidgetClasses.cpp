@@ -1,0 +1,26 @@
+#include "designer/widgets/WidgetClasses.h"
+
+#include <memory>
+
+#include "designer/widgets/DgrBox.h"
+#include "designer/widgets/DgrBoxRound.h"
+#include "designer/widgets/DgrCircle.h"
+
+namespace vel::designer {
+namespace {
+
+template <class W>
+TClassEntry Entry(std::string className, std::string caption, std::string category) {
+  return {std::move(className), [] { return std::unique_ptr<TStreamable>(std::make_unique<W>()); },
+          std::move(caption), std::move(category)};
+}
+
+}  // namespace
+
+void RegisterWidgetClasses(TClassRegistry& classes) {
+  classes.Register(Entry<TDgrBox>("TDgrBox", "Box", "Basic"));
+  classes.Register(Entry<TDgrBoxRound>("TDgrBoxRound", "Rounded Box", "Basic"));
+  classes.Register(Entry<TDgrCircle>("TDgrCircle", "Circle", "Basic"));
+}
+
+}  // namespace vel::designer
