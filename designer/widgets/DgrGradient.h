@@ -10,7 +10,7 @@ namespace vel::designer {
 class TDgrGradient final : public TStreamable {
  public:
   bool Visible = false;
-  TGradientKind Direction = TGradientKind::grNone;
+  TGradientKind Direction = TGradientKind::grTopBottom;
   TColor StartColor = 0xFFFFFF;
   TColor EndColor = 0xC0C0C0;
 

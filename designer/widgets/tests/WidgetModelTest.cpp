@@ -169,5 +169,19 @@ TEST(WidgetPersistence, EachClassRoundTripsThroughText) {
   EXPECT_EQ(SaveComponentText(*roundCopy), roundText);
 }
 
+TEST(WidgetPersistence, LoadedCircleIsSquaredByItsRadius) {
+  TProjectKindScope kind(false);
+  TClassRegistry classes;
+  RegisterWidgetClasses(classes);
+  TDgrCircle circle;
+  circle.SetName("Circle1");
+  const std::string text = SaveComponentText(circle);
+  EXPECT_LT(text.find("Height ="), text.find("Radius ="));
+  std::unique_ptr<TStreamable> loaded = LoadComponentText(text, classes);
+  const auto& copy = dynamic_cast<TDgrCircle&>(*loaded);
+  EXPECT_EQ(copy.Width(), 51);
+  EXPECT_EQ(copy.Height(), 51);
+}
+
 }  // namespace
 }  // namespace vel::designer
