@@ -105,6 +105,47 @@ void TDgrBlockWidget::SetEveSoundDefaults() {
   Sound.fill("None");
 }
 
+void TDgrBlockWidget::Assign(const IQnLegacyWidget& source) {
+  if (source.LegacyClassName() != LegacyClassName())
+    throw TAssignError("Cannot assign a " + source.LegacyClassName() + " to a " + ClassInfo().ClassName());
+  const TLegacyWidgetValues v = source.LegacyValues();
+  SetName(v.Name);
+  TCustomDiagramBlock::SetLeft(v.Left);
+  TCustomDiagramBlock::SetTop(v.Top);
+  TCustomDiagramBlock::SetWidth(v.Width);
+  TCustomDiagramBlock::SetHeight(v.Height);
+  Tag = v.Tag;
+  Color = v.Color;
+  Transparent = v.Transparent;
+  Transparency = v.Transparency;
+  SetColorTo(v.ColorTo);
+  Pen.Color = v.PenColor;
+  Pen.Width = v.PenWidth;
+  Pen.Style = v.PenStyle;
+  FillGradient.Visible = v.GradientVisible;
+  FillGradient.Direction = v.GradientDirection;
+  FillGradient.StartColor = v.GradientStartColor;
+  FillGradient.EndColor = v.GradientEndColor;
+  GradientBackup = v.GradientBackup;
+  PressColorTo = v.PressColorTo;
+  PressColorEnabled = v.PressColorEnabled;
+  Static_ = v.Static_;
+  OnEvent = v.OnEvent;
+  Tone = v.Tone;
+  Pitch = v.Pitch;
+  Volume = v.Volume;
+  for (std::size_t i = 0; i < Sound.size(); ++i) Sound[i] = ConvertLegacySoundAction(v.Sound[i]);
+  Active = v.FirstCellRotateFont;
+  Visible = v.ShadowVOffset == 1;
+  // The legacy classes report their press colour from the shadow: it wins over PressColor.
+  PressColor = v.ShadowColor;
+  Hint = v.Hint;
+  SetLayer(v.Layer);
+  SetLayerName(v.LayerName);
+  AssignOwn(v);
+  Redraw();
+}
+
 bool TDgrBlockWidget::PressedLook() const {
   return Selected() && Diagram() != nullptr && Diagram()->Pressed();
 }

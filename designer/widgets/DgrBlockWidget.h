@@ -21,6 +21,7 @@
 #include "designer/properties/StaticProperty.h"
 #include "designer/properties/VisibleProperty.h"
 #include "designer/widgets/DgrGradient.h"
+#include "designer/widgets/LegacyWidget.h"
 
 namespace vel::designer {
 
@@ -53,6 +54,9 @@ class TDgrBlockWidget : public TCustomDiagramBlock,
   std::array<std::string, 4> Sound;
   // Not published: Create sets it.
   TObjectProperties ObjectProperties;
+
+  // Converts the legacy widget of the same kind; throws TAssignError for any other source.
+  void Assign(const IQnLegacyWidget& source);
 
   // True while the user holds the mouse on this selected widget.
   bool PressedLook() const;
@@ -153,6 +157,10 @@ class TDgrBlockWidget : public TCustomDiagramBlock,
   // The EVE sounds: volumes 100, "XYLOPHONE", "A5", "None".
   void SetEveSoundDefaults();
   void Redraw() { Changed(); }
+  // The legacy class this class converts ("TDgrBoxOld").
+  virtual std::string LegacyClassName() const = 0;
+  // Copies what the class has beyond the common members.
+  virtual void AssignOwn(const TLegacyWidgetValues&) {}
 
   // The published properties of a widget class in its declaration order: each name is one of
   // the class's own (given in own) or a common one.

@@ -25,6 +25,9 @@ class TDgrBox final : public TDgrBlockWidget, public IQnBoundsProperty {
 
   void Paint(TCanvas& canvas) override;
   const TClassInfo& ClassInfo() const override;
+
+ protected:
+  std::string LegacyClassName() const override { return "TDgrBoxOld"; }
 };
 
 }  // namespace vel::designer

@@ -35,6 +35,10 @@ class TDgrBoxRound final : public TDgrBlockWidget, public IQnBoundsProperty, pub
   void Loaded() override { LayOut(); }
   const TClassInfo& ClassInfo() const override;
 
+ protected:
+  std::string LegacyClassName() const override { return "TDgrBoxRoundOld"; }
+  void AssignOwn(const TLegacyWidgetValues& v) override { SetCornerRadius(v.CornerRadius); }
+
  private:
   int32_t FCornerRadius = 3;
 };

@@ -24,6 +24,9 @@ class TDgrCircle final : public TDgrBlockWidget, public IQnRadiusProperty {
   void Paint(TCanvas& canvas) override;
   bool HitTest(QPointF p) const override;
   const TClassInfo& ClassInfo() const override;
+
+ protected:
+  std::string LegacyClassName() const override { return "TDgrCircleOld"; }
 };
 
 }  // namespace vel::designer

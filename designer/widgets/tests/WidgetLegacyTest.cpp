@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "designer/widgets/DgrBox.h"
+#include "designer/widgets/DgrBoxRound.h"
+#include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/LegacyWidget.h"
+#include "designer/widgets/tests/WidgetFixture.h"
+
+namespace vel::designer {
+namespace {
+
+using testing::TProjectKindScope;
+
+// A legacy widget of an old designer file as the import hands it over.
+class TFixtureLegacyWidget final : public IQnLegacyWidget {
+ public:
+  TFixtureLegacyWidget(std::string className, TLegacyWidgetValues values)
+      : FClassName(std::move(className)), FValues(std::move(values)) {}
+  std::string LegacyClassName() const override { return FClassName; }
+  TLegacyWidgetValues LegacyValues() const override { return FValues; }
+
+ private:
+  std::string FClassName;
+  TLegacyWidgetValues FValues;
+};
+
+TLegacyWidgetValues LegacyBoxValues() {
+  TLegacyWidgetValues v;
+  v.Name = "Box7";
+  v.Left = 12;
+  v.Top = 34;
+  v.Width = 80;
+  v.Height = 40;
+  v.Tag = 9;
+  v.Color = 0x112233;
+  v.ColorTo = 0x445566;
+  v.Transparency = 20;
+  v.PenColor = 0x0000FF;
+  v.PenWidth = 3;
+  v.GradientVisible = true;
+  v.GradientDirection = TGradientKind::grLeftRight;
+  v.GradientStartColor = 0x010101;
+  v.GradientEndColor = 0x020202;
+  v.PressColor = 0x00AA00;
+  v.PressColorEnabled = true;
+  v.OnEvent = {"BoxUp", "BoxDown", "BoxClick", "BoxPress"};
+  v.Sound = {"Start", "Stop", "start", "Beep"};
+  v.Volume = {1, 2, 3, 4};
+  v.ShadowVOffset = 1;
+  v.ShadowColor = 0xABCDEF;
+  v.FirstCellRotateFont = false;
+  v.Hint = "old box";
+  v.CornerRadius = 9;
+  return v;
+}
+
+TEST(WidgetLegacy, BoxTakesTheLegacyValues) {
+  TProjectKindScope kind(true);
+  TDgrBox box;
+  const TObjectProperties created = box.ObjectProperties;
+  box.Assign(TFixtureLegacyWidget("TDgrBoxOld", LegacyBoxValues()));
+  EXPECT_EQ(box.GetName(), "Box7");
+  EXPECT_EQ(box.BoundsRect(), QRectF(12, 34, 80, 40));
+  EXPECT_EQ(box.Tag, 9);
+  EXPECT_EQ(box.Color, 0x112233);
+  EXPECT_EQ(box.GetColorTo(), 0x445566);
+  // The copied gradient wins over the EVE coupling of ColorTo.
+  EXPECT_EQ(box.FillGradient.EndColor, 0x020202);
+  EXPECT_EQ(box.FillGradient.Direction, TGradientKind::grLeftRight);
+  EXPECT_EQ(box.Pen.Width, 3);
+  EXPECT_EQ(box.GetOnClick(), "BoxClick");
+  EXPECT_EQ(box.Sound, (std::array<std::string, 4>{"Play", "Stop", "None", "None"}));
+  EXPECT_EQ(box.Volume, (std::array<int32_t, 4>{1, 2, 3, 4}));
+  EXPECT_FALSE(box.Active);
+  EXPECT_TRUE(box.Visible);
+  // The shadow colour is the legacy press colour.
+  EXPECT_EQ(box.PressColor, 0xABCDEF);
+  EXPECT_EQ(box.Hint, "old box");
+  EXPECT_EQ(box.ObjectProperties, created);
+}
+
+TEST(WidgetLegacy, ShadowOffsetOtherThanOneHidesTheWidget) {
+  TProjectKindScope kind(false);
+  TLegacyWidgetValues v = LegacyBoxValues();
+  v.ShadowVOffset = 2;
+  TDgrCircle circle;
+  circle.Assign(TFixtureLegacyWidget("TDgrCircleOld", v));
+  EXPECT_FALSE(circle.Visible);
+  EXPECT_EQ(circle.Radius(), 40);
+}
+
+TEST(WidgetLegacy, RoundedBoxTakesItsCornerRadius) {
+  TProjectKindScope kind(false);
+  TDgrBoxRound round;
+  round.Assign(TFixtureLegacyWidget("TDgrBoxRoundOld", LegacyBoxValues()));
+  EXPECT_EQ(round.CornerRadius(), 9);
+  EXPECT_EQ(round.GetColorTo(), 0x445566);
+  EXPECT_EQ(round.PressColor, 0xABCDEF);
+}
+
+TEST(WidgetLegacy, OtherSourcesAreNotConverted) {
+  TProjectKindScope kind(false);
+  TDgrBox box;
+  EXPECT_THROW(box.Assign(TFixtureLegacyWidget("TDgrCircleOld", LegacyBoxValues())), TAssignError);
+  EXPECT_EQ(box.Tag, 255);
+}
+
+TEST(WidgetLegacy, SoundActionsAreRewrittenExactly) {
+  const std::pair<const char*, const char*> cases[] = {{"Start", "Play"}, {"Play", "Play"}, {"Stop", "Stop"},
+                                                       {"start", "None"}, {"", "None"},     {"STOP", "None"}};
+  for (const auto& [from, to] : cases) EXPECT_EQ(ConvertLegacySoundAction(from), to) << from;
+}
+
+}  // namespace
+}  // namespace vel::designer
