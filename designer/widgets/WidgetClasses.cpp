@@ -5,6 +5,7 @@
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrLine.h"
 
 namespace vel::designer {
 namespace {
@@ -21,6 +22,7 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrBox>("TDgrBox", "Box", "Basic"));
   classes.Register(Entry<TDgrBoxRound>("TDgrBoxRound", "Rounded Box", "Basic"));
   classes.Register(Entry<TDgrCircle>("TDgrCircle", "Circle", "Basic"));
+  classes.Register(Entry<TDgrLine>("TDgrLine", "Line", "Basic"));
 }
 
 }  // namespace vel::designer

@@ -62,6 +62,8 @@ TEST(WidgetObjectProperties, EachClassHasItsSetPerProjectKind) {
       {"TDgrBoxRound", true, {0xC0000077, 0x03C41007, 0x08000002, 0x0003FFFC}},
       {"TDgrCircle", false, {0xC000000F, 0x03C7DA07, 0x08000002, 0}},
       {"TDgrCircle", true, {0xC000000F, 0x03C41007, 0x08000002, 0x0003FFFC}},
+      {"TDgrLine", false, {0xC0000001, 0x3C000001, 0x08000002, 0}},
+      {"TDgrLine", true, {0xC0000001, 0x3C000001, 0x08000002, 0}},
   };
   TClassRegistry classes;
   RegisterWidgetClasses(classes);
