@@ -2,6 +2,7 @@
 // screen; a recording canvas keeps the calls for tests.
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -68,6 +69,8 @@ class TCanvas {
   virtual void Line(QPointF from, QPointF to) = 0;
   virtual void Polygon(const std::vector<QPointF>& points) = 0;
   virtual void Path(const TCanvasPath& path) = 0;
+  // The image scaled into the rectangle.
+  virtual void Picture(const QRectF& r, const QImage& image) = 0;
   // 8-bit text in the rectangle with the current font, clipped to it.
   virtual void TextRect(const QRectF& r, std::string_view text, THorzAlign horz, TVertAlign vert,
                         bool wordWrap) = 0;

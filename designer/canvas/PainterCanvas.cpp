@@ -134,6 +134,10 @@ void TPainterCanvas::Ellipse(const QRectF& r) {
   FPainter.drawEllipse(r);
 }
 
+void TPainterCanvas::Picture(const QRectF& r, const QImage& image) {
+  FPainter.drawImage(r, image);
+}
+
 void TPainterCanvas::Line(QPointF from, QPointF to) {
   FPainter.drawLine(from, to);
 }

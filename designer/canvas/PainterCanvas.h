@@ -21,6 +21,7 @@ class TPainterCanvas final : public TCanvas {
   void Line(QPointF from, QPointF to) override;
   void Polygon(const std::vector<QPointF>& points) override;
   void Path(const TCanvasPath& path) override;
+  void Picture(const QRectF& r, const QImage& image) override;
   void TextRect(const QRectF& r, std::string_view text, THorzAlign horz, TVertAlign vert,
                 bool wordWrap) override;
   QSizeF TextExtent(std::string_view text) override;

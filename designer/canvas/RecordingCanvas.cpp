@@ -79,6 +79,11 @@ void TRecordingCanvas::Ellipse(const QRectF& r) {
   Calls.push_back(Call("Ellipse", {Num(r.left()), Num(r.top()), Num(r.right()), Num(r.bottom())}));
 }
 
+void TRecordingCanvas::Picture(const QRectF& r, const QImage& image) {
+  Calls.push_back(Call("Picture", {Num(r.left()), Num(r.top()), Num(r.right()), Num(r.bottom()),
+                                   std::to_string(image.width()) + "x" + std::to_string(image.height())}));
+}
+
 void TRecordingCanvas::Line(QPointF from, QPointF to) {
   Calls.push_back(Call("Line", {Num(from.x()), Num(from.y()), Num(to.x()), Num(to.y())}));
 }

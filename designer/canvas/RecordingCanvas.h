@@ -23,6 +23,7 @@ class TRecordingCanvas final : public TCanvas {
   void Line(QPointF from, QPointF to) override;
   void Polygon(const std::vector<QPointF>& points) override;
   void Path(const TCanvasPath& path) override;
+  void Picture(const QRectF& r, const QImage& image) override;
   void TextRect(const QRectF& r, std::string_view text, THorzAlign horz, TVertAlign vert,
                 bool wordWrap) override;
   QSizeF TextExtent(std::string_view text) override;

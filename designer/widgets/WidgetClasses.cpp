@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "designer/widgets/DgrAudio.h"
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/DgrLine.h"
+#include "designer/widgets/DgrPolygon.h"
 
 namespace vel::designer {
 namespace {
@@ -23,6 +25,9 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrBoxRound>("TDgrBoxRound", "Rounded Box", "Basic"));
   classes.Register(Entry<TDgrCircle>("TDgrCircle", "Circle", "Basic"));
   classes.Register(Entry<TDgrLine>("TDgrLine", "Line", "Basic"));
+  // Not on the palette.
+  classes.Register(Entry<TDgrPolygon>("TDgrPolygon", "", ""));
+  classes.Register(Entry<TDgrAudio>("TDgrAudio", "", ""));
 }
 
 }  // namespace vel::designer
