@@ -16,4 +16,7 @@ class IQnInspectorProperties : public virtual IInterface {
   virtual void SetObjectProperties(const TObjectProperties& value) = 0;
 };
 
+// The property inspector's name for the same interface.
+using IQnPropertySet = IQnInspectorProperties;
+
 }  // namespace vel::designer

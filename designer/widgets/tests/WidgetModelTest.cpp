@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "designer/canvas/Diagram.h"
 #include "designer/componenttext/ComponentStreamer.h"
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrLine.h"
 #include "designer/widgets/SoundLists.h"
 #include "designer/widgets/WidgetClasses.h"
 #include "designer/widgets/tests/WidgetFixture.h"
@@ -183,6 +185,29 @@ TEST(WidgetPersistence, LoadedCircleIsSquaredByItsRadius) {
   const auto& copy = dynamic_cast<TDgrCircle&>(*loaded);
   EXPECT_EQ(copy.Width(), 51);
   EXPECT_EQ(copy.Height(), 51);
+}
+
+TEST(WidgetPersistence, ScreenTextRoundTripsItsWidgets) {
+  TProjectKindScope kind(true);
+  RegisterWidgetClasses();
+  TatDiagram screen;
+  screen.SetName("Screen1");
+  auto* box = static_cast<TDgrBox*>(screen.AddObject(std::make_unique<TDgrBox>()));
+  box->SetName("Box1");
+  box->SetBounds(10, 10, 80, 30);
+  auto* circle = static_cast<TDgrCircle*>(screen.AddObject(std::make_unique<TDgrCircle>()));
+  circle->SetName("Circle1");
+  circle->SetRadius(12);
+  auto* line = static_cast<TDgrLine*>(screen.AddObject(std::make_unique<TDgrLine>()));
+  line->SetName("Line1");
+  const std::string text = SaveComponentText(screen);
+  std::unique_ptr<TStreamable> loaded = LoadComponentText(text);
+  auto& copy = dynamic_cast<TatDiagram&>(*loaded);
+  ASSERT_EQ(copy.ObjectCount(), 3);
+  EXPECT_NE(dynamic_cast<TDgrBox*>(copy.Object(0)), nullptr);
+  EXPECT_EQ(dynamic_cast<TDgrCircle&>(*copy.Object(1)).BoundsRect(), QRectF(0, 0, 24, 24));
+  EXPECT_EQ(dynamic_cast<TDgrLine&>(*copy.Object(2)).Point(1), QPointF(150, 150));
+  EXPECT_EQ(SaveComponentText(copy), text);
 }
 
 }  // namespace
