@@ -58,24 +58,28 @@ void TP16P18Linker::ReportMemory() {
   Summary(TLinkMessage::LinkedSuccessfully, 0, FProject->ProjectName);
 }
 
-// One line per call, indented by its depth: each entry routine with the routines it calls.
+// One line per call, indented by its depth: each entry routine with the routines it calls. A
+// routine's calls are listed under its first line only; its later lines refer back to that one by
+// name, so the file grows with the calls, not with the paths through them.
 void TP16P18Linker::WriteCallTree() {
   if (FErrorCount != 0 || FProject->DbgFileName.empty()) return;
   TStringList lines;
-  for (TSymbol* entry : FReader->EntryRoutines) AddCallTreeLines(*entry, 0, lines);
+  std::set<const TSymbol*> expanded;
+  for (TSymbol* entry : FReader->EntryRoutines) AddCallTreeLines(*entry, 0, lines, expanded);
   if (!lines.SaveToFile(CallTreeFileName()))
     Error(TLinkMessage::Text, 0, "", "Could not save the call tree as " + CallTreeFileName());
 }
 
-void TP16P18Linker::AddCallTreeLines(TSymbol& routine, int depth, TStringList& lines) {
+void TP16P18Linker::AddCallTreeLines(TSymbol& routine, int depth, TStringList& lines,
+                                     std::set<const TSymbol*>& expanded) {
   lines.Add(std::string(static_cast<std::size_t>(depth), '\t') + routine.Name);
-  if (!routine.FuncPart || depth > 100) return;
+  if (!routine.FuncPart || depth > 100 || !expanded.insert(&routine).second) return;
   for (const TCallItem& call : *routine.FuncPart->Calls) {
     SelectLibrary(routine.DeclFile);
     TSymbol* callee = OperandSymbol(call.Index, true);
     if (!callee || callee->Kind != TSymbolKind::_skFunction || callee->TypeKind == TSymbolTypeKind::_tkPointer)
       continue;
-    AddCallTreeLines(*callee, depth + 1, lines);
+    AddCallTreeLines(*callee, depth + 1, lines, expanded);
   }
 }
 

@@ -296,7 +296,8 @@ class TP16P18Linker {
   int32_t CountUsedRam() const;
   void ReportMemory();
   void WriteCallTree();
-  void AddCallTreeLines(TSymbol& routine, int depth, TStringList& lines);
+  void AddCallTreeLines(TSymbol& routine, int depth, TStringList& lines,
+                        std::set<const TSymbol*>& expanded);
 
   // Static initialisation (LinkerStaticInit.cpp).
   TCodeStruct* NewInstruction(const TCodeStruct& at, uint8_t opcode, TOperandKind kind1 = TOperandKind::_okNone,

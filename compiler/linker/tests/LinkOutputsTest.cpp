@@ -184,6 +184,57 @@ TEST_F(LinkOutputs, MemoryReportAndCallTree) {
   EXPECT_EQ(testing::ReadFileText(ExtractFilePath(FProject.DbgFileName) + "project_callertable.txt"), "main\r\n\tSub\r\n");
 }
 
+// A routine reached along many paths is expanded under its first caller only: a diamond, and 20
+// levels of two routines each calling both of the next level (2^21 lines if every path were written).
+TEST_F(LinkOutputs, CallTreeExpandsEachRoutineOnce) {
+  struct TCase {
+    int Levels;  // 0: the diamond
+    std::string Text;
+  };
+  const std::vector<TCase> cases = {
+      {0, "main\r\n\tA\r\n\t\tC\r\n\t\t\tD\r\n\tB\r\n\t\tC\r\n"},
+      {20, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Levels);
+    FUnits.clear();
+    UseDevice("P18F4520");
+    FProject.ProjectName = "project.vrprj";
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    if (c.Levels == 0) {
+      TSymbol* a = unit.Routine("A");
+      TSymbol* b = unit.Routine("B");
+      TSymbol* shared = unit.Routine("C");
+      unit.Call(main, a);
+      unit.Call(main, b);
+      unit.Call(a, shared);
+      unit.Call(b, shared);
+      unit.Call(shared, unit.Routine("D"));
+    } else {
+      std::vector<TSymbol*> callers{main};
+      for (int level = 1; level <= c.Levels; ++level) {
+        const std::vector<TSymbol*> next{unit.Routine("L" + IntToStr(level) + "a"),
+                                         unit.Routine("L" + IntToStr(level) + "b")};
+        for (TSymbol* caller : callers)
+          for (TSymbol* callee : next) unit.Call(caller, callee);
+        callers = next;
+      }
+    }
+    Link();
+    ASSERT_TRUE(Errors().empty()) << Errors().front();
+    const std::string text =
+        testing::ReadFileText(ExtractFilePath(FProject.DbgFileName) + "project_callertable.txt");
+    if (c.Levels == 0) {
+      EXPECT_EQ(text, c.Text);
+    } else {
+      // One line for main and one per call.
+      EXPECT_LT(text.size(), 1000000u);
+      EXPECT_EQ(Lines(text).size(), 1u + 2u + 4u * static_cast<std::size_t>(c.Levels - 1));
+    }
+  }
+}
+
 // The listing of a PIC16 program with every output bit, and with only the save bit.
 TEST_F(LinkOutputs, ListingLinesAndSymbolTables) {
   SmallProgram("P16F877A");
