@@ -42,7 +42,7 @@ void TP16P18Linker::WriteConfigWords() {
                   "; no configuration words written");
     return;
   }
-  if (values.empty()) return;
+  if (values.empty() || !CheckConfigValues(values)) return;
   std::stable_sort(values.begin(), values.end(),
                    [](const TConfigValue& a, const TConfigValue& b) { return a.Address < b.Address; });
   for (std::size_t i = 1; i < values.size(); ++i)
@@ -65,6 +65,33 @@ void TP16P18Linker::WriteConfigWords() {
       hex.Put(std::span<const uint8_t>(bytes.data(), unit));
     }
   }
+}
+
+// Every entry names an integer address within the device's configuration words and a value that
+// fits a word (14 bits on the PIC16 families, a byte on PIC18); the first one that does not is an
+// error naming it.
+bool TP16P18Linker::CheckConfigValues(const std::vector<TConfigValue>& values) {
+  const int32_t widest = Family() == 2 ? 0xFF : 0x3FFF;
+  // The PIC18 configuration bytes start at 0x300000 even where the description leaves out the
+  // first, unimplemented ones.
+  const int64_t first = Family() == 2 ? FMcu->ConfigRange.RangeStart & ~int64_t{0xF} : FMcu->ConfigRange.RangeStart;
+  const int64_t last = FMcu->ConfigRange.RangeEnd;
+  for (const TConfigValue& v : values) {
+    std::string why;
+    if (!v.Parsed)
+      why = "is not an address and a value";
+    else if (!FMcu->HasConfig || v.Address < first || v.Address > last)
+      why = "names an address outside the configuration words of " + FProject->DeviceName +
+            (FMcu->HasConfig ? " (" + Hex(first) + " to " + Hex(last) + ")" : "");
+    else if (v.Value < 0 || v.Value > widest)
+      why = "has a value wider than the configuration word (at most " + Hex(widest) + ")";
+    else
+      continue;
+    Error(TLinkMessage::Text, 1, "",
+          "Configuration entry '" + v.Entry + "' in '" + ExtractFileName(FProject->CfgFileName) + "' " + why);
+    return false;
+  }
+  return true;
 }
 
 // Appends the EEPROM file's records after checking each one; its end record is replaced by the

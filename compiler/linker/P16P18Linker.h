@@ -39,6 +39,7 @@ class TROMMemoryChunksList;
 class TProjectInfo;
 class TVlbModelCache;
 struct TCodeStruct;
+struct TConfigValue;
 
 class TP16P18Linker {
  public:
@@ -324,6 +325,7 @@ class TP16P18Linker {
   int EncodeRecord(std::size_t index, std::vector<TCodeStruct*>& code, int64_t start, int64_t here,
                    std::vector<uint8_t>& bytes);
   void WriteConfigWords();
+  bool CheckConfigValues(const std::vector<TConfigValue>& values);
   void MergeEepromHex();
   static uint16_t InsertField(uint16_t word, int64_t value, int width, int shift);
   bool IsWideMovlb(uint8_t opcode) const;

@@ -21,11 +21,6 @@ pugi::xml_node Child(const pugi::xml_node& parent, const std::string& name) {
   return node;
 }
 
-int32_t IntegerOrZero(std::string_view text) {
-  int32_t value = 0;
-  return TryStrToInt(text, value) ? value : 0;
-}
-
 int32_t ReadValues(const pugi::xml_node& root, std::string_view mcuName, std::vector<TConfigValue>& values) {
   const pugi::xml_node device = Child(root, "DEVICE");
   const pugi::xml_node list = Child(device, "VALUE");
@@ -37,8 +32,10 @@ int32_t ReadValues(const pugi::xml_node& root, std::string_view mcuName, std::ve
     const std::string text = Child(Child(list, "VALUE" + std::to_string(i)), "VAL").text().get();
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) return 0;
-    values.push_back({.Address = IntegerOrZero(std::string_view(text).substr(0, colon)),
-                      .Value = IntegerOrZero(std::string_view(text).substr(colon + 1))});
+    TConfigValue value{.Entry = text};
+    value.Parsed = TryStrToInt(std::string_view(text).substr(0, colon), value.Address) &&
+                   TryStrToInt(std::string_view(text).substr(colon + 1), value.Value);
+    values.push_back(value);
     if (--count == 0) return 0;
   }
 }

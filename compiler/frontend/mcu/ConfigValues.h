@@ -8,10 +8,13 @@
 
 namespace vel {
 
-/// One configuration word and its address; both -1 until read.
+/// One configuration word and its address; both -1 until read. `Entry` is the file's
+/// "address:value" text; `Parsed` is false when either side is not an integer.
 struct TConfigValue {
   int32_t Address = -1;
   int32_t Value = -1;
+  std::string Entry;
+  bool Parsed = true;
 };
 
 /// Replaces `values` by the configuration words of the file. 0 on success; 1 when the file is

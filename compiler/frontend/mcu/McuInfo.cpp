@@ -62,6 +62,7 @@ bool TMcuInfoAbstract::IsInterruptVector(int64_t address) const {
 void TMcuInfoAbstract::Clear() {
   ErrorCount = 0;
   HasEeprom = false;
+  HasConfig = false;
   BitIndex = 16;
   BitByteAddress = 0;
   for (TRangeArray* space : SpaceTable) {

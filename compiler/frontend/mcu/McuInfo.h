@@ -116,6 +116,8 @@ class TMcuInfoAbstract {
   bool RebuildAll = false;
   bool HasEeprom = false;
   TRange EepromRange;
+  TRange ConfigRange;       // first to last configuration word address; empty when none described
+  bool HasConfig = false;
   std::vector<TRange> RomRanges;  // in order; PIC16: 2048-word pages
   int32_t HeapSize = 0;
   bool Loaded = false;  // the last LoadFromFile succeeded
@@ -210,6 +212,7 @@ class TMcuInfoPIC : public TMcuInfoAbstract {
   void ReadIcd(const pugi::xml_node& icd, std::vector<TRange>& icdRanges, bool countErrors);
   void ReadBadRam(const pugi::xml_node& root);
   void ReadEeprom(const pugi::xml_node& eeprom);
+  void ReadConfigAddresses(const pugi::xml_node& cfg);
   int32_t ReadInteger(const pugi::xml_node& node, int32_t fallback, bool countError);
 
  private:

@@ -1,6 +1,7 @@
 // Reading ".vdev" definition files (XML) into the MCU description.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "compiler/frontend/mcu/DeviceFamily.h"
@@ -196,6 +197,20 @@ void TMcuInfoPIC::ReadEeprom(const pugi::xml_node& eeprom) {
   HasEeprom = true;
 }
 
+// The span of the configuration words' addresses (CFGBITS/CFGBITSn/WADDR).
+void TMcuInfoPIC::ReadConfigAddresses(const pugi::xml_node& cfg) {
+  for (pugi::xml_node word = cfg.child("CFGBITS").first_child(); word; word = word.next_sibling()) {
+    int32_t address = 0;
+    if (!TryInteger(word.child("WADDR"), address)) continue;
+    if (!HasConfig)
+      ConfigRange.SetRange(address, address);
+    else
+      ConfigRange.SetRange(std::min<int64_t>(ConfigRange.RangeStart, address),
+                           std::max<int64_t>(ConfigRange.RangeEnd, address));
+    HasConfig = true;
+  }
+}
+
 // Each optional element on its own: a failure inside one counts an error and stops only it.
 template <typename F>
 static void ReadOptional(TMcuInfoPIC& mcu, const pugi::xml_node& node, F&& read) {
@@ -314,6 +329,7 @@ void TMcuInfoPIC16::Parse(const pugi::xml_node& root) {
   ReadOptional(*this, root.child("BADRAM"), [&](const pugi::xml_node&) { ReadBadRam(root); });
   ReadOptional(*this, root.child("MAPPEDMEMORY"), [&](const pugi::xml_node&) { ReadMappedMemory(root); });
   ReadOptional(*this, root.child("EEPROM"), [&](const pugi::xml_node& eeprom) { ReadEeprom(eeprom); });
+  ReadOptional(*this, root.child("CFG"), [&](const pugi::xml_node& cfg) { ReadConfigAddresses(cfg); });
 }
 
 // ---- PIC18 ----
@@ -373,6 +389,7 @@ void TMcuInfoPIC18::Parse(const pugi::xml_node& root) {
   SelectMemorySpace(0);
   ReadOptional(*this, root.child("BADRAM"), [&](const pugi::xml_node&) { ReadBadRam(root); });
   ReadOptional(*this, root.child("EEPROM"), [&](const pugi::xml_node& eeprom) { ReadEeprom(eeprom); });
+  ReadOptional(*this, root.child("CFG"), [&](const pugi::xml_node& cfg) { ReadConfigAddresses(cfg); });
   ErrorCount = 0;
 }
 

@@ -82,7 +82,7 @@ TEST_F(LinkOutputs, ConfigurationWordsEndTheHexFile) {
       {"P16F1825",
        {"0x8008:0x1FFF", "0x8007:0x3FE4"},
        {":020000040001F9", ":04000E00E43FFF1FAD", ":00000001FF"}},
-      {"P16F1825",
+      {"P16F1619",
        {"0x8007:0x3FE4", "0x8009:0x1FFF"},
        {":020000040001F9", ":06000E00E43FFFFFFF1FAD", ":00000001FF"}},
       {"P18F4520",
@@ -121,6 +121,37 @@ TEST_F(LinkOutputs, UnusableConfigurationFiles) {
   Link();
   EXPECT_THAT(Errors(), ::testing::ElementsAre("4 Configuration word at 0x2007 is given twice in 'project.cfg'"));
   EXPECT_FALSE(FileExists(FProject.HexFileName));
+}
+
+// An entry the device cannot hold is an error naming it, and no HEX file is written.
+TEST_F(LinkOutputs, ConfigurationEntriesAreChecked) {
+  struct TCase {
+    const char* Device;
+    std::string Entry;
+    std::string Error;
+  };
+  const TCase cases[] = {
+      {"P16F877A", "0x0000:0x1234", "names an address outside the configuration words of P16F877A"},
+      {"P16F877A", "0x2008:0x3FFF", "names an address outside"},
+      {"P16F877A", ":0x3FFF", "is not an address and a value"},
+      {"P16F877A", "0x2007:", "is not an address and a value"},
+      {"P16F877A", "0x2007:0x7FFFFFFF", "has a value wider than the configuration word (at most 0x3FFF)"},
+      {"P16F877A", "0x2007:-1", "has a value wider"},
+      {"P16F1825", "0x8009:0x3FFF", "names an address outside"},
+      {"P18F4520", "0x300001:0x100", "has a value wider than the configuration word (at most 0x00FF)"},
+      {"P18F4520", "0x2FFFFF:0x00", "names an address outside"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Entry);
+    FUnits.clear();
+    SmallProgram(c.Device);
+    std::ofstream(FProject.CfgFileName) << ConfigFile(c.Device, {c.Entry});
+    Link();
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_THAT(Errors().front(), ::testing::HasSubstr("Configuration entry '" + c.Entry + "' in 'project.cfg' "));
+    EXPECT_THAT(Errors().front(), ::testing::HasSubstr(c.Error));
+    EXPECT_FALSE(FileExists(FProject.HexFileName));
+  }
 }
 
 TEST_F(LinkOutputs, EepromFileIsCheckedAndMerged) {

@@ -37,7 +37,7 @@ std::string Val(int i, const std::string& text) {
 }
 
 TEST_F(ConfigFile, ReadsAddressValuePairs) {
-  std::vector<TConfigValue> values{{.Address = 1, .Value = 2}};
+  std::vector<TConfigValue> values(1);
   ASSERT_EQ(LoadConfigValues(Write("p18f45k22", "2", Val(0, "$300001:$25") + Val(1, "3145730:31")),
                              "P18F45K22", values),
             0);
@@ -60,7 +60,7 @@ TEST_F(ConfigFile, Cases) {
        1},
       {"COUNT beyond the values present", "P18F45K22", "3", Val(0, "1:2") + Val(1, "3:4"), 1, 2},
       {"COUNT 0 reads to the end marker", "P18F45K22", "0", Val(0, "1:2") + Val(1, "3:4") + Val(2, ""), 0, 2},
-      {"parts that are not integers read 0", "P18F45K22", "1", Val(0, "x:y"), 0, 1},
+      {"parts that are not integers are kept, marked unparsed", "P18F45K22", "1", Val(0, "x:y"), 0, 1},
       {"another device", "P18F4520", "1", Val(0, "1:2"), 1, 0},
       {"COUNT not an integer", "P18F45K22", "two", Val(0, "1:2"), 1, 0},
   };
