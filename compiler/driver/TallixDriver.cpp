@@ -138,6 +138,8 @@ int32_t TTallixDriver::RunBuild() {
   Settings->MainFile = mainFile;
   // Without -N or a project file the outputs take the main file's name, beside it.
   if (Settings->ProjectFileName.empty()) NameProject(mainFile);
+  Linker->FProject = Settings.get();
+  Linker->RemoveOldOutputs();
 
   if (ClockMHz <= 0) {
     ClockMHz = 8;

@@ -99,6 +99,10 @@ class TP16P18Linker {
   bool UsesInitByInstructions() const { return FUsesInitByInstructions; }
   const TInitList* ValueImage(const TSymbol* symbol) const;
 
+  /// Deletes the project's HEX, listing, debug, address-list, COFF and call-tree files, so that
+  /// a build that fails leaves none of an earlier one's.
+  void RemoveOldOutputs() const;
+
  private:
   enum class TAllocClass : uint8_t { Plain = 3, Initialised = 4, Fixed = 5 };
 
@@ -106,7 +110,6 @@ class TP16P18Linker {
                    const std::string& arg1, const std::string& arg2, const TMessageHandler& sink);
   bool SameName(std::string_view a, std::string_view b) const;
   uint8_t Family() const;
-  void RemoveOldOutputs() const;
   std::string CallTreeFileName() const;
   void PutListingHeader();
   bool LoadAndResolve(const TStringList& libraries, int32_t& result);

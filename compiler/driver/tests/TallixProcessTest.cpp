@@ -147,6 +147,31 @@ TEST(TallixProcess, ProgramWithoutProjectLinksToHexBesideIt) {
   }
 }
 
+// A build that fails before the link leaves none of the previous build's outputs.
+TEST(TallixProcess, FailedBuildRemovesThePreviousOutputs) {
+  struct TCase {
+    const char* What;
+    std::vector<std::string> Args;
+  };
+  const TCase cases[] = {
+      {"compile error", {"-MSF", "-pP16F887", "-fo8", "-DBG", "-GC", "main.vrsc"}},
+      {"unknown device", {"-MSF", "-pP16F999", "-fo8", "-DBG", "-GC", "main.vrsc"}},
+  };
+  const char* outputs[] = {"main.hex", "main.lst", "main.dbg", "main.dlt"};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TScratchFolder folder;
+    folder.Write("main.vrsc", "program main;\nvar total: word;\nbegin\n  total := total + 3;\nend.\n");
+    const auto good = RunTallix({"-MSF", "-pP16F887", "-fo8", "-DBG", "-GC", "main.vrsc"}, folder.Path());
+    ASSERT_EQ(good.ExitCode, 0) << good.Output;
+    for (const char* file : outputs) ASSERT_TRUE(std::filesystem::exists(folder.Path() + file)) << file;
+    if (std::string(c.What) == "compile error") folder.Write("main.vrsc", "program main;\nbegin\n  total := 1;\nend.\n");
+    const auto bad = RunTallix(c.Args, folder.Path());
+    EXPECT_NE(bad.ExitCode, 0) << bad.Output;
+    for (const char* file : outputs) EXPECT_FALSE(std::filesystem::exists(folder.Path() + file)) << file;
+  }
+}
+
 // A device name becomes part of file names: anything but letters, digits and "_" is refused.
 TEST(TallixProcess, DeviceNamesNeverReachAPath) {
   TScratchFolder folder;
