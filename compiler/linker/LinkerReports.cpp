@@ -55,7 +55,6 @@ void TP16P18Linker::ReportMemory() {
   const std::string unit = Family() == 2 ? "bytes" : "program words";
   Hint(TLinkMessage::Report, 0, "", "Used ROM (" + unit + "): " + IntToStr(romUsed) + " (" + IntToStr(rom) + "%)",
        " Free ROM (" + unit + "): " + IntToStr(romEnd - romUsed + 1) + " (" + IntToStr(100 - rom) + "%)");
-  Summary(TLinkMessage::LinkedSuccessfully, 0, FProject->ProjectName);
 }
 
 // One line per call, indented by its depth: each entry routine with the routines it calls. A

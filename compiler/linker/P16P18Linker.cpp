@@ -283,8 +283,12 @@ int32_t TP16P18Linker::Link(const TStringList& libraries) {
   WriteListing();
   FRomChunks.reset();
   WriteCoffFile();
-  // A late failure (listing, address list, COFF) leaves no output that looks current.
-  if (FErrorCount != 0) RemoveOldOutputs();
+  // A late failure (listing, address list, COFF) leaves no output that looks current; success is
+  // told only once every output is written.
+  if (FErrorCount != 0)
+    RemoveOldOutputs();
+  else
+    Summary(TLinkMessage::LinkedSuccessfully, 0, FProject->ProjectName);
   return result;
 }
 

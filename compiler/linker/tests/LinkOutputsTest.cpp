@@ -215,6 +215,26 @@ TEST_F(LinkOutputs, MemoryReportAndCallTree) {
   EXPECT_EQ(testing::ReadFileText(ExtractFilePath(FProject.DbgFileName) + "project_callertable.txt"), "main\r\n\tSub\r\n");
 }
 
+// The success message comes after the last output file is written.
+TEST_F(LinkOutputs, LinkedSuccessfullyFollowsEveryOutput) {
+  SmallProgram("P16F877A");
+  FLinker.SetDebugInfo(true);
+  const std::vector<std::string> outputs = {FProject.HexFileName, FProject.LstFileName, FProject.DbgFileName,
+                                            ChangeFileExt(FProject.DbgFileName, ".dlt"),
+                                            ExtractFilePath(FProject.DbgFileName) + "project_callertable.txt"};
+  std::vector<std::string> missing;
+  int summaries = 0;
+  FLinker.FOnSummary = [&](std::unique_ptr<TErrorStructure>) {
+    ++summaries;
+    for (const std::string& file : outputs)
+      if (!FileExists(file)) missing.push_back(file);
+  };
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  EXPECT_EQ(summaries, 1);
+  EXPECT_THAT(missing, ::testing::IsEmpty());
+}
+
 // A routine reached along many paths is expanded under its first caller only: a diamond, and 20
 // levels of two routines each calling both of the next level (2^21 lines if every path were written).
 TEST_F(LinkOutputs, CallTreeExpandsEachRoutineOnce) {
