@@ -41,20 +41,6 @@ TKorvaFile* EntryOf(const TStringList& list, std::string_view fileName) {
   return index >= 0 ? dynamic_cast<TKorvaFile*>(list.Objects(index)) : nullptr;
 }
 
-// Renames an entry, also when the new name differs from the old one in case only.
-void RenameEntry(TStringList* list, const std::string& oldName, const std::string& newName) {
-  if (list == nullptr) return;
-  if (!SameFileName(oldName, newName)) {
-    ReplaceFileInList(list, oldName, newName);
-    return;
-  }
-  const int index = list->IndexOf(oldName);
-  if (index < 0) return;
-  list->Put(index, newName);
-  if (auto* entry = dynamic_cast<TKorvaFile*>(list->Objects(index)))
-    entry->FileName = ExtractFileName(newName);
-}
-
 }  // namespace
 
 void TfrmProjectManager::FillProjectNode(TProjectNode& node, const std::string& fileName) {
@@ -186,8 +172,8 @@ bool TfrmProjectManager::RenameFile(TProjectNode& node, const std::string& oldNa
     return false;
   }
   TProject& project = *node.Project;
-  RenameEntry(list, oldName, newName);
-  RenameEntry(&project.OpenedFiles, oldName, newName);
+  ReplaceFileInList(list, oldName, newName);
+  ReplaceFileInList(&project.OpenedFiles, oldName, newName);
   if (HasDesignerPart(project) && Designer.RenameFile) Designer.RenameFile(project, oldName, newName);
   project.SetModified(true);
   return true;

@@ -63,7 +63,8 @@ bool ReplaceFileInList(TStringList* list, std::string_view oldName, std::string_
   bool taken = false;
   for (int i = 0; i < list->Count(); ++i) {
     if (!SameFileName((*list)[i], oldName)) continue;
-    if (list->IndexOf(newName) >= 0) {
+    // A case-only rename finds the entry itself under its new name.
+    if (const int existing = list->IndexOf(newName); existing >= 0 && existing != i) {
       taken = true;
       continue;
     }

@@ -212,6 +212,10 @@ TEST_F(ProjectFiles, ReplaceFileInListRenamesTheEntry) {
   EXPECT_EQ(list[1], File("b.txt"));
   EXPECT_FALSE(ReplaceFileInList(&list, File("none.txt"), File("d.txt")));
   EXPECT_FALSE(ReplaceFileInList(nullptr, File("b.txt"), File("d.txt")));
+
+  EXPECT_FALSE(ReplaceFileInList(&list, File("B.txt"), File("B.TXT")));
+  EXPECT_EQ(list[1], File("B.TXT"));
+  EXPECT_EQ(Entry(list, File("B.TXT")).FileName, "B.TXT");
 }
 
 TEST_F(ProjectFiles, HasFileInFolderLooksAtTheProjectsOwnLists) {
