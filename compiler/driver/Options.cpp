@@ -1,4 +1,5 @@
 // The command line: the option table, the argument loop, file arguments and the usage text.
+#include <algorithm>
 #include <array>
 
 #include "compiler/driver/Builder.h"
@@ -204,8 +205,9 @@ int32_t TTallixDriver::OptVPRO(const std::string&, int&) {
 
 int32_t TTallixDriver::OptHEAP(const std::string& value, int&) {
   int32_t size = 0;
-  if (!ReadIntegerPrefix(value, size)) Builder->Error(TDriverMessage::BadHeap, 0, " ", value);
-  McuInfo->HeapSize = size;
+  // A negative size ("-1", "$FFFFFFFF") is no heap the linker can place.
+  if (!ReadIntegerPrefix(value, size) || size < 0) Builder->Error(TDriverMessage::BadHeap, 0, " ", value);
+  McuInfo->HeapSize = std::max(size, 0);
   return 0;
 }
 
@@ -238,7 +240,11 @@ int32_t TTallixDriver::OptGC(const std::string&, int&) {
 
 int32_t TTallixDriver::OptFO(const std::string& value, int&) {
   long double mhz = 0;
-  if (!TryStrToFloat(value, mhz) || !IsClockInRange(mhz)) return 0;
+  if (!TryStrToFloat(value, mhz) || !IsClockInRange(mhz)) {
+    Builder->Error(TDriverMessage::BadFosc, 0, " ", value);
+    ClockMHz = 8;  // the error stops the build; no second record for a missing clock
+    return 0;
+  }
   ClockMHz = mhz;
   Settings->SetClock(static_cast<double>(ClockMHz));
   return 0;

@@ -182,6 +182,15 @@ std::string TTallixDriver::DefinitionSource() const {
   return Settings->FindInSearchPaths(Settings->DeviceName + ".vrsc");
 }
 
+// A vector table must lie in the device's program memory.
+void TTallixDriver::CheckVectorBase() {
+  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(McuInfo.get());
+  if (pic18 == nullptr || pic18->GetVectorMode() == 0) return;
+  const int32_t base = pic18->GetVectorBase();
+  if (base < 0 || base > McuInfo->GetRomEnd())
+    Builder->Error(TDriverMessage::BadVectorBase, 0, " ", "0x" + IntToHex(base, 8));
+}
+
 void TTallixDriver::PrepareDevice() {
   Compiler->SetProjectInfo(Settings.get());
   Compiler->IcdBuild = McuInfo->GetIcdBuild();
@@ -205,6 +214,7 @@ void TTallixDriver::PrepareDevice() {
     AddSystemLibraries();  // a build without a project file links them too
     Builder->Info(TDriverMessage::AvailableMemory, 0, " ", IntToStr(McuInfo->GetRamSize()),
                   IntToStr(McuInfo->GetRomEnd() + 1));
+    CheckVectorBase();
   } else if (!reported) {
     Builder->Error(TDriverMessage::FileNotFound, 0, " ", device + ".vdev");
   }

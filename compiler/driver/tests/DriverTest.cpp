@@ -178,19 +178,54 @@ TEST_F(Driver, ProjectDescriptionIsReadOnceAndKeepsTheOptionsAfterIt) {
   EXPECT_EQ(D.ErrorCount, 0) << Output;
 }
 
-TEST_F(Driver, ClockOutsideItsRangeIsRefused) {
+TEST_F(Driver, OptionValuesOutOfRangeAreErrors) {
   struct TCase {
-    std::string Arg;
+    std::vector<std::string> Args;
     long double MHz;
+    int32_t Heap;
+    std::string Record;  // empty: accepted
   };
-  const TCase cases[] = {{"-FO8", 8},      {"-FO1000", 1000}, {"-FO0.001", 0.001L},
-                         {"-FO1e30", 0},   {"-FO1e400", 0},   {"-FO1001", 0},
-                         {"-FO0.0009", 0}, {"-FO-8", 0},      {"-FOnan", 0}};
+  const TCase cases[] = {
+      {{"-FO8"}, 8, 0, ""},
+      {{"-FO1000"}, 1000, 0, ""},
+      {{"-FO0.001"}, 0.001L, 0, ""},
+      {{"-FO1e30"}, 8, 0, "442\t0\t \tBad or missing fosc parameter. Default value 8MHz used"},
+      {{"-FO1e400"}, 8, 0, "442"},
+      {{"-FO1001"}, 8, 0, "442"},
+      {{"-FO0.0009"}, 8, 0, "442"},
+      {{"-FO-8"}, 8, 0, "442"},
+      {{"-FOnan"}, 8, 0, "442"},
+      {{"-pP18F4520", "-HEAP", "100"}, 0, 100, ""},
+      {{"-pP18F4520", "-HEAP", "-1"}, 0, 0, "458\t0\t \tBad HEAP argument: '-1'"},
+      {{"-pP18F4520", "-HEAP$FFFFFFFF"}, 0, 0, "458\t0\t \tBad HEAP argument: '$FFFFFFFF'"},
+  };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Arg);
-    D.ClockMHz = 0;
-    Params({c.Arg});
+    SCOPED_TRACE(c.Args.back());
+    SetUp();
+    Output.clear();
+    std::vector<std::string> args{"-MSF"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    Params(args);
     EXPECT_EQ(D.ClockMHz, c.MHz);
+    EXPECT_EQ(D.McuInfo->HeapSize, c.Heap);
+    EXPECT_EQ(D.ErrorCount, c.Record.empty() ? 0 : 1) << Output;
+    if (!c.Record.empty()) {
+      EXPECT_TRUE(Output.starts_with(c.Record)) << Output;
+    }
+  }
+}
+
+TEST_F(Driver, VectorTableOutsideProgramMemoryIsAnError) {
+  const std::string project = Folder.Write("p.vrprj", "[DEVICE]\r\nName=P18F4520\r\nClock=8000000\r\n");
+  for (const char* base : {"0x00007FF0", "0x00008000", "-8"}) {
+    SCOPED_TRACE(base);
+    SetUp();
+    Output.clear();
+    Params({"-MSF", "-PF", project, "-IVB", base});
+    D.PrepareDevice();
+    const bool inside = std::string_view(base) == "0x00007FF0";  // 32 KB of program memory
+    EXPECT_EQ(D.ErrorCount, inside ? 0 : 1) << Output;
+    EXPECT_EQ(Output.find("Bad interrupt vector base argument") != std::string::npos, !inside) << Output;
   }
 }
 
