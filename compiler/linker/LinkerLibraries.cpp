@@ -7,6 +7,7 @@
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "platform/FileNames.h"
+#include "platform/Numbers.h"
 #include "platform/IntObject.h"
 #include "platform/Text.h"
 
@@ -154,6 +155,7 @@ std::string TP16P18Linker::LibraryPath(std::string_view sourceName) const {
 }
 
 void TP16P18Linker::SelectLibrary(std::string_view sourceName) {
+  FSelectedLibrary = sourceName;
   FSymbols.SelectLibrary(sourceName);
   FExterns.SelectLibrary(sourceName);
 }
@@ -187,24 +189,31 @@ TSymbol* TP16P18Linker::ResolveExtern(TSymbol* symbol) const {
   return symbol ? FindGlobal(symbol->AsmName) : nullptr;
 }
 
+// Indexes come from library files: summed wide, so a damaged one cannot overflow.
 TSymbol* TP16P18Linker::SymbolAt(int32_t index) const {
-  const int at = FSymbols.BaseOffset + index;
+  const int64_t at = int64_t{FSymbols.BaseOffset} + index;
   if (index < 0 || at >= FSymbols.Count()) return nullptr;
-  return static_cast<TSymbol*>(FSymbols.Items(at));
+  return static_cast<TSymbol*>(FSymbols.Items(static_cast<int>(at)));
 }
 
 TSymbol* TP16P18Linker::ExternAt(int32_t index, bool report) {
-  const int at = FExterns.BaseOffset + (-1 - index);
+  const int64_t at = int64_t{FExterns.BaseOffset} + (int64_t{-1} - index);
   if (index >= 0 || at >= FExterns.Count()) return nullptr;
-  auto* item = static_cast<TSymbol*>(FExterns.Items(at));
+  auto* item = static_cast<TSymbol*>(FExterns.Items(static_cast<int>(at)));
   if (report && IsExtern(item))
     Error(TLinkMessage::UnresolvedExtern, item->DeclLine, item->DeclFile, item->Name);
   return item;
 }
 
-// The symbol a record index of the selected library names; null for an index out of range.
+// The symbol a record index of the selected library names; null for an index out of range,
+// which a caller that needs a symbol (report) gets as one error naming the library.
 TSymbol* TP16P18Linker::OperandSymbol(int32_t value, bool report) {
-  return value < 0 ? ExternAt(value, report) : SymbolAt(value);
+  TSymbol* symbol = value < 0 ? ExternAt(value, report) : SymbolAt(value);
+  if (symbol == nullptr && report && FDamagedLibraries.insert(FSelectedLibrary).second)
+    Error(TLinkMessage::Text, 0, FSelectedLibrary,
+          "Library '" + ChangeFileExt(FSelectedLibrary, ".vlb") + "' is damaged: symbol index " +
+              IntToStr(value) + " is out of range");
+  return symbol;
 }
 
 int32_t TP16P18Linker::ResolveExterns() {

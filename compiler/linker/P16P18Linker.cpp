@@ -187,6 +187,7 @@ void TP16P18Linker::Reset() {
   FValueImages.clear();
   FUnplacedFixed.clear();
   FUnplacedOperands.clear();
+  FDamagedLibraries.clear();
   FAllocatedClasses = {};
   FLoadedLibraries.Clear();
   FCallTree.clear();

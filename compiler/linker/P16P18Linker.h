@@ -418,6 +418,8 @@ class TP16P18Linker {
   TEnumSet<TAllocClass> FAllocatedClasses;
   std::set<const TSymbol*> FUnplacedFixed;     // fixed addresses already reported as not allocatable
   std::set<const TSymbol*> FUnplacedOperands;  // operand symbols already reported without an address
+  std::string FSelectedLibrary;                 // the library whose indexes operands hold
+  std::set<std::string> FDamagedLibraries;      // libraries already reported for a bad index
   bool FInterruptJumps = false;
   bool FExternParamUnresolved = false;
   bool FHasIndirectTargets = false;

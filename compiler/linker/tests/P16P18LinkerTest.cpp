@@ -118,6 +118,21 @@ TEST_F(LinkSequence, DamagedOrMissingLibraryIsReported) {
   EXPECT_EQ(Messages.front(), "40 File '" + FFolder.Path() + "none.vlb' not found ");
 }
 
+// Operand indexes of a damaged library at the ends of their range: one error naming it, no crash.
+TEST_F(LinkSequence, OperandIndexOutOfRangeReportsTheLibraryOnce) {
+  for (const int32_t index : {INT32_MAX, INT32_MIN, 5000, -5000}) {
+    SCOPED_TRACE(index);
+    FUnits.clear();
+    testing::TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    unit.Code(main, P16(TP16Op::CALL, TOperandKind::_okRamSymbol, index));
+    unit.Code(main, P16(TP16Op::MOVWF, TOperandKind::_okRamSymbol, index));
+    Link();
+    EXPECT_THAT(Errors(), ElementsAre("4 Library 'main.vlb' is damaged: symbol index " + IntToStr(index) +
+                                      " is out of range"));
+  }
+}
+
 TEST_F(LinkSequence, UnresolvedExternCalledFromMainIsReportedOnce) {
   testing::TUnitBuilder& unit = Unit("main.vrsc");
   TSymbol* main = unit.Routine("main");
