@@ -121,15 +121,18 @@ int32_t TProcessor::LoadLibraries() {
   }
   if (!LoadOne(definition)) ++failures;
 
+  // A library named twice (system and project lists) is tried once, failed or not.
+  TStringList tried;
   const int count = FLibraryNames.Count();
   for (int i = 0; i < count; ++i) {
     const std::string& name = FLibraryNames[i];
     std::string file = SearchPath(name + ".vlb");
-    if (!file.empty() && FLoadedLibraries.IndexOf(file) >= 0) continue;
     if (file.empty()) {
       std::string source = SearchPath(name + ".vrsc");
       file = source.empty() ? name + ".vlb" : ChangeFileExt(source, ".vlb");
     }
+    if (tried.IndexOf(file) >= 0) continue;
+    tried.Add(file);
     if (LoadOne(file))
       FLoadedLibraries.Add(ResolvePathCase(file));
     else

@@ -346,7 +346,7 @@ TEST_F(ProcessorTest, EveryUnusableLibraryIsCountedAndNamed) {
   AgeFile(FDir + "Fine.vlb", -5);
   TStringList names;
   names.SetCommaText("Broken,Lost,Fine");
-  FProcessor.SetLibraries(&names, nullptr);
+  FProcessor.SetLibraries(&names, &names);  // named by both lists: each tried once
 
   EXPECT_EQ(FProcessor.LoadLibraries(), 3);
   EXPECT_EQ(FProcessor.GetLoadedLibraries().Count(), 1);
