@@ -201,7 +201,8 @@ bool WriteFileBytes(const std::string& name, std::string_view bytes) {
   }
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes);
-  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  // The old permissions stay, except that the owner can always read what was just written.
+  if (ok && existed) ok = ::fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());

@@ -160,6 +160,31 @@ TEST(Text, WritingThroughALinkKeepsTheLink) {
   EXPECT_EQ(bytes, "new");
 }
 
+// A rewritten file keeps its permissions, but its owner can always read it back.
+TEST(Text, RewritingKeepsPermissionsAndStaysReadable) {
+  namespace fs = std::filesystem;
+  test::TTempFolder dir;
+  struct TCase {
+    fs::perms Before, After;
+  };
+  const TCase cases[] = {
+      {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+      {fs::perms::none, fs::perms::owner_read | fs::perms::owner_write},
+      {fs::perms::owner_exec | fs::perms::others_read,
+       fs::perms::owner_all | fs::perms::others_read},
+  };
+  for (const TCase& c : cases) {
+    ASSERT_TRUE(WriteFileBytes(dir / "f", "old"));
+    fs::permissions(dir / "f", c.Before);
+    ASSERT_TRUE(WriteFileBytes(dir / "f", "new"));
+    EXPECT_EQ(fs::status(dir / "f").permissions(), c.After);
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(dir / "f", bytes));
+    EXPECT_EQ(bytes, "new");
+  }
+}
+
 TEST(Text, FileBytesFailures) {
   test::TTempFolder dir;
   std::string bytes = "kept";
