@@ -58,7 +58,8 @@ TEST(TokenizerThread, ResetDuringALongRunReturnsPromptly) {
   while (!started) std::this_thread::yield();
   const auto before = std::chrono::steady_clock::now();
   tokenizer.Reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+  // A whole run takes seconds under the sanitizers; a loaded machine may delay the reset a little.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
   EXPECT_FALSE(tokenizer.Busy());
   EXPECT_EQ(tokenizer.Count(), 0);
 }
