@@ -125,8 +125,8 @@ TEST_F(LinkSequence, OperandIndexOutOfRangeReportsTheLibraryOnce) {
     FUnits.clear();
     testing::TUnitBuilder& unit = Unit("main.vrsc");
     TSymbol* main = unit.Routine("main");
-    unit.Code(main, P16(TP16Op::CALL, TOperandKind::_okRamSymbol, index));
-    unit.Code(main, P16(TP16Op::MOVWF, TOperandKind::_okRamSymbol, index));
+    unit.Code(main, testing::P16(TP16Op::CALL, TOperandKind::_okRamSymbol, index));
+    unit.Code(main, testing::P16(TP16Op::MOVWF, TOperandKind::_okRamSymbol, index));
     Link();
     EXPECT_THAT(Errors(), ElementsAre("4 Library 'main.vlb' is damaged: symbol index " + IntToStr(index) +
                                       " is out of range"));
