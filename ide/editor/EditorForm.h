@@ -43,6 +43,7 @@ class TEditorControl;
 class TNoEmitCompilerDovra;
 class TPairHighlighter;
 class TSearchEdit;
+class TSynEditSynchroPlugin;
 class TUnderliner;
 
 inline constexpr std::string_view ErrorSymbolPrefix = "[!error]:";
@@ -216,6 +217,9 @@ class TfrmEditor final : public QWidget {
   void SelectToMatchingPair();
   void GotoMatchingPair();
 
+  // Synchronous editing on the text control.
+  TSynEditSynchroPlugin& SynchroPlugin() const { return *FSynchro; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -258,6 +262,7 @@ class TfrmEditor final : public QWidget {
   TCodeExplorerTree* FCodeExplorer = nullptr;  // child of the page
   TSearchEdit* FSearchBox = nullptr;           // child of the page
   QPushButton* FOfferButton = nullptr;         // child of the text control's viewport
+  TSynEditSynchroPlugin* FSynchro = nullptr;   // child of the text control
   THighlighterKind FHighlighterKind = THighlighterKind::None;
   bool FRefreshPending = false;
 };
