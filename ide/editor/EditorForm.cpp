@@ -350,7 +350,8 @@ bool TfrmEditor::eventFilter(QObject* watched, QEvent* event) {
       (static_cast<QMouseEvent*>(event)->modifiers() & Qt::AltModifier) != 0)
     HideCaretOffer();
   if (type == QEvent::KeyPress && watched == FSrcEditor &&
-      (HandleOfferKey(*static_cast<QKeyEvent*>(event)) || HandleCommandKey(*static_cast<QKeyEvent*>(event))))
+      (HandleSearchKey(*static_cast<QKeyEvent*>(event)) || HandleOfferKey(*static_cast<QKeyEvent*>(event)) ||
+       HandleCommandKey(*static_cast<QKeyEvent*>(event))))
     return true;
   return QWidget::eventFilter(watched, event);
 }

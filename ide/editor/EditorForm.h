@@ -219,6 +219,17 @@ class TfrmEditor final : public QWidget {
 
   // Synchronous editing on the text control.
   TSynEditSynchroPlugin& SynchroPlugin() const { return *FSynchro; }
+  void SetSyncEditCaseSensitive(bool caseSensitive);
+
+  // Incremental search: while it is on the text is read-only, typed characters extend the searched
+  // text and Backspace shortens it; Esc ends it.
+  bool ReadOnlyBeforeSearch = false;
+  void SetIncrementalSearch(bool on);
+  // Selects the first match from the caret line on; its column, 0 when there is none.
+  int32_t FindIncremental(std::string_view text);
+  void ShowSearchMessage(bool found, const std::string& text);
+  void HideSearchMessage();
+  QLabel* SearchMessage() const { return FSearchMessage; }  // nullptr until the first message
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -244,6 +255,7 @@ class TfrmEditor final : public QWidget {
   // Tab with a selection and Ctrl+/; true when the key was used.
   bool HandleCommandKey(const class QKeyEvent& event);
   void ShiftSelectedLines(bool indent);
+  bool HandleSearchKey(const class QKeyEvent& event);
 
   TEditorControl* FSrcEditor = nullptr;  // child
   QLabel* FImage = nullptr;              // child
@@ -263,6 +275,8 @@ class TfrmEditor final : public QWidget {
   TSearchEdit* FSearchBox = nullptr;           // child of the page
   QPushButton* FOfferButton = nullptr;         // child of the text control's viewport
   TSynEditSynchroPlugin* FSynchro = nullptr;   // child of the text control
+  QLabel* FSearchMessage = nullptr;            // child window, made on first use
+  QTimer* FSearchMessageTimer = nullptr;       // child of the message
   THighlighterKind FHighlighterKind = THighlighterKind::None;
   bool FRefreshPending = false;
 };
