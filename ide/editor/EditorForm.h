@@ -25,6 +25,7 @@
 #include "ide/editor/FileKinds.h"
 #include "ide/editor/LineMarkers.h"
 #include "ide/editor/Navigation.h"
+#include "ide/editor/ReplacePrompt.h"
 
 class QLabel;
 class QPushButton;
@@ -230,6 +231,8 @@ class TfrmEditor final : public QWidget {
   void ShowSearchMessage(bool found, const std::string& text);
   void HideSearchMessage();
   QLabel* SearchMessage() const { return FSearchMessage; }  // nullptr until the first message
+  // The replace prompt's place and answers between the matches of one replace.
+  TReplacePromptState ReplacePrompt;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
