@@ -349,6 +349,8 @@ bool TfrmEditor::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::MouseButtonPress && watched == FSrcEditor->viewport() &&
       (static_cast<QMouseEvent*>(event)->modifiers() & Qt::AltModifier) != 0)
     HideCaretOffer();
+  if ((watched == FSrcEditor || watched == FSrcEditor->viewport()) && HandleDropEvent(watched, *event))
+    return true;
   if (type == QEvent::KeyPress && watched == FSrcEditor &&
       (HandleSearchKey(*static_cast<QKeyEvent*>(event)) || HandleOfferKey(*static_cast<QKeyEvent*>(event)) ||
        HandleCommandKey(*static_cast<QKeyEvent*>(event))))

@@ -234,6 +234,16 @@ class TfrmEditor final : public QWidget {
   // The replace prompt's place and answers between the matches of one replace.
   TReplacePromptState ReplacePrompt;
 
+  // Files dropped at `at` (viewport coordinates): the "Drag and drop file" question, then each is
+  // opened, inserted below the caret line or appended to the text.
+  void SrcEditorDropFiles(QPoint at, const std::vector<std::string>& files);
+  // A library routine dropped at `at`: its name and "(" go to the drop point.
+  void SrcEditorDragDrop(QPoint at, const std::string& routine, bool fromTextControl);
+  std::function<int()> AskDropFileAction;  // the question; the dialog when unset
+  // The library manager checks the library of the routine it drags; false when it drags none.
+  std::function<bool()> CheckDraggedLibrary;
+  std::function<void()> ShowParameterCompletion;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -259,6 +269,7 @@ class TfrmEditor final : public QWidget {
   bool HandleCommandKey(const class QKeyEvent& event);
   void ShiftSelectedLines(bool indent);
   bool HandleSearchKey(const class QKeyEvent& event);
+  bool HandleDropEvent(QObject* watched, QEvent& event);
 
   TEditorControl* FSrcEditor = nullptr;  // child
   QLabel* FImage = nullptr;              // child
