@@ -349,6 +349,7 @@ bool TfrmEditor::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::MouseButtonPress && watched == FSrcEditor->viewport() &&
       (static_cast<QMouseEvent*>(event)->modifiers() & Qt::AltModifier) != 0)
     HideCaretOffer();
+  if (watched == FSrcEditor->viewport() && HandlePointerEvent(*event)) return true;
   if ((watched == FSrcEditor || watched == FSrcEditor->viewport()) && HandleDropEvent(watched, *event))
     return true;
   if (type == QEvent::KeyPress && watched == FSrcEditor &&

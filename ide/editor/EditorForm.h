@@ -30,6 +30,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class QUrl;
 
 namespace vel {
 class TProcessor;
@@ -44,6 +45,7 @@ class TEditorControl;
 class TNoEmitCompilerDovra;
 class TPairHighlighter;
 class TSearchEdit;
+class TactiveImage;
 class TSynEditSynchroPlugin;
 class TUnderliner;
 
@@ -244,6 +246,34 @@ class TfrmEditor final : public QWidget {
   std::function<bool()> CheckDraggedLibrary;
   std::function<void()> ShowParameterCompletion;
 
+  // Token tests at a text place (column and line from 1); the caret variants look at the
+  // character before the caret, IsCaretInComment at the caret's own column. The mouse variants
+  // take a viewport point and give the token's text.
+  bool IsLinkAt(int32_t column, int32_t line) const;
+  bool IsImageLinkAt(int32_t column, int32_t line) const;
+  bool IsActiveCommentAt(int32_t column, int32_t line) const;
+  bool IsCommentAt(int32_t column, int32_t line) const;
+  bool IsInterruptKeywordAt(int32_t column, int32_t line) const;
+  bool IsLinkAtCaret() const;
+  bool IsImageLinkAtCaret() const;
+  bool IsActiveCommentAtCaret() const;
+  bool IsCaretInComment() const;
+  bool IsLinkAtMouse(QPoint point, std::string* token = nullptr) const;
+  bool IsImageLinkAtMouse(QPoint point, std::string* token = nullptr) const;
+  bool IsActiveCommentAtMouse(QPoint point, std::string* token = nullptr) const;
+  std::string GetWordAtMouse(QPoint point) const;
+  // The active project's image that an "img://" link names; empty when none.
+  std::string ResolveImageLink(std::string_view link) const;
+
+  // Pointer actions. A click opens an http:// or https:// link, or the project image an image
+  // link names, through OpenUrl (the desktop's handler when unset).
+  std::function<void(const QUrl& url)> OpenUrl;
+  std::function<void(const std::string& word)> OnFollowLink;  // Ctrl+click on a linked word
+  enum class TActiveCommentEvent : uint8_t { Hover, Click, RightClick, DoubleClick };
+  std::function<void(TActiveCommentEvent event, const std::string& token, int32_t line)> OnActiveCommentEvent;
+  // The mouse over the text without Ctrl: its text place (0, 0 outside the text) and point.
+  std::function<void(int32_t column, int32_t line, QPoint point)> OnMouseHover;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -265,11 +295,20 @@ class TfrmEditor final : public QWidget {
   int CaretTokenKind() const;
   bool IsInterruptKeywordAtCaret() const;
   bool HandleOfferKey(const class QKeyEvent& event);
-  // Tab with a selection and Ctrl+/; true when the key was used.
+  // Tab with a selection, Ctrl+/ and Ctrl+digit (a navigation point, then the jump to that
+  // bookmark); true when the key was used.
   bool HandleCommandKey(const class QKeyEvent& event);
   void ShiftSelectedLines(bool indent);
   bool HandleSearchKey(const class QKeyEvent& event);
   bool HandleDropEvent(QObject* watched, QEvent& event);
+  // The Pascal token kind at a text place, tkNull outside every token; its text in `token`.
+  int TokenKindAt(int32_t column, int32_t line, std::string* token = nullptr) const;
+  bool TokenAtMouse(QPoint point, int kind, std::string* token, int32_t* line = nullptr) const;
+  bool HandlePointerEvent(QEvent& event);
+  void SrcEditorClick(const class QMouseEvent& event);
+  void SrcEditorMouseMove(const class QMouseEvent& event);
+  TactiveImage* FImagePreview = nullptr;  // made on first use
+  QPoint FPressPoint;
 
   TEditorControl* FSrcEditor = nullptr;  // child
   QLabel* FImage = nullptr;              // child
