@@ -277,7 +277,10 @@ void TfrmEditor::SrcEditorMouseMove(const QMouseEvent& event) {
   } else if (FImagePreview != nullptr) {
     FImagePreview->hide();
   }
-  FSrcEditor->viewport()->setCursor(shape);
+  // The control keeps its own cursors (text, margins) unless a link has the hand.
+  QWidget& viewport = *FSrcEditor->viewport();
+  if (shape == Qt::PointingHandCursor || viewport.cursor().shape() == Qt::PointingHandCursor)
+    viewport.setCursor(shape);
 }
 
 }  // namespace vel::ide
