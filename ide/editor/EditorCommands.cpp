@@ -154,6 +154,18 @@ bool TfrmEditor::HandleCommandKey(const QKeyEvent& event) {
     ToggleLineComment();
     return true;
   }
+  // Ctrl+digit jumps to that bookmark: the place left goes on the back stack first.
+  if (key >= Qt::Key_0 && key <= Qt::Key_9 &&
+      (event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
+          Qt::ControlModifier) {
+    if (PushNavigationPoint)
+      PushNavigationPoint(TNavigationDesc(FileName, FSrcEditor->CaretLine(), FSrcEditor->CaretColumn()));
+    if (const int32_t line = FSrcEditor->BookMarkLine(key - Qt::Key_0); line > 0) {
+      FSrcEditor->ExpandFoldsAt(line);
+      FSrcEditor->SetCaret(line, 1);
+    }
+    return true;
+  }
   return false;
 }
 

@@ -22,6 +22,8 @@
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/Highlighters.h"
 #include "ide/editor/PairHighlighter.h"
+#include "ide/editor/SynEditSynchroPlugin.h"
+#include "ide/editor/TokenizerThread.h"
 #include "ide/editor/Underliner.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -125,6 +127,8 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
   };
   FSrcEditor->installEventFilter(this);
   FSrcEditor->viewport()->installEventFilter(this);
+  FSynchro = new TSynEditSynchroPlugin(*FSrcEditor);  // its keys come before the window's
+  FSynchro->SetExcludedWords(SyncEditExcludedWords());
 }
 
 // The explorer's page may live in the main window's panel: it goes with its editor.
@@ -345,8 +349,12 @@ bool TfrmEditor::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::MouseButtonPress && watched == FSrcEditor->viewport() &&
       (static_cast<QMouseEvent*>(event)->modifiers() & Qt::AltModifier) != 0)
     HideCaretOffer();
+  if (watched == FSrcEditor->viewport() && HandlePointerEvent(*event)) return true;
+  if ((watched == FSrcEditor || watched == FSrcEditor->viewport()) && HandleDropEvent(watched, *event))
+    return true;
   if (type == QEvent::KeyPress && watched == FSrcEditor &&
-      (HandleOfferKey(*static_cast<QKeyEvent*>(event)) || HandleCommandKey(*static_cast<QKeyEvent*>(event))))
+      (HandleSearchKey(*static_cast<QKeyEvent*>(event)) || HandleOfferKey(*static_cast<QKeyEvent*>(event)) ||
+       HandleCommandKey(*static_cast<QKeyEvent*>(event))))
     return true;
   return QWidget::eventFilter(watched, event);
 }

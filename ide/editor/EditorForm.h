@@ -25,10 +25,12 @@
 #include "ide/editor/FileKinds.h"
 #include "ide/editor/LineMarkers.h"
 #include "ide/editor/Navigation.h"
+#include "ide/editor/ReplacePrompt.h"
 
 class QLabel;
 class QPushButton;
 class QTimer;
+class QUrl;
 
 namespace vel {
 class TProcessor;
@@ -43,6 +45,8 @@ class TEditorControl;
 class TNoEmitCompilerDovra;
 class TPairHighlighter;
 class TSearchEdit;
+class TactiveImage;
+class TSynEditSynchroPlugin;
 class TUnderliner;
 
 inline constexpr std::string_view ErrorSymbolPrefix = "[!error]:";
@@ -216,6 +220,60 @@ class TfrmEditor final : public QWidget {
   void SelectToMatchingPair();
   void GotoMatchingPair();
 
+  // Synchronous editing on the text control.
+  TSynEditSynchroPlugin& SynchroPlugin() const { return *FSynchro; }
+  void SetSyncEditCaseSensitive(bool caseSensitive);
+
+  // Incremental search: while it is on the text is read-only, typed characters extend the searched
+  // text and Backspace shortens it; Esc ends it.
+  bool ReadOnlyBeforeSearch = false;
+  void SetIncrementalSearch(bool on);
+  // Selects the first match from the caret line on; its column, 0 when there is none.
+  int32_t FindIncremental(std::string_view text);
+  void ShowSearchMessage(bool found, const std::string& text);
+  void HideSearchMessage();
+  QLabel* SearchMessage() const { return FSearchMessage; }  // nullptr until the first message
+  // The replace prompt's place and answers between the matches of one replace.
+  TReplacePromptState ReplacePrompt;
+
+  // Files dropped at `at` (viewport coordinates): the "Drag and drop file" question, then each is
+  // opened, inserted below the caret line or appended to the text.
+  void SrcEditorDropFiles(QPoint at, const std::vector<std::string>& files);
+  // A library routine dropped at `at`: its name and "(" go to the drop point.
+  void SrcEditorDragDrop(QPoint at, const std::string& routine, bool fromTextControl);
+  std::function<int()> AskDropFileAction;  // the question; the dialog when unset
+  // The library manager checks the library of the routine it drags; false when it drags none.
+  std::function<bool()> CheckDraggedLibrary;
+  std::function<void()> ShowParameterCompletion;
+
+  // Token tests at a text place (column and line from 1); the caret variants look at the
+  // character before the caret, IsCaretInComment at the caret's own column. The mouse variants
+  // take a viewport point and give the token's text.
+  bool IsLinkAt(int32_t column, int32_t line) const;
+  bool IsImageLinkAt(int32_t column, int32_t line) const;
+  bool IsActiveCommentAt(int32_t column, int32_t line) const;
+  bool IsCommentAt(int32_t column, int32_t line) const;
+  bool IsInterruptKeywordAt(int32_t column, int32_t line) const;
+  bool IsLinkAtCaret() const;
+  bool IsImageLinkAtCaret() const;
+  bool IsActiveCommentAtCaret() const;
+  bool IsCaretInComment() const;
+  bool IsLinkAtMouse(QPoint point, std::string* token = nullptr) const;
+  bool IsImageLinkAtMouse(QPoint point, std::string* token = nullptr) const;
+  bool IsActiveCommentAtMouse(QPoint point, std::string* token = nullptr) const;
+  std::string GetWordAtMouse(QPoint point) const;
+  // The active project's image that an "img://" link names; empty when none.
+  std::string ResolveImageLink(std::string_view link) const;
+
+  // Pointer actions. A click opens an http:// or https:// link, or the project image an image
+  // link names, through OpenUrl (the desktop's handler when unset).
+  std::function<void(const QUrl& url)> OpenUrl;
+  std::function<void(const std::string& word)> OnFollowLink;  // Ctrl+click on a linked word
+  enum class TActiveCommentEvent : uint8_t { Hover, Click, RightClick, DoubleClick };
+  std::function<void(TActiveCommentEvent event, const std::string& token, int32_t line)> OnActiveCommentEvent;
+  // The mouse over the text without Ctrl: its text place (0, 0 outside the text) and point.
+  std::function<void(int32_t column, int32_t line, QPoint point)> OnMouseHover;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -237,9 +295,20 @@ class TfrmEditor final : public QWidget {
   int CaretTokenKind() const;
   bool IsInterruptKeywordAtCaret() const;
   bool HandleOfferKey(const class QKeyEvent& event);
-  // Tab with a selection and Ctrl+/; true when the key was used.
+  // Tab with a selection, Ctrl+/ and Ctrl+digit (a navigation point, then the jump to that
+  // bookmark); true when the key was used.
   bool HandleCommandKey(const class QKeyEvent& event);
   void ShiftSelectedLines(bool indent);
+  bool HandleSearchKey(const class QKeyEvent& event);
+  bool HandleDropEvent(QObject* watched, QEvent& event);
+  // The Pascal token kind at a text place, tkNull outside every token; its text in `token`.
+  int TokenKindAt(int32_t column, int32_t line, std::string* token = nullptr) const;
+  bool TokenAtMouse(QPoint point, int kind, std::string* token, int32_t* line = nullptr) const;
+  bool HandlePointerEvent(QEvent& event);
+  void SrcEditorClick(const class QMouseEvent& event);
+  void SrcEditorMouseMove(const class QMouseEvent& event);
+  TactiveImage* FImagePreview = nullptr;  // made on first use
+  QPoint FPressPoint;
 
   TEditorControl* FSrcEditor = nullptr;  // child
   QLabel* FImage = nullptr;              // child
@@ -258,6 +327,9 @@ class TfrmEditor final : public QWidget {
   TCodeExplorerTree* FCodeExplorer = nullptr;  // child of the page
   TSearchEdit* FSearchBox = nullptr;           // child of the page
   QPushButton* FOfferButton = nullptr;         // child of the text control's viewport
+  TSynEditSynchroPlugin* FSynchro = nullptr;   // child of the text control
+  QLabel* FSearchMessage = nullptr;            // child window, made on first use
+  QTimer* FSearchMessageTimer = nullptr;       // child of the message
   THighlighterKind FHighlighterKind = THighlighterKind::None;
   bool FRefreshPending = false;
 };

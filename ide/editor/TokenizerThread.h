@@ -38,6 +38,7 @@ class TTokenizerThread {
   void WaitIdle();
   int Count() const { return FContainer.Count(); }  // groups; only while idle
   const TTokenContainer& Container() const { return FContainer; }
+  TTokenContainer& Container() { return FContainer; }  // only while idle
 
   // Called on the worker, which must not wait for the main thread in them: before a pass, and
   // after one that left groups.

@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 
+#include "ide/common/QtText.h"
 #include "ide/common/tests/QtTestApp.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
@@ -99,6 +101,60 @@ TEST_F(EditorCommands, TabIndentsTheSelectedLinesAsOneUndoStep) {
   EXPECT_EQ(Control().LineText(3), "  //B := 2;");
   Undo();
   EXPECT_EQ(Control().TextBytes(), CommandsText);
+}
+
+}  // namespace
+}  // namespace vel::ide
+
+namespace vel::ide {
+namespace {
+
+class IncrementalSearching : public EditorCommands {
+ protected:
+  void Type(const QString& text) {
+    for (QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(&Control(), &press);
+    }
+  }
+  std::string Message() const { return FromQ(Editor.SearchMessage()->text()); }
+};
+
+TEST_F(IncrementalSearching, FindsFromTheCaretLineAndKeepsTheLastMatch) {
+  Control().SetCaret(2, 5);
+  Editor.SetIncrementalSearch(true);
+  EXPECT_TRUE(Control().isReadOnly());
+  Type("c :");
+  EXPECT_EQ(Control().SelectedBytes(), "C :");
+  EXPECT_EQ(Control().CaretLine(), 4);
+  EXPECT_EQ(Editor.IncrementalText, "c :");
+  EXPECT_EQ(Message(), "Finding Text: <b>c :</b>");
+
+  Type("x");  // unfound: the previous match stays
+  EXPECT_EQ(Editor.IncrementalText, "c :");
+  EXPECT_EQ(Control().SelectedBytes(), "C :");
+  EXPECT_NE(Message().find("Not found"), std::string::npos);
+  EXPECT_EQ(Control().TextBytes(), CommandsText);
+
+  Key(Qt::Key_Backspace, Qt::NoModifier);
+  EXPECT_EQ(Editor.IncrementalText, "c ");
+  Key(Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_FALSE(Editor.IncrementalSearch);
+  EXPECT_FALSE(Control().isReadOnly());
+  EXPECT_FALSE(Editor.SearchMessage()->isVisible());
+}
+
+TEST_F(IncrementalSearching, AReadOnlyTextStaysReadOnly) {
+  Control().SetTextBytes("if a<b then\r\n");
+  Control().setReadOnly(true);
+  Editor.SetIncrementalSearch(true);
+  Type("<b");
+  EXPECT_EQ(Message(), "Finding Text: <b>&lt;b</b>");
+  Type(">");
+  EXPECT_EQ(Message(), "Finding Text: <b>&lt;b</b><br><font color=\"red\"><b>Not found</b></font>");
+  EXPECT_EQ(Control().TextBytes(), "if a<b then\r\n");
+  Editor.SetIncrementalSearch(false);
+  EXPECT_TRUE(Control().isReadOnly());
 }
 
 }  // namespace

@@ -74,5 +74,31 @@ TEST_F(BlinkEditorCommands, CtrlSlashCommentsTheCaretLineAndCtrlSSavesIt) {
   EXPECT_EQ(Disk(), expected);
 }
 
+TEST_F(BlinkEditorCommands, SynchronousEditRenamesThePortAsOneUndoStep) {
+  const std::string original = Disk();
+  TEditorControl& control = *Editor->SrcEditor();
+  control.setSelection(5, 0, 12, 0);  // lines 6 to 12
+  Key(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier, {});
+  for (const char c : std::string("LATB")) Key(c, Qt::NoModifier, QString(QChar(c)));
+  const std::string renamed = StringReplaceAll(original, "PORTB :=", "LATB :=");
+  ASSERT_EQ(control.TextBytes(), StringReplaceAll(renamed, "not PORTB", "not LATB"));
+  EXPECT_NE(control.TextBytes().find("TRISB := 0;"), std::string::npos);
+
+  Key(Qt::Key_Z, Qt::ControlModifier, {});
+  EXPECT_EQ(control.TextBytes(), original);
+
+  const int32_t line = control.CaretLine();
+  const std::string caretLine = control.LineText(line);
+  Key(Qt::Key_Slash, Qt::ControlModifier, "/");
+  EXPECT_EQ(control.LineText(line), "//" + caretLine);
+  QAction* save = ShortcutAction(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_EQ(Disk(), control.TextBytes());
+  std::string expected = original;
+  expected.insert(expected.find(caretLine + "\n"), "//");
+  EXPECT_EQ(Disk(), expected);
+}
+
 }  // namespace
 }  // namespace vel::ide
