@@ -1,6 +1,7 @@
 // Allocation of a routine's temporaries to the working registers ("R<n>") and to the routine's
 // frame ("?FLOC_<routine>+<offset>"), with the reloads of call results from R0.
 #include <algorithm>
+#include <numeric>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/mir/OptimizerAllocation.h"
@@ -48,15 +49,27 @@ void ConnectInterference(std::vector<TLiveTemp>& temps, const TMayShare& mayShar
     return dying.End == born.Start && dying.Start < born.Start && born.Start == born.Record->DU.DefIndex &&
            mayShare(dying.End, dying.Sym());
   };
-  for (size_t a = 0; a < temps.size(); ++a) {
-    for (size_t b = a + 1; b < temps.size(); ++b) {
-      const TLiveTemp& x = temps[a];
-      const TLiveTemp& y = temps[b];
-      if (x.End < y.Start || y.End < x.Start || handsOver(x, y) || handsOver(y, x)) continue;
-      temps[a].Later.push_back(b);
-      temps[a].Interferes.push_back(b);
-      temps[b].Interferes.push_back(a);
-    }
+  // A sweep in the order of the ranges' starts meets each overlapping pair once, so a long
+  // routine costs its overlaps, not every pair of its temporaries.
+  std::vector<size_t> order(temps.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return temps[a].Start < temps[b].Start; });
+  std::vector<std::pair<size_t, size_t>> pairs;
+  std::vector<size_t> open;
+  for (size_t next : order) {
+    const TLiveTemp& y = temps[next];
+    std::erase_if(open, [&](size_t k) { return temps[k].End < y.Start; });
+    for (size_t k : open) pairs.emplace_back(std::min(k, next), std::max(k, next));
+    open.push_back(next);
+  }
+  // In index order, as a pass over every pair would connect them.
+  std::sort(pairs.begin(), pairs.end());
+  for (const auto& [a, b] : pairs) {
+    if (handsOver(temps[a], temps[b]) || handsOver(temps[b], temps[a])) continue;
+    temps[a].Later.push_back(b);
+    temps[a].Interferes.push_back(b);
+    temps[b].Interferes.push_back(a);
   }
 }
 
@@ -210,7 +223,7 @@ void ToptimizerPIC::PlaceOne(TAllocation& alloc, size_t index) {
   if (t.Slot >= 1) {
     for (size_t u : t.Interferes)
       if (temps[u].Address >= 0 && temps[u].Slot < t.Slot) take(temps[u]);
-    for (size_t d = 1; d <= index; ++d) {
+    for (size_t d = 1; d <= std::min(index, alloc.MaxLater); ++d) {
       const TLiveTemp& u = temps[index - d];
       if (u.Address >= 0 && u.Slot < t.Slot && u.Later.size() + 1 > d) take(u);
     }
@@ -218,8 +231,10 @@ void ToptimizerPIC::PlaceOne(TAllocation& alloc, size_t index) {
   int32_t start = FindStart(freeBytes, FirstRx, size);
   if (start >= 0 && size > 1) {
     auto placedWide = [&](const TSymbol* s) -> const TLiveTemp* {
-      for (const TLiveTemp& u : temps)
-        if (u.Sym() == s && u.Address >= 0 && u.Size() > 1 && &u != &t) return &u;
+      const auto found = alloc.TempsBySymbol.find(s);
+      if (found == alloc.TempsBySymbol.end()) return nullptr;
+      for (size_t k : found->second)
+        if (const TLiveTemp& u = temps[k]; u.Address >= 0 && u.Size() > 1 && &u != &t) return &u;
       return nullptr;
     };
     const TinstMIR& def = At(t.Record->DU.DefIndex);
@@ -247,13 +262,22 @@ void ToptimizerPIC::PlaceOne(TAllocation& alloc, size_t index) {
 void ToptimizerPIC::PlaceRegisters(TAllocation& alloc) {
   auto& temps = alloc.Temps;
   int32_t highest = -1;
-  for (TLiveTemp& t : temps) {
+  alloc.TempsBySymbol.clear();
+  alloc.MaxLater = 0;
+  for (size_t k = 0; k < temps.size(); ++k) {
+    TLiveTemp& t = temps[k];
     highest = std::max(highest, t.Slot);
     if (IsAggregateSymbol(t.Sym())) t.Sym()->ScopeClass = TScopeClass::_scpMemoryTemporary;
+    alloc.TempsBySymbol[t.Sym()].push_back(k);
+    alloc.MaxLater = std::max(alloc.MaxLater, t.Later.size());
   }
-  for (int32_t slot = 0; slot <= highest; ++slot)
-    for (size_t k = temps.size(); k-- > 0;)
-      if (temps[k].Slot == slot && temps[k].Sym()->ScopeClass != TScopeClass::_scpLocal) PlaceOne(alloc, k);
+  // Each slot's temporaries, last first, as a scan of the whole list per slot would meet them.
+  std::vector<std::vector<size_t>> bySlot(static_cast<size_t>(highest + 1));
+  for (size_t k = temps.size(); k-- > 0;)
+    if (temps[k].Slot >= 0) bySlot[static_cast<size_t>(temps[k].Slot)].push_back(k);
+  for (const std::vector<size_t>& slot : bySlot)
+    for (size_t k : slot)
+      if (temps[k].Sym()->ScopeClass != TScopeClass::_scpLocal) PlaceOne(alloc, k);
 }
 
 }  // namespace vel

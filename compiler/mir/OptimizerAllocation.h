@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/mir/OptimizerPIC.h"
@@ -40,6 +41,10 @@ struct ToptimizerPIC::TAllocation {
   int32_t LocalsSize = 0;    // the routine's frame before its temporaries
   int32_t FrameGrowth = 0;   // bytes the temporaries added
   TSymbol* Frame = nullptr;  // the frame array, made when the frame grows
+  // Made for the placement: the temporaries of each symbol in list order, and the longest list
+  // of later interfering temporaries (no temporary further back than that can interfere).
+  std::unordered_map<const TSymbol*, std::vector<size_t>> TempsBySymbol;
+  size_t MaxLater = 0;
 };
 
 }  // namespace vel
