@@ -135,6 +135,30 @@ TEST(WatchWindows, WatchesShowTheProgramsResults) {
   }
 }
 
+// Constant tables are read from program memory, at the address each family maps them to.
+TEST(WatchWindows, ConstantsComeFromProgramMemory) {
+  for (const char* device : kWatchDevices) {
+    SCOPED_TRACE(device);
+    TWatchedProgram p("ConstTables", device);
+    ASSERT_EQ(p.Build.Error, "");
+    ASSERT_TRUE(p.RunToEnd());
+    TfrmWatchValues window;
+    window.StartSession(*p.Sim, "");
+    TWatchTree& tree = window.Tree();
+    TWatchNode* powers = tree.AddWatch(tree.FindVariable("_Powers", -1));
+    ASSERT_NE(powers, nullptr);
+    EXPECT_TRUE(powers->ProgramMemory);
+    EXPECT_EQ(ShownDecimal(tree, *powers), "1 10 100 1000 10000 60000");
+    TWatchNode* entries = tree.AddWatch(tree.FindVariable("_Entries", -1));
+    ASSERT_NE(entries, nullptr);
+    EXPECT_EQ(ShownDecimal(tree, *entries->Children[2]), "9 65535");
+    TWatchNode* copy = tree.AddWatch(tree.FindVariable("_copy1", -1));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->ProgramMemory);
+    EXPECT_EQ(tree.HintText(*copy), "{' H i    P I C ! '}");  // quotes and commas go
+  }
+}
+
 // A value typed over a global reaches RAM, and the next step computes with it.
 TEST(WatchWindows, TypedValueIsComputedWith) {
   for (const char* device : kWatchDevices) {
