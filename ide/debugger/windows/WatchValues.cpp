@@ -45,12 +45,24 @@ QColor FromBgr(uint32_t bgr) {
                 static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// The value editor's line: Up and Down move the caret as Left and Right do.
+// The value editor's line: Up and Down move the caret as Left and Right do; Enter and Tab
+// commit.
 class TWatchValueLine final : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
+  std::function<void()> OnCommit;
 
  protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (OnCommit) OnCommit();
+        return true;
+      }
+    }
+    return QLineEdit::event(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
       QKeyEvent moved(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
@@ -62,7 +74,8 @@ class TWatchValueLine final : public QLineEdit {
   }
 };
 
-// The editor over a value cell: the text and a button that opens "Edit Value".
+// The editor over a value cell: the text and a button that opens "Edit Value". Leaving it
+// commits; Escape restores the text.
 class TWatchValueDelegate final : public QStyledItemDelegate {
  public:
   explicit TWatchValueDelegate(TfrmWatchValues* window) : QStyledItemDelegate(window), FWindow(window) {}
@@ -82,12 +95,34 @@ class TWatchValueDelegate final : public QStyledItemDelegate {
     layout->addWidget(line);
     layout->addWidget(button);
     editor->setFocusProxy(line);
-    connect(line, &QLineEdit::returnPressed, editor, [this, editor] {
-      emit const_cast<TWatchValueDelegate*>(this)->commitData(editor);
-      emit const_cast<TWatchValueDelegate*>(this)->closeEditor(editor);
+    auto* self = const_cast<TWatchValueDelegate*>(this);
+    line->OnCommit = [self, editor] { self->Finish(editor, true); };
+    line->installEventFilter(self);
+    // The dialog writes the value itself: the text typed so far is dropped.
+    connect(button, &QToolButton::clicked, FWindow, [self, editor, w = FWindow] {
+      self->Finish(editor, false);
+      w->EditSelected();
     });
-    connect(button, &QToolButton::clicked, FWindow, [w = FWindow] { w->EditSelected(); });
     return editor;
+  }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object->objectName() != "valueLine") return QStyledItemDelegate::eventFilter(object, event);
+    auto* editor = static_cast<QWidget*>(object)->parentWidget();
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      Finish(editor, false);
+      return true;
+    }
+    if (event->type() == QEvent::FocusOut) {
+      const QWidget* now = QApplication::focusWidget();
+      if (now == nullptr || !editor->isAncestorOf(now)) Finish(editor, true);
+    }
+    return false;
+  }
+  void Finish(QWidget* editor, bool commit) {
+    if (editor->property("finished").toBool()) return;
+    editor->setProperty("finished", true);
+    if (commit) emit commitData(editor);
+    emit closeEditor(editor);
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* line = editor->findChild<QLineEdit*>("valueLine")) line->setText(index.data().toString());

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 #include <sstream>
@@ -18,6 +22,7 @@
 #include "ide/common/tests/QtTestApp.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/EditWatch.h"
+#include "ide/debugger/windows/EditWatch.h"
 #include "ide/debugger/windows/WatchRAM.h"
 #include "ide/debugger/windows/WatchValues.h"
 #include "platform/Text.h"
@@ -159,6 +164,19 @@ TEST(WatchWindows, ConstantsComeFromProgramMemory) {
   }
 }
 
+// Selects the row, types over the value in its editor and ends with the key.
+void TypeInPlace(TfrmWatchValues& window, QTreeWidgetItem* item, const QString& text, Qt::Key key) {
+  window.TreeView()->setCurrentItem(nullptr);
+  window.TreeView()->setCurrentItem(item);
+  QPointer<QLineEdit> line = window.TreeView()->viewport()->findChild<QLineEdit*>("valueLine");
+  ASSERT_NE(line, nullptr);
+  line->setText(text);
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(line, &press);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(line.isNull());
+}
+
 // A value typed over a global reaches RAM, and the next step computes with it.
 TEST(WatchWindows, TypedValueIsComputedWith) {
   for (const char* device : kWatchDevices) {
@@ -175,7 +193,13 @@ TEST(WatchWindows, TypedValueIsComputedWith) {
     TWatchNode& pt = *window.Tree().Nodes().back();
     TWatchNode& px = *pt.Children[0];
     EXPECT_EQ(window.Tree().ValueText(px), "1110");
-    window.CommitEdit(window.ItemOf(&px), "1000");
+    window.show();
+    window.TreeView()->topLevelItem(0)->setExpanded(true);
+    // Selecting the row opens the editor over its value; Escape keeps the value, Enter writes.
+    TypeInPlace(window, window.ItemOf(&px), "77", Qt::Key_Escape);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(window.ItemOf(&px)->text(1), "1110");
+    TypeInPlace(window, window.ItemOf(&px), "1000", Qt::Key_Return);
     const int64_t address = window.Tree().Address(px);
     EXPECT_EQ(p.Sim->ReadRamForInstruction(static_cast<int32_t>(address)), 1000 & 0xFF);
     EXPECT_EQ(p.Sim->ReadRamForInstruction(static_cast<int32_t>(address + 1)), 1000 >> 8);
@@ -189,6 +213,51 @@ TEST(WatchWindows, TypedValueIsComputedWith) {
     window.AddSelected();
     EXPECT_EQ(window.Tree().ValueText(*window.Tree().Nodes().back()), "730");  // 1000 + -270
   }
+}
+
+// Answers the modal "Edit Value" dialog once it shows.
+void AnswerEditValue(int32_t showType, const QString& text) {
+  QTimer::singleShot(0, [showType, text] {
+    auto* dialog = dynamic_cast<TfrmEditWatch*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->ChooseRepresentation(showType);
+    dialog->Edit()->setText(text);
+    dialog->Confirm();
+  });
+}
+
+// "Properties": a new value is written with its representation; for a record only the
+// representation is taken, by every member.
+TEST(WatchWindows, EditValueDialog) {
+  TWatchedProgram p("Records", "P16F1825");
+  ASSERT_EQ(p.Build.Error, "");
+  ASSERT_TRUE(p.RunToEnd());
+  TfrmWatchValues window;
+  window.StartSession(*p.Sim, "");
+  TWatchTree& tree = window.Tree();
+  std::vector<std::pair<int32_t, int64_t>> writes;
+  window.OnWrite = [&writes](int32_t address, int64_t value) { writes.emplace_back(address, value); };
+  for (const char* name : {"_moved", "_boxB"}) {
+    window.Picker()->setCurrentIndex(window.Picker()->findData(tree.FindVariable(name, -1)));
+    window.AddSelected();
+  }
+  tree.Modified = false;
+  window.TreeView()->setCurrentItem(window.TreeView()->topLevelItem(0));
+  AnswerEditValue(kShowHex, "0x1234");
+  window.EditSelected();
+  const TWatchNode& moved = *tree.Nodes()[0];
+  EXPECT_EQ(moved.ShowType, kShowHex);
+  EXPECT_EQ(window.TreeView()->topLevelItem(0)->text(1), "0x12 34");
+  EXPECT_EQ(writes,
+            (std::vector<std::pair<int32_t, int64_t>>{{p.Sim->GetVariableAddress("_moved"), 0x1234}}));
+  EXPECT_TRUE(tree.Modified);
+
+  window.TreeView()->setCurrentItem(window.TreeView()->topLevelItem(1));
+  AnswerEditValue(kShowBin, "{...}");
+  window.EditSelected();
+  const TWatchNode& box = *tree.Nodes()[1];
+  EXPECT_EQ(box.Children[1]->Children[0]->ShowType, kShowBin);
+  EXPECT_EQ(writes.size(), 1u);
 }
 
 // The watches go into the watch file at session end and come back at the next start; a file
