@@ -70,7 +70,7 @@ void TfrmWatchRAM::SetDebugger(TAbstractDebuger* debugger) {
   }
   FFilling = false;
   ResetTabs();
-  Fill();
+  RefreshGrid();
 }
 
 void TfrmWatchRAM::EndUpdate() {
@@ -79,7 +79,12 @@ void TfrmWatchRAM::EndUpdate() {
 }
 
 void TfrmWatchRAM::RefreshGrid() {
-  if (FDrawing) Fill();
+  if (FDrawing && isVisible()) Fill();
+}
+
+void TfrmWatchRAM::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  RefreshGrid();
 }
 
 void TfrmWatchRAM::Fill() {

@@ -26,7 +26,8 @@ class TfrmWatchRAM final : public QWidget {
 
   // Binds the session (not owned; nil unbinds) and sizes the grid by its device.
   void SetDebugger(TAbstractDebuger* debugger);
-  // After an edit elsewhere, and after a halt: every cell again while the window is visible.
+  // After an edit elsewhere, and after a halt: every cell again while the window is visible and
+  // not between a step's start and its halt.
   void RefreshGrid();
   // Around a run or step: the grid is not painted between them.
   void BeginUpdate() { FDrawing = false; }
@@ -42,6 +43,9 @@ class TfrmWatchRAM final : public QWidget {
   bool Drawing() const { return FDrawing; }
   // Reads the text typed into a data cell (row from 0, column 1..16).
   void CellEdited(int row, int column, const QString& text);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Fill();

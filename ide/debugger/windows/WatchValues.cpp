@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
@@ -39,6 +40,10 @@ namespace {
 
 enum TColumn { kName = 0, kValue = 1, kAddress = 2 };
 constexpr int kNodeRole = Qt::UserRole;
+// The picker's entries: the variable's position, its names, whether its RAM changed.
+constexpr int kIndexRole = Qt::UserRole, kNameRole = Qt::UserRole + 1, kAsmRole = Qt::UserRole + 2,
+              kChangedRole = Qt::UserRole + 3;
+constexpr int kPickerNameWidth = 120;
 
 QColor FromBgr(uint32_t bgr) {
   return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
@@ -142,6 +147,44 @@ class TWatchValueDelegate final : public QStyledItemDelegate {
   TfrmWatchValues* FWindow;
 };
 
+// A picker entry: "[0x0020]  name" padded to 120 pixels and the assembly name in brackets, or
+// in purple when the two names are the same; red when the variable's RAM changed.
+class TWatchPickerDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    const QStyle* style = item.widget != nullptr ? item.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    const QString asmName = index.data(kAsmRole).toString();
+    const bool same = asmName == index.data(kNameRole).toString();
+    QColor colour = item.palette.color((item.state & QStyle::State_Selected) != 0 ? QPalette::HighlightedText
+                                                                                  : QPalette::Text);
+    if (same) colour = QColor(128, 0, 128);
+    if (index.data(kChangedRole).toBool()) colour = Qt::red;
+    painter->save();
+    painter->setPen(colour);
+    const QRect room = item.rect.adjusted(3, 0, -3, 0);
+    painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft, text);
+    if (!same) {
+      const int at = std::max(kPickerNameWidth, item.fontMetrics.horizontalAdvance(text) + 8);
+      painter->drawText(room.adjusted(at, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, "(" + asmName + ")");
+    }
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QFontMetrics& metrics = option.fontMetrics;
+    const int text = std::max(kPickerNameWidth, metrics.horizontalAdvance(index.data().toString()) + 8);
+    size.setWidth(text + metrics.horizontalAdvance("(" + index.data(kAsmRole).toString() + ")") + 6);
+    return size;
+  }
+};
+
 // Numbers of the address column; texts that are none sort last.
 int64_t AddressKey(const QString& text) {
   std::string digits = FromQ(text.section('.', 0, 0));
@@ -174,6 +217,7 @@ TfrmWatchValues::TfrmWatchValues(QWidget* parent) : QWidget(parent) {
 
   FPicker = new QComboBox(this);
   FPicker->setMinimumWidth(160);
+  FPicker->setItemDelegate(new TWatchPickerDelegate(FPicker));
   FSearch = new QLineEdit(this);
   FSearchButton = new QToolButton(this);
   FSearchButton->setText("Add");
@@ -322,7 +366,8 @@ void TfrmWatchValues::FillPicker() {
   const std::vector<TSymbol*>& variables = FTree.Variables();
   for (std::size_t k = 0; k < variables.size(); ++k) {
     FPicker->addItem(ToQ(PickerText(*variables[k])), static_cast<int>(k));
-    FPicker->setItemData(FPicker->count() - 1, ToQ(variables[k]->AsmName), Qt::ToolTipRole);
+    FPicker->setItemData(FPicker->count() - 1, ToQ(variables[k]->Name), kNameRole);
+    FPicker->setItemData(FPicker->count() - 1, ToQ(variables[k]->AsmName), kAsmRole);
     names << ToQ(variables[k]->AsmName);
   }
   auto* completer = new QCompleter(names, FSearch);
@@ -389,6 +434,17 @@ void TfrmWatchValues::RefreshItem(QTreeWidgetItem* item) {
 
 void TfrmWatchValues::UpdateValues() {
   for (QTreeWidgetItemIterator it(FView); *it != nullptr; ++it) RefreshItem(*it);
+  const TAbstractDebuger* session = FTree.Session();
+  for (int k = 0; k < FPicker->count(); ++k) {
+    const TSymbol& symbol =
+        *FTree.Variables()[static_cast<std::size_t>(FPicker->itemData(k, kIndexRole).toInt())];
+    bool changed = false;
+    const bool inRam = symbol.MemorySpace != TMemorySpace::_msCode && !symbol.IsConst();
+    for (int32_t b = 0;
+         session != nullptr && inRam && symbol.Address >= 0 && b < std::max(symbol.Size, 1) && !changed; ++b)
+      changed = session->IsRamChanged(symbol.Address + b);
+    FPicker->setItemData(k, changed, kChangedRole);
+  }
   UpdateStatusBar();
 }
 

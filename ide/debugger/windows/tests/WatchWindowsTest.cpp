@@ -317,6 +317,8 @@ TEST(WatchWindows, StatusBarSortingAndClipboard) {
     window.Picker()->setCurrentIndex(window.Picker()->findData(window.Tree().FindVariable(name, -1)));
     window.AddSelected();
   }
+  const int fa = window.Picker()->findData(window.Tree().FindVariable("_fa", -1));
+  EXPECT_EQ(window.Picker()->itemText(fa), "[0x0020]  fa");
   EXPECT_TRUE(window.StatusPanel(0)->text().startsWith("PC= 0x00"));
   EXPECT_EQ(window.StatusPanel(0)->text().size(), 12);
   EXPECT_EQ(window.StatusPanel(1)->text(), "12.5 us");
@@ -341,6 +343,7 @@ TEST(WatchWindows, RamGrid) {
   std::vector<std::pair<int32_t, int64_t>> writes;
   ram.OnWrite = [&writes](int32_t address, int64_t value) { writes.emplace_back(address, value); };
   ram.SetDebugger(p16.Sim.get());
+  ram.show();
   QTableWidget* grid = ram.Grid();
   EXPECT_EQ(grid->columnCount(), 18);
   ASSERT_EQ(grid->rowCount(), 32);
