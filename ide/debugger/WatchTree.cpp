@@ -80,8 +80,7 @@ std::string BrokenHint(const std::string& text) {
 }  // namespace
 
 bool TWatchNode::IsAggregate() const {
-  return !PointerTarget && (Kind == K::_tkArray || Kind == K::_tkRecord || Kind == K::_tkUnion) &&
-         !IsPointerSymbol(Symbol);
+  return (Kind == K::_tkArray || Kind == K::_tkRecord || Kind == K::_tkUnion) && !IsPointerSymbol(Symbol);
 }
 
 bool TWatchNode::IsBit() const {

@@ -249,6 +249,19 @@ TEST(WatchTree, PointerTargetFollowsTheValue) {
   TWatchTree::SetShowType(p, kShowBin, false);
   EXPECT_EQ(target.ShowType, kShowDec);
   EXPECT_EQ(f.tree.ValueText(p), "0x00 40");  // a pointer shows hexadecimal
+
+  // A pointed-to record unfolds at the address held.
+  TSymbol* tag = f.symbols.Type(TSymbolTypeKind::_tkByte, 1, "tag");
+  TSymbol* size = f.symbols.Type(TSymbolTypeKind::_tkWord, 2, "size");
+  TSymbol* toRecord = f.symbols.Variable("pr", f.symbols.Type(TSymbolTypeKind::_tkPointer, 2), 0x22);
+  toRecord->IsPointer = true;
+  toRecord->TypeLink = f.symbols.Record(TSymbolTypeKind::_tkRecord, {tag, size});
+  f.Ready();
+  f.session.Put(0x22, {0x3F, 0x00});
+  const TWatchNode& record = *f.tree.AddWatch(1)->Children[0];
+  EXPECT_EQ(f.tree.ValueText(record), "{...}");
+  EXPECT_EQ(f.tree.AddressText(*record.Children[1]), "0x0040");
+  EXPECT_EQ(f.tree.ValueText(*record.Children[1]), "12345");
 }
 
 std::vector<TWatchFileItem> ReadWatchItems(const std::string& path) {

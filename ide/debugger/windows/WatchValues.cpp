@@ -305,11 +305,15 @@ TfrmWatchValues::TfrmWatchValues(QWidget* parent) : QWidget(parent) {
   connect(FAdvanced, &QCheckBox::toggled, this, [this](bool on) {
     if (OnAdvancedBreakpoints) OnAdvancedBreakpoints(on);
   });
+  FFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommands(); });
   SetTargetState(TTargetState::Paused);
   UpdateCommands();
 }
 
-TfrmWatchValues::~TfrmWatchValues() = default;
+// The children go after this: their focus changes must not reach the window any more.
+TfrmWatchValues::~TfrmWatchValues() {
+  disconnect(FFocusWatch);
+}
 
 QAction* TfrmWatchValues::Action(const QString& text) const {
   for (QAction* action : FToolBar->actions())
@@ -485,8 +489,8 @@ void TfrmWatchValues::UpdateStatusBar() {
 
 void TfrmWatchValues::UpdateCommands() {
   const bool selected = FView->currentItem() != nullptr;
-  const bool editing = FView->focusWidget() != nullptr && FView->focusWidget() != FView &&
-                       FView->isAncestorOf(FView->focusWidget());
+  const QWidget* focus = QApplication::focusWidget();
+  const bool editing = focus != nullptr && FView->viewport()->isAncestorOf(focus);
   Action("Add")->setEnabled(FPicker->count() > 0 && FPicker->currentIndex() >= 0);
   Action("Add All")->setEnabled(FPicker->count() > 0);
   Action("Remove")->setEnabled(selected && !editing);

@@ -121,6 +121,7 @@ class TfrmWatchValues final : public QWidget {
   QLabel* FStatePanel = nullptr;
   QTimer* FTimer = nullptr;
   TfrmEditWatch* FEditDialog = nullptr;
+  QMetaObject::Connection FFocusWatch;
 };
 
 }  // namespace vel::ide

@@ -171,6 +171,8 @@ void TypeInPlace(TfrmWatchValues& window, QTreeWidgetItem* item, const QString& 
   QPointer<QLineEdit> line = window.TreeView()->viewport()->findChild<QLineEdit*>("valueLine");
   ASSERT_NE(line, nullptr);
   line->setText(text);
+  EXPECT_TRUE(line->hasFocus());
+  EXPECT_FALSE(window.Action("Remove")->isEnabled());
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(line, &press);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -194,6 +196,8 @@ TEST(WatchWindows, TypedValueIsComputedWith) {
     TWatchNode& px = *pt.Children[0];
     EXPECT_EQ(window.Tree().ValueText(px), "1110");
     window.show();
+    window.activateWindow();
+    QApplication::processEvents();
     window.TreeView()->topLevelItem(0)->setExpanded(true);
     // Selecting the row opens the editor over its value; Escape keeps the value, Enter writes.
     TypeInPlace(window, window.ItemOf(&px), "77", Qt::Key_Escape);
