@@ -238,9 +238,7 @@ TfrmWatchValues::TfrmWatchValues(QWidget* parent) : QWidget(parent) {
   FView->header()->setSectionsClickable(true);
 
   FMenu = new QMenu(this);
-  connect(FMenu->addAction("Add"), &QAction::triggered, this, [this] { AddSelected(); });
-  connect(FMenu->addAction("Remove"), &QAction::triggered, this, [this] { RemoveSelected(); });
-  connect(FMenu->addAction("Properties"), &QAction::triggered, this, [this] { EditSelected(); });
+  for (const char* shared : {"Add", "Remove", "Properties"}) FMenu->addAction(Action(shared));
   connect(FMenu->addAction("Copy Selected To Clipboard"), &QAction::triggered, this,
           [this] { CopyToClipboard(false); });
   connect(FMenu->addAction("Copy All To Clipboard"), &QAction::triggered, this,
