@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,9 +40,18 @@ std::unique_ptr<TPicSimulator> WatchSimulator(const TMcuInfoPIC& mcu) {
   return std::make_unique<TPic16Simulator>(static_cast<const TMcuInfoPIC16*>(&mcu));
 }
 
+// Each program is built once per device for all the tests of the process.
+const vel::testing::TProgramBuild& WatchedBuild(const std::string& name, const std::string& device) {
+  static std::map<std::pair<std::string, std::string>, std::unique_ptr<vel::testing::TProgramBuild>> builds;
+  auto& build = builds[{name, device}];
+  if (!build) build = std::make_unique<vel::testing::TProgramBuild>(name, device);
+  return *build;
+}
+
 // A program of tests/programs built by tallix, loaded into the simulator of its device's family.
 struct TWatchedProgram {
-  TWatchedProgram(const std::string& name, const std::string& device) : Name(name), Build(name, device) {
+  TWatchedProgram(const std::string& name, const std::string& device)
+      : Name(name), Build(WatchedBuild(name, device)) {
     Sim = WatchSimulator(*Build.Mcu);
     Sim->SetBreakpointList(&Breaks);
     Sim->LoadDebugInfo(Build.File(".dbg"));
@@ -88,7 +98,7 @@ struct TWatchedProgram {
   }
 
   std::string Name;
-  vel::testing::TProgramBuild Build;
+  const vel::testing::TProgramBuild& Build;
   TBreakPointList Breaks;
   std::unique_ptr<TPicSimulator> Sim;
 };
