@@ -1,0 +1,412 @@
+#include "ide/shell/MainCodeInsight.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+#include "compiler/frontend/project/Project.h"
+#include "ide/common/QtText.h"
+#include "ide/editor/BuiltinProposals.h"
+#include "ide/editor/CodeAssistant.h"
+#include "ide/editor/CodeAssistantList.h"
+#include "ide/editor/CodeExplorer.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/projects/Options.h"
+#include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainOptions.h"
+#include "ide/shell/MainProjects.h"
+#include "platform/FileNames.h"
+#include "platform/Text.h"
+
+namespace vel::ide {
+
+namespace {
+
+constexpr int ParamHintDelay = 200;  // ms after "("
+constexpr std::string_view ListEndOfToken = "()[]. *&-+/?:,;|^%~!=><@";
+
+bool IsIdentChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The code-insight busy flag, set for one request and cleared on every way out.
+class TBusyScope {
+ public:
+  explicit TBusyScope(bool& flag) : FFlag(flag) { FFlag = true; }
+  ~TBusyScope() { FFlag = false; }
+  TBusyScope(const TBusyScope&) = delete;
+  TBusyScope& operator=(const TBusyScope&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+void AppendNodes(const QTreeWidgetItem* parent, TExplorerNodes& nodes) {
+  for (int i = 0; i < parent->childCount(); ++i) {
+    const QTreeWidgetItem* item = parent->child(i);
+    TExplorerNode node{
+        FromQ(item->text(0)), TCodeExplorerTree::NodeSymbol(item), TCodeExplorerTree::NodeIcon(item), {}};
+    AppendNodes(item, node.Children);
+    nodes.push_back(std::move(node));
+  }
+}
+
+// The explorer tree as plain nodes.
+TExplorerNodes ExplorerNodesOf(const TCodeExplorerTree& tree) {
+  TExplorerNodes nodes;
+  AppendNodes(tree.invisibleRootItem(), nodes);
+  return nodes;
+}
+
+// The identifier at or ending at the column (1-based).
+std::string WordAt(std::string_view line, int32_t column) {
+  std::size_t start =
+      std::min<std::size_t>(column > 1 ? static_cast<std::size_t>(column - 1) : 0, line.size());
+  std::size_t end = start;
+  while (start > 0 && IsIdentChar(line[start - 1])) --start;
+  while (end < line.size() && IsIdentChar(line[end])) ++end;
+  return std::string(line.substr(start, end - start));
+}
+
+}  // namespace
+
+TMainCodeInsight::TMainCodeInsight(TfrmMain& main, TMainFiles& files, TMainProjects& projects)
+    : FMain(main), FFiles(files), FProjects(projects) {
+  FList = new TCodeAssistantList(&FMain);
+  connect(FList, &QListWidget::itemDoubleClicked, this, [this] { CompleteCodeAssistant(); });
+  FHintTimer = new QTimer(this);
+  FHintTimer->setSingleShot(true);
+  FHintTimer->setInterval(ParamHintDelay);
+  connect(FHintTimer, &QTimer::timeout, this, [this] { ShowParamHint(); });
+  FPreviousOpened = FFiles.OnEditorOpened;
+  FFiles.OnEditorOpened = [this](TfrmEditor& editor) {
+    if (FPreviousOpened) FPreviousOpened(editor);
+    Attach(editor);
+  };
+  for (const auto& entry : FFiles.Editors()) Attach(*entry.Editor);
+  FMain.UpdateIdentifierWordList = [this](TCodeExplorerTree& tree) { UpdateIdentifierWordList(tree); };
+  CreateActions();
+}
+
+TMainCodeInsight::~TMainCodeInsight() {
+  FFiles.OnEditorOpened = FPreviousOpened;
+  FMain.UpdateIdentifierWordList = nullptr;
+}
+
+void TMainCodeInsight::CreateActions() {
+  struct TCommand {
+    const char* Id;
+    const char* Caption;
+    QKeySequence Shortcut;
+    std::function<void()> Execute;
+  };
+  const TCommand commands[] = {
+      {"actFindDeclaration", "Find Declaration", QKeySequence(Qt::CTRL | Qt::Key_D),
+       [this] { actFindDeclarationExecute(); }},
+      {"actFindInterface", "Find Interface/Implementation", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
+       [this] {
+         if (TfrmEditor* editor = ActiveEditor()) GotoCounterpart(editor->SrcEditor()->CaretLine());
+       }},
+  };
+  QMenu* search = FMain.MainMenu("&Edit");
+  for (const TCommand& c : commands) {
+    QAction* action =
+        FMain.Actions().Add(c.Id, c.Caption, [this](QAction& a) { a.setEnabled(ActiveEditor()); });
+    action->setShortcut(c.Shortcut);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    connect(action, &QAction::triggered, this, c.Execute);
+    if (search) search->addAction(action);
+  }
+}
+
+TfrmEditor* TMainCodeInsight::ActiveEditor() const {
+  TfrmEditor* editor = FFiles.GetActiveEditor();
+  return editor != nullptr && !editor->IsPicture ? editor : nullptr;
+}
+
+void TMainCodeInsight::Attach(TfrmEditor& editor) {
+  TEditorControl* control = editor.SrcEditor();
+  control->installEventFilter(this);
+  connect(control, &QsciScintillaBase::SCN_CHARADDED, this, [this, &editor](int c) { CharAdded(editor, c); });
+}
+
+TSymbolSearch TMainCodeInsight::SearchOf(const TfrmEditor& editor, TExplorerNodes& groups) const {
+  groups = ExplorerNodesOf(*editor.CodeExplorer());
+  TSymbolSearch search;
+  search.Groups = &groups;
+  search.EditedFile = editor.FileName;
+  search.Project = FProjects.Active().Get();
+  search.CaseSensitive = FMain.Options().Window().AdvOfficeCheckBox12->isChecked();
+  return search;
+}
+
+TSymbol* TMainCodeInsight::FindSymbolAtCaret(std::string_view word, TSymbolList* list, uint16_t flags) const {
+  const TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr) return nullptr;
+  TExplorerNodes groups;
+  const TSymbolSearch search = SearchOf(*editor, groups);
+  return search.FindSymbols(word, editor->SrcEditor()->CaretLine(), flags, list);
+}
+
+void TMainCodeInsight::PlaceList(TEditorControl& control) {
+  const long position = control.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  const int x =
+      static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position));
+  const int y =
+      static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position));
+  const int lineHeight = static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0L, 0L));
+  const QSize size(420, 180);
+  QPoint at = control.viewport()->mapTo(&FMain, QPoint(x, y + lineHeight));
+  if (at.y() + size.height() > FMain.height()) at.setY(at.y() - lineHeight - size.height());
+  at.setX(std::clamp(at.x(), 0, std::max(0, FMain.width() - size.width())));
+  FList->setGeometry(QRect(at, size));
+  FList->show();
+  FList->raise();
+}
+
+void TMainCodeInsight::ShowCodeAssistant() {
+  if (!FMain.Options().Window().chbEnableCodeComepletition->isChecked()) {
+    CloseCodeAssistant();
+    return;
+  }
+  TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr || FProjects.Active().Get() == nullptr) return;
+  TBusyScope busy(FMain.CodeInsightBusy);
+  TEditorControl& control = *editor->SrcEditor();
+  const std::string line = control.LineText(control.CaretLine());
+  TExplorerNodes groups;
+  const TSymbolSearch search = SearchOf(*editor, groups);
+  TProposalLists lists;
+  if (!BuildCodeAssistant(search, line, control.CaretLine(), control.CaretColumn(), lists) ||
+      lists.Insert.empty()) {
+    CloseCodeAssistant();
+    return;
+  }
+  FList->SetItems(std::move(lists.Insert), std::move(lists.Display));
+  FList->Filter(ScanQualifiedWord(line, control.CaretColumn()).Word);
+  if (FList->VisibleCount() == 0) {
+    CloseCodeAssistant();
+    return;
+  }
+  PlaceList(control);
+}
+
+void TMainCodeInsight::CloseCodeAssistant() {
+  FList->hide();
+}
+
+void TMainCodeInsight::CompleteCodeAssistant() {
+  const std::string insert = FList->CurrentInsert();
+  CloseCodeAssistant();
+  TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr || insert.empty()) return;
+  TEditorControl& control = *editor->SrcEditor();
+  const int32_t lineNumber = control.CaretLine();
+  const std::string line = control.LineText(lineNumber);
+  const std::size_t caret =
+      std::min<std::size_t>(static_cast<std::size_t>(control.CaretColumn() - 1), line.size());
+  std::size_t start = caret;
+  while (start > 0 && IsIdentChar(line[start - 1])) --start;
+  control.ReplaceLineText(lineNumber, line.substr(0, start) + insert + line.substr(caret));
+  control.SetCaret(lineNumber, static_cast<int32_t>(start + insert.size()) + 1);
+}
+
+bool TMainCodeInsight::HandleListKey(int key) {
+  const int rows = FList->count();
+  int row = FList->currentRow();
+  const int step = key == Qt::Key_Up || key == Qt::Key_PageUp ? -1 : 1;
+  const int count = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? 8 : 1;
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+      CompleteCodeAssistant();
+      return true;
+    case Qt::Key_Escape:
+      CloseCodeAssistant();
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      for (int moved = 0; moved < count;) {
+        int next = row + step;
+        while (next >= 0 && next < rows && FList->item(next)->isHidden()) next += step;
+        if (next < 0 || next >= rows) break;
+        row = next;
+        ++moved;
+      }
+      if (row >= 0) FList->setCurrentRow(row);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TMainCodeInsight::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr || watched != editor->SrcEditor()) return false;
+  const Qt::KeyboardModifiers modifiers =
+      key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  const bool press = event->type() == QEvent::KeyPress;
+  std::function<void()> command;
+  if (FList->isVisible() && modifiers == Qt::NoModifier) {
+    if (!press) {
+      const int k = key->key();
+      const bool listKey = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab ||
+                           k == Qt::Key_Escape || k == Qt::Key_Up || k == Qt::Key_Down ||
+                           k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+      if (listKey) event->accept();
+      return false;
+    }
+    return HandleListKey(key->key());
+  }
+  if (key->key() == Qt::Key_Space && modifiers == Qt::ControlModifier)
+    command = [this] { ShowCodeAssistant(); };
+  else if (key->key() == Qt::Key_Space && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+    command = [this] { ShowParamHint(); };
+  else if (key->key() == Qt::Key_D && modifiers == Qt::ControlModifier)
+    command = [this] { actFindDeclarationExecute(); };
+  if (!command) {
+    if (press && FList->isVisible()) CloseCodeAssistant();
+    return false;
+  }
+  // The editor control would take the key for itself; it is ours.
+  event->accept();
+  if (press) command();
+  return press;
+}
+
+void TMainCodeInsight::CharAdded(TfrmEditor& editor, int character) {
+  if (&editor != ActiveEditor()) return;
+  const char c = static_cast<char>(character);
+  if (FList->isVisible()) {
+    if (ListEndOfToken.find(c) != std::string_view::npos) {
+      CloseCodeAssistant();
+    } else {
+      TEditorControl& control = *editor.SrcEditor();
+      FList->Filter(ScanQualifiedWord(control.LineText(control.CaretLine()), control.CaretColumn()).Word);
+      if (FList->VisibleCount() == 0) CloseCodeAssistant();
+    }
+  }
+  if (c == '.') ShowCodeAssistant();
+  if (c == '(') FHintTimer->start();
+}
+
+void TMainCodeInsight::ShowParamHint() {
+  if (!FMain.Options().Window().chbEnableCodeComepletition->isChecked()) return;
+  TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr) return;
+  TBusyScope busy(FMain.CodeInsightBusy);
+  TEditorControl& control = *editor->SrcEditor();
+  TExplorerNodes groups;
+  const TSymbolSearch search = SearchOf(*editor, groups);
+  const TParamHint hint = ParamHintAt(search, control.LineText(control.CaretLine()), control.CaretColumn());
+  if (!hint.Shown) return;
+  const std::vector<std::string> params = SplitParamStrings(hint.Params);
+  std::string text;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (static_cast<int32_t>(i) == hint.Index) start = text.size();
+    text += params[i];
+    if (static_cast<int32_t>(i) == hint.Index) end = text.size();
+  }
+  HintText = text;
+  HintParameter = text.substr(start, end - start);
+  const long position = control.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  control.SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, static_cast<unsigned long>(position),
+                        text.c_str());
+  control.SendScintilla(QsciScintillaBase::SCI_CALLTIPSETHLT, start, static_cast<long>(end));
+}
+
+TSymbol* TMainCodeInsight::FindDeclaration(const std::string& word) {
+  TSymbol* symbol = FindSymbolAtCaret(word, nullptr, sfFirstMatch | sfCaretLine | sfUses);
+  if (symbol == nullptr) symbol = FindSymbolAtCaret(word, nullptr, sfFirstMatch | sfAllGroups);
+  TfrmEditor* editor = ActiveEditor();
+  if (symbol != nullptr && editor != nullptr) {
+    const TEditorControl& control = *editor->SrcEditor();
+    FMain.PushNavigationPoint(TNavigationDesc(editor->FileName, control.CaretLine(), control.CaretColumn()),
+                              true);
+    if (symbol->Kind != TSymbolKind::_skUnit) {
+      if (JumpsEnabled) FFiles.SelectInFile(symbol->DeclFile, symbol->DeclLine, symbol->DeclColumn, 0, false);
+      return symbol;
+    }
+    if (JumpsEnabled) FFiles.SelectInFile(symbol->Name + ".vrsc", 1, 1, 0, false);
+  }
+  const TProject* project = FProjects.Active().Get();
+  if (ActiveEditor() != nullptr && project != nullptr) {
+    std::string file = word + ".vrsc";
+    if (project->FindFile(file, false)) FMain.OpenFile(file);
+  }
+  return symbol;
+}
+
+void TMainCodeInsight::actFindDeclarationExecute() {
+  TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr) return;
+  CloseCodeAssistant();
+  const TEditorControl& control = *editor->SrcEditor();
+  const std::string word = WordAt(control.LineText(control.CaretLine()), control.CaretColumn());
+  if (!word.empty()) FindDeclaration(word);
+}
+
+void TMainCodeInsight::GotoCounterpart(int32_t line) {
+  TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr) return;
+  TExplorerNodes groups = ExplorerNodesOf(*editor->CodeExplorer());
+  for (const TExplorerNode& group : groups) {
+    if (!SameText(group.Caption, "Functions")) continue;
+    for (const TExplorerNode& node : group.Children) {
+      const TSymbol* routine = node.Symbol;
+      if (!IsRoutineSymbol(routine)) continue;
+      const TSymbol* alias = IsRoutineSymbol(routine->Owner) ? routine->Owner : nullptr;
+      const auto jump = [&](const TSymbol& to) {
+        const TEditorControl& control = *editor->SrcEditor();
+        FMain.PushNavigationPoint(
+            TNavigationDesc(editor->FileName, control.CaretLine(), control.CaretColumn()), true);
+        FFiles.SelectInFile(to.DeclFile, to.DeclLine, 1, 0, false);
+      };
+      if (routine->DeclLine <= line && line <= routine->ScopeEndLine) {
+        if (alias != nullptr) jump(*alias);
+        return;
+      }
+      if (alias != nullptr && alias->DeclLine <= line && line <= alias->ScopeEndLine) {
+        jump(*routine);
+        return;
+      }
+    }
+  }
+}
+
+void TMainCodeInsight::UpdateIdentifierWordList(TCodeExplorerTree& tree) {
+  TfrmEditor* editor = ActiveEditor();
+  TProject* project = FProjects.Active().Get();
+  if (editor == nullptr || project == nullptr || editor->CodeExplorer() != &tree) return;
+  TStringList words;
+  words.Add(editor->ModuleName);
+  {
+    TBusyScope busy(FMain.CodeInsightBusy);
+    const std::function<void(const TExplorerNodes&)> walk = [&](const TExplorerNodes& nodes) {
+      for (const TExplorerNode& node : nodes) {
+        if (node.Symbol != nullptr) CollectSymbolWords(node.Symbol, words);
+        walk(node.Children);
+      }
+    };
+    walk(ExplorerNodesOf(tree));
+  }
+  AddBuiltinWords(words);
+  project->IdentifierChecker.AddWords(words);
+}
+
+}  // namespace vel::ide
