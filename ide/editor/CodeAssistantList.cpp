@@ -119,7 +119,8 @@ void TCodeAssistantList::SetItems(std::vector<std::string> insert, std::vector<s
   clear();
   FInsert = std::move(insert);
   for (std::size_t i = 0; i < FInsert.size() && i < display.size(); ++i) {
-    auto* item = new QListWidgetItem(ToQ(FInsert[i] + "  " + MarkupPlainText(display[i])), this);
+    auto* item = new QListWidgetItem(ToQ(FInsert[i]), this);
+    item->setData(Qt::AccessibleDescriptionRole, ToQ(MarkupPlainText(display[i])));
     item->setData(InsertRole, ToQ(FInsert[i]));
     item->setData(DisplayRole, ToQ(display[i]));
   }
