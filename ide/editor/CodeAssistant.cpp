@@ -234,16 +234,4 @@ void CollectSymbolWords(TSymbol* symbol, TStringList& words) {
   CollectWords(symbol, words, 0);
 }
 
-bool MemberInBitFields(TSymbol* symbol, std::string_view name) {
-  if (!IsStructured(symbol)) return false;
-  const TSymbolList* members = SymbolMembers(symbol);
-  if (members == nullptr) return false;
-  for (TSymbol* member : *members) {
-    if (SameText(member->Name, name)) return true;
-    if (member != symbol && StartsText("?au?", member->AsmName) && MemberInBitFields(member, name))
-      return true;
-  }
-  return false;
-}
-
 }  // namespace vel::ide

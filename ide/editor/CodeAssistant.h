@@ -46,7 +46,5 @@ bool IsDefineLine(const TSymbol& symbol);
 // Adds the words a symbol declares: its name, members, "result" and parameters; a define line
 // its defined name, which becomes the symbol's second name.
 void CollectSymbolWords(TSymbol* symbol, TStringList& words);
-// A record, union or bit field with a member of that name, anonymous unions searched too.
-bool MemberInBitFields(TSymbol* symbol, std::string_view name);
 
 }  // namespace vel::ide
