@@ -4,13 +4,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidgetItem>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/QtText.h"
+#include "ide/debugger/WatchLookup.h"
 #include "ide/editor/BuiltinProposals.h"
 #include "ide/editor/CodeAssistant.h"
 #include "ide/editor/CodeAssistantList.h"
@@ -76,6 +79,30 @@ std::string WordAt(std::string_view line, int32_t column) {
   return std::string(line.substr(start, end - start));
 }
 
+// The identifier at or ending at the column, lower-cased, then the qualifiers before it: the last
+// part is the expression's first identifier. None when no identifier is there.
+std::vector<std::string> WordPartsAt(std::string_view line, int32_t column) {
+  std::size_t start =
+      std::min<std::size_t>(column > 1 ? static_cast<std::size_t>(column - 1) : 0, line.size());
+  std::size_t end = start;
+  while (start > 0 && IsIdentChar(line[start - 1])) --start;
+  while (end < line.size() && IsIdentChar(line[end])) ++end;
+  if (start == end) return {};
+  std::vector<std::string> parts{LowerCase(line.substr(start, end - start))};
+  const TQualifiedWord before = ScanQualifiedWord(line, static_cast<int32_t>(start) + 1);
+  parts.insert(parts.end(), before.Parts.begin(), before.Parts.end());
+  return parts;
+}
+
+bool IsKind(const TSymbol* symbol, TSymbolTypeKind kind) {
+  return symbol != nullptr && symbol->TypeKind == kind;
+}
+
+bool IsAggregate(const TSymbol* symbol) {
+  return IsKind(symbol, TSymbolTypeKind::_tkArray) || IsKind(symbol, TSymbolTypeKind::_tkRecord) ||
+         IsKind(symbol, TSymbolTypeKind::_tkUnion);
+}
+
 }  // namespace
 
 TMainCodeInsight::TMainCodeInsight(TfrmMain& main, TMainFiles& files, TMainProjects& projects)
@@ -116,6 +143,12 @@ void TMainCodeInsight::CreateActions() {
          if (TfrmEditor* editor = ActiveEditor()) GotoCounterpart(editor->SrcEditor()->CaretLine());
        }},
   };
+  QAction* addWatch = FMain.Actions().Add("actAddWatch", "Add To Watch List",
+                                          [this](QAction& a) { a.setEnabled(FMain.DebugSessionActive); });
+  addWatch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+  addWatch->setShortcutContext(Qt::ApplicationShortcut);
+  connect(addWatch, &QAction::triggered, this, [this] { actAddWatchExecute(); });
+  if (QMenu* run = FMain.MainMenu("Run")) run->addAction(addWatch);
   QMenu* search = FMain.MainMenu("&Edit");
   for (const TCommand& c : commands) {
     QAction* action =
@@ -135,6 +168,7 @@ TfrmEditor* TMainCodeInsight::ActiveEditor() const {
 void TMainCodeInsight::Attach(TfrmEditor& editor) {
   TEditorControl* control = editor.SrcEditor();
   control->installEventFilter(this);
+  control->viewport()->installEventFilter(this);
   connect(control, &QsciScintillaBase::SCN_CHARADDED, this, [this, &editor](int c) { CharAdded(editor, c); });
 }
 
@@ -254,6 +288,11 @@ bool TMainCodeInsight::HandleListKey(int key) {
 }
 
 bool TMainCodeInsight::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    TfrmEditor* editor = ActiveEditor();
+    return editor != nullptr && watched == editor->SrcEditor()->viewport() &&
+           HandleHover(*editor, static_cast<QHelpEvent*>(event)->pos());
+  }
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   TfrmEditor* editor = ActiveEditor();
@@ -409,6 +448,111 @@ void TMainCodeInsight::UpdateIdentifierWordList(TCodeExplorerTree& tree) {
   }
   AddBuiltinWords(words);
   project->IdentifierChecker.AddWords(words);
+}
+
+void TMainCodeInsight::actAddWatchExecute() {
+  TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr || !FMain.DebugSessionActive || WatchValues == nullptr) return;
+  const TEditorControl& control = *editor->SrcEditor();
+  const std::string line = control.LineText(control.CaretLine());
+  if (control.CaretColumn() - 1 > static_cast<int32_t>(line.size())) return;
+  std::vector<std::string> parts = WordPartsAt(line, control.CaretColumn());
+  if (parts.empty()) return;
+  const std::string first = parts.back();
+  parts.pop_back();
+  TSymbol* symbol = nullptr;
+  {
+    const bool jumps = JumpsEnabled;
+    JumpsEnabled = false;
+    symbol = FindDeclaration(first);
+    JumpsEnabled = jumps;
+  }
+  if (symbol != nullptr) AddToWatchList(*WatchValues, *symbol, std::move(parts));
+}
+
+std::string TMainCodeInsight::ValueHintText(int32_t line, int32_t column) const {
+  const TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr) return {};
+  const std::string text = editor->SrcEditor()->LineText(line);
+  if (column - 1 > static_cast<int32_t>(text.size())) return {};
+  std::vector<std::string> parts = WordPartsAt(text, column);
+  if (parts.empty()) return {};
+  TExplorerNodes groups;
+  const TSymbolSearch search = SearchOf(*editor, groups);
+  const auto variable = [&](std::string_view name) -> TWatchClass* {
+    TSymbol* symbol = search.FindSymbols(name, line, sfFirstMatch | sfAllGroups, nullptr);
+    return symbol != nullptr && WatchValues != nullptr ? FindVariableWatch(*WatchValues, *symbol) : nullptr;
+  };
+  TSymbol* symbol = search.FindSymbols(parts.back(), line, sfFirstMatch | sfAllGroups, nullptr);
+  if (symbol == nullptr) return {};
+  TWatchClass* watch = WatchValues != nullptr ? FindVariableWatch(*WatchValues, *symbol) : nullptr;
+  if (symbol->IsConst() && (!IsAggregate(symbol) || watch == nullptr))
+    return ConstantHintText(*search.ResolveAnonymousType(symbol, line));
+  parts.pop_back();
+  TWatchLookup lookup;
+  while (watch != nullptr && !parts.empty()) {
+    std::string part = parts.back();
+    parts.pop_back();
+    const bool pointer = IsKind(watch->Symbol, TSymbolTypeKind::_tkPointer);
+    if (!parts.empty()) {
+      if (pointer) {
+        if (part != "^" && part != "->") return {};
+        part = parts.back();
+        parts.pop_back();
+        watch = lookup.DereferenceWatch(watch, part);
+      } else {
+        watch = lookup.MemberWatch(watch, part);
+      }
+      continue;
+    }
+    if (pointer) {
+      const TSymbol* definition = FindTypeDefinition(watch->Symbol);
+      if (part == "^" && !IsAggregate(definition != nullptr ? definition->TypeLink : nullptr))
+        part = "[value]";
+      watch = lookup.DereferenceWatch(watch, part);
+    } else if (!IsKind(watch->Symbol, TSymbolTypeKind::_tkRecord) &&
+               !IsKind(watch->Symbol, TSymbolTypeKind::_tkUnion)) {
+      watch = variable(part);
+    } else {
+      watch = lookup.MemberWatch(watch, part);
+    }
+  }
+  if (watch == nullptr) return {};
+  return VariableHintText(watch->Symbol->Name, WatchValues->AddressText(*watch),
+                          WatchValues->ValueText(*watch));
+}
+
+void TMainCodeInsight::ShowValueHint(int32_t line, int32_t column, const QPoint& mouse) {
+  constexpr int HintRise = 35;  // pixels above the mouse
+  TfrmEditor* editor = ActiveEditor();
+  if (!FMain.DebugSessionActive || editor == nullptr) {
+    QToolTip::hideText();
+    return;
+  }
+  const std::string text = ValueHintText(line, column);
+  if (text.empty()) {
+    QToolTip::hideText();
+    return;
+  }
+  QToolTip::showText(mouse - QPoint(0, HintRise), ToQ(MarkupPlainText(text)), editor->SrcEditor());
+}
+
+bool TMainCodeInsight::HandleHover(TfrmEditor& editor, const QPoint& at) {
+  if (!FMain.DebugSessionActive) return false;
+  TEditorControl& control = *editor.SrcEditor();
+  const long position = control.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE,
+                                              static_cast<unsigned long>(at.x()), static_cast<long>(at.y()));
+  if (position < 0) {
+    QToolTip::hideText();
+    return true;
+  }
+  const long line =
+      control.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+  const long start =
+      control.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  ShowValueHint(static_cast<int32_t>(line) + 1, static_cast<int32_t>(position - start) + 1,
+                control.viewport()->mapToGlobal(at));
+  return true;
 }
 
 }  // namespace vel::ide

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@ class TSymbol;
 
 namespace vel::ide {
 
+class IWatchValues;
 class TCodeAssistantList;
 class TCodeExplorerTree;
 class TEditorControl;
@@ -58,6 +60,15 @@ class TMainCodeInsight final : public QObject {
   // Cleared while a word is resolved without moving the caret.
   bool JumpsEnabled = true;
 
+  // The watch window of the debug session; none until one answers.
+  IWatchValues* WatchValues = nullptr;
+  // "Add To Watch List": the variable at the caret and the member path written after it.
+  void actAddWatchExecute();
+  // The value hint's text for the word at a place of the active editor; empty when none.
+  std::string ValueHintText(int32_t line, int32_t column) const;
+  // While debugging: the hint at a place of the editor, shown above the mouse position.
+  void ShowValueHint(int32_t line, int32_t column, const QPoint& mouse);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,6 +77,7 @@ class TMainCodeInsight final : public QObject {
   void Attach(TfrmEditor& editor);
   void CharAdded(TfrmEditor& editor, int character);
   bool HandleListKey(int key);
+  bool HandleHover(TfrmEditor& editor, const QPoint& at);
   TfrmEditor* ActiveEditor() const;
   void PlaceList(TEditorControl& control);
 

@@ -10,13 +10,17 @@
 #include <filesystem>
 #include <functional>
 
+#include <QAction>
+#include "ide/common/ActionRegistry.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/debugger/tests/FakeWatchValues.h"
 #include "ide/editor/CodeAssistantList.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "platform/FileNames.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -104,6 +108,93 @@ TEST_F(BlinkCodeInsight, CompletesFindsTheDeclarationAndHintsParameters) {
   EXPECT_EQ(insight.HintParameter, "const Time_In_ms: dword");
   EXPECT_TRUE(Control().SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE) != 0);
   EXPECT_FALSE(Window->CodeInsightBusy);
+}
+
+// Lines of the unit the declarations are looked up in.
+const char* const DeclaringUnit =
+    "program Blink;\n"         // 1
+    "uses Motors;\n"           // 2
+    "const Ratio = 1.5;\n"     // 3
+    "type TPair = record\n"    // 4
+    "  Low, High: byte;\n"     // 5
+    "end;\n"                   // 6
+    "var Pair: TPair;\n"       // 7
+    "  Level: byte;\n"         // 8
+    "procedure Step;\n"        // 9
+    "var Level: byte;\n"       // 10
+    "begin\n"                  // 11
+    "  Level := Pair.High;\n"  // 12
+    "  Helpers;\n"             // 13
+    "end;\n"                   // 14
+    "begin\n"                  // 15
+    "  Step;\n"                // 16
+    "end.\n";                  // 17
+
+TEST_F(BlinkCodeInsight, FindsDeclarationsAndWatchesWords) {
+  Folder.Write("Motors.vrsc", "unit Motors;\nvar Speed: byte;\nimplementation\nend.\n");
+  Folder.Write("Helpers.vrsc", "unit Helpers;\nimplementation\nend.\n");
+  TMainCodeInsight& insight = Window->CodeInsight();
+  Control().SetTextBytes(DeclaringUnit);
+  Editor->Analysed = false;
+  Editor->Timer1Timer();
+  ASSERT_TRUE(Editor->Analysed);
+  const std::string blink = Folder.Path() + "Blink.vrsc";
+  const auto activeFile = [this] { return ExtractFileName(Window->Files().GetActiveEditor()->FileName); };
+
+  // A unit of the uses clause opens at line 1; the uses clause is on the back stack.
+  Control().SetCaret(2, 7);
+  Key(Qt::Key_D, Qt::ControlModifier, "\x04");
+  EXPECT_EQ(activeFile(), "Motors.vrsc");
+  EXPECT_EQ(Window->Files().GetActiveEditor()->SrcEditor()->CaretLine(), 1);
+  ASSERT_FALSE(Window->NavigationBack.empty());
+  EXPECT_EQ(Window->NavigationBack.back()->FileName, blink);
+  EXPECT_EQ(Window->NavigationBack.back()->Line, 2);
+  EXPECT_EQ(Window->NavigationBack.back()->Column, 7);
+
+  // Inside the routine its local wins; a word that names a unit file opens it.
+  ASSERT_TRUE(Window->OpenFile(blink));
+  ASSERT_EQ(activeFile(), "Blink.vrsc");
+  Control().SetCaret(12, 4);
+  Key(Qt::Key_D, Qt::ControlModifier, "\x04");
+  EXPECT_EQ(Control().CaretLine(), 10);
+  Control().SetCaret(13, 5);
+  Key(Qt::Key_D, Qt::ControlModifier, "\x04");
+  EXPECT_EQ(activeFile(), "Helpers.vrsc");
+
+  // Add To Watch List: only in a debug session, the record down to its member; a routine is no
+  // variable.
+  ASSERT_TRUE(Window->OpenFile(blink));
+  TFakeWatchValues watches;
+  TSymbol* pair = insight.FindSymbolAtCaret("Pair", nullptr, sfFirstMatch | sfAllGroups);
+  ASSERT_NE(pair, nullptr);
+  watches.AddVariable(pair);
+  insight.WatchValues = &watches;
+  Control().SetCaret(12, 19);
+  Window->Actions().UpdateAll();
+  QAction* addWatch = Window->Actions().Find("actAddWatch");
+  EXPECT_FALSE(addWatch->isEnabled());
+  Window->DebugSessionActive = true;
+  Window->Actions().UpdateAll();
+  ASSERT_TRUE(addWatch->isEnabled());
+  addWatch->trigger();
+  ASSERT_EQ(watches.Nodes.size(), 3u);
+  EXPECT_EQ(watches.Nodes[0].Watch->Symbol, pair);
+  EXPECT_TRUE(watches.Nodes[0].Expanded);
+  EXPECT_EQ(watches.Nodes[2].Watch->Symbol->Name, "High");
+  EXPECT_TRUE(watches.Nodes[2].Expanded);
+  EXPECT_EQ(Control().CaretLine(), 12);  // resolved without moving
+  Control().SetCaret(16, 4);
+  addWatch->trigger();
+  EXPECT_EQ(watches.Nodes.size(), 3u);
+
+  // The value hints of a member and of a real constant.
+  EXPECT_EQ(insight.ValueHintText(12, 19),
+            "\\color{4227140}[0x20]\\color{-4227140} \\style{+B}High\\style{-B} = 7");
+  EXPECT_EQ(insight.ValueHintText(3, 8),
+            "\\color{4227140}[const]\\color{-4227140} \\style{+B}Ratio\\style{-B} = 1.5000000e+00");
+  EXPECT_TRUE(insight.ValueHintText(16, 1).empty());
+  Window->DebugSessionActive = false;
+  insight.WatchValues = nullptr;
 }
 
 }  // namespace
