@@ -12,6 +12,7 @@
 #include <QTreeWidgetItem>
 
 #include "compiler/frontend/project/Project.h"
+#include "compiler/frontend/source/SynPasSyn.h"
 #include "ide/common/QtText.h"
 #include "ide/debugger/WatchLookup.h"
 #include "ide/editor/BuiltinProposals.h"
@@ -215,8 +216,12 @@ void TMainCodeInsight::ShowCodeAssistant() {
   }
   TfrmEditor* editor = ActiveEditor();
   if (editor == nullptr || FProjects.Active().Get() == nullptr) return;
-  TBusyScope busy(FMain.CodeInsightBusy);
   TEditorControl& control = *editor->SrcEditor();
+  if (editor->HasTokenAt(control.CaretLine(), control.CaretColumn() - 2,
+                         {static_cast<int>(TTokenKind::tkHttp), static_cast<int>(TTokenKind::tkImg),
+                          static_cast<int>(TTokenKind::tkAC)}))
+    return;
+  TBusyScope busy(FMain.CodeInsightBusy);
   const std::string line = control.LineText(control.CaretLine());
   TExplorerNodes groups;
   const TSymbolSearch search = SearchOf(*editor, groups);

@@ -4,6 +4,7 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -17,9 +18,11 @@
 #include "ide/editor/CodeAssistantList.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/Options.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainOptions.h"
 #include "platform/FileNames.h"
 #include "tests/support/TallixRun.h"
 
@@ -107,6 +110,19 @@ TEST_F(BlinkCodeInsight, CompletesFindsTheDeclarationAndHintsParameters) {
   EXPECT_EQ(insight.HintText, "const Time_In_ms: dword");
   EXPECT_EQ(insight.HintParameter, "const Time_In_ms: dword");
   EXPECT_TRUE(Control().SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE) != 0);
+  EXPECT_FALSE(Window->CodeInsightBusy);
+
+  // No list inside a web link, nor with completion switched off.
+  Type("1);\n{ see https://example.org/Coun");
+  Key(Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_FALSE(list.isVisible());
+  Type(" }\nCoun");
+  Window->Options().Window().chbEnableCodeComepletition->setChecked(false);
+  Key(Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_FALSE(list.isVisible());
+  Window->Options().Window().chbEnableCodeComepletition->setChecked(true);
+  Key(Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_TRUE(list.isVisible());
   EXPECT_FALSE(Window->CodeInsightBusy);
 }
 
