@@ -149,6 +149,7 @@ TEST_F(SymbolSearchFixture, FlagsChooseModeGroupsAndCaretLine) {
       EXPECT_EQ(Names(list), c.Found);
     }
   }
+  EXPECT_EQ(Search.GetTypeNames(), (std::vector<std::string>{"TPoint", "PPoint"}));
   // Collecting without a list, or searching without an editor, finds nothing.
   EXPECT_EQ(Search.FindSymbols("Counter", 10, 8, nullptr), nullptr);
   Search.Groups = nullptr;

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <QAction>
+#include "compiler/frontend/project/Project.h"
 #include "ide/common/ActionRegistry.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/tests/FakeWatchValues.h"
@@ -19,10 +20,12 @@
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/Options.h"
+#include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainOptions.h"
+#include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
 #include "tests/support/TallixRun.h"
 
@@ -155,6 +158,11 @@ TEST_F(BlinkCodeInsight, FindsDeclarationsAndWatchesWords) {
   Editor->Timer1Timer();
   ASSERT_TRUE(Editor->Analysed);
   const std::string blink = Folder.Path() + "Blink.vrsc";
+  // The analysis gave the project's identifier checker the unit's words and the built-in ones.
+  const TProject* project = Window->Projects().Active().Get();
+  ASSERT_NE(project, nullptr);
+  for (const char* word : {"TPair", "High", "Step", "Level", "Blink", "clrwdt", "SetBit"})
+    EXPECT_TRUE(project->IdentifierChecker.IsKnown(word)) << word;
   const auto activeFile = [this] { return ExtractFileName(Window->Files().GetActiveEditor()->FileName); };
 
   // A unit of the uses clause opens at line 1; the uses clause is on the back stack.
