@@ -452,7 +452,7 @@ void TMainCodeInsight::UpdateIdentifierWordList(TCodeExplorerTree& tree) {
     walk(ExplorerNodesOf(tree));
   }
   AddBuiltinWords(words);
-  project->IdentifierChecker.AddWords(words);
+  project->IdentifierChecker.SetWordList(words);
 }
 
 void TMainCodeInsight::actAddWatchExecute() {
