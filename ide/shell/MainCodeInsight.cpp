@@ -293,30 +293,35 @@ bool TMainCodeInsight::HandleListKey(int key) {
 }
 
 bool TMainCodeInsight::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ToolTip) {
-    TfrmEditor* editor = ActiveEditor();
-    return editor != nullptr && watched == editor->SrcEditor()->viewport() &&
-           HandleHover(*editor, static_cast<QHelpEvent*>(event)->pos());
+  TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr) return false;
+  if (watched == editor->SrcEditor()->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) CloseCodeAssistant();
+    return event->type() == QEvent::ToolTip && HandleHover(*editor, static_cast<QHelpEvent*>(event)->pos());
   }
+  if (watched != editor->SrcEditor()) return false;
+  if (event->type() == QEvent::FocusOut) CloseCodeAssistant();
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  TfrmEditor* editor = ActiveEditor();
-  if (editor == nullptr || watched != editor->SrcEditor()) return false;
   const Qt::KeyboardModifiers modifiers =
       key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   const bool press = event->type() == QEvent::KeyPress;
-  std::function<void()> command;
   if (FList->isVisible() && modifiers == Qt::NoModifier) {
+    const int k = key->key();
     if (!press) {
-      const int k = key->key();
       const bool listKey = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab ||
                            k == Qt::Key_Escape || k == Qt::Key_Up || k == Qt::Key_Down ||
                            k == Qt::Key_PageUp || k == Qt::Key_PageDown;
       if (listKey) event->accept();
       return false;
     }
-    return HandleListKey(key->key());
+    if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End)
+      CloseCodeAssistant();
+    // The word is shorter after the editor took the key: the rows follow it.
+    if (k == Qt::Key_Backspace) QTimer::singleShot(0, this, [this] { FilterList(); });
+    return HandleListKey(k);
   }
+  std::function<void()> command;
   if (key->key() == Qt::Key_Space && modifiers == Qt::ControlModifier)
     command = [this] { ShowCodeAssistant(); };
   else if (key->key() == Qt::Key_Space && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
@@ -324,13 +329,21 @@ bool TMainCodeInsight::eventFilter(QObject* watched, QEvent* event) {
   else if (key->key() == Qt::Key_D && modifiers == Qt::ControlModifier)
     command = [this] { actFindDeclarationExecute(); };
   if (!command) {
-    if (press && FList->isVisible()) CloseCodeAssistant();
+    if (press && (modifiers & (Qt::ControlModifier | Qt::AltModifier)) != 0) CloseCodeAssistant();
     return false;
   }
   // The editor control would take the key for itself; it is ours.
   event->accept();
   if (press) command();
   return press;
+}
+
+void TMainCodeInsight::FilterList() {
+  TfrmEditor* editor = ActiveEditor();
+  if (editor == nullptr || !FList->isVisible()) return;
+  const TEditorControl& control = *editor->SrcEditor();
+  FList->Filter(ScanQualifiedWord(control.LineText(control.CaretLine()), control.CaretColumn()).Word);
+  if (FList->VisibleCount() == 0) CloseCodeAssistant();
 }
 
 void TMainCodeInsight::CharAdded(TfrmEditor& editor, int character) {
@@ -340,9 +353,7 @@ void TMainCodeInsight::CharAdded(TfrmEditor& editor, int character) {
     if (ListEndOfToken.find(c) != std::string_view::npos) {
       CloseCodeAssistant();
     } else {
-      TEditorControl& control = *editor.SrcEditor();
-      FList->Filter(ScanQualifiedWord(control.LineText(control.CaretLine()), control.CaretColumn()).Word);
-      if (FList->VisibleCount() == 0) CloseCodeAssistant();
+      FilterList();
     }
   }
   if (c == '.') ShowCodeAssistant();

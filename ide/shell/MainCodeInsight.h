@@ -77,6 +77,8 @@ class TMainCodeInsight final : public QObject {
   void Attach(TfrmEditor& editor);
   void CharAdded(TfrmEditor& editor, int character);
   bool HandleListKey(int key);
+  // Shows the rows that begin with the word before the caret; none closes the list.
+  void FilterList();
   bool HandleHover(TfrmEditor& editor, const QPoint& at);
   TfrmEditor* ActiveEditor() const;
   void PlaceList(TEditorControl& control);

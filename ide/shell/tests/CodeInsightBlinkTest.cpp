@@ -92,6 +92,17 @@ TEST_F(BlinkCodeInsight, CompletesFindsTheDeclarationAndHintsParameters) {
   EXPECT_EQ(list.CurrentInsert(), "Counter");
   EXPECT_EQ(list.VisibleCount(), 1);
   EXPECT_FALSE(Window->CodeInsightBusy);
+  // The rows follow the word as it is typed and erased.
+  Type("X");
+  EXPECT_FALSE(list.isVisible());
+  Key(Qt::Key_Backspace, Qt::NoModifier);
+  Key(Qt::Key_Space, Qt::ControlModifier);
+  Type("t");
+  EXPECT_TRUE(list.isVisible());
+  Key(Qt::Key_Backspace, Qt::NoModifier);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(list.isVisible());
+  EXPECT_EQ(list.CurrentInsert(), "Counter");
   Key(Qt::Key_Return, Qt::NoModifier, "\r");
   EXPECT_FALSE(list.isVisible());
   const int32_t typed = Control().CaretLine();
