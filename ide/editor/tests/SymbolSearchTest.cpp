@@ -170,12 +170,12 @@ TEST_F(SymbolSearchFixture, CaseOptionKeepsOrDropsNamesDifferingInCase) {
 }
 
 TEST(NameSpacedList, CopyToPlacesLocalTagsTypesAndUnitsAfterTheLastLocal) {
-  struct TSpec {
+  struct TEntryShape {
     const char* Name;
     TSymbolKind Kind;
     TScopeClass Scope;
   };
-  const TSpec specs[] = {
+  const TEntryShape shapes[] = {
       {"g1", TSymbolKind::_skVariable, TScopeClass::_scpGlobal},
       {"p1", TSymbolKind::_skVariable, TScopeClass::_scpParameter},
       {"T1", TSymbolKind::_skType, TScopeClass::_scpLocal},
@@ -187,11 +187,11 @@ TEST(NameSpacedList, CopyToPlacesLocalTagsTypesAndUnitsAfterTheLastLocal) {
   };
   std::vector<std::unique_ptr<TSymbol>> symbols;
   TNameSpacedList list;
-  for (const TSpec& spec : specs) {
+  for (const TEntryShape& shape : shapes) {
     symbols.push_back(std::make_unique<TSymbol>());
-    symbols.back()->Name = spec.Name;
-    symbols.back()->Kind = spec.Kind;
-    symbols.back()->ScopeClass = spec.Scope;
+    symbols.back()->Name = shape.Name;
+    symbols.back()->Kind = shape.Kind;
+    symbols.back()->ScopeClass = shape.Scope;
     list.Add(symbols.back().get());
   }
   TSymbolList copied;
