@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "compiler/frontend/project/Project.h"
@@ -15,6 +16,8 @@
 #include "ide/editor/AnalysisProject.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+
+#include <algorithm>
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 
@@ -29,11 +32,10 @@ constexpr const char* OfferTagProperty = "offerTag";
 
 }  // namespace
 
-// The caret's line tokenized from the state the line before it left; the kind of the token the
-// caret stands on or right after.
-int TfrmEditor::CaretTokenKind() const {
-  const int32_t line = FSrcEditor->CaretLine();
-  const auto offset = static_cast<std::size_t>(FSrcEditor->CaretColumn() - 1);
+// The line tokenized from the state the line before it left.
+bool TfrmEditor::HasTokenAt(int32_t line, int32_t offset, std::initializer_list<int> kinds) const {
+  if (offset < 0) return false;
+  const auto at = static_cast<std::size_t>(offset);
   TSynPasSyn tokenizer;
   if (line > 1)
     tokenizer.SetRangeState(static_cast<uint8_t>(FSrcEditor->SendScintilla(
@@ -41,12 +43,20 @@ int TfrmEditor::CaretTokenKind() const {
   const std::string text = FSrcEditor->LineText(line);
   for (tokenizer.LoadText(text, line); !tokenizer.AtEnd(); tokenizer.ScanToken()) {
     const auto start = static_cast<std::size_t>(tokenizer.CurrentTokenStart());
-    if (start <= offset && offset <= tokenizer.ScanPosition() &&
-        tokenizer.CurrentTokenKind() == TTokenKind::tkAC)
-      return static_cast<int>(TTokenKind::tkAC);
-    if (start > offset) break;
+    if (start > at) break;
+    if (at <= static_cast<std::size_t>(tokenizer.ScanPosition()) &&
+        std::find(kinds.begin(), kinds.end(), static_cast<int>(tokenizer.CurrentTokenKind())) != kinds.end())
+      return true;
   }
-  return static_cast<int>(TTokenKind::tkNull);
+  return false;
+}
+
+// The kind of the token the caret stands on or right after.
+int TfrmEditor::CaretTokenKind() const {
+  constexpr int ac = static_cast<int>(TTokenKind::tkAC);
+  return HasTokenAt(FSrcEditor->CaretLine(), FSrcEditor->CaretColumn() - 1, {ac})
+             ? ac
+             : static_cast<int>(TTokenKind::tkNull);
 }
 
 bool TfrmEditor::IsInterruptKeywordAtCaret() const {

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,6 +220,9 @@ class TfrmEditor final : public QWidget {
   // Over the pair at the caret, when there is one, nothing is selected and the line has text.
   void SelectToMatchingPair();
   void GotoMatchingPair();
+  // Whether a Pascal token of one of the kinds (TTokenKind values) covers the 0-based byte offset
+  // of the line or ends right there.
+  bool HasTokenAt(int32_t line, int32_t offset, std::initializer_list<int> kinds) const;
 
   // Synchronous editing on the text control.
   TSynEditSynchroPlugin& SynchroPlugin() const { return *FSynchro; }

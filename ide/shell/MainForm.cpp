@@ -24,6 +24,7 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainMarks.h"
@@ -108,6 +109,7 @@ void TfrmMain::FormCreate() {
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
   FOptions = std::make_unique<TMainOptions>(*this);
   FMarks = std::make_unique<TMainMarks>(*this, *FFiles, *FProjects);
+  FCodeInsight = std::make_unique<TMainCodeInsight>(*this, *FFiles, *FProjects);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

@@ -9,6 +9,7 @@ bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context);
 bool OptionsOpenAndCloseFromTheKeyboard(const TScenarioContext& context);
 bool KeepsTheMarksWithTheProject(const TScenarioContext& context);
 bool RenamesThePortInEveryPlace(const TScenarioContext& context);
+bool CompletesADeclaredVariable(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -22,4 +23,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"options", &OptionsOpenAndCloseFromTheKeyboard},
     {"marks", &KeepsTheMarksWithTheProject},
     {"synchro-edit", &RenamesThePortInEveryPlace},
+    {"code-assistant", &CompletesADeclaredVariable},
 };

@@ -7,15 +7,14 @@
 namespace vel {
 
 void TIdentifierChecker::Clear() {
-  FWords.clear();
-  FFolded.clear();
+  FDictionary = {};
 }
 
-void TIdentifierChecker::AddWord(std::string_view word) {
+void TIdentifierChecker::AddWord(TWordSet& set, std::string_view word) {
   const std::string trimmed = Trim(word);
   if (trimmed.empty()) return;
-  FFolded.insert(LowerCase(trimmed));
-  FWords.insert(trimmed);
+  set.Folded.insert(LowerCase(trimmed));
+  set.Words.insert(trimmed);
 }
 
 bool TIdentifierChecker::LoadFromFile(const std::string& path) {
@@ -26,11 +25,20 @@ bool TIdentifierChecker::LoadFromFile(const std::string& path) {
 }
 
 void TIdentifierChecker::AddWords(const TStringList& words) {
-  for (int i = 0; i < words.Count(); ++i) AddWord(words[i]);
+  for (int i = 0; i < words.Count(); ++i) AddWord(FDictionary, words[i]);
+}
+
+void TIdentifierChecker::SetWordList(const TStringList& words) {
+  FWordList = {};
+  for (int i = 0; i < words.Count(); ++i) AddWord(FWordList, words[i]);
+}
+
+bool TIdentifierChecker::Holds(const TWordSet& set, std::string_view word) const {
+  return CaseSensitive ? set.Words.contains(std::string(word)) : set.Folded.contains(LowerCase(word));
 }
 
 bool TIdentifierChecker::IsKnown(std::string_view word) const {
-  return CaseSensitive ? FWords.contains(std::string(word)) : FFolded.contains(LowerCase(word));
+  return Holds(FDictionary, word) || Holds(FWordList, word);
 }
 
 std::vector<TTextSpan> TIdentifierChecker::UnknownIdentifiers(std::string_view text) const {

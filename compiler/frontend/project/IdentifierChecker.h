@@ -26,17 +26,24 @@ class TIdentifierChecker {
   // One word a line; blank lines are skipped. False when the file cannot be read (nothing loaded).
   bool LoadFromFile(const std::string& path);
   void AddWords(const TStringList& words);
-  int32_t Count() const { return static_cast<int32_t>(FWords.size()); }
+  // The words of the unit being edited, kept apart from the dictionary: each call replaces them.
+  void SetWordList(const TStringList& words);
+  int32_t Count() const { return static_cast<int32_t>(FDictionary.Words.size()); }
   bool IsKnown(std::string_view word) const;
   // The identifier tokens of a source text (comments, strings, keywords and asm blocks are not
   // identifiers) that the dictionary lacks, in text order.
   std::vector<TTextSpan> UnknownIdentifiers(std::string_view text) const;
 
  private:
-  void AddWord(std::string_view word);
+  struct TWordSet {
+    std::unordered_set<std::string> Words;   // as written
+    std::unordered_set<std::string> Folded;  // lower-cased
+  };
+  static void AddWord(TWordSet& set, std::string_view word);
+  bool Holds(const TWordSet& set, std::string_view word) const;
 
-  std::unordered_set<std::string> FWords;   // as written
-  std::unordered_set<std::string> FFolded;  // lower-cased
+  TWordSet FDictionary;
+  TWordSet FWordList;
 };
 
 }  // namespace vel

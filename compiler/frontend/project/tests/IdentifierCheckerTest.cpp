@@ -31,6 +31,19 @@ TEST(IdentifierChecker, LoadsOneWordALineAndComparesByTheCaseRule) {
   EXPECT_FALSE(checker.IsKnown("COUNTER"));
   EXPECT_TRUE(checker.IsKnown("PortB"));
 
+  // The word list of the edited unit stands beside the dictionary and is replaced as a whole.
+  TStringList words;
+  words.Add("Speed");
+  checker.SetWordList(words);
+  EXPECT_TRUE(checker.IsKnown("Speed"));
+  EXPECT_TRUE(checker.IsKnown("PortB"));
+  words.Clear();
+  words.Add("Level");
+  checker.SetWordList(words);
+  EXPECT_FALSE(checker.IsKnown("Speed"));
+  EXPECT_TRUE(checker.IsKnown("Level"));
+  EXPECT_EQ(checker.Count(), 3);
+
   checker.Clear();
   EXPECT_FALSE(checker.IsKnown("PortB"));
   EXPECT_FALSE(checker.LoadFromFile(folder.Path() + "missing.dct"));

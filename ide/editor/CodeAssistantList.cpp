@@ -1,0 +1,151 @@
+#include "ide/editor/CodeAssistantList.h"
+
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "ide/common/QtText.h"
+#include "platform/Text.h"
+
+namespace vel::ide {
+
+namespace {
+
+constexpr int ColumnWidth = 150;  // pixels between two columns of a row
+constexpr int InsertRole = Qt::UserRole + 1;
+constexpr int DisplayRole = Qt::UserRole + 2;
+
+QColor FromBgr(int colour) {
+  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// Paints the rows' mark-up: colours, bold runs and columns.
+class TMarkupDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, option.widget);
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    const QColor normal = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    painter->save();
+    int x = option.rect.left() + 4;
+    int column = 0;
+    for (const TMarkupRun& run : ParseMarkup(FromQ(index.data(DisplayRole).toString()))) {
+      if (run.Column != column) {
+        column = run.Column;
+        x = std::max(x + 8, option.rect.left() + 4 + column * ColumnWidth);
+      }
+      QFont font = option.font;
+      font.setBold(run.Bold);
+      painter->setFont(font);
+      painter->setPen(run.Colour >= 0 && !selected ? FromBgr(run.Colour) : normal);
+      const QString text = ToQ(run.Text);
+      painter->drawText(QRect(x, option.rect.top(), option.rect.right() - x, option.rect.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+      x += QFontMetrics(font).horizontalAdvance(text);
+    }
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+std::vector<TMarkupRun> ParseMarkup(std::string_view text) {
+  std::vector<TMarkupRun> runs;
+  TMarkupRun current;
+  auto flush = [&] {
+    if (!current.Text.empty()) runs.push_back(current);
+    current.Text.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      current.Text += text[i];
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '\\') {
+      current.Text += '\\';
+      ++i;
+      continue;
+    }
+    const std::size_t open = text.find('{', i);
+    const std::size_t close = open == std::string_view::npos ? open : text.find('}', open);
+    if (close == std::string_view::npos) {
+      current.Text += text.substr(i);
+      break;
+    }
+    const std::string_view command = text.substr(i + 1, open - i - 1);
+    const std::string_view argument = text.substr(open + 1, close - open - 1);
+    flush();
+    if (command == "color") {
+      const std::string digits(argument);
+      current.Colour = !digits.empty() && digits[0] != '-' ? std::atoi(digits.c_str()) : -1;
+    } else if (command == "style" && argument.size() == 2 && UpCase(argument[1]) == 'B') {
+      current.Bold = argument[0] == '+' || (argument[0] == '~' && !current.Bold);
+    } else if (command == "column") {
+      ++current.Column;
+    }
+    i = close;
+  }
+  flush();
+  return runs;
+}
+
+std::string MarkupPlainText(std::string_view text) {
+  std::string plain;
+  int column = 0;
+  for (const TMarkupRun& run : ParseMarkup(text)) {
+    if (run.Column != column && !plain.empty()) plain += ' ';
+    column = run.Column;
+    plain += run.Text;
+  }
+  return plain;
+}
+
+TCodeAssistantList::TCodeAssistantList(QWidget* parent) : QListWidget(parent) {
+  setObjectName("CodeAssistant");
+  setAccessibleName("Code Assistant");
+  setWindowTitle("Code Assistant");
+  setFocusPolicy(Qt::NoFocus);
+  setItemDelegate(new TMarkupDelegate(this));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  hide();
+}
+
+void TCodeAssistantList::SetItems(std::vector<std::string> insert, std::vector<std::string> display) {
+  clear();
+  FInsert = std::move(insert);
+  for (std::size_t i = 0; i < FInsert.size() && i < display.size(); ++i) {
+    auto* item = new QListWidgetItem(ToQ(FInsert[i]), this);
+    item->setData(Qt::AccessibleDescriptionRole, ToQ(MarkupPlainText(display[i])));
+    item->setData(InsertRole, ToQ(FInsert[i]));
+    item->setData(DisplayRole, ToQ(display[i]));
+  }
+}
+
+void TCodeAssistantList::Filter(std::string_view word) {
+  QListWidgetItem* first = nullptr;
+  for (int i = 0; i < count(); ++i) {
+    QListWidgetItem* row = item(i);
+    const bool shown = StartsText(word, FromQ(row->data(InsertRole).toString()));
+    row->setHidden(!shown);
+    if (shown && first == nullptr) first = row;
+  }
+  setCurrentItem(first);
+}
+
+std::string TCodeAssistantList::CurrentInsert() const {
+  const QListWidgetItem* row = currentItem();
+  return row != nullptr && !row->isHidden() ? FromQ(row->data(InsertRole).toString()) : std::string();
+}
+
+int TCodeAssistantList::VisibleCount() const {
+  int shown = 0;
+  for (int i = 0; i < count(); ++i) shown += item(i)->isHidden() ? 0 : 1;
+  return shown;
+}
+
+}  // namespace vel::ide
