@@ -528,6 +528,23 @@ TEST_F(MainProjects, DevicePanelFollowsBuildsAndTheUser) {
   EXPECT_EQ(project.DeviceName, "P99TINY");
   EXPECT_GE(project.SearchPaths.IndexOf(packageDefs), 0);
   EXPECT_TRUE(project.McuInfo()->GetIcdBuild());  // the build type stays
+
+  // The first file of the EEPROM list becomes the project's EEPROM file at a device change.
+  std::vector<std::pair<std::string, bool>> eepromEditor;
+  Projects().Hooks.SetEepromEditorFile = [&](const std::string& f, bool load) {
+    eepromEditor.emplace_back(f, load);
+  };
+  const std::string eeprom = Folder.Write("p/Data.ihex", ":00000001FF\n");
+  project.EepromFiles.Add(eeprom);
+  box.setCurrentIndex(box.findText("P16F887"));
+  EXPECT_EQ(project.EepromFileName, eeprom);
+  EXPECT_TRUE(project.UseEeprom);
+  box.setCurrentIndex(box.findText("P16F877A"));  // the same file: the editor is left alone
+  project.EepromFiles.Clear();
+  box.setCurrentIndex(box.findText("P18F4520"));
+  EXPECT_EQ(project.EepromFileName, "");
+  EXPECT_FALSE(project.UseEeprom);
+  EXPECT_EQ(eepromEditor, (std::vector<std::pair<std::string, bool>>{{eeprom, true}, {"", false}}));
 }
 
 // An entry whose file is gone gets no item; the numbers keep their places.
