@@ -25,9 +25,10 @@
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainFiles.h"
-#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainMarks.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainSideWindows.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -108,6 +109,7 @@ void TfrmMain::FormCreate() {
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
   FOptions = std::make_unique<TMainOptions>(*this);
   FMarks = std::make_unique<TMainMarks>(*this, *FFiles, *FProjects);
+  FSideWindows = std::make_unique<TMainSideWindows>(*this, *FFiles);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

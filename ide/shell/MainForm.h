@@ -40,6 +40,7 @@ class TMainFiles;
 class TMainOptions;
 class TMainMarks;
 class TMainProjects;
+class TMainSideWindows;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -135,6 +136,8 @@ class TfrmMain final : public QMainWindow {
   TMainOptions& Options() { return *FOptions; }
   // The bookmarks and breakpoints windows, their files and commands.
   TMainMarks& Marks() { return *FMarks; }
+  // The open-files window and the macro list.
+  TMainSideWindows& SideWindows() { return *FSideWindows; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -252,7 +255,8 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainFiles> FFiles;        // over the editor container, a child
   std::unique_ptr<TMainProjects> FProjects;  // over the docked project windows, children
   std::unique_ptr<TMainOptions> FOptions;
-  std::unique_ptr<TMainMarks> FMarks;        // over the docked bookmarks and breakpoints, children
+  std::unique_ptr<TMainMarks> FMarks;              // over the docked bookmarks and breakpoints, children
+  std::unique_ptr<TMainSideWindows> FSideWindows;  // over the docked files and macros, children
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

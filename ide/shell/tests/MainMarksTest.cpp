@@ -15,10 +15,12 @@
 #include "ide/editor/Bookmarks.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/editor/FilesWindow.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainSideWindows.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "tests/support/TallixRun.h"
@@ -111,7 +113,7 @@ TEST_F(MainMarks, BookmarkAndBreakpointComeBackWithTheProject) {
 }
 
 // The second bookmark takes the next free mark; removing the selected row clears its mark and
-// closing the editor drops the file's rows.
+// closing the editor drops the file's rows here and in the files window.
 TEST_F(MainMarks, RemovingAndClosingDropRows) {
   ASSERT_NE(Editor(), nullptr);
   Window->Marks().Bookmarks().EditDialog = [](int32_t&, int32_t, std::string&) { return true; };
@@ -128,8 +130,12 @@ TEST_F(MainMarks, RemovingAndClosingDropRows) {
   EXPECT_EQ(bookmarks.Rows().Row(0).Line, 9);
   EXPECT_EQ(Editor()->SrcEditor()->BookMarkLine(0), 0);
   EXPECT_EQ(Editor()->Markers().FindBookmark(3), nullptr);
+  QTreeWidget* files = Window->SideWindows().FilesWindow().View();
+  ASSERT_EQ(files->topLevelItemCount(), 1);
+  EXPECT_EQ(files->topLevelItem(0)->text(0).toStdString(), Folder.Path() + "Blink.vrsc");
   Window->Files().CloseEditor(Folder.Path() + "Blink.vrsc");
   EXPECT_EQ(bookmarks.Rows().Count(), 0);
+  EXPECT_EQ(files->topLevelItemCount(), 0);
 }
 
 }  // namespace
