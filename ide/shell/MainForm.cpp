@@ -24,6 +24,7 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
@@ -110,6 +111,7 @@ void TfrmMain::FormCreate() {
   FOptions = std::make_unique<TMainOptions>(*this);
   FMarks = std::make_unique<TMainMarks>(*this, *FFiles, *FProjects);
   FSideWindows = std::make_unique<TMainSideWindows>(*this, *FFiles);
+  FDebugCommands = std::make_unique<TMainDebugCommands>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
