@@ -61,8 +61,13 @@ TMainDebugCommands::TMainDebugCommands(TfrmMain& main) : FMain(main) {
 
   if (QMenu* run = FMain.MainMenu("Run"))
     for (QAction* action : {jump, disassembly}) run->addAction(action);
-  if (QMenu* view = FMain.MainMenu("&View"))
-    for (QAction* action : {code, breakpoints}) view->addAction(action);
+  // "Breakpoints" takes the place of the dock's own entry.
+  if (QMenu* view = FMain.MainMenu("&View")) {
+    QAction* dockEntry = FMain.Marks().BreakPointsDock()->toggleViewAction();
+    view->insertAction(dockEntry, breakpoints);
+    view->removeAction(dockEntry);
+    view->addAction(code);
+  }
 }
 
 QAction* TMainDebugCommands::AddAction(const char* id, const char* caption, const QKeySequence& shortcut) {

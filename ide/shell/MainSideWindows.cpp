@@ -10,17 +10,20 @@
 #include "ide/editor/MacroEditor.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainMarks.h"
 
 namespace vel::ide {
 
 namespace {
 
+// Tabbed with the bookmarks and breakpoints.
 QDockWidget* AddSideDock(TfrmMain& main, const char* caption, const char* name, QWidget* form) {
   auto* dock = new QDockWidget(caption, &main);
   dock->setObjectName(name);
   form->setParent(dock);
   dock->setWidget(form);
   main.addDockWidget(Qt::BottomDockWidgetArea, dock);
+  main.tabifyDockWidget(main.Marks().BookmarksDock(), dock);
   dock->hide();
   if (QMenu* view = main.MainMenu("&View")) view->addAction(dock->toggleViewAction());
   return dock;
