@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "compiler/frontend/project/Project.h"
+#include "ide/debugger/windows/BreakPoints.h"
 #include "ide/debugger/windows/JumpToInterrupt.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/MainFiles.h"
@@ -84,6 +85,16 @@ TDebuggerKind TMainDebugCommands::Kind() const {
 bool TMainDebugCommands::IsIcd() const {
   const TDebuggerKind kind = Kind();
   return kind == TDebuggerKind::Pic16Icd || kind == TDebuggerKind::Pic18Icd;
+}
+
+bool TMainDebugCommands::IsHardwareDebugging() const {
+  return FMain.DebugSessionActive && IsIcd();
+}
+
+void TMainDebugCommands::RefreshBreakpoints() {
+  if (Kind() == TDebuggerKind::None || !Session.AdvancedBreakpoints) return;
+  const std::vector<std::string> texts = Session.AdvancedBreakpoints();
+  FMain.Marks().BreakPoints().SetAdvancedBreakpoints(&texts);
 }
 
 // The device's only vector is jumped to without asking; the debugger views are refreshed also

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QKeySequence;
@@ -29,6 +31,9 @@ struct TDebugSessionHooks {
   std::function<bool()> CodeWindowShown;
   std::function<void()> ToggleCodeWindow;
   std::function<void()> ToggleDisassembly;
+  // The in-circuit debugger's advanced breakpoints, one text each; emptied.
+  std::function<std::vector<std::string>()> AdvancedBreakpoints;
+  std::function<void()> ClearAdvancedBreakpoints;
 };
 
 class TMainDebugCommands final : public QObject {
@@ -38,10 +43,14 @@ class TMainDebugCommands final : public QObject {
   TDebugSessionHooks Session;
 
   void actJumpToInterruptExecute();
+  // A session runs with the in-circuit debugger.
+  bool IsHardwareDebugging() const;
+  TDebuggerKind Kind() const;
+  // The breakpoints window's advanced rows replaced by the debugger's list.
+  void RefreshBreakpoints();
 
  private:
   QAction* AddAction(const char* id, const char* caption, const QKeySequence& shortcut);
-  TDebuggerKind Kind() const;
   bool IsIcd() const;
 
   TfrmMain& FMain;

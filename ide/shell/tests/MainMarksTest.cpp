@@ -210,6 +210,22 @@ TEST_F(MainMarks, DebuggerCommandsFollowTheSession) {
   EXPECT_EQ(rows[1].substr(0, 9), "0x0018 : ");
   EXPECT_EQ(jumps, (std::vector<int64_t>{4, 0x18}));
   EXPECT_EQ(refreshes, 2);
+
+  // The in-circuit debugger's advanced breakpoints: listed, kept by Delete, cleared with it.
+  kind = K::Pic18Icd;
+  int cleared = 0;
+  session.AdvancedBreakpoints = [] { return std::vector<std::string>{"Break at 0x0100"}; };
+  session.ClearAdvancedBreakpoints = [&cleared] { ++cleared; };
+  Window->DebugCommands().RefreshBreakpoints();
+  TfrmBreakPoints& breakpoints = Window->Marks().BreakPoints();
+  ASSERT_EQ(breakpoints.Rows().Count(), 1);
+  EXPECT_EQ(breakpoints.Rows().Row(0).Type, 2);
+  breakpoints.View()->setCurrentItem(breakpoints.View()->topLevelItem(0));
+  Trigger("actDeleteBreakPoint");
+  EXPECT_EQ(breakpoints.Rows().Count(), 1);
+  Trigger("actClearBreakpoints");
+  EXPECT_EQ(breakpoints.Rows().Count(), 0);
+  EXPECT_EQ(cleared, 1);
 }
 
 }  // namespace
