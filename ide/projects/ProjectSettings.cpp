@@ -213,8 +213,9 @@ bool TfrmProjectSettings::IsValidDeviceEntry(std::string_view name) const {
 
 void TfrmProjectSettings::SetDevice(std::string_view name) {
   const int index = name.empty() ? -1 : cbDeviceName->findText(ToQ(UpperCase(name)), Qt::MatchFixedString);
-  cbDeviceName->setCurrentIndex(index >= 0 ? index : SeparatorIndex());
-  if (index < 0) cbDeviceName->setEditText(ToQ(NoDevice));
+  const int shown = index >= 0 ? index : SeparatorIndex();
+  cbDeviceName->setCurrentIndex(shown);
+  cbDeviceName->setEditText(cbDeviceName->itemText(shown));  // also over a name typed meanwhile
 }
 
 std::string TfrmProjectSettings::Device() const {

@@ -81,6 +81,8 @@ TEST(ProjectSettings, RecentDevicesStandAboveTheSeparator) {
   EXPECT_EQ(panel.DeviceText(), "P16F88");  // typed in upper case
   EXPECT_FALSE(panel.IsValidDeviceEntry(panel.DeviceText()));
   EXPECT_EQ(panel.Device(), "");
+  panel.SetDevice("P16F887");  // the entry chosen already: the typed text goes
+  EXPECT_EQ(panel.DeviceText(), "P16F887");
   panel.SetDevice("P99X");
   EXPECT_EQ(panel.DeviceText(), "------------");
   EXPECT_FALSE(panel.IsValidDeviceEntry("P16F887"));
