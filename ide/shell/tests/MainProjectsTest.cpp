@@ -463,16 +463,19 @@ TEST_F(MainProjects, DevicePanelFollowsBuildsAndTheUser) {
   TfrmProjectSettings& panel = Projects().Settings();
   QComboBox& box = *panel.cbDeviceName;
   Window->Build().CompilerProgram = Folder.Path() + "no-compiler";
-  const auto lastCommandLine = [this] {
+  // The compiler's command line names the device after -p.
+  const auto lastCommandLine = [this, &project] {
     const std::vector<std::string>& log = Window->BuildStatus().LogLines();
-    const auto line = std::find_if(log.rbegin(), log.rend(),
-                                   [](const std::string& l) { return l.find("-p") != std::string::npos; });
+    const auto line = std::find_if(log.rbegin(), log.rend(), [&project](const std::string& l) {
+      return l.find(" -p" + project.DeviceName + " ") != std::string::npos;
+    });
     return line == log.rend() ? std::string() : *line;
   };
   Window->Build().DoBuild(false, false, true, false);
   box.setCurrentIndex(box.findText("P18F4520"));
   EXPECT_EQ(project.DeviceName, "P18F4520");
   Window->Build().DoBuild(false, false, true, false);
+  ASSERT_NE(lastCommandLine(), "");
   EXPECT_EQ(lastCommandLine().find("-UICD"), std::string::npos) << lastCommandLine();
 
   std::vector<std::string> entries;
