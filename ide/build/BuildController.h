@@ -63,6 +63,7 @@ class TBuildController final : public QObject {
   std::function<void()> ShowMessagesWindow;
   std::function<void(const std::string& file, int line, int column)> SelectInFile;
   std::function<void()> EditSearchPaths;
+  std::function<void(const std::string& device)> AddRecentDevice;  // at every build
   std::function<void()> RunProgrammer;
   std::function<bool()> SimulatorRunning;
   std::function<void(bool building)> OnBuildingChanged;

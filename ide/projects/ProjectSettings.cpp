@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -27,7 +28,8 @@ namespace {
 constexpr int DropDownRows = 16;
 constexpr int FrequencyDecimals = 6;
 
-// A decimal number with at most six decimals, above 0.00001 and below 1000.
+// A decimal number with at most six decimals, above 0.00001; 1000 and more can be typed, for the
+// main window to refuse with a message.
 class TFrequencyValidator final : public QValidator {
  public:
   using QValidator::QValidator;
@@ -37,9 +39,19 @@ class TFrequencyValidator final : public QValidator {
     if (!form.match(input).hasMatch()) return Invalid;
     bool ok = false;
     const double value = input.toDouble(&ok);
-    if (!ok) return Intermediate;
-    if (value >= 1000) return Invalid;
+    if (!ok || value >= 1000) return Intermediate;
     return value > 0.00001 ? Acceptable : Intermediate;
+  }
+};
+
+// Device names are typed in upper case.
+class TUpperCaseValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
   }
 };
 
@@ -77,6 +89,11 @@ TfrmProjectSettings::TfrmProjectSettings(QWidget* parent) : QWidget(parent) {
   auto* deviceLayout = new QGridLayout(device);
   cbDeviceName = new QComboBox(device);
   cbDeviceName->setMaxVisibleItems(DropDownRows);
+  cbDeviceName->setEditable(true);
+  cbDeviceName->setInsertPolicy(QComboBox::NoInsert);
+  cbDeviceName->setCompleter(nullptr);
+  cbDeviceName->setValidator(new TUpperCaseValidator(cbDeviceName));
+  cbDeviceName->lineEdit()->installEventFilter(this);
   deviceLayout->addWidget(new QLabel("Name:", device), 0, 0);
   deviceLayout->addWidget(cbDeviceName, 0, 1);
   deviceLayout->setColumnStretch(1, 1);
@@ -86,6 +103,8 @@ TfrmProjectSettings::TfrmProjectSettings(QWidget* parent) : QWidget(parent) {
   auto* clockLayout = new QGridLayout(clock);
   advEdOscillator = new QLineEdit(clock);
   advEdOscillator->setValidator(new TFrequencyValidator(advEdOscillator));
+  advEdOscillator->setMaxLength(12);
+  advEdOscillator->installEventFilter(new TClockKeyFilter(advEdOscillator));
   advEdOscillator->setAlignment(Qt::AlignRight);
   cbX2 = new QCheckBox("x2", clock);
   cbX2->hide();
@@ -161,19 +180,61 @@ void TfrmProjectSettings::SetSectionMinimised(std::string_view caption, bool min
 
 void TfrmProjectSettings::SetDevices(const std::vector<std::string>& names) {
   const std::string selected = Device();
-  cbDeviceName->clear();
-  cbDeviceName->addItem(ToQ(NoDevice));
+  int separator = SeparatorIndex();
+  if (separator < 0) {
+    cbDeviceName->clear();
+    cbDeviceName->addItem(ToQ(NoDevice));
+    separator = 0;
+  }
+  while (cbDeviceName->count() > separator + 1) cbDeviceName->removeItem(separator + 1);
   for (const std::string& name : names) cbDeviceName->addItem(ToQ(UpperCase(name)));
   SetDevice(selected);
 }
 
+// The entries above the separator go; a box without separator gets none.
+void TfrmProjectSettings::SetRecentDevices(const std::vector<std::string>& names) {
+  const std::string selected = Device();
+  const int separator = SeparatorIndex();
+  if (separator < 0) return;
+  for (int i = 0; i < separator; ++i) cbDeviceName->removeItem(0);
+  for (auto name = names.rbegin(); name != names.rend(); ++name)
+    cbDeviceName->insertItem(0, ToQ(UpperCase(*name)));
+  SetDevice(selected);
+}
+
+int TfrmProjectSettings::SeparatorIndex() const {
+  return cbDeviceName->findText(ToQ(NoDevice), Qt::MatchExactly);
+}
+
+bool TfrmProjectSettings::IsValidDeviceEntry(std::string_view name) const {
+  return !name.empty() && cbDeviceName->findText(ToQ(name), Qt::MatchFixedString) >= 0 &&
+         FromQ(cbDeviceName->currentText()) != NoDevice;
+}
+
 void TfrmProjectSettings::SetDevice(std::string_view name) {
   const int index = name.empty() ? -1 : cbDeviceName->findText(ToQ(UpperCase(name)), Qt::MatchFixedString);
-  cbDeviceName->setCurrentIndex(index > 0 ? index : 0);
+  const int shown = index >= 0 ? index : SeparatorIndex();
+  cbDeviceName->setCurrentIndex(shown);
+  cbDeviceName->setEditText(cbDeviceName->itemText(shown));  // also over a name typed meanwhile
 }
 
 std::string TfrmProjectSettings::Device() const {
-  return cbDeviceName->currentIndex() > 0 ? FromQ(cbDeviceName->currentText()) : std::string();
+  const std::string text = DeviceText();
+  return IsValidDeviceEntry(text) ? UpperCase(text) : std::string();
+}
+
+std::string TfrmProjectSettings::DeviceText() const {
+  return FromQ(cbDeviceName->currentText());
+}
+
+bool TfrmProjectSettings::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cbDeviceName->lineEdit() && OnDeviceExit) {
+    const bool enter =
+        event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (enter || event->type() == QEvent::FocusOut) OnDeviceExit();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TfrmProjectSettings::SetFrequency(double megahertz) {
@@ -194,13 +255,33 @@ void TfrmProjectSettings::EnableControls(bool enabled) {
   for (QButtonGroup* group : {HTMLrgBuildType, HTMLrgDebugger})
     for (QAbstractButton* button : group->buttons()) button->setEnabled(enabled);
   if (enabled) return;
-  cbDeviceName->setCurrentIndex(0);
+  SetDevice("");
   SetFrequency(0);
 }
 
 void TfrmProjectSettings::showEvent(QShowEvent* event) {
   if (QWidget* memory = Section("Memory model")) memory->hide();
   QWidget::showEvent(event);
+}
+
+std::optional<QChar> ClockKeyPress(const QString& text, QChar typed) {
+  if (typed != QLatin1Char(',')) return typed;
+  if (text.contains(QLatin1Char('.'))) return std::nullopt;
+  return QLatin1Char('.');
+}
+
+bool TClockKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (edit == nullptr || key->text().size() != 1 || key->text()[0] != QLatin1Char(',')) return false;
+  QString text = edit->text();
+  if (edit->hasSelectedText()) text.remove(edit->selectionStart(), edit->selectedText().size());
+  if (const std::optional<QChar> replaced = ClockKeyPress(text, key->text()[0])) {
+    QKeyEvent period(QEvent::KeyPress, Qt::Key_Period, key->modifiers(), QString(*replaced));
+    QCoreApplication::sendEvent(edit, &period);
+  }
+  return true;
 }
 
 TfrmProgress::TfrmProgress(QWidget* owner)

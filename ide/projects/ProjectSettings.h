@@ -3,7 +3,10 @@
 // window shown while a project is being opened.
 #pragma once
 
+#include <QObject>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +25,22 @@ class TfrmProjectSettings final : public QWidget {
 
   explicit TfrmProjectSettings(QWidget* parent = nullptr);
 
-  // The device names, shown in upper case after the entry that stands for no device.
+  // The known device names, shown in upper case below the separator "------------".
   void SetDevices(const std::vector<std::string>& names);
-  // Selects the device (without regard to case); no device when it is not listed.
+  // The recently used devices, most recent first, shown in upper case above the separator.
+  void SetRecentDevices(const std::vector<std::string>& names);
+  int SeparatorIndex() const;
+  // True when the name is an entry of the box (without regard to case) and the box does not show
+  // the separator.
+  bool IsValidDeviceEntry(std::string_view name) const;
+  // Selects the first entry of the device (without regard to case); the separator when the
+  // device is not listed.
   void SetDevice(std::string_view name);
-  std::string Device() const;  // empty for no device
+  // The box's text when it names a device entry, else empty.
+  std::string Device() const;
+  std::string DeviceText() const;
+  // Focus left the device box, or Enter was pressed in it.
+  std::function<void()> OnDeviceExit;
   // The clock in MHz, shown with six decimals.
   void SetFrequency(double megahertz);
   double Frequency() const;
@@ -37,7 +51,7 @@ class TfrmProjectSettings final : public QWidget {
   void SetSectionMinimised(std::string_view caption, bool minimised);
   QWidget* Section(std::string_view caption) const;
 
-  QComboBox* cbDeviceName = nullptr;        // children
+  QComboBox* cbDeviceName = nullptr;        // children; input upper-cased
   QLineEdit* advEdOscillator = nullptr;     // MHz, from 0.00001 to 1000 (limits excluded)
   QCheckBox* cbX2 = nullptr;                // hidden
   QButtonGroup* rgMemoryModel = nullptr;    // 0 Small, 1 Compact, 2 Large
@@ -46,10 +60,24 @@ class TfrmProjectSettings final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* AddSection(const char* caption, int icon, QWidget* body);
   std::vector<QWidget*> FSections;  // children, in order
+};
+
+// A key typed into a clock box in MHz: "." is the decimal separator, so "," becomes "." unless
+// the text holds "." already, when it is swallowed (nothing). Other keys stay as they are.
+std::optional<QChar> ClockKeyPress(const QString& text, QChar typed);
+
+// Applies ClockKeyPress to the keys typed into the line edit it watches.
+class TClockKeyFilter final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class TfrmProgress final : public QWidget {

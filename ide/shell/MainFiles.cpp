@@ -191,7 +191,9 @@ void TMainFiles::UnregisterEditor(TfrmEditor& editor) {
 void TMainFiles::RenameRegisteredEditor(TfrmEditor& editor, const std::string& path) {
   const int index = IndexOfEditor(editor);
   if (index < 0) return;
+  const std::string previous = FEditors[static_cast<std::size_t>(index)].Path;
   FEditors[static_cast<std::size_t>(index)].Path = path;
+  if (OnEditorRenamed) OnEditorRenamed(previous, path);
   FFilesMenu->actions().at(index)->setText(ToQ(path));
 }
 

@@ -84,6 +84,8 @@ class TMainFiles {
   // An editor was opened or created (its text loaded), or is about to close.
   std::function<void(TfrmEditor& editor)> OnEditorOpened;
   std::function<void(TfrmEditor& editor)> OnEditorClosing;
+  // An editor's registered name changed (save as, rename in the project).
+  std::function<void(const std::string& from, const std::string& to)> OnEditorRenamed;
 
   const std::vector<TEntry>& Editors() const { return FEditors; }
   TfrmEditor* GetActiveEditor() const;

@@ -25,10 +25,12 @@
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainCodeInsight.h"
+#include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainFiles.h"
-#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainMarks.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainSideWindows.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -110,6 +112,8 @@ void TfrmMain::FormCreate() {
   FOptions = std::make_unique<TMainOptions>(*this);
   FMarks = std::make_unique<TMainMarks>(*this, *FFiles, *FProjects);
   FCodeInsight = std::make_unique<TMainCodeInsight>(*this, *FFiles, *FProjects);
+  FSideWindows = std::make_unique<TMainSideWindows>(*this, *FFiles);
+  FDebugCommands = std::make_unique<TMainDebugCommands>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

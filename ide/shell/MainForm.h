@@ -41,6 +41,8 @@ class TMainOptions;
 class TMainMarks;
 class TMainCodeInsight;
 class TMainProjects;
+class TMainSideWindows;
+class TMainDebugCommands;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -138,6 +140,10 @@ class TfrmMain final : public QMainWindow {
   TMainMarks& Marks() { return *FMarks; }
   // Code completion, parameter hints and declaration look-ups on the active editor.
   TMainCodeInsight& CodeInsight() { return *FCodeInsight; }
+  // The open-files window and the macro list.
+  TMainSideWindows& SideWindows() { return *FSideWindows; }
+  // The debugger view commands and the session hooks they use.
+  TMainDebugCommands& DebugCommands() { return *FDebugCommands; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -255,8 +261,10 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainFiles> FFiles;        // over the editor container, a child
   std::unique_ptr<TMainProjects> FProjects;  // over the docked project windows, children
   std::unique_ptr<TMainOptions> FOptions;
-  std::unique_ptr<TMainMarks> FMarks;        // over the docked bookmarks and breakpoints, children
   std::unique_ptr<TMainCodeInsight> FCodeInsight;
+  std::unique_ptr<TMainMarks> FMarks;              // over the docked bookmarks and breakpoints, children
+  std::unique_ptr<TMainSideWindows> FSideWindows;  // over the docked files and macros, children
+  std::unique_ptr<TMainDebugCommands> FDebugCommands;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

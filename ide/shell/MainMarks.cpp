@@ -16,6 +16,7 @@
 #include "ide/editor/EditorStateFile.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
@@ -338,7 +339,13 @@ void TMainMarks::actDeleteBreakPointExecute() {
   const int row = FBreakPoints->SelectedRow();
   if (row < 0) return;
   const TBreakPoint point = FBreakPoints->Rows().Row(row);
-  if (point.Type == 2) return;
+  // An advanced breakpoint is the in-circuit debugger's: its own window edits it.
+  if (point.Type == 2) {
+    QAction* advanced = FMain.Actions().Find("actAdvancedBreakpoints");
+    if (advanced != nullptr && advanced->isEnabled() && FMain.DebugCommands().IsHardwareDebugging())
+      advanced->trigger();
+    return;
+  }
   if (TfrmEditor* editor = EditorOfShortName(point.FileName)) {
     editor->ToggleBreakpoint(static_cast<int32_t>(point.Line));
     editor->RefreshMarkers();
@@ -354,6 +361,10 @@ void TMainMarks::actClearBreakpointsExecute() {
     entry.Editor->RefreshMarkers();
   }
   FBreakPoints->Clear();
+  const TMainDebugCommands& debug = FMain.DebugCommands();
+  if (FMain.DebugSessionActive && debug.Kind() == TDebuggerKind::Pic18Icd &&
+      debug.Session.ClearAdvancedBreakpoints)
+    debug.Session.ClearAdvancedBreakpoints();
   SetProjectModified();
 }
 

@@ -25,6 +25,7 @@
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/ProgrammaticChange.h"
 #include "platform/FileNames.h"
 #include "platform/IntObject.h"
 #include "platform/Text.h"
@@ -32,33 +33,6 @@
 namespace vel::ide {
 
 namespace {
-
-constexpr std::string_view DefinitionExtension = ".vdev";
-
-// The device names of the definitions in a folder, upper case, sorted.
-std::vector<std::string> DevicesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  if (!DirectoryExists(folder)) return names;
-  for (const auto& entry : std::filesystem::directory_iterator(ResolvePathCase(folder), error))
-    if (entry.is_regular_file(error) && SameText(entry.path().extension().string(), DefinitionExtension))
-      names.push_back(UpperCase(entry.path().stem().string()));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Sets the values of the panel's controls without running the handlers of user changes.
-class TProgrammaticChange {
- public:
-  explicit TProgrammaticChange(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
-  ~TProgrammaticChange() { FFlag = FWas; }
-  TProgrammaticChange(const TProgrammaticChange&) = delete;
-  TProgrammaticChange& operator=(const TProgrammaticChange&) = delete;
-
- private:
-  bool& FFlag;
-  bool FWas;
-};
 
 void Check(QButtonGroup& group, int index) {
   if (QAbstractButton* button = group.button(index)) button->setChecked(true);
@@ -125,7 +99,7 @@ bool TMainProjects::LoadProjectSettings(TProject* project) {
     FSearchPaths->SetPaths(TfrmSearchPaths::pkHeaders, {});
     FSearchPaths->ProjectFolder = project->ProjectFolder;
     project->SetModified(modified);
-    if (Hooks.SyncEepromEditor) Hooks.SyncEepromEditor(*project, true);
+    SyncEepromEditor(*project, true);
   }
   FMain.UpdateCaption();
   return accepted;
@@ -148,34 +122,6 @@ void TMainProjects::UpdateProjectManagerCaption() {
   FManagerDock->setWindowTitle(ToQ(caption));
 }
 
-// The definitions beside the program, then those of the installed packages.
-void TMainProjects::FillDeviceList() {
-  FDevices = DevicesIn(FMain.ExeFolder() + "Defs/");
-  for (const std::string& package : ReadPackageNames(FMain.ExeFolder())) {
-    if (package.empty()) continue;
-    for (std::string& name :
-         DevicesIn(PackageFolder(FMain.ExeFolder(), ChangeFileExt(package, "")) + "Defs/"))
-      FDevices.push_back(std::move(name));
-  }
-  const TProgrammaticChange filling(FDeviceChanging);
-  FSettings->SetDevices(FDevices);
-}
-
-std::string TMainProjects::FindDeviceDefinition(TProject& project, TStringList* paths) const {
-  const std::string name = project.DeviceName + std::string(DefinitionExtension);
-  const std::string defs = FMain.ExeFolder() + "Defs/" + name;
-  if (FileExists(defs)) return ResolvePathCase(defs);
-  for (const std::string& package : ReadPackageNames(FMain.ExeFolder())) {
-    if (package.empty()) continue;
-    const std::string folder = PackageFolder(FMain.ExeFolder(), ChangeFileExt(package, "")) + "Defs/";
-    if (!FileExists(folder + name)) continue;
-    TStringList& list = paths != nullptr ? *paths : project.SearchPaths;
-    if (list.IndexOf(folder) < 0) list.Add(folder);
-    return ResolvePathCase(folder + name);
-  }
-  return defs;
-}
-
 void TMainProjects::SetLibraryManagerProject(TProject* project) {
   TMcuInfoPIC* mcu = project != nullptr ? project->McuInfo() : nullptr;
   if (mcu == nullptr) {
@@ -188,6 +134,8 @@ void TMainProjects::SetLibraryManagerProject(TProject* project) {
   } catch (const std::exception&) {
     // A definition that cannot be read leaves the description as it was.
   }
+  if (Hooks.SetDeviceAndConfig && FileExists(definition))
+    Hooks.SetDeviceAndConfig(project->CfgFileName, definition);
   project->SystemLibraries = mcu->GetSystemLibraryFiles();
   FLibraryManager->setUpdatesEnabled(false);
   FLibraryManager->SetMcuInfo(mcu, definition);
@@ -199,61 +147,6 @@ void TMainProjects::SetLibraryManagerProject(TProject* project) {
   } catch (const std::exception&) {
     // The symbols for code insight only.
   }
-}
-
-void TMainProjects::WireSettings() {
-  TfrmProjectSettings& s = *FSettings;
-  connect(s.cbDeviceName, &QComboBox::currentIndexChanged, this, [this] { DeviceChanged(); });
-  connect(s.advEdOscillator, &QLineEdit::textEdited, this, [this] { ClockChanged(); });
-  connect(s.HTMLrgBuildType, &QButtonGroup::idClicked, this, [this](int index) { BuildTypeClicked(index); });
-  connect(s.rgMemoryModel, &QButtonGroup::idClicked, this, [this](int index) {
-    if (TProject* project = FActive->Get()) project->SetMemoryModel(index);
-  });
-}
-
-// Choosing "------------" (no device) puts the project's device back.
-void TMainProjects::ValidateDeviceBox() {
-  const TProject* project = FActive->Get();
-  if (!FSettings->Device().empty() || project == nullptr) return;
-  const TProgrammaticChange restoring(FDeviceChanging);
-  FSettings->SetDevice(project->DeviceName);
-}
-
-void TMainProjects::DeviceChanged() {
-  if (FDeviceChanging) return;
-  const TProgrammaticChange changing(FDeviceChanging);
-  ValidateDeviceBox();
-  TProject* project = FActive->Get();
-  const std::string name = FSettings->Device();
-  if (project == nullptr || name.empty() || SameText(name, project->DeviceName)) return;
-  project->SetDeviceName(name);
-  try {
-    project->Processor().SetMcuName(name);
-    project->Processor().LoadMcuDefinition();
-  } catch (const std::exception&) {
-    // The definition library is made by the next build.
-  }
-  SetLibraryManagerProject(project);
-  FManager->AddFamilyLibraryPath(project);
-  if (Hooks.SyncEepromEditor) Hooks.SyncEepromEditor(*project, false);
-  FMain.UpdateCaption();
-}
-
-// A number typed in MHz becomes the clock in Hz; text that is no number changes nothing.
-void TMainProjects::ClockChanged() {
-  TProject* project = FActive->Get();
-  if (project == nullptr || FDeviceChanging) return;
-  bool ok = false;
-  const double megahertz = FSettings->advEdOscillator->text().toDouble(&ok);
-  if (!ok || !std::isfinite(megahertz) || megahertz < 0 || megahertz >= 1000) return;
-  project->SetClock(static_cast<int32_t>(std::trunc(megahertz * 1000000.0)));
-}
-
-// The build type also sets the device description's in-circuit-debugger mark, which the build
-// passes on.
-void TMainProjects::BuildTypeClicked(int index) {
-  Check(*FSettings->HTMLrgDebugger, index);
-  if (TProject* project = FActive->Get()) project->SetBuildType(index);
 }
 
 // The project's own folders in the search paths window, relative to the project folder.
@@ -273,7 +166,8 @@ void TMainProjects::SaveDeviceConfig() {
   FSearchPaths->ProjectFolder = project->ProjectFolder;
   FSearchPaths->SetPaths(TfrmSearchPaths::pkSources, rows(project->SearchPaths));
   FSearchPaths->SetPaths(TfrmSearchPaths::pkHeaders, rows(project->HeaderPaths));
-  FindDeviceDefinition(*project);
+  const std::string definition = FindDeviceDefinition(*project);
+  if (Hooks.SetDeviceAndConfig) Hooks.SetDeviceAndConfig(project->CfgFileName, definition);
 }
 
 void TMainProjects::ApplySearchPaths() {

@@ -68,6 +68,7 @@ TMainProjects::TMainProjects(TfrmMain& main, TMainFiles& files) : FMain(main), F
   WireSearchPaths();
   WireLibraryManager();
   CreateMenus();
+  CreateDeviceActions();
   RegisterOpeners();
   FMRUProjects.OnChange = [this] { RebuildRecentMenus(); };
 }
@@ -86,6 +87,7 @@ TMainProjects::~TMainProjects() {
   FMain.Build().SaveProject = nullptr;
   FMain.Build().SetProjectCompiled = nullptr;
   FMain.Build().EditSearchPaths = nullptr;
+  FMain.Build().AddRecentDevice = nullptr;
   // The windows outlive this object for a moment: they must not call back into it.
   FManager->OnActiveProjectChanged = nullptr;
   FManager->OnCloseProject = nullptr;
@@ -409,10 +411,7 @@ void TMainProjects::WireSearchPaths() {
   w.OnApplySearchPaths = [this] { ApplySearchPaths(); };
   w.OnRestoreSearchPaths = [this] { SaveDeviceConfig(); };
   w.OnCloseSearchPaths = [this] { FSearchPathsDock->hide(); };
-  w.CanRemoveSearchPath = [this](const std::string& folder) {
-    const TProject* project = FActive->Get();
-    return project == nullptr || !project->HasFileInFolder(IncludeTrailingPathDelimiter(folder));
-  };
+  w.CanRemoveSearchPath = [this](const std::string& folder) { return CanRemoveSearchPath(folder); };
 }
 
 void TMainProjects::WireLibraryManager() {
@@ -459,11 +458,13 @@ bool TMainProjects::QueryCloseProjects() {
 
 void TMainProjects::LoadSettings(const TIniFile& settings) {
   FMRUProjects.Load(settings);
+  FMRUDevices.Load(settings);
   LastProject = settings.ReadString("frmMain", "Last Project", "");
 }
 
 void TMainProjects::SaveSettings(TIniFile& settings) const {
   FMRUProjects.Save(settings);
+  FMRUDevices.Save(settings);
   settings.WriteString("frmMain", "Last Project", LastProject);
   FExplorer->WriteSettings(settings);
 }

@@ -57,6 +57,14 @@ struct TRecentProject {
   int32_t FileDate = -1;
 };
 
+// The device panel's values that "Edit Project..." copies into the Edit Project dialog.
+struct TEditProjectValues {
+  std::vector<std::string> Devices;  // the device box's entries
+  int DeviceIndex = -1;              // the entry chosen
+  std::string Clock;                 // the clock box's text, in MHz
+  int BuildType = 0;
+};
+
 // What windows that are not part of the main window yet do for the projects; an unset one is
 // skipped.
 struct TProjectWindowHooks {
@@ -70,12 +78,24 @@ struct TProjectWindowHooks {
   std::function<void(TProject& project)> LoadProjectMarks;
   // The image preview; an empty name clears it.
   std::function<void(const std::string& imageFile)> ShowImagePreview;
-  // The EEPROM editor follows the active project's device and EEPROM file.
+  // The EEPROM editor follows the active project's device (and, initialising, takes the device
+  // list and the project folder); then gets the project's EEPROM file (empty for none), loaded as
+  // Intel HEX when `load`.
   std::function<void(TProject& project, bool initialise)> SyncEepromEditor;
+  std::function<void(const std::string& eepromFile, bool load)> SetEepromEditorFile;
+  // The Edit Project dialog: switched to the configuration file and device definition; its
+  // "Build Type" set (and its click handled); given the device panel's values.
+  std::function<void(const std::string& configFile, const std::string& definition)> SetDeviceAndConfig;
+  std::function<void(int buildType)> SetEditProjectBuildType;
+  std::function<void(const TEditProjectValues& values)> CopyToEditProject;
+  // After a device change: the programmer's power option (reset when the target voltage
+  // changed) and a PIC18 in-circuit-debugger session's advanced breakpoints.
+  std::function<void(TProject& project)> ResetProgrammerPower;
+  std::function<void()> ResetAdvancedBreakpoints;
   // The New Project Wizard: the new project, or nullptr when it was not confirmed;
   // `editProject` tells whether the user asked for "Edit Project..." afterwards.
   std::function<std::unique_ptr<TProject>(bool& editProject)> NewProjectWizard;
-  std::function<void()> EditProject;  // "Edit Project..."
+  std::function<void()> EditProject;  // shows the Edit Project dialog
   // The designer: opens a project whose designer file exists; false when it cannot.
   std::function<bool(const std::string& projectFile, const std::string& designerFile)> OpenDesignerProject;
   // The start page: its list of recent projects, and its selected entry (nothing while it does
@@ -145,6 +165,24 @@ class TMainProjects final : public QObject {
   void ApplySearchPaths();
   void CollectPaths(const TStringList& rows, TStringList& paths, const std::string& projectFolder) const;
 
+  // The device panel (MainDevice.cpp).
+  TMruList& MRUDevices() { return FMRUDevices; }
+  // The box's text is not a device entry: the project's device comes back (the separator
+  // without a project).
+  void ValidateDeviceBox();
+  // The device chosen in the box becomes the project's; also run by the library batch builds.
+  void cbDeviceNameChange();
+  // The build type of the panel applied to the project, the Edit Project dialog and the debugger.
+  void HTMLrgBuildTypeClick();
+  // The EEPROM editor follows the project; the project's EEPROM file follows its EEPROM list.
+  void SyncEepromEditor(TProject& project, bool initialise);
+  // False when a file of the active project lies in the folder.
+  bool CanRemoveSearchPath(const std::string& folder) const;
+  // "Edit Project...": the device box checked, the values copied into the Edit Project dialog,
+  // which is shown when `show`.
+  void EditProject(bool show);
+  bool DeviceChanging() const { return FDeviceChanging; }
+
   // The project's files (MainProjectFiles.cpp).
   void AddToProject();
   void RemoveFromProject();
@@ -201,10 +239,10 @@ class TMainProjects final : public QObject {
   void SetLastProject(const std::string& fileName);
   bool SaveActiveProjectAll(TProject& project);
 
-  void DeviceChanged();
-  void ValidateDeviceBox();
+  void CreateDeviceActions();
   void ClockChanged();
   void BuildTypeClicked(int index);
+  void SelectDebugger(int index);
 
   void RebuildRecentMenus();
   void AddRecentProject(const std::string& fileName);
@@ -229,6 +267,7 @@ class TMainProjects final : public QObject {
   TMruList FMRUProjects{"frmMain\\TfrmMain.MRUProjects"};
   std::vector<TRecentProject> FRecentProjects;
   std::vector<std::string> FDevices;  // every known device, after the recent ones in the box
+  TMruList FMRUDevices{"frmMain\\TfrmMain.MRUDevices"};
   bool FDeviceChanging = false;
   bool FImportInProgress = false;
 };

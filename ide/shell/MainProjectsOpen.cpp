@@ -251,7 +251,7 @@ void TMainProjects::ProjectCreated(std::unique_ptr<TProject> owned, bool editPro
   project.Processor().ProgramFolder = FMain.ExeFolder();
   FManager->AddProject(std::move(owned), true);
   project.SetModified(true);
-  if (editProject && Hooks.EditProject) Hooks.EditProject();
+  if (editProject) EditProject(true);
   if (FManager->Projects().size() > 1) FManager->GroupModified = true;
   if (DirectoryExists(project.ProjectFolder)) {
     std::error_code ignored;

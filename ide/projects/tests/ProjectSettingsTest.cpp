@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ide/common/QtText.h"
 
@@ -50,13 +53,55 @@ TEST(ProjectSettings, TheFrequencyTakesSixDecimalsWithinItsLimits) {
   };
   const TCase cases[] = {{"8.000000", QValidator::Acceptable}, {"999.999999", QValidator::Acceptable},
                          {"0.00002", QValidator::Acceptable},  {"0.00001", QValidator::Intermediate},
-                         {"1000", QValidator::Invalid},        {"1.1234567", QValidator::Invalid},
+                         {"1000", QValidator::Intermediate},   {"1.1234567", QValidator::Invalid},
                          {"1,5", QValidator::Invalid},         {"-1", QValidator::Invalid}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);
     QString text = c.Text;
     int position = 0;
     EXPECT_EQ(panel.advEdOscillator->validator()->validate(text, position), c.State);
+  }
+}
+
+// The recent devices replace what stands above the separator; the choice stays.
+TEST(ProjectSettings, RecentDevicesStandAboveTheSeparator) {
+  TfrmProjectSettings panel;
+  panel.SetDevices({"P16F887", "P18F4520"});
+  panel.SetRecentDevices({"p18f4520", "P16F84A"});
+  panel.SetDevice("P16F887");
+  panel.SetRecentDevices({"P12F675"});
+  std::vector<std::string> entries;
+  for (int i = 0; i < panel.cbDeviceName->count(); ++i)
+    entries.push_back(FromQ(panel.cbDeviceName->itemText(i)));
+  EXPECT_EQ(entries, (std::vector<std::string>{"P12F675", "------------", "P16F887", "P18F4520"}));
+  EXPECT_EQ(panel.SeparatorIndex(), 1);
+  EXPECT_EQ(panel.Device(), "P16F887");
+
+  panel.cbDeviceName->setEditText("p16f88");
+  EXPECT_EQ(panel.DeviceText(), "P16F88");  // typed in upper case
+  EXPECT_FALSE(panel.IsValidDeviceEntry(panel.DeviceText()));
+  EXPECT_EQ(panel.Device(), "");
+  panel.SetDevice("P16F887");  // the entry chosen already: the typed text goes
+  EXPECT_EQ(panel.DeviceText(), "P16F887");
+  panel.SetDevice("P99X");
+  EXPECT_EQ(panel.DeviceText(), "------------");
+  EXPECT_FALSE(panel.IsValidDeviceEntry("P16F887"));
+}
+
+TEST(ProjectSettings, ClockKeysTakeOneDecimalPoint) {
+  struct TCase {
+    const char* Text;
+    char Typed;
+    std::optional<char> Result;
+  };
+  const TCase cases[] = {{"12", ',', '.'}, {"12.", ',', std::nullopt}, {"12.5", '5', '5'}, {"", '.', '.'}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Text) + c.Typed);
+    const std::optional<QChar> result = ClockKeyPress(c.Text, QLatin1Char(c.Typed));
+    ASSERT_EQ(result.has_value(), c.Result.has_value());
+    if (result) {
+      EXPECT_EQ(*result, QLatin1Char(*c.Result));
+    }
   }
 }
 

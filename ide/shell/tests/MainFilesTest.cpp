@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +19,9 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/editor/FilesWindow.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainSideWindows.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
@@ -439,6 +442,13 @@ TEST_F(MainFiles, FilesMenuFollowsTheRegistry) {
   Files().CloseAllButOne();
   ASSERT_EQ(Files().Editors().size(), 1U);
   EXPECT_EQ(Files().Editors()[0].Path, b);
+
+  // The files window lists the same names, renamed with the editor.
+  const std::string d = FFolder.Path() + "D.vrsc";
+  Files().RenameEditor(b, d);
+  const QTreeWidget* rows = FMain.SideWindows().FilesWindow().View();
+  ASSERT_EQ(rows->topLevelItemCount(), 1);
+  EXPECT_EQ(FromQ(rows->topLevelItem(0)->text(0)), d);
 }
 
 TEST_F(MainFiles, SelectInFileOpensAndPlacesTheCaret) {

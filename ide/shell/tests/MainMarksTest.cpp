@@ -5,20 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/windows/BreakPoints.h"
+#include "ide/debugger/windows/JumpToInterrupt.h"
 #include "ide/editor/Bookmarks.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/editor/FilesWindow.h"
 #include "ide/projects/ProjectManager.h"
+#include "ide/projects/ProjectSettings.h"
+#include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainSideWindows.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "tests/support/TallixRun.h"
@@ -111,7 +121,7 @@ TEST_F(MainMarks, BookmarkAndBreakpointComeBackWithTheProject) {
 }
 
 // The second bookmark takes the next free mark; removing the selected row clears its mark and
-// closing the editor drops the file's rows.
+// closing the editor drops the file's rows here and in the files window.
 TEST_F(MainMarks, RemovingAndClosingDropRows) {
   ASSERT_NE(Editor(), nullptr);
   Window->Marks().Bookmarks().EditDialog = [](int32_t&, int32_t, std::string&) { return true; };
@@ -128,8 +138,94 @@ TEST_F(MainMarks, RemovingAndClosingDropRows) {
   EXPECT_EQ(bookmarks.Rows().Row(0).Line, 9);
   EXPECT_EQ(Editor()->SrcEditor()->BookMarkLine(0), 0);
   EXPECT_EQ(Editor()->Markers().FindBookmark(3), nullptr);
+  QTreeWidget* files = Window->SideWindows().FilesWindow().View();
+  ASSERT_EQ(files->topLevelItemCount(), 1);
+  EXPECT_EQ(files->topLevelItem(0)->text(0).toStdString(), Folder.Path() + "Blink.vrsc");
   Window->Files().CloseEditor(Folder.Path() + "Blink.vrsc");
   EXPECT_EQ(bookmarks.Rows().Count(), 0);
+  EXPECT_EQ(files->topLevelItemCount(), 0);
+}
+
+// The debugger commands over a stand-in session: enabled by its state; the only vector of a
+// PIC16 is jumped to at once, a PIC18's are offered in "Available Interrupts".
+TEST_F(MainMarks, DebuggerCommandsFollowTheSession) {
+  TDebuggerKind kind = TDebuggerKind::None;
+  bool busy = false;
+  bool prepared = false;
+  std::vector<int64_t> jumps;
+  int refreshes = 0;
+  TDebugSessionHooks& session = Window->DebugCommands().Session;
+  session.Kind = [&] { return kind; };
+  session.IcdBusy = [&] { return busy; };
+  session.PrepareDebugStep = [&] { return prepared; };
+  session.JumpToInterrupt = [&](int64_t number) { jumps.push_back(number); };
+  session.UpdateDebugViews = [&] { ++refreshes; };
+
+  using K = TDebuggerKind;
+  struct TCase {
+    bool Running;
+    K Kind;
+    bool Busy;
+    bool Jump, Code, Disassembly;
+  };
+  const TCase cases[] = {
+      {false, K::None, false, false, false, false},  {true, K::Simulator, false, true, false, true},
+      {true, K::Pic16Icd, true, false, true, false}, {false, K::Pic16Icd, false, false, true, false},
+      {true, K::Pic18Icd, false, false, true, true}, {false, K::Pic18Icd, false, false, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Kind) * 10 + c.Running);
+    Window->DebugSessionActive = c.Running;
+    kind = c.Kind;
+    busy = c.Busy;
+    Window->Actions().UpdateAll();
+    EXPECT_EQ(Window->Actions().Find("actJumpToInterrupt")->isEnabled(), c.Jump);
+    EXPECT_EQ(Window->Actions().Find("actWatchCode")->isEnabled(), c.Code);
+    EXPECT_EQ(Window->Actions().Find("actDisAssembly")->isEnabled(), c.Disassembly);
+    EXPECT_TRUE(Window->Actions().Find("actViewBreakpoints")->isEnabled());
+  }
+
+  Window->DebugSessionActive = true;
+  kind = K::Simulator;
+  Trigger("actJumpToInterrupt");  // no step to prepare: nothing happens
+  EXPECT_TRUE(jumps.empty());
+  EXPECT_EQ(refreshes, 0);
+  prepared = true;
+  Trigger("actJumpToInterrupt");
+  EXPECT_EQ(jumps, std::vector<int64_t>{4});
+  EXPECT_EQ(refreshes, 1);
+
+  QComboBox& box = *Window->Projects().Settings().cbDeviceName;
+  box.setCurrentIndex(box.findText("P18F4520"));
+  std::vector<std::string> rows;
+  QTimer::singleShot(0, [&rows] {
+    auto* dialog = dynamic_cast<TfrmJumpToInterrupt*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < dialog->List()->count(); ++i)
+      rows.push_back(dialog->List()->item(i)->text().toStdString());
+    dialog->List()->item(1)->setSelected(true);
+    dialog->OkButton()->click();
+  });
+  Trigger("actJumpToInterrupt");
+  ASSERT_EQ(rows.size(), 2U);
+  EXPECT_EQ(rows[1].substr(0, 9), "0x0018 : ");
+  EXPECT_EQ(jumps, (std::vector<int64_t>{4, 0x18}));
+  EXPECT_EQ(refreshes, 2);
+
+  // The in-circuit debugger's advanced breakpoints: listed, kept by Delete, cleared with it.
+  kind = K::Pic18Icd;
+  int cleared = 0;
+  session.AdvancedBreakpoints = [] { return std::vector<std::string>{"Break at 0x0100"}; };
+  session.ClearAdvancedBreakpoints = [&cleared] { ++cleared; };
+  Window->DebugCommands().RefreshBreakpoints();
+  TfrmBreakPoints& breakpoints = Window->Marks().BreakPoints();
+  ASSERT_EQ(breakpoints.Rows().Count(), 1);
+  EXPECT_EQ(breakpoints.Rows().Row(0).Type, 2);
+  breakpoints.View()->setCurrentItem(breakpoints.View()->topLevelItem(0));
+  Trigger("actDeleteBreakPoint");
+  EXPECT_EQ(breakpoints.Rows().Count(), 1);
+  Trigger("actClearBreakpoints");
+  EXPECT_EQ(breakpoints.Rows().Count(), 0);
+  EXPECT_EQ(cleared, 1);
 }
 
 }  // namespace

@@ -5,16 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 
+#include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Project.h"
+#include "ide/build/BuildController.h"
+#include "ide/build/BuildStatus.h"
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorControl.h"
@@ -429,6 +436,118 @@ TEST_F(MainProjects, SettingsFollowTheActiveProject) {
   EXPECT_EQ(Dialogs.Calls()[2].Instruction, "File not accessible");
   EXPECT_EQ(Dialogs.Calls()[2].Content, "Failed to load device definition");
   EXPECT_EQ(Dialogs.Calls()[2].Details, "Error occured in attempt to read device definition for \"P99X999\"");
+}
+
+// A key typed into a line edit the way the keyboard delivers it.
+void TypeKeys(QWidget* target, const std::string& keys) {
+  for (const char key : keys) {
+    const int code = key == ',' ? int(Qt::Key_Comma) : key == '\r' ? int(Qt::Key_Return) : int(key);
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, key == '\r' ? QString() : QString(QChar(key)));
+    QCoreApplication::sendEvent(target, &press);
+  }
+}
+
+// The device box lists the devices of the last builds above the separator, then the definitions
+// beside the program, then those of the packages; the panel's values go into the project.
+TEST_F(MainProjects, DevicePanelFollowsBuildsAndTheUser) {
+  Folder.Write("prog/Packages/packages.ini",
+               "[PackageCount]\r\nvalue=2\r\n[Packages]\r\nPackage1=\r\nPackage2=Tiny Pack.vpkg\r\n");
+  const std::string packageDefs = ProgramFolder() + "Packages/Tiny Pack/Defs/";
+  fs::create_directories(packageDefs);
+  fs::copy_file(std::string(VEL_BIN_DIR) + "/Defs/P16F887.vdev", packageDefs + "P99TINY.vdev");
+  Folder.Write("prog/Packages/Tiny Pack/Defs/P1..X.vdev", "");  // no device name: not listed
+  NewWindow();
+  const std::string file = Folder.Write("p/P.vrprj", vel::testing::ProjectFileText("P16F877A", 8000000, {}));
+  ASSERT_EQ(Projects().OpenProject(file), 0);
+  TProject& project = *Manager().ActiveProject();
+  TfrmProjectSettings& panel = Projects().Settings();
+  QComboBox& box = *panel.cbDeviceName;
+  Window->Build().CompilerProgram = Folder.Path() + "no-compiler";
+  // The compiler's command line names the device after -p.
+  const auto lastCommandLine = [this, &project] {
+    const std::vector<std::string>& log = Window->BuildStatus().LogLines();
+    const auto line = std::find_if(log.rbegin(), log.rend(), [&project](const std::string& l) {
+      return l.find(" -p" + project.DeviceName + " ") != std::string::npos;
+    });
+    return line == log.rend() ? std::string() : *line;
+  };
+  Window->Build().DoBuild(false, false, true, false);
+  box.setCurrentIndex(box.findText("P18F4520"));
+  EXPECT_EQ(project.DeviceName, "P18F4520");
+  Window->Build().DoBuild(false, false, true, false);
+  ASSERT_NE(lastCommandLine(), "");
+  EXPECT_EQ(lastCommandLine().find("-UICD"), std::string::npos) << lastCommandLine();
+
+  std::vector<std::string> entries;
+  for (int i = 0; i < box.count(); ++i) entries.push_back(FromQ(box.itemText(i)));
+  ASSERT_GT(entries.size(), 5U);
+  EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.begin() + 3),
+            (std::vector<std::string>{"P18F4520", "P16F877A", "------------"}));
+  EXPECT_TRUE(std::is_sorted(entries.begin() + 3, entries.end() - 1));
+  EXPECT_NE(std::find(entries.begin() + 3, entries.end(), "P16F887"), entries.end());
+  EXPECT_EQ(entries.back(), "P99TINY");
+
+  box.setCurrentIndex(2);  // the separator snaps back
+  EXPECT_EQ(panel.DeviceText(), "P18F4520");
+  box.setEditText("P16F9");  // no device: Enter puts the project's back
+  TypeKeys(box.lineEdit(), "\r");
+  EXPECT_EQ(panel.DeviceText(), "P18F4520");
+  box.setEditText("P16XYZ");
+  Run("actEditProject");
+  ASSERT_EQ(Dialogs.Calls().size(), 1U);
+  EXPECT_EQ(Dialogs.Calls()[0].Instruction, "Bad device name.");
+  EXPECT_EQ(Dialogs.Calls()[0].Content, "Previous device name P18F4520 will be restored.");
+  EXPECT_EQ(Dialogs.Calls()[0].Details, "Device name P16XYZ not recognized.");
+  EXPECT_EQ(panel.DeviceText(), "P18F4520");
+
+  struct TClockCase {
+    const char* Keys;
+    const char* Shown;
+    int32_t Hz;
+    std::size_t Messages;
+  };
+  // Each key stores what the box reads; 1000 MHz is refused and the clock of "100" kept.
+  const TClockCase clocks[] = {
+      {"12,,5", "12.5", 12500000, 1}, {"1000", "100.000000", 100000000, 2}, {"0.000015", "0.000015", 15, 2}};
+  for (const TClockCase& c : clocks) {
+    SCOPED_TRACE(c.Keys);
+    panel.advEdOscillator->clear();
+    TypeKeys(panel.advEdOscillator, c.Keys);
+    EXPECT_EQ(FromQ(panel.advEdOscillator->text()), c.Shown);
+    EXPECT_EQ(project.Clock, c.Hz);
+    EXPECT_EQ(Dialogs.Calls().size(), c.Messages);
+  }
+  EXPECT_EQ(Dialogs.Calls()[1].Instruction, "Invalid clock frequency.");
+
+  project.SetModified(false);
+  panel.HTMLrgBuildType->button(1)->click();
+  EXPECT_EQ(panel.HTMLrgDebugger->checkedId(), 1);
+  EXPECT_EQ(project.BuildType, 1);
+  EXPECT_TRUE(project.Modified);
+  Window->Build().DoBuild(false, false, true, false);
+  EXPECT_NE(lastCommandLine().find("-UICD"), std::string::npos) << lastCommandLine();
+
+  box.setCurrentIndex(box.findText("P99TINY"));
+  EXPECT_EQ(project.DeviceName, "P99TINY");
+  EXPECT_GE(project.SearchPaths.IndexOf(packageDefs), 0);
+  EXPECT_TRUE(project.McuInfo()->GetIcdBuild());  // the build type stays
+
+  // The first file of the EEPROM list becomes the project's EEPROM file at a device change.
+  std::vector<std::pair<std::string, bool>> eepromEditor;
+  Projects().Hooks.SetEepromEditorFile = [&](const std::string& f, bool load) {
+    eepromEditor.emplace_back(f, load);
+  };
+  const std::string eeprom = Folder.Write("p/Data.ihex", ":00000001FF\n");
+  project.EepromFiles.Add(eeprom);
+  box.setCurrentIndex(box.findText("P16F887"));
+  EXPECT_EQ(project.EepromFileName, eeprom);
+  EXPECT_TRUE(project.UseEeprom);
+  box.setCurrentIndex(box.findText("P16F877A"));  // the same file: the editor is left alone
+  project.EepromFiles.Clear();
+  box.setCurrentIndex(box.findText("P18F4520"));
+  EXPECT_EQ(project.EepromFileName, "");
+  EXPECT_FALSE(project.UseEeprom);
+  EXPECT_EQ(eepromEditor, (std::vector<std::pair<std::string, bool>>{{eeprom, true}, {"", false}}));
 }
 
 // An entry whose file is gone gets no item; the numbers keep their places.
