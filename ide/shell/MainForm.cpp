@@ -24,10 +24,12 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainEdit.h"
 #include "ide/shell/MainFiles.h"
-#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainMarks.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainSearch.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -108,6 +110,8 @@ void TfrmMain::FormCreate() {
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
   FOptions = std::make_unique<TMainOptions>(*this);
   FMarks = std::make_unique<TMainMarks>(*this, *FFiles, *FProjects);
+  FSearch = std::make_unique<TMainSearch>(*this, *FFiles);
+  FEdit = std::make_unique<TMainEdit>(*this, *FFiles, *FMarks);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
