@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -76,6 +77,7 @@ void TfrmSearch::Build() {
   cbSearchCaseSensitive = new QCheckBox("C&ase sensitivity", options);
   cbSearchWholeWords = new QCheckBox("&Whole words only", options);
   cbSearchFromCursor = new QCheckBox("Search from &caret", options);
+  cbSearchFromCursor->setChecked(true);
   cbSearchSelectedOnly = new QCheckBox("&Selected text only", options);
   cbRegularExpression = new QCheckBox("&Regular expression", options);
   for (QCheckBox* box : {cbSearchCaseSensitive, cbSearchWholeWords, cbSearchFromCursor, cbSearchSelectedOnly,
@@ -129,6 +131,8 @@ std::string TfrmSearch::SearchText() const {
 
 void TfrmSearch::SetSearchText(const std::string& text) {
   cbSearchText->setEditText(ToQ(text));
+  cbSearchText->lineEdit()->selectAll();
+  cbSearchText->setFocus();
 }
 
 std::vector<std::string> TfrmSearch::SearchHistory() const {
@@ -161,6 +165,7 @@ TfrmReplace::TfrmReplace(std::string iniFile, QWidget* parent)
   auto* label = new QLabel("&Replace with:", FFields);
   label->setBuddy(cbReplaceText);
   static_cast<QFormLayout*>(FFields->layout())->addRow(label, cbReplaceText);
+  setTabOrder(cbSearchText, cbReplaceText);
 }
 
 std::string TfrmReplace::ReplaceText() const {
