@@ -36,7 +36,9 @@ TfrmFindResults::TfrmFindResults(QWidget* parent) : QWidget(parent) {
   FView->setColumnWidth(0, 100);
   FView->setColumnWidth(1, 200);
   FView->setColumnWidth(2, 250);
-  FView->setStyleSheet("QTreeView::item { border: 1px solid #d9d9d9; }");
+  FView->setStyleSheet(
+      "QTreeView::item { border-right: 1px solid #d9d9d9; border-bottom: 1px solid #d9d9d9; }"
+      "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
   FView->installEventFilter(this);
   FContext = new QTextBrowser(splitter);
   FContext->setObjectName("Context");

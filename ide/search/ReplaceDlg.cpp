@@ -48,7 +48,6 @@ TfrmReplaceDlg::TfrmReplaceDlg(QWidget* parent) : QDialog(parent) {
   FShowResults = new QCheckBox("Show search results ", this);
   FShowResults->setToolTip("Show found/replaced instances count when done.");
   FShowResults->setChecked(true);
-  buttons->addWidget(FShowResults);
   buttons->addStretch();
   for (int i = 0; i < 4; ++i) {
     FButtons[i] = new QPushButton(this);
@@ -56,6 +55,7 @@ TfrmReplaceDlg::TfrmReplaceDlg(QWidget* parent) : QDialog(parent) {
     connect(FButtons[i], &QPushButton::clicked, this, [this, i] { done(rdYes + i); });
   }
   layout->addLayout(buttons);
+  layout->addWidget(FShowResults);
   SetMode(1);
 }
 
