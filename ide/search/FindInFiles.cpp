@@ -180,8 +180,12 @@ void TfrmFindInFiles::SaveSettings() const {
 void TfrmFindInFiles::Prepare(const std::string& prefill) {
   if (!prefill.empty()) {
     const int at = ComboBoxTextToFind->findText(ToQ(prefill), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (at >= 0) ComboBoxTextToFind->removeItem(at);
-    ComboBoxTextToFind->insertItem(0, ToQ(prefill));
+    if (at < 0) {
+      ComboBoxTextToFind->insertItem(0, ToQ(prefill));
+    } else if (at > 0) {
+      ComboBoxTextToFind->setItemText(at, ComboBoxTextToFind->itemText(0));
+      ComboBoxTextToFind->setItemText(0, ToQ(prefill));
+    }
   }
   if (ComboBoxTextToFind->count() > 0) ComboBoxTextToFind->setCurrentIndex(0);
   if (ComboBoxPath->count() > 0) ComboBoxPath->setCurrentIndex(0);
