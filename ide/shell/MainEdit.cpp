@@ -41,6 +41,11 @@ TMainEdit::TMainEdit(TfrmMain& main, TMainFiles& files, TMainMarks& marks)
 
 TMainEdit::~TMainEdit() {
   FFiles.Container().OnBookmarkChanged = nullptr;
+  FFiles.OnEditorOpened = std::move(FPreviousEditorOpened);
+  for (const TMainFiles::TEntry& entry : FFiles.Editors()) {
+    entry.Editor->OnLinesShifting = nullptr;
+    entry.Editor->OnLinesShifted = nullptr;
+  }
 }
 
 QAction* TMainEdit::AddAction(const char* id, const char* caption, const QKeySequence& shortcut) {
@@ -230,9 +235,9 @@ void TMainEdit::WireEditors() {
   FFiles.Container().OnBookmarkChanged = [this](TfrmEditor& editor, int mark, bool set) {
     BookmarkChanged(editor, mark, set);
   };
-  auto previous = std::move(FFiles.OnEditorOpened);
-  FFiles.OnEditorOpened = [this, previous = std::move(previous)](TfrmEditor& editor) {
-    if (previous) previous(editor);
+  FPreviousEditorOpened = std::move(FFiles.OnEditorOpened);
+  FFiles.OnEditorOpened = [this](TfrmEditor& editor) {
+    if (FPreviousEditorOpened) FPreviousEditorOpened(editor);
     editor.OnLinesShifting = [this, &editor](int32_t first, int32_t delta) {
       ShiftBreakpointEntries(editor, first, delta);
     };

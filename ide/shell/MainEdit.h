@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -63,6 +64,8 @@ class TMainEdit final : public QObject {
   QDockWidget* FMacrosDock = nullptr;  // child of the main window
   TfrmMacros* FMacros = nullptr;       // child of its dock
   int FRecordingState = 0;
+  // The files' notice of a new editor as it was before this object added its own.
+  std::function<void(TfrmEditor& editor)> FPreviousEditorOpened;
 };
 
 }  // namespace vel::ide

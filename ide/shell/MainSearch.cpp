@@ -60,7 +60,9 @@ TMainSearch::TMainSearch(TfrmMain& main, TMainFiles& files) : FMain(main), FFile
   CreateActions();
 }
 
-TMainSearch::~TMainSearch() = default;
+TMainSearch::~TMainSearch() {
+  FFindResults->OnGotoLine = nullptr;
+}
 
 QAction* TMainSearch::AddAction(const char* id, const char* caption, const QKeySequence& shortcut) {
   QAction* action = FMain.Actions().Add(id, caption);
