@@ -69,7 +69,7 @@ bool TfrmMacros::StartRecording(TEditorControl& control) {
   const std::string name = SelectedName();
   if (name.empty() || Recording()) return false;
   FRecordingFile = MacroFile(name);
-  FRecording = std::make_unique<QsciMacro>(&control);
+  FRecording = new QsciMacro(&control);
   FRecording->startRecording();
   return true;
 }
@@ -78,7 +78,7 @@ bool TfrmMacros::StopRecording() {
   if (!Recording()) return false;
   FRecording->endRecording();
   const std::string text = FromQ(FRecording->save());
-  FRecording.reset();
+  delete FRecording.data();
   return ForceDirectories(FFolder) && WriteFileBytes(FRecordingFile, text);
 }
 

@@ -2,8 +2,8 @@
 // "Macros/" folder, listed in the macro editor window; a recording plays back as one undo step.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,12 +28,13 @@ class TfrmMacros final : public QWidget {
   std::vector<std::string> Names() const;
   std::string SelectedName() const;  // empty when none is selected
   std::string MacroFile(const std::string& name) const;
-  bool Recording() const { return FRecording != nullptr; }
+  bool Recording() const { return !FRecording.isNull(); }
 
   void NewMacro();
   // False when recording could not start.
   bool StartRecording(TEditorControl& control);
-  // Ends the recording and writes its file; false when the file could not be written.
+  // Ends the recording and writes its file; false when the file could not be written or the
+  // editor recorded was closed meanwhile.
   bool StopRecording();
   // Plays the selected macro into the control as one undo step; false when it has no recording.
   bool PlayMacro(TEditorControl& control);
@@ -44,7 +45,7 @@ class TfrmMacros final : public QWidget {
  private:
   std::string FFolder;
   QListWidget* FList = nullptr;
-  std::unique_ptr<QsciMacro> FRecording;
+  QPointer<QsciMacro> FRecording;  // a child of the text control recorded
   std::string FRecordingFile;
 };
 
