@@ -19,6 +19,7 @@
 
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
+#include "ide/common/WidgetUtils.h"
 #include "ide/search/FindResults.h"
 #include "ide/search/SearchDlg.h"
 #include "ide/search/SearchText.h"
@@ -189,6 +190,7 @@ void TfrmFindInFiles::Prepare(const std::string& prefill) {
   }
   if (ComboBoxTextToFind->count() > 0) ComboBoxTextToFind->setCurrentIndex(0);
   if (ComboBoxPath->count() > 0) ComboBoxPath->setCurrentIndex(0);
+  SetComboDropDownWidth(ComboBoxPath, ComboBoxPath->width());
   if (ComboBoxMask->count() > 0) ComboBoxMask->setCurrentIndex(0);
   ComboBoxTextToFind->setFocus();
 }

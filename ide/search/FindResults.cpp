@@ -9,10 +9,13 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ide/common/QtText.h"
 #include "ide/search/SearchText.h"
 #include "platform/FileNames.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
 
 namespace vel::ide {
 
@@ -26,7 +29,8 @@ TfrmFindResults::TfrmFindResults(QWidget* parent) : QWidget(parent) {
   FFirstButton = FToolBar->addWidget(FGoto);
   FToolBar->addWidget(FStop);
   layout->addWidget(FToolBar);
-  auto* splitter = new QSplitter(Qt::Vertical, this);
+  FSplitter = new QSplitter(Qt::Vertical, this);
+  QSplitter* splitter = FSplitter;
   FView = new QTreeWidget(splitter);
   FView->setObjectName("SearchResults");
   FView->setRootIsDecorated(false);
@@ -52,6 +56,31 @@ TfrmFindResults::TfrmFindResults(QWidget* parent) : QWidget(parent) {
   connect(FView, &QTreeWidget::currentItemChanged, this, [this] { ShowContext(); });
   connect(FView, &QTreeWidget::itemDoubleClicked, this, [this] { GotoSelected(); });
   UpdateCount();
+}
+
+namespace {
+
+constexpr const char* SettingsSection = "frmFindResults\\";
+
+}  // namespace
+
+void TfrmFindResults::ReadSettings(const TIniFile& settings) {
+  for (int column = 0; column < FView->columnCount(); ++column)
+    FView->setColumnWidth(column,
+                          settings.ReadInteger(SettingsSection, Joined("Column", std::to_string(column)),
+                                               FView->columnWidth(column)));
+  const int height = settings.ReadInteger(SettingsSection, "PanelHeight", -1);
+  if (height >= 0) {
+    const int total = FSplitter->sizes().value(0) + FSplitter->sizes().value(1);
+    FSplitter->setSizes({std::max(total - height, 0), height});
+  }
+}
+
+void TfrmFindResults::WriteSettings(TIniFile& settings) const {
+  for (int column = 0; column < FView->columnCount(); ++column)
+    settings.WriteInteger(SettingsSection, Joined("Column", std::to_string(column)),
+                          FView->columnWidth(column));
+  settings.WriteInteger(SettingsSection, "PanelHeight", FSplitter->sizes().value(1));
 }
 
 void TfrmFindResults::AddToolBarAction(QAction* action) {

@@ -12,9 +12,14 @@
 class QAction;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTextBrowser;
 class QToolBar;
 class QTreeWidget;
+
+namespace vel {
+class TIniFile;
+}
 
 namespace vel::ide {
 
@@ -41,6 +46,9 @@ class TfrmFindResults final : public QWidget {
   int SelectedRow() const;
   void GotoSelected();
   void SetStatus(const std::string& text);
+  // The column widths and the context panel's height, under "frmFindResults\".
+  void ReadSettings(const TIniFile& settings);
+  void WriteSettings(TIniFile& settings) const;
   // Puts a main-window action on the tool bar, in front of "Goto line".
   void AddToolBarAction(QAction* action);
 
@@ -64,6 +72,7 @@ class TfrmFindResults final : public QWidget {
   QAction* FFirstButton = nullptr;
   QPushButton* FGoto = nullptr;
   QPushButton* FStop = nullptr;
+  QSplitter* FSplitter = nullptr;
   QTreeWidget* FView = nullptr;
   QTextBrowser* FContext = nullptr;
   QLabel* FStatus = nullptr;

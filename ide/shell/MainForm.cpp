@@ -226,6 +226,7 @@ void TfrmMain::FormShow() {
   if (stored) {
     FFiles->LoadSettings(ini);
     FProjects->LoadSettings(ini);
+    FSearch->LoadSettings(ini);
   }
   // Without a stored folder the explorer looks for the examples.
   FProjects->ProjectExplorer().ReadSettings(ini);
@@ -390,6 +391,7 @@ void TfrmMain::FormClose() {
     FBuildStatus->WriteSettings(settings, "frmMain");
     FFiles->SaveSettings(settings);
     FProjects->SaveSettings(settings);
+    FSearch->SaveSettings(settings);
     settings.UpdateFile();
   }
   FTimer2->stop();

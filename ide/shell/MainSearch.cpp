@@ -118,6 +118,14 @@ void TMainSearch::ReportNotFound(const std::string& text) const {
   Dialogs().ShowError("Text not found.", message, message);
 }
 
+void TMainSearch::LoadSettings(const TIniFile& settings) {
+  FFindResults->ReadSettings(settings);
+}
+
+void TMainSearch::SaveSettings(TIniFile& settings) const {
+  FFindResults->WriteSettings(settings);
+}
+
 void TMainSearch::DoFind() {
   TfrmEditor* editor = ActiveTextEditor();
   if (editor == nullptr) return;

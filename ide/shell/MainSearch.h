@@ -14,6 +14,10 @@ class QAction;
 class QDockWidget;
 class QKeySequence;
 
+namespace vel {
+class TIniFile;
+}
+
 namespace vel::ide {
 
 class TfrmEditor;
@@ -41,6 +45,10 @@ class TMainSearch final : public QObject {
   QDockWidget* FindResultsDock() const { return FFindResultsDock; }
   TfrmGotoLine& GotoLineDialog() const { return *FGotoLine; }
   TReplacePromptState& PromptState(const TfrmEditor& editor) { return FPromptStates[&editor]; }
+
+  // The results window's layout in the main window's settings.
+  void LoadSettings(const TIniFile& settings);
+  void SaveSettings(TIniFile& settings) const;
 
   void DoFind();
   void DoFindNext();

@@ -18,6 +18,7 @@
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/search/FindResults.h"
+#include "platform/IniFile.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
@@ -138,6 +139,18 @@ TEST_F(FindInFilesFolder, OkChecksTheTextAndThePathAndKeepsTheHistories) {
   Dialog.AddPath("/elsewhere/");
   Dialog.AddPath("/elsewhere/");
   EXPECT_EQ(Dialog.ComboBoxPath->count(), 2);
+}
+
+TEST(FindResultsWindow, KeepsItsColumnsInTheSettings) {
+  TfrmFindResults results;
+  results.SearchResults()->setColumnWidth(1, 321);
+  TIniFile settings;
+  results.WriteSettings(settings);
+  EXPECT_EQ(settings.ReadInteger("frmFindResults\\", "Column1", 0), 321);
+  TfrmFindResults again;
+  again.ReadSettings(settings);
+  EXPECT_EQ(again.SearchResults()->columnWidth(1), 321);
+  EXPECT_EQ(again.SearchResults()->columnWidth(2), 250);
 }
 
 }  // namespace
