@@ -34,10 +34,9 @@ struct TSelection {
   int End = 0;
 };
 
-TSelection Selection(const TEditorControl& control) {
-  auto& c = const_cast<TEditorControl&>(control);
-  return {static_cast<int>(c.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)),
-          static_cast<int>(c.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND))};
+TSelection Selection(TEditorControl& control) {
+  return {static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)),
+          static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND))};
 }
 
 void Select(TEditorControl& control, int anchor, int caret) {
@@ -51,7 +50,7 @@ struct TScope {
   int From = 0;
 };
 
-TScope ScopeOf(const TEditorControl& control, const std::string& text, uint8_t options) {
+TScope ScopeOf(TEditorControl& control, const std::string& text, uint8_t options) {
   const TSelection selection = Selection(control);
   TScope scope{0, static_cast<int>(text.size()), 0};
   if ((options & ssoSelectedOnly) != 0 && selection.Start != selection.End)

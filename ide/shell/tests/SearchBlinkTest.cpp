@@ -181,6 +181,13 @@ TEST_F(BlinkSearch, FindInFilesListsTheLineAndGotoAndNavigationReturn) {
   EXPECT_EQ(row->text(2), QString::fromStdString(Folder.Path() + "Blink.vrsc"));
   EXPECT_EQ(results.Status()->text(), "1 match");
   EXPECT_TRUE(results.ContextView()->toPlainText().contains("Delay_ms(250);"));
+  // Refresh Search runs the same search over the open files and over the current one.
+  for (const int where : {TfrmFindInFiles::wsOpenFiles, TfrmFindInFiles::wsCurrentFile}) {
+    Window->Search().FindInFilesDialog().WhereButtons[where]->setChecked(true);
+    Trigger("actFindInFilesAgain");
+    ASSERT_EQ(results.Count(), 1) << where;
+    EXPECT_EQ(results.SelectedRow(), 0);
+  }
   Control().SetCaret(1, 1);
   results.GotoButton()->click();
   EXPECT_EQ(Caret(), std::make_pair(11, 13));
