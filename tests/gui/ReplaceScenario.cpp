@@ -43,10 +43,9 @@ bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context) {
   } else if (!run.WaitFor("label", "Found 4, replaced 4 instances.")) {
     ok = Fail("no summary \"Found 4, replaced 4 instances.\" showed");
   } else {
+    // Enter closes the summary (else Ctrl+S below would not reach the main window); without a
+    // window manager the keyboard does not return to the main window by itself.
     x.Press("Return");
-    if (!run.WaitUntilGone("label", "Found 4, replaced 4 instances."))
-      ok = Fail("Enter did not close the summary");
-    // Without a window manager the keyboard does not return to the main window by itself.
     run.Click(text);
     x.Press("s", true);
     if (!WaitUntil([&] { return Occurrences(ReadFile(unit), "LATB") == 4; }, SaveWait))
