@@ -92,9 +92,7 @@ void TMainEdit::CreateActions() {
        "Paste",
        {},
        [](TfrmEditor& e) { e.SrcEditor()->paste(); },
-       [](const TfrmEditor& e) {
-         return !e.SrcEditor()->isReadOnly() && !QApplication::clipboard()->text().isEmpty();
-       }},
+       [](const TfrmEditor& e) { return !e.SrcEditor()->isReadOnly(); }},
       {"actSelectAll", "Select &All", {}, [](TfrmEditor& e) { e.SrcEditor()->selectAll(); }, always},
       {"actDoCommentCode", "Comment", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Period),
        [](TfrmEditor& e) { e.CommentSelection(); }, always},
@@ -122,11 +120,16 @@ void TMainEdit::CreateActions() {
   };
   QMenu* edit = FMain.MainMenu("&Edit");
   if (edit != nullptr) edit->addSeparator();
+  // The clipboard is followed by its notices rather than asked on every update.
+  const auto clipboardChanged = [this] { FClipboardHasText = !QApplication::clipboard()->text().isEmpty(); };
+  clipboardChanged();
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
   for (const TCommand& c : commands) {
     QAction* action = AddAction(c.Id, c.Caption, c.Shortcut);
-    FMain.Actions().SetUpdateHandler(c.Id, [this, enabled = c.Enabled](QAction& a) {
+    const bool paste = std::string_view(c.Id) == "actPaste";
+    FMain.Actions().SetUpdateHandler(c.Id, [this, enabled = c.Enabled, paste](QAction& a) {
       const TfrmEditor* editor = ActiveTextEditor();
-      a.setEnabled(editor != nullptr && enabled(*editor));
+      a.setEnabled(editor != nullptr && enabled(*editor) && (!paste || FClipboardHasText));
     });
     connect(action, &QAction::triggered, this, [this, run = c.Run] {
       if (TfrmEditor* editor = ActiveTextEditor()) run(*editor);

@@ -64,6 +64,7 @@ class TMainEdit final : public QObject {
   QDockWidget* FMacrosDock = nullptr;  // child of the main window
   TfrmMacros* FMacros = nullptr;       // child of its dock
   int FRecordingState = 0;
+  bool FClipboardHasText = false;
   // The files' notice of a new editor as it was before this object added its own.
   std::function<void(TfrmEditor& editor)> FPreviousEditorOpened;
 };
