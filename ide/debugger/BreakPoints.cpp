@@ -56,6 +56,11 @@ bool TBreakPoints::Add(const TBreakPoint& point) {
   return true;
 }
 
+void TBreakPoints::SetLine(int row, int64_t line) {
+  FList[static_cast<std::size_t>(row)].Line = line;
+  FCaptions[static_cast<std::size_t>(row)] = std::to_string(line);
+}
+
 void TBreakPoints::Delete(int row) {
   FList.erase(FList.begin() + row);
   FCaptions.erase(FCaptions.begin() + row);

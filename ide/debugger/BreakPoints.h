@@ -37,6 +37,8 @@ class TBreakPoints {
   // line exists already, and nothing is added.
   bool Add(const TBreakPoint& point);
   void Delete(int row);
+  // The row's line and caption become `line`.
+  void SetLine(int row, int64_t line);
   void Clear();
 
   // The user ticked or unticked the row: a source or listing row follows and OnCheck hears of

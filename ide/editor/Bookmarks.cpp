@@ -64,6 +64,12 @@ void TfrmBookmarks::RemoveBookmark(int32_t line, const std::string& fileName) {
   Refresh();
 }
 
+void TfrmBookmarks::SetRowLine(int row, int32_t line) {
+  if (row < 0 || row >= FRows.Count()) return;
+  FRows.EditRow(row, line, FRows.Row(row).Comment);
+  Refresh();
+}
+
 void TfrmBookmarks::RemoveFileBookmarks(const std::string& fileName) {
   FRows.RemoveFileBookmarks(fileName);
   Refresh();

@@ -27,6 +27,7 @@ class TfrmBookmarks final : public QWidget {
   void RemoveFileBookmarks(const std::string& fileName);
   void DeleteSelected();
   void DeleteRow(int row);
+  void SetRowLine(int row, int32_t line);
   void Clear();
   // The row selected, -1 when none.
   int SelectedRow() const;

@@ -26,11 +26,13 @@
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
+#include "ide/shell/MainEdit.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainSideWindows.h"
+#include "ide/shell/MainSearch.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -114,6 +116,8 @@ void TfrmMain::FormCreate() {
   FCodeInsight = std::make_unique<TMainCodeInsight>(*this, *FFiles, *FProjects);
   FSideWindows = std::make_unique<TMainSideWindows>(*this, *FFiles);
   FDebugCommands = std::make_unique<TMainDebugCommands>(*this);
+  FSearch = std::make_unique<TMainSearch>(*this, *FFiles);
+  FEdit = std::make_unique<TMainEdit>(*this, *FFiles, *FMarks);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
@@ -228,6 +232,7 @@ void TfrmMain::FormShow() {
   if (stored) {
     FFiles->LoadSettings(ini);
     FProjects->LoadSettings(ini);
+    FSearch->LoadSettings(ini);
   }
   // Without a stored folder the explorer looks for the examples.
   FProjects->ProjectExplorer().ReadSettings(ini);
@@ -392,6 +397,7 @@ void TfrmMain::FormClose() {
     FBuildStatus->WriteSettings(settings, "frmMain");
     FFiles->SaveSettings(settings);
     FProjects->SaveSettings(settings);
+    FSearch->SaveSettings(settings);
     settings.UpdateFile();
   }
   FTimer2->stop();

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,8 @@ class TMainCodeInsight;
 class TMainProjects;
 class TMainSideWindows;
 class TMainDebugCommands;
+class TMainSearch;
+class TMainEdit;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -144,6 +147,14 @@ class TfrmMain final : public QMainWindow {
   TMainSideWindows& SideWindows() { return *FSideWindows; }
   // The debugger view commands and the session hooks they use.
   TMainDebugCommands& DebugCommands() { return *FDebugCommands; }
+  // The search commands and their windows.
+  TMainSearch& Search() { return *FSearch; }
+  // The editing commands, editor switching, navigation history and macros.
+  TMainEdit& Edit() { return *FEdit; }
+  // Cleared while a jump must not happen (a word is being resolved).
+  bool JumpsEnabled = true;
+  // The file (the active editor's when empty), opened when needed, at the line and column.
+  void GotoFileLine(const std::string& fileName, int32_t line, int32_t column);
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -261,10 +272,12 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainFiles> FFiles;        // over the editor container, a child
   std::unique_ptr<TMainProjects> FProjects;  // over the docked project windows, children
   std::unique_ptr<TMainOptions> FOptions;
-  std::unique_ptr<TMainCodeInsight> FCodeInsight;
   std::unique_ptr<TMainMarks> FMarks;              // over the docked bookmarks and breakpoints, children
+  std::unique_ptr<TMainCodeInsight> FCodeInsight;
   std::unique_ptr<TMainSideWindows> FSideWindows;  // over the docked files and macros, children
   std::unique_ptr<TMainDebugCommands> FDebugCommands;
+  std::unique_ptr<TMainSearch> FSearch;  // its dialogs and the docked results window
+  std::unique_ptr<TMainEdit> FEdit;      // over the docked macro list
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

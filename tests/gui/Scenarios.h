@@ -10,6 +10,7 @@ bool OptionsOpenAndCloseFromTheKeyboard(const TScenarioContext& context);
 bool KeepsTheMarksWithTheProject(const TScenarioContext& context);
 bool RenamesThePortInEveryPlace(const TScenarioContext& context);
 bool CompletesADeclaredVariable(const TScenarioContext& context);
+bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -24,4 +25,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"marks", &KeepsTheMarksWithTheProject},
     {"synchro-edit", &RenamesThePortInEveryPlace},
     {"code-assistant", &CompletesADeclaredVariable},
+    {"replace", &ReplacesEveryInstanceAfterYesToAll},
 };

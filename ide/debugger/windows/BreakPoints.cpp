@@ -91,6 +91,12 @@ void TfrmBreakPoints::DeleteRow(int row) {
   Refresh();
 }
 
+void TfrmBreakPoints::SetRowLine(int row, int64_t line) {
+  if (row < 0 || row >= FRows.Count()) return;
+  FRows.SetLine(row, line);
+  Refresh();
+}
+
 int TfrmBreakPoints::SelectedRow() const {
   const QList<QTreeWidgetItem*> selected = FView->selectedItems();
   return selected.isEmpty() ? -1 : FView->indexOfTopLevelItem(selected.front());

@@ -29,6 +29,7 @@ class TfrmBreakPoints final : public QWidget {
   void SetAdvancedBreakpoints(const std::vector<std::string>* texts);
   void Clear();
   void DeleteRow(int row);
+  void SetRowLine(int row, int64_t line);
   // The row selected, -1 when none.
   int SelectedRow() const;
   // Repaints the rows from the store, colours included.
