@@ -24,6 +24,7 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainDebug.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainMarks.h"
@@ -108,6 +109,7 @@ void TfrmMain::FormCreate() {
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
   FOptions = std::make_unique<TMainOptions>(*this);
   FMarks = std::make_unique<TMainMarks>(*this, *FFiles, *FProjects);
+  FDebug = std::make_unique<TMainDebug>(*this, *FFiles, *FProjects, *FMarks);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

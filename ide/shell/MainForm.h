@@ -39,6 +39,7 @@ class TfrmEditor;
 class TMainFiles;
 class TMainOptions;
 class TMainMarks;
+class TMainDebug;
 class TMainProjects;
 
 // The active project as the main window shows and watches it.
@@ -135,6 +136,8 @@ class TfrmMain final : public QMainWindow {
   TMainOptions& Options() { return *FOptions; }
   // The bookmarks and breakpoints windows, their files and commands.
   TMainMarks& Marks() { return *FMarks; }
+  // The debug session, its table of operations and the windows that follow it.
+  TMainDebug& Debug() { return *FDebug; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -253,6 +256,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainProjects> FProjects;  // over the docked project windows, children
   std::unique_ptr<TMainOptions> FOptions;
   std::unique_ptr<TMainMarks> FMarks;        // over the docked bookmarks and breakpoints, children
+  std::unique_ptr<TMainDebug> FDebug;        // over the docked stopwatch, a child
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
