@@ -8,6 +8,7 @@ bool CodeExplorerFollowsTheTyping(const TScenarioContext& context);
 bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context);
 bool OptionsOpenAndCloseFromTheKeyboard(const TScenarioContext& context);
 bool KeepsTheMarksWithTheProject(const TScenarioContext& context);
+bool DebugsTheExampleInTheSimulator(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -20,4 +21,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"project", &BuildsTheProjectAndRemembersIt},
     {"options", &OptionsOpenAndCloseFromTheKeyboard},
     {"marks", &KeepsTheMarksWithTheProject},
+    {"debug", &DebugsTheExampleInTheSimulator},
 };
