@@ -37,6 +37,14 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+// The session halted at a program counter that holds none of the program's code.
+bool HaltedOutsideProgram(const TAbstractDebuger& session) {
+  const auto* simulator = dynamic_cast<const TPicSimulator*>(&session);
+  if (simulator == nullptr) return false;
+  const int64_t index = simulator->GetPCByteAddress();
+  return index < 0 || index >= static_cast<int64_t>(simulator->AddressMap.size());
+}
+
 bool ShowsListing(const TfrmEditor& editor, const TProject& project) {
   return SameFileName(editor.FileName, project.LstFileName);
 }
@@ -82,7 +90,7 @@ TfrmEditor* TMainDebug::SetupSimulator() {
   ++FSessionSerial;
   Debugger = CreateSimulator(*project->McuInfo());
   Debugger->SetBreakpointList(&FMarks.BreakPoints().Rows().List());
-  Debugger->OnError = [](const std::string& text) { Dialogs().ShowError("Error", text, ""); };
+  Debugger->OnError = [](const std::string& text) { Dialogs().ShowError("Simulator", text, ""); };
   Debugger->LoadDebugInfo(dbgFile);
   if (!SameText(Debugger->McuName, project->DeviceName)) {
     Dialogs().ShowError("Project was compiled for a different MCU.", "Debugger could not be started.",
@@ -153,7 +161,11 @@ void TMainDebug::RunSessionLoop(const std::function<int32_t(TAbstractDebuger&)>&
   } catch (const std::exception&) {
     // The loop ends; the views show where it stopped.
   }
-  if (IsCurrentSession(session, serial)) UpdateDebugViews();
+  if (!IsCurrentSession(session, serial)) return;
+  if (HaltedOutsideProgram(*session))
+    StopDebugger();
+  else
+    UpdateDebugViews();
 }
 
 void TMainDebug::SimulatorStepOver() {

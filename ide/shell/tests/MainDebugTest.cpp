@@ -261,6 +261,15 @@ TEST_F(MainDebug, DisassemblyStepsOneInstructionInTheListing) {
   listing->SrcEditor()->SetCaret(target->Line, 1);
   StepAndCheck("actRunToCursor");
   EXPECT_EQ(ExecutionLine(), target->Line);
+  const int64_t pcBefore = Session().PC;
+
+  // A program counter without a listing line shows no execution line.
+  Session().PC = 0x7FFE;
+  Debug().UpdateDebugViews();
+  EXPECT_EQ(ExecutionLine(), -1);
+  Session().PC = pcBefore;
+  Debug().UpdateDebugViews();
+  EXPECT_EQ(ExecutionLine(), target->Line);
 
   Trigger("actDisAssembly");
   EXPECT_FALSE(Debug().DisassemblyMode);
@@ -269,6 +278,15 @@ TEST_F(MainDebug, DisassemblyStepsOneInstructionInTheListing) {
   Trigger("actStopDebugger");
   EXPECT_EQ(listing->ExecutionLine, -1);
   EXPECT_EQ(listing->Markers().ExecutableLines.Count(), 0);
+
+  // A step that leaves the program shows why and ends the session.
+  Trigger("actStartDebugger");
+  Session().SetPC(0x7FFE);
+  Trigger("actStepInto");
+  EXPECT_FALSE(Debug().DebugActive);
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  EXPECT_TRUE(Dialogs.Calls()[0].Content.starts_with("Simulator Error: PC out of scope"))
+      << Dialogs.Calls()[0].Content;
 }
 
 // Run/Pause during a run ends it at the next slice; Start and Stop pressed during a run end
