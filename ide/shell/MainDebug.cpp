@@ -222,7 +222,8 @@ class TDebugCommandScope {
   TDebugCommandScope& operator=(const TDebugCommandScope&) = delete;
 };
 
-void Call(const std::function<void()>& operation) {
+// A copy runs: choosing the debugger while an operation runs refills the table.
+void Call(std::function<void()> operation) {
   if (operation) operation();
 }
 
