@@ -27,10 +27,9 @@ namespace vel::ide {
 namespace {
 
 std::unique_ptr<TAbstractDebuger> CreateSimulator(const TMcuInfoPIC& mcu) {
-  if (mcu.Family == 2) return std::make_unique<TPic18Simulator>(static_cast<const TMcuInfoPIC18*>(&mcu));
-  const auto* mcu16 = static_cast<const TMcuInfoPIC16*>(&mcu);
-  if (mcu.Family == 1) return std::make_unique<TPIC16_Enh_Simulator>(mcu16);
-  return std::make_unique<TPic16Simulator>(mcu16);
+  if (mcu.Family == 0) return std::make_unique<TPic16Simulator>(static_cast<const TMcuInfoPIC16*>(&mcu));
+  if (mcu.Family == 1) return std::make_unique<TPIC16_Enh_Simulator>(static_cast<const TMcuInfoPIC16*>(&mcu));
+  return std::make_unique<TPic18Simulator>(static_cast<const TMcuInfoPIC18*>(&mcu));
 }
 
 std::string Quoted(const std::string& text) {
