@@ -101,8 +101,10 @@ int32_t TPicSimulator::Run() {
     count +=
         RunInstructions(kRunQuota + 1 - count + 1, CommandStops(kMarkAddressBreak | kMarkLineBreak, false)) -
         1;
+    // A pause at the end of a slice ends the run as well.
+    if (!Running) return FinishCommand();
     if (count > kRunQuota) return 1;
-    if (IsBreakpointHit() || !Running) return FinishCommand();
+    if (IsBreakpointHit()) return FinishCommand();
   }
 }
 

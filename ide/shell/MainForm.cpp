@@ -27,6 +27,7 @@
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
+#include "ide/shell/MainDebug.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
@@ -118,6 +119,7 @@ void TfrmMain::FormCreate() {
   FDebugCommands = std::make_unique<TMainDebugCommands>(*this);
   FSearch = std::make_unique<TMainSearch>(*this, *FFiles);
   FEdit = std::make_unique<TMainEdit>(*this, *FFiles, *FMarks);
+  FDebug = std::make_unique<TMainDebug>(*this, *FFiles, *FProjects, *FMarks);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

@@ -41,6 +41,7 @@ class TMainFiles;
 class TMainOptions;
 class TMainMarks;
 class TMainCodeInsight;
+class TMainDebug;
 class TMainProjects;
 class TMainSideWindows;
 class TMainDebugCommands;
@@ -155,6 +156,8 @@ class TfrmMain final : public QMainWindow {
   bool JumpsEnabled = true;
   // The file (the active editor's when empty), opened when needed, at the line and column.
   void GotoFileLine(const std::string& fileName, int32_t line, int32_t column);
+  // The debug session, its table of operations and the windows that follow it.
+  TMainDebug& Debug() { return *FDebug; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -272,12 +275,13 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainFiles> FFiles;        // over the editor container, a child
   std::unique_ptr<TMainProjects> FProjects;  // over the docked project windows, children
   std::unique_ptr<TMainOptions> FOptions;
-  std::unique_ptr<TMainMarks> FMarks;              // over the docked bookmarks and breakpoints, children
+  std::unique_ptr<TMainMarks> FMarks;  // over the docked bookmarks and breakpoints, children
   std::unique_ptr<TMainCodeInsight> FCodeInsight;
   std::unique_ptr<TMainSideWindows> FSideWindows;  // over the docked files and macros, children
   std::unique_ptr<TMainDebugCommands> FDebugCommands;
   std::unique_ptr<TMainSearch> FSearch;  // its dialogs and the docked results window
   std::unique_ptr<TMainEdit> FEdit;      // over the docked macro list
+  std::unique_ptr<TMainDebug> FDebug;    // over the docked stopwatch, a child
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

@@ -17,6 +17,7 @@
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainDebugCommands.h"
+#include "ide/shell/MainDebug.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
@@ -25,17 +26,6 @@
 #include "platform/Text.h"
 
 namespace vel::ide {
-
-namespace {
-
-// The first token of a listing line (before the first blank or tab) as an address.
-std::optional<int64_t> ListingLineAddress(const std::string& text) {
-  int64_t address = 0;
-  if (!TryStrToInt64(Trim(text.substr(0, text.find_first_of(" \t"))), address)) return std::nullopt;
-  return address;
-}
-
-}  // namespace
 
 TMainMarks::TMainMarks(TfrmMain& main, TMainFiles& files, TMainProjects& projects)
     : FMain(main), FFiles(files), FProjects(projects) {

@@ -1,0 +1,395 @@
+// The main window's debug session over a small program built by tallix for each family: start,
+// steps, breakpoints, run to the cursor, the disassembly listing and stop, with the editor, the
+// stopwatch, the status bar and the session's views in step.
+#include "ide/shell/MainDebug.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "compiler/frontend/project/Project.h"
+#include "compiler/simulator/DisAssmList.h"
+#include "compiler/simulator/PicSimulator.h"
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/debugger/DebugView.h"
+#include "ide/debugger/WatchClock.h"
+#include "ide/debugger/windows/BreakPoints.h"
+#include "ide/debugger/windows/WatchClock.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/projects/ProjectManager.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainMarks.h"
+#include "ide/shell/MainProjects.h"
+#include "platform/FileNames.h"
+#include "platform/Numbers.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+const char* const kStepperSource =
+    "program Stepper;\n"
+    "\n"
+    "var\n"
+    "  counter: byte;\n"
+    "  total: word;\n"
+    "  big: longint;\n"
+    "  flag: boolean;\n"
+    "\n"
+    "procedure Accumulate(step: byte);\n"
+    "begin\n"
+    "  total := total + step;\n"
+    "  big := big + total;\n"
+    "end;\n"
+    "\n"
+    "begin\n"
+    "  counter := 0;\n"
+    "  total := 0;\n"
+    "  big := 0;\n"
+    "  flag := false;\n"
+    "  while true do\n"
+    "  begin\n"
+    "    Inc(counter);\n"
+    "    Accumulate(counter);\n"
+    "    flag := not flag;\n"
+    "  end;\n"
+    "end.\n";
+
+const char* const kStepperDevices[] = {"P16F887", "P16F1825", "P18F4520"};
+
+int StepperLine(const std::string& text) {
+  std::istringstream in(kStepperSource);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    if (line.find(text) != std::string::npos) return n;
+  }
+  return -1;
+}
+
+// What the session tells its views, in order.
+class TRecordingView final : public IDebugView {
+ public:
+  void SessionStarted(TAbstractDebuger&, const TProject& project) override {
+    Calls.push_back("started " + ExtractFileName(project.ProjectFileName));
+  }
+  void BeginStep() override { Calls.push_back("begin"); }
+  void AfterHalt() override { Calls.push_back("halt"); }
+  void SessionEnded(const TProject& project) override {
+    Calls.push_back("ended " + ExtractFileName(project.ProjectFileName));
+  }
+  std::vector<std::string> Calls;
+};
+
+class MainDebug : public ::testing::Test {
+ protected:
+  // The program built once for every device, each in its folder.
+  static void SetUpTestSuite() {
+    for (const char* device : kStepperDevices) {
+      auto folder = std::make_unique<vel::testing::TScratchFolder>();
+      folder->Write("Stepper.vrsc", kStepperSource);
+      folder->Write("Stepper.vrprj", vel::testing::ProjectFileText(device, 8000000, {"Stepper.vrsc"}));
+      const vel::testing::TTallixRun run =
+          vel::testing::RunTallix({"-DBG", "-MSF", "-PF" + folder->Path() + "Stepper.vrprj"}, folder->Path());
+      BuildErrors()[device] = run.ExitCode == 0 ? "" : run.Output;
+      Builds()[device] = std::move(folder);
+    }
+  }
+  static void TearDownTestSuite() { Builds().clear(); }
+  static std::map<std::string, std::unique_ptr<vel::testing::TScratchFolder>>& Builds() {
+    static std::map<std::string, std::unique_ptr<vel::testing::TScratchFolder>> builds;
+    return builds;
+  }
+  static std::map<std::string, std::string>& BuildErrors() {
+    static std::map<std::string, std::string> errors;
+    return errors;
+  }
+
+  void TearDown() override {
+    Window.reset();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+  }
+  void Open(const std::string& projectFile) {
+    Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {projectFile});
+    Window->show();
+    Debug().AddView(View);
+  }
+  void OpenBuilt(const std::string& device) {
+    ASSERT_EQ(BuildErrors()[device], "");
+    Open(Builds()[device]->Path() + "Stepper.vrprj");
+  }
+  TMainDebug& Debug() const { return Window->Debug(); }
+  TAbstractDebuger& Session() const { return *Debug().Debugger; }
+  TfrmEditor* Editor() const { return Window->Files().GetActiveEditor(); }
+  void Trigger(const char* id) {
+    Window->Actions().UpdateAll();
+    QAction* action = Window->Actions().Find(id);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << id;
+    action->trigger();
+  }
+  void CaretTo(int line) { Editor()->SrcEditor()->SetCaret(line, 3); }
+  std::string StatusRest() const { return FromQ(Window->StatusPanel(spRest)->text()); }
+  std::string DeltaCycles() const {
+    return FromQ(Debug().Stopwatch().CountEdit(TfrmWatchClock::ceDeltaCycles)->text());
+  }
+  // The step runs `id` and the stopwatch's delta is the cycles it took, PC in the status bar.
+  void StepAndCheck(const char* id) {
+    const int64_t before = Session().CycleTotal;
+    Trigger(id);
+    EXPECT_EQ(DeltaCycles(), TWatchClock::CountText(Session().CycleTotal - before)) << id;
+    EXPECT_EQ(StatusRest(), "PC: 0x" + IntToHex(Session().PC, 4)) << id;
+    EXPECT_FALSE(Session().Running);
+  }
+  int ExecutionLine() const { return Editor()->ExecutionLine; }
+  int32_t Counter() const {
+    auto& sim = static_cast<TPicSimulator&>(Session());
+    return sim.Ram.ReadByte(sim.GetVariableAddress("_counter"));
+  }
+
+  TRecordingView View;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
+};
+
+// Start, steps over, into and out of the routine, a breakpoint set at the caret, a run to the
+// cursor and stop, on every family.
+TEST_F(MainDebug, StepsFollowTheSourceOnEveryFamily) {
+  const int first = StepperLine("counter := 0;");
+  const int call = StepperLine("Accumulate(counter);");
+  const int after = StepperLine("flag := not flag;");
+  const int routineFirst = StepperLine("procedure Accumulate");
+  const int routineLast = StepperLine("big := big + total;") + 1;
+  for (const char* device : kStepperDevices) {
+    SCOPED_TRACE(device);
+    OpenBuilt(device);
+    ASSERT_NE(Editor(), nullptr);
+    Trigger("actStartDebugger");
+    ASSERT_TRUE(Debug().DebugActive);
+    EXPECT_TRUE(Window->DebugSessionActive);
+    EXPECT_TRUE(DebugIdleEvent().IsSet());
+    EXPECT_EQ(Session().CurrentLine, first);
+    EXPECT_EQ(ExecutionLine(), first);
+    EXPECT_EQ(Editor()->IsExecutableLine(first), first);
+    EXPECT_EQ(Editor()->IsExecutableLine(call), call);
+    EXPECT_EQ(Editor()->IsExecutableLine(StepperLine("var")), -1);
+    EXPECT_EQ(StatusRest(), "PC: 0x" + IntToHex(Session().PC, 4));
+
+    // A breakpoint on the call: the run stops there, and the next run leaves it and comes back
+    // after one turn of the loop.
+    CaretTo(call);
+    Trigger("actToggleBreakpoint");
+    ASSERT_TRUE(Debug().FindBreakpointItem("Stepper.vrsc", call));
+    StepAndCheck("actPauseDebugger");
+    EXPECT_EQ(ExecutionLine(), call);
+    EXPECT_EQ(Counter(), 1);
+    StepAndCheck("actPauseDebugger");
+    EXPECT_EQ(ExecutionLine(), call);
+    EXPECT_EQ(Counter(), 2);
+    CaretTo(call);
+    Trigger("actToggleBreakpoint");
+
+    StepAndCheck("actStepOver");
+    EXPECT_EQ(ExecutionLine(), after);
+    CaretTo(call);
+    StepAndCheck("actRunToCursor");
+    EXPECT_EQ(ExecutionLine(), call);
+    EXPECT_EQ(Counter(), 3);
+    StepAndCheck("actStepInto");
+    EXPECT_GT(ExecutionLine(), routineFirst);
+    EXPECT_LE(ExecutionLine(), routineLast);
+    StepAndCheck("actStepOut");
+    EXPECT_TRUE(ExecutionLine() == call || ExecutionLine() == after) << ExecutionLine();
+
+    View.Calls.clear();
+    Trigger("actStopDebugger");
+    EXPECT_FALSE(Debug().DebugActive);
+    EXPECT_FALSE(Window->DebugSessionActive);
+    EXPECT_EQ(ExecutionLine(), -1);
+    EXPECT_EQ(Editor()->Markers().ExecutableLines.Count(), 0);
+    EXPECT_EQ(View.Calls, std::vector<std::string>{"ended Stepper.vrprj"});
+    EXPECT_EQ(StatusRest(), "");
+    Window.reset();
+  }
+}
+
+// In disassembly mode the execution line is the listing line of PC and a step is one
+// instruction; the mode ends on the source again.
+TEST_F(MainDebug, DisassemblyStepsOneInstructionInTheListing) {
+  OpenBuilt("P18F4520");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Debug().DebugActive);
+  Trigger("actDisAssembly");
+  ASSERT_TRUE(Debug().DisassemblyMode);
+  TfrmEditor* listing = Editor();
+  ASSERT_NE(listing, nullptr);
+  const TProject& project = *Window->Projects().ProjectManager().ActiveProject();
+  ASSERT_TRUE(SameFileName(listing->FileName, project.LstFileName));
+  // Instruction lines are marked, the others not.
+  const TEditorControl& control = *listing->SrcEditor();
+  for (int32_t line = 1; line <= control.LineCount(); ++line) {
+    const std::string text = Trim(control.LineText(line));
+    const bool instruction = text.starts_with("0x") && text.find(':') == std::string::npos;
+    ASSERT_EQ(listing->IsExecutableLine(line) == line, instruction) << text;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int64_t pc = Session().PC;
+    const int64_t cycles = Session().CycleTotal;
+    StepAndCheck("actStepInto");
+    EXPECT_NE(Session().PC, pc);
+    EXPECT_GE(Session().CycleTotal - cycles, 1);
+    EXPECT_LE(Session().CycleTotal - cycles, 2);
+    const TDisAssmItem* item = Debug().DisasmList->FindByAddress(static_cast<int32_t>(Session().PC));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(ExecutionLine(), item->Line);
+    EXPECT_TRUE(StartsText("0x" + IntToHex(Session().PC, 4), Trim(control.LineText(item->Line))))
+        << control.LineText(item->Line);
+  }
+  // Run to the caret's instruction.
+  const TDisAssmItem* target = Debug().DisasmList->FindByAddress(static_cast<int32_t>(Session().PC) + 4);
+  ASSERT_NE(target, nullptr);
+  listing->SrcEditor()->SetCaret(target->Line, 1);
+  StepAndCheck("actRunToCursor");
+  EXPECT_EQ(ExecutionLine(), target->Line);
+  const int64_t pcBefore = Session().PC;
+
+  // A program counter without a listing line shows no execution line.
+  Session().PC = 0x7FFE;
+  Debug().UpdateDebugViews();
+  EXPECT_EQ(ExecutionLine(), -1);
+  Session().PC = pcBefore;
+  Debug().UpdateDebugViews();
+  EXPECT_EQ(ExecutionLine(), target->Line);
+
+  Trigger("actDisAssembly");
+  EXPECT_FALSE(Debug().DisassemblyMode);
+  EXPECT_TRUE(EndsText("Stepper.vrsc", Editor()->FileName));
+  EXPECT_EQ(ExecutionLine(), Session().CurrentLine);
+  Trigger("actStopDebugger");
+  EXPECT_EQ(listing->ExecutionLine, -1);
+  EXPECT_EQ(listing->Markers().ExecutableLines.Count(), 0);
+
+  // A step that leaves the program shows why and ends the session.
+  Trigger("actStartDebugger");
+  Session().SetPC(0x7FFE);
+  Trigger("actStepInto");
+  EXPECT_FALSE(Debug().DebugActive);
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  EXPECT_TRUE(Dialogs.Calls()[0].Content.starts_with("Simulator Error: PC out of scope"))
+      << Dialogs.Calls()[0].Content;
+}
+
+// Run/Pause during a run ends it at the next slice; Start and Stop pressed during a run end
+// the loop before its session goes. The debug layout is taken at start when there is one and
+// the earlier one comes back at stop.
+TEST_F(MainDebug, RunLoopsEndOnPauseStartAndStop) {
+  OpenBuilt("P16F887");
+  std::vector<std::string> layouts{"Default"};
+  std::string current = "Default";
+  std::vector<std::string> applied;
+  Debug().LayoutNames = [&layouts] { return layouts; };
+  Debug().CurrentLayout = [&current] { return current; };
+  Debug().ApplyLayout = [&](const std::string& name) {
+    current = name;
+    applied.push_back(name);
+  };
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Debug().DebugActive);
+  EXPECT_TRUE(applied.empty());
+
+  // Pause: the loop sees Running cleared and ends.
+  const int64_t before = Session().CycleTotal;
+  QTimer::singleShot(0, Window.get(), [this] {
+    EXPECT_TRUE(Session().Running);
+    EXPECT_FALSE(DebugIdleEvent().IsSet());
+    Window->Actions().Find("actPauseDebugger")->trigger();
+  });
+  Trigger("actPauseDebugger");
+  EXPECT_TRUE(Debug().DebugActive);
+  EXPECT_FALSE(Session().Running);
+  EXPECT_GT(Session().CycleTotal, before);
+  EXPECT_TRUE(DebugIdleEvent().IsSet());
+
+  // A new start inside the run: the old session goes, the loop ends without touching it.
+  layouts.push_back("DEBUG LAYOUT");
+  View.Calls.clear();
+  QTimer::singleShot(0, Window.get(), [this] { Window->Actions().Find("actStartDebugger")->trigger(); });
+  Trigger("actPauseDebugger");
+  ASSERT_TRUE(Debug().DebugActive);
+  EXPECT_EQ(Session().CurrentLine, StepperLine("counter := 0;"));
+  EXPECT_EQ(ExecutionLine(), StepperLine("counter := 0;"));
+  EXPECT_EQ(applied, std::vector<std::string>{"DEBUG LAYOUT"});
+  EXPECT_EQ(Debug().LayoutBeforeDebug, "Default");
+  ASSERT_GE(View.Calls.size(), 4u);
+  EXPECT_EQ(View.Calls[0], "begin");
+  EXPECT_EQ(View.Calls[1], "ended Stepper.vrprj");
+  EXPECT_EQ(View.Calls[2], "started Stepper.vrprj");
+  EXPECT_EQ(View.Calls.back(), "halt");
+
+  // A stop inside the run: nothing is marked afterwards.
+  QTimer::singleShot(0, Window.get(), [this] { Window->Actions().Find("actStopDebugger")->trigger(); });
+  Trigger("actPauseDebugger");
+  EXPECT_FALSE(Debug().DebugActive);
+  EXPECT_EQ(ExecutionLine(), -1);
+  EXPECT_EQ(Editor()->Markers().ExecutableLines.Count(), 0);
+  EXPECT_EQ(applied, (std::vector<std::string>{"DEBUG LAYOUT", "Default"}));
+  EXPECT_TRUE(Dialogs.Calls().empty());
+
+  // Closing the project during a run stops the session first.
+  Trigger("actStartDebugger");
+  QTimer::singleShot(0, Window.get(), [this] { Window->CloseActiveProject(); });
+  Trigger("actPauseDebugger");
+  EXPECT_FALSE(Debug().DebugActive);
+}
+
+// A start that cannot go on shows why and leaves no session active.
+TEST_F(MainDebug, StartFailuresShowWhy) {
+  vel::testing::TScratchFolder folder;
+  folder.Write("Stepper.vrsc", kStepperSource);
+  const std::string projectFile =
+      folder.Write("Stepper.vrprj", vel::testing::ProjectFileText("P16F887", 8000000, {"Stepper.vrsc"}));
+  Open(projectFile);
+  const std::string dbg = folder.Path() + "Stepper.dbg";
+  Trigger("actStartDebugger");
+  EXPECT_FALSE(Debug().DebugActive);
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  EXPECT_EQ(Dialogs.Calls()[0].Kind, "ShowError");
+  EXPECT_EQ(Dialogs.Calls()[0].Instruction, "File not accessible");
+  EXPECT_EQ(Dialogs.Calls()[0].Content, "Failed to start debugger - DBG file is missing");
+  EXPECT_EQ(Dialogs.Calls()[0].Details, "Error occured in attempt to read \"" + dbg +
+                                            "\". Rebuilding project may help to recreate the file.");
+
+  ASSERT_EQ(BuildErrors()["P18F4520"], "");
+  std::filesystem::copy_file(Builds()["P18F4520"]->Path() + "Stepper.dbg", dbg);
+  Trigger("actStartDebugger");
+  EXPECT_FALSE(Debug().DebugActive);
+  ASSERT_EQ(Dialogs.Calls().size(), 2u);
+  EXPECT_EQ(Dialogs.Calls()[1].Instruction, "Project was compiled for a different MCU.");
+  EXPECT_EQ(Dialogs.Calls()[1].Content, "Debugger could not be started.");
+  EXPECT_EQ(Dialogs.Calls()[1].Details,
+            "Debug file \"" + dbg + "\" was made for P18F4520. Selected MCU is P16F887.");
+
+  Window->Projects().ProjectManager().ActiveProject()->SetClock(0);
+  Trigger("actStartDebugger");
+  EXPECT_FALSE(Debug().DebugActive);
+  ASSERT_EQ(Dialogs.Calls().size(), 3u);
+  EXPECT_EQ(Dialogs.Calls()[2].Instruction, "Project setup error");
+  EXPECT_EQ(Dialogs.Calls()[2].Content, "Incorrect settings for project");
+  EXPECT_EQ(Dialogs.Calls()[2].Details, "Device clock can not be zero");
+  Window->Actions().UpdateAll();
+  EXPECT_FALSE(Window->Actions().Find("actStepOver")->isEnabled());
+  EXPECT_FALSE(Window->Actions().Find("actStopDebugger")->isEnabled());
+}
+
+}  // namespace
+}  // namespace vel::ide

@@ -1,0 +1,66 @@
+// The example built, then debugged in the simulator from the keyboard: F9 starts the session and
+// the status bar shows the program counter, F8 steps to another one, Ctrl+F2 stops the session.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "tests/gui/Scenarios.h"
+
+namespace {
+
+constexpr auto DebugBuildWait = std::chrono::seconds(60);
+constexpr auto DebugStepWait = std::chrono::seconds(20);
+
+// The status bar's program counter text ("PC: 0x..."); empty when none shows.
+std::string ShownProgramCounter(TVelloranRun& run) {
+  const TAccessible application = run.Application();
+  application.Refresh();
+  const std::vector<std::string> labels = application.Names("label");
+  const auto found = std::find_if(labels.begin(), labels.end(),
+                                  [](const std::string& s) { return s.starts_with("PC: 0x"); });
+  return found == labels.end() ? std::string() : *found;
+}
+
+}  // namespace
+
+bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
+  const TScratch scratch;
+  const fs::path project = scratch.Path() / "Blink";
+  CopyExample(context, "Blink", project, {"Blink.vrprj", "Blink.vrsc"});
+  const fs::path log = project / "Blink.log";
+  const std::string projectFile = (project / "Blink.vrprj").string();
+
+  TVelloranRun run(context, scratch.Path(), {projectFile});
+  if (!run.WaitForMainWindow(
+          [&](const std::string& title) { return title.find(projectFile) != std::string::npos; }))
+    return Fail("no main window with the example as active project appeared");
+  const TAccessible text = run.WaitFor("text", "Blink.vrsc");
+  if (!text || !run.Click(text)) return Fail("the example's unit shows no text");
+  const TXSession& x = context.X;
+  bool ok = true;
+  x.Press("F9", true);
+  if (!WaitUntil([&] { return Contains(log, "Finished successfully") && fs::exists(project / "Blink.dbg"); },
+                 DebugBuildWait))
+    ok = Fail("the example was not built with its debug file");
+
+  std::string started;
+  if (ok) {
+    run.Click(text);
+    x.Press("F9");
+    if (!WaitUntil([&] { return !(started = ShownProgramCounter(run)).empty(); }, DebugStepWait))
+      ok = Fail("F9 started no session: the status bar shows no program counter");
+  }
+  if (ok) {
+    x.Press("F8");
+    if (!WaitUntil([&] { return ShownProgramCounter(run) != started; }, DebugStepWait))
+      ok = Fail("F8 left the program counter at " + started);
+  }
+  if (ok) {
+    x.Press("F2", true);
+    if (!WaitUntil([&] { return ShownProgramCounter(run).empty(); }, DebugStepWait))
+      ok = Fail("Ctrl+F2 did not stop the session");
+  }
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the session");
+  if (!ok) std::fprintf(stderr, "build log:\n%s\n", ReadFile(log).c_str());
+  return ok;
+}
