@@ -135,7 +135,7 @@ TReplaceCounts ReplaceInEditor(TEditorControl& control, const TSearchRequest& re
   while (const std::optional<TTextMatch> match = FindTextMatch(text, request, from, scope.Start, scope.End)) {
     ++counts.Found;
     SelectMatch(control, *match, backwards);
-    TReplaceAction action = TReplaceAction::ReplaceAll;
+    TReplaceAction action = TReplaceAction::raReplaceAll;
     if (asking) {
       int line = 0;
       int index = 0;
@@ -144,12 +144,12 @@ TReplaceCounts ReplaceInEditor(TEditorControl& control, const TSearchRequest& re
           prompt(text.substr(static_cast<std::size_t>(match->Start), static_cast<std::size_t>(match->Length)),
                  line + 1, index + 1);
     }
-    if (action == TReplaceAction::Cancel) break;
-    if (action == TReplaceAction::Skip) {
+    if (action == TReplaceAction::raCancel) break;
+    if (action == TReplaceAction::raSkip) {
       from = backwards ? match->Start : match->Start + match->Length;
       continue;
     }
-    if (action == TReplaceAction::ReplaceAll) asking = false;
+    if (action == TReplaceAction::raReplaceAll) asking = false;
     const std::string with = ReplacementText(text, request, *match, replacement);
     Select(control, match->Start, match->Start + match->Length);
     control.ReplaceSelectionBytes(with);

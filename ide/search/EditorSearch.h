@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "ide/editor/ReplacePrompt.h"
+
 namespace vel::ide {
 
 class TEditorControl;
@@ -32,8 +34,6 @@ std::optional<TTextMatch> FindTextMatch(const std::string& text, const TSearchRe
 std::string ReplacementText(const std::string& text, const TSearchRequest& request, const TTextMatch& match,
                             const std::string& replacement);
 
-// The prompt's answers.
-enum class TReplaceAction : uint8_t { Replace, ReplaceAll, Skip, Cancel };
 // Asked for every match of a prompting replace, the match selected: found text, line, column.
 using TReplacePrompt = std::function<TReplaceAction(const std::string& found, int32_t line, int32_t column)>;
 

@@ -175,20 +175,22 @@ void TMainSearch::DoReplace() {
   const TSearchRequest request = RequestOf(*FReplace, FReplace->SearchText());
   const std::string replacement = FReplace->ReplaceText();
   const bool backwards = (request.Options & ssoBackwards) != 0;
-  TReplacePromptState& state = PromptState(*editor);
+  TReplacePromptState& state = editor->ReplacePrompt;
   state.ReplaceBackwards = backwards;
-  state.LastReplaceAction = TReplaceAction::Skip;
+  state.LastReplaceAction = TReplaceAction::raSkip;
   const TReplaceCounts counts = ReplaceInEditor(
       control, request, replacement, [&](const std::string& found, int32_t line, int32_t column) {
-        return AskReplaceInstance(*FReplacePrompt, control, state, found, replacement, line, column);
+        FReplacePrompt->SetMode(1);
+        FReplacePrompt->SetInstruction(ReplaceQuestion(found));
+        return PromptReplace(control, *FReplacePrompt, state, replacement, line, column);
       });
   if (counts.Found > 0) {
-    if (state.LastReplaceAction == TReplaceAction::ReplaceAll)
+    if (state.LastReplaceAction == TReplaceAction::raReplaceAll)
       control.SetCaret(state.ReplaceAllLine, state.ReplaceAllColumn);
     FReplacePrompt->ShowSummaryAt("Search finished.",
                                   "Found " + std::to_string(counts.Found) + ", replaced " +
                                       std::to_string(counts.Replaced) + " instances.",
-                                  false, state.ReplaceTop, state.ReplaceLeft);
+                                  false, state.Place ? state.Place->y() : -1, state.Place ? state.Place->x() : -1);
   } else {
     ReportNotFound(request.Text);
   }

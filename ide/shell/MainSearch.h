@@ -4,11 +4,9 @@
 #pragma once
 
 #include <QObject>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "ide/search/ReplacePrompt.h"
 
 class QAction;
 class QDockWidget;
@@ -44,7 +42,6 @@ class TMainSearch final : public QObject {
   TfrmFindResults& FindResults() const { return *FFindResults; }
   QDockWidget* FindResultsDock() const { return FFindResultsDock; }
   TfrmGotoLine& GotoLineDialog() const { return *FGotoLine; }
-  TReplacePromptState& PromptState(const TfrmEditor& editor) { return FPromptStates[&editor]; }
 
   // The results window's layout in the main window's settings.
   void LoadSettings(const TIniFile& settings);
@@ -77,7 +74,6 @@ class TMainSearch final : public QObject {
   QDockWidget* FFindResultsDock = nullptr;  // child of the main window
   TfrmFindResults* FFindResults = nullptr;  // child of its dock
   std::unique_ptr<TfrmFindInFiles> FFindInFiles;
-  std::map<const TfrmEditor*, TReplacePromptState> FPromptStates;
 };
 
 }  // namespace vel::ide
