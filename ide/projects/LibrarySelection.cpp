@@ -6,6 +6,7 @@
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/Dialogs.h"
+#include "ide/common/WaitCursor.h"
 #include "ide/projects/LibraryDependencies.h"
 #include "ide/projects/LibraryManager.h"
 #include "ide/projects/LibraryPackages.h"
@@ -16,15 +17,6 @@
 namespace vel::ide {
 
 namespace {
-
-// The wait cursor, restored however the operation ends.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // The index of the alias's library file (without regard to case); -1 when it is not listed.
 int LibraryIndex(const std::vector<TLibraryAlias>& aliases, const TStringList& files,

@@ -12,6 +12,7 @@
 #include "ide/common/IDEUtils.h"
 #include "ide/common/QtText.h"
 #include "ide/common/Utils.h"
+#include "ide/common/WaitCursor.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectNode.h"
 #include "platform/FileNames.h"
@@ -20,15 +21,6 @@
 namespace vel::ide {
 
 namespace {
-
-// Shows the hourglass for its lifetime.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // The node's folder and caption; a folder node's folder names it already.
 void SetHint(TProjectNode& node) {

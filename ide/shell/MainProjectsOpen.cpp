@@ -9,6 +9,7 @@
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/Dialogs.h"
+#include "ide/common/WaitCursor.h"
 #include "ide/projects/ProjectGroupFile.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
@@ -22,15 +23,6 @@
 namespace vel::ide {
 
 namespace {
-
-// The hourglass for its lifetime.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // The project manager disabled and the main window marked while a group opens.
 class TGroupOpening {

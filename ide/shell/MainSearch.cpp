@@ -9,6 +9,7 @@
 
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
+#include "ide/common/WaitCursor.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/search/EditorSearch.h"
@@ -24,15 +25,6 @@
 namespace vel::ide {
 
 namespace {
-
-// The hourglass while a search runs.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 TSearchRequest RequestOf(const TfrmSearch& dialog, std::string text) {
   return {std::move(text), dialog.FSearchOptions, dialog.RegularExpression()};
@@ -190,7 +182,8 @@ void TMainSearch::DoReplace() {
     FReplacePrompt->ShowSummaryAt("Search finished.",
                                   "Found " + std::to_string(counts.Found) + ", replaced " +
                                       std::to_string(counts.Replaced) + " instances.",
-                                  false, state.Place ? state.Place->y() : -1, state.Place ? state.Place->x() : -1);
+                                  false, state.Place ? state.Place->y() : -1,
+                                  state.Place ? state.Place->x() : -1);
   } else {
     ReportNotFound(request.Text);
   }
