@@ -21,11 +21,7 @@ bool BuildsTheExampleAfterAnErrorIsFixed(const TScenarioContext& context) {
   const std::string projectFile = (project / "Blink.vrprj").string();
 
   TVelloranRun run(context, scratch.Path(), {projectFile});
-  if (!run.WaitForMainWindow(
-          [&](const std::string& title) { return title.find(projectFile) != std::string::npos; }))
-    return Fail("no main window with the example as active project appeared");
-  const TAccessible text = run.WaitFor("text", "Blink.vrsc");
-  if (!text || !run.Click(text)) return Fail("the example's unit shows no text");
+  if (!run.WaitForProjectWindow(projectFile) || !run.ClickUnitText("Blink.vrsc")) return false;
   const TXSession& x = context.X;
   bool ok = true;
   // Line 7 is "  PORTB := 0;": a new line after it names something never declared.
@@ -43,7 +39,7 @@ bool BuildsTheExampleAfterAnErrorIsFixed(const TScenarioContext& context) {
     ok = Fail("the failed build left a HEX file");
 
   if (ok) {
-    run.Click(text);
+    run.ClickUnitText("Blink.vrsc");
     GoToLine(x, 8);
     x.Press("End", false, true);
     x.Press("Delete");

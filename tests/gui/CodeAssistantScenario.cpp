@@ -11,11 +11,7 @@ bool CompletesADeclaredVariable(const TScenarioContext& context) {
   const std::string projectFile = (project / "Blink.vrprj").string();
 
   TVelloranRun run(context, scratch.Path(), {projectFile});
-  if (!run.WaitForMainWindow(
-          [&](const std::string& title) { return title.find(projectFile) != std::string::npos; }))
-    return Fail("no main window with the example as active project appeared");
-  const TAccessible text = run.WaitFor("text", "Blink.vrsc");
-  if (!text || !run.Click(text)) return Fail("the example's unit shows no text");
+  if (!run.WaitForProjectWindow(projectFile) || !run.ClickUnitText("Blink.vrsc")) return false;
 
   const TXSession& x = context.X;
   bool ok = true;
@@ -25,7 +21,7 @@ bool CompletesADeclaredVariable(const TScenarioContext& context) {
   if (!run.Expand("Globals") || !run.WaitFor("table cell", "Counter"))
     ok = Fail("\"Counter\" does not show under \"Globals\"");
   if (ok) {
-    run.Click(text);
+    run.ClickUnitText("Blink.vrsc");
     GoToLine(x, 6);
     x.Press("End");
     x.Type("\nCoun");

@@ -22,14 +22,11 @@ bool CodeExplorerFollowsTheTyping(const TScenarioContext& context) {
   const std::string projectFile = (project / "Blink.vrprj").string();
 
   TVelloranRun run(context, scratch.Path(), {projectFile});
-  if (!run.WaitForMainWindow(
-          [&](const std::string& title) { return title.find(projectFile) != std::string::npos; }))
-    return Fail("no main window with the example as active project appeared");
+  if (!run.WaitForProjectWindow(projectFile)) return false;
   if (!run.WaitFor("tree", "Code Explorer")) return Fail("no code explorer shows");
   if (!run.Expand("Functions", AnalysisWait) || !CellShows(run, "main"))
     return Fail("the code explorer lists no \"main\" under \"Functions\"");
-  const TAccessible text = run.WaitFor("text", "Blink.vrsc");
-  if (!text || !run.Click(text)) return Fail("the example's unit shows no text");
+  if (!run.ClickUnitText("Blink.vrsc")) return false;
 
   const TXSession& x = context.X;
   bool ok = true;
@@ -39,7 +36,7 @@ bool CodeExplorerFollowsTheTyping(const TScenarioContext& context) {
   if (!run.Expand("Globals", AnalysisWait) || !CellShows(run, "Counter"))
     ok = Fail("\"Counter\" does not show under \"Globals\"");
   if (ok) {
-    run.Click(text);
+    run.ClickUnitText("Blink.vrsc");
     GoToLine(x, 6);
     x.Type("var Broken byte;\n");
     if (!CellShows(run, "Error")) ok = Fail("a broken declaration brings no \"Error\" group");

@@ -31,11 +31,7 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
   const std::string projectFile = (project / "Blink.vrprj").string();
 
   TVelloranRun run(context, scratch.Path(), {projectFile});
-  if (!run.WaitForMainWindow(
-          [&](const std::string& title) { return title.find(projectFile) != std::string::npos; }))
-    return Fail("no main window with the example as active project appeared");
-  const TAccessible text = run.WaitFor("text", "Blink.vrsc");
-  if (!text || !run.Click(text)) return Fail("the example's unit shows no text");
+  if (!run.WaitForProjectWindow(projectFile) || !run.ClickUnitText("Blink.vrsc")) return false;
   const TXSession& x = context.X;
   bool ok = true;
   x.Press("F9", true);
@@ -45,7 +41,7 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
 
   std::string started;
   if (ok) {
-    run.Click(text);
+    run.ClickUnitText("Blink.vrsc");
     x.Press("F9");
     if (!WaitUntil([&] { return !(started = ShownProgramCounter(run)).empty(); }, DebugStepWait))
       ok = Fail("F9 started no session: the status bar shows no program counter");

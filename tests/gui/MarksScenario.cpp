@@ -20,11 +20,7 @@ bool KeepsTheMarksWithTheProject(const TScenarioContext& context) {
   const std::string projectFile = (project / "Blink.vrprj").string();
 
   TVelloranRun run(context, scratch.Path(), {projectFile});
-  if (!run.WaitForMainWindow(
-          [&](const std::string& title) { return title.find(projectFile) != std::string::npos; }))
-    return Fail("no main window with the example as active project appeared");
-  const TAccessible text = run.WaitFor("text", "Blink.vrsc");
-  if (!text || !run.Click(text)) return Fail("the example's unit shows no text");
+  if (!run.WaitForProjectWindow(projectFile) || !run.ClickUnitText("Blink.vrsc")) return false;
   const TXSession& x = context.X;
   bool ok = true;
   GoToLine(x, 7);
@@ -36,7 +32,7 @@ bool KeepsTheMarksWithTheProject(const TScenarioContext& context) {
     // The bookmarks window's row: its comment is the line's text.
     if (!run.WaitFor("table cell", "PORTB := 0;")) ok = Fail("the bookmarks window shows no row of line 7");
     // Without a window manager the keyboard does not return to the main window by itself.
-    run.Click(text);
+    run.ClickUnitText("Blink.vrsc");
     GoToLine(x, 7);
     x.Press("F5");
     if (!run.WaitFor("table cell", "Blink.vrsc"))

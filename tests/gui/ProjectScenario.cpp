@@ -24,8 +24,7 @@ bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context) {
   if (!run.WaitForMainWindow([&](const std::string& title) { return title.ends_with("-" + projectFile); }))
     return Fail("no main window with the project in its title appeared");
   if (!run.WaitFor("table cell", "Blink.vrprj")) return Fail("the project manager shows no \"Blink.vrprj\"");
-  const TAccessible text = run.WaitFor("text", "Blink.vrsc");
-  if (!text || !run.Click(text)) return Fail("the example's unit shows no text");
+  if (!run.ClickUnitText("Blink.vrsc")) return false;
   bool ok = true;
   context.X.Press("F9", true);
   if (!WaitUntil([&] { return Contains(log, "Finished successfully"); }, ProjectBuildWait))

@@ -26,8 +26,7 @@ bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context) {
   TVelloranRun run(context, scratch.Path(), {unit.string()});
   if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
     return Fail("no main window appeared");
-  const TAccessible text = run.WaitFor("text", "Blink.vrsc");
-  if (!text || !run.Click(text)) return Fail("the example's unit shows no text");
+  if (!run.ClickUnitText("Blink.vrsc")) return false;
   const TXSession& x = context.X;
   bool ok = true;
   x.Press("Home", true);
@@ -46,7 +45,7 @@ bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context) {
     // Enter closes the summary (else Ctrl+S below would not reach the main window); without a
     // window manager the keyboard does not return to the main window by itself.
     x.Press("Return");
-    run.Click(text);
+    run.ClickUnitText("Blink.vrsc");
     x.Press("s", true);
     if (!WaitUntil([&] { return Occurrences(ReadFile(unit), "LATB") == 4; }, SaveWait))
       ok = Fail("Ctrl+S did not write the unit with LATB four times");

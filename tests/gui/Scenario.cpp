@@ -92,6 +92,17 @@ bool TVelloranRun::WaitForMainWindow(const std::function<bool(const std::string&
   return FWindow != 0;
 }
 
+bool TVelloranRun::WaitForProjectWindow(const std::string& projectFile) {
+  return WaitForMainWindow(
+             [&](const std::string& title) { return title.find(projectFile) != std::string::npos; }) ||
+         Fail("no main window with the example as active project appeared");
+}
+
+bool TVelloranRun::ClickUnitText(std::string_view unit) {
+  const TAccessible text = WaitFor("text", unit);
+  return (text && Click(text)) || Fail("the example's unit shows no text");
+}
+
 TAccessible TVelloranRun::Application() {
   if (!FApplication)
     WaitForAccessible([this] { return static_cast<bool>(FApplication = FindApplication(FChild)); },

@@ -62,6 +62,11 @@ class TVelloranRun {
 
   // Its main window, once one with a title that satisfies `wanted` shows; false after WindowWait.
   bool WaitForMainWindow(const std::function<bool(const std::string&)>& wanted);
+  // The main window with the project as its active project (its file in the title); false, and
+  // the failure reported, after WindowWait.
+  bool WaitForProjectWindow(const std::string& projectFile);
+  // Clicks into the text of the unit's editor; false, and the failure reported, when it shows none.
+  bool ClickUnitText(std::string_view unit);
   Window MainWindow() const { return FWindow; }
   // The program's accessible application, found once it has joined the bus.
   TAccessible Application();

@@ -19,13 +19,9 @@ struct TNamedScenario {
 };
 
 inline constexpr TNamedScenario AllScenarios[] = {
-    {"build", &BuildsTheExampleAfterAnErrorIsFixed},
-    {"code-explorer", &CodeExplorerFollowsTheTyping},
-    {"project", &BuildsTheProjectAndRemembersIt},
-    {"options", &OptionsOpenAndCloseFromTheKeyboard},
-    {"marks", &KeepsTheMarksWithTheProject},
-    {"synchro-edit", &RenamesThePortInEveryPlace},
-    {"code-assistant", &CompletesADeclaredVariable},
-    {"replace", &ReplacesEveryInstanceAfterYesToAll},
+    {"build", &BuildsTheExampleAfterAnErrorIsFixed}, {"code-explorer", &CodeExplorerFollowsTheTyping},
+    {"project", &BuildsTheProjectAndRemembersIt},    {"options", &OptionsOpenAndCloseFromTheKeyboard},
+    {"marks", &KeepsTheMarksWithTheProject},         {"synchro-edit", &RenamesThePortInEveryPlace},
+    {"code-assistant", &CompletesADeclaredVariable}, {"replace", &ReplacesEveryInstanceAfterYesToAll},
     {"debug", &DebugsTheExampleInTheSimulator},
 };

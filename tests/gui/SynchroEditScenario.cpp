@@ -26,8 +26,7 @@ bool RenamesThePortInEveryPlace(const TScenarioContext& context) {
   TVelloranRun run(context, scratch.Path(), {source.string()});
   if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
     return Fail("no main window appeared");
-  const TAccessible text = run.WaitFor("text", "Blink.vrsc");
-  if (!text || !run.Click(text)) return Fail("the example's unit shows no text");
+  if (!run.ClickUnitText("Blink.vrsc")) return false;
   const TXSession& x = context.X;
   GoToLine(x, 6);
   for (int line = 6; line <= 12; ++line) x.Press("Down", false, true);
