@@ -18,9 +18,10 @@ namespace {
 constexpr int32_t PreprocessorError = 32;
 constexpr std::size_t MaxEchoedLength = 60;
 
-// A message echoes the start of a long token or argument only, ended by "...".
+// A message echoes the start of a long token or argument only, ended by "..."; a file path (no
+// token holds a "/") is named whole, as the user must find the file.
 std::string Clipped(std::string_view text) {
-  if (text.size() <= MaxEchoedLength) return std::string(text);
+  if (text.size() <= MaxEchoedLength || text.find('/') != std::string_view::npos) return std::string(text);
   return std::string(text.substr(0, MaxEchoedLength)) + "...";
 }
 

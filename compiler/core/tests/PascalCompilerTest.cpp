@@ -108,6 +108,15 @@ TEST_F(TPipeline, RecursiveUnitsAreError368) {
   EXPECT_FALSE(FileExists(Folder / "main.vlb"));
 }
 
+// A long token is echoed in part; a file's path is named whole.
+TEST_F(TPipeline, MessagesNameALongFilePathWhole) {
+  const std::string sub(80, 'd');
+  std::filesystem::create_directory(Folder / sub);
+  ASSERT_EQ(Compile(sub + "/Lib_1.vrsc", "unit Lib_1;\nimplementation\nend.\n", true), 0);
+  ASSERT_FALSE(Messages.empty());
+  EXPECT_EQ(Messages[0].Text, "Hint: Compiling unit \"" + (Folder / sub) + "/Lib_1.vrsc\"");
+}
+
 TEST_F(TPipeline, LibraryThatCannotBeSavedIsAnError) {
   std::filesystem::create_directory(Folder / "Blocked.vlb");
   Compile("Blocked.vrsc", "unit Blocked;\nimplementation\nend.\n", true);
