@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -24,7 +26,7 @@
 #include "ide/search/FindInFiles.h"
 #include "ide/search/FindResults.h"
 #include "ide/search/GotoLine.h"
-#include "ide/search/Macros.h"
+#include "ide/search/MacroEditor.h"
 #include "ide/search/ReplaceDlg.h"
 #include "ide/search/SearchDlg.h"
 #include "ide/search/tests/ModalScript.h"
@@ -33,6 +35,7 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainSearch.h"
+#include "ide/shell/MainSideWindows.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
@@ -236,7 +239,18 @@ TEST_F(BlinkSearch, EditorsMacrosAndBreakpointsFollowTheCommands) {
   EXPECT_EQ(longEditor->FindBreakpoint(14), 14);
 
   // A new macro beside Macro1 and macro2; recorded typing plays back as one undo step.
-  TfrmMacros& macros = Window->Edit().Macros();
+  // One "Macros" dock holds the list and the macro actions; "Macro Editor" shows it.
+  TfrmMacroEditor& macros = Window->SideWindows().MacroEditor();
+  const QList<QDockWidget*> docks = Window->findChildren<QDockWidget*>("MacrosDock");
+  ASSERT_EQ(docks.size(), 1);
+  EXPECT_EQ(docks[0]->windowTitle(), "Macros");
+  EXPECT_EQ(docks[0]->widget(), &macros);
+  Trigger("actViewMacroEditor");
+  EXPECT_TRUE(docks[0]->isVisible());
+  const QToolBar* tools = macros.findChild<QToolBar*>();
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->actions().size(), 5);
+  EXPECT_TRUE(tools->actions().contains(Window->Actions().Find("actPlayMacro")));
   Trigger("actNewMacro");
   EXPECT_EQ(macros.SelectedName(), "Macro3");
   text.SetCaret(1, 1);
