@@ -125,6 +125,48 @@ TEST_F(BlinkSearch, FindStartsAtTheTextsEndsAndFindNextFollowsTheCaret) {
   EXPECT_TRUE(script.Done());
 }
 
+// Typed into the text control, as a user types.
+void TypeIntoBlink(TEditorControl& control, std::string_view text) {
+  for (const char c : text) {
+    QKeyEvent press(QEvent::KeyPress, c, Qt::NoModifier, QString(QChar(c)));
+    QCoreApplication::sendEvent(&control, &press);
+  }
+}
+
+TEST_F(BlinkSearch, IncrementalSearchHandsItsTextToFindNext) {
+  const std::string original = Control().TextBytes();
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "writable");
+    Control().setReadOnly(readOnly);
+    Control().SetCaret(5, 1);
+    Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    ASSERT_TRUE(Editor->IncrementalSearch);
+    EXPECT_TRUE(Control().isReadOnly());
+    TypeIntoBlink(Control(), "POR");
+    EXPECT_EQ(Control().SelectedBytes(), "POR");
+    EXPECT_EQ(Caret(), std::make_pair(7, 6));
+    Press(QKeySequence(Qt::Key_F3));
+    EXPECT_FALSE(Editor->IncrementalSearch);
+    EXPECT_EQ(Control().SelectedBytes(), "POR");
+    EXPECT_EQ(Caret(), std::make_pair(10, 8));
+    EXPECT_EQ(Control().isReadOnly(), readOnly);
+    EXPECT_EQ(Control().TextBytes(), original);
+  }
+  // Ctrl+E again ends the search; Find Previous during one finds its match again.
+  Control().setReadOnly(false);
+  Control().SetCaret(11, 1);
+  Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+  TypeIntoBlink(Control(), "end");
+  EXPECT_EQ(Caret(), std::make_pair(12, 6));
+  Press(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  EXPECT_TRUE(Editor->IncrementalSearch);
+  EXPECT_EQ(Caret(), std::make_pair(12, 6));
+  Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_FALSE(Editor->IncrementalSearch);
+  EXPECT_FALSE(Control().isReadOnly());
+  EXPECT_TRUE(Dialogs.Calls().empty());
+}
+
 TEST_F(BlinkSearch, ReplaceAsksForEachInstanceAndSumsUp) {
   const std::string original = Control().TextBytes();
   std::string summary;
