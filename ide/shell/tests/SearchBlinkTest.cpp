@@ -317,6 +317,20 @@ TEST_F(BlinkSearch, EditorsMacrosAndBreakpointsFollowTheCommands) {
   text.setSelection(2, 0, 2, 6);
   Trigger("actDoTitleCase");
   EXPECT_EQ(text.LineText(3), "Line 3");
+
+  // A recording whose editor closes is dropped: nothing is written.
+  const std::string recorded = Exe.Path() + "Macros/Macro3.mac";
+  std::string before;
+  ASSERT_TRUE(ReadFileBytes(recorded, before));
+  Trigger("actStartRecordingMacro");
+  Window->Files().CloseEditor(Folder.Path() + "Long.vrsc");
+  Trigger("actStopRecordingMacro");
+  EXPECT_EQ(Window->Edit().RecordingState(), 0);
+  ASSERT_FALSE(Dialogs.Calls().empty());
+  EXPECT_EQ(Dialogs.Calls().back().Instruction, "Cannot save macro");
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(recorded, after));
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
