@@ -11,6 +11,7 @@ bool KeepsTheMarksWithTheProject(const TScenarioContext& context);
 bool RenamesThePortInEveryPlace(const TScenarioContext& context);
 bool CompletesADeclaredVariable(const TScenarioContext& context);
 bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context);
+bool FindsIncrementallyAndGoesOnWithFindNext(const TScenarioContext& context);
 bool DebugsTheExampleInTheSimulator(const TScenarioContext& context);
 
 struct TNamedScenario {
@@ -27,5 +28,6 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"synchro-edit", &RenamesThePortInEveryPlace},
     {"code-assistant", &CompletesADeclaredVariable},
     {"replace", &ReplacesEveryInstanceAfterYesToAll},
+    {"incremental-search", &FindsIncrementallyAndGoesOnWithFindNext},
     {"debug", &DebugsTheExampleInTheSimulator},
 };
