@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QKeySequence>
-#include <QListWidget>
 #include <QMenu>
 
 #include "ide/common/Dialogs.h"
@@ -16,24 +15,23 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
-#include "ide/search/Macros.h"
+#include "ide/search/MacroEditor.h"
 #include "ide/search/TextCase.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMarks.h"
+#include "ide/shell/MainSideWindows.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 
 namespace vel::ide {
 
 TMainEdit::TMainEdit(TfrmMain& main, TMainFiles& files, TMainMarks& marks)
-    : FMain(main), FFiles(files), FMarks(marks) {
-  FMacrosDock = new QDockWidget("Macro Editor", &FMain);
-  FMacrosDock->setObjectName("MacrosDock");
-  FMacros = new TfrmMacros(FMain.ExeFolder() + "Macros/", FMacrosDock);
-  FMacrosDock->setWidget(FMacros);
-  FMain.addDockWidget(Qt::RightDockWidgetArea, FMacrosDock);
-  FMacrosDock->hide();
+    : FMain(main),
+      FFiles(files),
+      FMarks(marks),
+      FMacros(main.SideWindows().MacroEditor()),
+      FMacrosDock(*main.SideWindows().MacrosDock()) {
   CreateActions();
   CreateMacroActions();
   WireEditors();
@@ -199,7 +197,7 @@ void TMainEdit::CreateActions() {
 void TMainEdit::CreateMacroActions() {
   const auto idle = [this](QAction& a) { a.setEnabled(FRecordingState == 0); };
   const auto selectedIdle = [this](QAction& a) {
-    a.setEnabled(FRecordingState == 0 && !FMacros->SelectedName().empty());
+    a.setEnabled(FRecordingState == 0 && !FMacros.SelectedName().empty());
   };
   struct TCommand {
     const char* Id;
@@ -207,12 +205,13 @@ void TMainEdit::CreateMacroActions() {
     void (TMainEdit::*Execute)();
     TActionRegistry::TUpdateHandler Update;
   };
+  // In the order of the macro list's tool bar.
   const TCommand commands[] = {
-      {"actNewMacro", "New Macro", &TMainEdit::actNewMacroExecute, idle},
       {"actStartRecordingMacro", "Start Recording", &TMainEdit::actStartRecordingMacroExecute, selectedIdle},
       {"actStopRecordingMacro", "Stop Recording", &TMainEdit::actStopRecordingMacroExecute,
        [this](QAction& a) { a.setEnabled(FRecordingState == 1); }},
       {"actPlayMacro", "Play Macro", &TMainEdit::actPlayMacroExecute, selectedIdle},
+      {"actNewMacro", "New Macro", &TMainEdit::actNewMacroExecute, idle},
       {"actDeleteMacro", "Delete Macro", &TMainEdit::actDeleteMacroExecute, selectedIdle},
   };
   QMenu* macros = FMain.MainMenu("&Edit");
@@ -222,15 +221,16 @@ void TMainEdit::CreateMacroActions() {
     FMain.Actions().SetUpdateHandler(c.Id, c.Update);
     connect(action, &QAction::triggered, this, [this, execute = c.Execute] { (this->*execute)(); });
     if (macros != nullptr) macros->addAction(action);
-    FMacros->addAction(action);
+    FMacros.AddToolBarAction(action);
   }
-  FMacros->List()->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FMacros->List()->addActions(FMacros->actions());
   QAction* view = AddAction("actViewMacroEditor", "Macro Editor", {});
   view->setCheckable(true);
-  connect(view, &QAction::triggered, this, [this](bool shown) { FMacrosDock->setVisible(shown); });
+  connect(view, &QAction::triggered, this, [this](bool shown) {
+    FMacrosDock.setVisible(shown);
+    if (shown) FMacrosDock.raise();
+  });
   FMain.Actions().SetUpdateHandler("actViewMacroEditor",
-                                   [this](QAction& a) { a.setChecked(FMacrosDock->isVisible()); });
+                                   [this](QAction& a) { a.setChecked(FMacrosDock.isVisible()); });
   if (QMenu* menu = FMain.MainMenu("&View")) menu->addAction(view);
 }
 
@@ -303,29 +303,29 @@ void TMainEdit::actNavigateForwardExecute() {
 }
 
 void TMainEdit::actNewMacroExecute() {
-  FMacros->NewMacro();
+  FMacros.NewMacro();
 }
 
 void TMainEdit::actStartRecordingMacroExecute() {
   TfrmEditor* editor = ActiveTextEditor();
   FRecordingState = 1;
-  if (editor == nullptr || !FMacros->StartRecording(*editor->SrcEditor())) FRecordingState = 0;
+  if (editor == nullptr || !FMacros.StartRecording(*editor->SrcEditor())) FRecordingState = 0;
   if (editor != nullptr) editor->SrcEditor()->setFocus();
 }
 
 void TMainEdit::actStopRecordingMacroExecute() {
-  const std::string name = FMacros->SelectedName();
+  const std::string name = FMacros.SelectedName();
   FRecordingState = 0;
-  if (!FMacros->StopRecording())
+  if (!FMacros.StopRecording())
     Dialogs().ShowError("Cannot save macro", "The macro \"" + name + "\" could not be written.", "");
 }
 
 void TMainEdit::actPlayMacroExecute() {
-  if (TfrmEditor* editor = ActiveTextEditor()) FMacros->PlayMacro(*editor->SrcEditor());
+  if (TfrmEditor* editor = ActiveTextEditor()) FMacros.PlayMacro(*editor->SrcEditor());
 }
 
 void TMainEdit::actDeleteMacroExecute() {
-  FMacros->DeleteMacro();
+  FMacros.DeleteMacro();
 }
 
 void TMainEdit::BookmarkChanged(TfrmEditor& editor, int mark, bool set) {

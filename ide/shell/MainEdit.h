@@ -16,7 +16,7 @@ class QKeySequence;
 namespace vel::ide {
 
 class TfrmEditor;
-class TfrmMacros;
+class TfrmMacroEditor;
 class TfrmMain;
 class TMainFiles;
 class TMainMarks;
@@ -28,8 +28,6 @@ class TMainEdit final : public QObject {
   TMainEdit(const TMainEdit&) = delete;
   TMainEdit& operator=(const TMainEdit&) = delete;
 
-  TfrmMacros& Macros() const { return *FMacros; }
-  QDockWidget* MacrosDock() const { return FMacrosDock; }
   // 1 while a macro is recorded.
   int RecordingState() const { return FRecordingState; }
 
@@ -61,8 +59,8 @@ class TMainEdit final : public QObject {
   TfrmMain& FMain;
   TMainFiles& FFiles;
   TMainMarks& FMarks;
-  QDockWidget* FMacrosDock = nullptr;  // child of the main window
-  TfrmMacros* FMacros = nullptr;       // child of its dock
+  TfrmMacroEditor& FMacros;  // the macro list, docked by the side windows
+  QDockWidget& FMacrosDock;
   int FRecordingState = 0;
   bool FClipboardHasText = false;
   // The files' notice of a new editor as it was before this object added its own.

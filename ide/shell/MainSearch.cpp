@@ -77,6 +77,8 @@ void TMainSearch::CreateActions() {
       {"actFindPrevious", "Find Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3), &TMainSearch::DoFindPrevious,
        false},
       {"actReplace", "Replace...", QKeySequence(Qt::CTRL | Qt::Key_R), &TMainSearch::DoReplace, false},
+      {"actIncrementalSearch", "Incremental Search", QKeySequence(Qt::CTRL | Qt::Key_E),
+       &TMainSearch::ToggleIncrementalSearch, false},
       {"actFindInFiles", "Find In Files...", QKeySequence(Qt::ALT | Qt::Key_F3),
        &TMainSearch::actFindInFilesExecute, true},
       {"actFindInFilesAgain", "Refresh Search ", {}, &TMainSearch::actFindInFilesAgainExecute, true},
@@ -130,9 +132,14 @@ void TMainSearch::DoFind() {
   ReportNotFound(request.Text);
 }
 
+// An incremental search ends here, its text becoming the one searched.
 void TMainSearch::DoFindNext() {
   TfrmEditor* editor = ActiveTextEditor();
   if (editor == nullptr) return;
+  if (editor->IncrementalSearch) {
+    editor->SetIncrementalSearch(false);
+    FSearch->SetSearchText(editor->IncrementalText);
+  }
   FSearch->FSearchOptions &= static_cast<uint8_t>(~ssoEntireScope);
   std::string text = FSearch->SearchText();
   if (text.empty() && !FSearch->SearchHistory().empty()) text = FSearch->SearchHistory().front();
@@ -141,14 +148,28 @@ void TMainSearch::DoFindNext() {
     CollapseSelection(*editor->SrcEditor(), (request.Options & ssoBackwards) != 0);
 }
 
+// During an incremental search its match is found again from the selection's start.
 void TMainSearch::DoFindPrevious() {
   TfrmEditor* editor = ActiveTextEditor();
   if (editor == nullptr) return;
+  if (editor->IncrementalSearch) {
+    FSearch->SetSearchText(editor->IncrementalText);
+    TEditorControl& control = *editor->SrcEditor();
+    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+    control.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    if (lineFrom >= 0) control.setCursorPosition(lineFrom, indexFrom);
+    editor->FindIncremental(editor->IncrementalText);
+    return;
+  }
   FSearch->FSearchOptions = static_cast<uint8_t>((FSearch->FSearchOptions & ~ssoEntireScope) | ssoBackwards);
   std::string text = FSearch->SearchText();
   if (text.empty() && !FSearch->SearchHistory().empty()) text = FSearch->SearchHistory().front();
   if (!SearchEditor(*editor->SrcEditor(), RequestOf(*FSearch, text)))
     CollapseSelection(*editor->SrcEditor(), true);
+}
+
+void TMainSearch::ToggleIncrementalSearch() {
+  if (TfrmEditor* editor = ActiveTextEditor()) editor->SetIncrementalSearch(!editor->IncrementalSearch);
 }
 
 void TMainSearch::DoReplace() {

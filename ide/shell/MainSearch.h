@@ -1,12 +1,11 @@
 // The main window's search commands over the active editor and files on disk: Find, Find Next,
-// Find Previous, Replace with its prompt and summary, Find In Files with its results window,
-// and Go To Line.
+// Find Previous, Replace with its prompt and summary, the editor's incremental search, Find In
+// Files with its results window, and Go To Line.
 #pragma once
 
 #include <QObject>
 #include <memory>
 #include <string>
-
 
 class QAction;
 class QDockWidget;
@@ -51,6 +50,7 @@ class TMainSearch final : public QObject {
   void DoFindNext();
   void DoFindPrevious();
   void DoReplace();
+  void ToggleIncrementalSearch();
   void actFindInFilesExecute();
   void actFindInFilesAgainExecute();
   void actGotoExecute();

@@ -7,7 +7,7 @@
 
 #include "ide/editor/EditorForm.h"
 #include "ide/editor/FilesWindow.h"
-#include "ide/editor/MacroEditor.h"
+#include "ide/search/MacroEditor.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMarks.h"
@@ -16,7 +16,7 @@ namespace vel::ide {
 
 namespace {
 
-// Tabbed with the bookmarks and breakpoints.
+// Tabbed with the bookmarks and breakpoints; the macros are shown through "Macro Editor".
 QDockWidget* AddSideDock(TfrmMain& main, const char* caption, const char* name, QWidget* form) {
   auto* dock = new QDockWidget(caption, &main);
   dock->setObjectName(name);
@@ -25,7 +25,6 @@ QDockWidget* AddSideDock(TfrmMain& main, const char* caption, const char* name, 
   main.addDockWidget(Qt::BottomDockWidgetArea, dock);
   main.tabifyDockWidget(main.Marks().BookmarksDock(), dock);
   dock->hide();
-  if (QMenu* view = main.MainMenu("&View")) view->addAction(dock->toggleViewAction());
   return dock;
 }
 
@@ -39,6 +38,7 @@ std::string RowName(const TfrmEditor& editor) {
 TMainSideWindows::TMainSideWindows(TfrmMain& main, TMainFiles& files) : FFiles(files) {
   FFilesWindow = new TfrmFiles;
   FFilesDock = AddSideDock(main, "Files", "FilesDock", FFilesWindow);
+  if (QMenu* view = main.MainMenu("&View")) view->addAction(FFilesDock->toggleViewAction());
   FMacroEditor = new TfrmMacroEditor;
   FMacrosDock = AddSideDock(main, "Macros", "MacrosDock", FMacroEditor);
   FFilesWindow->OnOpenFile = [this](const std::string& fileName) { FFiles.OpenFile(fileName); };

@@ -1,5 +1,6 @@
 // The main window's open-files window and macro list, each docked on its own ("Files",
-// "Macros"): the files window follows the editors, the macro list the folder "Macros".
+// "Macros"): the files window follows the editors, the macro list the folder "Macros" and the
+// macro actions.
 #pragma once
 
 #include <QObject>

@@ -11,6 +11,7 @@ bool KeepsTheMarksWithTheProject(const TScenarioContext& context);
 bool RenamesThePortInEveryPlace(const TScenarioContext& context);
 bool CompletesADeclaredVariable(const TScenarioContext& context);
 bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context);
+bool FindsIncrementallyAndGoesOnWithFindNext(const TScenarioContext& context);
 bool DebugsTheExampleInTheSimulator(const TScenarioContext& context);
 
 struct TNamedScenario {
@@ -19,9 +20,14 @@ struct TNamedScenario {
 };
 
 inline constexpr TNamedScenario AllScenarios[] = {
-    {"build", &BuildsTheExampleAfterAnErrorIsFixed}, {"code-explorer", &CodeExplorerFollowsTheTyping},
-    {"project", &BuildsTheProjectAndRemembersIt},    {"options", &OptionsOpenAndCloseFromTheKeyboard},
-    {"marks", &KeepsTheMarksWithTheProject},         {"synchro-edit", &RenamesThePortInEveryPlace},
-    {"code-assistant", &CompletesADeclaredVariable}, {"replace", &ReplacesEveryInstanceAfterYesToAll},
+    {"build", &BuildsTheExampleAfterAnErrorIsFixed},
+    {"code-explorer", &CodeExplorerFollowsTheTyping},
+    {"project", &BuildsTheProjectAndRemembersIt},
+    {"options", &OptionsOpenAndCloseFromTheKeyboard},
+    {"marks", &KeepsTheMarksWithTheProject},
+    {"synchro-edit", &RenamesThePortInEveryPlace},
+    {"code-assistant", &CompletesADeclaredVariable},
+    {"replace", &ReplacesEveryInstanceAfterYesToAll},
+    {"incremental-search", &FindsIncrementallyAndGoesOnWithFindNext},
     {"debug", &DebugsTheExampleInTheSimulator},
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -24,7 +26,7 @@
 #include "ide/search/FindInFiles.h"
 #include "ide/search/FindResults.h"
 #include "ide/search/GotoLine.h"
-#include "ide/search/Macros.h"
+#include "ide/search/MacroEditor.h"
 #include "ide/search/ReplaceDlg.h"
 #include "ide/search/SearchDlg.h"
 #include "ide/search/tests/ModalScript.h"
@@ -33,6 +35,7 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainSearch.h"
+#include "ide/shell/MainSideWindows.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
@@ -120,6 +123,48 @@ TEST_F(BlinkSearch, FindStartsAtTheTextsEndsAndFindNextFollowsTheCaret) {
   EXPECT_EQ(Dialogs.Calls()[0].Content, "'xyz' was not found");
   EXPECT_EQ(Dialogs.Calls()[0].Details, "'xyz' was not found");
   EXPECT_TRUE(script.Done());
+}
+
+// Typed into the text control, as a user types.
+void TypeIntoBlink(TEditorControl& control, std::string_view text) {
+  for (const char c : text) {
+    QKeyEvent press(QEvent::KeyPress, c, Qt::NoModifier, QString(QChar(c)));
+    QCoreApplication::sendEvent(&control, &press);
+  }
+}
+
+TEST_F(BlinkSearch, IncrementalSearchHandsItsTextToFindNext) {
+  const std::string original = Control().TextBytes();
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "writable");
+    Control().setReadOnly(readOnly);
+    Control().SetCaret(5, 1);
+    Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    ASSERT_TRUE(Editor->IncrementalSearch);
+    EXPECT_TRUE(Control().isReadOnly());
+    TypeIntoBlink(Control(), "POR");
+    EXPECT_EQ(Control().SelectedBytes(), "POR");
+    EXPECT_EQ(Caret(), std::make_pair(7, 6));
+    Press(QKeySequence(Qt::Key_F3));
+    EXPECT_FALSE(Editor->IncrementalSearch);
+    EXPECT_EQ(Control().SelectedBytes(), "POR");
+    EXPECT_EQ(Caret(), std::make_pair(10, 8));
+    EXPECT_EQ(Control().isReadOnly(), readOnly);
+    EXPECT_EQ(Control().TextBytes(), original);
+  }
+  // Ctrl+E again ends the search; Find Previous during one finds its match again.
+  Control().setReadOnly(false);
+  Control().SetCaret(11, 1);
+  Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+  TypeIntoBlink(Control(), "end");
+  EXPECT_EQ(Caret(), std::make_pair(12, 6));
+  Press(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  EXPECT_TRUE(Editor->IncrementalSearch);
+  EXPECT_EQ(Caret(), std::make_pair(12, 6));
+  Press(QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_FALSE(Editor->IncrementalSearch);
+  EXPECT_FALSE(Control().isReadOnly());
+  EXPECT_TRUE(Dialogs.Calls().empty());
 }
 
 TEST_F(BlinkSearch, ReplaceAsksForEachInstanceAndSumsUp) {
@@ -236,7 +281,18 @@ TEST_F(BlinkSearch, EditorsMacrosAndBreakpointsFollowTheCommands) {
   EXPECT_EQ(longEditor->FindBreakpoint(14), 14);
 
   // A new macro beside Macro1 and macro2; recorded typing plays back as one undo step.
-  TfrmMacros& macros = Window->Edit().Macros();
+  // One "Macros" dock holds the list and the macro actions; "Macro Editor" shows it.
+  TfrmMacroEditor& macros = Window->SideWindows().MacroEditor();
+  const QList<QDockWidget*> docks = Window->findChildren<QDockWidget*>("MacrosDock");
+  ASSERT_EQ(docks.size(), 1);
+  EXPECT_EQ(docks[0]->windowTitle(), "Macros");
+  EXPECT_EQ(docks[0]->widget(), &macros);
+  Trigger("actViewMacroEditor");
+  EXPECT_TRUE(docks[0]->isVisible());
+  const QToolBar* tools = macros.findChild<QToolBar*>();
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->actions().size(), 5);
+  EXPECT_TRUE(tools->actions().contains(Window->Actions().Find("actPlayMacro")));
   Trigger("actNewMacro");
   EXPECT_EQ(macros.SelectedName(), "Macro3");
   text.SetCaret(1, 1);
@@ -261,6 +317,20 @@ TEST_F(BlinkSearch, EditorsMacrosAndBreakpointsFollowTheCommands) {
   text.setSelection(2, 0, 2, 6);
   Trigger("actDoTitleCase");
   EXPECT_EQ(text.LineText(3), "Line 3");
+
+  // A recording whose editor closes is dropped: nothing is written.
+  const std::string recorded = Exe.Path() + "Macros/Macro3.mac";
+  std::string before;
+  ASSERT_TRUE(ReadFileBytes(recorded, before));
+  Trigger("actStartRecordingMacro");
+  Window->Files().CloseEditor(Folder.Path() + "Long.vrsc");
+  Trigger("actStopRecordingMacro");
+  EXPECT_EQ(Window->Edit().RecordingState(), 0);
+  ASSERT_FALSE(Dialogs.Calls().empty());
+  EXPECT_EQ(Dialogs.Calls().back().Instruction, "Cannot save macro");
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(recorded, after));
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
