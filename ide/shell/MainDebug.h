@@ -96,8 +96,6 @@ class TMainDebug final : public QObject {
   std::function<void(TfrmEditor& editor, int32_t line)> GotoRoutineCounterpart;
   std::function<void()> TargetHalted;
 
-  bool IsHardwareDebugging() const;
-
   // The actions.
   void actSimulatorExecute();
   void actPindrelExecute();
@@ -138,6 +136,7 @@ class TMainDebug final : public QObject {
  private:
   void CreateStopwatch();
   void CreateActions();
+  void FillSessionHooks();
   QAction* AddAction(const char* id, const char* caption, void (TMainDebug::*execute)());
   TProject* ActiveProject() const;
   TfrmEditor* ActiveTextEditor() const;
