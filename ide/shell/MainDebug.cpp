@@ -17,8 +17,8 @@
 #include "ide/common/QtText.h"
 #include "ide/debugger/DebugView.h"
 #include "ide/debugger/InterruptVectors.h"
+#include "ide/debugger/WatchLookup.h"
 #include "ide/debugger/windows/BreakPoints.h"
-#include "ide/debugger/windows/WatchClock.h"
 #include "ide/editor/Bookmarks.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
@@ -37,25 +37,6 @@ namespace vel::ide {
 namespace {
 
 constexpr const char* DebugLayoutName = "Debug layout";
-
-// The stopwatch as a view of the session: it counts the session's cycles in the project's clock.
-class TStopwatchView final : public IDebugView {
- public:
-  explicit TStopwatchView(TfrmWatchClock& stopwatch) : FStopwatch(stopwatch) {}
-  void SessionStarted(TAbstractDebuger& session, const TProject& project) override {
-    FStopwatch.SetProcessor();
-    FStopwatch.SetDebugger(&session);
-    FStopwatch.Initialize();
-    FStopwatch.SetClock(project.Clock / 1000000.0);
-    FStopwatch.FullRefresh(false);
-  }
-  void BeginStep() override {}
-  void AfterHalt() override { FStopwatch.FullRefresh(true); }
-  void SessionEnded(const TProject&) override {}
-
- private:
-  TfrmWatchClock& FStopwatch;
-};
 
 // The entry of `names` equal to `name` without regard to case.
 std::optional<std::string> FindName(const std::vector<std::string>& names, const std::string& name) {
@@ -83,7 +64,7 @@ TMainDebug::TMainDebug(TfrmMain& main, TMainFiles& files, TMainProjects& project
       FFiles(files),
       FProjects(projects),
       FMarks(marks) {
-  CreateStopwatch();
+  CreateWindows();
   CreateActions();
   FProjects.Hooks.StopDebugger = [this] { StopDebugger(); };
   FMain.MarkExecutableLines = [this](TfrmEditor& editor) {
@@ -111,20 +92,7 @@ TMainDebug::~TMainDebug() {
   FMain.DebugCommands().Session = {};
   FProjects.Hooks.StopDebugger = nullptr;
   FMain.MarkExecutableLines = nullptr;
-  FStopwatch->SetDebugger(nullptr);
-}
-
-void TMainDebug::CreateStopwatch() {
-  FStopwatchDock = new QDockWidget("Stopwatch", &FMain);
-  FStopwatchDock->setObjectName("StopwatchDock");
-  FStopwatch = new TfrmWatchClock(FStopwatchDock);
-  FStopwatch->setObjectName("frmWatchClock");
-  FStopwatchDock->setWidget(FStopwatch);
-  FMain.addDockWidget(Qt::RightDockWidgetArea, FStopwatchDock);
-  FStopwatchDock->hide();
-  if (QMenu* view = FMain.MainMenu("&View")) view->addAction(FStopwatchDock->toggleViewAction());
-  FStopwatchView = std::make_unique<TStopwatchView>(*FStopwatch);
-  AddView(*FStopwatchView);
+  UnbindWindows();
 }
 
 QAction* TMainDebug::AddAction(const char* id, const char* caption, void (TMainDebug::*execute)()) {
