@@ -74,12 +74,24 @@ const TWatchClass* TWatchValuesLookup::NodeWatch(TNode node) const {
   return entry.Watch != nullptr ? entry.Watch.get() : entry.Variable;
 }
 
-// A node of this look-up is shown as it is; any other watch is found again from its variable
-// down its members' names in a tree of its own.
+namespace {
+
+bool Contains(const std::vector<std::unique_ptr<TWatchNode>>& nodes, const TWatchNode* node) {
+  for (const auto& candidate : nodes)
+    if (candidate.get() == node || Contains(candidate->Children, node)) return true;
+  return false;
+}
+
+}  // namespace
+
+// A node of this look-up still in the window is shown as it is; any other watch is found again
+// from its variable down its members' names in a tree of its own.
 template <typename TText>
 std::string TWatchValuesLookup::Text(const TWatchClass& watch, TText text) const {
   for (const TEntry& entry : FEntries)
-    if (entry.Watch.get() == &watch || entry.Variable == &watch) return text(FWindow.Tree(), *entry.Node);
+    if ((entry.Watch.get() == &watch || entry.Variable == &watch) &&
+        Contains(FWindow.Tree().Nodes(), entry.Node))
+      return text(FWindow.Tree(), *entry.Node);
   std::vector<const TWatchClass*> path;
   for (const TWatchClass* step = &watch; step != nullptr; step = step->Parent) path.push_back(step);
   const TVarStringList& variables = Variables();
