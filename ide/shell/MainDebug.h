@@ -1,7 +1,7 @@
 // The main window's debug session: the table of session operations that the debug actions call,
-// the simulator set that fills it, the session object, the stopwatch window and the views that
-// follow every halt, the executable-line marks and the execution line in the editors, and the
-// switch to the debug layout and back.
+// the simulator set that fills it, the session object, the stopwatch, watch and RAM windows and
+// the views that follow every halt, the executable-line marks and the execution line in the
+// editors, and the switch to the debug layout and back.
 #pragma once
 
 #include <QObject>
@@ -92,8 +92,8 @@ class TMainDebug final : public QObject {
 
   // What other windows answer, set by them when they exist: the layout box (its names, its
   // text, and choosing and applying a layout), the shared-memory exchange, the in-circuit
-  // library, the jump between a routine's two halves and
-  // the in-circuit session's halt handling.
+  // library, the jump between a routine's two halves and the in-circuit session's halt
+  // handling.
   std::function<std::vector<std::string>()> LayoutNames;
   std::function<std::string()> CurrentLayout;
   std::function<void(const std::string& name)> ApplyLayout;
