@@ -13,15 +13,18 @@
 #include "compiler/frontend/project/Project.h"
 #include "compiler/simulator/AbstractDebuger.h"
 #include "compiler/simulator/DisAssmList.h"
+#include "compiler/simulator/PicSimulator.h"
 #include "ide/common/QtText.h"
 #include "ide/debugger/DebugView.h"
+#include "ide/debugger/InterruptVectors.h"
+#include "ide/debugger/WatchLookup.h"
 #include "ide/debugger/windows/BreakPoints.h"
-#include "ide/debugger/windows/WatchClock.h"
 #include "ide/editor/Bookmarks.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
+#include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMarks.h"
@@ -34,25 +37,6 @@ namespace vel::ide {
 namespace {
 
 constexpr const char* DebugLayoutName = "Debug layout";
-
-// The stopwatch as a view of the session: it counts the session's cycles in the project's clock.
-class TStopwatchView final : public IDebugView {
- public:
-  explicit TStopwatchView(TfrmWatchClock& stopwatch) : FStopwatch(stopwatch) {}
-  void SessionStarted(TAbstractDebuger& session, const TProject& project) override {
-    FStopwatch.SetProcessor();
-    FStopwatch.SetDebugger(&session);
-    FStopwatch.Initialize();
-    FStopwatch.SetClock(project.Clock / 1000000.0);
-    FStopwatch.FullRefresh(false);
-  }
-  void BeginStep() override {}
-  void AfterHalt() override { FStopwatch.FullRefresh(true); }
-  void SessionEnded(const TProject&) override {}
-
- private:
-  TfrmWatchClock& FStopwatch;
-};
 
 // The entry of `names` equal to `name` without regard to case.
 std::optional<std::string> FindName(const std::vector<std::string>& names, const std::string& name) {
@@ -80,32 +64,35 @@ TMainDebug::TMainDebug(TfrmMain& main, TMainFiles& files, TMainProjects& project
       FFiles(files),
       FProjects(projects),
       FMarks(marks) {
-  CreateStopwatch();
+  CreateWindows();
   CreateActions();
   FProjects.Hooks.StopDebugger = [this] { StopDebugger(); };
   FMain.MarkExecutableLines = [this](TfrmEditor& editor) {
     if (MarkedFiles.IndexOf(editor.FileName) < 0) MarkExecutableLines(editor);
   };
+  FillSessionHooks();
   actSimulatorExecute();
 }
 
-TMainDebug::~TMainDebug() {
-  FProjects.Hooks.StopDebugger = nullptr;
-  FMain.MarkExecutableLines = nullptr;
-  FStopwatch->SetDebugger(nullptr);
+// What the debugger view commands ask of the session.
+void TMainDebug::FillSessionHooks() {
+  TDebugSessionHooks& hooks = FMain.DebugCommands().Session;
+  hooks.Kind = [this] { return Debugger != nullptr ? TDebuggerKind::Simulator : TDebuggerKind::None; };
+  hooks.IcdBusy = [this] { return Debugger != nullptr && Debugger->IsBusy(); };
+  hooks.PrepareDebugStep = [this] { return DebugActive && PrepareDebugStep(); };
+  hooks.JumpToInterrupt = [this](int64_t number) {
+    if (auto* simulator = dynamic_cast<TPicSimulator*>(Debugger.get())) JumpToInterrupt(*simulator, number);
+  };
+  hooks.UpdateDebugViews = [this] { UpdateDebugViews(); };
+  hooks.ToggleDisassembly = [this] { actDisAssemblyExecute(); };
+  hooks.DisassemblyShown = [this] { return DisassemblyMode; };
 }
 
-void TMainDebug::CreateStopwatch() {
-  FStopwatchDock = new QDockWidget("Stopwatch", &FMain);
-  FStopwatchDock->setObjectName("StopwatchDock");
-  FStopwatch = new TfrmWatchClock(FStopwatchDock);
-  FStopwatch->setObjectName("frmWatchClock");
-  FStopwatchDock->setWidget(FStopwatch);
-  FMain.addDockWidget(Qt::RightDockWidgetArea, FStopwatchDock);
-  FStopwatchDock->hide();
-  if (QMenu* view = FMain.MainMenu("&View")) view->addAction(FStopwatchDock->toggleViewAction());
-  FStopwatchView = std::make_unique<TStopwatchView>(*FStopwatch);
-  AddView(*FStopwatchView);
+TMainDebug::~TMainDebug() {
+  FMain.DebugCommands().Session = {};
+  FProjects.Hooks.StopDebugger = nullptr;
+  FMain.MarkExecutableLines = nullptr;
+  UnbindWindows();
 }
 
 QAction* TMainDebug::AddAction(const char* id, const char* caption, void (TMainDebug::*execute)()) {
@@ -137,8 +124,6 @@ void TMainDebug::CreateActions() {
       {"actStepOut", "Step Out", QKeySequence(Qt::CTRL | Qt::Key_F8), &TMainDebug::actStepOutExecute, false},
       {"actRunToCursor", "Run To Cursor", QKeySequence(Qt::Key_F4), &TMainDebug::actRunToCursorExecute,
        false},
-      {"actDisAssembly", "Disassembly mode", QKeySequence(Qt::ALT | Qt::Key_D),
-       &TMainDebug::actDisAssemblyExecute, true},
       {"actFindInterface", "Find Interface/Implementation", {}, &TMainDebug::actFindInterfaceExecute, false},
   };
   QMenu* run = FMain.MainMenu("Run");
@@ -149,8 +134,12 @@ void TMainDebug::CreateActions() {
     if (c.SeparatorBefore) run->addSeparator();
     run->addAction(action);
   }
-  for (const char* id : {"actSimulator", "actPindrel", "actDisAssembly"})
-    FMain.Actions().Find(id)->setCheckable(true);
+  // The view commands own "Disassembly mode"; the session toggles it.
+  if (run != nullptr) {
+    run->addSeparator();
+    run->addAction(FMain.Actions().Find("actDisAssembly"));
+  }
+  for (const char* id : {"actSimulator", "actPindrel"}) FMain.Actions().Find(id)->setCheckable(true);
 
   TActionRegistry& actions = FMain.Actions();
   actions.SetUpdateHandler("actStartDebugger", [this](QAction& a) {
@@ -168,10 +157,6 @@ void TMainDebug::CreateActions() {
   actions.SetUpdateHandler("actPauseDebugger", active);
   for (const char* id : {"actStepInto", "actStepOver", "actStepOut", "actRunToCursor"})
     actions.SetUpdateHandler(id, halted);
-  actions.SetUpdateHandler("actDisAssembly", [this](QAction& a) {
-    a.setEnabled(DebugActive && Debugger != nullptr && !Debugger->IsBusy());
-    a.setChecked(DisassemblyMode);
-  });
   actions.SetUpdateHandler("actFindInterface",
                            [this](QAction& a) { a.setEnabled(ActiveTextEditor() != nullptr); });
 }
@@ -183,10 +168,6 @@ TProject* TMainDebug::ActiveProject() const {
 TfrmEditor* TMainDebug::ActiveTextEditor() const {
   TfrmEditor* editor = FFiles.GetActiveEditor();
   return editor != nullptr && !editor->IsPicture ? editor : nullptr;
-}
-
-bool TMainDebug::IsHardwareDebugging() const {
-  return Debugger != nullptr && DebugActive && Debugger->HardwareActive;
 }
 
 void TMainDebug::SetDebugActive(bool active) {

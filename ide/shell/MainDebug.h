@@ -1,7 +1,7 @@
 // The main window's debug session: the table of session operations that the debug actions call,
-// the simulator set that fills it, the session object, the stopwatch window and the views that
-// follow every halt, the executable-line marks and the execution line in the editors, and the
-// switch to the debug layout and back.
+// the simulator set that fills it, the session object, the stopwatch, watch and RAM windows and
+// the views that follow every halt, the executable-line marks and the execution line in the
+// editors, and the switch to the debug layout and back.
 #pragma once
 
 #include <QObject>
@@ -17,20 +17,23 @@
 
 class QAction;
 class QDockWidget;
+class QWidget;
 
 namespace vel {
 class TAbstractDebuger;
 class TDisAssmList;
 class TProject;
-class TWatchClass;
 }  // namespace vel
 
 namespace vel::ide {
 
 class IDebugView;
+class IWatchValues;
 class TfrmEditor;
 class TfrmMain;
 class TfrmWatchClock;
+class TfrmWatchRAM;
+class TfrmWatchValues;
 class TMainFiles;
 class TMainMarks;
 class TMainProjects;
@@ -77,26 +80,27 @@ class TMainDebug final : public QObject {
   TStringList MarkedFiles;
   std::unique_ptr<TDisAssmList> DisasmList;
 
-  // Windows that follow the session (the stopwatch is one); not owned, registered for the
-  // main window's life.
+  // Windows that follow the session (the stopwatch, watch and RAM windows are ones); not
+  // owned, registered for the main window's life.
   void AddView(IDebugView& view) { FViews.push_back(&view); }
   TfrmWatchClock& Stopwatch() const { return *FStopwatch; }
   QDockWidget* StopwatchDock() const { return FStopwatchDock; }
+  TfrmWatchValues& WatchValues() const { return *FWatchValues; }
+  QDockWidget* WatchValuesDock() const { return FWatchValuesDock; }
+  TfrmWatchRAM& WatchRam() const { return *FWatchRam; }
+  QDockWidget* WatchRamDock() const { return FWatchRamDock; }
 
   // What other windows answer, set by them when they exist: the layout box (its names, its
   // text, and choosing and applying a layout), the shared-memory exchange, the in-circuit
-  // library, the watch window's variable picker, the jump between a routine's two halves and
-  // the in-circuit session's halt handling.
+  // library, the jump between a routine's two halves and the in-circuit session's halt
+  // handling.
   std::function<std::vector<std::string>()> LayoutNames;
   std::function<std::string()> CurrentLayout;
   std::function<void(const std::string& name)> ApplyLayout;
   std::function<bool()> ExchangeBusy;
   std::function<bool()> IcdLibraryLoaded;
-  std::function<void(const std::string& name, TWatchClass& watch)> AddWatchToPicker;
   std::function<void(TfrmEditor& editor, int32_t line)> GotoRoutineCounterpart;
   std::function<void()> TargetHalted;
-
-  bool IsHardwareDebugging() const;
 
   // The actions.
   void actSimulatorExecute();
@@ -118,6 +122,7 @@ class TMainDebug final : public QObject {
   // After every halt.
   void UpdateDebugViews();
   void MarkExecutableLines(TfrmEditor& editor);
+  // Numbers the session's variables by their place in the watch window's list.
   void FillWatchCombo();
   // The row of the bookmarks or breakpoints window with this file name (compared with regard
   // to case) and line.
@@ -136,8 +141,12 @@ class TMainDebug final : public QObject {
   TfrmEditor* SetupSimulator();
 
  private:
-  void CreateStopwatch();
+  void CreateWindows();
+  QDockWidget* AddDock(const char* title, const char* objectName, QWidget* window);
+  // Every session window lets go of the session.
+  void UnbindWindows();
   void CreateActions();
+  void FillSessionHooks();
   QAction* AddAction(const char* id, const char* caption, void (TMainDebug::*execute)());
   TProject* ActiveProject() const;
   TfrmEditor* ActiveTextEditor() const;
@@ -159,10 +168,16 @@ class TMainDebug final : public QObject {
   TMainProjects& FProjects;
   TMainMarks& FMarks;
   std::vector<IDebugView*> FViews;
-  std::unique_ptr<IDebugView> FStopwatchView;
-  QDockWidget* FStopwatchDock = nullptr;  // child of the main window
-  TfrmWatchClock* FStopwatch = nullptr;   // child of its dock
-  uint64_t FSessionSerial = 0;            // counts starts and stops
+  std::vector<std::unique_ptr<IDebugView>> FWindowViews;
+  std::unique_ptr<IWatchValues> FWatchLookup;
+  // Docks are children of the main window, the windows children of their docks.
+  QDockWidget* FStopwatchDock = nullptr;
+  TfrmWatchClock* FStopwatch = nullptr;
+  QDockWidget* FWatchValuesDock = nullptr;
+  TfrmWatchValues* FWatchValues = nullptr;
+  QDockWidget* FWatchRamDock = nullptr;
+  TfrmWatchRAM* FWatchRam = nullptr;
+  uint64_t FSessionSerial = 0;  // counts starts and stops
 };
 
 }  // namespace vel::ide

@@ -41,11 +41,13 @@ TMainDebugCommands::TMainDebugCommands(TfrmMain& main) : FMain(main) {
   });
 
   QAction* disassembly = AddAction("actDisAssembly", "Disassembly mode", QKeySequence(Qt::ALT | Qt::Key_D));
+  disassembly->setCheckable(true);
   connect(disassembly, &QAction::triggered, this, [this] {
     if (Session.ToggleDisassembly) Session.ToggleDisassembly();
   });
   actions.SetUpdateHandler("actDisAssembly", [this](QAction& a) {
     a.setEnabled(FMain.DebugSessionActive && !(IsIcd() && Session.IcdBusy && Session.IcdBusy()));
+    a.setChecked(Session.DisassemblyShown && Session.DisassemblyShown());
   });
 
   QAction* breakpoints = AddAction("actViewBreakpoints", "Breakpoints", QKeySequence(Qt::SHIFT | Qt::Key_F4));
@@ -60,8 +62,8 @@ TMainDebugCommands::TMainDebugCommands(TfrmMain& main) : FMain(main) {
     a.setChecked(FMain.Marks().BreakPointsDock()->isVisible());
   });
 
-  if (QMenu* run = FMain.MainMenu("Run"))
-    for (QAction* action : {jump, disassembly}) run->addAction(action);
+  // "Disassembly mode" goes into "Run" with the session's commands.
+  if (QMenu* run = FMain.MainMenu("Run")) run->addAction(jump);
   // "Breakpoints" takes the place of the dock's own entry.
   if (QMenu* view = FMain.MainMenu("&View")) {
     QAction* dockEntry = FMain.Marks().BreakPointsDock()->toggleViewAction();

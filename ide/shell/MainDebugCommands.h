@@ -31,6 +31,7 @@ struct TDebugSessionHooks {
   std::function<bool()> CodeWindowShown;
   std::function<void()> ToggleCodeWindow;
   std::function<void()> ToggleDisassembly;
+  std::function<bool()> DisassemblyShown;
   // The in-circuit debugger's advanced breakpoints, one text each; emptied.
   std::function<std::vector<std::string>()> AdvancedBreakpoints;
   std::function<void()> ClearAdvancedBreakpoints;

@@ -85,6 +85,7 @@ TfrmEditor* TMainDebug::SetupSimulator() {
 
   MarkedFiles.Clear();
   StopDebugger();
+  UnbindWindows();
   Debugger.reset();
   ++FSessionSerial;
   Debugger = CreateSimulator(*project->McuInfo());
@@ -120,7 +121,6 @@ void TMainDebug::FillWatchCombo() {
     TWatchClass* watch = watches.Watch(i);
     if (watch == nullptr) continue;
     watch->ListIndex = i;
-    if (AddWatchToPicker) AddWatchToPicker(watches[i], *watch);
   }
 }
 

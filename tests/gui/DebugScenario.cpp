@@ -1,5 +1,6 @@
 // The example built, then debugged in the simulator from the keyboard: F9 starts the session and
-// the status bar shows the program counter, F8 steps to another one, Ctrl+F2 stops the session.
+// the status bar shows the program counter, Ctrl+F5 on PORTB adds it to the watch window that
+// Shift+F5 shows, F8 steps to another one, Ctrl+F2 stops the session.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,17 @@ std::string ShownProgramCounter(TVelloranRun& run) {
   const auto found = std::find_if(labels.begin(), labels.end(),
                                   [](const std::string& s) { return s.starts_with("PC: 0x"); });
   return found == labels.end() ? std::string() : *found;
+}
+
+// The watch window shows a row named `name`.
+bool ShowsWatch(TVelloranRun& run, const std::string& name) {
+  const TAccessible application = run.Application();
+  application.Refresh();
+  for (const char* role : {"tree item", "table cell"}) {
+    const std::vector<std::string> names = application.Names(role);
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -45,6 +57,16 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
     x.Press("F9");
     if (!WaitUntil([&] { return !(started = ShownProgramCounter(run)).empty(); }, DebugStepWait))
       ok = Fail("F9 started no session: the status bar shows no program counter");
+  }
+  if (ok) {
+    // The caret to PORTB on line 7.
+    x.Press("Home", true);
+    for (int line = 1; line < 7; ++line) x.Press("Down");
+    x.Press("Home");
+    x.Press("F5", true);
+    x.Press("F5", false, true);
+    if (!WaitUntil([&] { return ShowsWatch(run, "PORTB"); }, DebugStepWait))
+      ok = Fail("Ctrl+F5 and Shift+F5 show no watch of PORTB");
   }
   if (ok) {
     x.Press("F8");

@@ -503,9 +503,16 @@ void TfrmWatchValues::SearchEdited() {
 }
 
 void TfrmWatchValues::AddSelected() {
-  if (FPicker->currentIndex() < 0) return;
-  if (TWatchNode* node = FTree.AddWatch(FPicker->currentData().toInt())) AddItem(*node, nullptr);
+  if (FPicker->currentIndex() >= 0) AddVariable(FPicker->currentData().toInt());
+}
+
+TWatchNode* TfrmWatchValues::AddVariable(int32_t index) {
+  const int entry = FPicker->findData(index);
+  if (entry >= 0) FPicker->setCurrentIndex(entry);
+  TWatchNode* node = FTree.AddWatch(index);
+  if (node != nullptr) AddItem(*node, nullptr);
   UpdateCommands();
+  return node;
 }
 
 void TfrmWatchValues::AddAll() {

@@ -56,6 +56,8 @@ class TfrmWatchValues final : public QWidget {
 
   // "Add": the picker's variable; "Add All", "Remove", "Remove All", "Properties".
   void AddSelected();
+  // Selects the variable at that position of the list in the picker and adds its watch.
+  TWatchNode* AddVariable(int32_t index);
   void AddAll();
   void RemoveSelected();
   void RemoveAll();

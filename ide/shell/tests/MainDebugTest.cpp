@@ -8,8 +8,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -20,11 +23,15 @@
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/DebugView.h"
 #include "ide/debugger/WatchClock.h"
+#include "ide/debugger/WatchLookup.h"
 #include "ide/debugger/windows/BreakPoints.h"
 #include "ide/debugger/windows/WatchClock.h"
+#include "ide/debugger/windows/WatchRAM.h"
+#include "ide/debugger/windows/WatchValues.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/ProjectManager.h"
+#include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMarks.h"
@@ -151,9 +158,29 @@ class MainDebug : public ::testing::Test {
     EXPECT_FALSE(Session().Running);
   }
   int ExecutionLine() const { return Editor()->ExecutionLine; }
-  int32_t Counter() const {
-    auto& sim = static_cast<TPicSimulator&>(Session());
-    return sim.Ram.ReadByte(sim.GetVariableAddress("_counter"));
+  int32_t CounterAddress() const {
+    return static_cast<TPicSimulator&>(Session()).GetVariableAddress("_counter");
+  }
+  int32_t Counter() const { return static_cast<TPicSimulator&>(Session()).Ram.ReadByte(CounterAddress()); }
+  // The session's variable of that second name among the watch window's.
+  static TWatchClass* SessionVariable(const IWatchValues& watches, std::string_view name) {
+    const TVarStringList& variables = watches.Variables();
+    for (int k = 0; k < variables.Count(); ++k)
+      if (variables.Watch(k)->Symbol->AsmName == name) return variables.Watch(k);
+    return nullptr;
+  }
+  // The watch row and the RAM cell of `counter` show the value in red: the last step changed it.
+  void ExpectCounterChanged(const IWatchValues& watches, const TWatchClass& counter) {
+    const QTreeWidgetItem* row = Debug().WatchValues().TreeView()->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(FromQ(row->text(1)), std::to_string(Counter()));
+    EXPECT_EQ(row->foreground(1).color(), QColor(Qt::red));
+    EXPECT_EQ(watches.ValueText(counter), std::to_string(Counter()));
+    const QTableWidgetItem* cell =
+        Debug().WatchRam().Grid()->item(CounterAddress() / 16, 1 + CounterAddress() % 16);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(FromQ(cell->text()), IntToHex(Counter(), 2));
+    EXPECT_EQ(cell->foreground().color(), QColor(Qt::red));
   }
 
   TRecordingView View;
@@ -185,6 +212,16 @@ TEST_F(MainDebug, StepsFollowTheSourceOnEveryFamily) {
     EXPECT_EQ(Editor()->IsExecutableLine(StepperLine("var")), -1);
     EXPECT_EQ(StatusRest(), "PC: 0x" + IntToHex(Session().PC, 4));
 
+    // The watch and RAM windows shown; the editor's look-ups add to the watch window.
+    Trigger("actViewWatchWindow");
+    Trigger("actViewRam");
+    IWatchValues* watches = Window->CodeInsight().WatchValues;
+    ASSERT_NE(watches, nullptr);
+    TWatchClass* counter = SessionVariable(*watches, "_counter");
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(watches->AddWatch(*counter), IWatchValues::NoNode);
+    ASSERT_EQ(Debug().WatchValues().TreeView()->topLevelItemCount(), 1);
+
     // A breakpoint on the call: the run stops there, and the next run leaves it and comes back
     // after one turn of the loop.
     CaretTo(call);
@@ -193,9 +230,13 @@ TEST_F(MainDebug, StepsFollowTheSourceOnEveryFamily) {
     StepAndCheck("actPauseDebugger");
     EXPECT_EQ(ExecutionLine(), call);
     EXPECT_EQ(Counter(), 1);
+    ExpectCounterChanged(*watches, *counter);
     StepAndCheck("actPauseDebugger");
     EXPECT_EQ(ExecutionLine(), call);
     EXPECT_EQ(Counter(), 2);
+    const TWatchClass* total = SessionVariable(*watches, "_total");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(watches->ValueText(*total), "1");  // a value hint of a variable not watched
     CaretTo(call);
     Trigger("actToggleBreakpoint");
 
@@ -219,7 +260,14 @@ TEST_F(MainDebug, StepsFollowTheSourceOnEveryFamily) {
     EXPECT_EQ(Editor()->Markers().ExecutableLines.Count(), 0);
     EXPECT_EQ(View.Calls, std::vector<std::string>{"ended Stepper.vrprj"});
     EXPECT_EQ(StatusRest(), "");
+    EXPECT_EQ(Window->CodeInsight().WatchValues, nullptr);
+    // The watch added is kept in the project's watch file.
+    const std::string watchFile = Builds()[device]->Path() + "Stepper.wch";
+    std::ifstream in(watchFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("n=\"_counter\""), std::string::npos) << text;
     Window.reset();
+    std::filesystem::remove(watchFile);
   }
 }
 

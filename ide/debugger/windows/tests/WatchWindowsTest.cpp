@@ -23,9 +23,11 @@
 #include "ide/common/tests/QtTestApp.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/EditWatch.h"
+#include "ide/debugger/WatchLookup.h"
 #include "ide/debugger/windows/EditWatch.h"
 #include "ide/debugger/windows/WatchRAM.h"
 #include "ide/debugger/windows/WatchValues.h"
+#include "ide/debugger/windows/WatchValuesLookup.h"
 #include "platform/Text.h"
 #include "tests/support/ProgramBuild.h"
 
@@ -406,6 +408,47 @@ TEST(WatchWindows, RamGrid) {
     EXPECT_EQ(grid->rowCount(), rows);
     ram.SetDebugger(nullptr);
   }
+}
+
+// The editor's look-ups through the watch window: "boxB.lowCorner.py" adds boxB unfolded down to
+// the member, and a hint's member watch shows what the window's row shows.
+TEST(WatchWindows, LookUpsAddAndReadThroughTheWindow) {
+  TWatchedProgram p("Records", "P18F4520");
+  ASSERT_EQ(p.Build.Error, "");
+  ASSERT_TRUE(p.RunToEnd());
+  TfrmWatchValues window;
+  window.StartSession(*p.Sim, "");
+  TWatchValuesLookup lookup(window);
+  TWatchClass* box = lookup.Variables().Watch(window.Tree().FindVariable("_boxB", -1));
+  ASSERT_NE(box, nullptr);
+
+  const IWatchValues::TNode node = AddToWatchList(lookup, *box->Symbol, {"py", "lowCorner"});
+  ASSERT_NE(lookup.NodeWatch(node), nullptr);
+  EXPECT_EQ(lookup.NodeWatch(node)->Symbol->Name, "py");
+  ASSERT_EQ(window.TreeView()->topLevelItemCount(), 1);
+  const QTreeWidgetItem* top = window.TreeView()->topLevelItem(0);
+  EXPECT_EQ(FromQ(top->text(0)), "boxB");
+  EXPECT_TRUE(top->isExpanded());
+  const QTreeWidgetItem* corner = nullptr;
+  for (int k = 0; k < top->childCount(); ++k)
+    if (top->child(k)->text(0) == "lowCorner") corner = top->child(k);
+  ASSERT_NE(corner, nullptr);
+  EXPECT_TRUE(corner->isExpanded());
+  const QTreeWidgetItem* py = corner->child(1);
+  EXPECT_EQ(FromQ(py->text(0)), "py");
+  ASSERT_FALSE(py->text(1).isEmpty());
+
+  TWatchLookup hint;
+  const TWatchClass* member = hint.MemberWatch(hint.MemberWatch(box, "lowCorner"), "py");
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(lookup.ValueText(*member), FromQ(py->text(1)));
+  EXPECT_EQ(lookup.AddressText(*member), FromQ(py->text(2)));
+  EXPECT_EQ(lookup.ValueText(*lookup.NodeWatch(node)), FromQ(py->text(1)));
+
+  // With the rows removed the member is found again from its variable.
+  const std::string shown = FromQ(py->text(1));
+  window.RemoveAll();
+  EXPECT_EQ(lookup.ValueText(*lookup.NodeWatch(node)), shown);
 }
 
 }  // namespace
