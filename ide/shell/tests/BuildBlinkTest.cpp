@@ -21,6 +21,7 @@
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/tests/BlinkCopy.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
@@ -31,10 +32,7 @@ namespace {
 class BuildBlink : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
-      std::filesystem::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/" + name,
-                                 Folder.Path() + name);
-    Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {Folder.Path() + "Blink.vrprj"});
+    Window = OpenBlinkCopy(Folder.Path());
     Window->show();
   }
   const TfrmBuildStatus& Status() const { return Window->BuildStatus(); }

@@ -26,6 +26,7 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/tests/BlinkCopy.h"
 #include "platform/FileNames.h"
 #include "tests/support/TallixRun.h"
 
@@ -35,10 +36,7 @@ namespace {
 class BlinkCodeInsight : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
-      std::filesystem::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/" + name,
-                                 Folder.Path() + name);
-    Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {Folder.Path() + "Blink.vrprj"});
+    Window = OpenBlinkCopy(Folder.Path());
     Window->resize(1000, 650);
     Window->show();
     Editor = Window->Files().GetActiveEditor();

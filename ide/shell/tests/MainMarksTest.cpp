@@ -29,6 +29,7 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainSideWindows.h"
+#include "ide/shell/tests/BlinkCopy.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "tests/support/TallixRun.h"
@@ -39,10 +40,7 @@ namespace {
 class MainMarks : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
-      std::filesystem::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/" + name,
-                                 Folder.Path() + name);
-    Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {Folder.Path() + "Blink.vrprj"});
+    Window = OpenBlinkCopy(Folder.Path());
     Window->show();
   }
   void TearDown() override {

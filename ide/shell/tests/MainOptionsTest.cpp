@@ -28,6 +28,7 @@
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/tests/BlinkCopy.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "tests/support/TallixRun.h"
@@ -44,8 +45,7 @@ class MainOptions : public ::testing::Test {
     for (const char* name : {"Defs", "Uses"})
       fs::create_symlink(std::string(VEL_BIN_DIR) + "/" + name, ProgramFolder() + name);
     fs::create_directories(Folder.Path() + "Blink");
-    for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
-      fs::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/" + name, Folder.Path() + "Blink/" + name);
+    CopyBlinkExample(Folder.Path() + "Blink/");
     Window = CreateMainWindow(ProgramFolder());
     Window->show();
   }
