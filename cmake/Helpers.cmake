@@ -96,4 +96,9 @@ function(vel_library name)
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
+  # The IDE's and the designer's files are compiled in batches like the tests: most of their
+  # compile time goes to the Qt headers, parsed once per batch.
+  if(name MATCHES "^(ide|designer)_")
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()

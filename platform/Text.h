@@ -28,6 +28,10 @@ std::string TrimRight(std::string_view s);
 // 1-based forgiving helpers: out-of-range arguments never fail.
 // Pos returns 0 when not found; Copy clips index and count; Delete clips likewise.
 std::size_t Pos(std::string_view sub, std::string_view s, std::size_t offset = 1);
+// Whether `part` occurs in `text`.
+inline bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 std::string Copy(std::string_view s, std::ptrdiff_t index, std::ptrdiff_t count);
 void Delete(std::string& s, std::ptrdiff_t index, std::ptrdiff_t count);
 

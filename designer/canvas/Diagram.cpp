@@ -12,11 +12,6 @@
 namespace vel::designer {
 namespace {
 
-template <class T>
-std::optional<T> Def(T value) {
-  return value;
-}
-
 const std::vector<std::string_view> HandlesStyleNames{"hsClassic", "hsVisio"};
 const std::vector<std::string_view> KeyActionNames{"kaEscape", "kaMove", "kaPage", "kaResize", "kaSelect"};
 

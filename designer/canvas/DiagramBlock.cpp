@@ -9,11 +9,6 @@
 namespace vel::designer {
 namespace {
 
-template <class T>
-std::optional<T> Def(T value) {
-  return value;
-}
-
 using TBlock = TCustomDiagramBlock;
 
 TPropInfo RealAccessor(std::string name, double (TBlock::*get)() const, void (TBlock::*set)(double)) {

@@ -6,11 +6,6 @@
 namespace vel::designer {
 namespace {
 
-template <class T>
-std::optional<T> Def(T value) {
-  return value;
-}
-
 const TColorConv Colour;
 const std::vector<std::string_view> GridStyleNames{"gsDots", "gsLines"};
 const std::vector<std::string_view> OrientationNames{"poPortrait", "poLandscape"};

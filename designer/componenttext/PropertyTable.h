@@ -180,6 +180,12 @@ void DescribeValue(TPropInfo& p, const Conv& conv) {
   if constexpr (requires { conv.Names; }) p.Names = conv.Names;
 }
 
+// A property's default value, its type taken from the value (Def(TPenStyle::psSolid)).
+template <class T>
+std::optional<T> Def(T value) {
+  return value;
+}
+
 // A property over a field of class C.
 template <class C, class T, class Conv = TValueConv<T>>
 TPropInfo FieldProp(std::string name, T C::*field, std::optional<T> def = std::nullopt, Conv conv = {}) {

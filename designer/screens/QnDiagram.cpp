@@ -11,11 +11,6 @@
 namespace vel::designer {
 namespace {
 
-template <class T>
-std::optional<T> Def(T value) {
-  return value;
-}
-
 TPropInfo Text(const char* name, std::string TQnDiagram::*field, const char* def = "") {
   return FieldProp(name, field, Def<std::string>(def));
 }

@@ -17,10 +17,6 @@ constexpr int GutterPictureCount = 6;
 constexpr int LineColourCount = 5;
 constexpr unsigned MarkerNumbersOfTheGutter = (1U << (mnGutterPicture0 + GutterPictureCount)) - 1;
 
-constexpr int Line0(int32_t line) {
-  return line - 1;
-}
-
 // The gutter pictures: 0 executable line, 1 execution point, 3 breakpoint, 4 breakpoint on a
 // line without code, 5 disabled breakpoint; 2 is not used.
 QImage GutterPicture(int index) {

@@ -24,6 +24,11 @@ enum TMarkerNumber : int {
   mnLineColour0 = 16,     // .. 20: line backgrounds, by TLineColoring - 1
 };
 
+// The control's line (from 0) of a line numbered from 1.
+constexpr int Line0(int32_t line) {
+  return line - 1;
+}
+
 // Margins, left to right.
 enum TMargin : int { mgMarkers = 0, mgLineNumbers = 1, mgFolds = 2 };
 

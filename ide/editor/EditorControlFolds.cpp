@@ -12,14 +12,6 @@
 
 namespace vel::ide {
 
-namespace {
-
-constexpr int Line0(int32_t line) {
-  return line - 1;
-}
-
-}  // namespace
-
 void TEditorControl::SetUpFoldStrip() {
   setMarginType(mgFolds, SymbolMargin);
   setMarginMarkerMask(mgFolds, static_cast<int>(SC_MASK_FOLDERS));

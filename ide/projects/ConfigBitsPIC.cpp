@@ -6,10 +6,6 @@ namespace vel::ide {
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 // "Off", or a watchdog described as disabled: not enabled first ("WDT enabled while running and
 // disabled in Sleep") and not disabled only in Sleep ("WDT is disabled in sleep, otherwise
 // enabled"), which headers list after the plain off setting.

@@ -47,10 +47,6 @@ pugi::xml_node NextElement(pugi::xml_node node) {
   return node;
 }
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 class TCfgReader {
  public:
   TCfgReader(const TConfigBits& bits, const std::string& fileName) : FBits(bits), FFileName(fileName) {}

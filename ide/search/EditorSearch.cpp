@@ -10,10 +10,6 @@ namespace vel::ide {
 
 namespace {
 
-bool IsWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
 bool IsWholeWord(const std::string& text, int start, int length) {
   const auto at = static_cast<std::size_t>(start);
   const auto end = static_cast<std::size_t>(start + length);

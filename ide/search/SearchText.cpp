@@ -10,10 +10,6 @@ namespace vel::ide {
 
 namespace {
 
-bool IsWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
-
 // Every position of `pattern` in `text`, without regard to case; the text as typed.
 std::string MarkOccurrences(std::string_view line, std::string_view searchText) {
   const std::string upperLine = UpperCase(line);
@@ -31,6 +27,10 @@ std::string MarkOccurrences(std::string_view line, std::string_view searchText) 
 }
 
 }  // namespace
+
+bool IsWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
 
 void UpdateHistory(std::vector<std::string>& history, const std::string& text) {
   std::erase(history, text);

@@ -28,6 +28,9 @@ inline constexpr std::size_t HistoryCapacity = 20;
 // beyond the capacity are dropped.
 void UpdateHistory(std::vector<std::string>& history, const std::string& text);
 
+// A letter, a digit or "_": a character of a word.
+bool IsWordChar(char c);
+
 // The 1-based position of the first whole-word occurrence of `pattern` in `text` from the 1-based
 // `start` on: neither neighbour may be a letter, a digit or "_". 0 when there is none; 1 for an
 // empty pattern in a non-empty text.
