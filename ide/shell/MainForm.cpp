@@ -32,6 +32,8 @@
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainRoutines.h"
+#include "ide/shell/MainAutoComplete.h"
 #include "ide/shell/MainSideWindows.h"
 #include "ide/shell/MainSearch.h"
 #include "ide/shell/SingleInstance.h"
@@ -120,6 +122,8 @@ void TfrmMain::FormCreate() {
   FSearch = std::make_unique<TMainSearch>(*this, *FFiles);
   FEdit = std::make_unique<TMainEdit>(*this, *FFiles, *FMarks);
   FDebug = std::make_unique<TMainDebug>(*this, *FFiles, *FProjects, *FMarks);
+  FRoutines = std::make_unique<TMainRoutines>(*this, *FFiles);
+  FAutoComplete = std::make_unique<TMainAutoComplete>(*this, *FFiles, *FProjects);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
