@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolTexts.h"
@@ -124,6 +125,12 @@ TMainRoutines::TMainRoutines(TfrmMain& main, TMainFiles& files) : FMain(main), F
     FillProceduresList(routines);
   };
 
+  // The routines of a closing editor go with its analysis: the next active editor fills the list.
+  FPreviousClosing = std::exchange(FFiles.OnEditorClosing, [this](TfrmEditor& editor) {
+    if (FPreviousClosing) FPreviousClosing(editor);
+    FList->Clear();
+  });
+
   FDialog = new TfrmDeclVarDlg(&FMain);
   FDialog->GetTypeNames = [this] { return GetTypeNames(); };
   QAction* declare = FMain.Actions().Add("actAddVariableDeclaration", "Add local variable declaration");
@@ -134,6 +141,7 @@ TMainRoutines::TMainRoutines(TfrmMain& main, TMainFiles& files) : FMain(main), F
 }
 
 TMainRoutines::~TMainRoutines() {
+  FFiles.OnEditorClosing = FPreviousClosing;
   FMain.FillProceduresList = nullptr;
 }
 

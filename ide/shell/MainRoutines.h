@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -61,6 +62,7 @@ class TMainRoutines final : public QObject {
   QDockWidget* FDock = nullptr;         // child of the main window
   TfrmProceduresList* FList = nullptr;  // child of its container
   TfrmDeclVarDlg* FDialog = nullptr;    // child of the main window
+  std::function<void(TfrmEditor& editor)> FPreviousClosing;
 };
 
 }  // namespace vel::ide

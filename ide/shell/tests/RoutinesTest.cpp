@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "ide/common/QtText.h"
+#include "ide/common/SearchEdit.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/CodeAssistantList.h"
 #include "ide/editor/CodeExplorer.h"
@@ -217,6 +218,16 @@ TEST_F(RoutineAids, ListsSortsAndFindsRoutines) {
   tree.header()->sectionClicked(1);
   EXPECT_EQ(column(1), (std::vector<std::string>{"Alpha", "beta", "cappa", "main"}));
   EXPECT_EQ(list.RoutineAtLine(7)->Name, "Alpha");
+  // The search box keeps the routines whose names match what is typed.
+  for (char c : std::string("PH")) {
+    QKeyEvent key(QEvent::KeyPress, c, Qt::NoModifier, QString(QChar(c)));
+    QCoreApplication::sendEvent(list.SearchBox(), &key);
+  }
+  ASSERT_TRUE(WaitUntil([&tree] { return tree.topLevelItem(1)->isHidden(); }));
+  EXPECT_FALSE(tree.topLevelItem(0)->isHidden());
+  EXPECT_TRUE(tree.topLevelItem(2)->isHidden());
+  list.SearchBox()->ClearButton()->trigger();
+  EXPECT_FALSE(tree.topLevelItem(1)->isHidden());
   EXPECT_EQ(list.RoutineAtLine(1), nullptr);
 
   // Enter on a row jumps to its routine and leaves the place on the back stack.
@@ -232,8 +243,11 @@ TEST_F(RoutineAids, ListsSortsAndFindsRoutines) {
   Folder.Write("Code.asm", "_main:\n\tnop\n_loop_1:\n\tgoto _loop_1\n\tend\n");
   ASSERT_TRUE(Window->OpenFile(Folder.Path() + "Code.asm"));
   ASSERT_TRUE(WaitUntil([&tree] { return tree.topLevelItemCount() == 2; }));
-  // Still sorted by name, as chosen above.
+  // Still sorted by name, as chosen above; closing the file empties the list.
   EXPECT_EQ(column(1), (std::vector<std::string>{"_loop_1", "_main"}));
+  Window->Files().CloseEditor(Folder.Path() + "Code.asm");
+  Window->Files().CloseEditor(Folder.Path() + "Unit1.vrsc");
+  EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 
 TEST_F(RoutineAids, ExpandsTemplatesAndCorrectsWords) {
