@@ -77,6 +77,10 @@ bool TAccessible::Showing() const {
   return HasState(ATSPI_STATE_SHOWING);
 }
 
+bool TAccessible::Focused() const {
+  return HasState(ATSPI_STATE_FOCUSED);
+}
+
 bool TAccessible::Extents(int& x, int& y, int& width, int& height) const {
   if (FObject == nullptr) return false;
   AtspiComponent* component = atspi_accessible_get_component_iface(FObject);

@@ -35,6 +35,8 @@ class TAccessible {
   bool Expandable() const;
   // Shown on the screen (a hidden window keeps its objects).
   bool Showing() const;
+  // Has the keyboard focus.
+  bool Focused() const;
   // Screen position and size; false when the object has no place on the screen.
   bool Extents(int& x, int& y, int& width, int& height) const;
   // Depth-first: the first object (this one included) that has the role and the name.

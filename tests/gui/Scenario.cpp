@@ -98,9 +98,21 @@ bool TVelloranRun::WaitForProjectWindow(const std::string& projectFile) {
          Fail("no main window with the example as active project appeared");
 }
 
+// Keys typed next go to the text only once it has the focus: a click on a window still being laid
+// out can land beside it, so it is repeated.
 bool TVelloranRun::ClickUnitText(std::string_view unit) {
-  const TAccessible text = WaitFor("text", unit);
-  return (text && Click(text)) || Fail("the example's unit shows no text");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const TAccessible text = WaitFor("text", unit);
+    if (!text) break;
+    if (Click(text) && WaitForAccessible(
+                           [&] {
+                             text.Refresh();
+                             return text.Focused();
+                           },
+                           std::chrono::seconds(3)))
+      return true;
+  }
+  return Fail("the example's unit shows no text that takes the focus");
 }
 
 TAccessible TVelloranRun::Application() {
