@@ -28,6 +28,7 @@
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
 #include "ide/shell/MainDebug.h"
+#include "ide/shell/MainDocking.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
@@ -124,6 +125,8 @@ void TfrmMain::FormCreate() {
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
   setAcceptDrops(true);
+  FDocking = std::make_unique<TMainDocking>(*this);
+  FDocking->CreateToolWindows();
 
   FTimer2 = new QTimer(this);
   FTimer2->setInterval(Timer2Interval);
@@ -244,6 +247,7 @@ void TfrmMain::FormShow() {
   else
     OpenCommandLineFiles();
   UpdateCaption();
+  FDocking->LoadLayouts();
 }
 
 void TfrmMain::InitializeIde() {
@@ -402,6 +406,7 @@ void TfrmMain::FormClose() {
     FSearch->SaveSettings(settings);
     settings.UpdateFile();
   }
+  FDocking->FormClose();
   FTimer2->stop();
   FAutoSaveTimer->stop();
   FIdleTimer->stop();

@@ -47,6 +47,7 @@ class TMainSideWindows;
 class TMainDebugCommands;
 class TMainSearch;
 class TMainEdit;
+class TMainDocking;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -220,6 +221,8 @@ class TfrmMain final : public QMainWindow {
   bool AutoSaveActive() const;
   void AutoSaveTimerTimer();
   static std::string GetDefaultUpdateUrl(std::string_view versionText);
+  // The docking pages and the layouts.
+  TMainDocking& Docking() { return *FDocking; }
 
  signals:
   // A package-library message for the package view, after the window's own handling.
@@ -282,6 +285,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainSearch> FSearch;  // its dialogs and the docked results window
   std::unique_ptr<TMainEdit> FEdit;      // over the docked macro list
   std::unique_ptr<TMainDebug> FDebug;    // over the docked stopwatch, a child
+  std::unique_ptr<TMainDocking> FDocking;  // over every dock and the layout tool bar, children
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
