@@ -29,6 +29,7 @@
 #include "ide/shell/MainEdit.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDocking.h"
+#include "ide/shell/MainMenus.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
@@ -127,6 +128,7 @@ void TfrmMain::FormCreate() {
   setAcceptDrops(true);
   FDocking = std::make_unique<TMainDocking>(*this);
   FDocking->CreateToolWindows();
+  FMenus = std::make_unique<TMainMenus>(*this);
 
   FTimer2 = new QTimer(this);
   FTimer2->setInterval(Timer2Interval);

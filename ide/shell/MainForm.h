@@ -48,6 +48,7 @@ class TMainDebugCommands;
 class TMainSearch;
 class TMainEdit;
 class TMainDocking;
+class TMainMenus;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -223,6 +224,8 @@ class TfrmMain final : public QMainWindow {
   static std::string GetDefaultUpdateUrl(std::string_view versionText);
   // The docking pages and the layouts.
   TMainDocking& Docking() { return *FDocking; }
+  // The menus, tool bars and pop-up menus of the action catalogue.
+  TMainMenus& Menus() { return *FMenus; }
 
  signals:
   // A package-library message for the package view, after the window's own handling.
@@ -285,7 +288,10 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainSearch> FSearch;  // its dialogs and the docked results window
   std::unique_ptr<TMainEdit> FEdit;      // over the docked macro list
   std::unique_ptr<TMainDebug> FDebug;    // over the docked stopwatch, a child
-  std::unique_ptr<TMainDocking> FDocking;  // over every dock and the layout tool bar, children
+  // Over every dock and the layout tool bar, children of the window.
+  std::unique_ptr<TMainDocking> FDocking;
+  // Over the menus and tool bars, children of the window.
+  std::unique_ptr<TMainMenus> FMenus;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
