@@ -344,13 +344,13 @@ constexpr TToolBarEntry ToolBars[] = {
     {"tbProject", "Project", "actViewToolbarProject", false, ProjectBar},
     {"tbBuild", "Build", "actViewToolbarBuild", false, BuildBar},
     {"tbDebug", "Debugger", "actViewToolbarDebugger", false, DebugBar},
-    {"tbStyle", "Styles", "actViewToolbarStyles", true, {}},
-    {"tbTools", "Tools", "actViewTools", true, ToolsBar},
     {"tbLayout", "Layout", "actViewLayoutToolbar", true, {}},
-    {"tbHelp", "Help", "actViewHelpToolbar", true, HelpBar},
+    {"tbStyle", "Styles", "actViewToolbarStyles", true, {}},
     {"tbView", "View", "actViewToolbar", true, ViewBar},
-    {"tbAdvanced", "Advanced Edit", "actViewToolbarAdvancedEdit", true, AdvancedBar},
+    {"tbHelp", "Help", "actViewHelpToolbar", true, HelpBar},
     {"tbHistory", "History", "actViewHistoryToolBar", true, HistoryBar},
+    {"tbAdvanced", "Advanced Edit", "actViewToolbarAdvancedEdit", true, AdvancedBar},
+    {"tbTools", "Tools", "actViewTools", true, ToolsBar},
 };
 
 }  // namespace
