@@ -5,13 +5,18 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QStackedWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
+#include "ide/editor/CodeExplorer.h"
+#include "ide/editor/EditorForm.h"
 #include "ide/shell/MainDebug.h"
+#include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -153,6 +158,7 @@ void TMainDocking::CreateToolWindows() {
     }
     AdoptPage(dock, page);
   }
+  CreateCodeExplorerButtons(*FPages.front());
   TMainDebug& debug = FMain.Debug();
   debug.LayoutNames = [this] { return LayoutNames(); };
   debug.CurrentLayout = [this] { return FromQ(FLayoutBox->currentText()); };
@@ -173,9 +179,45 @@ void TMainDocking::AdoptPage(QDockWidget* dock, const TToolPage& page) {
   FPages.push_back(dock);
 }
 
+void TMainDocking::CreateCodeExplorerButtons(QDockWidget& page) {
+  auto* holder = new QWidget(&page);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* bar = new QToolBar(holder);
+  bar->setObjectName("tbCodeExplorer");
+  connect(bar->addAction("Locate in code"), &QAction::triggered, this, [this] { LocateInCode(); });
+  connect(bar->addAction("Full Collapse/Expand"), &QAction::triggered, this,
+          [this] { FullCollapseExpand(); });
+  layout->addWidget(bar);
+  layout->addWidget(FMain.CodeExplorerPanel());
+  page.setWidget(holder);
+}
+
+void TMainDocking::LocateInCode() {
+  TfrmEditor* editor = FMain.Files().GetActiveEditor();
+  if (editor != nullptr && !editor->IsPicture) editor->GotoCodeExplorerNode();
+}
+
+void TMainDocking::FullCollapseExpand() {
+  TfrmEditor* editor = FMain.Files().GetActiveEditor();
+  if (editor == nullptr || editor->IsPicture) return;
+  TCodeExplorerTree& tree = *editor->CodeExplorer();
+  bool expanded = false;
+  for (int i = 0; i < tree.topLevelItemCount() && !expanded; ++i)
+    expanded = tree.topLevelItem(i)->isExpanded();
+  tree.setUpdatesEnabled(false);
+  if (expanded)
+    tree.collapseAll();
+  else
+    tree.expandAll();
+  tree.setUpdatesEnabled(true);
+}
+
+// By the page's own caption: a page may show another (the project manager names its project).
 QDockWidget* TMainDocking::Page(std::string_view caption) const {
-  for (QDockWidget* dock : FPages)
-    if (Trim(FromQ(dock->windowTitle())) == Trim(caption)) return dock;
+  for (std::size_t i = 0; i < FPages.size(); ++i)
+    if (Trim(ToolPages[i].Caption) == Trim(caption)) return FPages[i];
   return nullptr;
 }
 
@@ -333,6 +375,7 @@ void TMainDocking::LoadLayouts() {
   actSetLayoutExecute();
   if (settings.ValueExists("frmMain", "ShowCmd")) ApplyShowCmd(settings.ReadInteger("frmMain", "ShowCmd", 1));
   LoadToolBarPositions();
+  FMain.Actions().UpdateAll();
 }
 
 // The stored values are those of the window's show command: 2, 6 and 7 minimised, 3 maximised.

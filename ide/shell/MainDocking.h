@@ -59,6 +59,11 @@ class TMainDocking final : public QObject {
   QDockWidget* Page(std::string_view caption) const;  // nullptr when no page has the caption
   QDockWidget* PageByKey(std::string_view key) const;
 
+  // The code explorer page's buttons: the selected symbol shown in the text, and the whole
+  // tree collapsed when any top-level node is expanded, else expanded.
+  void LocateInCode();
+  void FullCollapseExpand();
+
   QComboBox* LayoutBox() const { return FLayoutBox; }
   QToolBar* LayoutToolBar() const { return FLayoutBar; }
   std::vector<std::string> LayoutNames() const;
@@ -83,6 +88,7 @@ class TMainDocking final : public QObject {
   void AdoptPage(QDockWidget* dock, const TToolPage& page);
   void ApplyFloatingSize(QDockWidget& dock, bool floating);
   void CreateLayoutActions();
+  void CreateCodeExplorerButtons(QDockWidget& page);
   bool SaveLayoutFile(const std::string& path) const;
   bool LoadLayoutFile(const std::string& path);
   void ApplyShowCmd(int showCmd);

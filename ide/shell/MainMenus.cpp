@@ -112,6 +112,9 @@ TMainMenus::TMainMenus(TfrmMain& main) : FMain(main) {
     const QList<QAction*> items = tabs->actions();
     tabs->insertAction(items.size() > 1 ? items[1] : nullptr, FMain.Actions().Find("actFileCloseAll"));
   }
+  // Every command's key works whether or not a shown menu or tool bar holds it.
+  for (QAction* action : FMain.findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+    if (!action->objectName().isEmpty() && !action->shortcut().isEmpty()) FMain.addAction(action);
   BindEditMenuToEditor();
 }
 
@@ -249,13 +252,10 @@ void TMainMenus::CreateViewActions() {
         if (dock->isVisible()) dock->raise();
       });
     if (entry.Id == "actViewRam" || entry.Id == "actViewFiles") continue;
-    actions.SetUpdateHandler(entry.Id, [this, dock, id = entry.Id](QAction& a) {
+    // The project manager's page keeps the caption the manager gives it.
+    actions.SetUpdateHandler(entry.Id, [this, dock](QAction& a) {
       a.setEnabled(true);
       a.setChecked(dock->isVisibleTo(&FMain));
-      if (id != "actViewProjectManager") return;
-      const std::optional<TActiveProjectInfo> project =
-          FMain.ActiveProject ? FMain.ActiveProject() : std::nullopt;
-      if (project && !project->FileName.empty()) dock->setWindowTitle(ToQ("   " + project->FileName));
     });
   }
   actions.Find("actViewRoutineList")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
