@@ -6,9 +6,9 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QToolBar>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <filesystem>
 #include <functional>
 
@@ -135,7 +135,6 @@ TEST_F(ShippedCodeExplorer, TypedDeclarationsReachTheExplorerAndErrorsNavigate) 
   EXPECT_EQ(Control().TextBytes().find("Broken"), std::string::npos);
   ASSERT_TRUE(WaitFor([this] { return Editor->Analysed && Group("Error") == nullptr; }));
   EXPECT_EQ(Tree().topLevelItemCount(), 9);
-
 }
 
 }  // namespace
