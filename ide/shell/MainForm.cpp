@@ -28,6 +28,8 @@
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
 #include "ide/shell/MainDebug.h"
+#include "ide/shell/MainDocking.h"
+#include "ide/shell/MainMenus.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
@@ -128,6 +130,9 @@ void TfrmMain::FormCreate() {
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
   setAcceptDrops(true);
+  FDocking = std::make_unique<TMainDocking>(*this);
+  FDocking->CreateToolWindows();
+  FMenus = std::make_unique<TMainMenus>(*this);
 
   FTimer2 = new QTimer(this);
   FTimer2->setInterval(Timer2Interval);
@@ -248,6 +253,7 @@ void TfrmMain::FormShow() {
   else
     OpenCommandLineFiles();
   UpdateCaption();
+  FDocking->LoadLayouts();
 }
 
 void TfrmMain::InitializeIde() {
@@ -406,6 +412,7 @@ void TfrmMain::FormClose() {
     FSearch->SaveSettings(settings);
     settings.UpdateFile();
   }
+  FDocking->FormClose();
   FTimer2->stop();
   FAutoSaveTimer->stop();
   FIdleTimer->stop();

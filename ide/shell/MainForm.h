@@ -49,6 +49,8 @@ class TMainSearch;
 class TMainEdit;
 class TMainRoutines;
 class TMainAutoComplete;
+class TMainDocking;
+class TMainMenus;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -226,6 +228,10 @@ class TfrmMain final : public QMainWindow {
   bool AutoSaveActive() const;
   void AutoSaveTimerTimer();
   static std::string GetDefaultUpdateUrl(std::string_view versionText);
+  // The docking pages and the layouts.
+  TMainDocking& Docking() { return *FDocking; }
+  // The menus, tool bars and pop-up menus of the action catalogue.
+  TMainMenus& Menus() { return *FMenus; }
 
  signals:
   // A package-library message for the package view, after the window's own handling.
@@ -290,6 +296,10 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainDebug> FDebug;    // over the docked stopwatch, a child
   std::unique_ptr<TMainRoutines> FRoutines;  // over the docked routine list, a child
   std::unique_ptr<TMainAutoComplete> FAutoComplete;
+  // Over every dock and the layout tool bar, children of the window.
+  std::unique_ptr<TMainDocking> FDocking;
+  // Over the menus and tool bars, children of the window.
+  std::unique_ptr<TMainMenus> FMenus;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

@@ -70,8 +70,10 @@ void TMainMarks::CreateWindows() {
   FBreakPoints->SetOnCheck([this](int row, bool changed) {
     if (!changed) return;
     const TBreakPoint& point = FBreakPoints->Rows().Row(row);
-    if (TfrmEditor* editor = EditorOfShortName(point.FileName))
+    if (TfrmEditor* editor = EditorOfShortName(point.FileName)) {
       editor->ToggleBreakpointEnabled(static_cast<int32_t>(point.Line));
+      editor->SrcEditor()->SetCaret(static_cast<int32_t>(point.Line), 1);
+    }
     SetProjectModified();
   });
 }

@@ -111,7 +111,6 @@ TMainRoutines::TMainRoutines(TfrmMain& main, TMainFiles& files) : FMain(main), F
   FMain.addDockWidget(Qt::BottomDockWidgetArea, FDock);
   FMain.tabifyDockWidget(FMain.Marks().BookmarksDock(), FDock);
   FDock->hide();
-  if (QMenu* view = FMain.MainMenu("&View")) view->addAction(FDock->toggleViewAction());
 
   FList->OnPushNavigation = [this] {
     if (const TfrmEditor* editor = ActiveEditor()) {

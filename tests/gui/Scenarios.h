@@ -14,6 +14,7 @@ bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context);
 bool FindsIncrementallyAndGoesOnWithFindNext(const TScenarioContext& context);
 bool DebugsTheExampleInTheSimulator(const TScenarioContext& context);
 bool DeclaresALocalVariableFromTheCaret(const TScenarioContext& context);
+bool SavesALayoutAndRestoresItAfterARestart(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -32,4 +33,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"incremental-search", &FindsIncrementallyAndGoesOnWithFindNext},
     {"debug", &DebugsTheExampleInTheSimulator},
     {"declare-variable", &DeclaresALocalVariableFromTheCaret},
+    {"layout", &SavesALayoutAndRestoresItAfterARestart},
 };

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <filesystem>
 #include <functional>
 
@@ -96,6 +97,23 @@ TEST_F(ShippedCodeExplorer, TypedDeclarationsReachTheExplorerAndErrorsNavigate) 
   ASSERT_TRUE(WaitFor([this] { return Children("Globals") == std::vector<std::string>{"Counter"}; }));
   EXPECT_EQ(Children("Functions"), std::vector<std::string>{"main"});
   EXPECT_EQ(Group("Error"), nullptr);
+
+  // The page's buttons: the selected symbol shown in the text; the whole tree collapsed, then
+  // expanded.
+  const QToolBar* buttons = Window->findChild<QToolBar*>("tbCodeExplorer");
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_EQ(buttons->actions().size(), 2);
+  Tree().setCurrentItem(Group("Globals")->child(0));
+  Control().SetCaret(1, 1);
+  buttons->actions()[0]->trigger();
+  EXPECT_EQ(Control().CaretLine(), 5);
+  Group("Globals")->setExpanded(true);
+  buttons->actions()[1]->trigger();
+  EXPECT_FALSE(Group("Globals")->isExpanded());
+  buttons->actions()[1]->trigger();
+  EXPECT_TRUE(Group("Globals")->isExpanded());
+  EXPECT_TRUE(Group("Functions")->isExpanded());
+  Control().SetCaret(6, 1);
 
   // Line 6 then holds a declaration without its colon.
   Type("var Broken byte;\n");

@@ -84,6 +84,13 @@ TEST_F(MainMarks, BookmarkAndBreakpointComeBackWithTheProject) {
   EXPECT_TRUE(Window->Marks().BookmarksDock()->isVisible());
   EXPECT_EQ(Editor()->SrcEditor()->BookMarkLine(0), 7);
   EXPECT_EQ(Editor()->FindBreakpoint(7), 7);
+  // Unticking the row goes to its line.
+  const int32_t column = Editor()->SrcEditor()->CaretColumn();
+  Editor()->SrcEditor()->SetCaret(1, 1);
+  Window->Marks().BreakPoints().View()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  EXPECT_FALSE(Window->Marks().BreakPoints().Rows().Row(0).Enabled);
+  EXPECT_EQ(Editor()->SrcEditor()->CaretLine(), 7);
+  Editor()->SrcEditor()->SetCaret(7, column);
   TProject* project = Window->Projects().ProjectManager().ActiveProject();
   ASSERT_NE(project, nullptr);
   EXPECT_TRUE(project->Modified);

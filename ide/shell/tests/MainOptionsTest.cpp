@@ -142,8 +142,9 @@ TEST_F(MainOptions, ExportCopiesTheActiveProject) {
 // A project found by the explorer opens through the main window as the active project.
 TEST_F(MainOptions, ExplorerOpensTheProjectItFound) {
   QDockWidget* dock = Window->Projects().ProjectExplorerDock();
-  EXPECT_TRUE(Window->MainMenu("&View")->actions().contains(dock->toggleViewAction()));
-  dock->toggleViewAction()->trigger();
+  QAction* view = Window->Actions().Find("actViewProjectExplorer");
+  EXPECT_TRUE(Window->MainMenu("&View")->actions().contains(view));
+  view->trigger();
   EXPECT_TRUE(dock->isVisible());
   TfrmProjectExplorer& explorer = Window->Projects().ProjectExplorer();
   explorer.StartScan(Folder.Path());

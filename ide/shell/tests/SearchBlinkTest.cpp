@@ -281,9 +281,9 @@ TEST_F(BlinkSearch, EditorsMacrosAndBreakpointsFollowTheCommands) {
   EXPECT_EQ(longEditor->FindBreakpoint(14), 14);
 
   // A new macro beside Macro1 and macro2; recorded typing plays back as one undo step.
-  // One "Macros" dock holds the list and the macro actions; "Macro Editor" shows it.
+  // One "Macros" page holds the list and the macro actions; "Macro Editor" shows it.
   TfrmMacroEditor& macros = Window->SideWindows().MacroEditor();
-  const QList<QDockWidget*> docks = Window->findChildren<QDockWidget*>("MacrosDock");
+  const QList<QDockWidget*> docks = Window->findChildren<QDockWidget*>("{22FAB700-E364-47B6-8C95-603B22AEAF86}");
   ASSERT_EQ(docks.size(), 1);
   EXPECT_EQ(docks[0]->windowTitle(), "Macros");
   EXPECT_EQ(docks[0]->widget(), &macros);

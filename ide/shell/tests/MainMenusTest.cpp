@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <map>
+
+#include "compiler/simulator/AbstractDebuger.h"
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/shell/MainDebug.h"
+#include "ide/shell/MainDebugCommands.h"
+#include "ide/shell/MainDocking.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainMenus.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+// A session that only says whether its program runs.
+class TStandInSession final : public TAbstractDebuger {
+ public:
+  int32_t Step() override { return 0; }
+  void SyncDisplayMode() override {}
+  int32_t Reset() override { return 0; }
+  int32_t StepOver() override { return 0; }
+  int32_t StepInto() override { return 0; }
+  int32_t StepOut() override { return 0; }
+  int32_t Run() override { return 0; }
+  int32_t RunToCursor(const std::string&, int32_t) override { return 0; }
+  int32_t Stop(int32_t) override { return 0; }
+  int32_t CheckAfterHalt() override { return 0; }
+};
+
+class MainMenus : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Scratch = new vel::testing::TScratchFolder;
+    Window = CreateMainWindow(Scratch->Path()).release();
+    Window->show();
+  }
+  static void TearDownTestSuite() {
+    delete Window;
+    delete Scratch;
+  }
+  // The menu item at the end of the caption path, from the main menu or the given menu.
+  static QAction* Item(const std::vector<std::string>& path, QMenu* menu = nullptr) {
+    QList<QAction*> items = menu != nullptr ? menu->actions() : Window->menuBar()->actions();
+    QAction* found = nullptr;
+    for (const std::string& caption : path) {
+      found = nullptr;
+      for (QAction* item : items)
+        if (FromQ(item->text()) == caption) found = item;
+      if (found == nullptr) return nullptr;
+      if (found->menu() != nullptr) items = found->menu()->actions();
+    }
+    return found;
+  }
+  static std::vector<std::string> Captions(const QMenu& menu) {
+    std::vector<std::string> captions;
+    for (const QAction* item : menu.actions())
+      captions.push_back(item->isSeparator() ? "-" : FromQ(item->text()));
+    return captions;
+  }
+  static QAction* Action(const char* id) { return Window->Actions().Find(id); }
+
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  static inline vel::testing::TScratchFolder* Scratch = nullptr;
+  static inline TfrmMain* Window = nullptr;
+};
+
+TEST_F(MainMenus, CatalogueGivesEveryItemItsCaptionShortcutAndAction) {
+  struct TRow {
+    std::vector<std::string> Path;
+    const char* Shortcut;
+    const char* Id;
+  };
+  const TRow rows[] = {
+      {{"&File", "New", "&New Project..."}, "Shift+Ctrl+N", "actNewProject"},
+      {{"&File", "New", "&Add New File"}, "Ctrl+N", "actFileNew"},
+      {{"&File", "Save &As..."}, "Shift+Alt+S", "actFileSaveAs"},
+      {{"&File", "&Close All"}, "Shift+Ctrl+F4", "actFileCloseAll"},
+      {{"&File", "Print..."}, "Ctrl+P", "actPrint"},
+      {{"&File", "E&xit"}, "Alt+X", "actExit"},
+      {{"&Edit", "Redo"}, "Shift+Ctrl+Z", "actRedo"},
+      {{"&Edit", "Find In Files..."}, "Alt+F3", "actFindInFiles"},
+      {{"&Edit", "Add local variable declaration"}, "Shift+Ctrl+V", "actAddVariableDeclaration"},
+      {{"&Edit", "Advanced", "Uncomment"}, "Shift+Ctrl+,", "actDoUncommentCode"},
+      {{"&Edit", "Advanced", "Titlecase"}, "Ctrl+Alt+T", "actDoTitleCase"},
+      {{"&View", "Debug Windows", "Watch Window"}, "Shift+F5", "actViewWatchWindow"},
+      {{"&View", "Debug Windows", "Advanced Breakpoints"}, "", "actAdvancedBreakpoints"},
+      {{"&View", "Toolbars", "Layout Toolbar"}, "", "actViewLayoutToolbar"},
+      {{"&View", "Bookmarks"}, "Shift+Ctrl+B", "ActViewBookmarks"},
+      {{"&View", "Messages"}, "", "actViewMessages"},
+      {{"&View", "Project Manager"}, "Shift+Ctrl+F11", "actViewProjectManager"},
+      {{"&View", "Routine List"}, "Ctrl+L", "actViewRoutineList"},
+      {{"&View", "Vistel (F12)"}, "F12", "actShowDesign"},
+      {{"&View", "Vistel Windows", "Layers"}, "", "actViewVistelLayers"},
+      {{"&View", "Jump History", "Navigate Forward"}, "Ctrl+Alt+Right", "actNavigateForward"},
+      {{"&Project", "Open Project Group..."}, "Shift+Ctrl+Alt+O", "actOpenProjectGroup"},
+      {{"&Project", "Export  Project"}, "Ctrl+Alt+E", "actExportProject"},
+      {{"&Project", "Rename File"}, "F2", "actRenameFileInProject"},
+      {{"Build", "Stop Build All"}, "Ctrl+F12", "actStopBuildAll"},
+      {{"Build", "Generate Vistel and Build for all"}, "Shift+Ctrl+Alt+B", "actGenerateAndBuildAll"},
+      {{"Run", "Step Over"}, "F8", "actStepOver"},
+      {{"Run", "Jump To Interrupt"}, "Ctrl+Alt+J", "actJumpToInterrupt"},
+      {{"Run", "Disassembly mode"}, "Alt+D", "actDisAssembly"},
+      {{"Tools", "USART Terminal"}, "Ctrl+T", "actUsartTerminal"},
+      {{"Tools", "Options"}, "Alt+F12", "actShowOptions"},
+      {{"&Help", "He&lp"}, "F1", "actHelp"},
+      {{"&Help", "About"}, "", "actAbout"},
+  };
+  for (const TRow& row : rows) {
+    const QAction* item = Item(row.Path);
+    ASSERT_NE(item, nullptr) << row.Path.back();
+    EXPECT_EQ(item, Action(row.Id)) << row.Path.back();
+    EXPECT_EQ(item->shortcut(), QKeySequence(row.Shortcut)) << row.Path.back();
+  }
+  EXPECT_EQ(
+      Captions(*Item({"&File"})->menu()),
+      (std::vector<std::string>{"New", "&Open", "Recent Files", "&Save", "Save &As...", "Save All", "Close",
+                                "&Close All", "-", "Print Preview", "Print...", "-", "E&xit"}));
+  EXPECT_EQ(Captions(*Item({"Build"})->menu()).size(), 8u);
+  EXPECT_EQ(Captions(*Item({"Tools"})->menu()).size(), 21u);
+  for (const char* designer : {"Screen", "Align and Distribute", "Zoom"})
+    EXPECT_FALSE(Item({designer})->isVisible()) << designer;
+
+  // Every action of the catalogue is registered; one without a handler stays disabled.
+  Window->Actions().UpdateAll();
+  for (const TCatalogueAction& entry : OtherActions())
+    EXPECT_NE(Action(entry.Id.data()), nullptr) << entry.Id;
+  for (std::string_view id : InertActions()) EXPECT_FALSE(Action(std::string(id).c_str())->isEnabled()) << id;
+  for (const char* id : {"actPrint", "actHelp", "actShowDesign", "actTool1", "actEEPROMEditor"})
+    EXPECT_FALSE(Action(id)->isEnabled()) << id;
+  EXPECT_TRUE(Action("actViewMessages")->isEnabled());
+  EXPECT_FALSE(Action("actExceptionStackingEntry")->isVisible());
+
+  // Each key reaches one enabled action: Shift+Ctrl+A "Add Bookmark", Ctrl+L "Routine List".
+  std::map<std::string, std::vector<std::string>> keys;
+  for (const QAction* action : Window->findChildren<QAction*>())
+    if (!action->shortcut().isEmpty() && action->isEnabled() && !action->objectName().isEmpty())
+      keys[FromQ(action->shortcut().toString())].push_back(FromQ(action->objectName()));
+  for (const auto& [key, ids] : keys) EXPECT_EQ(ids.size(), 1u) << key << " " << ids[0] << " " << ids.back();
+  EXPECT_EQ(Action("actAddBookmark")->shortcut(), QKeySequence("Shift+Ctrl+A"));
+
+  QMenu* editor = Window->Menus().EditorMenu();
+  EXPECT_EQ(Captions(*editor), (std::vector<std::string>{"Cu&t",
+                                                         "&Copy",
+                                                         "Paste",
+                                                         "Select &All",
+                                                         "-",
+                                                         "Find Declaration",
+                                                         "Add To Watch List",
+                                                         "-",
+                                                         "Indent",
+                                                         "Outdent",
+                                                         "Select To Delimiter",
+                                                         "Goto Delimiter",
+                                                         "&Goto Line...",
+                                                         "Comment",
+                                                         "Uncomment",
+                                                         "-",
+                                                         "Lowercase",
+                                                         "Uppercase",
+                                                         "Titlecase",
+                                                         "-",
+                                                         "Active Comment Editor",
+                                                         "Interrupt Assistant",
+                                                         "-",
+                                                         "Close"}));
+  const QMenu* tabs = Window->findChild<QMenu*>("pmDockingManager");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(Captions(*tabs), (std::vector<std::string>{"Close", "&Close All", "Close All Other", "Files"}));
+}
+
+TEST_F(MainMenus, ViewActionsFollowPagesAndToolBars) {
+  QDockWidget* messages = Window->Docking().Page("Messages");
+  messages->hide();
+  Window->Actions().UpdateAll();
+  EXPECT_FALSE(Action("actViewMessages")->isChecked());
+  Item({"&View", "Messages"})->trigger();
+  EXPECT_TRUE(messages->isVisible());
+  Window->Actions().UpdateAll();
+  EXPECT_TRUE(Action("actViewMessages")->isChecked());
+
+  QToolBar* layout = Window->Menus().ToolBar("tbLayout");
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout, Window->Docking().LayoutToolBar());
+  Item({"&View", "Toolbars", "Layout Toolbar"})->trigger();
+  EXPECT_FALSE(layout->isVisible());
+  Window->Actions().UpdateAll();
+  EXPECT_FALSE(Action("actViewLayoutToolbar")->isChecked());
+  Action("actViewLayoutToolbar")->trigger();
+  EXPECT_TRUE(layout->isVisible());
+
+  Window->Menus().SetIdeActionsVisible(false);
+  EXPECT_FALSE(Action("actFileSave")->isVisible());
+  EXPECT_FALSE(Action("actViewRoutineList")->isVisible());
+  Window->Menus().SetIdeActionsVisible(true);
+  EXPECT_TRUE(Action("actFileSave")->isVisible());
+}
+
+TEST_F(MainMenus, DebuggerActionsFollowTheSession) {
+  TMainDebug& debug = Window->Debug();
+  TMainDebugCommands& commands = Window->DebugCommands();
+  debug.Debugger = std::make_unique<TStandInSession>();
+  Window->DebugSessionActive = true;
+  debug.Debugger->Running = true;
+  Window->Actions().UpdateAll();
+  EXPECT_FALSE(Action("actStepOver")->isEnabled());
+  EXPECT_TRUE(Action("actStopDebugger")->isEnabled());
+  debug.Debugger->Running = false;
+  Window->Actions().UpdateAll();
+  EXPECT_TRUE(Action("actStepOver")->isEnabled());
+
+  TDebuggerKind kind = TDebuggerKind::Pic16Icd;
+  commands.Session.Kind = [&] { return kind; };
+  Window->Actions().UpdateAll();
+  EXPECT_FALSE(Action("actAdvancedBreakpoints")->isEnabled());
+  kind = TDebuggerKind::Pic18Icd;
+  Window->Actions().UpdateAll();
+  EXPECT_TRUE(Action("actAdvancedBreakpoints")->isEnabled());
+  kind = TDebuggerKind::Simulator;
+  Window->Actions().UpdateAll();
+  EXPECT_FALSE(Action("actAdvancedBreakpoints")->isEnabled());
+
+  // "Read Code" with a low address that is no hexadecimal number reads, and shows, the default range.
+  TTargetReadHooks& read = Window->Menus().TargetRead;
+  std::vector<std::string> seen;
+  read.CodeLowText = [] { return std::string("1G0"); };
+  read.CodeHighText = [] { return std::string("200"); };
+  read.DefaultCodeLow = 0;
+  read.DefaultCodeHigh = 0x7FFF;
+  read.ShowCodeRange = [&](int64_t low, int64_t high) {
+    seen.push_back("show " + std::to_string(low) + "-" + std::to_string(high));
+  };
+  read.CodeWindowState = [&](bool busy, const std::string& status) {
+    seen.push_back(status + (busy ? " busy" : ""));
+  };
+  read.ReadCode = [&](int64_t low, int64_t high) {
+    EXPECT_TRUE(Window->Menus().SessionBusy);
+    seen.push_back("read " + std::to_string(low) + "-" + std::to_string(high));
+  };
+  Window->Actions().UpdateAll();
+  ASSERT_TRUE(Action("actReadCode")->isEnabled());
+  Action("actReadCode")->trigger();
+  EXPECT_EQ(seen, (std::vector<std::string>{"STATUS: READING CODE busy", "show 0-32767", "read 0-32767",
+                                            "STATUS: Idle"}));
+  EXPECT_FALSE(Window->Menus().SessionBusy);
+
+  commands.Session.Kind = nullptr;
+  Window->DebugSessionActive = false;
+  debug.Debugger.reset();
+  Window->Actions().UpdateAll();
+  EXPECT_FALSE(Action("actStepOver")->isEnabled());
+  EXPECT_FALSE(Action("actReadCode")->isEnabled());
+}
+
+TEST(CodeReadRanges, BoxesGiveTheRangeOrTheDefault) {
+  struct TCase {
+    const char *Low, *High;
+    int64_t Size;
+    TCodeReadRange Expected;
+  };
+  const TCase cases[] = {
+      {"100", "1FF", 0, {0x100, 0x1FF, false}}, {" 10 ", "20", 0, {0x10, 0x20, false}},
+      {"xyz", "20", 0, {0, 0xFFFF, true}},      {"10", "", 0, {0, 0xFFFF, true}},
+      {"200", "100", 0, {0, 0xFFFF, true}},     {"0", "8000", 0x4000, {0, 0x3FFF, false}},
+  };
+  for (const TCase& c : cases) {
+    const TCodeReadRange r = CodeReadRange(c.Low, c.High, 0, 0xFFFF, c.Size);
+    EXPECT_EQ(r.Low, c.Expected.Low) << c.Low << " " << c.High;
+    EXPECT_EQ(r.High, c.Expected.High) << c.Low << " " << c.High;
+    EXPECT_EQ(r.Reset, c.Expected.Reset) << c.Low << " " << c.High;
+  }
+}
+
+}  // namespace
+}  // namespace vel::ide
