@@ -10,6 +10,7 @@
 
 #include "compiler/simulator/AbstractDebuger.h"
 #include "ide/common/QtText.h"
+#include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDebugCommands.h"
