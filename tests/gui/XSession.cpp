@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -13,9 +14,21 @@ namespace {
 // Lets the program under test take each input event in turn.
 constexpr auto InputPause = std::chrono::milliseconds(30);
 
+// A window of the program can go between listing the windows and asking about one: that call then
+// fails and the search goes on, where Xlib's own handler would end the test program.
+int ReportXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  char text[256] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+  return 0;
+}
+
 }  // namespace
 
-TXSession::TXSession() : FDisplay(XOpenDisplay(nullptr)) {}
+TXSession::TXSession() : FDisplay(XOpenDisplay(nullptr)) {
+  XSetErrorHandler(&ReportXError);
+}
 
 TXSession::~TXSession() {
   if (FDisplay != nullptr) XCloseDisplay(FDisplay);
