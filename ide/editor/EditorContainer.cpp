@@ -68,6 +68,7 @@ TfrmEditor* TfrmEditorContainer::CreatePage(const std::string& fileName, uint8_t
     failed = !LoadText(*editor, fileName);
     if (!failed) {
       editor->SelectHighlighterOf(ext);
+      editor->SrcEditor()->SetGutterColours(StyleGutter);
       if (ApplyEditorOptions) ApplyEditorOptions(*editor);
     }
   }

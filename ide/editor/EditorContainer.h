@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ide/editor/EditorControl.h"
+
 class QTabWidget;
 
 namespace vel::ide {
@@ -42,6 +44,10 @@ class TfrmEditorContainer final : public QWidget {
   std::string Caption(const TfrmEditor& editor) const;
   int ImageIndex(const TfrmEditor& editor) const;
   QTabWidget* Tabs() const { return FTabs; }
+
+  // The gutter of a new text editor: a gradient from the style's second tool-bar colour to its
+  // first, set by the main window with the style.
+  TEditorControl::TGutterColours StyleGutter{.Gradient = true};
 
   // Set by the main window.
   std::function<void()> OnActiveEditorChanged;

@@ -35,7 +35,6 @@ namespace vel::ide {
 namespace {
 
 constexpr int ParamHintDelay = 200;  // ms after "("
-constexpr std::string_view ListEndOfToken = "()[]. *&-+/?:,;|^%~!=><@";
 
 bool IsIdentChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -350,7 +349,7 @@ void TMainCodeInsight::CharAdded(TfrmEditor& editor, int character) {
   if (&editor != ActiveEditor()) return;
   const char c = static_cast<char>(character);
   if (FList->isVisible()) {
-    if (ListEndOfToken.find(c) != std::string_view::npos) {
+    if (EndOfTokenChr.find(c) != std::string::npos) {
       CloseCodeAssistant();
     } else {
       FilterList();

@@ -34,6 +34,7 @@
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainSideWindows.h"
 #include "ide/shell/MainSearch.h"
+#include "ide/shell/MainSettings.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -112,6 +113,7 @@ void TfrmMain::FormCreate() {
   setCentralWidget(editors);
   FFiles = std::make_unique<TMainFiles>(*this, *editors);
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
+  FSettings = std::make_unique<TMainSettings>(*this);
   FOptions = std::make_unique<TMainOptions>(*this);
   FMarks = std::make_unique<TMainMarks>(*this, *FFiles, *FProjects);
   FCodeInsight = std::make_unique<TMainCodeInsight>(*this, *FFiles, *FProjects);
@@ -221,6 +223,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
   InitializeIde();
+  RestoreSettings();
   FOptions->ApplyEditorOptions();
   if (FSplash != nullptr) {
     FSplash->finish(this);
@@ -396,6 +399,7 @@ void TfrmMain::FormClose() {
   settings.SetFileName(FExeFolder + "settings.ini");
   // A settings file that cannot be read is left as it is.
   if (settings.Load()) {
+    FSettings->SavePlacement(settings);
     FBuildStatus->WriteSettings(settings, "frmMain");
     FFiles->SaveSettings(settings);
     FProjects->SaveSettings(settings);

@@ -47,6 +47,7 @@ class TMainSideWindows;
 class TMainDebugCommands;
 class TMainSearch;
 class TMainEdit;
+class TMainSettings;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -220,6 +221,8 @@ class TfrmMain final : public QMainWindow {
   bool AutoSaveActive() const;
   void AutoSaveTimerTimer();
   static std::string GetDefaultUpdateUrl(std::string_view versionText);
+  // The [frmMain] keys of settings.ini, the placement and the visual style.
+  TMainSettings& Settings() { return *FSettings; }
 
  signals:
   // A package-library message for the package view, after the window's own handling.
@@ -245,6 +248,7 @@ class TfrmMain final : public QMainWindow {
   void CreateCodeExplorer();
   TfrmEditor* CurrentEditor() const;
   void InitializeIde();
+  void RestoreSettings();
   void ReadUpdateSettings();
   void LoadLastProject();
   void OpenCommandLineFiles();
@@ -279,9 +283,10 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainCodeInsight> FCodeInsight;
   std::unique_ptr<TMainSideWindows> FSideWindows;  // over the docked files and macros, children
   std::unique_ptr<TMainDebugCommands> FDebugCommands;
-  std::unique_ptr<TMainSearch> FSearch;  // its dialogs and the docked results window
-  std::unique_ptr<TMainEdit> FEdit;      // over the docked macro list
-  std::unique_ptr<TMainDebug> FDebug;    // over the docked stopwatch, a child
+  std::unique_ptr<TMainSearch> FSearch;      // its dialogs and the docked results window
+  std::unique_ptr<TMainEdit> FEdit;          // over the docked macro list
+  std::unique_ptr<TMainDebug> FDebug;        // over the docked stopwatch, a child
+  std::unique_ptr<TMainSettings> FSettings;  // over the style box, a child
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
