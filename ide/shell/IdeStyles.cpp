@@ -49,6 +49,7 @@ QPalette StylePalette(const TIdeStyle& style) {
   palette.setColor(QPalette::Base, style.Base);
   palette.setColor(QPalette::AlternateBase, style.Window.lighter(108));
   palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
   palette.setColor(QPalette::Highlight, style.Highlight);
   palette.setColor(QPalette::HighlightedText, style.Highlight.lightness() > 160 ? Qt::black : Qt::white);
   palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));

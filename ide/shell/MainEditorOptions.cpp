@@ -112,6 +112,8 @@ void TMainOptions::ApplySchemeColours(TfrmEditor& editor, const TOptionsSettings
   const TColorSchemeFile scheme(FMain.ExeFolder(), settings.ColorScheme);
   if (!xml && TColorSchemeFile::IsValidName(settings.ColorScheme) && scheme.Exists())
     LoadHighlighterScheme(*lexer, scheme.FileName());
+  // The caret stands out from the paper as an inverted one would.
+  editor.SrcEditor()->setCaretForegroundColor(lexer->defaultPaper().lightness() < 128 ? Qt::white : Qt::black);
   const TSchemeColours& colours = FWindow->SchemeColours();
   editor.SrcEditor()->SetActiveLine(colours.ActiveLineVisible,
                                     ColourOr(xml ? XmlActiveLineColor : colours.ActiveLineColor, Qt::black));
