@@ -197,9 +197,8 @@ void TMainCodeInsight::PlaceList(TEditorControl& control) {
   const int y =
       static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position));
   const int lineHeight = static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0L, 0L));
-  constexpr int MaxRows = 12;
-  const int rows = std::clamp(FList->VisibleCount(), 1, MaxRows);
-  const QSize size(420, rows * std::max(FList->sizeHintForRow(0), 1) + 2 * FList->frameWidth());
+  const int rows = std::clamp(FList->VisibleCount(), 1, std::max(ListLines, 1));
+  const QSize size(ListWidth, rows * std::max(FList->sizeHintForRow(0), 1) + 2 * FList->frameWidth());
   QPoint at = control.viewport()->mapTo(&FMain, QPoint(x, y + lineHeight));
   if (at.y() + size.height() > FMain.height()) at.setY(at.y() - lineHeight - size.height());
   at.setX(std::clamp(at.x(), 0, std::max(0, FMain.width() - size.width())));

@@ -6,6 +6,7 @@
 #include "ide/common/QtText.h"
 #include "ide/editor/EditorContainer.h"
 #include "ide/shell/IdeStyles.h"
+#include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainOptions.h"
@@ -56,6 +57,8 @@ int TMainSettings::Style() const {
 void TMainSettings::RestorePlacement(const TIniFile& ini) {
   for (const TIntegerKey& key : IntegerKeys)
     Keys.*key.Field = ini.ReadInteger(Section, key.Name, Keys.*key.Field);
+  FMain.CodeInsight().ListWidth = Keys.CodeAssistantWidth;
+  FMain.CodeInsight().ListLines = Keys.CodeAssistantHeight;
   FComboBox1->setCurrentIndex(Keys.StyleIndex < FComboBox1->count() ? Keys.StyleIndex : -1);
   ComboBox1Change();
   RestoreWindowState(ini);

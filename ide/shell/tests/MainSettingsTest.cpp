@@ -88,7 +88,8 @@ TEST_F(MainSettings, StoredStyleAndKeysComeBackAndAStyleOutOfRangeShowsWhidbey) 
   {
     std::unique_ptr<TfrmMain> window = ShownWindow();
     EXPECT_EQ(window->Settings().ComboBox1()->currentText(), "Obsidian");
-    EXPECT_EQ(window->Settings().Keys.CodeAssistantHeight, 14);
+    EXPECT_EQ(window->CodeInsight().ListLines, 14);
+    EXPECT_EQ(window->CodeInsight().ListWidth, 200);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), IdeStyle(5).Window);
   }
   FFolder.Write("settings.ini", "[frmMain]\r\nComboBox1_ItemIndex=-1\r\n");
