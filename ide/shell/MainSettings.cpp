@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 
 #include "ide/common/QtText.h"
 #include "ide/editor/EditorContainer.h"
@@ -64,12 +65,15 @@ void TMainSettings::RestorePlacement(const TIniFile& ini) {
   RestoreWindowState(ini);
 }
 
-// Position and size are those of the normal window, whatever state it is restored in.
+// Position and size are those of the normal window, whatever state it is restored in; a
+// position on no screen (one since removed) is not taken.
 void TMainSettings::RestoreWindowState(const TIniFile& ini) {
   if (ini.ValueExists(Section, "Width") && ini.ValueExists(Section, "Height")) {
-    const QRect stored(
-        ini.ReadInteger(Section, "Left", FMain.x()), ini.ReadInteger(Section, "Top", FMain.y()),
-        ini.ReadInteger(Section, "Width", FMain.width()), ini.ReadInteger(Section, "Height", FMain.height()));
+    QRect stored(ini.ReadInteger(Section, "Left", FMain.x()), ini.ReadInteger(Section, "Top", FMain.y()),
+                 ini.ReadInteger(Section, "Width", FMain.width()),
+                 ini.ReadInteger(Section, "Height", FMain.height()));
+    if (QGuiApplication::screenAt(stored.topLeft()) == nullptr)
+      stored.moveTopLeft(FMain.geometry().topLeft());
     if (stored.width() > 0 && stored.height() > 0) FMain.setGeometry(stored);
   }
   if (!ini.ValueExists(Section, "ShowCmd")) return;

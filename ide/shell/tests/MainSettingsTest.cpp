@@ -111,6 +111,14 @@ TEST_F(MainSettings, WindowStateIsRestoredAndNeverStoredMinimised) {
     EXPECT_EQ(window->isMaximized(), c.Maximised);
     EXPECT_FALSE(window->isMinimized());
   }
+  // The stored position is taken unless it lies on no screen; the size is taken either way.
+  for (const int left : {40, -30000}) {
+    FFolder.Write("settings.ini",
+                  "[frmMain]\r\nLeft=" + std::to_string(left) + "\r\nTop=30\r\nWidth=700\r\nHeight=500\r\n");
+    std::unique_ptr<TfrmMain> window = ShownWindow();
+    EXPECT_EQ(window->size(), QSize(700, 500));
+    EXPECT_EQ(window->geometry().x() == left, left == 40) << left;
+  }
   struct TSaved {
     Qt::WindowState State;
     int32_t ShowCmd;
