@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ide/common/QtText.h"
 #include "ide/common/Utils.h"
@@ -30,6 +31,10 @@ TfrmEditorContainer::TfrmEditorContainer(QWidget* parent) : QWidget(parent) {
     if (OnActiveEditorChanged) OnActiveEditorChanged();
   });
   connect(FTabs, &QTabWidget::tabCloseRequested, this, [this](int index) {
+    if (FStartPage != nullptr && FTabs->widget(index) == FStartPage) {
+      CloseStartPage();
+      return;
+    }
     TfrmEditor* editor = Page(index);
     if (editor == nullptr) return;
     if (OnCloseQuery)
@@ -68,6 +73,7 @@ TfrmEditor* TfrmEditorContainer::CreatePage(const std::string& fileName, uint8_t
     failed = !LoadText(*editor, fileName);
     if (!failed) {
       editor->SelectHighlighterOf(ext);
+      editor->SrcEditor()->SetGutterColours(StyleGutter);
       if (ApplyEditorOptions) ApplyEditorOptions(*editor);
     }
   }
@@ -134,6 +140,19 @@ void TfrmEditorContainer::FreePage(TfrmEditor& editor) {
   const int index = PageIndex(editor);
   if (index >= 0) FTabs->removeTab(index);
   delete &editor;
+}
+
+void TfrmEditorContainer::ShowStartPage(QWidget* page, std::string_view caption) {
+  if (FStartPage != nullptr) CloseStartPage();
+  FStartPage = page;
+  FTabs->setCurrentIndex(FTabs->insertTab(0, page, ToQ(caption)));
+}
+
+void TfrmEditorContainer::CloseStartPage() {
+  QWidget* page = std::exchange(FStartPage, nullptr);
+  if (OnStartPageClosing) OnStartPageClosing();
+  FTabs->removeTab(FTabs->indexOf(page));
+  delete page;
 }
 
 void TfrmEditorContainer::SetCaption(TfrmEditor& editor, std::string_view caption) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ide/editor/EditorControl.h"
+
 class QTabWidget;
 
 namespace vel::ide {
@@ -38,15 +40,24 @@ class TfrmEditorContainer final : public QWidget {
   void ActivatePage(TfrmEditor& editor);
   // Removes the editor's tab and frees the editor.
   void FreePage(TfrmEditor& editor);
+  // The start page on a tab of its own, in front; the container owns it until its tab closes.
+  void ShowStartPage(QWidget* page, std::string_view caption);
+  QWidget* StartPage() const { return FStartPage; }
   void SetCaption(TfrmEditor& editor, std::string_view caption);
   std::string Caption(const TfrmEditor& editor) const;
   int ImageIndex(const TfrmEditor& editor) const;
   QTabWidget* Tabs() const { return FTabs; }
 
+  // The gutter of a new text editor: a gradient from the style's second tool-bar colour to its
+  // first, set by the main window with the style.
+  TEditorControl::TGutterColours StyleGutter{.Gradient = true};
+
   // Set by the main window.
   std::function<void()> OnActiveEditorChanged;
   // The tab's close button: the owner decides and frees the page; without it the page goes.
   std::function<void(TfrmEditor& editor)> OnCloseQuery;
+  // The start page's tab closes: the owner forgets the page, which is then freed.
+  std::function<void()> OnStartPageClosing;
   std::function<void(TfrmEditor& editor, int mark, bool placed)> OnBookmarkChanged;
   std::function<void(const std::string& fileName)> OnOpenFile;  // dropped on an editor's text
   // The editor options for a new text editor, once its highlighter is chosen.
@@ -57,7 +68,10 @@ class TfrmEditorContainer final : public QWidget {
   bool LoadText(TfrmEditor& editor, const std::string& fileName);
   void UpdateTabState(TfrmEditor& editor);
 
-  QTabWidget* FTabs = nullptr;  // child
+  void CloseStartPage();
+
+  QTabWidget* FTabs = nullptr;    // child
+  QWidget* FStartPage = nullptr;  // on a tab, or nullptr
 };
 
 }  // namespace vel::ide

@@ -299,8 +299,9 @@ void TEditorControl::UpdateCaretLine() {
   constexpr unsigned lineColours = ((1U << LineColourCount) - 1) << mnLineColour0;
   const auto line0 = static_cast<unsigned long>(Line0(CaretLine()));
   const bool coloured = (static_cast<unsigned long>(SendScintilla(SCI_MARKERGET, line0)) & lineColours) != 0;
-  if (coloured == (SendScintilla(SCI_GETCARETLINEVISIBLE) == 0)) return;
-  setCaretLineVisible(!coloured);
+  const bool visible = FActiveLineVisible && !coloured;
+  if (visible == (SendScintilla(SCI_GETCARETLINEVISIBLE) != 0)) return;
+  setCaretLineVisible(visible);
 }
 
 // A change that adds or removes lines: the first line concerned is the changed line itself

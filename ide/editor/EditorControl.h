@@ -93,6 +93,23 @@ class TEditorControl final : public QsciScintilla {
   void ClearBookMark(int number);
   int32_t BookMarkLine(int number) const;
 
+  // The caret line's highlight (off on coloured lines whatever this says) and its colour.
+  void SetActiveLine(bool visible, const QColor& colour);
+  bool ActiveLineVisible() const { return FActiveLineVisible; }
+  QColor ActiveLineColour() const;
+
+  // The gutter's colours: with a gradient the marker and number strips take its start colour and
+  // the fold strip its end colour, without one both take the start colour; the line numbers and
+  // the fold strip's lines take the font colour.
+  struct TGutterColours {
+    QColor From{Qt::white};
+    QColor To{Qt::white};
+    QColor Font{Qt::black};
+    bool Gradient = false;
+  };
+  void SetGutterColours(const TGutterColours& colours);
+  const TGutterColours& GutterColours() const { return FGutter; }
+
   // Markers drawn by the editor window.
   void SetLineMarkers(int32_t line, const std::vector<int>& gutterPictures, int lineColour);
   void ClearLineMarkers();
@@ -137,6 +154,8 @@ class TEditorControl final : public QsciScintilla {
   bool FApplyPending = false;
   bool FLoading = false;
   std::array<int, BookmarkCount> FBookmarkHandles{};
+  bool FActiveLineVisible = true;
+  TGutterColours FGutter;
 };
 
 }  // namespace vel::ide

@@ -67,6 +67,8 @@ class TfrmOptions final : public QDialog {
   const TTools& Tools() const { return FTools; }
   bool Modified() const { return FModified; }
   const std::string& SchemeName() const { return FSchemeName; }
+  // The sample editor's caret-line and gutter colours, of the scheme chosen.
+  const TSchemeColours& SchemeColours() const { return FColours; }
   std::vector<std::string> SchemeNames() const;
 
   // "Apply": saves and lets the main window apply the editor options.

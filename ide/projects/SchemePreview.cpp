@@ -7,11 +7,6 @@
 
 namespace vel::ide {
 
-QColor ColourFromNumber(int32_t number) {
-  if (number < 0 || number > 0xFFFFFF) return {};
-  return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
-}
-
 int32_t NumberFromColour(const QColor& colour) {
   if (!colour.isValid()) return clNone;
   return colour.red() | (colour.green() << 8) | (colour.blue() << 16);

@@ -8,12 +8,11 @@
 #include <cstdint>
 
 #include "compiler/frontend/source/SynPasSyn.h"
+#include "ide/common/ColourNumbers.h"
 
 namespace vel::ide {
 
-// Red in the low byte, then green and blue; numbers outside 24 bits (clNone, system colours)
-// give an invalid colour, which stands for the default.
-QColor ColourFromNumber(int32_t number);
+// An invalid colour gives clNone.
 int32_t NumberFromColour(const QColor& colour);
 
 class TSchemeHighlighter final : public QSyntaxHighlighter {

@@ -35,7 +35,6 @@ namespace vel::ide {
 namespace {
 
 constexpr int ParamHintDelay = 200;  // ms after "("
-constexpr std::string_view ListEndOfToken = "()[]. *&-+/?:,;|^%~!=><@";
 
 bool IsIdentChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -198,9 +197,8 @@ void TMainCodeInsight::PlaceList(TEditorControl& control) {
   const int y =
       static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position));
   const int lineHeight = static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0L, 0L));
-  constexpr int MaxRows = 12;
-  const int rows = std::clamp(FList->VisibleCount(), 1, MaxRows);
-  const QSize size(420, rows * std::max(FList->sizeHintForRow(0), 1) + 2 * FList->frameWidth());
+  const int rows = std::clamp(FList->VisibleCount(), 1, std::max(ListLines, 1));
+  const QSize size(ListWidth, rows * std::max(FList->sizeHintForRow(0), 1) + 2 * FList->frameWidth());
   QPoint at = control.viewport()->mapTo(&FMain, QPoint(x, y + lineHeight));
   if (at.y() + size.height() > FMain.height()) at.setY(at.y() - lineHeight - size.height());
   at.setX(std::clamp(at.x(), 0, std::max(0, FMain.width() - size.width())));
@@ -350,7 +348,7 @@ void TMainCodeInsight::CharAdded(TfrmEditor& editor, int character) {
   if (&editor != ActiveEditor()) return;
   const char c = static_cast<char>(character);
   if (FList->isVisible()) {
-    if (ListEndOfToken.find(c) != std::string_view::npos) {
+    if (EndOfTokenChr.find(c) != std::string::npos) {
       CloseCodeAssistant();
     } else {
       FilterList();

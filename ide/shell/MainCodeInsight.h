@@ -47,6 +47,11 @@ class TMainCodeInsight final : public QObject {
   // Inserts the current row in place of the word before the caret.
   void CompleteCodeAssistant();
   TCodeAssistantList& CodeAssistant() const { return *FList; }
+  // The list's width in pixels and the most rows it shows at once (stored settings).
+  int ListWidth = 200;
+  int ListLines = 10;
+  // Typing one of these closes the list; "*" is one unless the options allow it as a wildcard.
+  std::string EndOfTokenChr = "()[]. *&-+/?:,;|^%~!=><@";
   void ShowParamHint();
   // The last hint shown: its text and the highlighted parameter.
   std::string HintText;

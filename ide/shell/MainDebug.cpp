@@ -273,7 +273,7 @@ void TMainDebug::StartDebugger() {
       DisasmList->AddChunk(static_cast<int32_t>(rom.RangeStart), static_cast<int32_t>(rom.RangeEnd + 1));
   Call(Table.Start);
   ShowDebuggerState();
-  if (!DebugActive || !CurrentLayout) return;
+  if (!DebugActive || !CurrentLayout || !UseDebugLayout) return;
   const std::string current = CurrentLayout();
   if (!SameText(current, DebugLayoutName) || LayoutBeforeDebug.empty()) LayoutBeforeDebug = current;
   if (LayoutNames && ApplyLayout)

@@ -97,6 +97,8 @@ class TMainDebug final : public QObject {
   std::function<std::vector<std::string>()> LayoutNames;
   std::function<std::string()> CurrentLayout;
   std::function<void(const std::string& name)> ApplyLayout;
+  // From the options: a session starts in the debug layout.
+  bool UseDebugLayout = true;
   std::function<bool()> ExchangeBusy;
   std::function<bool()> IcdLibraryLoaded;
   std::function<void(TfrmEditor& editor, int32_t line)> GotoRoutineCounterpart;

@@ -374,19 +374,8 @@ void TMainDocking::LoadLayouts() {
   if (index < 0) index = FLayoutBox->findText(ToQ(DefaultLayoutName), Qt::MatchFixedString);
   FLayoutBox->setCurrentIndex(index);
   actSetLayoutExecute();
-  if (settings.ValueExists("frmMain", "ShowCmd")) ApplyShowCmd(settings.ReadInteger("frmMain", "ShowCmd", 1));
   LoadToolBarPositions();
   FMain.Actions().UpdateAll();
-}
-
-// The stored values are those of the window's show command: 2, 6 and 7 minimised, 3 maximised.
-void TMainDocking::ApplyShowCmd(int showCmd) {
-  if (showCmd == 3) {
-    FMain.setWindowState(Qt::WindowMaximized);
-    return;
-  }
-  FMain.setWindowState(Qt::WindowNoState);
-  if (showCmd == 2 || showCmd == 6 || showCmd == 7) FMain.show();
 }
 
 void TMainDocking::FormClose() {

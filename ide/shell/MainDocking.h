@@ -91,7 +91,6 @@ class TMainDocking final : public QObject {
   void CreateCodeExplorerButtons(QDockWidget& page);
   bool SaveLayoutFile(const std::string& path) const;
   bool LoadLayoutFile(const std::string& path);
-  void ApplyShowCmd(int showCmd);
   std::string SettingsFile() const;
 
   TfrmMain& FMain;

@@ -15,6 +15,7 @@
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -146,9 +147,7 @@ TfrmEditor* TMainFiles::CreateEditor(const std::string& fileName, bool newUnit, 
 }
 
 void TMainFiles::ConfigureNewEditor(TfrmEditor& editor) const {
-  const TEditorOptions& options = FMain.EditorOptions;
-  editor.ExternalChangePolicy = options.SourceFileChangePolicy;
-  editor.ApplyFoldOptions(options.CodeFolding, options.CodeFolding && options.ShowIndentGuides);
+  FMain.Options().ConfigureNewEditor(editor);
 }
 
 void TMainFiles::WireAnalysis(TfrmEditor& editor) {

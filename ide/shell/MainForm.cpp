@@ -38,6 +38,7 @@
 #include "ide/shell/MainAutoComplete.h"
 #include "ide/shell/MainSideWindows.h"
 #include "ide/shell/MainSearch.h"
+#include "ide/shell/MainSettings.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -116,6 +117,7 @@ void TfrmMain::FormCreate() {
   setCentralWidget(editors);
   FFiles = std::make_unique<TMainFiles>(*this, *editors);
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
+  FSettings = std::make_unique<TMainSettings>(*this);
   FOptions = std::make_unique<TMainOptions>(*this);
   FMarks = std::make_unique<TMainMarks>(*this, *FFiles, *FProjects);
   FCodeInsight = std::make_unique<TMainCodeInsight>(*this, *FFiles, *FProjects);
@@ -230,6 +232,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
   InitializeIde();
+  RestoreSettings();
   FOptions->ApplyEditorOptions();
   if (FSplash != nullptr) {
     FSplash->finish(this);
@@ -406,6 +409,7 @@ void TfrmMain::FormClose() {
   settings.SetFileName(FExeFolder + "settings.ini");
   // A settings file that cannot be read is left as it is.
   if (settings.Load()) {
+    FSettings->SavePlacement(settings);
     FBuildStatus->WriteSettings(settings, "frmMain");
     FFiles->SaveSettings(settings);
     FProjects->SaveSettings(settings);

@@ -51,6 +51,7 @@ class TMainRoutines;
 class TMainAutoComplete;
 class TMainDocking;
 class TMainMenus;
+class TMainSettings;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -232,6 +233,8 @@ class TfrmMain final : public QMainWindow {
   TMainDocking& Docking() { return *FDocking; }
   // The menus, tool bars and pop-up menus of the action catalogue.
   TMainMenus& Menus() { return *FMenus; }
+  // The [frmMain] keys of settings.ini, the placement and the visual style.
+  TMainSettings& Settings() { return *FSettings; }
 
  signals:
   // A package-library message for the package view, after the window's own handling.
@@ -257,6 +260,7 @@ class TfrmMain final : public QMainWindow {
   void CreateCodeExplorer();
   TfrmEditor* CurrentEditor() const;
   void InitializeIde();
+  void RestoreSettings();
   void ReadUpdateSettings();
   void LoadLastProject();
   void OpenCommandLineFiles();
@@ -291,15 +295,16 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainCodeInsight> FCodeInsight;
   std::unique_ptr<TMainSideWindows> FSideWindows;  // over the docked files and macros, children
   std::unique_ptr<TMainDebugCommands> FDebugCommands;
-  std::unique_ptr<TMainSearch> FSearch;  // its dialogs and the docked results window
-  std::unique_ptr<TMainEdit> FEdit;      // over the docked macro list
-  std::unique_ptr<TMainDebug> FDebug;    // over the docked stopwatch, a child
+  std::unique_ptr<TMainSearch> FSearch;      // its dialogs and the docked results window
+  std::unique_ptr<TMainEdit> FEdit;          // over the docked macro list
+  std::unique_ptr<TMainDebug> FDebug;        // over the docked stopwatch, a child
   std::unique_ptr<TMainRoutines> FRoutines;  // over the docked routine list, a child
   std::unique_ptr<TMainAutoComplete> FAutoComplete;
   // Over every dock and the layout tool bar, children of the window.
   std::unique_ptr<TMainDocking> FDocking;
   // Over the menus and tool bars, children of the window.
   std::unique_ptr<TMainMenus> FMenus;
+  std::unique_ptr<TMainSettings> FSettings;  // over the style box, a child
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -14,12 +15,24 @@
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainSettings.h"
 
 namespace vel::ide {
 
 TMainOptions::TMainOptions(TfrmMain& main) : FMain(main) {
   TOptionsHooks hooks;
   hooks.ApplyEditorOptions = [this] { ApplyEditorOptions(); };
+  hooks.Styles = [this] {
+    QStringList names;
+    for (int i = 0; i < FMain.Settings().ComboBox1()->count(); ++i)
+      names << FMain.Settings().ComboBox1()->itemText(i);
+    return std::pair(names, FMain.Settings().ComboBox1()->currentIndex());
+  };
+  hooks.ApplyStyle = [this](int index) {
+    FMain.Settings().ComboBox1()->setCurrentIndex(index);
+    FMain.Settings().ComboBox1Change();
+  };
+  hooks.Templates = [this] { return AutoCompleteTemplates; };
   FWindow = std::make_unique<TfrmOptions>(FMain.ExeFolder(), std::move(hooks), &FMain);
   FWindow->setObjectName("frmOptions");
 
@@ -47,18 +60,6 @@ void TMainOptions::ShowOptions() {
   ApplyEditorOptions();
   if (TfrmEditor* editor = FMain.Files().GetActiveEditor(); editor != nullptr && !editor->IsPicture)
     editor->SrcEditor()->viewport()->update();
-}
-
-void TMainOptions::ApplyEditorOptions() {
-  const TOptionsSettings settings = FWindow->Settings();
-  TEditorOptions& options = FMain.EditorOptions;
-  options.CodeFolding = FWindow->JvXPCheckbox2->isChecked();
-  options.ShowIndentGuides = FWindow->JvXPCheckbox3->isChecked();
-  options.SourceFileChangePolicy = settings.SourceChangePolicy;
-  for (const TMainFiles::TEntry& entry : FMain.Files().Editors())
-    if (!entry.Editor->IsPicture) FMain.Files().ConfigureNewEditor(*entry.Editor);
-  FMain.Projects().ProjectManager().ExternalChangeMode = settings.ProjectChangePolicy;
-  FMain.SetAutoSave(settings.AutoSave, settings.AutoSaveInterval);
 }
 
 }  // namespace vel::ide

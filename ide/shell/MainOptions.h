@@ -4,12 +4,18 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "ide/projects/AutoCompleteFile.h"
 
 namespace vel::ide {
 
+class TfrmEditor;
 class TfrmMain;
 class TfrmOptions;
+struct TOptionsSettings;
 
 class TMainOptions final : public QObject {
  public:
@@ -24,8 +30,22 @@ class TMainOptions final : public QObject {
   void ShowOptions();
   // The options to every open editor and to the main window's state that follows them.
   void ApplyEditorOptions();
+  // The options to an editor just created.
+  void ConfigureNewEditor(TfrmEditor& editor);
+  // A new visual style: the gutters of the editors and their folding.
+  void ApplyStyleToEditors();
+  // The caret line's colour of an XML editor, whatever the scheme.
+  static constexpr int32_t XmlActiveLineColor = 0xC0DCC0;
+  // The caret line's colour of an editor without a highlighter.
+  static constexpr int32_t PlainActiveLineColor = 0x00FFFF;
+  // The auto-complete templates, read whole from "AutoComplete.ini" whenever options are applied.
+  std::vector<TCodeTemplate> AutoCompleteTemplates;
 
  private:
+  void ApplySchemeColours(TfrmEditor& editor, const TOptionsSettings& settings) const;
+  void ApplyGutterAndFolding(TfrmEditor& editor) const;
+  void ReadTemplates();
+
   TfrmMain& FMain;
   std::unique_ptr<TfrmOptions> FWindow;  // a window of its own over the main window
 };

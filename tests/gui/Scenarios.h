@@ -15,6 +15,7 @@ bool FindsIncrementallyAndGoesOnWithFindNext(const TScenarioContext& context);
 bool DebugsTheExampleInTheSimulator(const TScenarioContext& context);
 bool DeclaresALocalVariableFromTheCaret(const TScenarioContext& context);
 bool SavesALayoutAndRestoresItAfterARestart(const TScenarioContext& context);
+bool ReopensTheFileWhereItWasLeft(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -34,4 +35,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"debug", &DebugsTheExampleInTheSimulator},
     {"declare-variable", &DeclaresALocalVariableFromTheCaret},
     {"layout", &SavesALayoutAndRestoresItAfterARestart},
+    {"editor-tabs", &ReopensTheFileWhereItWasLeft},
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPointer>
 #include <QTabWidget>
 #include <string>
 
@@ -83,6 +84,22 @@ TEST_F(EditorContainer, CloseButtonAsksTheOwner) {
   EXPECT_EQ(FContainer.PageCount(), 1);
   EXPECT_EQ(FContainer.PageIndex(*b), -1);
   EXPECT_EQ(FContainer.Page(0), a);
+}
+
+TEST_F(EditorContainer, StartPageTabClosesThroughItsHook) {
+  TfrmEditor* unit = FContainer.OpenEditor(FFolder.Write("A.vrsc", "unit A;"), 0);
+  QPointer<QWidget> page = new QWidget;
+  FContainer.ShowStartPage(page, "Start Page");
+  EXPECT_EQ(FContainer.GetActiveEditor(), nullptr);  // the start page is no editor
+  int told = 0;
+  FContainer.OnStartPageClosing = [&] { ++told; };
+  FContainer.OnCloseQuery = [](TfrmEditor&) { FAIL() << "an editor was asked"; };
+  emit FContainer.Tabs()->tabCloseRequested(FContainer.Tabs()->indexOf(page));
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(page.isNull());
+  EXPECT_EQ(FContainer.StartPage(), nullptr);
+  EXPECT_EQ(FContainer.PageCount(), 1);
+  EXPECT_EQ(FContainer.Page(0), unit);
 }
 
 }  // namespace
