@@ -24,6 +24,7 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
@@ -120,6 +121,7 @@ void TfrmMain::FormCreate() {
   FSearch = std::make_unique<TMainSearch>(*this, *FFiles);
   FEdit = std::make_unique<TMainEdit>(*this, *FFiles, *FMarks);
   FDebug = std::make_unique<TMainDebug>(*this, *FFiles, *FProjects, *FMarks);
+  FActiveComments = std::make_unique<TMainActiveComments>(*this, *FFiles, *FProjects);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
