@@ -109,6 +109,8 @@ TfrmActiveLinks::TfrmActiveLinks(TActiveLinksServices services, QWidget* parent)
   setWindowTitle("Active Comments Editor");
   CreateControls();
   resize(NarrowWidth, 560);
+  // Beside the main window's left edge until the user moves it.
+  if (parent != nullptr) move(parent->mapToGlobal(QPoint(40, 80)));
 }
 
 TfrmActiveLinks::~TfrmActiveLinks() {
@@ -156,6 +158,7 @@ void TfrmActiveLinks::CreateControls() {
   FInspector = new QTableWidget(0, 2, properties);
   FInspector->setHorizontalHeaderLabels({"Property", "Value"});
   FInspector->verticalHeader()->hide();
+  FInspector->verticalHeader()->setDefaultSectionSize(FInspector->fontMetrics().height() + 6);
   FInspector->horizontalHeader()->setStretchLastSection(true);
   FInspector->setItemDelegate(new TInspectorDelegate(FInspector));
   FInspector->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -186,11 +189,15 @@ void TfrmActiveLinks::CreateControls() {
   FXmlView->setReadOnly(true);
   FXmlView->setLineWrapMode(QPlainTextEdit::NoWrap);
   FXmlView->setAccessibleName("XML Code");
+  FXmlView->setMinimumWidth(0);
+  FXmlView->setTabStopDistance(FXmlView->fontMetrics().horizontalAdvance(' ') * 4);
+  FXmlView->hide();
   FSlideTimer = new QTimer(this);
   FSlideTimer->setInterval(SlideInterval);
   connect(FSlideTimer, &QTimer::timeout, this, [this] {
     const int width = this->width() + FSlideStep;
     if ((FSlideStep > 0 && this->width() > 800) || (FSlideStep < 0 && width < NarrowWidth)) {
+      FXmlView->setVisible(FSlideStep > 0);
       resize(FSlideStep > 0 ? WideWidth : NarrowWidth, height());
       FSlideTimer->stop();
       return;
@@ -601,6 +608,7 @@ void TfrmActiveLinks::ToggleXmlView() {
   FSlide->setText(opening ? "<" : ">");
   FSlide->setToolTip(opening ? "Hide XML Code" : "Show XML Code");
   FSlideStep = opening ? SlideStep : -SlideStep;
+  if (opening) FXmlView->show();
   FSlideTimer->start();
 }
 

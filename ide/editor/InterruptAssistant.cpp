@@ -85,9 +85,6 @@ TfrmInterruptAssistant::TfrmInterruptAssistant(QWidget* parent) : QDialog(parent
   column->addLayout(row);
   column->addWidget(info);
   connect(FOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-  connect(FHandlerName, &QLineEdit::returnPressed, this, [this] {
-    if (!AnyComboDroppedDown()) btnOKClick();
-  });
 }
 
 void TfrmInterruptAssistant::ClearVectors() {
@@ -185,6 +182,9 @@ void TfrmInterruptAssistant::btnOKClick() {
   control.SetCaret(line, column);
   control.ReplaceSelectionBytes(text);
   close();
+  // The keyboard goes back to the text.
+  editor->window()->activateWindow();
+  control.setFocus();
 }
 
 TfrmInterruptAssistantPIC::TfrmInterruptAssistantPIC(QWidget* parent) : TfrmInterruptAssistant(parent) {
