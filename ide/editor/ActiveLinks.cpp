@@ -408,11 +408,11 @@ void TfrmActiveLinks::InspectorEdited(int row) {
   if (attribute && (element == "Image" || element == "File") && IsNone(value)) value.clear();
   TActiveComment::SetValue(attribute ? FComment.Attributes : FComment.Events, element, value);
   ShowXml();
+  SetModified(true);
 }
 
 void TfrmActiveLinks::ShowXml() {
   FXmlView->setPlainText(FComment.Name.empty() ? QString() : ToQ(FormatActiveComment(FComment)));
-  SetModified(true);
 }
 
 std::string TfrmActiveLinks::RowValue(std::string_view caption) const {
@@ -465,6 +465,7 @@ void TfrmActiveLinks::AdvEdit1Change() {
   FList->setCurrentIndex(FList->count() - 1);
   InitInspector();
   ShowXml();
+  SetModified(true);
 }
 
 void TfrmActiveLinks::InsertMarker(TfrmEditor& editor, const std::string& name) {
@@ -645,7 +646,6 @@ void TfrmActiveLinks::RemoveEvent4ActiveComment(const std::string& path, std::st
   if (path == FCurrentPath) {
     FComment = comment;
     ShowXml();
-    SetModified(false);
   }
 }
 
@@ -657,7 +657,6 @@ void TfrmActiveLinks::ResetEvents(std::string_view kind) {
   SaveActiveComment(FComment, FCurrentPath);
   FillInspector();
   ShowXml();
-  SetModified(false);
 }
 
 void TfrmActiveLinks::AddImageBtnClick() {

@@ -241,6 +241,67 @@ TEST_F(ActiveLinks, EditorEventsOverAMarker) {
   ASSERT_EQ(Dialogs.Calls().size(), 1u);
   EXPECT_EQ(Dialogs.Calls()[0].Kind, "AskYesNoCancel");
   EXPECT_EQ(Dialogs.Calls()[0].Instruction, "Active Comment file was not found in search paths!");
+
+  // Declining to add a missing image clears it and the preview that used it, on disk.
+  const std::string pic = AddListed("pic", "", "missing.png", "OpenUrl");
+  Dialogs.Answer(mrNo);
+  Links.EditorEvent(Editor, TfrmEditor::TActiveCommentEvent::Hover, "ac:pic");
+  EXPECT_EQ(Dialogs.Calls().back().Instruction,
+            "Image file linked to this active comment was not found in search paths!");
+  TActiveComment cleared;
+  ASSERT_TRUE(LoadActiveComment(pic, cleared));
+  EXPECT_EQ(cleared.Value(cleared.Attributes, "Image"), "");
+  EXPECT_EQ(cleared.Value(cleared.Events, "OnMouseOver"), "None");
+  EXPECT_EQ(cleared.Value(cleared.Events, "OnLeftClick"), "OpenUrl");
+
+  // A linked file opens only as one of the project's other files.
+  TActiveComment notes = EmptyActiveComment("notes");
+  TActiveComment::SetValue(notes.Attributes, "File", "notes.txt");
+  TActiveComment::SetValue(notes.Events, "OnDblClick", "OpenFile");
+  ASSERT_TRUE(SaveActiveComment(notes, Folder.Path() + "notes.xml"));
+  Project.FProject.AddFile(Folder.Path() + "notes.xml", false, -1, false, 0);
+  Links.EditorEvent(Editor, TfrmEditor::TActiveCommentEvent::DoubleClick, "ac:notes");
+  EXPECT_EQ(Opened.size(), 1u);
+  Project.FProject.AddFile(Folder.Path() + "notes.txt", false, -1, false, 0);
+  Links.EditorEvent(Editor, TfrmEditor::TActiveCommentEvent::DoubleClick, "ac:notes");
+  ASSERT_EQ(Opened.size(), 2u);
+  EXPECT_EQ(Opened[1], "file://" + Folder.Path() + "notes.txt");
+}
+
+TEST(ActiveCommentFiles, ADocumentTypeDeclarationResolvesNothing) {
+  vel::testing::TScratchFolder folder;
+  const std::string path = folder.Path() + "evil.xml";
+  ASSERT_TRUE(WriteFileBytes(path,
+                             "<!DOCTYPE evil [<!ENTITY leak SYSTEM \"file:///etc/hostname\">]>\n"
+                             "<evil><Attributes><Url>&leak;</Url></Attributes><Events/></evil>\n"));
+  TActiveComment comment;
+  ASSERT_TRUE(LoadActiveComment(path, comment));
+  EXPECT_EQ(comment.Value(comment.Attributes, "Url"), "&leak;");
+}
+
+TEST_F(ActiveLinks, ClosingAsksOnlyAfterAnEditAndEscDiscardsIt) {
+  const std::string motor = AddListed("motor", "http://old/", "", "None");
+  Open("program Robot;\nbegin //ac:motor\nend.\n", 1, 1);
+  Links.close();
+  EXPECT_TRUE(Dialogs.Calls().empty());
+
+  Links.show();
+  Links.SetRowValue("Url", "http://new/");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&Links, &escape);
+  EXPECT_FALSE(Links.isVisible());
+  EXPECT_TRUE(Dialogs.Calls().empty());
+  EXPECT_EQ(Links.RowValue("Url"), "http://old/");
+
+  Links.show();
+  Links.SetRowValue("Url", "http://new/");
+  Dialogs.Answer(mrYes);
+  Links.close();
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  EXPECT_EQ(Dialogs.Calls()[0].Content, "Do you want to save changes to \"motor\"?");
+  TActiveComment saved;
+  ASSERT_TRUE(LoadActiveComment(motor, saved));
+  EXPECT_EQ(saved.Value(saved.Attributes, "Url"), "http://new/");
 }
 
 TEST(ActiveCommentMarkers, WholeTokensOnly) {
