@@ -679,7 +679,7 @@ void TfrmActiveLinks::EditorEvent(TfrmEditor& editor, TfrmEditor::TActiveComment
     // Every move of the mouse over the marker reports it: one marker asks once in a row.
     if (token == FLastHover) return;
     FLastHover = token;
-    return Hover(editor, path, 0, name);
+    return Hover(editor, path, name);
   }
   FLastHover.clear();
   TActiveComment comment;
@@ -696,8 +696,7 @@ void TfrmActiveLinks::EditorEvent(TfrmEditor& editor, TfrmEditor::TActiveComment
   }
 }
 
-void TfrmActiveLinks::Hover(TfrmEditor& editor, const std::string& path, int32_t /*markerLine*/,
-                            const std::string& name) {
+void TfrmActiveLinks::Hover(TfrmEditor& editor, const std::string& path, const std::string& name) {
   const TProject* project = FServices.ActiveProject ? FServices.ActiveProject() : nullptr;
   if (project == nullptr) return;
   if (project->ActiveCommentsFiles.IndexOf(path) < 0) {

@@ -118,7 +118,7 @@ class TfrmActiveLinks final : public QWidget {
   void RenameCommentInSource(const std::string& oldName, const std::string& newName);
   void RefreshTarget();
   void SetModified(bool modified) { FModified = modified; }
-  void Hover(TfrmEditor& editor, const std::string& path, int32_t markerLine, const std::string& name);
+  void Hover(TfrmEditor& editor, const std::string& path, const std::string& name);
 
   TActiveLinksServices FServices;
   TActiveComment FComment;

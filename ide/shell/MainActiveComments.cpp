@@ -78,10 +78,7 @@ void TMainActiveComments::CreateActions() {
   QAction* assistant = FMain.Actions().Add("actInterruptAssistant", "Interrupt Assistant", editorActive);
   assistant->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
   connect(assistant, &QAction::triggered, this, [this] { actInterruptAssistantExecute(); });
-  for (QAction* action : {comments, assistant}) {
-    action->setShortcutContext(Qt::ApplicationShortcut);
-    FMain.addAction(action);
-  }
+  for (QAction* action : {comments, assistant}) FMain.addAction(action);
 }
 
 void TMainActiveComments::WireEditor(TfrmEditor& editor) {
