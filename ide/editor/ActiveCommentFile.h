@@ -14,6 +14,11 @@ inline constexpr std::string_view ActionOpenFile = "OpenFile";
 inline constexpr std::string_view ActionPreviewImage = "PreviewImage";
 inline constexpr std::string_view ActionNone = "None";
 
+// An empty action or link, and "None", mean none.
+inline bool IsNoAction(std::string_view value) {
+  return value.empty() || value == ActionNone;
+}
+
 struct TActiveComment {
   using TRows = std::vector<std::pair<std::string, std::string>>;  // element name and text
 
