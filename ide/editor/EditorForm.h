@@ -268,6 +268,8 @@ class TfrmEditor final : public QWidget {
   std::string GetWordAtMouse(QPoint point) const;
   // The active project's image that an "img://" link names; empty when none.
   std::string ResolveImageLink(std::string_view link) const;
+  // The picture beside the mouse after the active-image delay, unless a preview is showing.
+  void ShowImagePreview(const std::string& imageFile);
 
   // Pointer actions. A click opens an http:// or https:// link, or the project image an image
   // link names, through OpenUrl (the desktop's handler when unset).

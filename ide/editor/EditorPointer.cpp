@@ -1,7 +1,9 @@
 // The token tests at a text place, the caret and the mouse, and what the editor's mouse does
 // with links and active comments.
+#include <QCursor>
 #include <QDesktopServices>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 
 #include "compiler/frontend/project/Project.h"
@@ -163,6 +165,18 @@ std::string TfrmEditor::ResolveImageLink(std::string_view link) const {
     return image.starts_with('/') ? image : p.ProjectFolder + image;
   }
   return "";
+}
+
+void TfrmEditor::ShowImagePreview(const std::string& imageFile) {
+  constexpr int activeImageDelay = 500;  // ms
+  if (FImagePreview == nullptr) FImagePreview = new TactiveImage(this);
+  if (FImagePreview->isVisible()) return;
+  QPixmap picture;
+  if (!picture.load(QString::fromLocal8Bit(imageFile))) return;
+  FImagePreview->LoadPicture(picture);
+  FImagePreview->resize(picture.width(), 0);
+  FImagePreview->move(QCursor::pos() + QPoint(170, 170));
+  QTimer::singleShot(activeImageDelay, FImagePreview, [preview = FImagePreview] { preview->show(); });
 }
 
 // A press and a release at one place make a click; right presses and double clicks over an

@@ -24,6 +24,7 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
@@ -128,6 +129,7 @@ void TfrmMain::FormCreate() {
   FDebug = std::make_unique<TMainDebug>(*this, *FFiles, *FProjects, *FMarks);
   FRoutines = std::make_unique<TMainRoutines>(*this, *FFiles);
   FAutoComplete = std::make_unique<TMainAutoComplete>(*this, *FFiles, *FProjects);
+  FActiveComments = std::make_unique<TMainActiveComments>(*this, *FFiles, *FProjects);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

@@ -52,6 +52,7 @@ class TMainAutoComplete;
 class TMainDocking;
 class TMainMenus;
 class TMainSettings;
+class TMainActiveComments;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -167,6 +168,8 @@ class TfrmMain final : public QMainWindow {
   TMainRoutines& Routines() { return *FRoutines; }
   // Code templates and autocorrect.
   TMainAutoComplete& AutoComplete() { return *FAutoComplete; }
+  // The active comments editor and the interrupt assistant.
+  TMainActiveComments& ActiveComments() { return *FActiveComments; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -305,6 +308,7 @@ class TfrmMain final : public QMainWindow {
   // Over the menus and tool bars, children of the window.
   std::unique_ptr<TMainMenus> FMenus;
   std::unique_ptr<TMainSettings> FSettings;  // over the style box, a child
+  std::unique_ptr<TMainActiveComments> FActiveComments;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

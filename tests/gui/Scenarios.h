@@ -16,6 +16,7 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context);
 bool DeclaresALocalVariableFromTheCaret(const TScenarioContext& context);
 bool SavesALayoutAndRestoresItAfterARestart(const TScenarioContext& context);
 bool ReopensTheFileWhereItWasLeft(const TScenarioContext& context);
+bool WritesAnInterruptHandlerFromTheAssistant(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -36,4 +37,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"declare-variable", &DeclaresALocalVariableFromTheCaret},
     {"layout", &SavesALayoutAndRestoresItAfterARestart},
     {"editor-tabs", &ReopensTheFileWhereItWasLeft},
+    {"interrupt-assistant", &WritesAnInterruptHandlerFromTheAssistant},
 };

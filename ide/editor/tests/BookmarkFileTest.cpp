@@ -33,7 +33,7 @@ std::vector<int32_t> BmkLines(const TBookmarkList& rows) {
 }
 
 TEST(BookmarkFile, RowsReadBackEqual) {
-  testing::TScratchFolder folder;
+  vel::testing::TScratchFolder folder;
   TBookmarkList rows;
   ASSERT_TRUE(rows.AddBookmark(7, 0, "/p/Blink.vrsc", "  led := not led; <&>"));
   ASSERT_TRUE(rows.AddBookmark(3, 4, "/p/Unit1.vrsc", ""));
@@ -93,7 +93,7 @@ TEST(BookmarkFile, ReadingKeepsWhatHolds) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    testing::TScratchFolder folder;
+    vel::testing::TScratchFolder folder;
     const std::string file = folder.Write("P.bmk", BmkDocument(c.Entries));
     TBookmarkList rows;
     const TBookmarkLoad load = LoadBookmarks(rows, file);
@@ -104,7 +104,7 @@ TEST(BookmarkFile, ReadingKeepsWhatHolds) {
 }
 
 TEST(BookmarkFile, MissingOrBrokenFileLeavesNoRows) {
-  testing::TScratchFolder folder;
+  vel::testing::TScratchFolder folder;
   const std::string broken = folder.Write("Broken.bmk", "<BOOKMARKS><BM>");
   for (const std::string& file : {folder.Path() + "Missing.bmk", broken, std::string()}) {
     SCOPED_TRACE(file);
@@ -117,7 +117,7 @@ TEST(BookmarkFile, MissingOrBrokenFileLeavesNoRows) {
 
 // A vanished folder is refused and an older file is left as it was.
 TEST(BookmarkFile, SavingRefusesMissingFolderOrName) {
-  testing::TScratchFolder folder;
+  vel::testing::TScratchFolder folder;
   TBookmarkList rows;
   rows.AddBookmark(7, 0, "/p/Blink.vrsc", "");
   EXPECT_EQ(SaveBookmarks(rows, folder.Path() + "gone/Blink.bmk"), TBookmarkSave::NotSaved);
@@ -188,11 +188,11 @@ TEST(BookmarkList, SortsByColumnText) {
 }
 
 TEST(EditorStateFile, CaretAndFoldsReadBack) {
-  testing::TScratchFolder folder;
+  vel::testing::TScratchFolder folder;
   const std::string source = folder.Write("main.vrsc", "program main;\n");
   EXPECT_FALSE(LoadEditorState(source).has_value());
   ASSERT_TRUE(SaveEditorState(source, {.Line = 12, .Column = 5, .FoldedLines = {3, 40}}));
-  const std::string text = testing::ReadFileText(folder.Path() + "main.vrsc.ini");
+  const std::string text = vel::testing::ReadFileText(folder.Path() + "main.vrsc.ini");
   for (const char* line :
        {"[Position]", "Line=12", "Column=5", "[FoldedLines]", "Count=2", "Line0=3", "Line1=40"}) {
     SCOPED_TRACE(line);
@@ -207,12 +207,12 @@ TEST(EditorStateFile, CaretAndFoldsReadBack) {
 
 // A shorter list leaves the longer one's keys in place, and they are not read; other keys stay.
 TEST(EditorStateFile, ShorterListKeepsStaleKeysUnread) {
-  testing::TScratchFolder folder;
+  vel::testing::TScratchFolder folder;
   const std::string source = folder.Write("main.vrsc", "");
   folder.Write("main.vrsc.ini", "[Other]\r\nKey=kept\r\n[FoldedLines]\r\nLine3=-1\r\n");
   ASSERT_TRUE(SaveEditorState(source, {.Line = 1, .Column = 1, .FoldedLines = {1, 2, 3, 4, 5}}));
   ASSERT_TRUE(SaveEditorState(source, {.Line = 2, .Column = 3, .FoldedLines = {7, 9}}));
-  const std::string text = testing::ReadFileText(folder.Path() + "main.vrsc.ini");
+  const std::string text = vel::testing::ReadFileText(folder.Path() + "main.vrsc.ini");
   for (const char* line : {"Key=kept", "Count=2", "Line0=7", "Line1=9", "Line2=3", "Line3=4", "Line4=5"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(text.find(line), std::string::npos);
@@ -224,7 +224,7 @@ TEST(EditorStateFile, ShorterListKeepsStaleKeysUnread) {
 
 // Missing keys read as their defaults; a line of -1 is no region.
 TEST(EditorStateFile, MissingKeysReadAsDefaults) {
-  testing::TScratchFolder folder;
+  vel::testing::TScratchFolder folder;
   const std::string source = folder.Write("main.vrsc", "");
   folder.Write("main.vrsc.ini", "[FoldedLines]\nCount=3\nLine0=4\nLine2=8\n");
   const std::optional<TEditorState> state = LoadEditorState(source);

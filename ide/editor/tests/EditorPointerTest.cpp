@@ -85,7 +85,7 @@ TEST_F(EditorPointer, TellsTheTokenAtAPlace) {
       {2, 3, false, false, false, false, false},  // "begin"
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Line << ":" << c.Column);
+    SCOPED_TRACE(::testing::Message() << c.Line << ":" << c.Column);
     EXPECT_EQ(Editor.IsLinkAt(c.Column, c.Line), c.Link);
     EXPECT_EQ(Editor.IsImageLinkAt(c.Column, c.Line), c.Image);
     EXPECT_EQ(Editor.IsActiveCommentAt(c.Column, c.Line), c.ActiveComment);

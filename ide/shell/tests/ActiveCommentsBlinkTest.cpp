@@ -1,0 +1,107 @@
+// The interrupt assistant and the active comments editor in the main window as velloran builds
+// it, on a copy of the shipped example: what they write reaches the file, the project and the
+// code explorer.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/frontend/project/Project.h"
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/ActiveLinks.h"
+#include "ide/editor/CodeExplorer.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/editor/InterruptAssistant.h"
+#include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainActiveComments.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
+#include "ide/shell/tests/BlinkCopy.h"
+#include "platform/FileNames.h"
+#include "platform/Text.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+class BlinkActiveComments : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Window = OpenBlinkCopy(Folder.Path());
+    Window->resize(1000, 700);
+    Window->show();
+    Editor = Window->Files().GetActiveEditor();
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_EQ(Editor->SrcEditor()->LineText(4), "");
+  }
+  void Trigger(const char* id) const {
+    Window->Actions().UpdateAll();
+    QAction* action = Window->Actions().Find(id);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+  }
+  std::vector<std::string> Explorer(const char* group) const {
+    Editor->Analysed = false;
+    Editor->Timer1Timer();
+    std::vector<std::string> names;
+    const QTreeWidget& tree = *Editor->CodeExplorer();
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+      if (tree.topLevelItem(i)->text(0) == group)
+        for (int k = 0; k < tree.topLevelItem(i)->childCount(); ++k)
+          names.push_back(FromQ(tree.topLevelItem(i)->child(k)->text(0)));
+    return names;
+  }
+
+  vel::testing::TScratchFolder Folder;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
+  TfrmEditor* Editor = nullptr;
+};
+
+TEST_F(BlinkActiveComments, AssistantAndCommentsEditorWriteSourceProjectAndExplorer) {
+  Editor->SrcEditor()->SetCaret(4, 1);
+  Trigger("actInterruptAssistant");
+  TfrmInterruptAssistant& assistant = Window->ActiveComments().InterruptAssistant();
+  ASSERT_TRUE(assistant.isVisible());
+  EXPECT_EQ(FromQ(assistant.cbIVT()->currentText()), "GENERAL");
+  assistant.edHandlerName()->setText("isr");
+  assistant.btnOKClick();
+  EXPECT_FALSE(assistant.isVisible());
+  EXPECT_EQ(Editor->SrcEditor()->LineText(4), "procedure isr(); iv 0x0004; ics ICS_AUTO;");
+  EXPECT_EQ(Editor->SrcEditor()->LineText(5), "begin");
+  EXPECT_EQ(Editor->SrcEditor()->LineText(6), "end;");
+  EXPECT_EQ(Explorer("Functions"), (std::vector<std::string>{"isr", "main"}));
+
+  Editor->SrcEditor()->SetCaret(8, 100);  // "  TRISB := 0;"
+  Trigger("actActiveCommentEditor");
+  TfrmActiveLinks& links = Window->ActiveComments().ActiveLinks();
+  ASSERT_TRUE(links.isVisible());
+  links.Button("New")->click();
+  links.AdvEdit1()->setText("led");
+  links.Button("Save")->click();
+  EXPECT_FALSE(links.isVisible());
+  const std::string file = Folder.Path() + "led.xml";
+  EXPECT_TRUE(FileExists(file));
+  const TProject& project = *Window->Projects().Active().Get();
+  EXPECT_GE(project.ActiveCommentsFiles.IndexOf(file), 0);
+  EXPECT_EQ(Editor->SrcEditor()->LineText(8), "  TRISB := 0; //ac:led");
+  EXPECT_EQ(Explorer("Active Comments"), std::vector<std::string>{"ac:led"});
+  std::string saved;
+  ASSERT_TRUE(ReadFileBytes(Folder.Path() + "Blink.vrprj", saved));
+  EXPECT_NE(saved.find("led.xml"), std::string::npos) << saved;
+  EXPECT_TRUE(Dialogs.Calls().empty());
+}
+
+}  // namespace
+}  // namespace vel::ide
