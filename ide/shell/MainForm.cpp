@@ -33,6 +33,7 @@
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainSideWindows.h"
+#include "ide/shell/MainWizards.h"
 #include "ide/shell/MainSearch.h"
 #include "ide/shell/SingleInstance.h"
 #include "platform/FileNames.h"
@@ -120,6 +121,7 @@ void TfrmMain::FormCreate() {
   FSearch = std::make_unique<TMainSearch>(*this, *FFiles);
   FEdit = std::make_unique<TMainEdit>(*this, *FFiles, *FMarks);
   FDebug = std::make_unique<TMainDebug>(*this, *FFiles, *FProjects, *FMarks);
+  FWizards = std::make_unique<TMainWizards>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

@@ -47,6 +47,7 @@ class TMainSideWindows;
 class TMainDebugCommands;
 class TMainSearch;
 class TMainEdit;
+class TMainWizards;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -158,6 +159,8 @@ class TfrmMain final : public QMainWindow {
   void GotoFileLine(const std::string& fileName, int32_t line, int32_t column);
   // The debug session, its table of operations and the windows that follow it.
   TMainDebug& Debug() { return *FDebug; }
+  // The New Project and Project Import wizards.
+  TMainWizards& Wizards() { return *FWizards; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -282,6 +285,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainSearch> FSearch;  // its dialogs and the docked results window
   std::unique_ptr<TMainEdit> FEdit;      // over the docked macro list
   std::unique_ptr<TMainDebug> FDebug;    // over the docked stopwatch, a child
+  std::unique_ptr<TMainWizards> FWizards;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
