@@ -13,6 +13,7 @@ bool CompletesADeclaredVariable(const TScenarioContext& context);
 bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context);
 bool FindsIncrementallyAndGoesOnWithFindNext(const TScenarioContext& context);
 bool DebugsTheExampleInTheSimulator(const TScenarioContext& context);
+bool CreatesAndBuildsANewProject(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -30,4 +31,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"replace", &ReplacesEveryInstanceAfterYesToAll},
     {"incremental-search", &FindsIncrementallyAndGoesOnWithFindNext},
     {"debug", &DebugsTheExampleInTheSimulator},
+    {"new-project", &CreatesAndBuildsANewProject},
 };
