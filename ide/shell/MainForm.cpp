@@ -33,6 +33,7 @@
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainSideWindows.h"
+#include "ide/shell/MainTools.h"
 #include "ide/shell/MainWizards.h"
 #include "ide/shell/MainSearch.h"
 #include "ide/shell/SingleInstance.h"
@@ -122,6 +123,7 @@ void TfrmMain::FormCreate() {
   FEdit = std::make_unique<TMainEdit>(*this, *FFiles, *FMarks);
   FDebug = std::make_unique<TMainDebug>(*this, *FFiles, *FProjects, *FMarks);
   FWizards = std::make_unique<TMainWizards>(*this);
+  FTools = std::make_unique<TMainTools>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

@@ -48,6 +48,7 @@ class TMainDebugCommands;
 class TMainSearch;
 class TMainEdit;
 class TMainWizards;
+class TMainTools;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -161,6 +162,8 @@ class TfrmMain final : public QMainWindow {
   TMainDebug& Debug() { return *FDebug; }
   // The New Project and Project Import wizards.
   TMainWizards& Wizards() { return *FWizards; }
+  // The external tools, the programmer and the other programs and pages started from here.
+  TMainTools& Tools() { return *FTools; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -286,6 +289,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainEdit> FEdit;      // over the docked macro list
   std::unique_ptr<TMainDebug> FDebug;    // over the docked stopwatch, a child
   std::unique_ptr<TMainWizards> FWizards;
+  std::unique_ptr<TMainTools> FTools;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
