@@ -33,6 +33,7 @@
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainSideWindows.h"
+#include "ide/shell/MainPrinting.h"
 #include "ide/shell/MainTools.h"
 #include "ide/shell/MainWizards.h"
 #include "ide/shell/MainSearch.h"
@@ -124,6 +125,7 @@ void TfrmMain::FormCreate() {
   FDebug = std::make_unique<TMainDebug>(*this, *FFiles, *FProjects, *FMarks);
   FWizards = std::make_unique<TMainWizards>(*this);
   FTools = std::make_unique<TMainTools>(*this);
+  FPrinting = std::make_unique<TMainPrinting>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

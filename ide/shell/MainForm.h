@@ -49,6 +49,7 @@ class TMainSearch;
 class TMainEdit;
 class TMainWizards;
 class TMainTools;
+class TMainPrinting;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -164,6 +165,8 @@ class TfrmMain final : public QMainWindow {
   TMainWizards& Wizards() { return *FWizards; }
   // The external tools, the programmer and the other programs and pages started from here.
   TMainTools& Tools() { return *FTools; }
+  // Printing, print preview, the HTML export and the window list.
+  TMainPrinting& Printing() { return *FPrinting; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -290,6 +293,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainDebug> FDebug;    // over the docked stopwatch, a child
   std::unique_ptr<TMainWizards> FWizards;
   std::unique_ptr<TMainTools> FTools;
+  std::unique_ptr<TMainPrinting> FPrinting;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
