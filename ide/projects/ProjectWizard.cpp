@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/IDEUtils.h"

@@ -1,13 +1,18 @@
 #include "ide/shell/MainWizards.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <filesystem>
 
 #include "compiler/frontend/project/Project.h"
+#include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/ImportProject.h"
+#include "ide/projects/LibraryManager.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/projects/ProjectWizard.h"
@@ -24,6 +29,10 @@ TMainWizards::TMainWizards(TfrmMain& main) : FMain(main) {
   TProjectWindowHooks& hooks = FMain.Projects().Hooks;
   hooks.NewProjectWizard = [this](bool& editProject) { return RunProjectWizard(editProject); };
   hooks.NewProjectCreated = [this](TProject& project) { ProjectCreated(project); };
+  QAction* import = FMain.Actions().Add("actImportProject", "Import Project...",
+                                        [&main](QAction& a) { a.setEnabled(!main.Building); });
+  import->setShortcut(Qt::CTRL | Qt::Key_I);
+  QObject::connect(import, &QAction::triggered, import, [this] { RunImportWizard(); });
 }
 
 TMainWizards::~TMainWizards() {
@@ -68,6 +77,34 @@ void TMainWizards::ProjectCreated(TProject& project) {
   if (editor == nullptr) return;
   editor->SrcEditor()->SetTextBytes(MainUnitSkeleton(std::filesystem::path(mainUnit).stem().string()));
   editor->SrcEditor()->SetModified(true);
+}
+
+void TMainWizards::RunImportWizard() {
+  if (!FImportWizard) FImportWizard = std::make_unique<TfrmImportProject>(FMain.ExeFolder(), &FMain);
+  FImportWizard->Prepare();
+  if (ExecDialog(*FImportWizard) != QDialog::Accepted) return;
+  const std::unique_ptr<TProject> project = FImportWizard->TakeProject();
+  if (!project || !OpenImportedProject(*project, FImportWizard->DestinationFile())) return;
+  TfrmLibraryManager& libraries = FMain.Projects().LibraryManager();
+  if (FImportWizard->rbIncludeAll->isChecked())
+    libraries.CheckAllLibraries(false);
+  else
+    libraries.UncheckAllLibraries(false);
+  if (FImportWizard->chbOpenMigration->isChecked())
+    if (QAction* migration = FMain.Actions().Find("actMigrationDocument")) migration->trigger();
+}
+
+bool TMainWizards::OpenImportedProject(const TProject& project, const std::string& fileName) {
+  TStringList failedCopies;
+  const std::unique_ptr<TProject> copy = project.SaveAsCopy(fileName, FMain.ExeFolder(), failedCopies);
+  if (!copy || !copy->SaveToFile(fileName)) {
+    Dialogs().ShowError("File save error.", "Could not save file: \"" + fileName + "\"", "");
+    return false;
+  }
+  TMainProjects& projects = FMain.Projects();
+  if (projects.ProjectManager().ActiveProject() != nullptr && projects.CloseActiveProject() != 0)
+    return false;
+  return projects.OpenProject(fileName) == 0;
 }
 
 }  // namespace vel::ide

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QDialog;
 
@@ -13,12 +14,13 @@ class TProject;
 
 namespace vel::ide {
 
+class TfrmImportProject;
 class TfrmMain;
 class TfrmProjectWizard;
 
 class TMainWizards {
  public:
-  // Installs the New Project Wizard into the project commands.
+  // Installs the New Project Wizard into the project commands; adds "Import Project...".
   explicit TMainWizards(TfrmMain& main);
   ~TMainWizards();
   TMainWizards(const TMainWizards&) = delete;
@@ -33,9 +35,18 @@ class TMainWizards {
   void ProjectCreated(TProject& project);
   TfrmProjectWizard* ProjectWizard() const { return FProjectWizard.get(); }
 
+  // "Import Project...": the wizard, then the imported project saved at its destination,
+  // opened, its libraries chosen and the migration document opened when asked.
+  void RunImportWizard();
+  // A copy of the project saved as the file, opened as the active project; false when it
+  // could not be saved or the active project stayed open.
+  bool OpenImportedProject(const TProject& project, const std::string& fileName);
+  TfrmImportProject* ImportWizard() const { return FImportWizard.get(); }
+
  private:
   TfrmMain& FMain;
   std::unique_ptr<TfrmProjectWizard> FProjectWizard;
+  std::unique_ptr<TfrmImportProject> FImportWizard;
 };
 
 }  // namespace vel::ide

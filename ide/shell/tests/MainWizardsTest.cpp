@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/ImportProject.h"
 #include "ide/projects/ProjectWizard.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
@@ -53,6 +55,34 @@ TEST(MainWizards, CreatesSavesAndBuildsANewProject) {
   EXPECT_FALSE(window->ActiveProject()->NewProject);
   trigger("actBuild");
   EXPECT_TRUE(FileExists(folder.Path() + "Demo.hex"));
+  for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+TEST(MainWizards, ImportsAnOldProjectAsTheActiveProject) {
+  vel::testing::TScratchFolder folder;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  folder.Write("old/Main.vrsc", "program Main;\nbegin\nend.\n");
+  const std::string old = folder.Write("old/Main.ppp",
+                                       "[DeviceName]\nValue=P16F887\n[DeviceClock]\nValue=4\n"
+                                       "[MainUnit]\nValue=Main.vrsc\n");
+  std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
+  window->show();
+  window->Wizards().ExecDialog = [&](QDialog& dialog) {
+    auto& wizard = dynamic_cast<TfrmImportProject&>(dialog);
+    wizard.NextClick();
+    wizard.edSource->setText(ToQ(old));
+    wizard.edDestination->setText(ToQ(folder.Path() + "new/Main.vrprj"));
+    wizard.NextClick();
+    wizard.chbOpenMigration->setChecked(false);
+    wizard.NextClick();
+    return wizard.result();
+  };
+  window->Actions().Find("actImportProject")->trigger();
+  ASSERT_TRUE(window->ActiveProject().has_value());
+  EXPECT_TRUE(SameFileName(window->ActiveProject()->FileName, folder.Path() + "new/Main.vrprj"));
+  EXPECT_TRUE(FileExists(folder.Path() + "new/Main.vrsc"));
+  EXPECT_TRUE(FileExists(folder.Path() + "new/Main.cfg"));
   for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
 }
 
