@@ -3,8 +3,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "compiler/frontend/project/Project.h"
@@ -60,7 +64,9 @@ TMainTools::TMainTools(TfrmMain& main) : FMain(main) {
   const TIniFile settings(FMain.ExeFolder() + "settings.ini");
   LastProgrammed = settings.ReadString(SettingsSection, "Last_Programmed", "");
   LastProgrammedTime = static_cast<double>(settings.ReadFloat(SettingsSection, "Last_Programmed_Time", 0));
+  ProductPage = RegistryValue(VelloranKey, "ProductPage");
   CreateActions();
+  LoadSoftwareLinks();
   FMain.Build().RunProgrammer = [this] { RunProgrammer(); };
 }
 
@@ -230,6 +236,25 @@ void TMainTools::RunProgrammer() {
   settings.WriteString(SettingsSection, "Last_Programmed", LastProgrammed);
   settings.WriteFloat(SettingsSection, "Last_Programmed_Time", LastProgrammedTime);
   settings.UpdateFile();
+}
+
+void TMainTools::LoadSoftwareLinks() {
+  const std::string server = RegistryValue(VelloranKey, "UpdateServer");
+  if (!StartsText("https://", server)) return;  // never fetched in the clear
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  if (folder.isEmpty() || !QDir().mkpath(folder)) return;
+  if (FNetwork == nullptr) FNetwork = new QNetworkAccessManager(this);
+  const QUrl url(ToQ(IncludeTrailingPathDelimiter(server) + "software_links.xml"));
+  QNetworkReply* reply = FNetwork->get(QNetworkRequest(url));
+  const std::string target = FromQ(folder) + "/software_links.xml";
+  connect(reply, &QNetworkReply::finished, this, [this, reply, target] {
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) return;  // the page keeps its default
+    const QByteArray bytes = reply->readAll();
+    const std::string_view xml(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!WriteFileBytes(target, xml)) return;
+    if (std::string link = ReadSoftwareLink(xml); !link.empty()) ProductPage = std::move(link);
+  });
 }
 
 void TMainTools::ViewExamples() {

@@ -13,6 +13,7 @@
 
 class QAction;
 class QKeySequence;
+class QNetworkAccessManager;
 
 namespace vel::ide {
 
@@ -49,6 +50,11 @@ class TMainTools final : public QObject {
   bool CanSupplyPower = false;
   bool PowerTarget = false;
   int Voltage = 3000;
+  // "software_links.xml" fetched from the configured HTTPS update server into the user's
+  // configuration folder; its product page replaces ProductPage when the file holds one.
+  void LoadSoftwareLinks();
+  std::string ProductPage;
+
   // The HEX file programmed last and its file age; also in settings.ini.
   std::string LastProgrammed;
   double LastProgrammedTime = 0;
@@ -64,7 +70,8 @@ class TMainTools final : public QObject {
   bool ProjectActive() const;
 
   TfrmMain& FMain;
-  std::string FPackageManager;  // found at creation; empty when not installed
+  std::string FPackageManager;                      // found at creation; empty when not installed
+  QNetworkAccessManager* FNetwork = nullptr;  // child, created with the first download
 };
 
 }  // namespace vel::ide

@@ -1,5 +1,7 @@
 #include "ide/shell/ToolCommands.h"
 
+#include <pugixml.hpp>
+
 #include "platform/Text.h"
 
 namespace vel::ide {
@@ -99,6 +101,14 @@ TProgrammerCommand ProgrammerCommand(const TProgrammerSetup& setup,
   args.push_back("-p" + ChipName(setup.Device));
   result.Command = std::move(command);
   return result;
+}
+
+std::string ReadSoftwareLink(std::string_view xml) {
+  pugi::xml_document document;
+  if (!document.load_buffer(xml.data(), xml.size())) return {};
+  const std::string link =
+      Trim(document.document_element().child("VELLORAN").child("PIC").child("DOWNLOAD").child_value());
+  return StartsText("https://", link) || StartsText("http://", link) ? link : std::string();
 }
 
 }  // namespace vel::ide

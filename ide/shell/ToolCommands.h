@@ -67,4 +67,8 @@ struct TProgrammerCommand {
 TProgrammerCommand ProgrammerCommand(const TProgrammerSetup& setup,
                                      const std::function<bool(std::string_view path)>& exists);
 
+// The product page of "software_links.xml": the text of DOWNLOAD in PIC in VELLORAN under the
+// document element; empty when missing or not an http or https address.
+std::string ReadSoftwareLink(std::string_view xml);
+
 }  // namespace vel::ide

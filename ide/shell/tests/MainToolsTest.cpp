@@ -47,6 +47,18 @@ TEST(ToolCommands, FillThePlaceholdersArgumentByArgument) {
   EXPECT_EQ(ChipName("P18F4520"), "PIC18F4520");
 }
 
+TEST(ToolCommands, TakeOnlyWebAddressesFromTheSoftwareLinks) {
+  const auto links = [](const std::string& link) {
+    return ReadSoftwareLink("<LINKS><VELLORAN><PIC><DOWNLOAD>" + link +
+                            "</DOWNLOAD></PIC></VELLORAN></LINKS>");
+  };
+  EXPECT_EQ(links("https://example.org/get"), "https://example.org/get");
+  EXPECT_EQ(links("http://example.org/get"), "http://example.org/get");
+  EXPECT_EQ(links("file:///etc/passwd"), "");
+  EXPECT_EQ(links("/usr/bin/xterm"), "");
+  EXPECT_EQ(ReadSoftwareLink("<broken"), "");
+}
+
 TEST(ToolCommands, MakeTheProgrammerCommandForTheProject) {
   const std::set<std::string> installed = {"/suite/S", "/old/G", "/old/JK"};
   const auto only = [&installed](std::set<std::string> names) {
