@@ -67,6 +67,7 @@ void TfrmWindowList::FillList() {
     FDocks.push_back(dock);
     if (dock->isVisible() && dock->isAncestorOf(QApplication::focusWidget())) active = item;
   }
+  lvWindows->resizeColumnToContents(0);
   if (active != nullptr) lvWindows->setCurrentItem(active);
   UpdateButtons();
 }
