@@ -50,6 +50,7 @@ std::optional<TActiveProjectInfo> TActiveProject::Info() const {
   info.LstFileName = project->LstFileName;
   info.Compiled = FCompiled;
   info.Programmed = FProgrammed;
+  info.NewProject = !FileExists(project->ProjectFileName);
   return info;
 }
 

@@ -38,6 +38,9 @@
 #include "ide/shell/MainRoutines.h"
 #include "ide/shell/MainAutoComplete.h"
 #include "ide/shell/MainSideWindows.h"
+#include "ide/shell/MainPrinting.h"
+#include "ide/shell/MainTools.h"
+#include "ide/shell/MainWizards.h"
 #include "ide/shell/MainSearch.h"
 #include "ide/shell/MainSettings.h"
 #include "ide/shell/SingleInstance.h"
@@ -130,6 +133,9 @@ void TfrmMain::FormCreate() {
   FRoutines = std::make_unique<TMainRoutines>(*this, *FFiles);
   FAutoComplete = std::make_unique<TMainAutoComplete>(*this, *FFiles, *FProjects);
   FActiveComments = std::make_unique<TMainActiveComments>(*this, *FFiles, *FProjects);
+  FWizards = std::make_unique<TMainWizards>(*this);
+  FTools = std::make_unique<TMainTools>(*this);
+  FPrinting = std::make_unique<TMainPrinting>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

@@ -53,6 +53,9 @@ class TMainDocking;
 class TMainMenus;
 class TMainSettings;
 class TMainActiveComments;
+class TMainWizards;
+class TMainTools;
+class TMainPrinting;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -170,6 +173,12 @@ class TfrmMain final : public QMainWindow {
   TMainAutoComplete& AutoComplete() { return *FAutoComplete; }
   // The active comments editor and the interrupt assistant.
   TMainActiveComments& ActiveComments() { return *FActiveComments; }
+  // The New Project and Project Import wizards.
+  TMainWizards& Wizards() { return *FWizards; }
+  // The external tools, the programmer and the other programs and pages started from here.
+  TMainTools& Tools() { return *FTools; }
+  // Printing, print preview, the HTML export and the window list.
+  TMainPrinting& Printing() { return *FPrinting; }
   TEditorOptions EditorOptions;
   // A top-level menu of the main menu by its caption ("&File", "Build", ...); nullptr when the
   // main menu has none.
@@ -309,6 +318,9 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainMenus> FMenus;
   std::unique_ptr<TMainSettings> FSettings;  // over the style box, a child
   std::unique_ptr<TMainActiveComments> FActiveComments;
+  std::unique_ptr<TMainWizards> FWizards;
+  std::unique_ptr<TMainTools> FTools;
+  std::unique_ptr<TMainPrinting> FPrinting;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

@@ -95,6 +95,8 @@ struct TProjectWindowHooks {
   // The New Project Wizard: the new project, or nullptr when it was not confirmed;
   // `editProject` tells whether the user asked for "Edit Project..." afterwards.
   std::function<std::unique_ptr<TProject>(bool& editProject)> NewProjectWizard;
+  // The wizard's project has become the active one.
+  std::function<void(TProject& project)> NewProjectCreated;
   std::function<void()> EditProject;  // shows the Edit Project dialog
   // The designer: opens a project whose designer file exists; false when it cannot.
   std::function<bool(const std::string& projectFile, const std::string& designerFile)> OpenDesignerProject;

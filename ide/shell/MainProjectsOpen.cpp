@@ -254,6 +254,7 @@ void TMainProjects::ProjectCreated(std::unique_ptr<TProject> owned, bool editPro
   LoadProjectSettings(&project);
   FProgress->close();
   FMain.UpdateCaption();
+  if (Hooks.NewProjectCreated) Hooks.NewProjectCreated(project);
 }
 
 }  // namespace vel::ide

@@ -17,6 +17,7 @@ bool DeclaresALocalVariableFromTheCaret(const TScenarioContext& context);
 bool SavesALayoutAndRestoresItAfterARestart(const TScenarioContext& context);
 bool ReopensTheFileWhereItWasLeft(const TScenarioContext& context);
 bool WritesAnInterruptHandlerFromTheAssistant(const TScenarioContext& context);
+bool CreatesAndBuildsANewProject(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -38,4 +39,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"layout", &SavesALayoutAndRestoresItAfterARestart},
     {"editor-tabs", &ReopensTheFileWhereItWasLeft},
     {"interrupt-assistant", &WritesAnInterruptHandlerFromTheAssistant},
+    {"new-project", &CreatesAndBuildsANewProject},
 };

@@ -1,0 +1,90 @@
+// The New Project Wizard in the main window: the project it creates is saved and built by the
+// real compiler.
+#include "ide/shell/MainWizards.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/projects/ImportProject.h"
+#include "ide/projects/ProjectWizard.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+#include "platform/FileNames.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+TEST(MainWizards, CreatesSavesAndBuildsANewProject) {
+  vel::testing::TScratchFolder folder;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
+  window->show();
+  window->Wizards().ExecDialog = [&folder](QDialog& dialog) {
+    auto& wizard = dynamic_cast<TfrmProjectWizard&>(dialog);
+    wizard.NextClick();
+    wizard.projectNameEdit->setText("Demo");
+    wizard.projectFolderEdit->setText(ToQ(folder.Path()));
+    wizard.deviceName_CB->setEditText("P16F877A");
+    wizard.NextClick();
+    wizard.NextClick();
+    return wizard.result();
+  };
+  const auto trigger = [&window](const char* id) {
+    window->Actions().UpdateAll();
+    QAction* action = window->Actions().Find(id);
+    ASSERT_TRUE(action->isEnabled()) << id;
+    action->trigger();
+  };
+  trigger("actNewProject");
+  TfrmEditor* editor = window->Files().GetActiveEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(SameFileName(editor->FileName, folder.Path() + "Demo.vrsc"));
+  EXPECT_TRUE(window->ActiveProject()->NewProject);
+  trigger("actSaveProject");
+  EXPECT_TRUE(FileExists(folder.Path() + "Demo.vrprj"));
+  EXPECT_EQ(vel::testing::ReadFileText(folder.Path() + "Demo.vrsc"), MainUnitSkeleton("Demo"));
+  EXPECT_FALSE(window->ActiveProject()->NewProject);
+  trigger("actBuild");
+  EXPECT_TRUE(FileExists(folder.Path() + "Demo.hex"));
+  for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+TEST(MainWizards, ImportsAnOldProjectAsTheActiveProject) {
+  vel::testing::TScratchFolder folder;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  folder.Write("old/Main.vrsc", "program Main;\nbegin\nend.\n");
+  const std::string old = folder.Write("old/Main.ppp",
+                                       "[DeviceName]\nValue=P16F887\n[DeviceClock]\nValue=4\n"
+                                       "[MainUnit]\nValue=Main.vrsc\n");
+  std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
+  window->show();
+  window->Wizards().ExecDialog = [&](QDialog& dialog) {
+    auto& wizard = dynamic_cast<TfrmImportProject&>(dialog);
+    wizard.NextClick();
+    wizard.edSource->setText(ToQ(old));
+    wizard.edDestination->setText(ToQ(folder.Path() + "new/Main.vrprj"));
+    wizard.NextClick();
+    wizard.chbOpenMigration->setChecked(false);
+    wizard.NextClick();
+    return wizard.result();
+  };
+  window->Actions().Find("actImportProject")->trigger();
+  ASSERT_TRUE(window->ActiveProject().has_value());
+  EXPECT_TRUE(SameFileName(window->ActiveProject()->FileName, folder.Path() + "new/Main.vrprj"));
+  EXPECT_TRUE(FileExists(folder.Path() + "new/Main.vrsc"));
+  EXPECT_TRUE(FileExists(folder.Path() + "new/Main.cfg"));
+  for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+}  // namespace
+}  // namespace vel::ide
