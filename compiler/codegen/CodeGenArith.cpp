@@ -3,6 +3,8 @@
 // and SUBWFB (the PIC16 generator overrides the word and dword sequences). Reals go to the
 // run-time routines, which leave their result in R0.
 #include "compiler/codegen/VirtualCodeGen.h"
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/mcu/RamPlacement.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 
@@ -370,6 +372,7 @@ void TVirtualCodeGen::EmitAddWord(TinstMIR& instr) {
   if (AddSubDegenerate(instr, true, false)) return;
   if (IsOneConstant(instr.Src2)) SwapSources(instr);
   if (WordIncrementInPlace(instr)) return;
+  if (AddressInBlock(instr)) return;
   if (IsConstant(instr.Src1) || SameLocation(instr.Src2, instr.Dest) ||
       SizeOf(instr.Src1) < SizeOf(instr.Src2))
     SwapSources(instr);
@@ -399,6 +402,40 @@ void TVirtualCodeGen::EmitAddWord(TinstMIR& instr) {
     Emit(TMn::BTFSC, MakeOperand(Status(), 0), MakeOperand(CarryBit(), 0));
     Emit(TMn::INCF, MakeOperand(d, 1), F());
   }
+}
+
+// The address of an element of a global that lies in one 256-byte block, from the address of
+// the global (or one of its elements) and an unsigned byte: the high byte is the base's, the low
+// byte an add without carry. PIC18 loads a pointer register whole with LFSR.
+bool TVirtualCodeGen::AddressInBlock(TinstMIR& instr) {
+  TSymbol* base = instr.Src1;
+  TSymbol* index = instr.Src2;
+  if (!IsAddressLiteral(base)) std::swap(base, index);
+  TSymbol* d = instr.Dest;
+  if (FTraits.Family == TPicFamily::PIC16 || !IsAddressLiteral(base) || SizeOf(d) != 2 || d->PointerBase ||
+      SizeOf(index) != 1 || IsConstant(index) || IsSignedOperand(index) || index->PointerBase)
+    return false;
+  const TOperandDesc low = MakeOperand(base, 0);
+  if (low.Kind != TOperandKind::_okAddrLow || !low.Symbol ||
+      !KeptInOneAddressBlock(FTraits.Family, *low.Symbol))
+    return false;
+  int32_t slot = -1;
+  if (FTraits.Family == TPicFamily::PIC18 && !SameLocation(index, d))
+    for (int32_t s = 0; s < 3 && slot < 0; ++s)
+      if (SameLocation(d, PointerRegister(s))) slot = s;
+  if (slot >= 0) {
+    EmitInstr2(Opc(TP18Op::LFSR), Literal(slot),
+               TOperandDesc{.Symbol = low.Symbol, .Offset = low.Offset, .Kind = TOperandKind::_okRamSymbol});
+    Emit(TMn::MOVF, MakeOperand(index, 0), W());
+    Emit(TMn::ADDWF, MakeOperand(d, 0), F());
+    return true;
+  }
+  Emit(TMn::MOVF, MakeOperand(index, 0), W());
+  Emit(TMn::ADDLW, low);
+  Emit(TMn::MOVWF, MakeOperand(d, 0));
+  Emit(TMn::MOVLW, MakeOperand(base, 1));
+  Emit(TMn::MOVWF, MakeOperand(d, 1));
+  return true;
 }
 
 void TVirtualCodeGen::EmitSubWord(TinstMIR& instr) {

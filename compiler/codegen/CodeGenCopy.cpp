@@ -11,10 +11,6 @@ namespace {
 
 using K = TSymbolTypeKind;
 
-bool IsAddressLiteral(const TSymbol* s) {
-  return s->Kind == TSymbolKind::_skLiteralConstant && s->TypeKind == K::_tkPointer && s->TypeLink;
-}
-
 bool IsTemporarySymbol(const TSymbol* s) {
   if (s->ScopeClass == TScopeClass::_scpTemporary || s->ScopeClass == TScopeClass::_scpMemoryTemporary)
     return true;

@@ -37,11 +37,12 @@ int32_t ByteOf(int64_t value, int32_t k) {
   return static_cast<int32_t>((static_cast<uint64_t>(value) >> (8 * (k < 8 ? k : 7))) & 0xFF);
 }
 
-bool IsAddressLiteral(const TSymbol* s) {
-  return s->Kind == TSymbolKind::_skLiteralConstant && s->TypeKind == K::_tkPointer && s->TypeLink;
-}
-
 }  // namespace
+
+bool IsAddressLiteral(const TSymbol* s) {
+  return s->Kind == TSymbolKind::_skLiteralConstant && s->TypeKind == TSymbolTypeKind::_tkPointer &&
+         s->TypeLink;
+}
 
 int32_t TVirtualCodeGen::EmitInstr0(uint8_t opcode) {
   return EmitInstr2(opcode, TOperandDesc{}, TOperandDesc{});

@@ -394,6 +394,7 @@ class TVirtualCodeGen {
   void AddSignByteTo(TSymbol* operand, TSymbol* dest, int32_t k, bool add);
   // 1 + b into b itself (source 1 the constant 1): the family's word increment.
   bool WordIncrementInPlace(TinstMIR& instr);
+  bool AddressInBlock(TinstMIR& instr);
   void AddDWordWithCarry(TinstMIR& instr);
   void SubDWordWithBorrow(TinstMIR& instr);
   // dest := 0 - dest: every byte complemented, then the increment carried through.
@@ -562,6 +563,8 @@ class TVirtualCodeGen {
   std::vector<std::string> FMissing;                 // registers reported as missing in this run
 };
 
+// A literal pointer that stands for the address of a symbol (its type link).
+bool IsAddressLiteral(const TSymbol* s);
 // Zero-initialised bytes of a variable's initial value, as the PIC18 block-copy choice counts them.
 int32_t ZeroInitBytes(const TSymbol* variable);
 // The count word of the block-copy routine: low byte total mod 256, high byte the rounded-up pages.

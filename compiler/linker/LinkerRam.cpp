@@ -4,6 +4,7 @@
 
 #include "compiler/frontend/mcu/Chip.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/mcu/RamPlacement.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/linker/LinkSymbolFields.h"
 #include "compiler/linker/P16P18Linker.h"
@@ -222,18 +223,7 @@ bool TP16P18Linker::IsAllocatable(const TSymbol& symbol) {
 }
 
 uint8_t TP16P18Linker::PlacementConstraint(const TSymbol& symbol) const {
-  switch (Family()) {
-    case 0:
-      return 1;
-    case 1:
-      return symbol.Size <= 80 && symbol.MemorySpace != TMemorySpace::_msLdm ? 1 : 0;
-    default: {
-      const TSymbolTypeKind k = symbol.TypeKind;
-      const bool aggregate =
-          k == TSymbolTypeKind::_tkArray || k == TSymbolTypeKind::_tkRecord || k == TSymbolTypeKind::_tkUnion;
-      return aggregate ? 0 : 2;
-    }
-  }
+  return RamPlacementMode(static_cast<TPicFamily>(Family()), symbol);
 }
 
 // In the selected area; an address at or above 0 is fixed. Size 0 takes the next free bit.

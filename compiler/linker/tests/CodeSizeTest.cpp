@@ -142,6 +142,36 @@ TEST(CodeSize, AWidenedByteShiftedByWholeBytesIsAByteMove) {
     }
 }
 
+// An array that lies in one 256-byte block: its element address is the base and an 8-bit add.
+TEST(CodeSize, AnElementAddressIsTheBaseAndAByteAdd) {
+  struct TCase {
+    const char* Device;
+    int Level;
+    std::vector<std::string> Code;  // main without its end
+  };
+  const TCase cases[] = {
+      {"P18F4520", 6, {"LFSR 0, _Items", "MOVF _Slot, 0", "ADDWF FSR0L, 1", "MOVFF POSTINC0, _Swap"}},
+      {"P18F4520",
+       0,
+       {"MOVFF _Slot, R0", "LFSR 0, _Items", "MOVF R0, 0", "ADDWF FSR0L, 1", "MOVFF POSTINC0, _Swap"}},
+      {"P16F1825",
+       6,
+       {"MOVLB 0", "MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR0", "MOVLW hi_addr(_Items)", "MOVWF FSR0H",
+        "MOVF INDF0, 0", "MOVWF _Swap"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Device) + " -O" + std::to_string(c.Level));
+    TProgramListing listing = BuildListing(c.Device,
+                                           "program prog;\nvar Items: array[0..31] of byte; Slot, Swap: "
+                                           "byte;\nbegin\n  Swap := Items[Slot];\nend.\n",
+                                           c.Level);
+    ASSERT_EQ(listing.Error, "");
+    std::vector<std::string> code = listing.Main();
+    if (!code.empty()) code.pop_back();
+    EXPECT_EQ(code, c.Code);
+  }
+}
+
 // The calls and MULWF instructions of main, in order.
 std::vector<std::string> Products(TProgramListing& listing) {
   std::vector<std::string> found;

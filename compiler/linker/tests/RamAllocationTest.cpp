@@ -214,6 +214,32 @@ TEST_F(RamAllocation, Pic16VariablesReachedThroughFsrLieBelow0x100) {
   }
 }
 
+// PIC18 code builds an element's address from the array's high byte and an 8-bit sum, so an array
+// of less than 256 bytes never crosses a 256-byte block; a larger one goes where it fits.
+TEST_F(RamAllocation, Pic18ArraysOfABankStayInOne) {
+  UseDevice("P18F4520");
+  TUnitBuilder& unit = Unit("main.vrsc");
+  TSymbol* main = unit.Routine("main");
+  const std::pair<const char*, int32_t> arrays[] = {
+      {"pad", 200}, {"items", 100}, {"most", 255}, {"big", 300}};
+  for (const auto& [name, size] : arrays) {
+    TSymbol* array = unit.Global(name, size);
+    array->SetTypeKind(TSymbolTypeKind::_tkArray);
+    unit.Uses(main, array);
+  }
+  Link();
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  for (const auto& [name, size] : arrays) {
+    SCOPED_TRACE(name);
+    const TSymbol* array = Global(std::string("_") + name);
+    ASSERT_TRUE(array);
+    ASSERT_GE(array->Address, 0);
+    if (size < 256) {
+      EXPECT_EQ(array->Address / 256, Span(array).second / 256);
+    }
+  }
+}
+
 // PIC18: a low-priority handler saves W, STATUS and BSR before it may select a bank, so their
 // save variables lie in the access bank even when other globals fill it first.
 TEST_F(RamAllocation, Pic18LowPrioritySavesLieInTheAccessBank) {
