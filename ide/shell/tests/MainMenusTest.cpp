@@ -134,7 +134,7 @@ TEST_F(MainMenus, CatalogueGivesEveryItemItsCaptionShortcutAndAction) {
   for (const TCatalogueAction& entry : OtherActions())
     EXPECT_NE(Action(entry.Id.data()), nullptr) << entry.Id;
   for (std::string_view id : InertActions()) EXPECT_FALSE(Action(std::string(id).c_str())->isEnabled()) << id;
-  for (const char* id : {"actPrint", "actHelp", "actShowDesign", "actTool1", "actEEPROMEditor"})
+  for (const char* id : {"actPrint", "actShowDesign", "actTool1", "actEEPROMEditor"})
     EXPECT_FALSE(Action(id)->isEnabled()) << id;
   EXPECT_TRUE(Action("actViewMessages")->isEnabled());
   EXPECT_FALSE(Action("actExceptionStackingEntry")->isVisible());

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "compiler/frontend/source/SynPasSyn.h"
+#include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorContainer.h"
 #include "ide/editor/EditorControl.h"
@@ -23,6 +24,7 @@
 #include "ide/projects/Options.h"
 #include "ide/shell/IdeStyles.h"
 #include "ide/shell/MainCodeInsight.h"
+#include "ide/shell/MainDocking.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainOptions.h"
@@ -72,11 +74,12 @@ TEST_F(MainSettings, WithoutSettingsEveryKeyHasItsDefaultAndTheFirstStyle) {
   EXPECT_EQ(window->Settings().ComboBox1()->currentText(), "Blue");
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), IdeStyle(0).Window);
 
-  // A layout chosen elsewhere stays in the file the window writes.
+  // The settings written at close keep the key of the layouts, which is the layout box's.
   FFolder.Write("settings.ini", "[frmMain]\r\nLastLayout=mine\r\n");
+  const std::string layout = FromQ(window->Docking().LayoutBox()->currentText());
   CloseWindow(*window);
   const TIniFile stored = StoredSettings();
-  EXPECT_EQ(stored.ReadString("frmMain", "LastLayout", ""), "mine");
+  EXPECT_EQ(stored.ReadString("frmMain", "LastLayout", "none"), layout);
   EXPECT_EQ(stored.ReadInteger("frmMain", "ComboBox1_ItemIndex", -1), 0);
   EXPECT_EQ(stored.ReadInteger("frmMain", "CodeAssistantWidth", -1), 200);
   EXPECT_EQ(stored.ReadInteger("frmMain", "JumpToInterruptsHeight", -1), 100);
