@@ -1,7 +1,7 @@
 // The IDE on a long source (2,000,000 lines), as velloran opens it: the main window opens the
-// file from its command line (until the editor is painted), the analysis that follows, and one
-// keystroke in the text (a character, a line break) until the editor is idle again. Wall time
-// per phase; each phase should stay well under a second apart from the open.
+// file from its command line (until the editor is painted), the analysis that follows, a jump to
+// the middle of the text, and one keystroke there (a character, a line break) until the editor
+// is idle again. Wall time per phase.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -93,7 +93,7 @@ void BM_LongSource(benchmark::State& state) {
   const TScratch scratch;
   const std::string file = scratch.Path() + "Long.vrsc";
   std::ofstream(file, std::ios::binary) << LongSource(nested);
-  double open = 0, analysis = 0, character = 0, lineBreak = 0;
+  double open = 0, analysis = 0, jump = 0, character = 0, lineBreak = 0;
   for (auto _ : state) {
     std::unique_ptr<vel::ide::TfrmMain> window;
     vel::ide::TfrmEditor* editor = nullptr;
@@ -111,7 +111,10 @@ void BM_LongSource(benchmark::State& state) {
       editor->Analysed = false;
       editor->Timer1Timer();
     });
-    control.SetCaret(kLines / 2, 1);
+    jump += Seconds([&] {
+      control.SetCaret(kLines / 2, 1);
+      control.viewport()->repaint();
+    });
     character += Seconds([&] {
       control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, -1, "a");
       control.viewport()->repaint();
@@ -125,6 +128,7 @@ void BM_LongSource(benchmark::State& state) {
   const auto perRun = benchmark::Counter::kAvgIterations;
   state.counters["open_s"] = benchmark::Counter(open, perRun);
   state.counters["analysis_s"] = benchmark::Counter(analysis, perRun);
+  state.counters["jump_s"] = benchmark::Counter(jump, perRun);
   state.counters["char_ms"] = benchmark::Counter(character * 1e3, perRun);
   state.counters["newline_ms"] = benchmark::Counter(lineBreak * 1e3, perRun);
 }
