@@ -106,8 +106,7 @@ void TPascalCompiler::FinalizeState() {
                                                                &FBreakStack,
                                                                &FContinueStack,
                                                                &FIncludeStack,
-                                                               &FBuiltinNames,
-                                                               &FSourceLines})
+                                                               &FBuiltinNames})
     list->Clear();
   FGlobals.Clear();
   FBuiltinHandlers.clear();
@@ -262,7 +261,6 @@ void TPascalCompiler::LoadSource(std::string_view text, bool flag) {
   }
   FParser->LoadText(source, flag ? 1 : 0);
   FSourceText = std::move(source);
-  FSourceLines.SetText(FSourceText);
 }
 
 // ---- Tokens and positions ----

@@ -669,8 +669,7 @@ class TPascalCompiler {
   // Source.
   std::string FSourceText;
   bool FPreprocessFailed = false;  // the loaded text's preprocessing ended in an error
-  TStringList FSourceLines;
-  TStringList FIncludeStack;  // including file name -> line at which the inclusion began
+  TStringList FIncludeStack;       // including file name -> line at which the inclusion began
   int32_t FIncludeLineOffset = 0;
   int32_t FFixedLine = -1;  // when 0 or more, the line every MIR instruction gets
 

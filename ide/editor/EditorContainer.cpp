@@ -70,9 +70,11 @@ TfrmEditor* TfrmEditorContainer::CreatePage(const std::string& fileName, uint8_t
     editor->SetFileName(fileName);
     failed = FileExists(fileName) && editor->LoadFromFile(fileName);
   } else {
+    // The highlighter comes first: set over a loaded text it would style all of it at once
+    // instead of the lines as they are shown.
+    editor->SelectHighlighterOf(ext);
     failed = !LoadText(*editor, fileName);
     if (!failed) {
-      editor->SelectHighlighterOf(ext);
       editor->SrcEditor()->SetGutterColours(StyleGutter);
       if (ApplyEditorOptions) ApplyEditorOptions(*editor);
     }

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <bit>
+#include <limits>
 
 namespace vel::ide {
 
@@ -113,6 +115,9 @@ TEditorControl::TEditorControl(QWidget* parent) : QsciScintilla(parent) {
   SendScintilla(SCI_INDICSETSTYLE, TextColourIndicator, INDIC_TEXTFORE);
   SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(TextColourIndicator), QColor(Qt::white));
   SendScintilla(SCI_SETMOUSEDWELLTIME, 500);
+  // Only text changes are reported: a notice for every styled run, fold level and line state
+  // costs more than the work it reports in a long text.
+  SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
             TextModified(position, type, linesAdded);
@@ -286,9 +291,19 @@ void TEditorControl::SetLineMarkers(int32_t line, const std::vector<int>& gutter
   UpdateCaretLine();
 }
 
+// One walk over the marked lines: deleting marker by marker walks every line of the text again
+// for each of them.
 void TEditorControl::ClearLineMarkers() {
-  for (int i = 0; i < GutterPictureCount; ++i) SendScintilla(SCI_MARKERDELETEALL, mnGutterPicture0 + i);
-  for (int i = 0; i < LineColourCount; ++i) SendScintilla(SCI_MARKERDELETEALL, mnLineColour0 + i);
+  constexpr unsigned lineMarkers = (((1U << GutterPictureCount) - 1) << mnGutterPicture0) |
+                                   (((1U << LineColourCount) - 1) << mnLineColour0);
+  for (long line0 = SendScintilla(SCI_MARKERNEXT, 0UL, lineMarkers); line0 >= 0;) {
+    const auto on =
+        static_cast<unsigned>(SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line0))) & lineMarkers;
+    if (on == 0)
+      line0 = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line0) + 1, lineMarkers);
+    else
+      SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(line0), std::countr_zero(on));
+  }
   SendScintilla(SCI_SETINDICATORCURRENT, TextColourIndicator);
   SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
   UpdateCaretLine();
@@ -311,16 +326,24 @@ void TEditorControl::TextModified(int position, int type, int linesAdded) {
   const long line0 = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
   const long column = position - SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line0));
   const auto first = static_cast<int32_t>(line0) + 1 + (column > 0 ? 1 : 0);
+  // Scintilla moves the levels and hidden lines of the lines after the change with them, as the
+  // regions move: only the lines around the change can differ from the model, unless a region
+  // opened or went.
+  bool everyLine = false;
   if ((type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0) {
-    FFolds.ExpandFoldsAt(static_cast<int32_t>(line0) + 1);
-    FFolds.ExpandFoldsAt(static_cast<int32_t>(line0) + 1 + std::max(linesAdded, 0));
+    everyLine = FFolds.ExpandFoldsAt(static_cast<int32_t>(line0) + 1);
+    everyLine = FFolds.ExpandFoldsAt(static_cast<int32_t>(line0) + 1 + std::max(linesAdded, 0)) || everyLine;
   }
   if (linesAdded != 0) {
-    FFolds.ShiftFoldRegions(first, linesAdded);
+    everyLine = FFolds.ShiftFoldRegions(first, linesAdded) || everyLine;
     if (linesAdded > 0 && OnLinesInserted) OnLinesInserted(first, linesAdded);
     if (linesAdded < 0 && OnLinesDeleted) OnLinesDeleted(first, -linesAdded);
   }
-  ScheduleApplyFolds();
+  if (everyLine)
+    ScheduleApplyFolds(1, std::numeric_limits<int32_t>::max());
+  else
+    ScheduleApplyFolds(static_cast<int32_t>(line0),
+                       static_cast<int32_t>(line0) + 2 + std::max(linesAdded, 0));
   if (OnChange) OnChange();
 }
 
@@ -333,12 +356,19 @@ void TEditorControl::MarginPressed(int margin, int line) {
   if (OnGutterClick) OnGutterClick(line, margin);
 }
 
-// Folding work waits until Scintilla has finished the change it is reporting.
-void TEditorControl::ScheduleApplyFolds() {
-  if (FApplyPending) return;
+// Folding work waits until Scintilla has finished the change it is reporting; the changes
+// reported until then add their lines.
+void TEditorControl::ScheduleApplyFolds(int32_t first, int32_t last) {
+  if (FApplyPending) {
+    FApplyFirst = std::min(FApplyFirst, first);
+    FApplyLast = std::max(FApplyLast, last);
+    return;
+  }
   FApplyPending = true;
+  FApplyFirst = first;
+  FApplyLast = last;
   QTimer::singleShot(0, this, [this] {
-    if (FApplyPending) ApplyFolds();
+    if (FApplyPending) ApplyFolds(FApplyFirst, FApplyLast);
   });
 }
 

@@ -76,8 +76,10 @@ class TEditorControl final : public QsciScintilla {
   bool FoldingEnabled() const { return FFoldingEnabled; }
   void SetFoldingEnabled(bool enabled);
   bool ShowIndentGuides = false;
-  // Derives the fold strip and the hidden lines from the model.
+  // Derives the fold strip and the hidden lines from the model: of every line, or of the lines
+  // first..last (from 1) when only they can differ from it.
   void ApplyFolds();
+  void ApplyFolds(int32_t first, int32_t last);
   int32_t RowToLine(int32_t row) const { return FFolds.RowToLine(row); }
   int32_t LineToRow(int32_t line) const { return FFolds.LineToRow(line); }
   // The fold strip's toggle of the region bound to the line.
@@ -146,12 +148,13 @@ class TEditorControl final : public QsciScintilla {
   QRect CollapsedBoxRect(int32_t line) const;
   void PaintCollapsedBoxes(class QPainter& painter, const std::vector<TPaintedLine>& painted) const;
   void PaintIndentGuides(class QPainter& painter, const std::vector<TPaintedLine>& painted) const;
-  void ScheduleApplyFolds();
+  void ScheduleApplyFolds(int32_t first, int32_t last);
 
   TFoldModel FFolds;
   bool FFoldingEnabled = true;
   bool FForcedModified = false;
   bool FApplyPending = false;
+  int32_t FApplyFirst = 0, FApplyLast = 0;  // the lines the pending application covers
   bool FLoading = false;
   std::array<int, BookmarkCount> FBookmarkHandles{};
   bool FActiveLineVisible = true;

@@ -41,15 +41,22 @@ void TEditorControl::SetFoldingEnabled(bool enabled) {
   ApplyFolds();
 }
 
+void TEditorControl::ApplyFolds() {
+  ApplyFolds(1, LineCount());
+}
+
 // Fold levels: the region depth of each line, with the header mark on lines that carry a
 // region; a header is expanded unless its region is collapsed.
-void TEditorControl::ApplyFolds() {
+void TEditorControl::ApplyFolds(int32_t first, int32_t last) {
   FApplyPending = false;
-  const int count = LineCount();
-  const std::vector<int> depths = FFolds.FoldDepths(count);
-  for (int32_t line = 1; line <= count; ++line) {
+  first = std::max(first, 1);
+  last = std::min(last, LineCount());
+  if (first > last) return;
+  const auto at = [first](int32_t line) { return static_cast<std::size_t>(line - first); };
+  const std::vector<int> depths = FFolds.FoldDepths(first, last);
+  for (int32_t line = first; line <= last; ++line) {
     const TFoldRegion* bound = FFoldingEnabled ? FFolds.BoundRegion(line) : nullptr;
-    const int depth = FFoldingEnabled ? depths[static_cast<std::size_t>(line)] : 0;
+    const int depth = FFoldingEnabled ? depths[at(line)] : 0;
     const long level = (SC_FOLDLEVELBASE + depth) | (bound != nullptr ? SC_FOLDLEVELHEADERFLAG : 0);
     const auto line0 = static_cast<unsigned long>(Line0(line));
     if (SendScintilla(SCI_GETFOLDLEVEL, line0) != level) SendScintilla(SCI_SETFOLDLEVEL, line0, level);
@@ -57,23 +64,22 @@ void TEditorControl::ApplyFolds() {
   }
   // Only the lines whose visibility changes are touched: showing every line and hiding the
   // collapsed stretches again costs much more in a long text with many of them.
-  std::vector<bool> hidden(static_cast<std::size_t>(count) + 1, false);
+  std::vector<bool> hidden(at(last) + 1, false);
   if (FFoldingEnabled)
-    for (const auto& [first, last] : FFolds.HiddenRanges())
-      for (int32_t line = first; line <= std::min(last, count); ++line)
-        hidden[static_cast<std::size_t>(line)] = true;
+    for (const auto& [from, to] : FFolds.HiddenRanges())
+      for (int32_t line = std::max(from, first); line <= std::min(to, last); ++line) hidden[at(line)] = true;
   const auto wrong = [&](int32_t line) {  // shown where it should hide, or the other way round
     return (SendScintilla(SCI_GETLINEVISIBLE, static_cast<unsigned long>(Line0(line))) != 0) ==
-           hidden[static_cast<std::size_t>(line)];
+           hidden[at(line)];
   };
-  for (int32_t line = 1; line <= count; ++line) {
+  for (int32_t line = first; line <= last; ++line) {
     if (!wrong(line)) continue;
-    const bool hide = hidden[static_cast<std::size_t>(line)];
-    int32_t last = line;
-    while (last < count && hidden[static_cast<std::size_t>(last) + 1] == hide && wrong(last + 1)) ++last;
+    const bool hide = hidden[at(line)];
+    int32_t end = line;
+    while (end < last && hidden[at(end) + 1] == hide && wrong(end + 1)) ++end;
     SendScintilla(hide ? SCI_HIDELINES : SCI_SHOWLINES, static_cast<unsigned long>(Line0(line)),
-                  static_cast<long>(Line0(last)));
-    line = last;
+                  static_cast<long>(Line0(end)));
+    line = end;
   }
   viewport()->update();
 }

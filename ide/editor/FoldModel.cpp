@@ -113,16 +113,17 @@ bool TFoldModel::ExpandFoldsStartingAt(int32_t line) {
   return changed;
 }
 
-void TFoldModel::ShiftFoldRegions(int32_t line, int32_t count) {
-  if (count == 0) return;
+bool TFoldModel::ShiftFoldRegions(int32_t line, int32_t count) {
+  if (count == 0) return false;
   const int32_t lastDeleted = line - count - 1;  // for a deletion
-  std::erase_if(FRegions, [&](TFoldRegion* r) {
-    const bool lost = count < 0 && r->EndLine >= line &&
+  const auto lost = [&](TFoldRegion* r) {
+    const bool gone = count < 0 && r->EndLine >= line &&
                       ((r->StartLine >= line && r->StartLine <= lastDeleted) ||
                        (r->EndLine >= line && r->EndLine <= lastDeleted));
-    if (lost) r->Collapsed = false;
-    return lost;
-  });
+    if (gone) r->Collapsed = false;
+    return gone;
+  };
+  const bool dropped = std::erase_if(FRegions, lost) > 0;
   for (TFoldRegion* r : FRegions) {
     if (r->EndLine < line) continue;
     if (r->StartLine >= line) r->StartLine += count;
@@ -130,6 +131,7 @@ void TFoldModel::ShiftFoldRegions(int32_t line, int32_t count) {
   }
   FBindings.clear();
   for (TFoldRegion* r : FRegions) Bind(r);
+  return dropped;
 }
 
 int32_t TFoldModel::RowToLine(int32_t row) const {
@@ -179,18 +181,21 @@ std::vector<std::pair<int32_t, int32_t>> TFoldModel::HiddenRanges() const {
   return ranges;
 }
 
-std::vector<int> TFoldModel::FoldDepths(int32_t lineCount) const {
-  std::vector<int> steps(static_cast<std::size_t>(lineCount) + 2, 0);
+std::vector<int> TFoldModel::FoldDepths(int32_t first, int32_t last) const {
+  const auto size = static_cast<std::size_t>(std::max(last - first + 1, 0));
+  std::vector<int> steps(size + 1, 0);
   for (const TFoldRegion* r : FRegions) {
-    if (r->StartLine >= lineCount) continue;
-    steps[static_cast<std::size_t>(r->StartLine) + 1] += 1;
-    steps[static_cast<std::size_t>(std::min(r->EndLine, lineCount)) + 1] -= 1;
+    const int32_t from = std::max(r->StartLine + 1, first);
+    const int32_t to = std::min(r->EndLine, last);
+    if (from > to) continue;
+    steps[static_cast<std::size_t>(from - first)] += 1;
+    steps[static_cast<std::size_t>(to - first) + 1] -= 1;
   }
-  std::vector<int> depths(static_cast<std::size_t>(lineCount) + 1, 0);
+  std::vector<int> depths(size, 0);
   int depth = 0;
-  for (int32_t line = 1; line <= lineCount; ++line) {
-    depth += steps[static_cast<std::size_t>(line)];
-    depths[static_cast<std::size_t>(line)] = depth;
+  for (std::size_t i = 0; i < size; ++i) {
+    depth += steps[i];
+    depths[i] = depth;
   }
   return depths;
 }

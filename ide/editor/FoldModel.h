@@ -56,8 +56,8 @@ class TFoldModel {
   bool ExpandFoldsStartingAt(int32_t line);
   // `count` lines inserted in front of `line` (negative: deleted from `line` on). Regions before
   // stay, regions from `line` on move, regions around `line` stretch. A region that loses its
-  // opening or closing line is dropped (and expanded).
-  void ShiftFoldRegions(int32_t line, int32_t count);
+  // opening or closing line is dropped (and expanded); true when one was.
+  bool ShiftFoldRegions(int32_t line, int32_t count);
 
   // Screen rows and text lines, both from 1.
   int32_t RowToLine(int32_t row) const;
@@ -65,9 +65,9 @@ class TFoldModel {
   bool IsLineHidden(int32_t line) const;
   // The hidden stretches (first, last line), in order, not overlapping.
   std::vector<std::pair<int32_t, int32_t>> HiddenRanges() const;
-  // Nesting depth of each line 1..lineCount (index 0 unused): the regions that hold it after
+  // Nesting depth of each line first..last (index 0 is `first`): the regions that hold it after
   // their start line.
-  std::vector<int> FoldDepths(int32_t lineCount) const;
+  std::vector<int> FoldDepths(int32_t first, int32_t last) const;
 
   // The lines shown in the hint of a collapsed region: StartLine to EndLine with tabs widened
   // to `tabWidth` blanks; a block of more than 42 lines shows its first 41 and "...".

@@ -95,9 +95,7 @@ std::optional<TFoundPair> TPairHighlighterPlugin::FindPair() const {
 // never pairs with one in the code.
 std::optional<TFoundPair> TPairHighlighterPlugin::BracketPair(int32_t line, int32_t column,
                                                               char bracket) const {
-  FEditor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
-  const long match = FEditor.SendScintilla(QsciScintillaBase::SCI_BRACEMATCH,
-                                           static_cast<unsigned long>(PositionOf(FEditor, line, column)), 0L);
+  const long match = BraceMatch(PositionOf(FEditor, line, column));
   if (match < 0) return std::nullopt;
   const long matchLine0 =
       FEditor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(match));
@@ -111,6 +109,21 @@ std::optional<TFoundPair> TPairHighlighterPlugin::BracketPair(int32_t line, int3
       .Second = {static_cast<int32_t>(matchLine0) + 1, static_cast<int32_t>(matchColumn), partnerText},
       .CaretText = caretText,
       .PartnerText = partnerText};
+}
+
+// The text is styled as far as the match (to the end without one), no further: styling all of a
+// long text again at every move of the caret costs far more than the match.
+long TPairHighlighterPlugin::BraceMatch(long position) const {
+  for (;;) {
+    const long match =
+        FEditor.SendScintilla(QsciScintillaBase::SCI_BRACEMATCH, static_cast<unsigned long>(position), 0L);
+    const long needed =
+        match < 0 ? FEditor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) : std::max(position, match) + 1;
+    const long styled = FEditor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    if (styled >= needed) return match;
+    FEditor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(styled), needed);
+    if (FEditor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) <= styled) return match;
+  }
 }
 
 // Keywords pair through the fold regions of the last analysis that start or end on the line.

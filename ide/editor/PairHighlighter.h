@@ -50,6 +50,7 @@ class TPairHighlighterPlugin final : public QObject {
 
  private:
   std::optional<TFoundPair> BracketPair(int32_t line, int32_t column, char bracket) const;
+  long BraceMatch(long position) const;
   std::optional<TFoundPair> KeywordPair(int32_t line, int32_t column, const std::string& lineText) const;
   void Draw(const std::optional<TFoundPair>& pair);
 

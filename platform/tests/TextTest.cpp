@@ -171,8 +171,7 @@ TEST(Text, RewritingKeepsPermissionsAndStaysReadable) {
       {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
       {fs::perms::none, fs::perms::owner_read | fs::perms::owner_write},
-      {fs::perms::owner_exec | fs::perms::others_read,
-       fs::perms::owner_all | fs::perms::others_read},
+      {fs::perms::owner_exec | fs::perms::others_read, fs::perms::owner_all | fs::perms::others_read},
   };
   for (const TCase& c : cases) {
     ASSERT_TRUE(WriteFileBytes(dir / "f", "old"));
@@ -182,6 +181,20 @@ TEST(Text, RewritingKeepsPermissionsAndStaysReadable) {
     std::string bytes;
     EXPECT_TRUE(ReadFileBytes(dir / "f", bytes));
     EXPECT_EQ(bytes, "new");
+  }
+}
+
+// Modes spread over all a file may have when it is rewritten (a step of 013 reaches every bit
+// with and without its neighbours): its bits stay, with read and write for its owner added.
+TEST(Text, RewritingKeepsEveryModeReadable) {
+  namespace fs = std::filesystem;
+  test::TTempFolder dir;
+  for (unsigned mode = 0; mode <= 0777; mode += 013) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(WriteFileBytes(dir / "f", "old"));
+    fs::permissions(dir / "f", static_cast<fs::perms>(mode));
+    ASSERT_TRUE(WriteFileBytes(dir / "f", "new"));
+    EXPECT_EQ(fs::status(dir / "f").permissions(), static_cast<fs::perms>(mode | 0600));
   }
 }
 

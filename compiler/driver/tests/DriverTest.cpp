@@ -1,6 +1,8 @@
 // The driver in-process: options, search folders and the predefined symbols of a compile.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "compiler/driver/Builder.h"
 #include "compiler/driver/TallixDriver.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -211,6 +213,38 @@ TEST_F(Driver, OptionValuesOutOfRangeAreErrors) {
     EXPECT_EQ(D.ErrorCount, c.Record.empty() ? 0 : 1) << Output;
     if (!c.Record.empty()) {
       EXPECT_TRUE(Output.starts_with(c.Record)) << Output;
+    }
+  }
+}
+
+// Random values of the options that take a number: each is taken within its range or is one
+// error; none is taken outside it.
+TEST_F(Driver, RandomOptionValuesAreTakenOrOneError) {
+  static const char* const pieces[] = {"0",   "1",   "8", "9",          "$",          "$F",  "FF",
+                                       "-",   "+",   ".", "e",          "e30",        "e-9", "0x",
+                                       "nan", "inf", " ", "2147483647", "4294967296", ","};
+  std::mt19937 rng(20261215);
+  const auto pick = [&rng](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  for (int i = 0; i < 200; ++i) {
+    std::string value;
+    for (std::size_t n = 1 + pick(4); n > 0; --n) value += pieces[pick(std::size(pieces))];
+    const bool heap = i % 2 == 0;
+    SCOPED_TRACE(value);
+    SetUp();
+    Output.clear();
+    if (heap)
+      Params({"-MSF", "-pP18F4520", "-HEAP", value});
+    else
+      Params({"-MSF", "-FO" + value});
+    ASSERT_LE(D.ErrorCount, 1) << Output;
+    if (D.ErrorCount != 0) continue;
+    if (heap) {
+      EXPECT_GE(D.McuInfo->HeapSize, 0);
+    } else {
+      EXPECT_GE(D.ClockMHz, 0.001L);
+      EXPECT_LE(D.ClockMHz, 1000.0L);
     }
   }
 }

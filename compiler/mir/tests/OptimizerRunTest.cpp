@@ -322,15 +322,40 @@ class TProgramMaker {
     std::string body;
     const int statements = Pick(4, 9);
     for (int k = 0; k < statements; ++k) body += Statement(2);
-    return "program p;\nvar a, b, c, k: byte; w, v: word; d: dword; s: short; i: integer;\n" +
-           std::string(Routines) + "begin\n" + body + "end.\n";
+    return WithDeclarations(body);
+  }
+  // Assignments in a row, each operand no wider than its target: one long basic block.
+  std::string StraightProgram(int statements) {
+    static const char* const bytes[] = {"a", "b", "c", "k"};
+    static const char* const words[] = {"w", "v", "a", "b"};
+    static const char* const dwords[] = {"d", "w", "v", "a", "c"};
+    static const char* const ops[] = {" + ", " - ", " and ", " or ", " xor "};
+    std::string body;
+    for (int k = 0; k < statements; ++k) {
+      const int width = Pick(0, 2);
+      body += width == 0 ? One(bytes) : width == 1 ? std::string(Pick(0, 1) ? "w" : "v") : std::string("d");
+      body += " := ";
+      body += width == 0 ? One(bytes) : width == 1 ? One(words) : One(dwords);
+      body += One(ops);
+      body += width == 0 ? Operand(bytes, 255) : width == 1 ? Operand(words, 65535) : Operand(dwords, 100000);
+      body += ";\n";
+    }
+    return WithDeclarations(body);
   }
 
  private:
+  static std::string WithDeclarations(const std::string& body) {
+    return "program p;\nvar a, b, c, k: byte; w, v: word; d: dword; s: short; i: integer;\n" +
+           std::string(Routines) + "begin\n" + body + "end.\n";
+  }
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(FRandom); }
   template <size_t N>
   std::string One(const char* const (&items)[N]) {
     return items[Pick(0, static_cast<int>(N) - 1)];
+  }
+  template <size_t N>
+  std::string Operand(const char* const (&items)[N], int largest) {
+    return Pick(0, 1) ? One(items) : std::to_string(Pick(0, largest));
   }
 
   std::string Expression(int depth) {
@@ -447,6 +472,18 @@ TEST(OptimizerRun, RandomProgramsKeepTheirResults) {
       }
     }
     EXPECT_GE(compiled, 30);
+  }
+}
+
+TEST(OptimizerRun, LongStraightBlocksKeepTheirResults) {
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    const std::string source = TProgramMaker(seed).StraightProgram(400);
+    SCOPED_TRACE(source);
+    const TRun reference = RunProgram(source, "P16F1937", 0, false, seed);
+    ASSERT_TRUE(reference.Compiled);
+    const TRun optimized = RunProgram(source, "P16F1937", 4, true, seed);
+    ASSERT_TRUE(optimized.Compiled);
+    EXPECT_EQ(optimized.Globals, reference.Globals);
   }
 }
 

@@ -113,7 +113,9 @@ TEST(FoldModel, FoldStates) {
     SCOPED_TRACE(line);
     EXPECT_EQ(model.GetFoldState(line), expected[line - 1]);
   }
-  EXPECT_EQ(model.FoldDepths(13), (std::vector<int>{0, 0, 0, 1, 2, 2, 2, 2, 2, 1, 2, 2, 1, 0}));
+  EXPECT_EQ(model.FoldDepths(1, 13), (std::vector<int>{0, 0, 1, 2, 2, 2, 2, 2, 1, 2, 2, 1, 0}));
+  // A stretch of lines counts the regions that began before it.
+  EXPECT_EQ(model.FoldDepths(5, 9), (std::vector<int>{2, 2, 2, 2, 1}));
 }
 
 TEST(FoldModel, TwoRegionsOnOneLine) {

@@ -112,6 +112,20 @@ TEST_F(PairHighlighting, PairsBracketsAndBlockKeywords) {
   EXPECT_EQ(Pairs().PartnerText, std::string(1, '\0'));
 }
 
+// Styling reaches the brackets' match, not the end of a long text: the caret stands at a bracket
+// after an edit above it.
+TEST_F(PairHighlighting, BracketsStyleTheTextOnlyAsFarAsTheirMatch) {
+  std::string tail;
+  for (int i = 0; i < 3000; ++i) tail += "{ (1 + 2) }\r\n";
+  Control().SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(tail.size()),
+                          tail.data());
+  Control().SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, " ");
+  Caret(4, 21);
+  EXPECT_EQ(Published(), (TEnds{4, 21, 4, 31}));
+  EXPECT_LT(Control().SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED),
+            Control().SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 10);
+}
+
 TEST_F(PairHighlighting, GotoAndSelectToDelimiter) {
   Caret(4, 16);
   Editor.SelectToMatchingPair();

@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
@@ -104,6 +107,41 @@ TEST_F(ShippedEditorFolding, NestedBlocksFoldCollapseAndShowTheirHint) {
   for (const char* text : {"  repeat", "J := 0;", "while J &lt; 3 do", "  until I = 4;"})
     EXPECT_NE(hint.find(text), std::string::npos) << text;
   EXPECT_EQ(hint.find("end."), std::string::npos);
+}
+
+// Edits bring only the lines around them up to date; the fold strip and the hidden lines must be
+// those that a pass over every line gives.
+TEST_F(ShippedEditorFolding, EditsKeepTheFoldStripOfEveryLine) {
+  const auto strip = [this] {
+    std::vector<std::pair<long, bool>> lines;
+    for (int32_t line = 1; line <= Control().LineCount(); ++line)
+      lines.emplace_back(Send(QsciScintillaBase::SCI_GETFOLDLEVEL, line - 1) |
+                             (Send(QsciScintillaBase::SCI_GETFOLDEXPANDED, line - 1) != 0 ? 1L << 20 : 0),
+                         Shown(line));
+    return lines;
+  };
+  Control().ToggleFoldAt(8);  // the while loop's block, inside the repeat block
+  struct TEdit {
+    int32_t Line, Column;
+    const char* Text;  // inserted; empty: the line break after the line is deleted
+  };
+  const TEdit edits[] = {
+      {2, 1, "\r\n"}, {4, 1, "  J := 1;\r\n"},     {6, 9, "\r\n  "}, {1, 15, "\r\n\r\n"}, {3, 1, ""},
+      {9, 3, "K"},    {7, 1, "    begin end;\r\n"}};
+  for (const TEdit& edit : edits) {
+    SCOPED_TRACE(std::to_string(edit.Line) + ":" + edit.Text);
+    if (*edit.Text != 0) {
+      Control().SetCaret(edit.Line, edit.Column);
+      Control().SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, -1, edit.Text);
+    } else {
+      const long end = Send(QsciScintillaBase::SCI_GETLINEENDPOSITION, edit.Line - 1);
+      Send(QsciScintillaBase::SCI_DELETERANGE, end, 2);
+    }
+    QCoreApplication::processEvents();
+    const auto applied = strip();
+    Control().ApplyFolds();
+    EXPECT_EQ(applied, strip());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// The IDE on a long source (2,000,000 lines), as velloran opens it: the main window opens the
+// file from its command line (until the editor is painted), the analysis that follows, a jump to
+// the middle of the text, and one keystroke there (a character, a line break) until the editor
+// is idle again. Wall time per phase.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLines = 2'000'000;
+
+// A main program of `kLines` lines. Flat: one statement a line in one block. Nested: blocks of
+// ten lines, each a fold region.
+std::string LongSource(bool nested) {
+  std::string text = "program long;\nvar a: byte;\nbegin\n";
+  int lines = 4;
+  while (lines + 10 <= kLines) {
+    if (nested) {
+      text += "begin\n;\n;\n;\n;\n;\n;\n;\n;\nend;\n";
+    } else {
+      text += ";\n;\n;\n;\n;\n;\n;\n;\n;\n;\n";
+    }
+    lines += 10;
+  }
+  for (; lines < kLines; ++lines) text += ";\n";
+  return text + "end.\n";
+}
+
+class TScratch {
+ public:
+  TScratch() {
+    std::string pattern = (fs::temp_directory_path() / "editor-bench-XXXXXX").string();
+    FPath = mkdtemp(pattern.data());
+    fs::create_directories(FPath + "/exe");
+  }
+  ~TScratch() { fs::remove_all(FPath); }
+  std::string Path() const { return FPath + "/"; }
+
+ private:
+  std::string FPath;
+};
+
+void Idle() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The main window with the file open, painted once; its editor.
+vel::ide::TfrmEditor* Open(std::unique_ptr<vel::ide::TfrmMain>& window, const TScratch& scratch,
+                           const std::string& file) {
+  window = vel::ide::CreateMainWindow(scratch.Path() + "exe/", {file});
+  window->resize(1000, 700);
+  window->show();
+  Idle();
+  vel::ide::TfrmEditor* editor = window->Files().GetActiveEditor();
+  if (editor != nullptr) editor->SrcEditor()->viewport()->repaint();
+  return editor;
+}
+
+bool WaitForAnalysis(vel::ide::TfrmEditor& editor) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!editor.Analysed && waited.elapsed() < 120'000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return editor.Analysed;
+}
+
+// The time of `step`, with the events it posts handled.
+template <typename Step>
+double Seconds(Step step) {
+  QElapsedTimer timer;
+  timer.start();
+  step();
+  Idle();
+  return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+}
+
+void BM_LongSource(benchmark::State& state) {
+  const bool nested = state.range(0) != 0;
+  const TScratch scratch;
+  const std::string file = scratch.Path() + "Long.vrsc";
+  std::ofstream(file, std::ios::binary) << LongSource(nested);
+  double open = 0, analysis = 0, jump = 0, character = 0, lineBreak = 0;
+  for (auto _ : state) {
+    std::unique_ptr<vel::ide::TfrmMain> window;
+    vel::ide::TfrmEditor* editor = nullptr;
+    open += Seconds([&] { editor = Open(window, scratch, file); });
+    if (editor == nullptr) {
+      state.SkipWithError("the file did not open");
+      return;
+    }
+    if (!WaitForAnalysis(*editor)) {
+      state.SkipWithError("no analysis");
+      return;
+    }
+    vel::ide::TEditorControl& control = *editor->SrcEditor();
+    analysis += Seconds([&] {
+      editor->Analysed = false;
+      editor->Timer1Timer();
+    });
+    jump += Seconds([&] {
+      control.SetCaret(kLines / 2, 1);
+      control.viewport()->repaint();
+    });
+    character += Seconds([&] {
+      control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, -1, "a");
+      control.viewport()->repaint();
+    });
+    lineBreak += Seconds([&] {
+      control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, -1, "\n");
+      control.viewport()->repaint();
+    });
+    editor->SetModified(false);
+  }
+  const auto perRun = benchmark::Counter::kAvgIterations;
+  state.counters["open_s"] = benchmark::Counter(open, perRun);
+  state.counters["analysis_s"] = benchmark::Counter(analysis, perRun);
+  state.counters["jump_s"] = benchmark::Counter(jump, perRun);
+  state.counters["char_ms"] = benchmark::Counter(character * 1e3, perRun);
+  state.counters["newline_ms"] = benchmark::Counter(lineBreak * 1e3, perRun);
+}
+
+BENCHMARK(BM_LongSource)->ArgName("nested")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
