@@ -1,8 +1,10 @@
 // The stand-in in-circuit-debugger library: the library's entries over a simulated target
 // (StandInTarget). Replies go through the channel's block, which velloran created in this
 // process. Environment variables stand in for the hardware's answers in tests:
-// VEL_ICD_START_CODE (the start's answer), VEL_ICD_HARDWARE (the hardware's name) and
-// VEL_ICD_BREAKPOINTS (the number of hardware breakpoints).
+// VEL_ICD_START_CODE (the start's answer), VEL_ICD_HARDWARE (the hardware's name),
+// VEL_ICD_BREAKPOINTS (the number of hardware breakpoints) and VEL_ICD_BUSY_PROGRAMMER (the
+// server name of a programmer application that, from the callbacks' set-up on, reports itself
+// busy).
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "ide/debugger/IcdChannel.h"
 #include "ide/debugger/IcdLibrary.h"
+#include "standins/quarnex/BusyProgrammer.h"
 #include "standins/quarnex/StandInTarget.h"
 
 #define VEL_EXPORT extern "C" __attribute__((visibility("default")))
@@ -33,6 +36,11 @@ TCallbacks gCallbacks;
 bool gInitialised = false;
 bool gStarted = false;
 uint8_t gFreeze = 0;
+
+vel::standin::TBusyProgrammer& BusyProgrammer() {
+  static vel::standin::TBusyProgrammer programmer;
+  return programmer;
+}
 
 TStandInTarget& Target() {
   static TStandInTarget target;
@@ -157,11 +165,14 @@ VEL_EXPORT void DLL_SetupCallbacks(TIcdHalted halted, TIcdCodeProgress, TIcdDeta
                                    TIcdNotify, TIcdQuery, TIcdNotify, TIcdText, TIcdFlag, TIcdAdvancedChanged,
                                    TIcdFault fault) {
   gCallbacks = {.Halted = halted, .Detached = detached, .Fault = fault};
+  if (const char* server = std::getenv("VEL_ICD_BUSY_PROGRAMMER"); server != nullptr && *server != 0)
+    BusyProgrammer().Start(server);
 }
 
 VEL_EXPORT void DLL_Initialize() {}
 
 VEL_EXPORT void DLL_Finalize() {
+  BusyProgrammer().Stop();
   Target().Abandon();
   if (gNotice.joinable()) gNotice.join();
   gCallbacks = {};

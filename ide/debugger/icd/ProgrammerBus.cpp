@@ -54,6 +54,8 @@ void TProgrammerBus::Read(int app, QLocalSocket* socket) {
 bool TProgrammerBus::Post(int app, int32_t value) {
   QLocalServer* server = FServers[static_cast<std::size_t>(app - 1)].get();
   if (server == nullptr) return false;
+  // Connections made since the events were last processed take part as well.
+  for (int n = 0; n < AppCount * 4 && server->waitForNewConnection(0); ++n) Accept(app);
   QByteArray bytes(8, 0);
   for (int b = 0; b < 4; ++b) {
     bytes[b] = static_cast<char>(static_cast<uint32_t>(FOwnId) >> (8 * b));

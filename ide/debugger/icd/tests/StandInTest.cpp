@@ -19,6 +19,7 @@
 #include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
+#include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/icd/FormDbg.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
@@ -265,6 +266,23 @@ TEST_F(StandInTest, DebugsInCircuitBuildsOfEachFamily) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_EQ(Detaches, detachesBefore + 1);
   }
+}
+
+// The stand-in's busy programmer makes the start fail before the library is asked.
+TEST(StandInHooks, ABusyProgrammerStopsTheStart) {
+  const std::string suffix = ".busy." + std::to_string(getpid());
+  setenv("VEL_ICD_BUSY_PROGRAMMER", TProgrammerBus::ServerName(1, suffix).c_str(), 1);
+  ide::testing::TRecordingDialogs dialogs;
+  ide::TDialogsScope scope(dialogs);
+  {
+    TForm_Dbg form(std::string(VEL_BIN_DIR) + "/", suffix);
+    form.InitDebugger("PIC16F887");
+    EXPECT_EQ(form.StartDebugger(), -6);
+  }
+  unsetenv("VEL_ICD_BUSY_PROGRAMMER");
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].Instruction,
+            "Pindrel:\r\n- Error Starting Debugger\r\n- Programmer activated.");
 }
 
 }  // namespace
