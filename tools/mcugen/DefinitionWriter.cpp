@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "platform/Numbers.h"
@@ -112,6 +113,35 @@ void ConfigBits(std::string& out, const std::vector<TConfigRegister>& registers)
   out += "    </CFGBITS>\n  </CFG>\n";
 }
 
+// The in-circuit debugger's element, by family: its hardware breakpoints, the first program
+// address of its executive (none inside program memory on the enhanced core, which keeps it in
+// test memory) and the RAM it claims in a debug build: the top of the first RAM range on the
+// mid-range core, the top of the general-purpose RAM on PIC18.
+void IcdElement(std::string& out, const TDevice& device) {
+  int32_t breakpoints = 1;
+  int64_t start = device.RomEnd + 1;
+  std::optional<TAddressRange> claimed;
+  switch (device.Family) {
+    case TDeviceFamily::PIC16:
+      start = device.RomEnd - 0xFF;
+      if (!device.Ram.empty() && device.Ram[0].End - device.Ram[0].Start >= 31)
+        claimed = TAddressRange{device.Ram[0].End - 10, device.Ram[0].End};
+      break;
+    case TDeviceFamily::PIC16_Enh:
+      breakpoints = 3;
+      break;
+    case TDeviceFamily::PIC18:
+      breakpoints = 3;
+      start = device.RomEnd + 1 - 0x240;
+      if (device.GprEnd >= 0x100) claimed = TAddressRange{device.GprEnd - 12, device.GprEnd - 1};
+      break;
+  }
+  out += "  <ICD>\n    <HWBRKPNO>" + std::to_string(breakpoints) + "</HWBRKPNO>\n    <START_ADDR>" +
+         Hex(start) + "</START_ADDR>\n";
+  if (claimed) Pair(out, "    ", "BADRAM", *claimed);
+  out += "  </ICD>\n";
+}
+
 }  // namespace
 
 std::string PascalName(std::string_view name) {
@@ -163,6 +193,7 @@ std::string DefinitionText(const TDevice& device) {
     out += "  </MAPPEDMEMORY>\n";
   }
   if (device.EepromSize) Pair(out, "  ", "EEPROM", {0, *device.EepromSize - 1});
+  IcdElement(out, device);
   ConfigBits(out, device.Config);
   out += "</MCU_DEFINITION>\n";
   return out;

@@ -115,6 +115,10 @@ TEST(Mcugen, WritesThePic16MemoryMap) {
                   "<MIN_ADDR>0x0070</MIN_ADDR><MAX_ADDR>0x007F</MAX_ADDR>\n"
                   "    <MIN_ADDR>0x00F0</MIN_ADDR><MAX_ADDR>0x00FF</MAX_ADDR>"));
   EXPECT_TRUE(Has(vdev, "<EEPROM><MIN_ADDR>0x0000</MIN_ADDR><MAX_ADDR>0x007F</MAX_ADDR></EEPROM>"));
+  // The debug executive takes the last 256 words and the top of bank 0's RAM.
+  EXPECT_TRUE(Has(vdev,
+                  "  <ICD>\n    <HWBRKPNO>1</HWBRKPNO>\n    <START_ADDR>0x0F00</START_ADDR>\n"
+                  "    <BADRAM><MIN_ADDR>0x0065</MIN_ADDR><MAX_ADDR>0x006F</MAX_ADDR></BADRAM>\n  </ICD>\n"));
 }
 
 TEST(Mcugen, LeavesOutDevicesOfOtherCores) {
@@ -124,7 +128,11 @@ TEST(Mcugen, LeavesOutDevicesOfOtherCores) {
   // An enhanced core whose name the compiler would read as a mid-range one.
   const char* enhanced =
       ";----- Register Files ---\nBSR EQU H'0008'\nPCLATH EQU H'000A'\n       __MAXRAM  H'0FFF'\n";
-  EXPECT_TRUE(Device("P16F1827", enhanced, Pic16Script));
+  const std::optional<TDevice> p16f1827 = Device("P16F1827", enhanced, Pic16Script);
+  ASSERT_TRUE(p16f1827);
+  // The enhanced core's debug executive lies outside program memory; it claims no RAM.
+  EXPECT_TRUE(Has(DefinitionText(*p16f1827),
+                  "  <ICD>\n    <HWBRKPNO>3</HWBRKPNO>\n    <START_ADDR>0x1000</START_ADDR>\n  </ICD>\n"));
   EXPECT_FALSE(Device("P12LF1840T39A", enhanced, Pic16Script));
 }
 
@@ -148,6 +156,9 @@ TEST(Mcugen, Pic18TakesTheNonExtendedBranchAndItsOwnRules) {
   EXPECT_TRUE(Has(vdev, "<BADRAM><MIN_ADDR>0x0000</MIN_ADDR><MAX_ADDR>0x000F</MAX_ADDR></BADRAM>"));
   EXPECT_TRUE(Has(vdev, "<ADDRESS>0x0018</ADDRESS><NAME>Interrupt_Low</NAME>"));
   EXPECT_FALSE(Has(vdev, "MAPPEDMEMORY"));
+  EXPECT_TRUE(Has(vdev,
+                  "  <ICD>\n    <HWBRKPNO>3</HWBRKPNO>\n    <START_ADDR>0x3DC0</START_ADDR>\n"
+                  "    <BADRAM><MIN_ADDR>0x02F4</MIN_ADDR><MAX_ADDR>0x02FF</MAX_ADDR></BADRAM>\n  </ICD>\n"));
   const std::string unit = UnitText(*device);
   EXPECT_TRUE(Has(unit, "  FSR0: word; absolute 0x0FE9; volatile; sfr;\n"));
   EXPECT_TRUE(Has(unit, "  ACCESS = 0; register;\n"));

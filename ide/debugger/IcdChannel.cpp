@@ -1,0 +1,61 @@
+#include "ide/debugger/IcdChannel.h"
+
+#include <cstring>
+
+#include <unistd.h>
+
+namespace vel::icd {
+
+std::string IcdShareName(const std::string& channelName) {
+  return channelName + " Mem." + std::to_string(getuid()) + "." + std::to_string(getpid());
+}
+
+bool OpenChannel(TCommRec& channel, const std::string& name) {
+  CloseChannel(channel);
+  channel.ShareName = IcdShareName(name);
+  auto mem = std::make_unique<TShMem>();
+  mem->ShareName = channel.ShareName;
+  mem->Size = IcdBlockSize;
+  if (mem->CreateMapping() || mem->OpenExisting()) channel.View = mem->MapView();
+  if (channel.View == nullptr) return false;
+  channel.Mem = std::move(mem);
+  channel.Stream.Clear();
+  return true;
+}
+
+void CloseChannel(TCommRec& channel) {
+  channel.Stream.Clear();
+  if (channel.Mem) {
+    channel.Mem->UnmapView(channel.View);
+    channel.Mem->Close();
+  }
+  channel.Mem.reset();
+  channel.View = nullptr;
+}
+
+void BeginMessage(TCommRec& channel, int32_t code) {
+  channel.Stream.Clear();
+  channel.Stream.WriteInt32(code);
+}
+
+bool Send(TCommRec& channel) {
+  const std::vector<uint8_t>& bytes = channel.Stream.Bytes();
+  const bool fits = channel.View != nullptr && bytes.size() <= static_cast<std::size_t>(IcdBlockSize);
+  if (fits) std::memcpy(channel.View, bytes.data(), bytes.size());
+  channel.Stream.Clear();
+  return fits;
+}
+
+bool Receive(TCommRec& channel) {
+  TShMem reader;
+  reader.ShareName = channel.ShareName;
+  reader.Size = IcdBlockSize;
+  if (channel.ShareName.empty() || !reader.OpenExisting()) return false;
+  uint8_t* view = reader.MapView();
+  if (view == nullptr) return false;
+  channel.Stream.Assign(view, static_cast<std::size_t>(IcdBlockSize));
+  reader.UnmapView(view);
+  return true;
+}
+
+}  // namespace vel::icd

@@ -1,0 +1,73 @@
+#include "ide/debugger/ShMem.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vel::icd {
+
+bool TShMem::CreateMapping() {
+  bool result = FHandle < 0;
+  Close();
+  FHandle = shm_open(ObjectName().c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+  if (FHandle < 0) return false;
+  FCreated = true;
+  if (ftruncate(FHandle, Size) != 0) {
+    Close();
+    return false;
+  }
+  FMutex = sem_open(MutexName().c_str(), O_CREAT, 0600, 1);
+  if (FMutex == SEM_FAILED) {
+    FMutex = nullptr;
+    Close();
+    return false;
+  }
+  return result;
+}
+
+bool TShMem::OpenExisting() {
+  if (FHandle >= 0) return false;
+  FHandle = shm_open(ObjectName().c_str(), O_RDWR | O_CLOEXEC, 0600);
+  if (FHandle < 0) return false;
+  struct stat status {};
+  if (fstat(FHandle, &status) != 0 || status.st_size < Size) {
+    Close();
+    return false;
+  }
+  FMutex = sem_open(MutexName().c_str(), 0);
+  if (FMutex == SEM_FAILED) {
+    FMutex = nullptr;
+    Close();
+    return false;
+  }
+  return true;
+}
+
+uint8_t* TShMem::MapView() {
+  if (FHandle < 0 || Size <= 0) return nullptr;
+  const int protection = ReadOnly ? PROT_READ : PROT_READ | PROT_WRITE;
+  void* view = mmap(nullptr, static_cast<std::size_t>(Size), protection, MAP_SHARED, FHandle, 0);
+  return view == MAP_FAILED ? nullptr : static_cast<uint8_t*>(view);
+}
+
+bool TShMem::UnmapView(uint8_t* view) {
+  if (FHandle < 0) return false;
+  if (view != nullptr) munmap(view, static_cast<std::size_t>(Size));
+  return true;
+}
+
+bool TShMem::Close() {
+  if (FHandle >= 0) close(FHandle);
+  if (FMutex != nullptr) sem_close(FMutex);
+  if (FCreated) {
+    shm_unlink(ObjectName().c_str());
+    sem_unlink(MutexName().c_str());
+  }
+  FHandle = -1;
+  FMutex = nullptr;
+  FCreated = false;
+  return true;
+}
+
+}  // namespace vel::icd
