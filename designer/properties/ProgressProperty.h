@@ -1,4 +1,5 @@
-// Display flags, range and position of the progress bar; only the progress bar offers it.
+// Display flags, range and position of the progress bar; only the progress bar offers it. Each
+// setter redraws.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@ namespace vel::designer {
 
 class IQnProgressProperty : public virtual IInterface {
  public:
+  static constexpr std::string_view Guid = "{B0E7E970-607B-4556-9F8A-8CCEED9074DD}";
+
   virtual bool GetSmooth() = 0;
   virtual bool GetShowPercentage() = 0;
   virtual bool GetShowPosition() = 0;

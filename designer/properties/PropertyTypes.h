@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/EnumSet.h"
 
@@ -48,5 +49,13 @@ enum class TGradientKind : uint8_t {
   grVertInOut,
   grVertOutIn,
 };
+
+// The animation of the EVE spinner and its preview size: a quarter, half or all of the display
+// height.
+enum class TSpinnerStyle : uint8_t { _ssCircleDots, _ssLineDots, _ssRotatingClock, _ssOrbitingDots };
+enum class TSpinnerScale : uint8_t { _scNone, _scHalf_Screen, _scFull_Screen };
+
+// One byte per pixel of a picture widget, indexed first by x, then by y.
+using TPixelMap = std::vector<std::vector<uint8_t>>;
 
 }  // namespace vel::designer

@@ -13,6 +13,8 @@ namespace vel::designer {
 // EndChar bound the font subset the generated code carries.
 class IQnTextProperty : public virtual IInterface {
  public:
+  static constexpr std::string_view Guid = "{81C70427-E52E-42FE-9B5E-8D12AD5F3834}";
+
   virtual std::string GetCaption() = 0;
   virtual int32_t GetMaxLength() = 0;
   virtual TTextAlignment GetTextAlign() = 0;
