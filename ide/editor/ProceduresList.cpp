@@ -1,16 +1,14 @@
 #include "ide/editor/ProceduresList.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "compiler/frontend/symbols/Symbol.h"
 #include "ide/common/IDEUtils.h"
+#include "ide/common/MatchHighlightDelegate.h"
 #include "ide/common/QtText.h"
 #include "ide/common/SearchEdit.h"
 #include "ide/editor/CodeExplorer.h"
@@ -37,43 +35,6 @@ class TRoutineNode final : public QTreeWidgetItem {
   }
 };
 
-// The name column with the search box's matches highlighted.
-class TRoutineDelegate final : public QStyledItemDelegate {
- public:
-  TRoutineDelegate(QObject* parent, const TSearchEdit& box) : QStyledItemDelegate(parent), FBox(box) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const std::string filter = FromQ(FBox.text());
-    if (filter.empty() || index.column() != NameColumn) {
-      QStyledItemDelegate::paint(painter, option, index);
-      return;
-    }
-    QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
-    const QString caption = opt.text;
-    opt.text.clear();
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect =
-        style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
-    painter->save();
-    painter->setFont(opt.font);
-    const int height = painter->fontMetrics().height();
-    const QRect matchRect(textRect.left(), textRect.center().y() - height / 2 + 3, textRect.width(), height);
-    TIDEUtils::HighlightMatches(filter, *painter, FromQ(caption), matchRect);
-    const bool selected = (opt.state & QStyle::State_Selected) != 0;
-    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(textRect, static_cast<int>(opt.displayAlignment),
-                      painter->fontMetrics().elidedText(caption, opt.textElideMode, textRect.width()));
-    painter->restore();
-  }
-
- private:
-  const TSearchEdit& FBox;
-};
-
 }  // namespace
 
 TfrmProceduresList::TfrmProceduresList(QWidget* parent) : QWidget(parent) {
@@ -95,7 +56,10 @@ TfrmProceduresList::TfrmProceduresList(QWidget* parent) : QWidget(parent) {
   FTree->setRootIsDecorated(false);
   FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTree->setAllColumnsShowFocus(true);
-  FTree->setItemDelegate(new TRoutineDelegate(FTree, *FSearchBox));
+  // The name column with the search box's matches highlighted.
+  FTree->setItemDelegate(new TMatchHighlightDelegate(FTree, [box = FSearchBox](const QModelIndex& index) {
+    return index.column() == NameColumn ? FromQ(box->text()) : std::string();
+  }));
   FTree->header()->setSectionsClickable(true);
   FTree->header()->setSortIndicatorShown(true);
   FTree->sortItems(LineColumn, Qt::AscendingOrder);

@@ -3,14 +3,11 @@
 #include "ide/projects/ProjectManager.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -23,6 +20,7 @@
 #include "ide/common/ActionRegistry.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/IDEUtils.h"
+#include "ide/common/MatchHighlightDelegate.h"
 #include "ide/common/QtText.h"
 #include "ide/common/SearchEdit.h"
 #include "ide/projects/ProjectNode.h"
@@ -82,38 +80,16 @@ class TProjectTree final : public QTreeWidget {
 };
 
 // Draws the search box's matches behind node captions and hands typed captions to the manager.
-class TProjectNodeDelegate final : public QStyledItemDelegate {
+class TProjectNodeDelegate final : public TMatchHighlightDelegate {
  public:
   TProjectNodeDelegate(TfrmProjectManager& manager, TProjectTree& tree)
-      : QStyledItemDelegate(&tree), FManager(manager), FTree(tree) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const std::string filter = FManager.SearchBox() != nullptr ? FromQ(FManager.SearchBox()->text()) : "";
-    if (filter.empty()) {
-      QStyledItemDelegate::paint(painter, option, index);
-      return;
-    }
-    QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
-    const QString caption = opt.text;
-    opt.text.clear();
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect =
-        style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
-    painter->save();
-    painter->setFont(opt.font);
-    const int height = painter->fontMetrics().height();
-    const QRect matchRect(textRect.left(), textRect.center().y() - height / 2 + 3, textRect.width(), height);
-    TIDEUtils::HighlightMatches(filter, *painter, FromQ(caption), matchRect);
-    const bool selected = (opt.state & QStyle::State_Selected) != 0;
-    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(textRect, static_cast<int>(opt.displayAlignment),
-                      painter->fontMetrics().elidedText(caption, opt.textElideMode, textRect.width()));
-    painter->restore();
-  }
+      : TMatchHighlightDelegate(&tree,
+                                [&manager](const QModelIndex&) {
+                                  return manager.SearchBox() != nullptr ? FromQ(manager.SearchBox()->text())
+                                                                        : std::string();
+                                }),
+        FManager(manager),
+        FTree(tree) {}
 
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
     if (auto* line = qobject_cast<QLineEdit*>(editor))
