@@ -10,6 +10,7 @@
 #include "compiler/simulator/AbstractDebuger.h"
 #include "ide/debugger/EditWatch.h"
 #include "ide/debugger/WatchFile.h"
+#include "ide/debugger/tests/IdleSession.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
@@ -17,22 +18,12 @@ namespace vel::ide {
 namespace {
 
 // A session over a plain RAM image: what the watch tree reads and writes.
-class TWatchRamSession final : public TAbstractDebuger {
+class TWatchRamSession final : public TIdleSession {
  public:
   TWatchRamSession() {
     Ram.AddRange(0, 0x1FF);
     PreviousRam.AddRange(0, 0x1FF);
   }
-  int32_t Step() override { return 0; }
-  void SyncDisplayMode() override {}
-  int32_t Reset() override { return 0; }
-  int32_t StepOver() override { return 0; }
-  int32_t StepInto() override { return 0; }
-  int32_t StepOut() override { return 0; }
-  int32_t Run() override { return 0; }
-  int32_t RunToCursor(const std::string&, int32_t) override { return 0; }
-  int32_t Stop(int32_t) override { return 0; }
-  int32_t CheckAfterHalt() override { return 0; }
   // Bytes little-endian from the address on; the image before them becomes the previous one.
   void Put(int32_t address, std::vector<uint8_t> bytes) {
     for (std::size_t k = 0; k < bytes.size(); ++k) Ram.WriteByte(address + static_cast<int32_t>(k), bytes[k]);

@@ -7,9 +7,9 @@
 #include <QToolBar>
 #include <map>
 
-#include "compiler/simulator/AbstractDebuger.h"
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/debugger/tests/IdleSession.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainDocking.h"
@@ -19,21 +19,6 @@
 
 namespace vel::ide {
 namespace {
-
-// A session that only says whether its program runs.
-class TStandInSession final : public TAbstractDebuger {
- public:
-  int32_t Step() override { return 0; }
-  void SyncDisplayMode() override {}
-  int32_t Reset() override { return 0; }
-  int32_t StepOver() override { return 0; }
-  int32_t StepInto() override { return 0; }
-  int32_t StepOut() override { return 0; }
-  int32_t Run() override { return 0; }
-  int32_t RunToCursor(const std::string&, int32_t) override { return 0; }
-  int32_t Stop(int32_t) override { return 0; }
-  int32_t CheckAfterHalt() override { return 0; }
-};
 
 class MainMenus : public ::testing::Test {
  protected:
@@ -207,7 +192,7 @@ TEST_F(MainMenus, ViewActionsFollowPagesAndToolBars) {
 TEST_F(MainMenus, DebuggerActionsFollowTheSession) {
   TMainDebug& debug = Window->Debug();
   TMainDebugCommands& commands = Window->DebugCommands();
-  debug.Debugger = std::make_unique<TStandInSession>();
+  debug.Debugger = std::make_unique<TIdleSession>();
   Window->DebugSessionActive = true;
   debug.Debugger->Running = true;
   Window->Actions().UpdateAll();
