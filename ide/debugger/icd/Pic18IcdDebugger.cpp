@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "ide/debugger/icd/FormDbg.h"
@@ -12,23 +13,28 @@ namespace vel::icd {
 
 namespace {
 
+constexpr int32_t kRcall = Opc(TP18Op::RCALL);
+constexpr int32_t kCall = Opc(TP18Op::CALL);
+constexpr int32_t kGoto = Opc(TP18Op::GOTO);
+constexpr int32_t kBra = Opc(TP18Op::BRA);
+
+// The conditional branches BC .. BZ, BRA among them, and GOTO.
 bool IsBranchKind(int32_t k) {
-  return (k >= 36 && k <= 44) || k == 48;
+  return (k >= Opc(TP18Op::BC) && k <= Opc(TP18Op::BZ)) || k == kGoto;
 }
 bool IsCallKind(int32_t k) {
-  return k == 45 || k == 53;
+  return k == kCall || k == kRcall;
 }
 bool IsSkipKind(int32_t k) {
-  return k == 9 || k == 10 || k == 12 || k == 13 || k == 33 || k == 34;
+  return k == Opc(TP18Op::DECFSZ) || k == Opc(TP18Op::DCFSNZ) || k == Opc(TP18Op::INCFSZ) ||
+         k == Opc(TP18Op::INFSNZ) || k == Opc(TP18Op::BTFSC) || k == Opc(TP18Op::BTFSS);
 }
 bool IsReturnKind(int32_t k) {
-  return k >= 55 && k <= 57;
+  return k == Opc(TP18Op::RETFIE) || k == Opc(TP18Op::RETLW) || k == Opc(TP18Op::RETURN);
 }
 bool IsFlowKind(int32_t k) {
   return IsSkipKind(k) || IsBranchKind(k) || IsCallKind(k) || IsReturnKind(k);
 }
-constexpr int32_t kRcall = 53;
-constexpr int32_t kGoto = 48;
 // A line this many bytes long is stepped with breakpoints even without loops or calls.
 constexpr int64_t kLongLine = 512;
 // Only the first rows of the breakpoints window reach the target.
@@ -40,13 +46,13 @@ int64_t Pic18Target(const TDebugCodeStruct& record, int64_t address) {
   const int32_t word = record.Bytes[0] | record.Bytes[1] << 8;
   int32_t offset = 0;
   switch (record.Opcode) {
-    case 43:
-    case 53:
+    case kBra:
+    case kRcall:
       offset = word & 0x7FF;
       TAbstractDebuger::SignExtend(offset, 11);
       return address + 2 + 2 * int64_t{offset};
-    case 45:
-    case 48:
+    case kCall:
+    case kGoto:
       if (record.Count < 4) return 0;
       return int64_t{(record.Bytes[2] | record.Bytes[3] << 8) & 0xFFF} << 9 | int64_t{word & 0xFF} << 1;
     default:

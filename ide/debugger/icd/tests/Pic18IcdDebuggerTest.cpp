@@ -208,5 +208,34 @@ TEST_F(Pic18IcdDebuggerTest, VisitsTheLinesTheSimulatorVisits) {
   unsetenv("VEL_ICD_BREAKPOINTS");
 }
 
+// PCL is not written: neither the image nor the target's mirror change.
+TEST_F(Pic18IcdDebuggerTest, IgnoresWritesToPcl) {
+  ASSERT_EQ(BuildError, "");
+  ASSERT_EQ(Icd.Reset(), 0);
+  ASSERT_TRUE(Settle());
+  Icd.WriteRam(TPic18ICDDebugger::PclAddress, 2);
+  EXPECT_EQ(Icd.ReadRam(TPic18ICDDebugger::PclAddress), 0);
+  EXPECT_EQ(Form.Exchange.Mirrors.RamDirty[TPic18ICDDebugger::PclAddress], 0);
+  Icd.WriteRam(0x10, 2);
+  EXPECT_EQ(Icd.ReadRam(0x10), 2);
+  EXPECT_NE(Form.Exchange.Mirrors.RamDirty[0x10], 0);
+}
+
+// A program built without the in-circuit option is refused before the library is asked.
+TEST(Pic18IcdDebuggerStart, NeedsAnInCircuitBuild) {
+  testing::TScratchFolder folder;
+  folder.Write("Plain.vrsc", "program Plain;\nbegin\nend.\n");
+  folder.Write("Plain.vrprj", testing::ProjectFileText("P18F4520", 8000000, {"Plain.vrsc"}));
+  ASSERT_EQ(
+      testing::RunTallix({"-DBG", "-MSF", "-PF" + folder.Path() + "Plain.vrprj"}, folder.Path()).ExitCode, 0);
+  TMcuInfoPIC18 mcu;
+  mcu.LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/P18F4520.vdev");
+  TPic18ICDDebugger icd(&mcu);
+  icd.LoadDebugInfo(folder.Path() + "Plain.dbg");
+  ASSERT_FALSE(icd.AddressMap.empty());
+  EXPECT_EQ(icd.Reset(), 2);
+  EXPECT_FALSE(icd.Running);
+}
+
 }  // namespace
 }  // namespace vel::icd
