@@ -383,7 +383,10 @@ int32_t TPic18ICDDebugger::StepOut() {
   ClearLibraryLists();
   if (routine != nullptr && !EarlyReturn.contains(routine) &&
       EnabledRowCount() < Form->GetHwBreakpointCount()) {
-    Form->AddStdBreakpoint(routine->Address + routine->Size - 2);
+    ReenterStep = true;
+    ReenterLow = ReenterHigh = -1;
+    ReenterAtEnd = int64_t{routine->Address} + routine->Size - 2;
+    Form->AddStdBreakpoint(static_cast<int32_t>(ReenterAtEnd));
     IsBreakpointHit();
     Form->RunPause(false);
   } else {

@@ -54,8 +54,8 @@ class TPic18ICDDebugger : public TPicSimulator {
   bool ReenterStep = false;
   int64_t ReenterLow = 0;
   int64_t ReenterHigh = 0;
-  // The target halts before the instruction at a breakpoint: a line ending in a call stops at the
-  // called routine's last instruction, from where Step Over goes on to the caller.
+  // The target halts before the instruction at a breakpoint: Step Out, or Step Over of a line
+  // ending in a call, stops at the routine's last instruction, and a step over it reaches the caller.
   int64_t ReenterAtEnd = -1;
   std::vector<std::pair<int32_t, int32_t>> RamRanges;
   std::set<const TSymbol*> EarlyReturn;  // routines returning before their last instruction

@@ -208,6 +208,30 @@ TEST_F(Pic18IcdDebuggerTest, VisitsTheLinesTheSimulatorVisits) {
   unsetenv("VEL_ICD_BREAKPOINTS");
 }
 
+// Out of a routine through the breakpoint at its end, and out of one with an early return
+// through the library's step out: both reach the caller.
+TEST_F(Pic18IcdDebuggerTest, StepsOutToTheCaller) {
+  ASSERT_EQ(BuildError, "");
+  const std::string unit = "IcdSteps.vrsc";
+  ASSERT_EQ(Icd.Reset(), 0);
+  ASSERT_TRUE(Settle());
+  Icd.RunToCursor(unit, LineOf("Result := x;"));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Icd.CanStepOut());
+  Icd.StepOut();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Icd.CurrentLine, LineOf("count := Limited(count);"));
+  Icd.RunToCursor(unit, LineOf("total := total + 1;"));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Where(Icd), (TDiffPosition{unit, LineOf("total := total + 1;"), 16, 4}));
+  Icd.StepOut();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Where(Icd).Total, 17);
+  EXPECT_TRUE(Icd.CurrentLine == LineOf("count := Limited(count);") + 1 ||
+              Icd.CurrentLine == LineOf("big[2]"))
+      << Icd.CurrentLine;
+}
+
 // PCL is not written: neither the image nor the target's mirror change.
 TEST_F(Pic18IcdDebuggerTest, IgnoresWritesToPcl) {
   ASSERT_EQ(BuildError, "");
