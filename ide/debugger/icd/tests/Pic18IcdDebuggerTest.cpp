@@ -232,6 +232,18 @@ TEST_F(Pic18IcdDebuggerTest, StepsOutToTheCaller) {
       << Icd.CurrentLine;
 }
 
+// Program bytes come from the debug records, as the simulator reads them; none past the end.
+TEST_F(Pic18IcdDebuggerTest, ReadsProgramBytesFromTheRecords) {
+  ASSERT_EQ(BuildError, "");
+  const int64_t size = static_cast<int64_t>(Icd.AddressMap.size());
+  for (int64_t a = 0; a < size; ++a)
+    if (Icd.AddressMap[static_cast<std::size_t>(a)] != nullptr) {
+      ASSERT_EQ(Icd.ReadProgramByte(a), Sim.ReadProgramByte(a) & 0xFF) << a;
+      ASSERT_EQ(Icd.ReadProgramByte(a + 1), Sim.ReadProgramByte(a + 1) & 0xFF) << a;
+    }
+  EXPECT_EQ(Icd.ReadProgramByte(size + 8), -1);
+}
+
 // PCL is not written: neither the image nor the target's mirror change.
 TEST_F(Pic18IcdDebuggerTest, IgnoresWritesToPcl) {
   ASSERT_EQ(BuildError, "");
