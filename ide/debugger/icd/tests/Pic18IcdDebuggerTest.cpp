@@ -244,6 +244,22 @@ TEST_F(Pic18IcdDebuggerTest, ReadsProgramBytesFromTheRecords) {
   EXPECT_EQ(Icd.ReadProgramByte(size + 8), -1);
 }
 
+// Start answers the library's start code, and 1 when the library does not take the device.
+TEST_F(Pic18IcdDebuggerTest, StartAnswersTheLibrarysRefusals) {
+  ASSERT_EQ(BuildError, "");
+  for (const char* code : {"-1", "-6"}) {
+    setenv("VEL_ICD_START_CODE", code, 1);
+    EXPECT_EQ(Icd.Reset(), std::stoi(code));
+  }
+  unsetenv("VEL_ICD_START_CODE");
+  Form.SetProject(Folder->Path() + "IcdSteps.vrprj", "P16F887");
+  EXPECT_EQ(Icd.Reset(), 1);
+  Form.SetProject(Folder->Path() + "IcdSteps.vrprj", "P18F4520");
+  EXPECT_EQ(Icd.Reset(), 0);
+  EXPECT_TRUE(Settle());
+  EXPECT_EQ(Icd.CurrentLine, LineOf("total := 1;"));
+}
+
 // PCL is not written: neither the image nor the target's mirror change.
 TEST_F(Pic18IcdDebuggerTest, IgnoresWritesToPcl) {
   ASSERT_EQ(BuildError, "");
