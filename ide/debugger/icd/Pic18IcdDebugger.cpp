@@ -138,10 +138,6 @@ int32_t TPic18ICDDebugger::EnabledRowCount() const {
                                             [](const TBreakPoint& b) { return b.Enabled && b.Type != 2; }));
 }
 
-TSymbol* TPic18ICDDebugger::RoutineAt(int64_t address) {
-  return FindRoutineAt(address);
-}
-
 bool TPic18ICDDebugger::IsBreakpointHit() {
   if (FBreakpoints == nullptr) return false;
   const std::size_t rows = std::min(FBreakpoints->size(), kBreakpointRows);
@@ -190,7 +186,7 @@ void TPic18ICDDebugger::MarkEarlyReturns() {
   EarlyReturn.clear();
   for (int64_t a = 0; a < static_cast<int64_t>(AddressMap.size()); a += 2) {
     if (!IsReturnKind(KindAt(a))) continue;
-    TSymbol* r = RoutineAt(a);
+    TSymbol* r = FindRoutineAt(a);
     if (r == nullptr || int64_t{r->Address} + r->Size == a + 2) continue;
     EarlyReturn.insert(r);
     a = int64_t{r->Address} + r->Size - 2;
@@ -255,7 +251,7 @@ int64_t TPic18ICDDebugger::LineEnd(int64_t high, bool intoCalls) {
   if (IsBranchKind(KindAt(high))) return high + 2;
   if (intoCalls || !IsCallKind(KindAt(high))) return high;
   const TDebugAndPC& last = CallList.back();
-  TSymbol* routine = RoutineAt(Pic18Target(*last.Record, last.PC));
+  TSymbol* routine = FindRoutineAt(Pic18Target(*last.Record, last.PC));
   if (routine == nullptr || EarlyReturn.contains(routine)) return high + 2;
   ReenterAtEnd = int64_t{routine->Address} + routine->Size - 2;
   return ReenterAtEnd;
@@ -373,13 +369,13 @@ int32_t TPic18ICDDebugger::StepInto() {
 
 bool TPic18ICDDebugger::CanStepOut() {
   if (Form->CanStepOut()) return true;
-  TSymbol* routine = RoutineAt(PC);
+  TSymbol* routine = FindRoutineAt(PC);
   return routine != nullptr && !EarlyReturn.contains(routine) &&
          EnabledRowCount() < Form->GetHwBreakpointCount();
 }
 
 int32_t TPic18ICDDebugger::StepOut() {
-  TSymbol* routine = RoutineAt(PC);
+  TSymbol* routine = FindRoutineAt(PC);
   ClearLibraryLists();
   if (routine != nullptr && !EarlyReturn.contains(routine) &&
       EnabledRowCount() < Form->GetHwBreakpointCount()) {

@@ -86,7 +86,6 @@ class TPic18ICDDebugger : public TPicSimulator {
   // [L, R] of the line at PC, classifying its instructions.
   std::pair<int64_t, int64_t> LineRange();
   int32_t EnabledRowCount() const;
-  TSymbol* RoutineAt(int64_t address);
   bool HasBackwardBranch(int64_t low, int64_t high) const;
   std::vector<int64_t> ExitTargets(int64_t low, int64_t high) const;
   // The end breakpoint of a line whose calls are stepped over or into.
