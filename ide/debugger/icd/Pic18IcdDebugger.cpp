@@ -483,6 +483,23 @@ int32_t TPic18ICDDebugger::CheckAfterHalt() {
   return 0;
 }
 
+void TPic18ICDDebugger::SyncDisplayMode() {
+  if (!Stepping) return;
+  Form->Exchange.ReadDebugRecord();
+  auto here = [this](int64_t address) { return address == PC || address == PC - 2; };
+  const bool listingRow = FBreakpoints != nullptr &&
+                          std::any_of(FBreakpoints->begin(), FBreakpoints->end(),
+                                      [&](const TBreakPoint& b) { return b.Type == 1 && here(b.Address); });
+  if (!DisassemblyMode) {
+    DisassemblyMode = listingRow;
+    return;
+  }
+  const auto& group = Form->Exchange.DebugRecord.Groups[0];
+  if (!listingRow &&
+      std::any_of(group.begin(), group.end(), [&](const TBreakRec& b) { return here(b.Address); }))
+    DisassemblyMode = false;
+}
+
 int64_t TPic18ICDDebugger::ReadProgramByte(int64_t index) {
   for (int64_t a = std::min<int64_t>(index, static_cast<int64_t>(AddressMap.size()) - 1); a >= 0; --a) {
     const TDebugCodeStruct* r = AddressMap[static_cast<std::size_t>(a)];

@@ -32,7 +32,9 @@ class TPic18ICDDebugger : public TPicSimulator {
   int32_t Step() override { return 0; }
   // Adds the user's breakpoints to the library; never reports a hit itself.
   bool IsBreakpointHit() override;
-  void SyncDisplayMode() override {}
+  // After a stepping command: a halt on a listing-line breakpoint shows the listing, a halt at
+  // one of the library's own breakpoints in listing mode the source again.
+  void SyncDisplayMode() override;
   // Start: 0, 1 when the library does not initialise, 2 without an in-circuit build, or the
   // library's negative start code.
   int32_t Reset() override;

@@ -260,6 +260,32 @@ TEST_F(Pic18IcdDebuggerTest, StartAnswersTheLibrarysRefusals) {
   EXPECT_EQ(Icd.CurrentLine, LineOf("total := 1;"));
 }
 
+// A halt on a listing-line breakpoint switches to the listing; a run to a cursor address there
+// halts at the library's breakpoint and returns to the source.
+TEST_F(Pic18IcdDebuggerTest, ChoosesTheListingByTheHalt) {
+  ASSERT_EQ(BuildError, "");
+  ASSERT_EQ(Icd.Reset(), 0);
+  ASSERT_TRUE(Settle());
+  int64_t loopStart = -1;
+  for (std::size_t a = 0; a < Icd.AddressMap.size() && loopStart < 0; a += 2)
+    if (Icd.AddressMap[a] != nullptr && Icd.AddressMap[a]->Line == LineOf("count := count + 2;") &&
+        Icd.AddressMap[a]->FileIndex == 1)
+      loopStart = static_cast<int64_t>(a);
+  ASSERT_GE(loopStart, 0);
+  Breakpoints = {TBreakPoint{0, "", loopStart, true, 1}};
+  Icd.Run();
+  ASSERT_TRUE(Settle());
+  Icd.SyncDisplayMode();
+  EXPECT_EQ(Icd.PC, loopStart);
+  EXPECT_TRUE(Icd.DisassemblyMode);
+  Breakpoints.clear();
+  Icd.RunToCursor("", static_cast<int32_t>(loopStart));
+  ASSERT_TRUE(Settle());
+  Icd.SyncDisplayMode();
+  EXPECT_EQ(Icd.PC, loopStart);
+  EXPECT_FALSE(Icd.DisassemblyMode);
+}
+
 // PCL is not written: neither the image nor the target's mirror change.
 TEST_F(Pic18IcdDebuggerTest, IgnoresWritesToPcl) {
   ASSERT_EQ(BuildError, "");
