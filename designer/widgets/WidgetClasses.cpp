@@ -5,6 +5,7 @@
 #include "designer/widgets/DgrAudio.h"
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
+#include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -23,6 +24,7 @@ TClassEntry Entry(std::string className, std::string caption, std::string catego
 void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrBox>("TDgrBox", "Box", "Basic"));
   classes.Register(Entry<TDgrBoxRound>("TDgrBoxRound", "Rounded Box", "Basic"));
+  classes.Register(Entry<TDgrButton>("TDgrButton", "Button", "Common"));
   classes.Register(Entry<TDgrCircle>("TDgrCircle", "Circle", "Basic"));
   classes.Register(Entry<TDgrLine>("TDgrLine", "Line", "Basic"));
   // Not on the palette.

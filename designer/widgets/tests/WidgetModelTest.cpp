@@ -66,6 +66,8 @@ TEST(WidgetObjectProperties, EachClassHasItsSetPerProjectKind) {
       {"TDgrCircle", true, {0xC000000F, 0x03C41007, 0x08000002, 0x0003FFFC}},
       {"TDgrLine", false, {0xC0000001, 0x3C000001, 0x08000002, 0}},
       {"TDgrLine", true, {0xC0000001, 0x3C000001, 0x08000002, 0}},
+      {"TDgrButton", false, {0xFFB900B7, 0x03C7DA07, 0x00000002, 0}},
+      {"TDgrButton", true, {0xFFA100B7, 0x03CC3407, 0x08000002, 0x0003FFFC}},
   };
   TClassRegistry classes;
   RegisterWidgetClasses(classes);

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "designer/canvas/RecordingCanvas.h"
+#include "designer/canvas/tests/DiagramFixture.h"
+#include "designer/componenttext/ComponentStreamer.h"
+#include "designer/widgets/CaptionText.h"
+#include "designer/widgets/DgrButton.h"
+#include "designer/widgets/WidgetClasses.h"
+#include "designer/widgets/tests/WidgetFixture.h"
+
+namespace vel::designer {
+namespace {
+
+using testing::TFakeCaptionMeasurer;
+using testing::TProjectKindScope;
+
+std::vector<std::string> CaptionDrawCalls(TDiagramControl& widget) {
+  TRecordingCanvas canvas;
+  widget.Paint(canvas);
+  return canvas.Calls;
+}
+
+bool HasCaptionCall(const std::vector<std::string>& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+bool HasCallStarting(const std::vector<std::string>& calls, const std::string& start) {
+  return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(start); });
+}
+
+TEST(WidgetCaption, PrepareCaptionTextJoinsAndSplitsLines) {
+  struct TCase {
+    std::string Text;
+    bool Vertical;
+    std::string Prepared;
+  };
+  const TCase cases[] = {
+      {"AB\r\nC", false, "ABC"}, {"AB\r\nC", true, "A\r\nB\r\nC"}, {"", true, ""},
+      {"\r\n", true, ""},        {"A\rB\n", false, "A\rB\n"},      {"OK", true, "O\r\nK"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(PrepareCaptionText(c.Text, c.Vertical), c.Prepared) << c.Text;
+}
+
+TEST(WidgetCaption, MeasurementIsNeverNegative) {
+  class TNegative final : public ICaptionMeasurer {
+   public:
+    QSizeF TextSize(const TCanvasFont&, std::string_view) override { return {-5, std::nan("")}; }
+    bool IsTrueTypeFont(const TCanvasFont&) override { return true; }
+  } negative;
+  ICaptionMeasurer* previous = SetCaptionMeasurer(&negative);
+  TProjectKindScope kind(false);
+  TDgrButton button;
+  EXPECT_EQ(GetCaptionWidth(button), 0);
+  EXPECT_EQ(GetCaptionHeight(button), 0);
+  button.LayOut();
+  EXPECT_EQ(button.MinWidth, 4);
+  EXPECT_EQ(button.MinHeight, 2);
+  SetCaptionMeasurer(previous);
+}
+
+TEST(WidgetCaption, QtMeasurerSizesTextByItsLines) {
+  TProjectKindScope kind(false);
+  TDgrButton button;
+  button.SetCaption("MMMM");
+  const double width = GetCaptionWidth(button);
+  const double height = GetCaptionHeight(button);
+  EXPECT_GT(width, GetKeyCharWidth(button) * 3);
+  button.SetVerticalText(true);
+  EXPECT_LT(GetCaptionWidth(button), width);
+  EXPECT_GT(GetCaptionHeight(button), height * 3);
+}
+
+TEST(WidgetButton, DefaultsPerProjectKind) {
+  {
+    TProjectKindScope kind(false);
+    TDgrButton button;
+    EXPECT_EQ(button.Caption(), "Text");
+    EXPECT_EQ(button.Font.Size, 8);
+    EXPECT_EQ(button.StartChar, 32);
+    EXPECT_FALSE(button.SystemFont);
+    EXPECT_EQ(button.FontType, "");
+    EXPECT_TRUE(button.FillGradient.Visible);
+    EXPECT_EQ(button.PressColor, 0xE2E2E2);
+    EXPECT_EQ(button.GetColorTo(), 0xFFFFFF);
+    EXPECT_EQ(button.BoundsRect().size(), QSizeF(50, 25));
+    EXPECT_EQ(button.Hint, "This is a button");
+  }
+  TProjectKindScope kind(true);
+  TDgrButton button;
+  EXPECT_EQ(button.Font.Name, "Roboto");
+  EXPECT_EQ(button.Font.Size, 10);
+  EXPECT_EQ(button.StartChar, 0);
+  EXPECT_TRUE(button.SystemFont);
+  EXPECT_EQ(button.FontType, "SystemFont");
+  EXPECT_FALSE(button.FillGradient.Visible);
+  EXPECT_EQ(button.FillGradient.EndColor, 0xFFFFFF);
+  EXPECT_EQ(button.PressColor, 0xFFFFFF);
+  EXPECT_EQ(button.PressColorTo, 0xC0C0C0);
+  EXPECT_EQ(button.GetSoundUp(), "None");
+}
+
+TEST(WidgetButton, VerticalTextSplitsAndJoinsTheCaption) {
+  TProjectKindScope kind(false);
+  TDgrButton button;
+  button.SetCaption("OK");
+  button.SetVerticalText(true);
+  EXPECT_EQ(button.Caption(), "O\r\nK");
+  EXPECT_EQ(button.GetCaption(), "O\r\nK");
+  button.SetVerticalText(false);
+  EXPECT_EQ(button.Caption(), "OK");
+  button.SetSystemFont(false);
+  EXPECT_EQ(button.FontType, "WindowsFont");
+}
+
+TEST(WidgetButton, GrowsToItsCaption) {
+  TFakeCaptionMeasurer measurer;
+  TProjectKindScope kind(false);
+  TDgrButton button;
+  button.SetBounds(10, 10, 50, 25);
+  button.LayOut();
+  EXPECT_EQ(button.BoundsRect(), QRectF(10, 10, 50, 25));
+  EXPECT_EQ(button.MinWidth, 28);  // "Text": 24 + 4
+  EXPECT_EQ(button.MinHeight, 12);
+  button.SetCaption("ABCDEFGHIJ");  // 60 wide
+  button.LayOut();
+  EXPECT_EQ(button.BoundsRect(), QRectF(10, 10, 64, 25));
+  button.SetVerticalText(true);  // ten lines: 100 high
+  button.LayOut();
+  EXPECT_EQ(button.BoundsRect().height(), 102);
+  // Painting leaves the geometry alone.
+  button.SetCaption("ABCDEFGHIJKLMNOPQRST");
+  CaptionDrawCalls(button);
+  EXPECT_EQ(button.BoundsRect().height(), 102);
+}
+
+TEST(WidgetButton, CaptionCellTakesTheAlignments) {
+  TFakeCaptionMeasurer measurer;
+  TProjectKindScope kind(false);
+  TDgrButton button;
+  button.SetTextAlign(TTextAlignment::_taLeft);
+  button.SetTextAlignVertical(TTextAlignmentVertical::_tavBottom);
+  button.LayOut();
+  EXPECT_TRUE(
+      HasCaptionCall(CaptionDrawCalls(button), "TextRect(0,0,50,25,'Text',taLeftJustify,vaBottom,nowrap)"));
+  button.SetTextAlign(TTextAlignment::_taNone);
+  button.SetTextAlignVertical(TTextAlignmentVertical::_tavNone);
+  button.LayOut();
+  EXPECT_TRUE(
+      HasCaptionCall(CaptionDrawCalls(button), "TextRect(0,0,50,25,'Text',taLeftJustify,vaBottom,nowrap)"));
+}
+
+TEST(WidgetButton, PressedLookFillsPerGradientAndProjectKind) {
+  TFakeCaptionMeasurer measurer;
+  TProjectKindScope kind(false);
+  std::unique_ptr<TatDiagram> diagram = testing::ShownDiagram();
+  auto* button = static_cast<TDgrButton*>(diagram->AddObject(std::make_unique<TDgrButton>()));
+  button->SetBounds(40, 40, 50, 25);
+  EXPECT_TRUE(HasCaptionCall(CaptionDrawCalls(*button), "Brush(gradient,$FFFFFF,$C0C0C0,gdTopBottom,0)"));
+  diagram->Select(button);
+  testing::SendMouse(*diagram, QEvent::MouseButtonPress, QPointF(60, 50));
+  ASSERT_TRUE(diagram->Pressed());
+  EXPECT_TRUE(HasCaptionCall(CaptionDrawCalls(*button), "Brush(gradient,$C0C0C0,$FFFFFF,gdTopBottom,0)"));
+  // A hidden gradient: the press colour, whatever PressColorEnabled says.
+  button->SetGradientEnabled(false);
+  button->SetPressColorEnabled(false);
+  EXPECT_TRUE(HasCaptionCall(CaptionDrawCalls(*button), "Brush(solid,$E2E2E2,0)"));
+  testing::SendMouse(*diagram, QEvent::MouseButtonRelease, QPointF(60, 50));
+  EXPECT_TRUE(HasCaptionCall(CaptionDrawCalls(*button), "Brush(solid,$C0C0C0,0)"));
+}
+
+TEST(WidgetButton, TransparentButtonDrawsOnlyItsCaption) {
+  TProjectKindScope kind(false);
+  TDgrButton button;
+  button.SetTransparent(true);
+  const std::vector<std::string> calls = CaptionDrawCalls(button);
+  EXPECT_TRUE(HasCaptionCall(calls, "Brush(clear,$FFFFFF,0)"));
+  EXPECT_TRUE(HasCallStarting(calls, "TextRect(0,0,50,25,'Text',"));
+}
+
+TEST(WidgetButton, FileReadsVerticalTextBeforeCaption) {
+  TProjectKindScope kind(false);
+  TClassRegistry classes;
+  RegisterWidgetClasses(classes);
+  TDgrButton button;
+  button.SetName("Button1");
+  button.SetVerticalText(true);
+  button.SetCaption("Go");
+  button.SetFontSize(12);
+  const std::string text = SaveComponentText(button);
+  std::unique_ptr<TStreamable> loaded = LoadComponentText(text, classes);
+  auto& copy = dynamic_cast<TDgrButton&>(*loaded);
+  EXPECT_EQ(copy.Caption(), "G\r\no");
+  EXPECT_TRUE(copy.VerticalText());
+  EXPECT_EQ(copy.GetFontSize(), 12);
+  EXPECT_EQ(copy.GetObjectProperties(), button.GetObjectProperties());
+}
+
+}  // namespace
+}  // namespace vel::designer
