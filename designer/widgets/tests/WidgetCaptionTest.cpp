@@ -10,6 +10,7 @@
 #include "designer/componenttext/ComponentStreamer.h"
 #include "designer/widgets/CaptionText.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/WidgetClasses.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
@@ -198,6 +199,66 @@ TEST(WidgetButton, FileReadsVerticalTextBeforeCaption) {
   EXPECT_TRUE(copy.VerticalText());
   EXPECT_EQ(copy.GetFontSize(), 12);
   EXPECT_EQ(copy.GetObjectProperties(), button.GetObjectProperties());
+}
+
+TEST(WidgetLabel, DefaultsPerProjectKind) {
+  {
+    TProjectKindScope kind(false);
+    TDgrLabel label;
+    EXPECT_EQ(label.GetCaption(), "Text");
+    EXPECT_EQ(label.GetFontSize(), 8);
+    EXPECT_EQ(label.StartChar, 32);
+    EXPECT_FALSE(label.SystemFont);
+    EXPECT_TRUE(label.ObjectProperties.Contains(TObjectProperty::_opVerticalText));
+    EXPECT_FALSE(label.ObjectProperties.Contains(TObjectProperty::_opSoundUp));
+    EXPECT_FALSE(label.HandleAt(label.HandlePoint(TBlockHandle::bhBottomRight)).has_value());
+  }
+  TProjectKindScope kind(true);
+  TDgrLabel label;
+  EXPECT_EQ(label.GetFontName(), "Roboto");
+  EXPECT_EQ(label.Font.Name, "Roboto");
+  EXPECT_EQ(label.GetFontSize(), 10);
+  EXPECT_EQ(label.StartChar, 0);
+  EXPECT_TRUE(label.SystemFont);
+  EXPECT_FALSE(label.ObjectProperties.Contains(TObjectProperty::_opVerticalText));
+  EXPECT_TRUE(label.ObjectProperties.Contains(TObjectProperty::_opSoundUp));
+  EXPECT_TRUE(label.ObjectProperties.Contains(TObjectProperty::_opTonePress));
+}
+
+TEST(WidgetLabel, VerticalTextSplitsAndJoinsTheCaption) {
+  TProjectKindScope kind(false);
+  TDgrLabel label;
+  label.SetCaption("AB\r\nC");
+  EXPECT_EQ(label.GetCaption(), "ABC");
+  label.SetVerticalText(true);
+  EXPECT_EQ(label.GetCaption(), "A\r\nB\r\nC");
+  label.SetVerticalText(false);
+  EXPECT_EQ(label.GetCaption(), "ABC");
+  label.SetCaption("");
+  label.SetVerticalText(true);
+  EXPECT_EQ(label.GetCaption(), "");
+}
+
+TEST(WidgetLabel, TakesItsCaptionsSize) {
+  TFakeCaptionMeasurer measurer;
+  TProjectKindScope kind(false);
+  TDgrLabel label;
+  label.SetBounds(5, 6, 100, 60);
+  label.SetCaption("Hello");
+  label.SetHeight(80);
+  label.LayOut();
+  EXPECT_EQ(label.BoundsRect(), QRectF(5, 6, 30, 10));
+  label.SetVerticalText(true);
+  label.LayOut();
+  EXPECT_EQ(label.BoundsRect(), QRectF(5, 6, 6, 50));
+  label.SetTextAlign(TTextAlignment::_taLeft);
+  EXPECT_EQ(label.GetTextAlign(), TTextAlignment::_taNoAlignmentObject);
+  label.SetFontStyle(TFontStyles{TFontStyle::fsBold});
+  EXPECT_TRUE(label.Font.Style.Contains(TFontStyle::fsBold));
+  const std::vector<std::string> calls = CaptionDrawCalls(label);
+  EXPECT_TRUE(HasCallStarting(calls, "Font(Tahoma,8,$000000,1)"));
+  EXPECT_TRUE(HasCallStarting(calls, "TextRect(5,6,11,56,'H"));
+  EXPECT_FALSE(HasCallStarting(calls, "Brush("));
 }
 
 }  // namespace

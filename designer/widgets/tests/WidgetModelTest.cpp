@@ -68,6 +68,7 @@ TEST(WidgetObjectProperties, EachClassHasItsSetPerProjectKind) {
       {"TDgrLine", true, {0xC0000001, 0x3C000001, 0x08000002, 0}},
       {"TDgrButton", false, {0xFFB900B7, 0x03C7DA07, 0x00000002, 0}},
       {"TDgrButton", true, {0xFFA100B7, 0x03CC3407, 0x08000002, 0x0003FFFC}},
+      {"TDgrLabel", false, {0x3FB00087, 0x03C00007, 0x08000002, 0}},
   };
   TClassRegistry classes;
   RegisterWidgetClasses(classes);
