@@ -12,7 +12,9 @@
 #include "designer/widgets/DgrAudio.h"
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
+#include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
 #include "designer/widgets/tests/WidgetFixture.h"
@@ -82,6 +84,21 @@ TEST(WidgetImages, EachWidgetLooksAsReviewed) {
   TDgrAudio audio;
   audio.SetBounds(25, 20, 30, 30);
   ExpectLooksLike(Rendered(size, [&](TCanvas& c) { audio.Paint(c); }), "TDgrAudio");
+}
+
+TEST(WidgetImages, TextWidgetsLookAsReviewed) {
+  TProjectKindScope kind(false);
+  const QSize size(80, 70);
+  TDgrButton button;
+  button.SetBounds(10, 20, 60, 30);
+  button.SetCaption("OK");
+  button.LayOut();
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { button.Paint(c); }), "TDgrButton");
+  TDgrLabel label;
+  label.SetBounds(10, 20, 60, 30);
+  label.SetFontSize(12);
+  label.LayOut();
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { label.Paint(c); }), "TDgrLabel");
 }
 
 TEST(WidgetImages, ScreenOfWidgetsLooksAsReviewed) {
