@@ -31,7 +31,6 @@ enum class TTouchEvent : uint8_t { teUp, teDown, teClick, tePress };
 // The widget without brush and pen interfaces (the label); TDgrBlockWidget adds them.
 class TDgrWidget : public TCustomDiagramBlock,
                    public IQnOpacityProperty,
-                   public IQnStaticProperty,
                    public IQnInspectorProperties,
                    public IQnVisibleProperty,
                    public IQnEventProperties {
@@ -68,9 +67,6 @@ class TDgrWidget : public TCustomDiagramBlock,
   // IQnOpacityProperty
   int32_t GetOpacity() override { return 100 - Transparency; }
   void SetOpacity(int32_t value) override { Transparency = 100 - value; }
-  // IQnStaticProperty
-  bool GetStatic() override { return Static_; }
-  void SetStatic(bool value) override { Static_ = value; }
   virtual TColor GetColorTo() { return FColorTo; }
   virtual void SetColorTo(TColor value) { FColorTo = value; }
   // IQnInspectorProperties: the setter redraws.
@@ -177,6 +173,14 @@ class TDgrBlockWidget : public TDgrWidget, public IQnBrushProperty, public IQnPe
 
  protected:
   TDgrBlockWidget() = default;
+};
+
+// A widget whose static flag the property interfaces offer.
+template <class Base>
+class TWithStaticProperty : public Base, public IQnStaticProperty {
+ public:
+  bool GetStatic() override { return this->Static_; }
+  void SetStatic(bool value) override { this->Static_ = value; }
 };
 
 }  // namespace vel::designer

@@ -7,7 +7,9 @@
 
 namespace vel::designer {
 
-class TDgrBoxRound final : public TDgrBlockWidget, public IQnBoundsProperty, public IQnCornerRadiusProperty {
+class TDgrBoxRound final : public TWithStaticProperty<TDgrBlockWidget>,
+                           public IQnBoundsProperty,
+                           public IQnCornerRadiusProperty {
  public:
   TDgrBoxRound();
 

@@ -13,7 +13,7 @@
 
 namespace vel::designer {
 
-class TDgrButton final : public TDgrBlockWidget,
+class TDgrButton final : public TWithStaticProperty<TDgrBlockWidget>,
                          public IQnVerticalTextProperty,
                          public IQnTextProperty,
                          public IQnBoundsProperty {

@@ -13,7 +13,7 @@
 
 namespace vel::designer {
 
-class TDgrLabel final : public TDgrWidget,
+class TDgrLabel final : public TWithStaticProperty<TDgrWidget>,
                         public IQnVerticalTextProperty,
                         public IQnTextProperty,
                         public IQnBoundsProperty {

@@ -6,6 +6,7 @@
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
@@ -26,6 +27,7 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrBox>("TDgrBox", "Box", "Basic"));
   classes.Register(Entry<TDgrBoxRound>("TDgrBoxRound", "Rounded Box", "Basic"));
   classes.Register(Entry<TDgrButton>("TDgrButton", "Button", "Common"));
+  classes.Register(Entry<TDgrCheckBox>("TDgrCheckBox", "CheckBox", "Common"));
   classes.Register(Entry<TDgrCircle>("TDgrCircle", "Circle", "Basic"));
   classes.Register(Entry<TDgrLabel>("TDgrLabel", "Label", "Common"));
   classes.Register(Entry<TDgrLine>("TDgrLine", "Line", "Basic"));

@@ -10,6 +10,7 @@
 #include "designer/componenttext/ComponentStreamer.h"
 #include "designer/widgets/CaptionText.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/WidgetClasses.h"
 #include "designer/widgets/tests/WidgetFixture.h"
@@ -259,6 +260,73 @@ TEST(WidgetLabel, TakesItsCaptionsSize) {
   EXPECT_TRUE(HasCallStarting(calls, "Font(Tahoma,8,$000000,1)"));
   EXPECT_TRUE(HasCallStarting(calls, "TextRect(5,6,11,56,'H"));
   EXPECT_FALSE(HasCallStarting(calls, "Brush("));
+}
+
+TEST(WidgetCheckBox, SizesItselfToBoxAndCaption) {
+  TFakeCaptionMeasurer measurer;
+  TProjectKindScope kind(false);
+  struct TCase {
+    std::string Caption;
+    int32_t CornerRadius;
+    double Height;
+    QSizeF Size;
+  };
+  const TCase cases[] = {
+      {"Text", 3, 16, {44, 16}},  // 24 + 16 + 4 wide
+      {"A", 10, 16, {34, 24}},    // the corners need 24 high; 6 + 24 + 4 wide
+      {"", 3, 16, {20, 16}},      // an empty caption leaves room for the box
+      {"", 3, 5, {14, 10}},       // at least 2 * 3 + 4 high; the box then is 10 wide
+  };
+  for (const TCase& c : cases) {
+    TDgrCheckBox box;
+    box.SetCaption(c.Caption);
+    box.SetCornerRadius(c.CornerRadius);
+    box.SetBounds(0, 0, 50, c.Height);
+    box.LayOut();
+    box.LayOut();
+    EXPECT_EQ(box.BoundsRect().size(), c.Size) << c.Caption << " " << c.CornerRadius;
+    EXPECT_GE(box.MinWidth, 2 * c.CornerRadius + 4);
+  }
+  TDgrCheckBox box;
+  box.SetWidth(200);
+  box.LayOut();
+  EXPECT_EQ(box.Width(), 44);
+}
+
+TEST(WidgetCheckBox, DrawsBoxAndMarkBesideTheCaption) {
+  TFakeCaptionMeasurer measurer;
+  TProjectKindScope kind(false);
+  TDgrCheckBox box;
+  box.FillGradient.Visible = false;
+  box.SetBounds(10, 10, 50, 16);
+  box.LayOut();
+  std::vector<std::string> calls = CaptionDrawCalls(box);
+  EXPECT_TRUE(HasCaptionCall(calls, "RoundRect(10,10,26,26,6,6)"));
+  EXPECT_TRUE(HasCaptionCall(calls, "Path(M 12,18;L 18,23.3333;L 24,12;)"));
+  EXPECT_TRUE(HasCaptionCall(calls, "TextRect(26,10,54,26,'Text',taLeftJustify,vaCenter,nowrap)"));
+  // Unchecked: no mark; a clear pen still shows the mark.
+  box.SetChecked(false);
+  EXPECT_FALSE(HasCallStarting(CaptionDrawCalls(box), "Path("));
+  box.SetChecked(true);
+  box.SetPenStyle(TPenStyle::psClear);
+  calls = CaptionDrawCalls(box);
+  EXPECT_TRUE(HasCallStarting(calls, "Pen($000000,1,psClear,100)"));
+  EXPECT_TRUE(HasCallStarting(calls, "Pen($000000,2,psSolid,0)"));
+  EXPECT_TRUE(HasCallStarting(calls, "Path("));
+  // Box at the right; square corners.
+  box.SetTextAlign(TTextAlignment::_taRight);
+  box.SetRounded(false);
+  box.LayOut();
+  calls = CaptionDrawCalls(box);
+  EXPECT_TRUE(HasCaptionCall(calls, "Rectangle(38,10,54,26)"));
+  EXPECT_TRUE(HasCaptionCall(calls, "TextRect(10,10,38,26,'Text',taRightJustify,vaCenter,nowrap)"));
+  // Centred: neither box nor mark.
+  box.SetTextAlign(TTextAlignment::_taCenter);
+  box.LayOut();
+  calls = CaptionDrawCalls(box);
+  EXPECT_FALSE(HasCallStarting(calls, "Rectangle("));
+  EXPECT_FALSE(HasCallStarting(calls, "Path("));
+  EXPECT_TRUE(HasCallStarting(calls, "TextRect(10,10,38,26,'Text',"));
 }
 
 }  // namespace

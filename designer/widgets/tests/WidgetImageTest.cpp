@@ -13,6 +13,7 @@
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
@@ -99,6 +100,10 @@ TEST(WidgetImages, TextWidgetsLookAsReviewed) {
   label.SetFontSize(12);
   label.LayOut();
   ExpectLooksLike(Rendered(size, [&](TCanvas& c) { label.Paint(c); }), "TDgrLabel");
+  TDgrCheckBox checkBox;
+  checkBox.SetBounds(10, 25, 50, 20);
+  checkBox.LayOut();
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { checkBox.Paint(c); }), "TDgrCheckBox");
 }
 
 TEST(WidgetImages, ScreenOfWidgetsLooksAsReviewed) {

@@ -69,6 +69,8 @@ TEST(WidgetObjectProperties, EachClassHasItsSetPerProjectKind) {
       {"TDgrButton", false, {0xFFB900B7, 0x03C7DA07, 0x00000002, 0}},
       {"TDgrButton", true, {0xFFA100B7, 0x03CC3407, 0x08000002, 0x0003FFFC}},
       {"TDgrLabel", false, {0x3FB00087, 0x03C00007, 0x08000002, 0}},
+      {"TDgrCheckBox", false, {0xFFA400E7, 0x03C7DA07, 0x08000404, 0}},
+      {"TDgrCheckBox", true, {0xFFA400E7, 0x03C41007, 0x08000004, 0x0003FFFC}},
   };
   TClassRegistry classes;
   RegisterWidgetClasses(classes);
