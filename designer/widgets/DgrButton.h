@@ -87,6 +87,8 @@ class TDgrButton final : public TWithStaticProperty<TDgrBlockWidget>,
 
  protected:
   std::string LegacyClassName() const override { return "TDgrButtonOld"; }
+  // The legacy class keeps the maximum caption length in its shadow.
+  void AssignOwn(const TLegacyWidgetValues& v) override { MaxLength = static_cast<int32_t>(v.ShadowHOffset); }
 
  private:
   bool FVerticalText = false;

@@ -89,6 +89,11 @@ class TDgrCheckBox final : public TDgrBlockWidget,
 
  protected:
   std::string LegacyClassName() const override { return "TDgrCheckBoxOld"; }
+  // The legacy class keeps the maximum caption length in its shadow.
+  void AssignOwn(const TLegacyWidgetValues& v) override {
+    MaxLength = static_cast<int32_t>(v.ShadowHOffset);
+    CornerRadius = v.CornerRadius;
+  }
 
  private:
   TTextCell& CaptionCell() const { return *TextCells.front(); }

@@ -74,6 +74,8 @@ class TDgrLabel final : public TWithStaticProperty<TDgrWidget>,
 
  protected:
   std::string LegacyClassName() const override { return "TDgrLabelOld"; }
+  // The legacy class keeps the maximum caption length in its shadow.
+  void AssignOwn(const TLegacyWidgetValues& v) override { MaxLength = static_cast<int32_t>(v.ShadowHOffset); }
 
  private:
   bool FVerticalText = false;

@@ -11,6 +11,7 @@
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrRadioButton.h"
 
 namespace vel::designer {
 namespace {
@@ -31,6 +32,7 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrCircle>("TDgrCircle", "Circle", "Basic"));
   classes.Register(Entry<TDgrLabel>("TDgrLabel", "Label", "Common"));
   classes.Register(Entry<TDgrLine>("TDgrLine", "Line", "Basic"));
+  classes.Register(Entry<TDgrRadioButton>("TDgrRadioButton", "Radio Button", "Common"));
   // Not on the palette.
   classes.Register(Entry<TDgrPolygon>("TDgrPolygon", "", ""));
   classes.Register(Entry<TDgrAudio>("TDgrAudio", "", ""));

@@ -39,6 +39,7 @@
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrRadioButton.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer {
@@ -199,6 +200,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrButton button;
     TDgrLabel label;
     TDgrCheckBox checkBox;
+    TDgrRadioButton radio;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -213,6 +215,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "Button", .Widget = &button, .Interfaces = 10},
         {.Name = "Label", .Widget = &label, .Interfaces = 8},
         {.Name = "CheckBox", .Widget = &checkBox, .Interfaces = 11},
+        {.Name = "RadioButton", .Widget = &radio, .Interfaces = 10},
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},

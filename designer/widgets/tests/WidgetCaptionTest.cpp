@@ -12,6 +12,7 @@
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrLabel.h"
+#include "designer/widgets/DgrRadioButton.h"
 #include "designer/widgets/WidgetClasses.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
@@ -327,6 +328,37 @@ TEST(WidgetCheckBox, DrawsBoxAndMarkBesideTheCaption) {
   EXPECT_FALSE(HasCallStarting(calls, "Rectangle("));
   EXPECT_FALSE(HasCallStarting(calls, "Path("));
   EXPECT_TRUE(HasCallStarting(calls, "TextRect(10,10,38,26,'Text',"));
+}
+
+TEST(WidgetRadioButton, CircleDotAndCaption) {
+  TFakeCaptionMeasurer measurer;
+  TProjectKindScope kind(false);
+  TDgrRadioButton radio;
+  radio.SetBounds(10, 10, 50, 20);
+  radio.LayOut();
+  EXPECT_EQ(radio.BoundsRect(), QRectF(10, 10, 48, 20));  // 24 + 20 + 4
+  std::vector<std::string> calls = CaptionDrawCalls(radio);
+  EXPECT_TRUE(HasCaptionCall(calls, "Brush(solid,$808080,0)"));
+  EXPECT_TRUE(HasCaptionCall(calls, "Ellipse(10,10,30,30)"));
+  // The dot: inset 20 / 5 = 4, filled with the gradient alone.
+  EXPECT_TRUE(HasCaptionCall(calls, "Ellipse(14,14,26,26)"));
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.starts_with("Brush(gradient"); }),
+            1);
+  EXPECT_TRUE(HasCaptionCall(calls, "TextRect(30,10,58,30,'Text',taRightJustify,vaCenter,nowrap)"));
+  radio.SetChecked(false);
+  EXPECT_FALSE(HasCaptionCall(CaptionDrawCalls(radio), "Ellipse(14,14,26,26)"));
+  radio.SetTextAlign(TTextAlignment::_taRight);
+  radio.LayOut();
+  calls = CaptionDrawCalls(radio);
+  EXPECT_TRUE(HasCaptionCall(calls, "Ellipse(38,10,58,30)"));
+  EXPECT_TRUE(HasCaptionCall(calls, "TextRect(10,10,38,30,'Text',taLeftJustify,vaCenter,nowrap)"));
+  radio.SetTextAlign(TTextAlignment::_taCenter);
+  EXPECT_FALSE(HasCallStarting(CaptionDrawCalls(radio), "Ellipse("));
+  // No margin on the height: a caption of three lines is 30 high.
+  radio.SetCaption("A\r\nB\r\nC");
+  radio.LayOut();
+  EXPECT_EQ(radio.Height(), 30);
 }
 
 }  // namespace

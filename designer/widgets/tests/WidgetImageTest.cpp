@@ -18,6 +18,7 @@
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrRadioButton.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer {
@@ -104,6 +105,10 @@ TEST(WidgetImages, TextWidgetsLookAsReviewed) {
   checkBox.SetBounds(10, 25, 50, 20);
   checkBox.LayOut();
   ExpectLooksLike(Rendered(size, [&](TCanvas& c) { checkBox.Paint(c); }), "TDgrCheckBox");
+  TDgrRadioButton radio;
+  radio.SetBounds(10, 25, 50, 20);
+  radio.LayOut();
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { radio.Paint(c); }), "TDgrRadioButton");
 }
 
 TEST(WidgetImages, ScreenOfWidgetsLooksAsReviewed) {

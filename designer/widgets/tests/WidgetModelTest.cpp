@@ -71,6 +71,8 @@ TEST(WidgetObjectProperties, EachClassHasItsSetPerProjectKind) {
       {"TDgrLabel", false, {0x3FB00087, 0x03C00007, 0x08000002, 0}},
       {"TDgrCheckBox", false, {0xFFA400E7, 0x03C7DA07, 0x08000404, 0}},
       {"TDgrCheckBox", true, {0xFFA400E7, 0x03C41007, 0x08000004, 0x0003FFFC}},
+      {"TDgrRadioButton", false, {0xFFA400A7, 0x03D7DA07, 0x08000004, 0}},
+      {"TDgrRadioButton", true, {0xFFA400A7, 0x03D41007, 0x08000004, 0x0003FFFC}},
   };
   TClassRegistry classes;
   RegisterWidgetClasses(classes);
