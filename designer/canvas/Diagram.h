@@ -166,6 +166,8 @@ class TatDiagram : public QGraphicsView, public TStreamable {
   QPointF CanvasToClient(QPointF p) const;
   QPointF ClientToCanvas(QPointF p) const;
 
+  // Lays every object out; the view does so before each paint.
+  void LayOutObjects();
   // Draws every object of a visible layer, in drawing order, then the handles of the selected.
   void PaintObjects(TCanvas& canvas);
   // One object as the view draws it: the object, OnBlockDrawn, its handles when selected.

@@ -42,6 +42,9 @@ class TDiagramControl : public QGraphicsItem, public TStreamable {
   // The control's area in diagram coordinates (pixels), handles excluded.
   virtual QRectF BoundsRect() const = 0;
   virtual void MoveBy(double dx, double dy) = 0;
+  // Fits the geometry to the content (a caption, say); runs before each paint, which never
+  // changes geometry.
+  virtual void LayOut() {}
   // Draws the control in diagram coordinates.
   virtual void Paint(TCanvas& canvas) = 0;
   // True when the point (diagram coordinates) lies on the control.

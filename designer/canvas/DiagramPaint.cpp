@@ -17,6 +17,10 @@ void TatDiagram::PaintControl(TDiagramControl& object, TCanvas& canvas) {
   if (object.Selected()) object.PaintHandles(canvas);
 }
 
+void TatDiagram::LayOutObjects() {
+  for (const std::unique_ptr<TDiagramControl>& o : FObjects) o->LayOut();
+}
+
 void TatDiagram::PaintObjects(TCanvas& canvas) {
   for (const std::unique_ptr<TDiagramControl>& o : FObjects)
     if (LayerVisible(o->Layer())) PaintControl(*o, canvas);
@@ -45,6 +49,7 @@ void TatDiagram::drawBackground(QPainter* painter, const QRectF& rect) {
 }
 
 void TatDiagram::paintEvent(QPaintEvent* event) {
+  LayOutObjects();
   QGraphicsView::paintEvent(event);
   QPainter painter(viewport());
   if (FDrag && FDrag->Mode == TDrag::TMode::Area) {

@@ -79,13 +79,7 @@ void TPainterCanvas::SetPen(const TCanvasPen& pen) {
 
 void TPainterCanvas::SetFont(const TCanvasFont& font) {
   FState.Font = font;
-  QFont qfont(ToQString(font.Name));
-  qfont.setPointSize(std::max(1, font.Size));
-  qfont.setBold(font.Style.Contains(TFontStyle::fsBold));
-  qfont.setItalic(font.Style.Contains(TFontStyle::fsItalic));
-  qfont.setUnderline(font.Style.Contains(TFontStyle::fsUnderline));
-  qfont.setStrikeOut(font.Style.Contains(TFontStyle::fsStrikeOut));
-  FPainter.setFont(qfont);
+  FPainter.setFont(ToQFont(font));
 }
 
 void TPainterCanvas::UseBrush(const QRectF& r) {
@@ -206,6 +200,16 @@ void TPainterCanvas::Restore() {
   FPainter.restore();
   FState = FSaved.back();
   FSaved.pop_back();
+}
+
+QFont ToQFont(const TCanvasFont& font) {
+  QFont qfont(ToQString(font.Name));
+  qfont.setPointSize(std::max(1, font.Size));
+  qfont.setBold(font.Style.Contains(TFontStyle::fsBold));
+  qfont.setItalic(font.Style.Contains(TFontStyle::fsItalic));
+  qfont.setUnderline(font.Style.Contains(TFontStyle::fsUnderline));
+  qfont.setStrikeOut(font.Style.Contains(TFontStyle::fsStrikeOut));
+  return qfont;
 }
 
 }  // namespace vel::designer

@@ -1,6 +1,7 @@
 // TCanvas on a QPainter.
 #pragma once
 
+#include <QFont>
 #include <QPainter>
 #include <vector>
 
@@ -41,6 +42,9 @@ class TPainterCanvas final : public TCanvas {
   TState FState;
   std::vector<TState> FSaved;
 };
+
+// The Qt font of a canvas font.
+QFont ToQFont(const TCanvasFont& font);
 
 // A class-library colour as a Qt colour with the transparency (0-100) as alpha.
 QColor ToQColor(TColor color, int32_t transparency = 0);

@@ -10,7 +10,7 @@
 namespace vel::designer {
 namespace {
 
-using TW = TDgrBlockWidget;
+using TW = TDgrWidget;
 using TBlock = TCustomDiagramBlock;
 
 TPropInfo RealProp(std::string name, double (TBlock::*get)() const, void (TBlock::*set)(double)) {
@@ -88,7 +88,7 @@ const std::vector<TPropInfo>& CommonProps() {
 
 }  // namespace
 
-TDgrBlockWidget::TDgrBlockWidget() {
+TDgrWidget::TDgrWidget() {
   FillGradient.Visible = true;
   FillGradient.StartColor = 0xFFFFFF;
   FillGradient.EndColor = 0xC0C0C0;
@@ -100,14 +100,14 @@ TDgrBlockWidget::TDgrBlockWidget() {
   HiddenHandles.Include(TBlockHandle::bhRotation);
 }
 
-void TDgrBlockWidget::SetEveSoundDefaults() {
+void TDgrWidget::SetEveSoundDefaults() {
   Volume.fill(100);
   Tone.fill("XYLOPHONE");
   Pitch.fill("A5");
   Sound.fill("None");
 }
 
-void TDgrBlockWidget::Assign(const IQnLegacyWidget& source) {
+void TDgrWidget::Assign(const IQnLegacyWidget& source) {
   if (source.LegacyClassName() != LegacyClassName())
     throw TAssignError("Cannot assign a " + source.LegacyClassName() + " to a " + ClassInfo().ClassName());
   const TLegacyWidgetValues v = source.LegacyValues();
@@ -148,18 +148,18 @@ void TDgrBlockWidget::Assign(const IQnLegacyWidget& source) {
   Redraw();
 }
 
-bool TDgrBlockWidget::PressedLook() const {
+bool TDgrWidget::PressedLook() const {
   return Selected() && Diagram() != nullptr && Diagram()->Pressed();
 }
 
-TCanvasBrush TDgrBlockWidget::WidgetBrush() const {
+TCanvasBrush TDgrWidget::WidgetBrush() const {
   if (Transparent) return {.Kind = TBrushKind::bkClear};
   if (FillGradient.Fills()) return FillGradient.Brush(Transparency);
   return {
       .Kind = TBrushKind::bkSolid, .Color = PressedLook() ? PressColor : Color, .Transparency = Transparency};
 }
 
-TCanvasPen TDgrBlockWidget::WidgetPen() const {
+TCanvasPen TDgrWidget::WidgetPen() const {
   TCanvasPen pen = Pen.CanvasPen();
   pen.Transparency = Pen.Style == TPenStyle::psClear ? 100 : Transparency;
   return pen;
@@ -179,13 +179,13 @@ int32_t TDgrBlockWidget::GetPenWidth() {
   return static_cast<int32_t>(std::lround(Pen.Width));
 }
 
-void TDgrBlockWidget::SetObjectProperties(const TObjectProperties& value) {
+void TDgrWidget::SetObjectProperties(const TObjectProperties& value) {
   ObjectProperties = value;
   Redraw();
 }
 
-std::vector<TPropInfo> TDgrBlockWidget::PublishedProps(std::initializer_list<std::string_view> names,
-                                                       std::vector<TPropInfo> own) {
+std::vector<TPropInfo> TDgrWidget::PublishedProps(std::initializer_list<std::string_view> names,
+                                                  std::vector<TPropInfo> own) {
   std::vector<TPropInfo> props;
   for (std::string_view name : names) {
     const auto byName = [name](const TPropInfo& p) { return p.Name == name; };

@@ -28,14 +28,12 @@ namespace vel::designer {
 // Index of a touch event in the per-event members.
 enum class TTouchEvent : uint8_t { teUp, teDown, teClick, tePress };
 
-class TDgrBlockWidget : public TCustomDiagramBlock,
-                        public IQnOpacityProperty,
-                        public IQnStaticProperty,
-                        public IQnBrushProperty,
-                        public IQnPenProperty,
-                        public IQnInspectorProperties,
-                        public IQnVisibleProperty,
-                        public IQnEventProperties {
+// The widget without brush and pen interfaces (the label); TDgrBlockWidget adds them.
+class TDgrWidget : public TCustomDiagramBlock,
+                   public IQnOpacityProperty,
+                   public IQnInspectorProperties,
+                   public IQnVisibleProperty,
+                   public IQnEventProperties {
  public:
   int32_t Tag = 0;
   bool Visible = true;
@@ -69,38 +67,8 @@ class TDgrBlockWidget : public TCustomDiagramBlock,
   // IQnOpacityProperty
   int32_t GetOpacity() override { return 100 - Transparency; }
   void SetOpacity(int32_t value) override { Transparency = 100 - value; }
-  // IQnStaticProperty
-  bool GetStatic() override { return Static_; }
-  void SetStatic(bool value) override { Static_ = value; }
-  // IQnBrushProperty
-  bool GetTransparent() override { return Transparent; }
-  TColor GetColor() override { return Color; }
-  TColor GetColorTo() override { return FColorTo; }
-  bool GetPressColorEnabled() override { return PressColorEnabled; }
-  TColor GetPressColor() override { return PressColor; }
-  TColor GetPressColorTo() override { return PressColorTo; }
-  bool GetGradientEnabled() override { return FillGradient.Visible; }
-  TGradientKind GetGradientDirection() override { return FillGradient.Direction; }
-  TColor GetGradientStartColor() override { return FillGradient.StartColor; }
-  TColor GetGradientEndColor() override { return FillGradient.EndColor; }
-  bool GetGradientBackup() override { return GradientBackup; }
-  void SetTransparent(bool value) override;
-  void SetColor(TColor value) override;
-  void SetColorTo(TColor value) override { FColorTo = value; }
-  void SetPressColorEnabled(bool value) override { PressColorEnabled = value; }
-  void SetPressColor(TColor value) override { PressColor = value; }
-  void SetPressColorTo(TColor value) override { PressColorTo = value; }
-  void SetGradientEnabled(bool value) override { FillGradient.Visible = value; }
-  void SetGradientDirection(TGradientKind value) override { FillGradient.Direction = value; }
-  void SetGradientStartColor(TColor value) override { FillGradient.StartColor = value; }
-  void SetGradientEndColor(TColor value) override { FillGradient.EndColor = value; }
-  void SetGradientBackup(bool value) override { GradientBackup = value; }
-  // IQnPenProperty
-  int32_t GetPenWidth() override;
-  TColor GetPenColor() override { return Pen.Color; }
-  void SetPenWidth(int32_t value) override { Pen.Width = value; }
-  void SetPenColor(TColor value) override { Pen.Color = value; }
-  void SetPenStyle(TPenStyle value) override { Pen.Style = value; }
+  virtual TColor GetColorTo() { return FColorTo; }
+  virtual void SetColorTo(TColor value) { FColorTo = value; }
   // IQnInspectorProperties: the setter redraws.
   TObjectProperties GetObjectProperties() override { return ObjectProperties; }
   void SetObjectProperties(const TObjectProperties& value) override;
@@ -153,7 +121,7 @@ class TDgrBlockWidget : public TCustomDiagramBlock,
 
  protected:
   // The TFT-library defaults every filled block widget starts with.
-  TDgrBlockWidget();
+  TDgrWidget();
   // The EVE sounds: volumes 100, "XYLOPHONE", "A5", "None".
   void SetEveSoundDefaults();
   void Redraw() { Changed(); }
@@ -169,6 +137,50 @@ class TDgrBlockWidget : public TCustomDiagramBlock,
 
  private:
   TColor FColorTo = 0;
+};
+
+class TDgrBlockWidget : public TDgrWidget, public IQnBrushProperty, public IQnPenProperty {
+ public:
+  // IQnBrushProperty
+  bool GetTransparent() override { return Transparent; }
+  TColor GetColor() override { return Color; }
+  TColor GetColorTo() override { return TDgrWidget::GetColorTo(); }
+  bool GetPressColorEnabled() override { return PressColorEnabled; }
+  TColor GetPressColor() override { return PressColor; }
+  TColor GetPressColorTo() override { return PressColorTo; }
+  bool GetGradientEnabled() override { return FillGradient.Visible; }
+  TGradientKind GetGradientDirection() override { return FillGradient.Direction; }
+  TColor GetGradientStartColor() override { return FillGradient.StartColor; }
+  TColor GetGradientEndColor() override { return FillGradient.EndColor; }
+  bool GetGradientBackup() override { return GradientBackup; }
+  void SetTransparent(bool value) override;
+  void SetColor(TColor value) override;
+  void SetColorTo(TColor value) override { TDgrWidget::SetColorTo(value); }
+  void SetPressColorEnabled(bool value) override { PressColorEnabled = value; }
+  void SetPressColor(TColor value) override { PressColor = value; }
+  void SetPressColorTo(TColor value) override { PressColorTo = value; }
+  void SetGradientEnabled(bool value) override { FillGradient.Visible = value; }
+  void SetGradientDirection(TGradientKind value) override { FillGradient.Direction = value; }
+  void SetGradientStartColor(TColor value) override { FillGradient.StartColor = value; }
+  void SetGradientEndColor(TColor value) override { FillGradient.EndColor = value; }
+  void SetGradientBackup(bool value) override { GradientBackup = value; }
+  // IQnPenProperty
+  int32_t GetPenWidth() override;
+  TColor GetPenColor() override { return Pen.Color; }
+  void SetPenWidth(int32_t value) override { Pen.Width = value; }
+  void SetPenColor(TColor value) override { Pen.Color = value; }
+  void SetPenStyle(TPenStyle value) override { Pen.Style = value; }
+
+ protected:
+  TDgrBlockWidget() = default;
+};
+
+// A widget whose static flag the property interfaces offer.
+template <class Base>
+class TWithStaticProperty : public Base, public IQnStaticProperty {
+ public:
+  bool GetStatic() override { return this->Static_; }
+  void SetStatic(bool value) override { this->Static_ = value; }
 };
 
 }  // namespace vel::designer

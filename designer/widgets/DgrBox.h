@@ -6,7 +6,7 @@
 
 namespace vel::designer {
 
-class TDgrBox final : public TDgrBlockWidget, public IQnBoundsProperty {
+class TDgrBox final : public TWithStaticProperty<TDgrBlockWidget>, public IQnBoundsProperty {
  public:
   TDgrBox();
 

@@ -7,7 +7,9 @@
 
 namespace vel::designer {
 
-class TDgrBoxRound final : public TDgrBlockWidget, public IQnBoundsProperty, public IQnCornerRadiusProperty {
+class TDgrBoxRound final : public TWithStaticProperty<TDgrBlockWidget>,
+                           public IQnBoundsProperty,
+                           public IQnCornerRadiusProperty {
  public:
   TDgrBoxRound();
 
@@ -15,7 +17,7 @@ class TDgrBoxRound final : public TDgrBlockWidget, public IQnBoundsProperty, pub
   int32_t CornerRadius() const { return FCornerRadius; }
   void SetCornerRadius(int32_t value) override;
   // The minimum size is 2 * CornerRadius + 4 each way; a smaller box grows to it.
-  void LayOut();
+  void LayOut() override;
 
   double GetLeft() override { return Left(); }
   double GetTop() override { return Top(); }

@@ -7,7 +7,7 @@
 
 namespace vel::designer {
 
-class TDgrCircle final : public TDgrBlockWidget, public IQnRadiusProperty {
+class TDgrCircle final : public TWithStaticProperty<TDgrBlockWidget>, public IQnRadiusProperty {
  public:
   TDgrCircle();
 

@@ -6,7 +6,7 @@
 
 namespace vel::designer {
 
-class TDgrPolygon final : public TDgrBlockWidget, public IQnBoundsProperty {
+class TDgrPolygon final : public TWithStaticProperty<TDgrBlockWidget>, public IQnBoundsProperty {
  public:
   TDgrPolygon();
 

@@ -5,9 +5,13 @@
 #include "designer/widgets/DgrAudio.h"
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
+#include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrRadioButton.h"
 
 namespace vel::designer {
 namespace {
@@ -23,8 +27,12 @@ TClassEntry Entry(std::string className, std::string caption, std::string catego
 void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrBox>("TDgrBox", "Box", "Basic"));
   classes.Register(Entry<TDgrBoxRound>("TDgrBoxRound", "Rounded Box", "Basic"));
+  classes.Register(Entry<TDgrButton>("TDgrButton", "Button", "Common"));
+  classes.Register(Entry<TDgrCheckBox>("TDgrCheckBox", "CheckBox", "Common"));
   classes.Register(Entry<TDgrCircle>("TDgrCircle", "Circle", "Basic"));
+  classes.Register(Entry<TDgrLabel>("TDgrLabel", "Label", "Common"));
   classes.Register(Entry<TDgrLine>("TDgrLine", "Line", "Basic"));
+  classes.Register(Entry<TDgrRadioButton>("TDgrRadioButton", "Radio Button", "Common"));
   // Not on the palette.
   classes.Register(Entry<TDgrPolygon>("TDgrPolygon", "", ""));
   classes.Register(Entry<TDgrAudio>("TDgrAudio", "", ""));

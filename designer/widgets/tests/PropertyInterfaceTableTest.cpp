@@ -33,9 +33,13 @@
 #include "designer/widgets/DgrAudio.h"
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
+#include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrRadioButton.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer {
@@ -193,6 +197,10 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrLine line;
     TDgrPolygon polygon;
     TDgrAudio audio;
+    TDgrButton button;
+    TDgrLabel label;
+    TDgrCheckBox checkBox;
+    TDgrRadioButton radio;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -204,6 +212,10 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "Circle", .Widget = &circle, .Interfaces = 8},
         {.Name = "Line", .Widget = &line, .Interfaces = 6},
         {.Name = "Polygon", .Widget = &polygon, .Interfaces = 8},
+        {.Name = "Button", .Widget = &button, .Interfaces = 10},
+        {.Name = "Label", .Widget = &label, .Interfaces = 8},
+        {.Name = "CheckBox", .Widget = &checkBox, .Interfaces = 11},
+        {.Name = "RadioButton", .Widget = &radio, .Interfaces = 10},
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},

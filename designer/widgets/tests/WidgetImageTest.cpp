@@ -12,9 +12,13 @@
 #include "designer/widgets/DgrAudio.h"
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
+#include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrRadioButton.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer {
@@ -82,6 +86,29 @@ TEST(WidgetImages, EachWidgetLooksAsReviewed) {
   TDgrAudio audio;
   audio.SetBounds(25, 20, 30, 30);
   ExpectLooksLike(Rendered(size, [&](TCanvas& c) { audio.Paint(c); }), "TDgrAudio");
+}
+
+TEST(WidgetImages, TextWidgetsLookAsReviewed) {
+  TProjectKindScope kind(false);
+  const QSize size(80, 70);
+  TDgrButton button;
+  button.SetBounds(10, 20, 60, 30);
+  button.SetCaption("OK");
+  button.LayOut();
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { button.Paint(c); }), "TDgrButton");
+  TDgrLabel label;
+  label.SetBounds(10, 20, 60, 30);
+  label.SetFontSize(12);
+  label.LayOut();
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { label.Paint(c); }), "TDgrLabel");
+  TDgrCheckBox checkBox;
+  checkBox.SetBounds(10, 25, 50, 20);
+  checkBox.LayOut();
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { checkBox.Paint(c); }), "TDgrCheckBox");
+  TDgrRadioButton radio;
+  radio.SetBounds(10, 25, 50, 20);
+  radio.LayOut();
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { radio.Paint(c); }), "TDgrRadioButton");
 }
 
 TEST(WidgetImages, ScreenOfWidgetsLooksAsReviewed) {

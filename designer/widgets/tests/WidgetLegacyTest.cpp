@@ -5,7 +5,9 @@
 
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
+#include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/LegacyWidget.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
@@ -112,6 +114,21 @@ TEST(WidgetLegacy, SoundActionsAreRewrittenExactly) {
   const std::pair<const char*, const char*> cases[] = {{"Start", "Play"}, {"Play", "Play"}, {"Stop", "Stop"},
                                                        {"start", "None"}, {"", "None"},     {"STOP", "None"}};
   for (const auto& [from, to] : cases) EXPECT_EQ(ConvertLegacySoundAction(from), to) << from;
+}
+
+TEST(WidgetLegacy, TextWidgetsTakeTheMaximumLengthFromTheShadow) {
+  TProjectKindScope kind(false);
+  TLegacyWidgetValues v = LegacyBoxValues();
+  v.ShadowHOffset = 12;
+  v.CornerRadius = 7;
+  TDgrLabel label;
+  label.Assign(TFixtureLegacyWidget("TDgrLabelOld", v));
+  EXPECT_EQ(label.MaxLength, 12);
+  TDgrCheckBox checkBox;
+  checkBox.Assign(TFixtureLegacyWidget("TDgrCheckBoxOld", v));
+  EXPECT_EQ(checkBox.MaxLength, 12);
+  EXPECT_EQ(checkBox.CornerRadius, 7);
+  EXPECT_THROW(checkBox.Assign(TFixtureLegacyWidget("TDgrLabelOld", v)), TAssignError);
 }
 
 }  // namespace

@@ -66,6 +66,13 @@ TEST(WidgetObjectProperties, EachClassHasItsSetPerProjectKind) {
       {"TDgrCircle", true, {0xC000000F, 0x03C41007, 0x08000002, 0x0003FFFC}},
       {"TDgrLine", false, {0xC0000001, 0x3C000001, 0x08000002, 0}},
       {"TDgrLine", true, {0xC0000001, 0x3C000001, 0x08000002, 0}},
+      {"TDgrButton", false, {0xFFB900B7, 0x03C7DA07, 0x00000002, 0}},
+      {"TDgrButton", true, {0xFFA100B7, 0x03CC3407, 0x08000002, 0x0003FFFC}},
+      {"TDgrLabel", false, {0x3FB00087, 0x03C00007, 0x08000002, 0}},
+      {"TDgrCheckBox", false, {0xFFA400E7, 0x03C7DA07, 0x08000404, 0}},
+      {"TDgrCheckBox", true, {0xFFA400E7, 0x03C41007, 0x08000004, 0x0003FFFC}},
+      {"TDgrRadioButton", false, {0xFFA400A7, 0x03D7DA07, 0x08000004, 0}},
+      {"TDgrRadioButton", true, {0xFFA400A7, 0x03D41007, 0x08000004, 0x0003FFFC}},
   };
   TClassRegistry classes;
   RegisterWidgetClasses(classes);
