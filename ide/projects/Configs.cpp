@@ -200,7 +200,9 @@ void TfrmConfigs::SetBuildType(int index) {
   RadioGroupBuildTypeClick();
 }
 
+// A missing definition was reported by whoever looked it up; the dialog keeps its device.
 void TfrmConfigs::SetDeviceAndConfig(const std::string& configFile, const std::string& definition) {
+  if (!FileExists(definition)) return;
   const std::string device = ChangeFileExt(ExtractFileName(definition), "");
   bool changed = false;
   if (device != FModel->DeviceName) {
