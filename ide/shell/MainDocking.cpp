@@ -91,8 +91,12 @@ constexpr std::string_view LayoutSection = "Layout";
 constexpr std::string_view PagesSection = "Pages";
 constexpr std::string_view PageNameProperty = "PageName";
 
+// Built by appending: GCC 12 reports a false overlap in "\"" + std::string(text) once inlined.
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted(1, '"');
+  quoted.append(text);
+  quoted += '"';
+  return quoted;
 }
 
 void ShowLayoutError(std::string_view verb, std::string_view name, std::string_view path) {

@@ -39,6 +39,7 @@
 #include "ide/shell/MainAutoComplete.h"
 #include "ide/shell/MainSideWindows.h"
 #include "ide/shell/MainPrinting.h"
+#include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainTools.h"
 #include "ide/shell/MainWizards.h"
 #include "ide/shell/MainSearch.h"
@@ -136,6 +137,7 @@ void TfrmMain::FormCreate() {
   FWizards = std::make_unique<TMainWizards>(*this);
   FTools = std::make_unique<TMainTools>(*this);
   FPrinting = std::make_unique<TMainPrinting>(*this);
+  FEditProject = std::make_unique<TMainEditProject>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

@@ -56,6 +56,7 @@ class TMainActiveComments;
 class TMainWizards;
 class TMainTools;
 class TMainPrinting;
+class TMainEditProject;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -177,6 +178,7 @@ class TfrmMain final : public QMainWindow {
   TMainWizards& Wizards() { return *FWizards; }
   // The external tools, the programmer and the other programs and pages started from here.
   TMainTools& Tools() { return *FTools; }
+  TMainEditProject& EditProject() { return *FEditProject; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
   TEditorOptions EditorOptions;
@@ -321,6 +323,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainWizards> FWizards;
   std::unique_ptr<TMainTools> FTools;
   std::unique_ptr<TMainPrinting> FPrinting;
+  std::unique_ptr<TMainEditProject> FEditProject;
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

@@ -18,6 +18,7 @@ bool SavesALayoutAndRestoresItAfterARestart(const TScenarioContext& context);
 bool ReopensTheFileWhereItWasLeft(const TScenarioContext& context);
 bool WritesAnInterruptHandlerFromTheAssistant(const TScenarioContext& context);
 bool CreatesAndBuildsANewProject(const TScenarioContext& context);
+bool EditsTheProjectsConfiguration(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -40,4 +41,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"editor-tabs", &ReopensTheFileWhereItWasLeft},
     {"interrupt-assistant", &WritesAnInterruptHandlerFromTheAssistant},
     {"new-project", &CreatesAndBuildsANewProject},
+    {"edit-project", &EditsTheProjectsConfiguration},
 };

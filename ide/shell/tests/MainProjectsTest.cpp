@@ -29,6 +29,7 @@
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectNode.h"
 #include "ide/projects/ProjectSettings.h"
+#include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "platform/FileNames.h"
@@ -493,6 +494,7 @@ TEST_F(MainProjects, DevicePanelFollowsBuildsAndTheUser) {
   TypeKeys(box.lineEdit(), "\r");
   EXPECT_EQ(panel.DeviceText(), "P18F4520");
   box.setEditText("P16XYZ");
+  Window->EditProject().ExecDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
   Run("actEditProject");
   ASSERT_EQ(Dialogs.Calls().size(), 1U);
   EXPECT_EQ(Dialogs.Calls()[0].Instruction, "Bad device name.");

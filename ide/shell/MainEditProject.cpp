@@ -1,0 +1,84 @@
+#include "ide/shell/MainEditProject.h"
+
+#include <QAction>
+
+#include "compiler/frontend/project/Project.h"
+#include "ide/projects/Configs.h"
+#include "ide/projects/PowerOptions.h"
+#include "ide/projects/ProjectManager.h"
+#include "ide/projects/ProjectSettings.h"
+#include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
+#include "ide/shell/MainTools.h"
+#include "platform/Text.h"
+
+namespace vel::ide {
+
+TMainEditProject::TMainEditProject(TfrmMain& main)
+    : FMain(main),
+      FForm(std::make_unique<TfrmConfigsPIC>(main.ExeFolder(), &main)),
+      FPowerOptions(std::make_unique<TfrmPowerOptions>(main.ExeFolder(), &main)) {
+  ExecDialog = [](QDialog& dialog) { return dialog.exec(); };
+  TMainProjects& projects = FMain.Projects();
+  TConfigsHooks& form = FForm->Hooks;
+  form.ActiveProject = [&projects] { return projects.Active().Get(); };
+  form.SelectMainDevice = [&projects](const std::string& device) {
+    TProject* project = projects.Active().Get();
+    if (project == nullptr || project->DeviceName == device) return;
+    projects.Settings().SetDevice(device);
+    projects.cbDeviceNameChange();
+  };
+  form.ProjectDeviceChanged = form.SelectMainDevice;
+
+  TProjectWindowHooks& hooks = projects.Hooks;
+  hooks.SetDeviceAndConfig = [this](const std::string& configFile, const std::string& definition) {
+    FForm->SetDeviceAndConfig(configFile, definition);
+  };
+  hooks.SetEditProjectBuildType = [this](int index) { FForm->SetBuildType(index); };
+  hooks.CopyToEditProject = [this](const TEditProjectValues& values) {
+    FForm->SetDeviceList(values.Devices);
+    FForm->SetClockText(values.Clock);
+    FForm->SetBuildType(values.BuildType);
+  };
+  hooks.EditProject = [this] {
+    FForm->PrepareShow();
+    ExecDialog(*FForm);
+  };
+  // Only the active project's words are in the dialog.
+  hooks.ResetProgrammerPower = [this](TProject&) { FPowerOptions->ResetProgrammerPower(); };
+  QAction* power =
+      FMain.Actions().Add("actARMPowerOptions", "Programmer/Debugger Options",
+                          [&projects](QAction& a) { a.setEnabled(projects.Active().Get() != nullptr); });
+  QObject::connect(power, &QAction::triggered, power, [this] { RunPowerOptions(); });
+  projects.ProjectManager().Main.SaveConfigWords = [this, &projects](TProject& project) {
+    if (&project != projects.Active().Get() || !SameText(project.DeviceName, FForm->Model().DeviceName))
+      return;
+    FForm->Model().SaveConfigFile(project.CfgFileName, true);
+  };
+}
+
+TMainEditProject::~TMainEditProject() {
+  TProjectWindowHooks& hooks = FMain.Projects().Hooks;
+  hooks.SetDeviceAndConfig = nullptr;
+  hooks.SetEditProjectBuildType = nullptr;
+  hooks.CopyToEditProject = nullptr;
+  hooks.EditProject = nullptr;
+  hooks.ResetProgrammerPower = nullptr;
+  FMain.Projects().ProjectManager().Main.SaveConfigWords = nullptr;
+}
+
+void TMainEditProject::RunPowerOptions() {
+  TProject* project = FMain.Projects().Active().Get();
+  if (project != FPowerProject) {
+    FPowerProject = project;
+    FPowerOptions->SetProject(project);
+  }
+  FPowerOptions->RunPowerCommand();
+  TMainTools& tools = FMain.Tools();
+  tools.CanSupplyPower = FPowerOptions->ProgrammerSupply();
+  tools.PowerTarget = FPowerOptions->PowerTarget();
+  tools.Voltage = FPowerOptions->Millivolts();
+}
+
+}  // namespace vel::ide

@@ -1,0 +1,42 @@
+// The main window's side of the Edit Project dialog: the dialog created once, kept in step with
+// the active project and the device panel, and the project's words file written on save; and
+// the target power options behind "Programmer/Debugger Options".
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+namespace vel {
+class TProject;
+}
+
+namespace vel::ide {
+
+class TfrmConfigs;
+class TfrmPowerOptions;
+class TfrmMain;
+
+class TMainEditProject {
+ public:
+  explicit TMainEditProject(TfrmMain& main);
+  ~TMainEditProject();
+  TMainEditProject(const TMainEditProject&) = delete;
+  TMainEditProject& operator=(const TMainEditProject&) = delete;
+
+  TfrmConfigs& Form() const { return *FForm; }
+  TfrmPowerOptions& PowerOptions() const { return *FPowerOptions; }
+  // The power options for the active project; the programmer's arguments follow them.
+  void RunPowerOptions();
+  // Shows the dialog modally; its result. Tests answer the dialog here instead.
+  std::function<int(QDialog& dialog)> ExecDialog;
+
+ private:
+  TfrmMain& FMain;
+  std::unique_ptr<TfrmConfigs> FForm;
+  std::unique_ptr<TfrmPowerOptions> FPowerOptions;
+  TProject* FPowerProject = nullptr;
+};
+
+}  // namespace vel::ide

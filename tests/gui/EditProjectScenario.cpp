@@ -1,0 +1,38 @@
+// "Edit Project..." on the example: Shift+Ctrl+E shows the dialog with a selector per
+// configuration field of the project's device, and its "Cancel" button closes it again.
+#include <chrono>
+#include <cstdio>
+
+#include "tests/gui/Scenarios.h"
+
+bool EditsTheProjectsConfiguration(const TScenarioContext& context) {
+  const TScratch scratch;
+  const fs::path project = scratch.Path() / "Blink";
+  CopyExample(context, "Blink", project, {"Blink.vrprj", "Blink.vrsc"});
+  const std::string projectFile = (project / "Blink.vrprj").string();
+
+  TVelloranRun run(context, scratch.Path(), {projectFile});
+  if (!run.WaitForProjectWindow(projectFile) || !run.ClickUnitText("Blink.vrsc")) return false;
+  bool ok = true;
+  context.X.Press("E", true, true);
+  TAccessible dialog;
+  WaitForAccessible(
+      [&] {
+        dialog = run.WaitFor("dialog", "Edit Project", std::chrono::milliseconds(0));
+        return dialog && dialog.Showing();
+      },
+      TVelloranRun::ShowWait);
+  if (!dialog || !dialog.Showing()) {
+    ok = Fail("Shift+Ctrl+E showed no window \"Edit Project\"");
+  } else {
+    if (!dialog.Find("label", "Oscillator Selection bits"))
+      ok = Fail("the dialog shows no selector for the oscillator");
+    const TAccessible cancel = dialog.Find("push button", "Cancel");
+    if (!cancel || !run.Click(cancel))
+      ok = Fail("the dialog shows no \"Cancel\" button");
+    else if (!run.WaitUntilGone("dialog", "Edit Project"))
+      ok = Fail("\"Cancel\" did not close the dialog");
+  }
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the dialog");
+  return ok;
+}
