@@ -105,10 +105,6 @@ int TfrmPowerOptions::Millivolts() const {
   return Slider->value();
 }
 
-std::string TfrmPowerOptions::ProgrammerArgument() const {
-  return "-VO" + std::to_string(PowerTarget() ? Millivolts() / 10 : 0);
-}
-
 void TfrmPowerOptions::MarkModified() {
   if (FProject != nullptr && isVisible()) FProject->SetModified(true);
 }

@@ -44,8 +44,6 @@ class TfrmPowerOptions final : public QDialog {
   bool ProgrammerSupply() const { return FProgrammerSupply; }
   bool PowerTarget() const;
   int Millivolts() const;
-  // The programmer application's "-VO" argument: hundredths of a volt, 0 unpowered.
-  std::string ProgrammerArgument() const;
 
   QSlider* Slider = nullptr;             // millivolts
   QDoubleSpinBox* VoltageBox = nullptr;  // volts

@@ -63,13 +63,13 @@ TEST_F(PowerOptions, TheNumberBoxSetsTheSliderAndTheProgrammerGetsItsVoltage) {
       QDialog::Accepted);
   EXPECT_TRUE(Enabled);
   EXPECT_EQ(Form.Slider->value(), 3300);
-  EXPECT_EQ(Form.ProgrammerArgument(), "-VO330");
+  EXPECT_TRUE(Form.PowerTarget());
   EXPECT_EQ(Voltages, (std::vector<std::pair<double, double>>{{3.3, 3.3}}));
   EXPECT_EQ(Project.TargetVoltage, "3.30");
   EXPECT_TRUE(Project.Modified);
 
   Run([this] { Form.PowerTargetBox->setChecked(false); }, QDialog::Accepted);
-  EXPECT_EQ(Form.ProgrammerArgument(), "-VO0");
+  EXPECT_FALSE(Form.PowerTarget());
   EXPECT_EQ(Voltages.back(), (std::pair<double, double>{0, 0}));
 }
 
