@@ -31,6 +31,7 @@
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainMenus.h"
+#include "ide/shell/MainShortcuts.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
@@ -145,6 +146,7 @@ void TfrmMain::FormCreate() {
   FDocking = std::make_unique<TMainDocking>(*this);
   FDocking->CreateToolWindows();
   FMenus = std::make_unique<TMainMenus>(*this);
+  FShortcuts = std::make_unique<TMainShortcuts>(*this);
 
   FTimer2 = new QTimer(this);
   FTimer2->setInterval(Timer2Interval);

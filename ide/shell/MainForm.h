@@ -51,6 +51,7 @@ class TMainRoutines;
 class TMainAutoComplete;
 class TMainDocking;
 class TMainMenus;
+class TMainShortcuts;
 class TMainSettings;
 class TMainActiveComments;
 class TMainWizards;
@@ -318,6 +319,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainDocking> FDocking;
   // Over the menus and tool bars, children of the window.
   std::unique_ptr<TMainMenus> FMenus;
+  std::unique_ptr<TMainShortcuts> FShortcuts;
   std::unique_ptr<TMainSettings> FSettings;  // over the style box, a child
   std::unique_ptr<TMainActiveComments> FActiveComments;
   std::unique_ptr<TMainWizards> FWizards;

@@ -19,6 +19,7 @@ bool ReopensTheFileWhereItWasLeft(const TScenarioContext& context);
 bool WritesAnInterruptHandlerFromTheAssistant(const TScenarioContext& context);
 bool CreatesAndBuildsANewProject(const TScenarioContext& context);
 bool EditsTheProjectsConfiguration(const TScenarioContext& context);
+bool ShowsTheRoutineListFromTheKeyboard(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -42,4 +43,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"interrupt-assistant", &WritesAnInterruptHandlerFromTheAssistant},
     {"new-project", &CreatesAndBuildsANewProject},
     {"edit-project", &EditsTheProjectsConfiguration},
+    {"routine-list", &ShowsTheRoutineListFromTheKeyboard},
 };

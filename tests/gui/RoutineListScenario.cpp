@@ -1,0 +1,38 @@
+// Ctrl+L in the example's unit shows the routine list with the main block and leaves the text
+// alone (the editor's own Ctrl+L would cut the line).
+#include <chrono>
+#include <cstdio>
+
+#include "tests/gui/Scenarios.h"
+
+namespace {
+
+constexpr auto RoutineListWait = std::chrono::seconds(10);
+
+}  // namespace
+
+bool ShowsTheRoutineListFromTheKeyboard(const TScenarioContext& context) {
+  const TScratch scratch;
+  const fs::path folder = scratch.Path() / "Blink";
+  CopyExample(context, "Blink", folder, {"Blink.vrsc"});
+  const fs::path unit = folder / "Blink.vrsc";
+  const std::string original = ReadFile(unit);
+
+  TVelloranRun run(context, scratch.Path(), {unit.string()});
+  if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
+    return Fail("no main window appeared");
+  if (!run.ClickUnitText("Blink.vrsc")) return false;
+  const TXSession& x = context.X;
+  bool ok = true;
+  GoToLine(x, 6);
+  x.Press("l", true);
+  const TAccessible page = run.WaitFor("frame", "Routine List", RoutineListWait);
+  if (!page || !page.Showing()) ok = Fail("Ctrl+L showed no routine list");
+  if (ok && !run.WaitFor("table cell", "main", RoutineListWait))
+    ok = Fail("the routine list has no main row");
+  x.Press("s", true);
+  if (ReadFile(unit) != original) ok = Fail("Ctrl+L changed the text");
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the routine list");
+  if (!ok) std::fprintf(stderr, "unit:\n%s\n", ReadFile(unit).c_str());
+  return ok;
+}
