@@ -63,7 +63,6 @@ void TfrmMain::CreateCodeExplorer() {
     tabifyDockWidget(libraries, FCodeExplorerDock);
     FCodeExplorerDock->raise();
   }
-  MainMenu("&View")->addAction(FCodeExplorerDock->toggleViewAction());
 }
 
 // The editor on the container's front page, whatever has the focus.

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidgetItem>
@@ -148,15 +147,12 @@ void TMainCodeInsight::CreateActions() {
   addWatch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
   addWatch->setShortcutContext(Qt::ApplicationShortcut);
   connect(addWatch, &QAction::triggered, this, [this] { actAddWatchExecute(); });
-  if (QMenu* run = FMain.MainMenu("Run")) run->addAction(addWatch);
-  QMenu* search = FMain.MainMenu("&Edit");
   for (const TCommand& c : commands) {
     QAction* action =
         FMain.Actions().Add(c.Id, c.Caption, [this](QAction& a) { a.setEnabled(ActiveEditor()); });
     action->setShortcut(c.Shortcut);
     action->setShortcutContext(Qt::ApplicationShortcut);
     connect(action, &QAction::triggered, this, c.Execute);
-    if (search) search->addAction(action);
   }
 }
 

@@ -7,7 +7,6 @@
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMenu>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Project.h"
@@ -108,37 +107,22 @@ void TMainDebug::CreateActions() {
     const char* Caption;
     QKeySequence Shortcut;
     void (TMainDebug::*Execute)();
-    bool SeparatorBefore;
   };
   const TCommand commands[] = {
-      {"actSimulator", "Software PIC simulator", {}, &TMainDebug::actSimulatorExecute, false},
-      {"actPindrel", "Pindrel debugger", {}, &TMainDebug::actPindrelExecute, false},
-      {"actStartDebugger", "&Start Debugger", QKeySequence(Qt::Key_F9), &TMainDebug::actStartDebuggerExecute,
-       true},
+      {"actSimulator", "Software PIC simulator", {}, &TMainDebug::actSimulatorExecute},
+      {"actPindrel", "Pindrel debugger", {}, &TMainDebug::actPindrelExecute},
+      {"actStartDebugger", "&Start Debugger", QKeySequence(Qt::Key_F9), &TMainDebug::actStartDebuggerExecute},
       {"actStopDebugger", "Stop Debugger", QKeySequence(Qt::CTRL | Qt::Key_F2),
-       &TMainDebug::actStopDebuggerExecute, false},
+       &TMainDebug::actStopDebuggerExecute},
       {"actPauseDebugger", "Run/Pause Debugger", QKeySequence(Qt::Key_F6),
-       &TMainDebug::actPauseDebuggerExecute, false},
-      {"actStepInto", "Step Into", QKeySequence(Qt::Key_F7), &TMainDebug::actStepIntoExecute, true},
-      {"actStepOver", "Step Over", QKeySequence(Qt::Key_F8), &TMainDebug::actStepOverExecute, false},
-      {"actStepOut", "Step Out", QKeySequence(Qt::CTRL | Qt::Key_F8), &TMainDebug::actStepOutExecute, false},
-      {"actRunToCursor", "Run To Cursor", QKeySequence(Qt::Key_F4), &TMainDebug::actRunToCursorExecute,
-       false},
-      {"actFindInterface", "Find Interface/Implementation", {}, &TMainDebug::actFindInterfaceExecute, false},
+       &TMainDebug::actPauseDebuggerExecute},
+      {"actStepInto", "Step Into", QKeySequence(Qt::Key_F7), &TMainDebug::actStepIntoExecute},
+      {"actStepOver", "Step Over", QKeySequence(Qt::Key_F8), &TMainDebug::actStepOverExecute},
+      {"actStepOut", "Step Out", QKeySequence(Qt::CTRL | Qt::Key_F8), &TMainDebug::actStepOutExecute},
+      {"actRunToCursor", "Run To Cursor", QKeySequence(Qt::Key_F4), &TMainDebug::actRunToCursorExecute},
+      {"actFindInterface", "Find Interface/Implementation", {}, &TMainDebug::actFindInterfaceExecute},
   };
-  QMenu* run = FMain.MainMenu("Run");
-  for (const TCommand& c : commands) {
-    QAction* action = AddAction(c.Id, c.Caption, c.Execute);
-    action->setShortcut(c.Shortcut);
-    if (run == nullptr || std::string_view(c.Id) == "actFindInterface") continue;
-    if (c.SeparatorBefore) run->addSeparator();
-    run->addAction(action);
-  }
-  // The view commands own "Disassembly mode"; the session toggles it.
-  if (run != nullptr) {
-    run->addSeparator();
-    run->addAction(FMain.Actions().Find("actDisAssembly"));
-  }
+  for (const TCommand& c : commands) AddAction(c.Id, c.Caption, c.Execute)->setShortcut(c.Shortcut);
   for (const char* id : {"actSimulator", "actPindrel"}) FMain.Actions().Find(id)->setCheckable(true);
 
   TActionRegistry& actions = FMain.Actions();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QKeySequence>
-#include <QMenu>
 #include <optional>
 
 #include "compiler/frontend/project/Project.h"
@@ -61,16 +60,6 @@ TMainDebugCommands::TMainDebugCommands(TfrmMain& main) : FMain(main) {
     a.setEnabled(!FMain.Files().Editors().empty());
     a.setChecked(FMain.Marks().BreakPointsDock()->isVisible());
   });
-
-  // "Disassembly mode" goes into "Run" with the session's commands.
-  if (QMenu* run = FMain.MainMenu("Run")) run->addAction(jump);
-  // "Breakpoints" takes the place of the dock's own entry.
-  if (QMenu* view = FMain.MainMenu("&View")) {
-    QAction* dockEntry = FMain.Marks().BreakPointsDock()->toggleViewAction();
-    view->insertAction(dockEntry, breakpoints);
-    view->removeAction(dockEntry);
-    view->addAction(code);
-  }
 }
 
 QAction* TMainDebugCommands::AddAction(const char* id, const char* caption, const QKeySequence& shortcut) {

@@ -2,7 +2,6 @@
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/QtText.h"
@@ -135,16 +134,11 @@ void TMainDebug::CreateWindows() {
   watch->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
   actions.SetUpdateHandler("actViewWatchWindow",
                            [this](QAction& a) { a.setChecked(FWatchValuesDock->isVisible()); });
-  QAction* ram = addToggle("actViewRam", "RAM", FWatchRamDock);
+  addToggle("actViewRam", "RAM", FWatchRamDock);
   actions.SetUpdateHandler("actViewRam", [this](QAction& a) {
     a.setEnabled(DebugActive);
     a.setChecked(FWatchRamDock->isVisible());
   });
-  if (QMenu* view = FMain.MainMenu("&View")) {
-    view->addAction(FStopwatchDock->toggleViewAction());
-    view->addAction(watch);
-    view->addAction(ram);
-  }
 }
 
 void TMainDebug::UnbindWindows() {

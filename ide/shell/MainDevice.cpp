@@ -9,7 +9,6 @@
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -272,11 +271,6 @@ void TMainProjects::CreateDeviceActions() {
   connect(edit, &QAction::triggered, this, [this] { EditProject(true); });
   actions.SetUpdateHandler(
       "actEditProject", [this](QAction& a) { a.setEnabled(FActive->Get() != nullptr && !FDeviceChanging); });
-  if (QMenu* menu = FMain.MainMenu("&Project")) {
-    menu->addSeparator();
-    menu->addAction(setup);
-    menu->addAction(edit);
-  }
 }
 
 }  // namespace vel::ide

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QKeySequence>
-#include <QMenu>
 
 #include "ide/common/Dialogs.h"
 #include "ide/common/LineShift.h"
@@ -116,8 +115,6 @@ void TMainEdit::CreateActions() {
        [](TfrmEditor& e) { e.SrcEditor()->FoldAtCaret(false); },
        [](const TfrmEditor& e) { return e.SrcEditor()->hasFocus(); }},
   };
-  QMenu* edit = FMain.MainMenu("&Edit");
-  if (edit != nullptr) edit->addSeparator();
   // The clipboard is followed by its notices rather than asked on every update.
   const auto clipboardChanged = [this] { FClipboardHasText = !QApplication::clipboard()->text().isEmpty(); };
   clipboardChanged();
@@ -132,7 +129,6 @@ void TMainEdit::CreateActions() {
     connect(action, &QAction::triggered, this, [this, run = c.Run] {
       if (TfrmEditor* editor = ActiveTextEditor()) run(*editor);
     });
-    if (edit != nullptr) edit->addAction(action);
   }
   // Without a key of their own: Tab and Shift+Tab stay with the text and the dialogs.
   for (const auto& [id, caption, indent] : {std::tuple{"actIncreaseIndent", "Increase Indent", true},
@@ -161,9 +157,7 @@ void TMainEdit::CreateActions() {
       a.setEnabled(editor != nullptr && writableSelection(*editor));
     });
     connect(action, &QAction::triggered, this, [this, convert = c.Convert] { ConvertSelection(convert); });
-    if (edit != nullptr) edit->addAction(action);
   }
-  QMenu* view = FMain.MainMenu("&View");
   const auto enabled = [](QAction& a) { a.setEnabled(true); };
   struct TViewCommand {
     const char* Id;
@@ -184,7 +178,6 @@ void TMainEdit::CreateActions() {
   for (const TViewCommand& c : moves) {
     QAction* action = AddAction(c.Id, c.Caption, c.Shortcut);
     connect(action, &QAction::triggered, this, [this, execute = c.Execute] { (this->*execute)(); });
-    if (view != nullptr) view->addAction(action);
   }
   FMain.Actions().SetUpdateHandler("actNextEditor", enabled);
   FMain.Actions().SetUpdateHandler("actPreviousEditor", enabled);
@@ -214,13 +207,10 @@ void TMainEdit::CreateMacroActions() {
       {"actNewMacro", "New Macro", &TMainEdit::actNewMacroExecute, idle},
       {"actDeleteMacro", "Delete Macro", &TMainEdit::actDeleteMacroExecute, selectedIdle},
   };
-  QMenu* macros = FMain.MainMenu("&Edit");
-  if (macros != nullptr) macros = macros->addMenu("Macros");
   for (const TCommand& c : commands) {
     QAction* action = AddAction(c.Id, c.Caption, {});
     FMain.Actions().SetUpdateHandler(c.Id, c.Update);
     connect(action, &QAction::triggered, this, [this, execute = c.Execute] { (this->*execute)(); });
-    if (macros != nullptr) macros->addAction(action);
     FMacros.AddToolBarAction(action);
   }
   QAction* view = AddAction("actViewMacroEditor", "Macro Editor", {});
@@ -231,7 +221,6 @@ void TMainEdit::CreateMacroActions() {
   });
   FMain.Actions().SetUpdateHandler("actViewMacroEditor",
                                    [this](QAction& a) { a.setChecked(FMacrosDock.isVisible()); });
-  if (QMenu* menu = FMain.MainMenu("&View")) menu->addAction(view);
 }
 
 void TMainEdit::WireEditors() {

@@ -380,23 +380,10 @@ void TMainFiles::CreateActions() {
   FMain.Actions().SetUpdateHandler("actCloseAllButOne", anyEditor);
 }
 
-// The commands go in the "File" menu in front of "Exit"; the editor pages' pop-up menu holds
-// the close commands and the "Files" submenu.
+// The recent files' submenu for the "File" menu; the editor pages' pop-up menu holds the close
+// commands and the "Files" submenu.
 void TMainFiles::CreateMenus() {
-  QMenu* file = FMain.MainMenu("&File");
-  QAction* exit = FMain.Actions().Find("actExit");
-  for (std::string_view id : {"actFileNew", "actFileOpen"})
-    file->insertAction(exit, FMain.Actions().Find(id));
-  FRecentMenu = new QMenu("Recent Files", file);
-  file->insertMenu(exit, FRecentMenu);
-  file->insertSeparator(exit);
-  for (std::string_view id :
-       {"actFileSave", "actFileSaveAs", "actSaveAll", "actFileClose", "actFileCloseAll"})
-    file->insertAction(exit, FMain.Actions().Find(id));
-  file->insertSeparator(exit);
-  if (QMenu* view = FMain.MainMenu("&View"))
-    for (std::string_view id : {"actViewAssembly", "actViewListing"})
-      view->addAction(FMain.Actions().Find(id));
+  FRecentMenu = new QMenu("Recent Files", &FMain);
 
   FPagePopup = new QMenu(&FContainer);
   FPagePopup->addAction(FMain.Actions().Find("actFileClose"));

@@ -13,7 +13,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
-#include <algorithm>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/build/BuildController.h"
@@ -59,12 +58,6 @@ constexpr int IdleInterval = 100;
 constexpr int FileNameFitWidth = 600;
 constexpr std::array<int, StatusPanelCount> PanelWidths{0, 100, 50, 160, 160, 400, -1};
 constexpr std::string_view UpdateServer = "https://update.quarnex.example/";
-// The main menu; the designer's three menus show only while the designer is in front.
-constexpr std::array<std::string_view, 11> MainMenuCaptions{
-    "&File", "&Edit", "&View", "&Project", "Build", "Run", "Tools", "Screen", "Align and Distribute",
-    "Zoom",  "&Help",
-};
-constexpr std::array<std::string_view, 3> DesignerMenuCaptions{"Screen", "Align and Distribute", "Zoom"};
 
 }  // namespace
 
@@ -162,16 +155,9 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::CreateMainMenu() {
-  for (std::string_view caption : MainMenuCaptions) {
-    QMenu* menu = menuBar()->addMenu(ToQ(caption));
-    if (std::find(DesignerMenuCaptions.begin(), DesignerMenuCaptions.end(), caption) !=
-        DesignerMenuCaptions.end())
-      menu->menuAction()->setVisible(false);
-  }
   QAction* exit = FActions.Add("actExit", "E&xit");
   exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
   connect(exit, &QAction::triggered, this, &QWidget::close);
-  MainMenu("&File")->addAction(exit);
 }
 
 void TfrmMain::CreateBuild() {
@@ -181,7 +167,6 @@ void TfrmMain::CreateBuild() {
   FMessagesDock->setWidget(FBuildStatus);
   addDockWidget(Qt::BottomDockWidgetArea, FMessagesDock);
   FMessagesDock->hide();
-  MainMenu("&View")->addAction(FMessagesDock->toggleViewAction());
   FBuildStatus->ReadSettings(TIniFile(FExeFolder + "settings.ini"), "frmMain");
 
   FBuild = std::make_unique<TBuildController>(FExeFolder, *FBuildStatus, FActions);
@@ -191,8 +176,6 @@ void TfrmMain::CreateBuild() {
   };
   FBuild->SimulatorRunning = [this] { return DebugSessionActive; };
   FBuild->OnBuildingChanged = [this](bool building) { Building = building; };
-  for (const char* id : {"actBuild", "actRebuildAllSources", "actBuildProgram"})
-    MainMenu("Build")->addAction(FActions.Find(id));
 }
 
 // What the builds need of the editors.

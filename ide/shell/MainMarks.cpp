@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QKeySequence>
-#include <QMenu>
 #include <QTreeWidget>
 
 #include "compiler/frontend/project/Project.h"
@@ -16,8 +15,8 @@
 #include "ide/editor/EditorStateFile.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/ActiveProject.h"
-#include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainDebug.h"
+#include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
@@ -60,10 +59,6 @@ void TMainMarks::CreateWindows() {
   FMain.tabifyDockWidget(FBookmarksDock, FBreakPointsDock);
   FBookmarksDock->hide();
   FBreakPointsDock->hide();
-  if (QMenu* view = FMain.MainMenu("&View")) {
-    view->addAction(FBookmarksDock->toggleViewAction());
-    view->addAction(FBreakPointsDock->toggleViewAction());
-  }
   FBookmarks->OnOpenRow = [this] { actGotoBookmarkExecute(); };
   FBookmarks->OnRemoveBookmark = [this] { actRemoveBookmarkExecute(); };
   FBreakPoints->OnDeleteBreakPoint = [this] { actDeleteBreakPointExecute(); };
@@ -120,7 +115,6 @@ void TMainMarks::CreateActions() {
        &TMainMarks::actDeleteBreakPointExecute,
        [this](QAction& a) { a.setEnabled(FBreakPoints->Rows().Count() > 0); }},
   };
-  QMenu* edit = FMain.MainMenu("&Edit");
   for (const TCommand& c : commands) {
     QAction* action = AddAction(c.Id, c.Caption, c.Shortcut);
     FMain.Actions().SetUpdateHandler(c.Id, c.Update);
@@ -130,7 +124,6 @@ void TMainMarks::CreateActions() {
       FBookmarks->AddToolBarAction(action);
     else
       FBreakPoints->AddMenuAction(action);
-    if (edit) edit->addAction(action);
   }
 }
 

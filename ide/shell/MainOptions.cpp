@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
-#include <QMenu>
 
 #include "ide/build/BuildController.h"
 #include "ide/common/Dialogs.h"
@@ -39,7 +38,6 @@ TMainOptions::TMainOptions(TfrmMain& main) : FMain(main) {
   QAction* show = FMain.Actions().Add("actShowOptions", "Options");
   show->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F12));
   connect(show, &QAction::triggered, this, &TMainOptions::ShowOptions);
-  if (QMenu* tools = FMain.MainMenu("Tools")) tools->addAction(show);
 
   FMain.Build().OutputOptions = [this] { return FWindow->OutputOptions(); };
   FMain.StartupOptions = [this] {

@@ -301,25 +301,9 @@ void TMainProjects::CreateActions() {
     actions.SetUpdateHandler(id, startPageEntry);
 }
 
-// The "Project" menu and its recent projects, the tool bar's project buttons and the windows'
-// entries in the "View" menu.
+// The recent projects' submenu for the "Project" menu and the tool bar's project buttons.
 void TMainProjects::CreateMenus() {
-  QMenu* menu = FMain.MainMenu("&Project");
-  const auto add = [this, menu](std::initializer_list<std::string_view> ids) {
-    for (std::string_view id : ids) menu->addAction(FMain.Actions().Find(id));
-  };
-  add({"actNewProject", "actOpenProject", "actOpenProjectGroup"});
-  FRecentMenu = menu->addMenu("Recent Projects");
-  menu->addSeparator();
-  add({"actSaveProject", "actSaveProjectAs", "actSaveProjectGroup"});
-  menu->addSeparator();
-  add({"actCloseProject", "actCloseProjectGroup", "actAddProjectToGroup"});
-  menu->addSeparator();
-  add({"actAddToProject", "actRemoveFromProject", "actRenameFileInProject", "actSetActiveImageIndex"});
-  menu->addSeparator();
-  add({"actEditSearchPath", "actOpenDefFile", "actOpenVMLKFile", "actCleanProject"});
-  menu->addSeparator();
-  add({"actExportProject"});
+  FRecentMenu = new QMenu("Recent Projects", &FMain);
 
   auto* bar = new QToolBar("Project", &FMain);
   bar->setObjectName("ProjectToolBar");
@@ -334,10 +318,6 @@ void TMainProjects::CreateMenus() {
     button->setPopupMode(QToolButton::MenuButtonPopup);
   }
   bar->addAction(FMain.Actions().Find("actSaveProject"));
-
-  if (QMenu* view = FMain.MainMenu("&View"))
-    for (QDockWidget* dock : {FManagerDock, FSettingsDock, FLibraryDock, FSearchPathsDock, FExplorerDock})
-      view->addAction(dock->toggleViewAction());
 }
 
 void TMainProjects::RegisterOpeners() {

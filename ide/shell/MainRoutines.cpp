@@ -7,7 +7,6 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLayout>
-#include <QMenu>
 #include <QVBoxLayout>
 #include <charconv>
 #include <cstdlib>
@@ -136,7 +135,6 @@ TMainRoutines::TMainRoutines(TfrmMain& main, TMainFiles& files) : FMain(main), F
   declare->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   declare->setShortcutContext(Qt::ApplicationShortcut);
   connect(declare, &QAction::triggered, this, [this] { actAddVariableDeclarationExecute(); });
-  if (QMenu* edit = FMain.MainMenu("&Edit")) edit->addAction(declare);
 }
 
 TMainRoutines::~TMainRoutines() {

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QKeySequence>
-#include <QMenu>
 
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
@@ -84,13 +83,10 @@ void TMainSearch::CreateActions() {
       {"actFindInFilesAgain", "Refresh Search ", {}, &TMainSearch::actFindInFilesAgainExecute, true},
       {"actGoto", "&Goto Line...", QKeySequence(Qt::CTRL | Qt::Key_G), &TMainSearch::actGotoExecute, false},
   };
-  QMenu* edit = FMain.MainMenu("&Edit");
-  if (edit != nullptr) edit->addSeparator();
   for (const TCommand& c : commands) {
     QAction* action = AddAction(c.Id, c.Caption, c.Shortcut);
     if (!c.Always) FMain.Actions().SetUpdateHandler(c.Id, textEditor);
     connect(action, &QAction::triggered, this, [this, execute = c.Execute] { (this->*execute)(); });
-    if (edit != nullptr) edit->addAction(action);
   }
   FFindResults->AddToolBarAction(FMain.Actions().Find("actFindInFiles"));
   FFindResults->AddToolBarAction(FMain.Actions().Find("actFindInFilesAgain"));

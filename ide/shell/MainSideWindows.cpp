@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QMenu>
 #include <utility>
 
 #include "ide/editor/EditorForm.h"
@@ -38,7 +37,6 @@ std::string RowName(const TfrmEditor& editor) {
 TMainSideWindows::TMainSideWindows(TfrmMain& main, TMainFiles& files) : FFiles(files) {
   FFilesWindow = new TfrmFiles;
   FFilesDock = AddSideDock(main, "Files", "FilesDock", FFilesWindow);
-  if (QMenu* view = main.MainMenu("&View")) view->addAction(FFilesDock->toggleViewAction());
   FMacroEditor = new TfrmMacroEditor;
   FMacrosDock = AddSideDock(main, "Macros", "MacrosDock", FMacroEditor);
   FFilesWindow->OnOpenFile = [this](const std::string& fileName) { FFiles.OpenFile(fileName); };
