@@ -1,0 +1,40 @@
+// A Windows bitmap file as stored: its depth, its palette and its pixels' colours, without the
+// conversions a general image loader makes (a 4-bit file stays 4-bit with its 16 entries).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vel::designer {
+
+struct TRgb {
+  uint8_t R = 0, G = 0, B = 0;
+  bool operator==(const TRgb&) const = default;
+};
+
+class TBmpImage {
+ public:
+  // Uncompressed 1-, 4-, 8-, 16-, 24- and 32-bit files (16 and 32 also with bit fields); anything
+  // else gives no image.
+  static std::optional<TBmpImage> Load(const std::string& path);
+  static std::optional<TBmpImage> Parse(const std::string& bytes);
+  // A 24-bit image of the colours, rows from the top.
+  static TBmpImage FromRgb(int width, int height, std::vector<TRgb> pixels);
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int BitsPerPixel() const { return FBitsPerPixel; }             // as stored: 1, 4, 8, 16, 24 or 32
+  const std::vector<TRgb>& Palette() const { return FPalette; }  // empty above 8 bits
+  TRgb Pixel(int x, int y) const {
+    return FPixels[static_cast<std::size_t>(y * FWidth + x)];
+  }  // y from the top
+
+ private:
+  int FWidth = 0, FHeight = 0, FBitsPerPixel = 0;
+  std::vector<TRgb> FPalette;
+  std::vector<TRgb> FPixels;  // rows from the top
+};
+
+}  // namespace vel::designer
