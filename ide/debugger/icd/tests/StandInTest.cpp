@@ -70,7 +70,7 @@ struct TStandInBuild {
     Folder.Write("IcdFixture.vrprj", testing::ProjectFileText(device, 8000000, {"IcdFixture.vrsc"}));
     Project = Folder.Path() + "IcdFixture.vrprj";
     const testing::TTallixRun run =
-        testing::RunTallix({"-DBG", "-MSF", "-UICD", "-PF" + Project}, Folder.Path());
+        testing::RunTallix({"-DBG", "-MSF", "-PF" + Project, "-UICD"}, Folder.Path());
     Error = run.ExitCode == 0 ? "" : run.Output;
     Mcu = CreateMcuInfo(device);
     Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
