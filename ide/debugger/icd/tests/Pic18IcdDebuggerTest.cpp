@@ -15,6 +15,7 @@
 #include "compiler/simulator/Pic18Simulator.h"
 #include "ide/debugger/icd/FormDbg.h"
 #include "ide/debugger/icd/Pic18IcdDebugger.h"
+#include "ide/debugger/icd/tests/IcdBuilds.h"
 #include "platform/FileNames.h"
 #include "tests/support/TallixRun.h"
 
@@ -77,8 +78,7 @@ class Pic18IcdDebuggerTest : public ::testing::Test {
     Folder = std::make_unique<testing::TScratchFolder>();
     Folder->Write("IcdSteps.vrsc", kDiffSource);
     Folder->Write("IcdSteps.vrprj", testing::ProjectFileText("P18F4520", 8000000, {"IcdSteps.vrsc"}));
-    const testing::TTallixRun run = testing::RunTallix(
-        {"-DBG", "-MSF", "-PF" + Folder->Path() + "IcdSteps.vrprj", "-UICD"}, Folder->Path());
+    const testing::TTallixRun run = BuildForIcd(Folder->Path(), "IcdSteps.vrprj");
     BuildError = run.ExitCode == 0 ? "" : run.Output;
     Mcu = std::make_unique<TMcuInfoPIC18>();
     Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/P18F4520.vdev");
