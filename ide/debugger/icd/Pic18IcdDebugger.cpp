@@ -263,7 +263,8 @@ bool TPic18ICDDebugger::BreakpointStepOver(int64_t low, int64_t high) {
   if (high == PC && !IsCallKind(KindAt(high))) return false;
   ClearLibraryLists();
   const std::vector<int64_t> exits = ExitTargets(low, high);
-  const int32_t needed = static_cast<int32_t>(exits.size()) + (CallList.empty() ? 0 : EnabledRowCount());
+  // The user's breakpoints are set as well, whether or not the line calls anything.
+  const int32_t needed = static_cast<int32_t>(exits.size()) + EnabledRowCount();
   if (needed >= Form->GetHwBreakpointCount()) return false;
   IsBreakpointHit();
   for (const int64_t t : exits) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,9 +119,12 @@ class Pic18IcdDebuggerTest : public ::testing::Test {
     }
     return !Icd.Running;
   }
-  template <class Command>
-  void SimulatorDoes(Command command) {
-    for (int n = 0; n < 100000 && command() == 1; ++n) {
+  // A command as the main window gives it to the simulator: the session runs, and the command is
+  // repeated while it answers that its slice ran out.
+  void SimulatorDoes(const std::function<int32_t(TPicSimulator&)>& command) {
+    Sim.Running = true;
+    Sim.BeforeCommand();
+    for (int n = 0; n < 1000 && command(Sim) == 1; ++n) {
     }
   }
   static TDiffPosition Where(TPicSimulator& s) {
@@ -153,57 +157,80 @@ TEST_F(Pic18IcdDebuggerTest, VisitsTheLinesTheSimulatorVisits) {
   ASSERT_TRUE(Form.IsLoaded());
   ASSERT_FALSE(Icd.AddressMap.empty());
   ASSERT_TRUE(Icd.IcdBuild);
+  const std::string unit = "IcdSteps.vrsc";
+  using TCommand = std::function<int32_t(TPicSimulator&)>;
+  const TCommand over = [](TPicSimulator& s) { return s.StepOver(); };
+  const TCommand into = [](TPicSimulator& s) { return s.StepInto(); };
+  const TCommand out = [](TPicSimulator& s) { return s.StepOut(); };
+  const auto cursor = [&](const std::string& text) {
+    return TCommand([line = LineOf(text), unit](TPicSimulator& s) { return s.RunToCursor(unit, line); });
+  };
+  const TCommand run = [](TPicSimulator& s) { return s.Run(); };
+  // Over the loop inside one line and a call, into the routine with the early return, through it
+  // and back; over a line that is one call, the early return taken, the delay; to a breakpoint
+  // and to the cursor in the endless loop. Then out of both routines from inside, and into the
+  // routine whose early return is taken.
+  const std::vector<TCommand> first = {over, over, over, into, over,
+                                       over, over, over, over, over,
+                                       over, over, over, run,  cursor("count := count + 2;")};
+  const std::vector<TCommand> second = {cursor("if x > 20 then exit;"),
+                                        out,
+                                        cursor("total := total + 1;"),
+                                        out,
+                                        cursor("Limited(total + 30)"),
+                                        into,
+                                        over,
+                                        over,
+                                        over,
+                                        over};
   for (const char* count : {"1", "3", "5"}) {
     SCOPED_TRACE(std::string("hardware breakpoints ") + count);
     setenv("VEL_ICD_BREAKPOINTS", count, 1);
-    ASSERT_EQ(Icd.Reset(), 0);
-    ASSERT_TRUE(Settle());
-    Sim.Reset();
-    // Both start on the program's first line.
-    const std::string unit = "IcdSteps.vrsc";
-    ASSERT_EQ(Where(Icd), Where(Sim));
-    ASSERT_EQ(Icd.CurrentLine, LineOf("total := 1;"));
     std::vector<TDiffPosition> icdSeen;
     std::vector<TDiffPosition> simSeen;
-    auto both = [&](auto icdCommand, auto simCommand) {
-      icdCommand();
+    for (const std::vector<TCommand>* commands : {&first, &second}) {
+      ASSERT_EQ(Icd.Reset(), 0);
       ASSERT_TRUE(Settle());
-      SimulatorDoes(simCommand);
-      icdSeen.push_back(Where(Icd));
-      simSeen.push_back(Where(Sim));
-    };
-    auto over = [&] { both([&] { Icd.StepOver(); }, [&] { return Sim.StepOver(); }); };
-    // Over the loop inside one line and a call, into the routine with the early return, through
-    // it and back to the caller.
-    for (int n = 0; n < 3; ++n) over();
-    both([&] { Icd.StepInto(); }, [&] { return Sim.StepInto(); });
-    for (int n = 0; n < 4; ++n) over();
+      Sim.Reset();
+      // Both start on the program's first line.
+      ASSERT_EQ(Where(Icd), Where(Sim));
+      ASSERT_EQ(Icd.CurrentLine, LineOf("total := 1;"));
+      Breakpoints = {TBreakPoint{LineOf("total := total + count;") + 1, unit, 0, true, 0}};
+      for (const TCommand& command : *commands) {
+        SCOPED_TRACE("after " + std::to_string(icdSeen.size()) + " commands");
+        command(Icd);
+        ASSERT_TRUE(Settle());
+        SimulatorDoes(command);
+        icdSeen.push_back(Where(Icd));
+        simSeen.push_back(Where(Sim));
+      }
+      Breakpoints.clear();
+      Icd.Stop(0);
+      Sim.Stop(0);
+    }
     EXPECT_EQ(icdSeen, simSeen);
-    // Over a line that is one call, the early return taken, the delay; then a breakpoint and the
-    // cursor in the endless loop.
-    const std::size_t simulated = icdSeen.size();
-    auto icd = [&](auto command) {
-      command();
-      ASSERT_TRUE(Settle());
-      icdSeen.push_back(Where(Icd));
-    };
-    for (int n = 0; n < 5; ++n) icd([&] { Icd.StepOver(); });
-    Breakpoints = {TBreakPoint{LineOf("total := total + count;") + 1, unit, 0, true, 0}};
-    icd([&] { Icd.Run(); });
-    Breakpoints.clear();
-    icd([&] { Icd.RunToCursor(unit, LineOf("count := count + 2;")); });
-    const std::vector<TDiffPosition> expected = {{unit, LineOf("count := Limited(count);") + 1, 16, 4},
-                                                 {unit, LineOf("big[2]"), 17, 4},
-                                                 {unit, LineOf("Limited(total + 30)"), 17, 4},
-                                                 {unit, LineOf("Delay_us"), 17, 47},
-                                                 {unit, LineOf("total + count"), 17, 47},
-                                                 {unit, LineOf("total + count") + 1, 64, 47},
-                                                 {unit, LineOf("count := count + 2;"), 65, 47}};
-    EXPECT_EQ(
-        std::vector<TDiffPosition>(icdSeen.begin() + static_cast<std::ptrdiff_t>(simulated), icdSeen.end()),
-        expected);
-    Icd.Stop(0);
-    Sim.Stop(0);
+    // The simulator's own path, so that both cannot go wrong alike.
+    std::vector<int32_t> lines;
+    for (const TDiffPosition& p : simSeen) lines.push_back(p.Line);
+    const int32_t firstBump = LineOf("big[2]") - 1;
+    const int32_t secondBump = LineOf("while true") - 1;
+    const std::vector<int32_t> expected = {LineOf("count := 3;"),
+                                           LineOf("for i"),
+                                           LineOf("count := Limited(count);"),
+                                           LineOf("Result := x;"),
+                                           LineOf("if x > 20"),
+                                           LineOf("Result := x + 1;"),
+                                           LineOf("end;"),
+                                           LineOf("count := Limited(count);"),
+                                           firstBump,
+                                           LineOf("big[2]"),
+                                           LineOf("Limited(total + 30)"),
+                                           LineOf("Delay_us"),
+                                           LineOf("total + count"),
+                                           secondBump,
+                                           LineOf("count := count + 2;")};
+    EXPECT_EQ(std::vector<int32_t>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first.size())),
+              expected);
   }
   unsetenv("VEL_ICD_BREAKPOINTS");
 }
