@@ -231,7 +231,8 @@ bool FitsOperand(TOperandRole role, int64_t value, TPicFamily family, const TOpe
       break;
     case R::FsrLiteral:
     case R::File12:
-      range = {0, 0xFFF};
+      // Above 4 KB of RAM the linker writes MOVFFL and the long LFSR literal.
+      range = {0, limits.FileTop};
       break;
     case R::File14:
       range = {0, 0x3FFF};

@@ -207,6 +207,9 @@ VEL_EXPORT void DLL_HWstring() {
 VEL_EXPORT int32_t DLL_Icd_Init(const char* mcuName) {
   auto lock = Target().Lock();
   gInitialised = Target().Simulator() != nullptr && Target().Matches(mcuName != nullptr ? mcuName : "");
+  // Before the device data is shared, so that the IDE counts the breakpoints the target has.
+  if (gInitialised)
+    Target().HwBreakpointCount = EnvironmentNumber("VEL_ICD_BREAKPOINTS", Target().Mcu()->HwBreakpoints);
   return gInitialised ? 1 : 0;
 }
 
@@ -217,7 +220,6 @@ VEL_EXPORT int32_t DLL_Icd_START() {
   if (code != 0) return code;
   Target().PowerOn();
   auto lock = Target().Lock();
-  Target().HwBreakpointCount = EnvironmentNumber("VEL_ICD_BREAKPOINTS", Target().Mcu()->HwBreakpoints);
   gStarted = true;
   return 0;
 }

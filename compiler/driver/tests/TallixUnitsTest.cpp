@@ -11,6 +11,7 @@
 
 #include "compiler/linker/tests/TallixProject.h"
 #include "platform/Text.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel {
@@ -19,37 +20,16 @@ namespace {
 namespace fs = std::filesystem;
 using testing::RunProgram;
 using testing::TallixRecords;
+using testing::TProgramFolder;
 using testing::TScratchFolder;
 using testing::TTallixRecord;
 using testing::TTallixRun;
 
-// tallix with the P16F877A definition unit and the PIC16 run-time sources beside it; their
-// libraries are built by the first run.
-class TProgramFolder {
- public:
-  TProgramFolder() {
-    const fs::path bin = VEL_BIN_DIR;
-    const fs::path root = FFolder.Path();
-    fs::copy_file(bin / "tallix", root / "tallix");
-    fs::create_directories(root / "Defs");
-    for (const char* ext : {".vrsc", ".vdev"})
-      fs::copy_file(bin / "Defs" / (std::string("P16F877A") + ext),
-                    root / "Defs" / (std::string("P16F877A") + ext));
-    fs::create_directories(root / "Uses/P16");
-    for (const auto& entry : fs::directory_iterator(bin / "Uses/P16"))
-      if (entry.path().extension() != ".vlb" && entry.is_regular_file())
-        fs::copy_file(entry.path(), root / "Uses/P16" / entry.path().filename());
-  }
-  std::string Program() const { return FFolder.Path() + "tallix"; }
-  std::string Path() const { return FFolder.Path(); }
-
- private:
-  TScratchFolder FFolder;
-};
-
 class TallixUnits : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { Bin = std::make_unique<TProgramFolder>(); }
+  static void SetUpTestSuite() {
+    Bin = std::make_unique<TProgramFolder>(std::vector<std::string>{"P16F877A"});
+  }
   static void TearDownTestSuite() { Bin.reset(); }
 
   // Main uses UnitA and UnitB, UnitB uses UnitA; the project lists UnitA as well.

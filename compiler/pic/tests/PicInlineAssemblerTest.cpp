@@ -41,6 +41,7 @@ struct TDevice {
 constexpr TDevice P16{"P16F877A", P16Declarations};
 constexpr TDevice P16Enh{"P16F1827", P16EnhDeclarations};
 constexpr TDevice P18{"P18F4520", P18Declarations};
+constexpr TDevice P18Large{"P18F26K42", P18Declarations};
 
 // A compiled program with the device's declarations and an empty procedure Work; lines are then
 // assembled one by one as if in Work's body.
@@ -163,6 +164,14 @@ TEST(PicInlineAssembler, RejectsNumbersOutsideTheirFields) {
                         {"ADDWF 0x20, F, 2", "0 ADDWF #32, #1, #2 !5"},
                         {"GOTO 0x1001", "48 GOTO #4097 !5"},
                         {"CALL 0x200, 2", "45 CALL #512, #2 !5"},
+                    });
+  // Above 4 KB of RAM the linker writes MOVFFL and the long LFSR literal.
+  TAsmRun large(P18Large);
+  CheckLines(large, {
+                        {"MOVFF 0x3FF5, 0x3FE6", "16 MOVFF #16373, #16358"},
+                        {"MOVFF 0x4000, 0", "16 MOVFF #16384, #0 !5"},
+                        {"LFSR 0, 0x1000", "62 LFSR #0, #4096"},
+                        {"MOVLB 63", "63 MOVLB #63"},
                     });
 }
 

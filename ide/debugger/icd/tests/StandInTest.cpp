@@ -21,6 +21,7 @@
 #include "compiler/simulator/Pic18Simulator.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/icd/FormDbg.h"
+#include "ide/debugger/icd/tests/IcdBuilds.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
@@ -69,8 +70,7 @@ struct TStandInBuild {
     Folder.Write("IcdFixture.vrsc", kStandInSource);
     Folder.Write("IcdFixture.vrprj", testing::ProjectFileText(device, 8000000, {"IcdFixture.vrsc"}));
     Project = Folder.Path() + "IcdFixture.vrprj";
-    const testing::TTallixRun run =
-        testing::RunTallix({"-DBG", "-MSF", "-UICD", "-PF" + Project}, Folder.Path());
+    const testing::TTallixRun run = BuildForIcd(Folder.Path(), "IcdFixture.vrprj");
     Error = run.ExitCode == 0 ? "" : run.Output;
     Mcu = CreateMcuInfo(device);
     Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");

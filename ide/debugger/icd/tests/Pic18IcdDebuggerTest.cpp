@@ -1,0 +1,346 @@
+// The PIC18 in-circuit session over the stand-in against the simulator session on the same
+// in-circuit build: every command leaves both on the same source line with the same values.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/simulator/Pic18Simulator.h"
+#include "ide/debugger/icd/FormDbg.h"
+#include "ide/debugger/icd/Pic18IcdDebugger.h"
+#include "ide/debugger/icd/tests/IcdBuilds.h"
+#include "platform/FileNames.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::icd {
+namespace {
+
+// Loops inside one line, an early return, a call ending a line, two-word moves and a delay.
+const char* const kDiffSource = R"(program IcdSteps;
+
+var
+  total: byte;
+  count: byte;
+  i: byte;
+  big: array[0..3] of byte;
+
+function Limited(x: byte): byte;
+begin
+  Result := x;
+  if x > 20 then exit;
+  Result := x + 1;
+end;
+
+procedure Bump;
+begin
+  total := total + 1;
+end;
+
+begin
+  total := 1;
+  count := 3;
+  for i := 0 to 5 do total := total + i;
+  count := Limited(count);
+  Bump;
+  big[2] := total; big[1] := count;
+  count := Limited(total + 30);
+  Delay_us(50);
+  total := total + count;
+  Bump;
+  while true do
+    count := count + 2;
+end.
+)";
+
+struct TDiffPosition {
+  std::string File;
+  int32_t Line = 0;
+  uint8_t Total = 0;
+  uint8_t Count = 0;
+  bool operator==(const TDiffPosition&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TDiffPosition& p) {
+  return out << ExtractFileName(p.File) << ":" << p.Line << " total=" << int{p.Total}
+             << " count=" << int{p.Count};
+}
+
+class Pic18IcdDebuggerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Folder = std::make_unique<testing::TScratchFolder>();
+    Folder->Write("IcdSteps.vrsc", kDiffSource);
+    Folder->Write("IcdSteps.vrprj", testing::ProjectFileText("P18F4520", 8000000, {"IcdSteps.vrsc"}));
+    const testing::TTallixRun run = BuildForIcd(Folder->Path(), "IcdSteps.vrprj");
+    BuildError = run.ExitCode == 0 ? "" : run.Output;
+    Mcu = std::make_unique<TMcuInfoPIC18>();
+    Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/P18F4520.vdev");
+  }
+  static void TearDownTestSuite() {
+    Folder.reset();
+    Mcu.reset();
+  }
+
+  Pic18IcdDebuggerTest()
+      : Form(std::string(VEL_BIN_DIR) + "/", ".icd18." + std::to_string(getpid())),
+        Icd(Mcu.get()),
+        Sim(Mcu.get()) {
+    Form.OnHalted = [this] { ++Halts; };
+    Icd.Form = &Form;
+    Icd.SetBreakpointList(&Breakpoints);
+    Sim.SetBreakpointList(&Breakpoints);
+    Form.SetProject(Folder->Path() + "IcdSteps.vrprj", "P18F4520");
+    Icd.LoadDebugInfo(Folder->Path() + "IcdSteps.dbg");
+    Sim.LoadDebugInfo(Folder->Path() + "IcdSteps.dbg");
+  }
+  ~Pic18IcdDebuggerTest() override {
+    if (Form.IsLoaded()) Form.StopDebugger();
+  }
+
+  // Waits for the target's halts until the session has settled; false when it stopped outside
+  // the program or never halted.
+  bool Settle() {
+    QElapsedTimer timer;
+    timer.start();
+    while (Icd.Running && timer.elapsed() < 10000) {
+      const int before = Halts;
+      while (Halts == before && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      if (Halts == before) return false;
+      if (Icd.CheckAfterHalt() != 0) return false;
+    }
+    return !Icd.Running;
+  }
+  // A command as the main window gives it to the simulator: the session runs, and the command is
+  // repeated while it answers that its slice ran out.
+  void SimulatorDoes(const std::function<int32_t(TPicSimulator&)>& command) {
+    Sim.Running = true;
+    Sim.BeforeCommand();
+    for (int n = 0; n < 1000 && command(Sim) == 1; ++n) {
+    }
+  }
+  static TDiffPosition Where(TPicSimulator& s) {
+    return {s.CurrentFile, s.CurrentLine, s.ReadRam(s.GetVariableAddress("_total")),
+            s.ReadRam(s.GetVariableAddress("_count"))};
+  }
+  int32_t LineOf(const std::string& text) const {
+    int32_t n = 1;
+    const std::string source = kDiffSource;
+    for (std::size_t at = 0; at < source.size(); ++n) {
+      const std::size_t end = source.find('\n', at);
+      if (source.substr(at, end - at).find(text) != std::string::npos) return n;
+      at = end + 1;
+    }
+    return -1;
+  }
+
+  static inline std::unique_ptr<testing::TScratchFolder> Folder;
+  static inline std::string BuildError;
+  static inline std::unique_ptr<TMcuInfoPIC18> Mcu;
+  TForm_Dbg Form;
+  TPic18ICDDebugger Icd;
+  TPic18Simulator Sim;
+  TBreakPointList Breakpoints;
+  int Halts = 0;
+};
+
+TEST_F(Pic18IcdDebuggerTest, VisitsTheLinesTheSimulatorVisits) {
+  ASSERT_EQ(BuildError, "");
+  ASSERT_TRUE(Form.IsLoaded());
+  ASSERT_FALSE(Icd.AddressMap.empty());
+  ASSERT_TRUE(Icd.IcdBuild);
+  const std::string unit = "IcdSteps.vrsc";
+  using TCommand = std::function<int32_t(TPicSimulator&)>;
+  const TCommand over = [](TPicSimulator& s) { return s.StepOver(); };
+  const TCommand into = [](TPicSimulator& s) { return s.StepInto(); };
+  const TCommand out = [](TPicSimulator& s) { return s.StepOut(); };
+  const auto cursor = [&](const std::string& text) {
+    return TCommand([line = LineOf(text), unit](TPicSimulator& s) { return s.RunToCursor(unit, line); });
+  };
+  const TCommand run = [](TPicSimulator& s) { return s.Run(); };
+  // Over the loop inside one line and a call, into the routine with the early return, through it
+  // and back; over a line that is one call, the early return taken, the delay; to a breakpoint
+  // and to the cursor in the endless loop. Then out of both routines from inside, and into the
+  // routine whose early return is taken.
+  const std::vector<TCommand> first = {over, over, over, into, over,
+                                       over, over, over, over, over,
+                                       over, over, over, run,  cursor("count := count + 2;")};
+  const std::vector<TCommand> second = {cursor("if x > 20 then exit;"),
+                                        out,
+                                        cursor("total := total + 1;"),
+                                        out,
+                                        cursor("Limited(total + 30)"),
+                                        into,
+                                        over,
+                                        over,
+                                        over,
+                                        over};
+  for (const char* count : {"1", "3", "5"}) {
+    SCOPED_TRACE(std::string("hardware breakpoints ") + count);
+    setenv("VEL_ICD_BREAKPOINTS", count, 1);
+    std::vector<TDiffPosition> icdSeen;
+    std::vector<TDiffPosition> simSeen;
+    for (const std::vector<TCommand>* commands : {&first, &second}) {
+      ASSERT_EQ(Icd.Reset(), 0);
+      ASSERT_TRUE(Settle());
+      Sim.Reset();
+      // Both start on the program's first line.
+      ASSERT_EQ(Where(Icd), Where(Sim));
+      ASSERT_EQ(Icd.CurrentLine, LineOf("total := 1;"));
+      Breakpoints = {TBreakPoint{LineOf("total := total + count;") + 1, unit, 0, true, 0}};
+      for (const TCommand& command : *commands) {
+        SCOPED_TRACE("after " + std::to_string(icdSeen.size()) + " commands");
+        command(Icd);
+        ASSERT_TRUE(Settle());
+        SimulatorDoes(command);
+        icdSeen.push_back(Where(Icd));
+        simSeen.push_back(Where(Sim));
+      }
+      Breakpoints.clear();
+      Icd.Stop(0);
+      Sim.Stop(0);
+    }
+    EXPECT_EQ(icdSeen, simSeen);
+    // The simulator's own path, so that both cannot go wrong alike.
+    std::vector<int32_t> lines;
+    for (const TDiffPosition& p : simSeen) lines.push_back(p.Line);
+    const int32_t firstBump = LineOf("big[2]") - 1;
+    const int32_t secondBump = LineOf("while true") - 1;
+    const std::vector<int32_t> expected = {LineOf("count := 3;"),
+                                           LineOf("for i"),
+                                           LineOf("count := Limited(count);"),
+                                           LineOf("Result := x;"),
+                                           LineOf("if x > 20"),
+                                           LineOf("Result := x + 1;"),
+                                           LineOf("end;"),
+                                           LineOf("count := Limited(count);"),
+                                           firstBump,
+                                           LineOf("big[2]"),
+                                           LineOf("Limited(total + 30)"),
+                                           LineOf("Delay_us"),
+                                           LineOf("total + count"),
+                                           secondBump,
+                                           LineOf("count := count + 2;")};
+    EXPECT_EQ(std::vector<int32_t>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first.size())),
+              expected);
+  }
+  unsetenv("VEL_ICD_BREAKPOINTS");
+}
+
+// Out of a routine through the breakpoint at its end, and out of one with an early return
+// through the library's step out: both reach the caller.
+TEST_F(Pic18IcdDebuggerTest, StepsOutToTheCaller) {
+  ASSERT_EQ(BuildError, "");
+  const std::string unit = "IcdSteps.vrsc";
+  ASSERT_EQ(Icd.Reset(), 0);
+  ASSERT_TRUE(Settle());
+  Icd.RunToCursor(unit, LineOf("Result := x;"));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Icd.CanStepOut());
+  Icd.StepOut();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Icd.CurrentLine, LineOf("count := Limited(count);"));
+  Icd.RunToCursor(unit, LineOf("total := total + 1;"));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Where(Icd), (TDiffPosition{unit, LineOf("total := total + 1;"), 16, 4}));
+  Icd.StepOut();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Where(Icd).Total, 17);
+  EXPECT_TRUE(Icd.CurrentLine == LineOf("count := Limited(count);") + 1 ||
+              Icd.CurrentLine == LineOf("big[2]"))
+      << Icd.CurrentLine;
+}
+
+// Program bytes come from the debug records, as the simulator reads them; none past the end.
+TEST_F(Pic18IcdDebuggerTest, ReadsProgramBytesFromTheRecords) {
+  ASSERT_EQ(BuildError, "");
+  const int64_t size = static_cast<int64_t>(Icd.AddressMap.size());
+  for (int64_t a = 0; a < size; ++a)
+    if (Icd.AddressMap[static_cast<std::size_t>(a)] != nullptr) {
+      ASSERT_EQ(Icd.ReadProgramByte(a), Sim.ReadProgramByte(a) & 0xFF) << a;
+      ASSERT_EQ(Icd.ReadProgramByte(a + 1), Sim.ReadProgramByte(a + 1) & 0xFF) << a;
+    }
+  EXPECT_EQ(Icd.ReadProgramByte(size + 8), -1);
+}
+
+// Start answers the library's start code, and 1 when the library does not take the device.
+TEST_F(Pic18IcdDebuggerTest, StartAnswersTheLibrarysRefusals) {
+  ASSERT_EQ(BuildError, "");
+  for (const char* code : {"-1", "-6"}) {
+    setenv("VEL_ICD_START_CODE", code, 1);
+    EXPECT_EQ(Icd.Reset(), std::stoi(code));
+  }
+  unsetenv("VEL_ICD_START_CODE");
+  Form.SetProject(Folder->Path() + "IcdSteps.vrprj", "P16F887");
+  EXPECT_EQ(Icd.Reset(), 1);
+  Form.SetProject(Folder->Path() + "IcdSteps.vrprj", "P18F4520");
+  EXPECT_EQ(Icd.Reset(), 0);
+  EXPECT_TRUE(Settle());
+  EXPECT_EQ(Icd.CurrentLine, LineOf("total := 1;"));
+}
+
+// A halt on a listing-line breakpoint switches to the listing; a run to a cursor address there
+// halts at the library's breakpoint and returns to the source.
+TEST_F(Pic18IcdDebuggerTest, ChoosesTheListingByTheHalt) {
+  ASSERT_EQ(BuildError, "");
+  ASSERT_EQ(Icd.Reset(), 0);
+  ASSERT_TRUE(Settle());
+  int64_t loopStart = -1;
+  for (std::size_t a = 0; a < Icd.AddressMap.size() && loopStart < 0; a += 2)
+    if (Icd.AddressMap[a] != nullptr && Icd.AddressMap[a]->Line == LineOf("count := count + 2;") &&
+        Icd.AddressMap[a]->FileIndex == 1)
+      loopStart = static_cast<int64_t>(a);
+  ASSERT_GE(loopStart, 0);
+  Breakpoints = {TBreakPoint{0, "", loopStart, true, 1}};
+  Icd.Run();
+  ASSERT_TRUE(Settle());
+  Icd.SyncDisplayMode();
+  EXPECT_EQ(Icd.PC, loopStart);
+  EXPECT_TRUE(Icd.DisassemblyMode);
+  Breakpoints.clear();
+  Icd.RunToCursor("", static_cast<int32_t>(loopStart));
+  ASSERT_TRUE(Settle());
+  Icd.SyncDisplayMode();
+  EXPECT_EQ(Icd.PC, loopStart);
+  EXPECT_FALSE(Icd.DisassemblyMode);
+}
+
+// PCL is not written: neither the image nor the target's mirror change.
+TEST_F(Pic18IcdDebuggerTest, IgnoresWritesToPcl) {
+  ASSERT_EQ(BuildError, "");
+  ASSERT_EQ(Icd.Reset(), 0);
+  ASSERT_TRUE(Settle());
+  Icd.WriteRam(TPic18ICDDebugger::PclAddress, 2);
+  EXPECT_EQ(Icd.ReadRam(TPic18ICDDebugger::PclAddress), 0);
+  EXPECT_EQ(Form.Exchange.Mirrors.RamDirty[TPic18ICDDebugger::PclAddress], 0);
+  Icd.WriteRam(0x10, 2);
+  EXPECT_EQ(Icd.ReadRam(0x10), 2);
+  EXPECT_NE(Form.Exchange.Mirrors.RamDirty[0x10], 0);
+}
+
+// A program built without the in-circuit option is refused before the library is asked.
+TEST(Pic18IcdDebuggerStart, NeedsAnInCircuitBuild) {
+  testing::TScratchFolder folder;
+  folder.Write("Plain.vrsc", "program Plain;\nbegin\nend.\n");
+  folder.Write("Plain.vrprj", testing::ProjectFileText("P18F4520", 8000000, {"Plain.vrsc"}));
+  ASSERT_EQ(
+      testing::RunTallix({"-DBG", "-MSF", "-PF" + folder.Path() + "Plain.vrprj"}, folder.Path()).ExitCode, 0);
+  TMcuInfoPIC18 mcu;
+  mcu.LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/P18F4520.vdev");
+  TPic18ICDDebugger icd(&mcu);
+  icd.LoadDebugInfo(folder.Path() + "Plain.dbg");
+  ASSERT_FALSE(icd.AddressMap.empty());
+  EXPECT_EQ(icd.Reset(), 2);
+  EXPECT_FALSE(icd.Running);
+}
+
+}  // namespace
+}  // namespace vel::icd
