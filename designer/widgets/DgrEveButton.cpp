@@ -37,9 +37,14 @@ TDgrEveButton::TDgrEveButton() {
 
 void TDgrEveButton::Assign(const IQnLegacyWidget& source) {
   const std::string hint = Hint;
-  TDgrWidget::Assign(source);
+  TEveTextWidget::Assign(source);
   Hint = hint;
   Sound = source.LegacyValues().Sound;
+}
+
+void TDgrEveButton::AssignText(const TLegacyEveTextValues& v) {
+  TEveTextWidget::AssignText(v);
+  Flat = v.Flat;
 }
 
 void TDgrEveButton::SetSystemFont(bool value) {

@@ -39,6 +39,7 @@ class TDgrEveButton final : public TWithStaticProperty<TEveFaceWidget>, public I
 
  protected:
   std::string LegacyClassName() const override { return "TDgrEveButtonOld"; }
+  void AssignText(const TLegacyEveTextValues& v) override;
   void AssignOwn(const TLegacyWidgetValues& v) override { MaxLength = static_cast<int32_t>(v.ShadowHOffset); }
 };
 

@@ -54,6 +54,12 @@ std::vector<QRectF> TDgrEveKeys::KeyRects() const {
   return keys;
 }
 
+void TDgrEveKeys::AssignText(const TLegacyEveTextValues& v) {
+  TEveTextWidget::AssignText(v);
+  AutoSize = v.AutoSize;
+  Flat = v.Flat;
+}
+
 void TDgrEveKeys::SetAutoSize(bool value) {
   AutoSize = value;
   Redraw();

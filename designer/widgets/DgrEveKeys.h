@@ -42,6 +42,7 @@ class TDgrEveKeys final : public TWithStaticProperty<TEveFaceWidget>,
 
  protected:
   std::string LegacyClassName() const override { return "TDgrEveKeysOld"; }
+  void AssignText(const TLegacyEveTextValues& v) override;
   void AssignOwn(const TLegacyWidgetValues& v) override { MaxLength = static_cast<int32_t>(v.ShadowHOffset); }
 };
 

@@ -121,6 +121,13 @@ std::string TDgrEveNumber::NumberText(double value, uint8_t length) {
   return value < 0 ? "-" + digits : digits;
 }
 
+void TDgrEveNumber::AssignText(const TLegacyEveTextValues& v) {
+  TEveTextWidget::AssignText(v);
+  Signed = v.Signed;
+  Value = v.Value;
+  Length = v.Length;
+}
+
 void TDgrEveNumber::SetValue(double value) {
   Value = value;
   Redraw();

@@ -79,6 +79,7 @@ class TDgrEveNumber final : public TEveAnchoredText, public IQnNumberProperty, p
 
  protected:
   std::string LegacyClassName() const override { return "TDgrEveNumberOld"; }
+  void AssignText(const TLegacyEveTextValues& v) override;
   void AssignOwn(const TLegacyWidgetValues& v) override { MaxLength = static_cast<int32_t>(v.ShadowHOffset); }
 };
 

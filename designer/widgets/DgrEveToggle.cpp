@@ -46,6 +46,15 @@ TDgrEveToggle::TDgrEveToggle() {
                                           P::_opFlat,           P::_opTag});
 }
 
+void TDgrEveToggle::AssignText(const TLegacyEveTextValues& v) {
+  TEveTextWidget::AssignText(v);
+  Flat = v.Flat;
+  StateOffCaption = v.StateOffCaption;
+  StateOnCaption = v.StateOnCaption;
+  BackColor = v.BackColor;
+  State = v.State;
+}
+
 void TDgrEveToggle::SetState(bool value) {
   State = value;
   Redraw();

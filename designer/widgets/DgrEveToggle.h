@@ -63,6 +63,7 @@ class TDgrEveToggle final : public TEveFaceWidget,
 
  protected:
   std::string LegacyClassName() const override { return "TDgrEveToggleOld"; }
+  void AssignText(const TLegacyEveTextValues& v) override;
 };
 
 }  // namespace vel::designer

@@ -24,6 +24,28 @@ TEveTextWidget::TEveTextWidget() {
   SetEveSoundDefaults();
 }
 
+void TEveTextWidget::Assign(const IQnLegacyWidget& source) {
+  TDgrWidget::Assign(source);
+  if (const auto* text = dynamic_cast<const IQnLegacyEveText*>(&source)) {
+    AssignText(text->LegacyEveTextValues());
+    Redraw();
+  }
+}
+
+void TEveTextWidget::AssignText(const TLegacyEveTextValues& v) {
+  CaptionCell().Text = v.Caption;
+  for (TDiagramFont* font : {&CaptionCell().Font, &Font}) {
+    font->Name = v.Font.Name;
+    font->Size = v.Font.Size;
+    font->Color = v.Font.Color;
+    font->Style = v.Font.Style;
+  }
+  TextAlign = v.TextAlign;
+  SystemFont = v.SystemFont;
+  StartChar = v.StartChar;
+  EndChar = v.EndChar;
+}
+
 void TEveTextWidget::SetCaption(const std::string& value) {
   CaptionCell().Text = value;
   Redraw();

@@ -15,6 +15,7 @@
 #include "designer/properties/BrushProperty.h"
 #include "designer/properties/TextProperty.h"
 #include "designer/widgets/DgrBlockWidget.h"
+#include "designer/widgets/LegacyEveText.h"
 
 namespace vel::designer {
 
@@ -26,6 +27,9 @@ class TEveTextWidget : public TDgrWidget, public IQnTextProperty, public IQnBoun
   TTextAlignment TextAlign = TTextAlignment::_taNoAlignmentObject;
   bool SystemFont = true;
   int32_t MaxLength = 0;
+
+  // The common conversion, then the text values when the legacy widget offers them.
+  void Assign(const IQnLegacyWidget& source);
 
   std::string Caption() const { return CaptionCell().Text; }
   TTextCell& CaptionCell() const { return *TextCells.front(); }
@@ -70,6 +74,8 @@ class TEveTextWidget : public TDgrWidget, public IQnTextProperty, public IQnBoun
   // MinWidth, MinHeight, StartChar, EndChar, TextAlign, SystemFont, Caption, MaxLength) and own.
   static std::vector<TPropInfo> EveTextProps(std::initializer_list<std::string_view> names,
                                              std::vector<TPropInfo> own = {});
+  // The caption, its font and the font fields; the widgets add their own fields.
+  virtual void AssignText(const TLegacyEveTextValues& v);
   // The rows and the sixteen sound rows.
   static TObjectProperties EveObjectProperties(std::initializer_list<TObjectProperty> rows);
   // Hides the nine handles, or shows all but the rotation handle.

@@ -41,16 +41,19 @@ bool EveHasCall(const std::vector<std::string>& calls, const std::string& call) 
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-class TEveLegacyWidget final : public IQnLegacyWidget {
+// A legacy EVE text widget as the import of an old designer file hands it over.
+class TEveLegacyWidget final : public IQnLegacyWidget, public IQnLegacyEveText {
  public:
-  TEveLegacyWidget(std::string className, TLegacyWidgetValues values)
-      : FClassName(std::move(className)), FValues(std::move(values)) {}
+  TEveLegacyWidget(std::string className, TLegacyWidgetValues values, TLegacyEveTextValues text)
+      : FClassName(std::move(className)), FValues(std::move(values)), FText(std::move(text)) {}
   std::string LegacyClassName() const override { return FClassName; }
   TLegacyWidgetValues LegacyValues() const override { return FValues; }
+  TLegacyEveTextValues LegacyEveTextValues() const override { return FText; }
 
  private:
   std::string FClassName;
   TLegacyWidgetValues FValues;
+  TLegacyEveTextValues FText;
 };
 
 TEST(WidgetEveButton, GrowsToItsCaptionAndNeverBelowTwelve) {
@@ -132,16 +135,32 @@ TEST(WidgetEveButton, LegacyButtonKeepsItsSoundsAndNotItsHint) {
   v.Sound = {"Start", "Stop", "Play", "Beep"};
   v.Hint = "This is an old button";
   v.ShadowHOffset = 12;
+  TLegacyEveTextValues text;
+  text.Caption = "Go\r\nnow";
+  text.Font = {.Name = "Arial", .Size = 14, .Color = 0x00FF00, .Style = {}};
+  text.Flat = true;
+  text.State = true;
+  text.StateOnCaption = "Yes";
+  text.BackColor = 0x123456;
   TDgrEveButton button;
-  button.Assign(TEveLegacyWidget("TDgrEveButtonOld", v));
+  button.Assign(TEveLegacyWidget("TDgrEveButtonOld", v, text));
   EXPECT_EQ(button.Sound, v.Sound);
   EXPECT_EQ(button.Hint, "This is button");
   EXPECT_EQ(button.MaxLength, 12);
-  // The toggle converts its sound actions.
+  EXPECT_EQ(button.Caption(), "Go\r\nnow");
+  EXPECT_EQ(button.Font.Name, "Arial");
+  EXPECT_EQ(button.GetFontSize(), 14);
+  EXPECT_TRUE(button.Flat);
+  // The toggle converts its sound actions and takes the legacy hint.
   TDgrEveToggle toggle;
-  toggle.Assign(TEveLegacyWidget("TDgrEveToggleOld", v));
+  toggle.Assign(TEveLegacyWidget("TDgrEveToggleOld", v, text));
   EXPECT_EQ(toggle.Sound[0], "Play");
   EXPECT_EQ(toggle.Sound[3], "None");
+  EXPECT_EQ(toggle.Hint, "This is an old button");
+  EXPECT_TRUE(toggle.State);
+  EXPECT_EQ(toggle.StateCaption(), "Yes");
+  EXPECT_EQ(toggle.BackColor, 0x123456);
+  EXPECT_THROW(toggle.Assign(TEveLegacyWidget("TDgrEveButtonOld", v, text)), TAssignError);
 }
 
 TEST(WidgetEveToggle, ShowsItsStateAndFitsItsCaption) {
