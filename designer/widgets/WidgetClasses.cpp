@@ -8,6 +8,10 @@
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrEveButton.h"
+#include "designer/widgets/DgrEveKeys.h"
+#include "designer/widgets/DgrEveText.h"
+#include "designer/widgets/DgrEveToggle.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -36,6 +40,11 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   // Not on the palette.
   classes.Register(Entry<TDgrPolygon>("TDgrPolygon", "", ""));
   classes.Register(Entry<TDgrAudio>("TDgrAudio", "", ""));
+  classes.Register(Entry<TDgrEveButton>("TDgrEveButton", "EveButton", "EVE"));
+  classes.Register(Entry<TDgrEveKeys>("TDgrEveKeys", "EveKeys", "EVE"));
+  classes.Register(Entry<TDgrEveText>("TDgrEveText", "EveText", "EVE"));
+  classes.Register(Entry<TDgrEveNumber>("TDgrEveNumber", "EveNumber", "EVE"));
+  classes.Register(Entry<TDgrEveToggle>("TDgrEveToggle", "EveToggle", "EVE"));
 }
 
 }  // namespace vel::designer

@@ -15,6 +15,10 @@
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrEveButton.h"
+#include "designer/widgets/DgrEveKeys.h"
+#include "designer/widgets/DgrEveText.h"
+#include "designer/widgets/DgrEveToggle.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -143,6 +147,41 @@ TEST(WidgetImages, ScreenOfWidgetsLooksAsReviewed) {
   add(std::make_unique<TDgrAudio>(), QRectF(120, 150, 30, 30));
   const QImage image = Rendered(QSize(380, 220), [&](TCanvas& c) { diagram.PaintObjects(c); });
   ExpectLooksLike(image, "Screen");
+}
+
+// Each EVE text widget raised (or off) at the top and flat (or on) below it.
+TEST(WidgetImages, EveTextWidgetsLookAsReviewed) {
+  TProjectKindScope kind(true);
+  const QSize size(130, 80);
+  const auto both = [&](auto& upper, auto& lower, const std::function<void()>& switchLook) {
+    return Rendered(size, [&](TCanvas& c) {
+      upper.LayOut();
+      upper.Paint(c);
+      switchLook();
+      lower.LayOut();
+      lower.Paint(c);
+    });
+  };
+  TDgrEveButton button;
+  button.SetBounds(10, 8, 110, 28);
+  TDgrEveButton flatButton;
+  flatButton.SetBounds(10, 44, 110, 28);
+  ExpectLooksLike(both(button, flatButton, [&] { flatButton.SetFlat(true); }), "TDgrEveButton");
+  TDgrEveToggle toggle;
+  toggle.SetBounds(10, 12, 70, 15);
+  TDgrEveToggle on;
+  on.SetBounds(10, 48, 70, 15);
+  ExpectLooksLike(both(toggle, on, [&] { on.SetState(true); }), "TDgrEveToggle");
+  TDgrEveKeys keys;
+  keys.SetBounds(5, 10, 120, 24);
+  TDgrEveKeys flatKeys;
+  flatKeys.SetBounds(5, 46, 120, 24);
+  ExpectLooksLike(both(keys, flatKeys, [&] { flatKeys.SetFlat(true); }), "TDgrEveKeys");
+  TDgrEveText text;
+  text.SetBounds(20, 10, 40, 16);
+  TDgrEveNumber number;
+  number.SetBounds(20, 46, 40, 16);
+  ExpectLooksLike(both(text, number, [&] { number.SetLength(4), number.SetValue(-42); }), "TDgrEveText");
 }
 
 }  // namespace
