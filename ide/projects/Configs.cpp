@@ -182,12 +182,11 @@ void TfrmConfigs::CreateControls() {
   resize(815, 560);
 }
 
-void TfrmConfigs::SetDeviceList(const std::vector<std::string>& devices) {
+void TfrmConfigs::SetDeviceList(const std::vector<std::string>& devices, int selected) {
   const QSignalBlocker blocking(DeviceBox);
-  const QString current = DeviceBox->currentText();
   DeviceBox->clear();
   for (const std::string& device : devices) DeviceBox->addItem(ToQ(device));
-  DeviceBox->setCurrentIndex(DeviceBox->findText(current));
+  DeviceBox->setCurrentIndex(selected < DeviceBox->count() ? selected : -1);
   FPreviousDevice = DeviceBox->currentIndex();
 }
 
@@ -203,6 +202,7 @@ void TfrmConfigs::SetBuildType(int index) {
 // A missing definition was reported by whoever looked it up; the dialog keeps its device.
 void TfrmConfigs::SetDeviceAndConfig(const std::string& configFile, const std::string& definition) {
   if (!FileExists(definition)) return;
+  if (DeviceBox->count() == 0 && Hooks.MainDeviceList) SetDeviceList(Hooks.MainDeviceList(), -1);
   const std::string device = ChangeFileExt(ExtractFileName(definition), "");
   bool changed = false;
   if (device != FModel->DeviceName) {

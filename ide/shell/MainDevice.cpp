@@ -249,8 +249,7 @@ void TMainProjects::EditProject(bool show) {
     }
   }
   TEditProjectValues values;
-  for (int i = 0; i < FSettings->cbDeviceName->count(); ++i)
-    values.Devices.push_back(FromQ(FSettings->cbDeviceName->itemText(i)));
+  values.Devices = FSettings->DeviceEntries();
   values.DeviceIndex = FSettings->cbDeviceName->currentIndex();
   values.Clock = FromQ(FSettings->advEdOscillator->text());
   values.BuildType = std::max(0, FSettings->HTMLrgBuildType->checkedId());

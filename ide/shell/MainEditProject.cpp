@@ -23,6 +23,7 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
   TMainProjects& projects = FMain.Projects();
   TConfigsHooks& form = FForm->Hooks;
   form.ActiveProject = [&projects] { return projects.Active().Get(); };
+  form.MainDeviceList = [&projects] { return projects.Settings().DeviceEntries(); };
   form.SelectMainDevice = [&projects](const std::string& device) {
     TProject* project = projects.Active().Get();
     if (project == nullptr || project->DeviceName == device) return;
@@ -37,7 +38,7 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
   };
   hooks.SetEditProjectBuildType = [this](int index) { FForm->SetBuildType(index); };
   hooks.CopyToEditProject = [this](const TEditProjectValues& values) {
-    FForm->SetDeviceList(values.Devices);
+    FForm->SetDeviceList(values.Devices, values.DeviceIndex);
     FForm->SetClockText(values.Clock);
     FForm->SetBuildType(values.BuildType);
   };

@@ -34,7 +34,7 @@ class ConfigsDialog : public ConfigFixture {
   // The dialog on the device and the project's words file, as the main window switches it.
   void Open(const std::string& device) {
     Project.SetDeviceName(device);
-    Form->SetDeviceList({device});
+    Form->SetDeviceList({device}, 0);
     Form->SetDeviceAndConfig(Path("Blink.cfg"), Path("Defs/" + device + ".vdev"));
     Form->PrepareShow();
   }
@@ -151,7 +151,7 @@ TEST_F(ConfigsDialog, TheSeparatorIsSkippedInTheDirectionOfTheMove) {
       {{"P16F877A", "P16F887", "------------"}, 1, 2, "P16F887"},
   };
   for (const TCase& c : cases) {
-    Form->SetDeviceList(c.Devices);
+    Form->SetDeviceList(c.Devices, c.From);
     Form->DeviceBox->setCurrentIndex(c.From);
     Form->DeviceBox->setCurrentIndex(c.To);
     EXPECT_EQ(FromQ(Form->DeviceBox->currentText()), c.Expected) << c.From << " -> " << c.To;

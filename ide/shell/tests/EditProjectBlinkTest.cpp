@@ -29,9 +29,11 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   std::unique_ptr<TfrmMain> window = OpenBlinkCopy(folder.Path());
   window->show();
   std::string device;
-  window->EditProject().ExecDialog = [&device](QDialog& dialog) {
+  std::string shownDevice;
+  window->EditProject().ExecDialog = [&device, &shownDevice](QDialog& dialog) {
     auto& form = static_cast<TfrmConfigs&>(dialog);
     device = form.Model().DeviceName;
+    shownDevice = FromQ(form.DeviceBox->currentText());
     auto* oscillator = form.SelectorBox->findChild<QComboBox*>("ComboBox_CONFIG_FOSC");
     if (oscillator != nullptr) {
       const int index = oscillator->findText("XT", Qt::MatchStartsWith);
@@ -44,6 +46,7 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   window->Actions().UpdateAll();
   window->Actions().Find("actEditProject")->trigger();
   EXPECT_EQ(device, "P16F877A");
+  EXPECT_EQ(shownDevice, "P16F877A");
   ASSERT_TRUE(FileExists(folder.Path() + "Blink.cfg"));
 
   window->Actions().UpdateAll();
