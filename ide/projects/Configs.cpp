@@ -20,6 +20,7 @@
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/QtText.h"
 #include "ide/projects/ConfigBitsPIC.h"
+#include "ide/projects/ProjectSettings.h"
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -78,6 +79,7 @@ void TfrmConfigs::CreateControls() {
   mcuLayout->addWidget(new QLabel("MCU Clock Frequency [MHz]"), 2, 0);
   mcuLayout->addWidget(ClockEdit, 3, 0);
   connect(DeviceBox, &QComboBox::currentIndexChanged, this, [this](int index) { DeviceBoxChanged(index); });
+  ClockEdit->installEventFilter(new TClockKeyFilter(ClockEdit));
   connect(ClockEdit, &QLineEdit::textEdited, this, [this] { FChanged = true; });
 
   auto* outputSettings = new QPushButton("General Output Settings ...");

@@ -38,6 +38,9 @@ struct TConfigsHooks {
   std::function<void(const std::string& device)> ProjectDeviceChanged;
   // The main window's device box takes the device (its own change handling runs).
   std::function<void(const std::string& device)> SelectMainDevice;
+  // After OK: the main window takes the dialog's device, clock text (MHz) and build type.
+  std::function<void(const std::string& device, const std::string& clock, int buildType)>
+      ApplyEditProjectSettings;
   // The interrupt assistant's configuration-changed hook, when it is open.
   std::function<void()> ConfigurationChanged;
   // Refreshes the statistics window when it is visible.

@@ -257,6 +257,26 @@ void TMainProjects::EditProject(bool show) {
   if (show && Hooks.EditProject) Hooks.EditProject();
 }
 
+void TMainProjects::ApplyEditProjectSettings(const std::string& device, const std::string& clock,
+                                             int buildType) {
+  if (FActive->Get() == nullptr) return;
+  if (!device.empty() && !SameText(device, FSettings->DeviceText())) {
+    {
+      const TProgrammaticChange choosing(FDeviceChanging);
+      FSettings->SetDevice(device);
+    }
+    cbDeviceNameChange();
+  }
+  if (FromQ(FSettings->advEdOscillator->text()) != clock) {
+    FSettings->advEdOscillator->setText(ToQ(clock));
+    ClockChanged();
+  }
+  if (buildType >= 0 && buildType != FSettings->HTMLrgBuildType->checkedId()) {
+    Check(*FSettings->HTMLrgBuildType, buildType);
+    BuildTypeClicked(buildType);
+  }
+}
+
 void TMainProjects::CreateDeviceActions() {
   TActionRegistry& actions = FMain.Actions();
   QAction* setup = AddAction("actProjectSetup", "Project Settings", {});

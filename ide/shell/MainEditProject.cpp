@@ -4,11 +4,13 @@
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/projects/Configs.h"
+#include "ide/projects/Options.h"
 #include "ide/projects/PowerOptions.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
 #include "platform/Text.h"
@@ -31,6 +33,15 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
     projects.cbDeviceNameChange();
   };
   form.ProjectDeviceChanged = form.SelectMainDevice;
+  form.ApplyEditProjectSettings = [&projects](const std::string& device, const std::string& clock,
+                                              int buildType) {
+    projects.ApplyEditProjectSettings(device, clock, buildType);
+  };
+
+  form.GeneralOutputSettings = [this] {
+    FMain.Options().Window().SelectPage(TfrmOptions::pgOutput);
+    FMain.Options().ShowOptions();
+  };
 
   TProjectWindowHooks& hooks = projects.Hooks;
   hooks.SetDeviceAndConfig = [this](const std::string& configFile, const std::string& definition) {

@@ -183,6 +183,9 @@ class TMainProjects final : public QObject {
   // "Edit Project...": the device box checked, the values copied into the Edit Project dialog,
   // which is shown when `show`.
   void EditProject(bool show);
+  // The confirmed dialog's device, clock text (MHz) and build type, each applied through the
+  // panel's own change handling where it differs from the panel's.
+  void ApplyEditProjectSettings(const std::string& device, const std::string& clock, int buildType);
   bool DeviceChanging() const { return FDeviceChanging; }
 
   // The project's files (MainProjectFiles.cpp).
