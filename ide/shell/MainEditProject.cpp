@@ -2,7 +2,12 @@
 
 #include <QAction>
 
+#include <unistd.h>
+
+#include <string>
+
 #include "compiler/frontend/project/Project.h"
+#include "ide/debugger/icd/FormDbg.h"
 #include "ide/projects/Configs.h"
 #include "ide/projects/Options.h"
 #include "ide/projects/PowerOptions.h"
@@ -59,6 +64,16 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
   };
   // Only the active project's words are in the dialog.
   hooks.ResetProgrammerPower = [this](TProject&) { FPowerOptions->ResetProgrammerPower(); };
+  hooks.PowerOptionsProject = [this](TProject* project) { FPowerOptions->SetProject(project); };
+  FPowerOptions->SetProject(projects.Active().Get());
+  TPowerOptionsHooks& supply = FPowerOptions->Hooks;
+  supply.HardwareName = [this, &projects] {
+    icd::TForm_Dbg& dbg = FormDbg();
+    if (const TProject* project = projects.Active().Get())
+      dbg.SetProject(project->ProjectFileName, project->DeviceName);
+    return dbg.GetHardwareString();
+  };
+  supply.SetVoltages = [this](double first, double second) { return FormDbg().SetVoltages(first, second); };
   QAction* power =
       FMain.Actions().Add("actARMPowerOptions", "Programmer/Debugger Options",
                           [&projects](QAction& a) { a.setEnabled(projects.Active().Get() != nullptr); });
@@ -77,15 +92,17 @@ TMainEditProject::~TMainEditProject() {
   hooks.CopyToEditProject = nullptr;
   hooks.EditProject = nullptr;
   hooks.ResetProgrammerPower = nullptr;
+  hooks.PowerOptionsProject = nullptr;
   FMain.Projects().ProjectManager().Main.SaveConfigWords = nullptr;
 }
 
+icd::TForm_Dbg& TMainEditProject::FormDbg() {
+  if (!FFormDbg)
+    FFormDbg = std::make_unique<icd::TForm_Dbg>(FMain.ExeFolder(), "." + std::to_string(getuid()));
+  return *FFormDbg;
+}
+
 void TMainEditProject::RunPowerOptions() {
-  TProject* project = FMain.Projects().Active().Get();
-  if (project != FPowerProject) {
-    FPowerProject = project;
-    FPowerOptions->SetProject(project);
-  }
   FPowerOptions->RunPowerCommand();
   TMainTools& tools = FMain.Tools();
   tools.CanSupplyPower = FPowerOptions->ProgrammerSupply();

@@ -91,6 +91,8 @@ struct TProjectWindowHooks {
   // After a device change: the programmer's power option (reset when the target voltage
   // changed) and a PIC18 in-circuit-debugger session's advanced breakpoints.
   std::function<void(TProject& project)> ResetProgrammerPower;
+  // The power options follow the active project (nullptr when none is left).
+  std::function<void(TProject* project)> PowerOptionsProject;
   std::function<void()> ResetAdvancedBreakpoints;
   // The New Project Wizard: the new project, or nullptr when it was not confirmed;
   // `editProject` tells whether the user asked for "Edit Project..." afterwards.

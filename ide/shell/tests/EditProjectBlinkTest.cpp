@@ -6,13 +6,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ide/common/QtText.h"
@@ -100,6 +103,27 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   window->Actions().Find("actARMPowerOptions")->trigger();
   EXPECT_FALSE(enabled);
   EXPECT_FALSE(window->Tools().CanSupplyPower);
+
+  // The stand-in library answers "Sondrik": the controls are enabled over the device's range
+  // (4.0 V to 5.5 V), and OK with the box ticked at 4.5 V hands the voltage to the programmer.
+  setenv("VEL_ICD_HARDWARE", "Sondrik", 1);
+  int lowest = 0;
+  window->EditProject().PowerOptions().ExecDialog = [&enabled, &lowest](QDialog& dialog) {
+    auto& power = static_cast<TfrmPowerOptions&>(dialog);
+    enabled = power.Slider->isEnabled();
+    lowest = power.Slider->minimum();
+    power.PowerTargetBox->setChecked(true);
+    power.VoltageBox->setValue(4.5);
+    dialog.accept();
+    return dialog.result();
+  };
+  window->Actions().Find("actARMPowerOptions")->trigger();
+  unsetenv("VEL_ICD_HARDWARE");
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(lowest, 4000);
+  EXPECT_TRUE(window->Tools().CanSupplyPower);
+  EXPECT_TRUE(window->Tools().PowerTarget);
+  EXPECT_EQ(window->Tools().Voltage, 4500);
 }
 
 }  // namespace
