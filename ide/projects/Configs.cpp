@@ -228,6 +228,7 @@ void TfrmConfigs::SetDeviceAndConfig(const std::string& configFile, const std::s
     FModel->LoadConfigFile(configFile);
     PushSelectors();
     ShowWordList();
+    UpdateInterruptGroup();
   }
 }
 

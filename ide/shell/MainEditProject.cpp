@@ -1,6 +1,7 @@
 #include "ide/shell/MainEditProject.h"
 
 #include <QAction>
+#include <QGroupBox>
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
@@ -43,6 +45,8 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
     projects.ApplyEditProjectSettings(device, clock, buildType);
   };
 
+  // The interrupt assistant writes vector-table skeletons while the dialog offers the mode.
+  FMain.ActiveComments().InterruptModeVisible = [this] { return !FForm->InterruptGroup->isHidden(); };
   form.GeneralOutputSettings = [this] {
     FMain.Options().Window().SelectPage(TfrmOptions::pgOutput);
     FMain.Options().ShowOptions();
@@ -93,6 +97,7 @@ TMainEditProject::~TMainEditProject() {
   hooks.EditProject = nullptr;
   hooks.ResetProgrammerPower = nullptr;
   hooks.PowerOptionsProject = nullptr;
+  FMain.ActiveComments().InterruptModeVisible = nullptr;
   FMain.Projects().ProjectManager().Main.SaveConfigWords = nullptr;
 }
 

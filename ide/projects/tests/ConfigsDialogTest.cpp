@@ -119,8 +119,11 @@ TEST_F(ConfigsDialog, TheInterruptModeFollowsTheVectorTableField) {
   Folder.Write("Defs/P18F26K42.vdev", vel::testing::ReadFileText(definition));
   Project.SetDeviceName("P18F26K42");
   ASSERT_TRUE(Project.McuInfo()->LoadFromFile(definition));
-  Open("P18F26K42");
+  // The choice shows as soon as the dialog describes the device (the interrupt assistant asks).
+  Form->SetDeviceList({"P18F26K42"}, 0);
+  Form->SetDeviceAndConfig(Path("Blink.cfg"), Path("Defs/P18F26K42.vdev"));
   ASSERT_FALSE(Form->InterruptGroup->isHidden());
+  Form->PrepareShow();
   QComboBox* mvecen = SelectorOf("_MVECEN");
   ASSERT_NE(mvecen, nullptr);
   const TSpecialField& field = Model().VectorModeField;

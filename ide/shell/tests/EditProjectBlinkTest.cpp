@@ -124,6 +124,7 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   EXPECT_TRUE(window->Tools().CanSupplyPower);
   EXPECT_TRUE(window->Tools().PowerTarget);
   EXPECT_EQ(window->Tools().Voltage, 4500);
+  EXPECT_EQ(window->Projects().Active().Get()->TargetVoltage, "4.50");
 }
 
 }  // namespace
