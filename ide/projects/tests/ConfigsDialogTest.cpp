@@ -184,6 +184,21 @@ TEST_F(ConfigsDialog, OkWithoutAChangeWritesNothingAndCancelRestoresTheWords) {
   EXPECT_TRUE(Form->ReapplyDevice());
 }
 
+// OK hands the main window the device, the clock as typed and the build type.
+TEST_F(ConfigsDialog, OkHandsTheMainWindowTheDeviceClockAndBuildType) {
+  Open("P16F877A");
+  std::string applied;
+  Form->Hooks.ApplyEditProjectSettings = [&applied](const std::string& device, const std::string& clock,
+                                                    int buildType) {
+    applied = device + " " + clock + " " + std::to_string(buildType);
+  };
+  Form->ClockEdit->setText("20");
+  emit Form->ClockEdit->textEdited("20");
+  Form->BuildType->button(1)->click();
+  Form->Button_OKClick();
+  EXPECT_EQ(applied, "P16F877A 20 1");
+}
+
 TEST_F(ConfigsDialog, TheSchemeCommandLoadsASchemeOrTheDefaults) {
   Open("P16F877A");
   Pick(*SelectorOf("_FOSC"), "XT");
