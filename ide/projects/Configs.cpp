@@ -20,6 +20,7 @@
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/QtText.h"
 #include "ide/projects/ConfigBitsPIC.h"
+#include "ide/projects/ProjectSettings.h"
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -78,6 +79,7 @@ void TfrmConfigs::CreateControls() {
   mcuLayout->addWidget(new QLabel("MCU Clock Frequency [MHz]"), 2, 0);
   mcuLayout->addWidget(ClockEdit, 3, 0);
   connect(DeviceBox, &QComboBox::currentIndexChanged, this, [this](int index) { DeviceBoxChanged(index); });
+  ClockEdit->installEventFilter(new TClockKeyFilter(ClockEdit));
   connect(ClockEdit, &QLineEdit::textEdited, this, [this] { FChanged = true; });
 
   auto* outputSettings = new QPushButton("General Output Settings ...");
@@ -182,12 +184,11 @@ void TfrmConfigs::CreateControls() {
   resize(815, 560);
 }
 
-void TfrmConfigs::SetDeviceList(const std::vector<std::string>& devices) {
+void TfrmConfigs::SetDeviceList(const std::vector<std::string>& devices, int selected) {
   const QSignalBlocker blocking(DeviceBox);
-  const QString current = DeviceBox->currentText();
   DeviceBox->clear();
   for (const std::string& device : devices) DeviceBox->addItem(ToQ(device));
-  DeviceBox->setCurrentIndex(DeviceBox->findText(current));
+  DeviceBox->setCurrentIndex(selected < DeviceBox->count() ? selected : -1);
   FPreviousDevice = DeviceBox->currentIndex();
 }
 
@@ -203,6 +204,7 @@ void TfrmConfigs::SetBuildType(int index) {
 // A missing definition was reported by whoever looked it up; the dialog keeps its device.
 void TfrmConfigs::SetDeviceAndConfig(const std::string& configFile, const std::string& definition) {
   if (!FileExists(definition)) return;
+  if (DeviceBox->count() == 0 && Hooks.MainDeviceList) SetDeviceList(Hooks.MainDeviceList(), -1);
   const std::string device = ChangeFileExt(ExtractFileName(definition), "");
   bool changed = false;
   if (device != FModel->DeviceName) {
@@ -226,6 +228,7 @@ void TfrmConfigs::SetDeviceAndConfig(const std::string& configFile, const std::s
     FModel->LoadConfigFile(configFile);
     PushSelectors();
     ShowWordList();
+    UpdateInterruptGroup();
   }
 }
 

@@ -32,10 +32,15 @@ namespace vel::ide {
 // What the dialog asks of the main window; an unset one is skipped.
 struct TConfigsHooks {
   std::function<TProject*()> ActiveProject;
+  // The main window's device list, taken while the dialog's device box is empty.
+  std::function<std::vector<std::string>()> MainDeviceList;
   // The active project takes the device; the library manager shows it.
   std::function<void(const std::string& device)> ProjectDeviceChanged;
   // The main window's device box takes the device (its own change handling runs).
   std::function<void(const std::string& device)> SelectMainDevice;
+  // After OK: the main window takes the dialog's device, clock text (MHz) and build type.
+  std::function<void(const std::string& device, const std::string& clock, int buildType)>
+      ApplyEditProjectSettings;
   // The interrupt assistant's configuration-changed hook, when it is open.
   std::function<void()> ConfigurationChanged;
   // Refreshes the statistics window when it is visible.
@@ -56,7 +61,8 @@ class TfrmConfigs : public QDialog {
   TConfigBits& Model() { return *FModel; }
   TConfigsHooks Hooks;
 
-  void SetDeviceList(const std::vector<std::string>& devices);
+  // The device box's entries, with the one at `selected` chosen (none for -1).
+  void SetDeviceList(const std::vector<std::string>& devices, int selected);
   // Describes the device of the definition and the project's configuration file.
   void SetDeviceAndConfig(const std::string& configFile, const std::string& definition);
   // Takes the main window's clock text and build type ("Edit Project..." copies them).

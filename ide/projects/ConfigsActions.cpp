@@ -129,8 +129,8 @@ void TfrmConfigs::Button_OKClick() {
   if (project == nullptr) return;
   FModel->SaveConfigFile(ChangeFileExt(project->ProjectFileName, ".cfg"), false);
   FConfigTime = -1;
-  if (project->DeviceName != FModel->DeviceName && Hooks.SelectMainDevice)
-    Hooks.SelectMainDevice(FModel->DeviceName);
+  if (Hooks.ApplyEditProjectSettings)
+    Hooks.ApplyEditProjectSettings(FModel->DeviceName, FromQ(ClockEdit->text()), BuildType->checkedId());
   if (Hooks.ConfigurationChanged) Hooks.ConfigurationChanged();
   if (!InterruptGroup->isHidden()) {
     if (auto* mcu = dynamic_cast<TMcuInfoPIC18*>(project->McuInfo())) {

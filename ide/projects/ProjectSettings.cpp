@@ -227,6 +227,12 @@ std::string TfrmProjectSettings::DeviceText() const {
   return FromQ(cbDeviceName->currentText());
 }
 
+std::vector<std::string> TfrmProjectSettings::DeviceEntries() const {
+  std::vector<std::string> entries;
+  for (int i = 0; i < cbDeviceName->count(); ++i) entries.push_back(FromQ(cbDeviceName->itemText(i)));
+  return entries;
+}
+
 bool TfrmProjectSettings::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cbDeviceName->lineEdit() && OnDeviceExit) {
     const bool enter =

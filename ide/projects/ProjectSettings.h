@@ -39,6 +39,7 @@ class TfrmProjectSettings final : public QWidget {
   // The box's text when it names a device entry, else empty.
   std::string Device() const;
   std::string DeviceText() const;
+  std::vector<std::string> DeviceEntries() const;
   // Focus left the device box, or Enter was pressed in it.
   std::function<void()> OnDeviceExit;
   // The clock in MHz, shown with six decimals.

@@ -248,13 +248,32 @@ void TMainProjects::EditProject(bool show) {
     }
   }
   TEditProjectValues values;
-  for (int i = 0; i < FSettings->cbDeviceName->count(); ++i)
-    values.Devices.push_back(FromQ(FSettings->cbDeviceName->itemText(i)));
+  values.Devices = FSettings->DeviceEntries();
   values.DeviceIndex = FSettings->cbDeviceName->currentIndex();
   values.Clock = FromQ(FSettings->advEdOscillator->text());
   values.BuildType = std::max(0, FSettings->HTMLrgBuildType->checkedId());
   if (Hooks.CopyToEditProject) Hooks.CopyToEditProject(values);
   if (show && Hooks.EditProject) Hooks.EditProject();
+}
+
+void TMainProjects::ApplyEditProjectSettings(const std::string& device, const std::string& clock,
+                                             int buildType) {
+  if (FActive->Get() == nullptr) return;
+  if (!device.empty() && !SameText(device, FSettings->DeviceText())) {
+    {
+      const TProgrammaticChange choosing(FDeviceChanging);
+      FSettings->SetDevice(device);
+    }
+    cbDeviceNameChange();
+  }
+  if (FromQ(FSettings->advEdOscillator->text()) != clock) {
+    FSettings->advEdOscillator->setText(ToQ(clock));
+    ClockChanged();
+  }
+  if (buildType >= 0 && buildType != FSettings->HTMLrgBuildType->checkedId()) {
+    Check(*FSettings->HTMLrgBuildType, buildType);
+    BuildTypeClicked(buildType);
+  }
 }
 
 void TMainProjects::CreateDeviceActions() {

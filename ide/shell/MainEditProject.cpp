@@ -1,14 +1,23 @@
 #include "ide/shell/MainEditProject.h"
 
 #include <QAction>
+#include <QGroupBox>
+
+#include <unistd.h>
+
+#include <string>
 
 #include "compiler/frontend/project/Project.h"
+#include "ide/debugger/icd/FormDbg.h"
 #include "ide/projects/Configs.h"
+#include "ide/projects/Options.h"
 #include "ide/projects/PowerOptions.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
 #include "platform/Text.h"
@@ -23,6 +32,7 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
   TMainProjects& projects = FMain.Projects();
   TConfigsHooks& form = FForm->Hooks;
   form.ActiveProject = [&projects] { return projects.Active().Get(); };
+  form.MainDeviceList = [&projects] { return projects.Settings().DeviceEntries(); };
   form.SelectMainDevice = [&projects](const std::string& device) {
     TProject* project = projects.Active().Get();
     if (project == nullptr || project->DeviceName == device) return;
@@ -30,6 +40,17 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
     projects.cbDeviceNameChange();
   };
   form.ProjectDeviceChanged = form.SelectMainDevice;
+  form.ApplyEditProjectSettings = [&projects](const std::string& device, const std::string& clock,
+                                              int buildType) {
+    projects.ApplyEditProjectSettings(device, clock, buildType);
+  };
+
+  // The interrupt assistant writes vector-table skeletons while the dialog offers the mode.
+  FMain.ActiveComments().InterruptModeVisible = [this] { return !FForm->InterruptGroup->isHidden(); };
+  form.GeneralOutputSettings = [this] {
+    FMain.Options().Window().SelectPage(TfrmOptions::pgOutput);
+    FMain.Options().ShowOptions();
+  };
 
   TProjectWindowHooks& hooks = projects.Hooks;
   hooks.SetDeviceAndConfig = [this](const std::string& configFile, const std::string& definition) {
@@ -37,7 +58,7 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
   };
   hooks.SetEditProjectBuildType = [this](int index) { FForm->SetBuildType(index); };
   hooks.CopyToEditProject = [this](const TEditProjectValues& values) {
-    FForm->SetDeviceList(values.Devices);
+    FForm->SetDeviceList(values.Devices, values.DeviceIndex);
     FForm->SetClockText(values.Clock);
     FForm->SetBuildType(values.BuildType);
   };
@@ -47,6 +68,16 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
   };
   // Only the active project's words are in the dialog.
   hooks.ResetProgrammerPower = [this](TProject&) { FPowerOptions->ResetProgrammerPower(); };
+  hooks.PowerOptionsProject = [this](TProject* project) { FPowerOptions->SetProject(project); };
+  FPowerOptions->SetProject(projects.Active().Get());
+  TPowerOptionsHooks& supply = FPowerOptions->Hooks;
+  supply.HardwareName = [this, &projects] {
+    icd::TForm_Dbg& dbg = FormDbg();
+    if (const TProject* project = projects.Active().Get())
+      dbg.SetProject(project->ProjectFileName, project->DeviceName);
+    return dbg.GetHardwareString();
+  };
+  supply.SetVoltages = [this](double first, double second) { return FormDbg().SetVoltages(first, second); };
   QAction* power =
       FMain.Actions().Add("actARMPowerOptions", "Programmer/Debugger Options",
                           [&projects](QAction& a) { a.setEnabled(projects.Active().Get() != nullptr); });
@@ -65,15 +96,18 @@ TMainEditProject::~TMainEditProject() {
   hooks.CopyToEditProject = nullptr;
   hooks.EditProject = nullptr;
   hooks.ResetProgrammerPower = nullptr;
+  hooks.PowerOptionsProject = nullptr;
+  FMain.ActiveComments().InterruptModeVisible = nullptr;
   FMain.Projects().ProjectManager().Main.SaveConfigWords = nullptr;
 }
 
+icd::TForm_Dbg& TMainEditProject::FormDbg() {
+  if (!FFormDbg)
+    FFormDbg = std::make_unique<icd::TForm_Dbg>(FMain.ExeFolder(), "." + std::to_string(getuid()));
+  return *FFormDbg;
+}
+
 void TMainEditProject::RunPowerOptions() {
-  TProject* project = FMain.Projects().Active().Get();
-  if (project != FPowerProject) {
-    FPowerProject = project;
-    FPowerOptions->SetProject(project);
-  }
   FPowerOptions->RunPowerCommand();
   TMainTools& tools = FMain.Tools();
   tools.CanSupplyPower = FPowerOptions->ProgrammerSupply();

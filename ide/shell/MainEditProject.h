@@ -12,6 +12,10 @@ namespace vel {
 class TProject;
 }
 
+namespace vel::icd {
+class TForm_Dbg;
+}
+
 namespace vel::ide {
 
 class TfrmConfigs;
@@ -29,6 +33,9 @@ class TMainEditProject {
   TfrmPowerOptions& PowerOptions() const { return *FPowerOptions; }
   // The power options for the active project; the programmer's arguments follow them.
   void RunPowerOptions();
+  // The in-circuit-debugger control over the library beside the program, loaded on first use
+  // and kept for the rest of the run.
+  icd::TForm_Dbg& FormDbg();
   // Shows the dialog modally; its result. Tests answer the dialog here instead.
   std::function<int(QDialog& dialog)> ExecDialog;
 
@@ -36,7 +43,7 @@ class TMainEditProject {
   TfrmMain& FMain;
   std::unique_ptr<TfrmConfigs> FForm;
   std::unique_ptr<TfrmPowerOptions> FPowerOptions;
-  TProject* FPowerProject = nullptr;
+  std::unique_ptr<icd::TForm_Dbg> FFormDbg;
 };
 
 }  // namespace vel::ide

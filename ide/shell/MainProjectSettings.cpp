@@ -62,6 +62,7 @@ void TMainProjects::ProjectActivated(TProject* project) {
     SetLibraryManagerProject(nullptr);
     FManagerDock->setWindowTitle("Project Manager");
   }
+  if (Hooks.PowerOptionsProject) Hooks.PowerOptionsProject(project);
   FMain.UpdateCaption();
 }
 

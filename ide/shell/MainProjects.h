@@ -91,6 +91,8 @@ struct TProjectWindowHooks {
   // After a device change: the programmer's power option (reset when the target voltage
   // changed) and a PIC18 in-circuit-debugger session's advanced breakpoints.
   std::function<void(TProject& project)> ResetProgrammerPower;
+  // The power options follow the active project (nullptr when none is left).
+  std::function<void(TProject* project)> PowerOptionsProject;
   std::function<void()> ResetAdvancedBreakpoints;
   // The New Project Wizard: the new project, or nullptr when it was not confirmed;
   // `editProject` tells whether the user asked for "Edit Project..." afterwards.
@@ -183,6 +185,9 @@ class TMainProjects final : public QObject {
   // "Edit Project...": the device box checked, the values copied into the Edit Project dialog,
   // which is shown when `show`.
   void EditProject(bool show);
+  // The confirmed dialog's device, clock text (MHz) and build type, each applied through the
+  // panel's own change handling where it differs from the panel's.
+  void ApplyEditProjectSettings(const std::string& device, const std::string& clock, int buildType);
   bool DeviceChanging() const { return FDeviceChanging; }
 
   // The project's files (MainProjectFiles.cpp).

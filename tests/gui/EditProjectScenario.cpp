@@ -1,5 +1,5 @@
-// "Edit Project..." on the example: Shift+Ctrl+E shows the dialog with a selector per
-// configuration field of the project's device, and its "Cancel" button closes it again.
+// "Edit Project..." on the example: Shift+Ctrl+E shows the dialog with the project's device and a
+// selector per configuration field of that device, and its "Cancel" button closes it again.
 #include <chrono>
 #include <cstdio>
 
@@ -25,6 +25,8 @@ bool EditsTheProjectsConfiguration(const TScenarioContext& context) {
   if (!dialog || !dialog.Showing()) {
     ok = Fail("Shift+Ctrl+E showed no window \"Edit Project\"");
   } else {
+    if (!dialog.Find("combo box", "P16F877A"))
+      ok = Fail("the dialog's \"MCU Name\" box does not show P16F877A");
     if (!dialog.Find("label", "Oscillator Selection bits"))
       ok = Fail("the dialog shows no selector for the oscillator");
     const TAccessible cancel = dialog.Find("push button", "Cancel");

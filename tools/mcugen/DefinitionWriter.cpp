@@ -8,6 +8,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "tools/mcugen/SupplyVoltage.h"
 
 namespace vel {
 
@@ -193,6 +194,10 @@ std::string DefinitionText(const TDevice& device) {
     out += "  </MAPPEDMEMORY>\n";
   }
   if (device.EepromSize) Pair(out, "  ", "EEPROM", {0, *device.EepromSize - 1});
+  if (const std::optional<TSupplyVoltage> vdd = SupplyVoltageOf(device.Name)) {
+    out += std::string("  <VDD><RANGE><MIN>") + vdd->Low + "</MIN><MAX>" + vdd->High +
+           "</MAX></RANGE><NOMINAL>" + vdd->Nominal + "</NOMINAL></VDD>\n";
+  }
   IcdElement(out, device);
   ConfigBits(out, device.Config);
   out += "</MCU_DEFINITION>\n";

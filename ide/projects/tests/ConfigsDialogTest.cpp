@@ -34,7 +34,7 @@ class ConfigsDialog : public ConfigFixture {
   // The dialog on the device and the project's words file, as the main window switches it.
   void Open(const std::string& device) {
     Project.SetDeviceName(device);
-    Form->SetDeviceList({device});
+    Form->SetDeviceList({device}, 0);
     Form->SetDeviceAndConfig(Path("Blink.cfg"), Path("Defs/" + device + ".vdev"));
     Form->PrepareShow();
   }
@@ -119,8 +119,11 @@ TEST_F(ConfigsDialog, TheInterruptModeFollowsTheVectorTableField) {
   Folder.Write("Defs/P18F26K42.vdev", vel::testing::ReadFileText(definition));
   Project.SetDeviceName("P18F26K42");
   ASSERT_TRUE(Project.McuInfo()->LoadFromFile(definition));
-  Open("P18F26K42");
+  // The choice shows as soon as the dialog describes the device (the interrupt assistant asks).
+  Form->SetDeviceList({"P18F26K42"}, 0);
+  Form->SetDeviceAndConfig(Path("Blink.cfg"), Path("Defs/P18F26K42.vdev"));
   ASSERT_FALSE(Form->InterruptGroup->isHidden());
+  Form->PrepareShow();
   QComboBox* mvecen = SelectorOf("_MVECEN");
   ASSERT_NE(mvecen, nullptr);
   const TSpecialField& field = Model().VectorModeField;
@@ -151,7 +154,7 @@ TEST_F(ConfigsDialog, TheSeparatorIsSkippedInTheDirectionOfTheMove) {
       {{"P16F877A", "P16F887", "------------"}, 1, 2, "P16F887"},
   };
   for (const TCase& c : cases) {
-    Form->SetDeviceList(c.Devices);
+    Form->SetDeviceList(c.Devices, c.From);
     Form->DeviceBox->setCurrentIndex(c.From);
     Form->DeviceBox->setCurrentIndex(c.To);
     EXPECT_EQ(FromQ(Form->DeviceBox->currentText()), c.Expected) << c.From << " -> " << c.To;
@@ -179,6 +182,21 @@ TEST_F(ConfigsDialog, OkWithoutAChangeWritesNothingAndCancelRestoresTheWords) {
   EXPECT_EQ(Model().CurrentValues, shown);
   EXPECT_EQ(oscillator->currentIndex(), before);
   EXPECT_TRUE(Form->ReapplyDevice());
+}
+
+// OK hands the main window the device, the clock as typed and the build type.
+TEST_F(ConfigsDialog, OkHandsTheMainWindowTheDeviceClockAndBuildType) {
+  Open("P16F877A");
+  std::string applied;
+  Form->Hooks.ApplyEditProjectSettings = [&applied](const std::string& device, const std::string& clock,
+                                                    int buildType) {
+    applied = device + " " + clock + " " + std::to_string(buildType);
+  };
+  Form->ClockEdit->setText("20");
+  emit Form->ClockEdit->textEdited("20");
+  Form->BuildType->button(1)->click();
+  Form->Button_OKClick();
+  EXPECT_EQ(applied, "P16F877A 20 1");
 }
 
 TEST_F(ConfigsDialog, TheSchemeCommandLoadsASchemeOrTheDefaults) {

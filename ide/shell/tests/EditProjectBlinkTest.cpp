@@ -1,19 +1,34 @@
 // "Edit Project..." on the Blink example: the oscillator chosen in the dialog is written into the
-// project's words file and built into the HEX file by the main window's build; the power
+// project's words file and built into the HEX file by the main window's build, the clock typed
+// there reaches the project; the power
 // options follow the programmer.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/projects/Configs.h"
+#include "ide/projects/Options.h"
 #include "ide/projects/PowerOptions.h"
+#include "ide/projects/ProjectSettings.h"
+#include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainOptions.h"
+#include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
 #include "ide/shell/tests/BlinkCopy.h"
 #include "platform/Numbers.h"
@@ -29,14 +44,32 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   std::unique_ptr<TfrmMain> window = OpenBlinkCopy(folder.Path());
   window->show();
   std::string device;
-  window->EditProject().ExecDialog = [&device](QDialog& dialog) {
+  std::string shownDevice;
+  int outputPage = -1;
+  TfrmOptions& options = window->Options().Window();
+  window->EditProject().ExecDialog = [&](QDialog& dialog) {
     auto& form = static_cast<TfrmConfigs&>(dialog);
     device = form.Model().DeviceName;
+    shownDevice = FromQ(form.DeviceBox->currentText());
     auto* oscillator = form.SelectorBox->findChild<QComboBox*>("ComboBox_CONFIG_FOSC");
     if (oscillator != nullptr) {
       const int index = oscillator->findText("XT", Qt::MatchStartsWith);
       oscillator->setCurrentIndex(index);
       emit oscillator->activated(index);
+    }
+    // "General Output Settings ..." opens the options on their output page.
+    QTimer::singleShot(0, &options, [&options, &outputPage] {
+      outputPage = options.PageControl1->currentIndex();
+      options.reject();
+    });
+    for (QPushButton* button : form.findChildren<QPushButton*>()) {
+      if (button->text() == "General Output Settings ...") button->click();
+    }
+    // The clock typed as "4,5" MHz: the comma becomes the decimal point.
+    form.ClockEdit->clear();
+    for (const auto& [key, text] : {std::pair{Qt::Key_4, "4"}, {Qt::Key_Comma, ","}, {Qt::Key_5, "5"}}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+      QApplication::sendEvent(form.ClockEdit, &press);
     }
     form.Button_OKClick();
     return dialog.result();
@@ -44,7 +77,11 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   window->Actions().UpdateAll();
   window->Actions().Find("actEditProject")->trigger();
   EXPECT_EQ(device, "P16F877A");
+  EXPECT_EQ(shownDevice, "P16F877A");
+  EXPECT_EQ(outputPage, TfrmOptions::pgOutput);
   ASSERT_TRUE(FileExists(folder.Path() + "Blink.cfg"));
+  EXPECT_EQ(window->Projects().Settings().advEdOscillator->text(), "4.5");
+  EXPECT_EQ(window->Projects().Active().Get()->Clock, 4500000);
 
   window->Actions().UpdateAll();
   window->Actions().Find("actBuild")->trigger();
@@ -52,6 +89,9 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   const std::size_t at = hex.find(":02400E00");  // the word at 2 x 0x2007, low byte first
   ASSERT_NE(at, std::string::npos) << hex;
   EXPECT_EQ(StrToIntDef("$" + hex.substr(at + 9, 2), -1) & 3, 1);  // FOSC = XT
+  // The build saved the project with the dialog's clock.
+  EXPECT_NE(vel::testing::ReadFileText(folder.Path() + "Blink.vrprj").find("Clock=4500000"),
+            std::string::npos);
 
   // No programmer that can power the target is connected: the power options stay disabled.
   bool enabled = true;
@@ -63,6 +103,28 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   window->Actions().Find("actARMPowerOptions")->trigger();
   EXPECT_FALSE(enabled);
   EXPECT_FALSE(window->Tools().CanSupplyPower);
+
+  // The stand-in library answers "Sondrik": the controls are enabled over the device's range
+  // (4.0 V to 5.5 V), and OK with the box ticked at 4.5 V hands the voltage to the programmer.
+  setenv("VEL_ICD_HARDWARE", "Sondrik", 1);
+  int lowest = 0;
+  window->EditProject().PowerOptions().ExecDialog = [&enabled, &lowest](QDialog& dialog) {
+    auto& power = static_cast<TfrmPowerOptions&>(dialog);
+    enabled = power.Slider->isEnabled();
+    lowest = power.Slider->minimum();
+    power.PowerTargetBox->setChecked(true);
+    power.VoltageBox->setValue(4.5);
+    dialog.accept();
+    return dialog.result();
+  };
+  window->Actions().Find("actARMPowerOptions")->trigger();
+  unsetenv("VEL_ICD_HARDWARE");
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(lowest, 4000);
+  EXPECT_TRUE(window->Tools().CanSupplyPower);
+  EXPECT_TRUE(window->Tools().PowerTarget);
+  EXPECT_EQ(window->Tools().Voltage, 4500);
+  EXPECT_EQ(window->Projects().Active().Get()->TargetVoltage, "4.50");
 }
 
 }  // namespace

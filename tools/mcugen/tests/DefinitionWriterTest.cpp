@@ -121,6 +121,28 @@ TEST(Mcugen, WritesThePic16MemoryMap) {
                   "    <BADRAM><MIN_ADDR>0x0065</MIN_ADDR><MAX_ADDR>0x006F</MAX_ADDR></BADRAM>\n  </ICD>\n"));
 }
 
+// The supply range comes from the table of name patterns; a device it does not cover gets none.
+TEST(Mcugen, WritesTheSupplyVoltageOfTheDevicesTheTableCovers) {
+  const struct {
+    const char* Name;
+    const char* Vdd;
+  } cases[] = {
+      {"P16F877A", "<VDD><RANGE><MIN>4.0</MIN><MAX>5.5</MAX></RANGE><NOMINAL>5.0</NOMINAL></VDD>"},
+      {"P16F887", "<VDD><RANGE><MIN>2.0</MIN><MAX>5.5</MAX></RANGE><NOMINAL>5.0</NOMINAL></VDD>"},
+      {"P16F877", nullptr},
+      {"P16F999", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TDevice> device = Device(c.Name, Pic16Header, Pic16Script);
+    ASSERT_TRUE(device) << c.Name;
+    const std::string vdev = DefinitionText(*device);
+    if (c.Vdd != nullptr)
+      EXPECT_TRUE(Has(vdev, c.Vdd)) << c.Name;
+    else
+      EXPECT_FALSE(Has(vdev, "<VDD>")) << c.Name;
+  }
+}
+
 TEST(Mcugen, LeavesOutDevicesOfOtherCores) {
   // Baseline: no PCLATH at 0x0A.
   EXPECT_FALSE(
