@@ -162,7 +162,8 @@ void TfrmInspector::Refresh(const TCommand& command) {
     SetRowValue(*FObjInspector, "PicturePath", text);
     SetRowValue(*FObjInspector, "ScaleX", "1");
     SetRowValue(*FObjInspector, "ScaleY", "1");
-  } else if (command.IsCommand("update eve number value item") && !object.Assigned()) {
+  } else if (command.IsCommand("update eve number value item") &&
+             (SameText(text, "true") || SameText(text, "false"))) {
     ApplyNumberSignedness(SameText(text, "true"));
   } else if (command.IsCommand("remove event from inspector not saved in editor")) {
     RemoveEvent(text);

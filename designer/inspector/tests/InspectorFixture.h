@@ -30,6 +30,7 @@ class TCommandLog final : public TController {
 // "Font.Name"); "nil" when it has none.
 inline std::string PublishedValue(TDgrWidget& widget, TObjectProperty p) {
   const std::string name(ObjectPropertyName(p));
+  if (p == TObjectProperty::_opName) return widget.GetName();
   std::vector<std::string> paths{name};
   for (const char* prefix : {"Font", "Pen", "Gradient"})
     if (name.starts_with(prefix) && name.size() > std::string_view(prefix).size())
@@ -54,7 +55,7 @@ inline TSetObject SelectionOf(const std::vector<TDgrWidget*>& widgets) {
     const auto p = static_cast<TObjectProperty>(i);
     bool common = true;
     for (TDgrWidget* w : widgets) common = common && w->ObjectProperties.Contains(p);
-    if (!common) continue;
+    if (!common || (p == TObjectProperty::_opName && widgets.size() > 1)) continue;
     std::string value = PublishedValue(*widgets.front(), p);
     for (TDgrWidget* w : widgets)
       if (PublishedValue(*w, p) != value)
