@@ -475,9 +475,11 @@ void TfrmInspector::BuildScreenRows(TQnScreen& screen) {
   BuildRow(grid, "Name", nullptr, TRowKind::Text, {});
   CheckRow(grid, "QnDiagram.StartScreen", nullptr, {});
   ColorRow(grid, "QnDiagram.Color", nullptr, {});
+  // The canvas stores the orientation by its own names.
   if (board == nullptr || !board->IsFT800Or801())
-    ComboRow(grid, "QnDiagram.PageSettings.Orientation", nullptr, {}, {"dpoPortrait", "dpoLandscape"},
-             TComboStyle::csList);
+    ComboRow(grid, "QnDiagram.PageSettings.Orientation", nullptr, {},
+             {"dpoPortrait=poPortrait", "dpoLandscape=poLandscape"}, TComboStyle::csList,
+             TComboDisplay::dmNameList);
   CheckRow(grid, "QnDiagram.Static_", nullptr, {});
   if (eve) {
     CheckRow(grid, "QnDiagram.Active", nullptr, {});

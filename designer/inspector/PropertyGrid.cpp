@@ -312,7 +312,7 @@ void TPropertyGrid::ApplyValue(TInspectorRow& row, const std::string& value) {
   row.SetValue(value);
   row.SetEditorText(value);
   if (row.Kind() == TRowKind::Spin) row.Clamp();
-  if (OnChange) OnChange(row, row.Value());
+  if (OnChange) OnChange(row, value);
   if (OnAfterEdit) OnAfterEdit(row);
 }
 
