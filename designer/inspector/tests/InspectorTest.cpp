@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "designer/inspector/tests/InspectorFixture.h"
+#include "designer/properties/NumberProperty.h"
 #include "designer/screens/QnScreen.h"
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
@@ -18,6 +19,16 @@ using testing::InspectorTest;
 using testing::SelectionOf;
 using testing::TProjectKindScope;
 using TNames = std::vector<std::string>;
+
+// A block offering the number format, as the EVE number widget does.
+class TNumberStandIn final : public TCustomDiagramBlock, public IQnNumberFormatProperty {
+ public:
+  bool GetSigned() override { return Signed; }
+  uint8_t GetLength() override { return 5; }
+  void SetSigned(bool value) override { Signed = value; }
+  void SetLength(uint8_t) override {}
+  bool Signed = true;
+};
 
 // "Parent/Caption" of every visible row in tree order.
 TNames VisibleRowPaths(TPropertyGrid& grid) {
@@ -200,6 +211,16 @@ TEST_F(InspectorTest, SystemFontsChooseSizesAndCharacterRange) {
   EXPECT_EQ(Row(Props(), "EndChar", "Font")->Value(), "200");
   EXPECT_NE(Row(Props(), "Style", "Font"), nullptr);
 
+  // The EVE number keeps its own character range; its Signed decides the number row.
+  TNumberStandIn number;
+  Select(Lines({"_opNumberValue=4294967295", "_opFontType=WindowsFont", "_opFontName=Roboto",
+                "_opFontStartChar=32", "_opFontEndChar=200"},
+               &number));
+  EXPECT_FALSE(Row(Props(), "StartChar", "Font")->Enabled());
+  EXPECT_FALSE(Row(Props(), "EndChar", "Font")->Enabled());
+  EXPECT_EQ(Row(Props(), "Value")->Value(), "2147483647");
+
+  select("WindowsFont", "Roboto");
   // The type's close-up offers the system fonts' lists again.
   TInspectorRow& type = *Row(Props(), "Type", "Font");
   Props().CloseUp(type, "SystemFont");
