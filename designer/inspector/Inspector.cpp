@@ -1,4 +1,5 @@
 #include "designer/inspector/Inspector.h"
+#include "designer/commands/CommandNames.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -102,7 +103,7 @@ void TfrmInspector::Refresh(const TCommand& command) {
   const TObjParam& object = command.GetObjParam();
   if (object.Assigned()) {
     if (const auto* selection = object.As<TSetObject>()) {
-      if (command.IsCommand("selection has changed on screen")) {
+      if (command.IsCommand(cmdSelectionHasChangedOnScreen)) {
         BuildComponentRows(*selection);
         if (selection->Control != nullptr) {
           FComponentsCB->setCurrentIndex(
@@ -114,15 +115,15 @@ void TfrmInspector::Refresh(const TCommand& command) {
                                          ? QString()
                                          : QString("%1 objects selected").arg(selection->SelectedCount));
         }
-      } else if (command.IsCommand("object moved on screen")) {
+      } else if (command.IsCommand(cmdObjectMovedOnScreen)) {
         RefreshMoved(*selection);
-      } else if (command.IsCommand("object resized on screen")) {
+      } else if (command.IsCommand(cmdObjectResizedOnScreen)) {
         RefreshResized(*selection);
-      } else if (command.IsCommand("diagram control rotated")) {
+      } else if (command.IsCommand(cmdDiagramControlRotated)) {
         RefreshRotated(*selection);
       }
     } else if (auto* screen = object.As<TQnScreen>();
-               screen && command.IsCommand("refresh screen in inspector")) {
+               screen && command.IsCommand(cmdRefreshScreenInInspector)) {
       BuildScreenRows(*screen);
       const TQnDiagram& diagram = *screen->QnDiagram();
       FComponentsCB->setEditable(false);
@@ -135,9 +136,9 @@ void TfrmInspector::Refresh(const TCommand& command) {
                 ? -1
                 : FComponentsCB->findText(QString::fromStdString(diagram.LastSelControl)));
     } else if (const auto* list = object.As<std::vector<std::string>>()) {
-      QComboBox* combo = command.IsCommand("get inspector components combo list") ? FComponentsCB
-                         : command.IsCommand("get inspector screen combo list")   ? FScreensCB
-                                                                                  : nullptr;
+      QComboBox* combo = command.IsCommand(cmdGetInspectorComponentsComboList) ? FComponentsCB
+                         : command.IsCommand(cmdGetInspectorScreenComboList)   ? FScreensCB
+                                                                               : nullptr;
       if (combo != nullptr) {
         const QSignalBlocker blocker(combo);
         combo->setEditable(false);
@@ -145,33 +146,33 @@ void TfrmInspector::Refresh(const TCommand& command) {
         for (const std::string& name : *list) combo->addItem(QString::fromStdString(name));
       }
     } else if (auto* row = object.As<TInspectorRow>();
-               row && command.IsCommand("inspector edit dbl click event")) {
+               row && command.IsCommand(cmdInspectorEditDblClickEvent)) {
       ActionDoubleClicked(*row);
-    } else if (command.IsCommand("on form show event")) {
+    } else if (command.IsCommand(cmdOnFormShowEvent)) {
       ShowScreenEvents();
     }
   }
   const std::string& text = command.GetStrParam();
-  if (command.IsCommand("Text cell editor closed")) {
+  if (command.IsCommand(cmdTextCellEditorClosed)) {
     if (!text.empty()) SetRowValue(*FObjInspector, "Caption", text);
-  } else if (command.IsCommand("clear object inspector")) {
+  } else if (command.IsCommand(cmdClearObjectInspector)) {
     ClearInspector(*FObjInspector);
-  } else if (command.IsCommand("clear screen inspector")) {
+  } else if (command.IsCommand(cmdClearScreenInspector)) {
     ClearInspector(*FScreenInspector);
-  } else if (command.IsCommand("image loaded")) {
+  } else if (command.IsCommand(cmdImageLoaded)) {
     SetRowValue(*FObjInspector, "PicturePath", text);
     SetRowValue(*FObjInspector, "ScaleX", "1");
     SetRowValue(*FObjInspector, "ScaleY", "1");
-  } else if (command.IsCommand("update eve number value item") &&
+  } else if (command.IsCommand(cmdUpdateEveNumberValueItem) &&
              (SameText(text, "true") || SameText(text, "false"))) {
     ApplyNumberSignedness(SameText(text, "true"));
-  } else if (command.IsCommand("remove event from inspector not saved in editor")) {
+  } else if (command.IsCommand(cmdRemoveEventFromInspectorNotSavedInEditor)) {
     RemoveEvent(text);
-  } else if (command.IsCommand("set componentsCB itemIndex")) {
+  } else if (command.IsCommand(cmdSetComponentsCBItemIndex)) {
     FComponentsCB->setCurrentIndex(command.GetIntParam());
-  } else if (command.IsCommand("set active screen")) {
+  } else if (command.IsCommand(cmdSetActiveScreen)) {
     FScreensCB->setCurrentIndex(command.GetIntParam());
-  } else if (command.IsCommand("update contrls style and colors")) {
+  } else if (command.IsCommand(cmdUpdateContrlsStyleAndColors)) {
     FStyle = command.GetIntParam();
   }
 }
@@ -229,7 +230,7 @@ void TfrmInspector::RemoveEvent(const std::string& handler) {
 void TfrmInspector::ActionDoubleClicked(TInspectorRow& row) {
   if (row.Caption() != "Action") return;
   if (!row.Value().empty()) {
-    ControlCenter().SendObjectCommand("inspector changed", &row);
+    ControlCenter().SendObjectCommand(cmdInspectorChanged, &row);
     return;
   }
   TPropertyGrid& grid = row.Grid();

@@ -1,4 +1,5 @@
 #include "designer/inspector/InspectorController.h"
+#include "designer/commands/CommandNames.h"
 
 #include <array>
 #include <charconv>
@@ -41,22 +42,22 @@ TInspectorController::TInspectorController(const std::vector<std::string>* handl
     ScreenRowChanged(row, value);
   };
   const auto doubleClicked = [this](TInspectorRow& row) {
-    SendObjectCommand("inspector edit dbl click event", &row);
+    SendObjectCommand(cmdInspectorEditDblClickEvent, &row);
   };
   view.ObjInspector()->OnChange = objectChanged;
   view.ObjInspector()->OnEditing = [this](TInspectorRow& row, const std::string& text, bool& accept) {
     FontSizeEdited(row, text, accept);
   };
   view.ObjInspector()->OnAfterEdit = [this](TInspectorRow&) {
-    ExecuteCommand(std::make_unique<TCommand>("after item edit"));
+    ExecuteCommand(std::make_unique<TCommand>(std::string(cmdAfterItemEdit)));
   };
   view.EventsInspector()->OnChange = objectChanged;
   view.ScreenInspector()->OnChange = screenChanged;
   view.ScrEventsInspector()->OnChange = screenChanged;
   view.EventsInspector()->OnDoubleClick = doubleClicked;
   view.ScrEventsInspector()->OnDoubleClick = doubleClicked;
-  view.SetOnComponentsCBSelect([this](int index) { SendIntegerCommand("Component combo changed", index); });
-  view.SetOnScreensCBChange([this](int index) { SendIntegerCommand("Screen combo changed", index); });
+  view.SetOnComponentsCBSelect([this](int index) { SendIntegerCommand(cmdComponentComboChanged, index); });
+  view.SetOnScreensCBChange([this](int index) { SendIntegerCommand(cmdScreenComboChanged, index); });
   view.DefaultVolume = "100";
   FCheckHandlerName = [&view](TInspectorRow& row, const std::string& value) {
     return view.CheckHandlerName(row, value);
@@ -85,28 +86,29 @@ void TInspectorController::ObjectRowChanged(TInspectorRow& row, const std::strin
     return;
   }
   MarkDesignModified();
-  SendObjectCommand("inspector changed", &row);
+  SendObjectCommand(cmdInspectorChanged, &row);
   if (action && !FView->HasHandler(value))
-    ExecuteCommand(std::make_unique<TCommand>("fill events handler list"));
+    ExecuteCommand(std::make_unique<TCommand>(std::string(cmdFillEventsHandlerList)));
 }
 
 void TInspectorController::ScreenRowChanged(TInspectorRow& row, const std::string& value) {
   if (row.Caption() == "Orientation")
-    SendObjectCommand("sccreen orientation changed", &row);
+    SendObjectCommand(cmdSccreenOrientationChanged, &row);
   else if (row.Caption() == "StartScreen")
-    SendObjectCommand("inspector changed", &row);
+    SendObjectCommand(cmdInspectorChanged, &row);
   const bool building = FView->Building();
   if (!building) {
     if (row.Caption() == "Action") {
       if (FCheckHandlerName(row, value) != 0) return;
-      if (value == "NewScreenEvent!") SendObjectCommand("inspector changed", &row);
-      if (!FView->HasHandler(value)) ExecuteCommand(std::make_unique<TCommand>("fill events handler list"));
+      if (value == "NewScreenEvent!") SendObjectCommand(cmdInspectorChanged, &row);
+      if (!FView->HasHandler(value))
+        ExecuteCommand(std::make_unique<TCommand>(std::string(cmdFillEventsHandlerList)));
     }
     MarkDesignModified();
   }
   if (TfrmInspector::IsColorRow(row)) {
     ColorRowChanged(row, value);
-    if (!building) SendObjectCommand("screen color changed", &row);
+    if (!building) SendObjectCommand(cmdScreenColorChanged, &row);
   }
 }
 
@@ -137,34 +139,34 @@ void TInspectorController::FontSizeEdited(TInspectorRow& row, const std::string&
 
 void TInspectorController::HandleStringCommand(std::string_view name, const std::string& text) {
   TController::HandleStringCommand(name, text);
-  static constexpr std::array<std::string_view, 6> names{"Text cell editor closed",
-                                                         "clear object inspector",
-                                                         "clear screen inspector",
-                                                         "image loaded",
-                                                         "remove event from inspector not saved in editor",
-                                                         "update eve number value item"};
+  static constexpr std::array<std::string_view, 6> names{cmdTextCellEditorClosed,
+                                                         cmdClearObjectInspector,
+                                                         cmdClearScreenInspector,
+                                                         cmdImageLoaded,
+                                                         cmdRemoveEventFromInspectorNotSavedInEditor,
+                                                         cmdUpdateEveNumberValueItem};
   if (IsOneOf(name, names)) FModel->NotifyStringCommand(name, text);
 }
 
 void TInspectorController::HandleObjectCommand(std::string_view name, const TObjParam& object) {
   TController::HandleObjectCommand(name, object);
-  static constexpr std::array<std::string_view, 12> names{"object moved on screen",
-                                                          "refresh screen in inspector",
-                                                          "control has inserted to diagram",
-                                                          "get inspector components combo list",
-                                                          "get inspector screen combo list",
-                                                          "on form show event",
-                                                          "inspector edit dbl click event",
-                                                          "update inspector font size",
-                                                          "diagram control rotated",
-                                                          "update eve number value item",
-                                                          "update width item",
-                                                          "object resized on screen"};
-  if (name == "fill events handler list") {
+  static constexpr std::array<std::string_view, 12> names{cmdObjectMovedOnScreen,
+                                                          cmdRefreshScreenInInspector,
+                                                          cmdControlHasInsertedToDiagram,
+                                                          cmdGetInspectorComponentsComboList,
+                                                          cmdGetInspectorScreenComboList,
+                                                          cmdOnFormShowEvent,
+                                                          cmdInspectorEditDblClickEvent,
+                                                          cmdUpdateInspectorFontSize,
+                                                          cmdDiagramControlRotated,
+                                                          cmdUpdateEveNumberValueItem,
+                                                          cmdUpdateWidthItem,
+                                                          cmdObjectResizedOnScreen};
+  if (name == cmdFillEventsHandlerList) {
     FView->RefillActionLists();
-  } else if (name == "require inspector form") {
-    SendObjectCommand("show inspector form", static_cast<QWidget*>(FView.get()));
-  } else if (name == "selection has changed on screen") {
+  } else if (name == cmdRequireInspectorForm) {
+    SendObjectCommand(cmdShowInspectorForm, static_cast<QWidget*>(FView.get()));
+  } else if (name == cmdSelectionHasChangedOnScreen) {
     FModel->NotifyObjectCommand(name, object);
     FView->RefillActionLists();
   } else if (IsOneOf(name, names)) {
@@ -174,8 +176,8 @@ void TInspectorController::HandleObjectCommand(std::string_view name, const TObj
 
 void TInspectorController::HandleIntegerCommand(std::string_view name, int32_t value) {
   TController::HandleIntegerCommand(name, value);
-  if (name == "set active screen" || name == "set componentsCB itemIndex" ||
-      name == "update contrls style and colors")
+  if (name == cmdSetActiveScreen || name == cmdSetComponentsCBItemIndex ||
+      name == cmdUpdateContrlsStyleAndColors)
     FModel->NotifyIntegerCommand(name, value);
 }
 

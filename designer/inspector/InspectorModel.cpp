@@ -1,4 +1,5 @@
 #include "designer/inspector/InspectorModel.h"
+#include "designer/commands/CommandNames.h"
 
 #include <algorithm>
 #include <array>
@@ -12,26 +13,26 @@ bool Accepts(const std::array<std::string_view, N>& names, std::string_view name
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-constexpr std::array<std::string_view, 3> IntegerNames{"set active screen", "update contrls style and colors",
-                                                       "set componentsCB itemIndex"};
-constexpr std::array<std::string_view, 6> StringNames{"Text cell editor closed",
-                                                      "clear object inspector",
-                                                      "image loaded",
-                                                      "update eve number value item",
-                                                      "remove event from inspector not saved in editor",
-                                                      "clear screen inspector"};
-constexpr std::array<std::string_view, 12> ObjectNames{"selection has changed on screen",
-                                                       "object moved on screen",
-                                                       "refresh screen in inspector",
-                                                       "control has inserted to diagram",
-                                                       "get inspector components combo list",
-                                                       "get inspector screen combo list",
-                                                       "on form show event",
-                                                       "inspector edit dbl click event",
-                                                       "update inspector font size",
-                                                       "diagram control rotated",
-                                                       "update width item",
-                                                       "object resized on screen"};
+constexpr std::array<std::string_view, 3> IntegerNames{cmdSetActiveScreen, cmdUpdateContrlsStyleAndColors,
+                                                       cmdSetComponentsCBItemIndex};
+constexpr std::array<std::string_view, 6> StringNames{cmdTextCellEditorClosed,
+                                                      cmdClearObjectInspector,
+                                                      cmdImageLoaded,
+                                                      cmdUpdateEveNumberValueItem,
+                                                      cmdRemoveEventFromInspectorNotSavedInEditor,
+                                                      cmdClearScreenInspector};
+constexpr std::array<std::string_view, 12> ObjectNames{cmdSelectionHasChangedOnScreen,
+                                                       cmdObjectMovedOnScreen,
+                                                       cmdRefreshScreenInInspector,
+                                                       cmdControlHasInsertedToDiagram,
+                                                       cmdGetInspectorComponentsComboList,
+                                                       cmdGetInspectorScreenComboList,
+                                                       cmdOnFormShowEvent,
+                                                       cmdInspectorEditDblClickEvent,
+                                                       cmdUpdateInspectorFontSize,
+                                                       cmdDiagramControlRotated,
+                                                       cmdUpdateWidthItem,
+                                                       cmdObjectResizedOnScreen};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <limits>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/core/FontLists.h"
 #include "designer/hardware/Board.h"
@@ -348,7 +349,7 @@ void TfrmInspector::BuildPropertyRow(P p, const std::string& value, const TSetOb
       break;
     case P::_opPicturePath:
       BuildRow(grid, name, nullptr, TRowKind::Button, value)->OnCloseUp = [](TInspectorRow&) {
-        ControlCenter().SendCommand("Load Image to Object");
+        ControlCenter().SendCommand(cmdLoadImageToObject);
         MarkDesignModified();
       };
       break;

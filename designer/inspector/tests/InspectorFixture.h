@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/componenttext/ComponentStreamer.h"
 #include "designer/inspector/Inspector.h"
@@ -68,6 +69,8 @@ inline TSetObject SelectionOf(const std::vector<TDgrWidget*>& widgets) {
   return selection;
 }
 
+using TSent = std::vector<std::string_view>;
+
 class InspectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,7 +85,7 @@ class InspectorTest : public ::testing::Test {
   TfrmInspector& View() const { return Inspector->View(); }
   TPropertyGrid& Props() const { return *View().ObjInspector(); }
   void Select(TSetObject selection) {
-    ControlCenter().SendObjectCommand("selection has changed on screen", &selection);
+    ControlCenter().SendObjectCommand(cmdSelectionHasChangedOnScreen, &selection);
     Log->Names.clear();
   }
   // The row by caption under the parent captioned so ("" for the root).
@@ -90,7 +93,8 @@ class InspectorTest : public ::testing::Test {
     const TInspectorRow* under = parent.empty() ? &grid.Root() : grid.FindRow(parent, &grid.Root());
     return under == nullptr ? nullptr : grid.FindRow(caption, under);
   }
-  std::vector<std::string> Sent() const { return Log->Names; }
+  // The names of the commands the chain carried, in the order they reached its end.
+  std::vector<std::string_view> Sent() const { return {Log->Names.begin(), Log->Names.end()}; }
 
   std::vector<std::string> Handlers{"Button1OnClick", "Screen1OnUp"};
   TInspectorController* Inspector = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/tests/HardwareFixture.h"
 #include "designer/inspector/tests/InspectorFixture.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::InspectorTest;
 using testing::THardwareFolder;
+using testing::TSent;
 using TScreenNames = std::vector<std::string>;
 
 constexpr std::string_view ScreenDisplays = "<DISPLAY_CONTROLLERS><ILI9341 /><FT800 /></DISPLAY_CONTROLLERS>";
@@ -63,7 +65,7 @@ TEST_F(InspectorTest, EveScreenRowsAreBoundToTheScreen) {
   screen.QnDiagram()->OnTagChange = "Screen1OnUp";
   screen.QnDiagram()->SoundUp = "Play";
   screen.QnDiagram()->ToneUp = "DTMF_1";
-  ControlCenter().SendObjectCommand("refresh screen in inspector", &screen);
+  ControlCenter().SendObjectCommand(cmdRefreshScreenInInspector, &screen);
   TPropertyGrid& rows = *View().ScreenInspector();
   EXPECT_EQ(ScreenRowPaths(rows),
             (TScreenNames{"Name=Name", "StartScreen=QnDiagram.StartScreen", "Color=QnDiagram.Color",
@@ -88,7 +90,7 @@ TEST_F(InspectorTest, EveScreenRowsAreBoundToTheScreen) {
   Log->Names.clear();
   rows.ApplyValue(*Row(rows, "Color"), "clRed");
   EXPECT_EQ(screen.QnDiagram()->Color, 0x0000FF);
-  EXPECT_EQ(Sent(), (TScreenNames{"screen color changed"}));
+  EXPECT_EQ(Sent(), (TSent{cmdScreenColorChanged}));
   rows.ApplyValue(*Row(rows, "Color", "Grid"), "clBlue");
   EXPECT_EQ(screen.QnDiagram()->SnapGrid.Pen.Color, 0xFF0000);
   rows.ApplyValue(*Row(rows, "Color", "Grid"), "banana");
@@ -110,7 +112,7 @@ TEST_F(InspectorTest, Ft5xBoardOffersOrientationAndGestureEvents) {
   TActiveBoard board("ILI9341", "FT5X06", "320x240");
   TQnScreen screen;
   screen.QnDiagram()->OnZoomIn = "Screen1OnUp";
-  ControlCenter().SendObjectCommand("refresh screen in inspector", &screen);
+  ControlCenter().SendObjectCommand(cmdRefreshScreenInInspector, &screen);
   TPropertyGrid& rows = *View().ScreenInspector();
   ASSERT_NE(Row(rows, "Orientation"), nullptr);
   EXPECT_EQ(Row(rows, "Active"), nullptr);
@@ -118,20 +120,19 @@ TEST_F(InspectorTest, Ft5xBoardOffersOrientationAndGestureEvents) {
             (TScreenNames{"OnSwipeLeft", "OnSwipeLeft/Action=QnDiagram.OnSwipeLeft", "OnZoomIn",
                           "OnZoomIn/Action=QnDiagram.OnZoomIn"}));
   EXPECT_EQ(Row(*View().ScrEventsInspector(), "Action", "OnZoomIn")->Value(), "Screen1OnUp");
-  ControlCenter().SendObjectCommand("on form show event", static_cast<QWidget*>(&View()));
+  ControlCenter().SendObjectCommand(cmdOnFormShowEvent, static_cast<QWidget*>(&View()));
   EXPECT_TRUE(View().ScreenPager()->isTabVisible(1));
 
   Log->Names.clear();
   EXPECT_EQ(Row(rows, "Orientation")->DisplayText(), "dpoLandscape");
   rows.ApplyValue(*Row(rows, "Orientation"), "poPortrait");
-  EXPECT_EQ(Sent(), (TScreenNames{"sccreen orientation changed"}));
+  EXPECT_EQ(Sent(), (TSent{cmdSccreenOrientationChanged}));
   EXPECT_EQ(screen.QnDiagram()->Orientation(), 0);
   // A screen event chosen as new asks for a handler.
   Log->Names.clear();
   TInspectorRow& swipe = *Row(*View().ScrEventsInspector(), "Action", "OnSwipeLeft");
   View().ScrEventsInspector()->DoubleClickEditor(swipe);
-  EXPECT_EQ(Sent(), (TScreenNames{"inspector changed", "fill events handler list",
-                                  "inspector edit dbl click event"}));
+  EXPECT_EQ(Sent(), (TSent{cmdInspectorChanged, cmdFillEventsHandlerList, cmdInspectorEditDblClickEvent}));
   EXPECT_EQ(screen.QnDiagram()->OnSwipeLeft, "NewScreenEvent!");
 }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QTabWidget>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/inspector/tests/InspectorFixture.h"
 #include "designer/properties/NumberProperty.h"
 #include "designer/screens/QnScreen.h"
@@ -18,6 +19,7 @@ namespace {
 using testing::InspectorTest;
 using testing::SelectionOf;
 using testing::TProjectKindScope;
+using testing::TSent;
 using TNames = std::vector<std::string>;
 
 // A block offering the number format, as the EVE number widget does.
@@ -232,7 +234,7 @@ TEST_F(InspectorTest, NumberRowFollowsItsSignedness) {
   TProjectKindScope kind(true);
   const auto value = [this](const char* typed, const char* isSigned) {
     Select(Lines({std::string("_opNumberValue=") + typed}));
-    ControlCenter().SendStringCommand("update eve number value item", isSigned);
+    ControlCenter().SendStringCommand(cmdUpdateEveNumberValueItem, isSigned);
     return Row(Props(), "Value")->Value();
   };
   EXPECT_EQ(value("-1", "false"), "0");
@@ -242,7 +244,7 @@ TEST_F(InspectorTest, NumberRowFollowsItsSignedness) {
   EXPECT_TRUE(Row(Props(), "Value")->AllowSigned);
   // The object form of the command does not reach the view.
   TDgrButton button;
-  ControlCenter().SendObjectCommand("update eve number value item", static_cast<TDgrWidget*>(&button));
+  ControlCenter().SendObjectCommand(cmdUpdateEveNumberValueItem, static_cast<TDgrWidget*>(&button));
   EXPECT_EQ(Row(Props(), "Value")->Min, -2147483648.0);
 }
 
@@ -284,7 +286,7 @@ TEST_F(InspectorTest, HandlerNamesAreCheckedAndAnnounced) {
   events.ApplyValue(click, "9 lives!");
   EXPECT_EQ(click.Value(), "_9_lives");
   EXPECT_EQ(click.EditorText(), "_9_lives");
-  EXPECT_EQ(Sent(), (TNames{}));  // the rewrite answers 1 and sends nothing
+  EXPECT_EQ(Sent(), (TSent{}));  // the rewrite answers 1 and sends nothing
   EXPECT_EQ(View().CheckHandlerName(click, "_9_lives"), 0);
 
   // "NewEvent!" chosen on a row unchanged since it was selected.
@@ -295,22 +297,22 @@ TEST_F(InspectorTest, HandlerNamesAreCheckedAndAnnounced) {
 
   Log->Names.clear();
   events.ApplyValue(click, "Button1OnClick");
-  EXPECT_EQ(Sent(), (TNames{"inspector changed"}));
+  EXPECT_EQ(Sent(), (TSent{cmdInspectorChanged}));
   Log->Names.clear();
   events.ApplyValue(click, "DoorOpened");
-  EXPECT_EQ(Sent(), (TNames{"inspector changed", "fill events handler list"}));
+  EXPECT_EQ(Sent(), (TSent{cmdInspectorChanged, cmdFillEventsHandlerList}));
 
   // A double-click on an empty Action row starts a new handler; on a filled one opens it.
   Log->Names.clear();
   events.DoubleClickEditor(*Row(events, "Action", "OnUp"));
   // The view answers while the double-click is still on its way along the chain.
-  EXPECT_EQ(Sent(), (TNames{"inspector changed", "inspector edit dbl click event"}));
+  EXPECT_EQ(Sent(), (TSent{cmdInspectorChanged, cmdInspectorEditDblClickEvent}));
 }
 
 TEST_F(InspectorTest, ChangesWhileBuildingSendOnlyScreenOrientationAndStartScreen) {
   TProjectKindScope kind(false);
   TQnScreen screen;
-  ControlCenter().SendObjectCommand("refresh screen in inspector", &screen);
+  ControlCenter().SendObjectCommand(cmdRefreshScreenInInspector, &screen);
   Select(Lines({"_opCaption=Hi", "_opColor=clRed", "_opOnClick="}));
   Log->Names.clear();
   {
@@ -321,7 +323,7 @@ TEST_F(InspectorTest, ChangesWhileBuildingSendOnlyScreenOrientationAndStartScree
     for (const char* caption : {"Orientation", "StartScreen", "Name", "Color"})
       Inspector->ScreenRowChanged(*Row(screenRows, caption), "x");
   }
-  EXPECT_EQ(Sent(), (TNames{"sccreen orientation changed", "inspector changed"}));
+  EXPECT_EQ(Sent(), (TSent{cmdSccreenOrientationChanged, cmdInspectorChanged}));
 }
 
 TEST_F(InspectorTest, ColourFontNameAndSizeRowsRefuseBadText) {
@@ -345,7 +347,7 @@ TEST_F(InspectorTest, ColourFontNameAndSizeRowsRefuseBadText) {
   Log->Names.clear();
   Props().ApplyValue(name, "NoSuchFont");
   EXPECT_EQ(name.Value(), "Roboto");
-  EXPECT_EQ(Sent(), (TNames{"after item edit"}));
+  EXPECT_EQ(Sent(), (TSent{cmdAfterItemEdit}));
 
   TInspectorRow& size = *Row(Props(), "Size", "Font");
   Props().TypeText(size, "1a");
@@ -359,13 +361,13 @@ TEST_F(InspectorTest, RemovedHandlerEmptiesEveryActionRowHoldingIt) {
   TQnScreen screen;
   screen.QnDiagram()->OnUp = "Button1OnClick";
   screen.QnDiagram()->OnDown = "Screen1OnUp";
-  ControlCenter().SendObjectCommand("refresh screen in inspector", &screen);
+  ControlCenter().SendObjectCommand(cmdRefreshScreenInInspector, &screen);
   Select(Lines({"_opOnClick=Button1OnClick", "_opOnUp=Button1OnClick", "_opOnDown=Other"}));
   TPropertyGrid& events = *View().EventsInspector();
   TPropertyGrid& screenEvents = *View().ScrEventsInspector();
   EXPECT_EQ(Row(screenEvents, "Action", "OnUp")->Value(), "Button1OnClick");
 
-  ControlCenter().SendStringCommand("remove event from inspector not saved in editor", "button1onclick");
+  ControlCenter().SendStringCommand(cmdRemoveEventFromInspectorNotSavedInEditor, "button1onclick");
   EXPECT_EQ(Row(events, "Action", "OnClick")->Value(), "");
   EXPECT_EQ(Row(events, "Action", "OnUp")->Value(), "");
   EXPECT_EQ(Row(events, "Action", "OnDown")->Value(), "Other");
