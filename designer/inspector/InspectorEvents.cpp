@@ -34,7 +34,6 @@ TInspectorRow* TfrmInspector::EventRow(TPropertyGrid& grid, std::string_view nam
   if (action == nullptr) action = event.AddChild("Action", TRowKind::Combo);
   action->Items = FHandlerNames != nullptr ? *FHandlerNames : std::vector<std::string>{};
   action->Style = TComboStyle::csEditable;
-  action->AutoApply = false;
   action->OnCloseUp = [](TInspectorRow& row) { SelectNextRow(row); };
   if (grid.Associated() != nullptr) {
     action->PropertyPath = RowPropertyPath("Action", &event);

@@ -108,7 +108,6 @@ TInspectorRow* TfrmInspector::ComboRow(TPropertyGrid& grid, std::string_view nam
 TInspectorRow* TfrmInspector::ColorRow(TPropertyGrid& grid, std::string_view name, TInspectorRow* parent,
                                        const std::string& value) {
   TInspectorRow* row = BuildRow(grid, name, parent, TRowKind::Color, value);
-  row->Preview = true;
   if (row->Value().empty()) row->SetValue("clNone");
   row->DefaultValue = row->Value();
   row->OnCloseUp = [](TInspectorRow& r) {

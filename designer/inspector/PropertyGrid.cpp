@@ -1,14 +1,6 @@
 #include "designer/inspector/PropertyGrid.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSlider>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <charconv>
 #include <cmath>

@@ -64,9 +64,6 @@ class TInspectorRow {
   std::vector<std::string> Items;
   TComboStyle Style = TComboStyle::csEditable;
   TComboDisplay Display = TComboDisplay::dmDefault;
-  bool AutoApply = true;
-  // Colour rows: the colour button's preview and picker.
-  bool Preview = false;
   // Run when a combo's list closes with a choice, or a button row's button is clicked.
   std::function<void(TInspectorRow&)> OnCloseUp;
 

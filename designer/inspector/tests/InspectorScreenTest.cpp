@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTabWidget>
 
 #include "designer/commands/CommandNames.h"
@@ -134,6 +135,27 @@ TEST_F(InspectorTest, Ft5xBoardOffersOrientationAndGestureEvents) {
   View().ScrEventsInspector()->DoubleClickEditor(swipe);
   EXPECT_EQ(Sent(), (TSent{cmdInspectorChanged, cmdFillEventsHandlerList, cmdInspectorEditDblClickEvent}));
   EXPECT_EQ(screen.QnDiagram()->OnSwipeLeft, "NewScreenEvent!");
+}
+
+TEST_F(InspectorTest, CombosFollowTheChainsListsAndIndexes) {
+  std::vector<std::string> components{"Button1", "Label1"};
+  std::vector<std::string> screens{"Screen1", "Screen2"};
+  ControlCenter().SendObjectCommand(cmdGetInspectorComponentsComboList, &components);
+  ControlCenter().SendObjectCommand(cmdGetInspectorScreenComboList, &screens);
+  Log->Names.clear();
+  ControlCenter().SendIntegerCommand(cmdSetComponentsCBItemIndex, 1);
+  ControlCenter().SendIntegerCommand(cmdSetActiveScreen, 1);
+  ControlCenter().SendIntegerCommand(cmdUpdateContrlsStyleAndColors, 3);
+  EXPECT_EQ(View().ComponentsCB()->currentText(), "Label1");
+  EXPECT_EQ(View().ScreensCB()->currentText(), "Screen2");
+  EXPECT_EQ(View().StylerStyle(), 3);
+  // The screens combo's change goes along the chain with its index.
+  EXPECT_EQ(Sent(), (TSent{cmdSetComponentsCBItemIndex, cmdScreenComboChanged, cmdSetActiveScreen,
+                           cmdUpdateContrlsStyleAndColors}));
+  // The view is handed out on request.
+  Log->Names.clear();
+  ControlCenter().SendObjectCommand(cmdRequireInspectorForm, nullptr);
+  EXPECT_EQ(Sent(), (TSent{cmdShowInspectorForm, cmdRequireInspectorForm}));
 }
 
 TEST_F(InspectorTest, RowCaptionsAndPaths) {
