@@ -328,6 +328,7 @@ void TPropertyGrid::Register(TInspectorRow* row) {
 }
 
 void TPropertyGrid::Unregister(const TInspectorRow* row) {
+  if (FEditedRow == row) FEditedRow = nullptr;
   std::erase(FAll, row);
 }
 

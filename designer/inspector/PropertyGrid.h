@@ -142,6 +142,9 @@ class TPropertyGrid final : public QTreeWidget {
   std::function<void(TInspectorRow&)> OnSelectRow;
 
   TInspectorRow* RowOf(const QTreeWidgetItem* item) const;
+  // The row whose in-place editor is open; an editor whose row is gone reports nothing.
+  TInspectorRow* EditedRow() const { return FEditedRow; }
+  void SetEditedRow(TInspectorRow* row) { FEditedRow = row; }
 
  private:
   friend class TInspectorRow;
@@ -152,6 +155,7 @@ class TPropertyGrid final : public QTreeWidget {
   std::unique_ptr<TInspectorRow> FRoot;
   std::vector<TInspectorRow*> FAll;
   TStreamable* FObject = nullptr;  // not owned
+  TInspectorRow* FEditedRow = nullptr;
   int FUpdates = 0;
 };
 

@@ -26,7 +26,8 @@ class TDoubleClickFilter final : public QObject {
   TDoubleClickFilter(TPropertyGrid& grid, TInspectorRow& row, QObject* parent)
       : QObject(parent), FGrid(grid), FRow(row) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonDblClick) FGrid.DoubleClickEditor(FRow);
+    if (event->type() == QEvent::MouseButtonDblClick && FGrid.EditedRow() == &FRow)
+      FGrid.DoubleClickEditor(FRow);
     return QObject::eventFilter(watched, event);
   }
 
@@ -52,11 +53,14 @@ std::string ValueOf(const std::string& line, bool nameList) {
 QLineEdit* TextEditor(TPropertyGrid& grid, TInspectorRow& row, QWidget* parent) {
   auto* edit = new QLineEdit(Q(row.EditorText()), parent);
   QObject::connect(edit, &QLineEdit::textEdited, edit, [&grid, &row, edit](const QString& text) {
+    if (grid.EditedRow() != &row) return;
     grid.TypeText(row, text.toStdString());
     if (row.EditorText() != text.toStdString()) edit->setText(Q(row.EditorText()));
   });
-  QObject::connect(edit, &QLineEdit::editingFinished, edit,
-                   [&grid, &row, edit] { grid.ApplyValue(row, edit->text().toStdString()); });
+  QObject::connect(edit, &QLineEdit::editingFinished, edit, [&grid, &row, edit] {
+    if (grid.EditedRow() != &row) return;
+    grid.ApplyValue(row, edit->text().toStdString());
+  });
   return edit;
 }
 
@@ -65,8 +69,10 @@ QWidget* SpinEditor(TPropertyGrid& grid, TInspectorRow& row, QWidget* parent) {
   spin->setDecimals(row.AllowFloat ? 2 : 0);
   spin->setRange(row.AllowSigned ? row.Min : std::max(row.Min, 0.0), row.Max);
   spin->setValue(QString::fromStdString(row.Value()).toDouble());
-  QObject::connect(spin, &QDoubleSpinBox::editingFinished, spin,
-                   [&grid, &row, spin] { grid.ApplyValue(row, spin->cleanText().toStdString()); });
+  QObject::connect(spin, &QDoubleSpinBox::editingFinished, spin, [&grid, &row, spin] {
+    if (grid.EditedRow() != &row) return;
+    grid.ApplyValue(row, spin->cleanText().toStdString());
+  });
   return spin;
 }
 
@@ -75,6 +81,7 @@ QWidget* CheckEditor(TPropertyGrid& grid, TInspectorRow& row, QWidget* parent) {
   box->setAutoFillBackground(true);
   box->setChecked(row.Checked());
   QObject::connect(box, &QCheckBox::toggled, box, [&grid, &row, box](bool on) {
+    if (grid.EditedRow() != &row) return;
     grid.ApplyValue(row, on ? "true" : "false");
     box->setText(Q(row.DisplayText()));
   });
@@ -92,13 +99,17 @@ QWidget* ComboEditor(TPropertyGrid& grid, TInspectorRow& row, QWidget* parent) {
     combo->setEditText(Q(row.EditorText()));
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
                      [&grid, &row, combo](const QString& text) {
+                       if (grid.EditedRow() != &row) return;
                        grid.TypeText(row, text.toStdString());
                        if (row.EditorText() != text.toStdString()) combo->setEditText(Q(row.EditorText()));
                      });
-    QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo,
-                     [&grid, &row, combo] { grid.ApplyValue(row, combo->currentText().toStdString()); });
+    QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, [&grid, &row, combo] {
+      if (grid.EditedRow() != &row) return;
+      grid.ApplyValue(row, combo->currentText().toStdString());
+    });
   }
   QObject::connect(combo, &QComboBox::activated, combo, [&grid, &row, combo](int index) {
+    if (grid.EditedRow() != &row) return;
     grid.CloseUp(row, combo->itemData(index).toString().toStdString());
   });
   return combo;
@@ -115,6 +126,7 @@ QWidget* ColorEditor(TPropertyGrid& grid, TInspectorRow& row, QWidget* parent) {
   const TColor color = TGlobalUtil::ColorFromText(row.Value());
   picker->SetColor(color == -1 ? 0 : color);
   picker->OnChange = [&grid, &row, picker, edit] {
+    if (grid.EditedRow() != &row) return;
     const TTextValue value = TColorConv().ToValue(picker->Color());
     const std::string text = value.Kind == TValueKind::Ident ? value.Text : std::to_string(value.Int);
     grid.CloseUp(row, text);
@@ -131,8 +143,10 @@ QWidget* TrackEditor(TPropertyGrid& grid, TInspectorRow& row, QWidget* parent) {
   slider->setAutoFillBackground(true);
   slider->setRange(0, 100);
   slider->setValue(QString::fromStdString(row.Value()).toInt());
-  QObject::connect(slider, &QSlider::valueChanged, slider,
-                   [&grid, &row](int value) { grid.ApplyValue(row, std::to_string(value)); });
+  QObject::connect(slider, &QSlider::valueChanged, slider, [&grid, &row](int value) {
+    if (grid.EditedRow() != &row) return;
+    grid.ApplyValue(row, std::to_string(value));
+  });
   return slider;
 }
 
@@ -145,7 +159,10 @@ QWidget* ButtonEditor(TPropertyGrid& grid, TInspectorRow& row, QWidget* parent) 
   edit->setReadOnly(true);
   auto* button = new QPushButton("...", box);
   button->setFixedWidth(24);
-  QObject::connect(button, &QPushButton::clicked, button, [&grid, &row] { grid.CloseUp(row, row.Value()); });
+  QObject::connect(button, &QPushButton::clicked, button, [&grid, &row] {
+    if (grid.EditedRow() != &row) return;
+    grid.CloseUp(row, row.Value());
+  });
   layout->addWidget(edit, 1);
   layout->addWidget(button);
   return box;
@@ -181,6 +198,7 @@ QWidget* FontStyleEditor(TPropertyGrid& grid, TInspectorRow& row, QWidget* paren
   layout->addStretch();
   for (QCheckBox* check : boxes)
     QObject::connect(check, &QCheckBox::toggled, box, [&grid, &row, boxes] {
+      if (grid.EditedRow() != &row) return;
       TFontStyles chosen;
       const TFontStyle order[] = {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline,
                                   TFontStyle::fsStrikeOut};
@@ -200,6 +218,7 @@ QWidget* TRowEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
   if (index.column() != 1) return nullptr;
   TInspectorRow* row = FGrid.RowOf(FGrid.itemFromIndex(index));
   if (row == nullptr || !row->Enabled()) return nullptr;
+  FGrid.SetEditedRow(row);
   QWidget* editor = nullptr;
   switch (row->Kind()) {
     case TRowKind::Plain:

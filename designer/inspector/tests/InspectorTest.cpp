@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 
 #include "designer/commands/CommandNames.h"
@@ -354,6 +356,27 @@ TEST_F(InspectorTest, ColourFontNameAndSizeRowsRefuseBadText) {
   EXPECT_EQ(size.EditorText(), "10");
   Props().TypeText(size, "14");
   EXPECT_EQ(size.EditorText(), "14");
+}
+
+TEST_F(InspectorTest, EditorOfARemovedRowReportsNothing) {
+  TProjectKindScope kind(false);
+  Select(Lines({"_opCaption=Old"}));
+  Props().editItem(Row(Props(), "Caption")->Item(), 1);
+  const QPointer<QLineEdit> editor = Props().viewport()->findChild<QLineEdit*>();
+  ASSERT_FALSE(editor.isNull());
+  editor->setText("Typed");
+  emit editor->textEdited("Typed");
+  Select(Lines({"_opCaption=New"}));
+  if (!editor.isNull()) emit editor->editingFinished();  // Qt frees it later
+  EXPECT_EQ(Row(Props(), "Caption")->Value(), "New");
+  EXPECT_EQ(Sent(), (TSent{}));
+  // An editor of a live row applies what was typed.
+  Props().editItem(Row(Props(), "Caption")->Item(), 1);
+  QLineEdit* live = Props().viewport()->findChild<QLineEdit*>();
+  live->setText("Live");
+  emit live->editingFinished();
+  EXPECT_EQ(Row(Props(), "Caption")->Value(), "Live");
+  EXPECT_EQ(Sent(), (TSent{cmdInspectorChanged, cmdAfterItemEdit}));
 }
 
 TEST_F(InspectorTest, RemovedHandlerEmptiesEveryActionRowHoldingIt) {
