@@ -25,8 +25,7 @@ std::string& ImportedControllerName() {
 }
 
 const TBoard* ActiveBoard() {
-  const TActiveProjectSource& source = ActiveProjectSource();
-  const auto* project = dynamic_cast<const TProjectVistel*>(source ? source() : nullptr);
+  const TProjectVistel* project = ActiveDesignProject();
   return project ? &project->Board() : nullptr;
 }
 
@@ -37,6 +36,11 @@ bool IsFT5XControllerName(std::string_view name) {
 }
 
 }  // namespace
+
+TProjectVistel* ActiveDesignProject() {
+  const TActiveProjectSource& source = ActiveProjectSource();
+  return dynamic_cast<TProjectVistel*>(source ? source() : nullptr);
+}
 
 TActiveProjectSource SetActiveProjectSource(TActiveProjectSource source) {
   return std::exchange(ActiveProjectSource(), std::move(source));

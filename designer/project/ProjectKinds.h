@@ -11,6 +11,8 @@ class TProject;
 
 namespace vel::designer {
 
+class TProjectVistel;
+
 // The environment's active project (nullptr without one); the shell installs it.
 using TActiveProjectSource = std::function<TProject*()>;
 // Returns the source it replaces.
@@ -24,5 +26,8 @@ bool IsEveProject();
 // FT5X06, FT5X16, FT5X26, FT5X46.
 bool IsFT5XProject();
 bool IsEveOrFT5XProject();
+
+// The active project when it is a designer project; nullptr otherwise.
+TProjectVistel* ActiveDesignProject();
 
 }  // namespace vel::designer
