@@ -16,10 +16,18 @@ namespace vel::designer {
 
 namespace {
 
-IQnBoundsProperty* Bounds(TDiagramControl& o) { return dynamic_cast<IQnBoundsProperty*>(&o); }
-IQnRadiusProperty* Round(TDiagramControl& o) { return dynamic_cast<IQnRadiusProperty*>(&o); }
-IQnLinePointsProperty* Points(TDiagramControl& o) { return dynamic_cast<IQnLinePointsProperty*>(&o); }
-TGroupBlock* Group(TDiagramControl& o) { return dynamic_cast<TGroupBlock*>(&o); }
+IQnBoundsProperty* Bounds(TDiagramControl& o) {
+  return dynamic_cast<IQnBoundsProperty*>(&o);
+}
+IQnRadiusProperty* Round(TDiagramControl& o) {
+  return dynamic_cast<IQnRadiusProperty*>(&o);
+}
+IQnLinePointsProperty* Points(TDiagramControl& o) {
+  return dynamic_cast<IQnLinePointsProperty*>(&o);
+}
+TGroupBlock* Group(TDiagramControl& o) {
+  return dynamic_cast<TGroupBlock*>(&o);
+}
 
 }  // namespace
 

@@ -13,70 +13,99 @@ namespace vel::designer {
 
 namespace {
 
-bool Sounds(const std::string& sound) { return sound != "None"; }
+bool Sounds(const std::string& sound) {
+  return sound != "None";
+}
 
 // The handler name of a screen's event kind; nullptr for Click and kinds beyond ZoomOut.
 std::string* ScreenHandler(TQnDiagram& d, TEventKind kind) {
   switch (kind) {
-    case TEventKind::ekUp: return &d.OnUp;
-    case TEventKind::ekDown: return &d.OnDown;
-    case TEventKind::ekPress: return &d.OnPress;
-    case TEventKind::ekTagChange: return &d.OnTagChange;
-    case TEventKind::ekSwipeLeft: return &d.OnSwipeLeft;
-    case TEventKind::ekSwipeUp: return &d.OnSwipeUp;
-    case TEventKind::ekSwipeRight: return &d.OnSwipeRight;
-    case TEventKind::ekSwipeDown: return &d.OnSwipeDown;
-    case TEventKind::ekZoomIn: return &d.OnZoomIn;
-    case TEventKind::ekZoomOut: return &d.OnZoomOut;
-    case TEventKind::ekClick: break;
+    case TEventKind::ekUp:
+      return &d.OnUp;
+    case TEventKind::ekDown:
+      return &d.OnDown;
+    case TEventKind::ekPress:
+      return &d.OnPress;
+    case TEventKind::ekTagChange:
+      return &d.OnTagChange;
+    case TEventKind::ekSwipeLeft:
+      return &d.OnSwipeLeft;
+    case TEventKind::ekSwipeUp:
+      return &d.OnSwipeUp;
+    case TEventKind::ekSwipeRight:
+      return &d.OnSwipeRight;
+    case TEventKind::ekSwipeDown:
+      return &d.OnSwipeDown;
+    case TEventKind::ekZoomIn:
+      return &d.OnZoomIn;
+    case TEventKind::ekZoomOut:
+      return &d.OnZoomOut;
+    case TEventKind::ekClick:
+      break;
   }
   return nullptr;
 }
 
 // The screen's events in the order the handler list is built.
 constexpr std::array<TEventKind, 10> ScreenEventOrder{
-    TEventKind::ekUp,        TEventKind::ekDown,      TEventKind::ekTagChange, TEventKind::ekPress,
-    TEventKind::ekSwipeLeft, TEventKind::ekSwipeUp,   TEventKind::ekSwipeRight, TEventKind::ekSwipeDown,
+    TEventKind::ekUp,        TEventKind::ekDown,    TEventKind::ekTagChange,  TEventKind::ekPress,
+    TEventKind::ekSwipeLeft, TEventKind::ekSwipeUp, TEventKind::ekSwipeRight, TEventKind::ekSwipeDown,
     TEventKind::ekZoomIn,    TEventKind::ekZoomOut};
-constexpr std::array<TEventKind, 4> ObjectEventOrder{TEventKind::ekUp, TEventKind::ekDown, TEventKind::ekClick,
-                                                     TEventKind::ekPress};
+constexpr std::array<TEventKind, 4> ObjectEventOrder{TEventKind::ekUp, TEventKind::ekDown,
+                                                     TEventKind::ekClick, TEventKind::ekPress};
 
 std::string ObjectHandler(IQnEventProperties& e, TEventKind kind) {
   switch (kind) {
-    case TEventKind::ekUp: return e.GetOnUp();
-    case TEventKind::ekDown: return e.GetOnDown();
-    case TEventKind::ekClick: return e.GetOnClick();
-    case TEventKind::ekPress: return e.GetOnPress();
-    default: return {};
+    case TEventKind::ekUp:
+      return e.GetOnUp();
+    case TEventKind::ekDown:
+      return e.GetOnDown();
+    case TEventKind::ekClick:
+      return e.GetOnClick();
+    case TEventKind::ekPress:
+      return e.GetOnPress();
+    default:
+      return {};
   }
 }
 
 void ClearObjectHandler(IQnEventProperties& e, TEventKind kind) {
   switch (kind) {
-    case TEventKind::ekUp: e.SetOnUp({}); break;
-    case TEventKind::ekDown: e.SetOnDown({}); break;
-    case TEventKind::ekClick: e.SetOnClick({}); break;
-    case TEventKind::ekPress: e.SetOnPress({}); break;
-    default: break;
+    case TEventKind::ekUp:
+      e.SetOnUp({});
+      break;
+    case TEventKind::ekDown:
+      e.SetOnDown({});
+      break;
+    case TEventKind::ekClick:
+      e.SetOnClick({});
+      break;
+    case TEventKind::ekPress:
+      e.SetOnPress({});
+      break;
+    default:
+      break;
   }
 }
 
-IQnEventProperties* EventsOf(TDiagramControl* object) { return dynamic_cast<IQnEventProperties*>(object); }
+IQnEventProperties* EventsOf(TDiagramControl* object) {
+  return dynamic_cast<IQnEventProperties*>(object);
+}
 
 THandlerAnswer AskWithMessageBox(const std::string& text) {
   const auto answer = QMessageBox::question(
       nullptr, QString(), QString::fromStdString(text),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll, QMessageBox::Yes);
   switch (answer) {
-    case QMessageBox::Yes: return THandlerAnswer::haYes;
-    case QMessageBox::YesToAll: return THandlerAnswer::haYesToAll;
-    case QMessageBox::NoToAll: return THandlerAnswer::haNoToAll;
-    default: return THandlerAnswer::haNo;
+    case QMessageBox::Yes:
+      return THandlerAnswer::haYes;
+    case QMessageBox::YesToAll:
+      return THandlerAnswer::haYesToAll;
+    case QMessageBox::NoToAll:
+      return THandlerAnswer::haNoToAll;
+    default:
+      return THandlerAnswer::haNo;
   }
-}
-
-bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
@@ -87,11 +116,16 @@ bool HasEventHandler(const TQnDiagram& screen, TEventKind kind) {
   if (handler == nullptr) return false;
   if (!handler->empty()) return true;
   switch (kind) {
-    case TEventKind::ekUp: return Sounds(d.SoundUp);
-    case TEventKind::ekDown: return Sounds(d.SoundDown);
-    case TEventKind::ekPress: return Sounds(d.SoundPress);
-    case TEventKind::ekTagChange: return Sounds(d.SoundTagChange);
-    default: return false;
+    case TEventKind::ekUp:
+      return Sounds(d.SoundUp);
+    case TEventKind::ekDown:
+      return Sounds(d.SoundDown);
+    case TEventKind::ekPress:
+      return Sounds(d.SoundPress);
+    case TEventKind::ekTagChange:
+      return Sounds(d.SoundTagChange);
+    default:
+      return false;
   }
 }
 
@@ -99,11 +133,16 @@ bool HasEventHandler(IInterface* object, TEventKind kind) {
   auto* e = dynamic_cast<IQnEventProperties*>(object);
   if (e == nullptr) return false;
   switch (kind) {
-    case TEventKind::ekUp: return !e->GetOnUp().empty() || Sounds(e->GetSoundUp());
-    case TEventKind::ekDown: return !e->GetOnDown().empty() || Sounds(e->GetSoundDown());
-    case TEventKind::ekClick: return !e->GetOnClick().empty() || Sounds(e->GetSoundClick());
-    case TEventKind::ekPress: return !e->GetOnPress().empty() || Sounds(e->GetSoundPress());
-    default: return false;
+    case TEventKind::ekUp:
+      return !e->GetOnUp().empty() || Sounds(e->GetSoundUp());
+    case TEventKind::ekDown:
+      return !e->GetOnDown().empty() || Sounds(e->GetSoundDown());
+    case TEventKind::ekClick:
+      return !e->GetOnClick().empty() || Sounds(e->GetSoundClick());
+    case TEventKind::ekPress:
+      return !e->GetOnPress().empty() || Sounds(e->GetSoundPress());
+    default:
+      return false;
   }
 }
 
@@ -143,8 +182,8 @@ void TDisplayModel::SetStartScreen(TQnScreen* page, bool fromCreation, TStartScr
   if (page == nullptr) return;
   TQnDiagram& d = *page->QnDiagram();
   if (fromCreation) {
-    d.StartScreen =
-        std::none_of(Screens.begin(), Screens.end(), [&](TQnScreen* s) { return s != page && s->QnDiagram()->StartScreen; });
+    d.StartScreen = std::none_of(Screens.begin(), Screens.end(),
+                                 [&](TQnScreen* s) { return s != page && s->QnDiagram()->StartScreen; });
   } else if (item != nullptr) {
     const bool value = SameText(Trim(item->Value), "True");
     if (value == d.StartScreen) return;
@@ -163,8 +202,8 @@ void TDisplayModel::SetStartScreen(TQnScreen* page, bool fromCreation, TStartScr
     }
     return;
   }
-  const bool otherStart =
-      std::any_of(Screens.begin(), Screens.end(), [&](TQnScreen* s) { return s != page && s->QnDiagram()->StartScreen; });
+  const bool otherStart = std::any_of(Screens.begin(), Screens.end(),
+                                      [&](TQnScreen* s) { return s != page && s->QnDiagram()->StartScreen; });
   if (otherStart || Screens.empty()) return;
   TQnScreen* start = Screens.front() == page ? Screens.back() : Screens.front();
   start->QnDiagram()->StartScreen = true;
@@ -234,8 +273,9 @@ bool TDisplayModel::CheckHandlerNames(std::vector<std::string>& list, const THan
   for (const std::string& name : missing) {
     THandlerAnswer answer = settled.value_or(THandlerAnswer::haNo);
     if (!settled) {
-      answer = ask("Handler function [" + name + "] deleted from code. Do you want to remove reference in design?" +
-                   "\n\r" + "(Note: If No selected empty handler function will be added.)");
+      answer = ask("Handler function [" + name +
+                   "] deleted from code. Do you want to remove reference in design?" + "\n\r" +
+                   "(Note: If No selected empty handler function will be added.)");
       if (answer == THandlerAnswer::haYesToAll || answer == THandlerAnswer::haNoToAll) settled = answer;
     }
     if (answer == THandlerAnswer::haYes || answer == THandlerAnswer::haYesToAll) {
@@ -271,25 +311,45 @@ void TDisplayModel::DoObjectCommand(std::string_view name, TObjParam object) {
   } else if (name == cmdClearAllScreens) {
     ClearScreens();
     object = nullptr;
-  } else if (OneOf(name, {cmdGenerateEventsFile, cmdFillEventsHandlerList, cmdFillUsedEvents})) {
+  } else if (IsOneOf(name, {cmdGenerateEventsFile, cmdFillEventsHandlerList, cmdFillUsedEvents})) {
     RebuildHandlerNames();
     return;
   } else if (name == cmdUpdateEventsFileChanged) {
     if (auto* list = object.As<std::vector<std::string>>()) CheckHandlerNames(*list, AskWithMessageBox);
     return;
-  } else if (!OneOf(name,
-                    {cmdInsertControlIntoDiagram, cmdInspectorChanged, cmdCutDiagramControls, cmdCopyDiagamControls,
-                     cmdPasteDiagramControls, cmdDiagramAfterPaintEvent, cmdSelctAllDiagramControls,
-                     cmdBringDiagramSelectedsToFront, cmdSendDiagramSelectedsToBack, cmdGroupDiagramSelecteds,
-                     cmdUngroupDiagramSelecteds, cmdAlignDiagramControlsLeft, cmdAlignDiagramControlsRight,
-                     cmdAlignDiagramControlsTop, cmdAlignDiagramControlsBottom, cmdAlignDiagramHorizontalsCenters,
-                     cmdAlignDiagramVericalCenters, cmdMakeDiagramControlsSameWidth,
-                     cmdMakeDiagramControlsSameHeight, cmdMakeDiagramControlsSameSize,
-                     cmdSpaceDiagramControlsEquivalentVertical, cmdSpaceDiagramControlsEquivalentHorizontal,
-                     cmdStickDiagramControlsVertically, cmdStickDiagramControlsHorizontally, cmdZoomDiagramIn,
-                     cmdDiagramDragDrop, cmdStopInsertingDiagrtamControl, cmdZoomDiagramOut,
-                     cmdDeleteControlFromDiagram, cmdGotoNextScrreen, cmdGotoPreviousScreen, cmdExportScreen,
-                     cmdUpdateScreensAfterControllerChange})) {
+  } else if (!IsOneOf(name, {cmdInsertControlIntoDiagram,
+                             cmdInspectorChanged,
+                             cmdCutDiagramControls,
+                             cmdCopyDiagamControls,
+                             cmdPasteDiagramControls,
+                             cmdDiagramAfterPaintEvent,
+                             cmdSelctAllDiagramControls,
+                             cmdBringDiagramSelectedsToFront,
+                             cmdSendDiagramSelectedsToBack,
+                             cmdGroupDiagramSelecteds,
+                             cmdUngroupDiagramSelecteds,
+                             cmdAlignDiagramControlsLeft,
+                             cmdAlignDiagramControlsRight,
+                             cmdAlignDiagramControlsTop,
+                             cmdAlignDiagramControlsBottom,
+                             cmdAlignDiagramHorizontalsCenters,
+                             cmdAlignDiagramVericalCenters,
+                             cmdMakeDiagramControlsSameWidth,
+                             cmdMakeDiagramControlsSameHeight,
+                             cmdMakeDiagramControlsSameSize,
+                             cmdSpaceDiagramControlsEquivalentVertical,
+                             cmdSpaceDiagramControlsEquivalentHorizontal,
+                             cmdStickDiagramControlsVertically,
+                             cmdStickDiagramControlsHorizontally,
+                             cmdZoomDiagramIn,
+                             cmdDiagramDragDrop,
+                             cmdStopInsertingDiagrtamControl,
+                             cmdZoomDiagramOut,
+                             cmdDeleteControlFromDiagram,
+                             cmdGotoNextScrreen,
+                             cmdGotoPreviousScreen,
+                             cmdExportScreen,
+                             cmdUpdateScreensAfterControllerChange})) {
     return;
   }
   NotifyWith(std::make_unique<TCommand>(std::string(name), 0, object));
@@ -304,8 +364,8 @@ void TDisplayModel::DoStringCommand(std::string_view name, const std::string& te
 }
 
 void TDisplayModel::DoIntegerCommand(std::string_view name, int32_t value) {
-  if (OneOf(name, {cmdScreenComboChanged, cmdZoomSliderValueHasChanged, cmdUpdateContrlsStyleAndColors,
-                   cmdDisplayFormKeyDownEvent, cmdDisplayFormKeyUpEvent, cmdComponentComboChanged}))
+  if (IsOneOf(name, {cmdScreenComboChanged, cmdZoomSliderValueHasChanged, cmdUpdateContrlsStyleAndColors,
+                     cmdDisplayFormKeyDownEvent, cmdDisplayFormKeyUpEvent, cmdComponentComboChanged}))
     NotifyWith(std::make_unique<TCommand>(std::string(name), value));
 }
 

@@ -2,7 +2,9 @@
 // handlers they use. It tells its one observer, the display view, what to show.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +47,11 @@ enum class TEventKind : uint8_t {
 // Whether the event has a record: a handler name, or (up to TagChange) a sound other than "None".
 bool HasEventHandler(const TQnDiagram& screen, TEventKind kind);
 bool HasEventHandler(IInterface* object, TEventKind kind);
+
+// The command name is one of the names.
+inline bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 inline constexpr std::string_view DisplayModifiedLine = "DISPLAY modified";
 inline constexpr std::string_view CodegenNeededLine = "CODEGEN needed";

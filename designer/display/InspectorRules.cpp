@@ -2,7 +2,9 @@
 
 namespace vel::designer {
 
-double LimitPosition(double value, double limit) { return value >= limit ? limit - 4 : value; }
+double LimitPosition(double value, double limit) {
+  return value >= limit ? limit - 4 : value;
+}
 
 bool CornerRadiusFits(int32_t radius, double width, double height) {
   const double need = 2.0 * radius + 2;
@@ -27,11 +29,17 @@ int32_t PositionRule(int32_t position, int32_t minPos, int32_t maxPos) {
   return position < minPos || position > maxPos ? minPos : position;
 }
 
-int32_t MinPosRule(int32_t minPos, int32_t maxPos) { return minPos >= maxPos ? 0 : minPos; }
+int32_t MinPosRule(int32_t minPos, int32_t maxPos) {
+  return minPos >= maxPos ? 0 : minPos;
+}
 
-int32_t MaxPosRule(int32_t maxPos, int32_t minPos) { return maxPos <= minPos ? minPos + 1 : maxPos; }
+int32_t MaxPosRule(int32_t maxPos, int32_t minPos) {
+  return maxPos <= minPos ? minPos + 1 : maxPos;
+}
 
-int32_t RangeRule(int32_t range) { return range < 1 || range > 65535 ? 100 : range; }
+int32_t RangeRule(int32_t range) {
+  return range < 1 || range > 65535 ? 100 : range;
+}
 
 int32_t SizeRule(int32_t size, int32_t range, int32_t current) {
   return size >= range || size < 1 ? current : size;

@@ -14,7 +14,7 @@ bool CornerRadiusFits(int32_t radius, double width, double height);
 struct TCharRange {
   int32_t Start = 32;
   int32_t End = 127;
-  bool WindowsFont = true;  // a font of the host rather than the display's system font
+  bool WindowsFont = true;     // a font of the host rather than the display's system font
   bool EveSystemFont = false;  // "Nouveau IBM" in an FT8xx project
 };
 int32_t StartCharRule(int32_t value, const TCharRange& current);

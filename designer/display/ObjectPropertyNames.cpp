@@ -132,7 +132,9 @@ constexpr std::array<std::string_view, ObjectPropertyCount> Names{
 
 }  // namespace
 
-std::string_view ObjectPropertyName(TObjectProperty p) { return Names[static_cast<std::size_t>(p)]; }
+std::string_view ObjectPropertyName(TObjectProperty p) {
+  return Names[static_cast<std::size_t>(p)];
+}
 
 std::optional<TObjectProperty> ObjectPropertyFromName(std::string_view name) {
   for (std::size_t i = 0; i < Names.size(); ++i)

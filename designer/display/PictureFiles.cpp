@@ -14,8 +14,12 @@ namespace vel::designer {
 
 namespace {
 
-uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (U16(p + 2) << 16); }
+uint32_t U16(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
+uint32_t U32(const uint8_t* p) {
+  return U16(p) | (U16(p + 2) << 16);
+}
 
 std::string UpperExtension(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -61,9 +65,12 @@ bool BitmapDepthSupported(const TBitmapHeader& header) {
     case 1:
     case 4:
     case 8:
-    case 24: return true;
-    case 16: return header.Rgb565;
-    default: return false;
+    case 24:
+      return true;
+    case 16:
+      return header.Rgb565;
+    default:
+      return false;
   }
 }
 
@@ -98,7 +105,8 @@ bool IsValidResourceName(std::string_view name, std::string_view kind) {
   const std::size_t slash = name.find_last_of('/');
   std::string text = UpperCase(slash == std::string_view::npos ? name : name.substr(slash + 1));
   auto drop = [&text](std::string_view part) {
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part)) text.erase(at, part.size());
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part))
+      text.erase(at, part.size());
   };
   if (kind == "project") drop(".VISTEL");
   if (kind == "picture") {

@@ -49,7 +49,8 @@ TVistelScreens ReadVistelScreens(const TStringList& lines, const std::string& fi
       if (reader.AtObject()) diagram = ObjectFromText(reader.ReadObject());
       if (dynamic_cast<TQnDiagram*>(diagram.get()) == nullptr) {
         result.Diagrams.clear();
-        result.Error = fileName + ": screen " + std::to_string(i + 1) + " of " + std::to_string(count) + " is missing";
+        result.Error =
+            fileName + ": screen " + std::to_string(i + 1) + " of " + std::to_string(count) + " is missing";
         return result;
       }
       result.Diagrams.push_back(std::move(diagram));

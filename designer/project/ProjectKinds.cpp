@@ -38,6 +38,11 @@ bool IsFT5XControllerName(std::string_view name) {
 
 }  // namespace
 
+TProjectVistel* ActiveDesignerProject() {
+  const TActiveProjectSource& source = ActiveProjectSource();
+  return dynamic_cast<TProjectVistel*>(source ? source() : nullptr);
+}
+
 TActiveProjectSource SetActiveProjectSource(TActiveProjectSource source) {
   return std::exchange(ActiveProjectSource(), std::move(source));
 }

@@ -13,6 +13,9 @@ namespace vel::designer {
 
 // The environment's active project (nullptr without one); the shell installs it.
 using TActiveProjectSource = std::function<TProject*()>;
+class TProjectVistel;
+// The active project when it is a designer project, else nullptr.
+TProjectVistel* ActiveDesignerProject();
 // Returns the source it replaces.
 TActiveProjectSource SetActiveProjectSource(TActiveProjectSource source);
 // The display controller named by the old designer project being imported; empty when none is.

@@ -23,7 +23,8 @@ TEST(InspectorRules, CharacterRangesOfWindowsAndSystemFonts) {
   EXPECT_EQ(40, StartCharRule(40, narrow));
   const TCharRange ibm{.Start = 0, .End = 127, .WindowsFont = false, .EveSystemFont = true};
   EXPECT_EQ(0, StartCharRule(32, ibm));
-  EXPECT_EQ(128, StartCharRule(128, TCharRange{.Start = 0, .End = 255, .WindowsFont = false, .EveSystemFont = true}));
+  EXPECT_EQ(128, StartCharRule(
+                     128, TCharRange{.Start = 0, .End = 255, .WindowsFont = false, .EveSystemFont = true}));
   EXPECT_EQ(127, EndCharRule(200, ibm));
   EXPECT_EQ(255, EndCharRule(255, ibm));
 }
