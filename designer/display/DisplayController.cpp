@@ -16,6 +16,7 @@
 #include "designer/screens/ScreenPager.h"
 #include "ide/common/Dialogs.h"
 #include "platform/StringList.h"
+#include "platform/Text.h"
 
 namespace vel::designer {
 
@@ -228,7 +229,12 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     MarkModified();
   } else if (IsOneOf(name, {cmdGotoNextScrreen, cmdGotoPreviousScreen, cmdExportScreen})) {
     FModel->DoObjectCommand(name, TObjParam(FView->ActiveScreen()));
-  } else if (name == cmdInspectorChanged || name == cmdInsertControlIntoDiagram ||
+  } else if (name == cmdInspectorChanged) {
+    auto* item = object.As<TInspectorItem>();
+    if (item != nullptr && SameText(item->Caption, "StartScreen"))
+      FModel->SetStartScreen(FView->ActiveScreen(), false, item);
+    FModel->DoObjectCommand(name, object);
+  } else if (name == cmdInsertControlIntoDiagram ||
              IsOneOf(name, {cmdDiagramAfterPaintEvent, cmdGenerateEventsFile, cmdFillEventsHandlerList,
                             cmdFillUsedEvents, cmdDiagramDragDrop})) {
     FModel->DoObjectCommand(name, object);

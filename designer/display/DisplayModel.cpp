@@ -178,7 +178,7 @@ int32_t TDisplayModel::DeleteScreen(TQnScreen* page) {
   return index;
 }
 
-void TDisplayModel::SetStartScreen(TQnScreen* page, bool fromCreation, TStartScreenItem* item) {
+void TDisplayModel::SetStartScreen(TQnScreen* page, bool fromCreation, TInspectorItem* item) {
   if (page == nullptr) return;
   TQnDiagram& d = *page->QnDiagram();
   if (fromCreation) {
@@ -196,10 +196,7 @@ void TDisplayModel::SetStartScreen(TQnScreen* page, bool fromCreation, TStartScr
   }
   if (Screens.size() == 1) {
     d.StartScreen = true;
-    if (item != nullptr) {
-      item->Checked = true;
-      item->Value = "True";
-    }
+    if (item != nullptr) item->Value = "True";
     return;
   }
   const bool otherStart = std::any_of(Screens.begin(), Screens.end(),

@@ -12,6 +12,7 @@
 
 #include "designer/commands/Command.h"
 #include "designer/commands/Observable.h"
+#include "designer/display/PropertyChange.h"
 #include "designer/properties/Interface.h"
 
 namespace vel::designer {
@@ -22,12 +23,6 @@ class TQnDiagram;
 // Answers to the question whether a handler missing from the code is removed from the design.
 enum class THandlerAnswer : uint8_t { haYes, haNo, haYesToAll, haNoToAll };
 using THandlerQuestion = std::function<THandlerAnswer(const std::string& text)>;
-
-// The StartScreen row of the inspector: the text typed and its check box.
-struct TStartScreenItem {
-  std::string Value;
-  bool Checked = false;
-};
 
 // The event kinds of screens and widgets.
 enum class TEventKind : uint8_t {
@@ -73,7 +68,7 @@ class TDisplayModel final : public TObservable {
   void ClearScreens() { Screens.clear(); }
 
   // The start-screen rule: for a created screen, or for an edit of the inspector's row.
-  void SetStartScreen(TQnScreen* page, bool fromCreation, TStartScreenItem* item);
+  void SetStartScreen(TQnScreen* page, bool fromCreation, TInspectorItem* item);
 
   void RebuildHandlerNames();
   // Clears the name on every screen that is not static and on every object.

@@ -358,9 +358,8 @@ std::string PropertyValueText(TDiagramControl& o, TObjectProperty p) {
 
 std::string CommonPropertyValue(const TatDiagram& diagram, TObjectProperty p) {
   const std::vector<TDiagramControl*> list = SelectedObjects(diagram);
-  TDiagramControl* first = SelectedObjectAt(diagram, 0, TSelectionKind::skGroups);
-  if (list.empty() || first == nullptr) return "nil";
-  const std::string text = PropertyValueText(*first, p);
+  if (list.empty()) return "nil";
+  const std::string text = PropertyValueText(*list.front(), p);
   for (TDiagramControl* o : list) {
     if (PropertyValueText(*o, p) != text) {
       const bool hundred = p == P::_opOpacity || (p >= P::_opVolumeUp && p <= P::_opVolumePress);
