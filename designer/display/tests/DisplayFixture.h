@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/componenttext/ClassRegistry.h"
 #include "designer/display/DisplayController.h"
 #include "designer/display/DisplayModel.h"
@@ -54,7 +55,7 @@ class DisplayFixture : public ::testing::Test {
   }
 
   TQnScreen* AddScreen(const std::string& name = {}) {
-    Controller->ExecuteCommand(std::make_unique<TCommand>(std::string("add screen")));
+    Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdAddScreen)));
     TQnScreen* screen = Controller->Model().Screens.back();
     if (!name.empty()) screen->SetName(name);
     return screen;
