@@ -5,8 +5,11 @@
 
 #include "designer/commands/CommandNames.h"
 #include "designer/componenttext/ClassRegistry.h"
+#include "designer/core/DefaultFont.h"
+#include "designer/core/SettingsController.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/display/DisplayView.h"
+#include "designer/display/ProjectTypeAdapt.h"
 #include "designer/display/SelectionInfo.h"
 #include "designer/display/VistelScreens.h"
 #include "designer/hardware/Board.h"
@@ -79,6 +82,9 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
     d.DControlNames.push_back(object.GetName());
     MarkModified();
     SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&d.DControlNames));
+    if (FView->Pasting) return;
+    if (auto* settings = ControlCenter().FindController<TSettingsController>())
+      ApplyDefaultFont(dynamic_cast<IInterface*>(&object), settings->Model(), nullptr);
   });
   screen->SetOnMouseWheelUp([this](Qt::KeyboardModifiers, QPoint, bool& handled) {
     SendObjectCommand(cmdZoomDiagramIn, nullptr);
@@ -179,12 +185,23 @@ bool TDisplayController::ImportScreen(const std::string& fileName) {
   page->SetName(FView->UniqueName(page->GetName(), false));
   AddScreen(page);
   TQnDiagram& d = *page->QnDiagram();
+  const bool eve = IsEveProject();
   for (int32_t i = 0; i < d.ObjectCount(); ++i) {
     TDiagramControl* o = d.Object(i);
+    AdaptObjectToProjectType(*o, eve);
     const std::string name = FView->UniqueName(o->GetName(), true);
     if (name != o->GetName()) o->SetName(name);
+    ClearObjectEvents(*o);
   }
   d.DControlNames = ObjectNames(d);
+  SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&d.DControlNames));
+  if (TDiagramControl* last = d.FindObject(d.LastSelControl)) {
+    const auto at = std::find(d.DControlNames.begin(), d.DControlNames.end(), last->GetName());
+    SendIntegerCommand(cmdSetComponentsCBItemIndex, static_cast<int32_t>(at - d.DControlNames.begin()));
+  } else {
+    SendCommand(cmdClearObjectInspector);
+    d.UnselectAll();
+  }
   return true;
 }
 
@@ -200,6 +217,12 @@ void TDisplayController::HandleStringCommand(std::string_view name, const std::s
   } else if (name == cmdClearAllScreens) {
     FIgnorePageChanges = true;
     FModel->DoObjectCommand(name, nullptr);
+  } else if (name == cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType) {
+    const bool eve = IsEveProject();
+    for (TQnScreen* screen : FModel->Screens)
+      for (int32_t i = 0; i < screen->QnDiagram()->ObjectCount(); ++i)
+        AdaptObjectToProjectType(*screen->QnDiagram()->Object(i), eve);
+    if (TQnScreen* active = FView->ActiveScreen()) SendSelectionInfo(*active->QnDiagram());
   } else if (IsOneOf(name, {cmdUpdateScreenCursor, cmdRemoveEventFromInspectorNotSavedInEditor,
                             cmdLoadImageToObject})) {
     FModel->DoStringCommand(name, text);

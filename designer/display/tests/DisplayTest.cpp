@@ -9,6 +9,7 @@
 #include "designer/commands/CommandNames.h"
 #include "designer/display/DisplayArrange.h"
 #include "designer/display/PictureFiles.h"
+#include "designer/display/ProjectTypeAdapt.h"
 #include "designer/display/PropertyChange.h"
 #include "designer/display/SelectionInfo.h"
 #include "designer/display/VistelScreens.h"
@@ -316,7 +317,10 @@ TEST_F(DisplayTest, ImportedScreenMustHaveTheBoardsSize) {
   AddWidget(*a, "TDgrLabel");
   TQnScreen exported;
   exported.QnDiagram()->PageSettings.PaperName = "320x240";
-  AddWidget(exported, "TDgrButton");
+  auto* events = AddWidget<IQnEventProperties>(exported, "TDgrButton");
+  events->SetOnUp("Elsewhere");
+  events->SetToneUp("BELL");
+  events->SetVolumeUp(30);
   const std::string file = Folder.File("Other.scr");
   ASSERT_TRUE(exported.SaveToFile(file));
 
@@ -337,6 +341,44 @@ TEST_F(DisplayTest, ImportedScreenMustHaveTheBoardsSize) {
   EXPECT_NE(SameText(imported.GetName(), a->GetName()), true);
   ASSERT_EQ(imported.ObjectCount(), 1);
   EXPECT_EQ(imported.DControlNames, std::vector<std::string>{imported.Object(0)->GetName()});
+  auto* cleared = dynamic_cast<IQnEventProperties*>(imported.Object(0));
+  EXPECT_EQ(cleared->GetOnUp(), "");
+  EXPECT_EQ(cleared->GetToneUp(), "");
+  EXPECT_EQ(cleared->GetVolumeUp(), 30);
+}
+
+TEST_F(DisplayTest, ObjectsAdaptToTheProjectKind) {
+  TQnScreen* a = AddScreen();
+  auto* label = AddWidget<IQnTextProperty>(*a, "TDgrLabel");
+  label->SetSystemFont(true);
+  AdaptObjectToProjectType(*dynamic_cast<TDiagramControl*>(label), false);
+  EXPECT_FALSE(label->GetSystemFont());
+
+  auto* button = AddWidget<TDgrWidget>(*a, "TDgrButton");
+  auto* brush = dynamic_cast<IQnBrushProperty*>(button);
+  brush->SetTransparent(true);
+  brush->SetGradientEnabled(true);
+  brush->SetGradientStartColor(0x0000FF);
+  brush->SetGradientEndColor(0x00FF00);
+  button->SetSoundUp("Play");
+  AdaptObjectToProjectType(*button, true);
+  EXPECT_EQ(button->Tag, 255);
+  EXPECT_EQ(button->GetSoundUp(), "None");
+  EXPECT_FALSE(brush->GetTransparent());
+  EXPECT_EQ(brush->GetColor(), 0x0000FF);
+  EXPECT_EQ(brush->GetColorTo(), 0x00FF00);
+  const TObjectProperties set = button->GetObjectProperties();
+  EXPECT_FALSE(set.Contains(TObjectProperty::_opTransparent));
+  EXPECT_TRUE(set.Contains(TObjectProperty::_opGradient));
+  EXPECT_TRUE(set.Contains(TObjectProperty::_opVolumePress));
+  EXPECT_FALSE(set.Contains(TObjectProperty::_opVerticalText));
+
+  auto* check = AddWidget<TDgrWidget>(*a, "TDgrCheckBox");
+  dynamic_cast<IQnBrushProperty*>(check)->SetGradientEnabled(true);
+  AdaptObjectToProjectType(*check, true);
+  EXPECT_FALSE(dynamic_cast<IQnBrushProperty*>(check)->GetGradientEnabled());
+  EXPECT_FALSE(check->GetObjectProperties().Contains(TObjectProperty::_opGradient));
+  EXPECT_FALSE(check->GetObjectProperties().Contains(TObjectProperty::_opColorTo));
 }
 
 // A bitmap file of 2 by 3 pixels with the bit count (and for 16 bits the 5-6-5 masks).
