@@ -58,13 +58,6 @@ TDisplayController::TDisplayController()
 
 TDisplayController::~TDisplayController() = default;
 
-void TDisplayController::MarkModified() {
-  if (TProjectVistel* project = ActiveDesignerProject()) {
-    project->SetModified(true);
-    project->SetDesignModified(true);
-  }
-}
-
 TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
   if (screen == nullptr) screen = new TQnScreen(FView->ScreensPager());  // the pager's page
   screen->setParent(FView->ScreensPager());
@@ -80,7 +73,7 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
     TQnDiagram& d = *screen->QnDiagram();
     object.SetLayer(d.CurrLayer);
     d.DControlNames.push_back(object.GetName());
-    MarkModified();
+    MarkDesignChanged();
     SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&d.DControlNames));
     if (FView->Pasting) return;
     if (auto* settings = ControlCenter().FindController<TSettingsController>())
@@ -123,7 +116,7 @@ void TDisplayController::AddScreen(TQnScreen* screen) {
   auto names = FModel->GetScreenNames();
   SendObjectCommand(cmdGetInspectorScreenComboList, TObjParam(&names));
   SendIntegerCommand(cmdSetActiveScreen, static_cast<int32_t>(FModel->Screens.size()) - 1);
-  MarkModified();
+  MarkDesignChanged();
 }
 
 TStringList TDisplayController::BuildVistelFile() const {
@@ -249,7 +242,7 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     SendObjectCommand(cmdGetInspectorScreenComboList, TObjParam(&names));
     const auto last = static_cast<int32_t>(FModel->Screens.size()) - 1;
     if (last < was) SendIntegerCommand(cmdSetActiveScreen, last);
-    MarkModified();
+    MarkDesignChanged();
   } else if (IsOneOf(name, {cmdGotoNextScrreen, cmdGotoPreviousScreen, cmdExportScreen})) {
     FModel->DoObjectCommand(name, TObjParam(FView->ActiveScreen()));
   } else if (name == cmdInspectorChanged) {
@@ -283,7 +276,7 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     if (name == cmdCutDiagramControls)
       SendObjectCommand(cmdGetInspectorComponentsComboList,
                         TObjParam(&FCurrentScreen->QnDiagram()->DControlNames));
-    MarkModified();
+    MarkDesignChanged();
   } else if (name == cmdUpdateEventsFileChanged) {
     auto* list = object.As<std::vector<std::string>>();
     FModel->DoObjectCommand(name, object);

@@ -45,7 +45,6 @@ class TDisplayController final : public TController {
   void OnPageChange();
   void SendSelectionInfo(TatDiagram& diagram);
   void AddScreen(TQnScreen* screen);
-  void MarkModified();
 
   std::unique_ptr<TDisplayModel> FModel;
   std::unique_ptr<TfrmDisplay> FView;

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "designer/commands/CommandNames.h"
+#include "designer/project/ProjectKinds.h"
+#include "designer/project/ProjectVistel.h"
 #include "designer/properties/EventProperties.h"
 #include "designer/screens/QnScreen.h"
 #include "platform/Text.h"
@@ -109,6 +111,13 @@ THandlerAnswer AskWithMessageBox(const std::string& text) {
 }
 
 }  // namespace
+
+void MarkDesignChanged() {
+  if (TProjectVistel* project = ActiveDesignerProject()) {
+    project->SetModified(true);
+    project->SetDesignModified(true);
+  }
+}
 
 bool HasEventHandler(const TQnDiagram& screen, TEventKind kind) {
   auto& d = const_cast<TQnDiagram&>(screen);
@@ -283,7 +292,10 @@ bool TDisplayModel::CheckHandlerNames(std::vector<std::string>& list, const THan
       codegenNeeded = true;
     }
   }
-  if (designChanged) list.emplace_back(DisplayModifiedLine);
+  if (designChanged) {
+    list.emplace_back(DisplayModifiedLine);
+    MarkDesignChanged();
+  }
   if (codegenNeeded) list.emplace_back(CodegenNeededLine);
   return designChanged;
 }

@@ -43,6 +43,9 @@ enum class TEventKind : uint8_t {
 bool HasEventHandler(const TQnDiagram& screen, TEventKind kind);
 bool HasEventHandler(IInterface* object, TEventKind kind);
 
+// Marks the active designer project modified and its design changed.
+void MarkDesignChanged();
+
 // The command name is one of the names.
 inline bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
   return std::find(names.begin(), names.end(), name) != names.end();

@@ -13,6 +13,7 @@
 #include "designer/componenttext/ClassRegistry.h"
 #include "designer/core/DiagramUtils.h"
 #include "designer/display/DisplayArrange.h"
+#include "designer/display/DisplayModel.h"
 #include "designer/display/PictureFiles.h"
 #include "designer/display/PropertyChange.h"
 #include "designer/project/ProjectKinds.h"
@@ -43,10 +44,6 @@ bool IsArrangeCommand(std::string_view name) {
                                                           cmdStickDiagramControlsVertically,
                                                           cmdStickDiagramControlsHorizontally};
   return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-void MarkDesignChanged() {
-  // The project's modified flags are the shell's: it reads them from the model's notices.
 }
 
 }  // namespace

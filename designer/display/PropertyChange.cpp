@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "designer/canvas/Diagram.h"
+#include "designer/commands/CommandNames.h"
+#include "designer/commands/Controller.h"
 #include "designer/core/DiagramUtils.h"
 #include "designer/display/InspectorRules.h"
 #include "designer/display/ObjectPropertyNames.h"
@@ -330,12 +332,14 @@ bool TPropertyWriter::Write(TDiagramControl& o) {
     case P::_opName: {
       std::string name = MakeObjectName(FItem.Value, IsEveProject());
       if (name != o.GetName()) {
-        std::replace(FScreen.QnDiagram()->DControlNames.begin(), FScreen.QnDiagram()->DControlNames.end(),
-                     o.GetName(), name);
         if (FPager != nullptr) name = FPager->UniqueName(name, false);
-        auto& names = FScreen.QnDiagram()->DControlNames;
-        std::replace(names.begin(), names.end(), MakeObjectName(FItem.Value, IsEveProject()), name);
+        std::vector<std::string>& names = FScreen.QnDiagram()->DControlNames;
+        std::replace(names.begin(), names.end(), o.GetName(), name);
         o.SetName(name);
+        ControlCenter().SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&names));
+        const auto at = std::find(names.begin(), names.end(), name);
+        ControlCenter().SendIntegerCommand(cmdSetComponentsCBItemIndex,
+                                           static_cast<int32_t>(at - names.begin()));
       }
       FItem.Value = o.GetName();
       return true;
