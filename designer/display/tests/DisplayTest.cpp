@@ -347,6 +347,29 @@ TEST_F(DisplayTest, ImportedScreenMustHaveTheBoardsSize) {
   EXPECT_EQ(cleared->GetVolumeUp(), 30);
 }
 
+TEST_F(DisplayTest, PasteIsRefusedOnAHiddenLayer) {
+  TQnScreen* a = AddScreen();
+  TQnDiagram& d = *a->QnDiagram();
+  ASSERT_NE(d.AddLayer("Layer1"), nullptr);
+  d.CurrLayer = 0;
+  TDiagramControl* button = AddWidget(*a, "TDgrButton");
+  d.Select(button);
+  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdCopyDiagamControls)));
+  d.SetLayerVisible(0, false);
+  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdPasteDiagramControls)));
+  EXPECT_EQ(d.ObjectCount(), 1);
+  ASSERT_FALSE(Folder.Dialogs.Calls().empty());
+  EXPECT_EQ(Folder.Dialogs.Calls().back().Instruction,
+            "You can not paste object to layer if it is not visible. Make a layer visible first then paste "
+            "an object.");
+  d.SetLayerVisible(0, true);
+  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdPasteDiagramControls)));
+  ASSERT_EQ(d.ObjectCount(), 2);
+  EXPECT_NE(d.Object(1)->GetName(), button->GetName());
+  EXPECT_EQ(d.DControlNames, (std::vector<std::string>{button->GetName(), d.Object(1)->GetName()}));
+  EXPECT_FALSE(Controller->View().Pasting);
+}
+
 TEST_F(DisplayTest, ObjectsAdaptToTheProjectKind) {
   TQnScreen* a = AddScreen();
   auto* label = AddWidget<IQnTextProperty>(*a, "TDgrLabel");
