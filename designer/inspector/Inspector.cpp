@@ -55,7 +55,7 @@ std::vector<TInspectorRow*> ActionRows(const TPropertyGrid& grid) {
 }  // namespace
 
 void MarkDesignModified() {
-  if (TProjectVistel* project = ActiveDesignProject()) {
+  if (TProjectVistel* project = ActiveDesignerProject()) {
     project->SetModified(true);
     project->SetDesignModified(true);
   }

@@ -42,7 +42,7 @@ std::vector<std::string> FontSizeList(bool systemFont, const std::string& name) 
 }
 
 const TBoard* ActiveBoard() {
-  const TProjectVistel* project = ActiveDesignProject();
+  const TProjectVistel* project = ActiveDesignerProject();
   return project ? &project->Board() : nullptr;
 }
 

@@ -25,7 +25,7 @@ std::string& ImportedControllerName() {
 }
 
 const TBoard* ActiveBoard() {
-  const TProjectVistel* project = ActiveDesignProject();
+  const TProjectVistel* project = ActiveDesignerProject();
   return project ? &project->Board() : nullptr;
 }
 
@@ -37,7 +37,7 @@ bool IsFT5XControllerName(std::string_view name) {
 
 }  // namespace
 
-TProjectVistel* ActiveDesignProject() {
+TProjectVistel* ActiveDesignerProject() {
   const TActiveProjectSource& source = ActiveProjectSource();
   return dynamic_cast<TProjectVistel*>(source ? source() : nullptr);
 }

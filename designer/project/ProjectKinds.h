@@ -15,6 +15,9 @@ class TProjectVistel;
 
 // The environment's active project (nullptr without one); the shell installs it.
 using TActiveProjectSource = std::function<TProject*()>;
+class TProjectVistel;
+// The active project when it is a designer project, else nullptr.
+TProjectVistel* ActiveDesignerProject();
 // Returns the source it replaces.
 TActiveProjectSource SetActiveProjectSource(TActiveProjectSource source);
 // The display controller named by the old designer project being imported; empty when none is.
@@ -26,8 +29,5 @@ bool IsEveProject();
 // FT5X06, FT5X16, FT5X26, FT5X46.
 bool IsFT5XProject();
 bool IsEveOrFT5XProject();
-
-// The active project when it is a designer project; nullptr otherwise.
-TProjectVistel* ActiveDesignProject();
 
 }  // namespace vel::designer

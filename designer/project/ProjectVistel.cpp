@@ -100,8 +100,12 @@ bool TProjectVistel::SaveToFile(std::string_view name) {
     ReportWriteFailure(name);
     return false;
   }
-  WriteProjectInfo(DesignerText);
   const std::string designerFile = DesignerFiles.Count() > 0 ? DesignerFiles[0] : DesignerFileName;
+  if (DesignUnreadable) {
+    if (!ConfirmReplaceUnreadableDesign || !ConfirmReplaceUnreadableDesign(designerFile)) return false;
+    DesignUnreadable = false;
+  }
+  WriteProjectInfo(DesignerText);
   if (!DesignerText.SaveToFile(designerFile)) {
     ReportWriteFailure(designerFile);
     return false;

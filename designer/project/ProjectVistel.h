@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ class TProjectVistel final : public TProject {
   bool OnePixelSpaceWidth = false;
   bool ExternalResources = false;  // the resource collection lives in a file of its own
   bool DesignModified = false;     // the design changed since its code was last generated
+  // The designer file's screens could not be read: saving asks before it replaces the file.
+  bool DesignUnreadable = false;
+  std::function<bool(const std::string& fileName)> ConfirmReplaceUnreadableDesign;
 
  private:
   void ReadControllers(const TStringList& values);

@@ -93,10 +93,15 @@ bool TQnScreen::LoadFromFile(const std::string& fileName, std::string* error) {
     if (error != nullptr) *error = e.what();
     return false;
   }
-  if (dynamic_cast<TQnDiagram*>(object.get()) == nullptr) {
+  if (!LoadDiagram(object)) {
     if (error != nullptr) *error = fileName + " holds no screen";
     return false;
   }
+  return true;
+}
+
+bool TQnScreen::LoadDiagram(std::unique_ptr<TStreamable>& object) {
+  if (dynamic_cast<TQnDiagram*>(object.get()) == nullptr) return false;
   std::unique_ptr<TQnDiagram> old(FDiagram);  // a child widget this page no longer shows
   FLayout->removeWidget(old.get());
   AttachDiagram(static_cast<TQnDiagram*>(object.release()));

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "designer/componenttext/Streamable.h"
@@ -41,6 +42,9 @@ class TQnScreen final : public QWidget, public TStreamable {
   // starts anew. False, with the screen unchanged, when the file cannot be read or holds no
   // screen; the error's text then says why.
   bool LoadFromFile(const std::string& fileName, std::string* error = nullptr);
+  // Takes the object as the screen's canvas when it is one (the undo history starts anew);
+  // false, with the object left alone, otherwise.
+  bool LoadDiagram(std::unique_ptr<TStreamable>& object);
   // Writes the canvas as component text (through a temporary file).
   bool SaveToFile(const std::string& fileName) const;
 

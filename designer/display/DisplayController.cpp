@@ -1,0 +1,303 @@
+#include "designer/display/DisplayController.h"
+
+#include <QFileInfo>
+#include <charconv>
+
+#include "designer/commands/CommandNames.h"
+#include "designer/componenttext/ClassRegistry.h"
+#include "designer/core/DefaultFont.h"
+#include "designer/core/SettingsController.h"
+#include "designer/display/DisplayModel.h"
+#include "designer/display/DisplayView.h"
+#include "designer/display/ProjectTypeAdapt.h"
+#include "designer/display/SelectionInfo.h"
+#include "designer/display/VistelScreens.h"
+#include "designer/hardware/Board.h"
+#include "designer/project/ProjectKinds.h"
+#include "designer/project/ProjectVistel.h"
+#include "designer/screens/QnScreen.h"
+#include "designer/screens/ScreenPager.h"
+#include "ide/common/Dialogs.h"
+#include "platform/StringList.h"
+#include "platform/Text.h"
+
+namespace vel::designer {
+
+namespace {
+
+std::vector<std::string> ObjectNames(const TatDiagram& d) {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < d.ObjectCount(); ++i) names.push_back(d.Object(i)->GetName());
+  return names;
+}
+
+bool AskReplaceUnreadableDesign(const std::string& fileName) {
+  return ide::Dialogs().AskYesNo("Replace the design?",
+                                 "The screens of " + fileName +
+                                     " could not be read. Saving now replaces them with the screens shown.",
+                                 "") == ide::mrYes;
+}
+
+}  // namespace
+
+bool ScreenSizeFromPaperName(const std::string& paperName, int32_t& width, int32_t& height) {
+  const std::size_t x = paperName.find('x');
+  if (x == std::string::npos) return false;
+  const char* begin = paperName.data();
+  const auto [w, ew] = std::from_chars(begin, begin + x, width);
+  const auto [h, eh] = std::from_chars(begin + x + 1, begin + paperName.size(), height);
+  return ew == std::errc() && eh == std::errc() && w == begin + x;
+}
+
+TDisplayController::TDisplayController()
+    : FModel(std::make_unique<TDisplayModel>()), FView(std::make_unique<TfrmDisplay>()) {
+  FModel->Attach(FView.get());
+  QObject::connect(FView->ScreensPager(), &QTabWidget::currentChanged, FView.get(),
+                   [this] { OnPageChange(); });
+}
+
+TDisplayController::~TDisplayController() = default;
+
+TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
+  if (screen == nullptr) screen = new TQnScreen(FView->ScreensPager());  // the pager's page
+  screen->setParent(FView->ScreensPager());
+  if (const TProjectVistel* project = ActiveDesignerProject()) {
+    const TBoard& board = project->Board();
+    if (board.Width > 0 && board.Height > 0) {
+      screen->SetScreenWidth(board.Width);
+      screen->SetScreenHeight(board.Height);
+    }
+  }
+  screen->SetOnSelectionChanged([this, screen] { SendSelectionInfo(*screen->QnDiagram()); });
+  screen->SetOnInsertDControl([this, screen](TDiagramControl& object) {
+    TQnDiagram& d = *screen->QnDiagram();
+    object.SetLayer(d.CurrLayer);
+    d.DControlNames.push_back(object.GetName());
+    MarkDesignChanged();
+    SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&d.DControlNames));
+    if (FView->Pasting) return;
+    if (auto* settings = ControlCenter().FindController<TSettingsController>())
+      ApplyDefaultFont(dynamic_cast<IInterface*>(&object), settings->Model(), nullptr);
+  });
+  screen->SetOnMouseWheelUp([this](Qt::KeyboardModifiers, QPoint, bool& handled) {
+    SendObjectCommand(cmdZoomDiagramIn, nullptr);
+    handled = true;
+  });
+  screen->SetOnMouseWheelDown([this](Qt::KeyboardModifiers, QPoint, bool& handled) {
+    SendObjectCommand(cmdZoomDiagramOut, nullptr);
+    handled = true;
+  });
+  return screen;
+}
+
+void TDisplayController::SendSelectionInfo(TatDiagram& diagram) {
+  auto info = std::make_unique<TSetObject>(SelectionInfo(diagram));
+  ExecuteCommand(std::make_unique<TCommand>(std::string(cmdSelectionHasChangedOnScreen), 0, std::move(info)));
+}
+
+void TDisplayController::OnPageChange() {
+  if (FIgnorePageChanges) return;
+  const int32_t index = FView->ScreensPager()->currentIndex();
+  FCurrentScreen = FView->ScreensPager()->Screen(index);
+  if (FCurrentScreen == nullptr) return;
+  TQnDiagram* d = FCurrentScreen->QnDiagram();
+  d->OnAfterPaint = [this](TCanvas& canvas) { FModel->DoObjectCommand(cmdDiagramAfterPaintEvent, &canvas); };
+  SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen));
+  SendSelectionInfo(*d);
+  SendObjectCommand(cmdSendScreenZoomRatio, TObjParam(static_cast<TatDiagram*>(d)));
+  SendIntegerCommand(cmdSetActiveScreen, index);
+  SendObjectCommand(cmdSendActiveDiagramControl, TObjParam(static_cast<TatDiagram*>(d)));
+}
+
+void TDisplayController::AddScreen(TQnScreen* screen) {
+  FIgnorePageChanges = false;
+  if (screen == nullptr) screen = PrepareScreen(nullptr);
+  FModel->DoObjectCommand(cmdAddScreen, TObjParam(screen));
+  auto names = FModel->GetScreenNames();
+  SendObjectCommand(cmdGetInspectorScreenComboList, TObjParam(&names));
+  SendIntegerCommand(cmdSetActiveScreen, static_cast<int32_t>(FModel->Screens.size()) - 1);
+  MarkDesignChanged();
+}
+
+TStringList TDisplayController::BuildVistelFile() const {
+  return BuildVistelScreens(FModel->Screens, FView->ActiveScreenName());
+}
+
+bool TDisplayController::LoadVistelFile(const std::string& fileName) {
+  TProjectVistel* project = ActiveDesignerProject();
+  if (project == nullptr || !QFileInfo::exists(QString::fromStdString(fileName))) return false;
+  TStringList lines;
+  if (!lines.LoadFromFile(fileName)) return false;
+  project->DesignerText.Assign(lines);
+  TVistelScreens read = ReadVistelScreens(lines, fileName);
+  if (!read.Error.empty()) {
+    project->DesignUnreadable = true;
+    project->ConfirmReplaceUnreadableDesign = AskReplaceUnreadableDesign;
+    ide::Dialogs().ShowError("The design cannot be read", read.Error,
+                             "The project opens without its screens. The file is left as it is.");
+    return false;
+  }
+  for (std::unique_ptr<TStreamable>& diagram : read.Diagrams) {
+    TQnScreen* screen = PrepareScreen(nullptr);
+    FModel->AddScreen(screen);
+    FView->AddScreenPage(screen);
+    screen->LoadDiagram(diagram);
+    TQnDiagram& d = *screen->QnDiagram();
+    d.DControlNames = ObjectNames(d);
+    if (TDiagramControl* last = d.FindObject(d.LastSelControl)) d.Select(last);
+    SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(screen));
+    d.ClearUndoStack();
+  }
+  auto names = FModel->GetScreenNames();
+  SendObjectCommand(cmdGetInspectorScreenComboList, TObjParam(&names));
+  int32_t active = FModel->IndexOfScreen(read.ActiveScreen);
+  if (read.ActiveScreen.empty() || active < 0) active = static_cast<int32_t>(FModel->Screens.size()) - 1;
+  FView->ScreensPager()->setCurrentIndex(active);
+  SendIntegerCommand(cmdSetActiveScreen, active);
+  return true;
+}
+
+bool TDisplayController::ImportScreen(const std::string& fileName) {
+  auto screen = std::make_unique<TQnScreen>(FView->ScreensPager());
+  int32_t width = 0;
+  int32_t height = 0;
+  bool fits = screen->LoadFromFile(fileName) &&
+              ScreenSizeFromPaperName(screen->QnDiagram()->PageSettings.PaperName, width, height);
+  if (const TProjectVistel* project = ActiveDesignerProject(); project != nullptr && fits) {
+    const TBoard& board = project->Board();
+    fits =
+        (width == board.Width && height == board.Height) || (width == board.Height && height == board.Width);
+  }
+  if (!fits) {
+    ide::Dialogs().ShowInformation(
+        "Screen cannot be imported.",
+        "Screen is different size from current or contains components for another project type.", "");
+    return false;
+  }
+  TQnScreen* page = PrepareScreen(screen.release());
+  page->SetName(FView->UniqueName(page->GetName(), false));
+  AddScreen(page);
+  TQnDiagram& d = *page->QnDiagram();
+  const bool eve = IsEveProject();
+  for (int32_t i = 0; i < d.ObjectCount(); ++i) {
+    TDiagramControl* o = d.Object(i);
+    AdaptObjectToProjectType(*o, eve);
+    const std::string name = FView->UniqueName(o->GetName(), true);
+    if (name != o->GetName()) o->SetName(name);
+    ClearObjectEvents(*o);
+  }
+  d.DControlNames = ObjectNames(d);
+  SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&d.DControlNames));
+  if (TDiagramControl* last = d.FindObject(d.LastSelControl)) {
+    const auto at = std::find(d.DControlNames.begin(), d.DControlNames.end(), last->GetName());
+    SendIntegerCommand(cmdSetComponentsCBItemIndex, static_cast<int32_t>(at - d.DControlNames.begin()));
+  } else {
+    SendCommand(cmdClearObjectInspector);
+    d.UnselectAll();
+  }
+  return true;
+}
+
+void TDisplayController::HandleStringCommand(std::string_view name, const std::string& text) {
+  TController::HandleStringCommand(name, text);
+  if (name == cmdGenerateVistelFileRequest) {
+    if (text.empty()) return;
+    auto lines = std::make_unique<TStringList>(BuildVistelFile());
+    ExecuteCommand(
+        std::make_unique<TCommand>(std::string(cmdVistelFileGeneratedResponse), 0, std::move(lines)));
+  } else if (name == cmdLoadVistelFromFile) {
+    LoadVistelFile(text);
+  } else if (name == cmdClearAllScreens) {
+    FIgnorePageChanges = true;
+    FModel->DoObjectCommand(name, nullptr);
+  } else if (name == cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType) {
+    const bool eve = IsEveProject();
+    for (TQnScreen* screen : FModel->Screens)
+      for (int32_t i = 0; i < screen->QnDiagram()->ObjectCount(); ++i)
+        AdaptObjectToProjectType(*screen->QnDiagram()->Object(i), eve);
+    if (TQnScreen* active = FView->ActiveScreen()) SendSelectionInfo(*active->QnDiagram());
+  } else if (IsOneOf(name, {cmdUpdateScreenCursor, cmdRemoveEventFromInspectorNotSavedInEditor,
+                            cmdLoadImageToObject})) {
+    FModel->DoStringCommand(name, text);
+  }
+}
+
+void TDisplayController::HandleObjectCommand(std::string_view name, const TObjParam& object) {
+  TController::HandleObjectCommand(name, object);
+  TatDiagram* diagram = FCurrentScreen != nullptr ? FCurrentScreen->QnDiagram() : nullptr;
+  if (name == cmdRequireDisplayForm) {
+    SendObjectCommand(cmdShowDisplayForm, TObjParam(static_cast<QWidget*>(FView.get())));
+  } else if (name == cmdAddScreen) {
+    AddScreen(object.As<TQnScreen>());
+  } else if (name == cmdDeleteScreen) {
+    if (FCurrentScreen == nullptr) return;
+    const std::string n = "\"" + FCurrentScreen->GetName() + "\"";
+    if (ide::Dialogs().AskAddRemove(
+            "Delete screen", "Are you sure you want to delete " + n + "?",
+            "If you choose \"Yes\", " + n + " and all objects on " + n + " will be deleted.") != ide::mrYes)
+      return;
+    const int32_t was = FView->ScreensPager()->currentIndex();
+    FModel->DoObjectCommand(name, TObjParam(FCurrentScreen));
+    auto names = FModel->GetScreenNames();
+    SendObjectCommand(cmdGetInspectorScreenComboList, TObjParam(&names));
+    const auto last = static_cast<int32_t>(FModel->Screens.size()) - 1;
+    if (last < was) SendIntegerCommand(cmdSetActiveScreen, last);
+    MarkDesignChanged();
+  } else if (IsOneOf(name, {cmdGotoNextScrreen, cmdGotoPreviousScreen, cmdExportScreen})) {
+    FModel->DoObjectCommand(name, TObjParam(FView->ActiveScreen()));
+  } else if (name == cmdInspectorChanged) {
+    auto* item = object.As<TInspectorItem>();
+    if (item != nullptr && SameText(item->Caption, "StartScreen"))
+      FModel->SetStartScreen(FView->ActiveScreen(), false, item);
+    FModel->DoObjectCommand(name, object);
+  } else if (name == cmdInsertControlIntoDiagram ||
+             IsOneOf(name, {cmdDiagramAfterPaintEvent, cmdGenerateEventsFile, cmdFillEventsHandlerList,
+                            cmdFillUsedEvents, cmdDiagramDragDrop})) {
+    FModel->DoObjectCommand(name, object);
+  } else if (name == cmdDeleteControlFromDiagram) {
+    FModel->DoObjectCommand(name, TObjParam(FCurrentScreen));
+    SendCommand(cmdClearObjectInspector);
+  } else if (name == cmdUndoDiagramAction || name == cmdRedoDiagramAction) {
+    if (diagram == nullptr) return;
+    const bool undo = name == cmdUndoDiagramAction;
+    if (undo ? !diagram->CanUndo() : !diagram->CanRedo()) return;
+    undo ? diagram->Undo() : diagram->Redo();
+    SendObjectCommand(cmdGetInspectorComponentsComboList,
+                      TObjParam(&FCurrentScreen->QnDiagram()->DControlNames));
+    SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen));
+  } else if (name == cmdZoomDiagramIn || name == cmdZoomDiagramOut) {
+    FModel->DoObjectCommand(name, TObjParam(diagram));
+  } else if (IsOneOf(name, {cmdPasteDiagramControls, cmdGroupDiagramSelecteds, cmdUngroupDiagramSelecteds,
+                            cmdCutDiagramControls})) {
+    if (diagram == nullptr) return;
+    FModel->DoObjectCommand(name, TObjParam(diagram));
+    FCurrentScreen->QnDiagram()->DControlNames = ObjectNames(*diagram);
+    SendSelectionInfo(*diagram);
+    if (name == cmdCutDiagramControls)
+      SendObjectCommand(cmdGetInspectorComponentsComboList,
+                        TObjParam(&FCurrentScreen->QnDiagram()->DControlNames));
+    MarkDesignChanged();
+  } else if (name == cmdUpdateEventsFileChanged) {
+    auto* list = object.As<std::vector<std::string>>();
+    FModel->DoObjectCommand(name, object);
+    if (list == nullptr || list->empty()) return;
+    if (const auto it = std::find(list->begin(), list->end(), DisplayModifiedLine); it != list->end()) {
+      list->erase(it);
+      if (diagram != nullptr) SendSelectionInfo(*diagram);
+    }
+    if (const auto it = std::find(list->begin(), list->end(), CodegenNeededLine); it != list->end()) {
+      list->erase(it);
+      SendObjectCommand(cmdAddMissingHandlerFunctions, TObjParam(list));
+    }
+  } else if (diagram != nullptr) {
+    // The selection commands act on the current screen's canvas.
+    FModel->DoObjectCommand(name, TObjParam(diagram));
+  }
+}
+
+void TDisplayController::HandleIntegerCommand(std::string_view name, int32_t value) {
+  TController::HandleIntegerCommand(name, value);
+  FModel->DoIntegerCommand(name, value);
+}
+
+}  // namespace vel::designer

@@ -1,0 +1,58 @@
+// TDisplayController: the display model and view in the controller chain. It answers the
+// designer's commands on screens, selection and editing, builds and reads the screens' share of
+// the designer file, and reports selection changes to the other controllers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "designer/commands/Controller.h"
+#include "platform/StringList.h"
+
+namespace vel::designer {
+
+class TDisplayModel;
+class TfrmDisplay;
+class TQnScreen;
+class TatDiagram;
+
+class TDisplayController final : public TController {
+ public:
+  TDisplayController();
+  ~TDisplayController() override;
+
+  TDisplayModel& Model() const { return *FModel; }
+  TfrmDisplay& View() const { return *FView; }
+  TQnScreen* CurrentScreen() const { return FCurrentScreen; }
+
+  // The screen (a new one of the pager when nil) with its hooks and the open board's size.
+  TQnScreen* PrepareScreen(TQnScreen* screen);
+  // The designer file's screen lines for the model's screens.
+  TStringList BuildVistelFile() const;
+  // Replaces the screens with those of the designer file. A file whose screens cannot be read
+  // loads none and says where it failed; saving then asks before it writes over the file.
+  bool LoadVistelFile(const std::string& fileName);
+  // A screen file of the board's size, in either orientation; false when refused.
+  bool ImportScreen(const std::string& fileName);
+
+ protected:
+  void HandleStringCommand(std::string_view name, const std::string& text) override;
+  void HandleObjectCommand(std::string_view name, const TObjParam& object) override;
+  void HandleIntegerCommand(std::string_view name, int32_t value) override;
+
+ private:
+  void OnPageChange();
+  void SendSelectionInfo(TatDiagram& diagram);
+  void AddScreen(TQnScreen* screen);
+
+  std::unique_ptr<TDisplayModel> FModel;
+  std::unique_ptr<TfrmDisplay> FView;
+  TQnScreen* FCurrentScreen = nullptr;  // not owned
+  bool FIgnorePageChanges = false;
+};
+
+// The width and height a screen file's paper name gives ("320x240"); false for another text.
+bool ScreenSizeFromPaperName(const std::string& paperName, int32_t& width, int32_t& height);
+
+}  // namespace vel::designer
