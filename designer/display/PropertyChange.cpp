@@ -12,7 +12,7 @@
 #include "designer/commands/Controller.h"
 #include "designer/core/DiagramUtils.h"
 #include "designer/display/InspectorRules.h"
-#include "designer/display/ObjectPropertyNames.h"
+#include "designer/properties/ObjectPropertyNames.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/properties/BoundsProperty.h"
 #include "designer/properties/BrushProperty.h"
@@ -532,7 +532,7 @@ std::optional<TObjectProperty> PropertyOfItem(const TInspectorItem& item) {
 std::string_view UndoPointName(TObjectProperty p) {
   for (const auto& [property, name] : UndoNames())
     if (property == p) return name;
-  if (p >= P::_opSoundUp && p <= P::_opTonePress) return ObjectPropertyName(p).substr(3);
+  if (p >= P::_opSoundUp && p <= P::_opTonePress) return ObjectPropertyName(p);
   return {};
 }
 
@@ -542,12 +542,12 @@ void ApplyPropertyChange(TQnScreen& screen, TScreenPager* pager, TInspectorItem&
   TQnDiagram& d = *screen.QnDiagram();
   const bool handler = (*p >= P::_opOnUp && *p <= P::_opOnPress) || *p >= P::_opOnTagChange;
   if (handler && item.Value == "NewScreenEvent!") {
-    item.Value = d.GetName() + std::string(ObjectPropertyName(*p).substr(3));
+    item.Value = d.GetName() + std::string(ObjectPropertyName(*p));
     return;
   }
   if (handler && item.Value == "NewEvent!") {
     if (d.SelectedCount() == 0) return;
-    item.Value = d.Selecteds(0)->GetName() + std::string(ObjectPropertyName(*p).substr(3));
+    item.Value = d.Selecteds(0)->GetName() + std::string(ObjectPropertyName(*p));
   }
   const std::string_view undo = UndoPointName(*p);
   if (undo.empty()) return;

@@ -7,7 +7,7 @@
 #include "designer/canvas/GroupBlock.h"
 #include "designer/core/ColorIdents.h"
 #include "designer/core/DiagramUtils.h"
-#include "designer/display/ObjectPropertyNames.h"
+#include "designer/properties/ObjectPropertyNames.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/properties/BoundsProperty.h"
 #include "designer/properties/BrushProperty.h"
@@ -389,7 +389,7 @@ TSetObject SelectionInfo(TatDiagram& diagram) {
   for (int32_t i = 0; i < ObjectPropertyCount; ++i) {
     const auto p = static_cast<P>(i);
     if (common.Contains(p))
-      info.Properties.push_back(std::string(ObjectPropertyName(p)) + "=" + CommonPropertyValue(diagram, p));
+      info.Properties.push_back(std::string(ObjectPropertyValueName(p)) + "=" + CommonPropertyValue(diagram, p));
   }
   if (info.SelectedCount == 1) {
     TDiagramControl* group = nullptr;

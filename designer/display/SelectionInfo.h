@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/canvas/SetObject.h"
 #include "designer/properties/ObjectProperties.h"
 #include "designer/properties/PropertyTypes.h"
 
@@ -13,12 +14,6 @@ namespace vel::designer {
 
 class TatDiagram;
 class TDiagramControl;
-
-struct TSetObject {
-  TDiagramControl* Control = nullptr;   // not owned
-  std::vector<std::string> Properties;  // "name=value" lines in property order
-  int32_t SelectedCount = 0;
-};
 
 // clWhite and the other colour names, else "$" and eight hexadecimal digits 00BBGGRR.
 std::string ColorText(TColor color);

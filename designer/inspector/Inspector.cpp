@@ -11,7 +11,7 @@
 #include "designer/commands/Command.h"
 #include "designer/commands/Controller.h"
 #include "designer/core/DiagramUtils.h"
-#include "designer/inspector/SetObject.h"
+#include "designer/canvas/SetObject.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
 #include "designer/properties/ImageProperties.h"

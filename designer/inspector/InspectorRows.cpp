@@ -10,7 +10,7 @@
 #include "designer/hardware/Board.h"
 #include "designer/hardware/TPControllerFT5X.h"
 #include "designer/inspector/Inspector.h"
-#include "designer/inspector/SetObject.h"
+#include "designer/canvas/SetObject.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
 #include "designer/properties/ImageProperties.h"

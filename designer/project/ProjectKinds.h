@@ -15,7 +15,6 @@ class TProjectVistel;
 
 // The environment's active project (nullptr without one); the shell installs it.
 using TActiveProjectSource = std::function<TProject*()>;
-class TProjectVistel;
 // The active project when it is a designer project, else nullptr.
 TProjectVistel* ActiveDesignerProject();
 // Returns the source it replaces.

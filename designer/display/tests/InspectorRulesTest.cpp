@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/display/InspectorRules.h"
-#include "designer/display/ObjectPropertyNames.h"
+#include "designer/properties/ObjectPropertyNames.h"
 
 namespace vel::designer {
 namespace {
@@ -46,8 +46,8 @@ TEST(InspectorRules, ProgressRangeAndSize) {
 }
 
 TEST(InspectorRules, PropertyNamesRoundTrip) {
-  EXPECT_EQ("_opName", ObjectPropertyName(TObjectProperty::_opName));
-  EXPECT_EQ("_opOnZoomOut", ObjectPropertyName(TObjectProperty::_opOnZoomOut));
+  EXPECT_EQ("_opName", ObjectPropertyValueName(TObjectProperty::_opName));
+  EXPECT_EQ("_opOnZoomOut", ObjectPropertyValueName(TObjectProperty::_opOnZoomOut));
   EXPECT_EQ(TObjectProperty::_opVolumeUp, ObjectPropertyFromName("_opVolumeUp"));
   EXPECT_FALSE(ObjectPropertyFromName("_opname"));
 }

@@ -13,7 +13,7 @@
 #include "designer/componenttext/ComponentStreamer.h"
 #include "designer/inspector/Inspector.h"
 #include "designer/inspector/InspectorController.h"
-#include "designer/inspector/SetObject.h"
+#include "designer/canvas/SetObject.h"
 #include "designer/properties/ObjectPropertyNames.h"
 #include "designer/widgets/DgrBlockWidget.h"
 
