@@ -102,6 +102,7 @@ class ToptimizerPIC final : public Toptimizer {
   void MakePointerRegister(TSymbol* temp, const TPointerRegister& reg);
   void PlaceForStore(TTempRecord& record);
   void PlaceForDereference(TTempRecord& record);
+  bool Fsr2RunBetween(int32_t from, int32_t to) const;
   bool AcceptsPointerOperand(const TinstMIR& user, const TSymbol* t, const TSymbol* pointer,
                              const TSymbol* object) const;
   int32_t DereferenceWeight(const TinstMIR& x, const TTempRecord& folded) const;

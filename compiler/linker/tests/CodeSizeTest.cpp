@@ -172,6 +172,24 @@ TEST(CodeSize, AnElementAddressIsTheBaseAndAByteAdd) {
   }
 }
 
+// PIC18: two elements read for one comparison each keep their own pointer register, so neither
+// address goes through working registers.
+TEST(CodeSize, TwoElementsComparedKeepTwoPointerRegisters) {
+  TProgramListing listing =
+      BuildListing("P18F4520",
+                   "program prog;\nvar Items: array[0..31] of byte; Slot, Swap: "
+                   "byte;\nbegin\n  if Items[Slot] > Items[Slot + 1] then Swap := 1;\nend.\n",
+                   6);
+  ASSERT_EQ(listing.Error, "");
+  const std::vector<std::string> code = listing.Main();
+  const std::vector<std::string> expected = {"LFSR 0, _Items",     "MOVF _Slot, 0",     "ADDWF FSR0L, 1",
+                                             "MOVF _Slot, 0",      "ADDLW 1",           "MOVWF R0",
+                                             "LFSR 2, _Items",     "MOVF R0, 0",        "ADDWF FSR2L, 1",
+                                             "MOVFF POSTINC0, R2", "MOVFF POSTINC2, R1"};
+  ASSERT_GE(code.size(), expected.size()) << Listed(code);
+  EXPECT_EQ(std::vector<std::string>(code.begin(), code.begin() + expected.size()), expected) << Listed(code);
+}
+
 // The calls and MULWF instructions of main, in order.
 std::vector<std::string> Products(TProgramListing& listing) {
   std::vector<std::string> found;
