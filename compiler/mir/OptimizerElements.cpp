@@ -1,4 +1,6 @@
 // Element addresses whose byte index is a variable plus a constant.
+#include <utility>
+
 #include "compiler/frontend/mcu/RamPlacement.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/mir/OptimizerPIC.h"
