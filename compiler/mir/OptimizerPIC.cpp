@@ -118,6 +118,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   NarrowShiftSources(routine);
   FuseCompares(routine);
   ForwardResults(routine);
+  FoldIndexOffsets(routine);
   PlacePointerRegisters(routine);
   FoldDereferences(routine);
   LoadOperands(routine);

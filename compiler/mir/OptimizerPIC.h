@@ -96,12 +96,17 @@ class ToptimizerPIC final : public Toptimizer {
   bool DefinitionTakes(const TinstMIR& def, const TSymbol* v) const;
   bool LeavesPast(int32_t from, int32_t to) const;
 
+  // Element addresses.
+  bool FoldIndexOffset(TTempRecord& record);
+  void FoldIndexOffsets(TOptimRoutine& routine);
+
   // Pointer registers and dereference folding.
   bool NamesRegister(const TinstMIR& instr, int32_t low, int32_t high) const;
   bool PlainRunBetween(int32_t from, int32_t to, const TPointerRegister& reg, bool derefAtEnd) const;
   void MakePointerRegister(TSymbol* temp, const TPointerRegister& reg);
   void PlaceForStore(TTempRecord& record);
   void PlaceForDereference(TTempRecord& record);
+  bool Fsr2RunBetween(int32_t from, int32_t to) const;
   bool AcceptsPointerOperand(const TinstMIR& user, const TSymbol* t, const TSymbol* pointer,
                              const TSymbol* object) const;
   int32_t DereferenceWeight(const TinstMIR& x, const TTempRecord& folded) const;

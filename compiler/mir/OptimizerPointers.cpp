@@ -108,8 +108,29 @@ void ToptimizerPIC::PlaceForDereference(TTempRecord& record) {
                 ->Src2 == user.Dest;
     reg = secondOperand ? &Pic18Fsr2 : &Pic18Fsr0;
   }
-  if (!PlainRunBetween(record.DU.DefIndex, useIndex, *reg, true)) return;
+  if (!PlainRunBetween(record.DU.DefIndex, useIndex, *reg, true)) {
+    if (Family() != 2 || constants || !Fsr2RunBetween(record.DU.DefIndex, useIndex)) return;
+    reg = &Pic18Fsr2;
+  }
   MakePointerRegister(t, *reg);
+}
+
+// PIC18: a dereference through any register but FSR2 reads through FSR0, so FSR2 may hold a
+// pointer across dereferences whose values are read only after it is used (a value read earlier
+// could become an operand reached through FSR2).
+bool ToptimizerPIC::Fsr2RunBetween(int32_t from, int32_t to) const {
+  if (!PlainRunBetween(from, to, Pic18Fsr2, false)) return false;
+  for (int32_t k = from + 1; k < to; ++k) {
+    const TinstMIR& x = At(k);
+    for (const TSymbol* s : {x.Dest, x.Src1, x.Src2})
+      if (ThroughPointer(s)) return false;
+    if (!IsOp(x, O::_moDeref)) continue;
+    if (PointsToConst(x.Src1)) return false;
+    if (const TTempRecord* value = FTemps.Find(x.Dest))
+      for (const int32_t position : value->DU.Positions)
+        if (position <= to) return false;
+  }
+  return true;
 }
 
 void ToptimizerPIC::PlacePointerRegisters(TOptimRoutine& routine) {

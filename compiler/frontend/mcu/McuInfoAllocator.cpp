@@ -65,27 +65,25 @@ int64_t TMcuInfoPIC::FindFreeBlock(int32_t size, uint8_t mode) const {
   const bool sameBank = size > 1 && mode > 0;
   for (;;) {
     if (candidate > lastEnd) return -1;
-    int64_t failing = -1;
-    int64_t previous = candidate - 1;
+    // The first address a block may start at after this candidate failed, -1 while it holds.
+    int64_t next = -1;
+    int64_t previous = candidate;
     int64_t byte = candidate;
-    for (int32_t j = 0; j < size; ++j) {
+    for (int32_t j = 0; j < size && next < 0; ++j) {
       if (!IsFreeAddress(byte)) {
-        failing = byte;
+        next = byte + 1;
       } else if (int32_t bad = FindRamRange(byte); bad >= 0) {
-        failing = CurrentExcludedRanges()[bad].RangeEnd;
+        next = CurrentExcludedRanges()[bad].RangeEnd + 1;
       } else if (int32_t icd = FindIcdRange(byte); icd >= 0) {
-        failing = IcdRanges()[icd].RangeEnd;
-      } else if (sameBank && FindBank(previous) != FindBank(byte)) {
-        failing = byte;
-      } else if (size > 1 && CrossesAccessBank(previous, byte, mode)) {
-        failing = byte;
+        next = IcdRanges()[icd].RangeEnd + 1;
+      } else if (j > 0 && ((sameBank && FindBank(previous) != FindBank(byte)) ||
+                           CrossesAccessBank(previous, byte, mode))) {
+        next = byte;  // a block may start where this one crossed
       }
-      if (failing >= 0) break;
       previous = byte;
       byte = NextBlockByte(byte, mode);
     }
-    if (failing < 0) return candidate;
-    int64_t next = failing + 1;
+    if (next < 0) return candidate;
     while (next <= lastEnd && !IsFreeAddress(next)) ++next;
     candidate = next;
   }

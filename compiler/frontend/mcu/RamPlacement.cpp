@@ -18,10 +18,9 @@ uint8_t RamPlacementMode(TPicFamily family, const TSymbol& variable) {
     case TPicFamily::PIC16_Enh:
       return variable.Size <= 80 && variable.MemorySpace != TMemorySpace::_msLdm ? 1 : 0;
     default:
-      // A bank is a 256-byte block: an aggregate that fits one stays in one. A block kept in one
-      // bank never starts at the bank's first byte, so a whole bank's size goes anywhere.
+      // A bank is a 256-byte block: an aggregate that fits one stays in one.
       if (!IsAggregateKind(variable.TypeKind)) return 2;
-      return variable.Size < AddressBlock ? 1 : 0;
+      return variable.Size <= AddressBlock ? 1 : 0;
   }
 }
 

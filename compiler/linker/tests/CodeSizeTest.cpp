@@ -172,6 +172,59 @@ TEST(CodeSize, AnElementAddressIsTheBaseAndAByteAdd) {
   }
 }
 
+// PIC18: two elements read for one comparison each keep their own pointer register, so neither
+// address goes through working registers.
+TEST(CodeSize, TwoElementsComparedKeepTwoPointerRegisters) {
+  TProgramListing listing =
+      BuildListing("P18F4520",
+                   "program prog;\nvar Items: array[0..31] of byte; Slot, Swap: "
+                   "byte;\nbegin\n  if Items[Slot] > Items[Slot + 1] then Swap := 1;\nend.\n",
+                   6);
+  ASSERT_EQ(listing.Error, "");
+  const std::vector<std::string> code = listing.Main();
+  const std::vector<std::string> expected = {"LFSR 0, _Items",     "MOVF _Slot, 0",     "ADDWF FSR0L, 1",
+                                             "LFSR 2, _Items+1",   "MOVF _Slot, 0",     "ADDWF FSR2L, 1",
+                                             "MOVFF POSTINC0, R2", "MOVFF POSTINC2, R1"};
+  ASSERT_GE(code.size(), expected.size()) << Listed(code);
+  EXPECT_EQ(std::vector<std::string>(code.begin(), code.begin() + expected.size()), expected) << Listed(code);
+}
+
+// A constant added to a byte index joins the base address while the element lies inside the
+// array; past its end the byte sum stays, as it wraps.
+TEST(CodeSize, AConstantInTheIndexJoinsTheBase) {
+  struct TCase {
+    const char* Device;
+    const char* Index;
+    std::vector<std::string> Code;  // main without its end
+  };
+  const TCase cases[] = {
+      {"P16F1825",
+       "Slot + 1",
+       {"MOVLB 0", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR0", "MOVLW hi_addr(_Items+1)", "MOVWF FSR0H",
+        "MOVF INDF0, 0", "MOVWF _Swap"}},
+      {"P18F4520",
+       "Slot + 31",
+       {"LFSR 0, _Items+31", "MOVF _Slot, 0", "ADDWF FSR0L, 1", "MOVFF POSTINC0, _Swap"}},
+      {"P18F4520",
+       "Slot + 32",
+       {"MOVLW 32", "ADDWF _Slot, 0", "MOVWF R0", "LFSR 0, _Items", "MOVF R0, 0", "ADDWF FSR0L, 1",
+        "MOVFF POSTINC0, _Swap"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Device) + ": " + c.Index);
+    TProgramListing listing = BuildListing(
+        c.Device,
+        std::string("program prog;\nvar Items: array[0..31] of byte; Slot, Swap: byte;\nbegin\n  Swap "
+                    ":= Items[") +
+            c.Index + "];\nend.\n",
+        6);
+    ASSERT_EQ(listing.Error, "");
+    std::vector<std::string> code = listing.Main();
+    if (!code.empty()) code.pop_back();
+    EXPECT_EQ(code, c.Code) << Listed(listing.Main());
+  }
+}
+
 // The calls and MULWF instructions of main, in order.
 std::vector<std::string> Products(TProgramListing& listing) {
   std::vector<std::string> found;

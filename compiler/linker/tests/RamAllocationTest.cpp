@@ -221,7 +221,7 @@ TEST_F(RamAllocation, Pic18ArraysOfABankStayInOne) {
   TUnitBuilder& unit = Unit("main.vrsc");
   TSymbol* main = unit.Routine("main");
   const std::pair<const char*, int32_t> arrays[] = {
-      {"pad", 200}, {"items", 100}, {"most", 255}, {"big", 300}};
+      {"pad", 200}, {"items", 100}, {"most", 255}, {"bank", 256}, {"big", 300}};
   for (const auto& [name, size] : arrays) {
     TSymbol* array = unit.Global(name, size);
     array->SetTypeKind(TSymbolTypeKind::_tkArray);
@@ -234,7 +234,7 @@ TEST_F(RamAllocation, Pic18ArraysOfABankStayInOne) {
     const TSymbol* array = Global(std::string("_") + name);
     ASSERT_TRUE(array);
     ASSERT_GE(array->Address, 0);
-    if (size < 256) {
+    if (size <= 256) {
       EXPECT_EQ(array->Address / 256, Span(array).second / 256);
     }
   }

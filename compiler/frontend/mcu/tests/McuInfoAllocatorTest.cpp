@@ -45,7 +45,7 @@ TEST(RamAllocator, KeepsMultiByteObjectsInsideOneBankWhenAsked) {
     uint8_t Mode;
     int64_t Expected;
   };
-  for (const TCase c : {TCase{1, 0x81}, TCase{0, 0x7F}}) {
+  for (const TCase c : {TCase{1, 0x80}, TCase{0, 0x7F}}) {
     SCOPED_TRACE(int(c.Mode));
     TMcuInfoPIC16 mcu;
     Describe(mcu, {{0x00, 0x7F}, {0x80, 0xFF}}, {{0x00, 0x7F}, {0x80, 0xFF}});
@@ -145,16 +145,37 @@ TEST(RamAllocator, NeverUsesBytesMoreThan255AboveARangeStart) {
 }
 
 TEST(RamAllocator, Pic18RefusesBlocksReachingGprEndAndLeavingTheAccessBank) {
+  struct TCase {
+    int64_t GprEnd;
+    uint8_t Mode;
+    int64_t Expected;
+  };
+  // 0x5F..0x60 leaves the access bank; a block may start right after it unless it reaches GprEnd.
+  for (const TCase c : {TCase{0x62, 2, 0x60}, TCase{0x61, 2, -1}, TCase{0x61, 1, 0x5F}}) {
+    SCOPED_TRACE(testing::Message() << c.GprEnd << " mode " << int(c.Mode));
+    TMcuInfoPIC18 mcu;
+    mcu.GprEnd = c.GprEnd;
+    mcu.AccessLow.SetRange(0, 0x5F);
+    mcu.AccessHigh.SetRange(0xF60, 0xFFF);
+    Describe(mcu, {{0x000, 0x0FF}}, {{0x000, 0x0FF}});
+    for (int64_t a = 0; a < 0x5F; ++a) mcu.AllocateAt(a);
+    int32_t result = 0;
+    EXPECT_EQ(Place(mcu, 2, c.Mode, &result), c.Expected);
+    EXPECT_EQ(result, c.Expected < 0 ? 3 : 0);
+  }
+}
+
+TEST(RamAllocator, AOneBankBlockMayFillAWholeBank) {
   TMcuInfoPIC18 mcu;
-  mcu.GprEnd = 0x62;
+  mcu.GprEnd = 0x300;
   mcu.AccessLow.SetRange(0, 0x5F);
   mcu.AccessHigh.SetRange(0xF60, 0xFFF);
-  Describe(mcu, {{0x000, 0x0FF}}, {{0x000, 0x0FF}});
-  for (int64_t a = 0; a < 0x5F; ++a) mcu.AllocateAt(a);
-  int32_t result = 0;
-  EXPECT_EQ(Place(mcu, 2, 2, &result), -1);  // 0x5F..0x60 leaves the access bank, 0x60.. reaches GprEnd
-  EXPECT_EQ(result, 3);
-  EXPECT_EQ(Place(mcu, 2, 1), 0x5F);
+  Describe(mcu, {{0x000, 0x0FF}, {0x100, 0x1FF}, {0x200, 0x2FF}},
+           {{0x000, 0x0FF}, {0x100, 0x1FF}, {0x200, 0x2FF}});
+  mcu.AllocateAt(0x00);
+  EXPECT_EQ(Place(mcu, 256, 1), 0x100);
+  EXPECT_EQ(Place(mcu, 255, 1), 0x01);
+  EXPECT_EQ(Place(mcu, 256, 1), 0x200);
 }
 
 TEST(RamAllocator, SavesMarksAndRestoresTheState) {
