@@ -91,6 +91,12 @@ double EveRadius(double width, int32_t n128) {
   return width / 2 * n128 / 128;
 }
 
+void IncludeEveSoundRows(TObjectProperties& properties) {
+  for (auto p = static_cast<int>(TObjectProperty::_opSoundUp);
+       p <= static_cast<int>(TObjectProperty::_opTonePress); ++p)
+    properties.Include(static_cast<TObjectProperty>(p));
+}
+
 void SetEveRadius(TCustomDiagramBlock& block, double value) {
   block.SetWidth(2 * value);
   block.SetHeight(2 * value);

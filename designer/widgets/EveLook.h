@@ -9,6 +9,7 @@
 
 #include "designer/canvas/Canvas.h"
 #include "designer/canvas/DiagramParts.h"
+#include "designer/properties/ObjectProperties.h"
 
 namespace vel::designer {
 
@@ -79,6 +80,8 @@ QPointF EvePointAt(QPointF centre, double radius, double degrees);
 QPointF EveRoundedPointAt(QPointF centre, double radius, double degrees);
 // The radius of n/128 of half the width.
 double EveRadius(double width, int32_t n128);
+// Adds the sixteen sound rows (_opSoundUp to _opTonePress) of the widgets with events.
+void IncludeEveSoundRows(TObjectProperties& properties);
 // The round widgets' Radius: sets Width, then Height, to twice the value.
 void SetEveRadius(TCustomDiagramBlock& block, double value);
 

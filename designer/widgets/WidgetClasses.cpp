@@ -12,6 +12,8 @@
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
 #include "designer/widgets/DgrRadioButton.h"
+#include "designer/widgets/DgrScrollBar.h"
+#include "designer/widgets/DgrSlider.h"
 
 namespace vel::designer {
 namespace {
@@ -36,6 +38,8 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   // Not on the palette.
   classes.Register(Entry<TDgrPolygon>("TDgrPolygon", "", ""));
   classes.Register(Entry<TDgrAudio>("TDgrAudio", "", ""));
+  classes.Register(Entry<TDgrEveSlider>("TDgrEveSlider", "EveSlider", "EVE"));
+  classes.Register(Entry<TDgrEveScrollBar>("TDgrEveScrollBar", "EveScrollBar", "EVE"));
 }
 
 }  // namespace vel::designer

@@ -40,6 +40,8 @@
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
 #include "designer/widgets/DgrRadioButton.h"
+#include "designer/widgets/DgrScrollBar.h"
+#include "designer/widgets/DgrSlider.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer {
@@ -201,6 +203,8 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrLabel label;
     TDgrCheckBox checkBox;
     TDgrRadioButton radio;
+    TDgrEveSlider slider;
+    TDgrEveScrollBar scrollBar;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -216,6 +220,8 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "Label", .Widget = &label, .Interfaces = 8},
         {.Name = "CheckBox", .Widget = &checkBox, .Interfaces = 11},
         {.Name = "RadioButton", .Widget = &radio, .Interfaces = 10},
+        {.Name = "EveSlider", .Widget = &slider, .Interfaces = 11},
+        {.Name = "EveScrollBar", .Widget = &scrollBar, .Interfaces = 11},
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},

@@ -19,6 +19,8 @@
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
 #include "designer/widgets/DgrRadioButton.h"
+#include "designer/widgets/DgrScrollBar.h"
+#include "designer/widgets/DgrSlider.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer {
@@ -109,6 +111,29 @@ TEST(WidgetImages, TextWidgetsLookAsReviewed) {
   radio.SetBounds(10, 25, 50, 20);
   radio.LayOut();
   ExpectLooksLike(Rendered(size, [&](TCanvas& c) { radio.Paint(c); }), "TDgrRadioButton");
+}
+
+TEST(WidgetImages, EveBarsLookAsReviewed) {
+  TProjectKindScope kind(true);
+  const QSize size(120, 70);
+  TDgrEveSlider slider;
+  slider.SetBounds(10, 15, 80, 8);
+  slider.SetValue(40);
+  TDgrEveScrollBar bar;
+  bar.SetBounds(10, 45, 80, 8);
+  bar.SetValue(30);
+  TDgrEveSlider upright;
+  upright.SetBounds(104, 10, 8, 50);
+  upright.SetValue(70);
+  const auto paintAll = [&](TCanvas& c) {
+    slider.Paint(c);
+    bar.Paint(c);
+    upright.Paint(c);
+  };
+  ExpectLooksLike(Rendered(size, paintAll), "TDgrEveBars");
+  for (TDgrEveBar<TDgrWidget>* w : std::initializer_list<TDgrEveBar<TDgrWidget>*>{&slider, &bar, &upright})
+    w->Flat = true;
+  ExpectLooksLike(Rendered(size, paintAll), "TDgrEveBarsFlat");
 }
 
 TEST(WidgetImages, ScreenOfWidgetsLooksAsReviewed) {
