@@ -36,6 +36,7 @@
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -205,6 +206,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrRadioButton radio;
     TDgrEveSlider slider;
     TDgrEveScrollBar scrollBar;
+    TDgrEveProgressBar eveProgress;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -222,6 +224,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "RadioButton", .Widget = &radio, .Interfaces = 10},
         {.Name = "EveSlider", .Widget = &slider, .Interfaces = 11},
         {.Name = "EveScrollBar", .Widget = &scrollBar, .Interfaces = 11},
+        {.Name = "EveProgressBar", .Widget = &eveProgress, .Interfaces = 9},
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},

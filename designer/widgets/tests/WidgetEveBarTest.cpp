@@ -8,6 +8,7 @@
 #include "designer/canvas/Diagram.h"
 #include "designer/canvas/RecordingCanvas.h"
 #include "designer/canvas/tests/DiagramFixture.h"
+#include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrScrollBar.h"
 #include "designer/widgets/DgrSlider.h"
 #include "designer/widgets/tests/WidgetFixture.h"
@@ -128,6 +129,28 @@ TEST(WidgetEveSlider, DefaultsAndOpacity) {
     if (call.starts_with("Brush") || call.starts_with("Pen")) {
       EXPECT_TRUE(call.ends_with(",100)")) << call;
     }
+}
+
+TEST(WidgetEveProgressBar, DotAtZeroAndBarEndingInsideTheTrack) {
+  TDgrEveProgressBar bar;
+  bar.SetBounds(10, 20, 100, 8);
+  EXPECT_EQ(bar.Value, 0);
+  std::vector<std::string> calls = EveBarCalls(bar);
+  EXPECT_EQ(FilledIn(calls, "Brush(solid,$472901,0)"), "Ellipse(11,21,17,27)");
+  EXPECT_TRUE(EveBarHas(calls, "RoundRect(9.5,19.5,110,28,8,8)"));
+  bar.SetValue(50);
+  EXPECT_EQ(FilledIn(EveBarCalls(bar), "Brush(solid,$472901,0)"), "RoundRect(11,20.5,63.5,27.5,8,8)");
+  bar.SetValue(100);
+  EXPECT_EQ(FilledIn(EveBarCalls(bar), "Brush(solid,$472901,0)"), "RoundRect(11,20.5,109.5,27.5,8,8)");
+  bar.SetFlat(true);
+  calls = EveBarCalls(bar);
+  EXPECT_FALSE(EveBarHas(calls, "RoundRect(9.5,19.5,110,28,8,8)"));
+  bar.SetRange(0);
+  EXPECT_EQ(FilledIn(EveBarCalls(bar), "Brush(solid,$472901,0)"), "");
+  // Never narrower than high.
+  bar.SetBounds(10, 20, 20, 30);
+  bar.LayOut();
+  EXPECT_EQ(bar.Width(), 30);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -115,7 +116,7 @@ TEST(WidgetImages, TextWidgetsLookAsReviewed) {
 
 TEST(WidgetImages, EveBarsLookAsReviewed) {
   TProjectKindScope kind(true);
-  const QSize size(120, 70);
+  const QSize size(120, 90);
   TDgrEveSlider slider;
   slider.SetBounds(10, 15, 80, 8);
   slider.SetValue(40);
@@ -125,14 +126,19 @@ TEST(WidgetImages, EveBarsLookAsReviewed) {
   TDgrEveSlider upright;
   upright.SetBounds(104, 10, 8, 50);
   upright.SetValue(70);
+  TDgrEveProgressBar progress;
+  progress.SetBounds(10, 72, 80, 8);
+  progress.SetValue(60);
   const auto paintAll = [&](TCanvas& c) {
     slider.Paint(c);
     bar.Paint(c);
     upright.Paint(c);
+    progress.Paint(c);
   };
   ExpectLooksLike(Rendered(size, paintAll), "TDgrEveBars");
   for (TDgrEveBar<TDgrWidget>* w : std::initializer_list<TDgrEveBar<TDgrWidget>*>{&slider, &bar, &upright})
     w->Flat = true;
+  progress.Flat = true;
   ExpectLooksLike(Rendered(size, paintAll), "TDgrEveBarsFlat");
 }
 
