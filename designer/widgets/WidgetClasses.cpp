@@ -12,6 +12,7 @@
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrProgressBar.h"
 #include "designer/widgets/DgrRadioButton.h"
 #include "designer/widgets/DgrScrollBar.h"
 #include "designer/widgets/DgrSlider.h"
@@ -42,6 +43,7 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrEveSlider>("TDgrEveSlider", "EveSlider", "EVE"));
   classes.Register(Entry<TDgrEveScrollBar>("TDgrEveScrollBar", "EveScrollBar", "EVE"));
   classes.Register(Entry<TDgrEveProgressBar>("TDgrEveProgressBar", "EveProgressBar", "EVE"));
+  classes.Register(Entry<TDgrProgressBar>("TDgrProgressBar", "ProgressBar", "Common"));
 }
 
 }  // namespace vel::designer

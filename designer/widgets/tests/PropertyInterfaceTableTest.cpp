@@ -40,6 +40,7 @@
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrProgressBar.h"
 #include "designer/widgets/DgrRadioButton.h"
 #include "designer/widgets/DgrScrollBar.h"
 #include "designer/widgets/DgrSlider.h"
@@ -207,6 +208,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrEveSlider slider;
     TDgrEveScrollBar scrollBar;
     TDgrEveProgressBar eveProgress;
+    TDgrProgressBar progress;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -225,6 +227,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "EveSlider", .Widget = &slider, .Interfaces = 11},
         {.Name = "EveScrollBar", .Widget = &scrollBar, .Interfaces = 11},
         {.Name = "EveProgressBar", .Widget = &eveProgress, .Interfaces = 9},
+        {.Name = "ProgressBar", .Widget = &progress, .Interfaces = 10},
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},

@@ -19,6 +19,7 @@
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrProgressBar.h"
 #include "designer/widgets/DgrRadioButton.h"
 #include "designer/widgets/DgrScrollBar.h"
 #include "designer/widgets/DgrSlider.h"
@@ -112,6 +113,29 @@ TEST(WidgetImages, TextWidgetsLookAsReviewed) {
   radio.SetBounds(10, 25, 50, 20);
   radio.LayOut();
   ExpectLooksLike(Rendered(size, [&](TCanvas& c) { radio.Paint(c); }), "TDgrRadioButton");
+}
+
+TEST(WidgetImages, ProgressBarLooksAsReviewed) {
+  TProjectKindScope kind(false);
+  TDgrProgressBar smooth;
+  smooth.SetBounds(10, 8, 100, 24);
+  smooth.SetCornerRadius(6);
+  smooth.SetPosition(60);
+  smooth.LayOut();
+  TDgrProgressBar segments;
+  segments.SetBounds(10, 40, 100, 24);
+  segments.SetRounded(false);
+  segments.SetSmooth(false);
+  segments.SetGradientEnabled(false);
+  segments.SetShowPercentage(false);
+  segments.SetPosition(45);
+  segments.LayOut();
+  ExpectLooksLike(Rendered(QSize(120, 72),
+                           [&](TCanvas& c) {
+                             smooth.Paint(c);
+                             segments.Paint(c);
+                           }),
+                  "TDgrProgressBar");
 }
 
 TEST(WidgetImages, EveBarsLookAsReviewed) {
