@@ -60,6 +60,8 @@ struct TLegacyWidgetValues {
   int32_t CornerRadius = 0;
   // The two end points of a line.
   std::array<QPointF, 2> LinePoints{};
+  // The shadow's transparency: the legacy image's picture ratio.
+  int32_t ShadowTransparency = 0;
 };
 
 class IQnLegacyWidget {

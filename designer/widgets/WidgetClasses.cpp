@@ -9,6 +9,7 @@
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/DgrEveProgressBar.h"
+#include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -44,6 +45,7 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrEveScrollBar>("TDgrEveScrollBar", "EveScrollBar", "EVE"));
   classes.Register(Entry<TDgrEveProgressBar>("TDgrEveProgressBar", "EveProgressBar", "EVE"));
   classes.Register(Entry<TDgrProgressBar>("TDgrProgressBar", "ProgressBar", "Common"));
+  classes.Register(Entry<TDgrImage>("TDgrImage", "Image", "Common"));
 }
 
 }  // namespace vel::designer

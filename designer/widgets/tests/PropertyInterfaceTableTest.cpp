@@ -37,6 +37,7 @@
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/DgrEveProgressBar.h"
+#include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -209,6 +210,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrEveScrollBar scrollBar;
     TDgrEveProgressBar eveProgress;
     TDgrProgressBar progress;
+    TDgrImage image;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -228,6 +230,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "EveScrollBar", .Widget = &scrollBar, .Interfaces = 11},
         {.Name = "EveProgressBar", .Widget = &eveProgress, .Interfaces = 9},
         {.Name = "ProgressBar", .Widget = &progress, .Interfaces = 10},
+        {.Name = "Image", .Widget = &image, .Interfaces = 9},
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},

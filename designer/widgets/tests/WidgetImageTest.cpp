@@ -16,6 +16,7 @@
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/DgrEveProgressBar.h"
+#include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -136,6 +137,22 @@ TEST(WidgetImages, ProgressBarLooksAsReviewed) {
                              segments.Paint(c);
                            }),
                   "TDgrProgressBar");
+}
+
+TEST(WidgetImages, ImageLooksAsReviewed) {
+  TProjectKindScope kind(true);
+  TDgrImage plain;
+  plain.SetBounds(5, 5, 89, 89);
+  TDgrImage tinted;
+  tinted.SetBounds(100, 5, 89, 89);
+  tinted.SetBlendColor(0x0000FF);
+  tinted.SetAngle(30);
+  ExpectLooksLike(Rendered(QSize(200, 100),
+                           [&](TCanvas& c) {
+                             plain.Paint(c);
+                             tinted.Paint(c);
+                           }),
+                  "TDgrImage");
 }
 
 TEST(WidgetImages, EveBarsLookAsReviewed) {
