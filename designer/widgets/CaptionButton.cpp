@@ -1,0 +1,94 @@
+#include "designer/widgets/CaptionButton.h"
+
+#include <memory>
+
+#include "designer/project/ProjectKinds.h"
+#include "designer/widgets/CaptionText.h"
+#include "designer/widgets/TextWidgetProps.h"
+
+namespace vel::designer {
+
+TDgrCaptionButton::TDgrCaptionButton() {
+  TextCells.push_back(std::make_unique<TTextCell>());
+  SetCaption("Text");
+  Font.Size = 8;
+  CaptionCell().WordWrap = false;
+  CaptionCell().Alignment = THorzAlign::taCenter;
+  CaptionCell().VertAlign = TVertAlign::vaCenter;
+  if (IsEveProject()) {
+    StartChar = 0;
+    SetSystemFont(true);
+  }
+}
+
+void TDgrCaptionButton::SetCaption(const std::string& value) {
+  CaptionCell().Text = PrepareCaptionText(value, FVerticalText);
+  Redraw();
+}
+
+void TDgrCaptionButton::SetSystemFont(bool value) {
+  SystemFont = value;
+  FontType = value ? "SystemFont" : "WindowsFont";
+}
+
+void TDgrCaptionButton::SetVerticalText(bool value) {
+  FVerticalText = value;
+  SetCaption(Caption());
+}
+
+void TDgrCaptionButton::SetTextAlignVertical(TTextAlignmentVertical value) {
+  TextAlignVertical = value;
+  Redraw();
+}
+
+void TDgrCaptionButton::SetTextAlign(TTextAlignment value) {
+  TextAlign = value;
+  Redraw();
+}
+
+void TDgrCaptionButton::SetFontName(const std::string& value) {
+  CaptionCell().Font.Name = value;
+  Font.Name = value;
+}
+
+void TDgrCaptionButton::SetFontColor(TColor value) {
+  CaptionCell().Font.Color = value;
+  Font.Color = value;
+}
+
+void TDgrCaptionButton::SetFontSize(int32_t value) {
+  CaptionCell().Font.Size = value;
+  Font.Size = value;
+  Redraw();
+}
+
+void TDgrCaptionButton::SetFontStyle(TFontStyles value) {
+  CaptionCell().Font.Style = value;
+  Font.Style = value;
+  Redraw();
+}
+
+std::vector<TPropInfo> TDgrCaptionButton::CaptionProps() {
+  using TB = TDgrCaptionButton;
+  return {
+      ObjectProp("Font", &TB::Font),
+      FieldProp("MinWidth", &TCustomDiagramBlock::MinWidth),
+      FieldProp("MinHeight", &TCustomDiagramBlock::MinHeight),
+      CollectionProp("TextCells", &TCustomDiagramBlock::TextCells),
+      FieldProp("StartChar", &TB::StartChar),
+      FieldProp("EndChar", &TB::EndChar),
+      FieldProp("TextAlign", &TB::TextAlign, std::optional<TTextAlignment>(), TextAlignmentConv()),
+      FieldProp("TextAlignVertical", &TB::TextAlignVertical, std::optional<TTextAlignmentVertical>(),
+                TextAlignmentVerticalConv()),
+      AccessorProp<TB, bool>(
+          "VerticalText", [](const TB& b) { return b.VerticalText(); },
+          [](TB& b, bool v) { b.SetVerticalText(v); }),
+      AccessorProp<TB, bool>(
+          "SystemFont", [](const TB& b) { return b.SystemFont; }, [](TB& b, bool v) { b.SetSystemFont(v); }),
+      AccessorProp<TB, std::string>(
+          "Caption", [](const TB& b) { return b.Caption(); }, [](TB& b, std::string v) { b.SetCaption(v); }),
+      FieldProp("MaxLength", &TB::MaxLength),
+      FieldProp("FontType", &TB::FontType)};
+}
+
+}  // namespace vel::designer
