@@ -91,4 +91,28 @@ std::vector<TPropInfo> TDgrCaptionButton::CaptionProps() {
       FieldProp("FontType", &TB::FontType)};
 }
 
+TObjectProperties TDgrCaptionButton::RoundButtonRows(std::initializer_list<TObjectProperty> sizeRows,
+                                                     bool eve) {
+  using enum TObjectProperty;
+  TObjectProperties rows;
+  for (TObjectProperty p : {_opName, _opLeft, _opTop}) rows.Include(p);
+  for (TObjectProperty p : sizeRows) rows.Include(p);
+  for (TObjectProperty p :
+       {_opCaption,   _opTextAlign,     _opMaxLength,   _opFontType,  _opFontName,   _opFontSize,
+        _opFontColor, _opFontStartChar, _opFontEndChar, _opFontStyle, _opPenWidth,   _opPenColor,
+        _opVisible,   _opActive,        _opOpacity,     _opColor,     _opPressColor, _opOnUp,
+        _opOnDown,    _opOnClick,       _opOnPress,     _opStatic,    _opTag})
+    rows.Include(p);
+  if (eve) {
+    for (auto p = static_cast<int>(_opSoundUp); p <= static_cast<int>(_opTonePress); ++p)
+      rows.Include(static_cast<TObjectProperty>(p));
+  } else {
+    for (TObjectProperty p :
+         {_opTextAlignVertical, _opVerticalText, _opTransparent, _opGradientEnabled, _opGradientDirection,
+          _opGradientStartColor, _opGradientEndColor, _opPressColorEnabled})
+      rows.Include(p);
+  }
+  return rows;
+}
+
 }  // namespace vel::designer

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ class TDgrCaptionButton : public TWithStaticProperty<TDgrBlockWidget>,
   // EndChar, TextAlign, TextAlignVertical, VerticalText, SystemFont, Caption, MaxLength,
   // FontType.
   static std::vector<TPropInfo> CaptionProps();
+  // The inspector rows of the circle and rounded buttons with their size rows, per project kind.
+  static TObjectProperties RoundButtonRows(std::initializer_list<TObjectProperty> sizeRows, bool eve);
 
  private:
   bool FVerticalText = false;

@@ -36,7 +36,8 @@ void TDgrEveSlider::Paint(TCanvas& canvas) {
                  Color);
     const QRectF thumb(QPointF(box.left() + *v - h, box.top() - h / 2),
                        QPointF(box.left() + *v + h, box.top() + 1.5 * h));
-    painter.FillFace({.Shape = TEveShape::esEllipse, .Box = thumb, .Corner = {}}, ThumbColor, Flat, EveRimWhiteExtended);
+    painter.FillFace({.Shape = TEveShape::esEllipse, .Box = thumb, .Corner = {}}, ThumbColor, Flat,
+                     EveRimWhiteExtended);
   });
   canvas.Restore();
 }

@@ -6,8 +6,10 @@
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrButtonRound.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrCircleButton.h"
 #include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
@@ -46,6 +48,8 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrEveProgressBar>("TDgrEveProgressBar", "EveProgressBar", "EVE"));
   classes.Register(Entry<TDgrProgressBar>("TDgrProgressBar", "ProgressBar", "Common"));
   classes.Register(Entry<TDgrImage>("TDgrImage", "Image", "Common"));
+  classes.Register(Entry<TDgrCircleButton>("TDgrCircleButton", "Circle Button", "Common"));
+  classes.Register(Entry<TDgrButtonRound>("TDgrButtonRound", "Rounded Button", "Common"));
 }
 
 }  // namespace vel::designer

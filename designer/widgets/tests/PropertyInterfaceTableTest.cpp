@@ -34,8 +34,10 @@
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrButtonRound.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrCircleButton.h"
 #include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
@@ -211,6 +213,8 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrEveProgressBar eveProgress;
     TDgrProgressBar progress;
     TDgrImage image;
+    TDgrCircleButton circleButton;
+    TDgrButtonRound roundButton;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -231,6 +235,8 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "EveProgressBar", .Widget = &eveProgress, .Interfaces = 9},
         {.Name = "ProgressBar", .Widget = &progress, .Interfaces = 10},
         {.Name = "Image", .Widget = &image, .Interfaces = 9},
+        {.Name = "CircleButton", .Widget = &circleButton, .Interfaces = 10},
+        {.Name = "ButtonRound", .Widget = &roundButton, .Interfaces = 11},
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},

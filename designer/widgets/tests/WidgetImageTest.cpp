@@ -13,8 +13,10 @@
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrButtonRound.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrCircleButton.h"
 #include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
@@ -137,6 +139,25 @@ TEST(WidgetImages, ProgressBarLooksAsReviewed) {
                              segments.Paint(c);
                            }),
                   "TDgrProgressBar");
+}
+
+TEST(WidgetImages, RoundButtonsLookAsReviewed) {
+  TProjectKindScope kind(false);
+  TDgrCircleButton circle;
+  circle.SetBounds(5, 5, 60, 60);
+  circle.SetCaption("OK");
+  circle.LayOut();
+  TDgrButtonRound round;
+  round.SetBounds(75, 20, 70, 30);
+  round.SetCornerRadius(8);
+  round.SetCaption("Start");
+  round.LayOut();
+  ExpectLooksLike(Rendered(QSize(150, 70),
+                           [&](TCanvas& c) {
+                             circle.Paint(c);
+                             round.Paint(c);
+                           }),
+                  "TDgrRoundButtons");
 }
 
 TEST(WidgetImages, ImageLooksAsReviewed) {
