@@ -68,6 +68,24 @@ void TDgrCaptionButton::SetFontStyle(TFontStyles value) {
   Redraw();
 }
 
+void TDgrCaptionButton::AssignOwn(const TLegacyWidgetValues& v) {
+  AssignLegacyCaption(v);
+  SetCaption(v.CaptionText);
+}
+
+void TDgrCaptionButton::AssignLegacyCaption(const TLegacyWidgetValues& v) {
+  CaptionCell().Text = v.CaptionText;
+  AssignLegacyFont(v.CaptionFont, CaptionCell().Font);
+  StartChar = v.StartChar;
+  EndChar = v.EndChar;
+  TextAlign = v.TextAlign;
+  TextAlignVertical = v.TextAlignVertical;
+  SetSystemFont(v.SystemFont);
+  FVerticalText = v.VerticalText;
+  AssignLegacyFont(v.Font, Font);
+  MaxLength = static_cast<int32_t>(v.ShadowHOffset);
+}
+
 std::vector<TPropInfo> TDgrCaptionButton::CaptionProps() {
   using TB = TDgrCaptionButton;
   return {

@@ -67,8 +67,12 @@ class TDgrCaptionButton : public TWithStaticProperty<TDgrBlockWidget>,
   // StartChar 0 and the controller's fonts.
   TDgrCaptionButton();
   TTextCell& CaptionCell() const { return *TextCells.front(); }
-  // The legacy buttons keep the maximum caption length in their shadow.
-  void AssignOwn(const TLegacyWidgetValues& v) override { MaxLength = static_cast<int32_t>(v.ShadowHOffset); }
+  // The caption cell, fonts and caption settings of a legacy button, then its caption through
+  // SetCaption (one character a line when vertical).
+  void AssignOwn(const TLegacyWidgetValues& v) override;
+  // The same without applying the caption again: the cell keeps the legacy text. The legacy
+  // buttons keep the maximum caption length in their shadow.
+  void AssignLegacyCaption(const TLegacyWidgetValues& v);
   // The published caption properties: Font, MinWidth, MinHeight, TextCells, StartChar,
   // EndChar, TextAlign, TextAlignVertical, VerticalText, SystemFont, Caption, MaxLength,
   // FontType.

@@ -73,7 +73,7 @@ void TDgrButtonRound::Paint(TCanvas& canvas) {
 }
 
 void TDgrButtonRound::AssignOwn(const TLegacyWidgetValues& v) {
-  TDgrCaptionButton::AssignOwn(v);
+  AssignLegacyCaption(v);
   CornerRadius = v.CornerRadius;
 }
 

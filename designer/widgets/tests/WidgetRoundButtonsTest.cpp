@@ -28,6 +28,12 @@ class TRoundLegacyButton final : public IQnLegacyWidget {
     v.ShadowHOffset = 12;
     v.Sound = {"Start", "", "Stop", "Beep"};
     v.CornerRadius = 7;
+    v.CaptionText = "AB\r\nC";
+    v.CaptionFont.Name = "Arial";
+    v.Font.Size = 14;
+    v.VerticalText = true;
+    v.TextAlign = TTextAlignment::_taRight;
+    v.StartChar = 40;
     return v;
   }
 
@@ -91,6 +97,13 @@ TEST(WidgetCircleButton, LegacyButtonTakesItsShadowAndSounds) {
   EXPECT_EQ(button.Sound[0], "Play");
   EXPECT_EQ(button.Sound[1], "None");
   EXPECT_EQ(button.Sound[2], "Stop");
+  // The caption is applied again: one character a line.
+  EXPECT_EQ(button.GetCaption(), "A\r\nB\r\nC");
+  EXPECT_TRUE(button.GetVerticalText());
+  EXPECT_EQ(button.GetFontName(), "Arial");
+  EXPECT_EQ(button.GetFontSize(), 14);
+  EXPECT_EQ(button.TextAlign, TTextAlignment::_taRight);
+  EXPECT_EQ(button.StartChar, 40);
   EXPECT_THROW(button.Assign(TRoundLegacyButton("TDgrButtonRoundOld")), TAssignError);
 }
 
@@ -122,6 +135,9 @@ TEST(WidgetButtonRound, MinimumSizeFromCornersAndCaption) {
   EXPECT_EQ(button.TextCells.front()->Alignment, THorzAlign::taRightJustify);
   button.Assign(TRoundLegacyButton("TDgrButtonRoundOld"));
   EXPECT_EQ(button.CornerRadius, 7);
+  // The legacy text stays as it was.
+  EXPECT_EQ(button.GetCaption(), "AB\r\nC");
+  EXPECT_TRUE(button.GetVerticalText());
 }
 
 }  // namespace
