@@ -4,6 +4,7 @@
 
 #include "designer/project/ProjectKinds.h"
 #include "designer/widgets/CaptionText.h"
+#include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/TextWidgetProps.h"
 
 namespace vel::designer {
@@ -56,11 +57,7 @@ void TDgrCircleButton::Paint(TCanvas& canvas) {
 }
 
 bool TDgrCircleButton::HitTest(QPointF p) const {
-  const QRectF r = BoundsRect();
-  if (r.width() <= 0 || r.height() <= 0) return false;
-  const double dx = (p.x() - r.center().x()) / (r.width() / 2);
-  const double dy = (p.y() - r.center().y()) / (r.height() / 2);
-  return dx * dx + dy * dy <= 1;
+  return EllipseContains(BoundsRect(), p);
 }
 
 const TClassInfo& TDgrCircleButton::ClassInfo() const {

@@ -10,17 +10,7 @@ TDgrEveScrollBar::TDgrEveScrollBar() {
   PressColor = EveLightColor;
   MinWidth = 5;
   MinHeight = 5;
-  ObjectProperties = {};
-  for (TObjectProperty p :
-       {TObjectProperty::_opName,    TObjectProperty::_opLeft,       TObjectProperty::_opTop,
-        TObjectProperty::_opWidth,   TObjectProperty::_opHeight,     TObjectProperty::_opValue,
-        TObjectProperty::_opVisible, TObjectProperty::_opActive,     TObjectProperty::_opOpacity,
-        TObjectProperty::_opColor,   TObjectProperty::_opPressColor, TObjectProperty::_opBackColor,
-        TObjectProperty::_opSize,    TObjectProperty::_opOnUp,       TObjectProperty::_opOnDown,
-        TObjectProperty::_opOnClick, TObjectProperty::_opOnPress,    TObjectProperty::_opRange,
-        TObjectProperty::_opFlat,    TObjectProperty::_opTag})
-    ObjectProperties.Include(p);
-  IncludeEveSoundRows(ObjectProperties);
+  ObjectProperties = EveBarRows(TObjectProperty::_opSize);
 }
 
 void TDgrEveScrollBar::Paint(TCanvas& canvas) {
