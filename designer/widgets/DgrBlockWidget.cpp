@@ -10,7 +10,7 @@
 namespace vel::designer {
 namespace {
 
-using TW = TDgrWidget;
+using TW = TDgrWidgetCore;
 using TBlock = TCustomDiagramBlock;
 
 TPropInfo RealProp(std::string name, double (TBlock::*get)() const, void (TBlock::*set)(double)) {
@@ -88,7 +88,7 @@ const std::vector<TPropInfo>& CommonProps() {
 
 }  // namespace
 
-TDgrWidget::TDgrWidget() {
+TDgrWidgetCore::TDgrWidgetCore() {
   FillGradient.Visible = true;
   FillGradient.StartColor = 0xFFFFFF;
   FillGradient.EndColor = 0xC0C0C0;
@@ -100,14 +100,14 @@ TDgrWidget::TDgrWidget() {
   HiddenHandles.Include(TBlockHandle::bhRotation);
 }
 
-void TDgrWidget::SetEveSoundDefaults() {
+void TDgrWidgetCore::SetEveSoundDefaults() {
   Volume.fill(100);
   Tone.fill("XYLOPHONE");
   Pitch.fill("A5");
   Sound.fill("None");
 }
 
-void TDgrWidget::Assign(const IQnLegacyWidget& source) {
+void TDgrWidgetCore::Assign(const IQnLegacyWidget& source) {
   if (source.LegacyClassName() != LegacyClassName())
     throw TAssignError("Cannot assign a " + source.LegacyClassName() + " to a " + ClassInfo().ClassName());
   const TLegacyWidgetValues v = source.LegacyValues();
@@ -148,44 +148,30 @@ void TDgrWidget::Assign(const IQnLegacyWidget& source) {
   Redraw();
 }
 
-bool TDgrWidget::PressedLook() const {
+bool TDgrWidgetCore::PressedLook() const {
   return Selected() && Diagram() != nullptr && Diagram()->Pressed();
 }
 
-TCanvasBrush TDgrWidget::WidgetBrush() const {
+TCanvasBrush TDgrWidgetCore::WidgetBrush() const {
   if (Transparent) return {.Kind = TBrushKind::bkClear};
   if (FillGradient.Fills()) return FillGradient.Brush(Transparency);
   return {
       .Kind = TBrushKind::bkSolid, .Color = PressedLook() ? PressColor : Color, .Transparency = Transparency};
 }
 
-TCanvasPen TDgrWidget::WidgetPen() const {
+TCanvasPen TDgrWidgetCore::WidgetPen() const {
   TCanvasPen pen = Pen.CanvasPen();
   pen.Transparency = Pen.Style == TPenStyle::psClear ? 100 : Transparency;
   return pen;
 }
 
-void TDgrBlockWidget::SetTransparent(bool value) {
-  Transparent = value;
-  Redraw();
-}
-
-void TDgrBlockWidget::SetColor(TColor value) {
-  Color = value;
-  SelColor = value;
-}
-
-int32_t TDgrBlockWidget::GetPenWidth() {
-  return static_cast<int32_t>(std::lround(Pen.Width));
-}
-
-void TDgrWidget::SetObjectProperties(const TObjectProperties& value) {
+void TDgrWidgetCore::SetObjectProperties(const TObjectProperties& value) {
   ObjectProperties = value;
   Redraw();
 }
 
-std::vector<TPropInfo> TDgrWidget::PublishedProps(std::initializer_list<std::string_view> names,
-                                                  std::vector<TPropInfo> own) {
+std::vector<TPropInfo> TDgrWidgetCore::PublishedProps(std::initializer_list<std::string_view> names,
+                                                      std::vector<TPropInfo> own) {
   std::vector<TPropInfo> props;
   for (std::string_view name : names) {
     const auto byName = [name](const TPropInfo& p) { return p.Name == name; };

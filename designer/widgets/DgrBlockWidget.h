@@ -1,9 +1,10 @@
-// TDgrBlockWidget: what the block widgets share: the common published properties with their
-// TFT-library and EVE defaults, the pressed look, opacity and the property interfaces every
-// filled block widget offers.
+// TDgrWidgetCore, TDgrWidget and TDgrBlockWidget: what the widgets share: the common published
+// properties with their TFT-library and EVE defaults, the pressed look, opacity, and mixins for
+// the property interfaces of touch events, brush, pen and the static flag.
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -28,12 +29,13 @@ namespace vel::designer {
 // Index of a touch event in the per-event members.
 enum class TTouchEvent : uint8_t { teUp, teDown, teClick, tePress };
 
-// The widget without brush and pen interfaces (the label); TDgrBlockWidget adds them.
-class TDgrWidget : public TCustomDiagramBlock,
-                   public IQnOpacityProperty,
-                   public IQnInspectorProperties,
-                   public IQnVisibleProperty,
-                   public IQnEventProperties {
+// What every widget has: the common members, their defaults, the legacy conversion and the
+// interfaces all widgets offer. The mixins below add the interfaces of the touch events, the
+// brush and the pen, for the widgets that have them.
+class TDgrWidgetCore : public TCustomDiagramBlock,
+                       public IQnOpacityProperty,
+                       public IQnInspectorProperties,
+                       public IQnVisibleProperty {
  public:
   int32_t Tag = 0;
   bool Visible = true;
@@ -75,53 +77,10 @@ class TDgrWidget : public TCustomDiagramBlock,
   // IQnVisibleProperty
   bool GetVisible() override { return Visible; }
   void SetVisible(bool value) override { Visible = value; }
-  // IQnEventProperties
-  bool GetActive() override { return Active; }
-  std::string GetOnUp() override { return OnEvent[0]; }
-  std::string GetOnDown() override { return OnEvent[1]; }
-  std::string GetOnClick() override { return OnEvent[2]; }
-  std::string GetOnPress() override { return OnEvent[3]; }
-  std::string GetToneUp() override { return Tone[0]; }
-  std::string GetToneDown() override { return Tone[1]; }
-  std::string GetToneClick() override { return Tone[2]; }
-  std::string GetTonePress() override { return Tone[3]; }
-  std::string GetPitchUp() override { return Pitch[0]; }
-  std::string GetPitchDown() override { return Pitch[1]; }
-  std::string GetPitchClick() override { return Pitch[2]; }
-  std::string GetPitchPress() override { return Pitch[3]; }
-  int32_t GetVolumeUp() override { return Volume[0]; }
-  int32_t GetVolumeDown() override { return Volume[1]; }
-  int32_t GetVolumeClick() override { return Volume[2]; }
-  int32_t GetVolumePress() override { return Volume[3]; }
-  std::string GetSoundUp() override { return Sound[0]; }
-  std::string GetSoundDown() override { return Sound[1]; }
-  std::string GetSoundClick() override { return Sound[2]; }
-  std::string GetSoundPress() override { return Sound[3]; }
-  void SetToneUp(const std::string& value) override { Tone[0] = value; }
-  void SetToneDown(const std::string& value) override { Tone[1] = value; }
-  void SetToneClick(const std::string& value) override { Tone[2] = value; }
-  void SetTonePress(const std::string& value) override { Tone[3] = value; }
-  void SetPitchUp(const std::string& value) override { Pitch[0] = value; }
-  void SetPitchDown(const std::string& value) override { Pitch[1] = value; }
-  void SetPitchClick(const std::string& value) override { Pitch[2] = value; }
-  void SetPitchPress(const std::string& value) override { Pitch[3] = value; }
-  void SetVolumeUp(int32_t value) override { Volume[0] = value; }
-  void SetVolumeDown(int32_t value) override { Volume[1] = value; }
-  void SetVolumeClick(int32_t value) override { Volume[2] = value; }
-  void SetVolumePress(int32_t value) override { Volume[3] = value; }
-  void SetSoundUp(const std::string& value) override { Sound[0] = value; }
-  void SetSoundDown(const std::string& value) override { Sound[1] = value; }
-  void SetSoundClick(const std::string& value) override { Sound[2] = value; }
-  void SetSoundPress(const std::string& value) override { Sound[3] = value; }
-  void SetActive(bool value) override { Active = value; }
-  void SetOnUp(const std::string& value) override { OnEvent[0] = value.substr(0, 255); }
-  void SetOnDown(const std::string& value) override { OnEvent[1] = value.substr(0, 255); }
-  void SetOnClick(const std::string& value) override { OnEvent[2] = value.substr(0, 255); }
-  void SetOnPress(const std::string& value) override { OnEvent[3] = value.substr(0, 255); }
 
  protected:
   // The TFT-library defaults every filled block widget starts with.
-  TDgrWidget();
+  TDgrWidgetCore();
   // The EVE sounds: volumes 100, "XYLOPHONE", "A5", "None".
   void SetEveSoundDefaults();
   void Redraw() { Changed(); }
@@ -139,38 +98,107 @@ class TDgrWidget : public TCustomDiagramBlock,
   TColor FColorTo = 0;
 };
 
-class TDgrBlockWidget : public TDgrWidget, public IQnBrushProperty, public IQnPenProperty {
+// A widget reacting to touch: its handler names, tones, pitches, volumes and sound actions.
+template <class Base>
+class TWithEventProperties : public Base, public IQnEventProperties {
  public:
-  // IQnBrushProperty
-  bool GetTransparent() override { return Transparent; }
-  TColor GetColor() override { return Color; }
-  TColor GetColorTo() override { return TDgrWidget::GetColorTo(); }
-  bool GetPressColorEnabled() override { return PressColorEnabled; }
-  TColor GetPressColor() override { return PressColor; }
-  TColor GetPressColorTo() override { return PressColorTo; }
-  bool GetGradientEnabled() override { return FillGradient.Visible; }
-  TGradientKind GetGradientDirection() override { return FillGradient.Direction; }
-  TColor GetGradientStartColor() override { return FillGradient.StartColor; }
-  TColor GetGradientEndColor() override { return FillGradient.EndColor; }
-  bool GetGradientBackup() override { return GradientBackup; }
-  void SetTransparent(bool value) override;
-  void SetColor(TColor value) override;
-  void SetColorTo(TColor value) override { TDgrWidget::SetColorTo(value); }
-  void SetPressColorEnabled(bool value) override { PressColorEnabled = value; }
-  void SetPressColor(TColor value) override { PressColor = value; }
-  void SetPressColorTo(TColor value) override { PressColorTo = value; }
-  void SetGradientEnabled(bool value) override { FillGradient.Visible = value; }
-  void SetGradientDirection(TGradientKind value) override { FillGradient.Direction = value; }
-  void SetGradientStartColor(TColor value) override { FillGradient.StartColor = value; }
-  void SetGradientEndColor(TColor value) override { FillGradient.EndColor = value; }
-  void SetGradientBackup(bool value) override { GradientBackup = value; }
-  // IQnPenProperty
-  int32_t GetPenWidth() override;
-  TColor GetPenColor() override { return Pen.Color; }
-  void SetPenWidth(int32_t value) override { Pen.Width = value; }
-  void SetPenColor(TColor value) override { Pen.Color = value; }
-  void SetPenStyle(TPenStyle value) override { Pen.Style = value; }
+  bool GetActive() override { return this->Active; }
+  std::string GetOnUp() override { return this->OnEvent[0]; }
+  std::string GetOnDown() override { return this->OnEvent[1]; }
+  std::string GetOnClick() override { return this->OnEvent[2]; }
+  std::string GetOnPress() override { return this->OnEvent[3]; }
+  std::string GetToneUp() override { return this->Tone[0]; }
+  std::string GetToneDown() override { return this->Tone[1]; }
+  std::string GetToneClick() override { return this->Tone[2]; }
+  std::string GetTonePress() override { return this->Tone[3]; }
+  std::string GetPitchUp() override { return this->Pitch[0]; }
+  std::string GetPitchDown() override { return this->Pitch[1]; }
+  std::string GetPitchClick() override { return this->Pitch[2]; }
+  std::string GetPitchPress() override { return this->Pitch[3]; }
+  int32_t GetVolumeUp() override { return this->Volume[0]; }
+  int32_t GetVolumeDown() override { return this->Volume[1]; }
+  int32_t GetVolumeClick() override { return this->Volume[2]; }
+  int32_t GetVolumePress() override { return this->Volume[3]; }
+  std::string GetSoundUp() override { return this->Sound[0]; }
+  std::string GetSoundDown() override { return this->Sound[1]; }
+  std::string GetSoundClick() override { return this->Sound[2]; }
+  std::string GetSoundPress() override { return this->Sound[3]; }
+  void SetToneUp(const std::string& value) override { this->Tone[0] = value; }
+  void SetToneDown(const std::string& value) override { this->Tone[1] = value; }
+  void SetToneClick(const std::string& value) override { this->Tone[2] = value; }
+  void SetTonePress(const std::string& value) override { this->Tone[3] = value; }
+  void SetPitchUp(const std::string& value) override { this->Pitch[0] = value; }
+  void SetPitchDown(const std::string& value) override { this->Pitch[1] = value; }
+  void SetPitchClick(const std::string& value) override { this->Pitch[2] = value; }
+  void SetPitchPress(const std::string& value) override { this->Pitch[3] = value; }
+  void SetVolumeUp(int32_t value) override { this->Volume[0] = value; }
+  void SetVolumeDown(int32_t value) override { this->Volume[1] = value; }
+  void SetVolumeClick(int32_t value) override { this->Volume[2] = value; }
+  void SetVolumePress(int32_t value) override { this->Volume[3] = value; }
+  void SetSoundUp(const std::string& value) override { this->Sound[0] = value; }
+  void SetSoundDown(const std::string& value) override { this->Sound[1] = value; }
+  void SetSoundClick(const std::string& value) override { this->Sound[2] = value; }
+  void SetSoundPress(const std::string& value) override { this->Sound[3] = value; }
+  void SetActive(bool value) override { this->Active = value; }
+  void SetOnUp(const std::string& value) override { this->OnEvent[0] = value.substr(0, 255); }
+  void SetOnDown(const std::string& value) override { this->OnEvent[1] = value.substr(0, 255); }
+  void SetOnClick(const std::string& value) override { this->OnEvent[2] = value.substr(0, 255); }
+  void SetOnPress(const std::string& value) override { this->OnEvent[3] = value.substr(0, 255); }
+};
 
+// The widget without brush and pen interfaces (the label); TDgrBlockWidget adds them.
+class TDgrWidget : public TWithEventProperties<TDgrWidgetCore> {
+ protected:
+  TDgrWidget() = default;
+};
+
+// A filled widget: colours, press colours and the gradient.
+template <class Base>
+class TWithBrushProperty : public Base, public IQnBrushProperty {
+ public:
+  bool GetTransparent() override { return this->Transparent; }
+  TColor GetColor() override { return this->Color; }
+  TColor GetColorTo() override { return Base::GetColorTo(); }
+  bool GetPressColorEnabled() override { return this->PressColorEnabled; }
+  TColor GetPressColor() override { return this->PressColor; }
+  TColor GetPressColorTo() override { return this->PressColorTo; }
+  bool GetGradientEnabled() override { return this->FillGradient.Visible; }
+  TGradientKind GetGradientDirection() override { return this->FillGradient.Direction; }
+  TColor GetGradientStartColor() override { return this->FillGradient.StartColor; }
+  TColor GetGradientEndColor() override { return this->FillGradient.EndColor; }
+  bool GetGradientBackup() override { return this->GradientBackup; }
+  void SetTransparent(bool value) override {
+    this->Transparent = value;
+    this->Redraw();
+  }
+  // Also the selection colour.
+  void SetColor(TColor value) override {
+    this->Color = value;
+    this->SelColor = value;
+  }
+  void SetColorTo(TColor value) override { Base::SetColorTo(value); }
+  void SetPressColorEnabled(bool value) override { this->PressColorEnabled = value; }
+  void SetPressColor(TColor value) override { this->PressColor = value; }
+  void SetPressColorTo(TColor value) override { this->PressColorTo = value; }
+  void SetGradientEnabled(bool value) override { this->FillGradient.Visible = value; }
+  void SetGradientDirection(TGradientKind value) override { this->FillGradient.Direction = value; }
+  void SetGradientStartColor(TColor value) override { this->FillGradient.StartColor = value; }
+  void SetGradientEndColor(TColor value) override { this->FillGradient.EndColor = value; }
+  void SetGradientBackup(bool value) override { this->GradientBackup = value; }
+};
+
+// A widget with an outline.
+template <class Base>
+class TWithPenProperty : public Base, public IQnPenProperty {
+ public:
+  int32_t GetPenWidth() override { return static_cast<int32_t>(std::lround(this->Pen.Width)); }
+  TColor GetPenColor() override { return this->Pen.Color; }
+  void SetPenWidth(int32_t value) override { this->Pen.Width = value; }
+  void SetPenColor(TColor value) override { this->Pen.Color = value; }
+  void SetPenStyle(TPenStyle value) override { this->Pen.Style = value; }
+};
+
+class TDgrBlockWidget : public TWithPenProperty<TWithBrushProperty<TDgrWidget>> {
  protected:
   TDgrBlockWidget() = default;
 };

@@ -39,7 +39,10 @@ void TDgrCircle::Paint(TCanvas& canvas) {
 }
 
 bool TDgrCircle::HitTest(QPointF p) const {
-  const QRectF r = BoundsRect();
+  return EllipseContains(BoundsRect(), p);
+}
+
+bool EllipseContains(const QRectF& r, QPointF p) {
   if (r.width() <= 0 || r.height() <= 0) return false;
   const double dx = (p.x() - r.center().x()) / (r.width() / 2);
   const double dy = (p.y() - r.center().y()) / (r.height() / 2);

@@ -2,6 +2,9 @@
 // and sized by its radius.
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
+
 #include "designer/properties/RadiusProperty.h"
 #include "designer/widgets/DgrBlockWidget.h"
 
@@ -28,5 +31,8 @@ class TDgrCircle final : public TWithStaticProperty<TDgrBlockWidget>, public IQn
  protected:
   std::string LegacyClassName() const override { return "TDgrCircleOld"; }
 };
+
+// The point lies within the ellipse inscribed in the rectangle.
+bool EllipseContains(const QRectF& r, QPointF p);
 
 }  // namespace vel::designer

@@ -56,6 +56,18 @@ void TDgrLabel::SetFontStyle(TFontStyles value) {
   Redraw();
 }
 
+void TDgrLabel::AssignOwn(const TLegacyWidgetValues& v) {
+  StartChar = v.StartChar;
+  EndChar = v.EndChar;
+  CaptionCell().Text = v.CaptionText;
+  AssignLegacyFont(v.CaptionFont, CaptionCell().Font);
+  TextAlign = v.TextAlign;
+  SystemFont = v.SystemFont;
+  FVerticalText = v.VerticalText;
+  AssignLegacyFont(v.Font, Font);
+  MaxLength = static_cast<int32_t>(v.ShadowHOffset);
+}
+
 void TDgrLabel::LayOut() {
   CaptionCell().WordWrap = false;
   SetBounds(Left(), Top(), GetCaptionWidth(*this), GetCaptionHeight(*this));

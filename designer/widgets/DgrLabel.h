@@ -74,8 +74,9 @@ class TDgrLabel final : public TWithStaticProperty<TDgrWidget>,
 
  protected:
   std::string LegacyClassName() const override { return "TDgrLabelOld"; }
-  // The legacy class keeps the maximum caption length in its shadow.
-  void AssignOwn(const TLegacyWidgetValues& v) override { MaxLength = static_cast<int32_t>(v.ShadowHOffset); }
+  // The caption cell as the legacy label has it, its caption settings and font; the legacy
+  // class keeps the maximum caption length in its shadow.
+  void AssignOwn(const TLegacyWidgetValues& v) override;
 
  private:
   bool FVerticalText = false;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "designer/canvas/DiagramParts.h"
 #include "designer/properties/PropertyTypes.h"
 
 namespace vel::designer {
@@ -60,6 +61,19 @@ struct TLegacyWidgetValues {
   int32_t CornerRadius = 0;
   // The two end points of a line.
   std::array<QPointF, 2> LinePoints{};
+  // The shadow's transparency: the legacy image's picture ratio.
+  int32_t ShadowTransparency = 0;
+  // The text widgets: the first text cell's text and font, the block's font and the caption
+  // settings.
+  std::string CaptionText;
+  TCanvasFont CaptionFont;
+  TCanvasFont Font;
+  TTextAlignment TextAlign = TTextAlignment::_taCenter;
+  TTextAlignmentVertical TextAlignVertical = TTextAlignmentVertical::_tavMiddle;
+  bool SystemFont = false;
+  bool VerticalText = false;
+  uint8_t StartChar = 32;
+  uint8_t EndChar = 127;
 };
 
 class IQnLegacyWidget {
@@ -75,6 +89,9 @@ class TAssignError final : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Gives the font the legacy font's name, size, colour and style.
+void AssignLegacyFont(const TCanvasFont& from, TDiagramFont& to);
 
 // Sound actions of old files: "Start" becomes "Play"; anything but "Play" and "Stop" "None".
 std::string ConvertLegacySoundAction(const std::string& action);

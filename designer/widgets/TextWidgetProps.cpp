@@ -41,11 +41,15 @@ void CopyCaptionAlignment(TTextAlignment horz, TTextAlignmentVertical vert, TTex
 }
 
 void PaintCaption(const TCustomDiagramBlock& widget, TCanvas& canvas) {
+  PaintCaption(widget, canvas, widget.BoundsRect());
+}
+
+void PaintCaption(const TCustomDiagramBlock& widget, TCanvas& canvas, const QRectF& frame) {
   if (widget.TextCells.empty()) return;
   const TTextCell& cell = *widget.TextCells.front();
   if (cell.Text.empty()) return;
   canvas.SetFont(cell.Font.CanvasFont());
-  canvas.TextRect(widget.BoundsRect(), cell.Text, cell.Alignment, cell.VertAlign, cell.WordWrap);
+  canvas.TextRect(frame, cell.Text, cell.Alignment, cell.VertAlign, cell.WordWrap);
 }
 
 }  // namespace vel::designer

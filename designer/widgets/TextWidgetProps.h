@@ -17,5 +17,7 @@ void CopyCaptionAlignment(TTextAlignment horz, TTextAlignmentVertical vert, TTex
 
 // The first text cell over the widget in its own font.
 void PaintCaption(const TCustomDiagramBlock& widget, TCanvas& canvas);
+// The same within the rectangle.
+void PaintCaption(const TCustomDiagramBlock& widget, TCanvas& canvas, const QRectF& frame);
 
 }  // namespace vel::designer

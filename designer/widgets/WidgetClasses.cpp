@@ -6,16 +6,23 @@
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrButtonRound.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrCircleButton.h"
 #include "designer/widgets/DgrEveButton.h"
 #include "designer/widgets/DgrEveKeys.h"
+#include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrEveText.h"
 #include "designer/widgets/DgrEveToggle.h"
+#include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrProgressBar.h"
 #include "designer/widgets/DgrRadioButton.h"
+#include "designer/widgets/DgrScrollBar.h"
+#include "designer/widgets/DgrSlider.h"
 
 namespace vel::designer {
 namespace {
@@ -45,6 +52,13 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrEveText>("TDgrEveText", "EveText", "EVE"));
   classes.Register(Entry<TDgrEveNumber>("TDgrEveNumber", "EveNumber", "EVE"));
   classes.Register(Entry<TDgrEveToggle>("TDgrEveToggle", "EveToggle", "EVE"));
+  classes.Register(Entry<TDgrEveSlider>("TDgrEveSlider", "EveSlider", "EVE"));
+  classes.Register(Entry<TDgrEveScrollBar>("TDgrEveScrollBar", "EveScrollBar", "EVE"));
+  classes.Register(Entry<TDgrEveProgressBar>("TDgrEveProgressBar", "EveProgressBar", "EVE"));
+  classes.Register(Entry<TDgrProgressBar>("TDgrProgressBar", "ProgressBar", "Common"));
+  classes.Register(Entry<TDgrImage>("TDgrImage", "Image", "Common"));
+  classes.Register(Entry<TDgrCircleButton>("TDgrCircleButton", "Circle Button", "Common"));
+  classes.Register(Entry<TDgrButtonRound>("TDgrButtonRound", "Rounded Button", "Common"));
 }
 
 }  // namespace vel::designer

@@ -34,12 +34,19 @@
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrButtonRound.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrCircleButton.h"
+#include "designer/widgets/DgrEveProgressBar.h"
+#include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrProgressBar.h"
 #include "designer/widgets/DgrRadioButton.h"
+#include "designer/widgets/DgrScrollBar.h"
+#include "designer/widgets/DgrSlider.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer {
@@ -201,6 +208,13 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrLabel label;
     TDgrCheckBox checkBox;
     TDgrRadioButton radio;
+    TDgrEveSlider slider;
+    TDgrEveScrollBar scrollBar;
+    TDgrEveProgressBar eveProgress;
+    TDgrProgressBar progress;
+    TDgrImage image;
+    TDgrCircleButton circleButton;
+    TDgrButtonRound roundButton;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -216,6 +230,13 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "Label", .Widget = &label, .Interfaces = 8},
         {.Name = "CheckBox", .Widget = &checkBox, .Interfaces = 11},
         {.Name = "RadioButton", .Widget = &radio, .Interfaces = 10},
+        {.Name = "EveSlider", .Widget = &slider, .Interfaces = 11},
+        {.Name = "EveScrollBar", .Widget = &scrollBar, .Interfaces = 11},
+        {.Name = "EveProgressBar", .Widget = &eveProgress, .Interfaces = 9},
+        {.Name = "ProgressBar", .Widget = &progress, .Interfaces = 10},
+        {.Name = "Image", .Widget = &image, .Interfaces = 9},
+        {.Name = "CircleButton", .Widget = &circleButton, .Interfaces = 10},
+        {.Name = "ButtonRound", .Widget = &roundButton, .Interfaces = 11},
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},

@@ -13,16 +13,23 @@
 #include "designer/widgets/DgrBox.h"
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrButton.h"
+#include "designer/widgets/DgrButtonRound.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrCircleButton.h"
 #include "designer/widgets/DgrEveButton.h"
 #include "designer/widgets/DgrEveKeys.h"
+#include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrEveText.h"
 #include "designer/widgets/DgrEveToggle.h"
+#include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
+#include "designer/widgets/DgrProgressBar.h"
 #include "designer/widgets/DgrRadioButton.h"
+#include "designer/widgets/DgrScrollBar.h"
+#include "designer/widgets/DgrSlider.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer {
@@ -113,6 +120,92 @@ TEST(WidgetImages, TextWidgetsLookAsReviewed) {
   radio.SetBounds(10, 25, 50, 20);
   radio.LayOut();
   ExpectLooksLike(Rendered(size, [&](TCanvas& c) { radio.Paint(c); }), "TDgrRadioButton");
+}
+
+TEST(WidgetImages, ProgressBarLooksAsReviewed) {
+  TProjectKindScope kind(false);
+  TDgrProgressBar smooth;
+  smooth.SetBounds(10, 8, 100, 24);
+  smooth.SetCornerRadius(6);
+  smooth.SetPosition(60);
+  smooth.LayOut();
+  TDgrProgressBar segments;
+  segments.SetBounds(10, 40, 100, 24);
+  segments.SetRounded(false);
+  segments.SetSmooth(false);
+  segments.SetGradientEnabled(false);
+  segments.SetShowPercentage(false);
+  segments.SetPosition(45);
+  segments.LayOut();
+  ExpectLooksLike(Rendered(QSize(120, 72),
+                           [&](TCanvas& c) {
+                             smooth.Paint(c);
+                             segments.Paint(c);
+                           }),
+                  "TDgrProgressBar");
+}
+
+TEST(WidgetImages, RoundButtonsLookAsReviewed) {
+  TProjectKindScope kind(false);
+  TDgrCircleButton circle;
+  circle.SetBounds(5, 5, 60, 60);
+  circle.SetCaption("OK");
+  circle.LayOut();
+  TDgrButtonRound round;
+  round.SetBounds(75, 20, 70, 30);
+  round.SetCornerRadius(8);
+  round.SetCaption("Start");
+  round.LayOut();
+  ExpectLooksLike(Rendered(QSize(150, 70),
+                           [&](TCanvas& c) {
+                             circle.Paint(c);
+                             round.Paint(c);
+                           }),
+                  "TDgrRoundButtons");
+}
+
+TEST(WidgetImages, ImageLooksAsReviewed) {
+  TProjectKindScope kind(true);
+  TDgrImage plain;
+  plain.SetBounds(5, 5, 89, 89);
+  TDgrImage tinted;
+  tinted.SetBounds(100, 5, 89, 89);
+  tinted.SetBlendColor(0x0000FF);
+  tinted.SetAngle(30);
+  ExpectLooksLike(Rendered(QSize(200, 100),
+                           [&](TCanvas& c) {
+                             plain.Paint(c);
+                             tinted.Paint(c);
+                           }),
+                  "TDgrImage");
+}
+
+TEST(WidgetImages, EveBarsLookAsReviewed) {
+  TProjectKindScope kind(true);
+  const QSize size(120, 90);
+  TDgrEveSlider slider;
+  slider.SetBounds(10, 15, 80, 8);
+  slider.SetValue(40);
+  TDgrEveScrollBar bar;
+  bar.SetBounds(10, 45, 80, 8);
+  bar.SetValue(30);
+  TDgrEveSlider upright;
+  upright.SetBounds(104, 10, 8, 50);
+  upright.SetValue(70);
+  TDgrEveProgressBar progress;
+  progress.SetBounds(10, 72, 80, 8);
+  progress.SetValue(60);
+  const auto paintAll = [&](TCanvas& c) {
+    slider.Paint(c);
+    bar.Paint(c);
+    upright.Paint(c);
+    progress.Paint(c);
+  };
+  ExpectLooksLike(Rendered(size, paintAll), "TDgrEveBars");
+  for (TDgrEveBar<TDgrWidget>* w : std::initializer_list<TDgrEveBar<TDgrWidget>*>{&slider, &bar, &upright})
+    w->Flat = true;
+  progress.Flat = true;
+  ExpectLooksLike(Rendered(size, paintAll), "TDgrEveBarsFlat");
 }
 
 TEST(WidgetImages, ScreenOfWidgetsLooksAsReviewed) {

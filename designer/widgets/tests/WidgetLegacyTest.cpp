@@ -121,9 +121,21 @@ TEST(WidgetLegacy, TextWidgetsTakeTheMaximumLengthFromTheShadow) {
   TLegacyWidgetValues v = LegacyBoxValues();
   v.ShadowHOffset = 12;
   v.CornerRadius = 7;
+  v.CaptionText = "A\r\nB";
+  v.VerticalText = true;
+  v.TextAlign = TTextAlignment::_taLeft;
+  v.SystemFont = true;
+  v.EndChar = 90;
   TDgrLabel label;
   label.Assign(TFixtureLegacyWidget("TDgrLabelOld", v));
   EXPECT_EQ(label.MaxLength, 12);
+  // The caption cell as the legacy label had it; TextAlign stored, the interface fixed.
+  EXPECT_EQ(label.GetCaption(), "A\r\nB");
+  EXPECT_TRUE(label.VerticalText());
+  EXPECT_EQ(label.TextAlign, TTextAlignment::_taLeft);
+  EXPECT_EQ(label.GetTextAlign(), TTextAlignment::_taNoAlignmentObject);
+  EXPECT_TRUE(label.SystemFont);
+  EXPECT_EQ(label.EndChar, 90);
   TDgrCheckBox checkBox;
   checkBox.Assign(TFixtureLegacyWidget("TDgrCheckBoxOld", v));
   EXPECT_EQ(checkBox.MaxLength, 12);

@@ -5,6 +5,8 @@
 
 #include "designer/canvas/RecordingCanvas.h"
 #include "designer/componenttext/ComponentStreamer.h"
+#include "designer/properties/BrushProperty.h"
+#include "designer/properties/EventProperties.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/WidgetClasses.h"
 #include "designer/widgets/tests/WidgetFixture.h"

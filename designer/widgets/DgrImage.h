@@ -1,0 +1,125 @@
+// TDgrImage: a picture of the palette group "Common". In a TFT-library project it keeps its
+// picture's size times a whole PictureRatio and cannot be resized or rotated; in an EVE project
+// it is scaled freely, rotated about a movable centre and tinted with a BlendColor.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <cstdint>
+#include <string>
+
+#include "designer/properties/BoundsProperty.h"
+#include "designer/properties/ColorProperties.h"
+#include "designer/properties/ImageProperties.h"
+#include "designer/widgets/DgrBlockWidget.h"
+
+namespace vel::designer {
+
+class TDgrImage final : public TWithStaticProperty<TDgrWidget>,
+                        public IQnBoundsProperty,
+                        public IQnImageTransformProperty,
+                        public IQnImageProperties,
+                        public IQnBlendColorProperty {
+ public:
+  TDgrImage();
+
+  QImage Picture;
+  std::string PictureName = "no image";
+  uint8_t Ratio = 0;  // stored only
+  std::string PicturePath = "NO_IMAGE.BMP";
+  int32_t PictureWidth = 0;
+  int32_t PictureHeight = 0;
+  TColor BlendColor = 0;
+  int32_t OriginalWidth = 89;
+  int32_t OriginalHeight = 89;
+  int32_t PictureRatio = 1;
+
+  // Width and Height relative to the original size; writing sets the size.
+  double ScaleX() const;
+  double ScaleY() const;
+  void SetScaleX(double value) override;
+  void SetScaleY(double value) override;
+  // Stores the ratio and scales the block to it.
+  void SetPictureRatio(int32_t value) override;
+  // The rotation centre on the screen: the relative centre turned with the block about its
+  // centre, rounded half to even. Writing moves it on the screen.
+  QPointF RotationCenter() const;
+  void SetRotationCenterLeft(int32_t value) override;
+  void SetRotationCenterTop(int32_t value) override;
+  // The relative rotation centre in percent of the width and height.
+  QPointF RelativeRotationCenter() const { return FCenter; }
+  void SetRelativeRotationCenter(QPointF percent) { FCenter = percent; }
+
+  // The centre of the unturned block.
+  QPointF GetCenter() const;
+  // Where the picture's top-left corner goes when the block is turned.
+  double GetRotatedLeft() const { return RotatedPlacement().x(); }
+  double GetRotatedTop() const { return RotatedPlacement().y(); }
+
+  // IQnBoundsProperty
+  double GetLeft() override { return Left(); }
+  double GetTop() override { return Top(); }
+  double GetWidth() override { return Width(); }
+  double GetHeight() override { return Height(); }
+  void SetLeft(double value) override { TCustomDiagramBlock::SetLeft(value); }
+  void SetTop(double value) override { TCustomDiagramBlock::SetTop(value); }
+  void SetWidth(double value) override { TCustomDiagramBlock::SetWidth(value); }
+  void SetHeight(double value) override { TCustomDiagramBlock::SetHeight(value); }
+  // IQnImageTransformProperty
+  int32_t GetAngle() override;
+  double GetScaleX() override { return ScaleX(); }
+  double GetScaleY() override { return ScaleY(); }
+  int32_t GetRotationCenterLeft() override;
+  int32_t GetRotationCenterTop() override;
+  void SetAngle(int32_t value) override { Angle = value; }
+  // IQnImageProperties
+  std::string GetPicturePath() override { return PicturePath; }
+  std::string GetPictureName() override { return PictureName; }
+  int32_t GetPictureRatio() override { return PictureRatio; }
+  int32_t GetOriginalWidth() override { return OriginalWidth; }
+  int32_t GetOriginalHeight() override { return OriginalHeight; }
+  // The size of the picture held.
+  int32_t GetPictureWidth() override { return Picture.width(); }
+  int32_t GetPictureHeight() override { return Picture.height(); }
+  TPixelMap& GetPixelMap() override { return FPixelMap; }
+  const QImage& GetGraphic() override { return Picture; }
+  const QImage& GetPicture() override { return Picture; }
+  // Loads the file; one that cannot be read is reported and changes nothing.
+  void SetPicturePath(const std::string& value) override;
+  void SetPictureName(const std::string& value) override;
+  void LoadPicture(const std::string& fileName) override { ReadPicture(fileName); }
+  void SetOriginalWidth(int32_t value) override { OriginalWidth = value; }
+  void SetOriginalHeight(int32_t value) override { OriginalHeight = value; }
+  void SetPictureWidth(int32_t value) override { PictureWidth = value; }
+  void SetPictureHeight(int32_t value) override { PictureHeight = value; }
+  void StorePictureRatio(int32_t value) override { PictureRatio = value; }
+  // Zeroes Width × Height cells (rounded) of a map that has been sized, none outside it.
+  void ClearPixelMap() override;
+  void SetPixelMapValue(int32_t x, int32_t y, uint8_t value) override;
+  void SetPicture(const QImage& value) override { Picture = value; }
+  // IQnBlendColorProperty
+  TColor GetBlendColor() override { return BlendColor; }
+  void SetBlendColor(TColor value) override;
+
+  // The picture over the block, turned about the block's centre; in an EVE project a
+  // translucent overlay in BlendColor unless it is white.
+  void Paint(TCanvas& canvas) override;
+  const TClassInfo& ClassInfo() const override;
+
+ protected:
+  std::string LegacyClassName() const override { return "TDgrImageOld"; }
+  // The legacy image keeps its picture ratio in the shadow's transparency: stored, not applied.
+  void AssignOwn(const TLegacyWidgetValues& v) override { PictureRatio = v.ShadowTransparency; }
+
+ private:
+  QPointF FCenter{50, 50};
+  TPixelMap FPixelMap;
+
+  QPointF RotatedPlacement() const;
+  // Moves the rotation centre by the offset on the screen.
+  void MoveRotationCenter(QPointF offset);
+  // The picture of the file, or false after reporting why it cannot be read.
+  bool ReadPicture(const std::string& fileName);
+};
+
+}  // namespace vel::designer

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "designer/canvas/RecordingCanvas.h"
+#include "designer/widgets/DgrImage.h"
+#include "designer/widgets/tests/WidgetFixture.h"
+#include "ide/common/tests/RecordingDialogs.h"
+
+namespace vel::designer {
+namespace {
+
+using testing::TProjectKindScope;
+
+class TPictureLegacyImage final : public IQnLegacyWidget {
+ public:
+  std::string LegacyClassName() const override { return "TDgrImageOld"; }
+  TLegacyWidgetValues LegacyValues() const override {
+    TLegacyWidgetValues v;
+    v.Width = 40;
+    v.Height = 30;
+    v.ShadowTransparency = 2;
+    return v;
+  }
+};
+
+TEST(WidgetImage, NewTftImageShowsThePlaceholderAtRatioOne) {
+  TProjectKindScope kind(false);
+  TDgrImage image;
+  EXPECT_EQ(image.Width(), 89);
+  EXPECT_EQ(image.Height(), 89);
+  EXPECT_EQ(image.GetPictureRatio(), 1);
+  EXPECT_EQ(image.GetScaleX(), 1);
+  EXPECT_EQ(image.GetScaleY(), 1);
+  EXPECT_EQ(image.GetPictureName(), "no image");
+  EXPECT_EQ(image.GetPicturePath(), "NO_IMAGE.BMP");
+  EXPECT_EQ(image.GetPictureWidth(), 89);
+  EXPECT_EQ(image.GetPictureHeight(), 89);
+  EXPECT_TRUE(image.Restrictions.Contains(TRestriction::crNoResize));
+  for (int h = 0; h <= static_cast<int>(TBlockHandle::bhRotation); ++h)
+    EXPECT_TRUE(image.HiddenHandles.Contains(static_cast<TBlockHandle>(h)));
+  EXPECT_TRUE(image.ObjectProperties.Contains(TObjectProperty::_opPictureRatio));
+  EXPECT_FALSE(image.ObjectProperties.Contains(TObjectProperty::_opBlendColor));
+
+  image.SetOriginalWidth(40);
+  image.SetOriginalHeight(30);
+  image.SetPictureRatio(3);
+  EXPECT_EQ(image.Width(), 120);
+  EXPECT_EQ(image.Height(), 90);
+  EXPECT_EQ(image.GetScaleX(), 3);
+  // A legacy image's ratio is stored, not applied.
+  TDgrImage converted;
+  converted.Assign(TPictureLegacyImage());
+  EXPECT_EQ(converted.PictureRatio, 2);
+  EXPECT_EQ(converted.Width(), 40);
+}
+
+TEST(WidgetImage, RotationCentreAndPlacement) {
+  TProjectKindScope kind(true);
+  TDgrImage image;
+  EXPECT_FALSE(image.Restrictions.Contains(TRestriction::crNoResize));
+  EXPECT_FALSE(image.HiddenHandles.Contains(TBlockHandle::bhRotation));
+  // 44.5 goes to the even neighbour.
+  EXPECT_EQ(image.GetRotationCenterLeft(), 44);
+  image.SetBounds(0, 0, 100, 50);
+  image.SetRelativeRotationCenter({0, 0});
+  EXPECT_EQ(image.GetRotatedLeft(), 0);
+  EXPECT_EQ(image.GetRotatedTop(), 0);
+  image.SetAngle(90);
+  EXPECT_EQ(image.GetRotationCenterLeft(), 75);
+  EXPECT_EQ(image.GetRotationCenterTop(), -25);
+  EXPECT_NEAR(image.GetRotatedLeft(), 75, 1e-9);
+  EXPECT_NEAR(image.GetRotatedTop(), -25, 1e-9);
+  // Moving the centre on the screen and back.
+  image.SetRotationCenterLeft(85);
+  EXPECT_EQ(image.GetRotationCenterLeft(), 85);
+  EXPECT_EQ(image.GetRotationCenterTop(), -25);
+  EXPECT_NEAR(image.RelativeRotationCenter().y(), -20, 1e-9);
+  // At the block's centre the picture stays in place at any angle.
+  image.SetRelativeRotationCenter({50, 50});
+  EXPECT_NEAR(image.GetRotatedLeft(), 0, 1e-9);
+  EXPECT_NEAR(image.GetRotatedTop(), 0, 1e-9);
+}
+
+TEST(WidgetImage, BlendColourOverlaysHalfTransparent) {
+  TProjectKindScope kind(true);
+  TDgrImage image;
+  image.SetBounds(10, 10, 89, 89);
+  const auto calls = [&] {
+    TRecordingCanvas canvas;
+    image.Paint(canvas);
+    return canvas.Calls;
+  };
+  EXPECT_EQ(calls(), (std::vector<std::string>{"Save()", "Picture(10,10,99,99,89x89)", "Restore()"}));
+  image.SetBlendColor(0x0000FF);
+  std::vector<std::string> red = calls();
+  EXPECT_NE(std::find(red.begin(), red.end(), "Brush(solid,$0000FF,50)"), red.end());
+  EXPECT_NE(std::find(red.begin(), red.end(), "Rectangle(10,10,99,99)"), red.end());
+  image.Transparency = 100;
+  red = calls();
+  EXPECT_NE(std::find(red.begin(), red.end(), "Brush(solid,$0000FF,100)"), red.end());
+}
+
+TEST(WidgetImage, PixelMapAndPictureFiles) {
+  TProjectKindScope kind(false);
+  TDgrImage image;
+  image.ClearPixelMap();
+  EXPECT_TRUE(image.GetPixelMap().empty());
+  image.SetPixelMapValue(0, 0, 7);
+  image.GetPixelMap().assign(100, std::vector<uint8_t>(100, 5));
+  image.SetPixelMapValue(3, 4, 9);
+  EXPECT_EQ(image.GetPixelMap()[3][4], 9);
+  image.SetPixelMapValue(100, 0, 9);
+  image.ClearPixelMap();
+  EXPECT_EQ(image.GetPixelMap()[88][88], 0);
+  EXPECT_EQ(image.GetPixelMap()[89][0], 5);
+
+  QTemporaryDir dir;
+  const std::string good = dir.filePath("small.bmp").toStdString();
+  const std::string bad = dir.filePath("broken.jpg").toStdString();
+  QImage small(12, 8, QImage::Format_RGB888);
+  small.fill(Qt::red);
+  ASSERT_TRUE(small.save(QString::fromStdString(good)));
+  image.SetPicturePath(good);
+  EXPECT_EQ(image.GetPicturePath(), good);
+  EXPECT_EQ(image.GetPictureWidth(), 12);
+  ide::testing::TRecordingDialogs dialogs;
+  ide::TDialogsScope scope(dialogs);
+  image.SetPicturePath(bad);
+  EXPECT_EQ(image.GetPicturePath(), good);
+  EXPECT_EQ(image.GetPictureWidth(), 12);
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].Kind, "ShowError");
+  EXPECT_EQ(dialogs.Calls()[0].Content, bad);
+}
+
+TEST(WidgetImage, PictureRoundTripsThroughItsProperty) {
+  TProjectKindScope kind(false);
+  TDgrImage image;
+  const TPropInfo* picture = image.ClassInfo().Find("Picture");
+  ASSERT_NE(picture, nullptr);
+  TDgrImage copy;
+  copy.Picture = QImage();
+  picture->Set(copy, picture->Get(image));
+  EXPECT_EQ(copy.Picture.size(), QSize(89, 89));
+  EXPECT_EQ(copy.Picture.pixel(40, 70), image.Picture.pixel(40, 70));
+}
+
+}  // namespace
+}  // namespace vel::designer
