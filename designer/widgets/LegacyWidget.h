@@ -11,6 +11,7 @@
 #include <string>
 
 #include "designer/properties/PropertyTypes.h"
+#include "designer/widgets/LegacyEveValues.h"
 
 namespace vel::designer {
 
@@ -60,6 +61,8 @@ struct TLegacyWidgetValues {
   int32_t CornerRadius = 0;
   // The two end points of a line.
   std::array<QPointF, 2> LinePoints{};
+  // The EVE widgets' own fields.
+  TLegacyEveValues Eve;
 };
 
 class IQnLegacyWidget {

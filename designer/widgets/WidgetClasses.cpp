@@ -8,6 +8,9 @@
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrEveClock.h"
+#include "designer/widgets/DgrEveDial.h"
+#include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -36,6 +39,9 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   // Not on the palette.
   classes.Register(Entry<TDgrPolygon>("TDgrPolygon", "", ""));
   classes.Register(Entry<TDgrAudio>("TDgrAudio", "", ""));
+  classes.Register(Entry<TDgrEveClock>("TDgrEveClock", "EveClock", "EVE"));
+  classes.Register(Entry<TDgrEveGauge>("TDgrEveGauge", "EveGauge", "EVE"));
+  classes.Register(Entry<TDgrEveDial>("TDgrEveDial", "EveDial", "EVE"));
 }
 
 }  // namespace vel::designer

@@ -36,6 +36,9 @@
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrEveClock.h"
+#include "designer/widgets/DgrEveDial.h"
+#include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -201,6 +204,9 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrLabel label;
     TDgrCheckBox checkBox;
     TDgrRadioButton radio;
+    TDgrEveGauge gauge;
+    TDgrEveDial dial;
+    TDgrEveClock clock;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -219,6 +225,9 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},
+        {.Name = "EveGauge", .Widget = static_cast<IQnFlatProperty*>(&gauge), .Interfaces = 14},
+        {.Name = "EveDial", .Widget = static_cast<IQnFlatProperty*>(&dial), .Interfaces = 9},
+        {.Name = "EveClock", .Widget = static_cast<IQnFlatProperty*>(&clock), .Interfaces = 13},
     };
     for (const TWidgetCase& c : cases) {
       int answered = 0;

@@ -15,6 +15,9 @@
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrEveClock.h"
+#include "designer/widgets/DgrEveDial.h"
+#include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -143,6 +146,26 @@ TEST(WidgetImages, ScreenOfWidgetsLooksAsReviewed) {
   add(std::make_unique<TDgrAudio>(), QRectF(120, 150, 30, 30));
   const QImage image = Rendered(QSize(380, 220), [&](TCanvas& c) { diagram.PaintObjects(c); });
   ExpectLooksLike(image, "Screen");
+}
+
+TEST(WidgetImages, EveRoundWidgetsLookAsReviewed) {
+  TProjectKindScope kind(true);
+  const QSize size(80, 80);
+  TDgrEveGauge gauge;
+  gauge.SetBounds(5, 5, 70, 70);
+  gauge.SetValue(65);
+  TDgrEveDial dial;
+  dial.SetBounds(5, 5, 70, 70);
+  dial.SetValue(10000);
+  TDgrEveClock clock;
+  clock.SetBounds(5, 5, 70, 70);
+  for (const bool flat : {false, true}) {
+    const std::string look = flat ? "Flat" : "Raised";
+    gauge.Flat = dial.Flat = clock.Flat = flat;
+    ExpectLooksLike(Rendered(size, [&](TCanvas& c) { gauge.Paint(c); }), "TDgrEveGauge" + look);
+    ExpectLooksLike(Rendered(size, [&](TCanvas& c) { dial.Paint(c); }), "TDgrEveDial" + look);
+    ExpectLooksLike(Rendered(size, [&](TCanvas& c) { clock.Paint(c); }), "TDgrEveClock" + look);
+  }
 }
 
 }  // namespace
