@@ -11,6 +11,7 @@
 #include "designer/widgets/DgrEveClock.h"
 #include "designer/widgets/DgrEveDial.h"
 #include "designer/widgets/DgrEveGauge.h"
+#include "designer/widgets/DgrEveSketch.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -42,6 +43,7 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrEveClock>("TDgrEveClock", "EveClock", "EVE"));
   classes.Register(Entry<TDgrEveGauge>("TDgrEveGauge", "EveGauge", "EVE"));
   classes.Register(Entry<TDgrEveDial>("TDgrEveDial", "EveDial", "EVE"));
+  classes.Register(Entry<TDgrEveSketch>("TDgrEveSketch", "EveSketch", "EVE"));
 }
 
 }  // namespace vel::designer

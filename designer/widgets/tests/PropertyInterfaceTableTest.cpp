@@ -39,6 +39,7 @@
 #include "designer/widgets/DgrEveClock.h"
 #include "designer/widgets/DgrEveDial.h"
 #include "designer/widgets/DgrEveGauge.h"
+#include "designer/widgets/DgrEveSketch.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -207,6 +208,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrEveGauge gauge;
     TDgrEveDial dial;
     TDgrEveClock clock;
+    TDgrEveSketch sketch;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -228,6 +230,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "EveGauge", .Widget = static_cast<IQnFlatProperty*>(&gauge), .Interfaces = 14},
         {.Name = "EveDial", .Widget = static_cast<IQnFlatProperty*>(&dial), .Interfaces = 9},
         {.Name = "EveClock", .Widget = static_cast<IQnFlatProperty*>(&clock), .Interfaces = 13},
+        {.Name = "EveSketch", .Widget = static_cast<IQnClearProperty*>(&sketch), .Interfaces = 12},
     };
     for (const TWidgetCase& c : cases) {
       int answered = 0;

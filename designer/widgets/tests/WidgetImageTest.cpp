@@ -18,6 +18,7 @@
 #include "designer/widgets/DgrEveClock.h"
 #include "designer/widgets/DgrEveDial.h"
 #include "designer/widgets/DgrEveGauge.h"
+#include "designer/widgets/DgrEveSketch.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -166,6 +167,9 @@ TEST(WidgetImages, EveRoundWidgetsLookAsReviewed) {
     ExpectLooksLike(Rendered(size, [&](TCanvas& c) { dial.Paint(c); }), "TDgrEveDial" + look);
     ExpectLooksLike(Rendered(size, [&](TCanvas& c) { clock.Paint(c); }), "TDgrEveClock" + look);
   }
+  TDgrEveSketch sketch;
+  sketch.SetBounds(10, 20, 60, 40);
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { sketch.Paint(c); }), "TDgrEveSketch");
 }
 
 }  // namespace

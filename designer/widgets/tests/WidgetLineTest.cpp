@@ -4,6 +4,8 @@
 #include <string>
 
 #include "designer/canvas/RecordingCanvas.h"
+#include "designer/properties/BrushProperty.h"
+#include "designer/properties/EventProperties.h"
 #include "designer/componenttext/ComponentStreamer.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/WidgetClasses.h"
