@@ -1,4 +1,4 @@
-// What the conversion of the EVE gauge, dial, clock and sketch reads of their legacy widgets
+// What the conversion of the EVE gauge, dial, clock, sketch and spinner reads of their legacy widgets
 // beyond the common values; each flag and count as the legacy class keeps it.
 #pragma once
 
@@ -30,6 +30,9 @@ struct TLegacyEveValues {
   int32_t ColorFormat = 0;
   bool Clear = false;
   bool Enabled = false;
+  // The spinner's style and scale, in the order of the current enumerations.
+  TSpinnerStyle SpinnerStyle = TSpinnerStyle::_ssCircleDots;
+  TSpinnerScale SpinnerScale = TSpinnerScale::_scNone;
 };
 
 }  // namespace vel::designer

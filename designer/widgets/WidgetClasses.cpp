@@ -12,6 +12,7 @@
 #include "designer/widgets/DgrEveDial.h"
 #include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrEveSketch.h"
+#include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -44,6 +45,7 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrEveGauge>("TDgrEveGauge", "EveGauge", "EVE"));
   classes.Register(Entry<TDgrEveDial>("TDgrEveDial", "EveDial", "EVE"));
   classes.Register(Entry<TDgrEveSketch>("TDgrEveSketch", "EveSketch", "EVE"));
+  classes.Register(Entry<TDgrEveSpinner>("TDgrEveSpinner", "EveSpinner", "EVE"));
 }
 
 }  // namespace vel::designer

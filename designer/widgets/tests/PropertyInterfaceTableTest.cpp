@@ -40,6 +40,7 @@
 #include "designer/widgets/DgrEveDial.h"
 #include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrEveSketch.h"
+#include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -209,6 +210,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrEveDial dial;
     TDgrEveClock clock;
     TDgrEveSketch sketch;
+    TDgrEveSpinner spinner;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -231,6 +233,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "EveDial", .Widget = static_cast<IQnFlatProperty*>(&dial), .Interfaces = 9},
         {.Name = "EveClock", .Widget = static_cast<IQnFlatProperty*>(&clock), .Interfaces = 13},
         {.Name = "EveSketch", .Widget = static_cast<IQnClearProperty*>(&sketch), .Interfaces = 12},
+        {.Name = "EveSpinner", .Widget = static_cast<IQnSpinnerProperty*>(&spinner), .Interfaces = 5},
     };
     for (const TWidgetCase& c : cases) {
       int answered = 0;

@@ -19,6 +19,7 @@
 #include "designer/widgets/DgrEveDial.h"
 #include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrEveSketch.h"
+#include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/DgrPolygon.h"
@@ -170,6 +171,18 @@ TEST(WidgetImages, EveRoundWidgetsLookAsReviewed) {
   TDgrEveSketch sketch;
   sketch.SetBounds(10, 20, 60, 40);
   ExpectLooksLike(Rendered(size, [&](TCanvas& c) { sketch.Paint(c); }), "TDgrEveSketch");
+  // Each spinner style at b = 64, laid out without a board.
+  TDgrEveSpinner spinner;
+  spinner.DispHeight = 256;
+  for (TSpinnerStyle style : {TSpinnerStyle::_ssCircleDots, TSpinnerStyle::_ssLineDots,
+                              TSpinnerStyle::_ssRotatingClock, TSpinnerStyle::_ssOrbitingDots}) {
+    spinner.SetStyle(style);
+    spinner.LayOut();
+    spinner.SetLeft(8);
+    spinner.SetTop(8);
+    ExpectLooksLike(Rendered(QSize(100, 80), [&](TCanvas& c) { spinner.Paint(c); }),
+                    "TDgrEveSpinner" + std::to_string(static_cast<int>(style)));
+  }
 }
 
 }  // namespace

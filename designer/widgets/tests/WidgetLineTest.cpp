@@ -4,9 +4,9 @@
 #include <string>
 
 #include "designer/canvas/RecordingCanvas.h"
+#include "designer/componenttext/ComponentStreamer.h"
 #include "designer/properties/BrushProperty.h"
 #include "designer/properties/EventProperties.h"
-#include "designer/componenttext/ComponentStreamer.h"
 #include "designer/widgets/DgrLine.h"
 #include "designer/widgets/WidgetClasses.h"
 #include "designer/widgets/tests/WidgetFixture.h"
