@@ -20,8 +20,6 @@ class TDgrEveGauge final : public TDgrEveRoundWidget,
   bool TicksVisible = true;
   bool NoBG = false;
   bool NoPTR = false;
-  // Not published.
-  bool GradientBackupFlag = false;
 
   TDgrEveGauge();
 
@@ -43,8 +41,6 @@ class TDgrEveGauge final : public TDgrEveRoundWidget,
   // IQnBrushProperty: the press colour always counts here.
   bool GetPressColorEnabled() override { return true; }
   void SetPressColorEnabled(bool) override {}
-  bool GetGradientBackup() override { return GradientBackupFlag; }
-  void SetGradientBackup(bool value) override { GradientBackupFlag = value; }
 
   // The angle in degrees of the needle at the value; 225 at 0, 495 at Range.
   double NeedleAngle() const;

@@ -104,6 +104,7 @@ void TDgrEveSpinner::LayOut() {
 }
 
 void TDgrEveSpinner::Paint(TCanvas& canvas) {
+  if (!Visible) return;
   const double b = ScaledSize();
   const double l = Left();
   const double t = Top();

@@ -22,7 +22,7 @@ class TDgrEveSpinner final : public TCustomDiagramBlock,
                              public IQnBoundsProperty {
  public:
   bool Enabled = false;
-  // The block's own visibility.
+  // The block's own visibility: a hidden spinner paints nothing.
   bool Visible = true;
   int32_t Tag = 0;
   double DispWidth = 0;

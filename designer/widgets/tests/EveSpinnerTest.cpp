@@ -129,6 +129,10 @@ TEST(EveSpinner, WithoutProjectSizeIsZeroAndBrushHasNoSecondColour) {
   EXPECT_FALSE(brush->GetPressColorEnabled());
   brush->SetColor(0x00FF00);
   EXPECT_EQ(spinner.SelColor, 0x00FF00u);
+  spinner.Visible = false;
+  TRecordingCanvas canvas;
+  spinner.Paint(canvas);
+  EXPECT_TRUE(canvas.Calls.empty());
 }
 
 TEST(EveSpinner, FileAndLegacyKeepStyleAndScale) {
