@@ -24,11 +24,6 @@ std::string& ImportedControllerName() {
   return name;
 }
 
-const TBoard* ActiveBoard() {
-  const TProjectVistel* project = ActiveDesignerProject();
-  return project ? &project->Board() : nullptr;
-}
-
 bool IsFT5XControllerName(std::string_view name) {
   for (std::string_view candidate : {"FT5X06", "FT5X16", "FT5X26", "FT5X46"})
     if (SameText(name, candidate)) return true;
@@ -42,6 +37,11 @@ TProjectVistel* ActiveDesignerProject() {
   return dynamic_cast<TProjectVistel*>(source ? source() : nullptr);
 }
 
+const TBoard* ActiveDesignerBoard() {
+  const TProjectVistel* project = ActiveDesignerProject();
+  return project ? &project->Board() : nullptr;
+}
+
 TActiveProjectSource SetActiveProjectSource(TActiveProjectSource source) {
   return std::exchange(ActiveProjectSource(), std::move(source));
 }
@@ -51,12 +51,12 @@ void SetImportedControllerName(std::string name) {
 }
 
 bool IsEveProject() {
-  if (const TBoard* board = ActiveBoard()) return board->IsEveDisplay();
+  if (const TBoard* board = ActiveDesignerBoard()) return board->IsEveDisplay();
   return IsEveDisplayName(ImportedControllerName());
 }
 
 bool IsFT5XProject() {
-  if (const TBoard* board = ActiveBoard())
+  if (const TBoard* board = ActiveDesignerBoard())
     return board->TouchController != nullptr && IsFT5XControllerName(board->TouchController->Name);
   return IsFT5XControllerName(ImportedControllerName());
 }

@@ -12,6 +12,7 @@ class TProject;
 namespace vel::designer {
 
 class TProjectVistel;
+class TBoard;
 
 // The environment's active project (nullptr without one); the shell installs it.
 using TActiveProjectSource = std::function<TProject*()>;
@@ -28,5 +29,7 @@ bool IsEveProject();
 // FT5X06, FT5X16, FT5X26, FT5X46.
 bool IsFT5XProject();
 bool IsEveOrFT5XProject();
+// The board of the active designer project; nullptr without one.
+const TBoard* ActiveDesignerBoard();
 
 }  // namespace vel::designer

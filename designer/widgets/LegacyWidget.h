@@ -12,6 +12,7 @@
 
 #include "designer/canvas/DiagramParts.h"
 #include "designer/properties/PropertyTypes.h"
+#include "designer/widgets/LegacyEveValues.h"
 
 namespace vel::designer {
 
@@ -74,6 +75,8 @@ struct TLegacyWidgetValues {
   bool VerticalText = false;
   uint8_t StartChar = 32;
   uint8_t EndChar = 127;
+  // The EVE widgets' own fields.
+  TLegacyEveValues Eve;
 };
 
 class IQnLegacyWidget {

@@ -11,8 +11,13 @@
 #include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/DgrCircleButton.h"
 #include "designer/widgets/DgrEveButton.h"
+#include "designer/widgets/DgrEveClock.h"
+#include "designer/widgets/DgrEveDial.h"
+#include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrEveKeys.h"
 #include "designer/widgets/DgrEveProgressBar.h"
+#include "designer/widgets/DgrEveSketch.h"
+#include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrEveText.h"
 #include "designer/widgets/DgrEveToggle.h"
 #include "designer/widgets/DgrImage.h"
@@ -59,6 +64,11 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrImage>("TDgrImage", "Image", "Common"));
   classes.Register(Entry<TDgrCircleButton>("TDgrCircleButton", "Circle Button", "Common"));
   classes.Register(Entry<TDgrButtonRound>("TDgrButtonRound", "Rounded Button", "Common"));
+  classes.Register(Entry<TDgrEveClock>("TDgrEveClock", "EveClock", "EVE"));
+  classes.Register(Entry<TDgrEveGauge>("TDgrEveGauge", "EveGauge", "EVE"));
+  classes.Register(Entry<TDgrEveDial>("TDgrEveDial", "EveDial", "EVE"));
+  classes.Register(Entry<TDgrEveSketch>("TDgrEveSketch", "EveSketch", "EVE"));
+  classes.Register(Entry<TDgrEveSpinner>("TDgrEveSpinner", "EveSpinner", "EVE"));
 }
 
 }  // namespace vel::designer

@@ -38,7 +38,12 @@
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
 #include "designer/widgets/DgrCircleButton.h"
+#include "designer/widgets/DgrEveClock.h"
+#include "designer/widgets/DgrEveDial.h"
+#include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrEveProgressBar.h"
+#include "designer/widgets/DgrEveSketch.h"
+#include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrImage.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrLine.h"
@@ -215,6 +220,11 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrImage image;
     TDgrCircleButton circleButton;
     TDgrButtonRound roundButton;
+    TDgrEveGauge gauge;
+    TDgrEveDial dial;
+    TDgrEveClock clock;
+    TDgrEveSketch sketch;
+    TDgrEveSpinner spinner;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -240,6 +250,11 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "Audio",
          .Widget = dynamic_cast<IInterface*>(static_cast<TDiagramControl*>(&audio)),
          .Interfaces = 0},
+        {.Name = "EveGauge", .Widget = static_cast<IQnFlatProperty*>(&gauge), .Interfaces = 14},
+        {.Name = "EveDial", .Widget = static_cast<IQnFlatProperty*>(&dial), .Interfaces = 9},
+        {.Name = "EveClock", .Widget = static_cast<IQnFlatProperty*>(&clock), .Interfaces = 13},
+        {.Name = "EveSketch", .Widget = static_cast<IQnClearProperty*>(&sketch), .Interfaces = 12},
+        {.Name = "EveSpinner", .Widget = static_cast<IQnSpinnerProperty*>(&spinner), .Interfaces = 5},
     };
     for (const TWidgetCase& c : cases) {
       int answered = 0;

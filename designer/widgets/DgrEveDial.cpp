@@ -1,0 +1,105 @@
+#include "designer/widgets/DgrEveDial.h"
+
+namespace vel::designer {
+
+using enum TObjectProperty;
+
+TDgrEveDial::TDgrEveDial() {
+  ObjectProperties = ObjectPropertiesOf(
+      {_opName,        _opLeft,       _opTop,        _opRadius,     _opValue,      _opPenColor,
+       _opVisible,     _opActive,     _opOpacity,    _opColor,      _opPressColor, _opOnUp,
+       _opOnDown,      _opOnClick,    _opOnPress,    _opFlat,       _opTag,        _opSoundUp,
+       _opSoundDown,   _opSoundClick, _opSoundPress, _opVolumeUp,   _opVolumeDown, _opVolumeClick,
+       _opVolumePress, _opPitchUp,    _opPitchDown,  _opPitchClick, _opPitchPress, _opToneUp,
+       _opToneDown,    _opToneClick,  _opTonePress});
+}
+
+void TDgrEveDial::SetValue(double value) {
+  FValue = value;
+  Redraw();
+}
+
+void TDgrEveDial::Paint(TCanvas& canvas) {
+  canvas.Save();
+  // The light rim goes up and to the left.
+  PaintFace(canvas, false, false);
+  const double h = Width() / 2;
+  const double w = 0.046875 * h;
+  const QPointF inner = RoundedPointAt(MarkerAngle(), 0.546875 * h);
+  const QPointF outer = RoundedPointAt(MarkerAngle(), 0.8203125 * h);
+  if (!Flat) {
+    const QPointF shadow(0.5, 0.5);
+    PaintRoundLine(canvas, inner - shadow, outer - shadow, 2 * w, 0x000000);
+  }
+  PaintRoundLine(canvas, inner, outer, 2 * w, Pen.Color);
+  canvas.Restore();
+}
+
+void TDgrEveDial::AssignOwn(const TLegacyWidgetValues& v) {
+  FValue = v.Eve.Value;
+  Flat = v.Eve.Flat;
+}
+
+const TClassInfo& TDgrEveDial::ClassInfo() const {
+  using TD = TDgrEveDial;
+  static const TClassInfo info(
+      "TDgrEveDial", nullptr,
+      PublishedProps(
+          {"Tag",
+           "Left",
+           "Top",
+           "Width",
+           "Height",
+           "Color",
+           "SelColor",
+           "Pen",
+           "MinWidth",
+           "MinHeight",
+           "Transparent",
+           "Shadow",
+           "Layer",
+           "LayerName",
+           "Transparency",
+           "TextCells",
+           "Hint",
+           "Value",
+           "Flat",
+           "ColorTo",
+           "PressColor",
+           "PressColorTo",
+           "PressColorEnabled",
+           "OnUp",
+           "OnDown",
+           "OnClick",
+           "OnPress",
+           "ToneUp",
+           "ToneDown",
+           "TonePress",
+           "ToneClick",
+           "PitchUp",
+           "PitchDown",
+           "PitchClick",
+           "PitchPress",
+           "VolumeUp",
+           "VolumeDown",
+           "VolumeClick",
+           "VolumePress",
+           "SoundUp",
+           "SoundDown",
+           "SoundClick",
+           "SoundPress",
+           "Active",
+           "Visible",
+           "Opacity",
+           "Radius"},
+          {RoundWidgetProp("Radius"), RoundWidgetProp("MinWidth"), RoundWidgetProp("MinHeight"),
+           RoundWidgetProp("TextCells"),
+           // The published flag redraws, as the interface's setter does.
+           AccessorProp<TD, bool>(
+               "Flat", [](const TD& d) { return d.Flat; }, [](TD& d, bool v) { d.SetFlat(v); }),
+           AccessorProp<TD, double>(
+               "Value", [](const TD& d) { return d.FValue; }, [](TD& d, double v) { d.SetValue(v); })}));
+  return info;
+}
+
+}  // namespace vel::designer

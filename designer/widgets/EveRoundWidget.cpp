@@ -1,0 +1,113 @@
+#include "designer/widgets/EveRoundWidget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vel::designer {
+namespace {
+
+constexpr TColor EveFaceColor = 0xD17802;
+constexpr TColor Black = 0x000000;
+constexpr TColor White = 0xFFFFFF;
+
+}  // namespace
+
+TObjectProperties ObjectPropertiesOf(std::initializer_list<TObjectProperty> rows) {
+  TObjectProperties set;
+  for (TObjectProperty row : rows) set.Include(row);
+  return set;
+}
+
+TDgrEveRoundWidget::TDgrEveRoundWidget() {
+  Color = EveFaceColor;
+  SelColor = Color;
+  PressColor = 0xFF0000;
+  PressColorEnabled = false;
+  FillGradient.Visible = false;
+  Pen.Color = Black;
+  Restrictions.Include(TRestriction::crKeepRatio);
+  SetBounds(Left(), Top(), 70, 70);
+  MinWidth = 30;
+  MinHeight = 30;
+  for (TBlockHandle h :
+       {TBlockHandle::bhTop, TBlockHandle::bhRight, TBlockHandle::bhBottom, TBlockHandle::bhLeft})
+    HiddenHandles.Include(h);
+  SetEveSoundDefaults();
+}
+
+void TDgrEveRoundWidget::SetRadius(double value) {
+  TCustomDiagramBlock::SetWidth(2 * value);
+  TCustomDiagramBlock::SetHeight(Width());
+}
+
+void TDgrEveRoundWidget::SetFlat(bool value) {
+  Flat = value;
+  Redraw();
+}
+
+QPointF TDgrEveRoundWidget::PointAt(double degrees, double distance) const {
+  const double a = degrees * std::numbers::pi / 180;
+  const QPointF c = BoundsRect().center();
+  return {c.x() + distance * std::sin(a), c.y() - distance * std::cos(a)};
+}
+
+QPointF TDgrEveRoundWidget::RoundedPointAt(double degrees, double distance) const {
+  const double a = degrees * std::numbers::pi / 180;
+  const QPointF c = BoundsRect().center();
+  return {c.x() + std::nearbyint(distance * std::sin(a)), c.y() - std::nearbyint(distance * std::cos(a))};
+}
+
+TColor TDgrEveRoundWidget::FaceColor() const {
+  return PressedLook() ? PressColor : Color;
+}
+
+void TDgrEveRoundWidget::SetFill(TCanvas& canvas, TColor color) const {
+  canvas.SetPen({.Color = Pen.Color, .Width = 0, .Transparency = 100});
+  canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = color, .Transparency = Transparency});
+}
+
+void TDgrEveRoundWidget::SetLinePen(TCanvas& canvas, double width) const {
+  canvas.SetPen({.Color = Pen.Color, .Width = width, .Transparency = Transparency});
+}
+
+void TDgrEveRoundWidget::PaintFace(TCanvas& canvas, bool darkUpLeft, bool noFace) const {
+  if (noFace) return;
+  const QRectF r = BoundsRect();
+  if (!Flat) {
+    SetFill(canvas, darkUpLeft ? Black : White);
+    canvas.Ellipse(r.adjusted(-0.5, -0.5, 0, 0));
+    SetFill(canvas, darkUpLeft ? White : Black);
+    canvas.Ellipse(r.adjusted(0, 0, 0.5, 0.5));
+  }
+  SetFill(canvas, FaceColor());
+  canvas.Ellipse(r);
+}
+
+TPropInfo TDgrEveRoundWidget::RoundWidgetProp(std::string_view name) {
+  using TR = TDgrEveRoundWidget;
+  static const std::vector<TPropInfo> props{
+      AccessorProp<TR, double>(
+          "Radius", [](const TR& w) { return w.Radius(); }, [](TR& w, double v) { w.SetRadius(v); }),
+      FieldProp("MinWidth", &TCustomDiagramBlock::MinWidth),
+      FieldProp("MinHeight", &TCustomDiagramBlock::MinHeight),
+      CollectionProp("TextCells", &TCustomDiagramBlock::TextCells), FieldProp("Flat", &TR::Flat)};
+  const auto it =
+      std::find_if(props.begin(), props.end(), [name](const TPropInfo& p) { return p.Name == name; });
+  if (it == props.end()) throw std::logic_error("Unknown round widget property " + std::string(name));
+  return *it;
+}
+
+void TDgrEveRoundWidget::PaintRoundLine(TCanvas& canvas, QPointF a, QPointF b, double width,
+                                        TColor color) const {
+  canvas.SetPen({.Color = color, .Width = width, .Transparency = Transparency});
+  canvas.Line(a, b);
+  SetFill(canvas, color);
+  const double c = width / 2;
+  for (QPointF p : {a, b}) canvas.Ellipse(QRectF(p.x() - c, p.y() - c, 2 * c, 2 * c));
+}
+
+}  // namespace vel::designer
