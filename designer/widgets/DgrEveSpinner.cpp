@@ -1,3 +1,4 @@
+#include "designer/widgets/EveLook.h"
 #include "designer/widgets/DgrEveSpinner.h"
 
 #include <algorithm>
@@ -18,9 +19,6 @@ const std::vector<std::string_view> SpinnerStyleNames{"_ssCircleDots", "_ssLineD
                                                       "_ssOrbitingDots"};
 const std::vector<std::string_view> SpinnerScaleNames{"_scNone", "_scHalf_Screen", "_scFull_Screen"};
 
-QRectF Box(double left, double top, double right, double bottom) {
-  return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
 
 }  // namespace
 
@@ -125,7 +123,7 @@ void TDgrEveSpinner::Paint(TCanvas& canvas) {
         const QPointF p(c.x() + 3 * b / 8 * std::sin(a), c.y() - 3 * b / 8 * std::cos(a));
         // The dot straight to the left is the bright one.
         fill(Color, i == 6 ? 0 : faint);
-        canvas.Ellipse(Box(p.x() - b / 8, p.y() - b / 8, p.x() + b / 8, p.y() + b / 8));
+        canvas.Ellipse(EveBox(p.x() - b / 8, p.y() - b / 8, p.x() + b / 8, p.y() + b / 8));
       }
       break;
     }
@@ -133,17 +131,17 @@ void TDgrEveSpinner::Paint(TCanvas& canvas) {
       const double h = b / 4;
       const double d = 11 * b / 40;
       fill(Color, Transparency);
-      canvas.Ellipse(Box(l, t, l + h, t + h));
+      canvas.Ellipse(EveBox(l, t, l + h, t + h));
       fill(Color, faint);
-      for (int k = 1; k <= 4; ++k) canvas.Ellipse(Box(l + k * d, t, l + k * d + h, t + h));
+      for (int k = 1; k <= 4; ++k) canvas.Ellipse(EveBox(l + k * d, t, l + k * d + h, t + h));
       break;
     }
     case TSpinnerStyle::_ssRotatingClock: {
       fill(Color, faint);
-      canvas.Ellipse(Box(l, t, l + b, t + b));
+      canvas.Ellipse(EveBox(l, t, l + b, t + b));
       fill(Color, 0);
-      canvas.Ellipse(Box(l + b / 2 - 1, t + b / 2 - 1, l + b / 2 + 1, t + b / 2 + 1));
-      canvas.Ellipse(Box(l + b / 2 - 0.5, t + b - 4.5, l + b / 2 + 0.5, t + b - 3.5));
+      canvas.Ellipse(EveBox(l + b / 2 - 1, t + b / 2 - 1, l + b / 2 + 1, t + b / 2 + 1));
+      canvas.Ellipse(EveBox(l + b / 2 - 0.5, t + b - 4.5, l + b / 2 + 0.5, t + b - 3.5));
       canvas.SetPen({.Color = Color, .Width = Width() / 2 * 0.0703125, .Transparency = 0});
       canvas.Line({l + b / 2, t + b / 2}, {l + b / 2, t + b - 4});
       break;
@@ -152,13 +150,13 @@ void TDgrEveSpinner::Paint(TCanvas& canvas) {
       const double h = 2 * 187 * b / 1280;
       const double f = 2 * 7 * b / 40;
       fill(0x000000, 0);
-      canvas.Ellipse(Box(l, t, l + h, t + h));
-      canvas.Ellipse(Box(l + f, t, l + h + f, t + h));
+      canvas.Ellipse(EveBox(l, t, l + h, t + h));
+      canvas.Ellipse(EveBox(l + f, t, l + h + f, t + h));
       const double d = 2 * 11 * b / 80;
       const double v = (h - d) / 2;
       fill(Color, 0);
-      canvas.Ellipse(Box(l + v, t + v, l + v + d, t + v + d));
-      canvas.Ellipse(Box(l + f + v, t + v, l + f + v + d, t + v + d));
+      canvas.Ellipse(EveBox(l + v, t + v, l + v + d, t + v + d));
+      canvas.Ellipse(EveBox(l + f + v, t + v, l + f + v + d, t + v + d));
       break;
     }
   }

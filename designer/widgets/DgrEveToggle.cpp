@@ -1,3 +1,4 @@
+#include "designer/widgets/EveLook.h"
 #include "designer/widgets/DgrEveToggle.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 namespace vel::designer {
 namespace {
 
-// Box from its sides.
-QRectF Box(double x1, double y1, double x2, double y2) {
-  return QRectF(QPointF(x1, y1), QPointF(x2, y2));
-}
 
 }  // namespace
 
@@ -96,24 +93,24 @@ void TDgrEveToggle::Paint(TCanvas& canvas) {
   canvas.Save();
   BeginEveFace(canvas, Transparency);
   if (!Flat) {
-    FillEveRoundRect(canvas, Box(l - 0.5, t - 0.5, r, b), h, 0x000000, Transparency);
-    FillEveRoundRect(canvas, Box(l, t, r + 0.5, b + 0.5), h, 0xFFFFFF, Transparency);
+    FillEveRoundRect(canvas, EveBox(l - 0.5, t - 0.5, r, b), h, 0x000000, Transparency);
+    FillEveRoundRect(canvas, EveBox(l, t, r + 0.5, b + 0.5), h, 0xFFFFFF, Transparency);
   }
-  FillEveRoundRect(canvas, Box(l, t, r, b), h, track, Transparency);
+  FillEveRoundRect(canvas, EveBox(l, t, r, b), h, track, Transparency);
   if (State) {
     if (!Flat) {
-      FillEveRoundRect(canvas, Box(r - h, t, r - 0.5, b - 0.5), 0, 0xFFFFFF, Transparency);
-      FillEveRoundRect(canvas, Box(r - h + 0.5, t + 0.5, r, b), 0, 0x000000, Transparency);
+      FillEveRoundRect(canvas, EveBox(r - h, t, r - 0.5, b - 0.5), 0, 0xFFFFFF, Transparency);
+      FillEveRoundRect(canvas, EveBox(r - h + 0.5, t + 0.5, r, b), 0, 0x000000, Transparency);
     }
-    FillEveRoundRect(canvas, Box(r - h + 0.5, t + 0.5, r - 0.5, b - 0.5), 0, Color, Transparency);
+    FillEveRoundRect(canvas, EveBox(r - h + 0.5, t + 0.5, r - 0.5, b - 0.5), 0, Color, Transparency);
   } else {
     if (!Flat) {
-      FillEveRoundRect(canvas, Box(l + 0.5, t + 0.5, l + h - 0.5, b - 0.5), 0, 0xFFFFFF, Transparency);
-      FillEveRoundRect(canvas, Box(l + 1, t + 1, l + h - 0.5, b), 0, 0x000000, Transparency);
+      FillEveRoundRect(canvas, EveBox(l + 0.5, t + 0.5, l + h - 0.5, b - 0.5), 0, 0xFFFFFF, Transparency);
+      FillEveRoundRect(canvas, EveBox(l + 1, t + 1, l + h - 0.5, b), 0, 0x000000, Transparency);
     }
-    FillEveRoundRect(canvas, Box(l + 1, t + 1, l + h - 1, b - 1), 0, Color, Transparency);
+    FillEveRoundRect(canvas, EveBox(l + 1, t + 1, l + h - 1, b - 1), 0, Color, Transparency);
   }
-  const QRectF text = State ? Box(l + 0.5, t, r - h, b) : Box(l + h + 0.5, t + 0.5, r - 0.5, b - 0.5);
+  const QRectF text = State ? EveBox(l + 0.5, t, r - h, b) : EveBox(l + h + 0.5, t + 0.5, r - 0.5, b - 0.5);
   PaintEveCaption(canvas, text, text, StateCaption(), CaptionCell().Font.CanvasFont(), false);
   canvas.Restore();
 }

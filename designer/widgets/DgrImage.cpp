@@ -93,12 +93,22 @@ double TDgrImage::ScaleY() const {
   return OriginalHeight == 0 ? 0 : Height() / OriginalHeight;
 }
 
+namespace {
+
+// A scale read back from a file holds its digits only: the size it gives is kept to a millionth of
+// a pixel, so a written size comes back as written.
+double ScaledSize(double original, double scale) {
+  return std::round(original * scale * 1e6) / 1e6;
+}
+
+}  // namespace
+
 void TDgrImage::SetScaleX(double value) {
-  TCustomDiagramBlock::SetWidth(OriginalWidth * value);
+  TCustomDiagramBlock::SetWidth(ScaledSize(OriginalWidth, value));
 }
 
 void TDgrImage::SetScaleY(double value) {
-  TCustomDiagramBlock::SetHeight(OriginalHeight * value);
+  TCustomDiagramBlock::SetHeight(ScaledSize(OriginalHeight, value));
 }
 
 void TDgrImage::SetPictureRatio(int32_t value) {

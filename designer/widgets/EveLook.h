@@ -73,6 +73,10 @@ TEveFace EveRimUpLeft(const TEveFace& face, bool moved);
 TEveFace EveRimDownRight(const TEveFace& face, bool moved);
 
 // Rounds to the nearest whole number, halves to the even one.
+// The rectangle from its sides.
+inline QRectF EveBox(double left, double top, double right, double bottom) {
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
 int32_t EveRound(double value);
 // The point at the distance from the centre at the angle in degrees clockwise from straight up.
 QPointF EvePointAt(QPointF centre, double radius, double degrees);

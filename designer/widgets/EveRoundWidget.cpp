@@ -1,5 +1,7 @@
 #include "designer/widgets/EveRoundWidget.h"
 
+#include "designer/widgets/EveLook.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -10,7 +12,6 @@
 namespace vel::designer {
 namespace {
 
-constexpr TColor EveFaceColor = 0xD17802;
 constexpr TColor Black = 0x000000;
 constexpr TColor White = 0xFFFFFF;
 

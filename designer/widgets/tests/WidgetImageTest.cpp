@@ -280,40 +280,42 @@ TEST(WidgetImages, EveTextWidgetsLookAsReviewed) {
   TDgrEveNumber number;
   number.SetBounds(20, 46, 40, 16);
   ExpectLooksLike(both(text, number, [&] { number.SetLength(4), number.SetValue(-42); }), "TDgrEveText");
-  TEST(WidgetImages, EveRoundWidgetsLookAsReviewed) {
-    TProjectKindScope kind(true);
-    const QSize size(80, 80);
-    TDgrEveGauge gauge;
-    gauge.SetBounds(5, 5, 70, 70);
-    gauge.SetValue(65);
-    TDgrEveDial dial;
-    dial.SetBounds(5, 5, 70, 70);
-    dial.SetValue(10000);
-    TDgrEveClock clock;
-    clock.SetBounds(5, 5, 70, 70);
-    for (const bool flat : {false, true}) {
-      const std::string look = flat ? "Flat" : "Raised";
-      gauge.Flat = dial.Flat = clock.Flat = flat;
-      ExpectLooksLike(Rendered(size, [&](TCanvas& c) { gauge.Paint(c); }), "TDgrEveGauge" + look);
-      ExpectLooksLike(Rendered(size, [&](TCanvas& c) { dial.Paint(c); }), "TDgrEveDial" + look);
-      ExpectLooksLike(Rendered(size, [&](TCanvas& c) { clock.Paint(c); }), "TDgrEveClock" + look);
-    }
-    TDgrEveSketch sketch;
-    sketch.SetBounds(10, 20, 60, 40);
-    ExpectLooksLike(Rendered(size, [&](TCanvas& c) { sketch.Paint(c); }), "TDgrEveSketch");
-    // Each spinner style at b = 64, laid out without a board.
-    TDgrEveSpinner spinner;
-    spinner.DispHeight = 256;
-    for (TSpinnerStyle style : {TSpinnerStyle::_ssCircleDots, TSpinnerStyle::_ssLineDots,
-                                TSpinnerStyle::_ssRotatingClock, TSpinnerStyle::_ssOrbitingDots}) {
-      spinner.SetStyle(style);
-      spinner.LayOut();
-      spinner.SetLeft(8);
-      spinner.SetTop(8);
-      ExpectLooksLike(Rendered(QSize(100, 80), [&](TCanvas& c) { spinner.Paint(c); }),
-                      "TDgrEveSpinner" + std::to_string(static_cast<int>(style)));
-    }
+}
+
+TEST(WidgetImages, EveRoundWidgetsLookAsReviewed) {
+  TProjectKindScope kind(true);
+  const QSize size(80, 80);
+  TDgrEveGauge gauge;
+  gauge.SetBounds(5, 5, 70, 70);
+  gauge.SetValue(65);
+  TDgrEveDial dial;
+  dial.SetBounds(5, 5, 70, 70);
+  dial.SetValue(10000);
+  TDgrEveClock clock;
+  clock.SetBounds(5, 5, 70, 70);
+  for (const bool flat : {false, true}) {
+    const std::string look = flat ? "Flat" : "Raised";
+    gauge.Flat = dial.Flat = clock.Flat = flat;
+    ExpectLooksLike(Rendered(size, [&](TCanvas& c) { gauge.Paint(c); }), "TDgrEveGauge" + look);
+    ExpectLooksLike(Rendered(size, [&](TCanvas& c) { dial.Paint(c); }), "TDgrEveDial" + look);
+    ExpectLooksLike(Rendered(size, [&](TCanvas& c) { clock.Paint(c); }), "TDgrEveClock" + look);
   }
+  TDgrEveSketch sketch;
+  sketch.SetBounds(10, 20, 60, 40);
+  ExpectLooksLike(Rendered(size, [&](TCanvas& c) { sketch.Paint(c); }), "TDgrEveSketch");
+  // Each spinner style at b = 64, laid out without a board.
+  TDgrEveSpinner spinner;
+  spinner.DispHeight = 256;
+  for (TSpinnerStyle style : {TSpinnerStyle::_ssCircleDots, TSpinnerStyle::_ssLineDots,
+                              TSpinnerStyle::_ssRotatingClock, TSpinnerStyle::_ssOrbitingDots}) {
+    spinner.SetStyle(style);
+    spinner.LayOut();
+    spinner.SetLeft(8);
+    spinner.SetTop(8);
+    ExpectLooksLike(Rendered(QSize(100, 80), [&](TCanvas& c) { spinner.Paint(c); }),
+                    "TDgrEveSpinner" + std::to_string(static_cast<int>(style)));
+  }
+}
 
 }  // namespace
 }  // namespace vel::designer
