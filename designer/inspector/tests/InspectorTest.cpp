@@ -372,7 +372,11 @@ TEST_F(InspectorTest, EditorOfARemovedRowReportsNothing) {
   EXPECT_EQ(Sent(), (TSent{}));
   // An editor of a live row applies what was typed.
   Props().editItem(Row(Props(), "Caption")->Item(), 1);
-  QLineEdit* live = Props().viewport()->findChild<QLineEdit*>();
+  // The removed row's editor may still wait for its deletion: the new one is the other.
+  QLineEdit* live = nullptr;
+  for (QLineEdit* edit : Props().viewport()->findChildren<QLineEdit*>())
+    if (edit != editor.data()) live = edit;
+  ASSERT_NE(live, nullptr);
   live->setText("Live");
   emit live->editingFinished();
   EXPECT_EQ(Row(Props(), "Caption")->Value(), "Live");
