@@ -11,11 +11,9 @@
 #include "designer/properties/ObjectProperties.h"
 #include "designer/properties/RadiusProperty.h"
 #include "designer/widgets/DgrBlockWidget.h"
+#include "designer/widgets/EveLook.h"
 
 namespace vel::designer {
-
-// The inspector rows given by name.
-TObjectProperties ObjectPropertiesOf(std::initializer_list<TObjectProperty> rows);
 
 class TDgrEveRoundWidget : public TDgrBlockWidget, public IQnFlatProperty, public IQnRadiusProperty {
  public:
