@@ -124,7 +124,7 @@ void IncludeEveSoundRows(TObjectProperties& properties) {
 
 void SetEveRadius(TCustomDiagramBlock& block, double value) {
   block.SetWidth(2 * value);
-  block.SetHeight(2 * value);
+  block.SetHeight(block.Width());
 }
 
 }  // namespace vel::designer

@@ -96,7 +96,8 @@ double EveRadius(double width, int32_t n128);
 TObjectProperties ObjectPropertiesOf(std::initializer_list<TObjectProperty> rows);
 // Adds the sixteen sound rows (_opSoundUp to _opTonePress) of the widgets with events.
 void IncludeEveSoundRows(TObjectProperties& properties);
-// The round widgets' Radius: sets Width, then Height, to twice the value.
+// The round widgets' Radius: sets Width to twice the value, then Height to Width (the block
+// stays square where MinWidth holds Width up).
 void SetEveRadius(TCustomDiagramBlock& block, double value);
 
 }  // namespace vel::designer

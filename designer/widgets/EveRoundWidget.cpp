@@ -24,8 +24,7 @@ TDgrEveRoundWidget::TDgrEveRoundWidget() {
 }
 
 void TDgrEveRoundWidget::SetRadius(double value) {
-  TCustomDiagramBlock::SetWidth(2 * value);
-  TCustomDiagramBlock::SetHeight(Width());
+  SetEveRadius(*this, value);
 }
 
 void TDgrEveRoundWidget::SetFlat(bool value) {

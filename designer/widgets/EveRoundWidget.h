@@ -20,7 +20,7 @@ class TDgrEveRoundWidget : public TDgrBlockWidget, public IQnFlatProperty, publi
   bool Flat = false;
 
   double Radius() const { return Width() / 2; }
-  // Width, then Height, twice the value.
+  // Width twice the value, Height the same (SetEveRadius).
   void SetRadius(double value) override;
 
   // IQnFlatProperty: the setter redraws.
