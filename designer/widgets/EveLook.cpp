@@ -116,6 +116,12 @@ TObjectProperties ObjectPropertiesOf(std::initializer_list<TObjectProperty> rows
   return set;
 }
 
+TObjectProperties EveObjectProperties(std::initializer_list<TObjectProperty> rows) {
+  TObjectProperties set = ObjectPropertiesOf(rows);
+  IncludeEveSoundRows(set);
+  return set;
+}
+
 void IncludeEveSoundRows(TObjectProperties& properties) {
   for (auto p = static_cast<int>(TObjectProperty::_opSoundUp);
        p <= static_cast<int>(TObjectProperty::_opTonePress); ++p)

@@ -94,6 +94,8 @@ QPointF EveRoundedPointAt(QPointF centre, double radius, double degrees);
 double EveRadius(double width, int32_t n128);
 // The inspector rows given by name.
 TObjectProperties ObjectPropertiesOf(std::initializer_list<TObjectProperty> rows);
+// The rows given by name and the sixteen sound rows.
+TObjectProperties EveObjectProperties(std::initializer_list<TObjectProperty> rows);
 // Adds the sixteen sound rows (_opSoundUp to _opTonePress) of the widgets with events.
 void IncludeEveSoundRows(TObjectProperties& properties);
 // The round widgets' Radius: sets Width to twice the value, then Height to Width (the block

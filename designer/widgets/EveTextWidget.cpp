@@ -102,12 +102,6 @@ std::vector<TPropInfo> TEveTextWidget::EveTextProps(std::initializer_list<std::s
   return PublishedProps(names, std::move(own));
 }
 
-TObjectProperties TEveTextWidget::EveObjectProperties(std::initializer_list<TObjectProperty> rows) {
-  TObjectProperties set = ObjectPropertiesOf(rows);
-  IncludeEveSoundRows(set);
-  return set;
-}
-
 void TEveTextWidget::HideSizeHandles(bool hide) {
   HiddenHandles = {TBlockHandle::bhRotation};
   if (!hide) return;

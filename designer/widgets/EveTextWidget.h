@@ -77,8 +77,6 @@ class TEveTextWidget : public TDgrWidget, public IQnTextProperty, public IQnBoun
                                              std::vector<TPropInfo> own = {});
   // The caption, its font and the font fields; the widgets add their own fields.
   virtual void AssignText(const TLegacyEveTextValues& v);
-  // The rows and the sixteen sound rows.
-  static TObjectProperties EveObjectProperties(std::initializer_list<TObjectProperty> rows);
   // Hides the nine handles, or shows all but the rotation handle.
   void HideSizeHandles(bool hide);
   // The block's width published as "width".
