@@ -79,12 +79,11 @@ void TDgrEveButton::Paint(TCanvas& canvas) {
   const TColor second = pressed ? PressColorTo : GetColorTo();
   const QRectF face = BoundsRect();
   canvas.Save();
-  BeginEveFace(canvas, Transparency);
+  TEvePainter painter(canvas, Transparency);
   if (Flat) {
-    FillEveRoundRect(canvas, face, EveButtonCorner, first, Transparency);
+    painter.Fill(EveRoundFace(face, EveButtonCorner), first);
   } else {
-    FillEveRoundRect(canvas, face.translated(-0.5, -0.5), EveButtonCorner, 0xFFFFFF, Transparency);
-    FillEveRoundRect(canvas, face.translated(0.5, 0.5), EveButtonCorner, 0x000000, Transparency);
+    painter.FillRims(EveRoundFace(face, EveButtonCorner), EveRimWhiteMoved);
     canvas.SetBrush({.Kind = TBrushKind::bkGradient,
                      .Color = first,
                      .ColorTo = second,

@@ -7,14 +7,11 @@ using enum TObjectProperty;
 TDgrEveClock::TDgrEveClock() {
   MinWidth = 20;
   MinHeight = 20;
-  ObjectProperties = ObjectPropertiesOf(
-      {_opName,          _opLeft,         _opTop,        _opRadius,     _opPenColor,   _opVisible,
-       _opActive,        _opOpacity,      _opColor,      _opPressColor, _opOnUp,       _opOnDown,
-       _opOnClick,       _opOnPress,      _opHour,       _opMinute,     _opSecond,     _opHourMinuteVisible,
-       _opSecondVisible, _opTicksVisible, _opFlat,       _opNoBG,       _opTag,        _opSoundUp,
-       _opSoundDown,     _opSoundClick,   _opSoundPress, _opVolumeUp,   _opVolumeDown, _opVolumeClick,
-       _opVolumePress,   _opPitchUp,      _opPitchDown,  _opPitchClick, _opPitchPress, _opToneUp,
-       _opToneDown,      _opToneClick,    _opTonePress});
+  ObjectProperties = EveObjectProperties(
+      {_opName,          _opLeft,         _opTop,   _opRadius,     _opPenColor, _opVisible,
+       _opActive,        _opOpacity,      _opColor, _opPressColor, _opOnUp,     _opOnDown,
+       _opOnClick,       _opOnPress,      _opHour,  _opMinute,     _opSecond,   _opHourMinuteVisible,
+       _opSecondVisible, _opTicksVisible, _opFlat,  _opNoBG,       _opTag});
 }
 
 void TDgrEveClock::SetSecondVisible(bool value) {

@@ -5,13 +5,9 @@ namespace vel::designer {
 using enum TObjectProperty;
 
 TDgrEveDial::TDgrEveDial() {
-  ObjectProperties = ObjectPropertiesOf(
-      {_opName,        _opLeft,       _opTop,        _opRadius,     _opValue,      _opPenColor,
-       _opVisible,     _opActive,     _opOpacity,    _opColor,      _opPressColor, _opOnUp,
-       _opOnDown,      _opOnClick,    _opOnPress,    _opFlat,       _opTag,        _opSoundUp,
-       _opSoundDown,   _opSoundClick, _opSoundPress, _opVolumeUp,   _opVolumeDown, _opVolumeClick,
-       _opVolumePress, _opPitchUp,    _opPitchDown,  _opPitchClick, _opPitchPress, _opToneUp,
-       _opToneDown,    _opToneClick,  _opTonePress});
+  ObjectProperties = EveObjectProperties({_opName, _opLeft, _opTop, _opRadius, _opValue, _opPenColor,
+                                          _opVisible, _opActive, _opOpacity, _opColor, _opPressColor, _opOnUp,
+                                          _opOnDown, _opOnClick, _opOnPress, _opFlat, _opTag});
 }
 
 void TDgrEveDial::SetValue(double value) {

@@ -90,22 +90,21 @@ void TDgrEveKeys::Paint(TCanvas& canvas) {
   const TColor fill = PressedLook() ? PressColor : Color;
   const TCanvasFont font = CaptionCell().Font.CanvasFont();
   canvas.Save();
-  BeginEveFace(canvas, Transparency);
+  TEvePainter painter(canvas, Transparency);
   const std::vector<QRectF> keys = KeyRects();
   for (const QRectF& key : keys) {
     if (Flat) {
-      FillEveRoundRect(canvas, key, KeyCorner, fill, Transparency);
+      painter.Fill(EveRoundFace(key, KeyCorner), fill);
       continue;
     }
-    FillEveRoundRect(canvas, key.translated(-0.5, -0.5), KeyCorner, 0xFFFFFF, Transparency);
-    FillEveRoundRect(canvas, key.translated(0.5, 0.5), KeyCorner, 0x000000, Transparency);
+    painter.FillRims(EveRoundFace(key, KeyCorner), EveRimWhiteMoved);
     canvas.SetBrush({.Kind = TBrushKind::bkGradient,
                      .Color = GetColorTo(),
                      .ColorTo = Color,
                      .Direction = TGradientDirection::gdTopBottom,
                      .Transparency = Transparency});
     canvas.RoundRect(key, KeyCorner, KeyCorner);
-    FillEveRoundRect(canvas, key, KeyCorner, fill, Transparency * 50 / 100 + 50);
+    painter.Fill(EveRoundFace(key, KeyCorner), fill, Transparency * 50 / 100 + 50);
   }
   for (std::size_t i = 0; i < keys.size(); ++i)
     PaintEveCaption(canvas, keys[i], keys[i].translated(-0.5, -0.5), Caption().substr(i, 1), font, !Flat);

@@ -1,7 +1,7 @@
 #include "designer/widgets/DgrEveSketch.h"
 
 #include "designer/project/ProjectKinds.h"
-#include "designer/widgets/EveRoundWidget.h"
+#include "designer/widgets/EveLook.h"
 
 namespace vel::designer {
 
@@ -15,14 +15,10 @@ TDgrEveSketch::TDgrEveSketch() {
   PressColorTo = 0xC0C0C0;
   FillGradient.Visible = false;
   SetEveSoundDefaults();
-  ObjectProperties = ObjectPropertiesOf(
-      {_opName,       _opLeft,        _opTop,        _opWidth,       _opHeight,      _opPenWidth,
-       _opPenColor,   _opVisible,     _opActive,     _opOpacity,     _opTransparent, _opBackColor,
-       _opOnUp,       _opOnDown,      _opOnClick,    _opOnPress,     _opTag,         _opEnabled,
-       _opDrawColor,  _opColorFormat, _opClear,      _opSoundUp,     _opSoundDown,   _opSoundClick,
-       _opSoundPress, _opVolumeUp,    _opVolumeDown, _opVolumeClick, _opVolumePress, _opPitchUp,
-       _opPitchDown,  _opPitchClick,  _opPitchPress, _opToneUp,      _opToneDown,    _opToneClick,
-       _opTonePress});
+  ObjectProperties = EveObjectProperties(
+      {_opName,    _opLeft,    _opTop,     _opWidth,       _opHeight,    _opPenWidth,    _opPenColor,
+       _opVisible, _opActive,  _opOpacity, _opTransparent, _opBackColor, _opOnUp,        _opOnDown,
+       _opOnClick, _opOnPress, _opTag,     _opEnabled,     _opDrawColor, _opColorFormat, _opClear});
 }
 
 void TDgrEveSketch::Assign(const IQnLegacyWidget& source) {

@@ -1,4 +1,3 @@
-#include "designer/widgets/EveLook.h"
 #include "designer/widgets/DgrEveSpinner.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "designer/componenttext/PropertyTable.h"
 #include "designer/hardware/Board.h"
 #include "designer/project/ProjectKinds.h"
+#include "designer/widgets/EveLook.h"
 #include "designer/widgets/EveRoundWidget.h"
 
 namespace vel::designer {
@@ -18,7 +18,6 @@ namespace {
 const std::vector<std::string_view> SpinnerStyleNames{"_ssCircleDots", "_ssLineDots", "_ssRotatingClock",
                                                       "_ssOrbitingDots"};
 const std::vector<std::string_view> SpinnerScaleNames{"_scNone", "_scHalf_Screen", "_scFull_Screen"};
-
 
 }  // namespace
 

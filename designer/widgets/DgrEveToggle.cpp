@@ -1,16 +1,12 @@
-#include "designer/widgets/EveLook.h"
 #include "designer/widgets/DgrEveToggle.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "designer/widgets/CaptionText.h"
+#include "designer/widgets/EveLook.h"
 
 namespace vel::designer {
-namespace {
-
-
-}  // namespace
 
 TDgrEveToggle::TDgrEveToggle() {
   Tag = 255;
@@ -91,24 +87,20 @@ void TDgrEveToggle::Paint(TCanvas& canvas) {
   const double h = Height();
   const TColor track = PressedLook() ? PressColor : BackColor;
   canvas.Save();
-  BeginEveFace(canvas, Transparency);
-  if (!Flat) {
-    FillEveRoundRect(canvas, EveBox(l - 0.5, t - 0.5, r, b), h, 0x000000, Transparency);
-    FillEveRoundRect(canvas, EveBox(l, t, r + 0.5, b + 0.5), h, 0xFFFFFF, Transparency);
-  }
-  FillEveRoundRect(canvas, EveBox(l, t, r, b), h, track, Transparency);
+  TEvePainter painter(canvas, Transparency);
+  painter.FillFace(EveRoundFace(EveBox(l, t, r, b), h), track, Flat, EveRimBlackExtended);
   if (State) {
     if (!Flat) {
-      FillEveRoundRect(canvas, EveBox(r - h, t, r - 0.5, b - 0.5), 0, 0xFFFFFF, Transparency);
-      FillEveRoundRect(canvas, EveBox(r - h + 0.5, t + 0.5, r, b), 0, 0x000000, Transparency);
+      painter.Fill(EveRoundFace(EveBox(r - h, t, r - 0.5, b - 0.5), 0), 0xFFFFFF);
+      painter.Fill(EveRoundFace(EveBox(r - h + 0.5, t + 0.5, r, b), 0), 0x000000);
     }
-    FillEveRoundRect(canvas, EveBox(r - h + 0.5, t + 0.5, r - 0.5, b - 0.5), 0, Color, Transparency);
+    painter.Fill(EveRoundFace(EveBox(r - h + 0.5, t + 0.5, r - 0.5, b - 0.5), 0), Color);
   } else {
     if (!Flat) {
-      FillEveRoundRect(canvas, EveBox(l + 0.5, t + 0.5, l + h - 0.5, b - 0.5), 0, 0xFFFFFF, Transparency);
-      FillEveRoundRect(canvas, EveBox(l + 1, t + 1, l + h - 0.5, b), 0, 0x000000, Transparency);
+      painter.Fill(EveRoundFace(EveBox(l + 0.5, t + 0.5, l + h - 0.5, b - 0.5), 0), 0xFFFFFF);
+      painter.Fill(EveRoundFace(EveBox(l + 1, t + 1, l + h - 0.5, b), 0), 0x000000);
     }
-    FillEveRoundRect(canvas, EveBox(l + 1, t + 1, l + h - 1, b - 1), 0, Color, Transparency);
+    painter.Fill(EveRoundFace(EveBox(l + 1, t + 1, l + h - 1, b - 1), 0), Color);
   }
   const QRectF text = State ? EveBox(l + 0.5, t, r - h, b) : EveBox(l + h + 0.5, t + 0.5, r - 0.5, b - 0.5);
   PaintEveCaption(canvas, text, text, StateCaption(), CaptionCell().Font.CanvasFont(), false);

@@ -78,14 +78,10 @@ class TDgrEveBar : public TWithBrushProperty<Base>,
   // The inspector rows of the slider and scroll bar with their own row.
   static TObjectProperties EveBarRows(TObjectProperty own) {
     using enum TObjectProperty;
-    TObjectProperties rows;
-    for (TObjectProperty p :
-         {_opName,   _opLeft,    _opTop,     _opWidth,      _opHeight,    _opValue, _opVisible,
-          _opActive, _opOpacity, _opColor,   _opPressColor, _opBackColor, own,      _opOnUp,
-          _opOnDown, _opOnClick, _opOnPress, _opRange,      _opFlat,      _opTag})
-      rows.Include(p);
-    IncludeEveSoundRows(rows);
-    return rows;
+    return EveObjectProperties({_opName,       _opLeft,      _opTop,    _opWidth,   _opHeight,
+                                _opValue,      _opVisible,   _opActive, _opOpacity, _opColor,
+                                _opPressColor, _opBackColor, own,       _opOnUp,    _opOnDown,
+                                _opOnClick,    _opOnPress,   _opRange,  _opFlat,    _opTag});
   }
   // The value's place along a track of the length; none with a zero range.
   std::optional<double> ValueOffset(double length) const {

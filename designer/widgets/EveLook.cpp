@@ -39,17 +39,36 @@ TEvePainter::TEvePainter(TCanvas& canvas, int32_t transparency, const TDiagramPe
   FCanvas.SetPen({.Color = pen.Color, .Width = 0, .Style = pen.Style, .Transparency = 100});
 }
 
+TEvePainter::TEvePainter(TCanvas& canvas, int32_t transparency)
+    : FCanvas(canvas),
+      FTransparency(transparency),
+      FLinePen{.Color = 0, .Width = 0, .Style = TPenStyle::psClear, .Transparency = 100} {
+  FCanvas.SetPen(FLinePen);
+  FCanvas.SetBrush({.Kind = TBrushKind::bkSolid, .Transparency = transparency});
+}
+
 void TEvePainter::Fill(const TEveFace& face, TColor color) {
-  FCanvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = color, .Transparency = FTransparency});
+  Fill(face, color, FTransparency);
+}
+
+void TEvePainter::Fill(const TEveFace& face, TColor color, int32_t transparency) {
+  FCanvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = color, .Transparency = transparency});
   Draw(FCanvas, face);
 }
 
+void TEvePainter::FillRims(const TEveFace& face, TEveRim rim) {
+  Fill(EveRimUpLeft(face, rim.Moved), rim.UpLeft);
+  Fill(EveRimDownRight(face, rim.Moved), Opposite(rim.UpLeft));
+}
+
 void TEvePainter::FillFace(const TEveFace& face, TColor color, bool flat, TEveRim rim) {
-  if (!flat) {
-    Fill(EveRimUpLeft(face, rim.Moved), rim.UpLeft);
-    Fill(EveRimDownRight(face, rim.Moved), Opposite(rim.UpLeft));
-  }
+  if (!flat) FillRims(face, rim);
   Fill(face, color);
+}
+
+TEveFace EveRoundFace(const QRectF& box, double corner) {
+  if (corner > 0) return {.Shape = TEveShape::esRoundRect, .Box = box, .Corner = QSizeF(corner, corner)};
+  return {.Shape = TEveShape::esEllipse, .Box = box, .Corner = {}};
 }
 
 void TEvePainter::Line(QPointF from, QPointF to, double width, TColor color) {
@@ -91,6 +110,18 @@ double EveRadius(double width, int32_t n128) {
   return width / 2 * n128 / 128;
 }
 
+TObjectProperties ObjectPropertiesOf(std::initializer_list<TObjectProperty> rows) {
+  TObjectProperties set;
+  for (TObjectProperty row : rows) set.Include(row);
+  return set;
+}
+
+TObjectProperties EveObjectProperties(std::initializer_list<TObjectProperty> rows) {
+  TObjectProperties set = ObjectPropertiesOf(rows);
+  IncludeEveSoundRows(set);
+  return set;
+}
+
 void IncludeEveSoundRows(TObjectProperties& properties) {
   for (auto p = static_cast<int>(TObjectProperty::_opSoundUp);
        p <= static_cast<int>(TObjectProperty::_opTonePress); ++p)
@@ -99,7 +130,7 @@ void IncludeEveSoundRows(TObjectProperties& properties) {
 
 void SetEveRadius(TCustomDiagramBlock& block, double value) {
   block.SetWidth(2 * value);
-  block.SetHeight(2 * value);
+  block.SetHeight(block.Width());
 }
 
 }  // namespace vel::designer

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <cstdint>
+#include <initializer_list>
 
 #include "designer/canvas/Canvas.h"
 #include "designer/canvas/DiagramParts.h"
@@ -51,11 +52,16 @@ inline constexpr TEveRim EveRimWhiteMoved{.UpLeft = 0xFFFFFF, .Moved = true};
 class TEvePainter {
  public:
   TEvePainter(TCanvas& canvas, int32_t transparency, const TDiagramPen& pen);
+  // Faces only: a clear pen, and a solid brush of the transparency set at once.
+  TEvePainter(TCanvas& canvas, int32_t transparency);
 
   TCanvas& Canvas() { return FCanvas; }
-  // One fill of the outline in the colour.
+  // One fill of the outline in the colour, at the prologue's transparency or the one given.
   void Fill(const TEveFace& face, TColor color);
-  // Flat: the face alone. Raised: the rim up and left, the rim down and right, then the face.
+  void Fill(const TEveFace& face, TColor color, int32_t transparency);
+  // The raised look's rims alone: the one up and left, then the one down and right.
+  void FillRims(const TEveFace& face, TEveRim rim);
+  // Flat: the face alone. Raised: the rims, then the face.
   void FillFace(const TEveFace& face, TColor color, bool flat, TEveRim rim);
   // A line (tick, needle, hand) of the width in the colour, with the prologue's transparency.
   void Line(QPointF from, QPointF to, double width, TColor color);
@@ -68,15 +74,17 @@ class TEvePainter {
   TCanvasPen FLinePen;
 };
 
+// A rounded rectangle with the corner ellipse corner × corner, or with corner 0 an ellipse.
+TEveFace EveRoundFace(const QRectF& box, double corner);
 // The rims of the raised look for a face, up-left one first.
 TEveFace EveRimUpLeft(const TEveFace& face, bool moved);
 TEveFace EveRimDownRight(const TEveFace& face, bool moved);
 
-// Rounds to the nearest whole number, halves to the even one.
 // The rectangle from its sides.
 inline QRectF EveBox(double left, double top, double right, double bottom) {
   return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
+// Rounds to the nearest whole number, halves to the even one.
 int32_t EveRound(double value);
 // The point at the distance from the centre at the angle in degrees clockwise from straight up.
 QPointF EvePointAt(QPointF centre, double radius, double degrees);
@@ -84,9 +92,14 @@ QPointF EvePointAt(QPointF centre, double radius, double degrees);
 QPointF EveRoundedPointAt(QPointF centre, double radius, double degrees);
 // The radius of n/128 of half the width.
 double EveRadius(double width, int32_t n128);
+// The inspector rows given by name.
+TObjectProperties ObjectPropertiesOf(std::initializer_list<TObjectProperty> rows);
+// The rows given by name and the sixteen sound rows.
+TObjectProperties EveObjectProperties(std::initializer_list<TObjectProperty> rows);
 // Adds the sixteen sound rows (_opSoundUp to _opTonePress) of the widgets with events.
 void IncludeEveSoundRows(TObjectProperties& properties);
-// The round widgets' Radius: sets Width, then Height, to twice the value.
+// The round widgets' Radius: sets Width to twice the value, then Height to Width (the block
+// stays square where MinWidth holds Width up).
 void SetEveRadius(TCustomDiagramBlock& block, double value);
 
 }  // namespace vel::designer

@@ -1,35 +1,18 @@
 #include "designer/widgets/EveRoundWidget.h"
 
-#include "designer/widgets/EveLook.h"
-
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace vel::designer {
-namespace {
-
-constexpr TColor Black = 0x000000;
-constexpr TColor White = 0xFFFFFF;
-
-}  // namespace
-
-TObjectProperties ObjectPropertiesOf(std::initializer_list<TObjectProperty> rows) {
-  TObjectProperties set;
-  for (TObjectProperty row : rows) set.Include(row);
-  return set;
-}
-
 TDgrEveRoundWidget::TDgrEveRoundWidget() {
   Color = EveFaceColor;
   SelColor = Color;
-  PressColor = 0xFF0000;
+  PressColor = EvePressBlue;
   PressColorEnabled = false;
   FillGradient.Visible = false;
-  Pen.Color = Black;
+  Pen.Color = 0x000000;
   Restrictions.Include(TRestriction::crKeepRatio);
   SetBounds(Left(), Top(), 70, 70);
   MinWidth = 30;
@@ -41,8 +24,7 @@ TDgrEveRoundWidget::TDgrEveRoundWidget() {
 }
 
 void TDgrEveRoundWidget::SetRadius(double value) {
-  TCustomDiagramBlock::SetWidth(2 * value);
-  TCustomDiagramBlock::SetHeight(Width());
+  SetEveRadius(*this, value);
 }
 
 void TDgrEveRoundWidget::SetFlat(bool value) {
@@ -51,15 +33,11 @@ void TDgrEveRoundWidget::SetFlat(bool value) {
 }
 
 QPointF TDgrEveRoundWidget::PointAt(double degrees, double distance) const {
-  const double a = degrees * std::numbers::pi / 180;
-  const QPointF c = BoundsRect().center();
-  return {c.x() + distance * std::sin(a), c.y() - distance * std::cos(a)};
+  return EvePointAt(BoundsRect().center(), distance, degrees);
 }
 
 QPointF TDgrEveRoundWidget::RoundedPointAt(double degrees, double distance) const {
-  const double a = degrees * std::numbers::pi / 180;
-  const QPointF c = BoundsRect().center();
-  return {c.x() + std::nearbyint(distance * std::sin(a)), c.y() - std::nearbyint(distance * std::cos(a))};
+  return EveRoundedPointAt(BoundsRect().center(), distance, degrees);
 }
 
 TColor TDgrEveRoundWidget::FaceColor() const {
@@ -77,15 +55,9 @@ void TDgrEveRoundWidget::SetLinePen(TCanvas& canvas, double width) const {
 
 void TDgrEveRoundWidget::PaintFace(TCanvas& canvas, bool darkUpLeft, bool noFace) const {
   if (noFace) return;
-  const QRectF r = BoundsRect();
-  if (!Flat) {
-    SetFill(canvas, darkUpLeft ? Black : White);
-    canvas.Ellipse(r.adjusted(-0.5, -0.5, 0, 0));
-    SetFill(canvas, darkUpLeft ? White : Black);
-    canvas.Ellipse(r.adjusted(0, 0, 0.5, 0.5));
-  }
-  SetFill(canvas, FaceColor());
-  canvas.Ellipse(r);
+  TEvePainter painter(canvas, Transparency, Pen);
+  painter.FillFace({.Shape = TEveShape::esEllipse, .Box = BoundsRect(), .Corner = {}}, FaceColor(), Flat,
+                   darkUpLeft ? EveRimBlackExtended : EveRimWhiteExtended);
 }
 
 TPropInfo TDgrEveRoundWidget::RoundWidgetProp(std::string_view name) {

@@ -11,18 +11,16 @@
 #include "designer/properties/ObjectProperties.h"
 #include "designer/properties/RadiusProperty.h"
 #include "designer/widgets/DgrBlockWidget.h"
+#include "designer/widgets/EveLook.h"
 
 namespace vel::designer {
-
-// The inspector rows given by name.
-TObjectProperties ObjectPropertiesOf(std::initializer_list<TObjectProperty> rows);
 
 class TDgrEveRoundWidget : public TDgrBlockWidget, public IQnFlatProperty, public IQnRadiusProperty {
  public:
   bool Flat = false;
 
   double Radius() const { return Width() / 2; }
-  // Width, then Height, twice the value.
+  // Width twice the value, Height the same (SetEveRadius).
   void SetRadius(double value) override;
 
   // IQnFlatProperty: the setter redraws.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "designer/project/ProjectKinds.h"
+#include "designer/widgets/EveLook.h"
 #include "designer/widgets/TextWidgetProps.h"
 
 namespace vel::designer {
@@ -101,15 +102,6 @@ std::vector<TPropInfo> TEveTextWidget::EveTextProps(std::initializer_list<std::s
   return PublishedProps(names, std::move(own));
 }
 
-TObjectProperties TEveTextWidget::EveObjectProperties(std::initializer_list<TObjectProperty> rows) {
-  TObjectProperties set;
-  for (TObjectProperty row : rows) set.Include(row);
-  for (int row = static_cast<int>(TObjectProperty::_opSoundUp);
-       row <= static_cast<int>(TObjectProperty::_opTonePress); ++row)
-    set.Include(static_cast<TObjectProperty>(row));
-  return set;
-}
-
 void TEveTextWidget::HideSizeHandles(bool hide) {
   HiddenHandles = {TBlockHandle::bhRotation};
   if (!hide) return;
@@ -124,27 +116,13 @@ TPropInfo TEveTextWidget::LowerCaseWidthProp() {
 }
 
 void TEveFaceWidget::SetColor(TColor value) {
-  Color = value;
-  SelColor = value;
+  TWithBrushProperty::SetColor(value);
   if (IsEveProject()) FillGradient.StartColor = value;
 }
 
 void TEveFaceWidget::SetColorTo(TColor value) {
-  TDgrWidget::SetColorTo(value);
+  TWithBrushProperty::SetColorTo(value);
   if (IsEveProject()) FillGradient.EndColor = value;
-}
-
-void BeginEveFace(TCanvas& canvas, int32_t transparency) {
-  canvas.SetPen({.Color = 0, .Width = 0, .Style = TPenStyle::psClear, .Transparency = 100});
-  canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Transparency = transparency});
-}
-
-void FillEveRoundRect(TCanvas& canvas, const QRectF& r, double corner, TColor color, int32_t transparency) {
-  canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = color, .Transparency = transparency});
-  if (corner > 0)
-    canvas.RoundRect(r, corner, corner);
-  else
-    canvas.Ellipse(r);
 }
 
 void PaintEveCaption(TCanvas& canvas, const QRectF& r, const QRectF& copy, std::string_view text,

@@ -15,6 +15,7 @@
 #include "designer/properties/BrushProperty.h"
 #include "designer/properties/TextProperty.h"
 #include "designer/widgets/DgrBlockWidget.h"
+#include "designer/widgets/EveLook.h"
 #include "designer/widgets/LegacyEveText.h"
 
 namespace vel::designer {
@@ -76,8 +77,6 @@ class TEveTextWidget : public TDgrWidget, public IQnTextProperty, public IQnBoun
                                              std::vector<TPropInfo> own = {});
   // The caption, its font and the font fields; the widgets add their own fields.
   virtual void AssignText(const TLegacyEveTextValues& v);
-  // The rows and the sixteen sound rows.
-  static TObjectProperties EveObjectProperties(std::initializer_list<TObjectProperty> rows);
   // Hides the nine handles, or shows all but the rotation handle.
   void HideSizeHandles(bool hide);
   // The block's width published as "width".
@@ -86,42 +85,17 @@ class TEveTextWidget : public TDgrWidget, public IQnTextProperty, public IQnBoun
 
 // The brush interface of the self-drawn EVE text widgets over their Color, ColorTo, press
 // colours and the block gradient.
-class TEveFaceWidget : public TEveTextWidget, public IQnBrushProperty {
+class TEveFaceWidget : public TWithBrushProperty<TEveTextWidget> {
  public:
-  bool GetTransparent() override { return Transparent; }
-  TColor GetColor() override { return Color; }
-  TColor GetColorTo() override { return TDgrWidget::GetColorTo(); }
-  bool GetPressColorEnabled() override { return PressColorEnabled; }
-  TColor GetPressColor() override { return PressColor; }
-  TColor GetPressColorTo() override { return PressColorTo; }
-  bool GetGradientEnabled() override { return FillGradient.Visible; }
-  TGradientKind GetGradientDirection() override { return FillGradient.Direction; }
-  TColor GetGradientStartColor() override { return FillGradient.StartColor; }
-  TColor GetGradientEndColor() override { return FillGradient.EndColor; }
-  bool GetGradientBackup() override { return GradientBackup; }
-  void SetTransparent(bool value) override { Transparent = value; }
   // Color and the selection colour; in an EVE project also the gradient's start colour.
   void SetColor(TColor value) override;
   // In an EVE project also the gradient's end colour.
   void SetColorTo(TColor value) override;
-  void SetPressColorEnabled(bool value) override { PressColorEnabled = value; }
-  void SetPressColor(TColor value) override { PressColor = value; }
-  void SetPressColorTo(TColor value) override { PressColorTo = value; }
-  void SetGradientEnabled(bool value) override { FillGradient.Visible = value; }
-  void SetGradientDirection(TGradientKind value) override { FillGradient.Direction = value; }
-  void SetGradientStartColor(TColor value) override { FillGradient.StartColor = value; }
-  void SetGradientEndColor(TColor value) override { FillGradient.EndColor = value; }
-  void SetGradientBackup(bool value) override { GradientBackup = value; }
 
  protected:
   TEveFaceWidget() = default;
 };
 
-// The EVE paint prologue: brushes take the transparency, faces are filled without an outline.
-void BeginEveFace(TCanvas& canvas, int32_t transparency);
-// A rounded rectangle (corner ellipse of the size) or, with corner 0, an ellipse filled in the
-// colour.
-void FillEveRoundRect(TCanvas& canvas, const QRectF& r, double corner, TColor color, int32_t transparency);
 // The text centred both ways in the rectangle in the font; raised first draws a black copy
 // centred in the copy's rectangle.
 void PaintEveCaption(TCanvas& canvas, const QRectF& r, const QRectF& copy, std::string_view text,
