@@ -2,24 +2,13 @@
 
 #include <QImageReader>
 #include <QString>
-#include <algorithm>
-#include <array>
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 
 #include "platform/Text.h"
 
 namespace vel::designer {
 
 namespace {
-
-uint32_t U16(const uint8_t* p) {
-  return p[0] | (p[1] << 8);
-}
-uint32_t U32(const uint8_t* p) {
-  return U16(p) | (U16(p + 2) << 16);
-}
 
 std::string UpperExtension(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -28,37 +17,7 @@ std::string UpperExtension(const std::string& path) {
   return UpperCase(path.substr(dot));
 }
 
-constexpr uint32_t BiBitFields = 3;
-
 }  // namespace
-
-std::optional<TBitmapHeader> ReadBitmapHeader(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::array<uint8_t, 14 + 56> b{};
-  in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  const std::streamsize got = in.gcount();
-  if (got < 26 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
-  const uint32_t infoSize = U32(&b[14]);
-  TBitmapHeader h;
-  if (infoSize == 12) {
-    h.Width = static_cast<int32_t>(U16(&b[18]));
-    h.Height = static_cast<int32_t>(U16(&b[20]));
-    h.BitCount = static_cast<int32_t>(U16(&b[24]));
-  } else {
-    constexpr std::array<uint32_t, 7> known{40, 52, 56, 64, 108, 124, 240};
-    if (std::find(known.begin(), known.end(), infoSize) == known.end() || got < 54) return std::nullopt;
-    h.Width = static_cast<int32_t>(U32(&b[18]));
-    h.Height = std::abs(static_cast<int32_t>(U32(&b[22])));
-    h.BitCount = static_cast<int32_t>(U16(&b[28]));
-    const uint32_t compression = U32(&b[30]);
-    // The masks follow a 40-byte header, or are part of a longer one.
-    if (h.BitCount == 16 && compression == BiBitFields && got >= 66)
-      h.Rgb565 = U32(&b[54]) == 0xF800 && U32(&b[58]) == 0x07E0 && U32(&b[62]) == 0x001F;
-  }
-  constexpr std::array<int32_t, 6> counts{1, 4, 8, 16, 24, 32};
-  if (std::find(counts.begin(), counts.end(), h.BitCount) == counts.end()) return std::nullopt;
-  return h;
-}
 
 bool BitmapDepthSupported(const TBitmapHeader& header) {
   switch (header.BitCount) {

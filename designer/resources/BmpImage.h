@@ -2,9 +2,11 @@
 // conversions a general image loader makes (a 4-bit file stays 4-bit with its 16 entries).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vel::designer {
@@ -13,6 +15,22 @@ struct TRgb {
   uint8_t R = 0, G = 0, B = 0;
   bool operator==(const TRgb&) const = default;
 };
+
+// The headers of a ".bmp" file: "BM", a known info header size (12, 40, 52, 56, 64, 108, 124 or
+// 240) and a bit count of 1, 4, 8, 16, 24 or 32.
+struct TBitmapHeader {
+  int32_t Width = 0;
+  int32_t Height = 0;  // positive also for a bitmap stored top-down
+  int32_t BitCount = 0;
+  bool TopDown = false;
+  bool Rgb565 = false;  // 16 bits with the bit fields 5-6-5
+  uint32_t InfoSize = 0, Compression = 0, Colours = 0, PixelsAt = 0;
+  std::array<uint32_t, 3> Masks{};  // red, green, blue of 16- and 32-bit pixels
+};
+
+// Nothing for a short or unknown file.
+std::optional<TBitmapHeader> ParseBitmapHeader(std::string_view bytes);
+std::optional<TBitmapHeader> ReadBitmapHeader(const std::string& path);
 
 class TBmpImage {
  public:
