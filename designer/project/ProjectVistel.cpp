@@ -1,5 +1,7 @@
 #include "designer/project/ProjectVistel.h"
 
+#include <algorithm>
+
 #include "designer/hardware/Board.h"
 #include "designer/hardware/BoardXml.h"
 #include "designer/hardware/ControllerNames.h"
@@ -246,6 +248,17 @@ int32_t TProjectVistel::GetEditorType(const TProject& project, std::string_view 
 
 bool TProjectVistel::UsesBinaryResources() const {
   return !FBoard->ExtMem.ResourcesInCode;
+}
+
+std::string TProjectVistel::ResourceFileName(std::string_view projectFileName) {
+  const size_t slash = projectFileName.rfind('/');
+  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string_view name = projectFileName.substr(nameStart);
+  name = name.substr(0, std::min(name.find('.'), size_t{8}));
+  std::string result(projectFileName.substr(0, nameStart));
+  result += name;
+  result += ".RES";
+  return result;
 }
 
 }  // namespace vel::designer

@@ -56,6 +56,9 @@ class TProjectVistel final : public TProject {
   static int32_t GetEditorType(const TProject& project, std::string_view fileName);
   // Resources come from a binary file rather than from code.
   bool UsesBinaryResources() const;
+  // The binary resource file: the project file's name up to its first full stop, cut to 8
+  // characters, with ".RES", in the project file's folder.
+  static std::string ResourceFileName(std::string_view projectFileName);
   void SetDesignModified(bool flag) { DesignModified = flag; }
 
   TBoard& Board() const { return *FBoard; }

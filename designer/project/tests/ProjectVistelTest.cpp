@@ -59,6 +59,12 @@ TEST_F(ProjectVistelTest, GeneratedNamesFollowTheProjectFile) {
   EXPECT_EQ(Project.TypesFile, Folder.File("Demo_types.vrsc"));
 }
 
+TEST(ProjectVistelNames, ResourceFileCutsAtTheFirstFullStopThenToEight) {
+  EXPECT_EQ(TProjectVistel::ResourceFileName("/p/MyDisplayProject.vrprj"), "/p/MyDispla.RES");
+  EXPECT_EQ(TProjectVistel::ResourceFileName("/p/a.b.vrprj"), "/p/a.RES");
+  EXPECT_EQ(TProjectVistel::ResourceFileName("Demo.vrprj"), "Demo.RES");
+}
+
 TEST_F(ProjectVistelTest, InformationBlockLineForLine) {
   TStringList lines;
   Project.WriteProjectInfo(lines);
