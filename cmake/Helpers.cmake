@@ -52,10 +52,9 @@ function(vel_test_program name label)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  # Under the sanitizers the tests' own code needs no optimisation; the libraries they drive keep it.
-  if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  # The tests' own code needs no optimisation (at -O3 much of its compile time goes to optimising
+  # GoogleTest's macros); the libraries they drive keep their level.
+  target_compile_options(${name} PRIVATE -O0)
   if(NOT T_SHARDS)
     set(T_SHARDS 1)
   endif()
