@@ -48,7 +48,7 @@ function(vel_test_program name label)
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   # Most of a test file's compile time goes to GoogleTest and the fixture headers: compiled in
   # batches, the files of a program parse them once per batch.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
