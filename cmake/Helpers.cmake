@@ -98,6 +98,6 @@ function(vel_library name)
   # The IDE's and the designer's files are compiled in batches like the tests: most of their
   # compile time goes to the Qt headers, parsed once per batch.
   if(name MATCHES "^(ide|designer)_")
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
 endfunction()
