@@ -84,12 +84,14 @@ TfrmLayerSelector::TfrmLayerSelector(QWidget* parent) : QWidget(parent) {
   FToolBar = new QToolBar(dockPanel);
   FToolBar->setObjectName("LayersToolBar");
   FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // Moving layers and showing every layer at once are not offered: the controls stay disabled.
+  FToolBar->addAction(actAddLayer);
+  FToolBar->addAction(actDeleteLayer);
+  FToolBar->widgetForAction(actAddLayer)->setObjectName("InsertLayer_Btn");
+  FToolBar->widgetForAction(actDeleteLayer)->setObjectName("DeleteLayer_Btn");
+  // Moving layers and showing every layer at once are not offered: those controls stay disabled.
   QAction* up = FToolBar->addAction("Move Layer Up");
   up->setObjectName("MoveLayerUp_Btn");
   up->setEnabled(false);
-  FToolBar->addAction(actAddLayer);
-  FToolBar->addAction(actDeleteLayer);
   QAction* down = FToolBar->addAction("Move Layer Down");
   down->setObjectName("MoveLayerDown_Btn");
   down->setEnabled(false);
@@ -107,6 +109,7 @@ TfrmLayerSelector::TfrmLayerSelector(QWidget* parent) : QWidget(parent) {
   FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FGrid->verticalHeader()->hide();
+  FGrid->setIconSize(QSize(16, 16));
   FGrid->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
   FGrid->horizontalHeader()->setSectionResizeMode(VisibleColumn, QHeaderView::ResizeToContents);
   FGrid->horizontalHeader()->setSectionResizeMode(LockColumn, QHeaderView::ResizeToContents);
@@ -246,7 +249,6 @@ void TfrmLayerSelector::MakeLayerObjectsSelectable(TatDiagram& diagram, int32_t 
   const bool editable = !entry->Editable;
   diagram.SetLayerEditable(layer, editable);
   SetCellImage(LockColumn, layer, editable ? liEditable : liLocked);
-  if (editable) SelectLayerObjects(diagram, layer);
   for (int32_t i = 0; i < diagram.ObjectCount(); ++i) {
     TDiagramControl* o = diagram.Object(i);
     if (o->Layer() != layer) continue;
@@ -255,7 +257,10 @@ void TfrmLayerSelector::MakeLayerObjectsSelectable(TatDiagram& diagram, int32_t 
     else
       o->Restrictions.Include(TRestriction::crNoSelect);
   }
-  if (!editable) diagram.UnselectAll();
+  if (editable)
+    SelectLayerObjects(diagram, layer);
+  else
+    diagram.UnselectAll();
   diagram.viewport()->update();
 }
 
