@@ -16,7 +16,7 @@
 #include "designer/commands/CommandNames.h"
 #include "designer/core/GlobalUtil.h"
 #include "designer/display/DisplayModel.h"
-#include "designer/layers/LayerStruct.h"
+#include "designer/screens/LayerStruct.h"
 #include "designer/screens/QnDiagram.h"
 #include "ide/common/Dialogs.h"
 

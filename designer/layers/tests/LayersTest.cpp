@@ -12,13 +12,15 @@
 
 #include "designer/commands/CommandNames.h"
 #include "designer/componenttext/ClassRegistry.h"
+#include "designer/display/DisplayController.h"
+#include "designer/display/DisplayModel.h"
 #include "designer/hardware/tests/HardwareFixture.h"
 #include "designer/layers/LayerSelector.h"
 #include "designer/layers/LayerSelectorController.h"
 #include "designer/layers/LayerSelectorModel.h"
-#include "designer/layers/LayerStruct.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
+#include "designer/screens/LayerStruct.h"
 #include "designer/screens/QnDiagram.h"
 #include "designer/screens/QnScreen.h"
 #include "designer/widgets/WidgetClasses.h"
@@ -224,6 +226,30 @@ TEST_F(LayersTest, GridClicksShowHideLockRenameAndSelect) {
   QApplication::processEvents();  // the delegate commits the text through a queued call
   EXPECT_EQ(Diagram.LayerAt(1)->Name, "Front layer!");
   EXPECT_EQ(front->LayerName(), "Front layer!");
+}
+
+TEST_F(LayersTest, TheActiveScreenAndItsSelectionReachTheLayersWindow) {
+  auto* display = ControlCenter().RegisterController(std::make_unique<TDisplayController>());
+  auto* layers = ControlCenter().RegisterController(std::make_unique<TLayerSelectorController>());
+  ControlCenter().SendObjectCommand(cmdAddScreen, nullptr);
+  TQnDiagram& d = *display->Model().Screens.back()->QnDiagram();
+  QTableWidget& grid = *layers->Form().LayersGrid();
+  EXPECT_EQ(grid.rowCount(), 1) << "a new screen shows its Layer0";
+  layers->Form().actAddLayer->trigger();
+  layers->Form().actAddLayer->trigger();
+  ASSERT_EQ(grid.rowCount(), 3);
+  ASSERT_EQ(d.LayerCount(), 3);
+  d.CurrLayer = 2;
+  std::unique_ptr<TStreamable> created = ComponentClasses().Find("TDgrBox")->Create();
+  auto* box = dynamic_cast<TDiagramControl*>(created.release());
+  d.AddObject(std::unique_ptr<TDiagramControl>(box));
+  box->SetLayer(1);
+  d.Select(box);
+  EXPECT_EQ(d.CurrLayer, 1) << "selecting an object makes its layer current";
+  EXPECT_TRUE(grid.selectionModel()->isRowSelected(1));
+  EXPECT_FALSE(grid.selectionModel()->isRowSelected(0));
+  ControlCenter().UnregisterController(layers);
+  ControlCenter().UnregisterController(display);
 }
 
 }  // namespace
