@@ -14,6 +14,7 @@
 #include "designer/canvas/Diagram.h"
 #include "designer/commands/Command.h"
 #include "designer/commands/CommandNames.h"
+#include "designer/commands/Controller.h"
 #include "designer/core/GlobalUtil.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/screens/LayerStruct.h"
@@ -47,6 +48,8 @@ void DeleteLayerWithObjects(TatDiagram& diagram, int32_t layer) {
   std::vector<TDiagramControl*> doomed;
   for (int32_t i = 0; i < diagram.ObjectCount(); ++i)
     if (diagram.Object(i)->Layer() == layer) doomed.push_back(diagram.Object(i));
+  // Nothing deleted stays selected, so the inspector lets go of it first.
+  if (!doomed.empty()) diagram.UnselectAll();
   for (TDiagramControl* o : doomed) {
     // A group deleted before took its members with it.
     const bool present = [&] {
@@ -233,6 +236,8 @@ void TfrmLayerSelector::RemoveLayers(TatDiagram& diagram) {
   }
   diagram.viewport()->update();
   FGrid->scrollToTop();
+  if (auto* screen = dynamic_cast<TQnDiagram*>(&diagram))
+    ControlCenter().SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&screen->DControlNames));
 }
 
 void TfrmLayerSelector::ToggleVisible(TatDiagram& diagram, int32_t layer) {

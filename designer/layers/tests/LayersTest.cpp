@@ -143,7 +143,8 @@ TEST_F(LayersTest, DeletingLayersDeletesTheirObjectsAndRenumbersLaterOnes) {
   for (const char* name : {"Layer0", "Layer1", "Layer2", "Layer3"}) Diagram.AddLayer(name);
   Box(0, "Base");
   Box(1, "Middle");
-  Box(2, "Gone1");
+  Diagram.DControlNames = {"Base", "Middle", "Gone1", "Gone2", "Top"};
+  TDiagramControl* gone = Box(2, "Gone1");
   Box(2, "Gone2");
   TDiagramControl* top = Box(3, "Top");
   Activate();
@@ -156,6 +157,7 @@ TEST_F(LayersTest, DeletingLayersDeletesTheirObjectsAndRenumbersLaterOnes) {
   EXPECT_EQ(Diagram.LayerCount(), 4);
   EXPECT_EQ(Diagram.ObjectCount(), 5);
 
+  Diagram.Select(gone);
   Dialogs.Answer(ide::mrYes);
   Form().actDeleteLayer->trigger();
   ASSERT_EQ(Dialogs.Calls().size(), 3u);
@@ -171,6 +173,8 @@ TEST_F(LayersTest, DeletingLayersDeletesTheirObjectsAndRenumbersLaterOnes) {
   EXPECT_EQ(Diagram.ObjectCount(), 3);
   EXPECT_EQ(Diagram.FindObject("Gone1"), nullptr);
   EXPECT_EQ(Diagram.FindObject("Gone2"), nullptr);
+  EXPECT_EQ(Diagram.SelectedCount(), 0);
+  EXPECT_EQ(Diagram.DControlNames, (std::vector<std::string>{"Base", "Middle", "Top"}));
   EXPECT_EQ(Diagram.FindObject("Middle")->Layer(), 1);
   EXPECT_EQ(top->Layer(), 2);
   EXPECT_EQ(top->LayerName(), "Layer3");
