@@ -6,11 +6,14 @@
 #include "designer/display/DisplayController.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/inspector/InspectorController.h"
+#include "designer/layers/LayerSelectorController.h"
+#include "designer/palette/ToolsController.h"
 
 namespace vel::designer {
 
 void InstallDesignerControllerFactories() {
   using enum TDesignerControllerKind;
+  SetDesignerControllerFactory(Tools, [] { return std::make_unique<TToolsController>(); });
   SetDesignerControllerFactory(Display, [] { return std::make_unique<TDisplayController>(); });
   // The inspector's "Action" rows list the display model's handler names.
   SetDesignerControllerFactory(Inspector, [] {
@@ -18,6 +21,7 @@ void InstallDesignerControllerFactories() {
     return std::make_unique<TInspectorController>(display != nullptr ? &display->Model().HandlerNames
                                                                      : nullptr);
   });
+  SetDesignerControllerFactory(LayerSelector, [] { return std::make_unique<TLayerSelectorController>(); });
 }
 
 }  // namespace vel::designer

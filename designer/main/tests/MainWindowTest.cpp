@@ -43,7 +43,8 @@ constexpr std::string_view ScreenBoundActions[] = {
 TEST_F(MainWindowTest, FormsDockedAndActionsNeedAScreen) {
   // "main form created" placed the display and inspector forms into their docks.
   EXPECT_TRUE(Form().aqDisplay()->isAncestorOf(&Display().View()));
-  EXPECT_TRUE(Form().aqInspector()->widget()->layout()->count() == 1);
+  for (QDockWidget* dock : {Form().aqInspector(), Form().aqTools(), Form().aqLayers()})
+    EXPECT_EQ(dock->widget()->layout()->count(), 1) << dock->objectName().toStdString();
   EXPECT_FALSE(Form().CompareFileList()->isVisible());
   EXPECT_EQ(Main->Model().ActiveScreen(), nullptr);
   for (std::string_view name : ScreenBoundActions) Action(name).setEnabled(true);
