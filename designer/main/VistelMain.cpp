@@ -17,6 +17,7 @@
 #include "designer/commands/Command.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/core/GlobalUtil.h"
+#include "designer/main/ActionIcons.h"
 #include "designer/main/MainActions.h"
 #include "ide/common/QtText.h"
 #include "platform/IniFile.h"
@@ -111,6 +112,7 @@ void TfrmVistelMain::CreateActions() {
   for (const TMainAction& entry : MainActions()) {
     auto* action = new QAction(ide::ToQ(entry.Caption), this);
     action->setObjectName(ide::ToQ(entry.Name));
+    action->setIcon(ActionIcon(entry.Name));
     if (!entry.Shortcut.empty()) action->setShortcut(QKeySequence(ide::ToQ(entry.Shortcut)));
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(action);
@@ -131,10 +133,14 @@ void TfrmVistelMain::CreateToolBars() {
     addToolBar(Qt::TopToolBarArea, bar);
     return bar;
   };
+  // Edit, zoom and align on the first row, the screens' wide text buttons on the second.
   FEditToolBar = makeBar("EditToolBar", "Edit");
-  FToolbarScreen = makeBar("ToolbarScreen", "Screens");
   FToolbarZoom = makeBar("ToolbarZoom", "Zoom");
   FToolBarAlign = makeBar("ToolBarAlign", "Align and Distribute");
+  addToolBarBreak();
+  FToolbarScreen = makeBar("ToolbarScreen", "Screens");
+  FEditToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FToolbarScreen->setToolButtonStyle(Qt::ToolButtonTextOnly);
   for (const TMainAction& entry : MainActions()) {
     QAction* action = Action(entry.Name);
     switch (entry.Place) {
@@ -189,13 +195,15 @@ void TfrmVistelMain::CreateDocks() {
     addDockWidget(area, dock);
     return dock;
   };
+  // Tools, Display and Inspector side by side, Layers under the inspector.
   FTools = makeDock("aqTools", "Tools", Qt::LeftDockWidgetArea);
   FDisplay = makeDock("aqDisplay", "Display", Qt::LeftDockWidgetArea);
+  FInspector = makeDock("aqInspector", "Inspector", Qt::LeftDockWidgetArea);
+  FLayers = makeDock("aqLayers", "Layers", Qt::LeftDockWidgetArea);
   splitDockWidget(FTools, FDisplay, Qt::Horizontal);
-  FInspector = makeDock("aqInspector", "Inspector", Qt::RightDockWidgetArea);
-  FLayers = makeDock("aqLayers", "Layers", Qt::RightDockWidgetArea);
+  splitDockWidget(FDisplay, FInspector, Qt::Horizontal);
   splitDockWidget(FInspector, FLayers, Qt::Vertical);
-  resizeDocks({FTools, FDisplay}, {150, 600}, Qt::Horizontal);
+
   // The compare list is made closed and invisible; the compare-list controller shows it.
   FCompare = makeDock("COMPARE_FILE_LIST", "Compare File List", Qt::LeftDockWidgetArea);
   FCompare->hide();
@@ -343,7 +351,12 @@ std::string TfrmVistelMain::DockingIni() const {
 void TfrmVistelMain::LoadLayout() {
   const TIniFile ini(DockingIni());
   const std::string layout = ini.ReadString(LayoutSection, LayoutKey, "");
-  if (!layout.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout)));
+  if (!layout.empty() && restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout)))) return;
+  // The first start: the display gets the room, once the form has its size.
+  QTimer::singleShot(0, this, [this] {
+    resizeDocks({FTools, FDisplay, FInspector}, {170, 560, 320}, Qt::Horizontal);
+    resizeDocks({FInspector, FLayers}, {400, 180}, Qt::Vertical);
+  });
 }
 
 void TfrmVistelMain::StoreLayout() const {

@@ -10,6 +10,7 @@
 #include "designer/core/GlobalUtil.h"
 #include "designer/display/DisplayView.h"
 #include "designer/main/tests/MainFixture.h"
+#include "platform/IniFile.h"
 
 namespace vel::designer::testing {
 namespace {
@@ -119,9 +120,16 @@ TEST_F(MainWindowTest, EditShortcutsBelongToTheFocusedDesigner) {
   EXPECT_FALSE(Action("actDgrCopy").isEnabled());
   EXPECT_TRUE(Action("actDeleteSelected").shortcut().isEmpty());
 
-  // The display view takes the focus: the next update gives the shortcuts back.
+  // The display view takes the focus: its first key gives the edit shortcuts back, and Delete
+  // runs the delete action whose shortcut was parked.
   ASSERT_TRUE(FocusOnWidget(*screen->QnDiagram()));
   ASSERT_TRUE(Form().DesignerHasFocus(false));
+  Recorder->Names.clear();
+  ControlCenter().SendIntegerCommand(cmdDisplayFormKeyDownEvent, 46);
+  EXPECT_EQ(Action("actDgrCopy").shortcut(), QKeySequence("Ctrl+C"));
+  EXPECT_EQ(Recorded({cmdDeleteControlFromDiagram}), std::vector<std::string>{"delete control from diagram"});
+  AddWidget(*screen, "TDgrButton", 10, 10);
+  screen->QnDiagram()->SelectAll();
   Form().UpdateActions();
   EXPECT_EQ(Action("actDgrCopy").shortcut(), QKeySequence("Ctrl+C"));
   EXPECT_TRUE(Action("actDgrCopy").isEnabled());
@@ -140,6 +148,10 @@ TEST_F(MainWindowTest, ViewActionsToggleDocksAndNoFormHidesItsDock) {
   EXPECT_FALSE(Form().aqInspector()->isVisible());
   ControlCenter().SendCommand(cmdRequireInspectorForm);
   EXPECT_TRUE(Form().aqInspector()->isVisible());
+  // The tool bars' layout goes to docking.ini in the settings folder.
+  Form().StoreLayout();
+  EXPECT_FALSE(
+      TIniFile(SuiteFolder->Path() + "/docking.ini").ReadString("VistelDockPanel", "Layout", "").empty());
 }
 
 }  // namespace
