@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, ActionNamesCompareWithoutCase) {
   print.setObjectName("actPrintDiagram");
   Main->ActionExecute(print);
   EXPECT_EQ(Recorded({cmdAddScreen, cmdZoomDiagramIn}),
-            (std::vector<std::string>{"add screen", "zoom diagram in"}));
+            (std::vector<std::string>{std::string(cmdAddScreen), std::string(cmdZoomDiagramIn)}));
   EXPECT_EQ(Display().Model().Screens.size(), 2U);
 }
 
@@ -127,7 +127,8 @@ TEST_F(MainWindowTest, EditShortcutsBelongToTheFocusedDesigner) {
   Recorder->Names.clear();
   ControlCenter().SendIntegerCommand(cmdDisplayFormKeyDownEvent, 46);
   EXPECT_EQ(Action("actDgrCopy").shortcut(), QKeySequence("Ctrl+C"));
-  EXPECT_EQ(Recorded({cmdDeleteControlFromDiagram}), std::vector<std::string>{"delete control from diagram"});
+  EXPECT_EQ(Recorded({cmdDeleteControlFromDiagram}),
+            std::vector<std::string>{std::string(cmdDeleteControlFromDiagram)});
   AddWidget(*screen, "TDgrButton", 10, 10);
   screen->QnDiagram()->SelectAll();
   Form().UpdateActions();
