@@ -9,7 +9,11 @@
 #include "designer/canvas/GroupBlock.h"
 #include "designer/core/GlobalUtil.h"
 #include "designer/display/DisplayView.h"
+#include "designer/inspector/Inspector.h"
+#include "designer/inspector/InspectorController.h"
+#include "designer/inspector/PropertyGrid.h"
 #include "designer/main/tests/MainFixture.h"
+#include "designer/properties/TextProperty.h"
 #include "platform/IniFile.h"
 
 namespace vel::designer::testing {
@@ -153,6 +157,22 @@ TEST_F(MainWindowTest, ViewActionsToggleDocksAndNoFormHidesItsDock) {
   Form().StoreLayout();
   EXPECT_FALSE(
       TIniFile(SuiteFolder->Path() + "/docking.ini").ReadString("VistelDockPanel", "Layout", "").empty());
+}
+
+TEST_F(MainWindowTest, InspectorEditsReachTheSelectedWidget) {
+  TQnScreen* screen = AddScreen();
+  TDiagramControl* button = AddWidget(*screen, "TDgrButton", 10, 10);
+  screen->QnDiagram()->Select(button);
+  auto& inspector =
+      dynamic_cast<TInspectorController*>(DesignerController(TDesignerControllerKind::Inspector))->View();
+  TPropertyGrid& grid = *inspector.ObjInspector();
+  // A row of its own and a row inside a group, as the user types them.
+  grid.ApplyValue(*grid.FindRow("Caption"), "Start");
+  grid.ApplyValue(*grid.FindRow("Size", grid.FindRow("Font")), "14");
+  auto* text = Supports<IQnTextProperty>(dynamic_cast<IInterface*>(button));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetCaption(), "Start");
+  EXPECT_EQ(text->GetFontSize(), 14);
 }
 
 }  // namespace
