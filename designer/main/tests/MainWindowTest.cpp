@@ -153,6 +153,14 @@ TEST_F(MainWindowTest, ViewActionsToggleDocksAndNoFormHidesItsDock) {
   EXPECT_FALSE(Form().aqInspector()->isVisible());
   ControlCenter().SendCommand(cmdRequireInspectorForm);
   EXPECT_TRUE(Form().aqInspector()->isVisible());
+  // The compare list joins the display's place; with no form its dock goes again.
+  auto compare = std::make_unique<QWidget>();
+  ControlCenter().SendObjectCommand(cmdShowCompareList, TObjParam(compare.get()));
+  EXPECT_TRUE(Form().CompareFileList()->isAncestorOf(compare.get()));
+  EXPECT_TRUE(Form().tabifiedDockWidgets(Form().aqDisplay()).contains(Form().CompareFileList()));
+  ControlCenter().SendObjectCommand(cmdShowCompareList, TObjParam(static_cast<QWidget*>(nullptr)));
+  EXPECT_FALSE(Form().CompareFileList()->isVisible());
+  compare.reset();
   // The tool bars' layout goes to docking.ini in the settings folder.
   Form().StoreLayout();
   EXPECT_FALSE(
