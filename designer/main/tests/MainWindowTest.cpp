@@ -1,10 +1,12 @@
 // The designer main form's actions: enabling by the active screen and its selection, commands by
 // action name, shortcuts parked while the focus is elsewhere, and the forms in their docks.
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "designer/canvas/GroupBlock.h"
 #include "designer/core/GlobalUtil.h"
@@ -65,6 +67,13 @@ TEST_F(MainWindowTest, FormsDockedAndActionsNeedAScreen) {
   EXPECT_FALSE(Action("actGroupSelecteds").isEnabled());
   EXPECT_FALSE(Action("actAlignLeft").isEnabled());
   EXPECT_FALSE(Action("actSaveScreenToBMP").isEnabled());
+
+  // A right click on the screen opens the designer's pop-up menu.
+  QWidget* viewport = screen->QnDiagram()->viewport();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(viewport, &click);
+  EXPECT_TRUE(Form().DiagramPopupMenu()->isVisible());
+  Form().DiagramPopupMenu()->hide();
 }
 
 TEST_F(MainWindowTest, OneOfTwoSelectedInAGroupAllowsUngroupOnly) {
