@@ -33,8 +33,10 @@ bool ToptimizerPIC::FoldIndexOffset(TTempRecord& record) {
     return false;
   TinstMIR& def = At(defIndex);
   TinstMIR& user = *record.DU.Uses[0];
+  // A data pointer is one byte on PIC16, whose byte add wraps as the index's does; two elsewhere.
+  const int32_t pointerSize = Family() == 0 ? 1 : 2;
   if (!IsOp(def, TMirOperator::_moAdd) || def.Dest != t || !IsOp(user, TMirOperator::_moAdd) || !user.Dest ||
-      user.Dest->Size != 2 || ThroughPointer(user.Dest))
+      user.Dest->Size != pointerSize || ThroughPointer(user.Dest))
     return false;
   TSymbol* x = def.Src1;
   TSymbol* c = def.Src2;
@@ -60,7 +62,6 @@ bool ToptimizerPIC::FoldIndexOffset(TTempRecord& record) {
 }
 
 void ToptimizerPIC::FoldIndexOffsets(TOptimRoutine& routine) {
-  if (Family() == 0) return;
   BuildDefUse(routine);
   for (const auto& record : FTemps.Records)
     if (record->Sym->ScopeClass == TScopeClass::_scpTemporary) FoldIndexOffset(*record);

@@ -198,6 +198,10 @@ TEST(CodeSize, AConstantInTheIndexJoinsTheBase) {
     std::vector<std::string> Code;  // main without its end
   };
   const TCase cases[] = {
+      {"P16F887",
+       "Slot + 1",
+       {"BCF STATUS, 5", "BCF STATUS, 6", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR", "MOVF INDF, 0",
+        "MOVWF _Swap"}},
       {"P16F1825",
        "Slot + 1",
        {"MOVLB 0", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR0", "MOVLW hi_addr(_Items+1)", "MOVWF FSR0H",
