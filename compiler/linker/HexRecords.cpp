@@ -1,18 +1,20 @@
 #include "compiler/linker/HexRecords.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace vel {
 
 namespace {
 
 std::string Record(uint8_t type, uint16_t address, std::span<const uint8_t> bytes) {
-  std::string line = ":";
-  char digits[3];
+  constexpr std::string_view Digits = "0123456789ABCDEF";
+  std::string line;
+  line.reserve(11 + 2 * bytes.size());
+  line += ':';
   uint8_t sum = 0;
   const auto put = [&](uint8_t byte) {
-    std::snprintf(digits, sizeof digits, "%02X", byte);
-    line += digits;
+    line += Digits[byte >> 4];
+    line += Digits[byte & 0xF];
     sum = static_cast<uint8_t>(sum + byte);
   };
   put(static_cast<uint8_t>(bytes.size()));

@@ -176,12 +176,17 @@ std::string TP16P18Linker::RecordText(std::size_t index, const std::vector<TCode
 void TP16P18Linker::ListInstruction(std::size_t index, const std::vector<TCodeStruct*>& code, int64_t here,
                                     std::span<const uint8_t> bytes) {
   const TCodeStruct& record = *code[index];
-  std::string line = "  " + RecordText(index, code);
-  if (FOutputOptions & ShowOpcodes)
-    line = "0x" + HexBytesLastFirst(bytes) + (bytes.size() == 2 ? "    " : "") + line;
   const int64_t unit = Family() == 2 ? 1 : 2;
-  if (FOutputOptions & ShowAddresses) line = "0x" + IntToHex(here / unit, 4) + "\t" + line;
-  FListing.Add(line);
+  // The disassembly map numbers the listing's lines, so an instruction takes its line even when
+  // the listing is not saved; its text is made only for a saved listing.
+  std::string line;
+  if (FOutputOptions & SaveListingBit) {
+    line = "  " + RecordText(index, code);
+    if (FOutputOptions & ShowOpcodes)
+      line = "0x" + HexBytesLastFirst(bytes) + (bytes.size() == 2 ? "    " : "") + line;
+    if (FOutputOptions & ShowAddresses) line = "0x" + IntToHex(here / unit, 4) + "\t" + line;
+  }
+  FListing.Add(std::move(line));
   const int32_t number = FListing.Count();
   if (Family() == 2)
     for (std::size_t k = 0; k < bytes.size(); ++k)

@@ -1,5 +1,7 @@
-// Element addresses whose byte index is a variable plus a constant.
+// Element addresses: a byte index that is a variable plus a constant, and an address built
+// right before its use.
 #include <utility>
+#include <vector>
 
 #include "compiler/frontend/mcu/RamPlacement.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
@@ -33,8 +35,10 @@ bool ToptimizerPIC::FoldIndexOffset(TTempRecord& record) {
     return false;
   TinstMIR& def = At(defIndex);
   TinstMIR& user = *record.DU.Uses[0];
+  // A data pointer is one byte on PIC16, whose byte add wraps as the index's does; two elsewhere.
+  const int32_t pointerSize = Family() == 0 ? 1 : 2;
   if (!IsOp(def, TMirOperator::_moAdd) || def.Dest != t || !IsOp(user, TMirOperator::_moAdd) || !user.Dest ||
-      user.Dest->Size != 2 || ThroughPointer(user.Dest))
+      user.Dest->Size != pointerSize || ThroughPointer(user.Dest))
     return false;
   TSymbol* x = def.Src1;
   TSymbol* c = def.Src2;
@@ -60,11 +64,67 @@ bool ToptimizerPIC::FoldIndexOffset(TTempRecord& record) {
 }
 
 void ToptimizerPIC::FoldIndexOffsets(TOptimRoutine& routine) {
-  if (Family() == 0) return;
   BuildDefUse(routine);
   for (const auto& record : FTemps.Records)
     if (record->Sym->ScopeClass == TScopeClass::_scpTemporary) FoldIndexOffset(*record);
   DeleteNoted();
+  Refresh(routine);
+}
+
+// An address read or stored through once, built before reads through other pointers: on the
+// PIC16 families each of those reads takes the pointer register, so the address would wait in a
+// working register and be copied into it. Nothing between may write what the address is built
+// from, store through a pointer, call code or leave the block.
+bool ToptimizerPIC::SinksToItsUse(const TTempRecord& record) const {
+  const TSymbol* t = record.Sym;
+  if (t->ScopeClass != TScopeClass::_scpTemporary || record.MultiDef() || record.DU.Uses.size() != 1)
+    return false;
+  const int32_t from = record.DU.DefIndex;
+  const int32_t to = record.DU.Positions[0];
+  const TinstMIR& def = At(from);
+  const TinstMIR& user = *record.DU.Uses[0];
+  const bool read = IsOp(user, TMirOperator::_moDeref) && user.Src1 == t;
+  const bool store = IsOperation(user) && ThroughPointer(user.Dest) && user.Dest->PointerBase == t &&
+                     user.Src1 != t && user.Src2 != t;
+  if (to <= from + 1 || !IsOp(def, TMirOperator::_moAdd) || def.Dest != t || !(read || store)) return false;
+  for (const TSymbol* s : {def.Src1, def.Src2})
+    if (!s || IsVolatileSymbol(s) || ThroughPointer(s)) return false;
+  bool passesRead = false;
+  for (int32_t k = from + 1; k < to; ++k) {
+    const TinstMIR& x = At(k);
+    // Only temporaries are written between: no variable, member or alias the address is built
+    // from can change.
+    if (!IsOperation(x) || CallsCode(x) || !IsTempSymbol(x.Dest)) return false;
+    for (const TSymbol* s : {def.Src1, def.Src2})
+      if (SameAlias(x.Dest, s)) return false;
+    passesRead = passesRead || IsOp(x, TMirOperator::_moDeref);
+  }
+  return passesRead;
+}
+
+void ToptimizerPIC::SinkElementAddresses(TOptimRoutine& routine) {
+  if (Family() == 2) return;  // PIC18 keeps a second address in FSR2
+  BuildDefUse(routine);
+  std::vector<int32_t> sunkBefore(static_cast<std::size_t>(CodeCount()), -1);  // by use: its address
+  std::vector<bool> sunk(static_cast<std::size_t>(CodeCount()), false);
+  bool any = false;
+  for (const auto& record : FTemps.Records)
+    if (SinksToItsUse(*record) && sunkBefore[static_cast<std::size_t>(record->DU.Positions[0])] < 0) {
+      sunkBefore[static_cast<std::size_t>(record->DU.Positions[0])] = record->DU.DefIndex;
+      sunk[static_cast<std::size_t>(record->DU.DefIndex)] = true;
+      any = true;
+    }
+  if (!any) return;
+  // One pass: each moved definition goes in right before its use.
+  TMirList order;
+  order.reserve(static_cast<std::size_t>(routine.EndIndex - routine.BeginIndex + 1));
+  for (int32_t i = routine.BeginIndex; i <= routine.EndIndex; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (sunk[at]) continue;
+    if (sunkBefore[at] >= 0) order.push_back(std::move((*Code)[static_cast<std::size_t>(sunkBefore[at])]));
+    order.push_back(std::move((*Code)[at]));
+  }
+  std::move(order.begin(), order.end(), Code->begin() + routine.BeginIndex);
   Refresh(routine);
 }
 

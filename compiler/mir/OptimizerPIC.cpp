@@ -119,6 +119,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   FuseCompares(routine);
   ForwardResults(routine);
   FoldIndexOffsets(routine);
+  SinkElementAddresses(routine);
   PlacePointerRegisters(routine);
   FoldDereferences(routine);
   LoadOperands(routine);

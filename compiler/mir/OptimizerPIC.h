@@ -99,6 +99,8 @@ class ToptimizerPIC final : public Toptimizer {
   // Element addresses.
   bool FoldIndexOffset(TTempRecord& record);
   void FoldIndexOffsets(TOptimRoutine& routine);
+  bool SinksToItsUse(const TTempRecord& record) const;
+  void SinkElementAddresses(TOptimRoutine& routine);
 
   // Pointer registers and dereference folding.
   bool NamesRegister(const TinstMIR& instr, int32_t low, int32_t high) const;

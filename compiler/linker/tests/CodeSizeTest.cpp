@@ -2,6 +2,7 @@
 // the lowest and the highest optimisation level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -189,6 +190,41 @@ TEST(CodeSize, TwoElementsComparedKeepTwoPointerRegisters) {
   EXPECT_EQ(std::vector<std::string>(code.begin(), code.begin() + expected.size()), expected) << Listed(code);
 }
 
+// On the PIC16 families every read through a pointer takes the same register: an element's
+// address is built there right before its use, not kept in a working register and copied.
+TEST(CodeSize, AnElementAddressIsBuiltRightBeforeItsUse) {
+  struct TCase {
+    const char* Device;
+    std::vector<std::string> Code;  // main from its first element address
+  };
+  const TCase cases[] = {
+      {"P16F887",
+       {"MOVF _Slot, 0",   "ADDLW _Items",  "MOVWF FSR",     "MOVF INDF, 0",   "MOVWF R2",   "MOVF _Slot, 0",
+        "ADDLW _Items+1",  "MOVWF FSR",     "MOVF INDF, 0",  "MOVWF R1",       "MOVF R2, 0", "SUBWF R1, 0",
+        "BTFSC STATUS, 0", "GOTO L__main2", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR",  "MOVF INDF, 0",
+        "MOVWF R0",        "MOVF _Slot, 0", "ADDLW _Items",  "MOVWF FSR",      "MOVF R0, 0", "MOVWF INDF"}},
+      {"P16F1825",
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR0", "MOVLW hi_addr(_Items)", "MOVWF FSR0H",
+        "MOVF INDF0, 0", "MOVWF R2", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR0",
+        "MOVLW hi_addr(_Items+1)", "MOVWF FSR0H", "MOVF INDF0, 0", "MOVWF R1", "MOVF R2, 0", "SUBWF R1, 0"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Device);
+    TProgramListing listing =
+        BuildListing(c.Device,
+                     "program prog;\nvar Items: array[0..31] of byte; Slot: byte;\nbegin\n"
+                     "  if Items[Slot] > Items[Slot + 1] then\n"
+                     "    Items[Slot] := Items[Slot + 1];\nend.\n",
+                     6);
+    ASSERT_EQ(listing.Error, "");
+    const std::vector<std::string> code = listing.Main();
+    const auto first = std::find(code.begin(), code.end(), "MOVF _Slot, 0");
+    ASSERT_GE(code.end() - first, static_cast<std::ptrdiff_t>(c.Code.size())) << Listed(code);
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(c.Code.size())), c.Code)
+        << Listed(code);
+  }
+}
+
 // A constant added to a byte index joins the base address while the element lies inside the
 // array; past its end the byte sum stays, as it wraps.
 TEST(CodeSize, AConstantInTheIndexJoinsTheBase) {
@@ -198,6 +234,10 @@ TEST(CodeSize, AConstantInTheIndexJoinsTheBase) {
     std::vector<std::string> Code;  // main without its end
   };
   const TCase cases[] = {
+      {"P16F887",
+       "Slot + 1",
+       {"BCF STATUS, 5", "BCF STATUS, 6", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR", "MOVF INDF, 0",
+        "MOVWF _Swap"}},
       {"P16F1825",
        "Slot + 1",
        {"MOVLB 0", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR0", "MOVLW hi_addr(_Items+1)", "MOVWF FSR0H",
