@@ -44,6 +44,15 @@ bool TIcdSession::SameLine(int64_t address, const TDebugCodeStruct& line) const 
   return r != nullptr && r->FileIndex == line.FileIndex && r->Line == line.Line;
 }
 
+TSymbol* TIcdSession::RoutineAt(int64_t byteAddress) {
+  return FindRoutineAt(FPCInBytes ? byteAddress : byteAddress / 2);
+}
+
+int64_t TIcdSession::LastInstruction(const TSymbol& routine) const {
+  const int64_t end = int64_t{routine.Address} + routine.Size;
+  return FPCInBytes ? end - 2 : 2 * (end - 1);
+}
+
 void TIcdSession::ShowRecord(const TDebugCodeStruct* record) {
   CurrentRecord = record;
   if (record == nullptr) return;
@@ -130,10 +139,10 @@ void TIcdSession::MarkEarlyReturns() {
   EarlyReturn.clear();
   for (int64_t a = 0; a < static_cast<int64_t>(AddressMap.size()); a += 2) {
     if (!IsReturnKind(KindAt(a))) continue;
-    TSymbol* r = FindRoutineAt(a);
-    if (r == nullptr || int64_t{r->Address} + r->Size == a + 2) continue;
+    TSymbol* r = RoutineAt(a);
+    if (r == nullptr || LastInstruction(*r) == a) continue;
     EarlyReturn.insert(r);
-    a = int64_t{r->Address} + r->Size - 2;
+    a = LastInstruction(*r);
   }
 }
 
@@ -191,9 +200,9 @@ int64_t TIcdSession::LineEnd(int64_t high, bool intoCalls) {
   if (!IsCallKind(KindAt(high))) return OverEndsOnLine() ? high : high + 2;
   if (!OverEndsOnLine()) return high + 2;
   const TDebugAndPC& last = CallList.back();
-  TSymbol* routine = FindRoutineAt(TargetOf(*last.Record, last.PC));
+  TSymbol* routine = RoutineAt(TargetOf(*last.Record, last.PC));
   if (routine == nullptr || EarlyReturn.contains(routine)) return high + 2;
-  ReenterAtEnd = int64_t{routine->Address} + routine->Size - 2;
+  ReenterAtEnd = LastInstruction(*routine);
   return ReenterAtEnd;
 }
 
@@ -313,27 +322,35 @@ int32_t TIcdSession::StepInto() {
   return Started();
 }
 
+bool TIcdSession::CanStepOut() {
+  return Form->CanStepOut() || CanLeaveRoutine();
+}
+
 bool TIcdSession::CanLeaveRoutine() {
-  TSymbol* routine = FindRoutineAt(Here());
+  TSymbol* routine = RoutineAt(Here());
   return routine != nullptr && !EarlyReturn.contains(routine) &&
          EnabledRowCount() < Form->GetHwBreakpointCount();
 }
 
 int32_t TIcdSession::StepOut() {
   const bool byBreakpoint = CanLeaveRoutine();
-  TSymbol* routine = FindRoutineAt(Here());
+  TSymbol* routine = RoutineAt(Here());
   ClearLibraryLists();
   if (byBreakpoint) {
     ReenterStep = true;
     ReenterLow = ReenterHigh = -1;
-    ReenterAtEnd = int64_t{routine->Address} + routine->Size - 2;
+    ReenterAtEnd = LastInstruction(*routine);
     AddBreakpoint(ReenterAtEnd);
     IsBreakpointHit();
     SteppingOut();
     Form->RunPause(false);
     return Started();
   }
-  return StepOutByLibrary();
+  if (!Form->CanStepOut()) return 0;
+  Stepping = false;
+  IsBreakpointHit();
+  Form->StepOut();
+  return Started();
 }
 
 int32_t TIcdSession::Run() {

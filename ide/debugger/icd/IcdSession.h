@@ -44,9 +44,8 @@ class TIcdSession : public TPicSimulator {
   // After the library's halt: 1 when the target stopped outside the program.
   int32_t CheckAfterHalt() override;
   int32_t GetCallDepth() const override { return 0; }
-  // A breakpoint can take the session out of the routine at PC.
-  bool CanLeaveRoutine();
-  virtual bool CanStepOut() { return CanLeaveRoutine(); }
+  // A breakpoint or the library's own step out can take the session out of the routine at PC.
+  bool CanStepOut();
 
   TForm_Dbg* Form = nullptr;  // set by the owner before Start
   std::vector<TDebugAndPC> BranchList;
@@ -93,9 +92,6 @@ class TIcdSession : public TPicSimulator {
   // The end breakpoint of a line's breakpoint step may lie on the line's last instruction.
   virtual bool OverEndsOnLine() const { return true; }
   virtual bool IntoEndsOnLine() const { return true; }
-  // Step Out when no breakpoint can take the session out of the routine; the PIC16 families do
-  // nothing then.
-  virtual int32_t StepOutByLibrary() { return 0; }
   // Step Out ran to the routine's last instruction.
   virtual void SteppingOut() {}
 
@@ -108,6 +104,10 @@ class TIcdSession : public TPicSimulator {
     return static_cast<int32_t>(FPCInBytes ? byteAddress : byteAddress / 2);
   }
   void ShowRecord(const TDebugCodeStruct* record);
+  // Routines are placed in PC's unit: bytes on PIC18, words on the PIC16 families.
+  TSymbol* RoutineAt(int64_t byteAddress);
+  // Byte address of the routine's last instruction word.
+  int64_t LastInstruction(const TSymbol& routine) const;
   // Reads the given RAM ranges into the mirror, the first of a series flagged.
   void ReadRamRanges(const std::vector<std::pair<int32_t, int32_t>>& ranges);
   void ClearLibraryLists();
@@ -132,6 +132,7 @@ class TIcdSession : public TPicSimulator {
   bool BreakpointStepOver(int64_t low, int64_t high);
   bool BreakpointStepInto(int64_t low, int64_t high);
   void MarkEarlyReturns();
+  bool CanLeaveRoutine();
 };
 
 }  // namespace vel::icd

@@ -111,17 +111,6 @@ const TDebugCodeStruct* TPic18ICDDebugger::RecordBetweenWords(int64_t address, b
   return RecordAt(address + 2) != nullptr ? RecordAt(address + 2) : before;
 }
 
-bool TPic18ICDDebugger::CanStepOut() {
-  return Form->CanStepOut() || CanLeaveRoutine();
-}
-
-int32_t TPic18ICDDebugger::StepOutByLibrary() {
-  Stepping = false;
-  IsBreakpointHit();
-  Form->StepOut();
-  return Started();
-}
-
 int64_t TPic18ICDDebugger::ReadProgramByte(int64_t index) {
   for (int64_t a = std::min<int64_t>(index, static_cast<int64_t>(AddressMap.size()) - 1); a >= 0; --a) {
     const TDebugCodeStruct* r = AddressMap[static_cast<std::size_t>(a)];

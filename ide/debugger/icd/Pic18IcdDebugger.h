@@ -20,8 +20,6 @@ class TPic18ICDDebugger : public TIcdSession {
 
   void WriteRam(int32_t address, uint8_t value) override;
   int64_t ReadProgramByte(int64_t index) override;
-  // The library's own step out serves where no breakpoint can.
-  bool CanStepOut() override;
 
   std::vector<std::pair<int32_t, int32_t>> RamRanges;
 
@@ -41,7 +39,6 @@ class TPic18ICDDebugger : public TIcdSession {
   const TDebugCodeStruct* RecordBetweenWords(int64_t address, bool& stepAgain) const override;
   void ReadRamAfterHalt() override { ReadRamRanges(RamRanges); }
   int32_t RamCompareEnd() const override { return 4096; }
-  int32_t StepOutByLibrary() override;
 
  private:
   void BuildRamRanges();
