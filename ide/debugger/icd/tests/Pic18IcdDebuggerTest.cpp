@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
@@ -382,6 +383,54 @@ TEST(Pic18IcdDebuggerStart, NeedsAnInCircuitBuild) {
   ASSERT_FALSE(icd.AddressMap.empty());
   EXPECT_EQ(icd.Reset(), 2);
   EXPECT_FALSE(icd.Running);
+}
+
+class Pic16EnhIcdSessionTest : public IcdSessionFixture, public ::testing::Test {
+ protected:
+  Pic16EnhIcdSessionTest() : IcdSessionFixture("P16F1825") {}
+};
+
+// Linear data memory is read and written at its banked address, in the image and the mirror.
+TEST_F(Pic16EnhIcdSessionTest, MapsLinearDataToBanks) {
+  ASSERT_EQ(Build.Error, "");
+  Icd->WriteRam(0x2050, 9);
+  EXPECT_EQ(Icd->ReadRam(0x2050), 9);
+  EXPECT_EQ(Icd->ReadRam(160), 9);
+  EXPECT_TRUE(Icd->IsRamChanged(0x2050));
+  EXPECT_NE(Form.Exchange.Mirrors.RamDirty[160], 0);
+  EXPECT_EQ(Form.Exchange.Mirrors.RamDirty[0x50], 0);
+  Icd->WriteRam(0x2000 + 3 * 80 + 5, 4);
+  EXPECT_EQ(Icd->ReadRam(3 * 128 + 32 + 5), 4);
+}
+
+// Variables in linear data memory are split at bank ends; ranges less than 81 bytes apart join;
+// special registers and the FSRs' low bytes are not read.
+TEST(Pic16EnhIcdRamRanges, SplitAtBanksAndJoinNearOnes) {
+  TMcuInfoPIC16_Enh mcu;
+  mcu.LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/P16F1825.vdev");
+  TPIC16EnhICDDebugger icd(&mcu);
+  struct TVar {
+    int32_t Address;
+    int32_t Size;
+    TMemorySpace Space;
+  };
+  const std::vector<TVar> vars = {{0x2040, 40, TMemorySpace::_msLdm}, {0x70, 1, TMemorySpace::_msData},
+                                  {0x0C, 1, TMemorySpace::_msSfr},    {4, 2, TMemorySpace::_msData},
+                                  {0x1A0, 2, TMemorySpace::_msData},  {0x2140, 3, TMemorySpace::_msLdm}};
+  std::vector<std::unique_ptr<TSymbol>> symbols;
+  for (const TVar& v : vars) {
+    symbols.push_back(std::make_unique<TSymbol>());
+    symbols.back()->Address = v.Address;
+    symbols.back()->Size = v.Size;
+    symbols.back()->MemorySpace = v.Space;
+    icd.Variables.push_back(symbols.back().get());
+  }
+  // Not an in-circuit build: refused after the ranges are made.
+  EXPECT_EQ(icd.Reset(), 2);
+  // 0x2040..0x204F at 96..111, 0x2050..0x2067 at 160..183, 0x70; then 0x1A0 and 0x2140 (bank 4).
+  const std::vector<std::pair<int32_t, int32_t>> expected = {
+      {96, 183}, {0x1A0, 0x1A1}, {4 * 128 + 32, 4 * 128 + 34}};
+  EXPECT_EQ(icd.RamRanges, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, IcdSessionDiffTest, ::testing::Values("P18F4520", "P16F887", "P16F1825"));
