@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QThread>
+#include <cmath>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Project.h"
@@ -128,7 +129,9 @@ bool TMainIcd::HexFileProgrammed(const std::string& hexFile) {
                          "", "");
     return false;
   }
-  if (GetFileLastWriteTime(hexFile) != tools.LastProgrammedTime) {
+  // The time is kept in days in the settings, to about ten microseconds.
+  constexpr double kMillisecondInDays = 0.001 / 86400.0;
+  if (std::abs(GetFileLastWriteTime(hexFile) - tools.LastProgrammedTime) > kMillisecondInDays) {
     Dialogs().AskWarning(
         "Could not start debugger\r\nLast known programmed file is not \r\nup to date\r\nPlease reprogram "
         "mcu",

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,7 +65,10 @@ class MainIcd : public ::testing::Test {
     Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {Folder + "OnTarget.vrprj"});
     Window->show();
     Window->Tools().LastProgrammed = Folder + "OnTarget.hex";
-    Window->Tools().LastProgrammedTime = GetFileLastWriteTime(Folder + "OnTarget.hex");
+    // As read back from the settings, which keep ten significant digits of the day.
+    char kept[32];
+    std::snprintf(kept, sizeof kept, "%.10f", GetFileLastWriteTime(Folder + "OnTarget.hex"));
+    Window->Tools().LastProgrammedTime = std::stod(kept);
     Trigger("actPindrel");
   }
   void Trigger(const char* id) {
@@ -134,7 +138,7 @@ TEST_F(MainIcd, RefusedStartsTellWhy) {
       {"icd", "-6", 0, "Programming in progress"},
       {"icd", "-4", 0, "Old Firmware (ICD not supported)"},
       {"icd", "-9", 0, "Quarnex ICD \r\nhardware not found"},
-      {"icd", "", 1,
+      {"icd", "", 1.0 / 86400,
        "Could not start debugger\r\nLast known programmed file is not \r\nup to date\r\nPlease reprogram "
        "mcu"},
   };
