@@ -22,6 +22,7 @@ class QWidget;
 namespace vel {
 class TAbstractDebuger;
 class TDisAssmList;
+class TMcuInfoPIC;
 class TProject;
 }  // namespace vel
 
@@ -139,8 +140,13 @@ class TMainDebug final : public QObject {
   void SimulatorRunPause();
   void SimulatorRunToCursor();
   void SimulatorStop();
-  // False when the session could not be set up; the editor to debug in otherwise.
-  TfrmEditor* SetupSimulator();
+  // False when the session could not be set up; the editor to debug in otherwise. `create`
+  // makes the session (the project's simulator when empty).
+  using TSessionFactory = std::function<std::unique_ptr<TAbstractDebuger>(const TMcuInfoPIC& mcu)>;
+  TfrmEditor* SetupSimulator(const TSessionFactory& create = {});
+  // The windows let go of the ended session; editors lose their marks and execution line.
+  void EndSessionViews();
+  void SetDebugActive(bool active);
 
  private:
   void CreateWindows();
@@ -163,7 +169,6 @@ class TMainDebug final : public QObject {
   bool IsCurrentSession(const TAbstractDebuger* session, uint64_t serial) const;
   TfrmEditor* OpenOrActivate(const std::string& fileName);
   void ShowExecutionLine(TfrmEditor& editor);
-  void SetDebugActive(bool active);
 
   TfrmMain& FMain;
   TMainFiles& FFiles;

@@ -56,7 +56,7 @@ TfrmEditor* TMainDebug::OpenOrActivate(const std::string& fileName) {
   return FFiles.FindEditor(fileName);
 }
 
-TfrmEditor* TMainDebug::SetupSimulator() {
+TfrmEditor* TMainDebug::SetupSimulator(const TSessionFactory& create) {
   TProject* project = ActiveProject();
   if (project == nullptr || project->McuInfo() == nullptr) return nullptr;
   if (project->Clock == 0) {
@@ -88,7 +88,7 @@ TfrmEditor* TMainDebug::SetupSimulator() {
   UnbindWindows();
   Debugger.reset();
   ++FSessionSerial;
-  Debugger = CreateSimulator(*project->McuInfo());
+  Debugger = create ? create(*project->McuInfo()) : CreateSimulator(*project->McuInfo());
   Debugger->SetBreakpointList(&FMarks.BreakPoints().Rows().List());
   Debugger->OnError = [](const std::string& text) { Dialogs().ShowError("Simulator", text, ""); };
   Debugger->LoadDebugInfo(dbgFile);
@@ -216,9 +216,15 @@ void TMainDebug::SimulatorRunToCursor() {
 void TMainDebug::SimulatorStop() {
   TProject* project = ActiveProject();
   if (project == nullptr || Debugger == nullptr) return;
-  ++FSessionSerial;
-  for (IDebugView* view : FViews) view->SessionEnded(*project);
+  EndSessionViews();
   SetDebugActive(false);
+  Debugger->Stop(0);
+}
+
+void TMainDebug::EndSessionViews() {
+  ++FSessionSerial;
+  if (TProject* project = ActiveProject())
+    for (IDebugView* view : FViews) view->SessionEnded(*project);
   for (const TMainFiles::TEntry& entry : FFiles.Editors()) {
     if (entry.Editor->IsPicture) continue;
     entry.Editor->Markers().ExecutableLines.ClearObjects();
@@ -226,7 +232,6 @@ void TMainDebug::SimulatorStop() {
     entry.Editor->RefreshMarkers();
   }
   MarkedFiles.Clear();
-  Debugger->Stop(0);
 }
 
 void TMainDebug::UpdateDebugViews() {

@@ -40,6 +40,7 @@
 #include "ide/shell/MainSideWindows.h"
 #include "ide/shell/MainPrinting.h"
 #include "ide/shell/MainEditProject.h"
+#include "ide/shell/MainIcd.h"
 #include "ide/shell/MainTools.h"
 #include "ide/shell/MainWizards.h"
 #include "ide/shell/MainSearch.h"
@@ -132,6 +133,7 @@ void TfrmMain::FormCreate() {
   FTools = std::make_unique<TMainTools>(*this);
   FPrinting = std::make_unique<TMainPrinting>(*this);
   FEditProject = std::make_unique<TMainEditProject>(*this);
+  FIcd = std::make_unique<TMainIcd>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

@@ -58,6 +58,7 @@ class TMainWizards;
 class TMainTools;
 class TMainPrinting;
 class TMainEditProject;
+class TMainIcd;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -180,6 +181,7 @@ class TfrmMain final : public QMainWindow {
   // The external tools, the programmer and the other programs and pages started from here.
   TMainTools& Tools() { return *FTools; }
   TMainEditProject& EditProject() { return *FEditProject; }
+  TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
   TEditorOptions EditorOptions;
@@ -326,6 +328,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainTools> FTools;
   std::unique_ptr<TMainPrinting> FPrinting;
   std::unique_ptr<TMainEditProject> FEditProject;
+  std::unique_ptr<TMainIcd> FIcd;  // over the debug session and the in-circuit control
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,12 @@
 #include <unistd.h>
 
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/Symbol.h"
+#include "compiler/simulator/Pic16EnhSimulator.h"
+#include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
 #include "ide/debugger/icd/FormDbg.h"
+#include "ide/debugger/icd/Pic16IcdDebugger.h"
 #include "ide/debugger/icd/Pic18IcdDebugger.h"
 #include "ide/debugger/icd/tests/IcdBuilds.h"
 #include "platform/FileNames.h"
@@ -73,35 +78,59 @@ std::ostream& operator<<(std::ostream& out, const TDiffPosition& p) {
              << " count=" << int{p.Count};
 }
 
-class Pic18IcdDebuggerTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    Folder = std::make_unique<testing::TScratchFolder>();
-    Folder->Write("IcdSteps.vrsc", kDiffSource);
-    Folder->Write("IcdSteps.vrprj", testing::ProjectFileText("P18F4520", 8000000, {"IcdSteps.vrsc"}));
-    const testing::TTallixRun run = BuildForIcd(Folder->Path(), "IcdSteps.vrprj");
-    BuildError = run.ExitCode == 0 ? "" : run.Output;
-    Mcu = std::make_unique<TMcuInfoPIC18>();
-    Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/P18F4520.vdev");
-  }
-  static void TearDownTestSuite() {
-    Folder.reset();
-    Mcu.reset();
-  }
+// One in-circuit build of the fixture program per device, made on first use.
+struct TIcdDiffBuild {
+  std::unique_ptr<testing::TScratchFolder> Folder;
+  std::string Error;
+  std::unique_ptr<TMcuInfoPIC> Mcu;
+};
 
-  Pic18IcdDebuggerTest()
-      : Form(std::string(VEL_BIN_DIR) + "/", ".icd18." + std::to_string(getpid())),
-        Icd(Mcu.get()),
-        Sim(Mcu.get()) {
+const TIcdDiffBuild& IcdDiffBuild(const std::string& device) {
+  static std::map<std::string, TIcdDiffBuild> builds;
+  TIcdDiffBuild& build = builds[device];
+  if (build.Folder != nullptr) return build;
+  build.Folder = std::make_unique<testing::TScratchFolder>();
+  build.Folder->Write("IcdSteps.vrsc", kDiffSource);
+  build.Folder->Write("IcdSteps.vrprj", testing::ProjectFileText(device, 8000000, {"IcdSteps.vrsc"}));
+  const testing::TTallixRun run = BuildForIcd(build.Folder->Path(), "IcdSteps.vrprj");
+  build.Error = run.ExitCode == 0 ? "" : run.Output;
+  if (device.starts_with("P18"))
+    build.Mcu = std::make_unique<TMcuInfoPIC18>();
+  else if (device.starts_with("P16F1"))
+    build.Mcu = std::make_unique<TMcuInfoPIC16_Enh>();
+  else
+    build.Mcu = std::make_unique<TMcuInfoPIC16>();
+  build.Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
+  return build;
+}
+
+// The in-circuit session of the device's family and the simulator session, on the same build.
+class IcdSessionFixture {
+ protected:
+  explicit IcdSessionFixture(const std::string& device)
+      : Device(device),
+        Build(IcdDiffBuild(device)),
+        Form(std::string(VEL_BIN_DIR) + "/", ".icd." + std::to_string(getpid())) {
+    const auto* mcu = Build.Mcu.get();
+    if (device.starts_with("P18")) {
+      Icd = std::make_unique<TPic18ICDDebugger>(static_cast<const TMcuInfoPIC18*>(mcu));
+      Sim = std::make_unique<TPic18Simulator>(static_cast<const TMcuInfoPIC18*>(mcu));
+    } else if (device.starts_with("P16F1")) {
+      Icd = std::make_unique<TPIC16EnhICDDebugger>(static_cast<const TMcuInfoPIC16*>(mcu));
+      Sim = std::make_unique<TPIC16_Enh_Simulator>(static_cast<const TMcuInfoPIC16*>(mcu));
+    } else {
+      Icd = std::make_unique<TPic16ICDDebugger>(static_cast<const TMcuInfoPIC16*>(mcu));
+      Sim = std::make_unique<TPic16Simulator>(static_cast<const TMcuInfoPIC16*>(mcu));
+    }
     Form.OnHalted = [this] { ++Halts; };
-    Icd.Form = &Form;
-    Icd.SetBreakpointList(&Breakpoints);
-    Sim.SetBreakpointList(&Breakpoints);
-    Form.SetProject(Folder->Path() + "IcdSteps.vrprj", "P18F4520");
-    Icd.LoadDebugInfo(Folder->Path() + "IcdSteps.dbg");
-    Sim.LoadDebugInfo(Folder->Path() + "IcdSteps.dbg");
+    Icd->Form = &Form;
+    Icd->SetBreakpointList(&Breakpoints);
+    Sim->SetBreakpointList(&Breakpoints);
+    Form.SetProject(Build.Folder->Path() + "IcdSteps.vrprj", device);
+    Icd->LoadDebugInfo(Build.Folder->Path() + "IcdSteps.dbg");
+    Sim->LoadDebugInfo(Build.Folder->Path() + "IcdSteps.dbg");
   }
-  ~Pic18IcdDebuggerTest() override {
+  ~IcdSessionFixture() {
     if (Form.IsLoaded()) Form.StopDebugger();
   }
 
@@ -110,28 +139,28 @@ class Pic18IcdDebuggerTest : public ::testing::Test {
   bool Settle() {
     QElapsedTimer timer;
     timer.start();
-    while (Icd.Running && timer.elapsed() < 10000) {
+    while (Icd->Running && timer.elapsed() < 10000) {
       const int before = Halts;
       while (Halts == before && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
       if (Halts == before) return false;
-      if (Icd.CheckAfterHalt() != 0) return false;
+      if (Icd->CheckAfterHalt() != 0) return false;
     }
-    return !Icd.Running;
+    return !Icd->Running;
   }
   // A command as the main window gives it to the simulator: the session runs, and the command is
   // repeated while it answers that its slice ran out.
   void SimulatorDoes(const std::function<int32_t(TPicSimulator&)>& command) {
-    Sim.Running = true;
-    Sim.BeforeCommand();
-    for (int n = 0; n < 1000 && command(Sim) == 1; ++n) {
+    Sim->Running = true;
+    Sim->BeforeCommand();
+    for (int n = 0; n < 1000 && command(*Sim) == 1; ++n) {
     }
   }
   static TDiffPosition Where(TPicSimulator& s) {
     return {s.CurrentFile, s.CurrentLine, s.ReadRam(s.GetVariableAddress("_total")),
             s.ReadRam(s.GetVariableAddress("_count"))};
   }
-  int32_t LineOf(const std::string& text) const {
+  static int32_t LineOf(const std::string& text) {
     int32_t n = 1;
     const std::string source = kDiffSource;
     for (std::size_t at = 0; at < source.size(); ++n) {
@@ -142,21 +171,31 @@ class Pic18IcdDebuggerTest : public ::testing::Test {
     return -1;
   }
 
-  static inline std::unique_ptr<testing::TScratchFolder> Folder;
-  static inline std::string BuildError;
-  static inline std::unique_ptr<TMcuInfoPIC18> Mcu;
+  std::string Device;
+  const TIcdDiffBuild& Build;
   TForm_Dbg Form;
-  TPic18ICDDebugger Icd;
-  TPic18Simulator Sim;
+  std::unique_ptr<TIcdSession> Icd;
+  std::unique_ptr<TPicSimulator> Sim;
   TBreakPointList Breakpoints;
   int Halts = 0;
 };
 
-TEST_F(Pic18IcdDebuggerTest, VisitsTheLinesTheSimulatorVisits) {
-  ASSERT_EQ(BuildError, "");
+class Pic18IcdDebuggerTest : public IcdSessionFixture, public ::testing::Test {
+ protected:
+  Pic18IcdDebuggerTest() : IcdSessionFixture("P18F4520") {}
+};
+
+// The same commands on each family.
+class IcdSessionDiffTest : public IcdSessionFixture, public ::testing::TestWithParam<const char*> {
+ protected:
+  IcdSessionDiffTest() : IcdSessionFixture(GetParam()) {}
+};
+
+TEST_P(IcdSessionDiffTest, VisitsTheLinesTheSimulatorVisits) {
+  ASSERT_EQ(Build.Error, "");
   ASSERT_TRUE(Form.IsLoaded());
-  ASSERT_FALSE(Icd.AddressMap.empty());
-  ASSERT_TRUE(Icd.IcdBuild);
+  ASSERT_FALSE(Icd->AddressMap.empty());
+  ASSERT_TRUE(Icd->IcdBuild);
   const std::string unit = "IcdSteps.vrsc";
   using TCommand = std::function<int32_t(TPicSimulator&)>;
   const TCommand over = [](TPicSimulator& s) { return s.StepOver(); };
@@ -189,24 +228,24 @@ TEST_F(Pic18IcdDebuggerTest, VisitsTheLinesTheSimulatorVisits) {
     std::vector<TDiffPosition> icdSeen;
     std::vector<TDiffPosition> simSeen;
     for (const std::vector<TCommand>* commands : {&first, &second}) {
-      ASSERT_EQ(Icd.Reset(), 0);
+      ASSERT_EQ(Icd->Reset(), 0);
       ASSERT_TRUE(Settle());
-      Sim.Reset();
+      Sim->Reset();
       // Both start on the program's first line.
-      ASSERT_EQ(Where(Icd), Where(Sim));
-      ASSERT_EQ(Icd.CurrentLine, LineOf("total := 1;"));
+      ASSERT_EQ(Where(*Icd), Where(*Sim));
+      ASSERT_EQ(Icd->CurrentLine, LineOf("total := 1;"));
       Breakpoints = {TBreakPoint{LineOf("total := total + count;") + 1, unit, 0, true, 0}};
       for (const TCommand& command : *commands) {
         SCOPED_TRACE("after " + std::to_string(icdSeen.size()) + " commands");
-        command(Icd);
+        command(*Icd);
         ASSERT_TRUE(Settle());
         SimulatorDoes(command);
-        icdSeen.push_back(Where(Icd));
-        simSeen.push_back(Where(Sim));
+        icdSeen.push_back(Where(*Icd));
+        simSeen.push_back(Where(*Sim));
       }
       Breakpoints.clear();
-      Icd.Stop(0);
-      Sim.Stop(0);
+      Icd->Stop(0);
+      Sim->Stop(0);
     }
     EXPECT_EQ(icdSeen, simSeen);
     // The simulator's own path, so that both cannot go wrong alike.
@@ -238,91 +277,95 @@ TEST_F(Pic18IcdDebuggerTest, VisitsTheLinesTheSimulatorVisits) {
 // Out of a routine through the breakpoint at its end, and out of one with an early return
 // through the library's step out: both reach the caller.
 TEST_F(Pic18IcdDebuggerTest, StepsOutToTheCaller) {
-  ASSERT_EQ(BuildError, "");
+  ASSERT_EQ(Build.Error, "");
   const std::string unit = "IcdSteps.vrsc";
-  ASSERT_EQ(Icd.Reset(), 0);
+  ASSERT_EQ(Icd->Reset(), 0);
   ASSERT_TRUE(Settle());
-  Icd.RunToCursor(unit, LineOf("Result := x;"));
+  Icd->RunToCursor(unit, LineOf("Result := x;"));
   ASSERT_TRUE(Settle());
-  ASSERT_TRUE(Icd.CanStepOut());
-  Icd.StepOut();
+  ASSERT_TRUE(Icd->CanStepOut());
+  Icd->StepOut();
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(Icd.CurrentLine, LineOf("count := Limited(count);"));
-  Icd.RunToCursor(unit, LineOf("total := total + 1;"));
+  EXPECT_EQ(Icd->CurrentLine, LineOf("count := Limited(count);"));
+  Icd->RunToCursor(unit, LineOf("total := total + 1;"));
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(Where(Icd), (TDiffPosition{unit, LineOf("total := total + 1;"), 16, 4}));
-  Icd.StepOut();
+  EXPECT_EQ(Where(*Icd), (TDiffPosition{unit, LineOf("total := total + 1;"), 16, 4}));
+  Icd->StepOut();
   ASSERT_TRUE(Settle());
-  EXPECT_EQ(Where(Icd).Total, 17);
-  EXPECT_TRUE(Icd.CurrentLine == LineOf("count := Limited(count);") + 1 ||
-              Icd.CurrentLine == LineOf("big[2]"))
-      << Icd.CurrentLine;
+  EXPECT_EQ(Where(*Icd).Total, 17);
+  EXPECT_TRUE(Icd->CurrentLine == LineOf("count := Limited(count);") + 1 ||
+              Icd->CurrentLine == LineOf("big[2]"))
+      << Icd->CurrentLine;
 }
 
 // Program bytes come from the debug records, as the simulator reads them; none past the end.
-TEST_F(Pic18IcdDebuggerTest, ReadsProgramBytesFromTheRecords) {
-  ASSERT_EQ(BuildError, "");
-  const int64_t size = static_cast<int64_t>(Icd.AddressMap.size());
+TEST_P(IcdSessionDiffTest, ReadsProgramBytesFromTheRecords) {
+  ASSERT_EQ(Build.Error, "");
+  const int64_t size = static_cast<int64_t>(Icd->AddressMap.size());
   for (int64_t a = 0; a < size; ++a)
-    if (Icd.AddressMap[static_cast<std::size_t>(a)] != nullptr) {
-      ASSERT_EQ(Icd.ReadProgramByte(a), Sim.ReadProgramByte(a) & 0xFF) << a;
-      ASSERT_EQ(Icd.ReadProgramByte(a + 1), Sim.ReadProgramByte(a + 1) & 0xFF) << a;
+    if (Icd->AddressMap[static_cast<std::size_t>(a)] != nullptr) {
+      ASSERT_EQ(Icd->ReadProgramByte(a), Sim->ReadProgramByte(a) & 0xFF) << a;
+      ASSERT_EQ(Icd->ReadProgramByte(a + 1), Sim->ReadProgramByte(a + 1) & 0xFF) << a;
     }
-  EXPECT_EQ(Icd.ReadProgramByte(size + 8), -1);
+  if (Device.starts_with("P18")) {
+    EXPECT_EQ(Icd->ReadProgramByte(size + 8), -1);
+  }
 }
 
 // Start answers the library's start code, and 1 when the library does not take the device.
 TEST_F(Pic18IcdDebuggerTest, StartAnswersTheLibrarysRefusals) {
-  ASSERT_EQ(BuildError, "");
+  ASSERT_EQ(Build.Error, "");
   for (const char* code : {"-1", "-6"}) {
     setenv("VEL_ICD_START_CODE", code, 1);
-    EXPECT_EQ(Icd.Reset(), std::stoi(code));
+    EXPECT_EQ(Icd->Reset(), std::stoi(code));
   }
   unsetenv("VEL_ICD_START_CODE");
-  Form.SetProject(Folder->Path() + "IcdSteps.vrprj", "P16F887");
-  EXPECT_EQ(Icd.Reset(), 1);
-  Form.SetProject(Folder->Path() + "IcdSteps.vrprj", "P18F4520");
-  EXPECT_EQ(Icd.Reset(), 0);
+  Form.SetProject(Build.Folder->Path() + "IcdSteps.vrprj", "P16F887");
+  EXPECT_EQ(Icd->Reset(), 1);
+  Form.SetProject(Build.Folder->Path() + "IcdSteps.vrprj", "P18F4520");
+  EXPECT_EQ(Icd->Reset(), 0);
   EXPECT_TRUE(Settle());
-  EXPECT_EQ(Icd.CurrentLine, LineOf("total := 1;"));
+  EXPECT_EQ(Icd->CurrentLine, LineOf("total := 1;"));
 }
 
 // A halt on a listing-line breakpoint switches to the listing; a run to a cursor address there
 // halts at the library's breakpoint and returns to the source.
 TEST_F(Pic18IcdDebuggerTest, ChoosesTheListingByTheHalt) {
-  ASSERT_EQ(BuildError, "");
-  ASSERT_EQ(Icd.Reset(), 0);
+  ASSERT_EQ(Build.Error, "");
+  ASSERT_EQ(Icd->Reset(), 0);
   ASSERT_TRUE(Settle());
   int64_t loopStart = -1;
-  for (std::size_t a = 0; a < Icd.AddressMap.size() && loopStart < 0; a += 2)
-    if (Icd.AddressMap[a] != nullptr && Icd.AddressMap[a]->Line == LineOf("count := count + 2;") &&
-        Icd.AddressMap[a]->FileIndex == 1)
+  for (std::size_t a = 0; a < Icd->AddressMap.size() && loopStart < 0; a += 2)
+    if (Icd->AddressMap[a] != nullptr && Icd->AddressMap[a]->Line == LineOf("count := count + 2;") &&
+        Icd->AddressMap[a]->FileIndex == 1)
       loopStart = static_cast<int64_t>(a);
   ASSERT_GE(loopStart, 0);
   Breakpoints = {TBreakPoint{0, "", loopStart, true, 1}};
-  Icd.Run();
+  Icd->Run();
   ASSERT_TRUE(Settle());
-  Icd.SyncDisplayMode();
-  EXPECT_EQ(Icd.PC, loopStart);
-  EXPECT_TRUE(Icd.DisassemblyMode);
+  Icd->SyncDisplayMode();
+  EXPECT_EQ(Icd->PC, loopStart);
+  EXPECT_TRUE(Icd->DisassemblyMode);
   Breakpoints.clear();
-  Icd.RunToCursor("", static_cast<int32_t>(loopStart));
+  Icd->RunToCursor("", static_cast<int32_t>(loopStart));
   ASSERT_TRUE(Settle());
-  Icd.SyncDisplayMode();
-  EXPECT_EQ(Icd.PC, loopStart);
-  EXPECT_FALSE(Icd.DisassemblyMode);
+  Icd->SyncDisplayMode();
+  EXPECT_EQ(Icd->PC, loopStart);
+  EXPECT_FALSE(Icd->DisassemblyMode);
 }
 
 // PCL is not written: neither the image nor the target's mirror change.
-TEST_F(Pic18IcdDebuggerTest, IgnoresWritesToPcl) {
-  ASSERT_EQ(BuildError, "");
-  ASSERT_EQ(Icd.Reset(), 0);
+TEST_P(IcdSessionDiffTest, IgnoresWritesToPcl) {
+  ASSERT_EQ(Build.Error, "");
+  ASSERT_EQ(Icd->Reset(), 0);
   ASSERT_TRUE(Settle());
-  Icd.WriteRam(TPic18ICDDebugger::PclAddress, 2);
-  EXPECT_EQ(Icd.ReadRam(TPic18ICDDebugger::PclAddress), 0);
-  EXPECT_EQ(Form.Exchange.Mirrors.RamDirty[TPic18ICDDebugger::PclAddress], 0);
-  Icd.WriteRam(0x10, 2);
-  EXPECT_EQ(Icd.ReadRam(0x10), 2);
+  const int32_t pcl =
+      Device.starts_with("P18") ? TPic18ICDDebugger::PclAddress : TPic16ICDDebugger::PclAddress;
+  Icd->WriteRam(pcl, 2);
+  EXPECT_EQ(Icd->ReadRam(pcl), 0);
+  EXPECT_EQ(Form.Exchange.Mirrors.RamDirty[static_cast<std::size_t>(pcl)], 0);
+  Icd->WriteRam(0x10, 2);
+  EXPECT_EQ(Icd->ReadRam(0x10), 2);
   EXPECT_NE(Form.Exchange.Mirrors.RamDirty[0x10], 0);
 }
 
@@ -341,6 +384,56 @@ TEST(Pic18IcdDebuggerStart, NeedsAnInCircuitBuild) {
   EXPECT_EQ(icd.Reset(), 2);
   EXPECT_FALSE(icd.Running);
 }
+
+class Pic16EnhIcdSessionTest : public IcdSessionFixture, public ::testing::Test {
+ protected:
+  Pic16EnhIcdSessionTest() : IcdSessionFixture("P16F1825") {}
+};
+
+// Linear data memory is read and written at its banked address, in the image and the mirror.
+TEST_F(Pic16EnhIcdSessionTest, MapsLinearDataToBanks) {
+  ASSERT_EQ(Build.Error, "");
+  Icd->WriteRam(0x2050, 9);
+  EXPECT_EQ(Icd->ReadRam(0x2050), 9);
+  EXPECT_EQ(Icd->ReadRam(160), 9);
+  EXPECT_TRUE(Icd->IsRamChanged(0x2050));
+  EXPECT_NE(Form.Exchange.Mirrors.RamDirty[160], 0);
+  EXPECT_EQ(Form.Exchange.Mirrors.RamDirty[0x50], 0);
+  Icd->WriteRam(0x2000 + 3 * 80 + 5, 4);
+  EXPECT_EQ(Icd->ReadRam(3 * 128 + 32 + 5), 4);
+}
+
+// Variables in linear data memory are split at bank ends; ranges less than 81 bytes apart join;
+// special registers and the FSRs' low bytes are not read.
+TEST(Pic16EnhIcdRamRanges, SplitAtBanksAndJoinNearOnes) {
+  TMcuInfoPIC16_Enh mcu;
+  mcu.LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/P16F1825.vdev");
+  TPIC16EnhICDDebugger icd(&mcu);
+  struct TVar {
+    int32_t Address;
+    int32_t Size;
+    TMemorySpace Space;
+  };
+  const std::vector<TVar> vars = {{0x2040, 40, TMemorySpace::_msLdm}, {0x70, 1, TMemorySpace::_msData},
+                                  {0x0C, 1, TMemorySpace::_msSfr},    {4, 2, TMemorySpace::_msData},
+                                  {0x1A0, 2, TMemorySpace::_msData},  {0x2140, 3, TMemorySpace::_msLdm}};
+  std::vector<std::unique_ptr<TSymbol>> symbols;
+  for (const TVar& v : vars) {
+    symbols.push_back(std::make_unique<TSymbol>());
+    symbols.back()->Address = v.Address;
+    symbols.back()->Size = v.Size;
+    symbols.back()->MemorySpace = v.Space;
+    icd.Variables.push_back(symbols.back().get());
+  }
+  // Not an in-circuit build: refused after the ranges are made.
+  EXPECT_EQ(icd.Reset(), 2);
+  // 0x2040..0x204F at 96..111, 0x2050..0x2067 at 160..183, 0x70; then 0x1A0 and 0x2140 (bank 4).
+  const std::vector<std::pair<int32_t, int32_t>> expected = {
+      {96, 183}, {0x1A0, 0x1A1}, {4 * 128 + 32, 4 * 128 + 34}};
+  EXPECT_EQ(icd.RamRanges, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, IcdSessionDiffTest, ::testing::Values("P18F4520", "P16F887", "P16F1825"));
 
 }  // namespace
 }  // namespace vel::icd

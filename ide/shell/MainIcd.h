@@ -1,0 +1,58 @@
+// The main window's in-circuit set of session operations: the start with its checks against the
+// programmed HEX file, the step and run operations that hand the work to the target and return
+// at once, the stop that waits for the library, and the halt the library reports later.
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+
+namespace vel::icd {
+class TForm_Dbg;
+class TIcdSession;
+}  // namespace vel::icd
+
+namespace vel::ide {
+
+class TfrmMain;
+class TMainDebug;
+
+class TMainIcd final : public QObject {
+ public:
+  explicit TMainIcd(TfrmMain& main);
+  ~TMainIcd() override;
+  TMainIcd(const TMainIcd&) = delete;
+  TMainIcd& operator=(const TMainIcd&) = delete;
+
+  void IcdStart();
+  void IcdStepOver();
+  void IcdStepInto();
+  void IcdStepOut();
+  void IcdRunToCursor();
+  void IcdRunPause();
+  void IcdStop();
+  // The library's halt, on the GUI thread.
+  void TargetHalted();
+  // The library let the target go.
+  void DebuggerDetached();
+
+  bool DebugBusy = false;
+  bool DebugStopping = false;
+  // Rounds of 1 ms the stop waits for the exchange and for the detach, each.
+  static constexpr int StopWaitRounds = 2001;
+
+ private:
+  icd::TForm_Dbg& Form();
+  icd::TIcdSession* Session() const;
+  // Processes window messages in pauses of 1 ms while the condition holds, at most
+  // StopWaitRounds rounds.
+  static void WaitWhile(const std::function<bool()>& condition);
+  // The checks of the programmed HEX file; false after a warning.
+  bool HexFileProgrammed(const std::string& hexFile);
+  void AfterStep();
+
+  TfrmMain& FMain;
+  TMainDebug& FDebug;
+};
+
+}  // namespace vel::ide

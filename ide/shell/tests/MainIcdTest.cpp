@@ -1,0 +1,166 @@
+// The main window's in-circuit set over the stand-in library: the start's checks and answers,
+// steps that return at once and halts reported later, and the stop.
+#include "ide/shell/MainIcd.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "compiler/simulator/PicSimulator.h"
+#include "ide/common/Utils.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/shell/MainDebug.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainTools.h"
+#include "platform/Text.h"
+#include "tests/support/ProgramFolder.h"
+
+namespace vel::ide {
+namespace {
+
+const char* const kIcdMainSource =
+    "program OnTarget;\n"
+    "var\n"
+    "  count: byte;\n"
+    "begin\n"
+    "  count := 1;\n"
+    "  count := count + 2;\n"
+    "  while true do\n"
+    "    count := count + 1;\n"
+    "end.\n";
+
+class MainIcd : public ::testing::Test {
+ protected:
+  // One in-circuit build and one release build of the program, in a program folder of their own.
+  static void SetUpTestSuite() {
+    Programs = std::make_unique<vel::testing::TProgramFolder>(std::vector<std::string>{"P18F4520"});
+    for (const char* kind : {"icd", "release"}) {
+      const std::string folder = Programs->Path() + kind + "/";
+      std::filesystem::create_directories(folder);
+      WriteFileBytes(folder + "OnTarget.vrsc", kIcdMainSource);
+      WriteFileBytes(folder + "OnTarget.vrprj",
+                     vel::testing::ProjectFileText("P18F4520", 8000000, {"OnTarget.vrsc"}));
+      std::vector<std::string> args = {"-DBG", "-MSF", "-PF" + folder + "OnTarget.vrprj"};
+      if (std::string(kind) == "icd") args.push_back("-UICD");
+      const vel::testing::TTallixRun run = Programs->Run(args, folder);
+      BuildError += run.ExitCode == 0 ? "" : run.Output;
+    }
+  }
+  static void TearDownTestSuite() { Programs.reset(); }
+
+  void TearDown() override {
+    Window.reset();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+  }
+  void Open(const char* kind) {
+    Folder = Programs->Path() + kind + "/";
+    Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {Folder + "OnTarget.vrprj"});
+    Window->show();
+    Window->Tools().LastProgrammed = Folder + "OnTarget.hex";
+    // As read back from the settings, which keep ten significant digits of the day.
+    char kept[32];
+    std::snprintf(kept, sizeof kept, "%.10f", GetFileLastWriteTime(Folder + "OnTarget.hex"));
+    Window->Tools().LastProgrammedTime = std::stod(kept);
+    Trigger("actPindrel");
+  }
+  void Trigger(const char* id) {
+    Window->Actions().UpdateAll();
+    QAction* action = Window->Actions().Find(id);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << id;
+    action->trigger();
+  }
+  // Waits until the target halted and the window showed it.
+  bool Settle() {
+    QElapsedTimer timer;
+    timer.start();
+    do QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    while (Debug().DebugActive && Debug().Debugger->Running && timer.elapsed() < 10000);
+    return !Debug().Debugger->Running;
+  }
+  TMainDebug& Debug() const { return Window->Debug(); }
+  int ExecutionLine() const { return Window->Files().GetActiveEditor()->ExecutionLine; }
+  std::string LastError() const {
+    for (auto call = Dialogs.Calls().rbegin(); call != Dialogs.Calls().rend(); ++call)
+      if (call->Kind == "ShowError" || call->Kind == "AskWarning") return call->Instruction;
+    return "";
+  }
+
+  static inline std::unique_ptr<vel::testing::TProgramFolder> Programs;
+  static inline std::string BuildError;
+  std::string Folder;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
+};
+
+// Start runs the target to the first line; a step over halts on the next; stop ends the session.
+TEST_F(MainIcd, StartsStepsAndStopsOnTheTarget) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  Trigger("actStartDebugger");
+  ASSERT_EQ(LastError(), "");
+  ASSERT_TRUE(Debug().DebugActive);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ExecutionLine(), 5);
+  Trigger("actStepOver");
+  EXPECT_FALSE(Window->Icd().DebugBusy);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ExecutionLine(), 6);
+  EXPECT_EQ(
+      Debug().Debugger->ReadRam(static_cast<TPicSimulator&>(*Debug().Debugger).GetVariableAddress("_count")),
+      1);
+  Trigger("actStopDebugger");
+  EXPECT_FALSE(Debug().DebugActive);
+  EXPECT_EQ(ExecutionLine(), -1);
+}
+
+// Every refused start tells why and leaves no session active.
+TEST_F(MainIcd, RefusedStartsTellWhy) {
+  ASSERT_EQ(BuildError, "");
+  struct TCase {
+    const char* Kind;
+    const char* StartCode;
+    double TimeShift;
+    std::string Text;
+  };
+  const std::vector<TCase> cases = {
+      {"release", "", 0, "Build type Release,ICD build required for debugging"},
+      {"icd", "-1", 0, "Can not open USB Driver"},
+      {"icd", "-6", 0, "Programming in progress"},
+      {"icd", "-4", 0, "Old Firmware (ICD not supported)"},
+      {"icd", "-9", 0, "Quarnex ICD \r\nhardware not found"},
+      {"icd", "", 1.0 / 86400,
+       "Could not start debugger\r\nLast known programmed file is not \r\nup to date\r\nPlease reprogram "
+       "mcu"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    setenv("VEL_ICD_START_CODE", c.StartCode, 1);
+    Open(c.Kind);
+    Window->Tools().LastProgrammedTime += c.TimeShift;
+    Trigger("actStartDebugger");
+    EXPECT_EQ(LastError(), c.Text);
+    EXPECT_FALSE(Debug().DebugActive);
+    EXPECT_FALSE(Window->Icd().DebugBusy);
+    Window.reset();
+  }
+  unsetenv("VEL_ICD_START_CODE");
+  Open("icd");
+  Window->Tools().LastProgrammed = Folder + "Other.hex";
+  Trigger("actStartDebugger");
+  EXPECT_EQ(LastError(), "Could not start debugger\r\nLast known programmed file is not: \r\n" + Folder +
+                             "OnTarget.hex\r\nPlease reprogram mcu");
+  EXPECT_FALSE(Debug().DebugActive);
+}
+
+}  // namespace
+}  // namespace vel::ide

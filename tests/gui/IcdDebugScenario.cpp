@@ -1,0 +1,135 @@
+// A program built for the in-circuit debugger and programmed (as the settings remember), debugged
+// on the stand-in target: "ICD Debug" chooses the in-circuit debugger, F9 starts the session on
+// the target, which halts on the first line, F8 steps over it, Ctrl+F2 stops.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "tests/gui/Scenarios.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr auto IcdWait = std::chrono::seconds(20);
+
+const char* const kIcdProgram =
+    "program OnTarget;\n"
+    "var\n"
+    "  count: byte;\n"
+    "begin\n"
+    "  count := 1;\n"
+    "  count := count + 2;\n"
+    "  while true do\n"
+    "    count := count + 1;\n"
+    "end.\n";
+
+// The build's tallix with copies of the definitions and run-time sources, so that the in-circuit
+// libraries it compiles stay in this folder.
+bool BuildForTarget(const TScenarioContext& context, const fs::path& tools, const fs::path& project) {
+  const fs::path bin = fs::absolute(context.Velloran).parent_path();
+  fs::create_directories(tools / "Defs");
+  fs::copy_file(bin / "tallix", tools / "tallix");
+  for (const char* ext : {".vrsc", ".vdev"})
+    fs::copy_file(bin / "Defs" / (std::string("P16F887") + ext),
+                  tools / "Defs" / (std::string("P16F887") + ext));
+  for (const char* family : {"P16", "P16_Enh", "P18"}) {
+    fs::create_directories(tools / "Uses" / family);
+    for (const auto& entry : fs::directory_iterator(bin / "Uses" / family))
+      if (entry.is_regular_file() && entry.path().extension() != ".vlb")
+        fs::copy_file(entry.path(), tools / "Uses" / family / entry.path().filename());
+  }
+  const std::string program = (tools / "tallix").string();
+  const std::string projectArgument = "-PF" + project.string();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("-DBG"),
+                             const_cast<char*>("-MSF"),          const_cast<char*>(projectArgument.c_str()),
+                             const_cast<char*>("-UICD"),         nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The program folder's settings name the HEX file as the one last programmed, with its time in
+// days since 1899-12-30.
+void RememberProgrammed(const fs::path& programFolder, const fs::path& hexFile) {
+  fs::create_directories(programFolder);
+  const auto written = std::chrono::file_clock::to_sys(fs::last_write_time(hexFile));
+  const double seconds = std::chrono::duration<double>(written.time_since_epoch()).count();
+  char days[64];
+  std::snprintf(days, sizeof days, "%.10f", 25569.0 + seconds / 86400.0);
+  std::ofstream(programFolder / "settings.ini")
+      << "[frmMain]\nLast_Programmed=" << hexFile.string() << "\nLast_Programmed_Time=" << days << "\n";
+}
+
+// The main window's status bar, near the top of the application's tree: the label of the program
+// counter is read there, without a walk through the debug windows' many cells.
+TAccessible FindStatusBar(const TAccessible& object, int depth) {
+  if (!object || depth < 0) return {};
+  if (object.Role() == "status bar") return object;
+  const int count = object.ChildCount();
+  for (int i = 0; i < count; ++i)
+    if (TAccessible found = FindStatusBar(object.Child(i), depth - 1)) return found;
+  return {};
+}
+
+// The status bar's program counter text ("PC: 0x..."); empty when none shows.
+std::string ProgramCounterShown(const TAccessible& statusBar) {
+  statusBar.Refresh();
+  const std::vector<std::string> labels = statusBar.Names("label", 2);
+  const auto found = std::find_if(labels.begin(), labels.end(),
+                                  [](const std::string& s) { return s.starts_with("PC: 0x"); });
+  return found == labels.end() ? std::string() : *found;
+}
+
+}  // namespace
+
+bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
+  const TScratch scratch;
+  const fs::path folder = scratch.Path() / "OnTarget";
+  fs::create_directories(folder);
+  std::ofstream(folder / "OnTarget.vrsc") << kIcdProgram;
+  std::ofstream(folder / "OnTarget.vrprj")
+      << "[DEVICE]\nName=P16F887\nClock=8000000\n\n[FILES]\nCount=1\nFile0=OnTarget.vrsc\n\n"
+         "[OPENED_FILES]\nCount=1\nFile0=OnTarget.vrsc\n\n[BUILD_TYPE]\nValue=1\n";
+  const fs::path projectFile = folder / "OnTarget.vrprj";
+  if (!BuildForTarget(context, scratch.Path() / "tools", projectFile))
+    return Fail("tallix did not build the program for the in-circuit debugger");
+  RememberProgrammed(scratch.Path() / "program", folder / "OnTarget.hex");
+
+  TVelloranRun run(context, scratch.Path(), {projectFile.string()});
+  if (!run.WaitForProjectWindow(projectFile.string())) return false;
+  bool ok = true;
+  const TAccessible icd = run.WaitFor("radio button", "ICD Debug");
+  if (!icd || !run.Click(icd)) ok = Fail("no \"ICD Debug\" choice to click");
+  std::string started;
+  const TAccessible statusBar = FindStatusBar(run.Application(), 4);
+  if (!statusBar) ok = Fail("no status bar found");
+  if (ok && !run.ClickUnitText("OnTarget.vrsc")) ok = false;
+  if (ok) {
+    context.X.Press("F9");
+    if (!WaitUntil([&] { return !(started = ProgramCounterShown(statusBar)).empty(); }, IcdWait))
+      ok = Fail("F9 started no in-circuit session: the status bar shows no program counter");
+  }
+  if (ok) {
+    context.X.Press("F8");
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }, IcdWait))
+      ok = Fail("F8 left the target's program counter at " + started);
+  }
+  if (ok) {
+    context.X.Press("F2", true);
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }, IcdWait))
+      ok = Fail("Ctrl+F2 did not stop the in-circuit session");
+  }
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the in-circuit session");
+  return ok;
+}
