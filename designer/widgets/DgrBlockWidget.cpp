@@ -73,7 +73,7 @@ const std::vector<TPropInfo>& CommonProps() {
         FieldProp("Visible", &TW::Visible),
         AccessorProp<TW, int32_t>(
             "Opacity", [](const TW& w) { return 100 - w.Transparency; },
-            [](TW& w, int32_t v) { w.SetOpacity(v); }),
+            [](TW& w, int32_t v) { w.Transparency = 100 - v; }),
         FieldProp("Hint", &TBlock::Hint),
     };
     AddEventGroup(p, "On", &TW::OnEvent);

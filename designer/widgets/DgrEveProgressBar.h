@@ -6,7 +6,7 @@
 
 namespace vel::designer {
 
-class TDgrEveProgressBar final : public TDgrEveBar<TDgrWidgetCore> {
+class TDgrEveProgressBar final : public TDgrEveBar<TWithOpacityProperty<TDgrWidgetCore>> {
  public:
   TDgrEveProgressBar();
 

@@ -19,7 +19,7 @@ namespace vel::designer {
 // Direction of the bar in the generated program.
 enum class TProgressBarAlignment : uint8_t { _pbHorizontal, _pbVertical };
 
-class TDgrProgressBar final : public TWithPenProperty<TWithBrushProperty<TDgrWidgetCore>>,
+class TDgrProgressBar final : public TWithPenProperty<TWithBrushProperty<TWithOpacityProperty<TDgrWidgetCore>>>,
                               public IQnProgressProperty,
                               public IQnBackColorProperty,
                               public IQnCornerRadiusProperty,

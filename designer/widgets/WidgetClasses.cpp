@@ -13,6 +13,7 @@
 #include "designer/widgets/DgrEveButton.h"
 #include "designer/widgets/DgrEveClock.h"
 #include "designer/widgets/DgrEveDial.h"
+#include "designer/widgets/DgrEveGradient.h"
 #include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrEveKeys.h"
 #include "designer/widgets/DgrEveProgressBar.h"
@@ -69,6 +70,7 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrEveDial>("TDgrEveDial", "EveDial", "EVE"));
   classes.Register(Entry<TDgrEveSketch>("TDgrEveSketch", "EveSketch", "EVE"));
   classes.Register(Entry<TDgrEveSpinner>("TDgrEveSpinner", "EveSpinner", "EVE"));
+  classes.Register(Entry<TDgrEveGradient>("TDgrEveGradient", "EveGradient", "EVE"));
 }
 
 }  // namespace vel::designer

@@ -40,6 +40,7 @@
 #include "designer/widgets/DgrCircleButton.h"
 #include "designer/widgets/DgrEveClock.h"
 #include "designer/widgets/DgrEveDial.h"
+#include "designer/widgets/DgrEveGradient.h"
 #include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrEveSketch.h"
@@ -225,6 +226,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrEveClock clock;
     TDgrEveSketch sketch;
     TDgrEveSpinner spinner;
+    TDgrEveGradient gradient;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -255,6 +257,7 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "EveClock", .Widget = static_cast<IQnFlatProperty*>(&clock), .Interfaces = 13},
         {.Name = "EveSketch", .Widget = static_cast<IQnClearProperty*>(&sketch), .Interfaces = 12},
         {.Name = "EveSpinner", .Widget = static_cast<IQnSpinnerProperty*>(&spinner), .Interfaces = 5},
+        {.Name = "EveGradient", .Widget = static_cast<IQnBoundsProperty*>(&gradient), .Interfaces = 6},
     };
     for (const TWidgetCase& c : cases) {
       int answered = 0;
