@@ -1,6 +1,7 @@
 #include "designer/widgets/DgrEveGradient.h"
 
 #include "designer/project/ProjectKinds.h"
+#include "designer/widgets/BlockProps.h"
 #include "designer/widgets/EveLook.h"
 
 namespace vel::designer {
@@ -58,25 +59,24 @@ void TDgrEveGradient::Paint(TCanvas& canvas) {
 
 const TClassInfo& TDgrEveGradient::ClassInfo() const {
   using TG = TDgrEveGradient;
-  static const TClassInfo info("TDgrEveGradient", nullptr,
-                               PublishedProps({"Tag",         "Left",           "Top",
-                                               "Width",       "Height",         "Color",
-                                               "SelColor",    "MinWidth",       "MinHeight",
-                                               "Shadow",      "Hint",           "Gradient",
-                                               "Transparent", "Visible",        "Acticve",
-                                               "Layer",       "LayerName",      "Transparency",
-                                               "OnUp",        "OnDown",         "OnClick",
-                                               "OnPress",     "GradientBackup", "ColorTo",
-                                               "PressColor",  "PressColorTo",   "PressColorEnabled",
-                                               "Static_",     "ToneUp",         "ToneDown",
-                                               "TonePress",   "ToneClick",      "PitchUp",
-                                               "PitchDown",   "PitchClick",     "PitchPress",
-                                               "VolumeUp",    "VolumeDown",     "VolumeClick",
-                                               "VolumePress", "SoundUp",        "SoundDown",
-                                               "SoundClick",  "SoundPress"},
-                                              {FieldProp("MinWidth", &TCustomDiagramBlock::MinWidth),
-                                               FieldProp("MinHeight", &TCustomDiagramBlock::MinHeight),
-                                               FieldProp("Acticve", &TG::Active)}));
+  static const TClassInfo info(
+      "TDgrEveGradient", nullptr,
+      PublishedProps({"Tag",         "Left",           "Top",
+                      "Width",       "Height",         "Color",
+                      "SelColor",    "MinWidth",       "MinHeight",
+                      "Shadow",      "Hint",           "Gradient",
+                      "Transparent", "Visible",        "Acticve",
+                      "Layer",       "LayerName",      "Transparency",
+                      "OnUp",        "OnDown",         "OnClick",
+                      "OnPress",     "GradientBackup", "ColorTo",
+                      "PressColor",  "PressColorTo",   "PressColorEnabled",
+                      "Static_",     "ToneUp",         "ToneDown",
+                      "TonePress",   "ToneClick",      "PitchUp",
+                      "PitchDown",   "PitchClick",     "PitchPress",
+                      "VolumeUp",    "VolumeDown",     "VolumeClick",
+                      "VolumePress", "SoundUp",        "SoundDown",
+                      "SoundClick",  "SoundPress"},
+                     {BlockProp("MinWidth"), BlockProp("MinHeight"), FieldProp("Acticve", &TG::Active)}));
   return info;
 }
 

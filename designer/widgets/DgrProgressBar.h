@@ -19,12 +19,13 @@ namespace vel::designer {
 // Direction of the bar in the generated program.
 enum class TProgressBarAlignment : uint8_t { _pbHorizontal, _pbVertical };
 
-class TDgrProgressBar final : public TWithPenProperty<TWithBrushProperty<TWithOpacityProperty<TDgrWidgetCore>>>,
-                              public IQnProgressProperty,
-                              public IQnBackColorProperty,
-                              public IQnCornerRadiusProperty,
-                              public IQnTextProperty,
-                              public IQnBoundsProperty {
+class TDgrProgressBar final
+    : public TWithPenProperty<TWithBrushProperty<TWithOpacityProperty<TDgrWidgetCore>>>,
+      public IQnProgressProperty,
+      public IQnBackColorProperty,
+      public IQnCornerRadiusProperty,
+      public IQnTextProperty,
+      public IQnBoundsProperty {
  public:
   TDgrProgressBar();
 
