@@ -563,9 +563,9 @@ void ApplyPropertyChange(TQnScreen& screen, TScreenPager* pager, TInspectorItem&
   const std::string last = d.UndoActionName();
   const bool afterMove =
       (*p == P::_opLeft || *p == P::_opTop || *p == P::_opFirstLeft || *p == P::_opFirstTop) &&
-      SameText(last, "move");
+      last == "move";
   const bool afterResize =
-      (*p == P::_opRadius || *p == P::_opWidth || *p == P::_opHeight) && SameText(last, "resize");
+      (*p == P::_opRadius || *p == P::_opWidth || *p == P::_opHeight) && last == "resize";
   if (!afterMove && !afterResize) d.PushUndoStack(std::string(undo));
 }
 
