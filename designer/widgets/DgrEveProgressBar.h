@@ -25,6 +25,7 @@ class TDgrEveProgressBar final : public TDgrEveBar<TWithOpacityProperty<TDgrWidg
 
  protected:
   std::string LegacyClassName() const override { return "TDgrEveProgressBarOld"; }
+  void AssignOwn(const TLegacyWidgetValues& v) override { AssignLegacyBar(v); }
 };
 
 }  // namespace vel::designer

@@ -122,6 +122,8 @@ class TDgrProgressBar final
 
  protected:
   std::string LegacyClassName() const override { return "TDgrProgressBarOld"; }
+  // The caption, fonts, character range, track and positions; not the orientation or alignment.
+  void AssignOwn(const TLegacyWidgetValues& v) override;
 
  private:
   TTextCell& CaptionCell() const { return *TextCells.front(); }

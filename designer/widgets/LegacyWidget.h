@@ -17,6 +17,21 @@
 
 namespace vel::designer {
 
+// The fields of the check box, radio button and bars.
+struct TLegacyControlValues {
+  TColor BackColor = 0;
+  bool Checked = false;
+  bool Rounded = false;
+  TColor ThumbColor = 0;
+  uint16_t Size = 0;
+  int32_t MinPos = 0;
+  int32_t MaxPos = 100;
+  int32_t Position = 0;
+  bool Smooth = true;
+  bool ShowPercentage = true;
+  bool ShowPosition = true;
+};
+
 // The picture widgets' own fields.
 struct TLegacyPictureValues {
   QImage Picture;
@@ -94,6 +109,7 @@ struct TLegacyWidgetValues {
   // The EVE widgets' own fields.
   TLegacyEveValues Eve;
   TLegacyPictureValues Image;
+  TLegacyControlValues Control;
 };
 
 class IQnLegacyWidget {
