@@ -141,11 +141,7 @@ void TDgrCheckBox::Paint(TCanvas& canvas) {
       canvas.Path(mark);
     }
   }
-  const TTextCell& cell = CaptionCell();
-  if (!cell.Text.empty()) {
-    canvas.SetFont(cell.Font.CanvasFont());
-    canvas.TextRect(GetTextRect(), cell.Text, cell.Alignment, cell.VertAlign, cell.WordWrap);
-  }
+  PaintCaption(*this, canvas, GetTextRect());
   canvas.Restore();
 }
 

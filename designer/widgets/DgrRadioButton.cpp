@@ -128,11 +128,7 @@ void TDgrRadioButton::Paint(TCanvas& canvas) {
       canvas.Ellipse(circle.adjusted(d, d, -d, -d));
     }
   }
-  const TTextCell& cell = CaptionCell();
-  if (!cell.Text.empty()) {
-    canvas.SetFont(cell.Font.CanvasFont());
-    canvas.TextRect(GetTextRect(), cell.Text, cell.Alignment, cell.VertAlign, cell.WordWrap);
-  }
+  PaintCaption(*this, canvas, GetTextRect());
   canvas.Restore();
 }
 
