@@ -12,8 +12,8 @@
 #include "designer/properties/InspectorProperties.h"
 #include "designer/properties/TextProperty.h"
 #include "designer/properties/VerticalTextProperty.h"
-#include "designer/widgets/DgrBlockWidget.h"
 #include "designer/widgets/DgrImage.h"
+#include "designer/widgets/WidgetTag.h"
 #include "platform/Text.h"
 
 namespace vel::designer {
@@ -102,7 +102,7 @@ void AdaptObjectToProjectType(TDiagramControl& o, bool eveProject) {
     vertical->SetTextAlignVertical(TTextAlignmentVertical::_tavMiddle);
   }
   if (auto* image = dynamic_cast<TDgrImage*>(&o)) AdaptImage(*image);
-  if (auto* widget = dynamic_cast<TDgrWidget*>(&o)) widget->Tag = 255;
+  if (int32_t* tag = WidgetTag(o)) *tag = 255;
 }
 
 void ClearObjectEvents(TDiagramControl& o) {

@@ -39,6 +39,7 @@
 #include "designer/screens/ScreenPager.h"
 #include "designer/widgets/DgrBlockWidget.h"
 #include "designer/widgets/DgrGradient.h"
+#include "designer/widgets/WidgetTag.h"
 #include "platform/Text.h"
 
 namespace vel::designer {
@@ -505,8 +506,7 @@ bool TPropertyWriter::Write(TDiagramControl& o) {
       if (auto* c = dynamic_cast<IQnCheckedProperty*>(&o)) return c->SetChecked(BoolValue(FItem.Value)), true;
       return false;
     case P::_opTag:
-      if (auto* w = dynamic_cast<TDgrWidget*>(&o); w != nullptr && v)
-        return w->Tag = static_cast<int32_t>(*v), true;
+      if (int32_t* tag = WidgetTag(o); tag != nullptr && v) return *tag = static_cast<int32_t>(*v), true;
       return false;
     case P::_opValue:
     case P::_opNumberValue: {

@@ -6,6 +6,7 @@
 #include "designer/commands/CommandNames.h"
 #include "designer/display/ProjectTypeAdapt.h"
 #include "designer/display/PropertyChange.h"
+#include "designer/display/SelectionInfo.h"
 #include "designer/display/tests/DisplayFixture.h"
 #include "designer/properties/BrushProperty.h"
 #include "designer/properties/FlagProperties.h"
@@ -76,6 +77,15 @@ TEST_F(DisplayEveTest, EveWidgetRules) {
   EXPECT_TRUE(sketch->GetEnabled());
   EXPECT_FALSE(spinner->GetEnabled());
   EXPECT_FALSE(saver->GetEnabled());
+
+  // Every widget keeps its Tag, the screen saver and gradient too.
+  EXPECT_EQ(PropertyValueText(*dynamic_cast<TDiagramControl*>(saver), TObjectProperty::_opTag), "255");
+  auto* gradient = AddWidget(*a, "TDgrEveGradient", 300, 200);
+  d.UnselectAll();
+  d.Select(gradient);
+  EXPECT_EQ(EveEdit(*a, "Tag", "7"), "7");
+  EXPECT_EQ(PropertyValueText(*gradient, TObjectProperty::_opTag), "7");
+  d.DeleteObject(gradient);
 
   // A pasted spinner does not run and spinners are drawn last.
   spinner->SetEnabled(true);
