@@ -457,8 +457,14 @@ bool TPropertyWriter::Write(TDiagramControl& o) {
     case P::_opPenWidth: {
       if (pen == nullptr || !v) return false;
       int32_t width = static_cast<int32_t>(*v);
-      if (auto* b = dynamic_cast<IQnBoundsProperty*>(&o); b != nullptr && width >= b->GetWidth())
+      auto* b = dynamic_cast<IQnBoundsProperty*>(&o);
+      if (b != nullptr && ClassNameOf(o) == "TDgrEveSketch") {
+        // The sketch's outline takes at most half its smaller side.
+        width = std::min(width,
+                         static_cast<int32_t>(std::nearbyint(std::min(b->GetWidth(), b->GetHeight()) / 2)));
+      } else if (b != nullptr && width >= b->GetWidth()) {
         width = static_cast<int32_t>(std::round(b->GetWidth())) - 1;
+      }
       pen->SetPenWidth(width);
       FItem.Value = std::to_string(pen->GetPenWidth());
       return true;

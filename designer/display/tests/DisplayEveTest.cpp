@@ -77,6 +77,9 @@ TEST_F(DisplayEveTest, EveWidgetRules) {
   EXPECT_TRUE(sketch->GetEnabled());
   EXPECT_FALSE(spinner->GetEnabled());
   EXPECT_FALSE(saver->GetEnabled());
+  // The sketch's outline is at most half its smaller side (50 x 25: 12, halves to even).
+  EXPECT_EQ(EveEdit(*a, "Width", "20", "Pen"), "12");
+  EXPECT_EQ(EveEdit(*a, "Width", "5", "Pen"), "5");
 
   // Every widget keeps its Tag, the screen saver and gradient too.
   EXPECT_EQ(PropertyValueText(*dynamic_cast<TDiagramControl*>(saver), TObjectProperty::_opTag), "255");
