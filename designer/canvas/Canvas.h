@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -75,6 +76,9 @@ class TCanvas {
   virtual void TextRect(const QRectF& r, std::string_view text, THorzAlign horz, TVertAlign vert,
                         bool wordWrap) = 0;
   virtual QSizeF TextExtent(std::string_view text) = 0;
+  // Plain text with its top-left corner at the point in the diagram control's pixels (rulers
+  // included), unturned and unscaled, in the current font without smoothing.
+  virtual void TextOut(QPoint at, std::string_view text) = 0;
 
   // Save keeps pen, brush, font and rotation until the matching Restore.
   virtual void Save() = 0;

@@ -44,10 +44,15 @@ QRectF TDiagramControl::boundingRect() const {
 void TDiagramControl::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   TPainterCanvas canvas(*painter);
   painter->setRenderHint(QPainter::Antialiasing, FDiagram != nullptr && FDiagram->Smoothing);
-  if (FDiagram != nullptr)
+  if (FDiagram != nullptr) {
+    // The viewport starts after the rulers.
+    const TatDiagram& d = *FDiagram;
+    canvas.ControlOrigin =
+        QPoint(d.LeftRuler.Visible ? -d.LeftRuler.Size : 0, d.TopRuler.Visible ? -d.TopRuler.Size : 0);
     FDiagram->PaintControl(*this, canvas);
-  else
+  } else {
     Paint(canvas);
+  }
 }
 
 void TDiagramControl::Changed() {

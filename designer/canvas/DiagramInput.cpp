@@ -160,10 +160,10 @@ void TatDiagram::mouseReleaseEvent(QMouseEvent* event) {
   if (!drag->Changed) return;
   if (drag->Mode == TDrag::TMode::Move) {
     if (OnAfterMove) OnAfterMove();
-    PushUndoStack("Move");
+    PushUndoStack("move");
   } else {
     if (OnAfterResize) OnAfterResize(*drag->Target);
-    PushUndoStack("Resize");
+    PushUndoStack("resize");
   }
 }
 
@@ -200,13 +200,13 @@ void TatDiagram::HandleArrowKey(QKeyEvent* event) {
     for (TDiagramControl* o : TopLevelSelection())
       if (auto* block = dynamic_cast<TCustomDiagramBlock*>(o))
         block->SetBounds(block->Left(), block->Top(), block->Width() + dx, block->Height() + dy);
-    PushUndoStack("Resize");
+    PushUndoStack("resize");
     return;
   }
   if (!KeyActions.Contains(TKeyAction::kaMove)) return;
   MoveSelection(dx, dy);
   if (OnAfterMove) OnAfterMove();
-  PushUndoStack("Move");
+  PushUndoStack("move");
 }
 
 void TatDiagram::keyPressEvent(QKeyEvent* event) {

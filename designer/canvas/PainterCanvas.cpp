@@ -184,6 +184,17 @@ QSizeF TPainterCanvas::TextExtent(std::string_view text) {
   return QFontMetricsF(FPainter.font()).size(Qt::TextSingleLine, ToQString(text));
 }
 
+void TPainterCanvas::TextOut(QPoint at, std::string_view text) {
+  const QTransform world = FPainter.worldTransform();
+  FPainter.save();
+  FPainter.resetTransform();
+  FPainter.setRenderHint(QPainter::TextAntialiasing, false);
+  FPainter.setPen(ToQColor(FState.Font.Color));
+  const QPointF topLeft = QPointF(ControlOrigin + at) + QPointF(world.dx(), world.dy());
+  FPainter.drawText(QRectF(topLeft, QSizeF(1e5, 1e5)), Qt::AlignLeft | Qt::AlignTop, ToQString(text));
+  FPainter.restore();
+}
+
 void TPainterCanvas::Save() {
   FPainter.save();
   FSaved.push_back(FState);

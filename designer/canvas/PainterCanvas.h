@@ -13,6 +13,10 @@ class TPainterCanvas final : public TCanvas {
  public:
   explicit TPainterCanvas(QPainter& painter) : FPainter(painter) {}
 
+  // Where the diagram control's pixel (0, 0) lies on the painter's device before the painter's
+  // translation: minus the rulers' breadth on a view whose viewport starts after them.
+  QPoint ControlOrigin;
+
   void SetBrush(const TCanvasBrush& brush) override { FState.Brush = brush; }
   void SetPen(const TCanvasPen& pen) override;
   void SetFont(const TCanvasFont& font) override;
@@ -26,6 +30,7 @@ class TPainterCanvas final : public TCanvas {
   void TextRect(const QRectF& r, std::string_view text, THorzAlign horz, TVertAlign vert,
                 bool wordWrap) override;
   QSizeF TextExtent(std::string_view text) override;
+  void TextOut(QPoint at, std::string_view text) override;
   void Save() override;
   void Rotate(double degrees, QPointF centre) override;
   void Restore() override;

@@ -125,6 +125,10 @@ void TRecordingCanvas::TextRect(const QRectF& r, std::string_view text, THorzAli
                         std::string(VertAlignNames[static_cast<int>(vert)]), wordWrap ? "wrap" : "nowrap"}));
 }
 
+void TRecordingCanvas::TextOut(QPoint at, std::string_view text) {
+  Calls.push_back(Call("TextOut", {std::to_string(at.x()), std::to_string(at.y()), Quoted(text)}));
+}
+
 QSizeF TRecordingCanvas::TextExtent(std::string_view text) {
   Calls.push_back(Call("TextExtent", {Quoted(text)}));
   return QSizeF(6.0 * static_cast<double>(text.size()), FFontSize + 4);

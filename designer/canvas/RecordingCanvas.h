@@ -27,6 +27,7 @@ class TRecordingCanvas final : public TCanvas {
   void TextRect(const QRectF& r, std::string_view text, THorzAlign horz, TVertAlign vert,
                 bool wordWrap) override;
   QSizeF TextExtent(std::string_view text) override;
+  void TextOut(QPoint at, std::string_view text) override;
   void Save() override;
   void Rotate(double degrees, QPointF centre) override;
   void Restore() override;

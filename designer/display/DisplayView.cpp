@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "designer/canvas/Canvas.h"
 #include "designer/commands/Command.h"
@@ -20,8 +21,10 @@
 #include "designer/display/PropertyChange.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/properties/BoundsProperty.h"
+#include "designer/properties/FlagProperties.h"
 #include "designer/properties/ImageProperties.h"
 #include "designer/properties/LinePointsProperty.h"
+#include "designer/properties/SpinnerProperty.h"
 #include "designer/screens/QnScreen.h"
 #include "designer/screens/ScreenPager.h"
 #include "ide/common/Dialogs.h"
@@ -156,6 +159,21 @@ void TfrmDisplay::PaintOutsidePage(TCanvas& canvas) {
   canvas.Rectangle(QRectF(origin, corner));
 }
 
+void TfrmDisplay::MoveSpinnersLast(TQnDiagram& d) {
+  std::vector<TDiagramControl*> spinners;
+  for (int32_t i = 0; i < d.ObjectCount(); ++i)
+    if (dynamic_cast<IQnSpinnerProperty*>(d.Object(i)) != nullptr) spinners.push_back(d.Object(i));
+  for (TDiagramControl* spinner : spinners) d.BringToFront(spinner);
+}
+
+void TfrmDisplay::ChangeProperty(TQnScreen& screen, TInspectorItem& item) {
+  if (PropertyOfItem(item) != TObjectProperty::_opPicturePath)
+    return ApplyPropertyChange(screen, FPager, item);
+  if (item.Value.empty()) item.Value = "NO_IMAGE.BMP";
+  if (LoadPicture(item.Value))
+    screen.QnDiagram()->PushUndoStack(std::string(UndoPointName(TObjectProperty::_opPicturePath)));
+}
+
 bool TfrmDisplay::LoadPicture(const std::string& path) {
   const bool eve = IsEveProject();
   const std::string notice = eve ? "Supported image format for this controller is \"*.bmp\""
@@ -258,13 +276,18 @@ void TfrmDisplay::Paste() {
     ide::Dialogs().AskWarning("Can not paste object",
                               "Object you are tring to paste is not supported in this type of project",
                               "Maybe you are trying to paste object from FT80x project?");
-  for (int32_t i = 0; i < d.SelectedCount(); ++i) d.Selecteds(i)->SetLayer(d.CurrLayer);
+  for (int32_t i = 0; i < d.SelectedCount(); ++i) {
+    d.Selecteds(i)->SetLayer(d.CurrLayer);
+    // A pasted spinner, sketch or screen saver does not run.
+    if (auto* enabled = dynamic_cast<IQnEnabledProperty*>(d.Selecteds(i))) enabled->SetEnabled(false);
+  }
   const bool eve = IsEveProject();
   for (int32_t i = 0; i < d.ObjectCount(); ++i) {
     TDiagramControl* o = d.Object(i);
     o->SetName(MakeObjectName(o->GetName(), eve));
     if (o->Layer() >= d.LayerCount() - 1 && d.LayerCount() > 0) o->SetLayer(d.LayerCount() - 1);
   }
+  MoveSpinnersLast(d);
   Pasting = false;
 }
 
@@ -311,6 +334,7 @@ void TfrmDisplay::Refresh(const TCommand& command) {
     for (int32_t i = 0; i < diagram->SelectedCount(); ++i) selected.push_back(diagram->Selecteds(i));
     for (TDiagramControl* o : selected)
       name == cmdBringDiagramSelectedsToFront ? diagram->BringToFront(o) : diagram->SendToBack(o);
+    if (name == cmdBringDiagramSelectedsToFront) MoveSpinnersLast(*diagram);
   } else if (name == cmdGroupDiagramSelecteds) {
     diagram->GroupSelecteds();
   } else if (name == cmdUngroupDiagramSelecteds) {
@@ -323,7 +347,7 @@ void TfrmDisplay::Refresh(const TCommand& command) {
   } else if (name == cmdDeleteControlFromDiagram) {
     DeleteSelection(object.As<TQnScreen>() != nullptr ? *object.As<TQnScreen>() : *screen);
   } else if (name == cmdInspectorChanged) {
-    if (auto* item = object.As<TInspectorItem>()) ApplyPropertyChange(*screen, FPager, *item);
+    if (auto* item = object.As<TInspectorItem>()) ChangeProperty(*screen, *item);
   } else if (name == cmdUpdateScreenCursor) {
     diagram->viewport()->setCursor(ScreenCursor(std::atoi(command.GetStrParam().c_str())));
   } else if (name == cmdInsertControlIntoDiagram) {

@@ -15,6 +15,7 @@ namespace vel::designer {
 class TCanvas;
 class TQnDiagram;
 class TQnScreen;
+struct TInspectorItem;
 class TScreenPager;
 
 class TfrmDisplay final : public QWidget, public IObserver {
@@ -45,6 +46,11 @@ class TfrmDisplay final : public QWidget, public IObserver {
   void ActivatePage(int32_t index);
   void DeleteSelection(TQnScreen& screen);
   void Paste();
+  // Spinners are drawn last: each is brought to the front.
+  static void MoveSpinnersLast(TQnDiagram& d);
+  // A picture path typed in the inspector loads the picture ("NO_IMAGE.BMP" for an empty one);
+  // any other row goes through ApplyPropertyChange.
+  void ChangeProperty(TQnScreen& screen, TInspectorItem& item);
   void SetZoom(int32_t percent);
 
   TScreenPager* FPager = nullptr;  // a child

@@ -12,7 +12,9 @@
 #include "designer/properties/InspectorProperties.h"
 #include "designer/properties/TextProperty.h"
 #include "designer/properties/VerticalTextProperty.h"
-#include "designer/widgets/DgrBlockWidget.h"
+#include "designer/widgets/DgrImage.h"
+#include "designer/widgets/WidgetTag.h"
+#include "platform/Text.h"
 
 namespace vel::designer {
 
@@ -56,6 +58,23 @@ void AdaptBrush(TDiagramControl& o, IQnBrushProperty& brush, TObjectProperties& 
   }
 }
 
+// The EVE image is resized, turned and blended; a JPEG picture, which EVE does not show, gives
+// way to the placeholder.
+void AdaptImage(TDgrImage& image) {
+  image.Restrictions = {};
+  image.HiddenHandles = {};
+  for (auto p = static_cast<int>(P::_opOpacity); p <= static_cast<int>(P::_opBlendColor); ++p)
+    image.ObjectProperties.Include(static_cast<P>(p));
+  image.ObjectProperties.Include(P::_opTag);
+  const std::string path = UpperCase(image.PicturePath);
+  if (!path.ends_with(".JPG") && !path.ends_with(".JPEG")) return;
+  image.Picture = PlaceholderPicture();
+  image.PictureName = " no image";
+  image.PicturePath = "NO_IMAGE.BMP";
+  image.SetWidth(image.Picture.width());
+  image.SetHeight(image.Picture.height());
+}
+
 }  // namespace
 
 void AdaptObjectToProjectType(TDiagramControl& o, bool eveProject) {
@@ -82,7 +101,8 @@ void AdaptObjectToProjectType(TDiagramControl& o, bool eveProject) {
     vertical->SetVerticalText(false);
     vertical->SetTextAlignVertical(TTextAlignmentVertical::_tavMiddle);
   }
-  if (auto* widget = dynamic_cast<TDgrWidget*>(&o)) widget->Tag = 255;
+  if (auto* image = dynamic_cast<TDgrImage*>(&o)) AdaptImage(*image);
+  if (int32_t* tag = WidgetTag(o)) *tag = 255;
 }
 
 void ClearObjectEvents(TDiagramControl& o) {

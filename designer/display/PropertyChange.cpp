@@ -1,5 +1,6 @@
 #include "designer/display/PropertyChange.h"
 
+#include <QTransform>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,16 +11,21 @@
 #include "designer/canvas/Diagram.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
+#include "designer/core/DefaultFont.h"
 #include "designer/core/DiagramUtils.h"
+#include "designer/core/SettingsController.h"
 #include "designer/display/InspectorRules.h"
-#include "designer/properties/ObjectPropertyNames.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/properties/BoundsProperty.h"
 #include "designer/properties/BrushProperty.h"
+#include "designer/properties/ColorProperties.h"
 #include "designer/properties/CornerRadiusProperty.h"
 #include "designer/properties/EventProperties.h"
 #include "designer/properties/FlagProperties.h"
+#include "designer/properties/ImageProperties.h"
+#include "designer/properties/InspectorProperties.h"
 #include "designer/properties/LinePointsProperty.h"
+#include "designer/properties/ObjectPropertyNames.h"
 #include "designer/properties/OpacityProperty.h"
 #include "designer/properties/PenProperty.h"
 #include "designer/properties/ProgressProperty.h"
@@ -27,10 +33,13 @@
 #include "designer/properties/ScaleProperties.h"
 #include "designer/properties/StaticProperty.h"
 #include "designer/properties/TextProperty.h"
+#include "designer/properties/VerticalTextProperty.h"
 #include "designer/properties/VisibleProperty.h"
 #include "designer/screens/QnScreen.h"
 #include "designer/screens/ScreenPager.h"
 #include "designer/widgets/DgrBlockWidget.h"
+#include "designer/widgets/DgrGradient.h"
+#include "designer/widgets/WidgetTag.h"
 #include "platform/Text.h"
 
 namespace vel::designer {
@@ -170,6 +179,16 @@ bool BoolValue(const std::string& text) {
   return SameText(Trim(text), "True");
 }
 
+// The alignment a row shows by its name without the leading "_".
+template <class E>
+std::optional<E> NamedValue(const std::string& text,
+                            std::initializer_list<std::pair<std::string_view, E>> names) {
+  const std::string t = Trim(text);
+  for (const auto& [name, value] : names)
+    if (name == t) return value;
+  return std::nullopt;
+}
+
 std::string ClassNameOf(TDiagramControl& o) {
   return o.ClassInfo().ClassName();
 }
@@ -195,6 +214,8 @@ class TPropertyWriter {
   bool WriteText(IQnTextProperty& t);
   bool WriteProgress(IQnProgressProperty& pr);
   bool WriteEvent(IQnEventProperties& e);
+  bool WriteVerticalText(TDiagramControl& o, IQnVerticalTextProperty& vertical);
+  bool WriteRotationCenter(TDiagramControl& o, IQnImageTransformProperty& transform);
 
   TQnScreen& FScreen;
   TScreenPager* FPager;
@@ -274,6 +295,23 @@ bool TPropertyWriter::WriteText(IQnTextProperty& t) {
       FItem.Value = std::to_string(value);
       return true;
     }
+    case P::_opTextAlignEve: {
+      using enum TTextAlignment;
+      const std::optional<TTextAlignment> align =
+          NamedValue<TTextAlignment>(FItem.Value, {{"taNone", _taNone},
+                                                   {"taCenter", _taCenter},
+                                                   {"taCenterX", _taCenterX},
+                                                   {"taCenterY", _taCenterY},
+                                                   {"taRightX", _taRightX}});
+      if (!align) return false;
+      t.SetTextAlign(*align);
+      return true;
+    }
+    case P::_opFontType:
+      t.SetSystemFont(Trim(FItem.Value) == "SystemFont");
+      if (auto* settings = ControlCenter().FindController<TSettingsController>())
+        ApplyDefaultFont(dynamic_cast<IInterface*>(&t), settings->Model(), nullptr);
+      return true;
     case P::_opTextAlign: {
       const std::string s = Trim(FItem.Value);
       t.SetTextAlign(s == "taLeft"    ? TTextAlignment::_taLeft
@@ -297,6 +335,42 @@ bool TPropertyWriter::WriteProgress(IQnProgressProperty& pr) {
   FItem.Value = std::to_string(FP == P::_opMinPos   ? pr.GetMinPos()
                                : FP == P::_opMaxPos ? pr.GetMaxPos()
                                                     : pr.GetPosition());
+  return true;
+}
+
+bool TPropertyWriter::WriteVerticalText(TDiagramControl& o, IQnVerticalTextProperty& vertical) {
+  const bool on = BoolValue(FItem.Value);
+  if (on == vertical.GetVerticalText()) return false;
+  auto* set = dynamic_cast<IQnPropertySet*>(&o);
+  const TObjectProperties rows = set != nullptr ? set->GetObjectProperties() : TObjectProperties{};
+  if (on) {
+    if (auto* t = dynamic_cast<IQnTextProperty*>(&o); t != nullptr && rows.Contains(P::_opTextAlign))
+      t->SetTextAlign(TTextAlignment::_taCenter);
+  } else if (rows.Contains(P::_opTextAlignVertical)) {
+    vertical.SetTextAlignVertical(TTextAlignmentVertical::_tavMiddle);
+  }
+  vertical.SetVerticalText(on);
+  return true;
+}
+
+bool TPropertyWriter::WriteRotationCenter(TDiagramControl& o, IQnImageTransformProperty& transform) {
+  auto* block = dynamic_cast<TCustomDiagramBlock*>(&o);
+  const std::optional<double> v = Number(FItem.Value);
+  if (block == nullptr || !v) return false;
+  const bool left = FP == P::_opRotationCenterLeft;
+  const auto value = static_cast<int32_t>(std::llround(*v));
+  left ? transform.SetRotationCenterLeft(value) : transform.SetRotationCenterTop(value);
+  // Outside the controller's coordinate range the centre goes back to the middle of the block.
+  const QRectF bounds = block->BoundsRect();
+  const QPointF c = bounds.center();
+  const QRectF covered =
+      QTransform().translate(c.x(), c.y()).rotate(block->Angle).translate(-c.x(), -c.y()).mapRect(bounds);
+  const double edge = left ? covered.left() : covered.top();
+  if (edge < -1024 || edge > 1023) {
+    transform.SetRotationCenterLeft(static_cast<int32_t>(std::nearbyint(c.x())));
+    transform.SetRotationCenterTop(static_cast<int32_t>(std::nearbyint(c.y())));
+  }
+  FItem.Value = std::to_string(left ? transform.GetRotationCenterLeft() : transform.GetRotationCenterTop());
   return true;
 }
 
@@ -383,8 +457,14 @@ bool TPropertyWriter::Write(TDiagramControl& o) {
     case P::_opPenWidth: {
       if (pen == nullptr || !v) return false;
       int32_t width = static_cast<int32_t>(*v);
-      if (auto* b = dynamic_cast<IQnBoundsProperty*>(&o); b != nullptr && width >= b->GetWidth())
+      auto* b = dynamic_cast<IQnBoundsProperty*>(&o);
+      if (b != nullptr && ClassNameOf(o) == "TDgrEveSketch") {
+        // The sketch's outline takes at most half its smaller side.
+        width = std::min(width,
+                         static_cast<int32_t>(std::nearbyint(std::min(b->GetWidth(), b->GetHeight()) / 2)));
+      } else if (b != nullptr && width >= b->GetWidth()) {
         width = static_cast<int32_t>(std::round(b->GetWidth())) - 1;
+      }
       pen->SetPenWidth(width);
       FItem.Value = std::to_string(pen->GetPenWidth());
       return true;
@@ -432,8 +512,7 @@ bool TPropertyWriter::Write(TDiagramControl& o) {
       if (auto* c = dynamic_cast<IQnCheckedProperty*>(&o)) return c->SetChecked(BoolValue(FItem.Value)), true;
       return false;
     case P::_opTag:
-      if (auto* w = dynamic_cast<TDgrWidget*>(&o); w != nullptr && v)
-        return w->Tag = static_cast<int32_t>(*v), true;
+      if (int32_t* tag = WidgetTag(o); tag != nullptr && v) return *tag = static_cast<int32_t>(*v), true;
       return false;
     case P::_opValue:
     case P::_opNumberValue: {
@@ -491,6 +570,45 @@ bool TPropertyWriter::Write(TDiagramControl& o) {
       }
       return true;
     }
+    case P::_opVerticalText:
+      if (auto* vertical = dynamic_cast<IQnVerticalTextProperty*>(&o)) return WriteVerticalText(o, *vertical);
+      return false;
+    case P::_opTextAlignVertical: {
+      using enum TTextAlignmentVertical;
+      auto* vertical = dynamic_cast<IQnVerticalTextProperty*>(&o);
+      const std::optional<TTextAlignmentVertical> align = NamedValue<TTextAlignmentVertical>(
+          FItem.Value, {{"tavTop", _tavTop}, {"tavMiddle", _tavMiddle}, {"tavBottom", _tavBottom}});
+      if (vertical == nullptr || !align) return false;
+      vertical->SetTextAlignVertical(*align);
+      return true;
+    }
+    case P::_opGradient:
+    case P::_opGradientDirection: {
+      const std::optional<TGradientKind> kind = GradientKindFromName(Trim(FItem.Value));
+      if (brush == nullptr || !kind) return false;
+      if (FP == P::_opGradient) brush->SetGradientEnabled(*kind != TGradientKind::grNone);
+      brush->SetGradientDirection(*kind);
+      return true;
+    }
+    case P::_opRotationCenterLeft:
+    case P::_opRotationCenterTop:
+      if (auto* transform = dynamic_cast<IQnImageTransformProperty*>(&o))
+        return WriteRotationCenter(o, *transform);
+      return false;
+    case P::_opRotationAngle:
+    case P::_opScaleX:
+    case P::_opScaleY: {
+      auto* transform = dynamic_cast<IQnImageTransformProperty*>(&o);
+      if (transform == nullptr || !v) return false;
+      if (FP == P::_opRotationAngle) transform->SetAngle(static_cast<int32_t>(std::llround(*v)));
+      if (FP == P::_opScaleX) transform->SetScaleX(*v);
+      if (FP == P::_opScaleY) transform->SetScaleY(*v);
+      return true;
+    }
+    case P::_opBlendColor:
+      if (auto* blend = dynamic_cast<IQnBlendColorProperty*>(&o))
+        return blend->SetBlendColor(ColorFromTextOrWhite(FItem.Value)), true;
+      return false;
     default:
       break;
   }
@@ -563,9 +681,9 @@ void ApplyPropertyChange(TQnScreen& screen, TScreenPager* pager, TInspectorItem&
   const std::string last = d.UndoActionName();
   const bool afterMove =
       (*p == P::_opLeft || *p == P::_opTop || *p == P::_opFirstLeft || *p == P::_opFirstTop) &&
-      SameText(last, "move");
+      last == "move";
   const bool afterResize =
-      (*p == P::_opRadius || *p == P::_opWidth || *p == P::_opHeight) && SameText(last, "resize");
+      (*p == P::_opRadius || *p == P::_opWidth || *p == P::_opHeight) && last == "resize";
   if (!afterMove && !afterResize) d.PushUndoStack(std::string(undo));
 }
 

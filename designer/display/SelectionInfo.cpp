@@ -32,7 +32,7 @@
 #include "designer/properties/VerticalTextProperty.h"
 #include "designer/properties/VisibleProperty.h"
 #include "designer/screens/QnDiagram.h"
-#include "designer/widgets/DgrBlockWidget.h"
+#include "designer/widgets/WidgetTag.h"
 
 namespace vel::designer {
 
@@ -348,8 +348,8 @@ std::string PropertyValueText(TDiagramControl& o, TObjectProperty p) {
     case P::_opColorFormat:
       return Read<IQnColorFormatProperty>(o, [](auto& i) { return std::to_string(i.GetColorFormat()); });
     case P::_opTag: {
-      auto* w = As<TDgrWidget>(o);
-      return w == nullptr ? std::string("nil") : std::to_string(w->Tag);
+      const int32_t* tag = WidgetTag(o);
+      return tag == nullptr ? std::string("nil") : std::to_string(*tag);
     }
     default:
       return EventText(o, p);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "designer/canvas/Diagram.h"
 #include "designer/canvas/DiagramBlock.h"
 #include "designer/canvas/PainterCanvas.h"
 
@@ -96,6 +97,34 @@ std::string PrepareCaptionText(std::string_view text, bool vertical) {
     lines += c;
   }
   return lines;
+}
+
+void PaintCellText(const TCustomDiagramBlock& widget, TCanvas& canvas, const QRectF& r, std::string_view text,
+                   const TCanvasFont& font, THorzAlign horz, TVertAlign vert, bool wordWrap) {
+  canvas.SetFont(font);
+  if (CaptionMeasurer().IsTrueTypeFont(font)) {
+    canvas.TextRect(r, text, horz, vert, wordWrap);
+    return;
+  }
+  const QSizeF size = CaptionMeasurer().TextSize(font, text);
+  const double x = horz == THorzAlign::taLeftJustify    ? r.left()
+                   : horz == THorzAlign::taRightJustify ? r.right() - size.width()
+                                                        : r.center().x() - size.width() / 2;
+  const double y = vert == TVertAlign::vaTop      ? r.top()
+                   : vert == TVertAlign::vaBottom ? r.bottom() - size.height()
+                                                  : r.center().y() - size.height() / 2;
+  double scale = 1;
+  QPointF rulers;
+  if (const TatDiagram* d = widget.Diagram()) {
+    scale = d->Zoom() / 100.0;
+    if (d->LeftRuler.Visible && d->TopRuler.Visible) rulers = QPointF(d->LeftRuler.Size, d->TopRuler.Size);
+  }
+  TCanvasFont plain = font;
+  plain.Size = static_cast<int32_t>(std::nearbyint(font.Size * scale));
+  canvas.SetFont(plain);
+  canvas.TextOut(QPoint(static_cast<int>(std::nearbyint(x * scale + rulers.x())),
+                        static_cast<int>(std::nearbyint(y * scale + rulers.y()))),
+                 text);
 }
 
 }  // namespace vel::designer

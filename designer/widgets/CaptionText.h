@@ -36,6 +36,12 @@ double GetKeyCharHeight(const TCustomDiagramBlock& widget);
 // True when the font of the widget's first text cell is scalable.
 bool IsTrueTypeFont(const TCustomDiagramBlock& widget);
 
+// The text in the rectangle with the alignment, as a text cell draws it. A font that is not
+// scalable draws plain text at the aligned point: placed and sized at the diagram's zoom, moved
+// by the rulers' breadth when both rulers show, in whole pixels.
+void PaintCellText(const TCustomDiagramBlock& widget, TCanvas& canvas, const QRectF& r, std::string_view text,
+                   const TCanvasFont& font, THorzAlign horz, TVertAlign vert, bool wordWrap);
+
 // The text without its CR LF pairs; when vertical and not empty, one character per line.
 std::string PrepareCaptionText(std::string_view text, bool vertical);
 

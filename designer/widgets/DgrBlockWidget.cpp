@@ -6,18 +6,12 @@
 #include <stdexcept>
 
 #include "designer/canvas/Diagram.h"
+#include "designer/widgets/BlockProps.h"
 
 namespace vel::designer {
 namespace {
 
 using TW = TDgrWidgetCore;
-using TBlock = TCustomDiagramBlock;
-
-TPropInfo RealProp(std::string name, double (TBlock::*get)() const, void (TBlock::*set)(double)) {
-  return AccessorProp<TBlock, double>(
-      std::move(name), [get](const TBlock& b) { return (b.*get)(); },
-      [set](TBlock& b, double v) { (b.*set)(v); });
-}
 
 TPropInfo ColorProp(std::string name, TColor TW::*field) {
   return FieldProp(std::move(name), field, std::optional<TColor>(), TColorConv{});
@@ -45,22 +39,19 @@ const std::vector<TPropInfo>& CommonProps() {
   static const std::vector<TPropInfo> props = [] {
     std::vector<TPropInfo> p{
         FieldProp("Tag", &TW::Tag, std::optional<int32_t>(0)),
-        RealProp("Left", &TBlock::Left, &TBlock::SetLeft),
-        RealProp("Top", &TBlock::Top, &TBlock::SetTop),
-        RealProp("Width", &TBlock::Width, &TBlock::SetWidth),
-        RealProp("Height", &TBlock::Height, &TBlock::SetHeight),
-        FieldProp("Color", &TBlock::Color, std::optional<TColor>(), TColorConv{}),
-        FieldProp("SelColor", &TBlock::SelColor, std::optional<TColor>(), TColorConv{}),
-        FieldProp("Transparent", &TBlock::Transparent),
-        ObjectProp("Shadow", &TBlock::Shadow),
-        FieldProp("Transparency", &TBlock::Transparency),
-        ObjectProp("Pen", &TBlock::Pen),
+        BlockProp("Left"),
+        BlockProp("Top"),
+        BlockProp("Width"),
+        BlockProp("Height"),
+        BlockProp("Color"),
+        BlockProp("SelColor"),
+        BlockProp("Transparent"),
+        BlockProp("Shadow"),
+        BlockProp("Transparency"),
+        BlockProp("Pen"),
         ObjectProp("Gradient", &TW::FillGradient),
-        AccessorProp<TW, int32_t>(
-            "Layer", [](const TW& w) { return w.Layer(); }, [](TW& w, int32_t v) { w.SetLayer(v); }),
-        AccessorProp<TW, std::string>(
-            "LayerName", [](const TW& w) { return w.LayerName(); },
-            [](TW& w, std::string v) { w.SetLayerName(v); }),
+        BlockProp("Layer"),
+        BlockProp("LayerName"),
         AccessorProp<TW, TColor>(
             "ColorTo", [](const TW& w) { return const_cast<TW&>(w).GetColorTo(); },
             [](TW& w, TColor v) { w.SetColorTo(v); }, std::nullopt, TColorConv{}),
@@ -73,8 +64,8 @@ const std::vector<TPropInfo>& CommonProps() {
         FieldProp("Visible", &TW::Visible),
         AccessorProp<TW, int32_t>(
             "Opacity", [](const TW& w) { return 100 - w.Transparency; },
-            [](TW& w, int32_t v) { w.SetOpacity(v); }),
-        FieldProp("Hint", &TBlock::Hint),
+            [](TW& w, int32_t v) { w.Transparency = 100 - v; }),
+        BlockProp("Hint"),
     };
     AddEventGroup(p, "On", &TW::OnEvent);
     AddEventGroup(p, "Tone", &TW::Tone);

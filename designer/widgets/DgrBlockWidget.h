@@ -30,12 +30,9 @@ namespace vel::designer {
 enum class TTouchEvent : uint8_t { teUp, teDown, teClick, tePress };
 
 // What every widget has: the common members, their defaults, the legacy conversion and the
-// interfaces all widgets offer. The mixins below add the interfaces of the touch events, the
-// brush and the pen, for the widgets that have them.
-class TDgrWidgetCore : public TCustomDiagramBlock,
-                       public IQnOpacityProperty,
-                       public IQnInspectorProperties,
-                       public IQnVisibleProperty {
+// interfaces all widgets offer. The mixins below add the interfaces of opacity, the touch
+// events, the brush and the pen, for the widgets that have them.
+class TDgrWidgetCore : public TCustomDiagramBlock, public IQnInspectorProperties, public IQnVisibleProperty {
  public:
   int32_t Tag = 0;
   bool Visible = true;
@@ -66,9 +63,6 @@ class TDgrWidgetCore : public TCustomDiagramBlock,
   // The outline; a clear pen is fully transparent.
   TCanvasPen WidgetPen() const;
 
-  // IQnOpacityProperty
-  int32_t GetOpacity() override { return 100 - Transparency; }
-  void SetOpacity(int32_t value) override { Transparency = 100 - value; }
   virtual TColor GetColorTo() { return FColorTo; }
   virtual void SetColorTo(TColor value) { FColorTo = value; }
   // IQnInspectorProperties: the setter redraws.
@@ -96,6 +90,14 @@ class TDgrWidgetCore : public TCustomDiagramBlock,
 
  private:
   TColor FColorTo = 0;
+};
+
+// A block whose opacity is 100 less its transparency.
+template <class Base>
+class TWithOpacityProperty : public Base, public IQnOpacityProperty {
+ public:
+  int32_t GetOpacity() override { return 100 - this->Transparency; }
+  void SetOpacity(int32_t value) override { this->Transparency = 100 - value; }
 };
 
 // A widget reacting to touch: its handler names, tones, pitches, volumes and sound actions.
@@ -147,7 +149,7 @@ class TWithEventProperties : public Base, public IQnEventProperties {
 };
 
 // The widget without brush and pen interfaces (the label); TDgrBlockWidget adds them.
-class TDgrWidget : public TWithEventProperties<TDgrWidgetCore> {
+class TDgrWidget : public TWithEventProperties<TWithOpacityProperty<TDgrWidgetCore>> {
  protected:
   TDgrWidget() = default;
 };

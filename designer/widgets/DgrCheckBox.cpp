@@ -48,6 +48,21 @@ QRectF TDgrCheckBox::BoxRect() const {
   return {r.left(), r.top(), r.height(), r.height()};
 }
 
+void TDgrCheckBox::AssignOwn(const TLegacyWidgetValues& v) {
+  CaptionCell().Text = v.CaptionText;
+  AssignLegacyFont(v.CaptionFont, CaptionCell().Font);
+  BackColor = v.Control.BackColor;
+  Checked = v.Control.Checked;
+  Rounded = v.Control.Rounded;
+  TextAlign = v.TextAlign;
+  SystemFont = v.SystemFont;
+  AssignLegacyFont(v.Font, Font);
+  StartChar = v.StartChar;
+  EndChar = v.EndChar;
+  MaxLength = static_cast<int32_t>(v.ShadowHOffset);
+  CornerRadius = v.CornerRadius;
+}
+
 QRectF TDgrCheckBox::GetTextRect() const {
   const QRectF r = BoundsRect();
   if (TextAlign == TTextAlignment::_taLeft) return r.adjusted(r.height(), 0, 0, 0);
@@ -126,11 +141,7 @@ void TDgrCheckBox::Paint(TCanvas& canvas) {
       canvas.Path(mark);
     }
   }
-  const TTextCell& cell = CaptionCell();
-  if (!cell.Text.empty()) {
-    canvas.SetFont(cell.Font.CanvasFont());
-    canvas.TextRect(GetTextRect(), cell.Text, cell.Alignment, cell.VertAlign, cell.WordWrap);
-  }
+  PaintCaption(*this, canvas, GetTextRect());
   canvas.Restore();
 }
 

@@ -90,10 +90,7 @@ class TDgrCheckBox final : public TDgrBlockWidget,
  protected:
   std::string LegacyClassName() const override { return "TDgrCheckBoxOld"; }
   // The legacy class keeps the maximum caption length in its shadow.
-  void AssignOwn(const TLegacyWidgetValues& v) override {
-    MaxLength = static_cast<int32_t>(v.ShadowHOffset);
-    CornerRadius = v.CornerRadius;
-  }
+  void AssignOwn(const TLegacyWidgetValues& v) override;
 
  private:
   TTextCell& CaptionCell() const { return *TextCells.front(); }

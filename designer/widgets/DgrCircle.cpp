@@ -74,7 +74,11 @@ const TClassInfo& TDgrCircle::ClassInfo() const {
                                                "Visible",      "Opacity"},
                                               {AccessorProp<TDgrCircle, double>(
                                                   "Radius", [](const TDgrCircle& c) { return c.Radius(); },
-                                                  [](TDgrCircle& c, double v) { c.SetRadius(v); })}));
+                                                  [](TDgrCircle& c, double v) {
+                                                    // Read after the size: a radius that agrees with the
+                                                    // width keeps the height read before it.
+                                                    if (v != c.Radius()) c.SetRadius(v);
+                                                  })}));
   return info;
 }
 

@@ -91,8 +91,8 @@ void TDgrEveButton::Paint(TCanvas& canvas) {
                      .Transparency = Transparency});
     canvas.RoundRect(face, EveButtonCorner, EveButtonCorner);
   }
-  PaintEveCaption(canvas, face, face.adjusted(-1, -1, 0, 0), Caption(), CaptionCell().Font.CanvasFont(),
-                  !Flat);
+  PaintEveCaption(*this, canvas, face, face.adjusted(-1, -1, 0, 0), Caption(),
+                  CaptionCell().Font.CanvasFont(), !Flat);
   canvas.Restore();
 }
 

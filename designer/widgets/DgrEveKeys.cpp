@@ -107,7 +107,8 @@ void TDgrEveKeys::Paint(TCanvas& canvas) {
     painter.Fill(EveRoundFace(key, KeyCorner), fill, Transparency * 50 / 100 + 50);
   }
   for (std::size_t i = 0; i < keys.size(); ++i)
-    PaintEveCaption(canvas, keys[i], keys[i].translated(-0.5, -0.5), Caption().substr(i, 1), font, !Flat);
+    PaintEveCaption(*this, canvas, keys[i], keys[i].translated(-0.5, -0.5), Caption().substr(i, 1), font,
+                    !Flat);
   canvas.Restore();
 }
 

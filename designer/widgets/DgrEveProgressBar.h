@@ -6,7 +6,7 @@
 
 namespace vel::designer {
 
-class TDgrEveProgressBar final : public TDgrEveBar<TDgrWidgetCore> {
+class TDgrEveProgressBar final : public TDgrEveBar<TWithOpacityProperty<TDgrWidgetCore>> {
  public:
   TDgrEveProgressBar();
 
@@ -25,6 +25,7 @@ class TDgrEveProgressBar final : public TDgrEveBar<TDgrWidgetCore> {
 
  protected:
   std::string LegacyClassName() const override { return "TDgrEveProgressBarOld"; }
+  void AssignOwn(const TLegacyWidgetValues& v) override { AssignLegacyBar(v); }
 };
 
 }  // namespace vel::designer

@@ -9,6 +9,7 @@
 #include "designer/componenttext/PropertyTable.h"
 #include "designer/hardware/Board.h"
 #include "designer/project/ProjectKinds.h"
+#include "designer/widgets/BlockProps.h"
 #include "designer/widgets/EveLook.h"
 #include "designer/widgets/EveRoundWidget.h"
 
@@ -164,18 +165,13 @@ void TDgrEveSpinner::Paint(TCanvas& canvas) {
 
 const TClassInfo& TDgrEveSpinner::ClassInfo() const {
   using TS = TDgrEveSpinner;
-  using TB = TCustomDiagramBlock;
-  const auto realProp = [](std::string name, double (TB::*get)() const, void (TB::*set)(double)) {
-    return AccessorProp<TB, double>(
-        std::move(name), [get](const TB& b) { return (b.*get)(); }, [set](TB& b, double v) { (b.*set)(v); });
-  };
   static const TClassInfo info(
       "TDgrEveSpinner", nullptr,
       {FieldProp("Tag", &TS::Tag, std::optional<int32_t>(0)),
-       realProp("Left", &TB::Left, &TB::SetLeft),
-       realProp("Top", &TB::Top, &TB::SetTop),
-       realProp("Width", &TB::Width, &TB::SetWidth),
-       realProp("Height", &TB::Height, &TB::SetHeight),
+       BlockProp("Left"),
+       BlockProp("Top"),
+       BlockProp("Width"),
+       BlockProp("Height"),
        AccessorProp<TS, TSpinnerStyle>(
            "Style", [](const TS& s) { return s.FStyle; }, [](TS& s, TSpinnerStyle v) { s.SetStyle(v); },
            std::nullopt, TEnumConv<TSpinnerStyle>{SpinnerStyleNames}),
@@ -183,20 +179,17 @@ const TClassInfo& TDgrEveSpinner::ClassInfo() const {
            "Scale", [](const TS& s) { return s.FScale; }, [](TS& s, TSpinnerScale v) { s.SetScale(v); },
            std::nullopt, TEnumConv<TSpinnerScale>{SpinnerScaleNames}),
        FieldProp("Enabled", &TS::Enabled),
-       FieldProp("Color", &TB::Color, std::optional<TColor>(), TColorConv{}),
-       FieldProp("SelColor", &TB::SelColor, std::optional<TColor>(), TColorConv{}),
-       ObjectProp("Pen", &TB::Pen),
-       FieldProp("MinWidth", &TB::MinWidth),
-       FieldProp("MinHeight", &TB::MinHeight),
+       BlockProp("Color"),
+       BlockProp("SelColor"),
+       BlockProp("Pen"),
+       BlockProp("MinWidth"),
+       BlockProp("MinHeight"),
        FieldProp("Visible", &TS::Visible),
-       AccessorProp<TB, int32_t>(
-           "Layer", [](const TB& b) { return b.Layer(); }, [](TB& b, int32_t v) { b.SetLayer(v); }),
-       AccessorProp<TB, std::string>(
-           "LayerName", [](const TB& b) { return b.LayerName(); },
-           [](TB& b, std::string v) { b.SetLayerName(v); }),
-       FieldProp("Hint", &TB::Hint),
-       FieldProp("Transparency", &TB::Transparency),
-       FieldProp("Transparent", &TB::Transparent),
+       BlockProp("Layer"),
+       BlockProp("LayerName"),
+       BlockProp("Hint"),
+       BlockProp("Transparency"),
+       BlockProp("Transparent"),
        FieldProp("DispWidth", &TS::DispWidth),
        FieldProp("DispHeight", &TS::DispHeight)});
   return info;

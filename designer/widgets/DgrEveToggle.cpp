@@ -103,7 +103,7 @@ void TDgrEveToggle::Paint(TCanvas& canvas) {
     painter.Fill(EveRoundFace(EveBox(l + 1, t + 1, l + h - 1, b - 1), 0), Color);
   }
   const QRectF text = State ? EveBox(l + 0.5, t, r - h, b) : EveBox(l + h + 0.5, t + 0.5, r - 0.5, b - 0.5);
-  PaintEveCaption(canvas, text, text, StateCaption(), CaptionCell().Font.CanvasFont(), false);
+  PaintEveCaption(*this, canvas, text, text, StateCaption(), CaptionCell().Font.CanvasFont(), false);
   canvas.Restore();
 }
 

@@ -28,6 +28,17 @@ constexpr std::array<TGradientDirection, 14> CanvasDirections{
 
 }  // namespace
 
+std::string_view GradientKindName(TGradientKind kind) {
+  const auto i = static_cast<std::size_t>(kind);
+  return i < GradientKindNames.size() ? GradientKindNames[i] : std::string_view();
+}
+
+std::optional<TGradientKind> GradientKindFromName(std::string_view name) {
+  const auto it = std::find(GradientKindNames.begin(), GradientKindNames.end(), name);
+  if (it == GradientKindNames.end()) return std::nullopt;
+  return static_cast<TGradientKind>(it - GradientKindNames.begin());
+}
+
 const TClassInfo& TDgrGradient::ClassInfo() const {
   static const TClassInfo info(
       "TDgrGradient", nullptr,

@@ -1,11 +1,18 @@
 // The fill gradient of a widget: shown or not, its direction and its two colours.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "designer/canvas/Canvas.h"
 #include "designer/componenttext/Streamable.h"
 #include "designer/properties/PropertyTypes.h"
 
 namespace vel::designer {
+
+// The direction's name ("grNone" .. "grVertOutIn"), and the direction of a name.
+std::string_view GradientKindName(TGradientKind kind);
+std::optional<TGradientKind> GradientKindFromName(std::string_view name);
 
 class TDgrGradient final : public TStreamable {
  public:

@@ -1,12 +1,10 @@
 #include "designer/widgets/DgrImage.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "designer/project/ProjectKinds.h"
-#include "ide/common/Dialogs.h"
 
 namespace vel::designer {
 namespace {
@@ -19,31 +17,6 @@ QPointF Turned(QPointF p, QPointF q, double degrees) {
   const double dx = p.x() - q.x();
   const double dy = p.y() - q.y();
   return {q.x() + dx * std::cos(a) - dy * std::sin(a), q.y() + dx * std::sin(a) + dy * std::cos(a)};
-}
-
-// The picture as the component text keeps it: the class name as a short string, then the
-// bitmap's size in four bytes, low byte first, and its file.
-std::string PictureData(const QImage& picture) {
-  if (picture.isNull()) return "";
-  QByteArray bmp;
-  {
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    picture.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
-  }
-  std::string data("\x07TBitmap");
-  const auto size = static_cast<uint32_t>(bmp.size());
-  for (int i = 0; i < 4; ++i) data += static_cast<char>((size >> (8 * i)) & 0xFF);
-  data.append(bmp.constData(), static_cast<std::size_t>(bmp.size()));
-  return data;
-}
-
-QImage PictureFromData(const std::string& data) {
-  const QByteArray bytes = QByteArray::fromStdString(data);
-  if (bytes.size() < 5) return {};
-  const qsizetype start = 1 + static_cast<uint8_t>(bytes.at(0)) + 4;
-  if (bytes.size() < start) return {};
-  return QImage::fromData(bytes.mid(start));
 }
 
 }  // namespace
@@ -70,7 +43,8 @@ TDgrImage::TDgrImage() {
   MinWidth = 1;
   MinHeight = 1;
   SetBounds(Left(), Top(), 89, 89);
-  Picture = QImage(":/NO_IMAGE.BMP");
+  OriginalWidth = 89;
+  OriginalHeight = 89;
   for (TObjectProperty p : {_opName, _opLeft, _opTop, _opVisible, _opActive, _opOpacity, _opOnUp, _opOnDown,
                             _opOnClick, _opOnPress, _opPicturePath, _opStatic, _opTag})
     ObjectProperties.Include(p);
@@ -83,6 +57,13 @@ TDgrImage::TDgrImage() {
   } else {
     ObjectProperties.Include(_opPictureRatio);
   }
+}
+
+void TDgrImage::AssignOwn(const TLegacyWidgetValues& v) {
+  AssignPicture(v);
+  Angle = v.Image.Angle;
+  FCenter = v.Image.RelativeRotationCenter;
+  BlendColor = v.Image.BlendColor;
 }
 
 double TDgrImage::ScaleX() const {
@@ -160,43 +141,6 @@ QPointF TDgrImage::RotatedPlacement() const {
   return {Left() + turned.x() - c.x(), Top() + turned.y() - c.y()};
 }
 
-void TDgrImage::SetPicturePath(const std::string& value) {
-  if (!ReadPicture(value)) return;
-  PicturePath = value;
-  Redraw();
-}
-
-void TDgrImage::SetPictureName(const std::string& value) {
-  PictureName = value.substr(0, 255);
-  Redraw();
-}
-
-bool TDgrImage::ReadPicture(const std::string& fileName) {
-  QImageReader reader(QString::fromStdString(fileName));
-  QImage picture = reader.read();
-  if (picture.isNull()) {
-    ide::Dialogs().ShowError("Cannot load the picture", fileName, reader.errorString().toStdString());
-    return false;
-  }
-  Picture = std::move(picture);
-  return true;
-}
-
-void TDgrImage::ClearPixelMap() {
-  if (FPixelMap.empty()) return;
-  const auto columns = static_cast<std::size_t>(std::max(0.0, std::nearbyint(Width())));
-  const auto rows = static_cast<std::size_t>(std::max(0.0, std::nearbyint(Height())));
-  for (std::size_t x = 0; x < columns && x < FPixelMap.size(); ++x)
-    for (std::size_t y = 0; y < rows && y < FPixelMap[x].size(); ++y) FPixelMap[x][y] = 0;
-}
-
-void TDgrImage::SetPixelMapValue(int32_t x, int32_t y, uint8_t value) {
-  if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= FPixelMap.size() ||
-      static_cast<std::size_t>(y) >= FPixelMap[static_cast<std::size_t>(x)].size())
-    return;
-  FPixelMap[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = value;
-}
-
 void TDgrImage::SetBlendColor(TColor value) {
   BlendColor = value;
   Redraw();
@@ -206,12 +150,7 @@ void TDgrImage::Paint(TCanvas& canvas) {
   canvas.Save();
   if (Angle != 0) canvas.Rotate(Angle, GetCenter());
   canvas.Picture(BoundsRect(), Picture);
-  if (IsEveProject() && BlendColor != 0xFFFFFF) {
-    canvas.SetPen({.Color = BlendColor, .Width = 0, .Style = TPenStyle::psClear, .Transparency = 100});
-    canvas.SetBrush(
-        {.Kind = TBrushKind::bkSolid, .Color = BlendColor, .Transparency = Transparency * 50 / 100 + 50});
-    canvas.Rectangle(BoundsRect());
-  }
+  if (IsEveProject()) PaintBlendOverlay(canvas, BoundsRect(), BlendColor, Transparency);
   canvas.Restore();
 }
 
@@ -270,28 +209,23 @@ const TClassInfo& TDgrImage::ClassInfo() const {
            "Transparency",
            "ScaleX",
            "ScaleY"},
-          {AccessorProp<TI, TBytes>(
-               "Picture", [](const TI& i) { return TBytes{PictureData(i.Picture)}; },
-               [](TI& i, TBytes v) { i.Picture = PictureFromData(v.Data); }),
-           FieldProp("PictureName", &TI::PictureName), FieldProp("Ratio", &TI::Ratio),
-           FieldProp("PicturePath", &TI::PicturePath), FieldProp("PictureWidth", &TI::PictureWidth),
-           FieldProp("PictureHeight", &TI::PictureHeight),
-           FieldProp("BlendColor", &TI::BlendColor, std::optional<TColor>(), TColorConv{}),
-           FieldProp("OriginalWidth", &TI::OriginalWidth), FieldProp("OriginalHeight", &TI::OriginalHeight),
-           FieldProp("Angle", &TCustomDiagramBlock::Angle),
-           AccessorProp<TI, int32_t>(
-               "RotationCenterLeft", [](const TI& i) { return const_cast<TI&>(i).GetRotationCenterLeft(); },
-               [](TI& i, int32_t v) { i.SetRotationCenterLeft(v); }),
-           AccessorProp<TI, int32_t>(
-               "RotationCenterTop", [](const TI& i) { return const_cast<TI&>(i).GetRotationCenterTop(); },
-               [](TI& i, int32_t v) { i.SetRotationCenterTop(v); }),
-           AccessorProp<TI, int32_t>(
-               "PictureRatio", [](const TI& i) { return i.PictureRatio; },
-               [](TI& i, int32_t v) { i.SetPictureRatio(v); }),
-           AccessorProp<TI, double>(
-               "ScaleX", [](const TI& i) { return i.ScaleX(); }, [](TI& i, double v) { i.SetScaleX(v); }),
-           AccessorProp<TI, double>(
-               "ScaleY", [](const TI& i) { return i.ScaleY(); }, [](TI& i, double v) { i.SetScaleY(v); })}));
+          [] {
+            std::vector<TPropInfo> own = PictureProps<TI>();
+            own.push_back(FieldProp("Ratio", &TI::Ratio));
+            own.push_back(FieldProp("BlendColor", &TI::BlendColor, std::optional<TColor>(), TColorConv{}));
+            own.push_back(FieldProp("Angle", &TCustomDiagramBlock::Angle));
+            own.push_back(AccessorProp<TI, int32_t>(
+                "RotationCenterLeft", [](const TI& i) { return const_cast<TI&>(i).GetRotationCenterLeft(); },
+                [](TI& i, int32_t v) { i.SetRotationCenterLeft(v); }));
+            own.push_back(AccessorProp<TI, int32_t>(
+                "RotationCenterTop", [](const TI& i) { return const_cast<TI&>(i).GetRotationCenterTop(); },
+                [](TI& i, int32_t v) { i.SetRotationCenterTop(v); }));
+            own.push_back(AccessorProp<TI, double>(
+                "ScaleX", [](const TI& i) { return i.ScaleX(); }, [](TI& i, double v) { i.SetScaleX(v); }));
+            own.push_back(AccessorProp<TI, double>(
+                "ScaleY", [](const TI& i) { return i.ScaleY(); }, [](TI& i, double v) { i.SetScaleY(v); }));
+            return own;
+          }()));
   return info;
 }
 

@@ -12,27 +12,19 @@
 #include "designer/properties/ColorProperties.h"
 #include "designer/properties/ImageProperties.h"
 #include "designer/widgets/DgrBlockWidget.h"
+#include "designer/widgets/WidgetPicture.h"
 
 namespace vel::designer {
 
-class TDgrImage final : public TWithStaticProperty<TDgrWidget>,
+class TDgrImage final : public TWithPicture<TWithStaticProperty<TDgrWidget>>,
                         public IQnBoundsProperty,
                         public IQnImageTransformProperty,
-                        public IQnImageProperties,
                         public IQnBlendColorProperty {
  public:
   TDgrImage();
 
-  QImage Picture;
-  std::string PictureName = "no image";
   uint8_t Ratio = 0;  // stored only
-  std::string PicturePath = "NO_IMAGE.BMP";
-  int32_t PictureWidth = 0;
-  int32_t PictureHeight = 0;
   TColor BlendColor = 0;
-  int32_t OriginalWidth = 89;
-  int32_t OriginalHeight = 89;
-  int32_t PictureRatio = 1;
 
   // Width and Height relative to the original size; writing sets the size.
   double ScaleX() const;
@@ -72,31 +64,6 @@ class TDgrImage final : public TWithStaticProperty<TDgrWidget>,
   int32_t GetRotationCenterLeft() override;
   int32_t GetRotationCenterTop() override;
   void SetAngle(int32_t value) override { Angle = value; }
-  // IQnImageProperties
-  std::string GetPicturePath() override { return PicturePath; }
-  std::string GetPictureName() override { return PictureName; }
-  int32_t GetPictureRatio() override { return PictureRatio; }
-  int32_t GetOriginalWidth() override { return OriginalWidth; }
-  int32_t GetOriginalHeight() override { return OriginalHeight; }
-  // The size of the picture held.
-  int32_t GetPictureWidth() override { return Picture.width(); }
-  int32_t GetPictureHeight() override { return Picture.height(); }
-  TPixelMap& GetPixelMap() override { return FPixelMap; }
-  const QImage& GetGraphic() override { return Picture; }
-  const QImage& GetPicture() override { return Picture; }
-  // Loads the file; one that cannot be read is reported and changes nothing.
-  void SetPicturePath(const std::string& value) override;
-  void SetPictureName(const std::string& value) override;
-  void LoadPicture(const std::string& fileName) override { ReadPicture(fileName); }
-  void SetOriginalWidth(int32_t value) override { OriginalWidth = value; }
-  void SetOriginalHeight(int32_t value) override { OriginalHeight = value; }
-  void SetPictureWidth(int32_t value) override { PictureWidth = value; }
-  void SetPictureHeight(int32_t value) override { PictureHeight = value; }
-  void StorePictureRatio(int32_t value) override { PictureRatio = value; }
-  // Zeroes Width × Height cells (rounded) of a map that has been sized, none outside it.
-  void ClearPixelMap() override;
-  void SetPixelMapValue(int32_t x, int32_t y, uint8_t value) override;
-  void SetPicture(const QImage& value) override { Picture = value; }
   // IQnBlendColorProperty
   TColor GetBlendColor() override { return BlendColor; }
   void SetBlendColor(TColor value) override;
@@ -108,18 +75,15 @@ class TDgrImage final : public TWithStaticProperty<TDgrWidget>,
 
  protected:
   std::string LegacyClassName() const override { return "TDgrImageOld"; }
-  // The legacy image keeps its picture ratio in the shadow's transparency: stored, not applied.
-  void AssignOwn(const TLegacyWidgetValues& v) override { PictureRatio = v.ShadowTransparency; }
+  // The picture, its turn and blend colour; not the stored picture size.
+  void AssignOwn(const TLegacyWidgetValues& v) override;
 
  private:
   QPointF FCenter{50, 50};
-  TPixelMap FPixelMap;
 
   QPointF RotatedPlacement() const;
   // Moves the rotation centre by the offset on the screen.
   void MoveRotationCenter(QPointF offset);
-  // The picture of the file, or false after reporting why it cannot be read.
-  bool ReadPicture(const std::string& fileName);
 };
 
 }  // namespace vel::designer

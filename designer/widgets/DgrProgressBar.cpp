@@ -181,6 +181,24 @@ void TDgrProgressBar::Paint(TCanvas& canvas) {
   canvas.Restore();
 }
 
+void TDgrProgressBar::AssignOwn(const TLegacyWidgetValues& v) {
+  CaptionCell().Text = v.CaptionText;
+  AssignLegacyFont(v.CaptionFont, CaptionCell().Font);
+  AssignLegacyFont(v.Font, Font);
+  StartChar = v.StartChar;
+  EndChar = v.EndChar;
+  SystemFont = v.SystemFont;
+  CornerRadius = v.CornerRadius;
+  Rounded = v.Control.Rounded;
+  MinPos = v.Control.MinPos;
+  MaxPos = v.Control.MaxPos;
+  Smooth = v.Control.Smooth;
+  BackColor = v.Control.BackColor;
+  ShowPercentage = v.Control.ShowPercentage;
+  ShowPosition = v.Control.ShowPosition;
+  Position = v.Control.Position;
+}
+
 const TClassInfo& TDgrProgressBar::ClassInfo() const {
   using TP = TDgrProgressBar;
   static const TClassInfo info(

@@ -19,12 +19,13 @@ namespace vel::designer {
 // Direction of the bar in the generated program.
 enum class TProgressBarAlignment : uint8_t { _pbHorizontal, _pbVertical };
 
-class TDgrProgressBar final : public TWithPenProperty<TWithBrushProperty<TDgrWidgetCore>>,
-                              public IQnProgressProperty,
-                              public IQnBackColorProperty,
-                              public IQnCornerRadiusProperty,
-                              public IQnTextProperty,
-                              public IQnBoundsProperty {
+class TDgrProgressBar final
+    : public TWithPenProperty<TWithBrushProperty<TWithOpacityProperty<TDgrWidgetCore>>>,
+      public IQnProgressProperty,
+      public IQnBackColorProperty,
+      public IQnCornerRadiusProperty,
+      public IQnTextProperty,
+      public IQnBoundsProperty {
  public:
   TDgrProgressBar();
 
@@ -121,6 +122,8 @@ class TDgrProgressBar final : public TWithPenProperty<TWithBrushProperty<TDgrWid
 
  protected:
   std::string LegacyClassName() const override { return "TDgrProgressBarOld"; }
+  // The caption, fonts, character range, track and positions; not the orientation or alignment.
+  void AssignOwn(const TLegacyWidgetValues& v) override;
 
  private:
   TTextCell& CaptionCell() const { return *TextCells.front(); }

@@ -48,6 +48,19 @@ QRectF TDgrRadioButton::CircleRect() const {
   return {r.left(), r.top(), r.height(), r.height()};
 }
 
+void TDgrRadioButton::AssignOwn(const TLegacyWidgetValues& v) {
+  CaptionCell().Text = v.CaptionText;
+  AssignLegacyFont(v.CaptionFont, CaptionCell().Font);
+  BackColor = v.Control.BackColor;
+  Checked = v.Control.Checked;
+  TextAlign = v.TextAlign;
+  SystemFont = v.SystemFont;
+  AssignLegacyFont(v.Font, Font);
+  StartChar = v.StartChar;
+  EndChar = v.EndChar;
+  MaxLength = static_cast<int32_t>(v.ShadowHOffset);
+}
+
 QRectF TDgrRadioButton::GetTextRect() const {
   const QRectF r = BoundsRect();
   if (TextAlign == TTextAlignment::_taLeft) return r.adjusted(r.height(), 0, 0, 0);
@@ -115,11 +128,7 @@ void TDgrRadioButton::Paint(TCanvas& canvas) {
       canvas.Ellipse(circle.adjusted(d, d, -d, -d));
     }
   }
-  const TTextCell& cell = CaptionCell();
-  if (!cell.Text.empty()) {
-    canvas.SetFont(cell.Font.CanvasFont());
-    canvas.TextRect(GetTextRect(), cell.Text, cell.Alignment, cell.VertAlign, cell.WordWrap);
-  }
+  PaintCaption(*this, canvas, GetTextRect());
   canvas.Restore();
 }
 

@@ -82,7 +82,7 @@ class TDgrRadioButton final : public TDgrBlockWidget,
  protected:
   std::string LegacyClassName() const override { return "TDgrRadioButtonOld"; }
   // The legacy class keeps the maximum caption length in its shadow.
-  void AssignOwn(const TLegacyWidgetValues& v) override { MaxLength = static_cast<int32_t>(v.ShadowHOffset); }
+  void AssignOwn(const TLegacyWidgetValues& v) override;
 
  private:
   TTextCell& CaptionCell() const { return *TextCells.front(); }

@@ -30,7 +30,9 @@ void TDgrEveScrollBar::Paint(TCanvas& canvas) {
   canvas.Restore();
 }
 
-void TDgrEveScrollBar::AssignOwn(const TLegacyWidgetValues&) {
+void TDgrEveScrollBar::AssignOwn(const TLegacyWidgetValues& v) {
+  AssignLegacyBar(v);
+  Size = v.Control.Size;
   Static_ = false;
   GradientBackup = false;
 }

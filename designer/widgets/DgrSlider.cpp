@@ -32,7 +32,9 @@ void TDgrEveSlider::Paint(TCanvas& canvas) {
   canvas.Restore();
 }
 
-void TDgrEveSlider::AssignOwn(const TLegacyWidgetValues&) {
+void TDgrEveSlider::AssignOwn(const TLegacyWidgetValues& v) {
+  AssignLegacyBar(v);
+  ThumbColor = v.Control.ThumbColor;
   Static_ = false;
   GradientBackup = false;
 }

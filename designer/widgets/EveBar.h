@@ -65,6 +65,13 @@ class TDgrEveBar : public TWithBrushProperty<Base>,
     this->SetBounds(this->Left(), this->Top(), 100, 8);
     this->SetEveSoundDefaults();
   }
+  // The legacy bar's value, range, back colour and flat flag.
+  void AssignLegacyBar(const TLegacyWidgetValues& v) {
+    Value = v.Eve.Value;
+    Range = v.Eve.Range;
+    BackColor = v.Control.BackColor;
+    Flat = v.Eve.Flat;
+  }
   // The published Flat, Value, Range, BackColor, MinWidth and MinHeight.
   static std::vector<TPropInfo> BarProps() {
     using TB = TDgrEveBar;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "designer/project/ProjectKinds.h"
+#include "designer/widgets/CaptionText.h"
 #include "designer/widgets/EveLook.h"
 #include "designer/widgets/TextWidgetProps.h"
 
@@ -125,17 +126,15 @@ void TEveFaceWidget::SetColorTo(TColor value) {
   if (IsEveProject()) FillGradient.EndColor = value;
 }
 
-void PaintEveCaption(TCanvas& canvas, const QRectF& r, const QRectF& copy, std::string_view text,
-                     TCanvasFont font, bool raised) {
+void PaintEveCaption(const TCustomDiagramBlock& widget, TCanvas& canvas, const QRectF& r, const QRectF& copy,
+                     std::string_view text, TCanvasFont font, bool raised) {
   if (text.empty()) return;
   if (raised) {
     TCanvasFont black = font;
     black.Color = 0x000000;
-    canvas.SetFont(black);
-    canvas.TextRect(copy, text, THorzAlign::taCenter, TVertAlign::vaCenter, false);
+    PaintCellText(widget, canvas, copy, text, black, THorzAlign::taCenter, TVertAlign::vaCenter, false);
   }
-  canvas.SetFont(font);
-  canvas.TextRect(r, text, THorzAlign::taCenter, TVertAlign::vaCenter, false);
+  PaintCellText(widget, canvas, r, text, font, THorzAlign::taCenter, TVertAlign::vaCenter, false);
 }
 
 }  // namespace vel::designer

@@ -98,7 +98,7 @@ class TEveFaceWidget : public TWithBrushProperty<TEveTextWidget> {
 
 // The text centred both ways in the rectangle in the font; raised first draws a black copy
 // centred in the copy's rectangle.
-void PaintEveCaption(TCanvas& canvas, const QRectF& r, const QRectF& copy, std::string_view text,
-                     TCanvasFont font, bool raised);
+void PaintEveCaption(const TCustomDiagramBlock& widget, TCanvas& canvas, const QRectF& r, const QRectF& copy,
+                     std::string_view text, TCanvasFont font, bool raised);
 
 }  // namespace vel::designer

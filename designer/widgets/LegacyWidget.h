@@ -4,6 +4,7 @@
 // caption length and active flag among them in the block's shadow and first text cell.
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <array>
 #include <cstdint>
@@ -15,6 +16,36 @@
 #include "designer/widgets/LegacyEveValues.h"
 
 namespace vel::designer {
+
+// The fields of the check box, radio button and bars.
+struct TLegacyControlValues {
+  TColor BackColor = 0;
+  bool Checked = false;
+  bool Rounded = false;
+  TColor ThumbColor = 0;
+  uint16_t Size = 0;
+  int32_t MinPos = 0;
+  int32_t MaxPos = 100;
+  int32_t Position = 0;
+  bool Smooth = true;
+  bool ShowPercentage = true;
+  bool ShowPosition = true;
+};
+
+// The picture widgets' own fields.
+struct TLegacyPictureValues {
+  QImage Picture;
+  std::string PictureName;
+  std::string PicturePath;
+  int32_t PictureWidth = 0;
+  int32_t PictureHeight = 0;
+  int32_t OriginalWidth = 0;
+  int32_t OriginalHeight = 0;
+  TColor BlendColor = 0xFFFFFF;
+  double Angle = 0;
+  // The rotation centre in percent of the width and height.
+  QPointF RelativeRotationCenter{50, 50};
+};
 
 struct TLegacyWidgetValues {
   std::string Name;
@@ -77,6 +108,8 @@ struct TLegacyWidgetValues {
   uint8_t EndChar = 127;
   // The EVE widgets' own fields.
   TLegacyEveValues Eve;
+  TLegacyPictureValues Image;
+  TLegacyControlValues Control;
 };
 
 class IQnLegacyWidget {

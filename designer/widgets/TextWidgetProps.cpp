@@ -1,5 +1,7 @@
 #include "designer/widgets/TextWidgetProps.h"
 
+#include "designer/widgets/CaptionText.h"
+
 namespace vel::designer {
 
 TEnumConv<TTextAlignment> TextAlignmentConv() {
@@ -48,8 +50,8 @@ void PaintCaption(const TCustomDiagramBlock& widget, TCanvas& canvas, const QRec
   if (widget.TextCells.empty()) return;
   const TTextCell& cell = *widget.TextCells.front();
   if (cell.Text.empty()) return;
-  canvas.SetFont(cell.Font.CanvasFont());
-  canvas.TextRect(frame, cell.Text, cell.Alignment, cell.VertAlign, cell.WordWrap);
+  PaintCellText(widget, canvas, frame, cell.Text, cell.Font.CanvasFont(), cell.Alignment, cell.VertAlign,
+                cell.WordWrap);
 }
 
 }  // namespace vel::designer

@@ -14,8 +14,10 @@
 #include "designer/widgets/DgrEveClock.h"
 #include "designer/widgets/DgrEveDial.h"
 #include "designer/widgets/DgrEveGauge.h"
+#include "designer/widgets/DgrEveGradient.h"
 #include "designer/widgets/DgrEveKeys.h"
 #include "designer/widgets/DgrEveProgressBar.h"
+#include "designer/widgets/DgrEveScreenSaver.h"
 #include "designer/widgets/DgrEveSketch.h"
 #include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrEveText.h"
@@ -69,6 +71,8 @@ void RegisterWidgetClasses(TClassRegistry& classes) {
   classes.Register(Entry<TDgrEveDial>("TDgrEveDial", "EveDial", "EVE"));
   classes.Register(Entry<TDgrEveSketch>("TDgrEveSketch", "EveSketch", "EVE"));
   classes.Register(Entry<TDgrEveSpinner>("TDgrEveSpinner", "EveSpinner", "EVE"));
+  classes.Register(Entry<TDgrEveGradient>("TDgrEveGradient", "EveGradient", "EVE"));
+  classes.Register(Entry<TDgrEveScreenSaver>("TDgrEveScreenSaver", "EveScreenSaver", "EVE"));
 }
 
 }  // namespace vel::designer

@@ -281,7 +281,7 @@ TEST(Diagram, MouseSelectsMovesAndRecordsTheMove) {
   EXPECT_EQ(a->BoundsRect().topLeft(), QPointF(40, 30)) << "snapped to the grid of 10";
   EXPECT_EQ(b->BoundsRect().topLeft(), QPointF(220, 30));
   EXPECT_EQ(afterMoves, 1);
-  EXPECT_EQ(diagram->UndoActionName(), "Move");
+  EXPECT_EQ(diagram->UndoActionName(), "move");
   EXPECT_EQ(selectionChanges, 2);
 }
 
@@ -311,7 +311,7 @@ TEST(Diagram, ResizesByAHandleNotBelowTheMinimum) {
   SendMouse(*diagram, QEvent::MouseButtonRelease, {30, 90});
   EXPECT_EQ(block->BoundsRect(), QRectF(20, 20, 30, 60));
   EXPECT_EQ(resized, std::vector<std::string>{"TDiagramBlock1"});
-  EXPECT_EQ(diagram->UndoActionName(), "Resize");
+  EXPECT_EQ(diagram->UndoActionName(), "resize");
 }
 
 TEST(Diagram, WritesItsLayersAndObjectsAndReadsThemBack) {

@@ -304,6 +304,7 @@ TEST_F(DisplayTest, UndoRightAfterADragUndoesTheMove) {
   mouse(QEvent::MouseMove, {90, 85});
   mouse(QEvent::MouseButtonRelease, {90, 85});
   ASSERT_NE(button->GetLeft(), 40);
+  EXPECT_EQ(d.UndoActionName(), "move");
   // The inspector writes the new position back after a move.
   Edit(*a, "Left", std::to_string(static_cast<int>(button->GetLeft())));
   Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdUndoDiagramAction)));

@@ -47,6 +47,7 @@ class TEveShapeRecorder final : public TCanvas {
   void Picture(const QRectF&, const QImage&) override { ++Others; }
   void TextRect(const QRectF&, std::string_view, THorzAlign, TVertAlign, bool) override { ++Others; }
   QSizeF TextExtent(std::string_view) override { return {}; }
+  void TextOut(QPoint, std::string_view) override {}
   void Save() override {}
   void Rotate(double, QPointF) override { ++Others; }
   void Restore() override {}

@@ -41,7 +41,9 @@
 #include "designer/widgets/DgrEveClock.h"
 #include "designer/widgets/DgrEveDial.h"
 #include "designer/widgets/DgrEveGauge.h"
+#include "designer/widgets/DgrEveGradient.h"
 #include "designer/widgets/DgrEveProgressBar.h"
+#include "designer/widgets/DgrEveScreenSaver.h"
 #include "designer/widgets/DgrEveSketch.h"
 #include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrImage.h"
@@ -225,6 +227,8 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
     TDgrEveClock clock;
     TDgrEveSketch sketch;
     TDgrEveSpinner spinner;
+    TDgrEveGradient gradient;
+    TDgrEveScreenSaver saver;
     struct TWidgetCase {
       std::string_view Name;
       IInterface* Widget;
@@ -255,6 +259,8 @@ TEST(PropertyInterfaceTable, BuiltWidgetsAnswerExactlyTheirInterfaces) {
         {.Name = "EveClock", .Widget = static_cast<IQnFlatProperty*>(&clock), .Interfaces = 13},
         {.Name = "EveSketch", .Widget = static_cast<IQnClearProperty*>(&sketch), .Interfaces = 12},
         {.Name = "EveSpinner", .Widget = static_cast<IQnSpinnerProperty*>(&spinner), .Interfaces = 5},
+        {.Name = "EveGradient", .Widget = static_cast<IQnBoundsProperty*>(&gradient), .Interfaces = 6},
+        {.Name = "EveScreenSaver", .Widget = static_cast<IQnBoundsProperty*>(&saver), .Interfaces = 6},
     };
     for (const TWidgetCase& c : cases) {
       int answered = 0;

@@ -11,6 +11,7 @@
 #include "designer/widgets/CaptionText.h"
 #include "designer/widgets/DgrButton.h"
 #include "designer/widgets/DgrCheckBox.h"
+#include "designer/widgets/DgrEveButton.h"
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/DgrRadioButton.h"
 #include "designer/widgets/WidgetClasses.h"
@@ -359,6 +360,58 @@ TEST(WidgetRadioButton, CircleDotAndCaption) {
   radio.SetCaption("A\r\nB\r\nC");
   radio.LayOut();
   EXPECT_EQ(radio.Height(), 30);
+}
+
+// The font and plain-text calls of the paint.
+std::vector<std::string> PlainTextCalls(TDiagramControl& widget) {
+  std::vector<std::string> calls = CaptionDrawCalls(widget);
+  std::erase_if(calls,
+                [](const std::string& c) { return !c.starts_with("Font(") && !c.starts_with("TextOut("); });
+  return calls;
+}
+
+TEST(WidgetCaption, NonScalableFontsAreWrittenAtTheZoomedPoint) {
+  TFakeCaptionMeasurer measurer;
+  TProjectKindScope kind(false);
+  auto diagram = testing::ShownDiagram();
+  auto* button = dynamic_cast<TDgrButton*>(diagram->AddObject(std::make_unique<TDgrButton>()));
+  button->SetBounds(10, 20, 60, 30);
+  button->SetCaption("OK");
+  button->SetFontName("Terminal");
+  button->SetFontSize(8);
+  diagram->LeftRuler.Visible = false;
+  diagram->TopRuler.Visible = false;
+  // "OK" is 12 x 10, centred: (34, 30); the font is set again at its zoomed size.
+  EXPECT_EQ(PlainTextCalls(*button),
+            (std::vector<std::string>{"Font(Terminal,8,$000000,0)", "Font(Terminal,8,$000000,0)",
+                                      "TextOut(34,30,'OK')"}));
+  diagram->SetZoom(150);
+  EXPECT_EQ(PlainTextCalls(*button),
+            (std::vector<std::string>{"Font(Terminal,8,$000000,0)", "Font(Terminal,12,$000000,0)",
+                                      "TextOut(51,45,'OK')"}));
+  // Both rulers move the text by their breadth; one alone does not.
+  diagram->LeftRuler.Visible = true;
+  EXPECT_EQ(PlainTextCalls(*button).back(), "TextOut(51,45,'OK')");
+  diagram->TopRuler.Visible = true;
+  diagram->TopRuler.Size = 16;
+  EXPECT_EQ(PlainTextCalls(*button).back(),
+            "TextOut(" + std::to_string(51 + diagram->LeftRuler.Size) + ",61,'OK')");
+  // A scalable font stays in its rectangle.
+  button->SetFontName("Tahoma");
+  EXPECT_FALSE(HasCallStarting(CaptionDrawCalls(*button), "TextOut("));
+}
+
+TEST(WidgetCaption, EveCaptionsOfNonScalableFontsAreWrittenTwiceWhenRaised) {
+  TFakeCaptionMeasurer measurer;
+  TProjectKindScope kind(true);
+  TDgrEveButton button;
+  button.SetBounds(0, 0, 60, 30);
+  button.SetCaption("Go");
+  button.SetFontName("Terminal");
+  std::vector<std::string> calls = PlainTextCalls(button);
+  std::erase_if(calls, [](const std::string& c) { return c.starts_with("Font("); });
+  // The black copy half a unit up and left, then the caption; both rounded.
+  EXPECT_EQ(calls, (std::vector<std::string>{"TextOut(24,10,'Go')", "TextOut(24,10,'Go')"}));
 }
 
 }  // namespace

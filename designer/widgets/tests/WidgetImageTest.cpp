@@ -20,9 +20,11 @@
 #include "designer/widgets/DgrEveButton.h"
 #include "designer/widgets/DgrEveClock.h"
 #include "designer/widgets/DgrEveDial.h"
+#include "designer/widgets/DgrEveGradient.h"
 #include "designer/widgets/DgrEveGauge.h"
 #include "designer/widgets/DgrEveKeys.h"
 #include "designer/widgets/DgrEveProgressBar.h"
+#include "designer/widgets/DgrEveScreenSaver.h"
 #include "designer/widgets/DgrEveSketch.h"
 #include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrEveText.h"
@@ -315,6 +317,19 @@ TEST(WidgetImages, EveRoundWidgetsLookAsReviewed) {
     ExpectLooksLike(Rendered(QSize(100, 80), [&](TCanvas& c) { spinner.Paint(c); }),
                     "TDgrEveSpinner" + std::to_string(static_cast<int>(style)));
   }
+}
+
+TEST(WidgetImages, GradientAndScreenSaverLookAsReviewed) {
+  TProjectKindScope kind(true);
+  TDgrEveGradient gradient;
+  gradient.SetBounds(10, 20, 80, 40);
+  gradient.LayOut();
+  ExpectLooksLike(Rendered(QSize(100, 80), [&](TCanvas& c) { gradient.Paint(c); }), "TDgrEveGradient");
+  TDgrEveScreenSaver saver;
+  saver.SetLeft(5);
+  saver.SetTop(5);
+  saver.SetBlendColor(0x0000FF);
+  ExpectLooksLike(Rendered(QSize(100, 100), [&](TCanvas& c) { saver.Paint(c); }), "TDgrEveScreenSaver");
 }
 
 }  // namespace

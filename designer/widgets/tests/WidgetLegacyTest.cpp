@@ -7,7 +7,12 @@
 #include "designer/widgets/DgrBoxRound.h"
 #include "designer/widgets/DgrCheckBox.h"
 #include "designer/widgets/DgrCircle.h"
+#include "designer/widgets/DgrEveProgressBar.h"
 #include "designer/widgets/DgrLabel.h"
+#include "designer/widgets/DgrProgressBar.h"
+#include "designer/widgets/DgrRadioButton.h"
+#include "designer/widgets/DgrScrollBar.h"
+#include "designer/widgets/DgrSlider.h"
 #include "designer/widgets/LegacyWidget.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
@@ -141,6 +146,65 @@ TEST(WidgetLegacy, TextWidgetsTakeTheMaximumLengthFromTheShadow) {
   EXPECT_EQ(checkBox.MaxLength, 12);
   EXPECT_EQ(checkBox.CornerRadius, 7);
   EXPECT_THROW(checkBox.Assign(TFixtureLegacyWidget("TDgrLabelOld", v)), TAssignError);
+}
+
+TEST(WidgetLegacy, ControlsTakeTheirStatesAndPositions) {
+  TProjectKindScope kind(true);
+  TLegacyWidgetValues v = LegacyBoxValues();
+  v.CaptionText = "Go";
+  v.TextAlign = TTextAlignment::_taRight;
+  v.StartChar = 40;
+  v.Control = {.BackColor = 0x010203,
+               .Checked = false,
+               .Rounded = false,
+               .ThumbColor = 0x0A0B0C,
+               .Size = 7,
+               .MinPos = 10,
+               .MaxPos = 50,
+               .Position = 20,
+               .Smooth = false,
+               .ShowPercentage = false,
+               .ShowPosition = false};
+  v.Eve.Value = 30;
+  v.Eve.Range = 60;
+  v.Eve.Flat = true;
+  TDgrCheckBox checkBox;
+  checkBox.Assign(TFixtureLegacyWidget("TDgrCheckBoxOld", v));
+  EXPECT_EQ(checkBox.GetCaption(), "Go");
+  EXPECT_EQ(checkBox.BackColor, 0x010203u);
+  EXPECT_FALSE(checkBox.Checked);
+  EXPECT_FALSE(checkBox.Rounded);
+  EXPECT_EQ(checkBox.TextAlign, TTextAlignment::_taRight);
+  EXPECT_EQ(checkBox.StartChar, 40);
+  TDgrRadioButton radio;
+  radio.Assign(TFixtureLegacyWidget("TDgrRadioButtonOld", v));
+  EXPECT_EQ(radio.BackColor, 0x010203u);
+  EXPECT_FALSE(radio.Checked);
+  EXPECT_EQ(radio.TextAlign, TTextAlignment::_taRight);
+  TDgrProgressBar progress;
+  progress.Assign(TFixtureLegacyWidget("TDgrProgressBarOld", v));
+  EXPECT_EQ(progress.MinPos, 10);
+  EXPECT_EQ(progress.MaxPos, 50);
+  EXPECT_EQ(progress.Position, 20);
+  EXPECT_FALSE(progress.Smooth || progress.Rounded || progress.ShowPercentage || progress.ShowPosition);
+  EXPECT_EQ(progress.BackColor, 0x010203u);
+  // Converted bars are horizontal.
+  EXPECT_EQ(progress.Orientation, TProgressBarAlignment::_pbHorizontal);
+  TDgrEveSlider slider;
+  slider.Assign(TFixtureLegacyWidget("TDgrEveSliderOld", v));
+  EXPECT_EQ(slider.Value, 30);
+  EXPECT_EQ(slider.Range, 60);
+  EXPECT_TRUE(slider.Flat);
+  EXPECT_EQ(slider.ThumbColor, 0x0A0B0Cu);
+  EXPECT_EQ(slider.BackColor, 0x010203u);
+  TDgrEveScrollBar scrollBar;
+  scrollBar.Assign(TFixtureLegacyWidget("TDgrEveScrollBarOld", v));
+  EXPECT_EQ(scrollBar.Size, 7);
+  EXPECT_EQ(scrollBar.Range, 60);
+  TDgrEveProgressBar eveProgress;
+  eveProgress.Assign(TFixtureLegacyWidget("TDgrEveProgressBarOld", v));
+  EXPECT_EQ(eveProgress.Value, 30);
+  EXPECT_TRUE(eveProgress.Flat);
 }
 
 }  // namespace

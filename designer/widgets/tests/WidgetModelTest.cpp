@@ -180,18 +180,22 @@ TEST(WidgetPersistence, EachClassRoundTripsThroughText) {
   EXPECT_EQ(SaveComponentText(*roundCopy), roundText);
 }
 
-TEST(WidgetPersistence, LoadedCircleIsSquaredByItsRadius) {
+TEST(WidgetPersistence, LoadedCircleKeepsItsSizeUnlessTheRadiusDiffers) {
   TProjectKindScope kind(false);
   TClassRegistry classes;
   RegisterWidgetClasses(classes);
   TDgrCircle circle;
   circle.SetName("Circle1");
+  ASSERT_EQ(circle.BoundsRect(), QRectF(0, 0, 51, 52));
   const std::string text = SaveComponentText(circle);
   EXPECT_LT(text.find("Height ="), text.find("Radius ="));
   std::unique_ptr<TStreamable> loaded = LoadComponentText(text, classes);
-  const auto& copy = dynamic_cast<TDgrCircle&>(*loaded);
-  EXPECT_EQ(copy.Width(), 51);
-  EXPECT_EQ(copy.Height(), 51);
+  EXPECT_EQ(dynamic_cast<TDgrCircle&>(*loaded).BoundsRect(), QRectF(0, 0, 51, 52));
+  // A radius of its own sizes the circle.
+  std::string edited = text;
+  edited.replace(edited.find("Radius = 25.5"), 13, "Radius = 30");
+  loaded = LoadComponentText(edited, classes);
+  EXPECT_EQ(dynamic_cast<TDgrCircle&>(*loaded).BoundsRect(), QRectF(0, 0, 60, 60));
 }
 
 TEST(WidgetPersistence, ScreenTextRoundTripsItsWidgets) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "designer/canvas/RecordingCanvas.h"
+#include "designer/widgets/DgrEveScreenSaver.h"
 #include "designer/widgets/DgrImage.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 #include "ide/common/tests/RecordingDialogs.h"
@@ -23,6 +24,14 @@ class TPictureLegacyImage final : public IQnLegacyWidget {
     v.Width = 40;
     v.Height = 30;
     v.ShadowTransparency = 2;
+    v.Image.PictureName = "logo";
+    v.Image.PicturePath = "logo.bmp";
+    v.Image.Picture = QImage(4, 3, QImage::Format_RGB888);
+    v.Image.OriginalWidth = 4;
+    v.Image.PictureWidth = 7;
+    v.Image.BlendColor = 0x0000FF;
+    v.Image.Angle = 90;
+    v.Eve.Enabled = true;
     return v;
   }
 };
@@ -56,6 +65,14 @@ TEST(WidgetImage, NewTftImageShowsThePlaceholderAtRatioOne) {
   converted.Assign(TPictureLegacyImage());
   EXPECT_EQ(converted.PictureRatio, 2);
   EXPECT_EQ(converted.Width(), 40);
+  EXPECT_EQ(converted.GetPictureName(), "logo");
+  EXPECT_EQ(converted.GetPicturePath(), "logo.bmp");
+  EXPECT_EQ(converted.GetPictureWidth(), 4);
+  EXPECT_EQ(converted.OriginalWidth, 4);
+  EXPECT_EQ(converted.BlendColor, 0x0000FFu);
+  EXPECT_EQ(converted.GetAngle(), 90);
+  // The stored picture size keeps the constructor's.
+  EXPECT_EQ(converted.PictureWidth, 0);
 }
 
 TEST(WidgetImage, RotationCentreAndPlacement) {
@@ -147,6 +164,56 @@ TEST(WidgetImage, PictureRoundTripsThroughItsProperty) {
   picture->Set(copy, picture->Get(image));
   EXPECT_EQ(copy.Picture.size(), QSize(89, 89));
   EXPECT_EQ(copy.Picture.pixel(40, 70), image.Picture.pixel(40, 70));
+}
+
+class TLegacyScreenSaver final : public IQnLegacyWidget {
+ public:
+  std::string LegacyClassName() const override { return "TDgrEveScreenSaverOld"; }
+  TLegacyWidgetValues LegacyValues() const override {
+    TLegacyWidgetValues v = TPictureLegacyImage().LegacyValues();
+    v.Name = "ScreenSaver2";
+    return v;
+  }
+};
+
+TEST(WidgetScreenSaver, ShowsThePlaceholderAndBlendsUnlessWhite) {
+  TProjectKindScope kind(true);
+  TDgrEveScreenSaver saver;
+  EXPECT_EQ(saver.BoundsRect(), QRectF(0, 0, 89, 89));
+  EXPECT_EQ(saver.GetPictureWidth(), 89);
+  EXPECT_EQ(saver.GetPictureHeight(), 89);
+  EXPECT_EQ(saver.GetPicturePath(), "NO_IMAGE.BMP");
+  EXPECT_EQ(saver.GetPictureName(), "no image");
+  EXPECT_EQ(saver.Tag, 255);
+  EXPECT_TRUE(saver.Restrictions.Contains(TRestriction::crNoResize));
+  EXPECT_TRUE(saver.HiddenHandles.Contains(TBlockHandle::bhBottomRight));
+  const auto calls = [&saver] {
+    TRecordingCanvas canvas;
+    saver.Paint(canvas);
+    return canvas.Calls;
+  };
+  std::vector<std::string> white = calls();
+  ASSERT_EQ(white.size(), 3u);
+  EXPECT_EQ(white[1].rfind("Picture(0,0,89,89", 0), 0u) << white[1];
+  saver.SetBlendColor(0x0000FF);
+  std::vector<std::string> red = calls();
+  ASSERT_EQ(red.size(), 6u);
+  EXPECT_EQ(red[3], "Brush(solid,$0000FF,50)");
+  EXPECT_EQ(red[4], "Rectangle(0,0,89,89)");
+  saver.SetOpacity(40);
+  EXPECT_EQ(saver.Transparency, 60);
+  EXPECT_EQ(calls()[3], "Brush(solid,$0000FF,80)");
+
+  TDgrEveScreenSaver converted;
+  converted.Assign(TLegacyScreenSaver());
+  EXPECT_EQ(converted.GetName(), "ScreenSaver2");
+  EXPECT_EQ(converted.PictureRatio, 2);
+  EXPECT_EQ(converted.GetPicturePath(), "logo.bmp");
+  EXPECT_EQ(converted.GetPictureWidth(), 4);
+  EXPECT_EQ(converted.PictureWidth, 7);
+  EXPECT_EQ(converted.BlendColor, 0x0000FFu);
+  EXPECT_TRUE(converted.Enabled);
+  EXPECT_THROW(converted.Assign(TPictureLegacyImage()), TAssignError);
 }
 
 }  // namespace
