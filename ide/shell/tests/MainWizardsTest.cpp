@@ -9,15 +9,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "designer/import/ImportController.h"
+#include "ide/build/BuildStatus.h"
+#include "ide/build/CompilerMessages.h"
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/ImportProject.h"
 #include "ide/projects/ProjectWizard.h"
-#include "ide/build/BuildStatus.h"
-#include "ide/build/CompilerMessages.h"
 #include "ide/shell/MainDesignerImport.h"
-#include "designer/import/ImportController.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "platform/FileNames.h"
