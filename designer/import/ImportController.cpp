@@ -54,6 +54,7 @@ TfrmImportVistelProject::TfrmImportVistelProject(QWidget* parent) : QDialog(pare
   FCompilerProjectBrowse = BrowseButton(FCompilerProjectRow);
   FImportProjectBtn = new QPushButton("Import Project", FImportVistelProjectPanel);
   FImportProjectBtn->setObjectName("ImportProjectBtn");
+  FImportProjectBtn->setDefault(true);
   FCancelBtn = new QPushButton("Cancel", FImportVistelProjectPanel);
   FCancelBtn->setObjectName("CancelBtn");
   FProgressPanel = new QWidget(this);
