@@ -177,6 +177,25 @@ TEST_F(OldDesignImport, Version6ReCreatesTheLegacyWidgetsAsCurrentClasses) {
   EXPECT_EQ(saved, OldDesign("TDgrButton", OneScreen));
 }
 
+TEST_F(OldDesignImport, TheResourceCollectionBecomesAHiddenScreenOfCurrentWidgets) {
+  const std::string collection =
+      "object Collection: TatDiagram\r\n  object Button9: TDgrButton\r\n"
+      "    Caption = 'Go'\r\n  end\r\nend\r\n";
+  WriteFileBytes(Project + "Old.ers", collection);
+  const TImportResult result = Import(OldDesign("TDgrButton", OneScreen));
+  ASSERT_EQ(result.Kind, TImportResult::TKind::Imported) << result.Message;
+  std::string saved;
+  ASSERT_TRUE(ReadFileBytes(result.BackupFolder + "Old.ers", saved));
+  EXPECT_EQ(saved, collection);
+  RegisterWidgetClasses();
+  std::unique_ptr<TStreamable> loaded = LoadComponentText(Text("Old.ers"));
+  auto* diagram = dynamic_cast<TQnDiagram*>(loaded.get());
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_EQ(diagram->GetName(), "ResourceCollection");
+  ASSERT_EQ(diagram->ObjectCount(), 1);
+  EXPECT_EQ(dynamic_cast<TDgrButton*>(diagram->Object(0))->GetCaption(), "Go");
+}
+
 TEST_F(OldDesignImport, AnUnreadableOldFileStopsAndStaysAsItWas) {
   for (const std::string& design :
        {OldDesign("TDgrCircle", OneScreen),

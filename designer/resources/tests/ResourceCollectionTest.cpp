@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "designer/commands/CommandNames.h"
+#include "designer/project/ProjectKinds.h"
+#include "designer/project/ProjectVistel.h"
 #include "designer/resources/FontSelector.h"
 #include "designer/resources/ResourceCollection.h"
 #include "designer/resources/ResourceCollectionController.h"
@@ -57,6 +59,9 @@ class ResourceCollection : public ::testing::Test {
 };
 
 TEST_F(ResourceCollection, OkWithoutChangesLeavesItUnmodified) {
+  TProjectVistel project;
+  project.ExternalResources = true;
+  const TActiveProjectSource previous = SetActiveProjectSource([&project] { return &project; });
   Show();
   EXPECT_EQ(Form.Pages()->tabText(0), "Image List (0)");
   EXPECT_EQ(Form.Pages()->tabText(1), "Font List (0)");
@@ -65,6 +70,13 @@ TEST_F(ResourceCollection, OkWithoutChangesLeavesItUnmodified) {
   EXPECT_FALSE(Form.Modified());
   EXPECT_TRUE(Form.SaveCollection(Folder + "Demo.ers", false));
   EXPECT_FALSE(fs::exists(Folder + "Demo.ers")) << "nothing to save";
+  EXPECT_FALSE(project.ExternalResources);
+  EXPECT_TRUE(project.Modified);
+  Show();
+  Form.AddImages({Folder + "a.bmp"});
+  Form.OkClick();
+  EXPECT_TRUE(project.ExternalResources);
+  SetActiveProjectSource(previous);
 }
 
 TEST_F(ResourceCollection, AddThenCancelCreatesNothing) {
