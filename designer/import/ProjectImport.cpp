@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "designer/componenttext/ClassRegistry.h"
 #include "designer/hardware/SectionReader.h"
+#include "designer/import/LegacyClasses.h"
+#include "designer/import/OldDesign.h"
 #include "designer/project/ProjectKinds.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -118,12 +121,27 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
             "The designer file " + request.DesignerFile + " has the version " + std::to_string(version) +
                 ", newer than this program reads (" + std::to_string(CurrentVistelVersion) + ").",
             {}};
-  if (version < 7)
-    return {TKind::Failed,
-            "The designer file " + request.DesignerFile + " has the version " + std::to_string(version) +
-                ": files older than version 7 need the legacy widgets, which this program does not have. The "
-                "file was left as it was.",
-            {}};
+  // Files older than version 7 are converted in memory first: a file the conversion cannot read
+  // leaves everything as it was.
+  std::string converted;
+  std::string collection;
+  const std::string collectionFile = ChangeFileExt(request.DesignerFile, ".ers");
+  if (version < 7) {
+    try {
+      TClassRegistry classes;
+      RegisterOldDgrObjects(classes);
+      RegisterAllDgrObjects(classes);
+      converted = ConvertOldDesign(lines, classes);
+      TStringList oldCollection;
+      if (fs::is_regular_file(collectionFile, error) && oldCollection.LoadFromFile(collectionFile))
+        collection = ConvertResourceCollection(oldCollection, classes, GetSectionValue(info, "CONTROLLER"));
+    } catch (const std::exception& e) {
+      return {TKind::Failed,
+              "The designer file " + request.DesignerFile + " cannot be imported: " + e.what() +
+                  " The file was left as it was.",
+              {}};
+    }
+  }
 
   const fs::path projectFolder = fs::path(request.ProjectFile).parent_path();
   TImportResult result{TKind::Imported, {}, BackupFolderOf(request, projectFolder, timeStamp)};
@@ -142,9 +160,22 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
   fs::remove_all(code / "__HistoryBKP", error);
   SetImportedControllerName(GetSectionValue(info, "CONTROLLER"));
   LinkProjectFiles(request);
-  std::string text;
-  if (!ReadFileBytes(request.DesignerFile, text) ||
-      !WriteFileBytes(request.DesignerFile, ConvertVersion7(text)))
+  if (version < 7) {
+    if (!collection.empty()) {
+      const std::string saved = result.BackupFolder + ExtractFileName(collectionFile);
+      if (!fs::exists(saved, error)) fs::copy_file(collectionFile, saved, error);
+      if (!WriteFileBytes(collectionFile, collection))
+        return {TKind::Failed, "The resource collection " + collectionFile + " could not be rewritten.",
+                result.BackupFolder};
+    }
+  } else {
+    std::string text;
+    if (!ReadFileBytes(request.DesignerFile, text))
+      return {TKind::Failed, "The designer file " + request.DesignerFile + " cannot be read.",
+              result.BackupFolder};
+    converted = ConvertVersion7(text);
+  }
+  if (!WriteFileBytes(request.DesignerFile, converted))
     return {TKind::Failed, "The designer file " + request.DesignerFile + " could not be rewritten.",
             result.BackupFolder};
   return result;

@@ -1,6 +1,7 @@
 // The import of a designer file of an older format version: the project folder backed up beside
 // itself, the project file linked to the design's generated files, and the designer file
-// rewritten in the current form (version 7 needs two text replacements).
+// rewritten in the current form (version 7 needs two text replacements, older files the legacy
+// widget classes).
 #pragma once
 
 #include <functional>

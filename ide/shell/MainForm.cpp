@@ -43,6 +43,7 @@
 #include "ide/shell/MainIcd.h"
 #include "ide/shell/MainTools.h"
 #include "ide/shell/MainWizards.h"
+#include "ide/shell/MainDesignerImport.h"
 #include "ide/shell/MainSearch.h"
 #include "ide/shell/MainSettings.h"
 #include "ide/shell/SingleInstance.h"
@@ -130,6 +131,7 @@ void TfrmMain::FormCreate() {
   FAutoComplete = std::make_unique<TMainAutoComplete>(*this, *FFiles, *FProjects);
   FActiveComments = std::make_unique<TMainActiveComments>(*this, *FFiles, *FProjects);
   FWizards = std::make_unique<TMainWizards>(*this);
+  FDesignerImport = std::make_unique<TMainDesignerImport>(*this);
   FTools = std::make_unique<TMainTools>(*this);
   FPrinting = std::make_unique<TMainPrinting>(*this);
   FEditProject = std::make_unique<TMainEditProject>(*this);

@@ -55,6 +55,7 @@ class TMainShortcuts;
 class TMainSettings;
 class TMainActiveComments;
 class TMainWizards;
+class TMainDesignerImport;
 class TMainTools;
 class TMainPrinting;
 class TMainEditProject;
@@ -178,6 +179,7 @@ class TfrmMain final : public QMainWindow {
   TMainActiveComments& ActiveComments() { return *FActiveComments; }
   // The New Project and Project Import wizards.
   TMainWizards& Wizards() { return *FWizards; }
+  TMainDesignerImport& DesignerImport() { return *FDesignerImport; }
   // The external tools, the programmer and the other programs and pages started from here.
   TMainTools& Tools() { return *FTools; }
   TMainEditProject& EditProject() { return *FEditProject; }
@@ -325,6 +327,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainSettings> FSettings;  // over the style box, a child
   std::unique_ptr<TMainActiveComments> FActiveComments;
   std::unique_ptr<TMainWizards> FWizards;
+  std::unique_ptr<TMainDesignerImport> FDesignerImport;
   std::unique_ptr<TMainTools> FTools;
   std::unique_ptr<TMainPrinting> FPrinting;
   std::unique_ptr<TMainEditProject> FEditProject;

@@ -21,6 +21,7 @@ bool CreatesAndBuildsANewProject(const TScenarioContext& context);
 bool EditsTheProjectsConfiguration(const TScenarioContext& context);
 bool ShowsTheRoutineListFromTheKeyboard(const TScenarioContext& context);
 bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context);
+bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -46,4 +47,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"edit-project", &EditsTheProjectsConfiguration},
     {"routine-list", &ShowsTheRoutineListFromTheKeyboard},
     {"icd-debug", &DebugsOnTheTargetOverTheStandIn},
+    {"import-vistel", &ImportsAnOldDesignFromTheProjectMenu},
 };

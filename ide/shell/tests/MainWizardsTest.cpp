@@ -9,11 +9,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "designer/import/ImportController.h"
+#include "ide/build/BuildStatus.h"
+#include "ide/build/CompilerMessages.h"
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/ImportProject.h"
 #include "ide/projects/ProjectWizard.h"
+#include "ide/shell/MainDesignerImport.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "platform/FileNames.h"
@@ -84,6 +88,40 @@ TEST(MainWizards, ImportsAnOldProjectAsTheActiveProject) {
   EXPECT_TRUE(FileExists(folder.Path() + "new/Main.vrsc"));
   EXPECT_TRUE(FileExists(folder.Path() + "new/Main.cfg"));
   for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+}  // namespace
+}  // namespace vel::ide
+
+namespace vel::ide {
+namespace {
+
+TEST(MainDesignerImport, ImportsAVersion7DesignWithItsBackupBesideTheProject) {
+  vel::testing::TScratchFolder folder;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  folder.Write("Demo/Demo.vrprj", "[FILES]\r\nCount=1\r\nFILE0=Demo_main.vrsc\r\n");
+  const std::string design = folder.Write(
+      "Demo/Demo.vistel",
+      "object Screen1: TQnDiagram\r\n  SoundUp = 'Stop'\r\nend\r\nPROJECT_INFO_START\r\nVERSION       = 7\r\n"
+      "PROJECT_INFO_END\r\n");
+  std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
+  window->show();
+  window->Actions().UpdateAll();
+  ASSERT_TRUE(window->Actions().Find("actImportVistelProject")->isEnabled());
+  window->DesignerImport().Run(design);
+  const std::string text = vel::testing::ReadFileText(design);
+  EXPECT_NE(text.find("VERSION       = 8"), std::string::npos);
+  EXPECT_NE(text.find("SoundUp = 'None'"), std::string::npos);
+  const std::string backup = window->DesignerImport().Controller()->BackupFolder();
+  EXPECT_EQ(ExtractFilePath(backup.substr(0, backup.size() - 1)), folder.Path());
+  EXPECT_TRUE(FileExists(backup + "Demo.vistel"));
+  ASSERT_EQ(window->BuildStatus().MessageCount(), 1u);
+  EXPECT_EQ(window->BuildStatus().RowMessage(0)->Text, "Project backup in:");
+  // Without the designer in this window the project is left for the user to open.
+  ASSERT_EQ(dialogs.Calls().size(), 1u);
+  EXPECT_EQ(dialogs.Calls()[0].Kind, "ShowInformation");
+  EXPECT_FALSE(window->ActiveProject().has_value());
 }
 
 }  // namespace

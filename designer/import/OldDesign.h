@@ -1,0 +1,47 @@
+// The conversion of designer files older than format version 7: their widgets are loaded with the
+// legacy classes and re-created as the current class of the same name; their information block
+// is rewritten with the current keys.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "designer/screens/QnDiagram.h"
+#include "platform/StringList.h"
+
+namespace vel::designer {
+
+class TClassRegistry;
+
+// An old file the conversion cannot read; the message says why.
+class TImportError final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "object Button1: TDgrButton" becomes "object Button1: TDgrButtonOld".
+void RenameToOldClasses(TStringList& lines);
+
+// The screen groups of the "SCREEN_SECTION" block and the count after them. Throws TImportError
+// when the block does not begin with ScreenName, lacks ScreenCount after the last group, or
+// counts other than the groups it holds.
+std::vector<TImportVistelScreenStruct> ReadScreenRecords(const TStringList& lines);
+
+// Re-creates every widget of the old canvas (groups aside) on the new one as its current class,
+// assigned from the legacy widget. Outside FT8xx designs (`controller`) text widgets drop the
+// system font. Throws TImportError for a class without a current twin.
+void ConvertBlocks(const TatDiagram& oldDiagram, TatDiagram& newDiagram, const TClassRegistry& classes,
+                   const std::string& controller);
+
+// The information block in the current form, after "ScreenCount=" and the count.
+TStringList ConvertProjectInfo(const TStringList& lines, int32_t screenCount);
+
+// The whole designer file converted: screens, then the information block. `classes` knows the
+// legacy and the current classes. Throws TImportError (or the component text's error).
+std::string ConvertOldDesign(const TStringList& oldLines, const TClassRegistry& classes);
+// The resource collection file converted: its one canvas as a hidden screen "ResourceCollection".
+std::string ConvertResourceCollection(const TStringList& oldLines, const TClassRegistry& classes,
+                                      const std::string& controller);
+
+}  // namespace vel::designer
