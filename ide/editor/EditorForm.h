@@ -77,16 +77,17 @@ class TfrmEditor final : public QWidget {
   TEditorControl* SrcEditor() const { return FSrcEditor; }
   QLabel* JvImage1() const { return FImage; }
 
-  std::string PendingEventName;     // a designer event handler inserted but not yet saved
-  uint8_t GeneratedFileKind = 0;    // the designer-generated file this is; 0 for any other file
-  std::string LastInsertedHandler;  // the event handler the designer inserted last
-  std::string FileName;             // full path
-  std::string ShortName;            // shown on the tab
-  std::string RegisteredName;       // the path the main window registered the editor under
-  bool IsNewFile = false;           // never saved: Save becomes Save As
+  std::string PendingEventName;   // a designer event handler inserted but not yet saved
+  uint8_t GeneratedFileKind = 0;  // the designer-generated file this is; 0 for any other file
+  std::string FileName;           // full path
+  std::string ShortName;          // shown on the tab
+  std::string RegisteredName;     // the path the main window registered the editor under
+  bool IsNewFile = false;         // never saved: Save becomes Save As
   bool IsPicture = false;
   bool Closing = false;
   int32_t FileAge = -1;  // date of FileName when last loaded, saved or accepted; -1 for none
+  // The event handler the designer inserted last.
+  std::string LastInsertedHandler;
   int ExternalChangePolicy = ecAsk;
   int32_t ErrorLine = -1;  // -1 or 0 for none
   int32_t ExecutionLine = -1;
