@@ -6,7 +6,7 @@
 #include "designer/commands/Command.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/core/GlobalUtil.h"
-#include "designer/display/PropertyChange.h"
+#include "designer/inspector/PropertyGrid.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainFiles.h"
@@ -128,9 +128,9 @@ void TDesignerEditors::Refresh(const TCommand& command) {
     const TStringList* text = command.GetObjParam().As<TStringList>();
     if (project != nullptr && text != nullptr) project->DesignerText.Assign(*text);
   } else if (command.IsCommand(designer::cmdInspectorChanged)) {
-    const auto* item = command.GetObjParam().As<designer::TInspectorItem>();
-    if (item != nullptr && SameText(item->Caption, "Action") && IsIdentifier(item->Value))
-      GotoEventHandler(item->Value);
+    const auto* row = command.GetObjParam().As<designer::TInspectorRow>();
+    if (row != nullptr && SameText(row->Caption(), "Action") && IsIdentifier(row->Value()))
+      GotoEventHandler(row->Value());
   } else if (command.IsCommand(designer::cmdSaveAllVistelEditorsCodeToHistory)) {
     SaveToHistory(command.GetStrParam());
   } else if (command.IsCommand(designer::cmdLoad2EditorFromFile)) {
@@ -151,11 +151,10 @@ const TStringList* TDesignerEditors::KeptText(TEditorType kind) const {
 }
 
 void TDesignerEditors::ReportRoutines(TfrmEditor& editor) {
-  if (!OnRoutineList || !IsEditorFileInProject || !IsEditorFileInProject(editor)) return;
-  auto routines = std::make_unique<TStringList>();
-  for (const auto& [name, line] : ScanRoutines(EditorLines(editor)))
-    routines->AddObject(name, reinterpret_cast<TObject*>(static_cast<intptr_t>(line)));
-  OnRoutineList(std::move(routines));
+  if (!FEventsFileChanged || !IsEditorFileInProject || !IsEditorFileInProject(editor)) return;
+  std::vector<std::string> routines;
+  for (const auto& [name, line] : ScanRoutines(EditorLines(editor))) routines.push_back(name);
+  FEventsFileChanged(routines);
 }
 
 void TDesignerEditors::GeneratedText(TEditorType kind, const TStringList& text) {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "designer/commands/Observable.h"
+#include "designer/main/EditorController.h"
 #include "designer/project/ProjectVistel.h"
 #include "platform/StringList.h"
 
@@ -35,7 +35,7 @@ std::string HistoryTargetName(std::string_view path);
 // The generated file of a kind in the project; empty for a kind it does not generate.
 std::string GeneratedFileName(const designer::TProjectVistel& project, designer::TEditorType kind);
 
-class TDesignerEditors final : public designer::IObserver {
+class TDesignerEditors final : public designer::IDesignerEditorContainer {
  public:
   // `project` gives the designer's active project (nullptr without one); `hideDesigner` brings
   // the editors to the front.
@@ -46,15 +46,14 @@ class TDesignerEditors final : public designer::IObserver {
   TDesignerEditors& operator=(const TDesignerEditors&) = delete;
 
   void Refresh(const designer::TCommand& command) override;
+  void SetEventsFileChanged(TEventsFileChanged handler) override { FEventsFileChanged = std::move(handler); }
 
   // An editor's text changed: a designer project keeps the text of its generated files.
   void EditorChanged(const TfrmEditor& editor);
   // The text an editor of a generated file showed last; nullptr when none was kept.
   const TStringList* KeptText(designer::TEditorType kind) const;
-  // After an analysis of an editor of the events file: the routine names (with their lines)
-  // handed to the designer's routine-list event.
+  // After an analysis of an editor of the events file: its routine names go to the designer.
   void ReportRoutines(TfrmEditor& editor);
-  std::function<void(std::unique_ptr<TStringList> routines)> OnRoutineList;
   // An open project lists the file among its opened files.
   std::function<bool(const TfrmEditor& editor)> IsEditorFileInProject;
 
@@ -74,6 +73,7 @@ class TDesignerEditors final : public designer::IObserver {
   std::function<designer::TProjectVistel*()> FProject;
   std::function<void()> FHideDesigner;
   std::map<designer::TEditorType, TStringList> FKept;
+  TEventsFileChanged FEventsFileChanged;
 };
 
 }  // namespace vel::ide

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "compiler/frontend/project/Processor.h"
+#include "designer/codegen/GeneratorRegistry.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/core/DesignerControllers.h"
@@ -15,6 +17,12 @@
 #include "designer/hardware/Board.h"
 #include "designer/hardware/BoardDefinitionFiles.h"
 #include "designer/hardware/DisplayController.h"
+#include "designer/main/DesignerHost.h"
+#include "designer/main/EditorController.h"
+#include "designer/main/EditorModel.h"
+#include "designer/main/MainController.h"
+#include "designer/main/VistelMain.h"
+#include "designer/palette/DgrObjects.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
 #include "ide/build/BuildController.h"
@@ -61,6 +69,13 @@ bool IsEveBoard(const TProjectVistel& project) {
   return project.Board().IsEveDisplay();
 }
 
+// The palette offers the widgets of the board's display controller.
+void RegisterBoardWidgets(const TProjectVistel& project) {
+  const designer::TBoard& board = project.Board();
+  designer::RegisterDgrObjects(board.DisplayController != nullptr ? board.DisplayController->Name
+                                                                  : std::string());
+}
+
 // The designer setting "ShowCodeGeneratedMsg", from the settings controller while it exists.
 bool ShowCodeGeneratedMessage(const std::string& exeFolder) {
   using designer::TDesignerControllerKind;
@@ -84,6 +99,8 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
     return IsEditorFileInProject(editor);
   };
 
+  designer::InstallDesignerControllerFactories();
+  designer::SetEditorContainerSource([this] { return FEditors.get(); });
   TfrmProjectManager& manager = projects.ProjectManager();
   designer::SetActiveProjectSource([&manager] { return manager.ActiveProject(); });
   manager.Designer.HasDesignerPart = [](const TProject& project) { return IsDesignerProject(project); };
@@ -119,6 +136,7 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
 
 TMainDesigner::~TMainDesigner() {
   designer::FreeDesignerControllers();
+  designer::SetEditorContainerSource(nullptr);
   designer::SetActiveProjectSource(nullptr);
 }
 
@@ -137,11 +155,13 @@ bool TMainDesigner::DesignerShown() const {
 void TMainDesigner::ShowDesigner() {
   if (ActiveDesignerProject() == nullptr) return;
   FCentral.setCurrentWidget(FPanel);
+  if (designer::TfrmVistelMain* form = designer::VistelMainForm()) form->ShowDockedForms();
 }
 
 void TMainDesigner::HideDesigner() {
   if (!DesignerShown()) return;
   FCentral.setCurrentIndex(0);
+  if (designer::TfrmVistelMain* form = designer::VistelMainForm()) form->HideDockedForms();
   if (TProjectVistel* project = ActiveDesignerProject(); project != nullptr && project->DesignModified) {
     GenerateDesignerCode(false, true);
     project->SetDesignModified(false);
@@ -152,7 +172,8 @@ void TMainDesigner::CreateActions() {
   TActionRegistry& actions = FMain.Actions();
   const auto idle = [this] { return !FMain.Building && !GeneratingDesignerCode; };
   QAction* generate = actions.Add("actGenerateCode", "Generate Vistel Code", [this, idle](QAction& a) {
-    a.setEnabled(ActiveDesignerProject() != nullptr && idle());
+    a.setEnabled(ActiveDesignerProject() != nullptr && idle() &&
+                 designer::HasCodeGenerator(designer::ActiveGeneratorKind()));
   });
   generate->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
   connect(generate, &QAction::triggered, this, [this] { GenerateDesignerCode(false, true); });
@@ -172,6 +193,20 @@ void TMainDesigner::CreateActions() {
   show->setCheckable(true);
   show->setShortcut(QKeySequence(Qt::Key_F12));
   connect(show, &QAction::triggered, this, [this] { DesignerShown() ? HideDesigner() : ShowDesigner(); });
+
+  // "Save All" also saves a designer project with its design; the editors' save runs first.
+  QAction* saveAll = actions.Find("actSaveAll");
+  connect(saveAll, &QAction::triggered, this, [this] {
+    if (ActiveDesignerProject() != nullptr) SaveActiveProjectAll();
+  });
+  actions.SetUpdateHandler("actSaveAll", [this](QAction& a) {
+    const TProjectVistel* project = ActiveDesignerProject();
+    const auto& editors = FFiles.Editors();
+    a.setEnabled(!FMain.Building && !GeneratingDesignerCode &&
+                 ((project != nullptr && project->Modified) ||
+                  std::any_of(editors.begin(), editors.end(),
+                              [](const TMainFiles::TEntry& e) { return e.Editor->IsModified(); })));
+  });
 }
 
 // Generation.
@@ -197,20 +232,15 @@ void TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
     FFiles.OpenFile(project->EventsFile);
     if (clearMessages) FMain.BuildStatus().ClearMessages();
     messages.FirstErrorIndex = -1;
-    messages.AddCompilerMessage("  122\t0\t" + project->ProjectFileName + "\tVistel Code Generation started");
-    designer::TController& chain = ControlCenter();
-    for (std::string_view name : {designer::cmdOnGenerateCode, designer::cmdFillUsedObjectTypesOnScreens,
-                                  designer::cmdFillUsedEvents})
-      chain.SendCommand(name);
-    chain.SendIntegerCommand(designer::cmdGenerateResourceFile, DesignerLanguagePascal);
-    if (IsEveBoard(*project))
-      chain.SendIntegerCommand(designer::cmdGenerateTypesFile, DesignerLanguagePascal);
-    if (project->UsesBinaryResources())
-      chain.SendIntegerCommand(designer::cmdGenerateBinaryResourceFile, DesignerLanguagePascal);
-    for (std::string_view name : {designer::cmdGenerateDriverFile, designer::cmdGenerateEventsFile,
-                                  designer::cmdGenerateMainFile, designer::cmdGenerateObjectsFile})
-      chain.SendIntegerCommand(name, DesignerLanguagePascal);
-    chain.SendCommand(designer::cmdAfterGenerateCode);
+    // Without a generator for the project's kind nothing is sent; the designer says why.
+    const bool generated = designer::GenerateDesignerCode([&] {
+      messages.AddCompilerMessage("  122\t0\t" + project->ProjectFileName +
+                                  "\tVistel Code Generation started");
+    });
+    if (!generated) {
+      finish();
+      return;
+    }
     project->SetModified(true);
     messages.AddCompilerMessage("  123\t0\t" + project->ProjectFileName +
                                 "\tVistel Code Generation succesfully finished");
@@ -284,7 +314,6 @@ void TMainDesigner::ProjectClosing(TProject& project) {
           designer::cmdClearToolButons, designer::cmdClearAllLayers})
       ControlCenter().SendCommand(name);
     designer::FreeDesignerControllers();
-    FMainControllerMade = false;
   }
   FCentral.setCurrentIndex(0);
   static_cast<TProjectVistel&>(project).DesignerText.Clear();
@@ -305,7 +334,6 @@ void TMainDesigner::OpenDesignerProject(TProjectVistel& project) {
   if (!FileExists(designerFile) || !FileExists(project.ProjectFileName)) return;
   if (!DesignerImport) {
     designer::FreeDesignerControllers();
-    FMainControllerMade = false;
     designer::CreateDesignerControllers();
   }
   project.LoadVistelFile(ResolvePathCase(designerFile));
@@ -315,6 +343,7 @@ void TMainDesigner::OpenDesignerProject(TProjectVistel& project) {
   long double megahertz = 0;
   if (TryStrToFloat(FromQ(settings.advEdOscillator->text()), megahertz))
     board.DefaultClock = IntToStr(static_cast<int64_t>(std::trunc(megahertz * 1000000)));
+  RegisterBoardWidgets(project);
   RegisterMainController();
   SendDevicesAndSchemes();
   designer::TController& chain = ControlCenter();
@@ -328,19 +357,40 @@ void TMainDesigner::OpenDesignerProject(TProjectVistel& project) {
 }
 
 void TMainDesigner::RegisterMainController() {
+  designer::TMainHosts hosts;
+  hosts.DesignerPanel = FPanel;
+  hosts.LayoutsFolder = FMain.ExeFolder() + "Layouts/";
+  designer::CreateMainController(hosts);
+  if (designer::TEditorController* editors = designer::EditorController()) {
+    editors->Model().SetEditorFiles([this] {
+      std::vector<designer::TEditorFile> list;
+      for (const TMainFiles::TEntry& entry : FFiles.Editors()) {
+        const TfrmEditor& editor = *entry.Editor;
+        designer::TEditorFile& file = list.emplace_back();
+        file.FileName = editor.FileName;
+        file.Kind = static_cast<TEditorType>(editor.GeneratedFileKind);
+        file.Lines.SetText(editor.SrcEditor()->TextBytes());
+        file.InProject = IsEditorFileInProject(editor);
+      }
+      return list;
+    });
+    editors->Model().OnMessageLine = [this](const std::string& line) {
+      FMain.Build().AddCompilerMessage(line);
+    };
+  }
   ControlCenter().SendCommand(designer::cmdMainFormCreated);
 }
 
 void TMainDesigner::NewDesignerProject(TProjectVistel& project) {
   if (QAction* saveAll = FMain.Actions().Find("actSaveAll")) saveAll->setEnabled(true);
   designer::FreeDesignerControllers();
-  FMainControllerMade = false;
   designer::CreateDesignerControllers();
   project.CompilerTitle = GetProductTitle();
   RegisterMainController();
   SendDevicesAndSchemes();
   designer::TController& chain = ControlCenter();
   chain.SendObjectCommand(designer::cmdSendVistelProjectObject, &project);
+  RegisterBoardWidgets(project);
   chain.SendCommand(designer::cmdRequrieToolControls);
   chain.SendCommand(designer::cmdAddScreen);
   project.Board().KeepLoadedConnections = false;
@@ -364,7 +414,6 @@ void TMainDesigner::ImportOldDesignerProject(const std::string& designerFile, bo
   } else {
     designer::FreeDesignerControllers();
   }
-  FMainControllerMade = false;
   designer::CreateDesignerControllers();
   if (parameter == "=")
     ControlCenter().SendCommand(designer::cmdImportOldVistelProject);

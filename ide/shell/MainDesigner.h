@@ -103,7 +103,6 @@ class TMainDesigner final : public QObject {
   QStackedWidget& FCentral;
   QWidget* FPanel = nullptr;  // child of the central stack
   std::unique_ptr<TDesignerEditors> FEditors;
-  bool FMainControllerMade = false;
 };
 
 }  // namespace vel::ide

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
