@@ -7,6 +7,8 @@
 #include "designer/commands/CommandNames.h"
 #include "designer/core/DesignerControllers.h"
 #include "designer/core/GlobalUtil.h"
+#include "designer/display/PropertyChange.h"
+#include "designer/inspector/PropertyGrid.h"
 #include "designer/main/EditorController.h"
 #include "designer/main/MainActions.h"
 #include "designer/main/MainModel.h"
@@ -99,7 +101,20 @@ void TMainController::HandleObjectCommand(std::string_view name, const TObjParam
     FModel->NotifyObject(name, object);
   } else if (name == cmdRefreshScreenInInspector) {
     FModel->SetActiveScreen(object.As<TQnScreen>());
+  } else if (const auto* row = object.As<TInspectorRow>(); row != nullptr && name == cmdInspectorChanged) {
+    PassInspectorRow(*row);
   }
+}
+
+// The inspector reports an edit with its grid row, the display and the editors read the edit as
+// an item of caption, group, outer group and value: the row goes on as such an item.
+void TMainController::PassInspectorRow(const TInspectorRow& row) {
+  TInspectorItem item{row.Caption(), {}, {}, row.Value()};
+  if (const TInspectorRow* group = row.Parent()) {
+    item.Group = group->Caption();
+    if (const TInspectorRow* outer = group->Parent()) item.OuterGroup = outer->Caption();
+  }
+  ExecuteCommand(std::make_unique<TCommand>(std::string(cmdInspectorChanged), 0, TObjParam(&item)));
 }
 
 TMainController* CreateMainController(const TMainHosts& hosts) {

@@ -15,6 +15,7 @@ class QWidget;
 namespace vel::designer {
 
 class TEditorController;
+class TInspectorRow;
 class TfrmVistelMain;
 class TMainModel;
 
@@ -52,6 +53,7 @@ class TMainController final : public TController {
 
  private:
   void BindActions();
+  void PassInspectorRow(const TInspectorRow& row);
 
   std::unique_ptr<TMainModel> FModel;
   TfrmVistelMain* FForm;  // not owned: one for the whole run

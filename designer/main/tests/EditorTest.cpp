@@ -92,14 +92,15 @@ TEST_F(EditorTest, FT8xxProjectWithResourcesInCodeGeneratesInOrder) {
   EXPECT_TRUE(GenerateDesignerCode());
   EXPECT_EQ(Calls,
             (std::vector<std::string>{"fill", "resource", "types", "driver", "events", "main", "objects"}));
-  EXPECT_EQ(Container.Received, (std::vector<std::string>{
-                                    "generate resource file: resource of MyDisplayProject with 1 screen(s)",
-                                    "generate types file: types of MyDisplayProject with 1 screen(s)",
-                                    "generate driver file: driver of MyDisplayProject with 1 screen(s)",
-                                    "generate events file: events of MyDisplayProject with 1 screen(s)",
-                                    "generate main file: main of MyDisplayProject with 1 screen(s)",
-                                    "generate objects file: objects of MyDisplayProject with 1 screen(s)",
-                                }));
+  EXPECT_EQ(Container.Received,
+            (std::vector<std::string>{
+                std::string(cmdGenerateResourceFile) + ": resource of MyDisplayProject with 1 screen(s)",
+                std::string(cmdGenerateTypesFile) + ": types of MyDisplayProject with 1 screen(s)",
+                std::string(cmdGenerateDriverFile) + ": driver of MyDisplayProject with 1 screen(s)",
+                std::string(cmdGenerateEventsFile) + ": events of MyDisplayProject with 1 screen(s)",
+                std::string(cmdGenerateMainFile) + ": main of MyDisplayProject with 1 screen(s)",
+                std::string(cmdGenerateObjectsFile) + ": objects of MyDisplayProject with 1 screen(s)",
+            }));
   // The libraries the generated code needs joined the project's.
   EXPECT_EQ(EditorController()->Model().RequiredLibraries().CommaText(), "TFT_Library");
   EXPECT_GE(Project->UsedLibraries.IndexOf("TFT_Library"), 0);
@@ -116,11 +117,11 @@ TEST_F(EditorTest, BinaryResourcesFollowTheTypesIntoTheirFile) {
   EXPECT_EQ(Folder.Read("MyDispla.RES"), std::string("RSC\x01", 4));
   EXPECT_EQ(EditorController()->Model().Generator()->ResourceFileName(), "MyDispla.RES");
   // A non-FT8xx sequence leaves out the types file.
-  EXPECT_EQ(DesignerGenerateSequence(false, false),
-            (std::vector<std::string_view>{
-                "on generate code", "fill used object types on screens", "fill used events",
-                "generate resource file", "generate driver file", "generate events file",
-                "generate main file", "generate objects file", "after generate code"}));
+  EXPECT_EQ(
+      DesignerGenerateSequence(false, false),
+      (std::vector<std::string_view>{cmdOnGenerateCode, cmdFillUsedObjectTypesOnScreens, cmdFillUsedEvents,
+                                     cmdGenerateResourceFile, cmdGenerateDriverFile, cmdGenerateEventsFile,
+                                     cmdGenerateMainFile, cmdGenerateObjectsFile, cmdAfterGenerateCode}));
 }
 
 TEST_F(EditorTest, NoGeneratorForTheKindSendsNothingAndSaysWhy) {
@@ -144,7 +145,7 @@ TEST_F(EditorTest, DesignerTextAndHandlerStubsReachTheContainer) {
   // A save asks the display for the designer file; its lines reach the container.
   ControlCenter().SendStringCommand(cmdGenerateVistelFileRequest, Project->DesignerFileName);
   ASSERT_EQ(Container.Received.size(), 1U);
-  EXPECT_EQ(Container.Received[0].rfind("Vistel file generated response: ", 0), 0U);
+  EXPECT_EQ(Container.Received[0].rfind(std::string(cmdVistelFileGeneratedResponse) + ": ", 0), 0U);
   // Missing handlers become stubs before "end." of the events text.
   std::vector<std::string> names{"OkButtonOnClick"};
   ControlCenter().SendObjectCommand(cmdAddMissingHandlerFunctions, TObjParam(&names));
@@ -159,7 +160,7 @@ TEST_F(EditorTest, DesignerTextAndHandlerStubsReachTheContainer) {
   Recorder->Names.clear();
   std::vector<std::string> routines{"OkButtonOnClick"};
   Container.EventsFileChanged(routines);
-  EXPECT_EQ(Recorder->Names, (std::vector<std::string>{"update events file changed"}));
+  EXPECT_EQ(Recorder->Names, (std::vector<std::string>{std::string(cmdUpdateEventsFileChanged)}));
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 // The designer main form's actions: enabling by the active screen and its selection, commands by
 // action name, shortcuts parked while the focus is elsewhere, and the forms in their docks.
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "designer/canvas/GroupBlock.h"
 #include "designer/core/GlobalUtil.h"
 #include "designer/display/DisplayView.h"
+#include "designer/inspector/Inspector.h"
+#include "designer/inspector/InspectorController.h"
+#include "designer/inspector/PropertyGrid.h"
 #include "designer/main/tests/MainFixture.h"
+#include "designer/properties/TextProperty.h"
 #include "platform/IniFile.h"
 
 namespace vel::designer::testing {
@@ -61,6 +67,13 @@ TEST_F(MainWindowTest, FormsDockedAndActionsNeedAScreen) {
   EXPECT_FALSE(Action("actGroupSelecteds").isEnabled());
   EXPECT_FALSE(Action("actAlignLeft").isEnabled());
   EXPECT_FALSE(Action("actSaveScreenToBMP").isEnabled());
+
+  // A right click on the screen opens the designer's pop-up menu.
+  QWidget* viewport = screen->QnDiagram()->viewport();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(viewport, &click);
+  EXPECT_TRUE(Form().DiagramPopupMenu()->isVisible());
+  Form().DiagramPopupMenu()->hide();
 }
 
 TEST_F(MainWindowTest, OneOfTwoSelectedInAGroupAllowsUngroupOnly) {
@@ -103,7 +116,7 @@ TEST_F(MainWindowTest, ActionNamesCompareWithoutCase) {
   print.setObjectName("actPrintDiagram");
   Main->ActionExecute(print);
   EXPECT_EQ(Recorded({cmdAddScreen, cmdZoomDiagramIn}),
-            (std::vector<std::string>{"add screen", "zoom diagram in"}));
+            (std::vector<std::string>{std::string(cmdAddScreen), std::string(cmdZoomDiagramIn)}));
   EXPECT_EQ(Display().Model().Screens.size(), 2U);
 }
 
@@ -127,7 +140,8 @@ TEST_F(MainWindowTest, EditShortcutsBelongToTheFocusedDesigner) {
   Recorder->Names.clear();
   ControlCenter().SendIntegerCommand(cmdDisplayFormKeyDownEvent, 46);
   EXPECT_EQ(Action("actDgrCopy").shortcut(), QKeySequence("Ctrl+C"));
-  EXPECT_EQ(Recorded({cmdDeleteControlFromDiagram}), std::vector<std::string>{"delete control from diagram"});
+  EXPECT_EQ(Recorded({cmdDeleteControlFromDiagram}),
+            std::vector<std::string>{std::string(cmdDeleteControlFromDiagram)});
   AddWidget(*screen, "TDgrButton", 10, 10);
   screen->QnDiagram()->SelectAll();
   Form().UpdateActions();
@@ -148,10 +162,34 @@ TEST_F(MainWindowTest, ViewActionsToggleDocksAndNoFormHidesItsDock) {
   EXPECT_FALSE(Form().aqInspector()->isVisible());
   ControlCenter().SendCommand(cmdRequireInspectorForm);
   EXPECT_TRUE(Form().aqInspector()->isVisible());
+  // The compare list joins the display's place; with no form its dock goes again.
+  auto compare = std::make_unique<QWidget>();
+  ControlCenter().SendObjectCommand(cmdShowCompareList, TObjParam(compare.get()));
+  EXPECT_TRUE(Form().CompareFileList()->isAncestorOf(compare.get()));
+  EXPECT_TRUE(Form().tabifiedDockWidgets(Form().aqDisplay()).contains(Form().CompareFileList()));
+  ControlCenter().SendObjectCommand(cmdShowCompareList, TObjParam(static_cast<QWidget*>(nullptr)));
+  EXPECT_FALSE(Form().CompareFileList()->isVisible());
+  compare.reset();
   // The tool bars' layout goes to docking.ini in the settings folder.
   Form().StoreLayout();
   EXPECT_FALSE(
       TIniFile(SuiteFolder->Path() + "/docking.ini").ReadString("VistelDockPanel", "Layout", "").empty());
+}
+
+TEST_F(MainWindowTest, InspectorEditsReachTheSelectedWidget) {
+  TQnScreen* screen = AddScreen();
+  TDiagramControl* button = AddWidget(*screen, "TDgrButton", 10, 10);
+  screen->QnDiagram()->Select(button);
+  auto& inspector =
+      dynamic_cast<TInspectorController*>(DesignerController(TDesignerControllerKind::Inspector))->View();
+  TPropertyGrid& grid = *inspector.ObjInspector();
+  // A row of its own and a row inside a group, as the user types them.
+  grid.ApplyValue(*grid.FindRow("Caption"), "Start");
+  grid.ApplyValue(*grid.FindRow("Size", grid.FindRow("Font")), "14");
+  auto* text = Supports<IQnTextProperty>(dynamic_cast<IInterface*>(button));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetCaption(), "Start");
+  EXPECT_EQ(text->GetFontSize(), 14);
 }
 
 }  // namespace
