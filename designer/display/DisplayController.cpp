@@ -187,7 +187,11 @@ bool TDisplayController::LoadVistelFile(const std::string& fileName) {
   SendObjectCommand(cmdGetInspectorScreenComboList, TObjParam(&names));
   int32_t active = FModel->IndexOfScreen(read.ActiveScreen);
   if (read.ActiveScreen.empty() || active < 0) active = static_cast<int32_t>(FModel->Screens.size()) - 1;
-  FView->ScreensPager()->setCurrentIndex(active);
+  // A page made current before its screen was read gives the read diagram its hooks now.
+  if (FView->ScreensPager()->currentIndex() == active)
+    OnPageChange();
+  else
+    FView->ScreensPager()->setCurrentIndex(active);
   SendIntegerCommand(cmdSetActiveScreen, active);
   return true;
 }

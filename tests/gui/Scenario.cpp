@@ -50,11 +50,12 @@ void GoToLine(const TXSession& x, int line) {
 
 namespace {
 
-// The program runs from a folder of its own beside links to the compiler and its data.
+// The program runs from a folder of its own beside links to the compiler and its data; a folder
+// used before gets them anew.
 std::string ProgramCopy(const fs::path& velloran, const fs::path& folder) {
   fs::create_directories(folder);
-  fs::copy_file(velloran, folder / "velloran");
-  for (const char* name : {"tallix", "Defs", "Uses", "UpdateVersion.ini", "QuarnexDLL.so"})
+  fs::copy_file(velloran, folder / "velloran", fs::copy_options::overwrite_existing);
+  for (const char* name : {"tallix", "Defs", "Uses", "UpdateVersion.ini", "QuarnexDLL.so", "Board Defs"})
     if (fs::exists(velloran.parent_path() / name) && !fs::exists(fs::symlink_status(folder / name)))
       fs::create_symlink(velloran.parent_path() / name, folder / name);
   return (folder / "velloran").string();

@@ -22,6 +22,7 @@ bool EditsTheProjectsConfiguration(const TScenarioContext& context);
 bool ShowsTheRoutineListFromTheKeyboard(const TScenarioContext& context);
 bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context);
 bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context);
+bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -48,4 +49,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"routine-list", &ShowsTheRoutineListFromTheKeyboard},
     {"icd-debug", &DebugsOnTheTargetOverTheStandIn},
     {"import-vistel", &ImportsAnOldDesignFromTheProjectMenu},
+    {"designer", &DesignsAScreenAndFindsItAgain},
 };
