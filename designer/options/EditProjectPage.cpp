@@ -1,0 +1,80 @@
+#include "designer/options/EditProjectPage.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <cmath>
+
+#include "designer/core/GlobalUtil.h"
+#include "designer/hardware/Board.h"
+#include "designer/options/PatternWizard.h"
+#include "designer/options/VistelOptionsController.h"
+#include "designer/options/VistelOptionsForm.h"
+#include "designer/options/VistelOptionsModel.h"
+#include "designer/project/ProjectVistel.h"
+#include "ide/common/QtText.h"
+#include "ide/projects/Configs.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace vel::designer {
+
+using ide::FromQ;
+using ide::ToQ;
+
+TEditProjectDesignerPage::TEditProjectDesignerPage(ide::TfrmConfigs& dialog,
+                                                   TVistelOptionsController& controller)
+    : FDialog(dialog), FController(controller) {
+  FDialog.Hooks.HasDesign = [this] { return FController.Model().Project != nullptr; };
+  FDialog.Hooks.DesignerCommand = [this](const std::string& name) { FController.SendCommand(name); };
+  FDialog.Hooks.DesignerWizardActive = [this] { return FController.Model().WizardActive; };
+  FController.Model().Attach(this);
+}
+
+void TEditProjectDesignerPage::ShowWizard(bool show) {
+  TfrmPatternWizard* wizard = FController.Wizard();
+  TfrmVistelOptions* options = FController.OptionsForm();
+  FDialog.Pages->tabBar()->setVisible(!show);
+  FDialog.ButtonPanel->setVisible(!show);
+  if (show) {
+    FDialog.setWindowTitle("New pattern wizard");
+    FDialog.resize(815, 515);
+    options->hide();
+    TGlobalUtil::DockForm(wizard, FDialog.DesignerPage);
+  } else {
+    FDialog.setWindowTitle("Edit project");
+    wizard->hide();
+    TGlobalUtil::DockForm(options, FDialog.DesignerPage);
+  }
+}
+
+void TEditProjectDesignerPage::Refresh(const TCommand& command) {
+  const std::string& name = command.Name();
+  if (name == "show VistelOptions form") {
+    if (QWidget* options = command.GetObjParam().As<QWidget>())
+      TGlobalUtil::DockForm(options, FDialog.DesignerPage);
+  } else if (name == "update unConfigs form") {
+    if (const TBoard* board = command.GetObjParam().As<TBoard>()) {
+      const int index = FDialog.DeviceBox->findText(ToQ(board->DefaultDevice), Qt::MatchFixedString);
+      if (index >= 0) FDialog.DeviceBox->setCurrentIndex(index);
+      FDialog.SetClockText(FromQ(QString::number(StrToIntDef(board->DefaultClock, 0) / 1000000.0, 'f', 3)));
+    }
+  } else if (name == "show new board wizard") {
+    ShowWizard(true);
+  } else if (name == "hide new board wizard") {
+    ShowWizard(false);
+  } else if (name == "edit project ok success") {
+    if (TProjectVistel* project = FController.Model().Project) {
+      project->SetDeviceName(FromQ(FDialog.DeviceBox->currentText()));
+      const int32_t clock =
+          static_cast<int32_t>(std::lround(FDialog.ClockEdit->text().toDouble() * 1000000.0));
+      if (clock != project->Clock) project->SetClock(clock);
+    }
+    if (EditProjectOkSuccess) EditProjectOkSuccess(SameText(command.GetStrParam(), "True"));
+  } else {
+    FDialog.HandleCommand(name, command.GetStrParam());
+  }
+}
+
+}  // namespace vel::designer
