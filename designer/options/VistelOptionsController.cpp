@@ -239,7 +239,9 @@ void TVistelOptionsController::BoardChanged(const std::string& patternName) {
   SendCommand("Vistel options has changed");
   OptionsModified() = true;
   SendStringCommand("request for update unConfigs form", patternName);
-  SendStringCommand("send scheme name to unConfigs", FromQ(FTabs->SchemeCB->currentText()));
+  // Without a scheme list there is no scheme to load.
+  const std::string scheme = FromQ(FTabs->SchemeCB->currentText());
+  if (!scheme.empty()) SendStringCommand("send scheme name to unConfigs", scheme);
 }
 
 bool TVistelOptionsController::CanApplyBoard(const std::string& newPatternName) {

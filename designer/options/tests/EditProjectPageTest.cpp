@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTabWidget>
+
+#include "designer/hardware/Board.h"
+#include "designer/hardware/DisplayController.h"
+#include "designer/options/EditProjectPage.h"
+#include "designer/options/PatternWizard.h"
+#include "designer/options/tests/OptionsFixture.h"
+#include "ide/projects/Configs.h"
+
+namespace vel::designer {
+namespace {
+
+using testing::FT812Pattern;
+using testing::HX8347Pattern;
+
+// The Edit Project dialog with its designer page over the project of the fixture.
+class EditProjectPageTest : public testing::OptionsFixture {
+ protected:
+  void SetUp() override {
+    OpenProject(HX8347Pattern);
+    Dialog = std::make_unique<ide::TfrmConfigsPIC>(Folder.Path() + "/");
+    Dialog->Hooks.ActiveProject = [this] { return static_cast<TProject*>(Project.get()); };
+    Page = std::make_unique<TEditProjectDesignerPage>(*Dialog, *Controller);
+    Page->EditProjectOkSuccess = [this](bool regenerate) { Regenerate = regenerate ? 1 : 0; };
+    Dialog->PrepareShow();
+  }
+
+  std::unique_ptr<ide::TfrmConfigs> Dialog;
+  std::unique_ptr<TEditProjectDesignerPage> Page;
+  int Regenerate = -1;
+};
+
+TEST_F(EditProjectPageTest, OkAppliesTheChosenPatternThroughTheDialog) {
+  EXPECT_TRUE(Dialog->Pages->isTabVisible(Dialog->Pages->indexOf(Dialog->DesignerPage)));
+  EXPECT_EQ(Options->parentWidget(), Dialog->DesignerPage);
+  ChoosePattern(FT812Pattern);
+  EXPECT_TRUE(Dialog->Changed());
+  Dialogs.Answer(ide::mrYes);
+  Dialog->Button_OKClick();
+  ASSERT_FALSE(Dialogs.Calls().empty());
+  EXPECT_EQ(Dialogs.Calls().front().Instruction, "FT800 project change");
+  EXPECT_EQ(Regenerate, 1);
+  EXPECT_EQ(Board().DisplayController->Name, "FT812");
+  EXPECT_TRUE(Recorder->Received("Update controls look when switching from NON ft800 to ft800 project type"));
+}
+
+TEST_F(EditProjectPageTest, TheWizardTakesTheDialogAndCancelLeavesItFirst) {
+  Controller->SendCommand("on show patter wizard button click");
+  EXPECT_EQ(Dialog->windowTitle(), "New pattern wizard");
+  EXPECT_TRUE(Dialog->ButtonPanel->isHidden());
+  EXPECT_EQ(Controller->Wizard()->parentWidget(), Dialog->DesignerPage);
+  Dialog->reject();  // leaves the wizard only
+  EXPECT_FALSE(Controller->Model().WizardActive);
+  EXPECT_EQ(Dialog->windowTitle(), "Edit project");
+  EXPECT_FALSE(Dialog->ButtonPanel->isHidden());
+  EXPECT_FALSE(Recorder->Received("edit project cancel button"));
+  Dialog->reject();
+  EXPECT_TRUE(Recorder->Received("edit project cancel button"));
+  EXPECT_EQ(Board().Name, HX8347Pattern);
+}
+
+}  // namespace
+}  // namespace vel::designer
