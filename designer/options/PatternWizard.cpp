@@ -38,6 +38,7 @@ TfrmPatternWizard::TfrmPatternWizard(TController& controller, QWidget* parent)
   Navigation_LB->setObjectName("Navigation_LB");
   Navigation_LB->setFixedWidth(200);
   Navigation_LB->setSelectionMode(QAbstractItemView::NoSelection);
+  Navigation_LB->setFocusPolicy(Qt::NoFocus);
   MainPanel = new QWidget;
   MainPanel->setObjectName("MainPanel");
   Back_Btn = new QPushButton("&Back");

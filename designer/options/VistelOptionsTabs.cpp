@@ -238,6 +238,7 @@ void TfrmVistelOptionsTabs::CreateGeneralPage() {
   displayGrid->addWidget(HeightEdit, 2, 1);
   displayGrid->addWidget(DbcBox, 3, 0, 1, 2);
   displayGrid->addWidget(CustomRoutinesBox, 4, 0, 1, 2);
+  displayGrid->setRowStretch(5, 1);
   connect(ControllerCB, &QComboBox::currentTextChanged, this, [this] { OnDisplayControllerSelected(); });
   ConnectEdited(WidthEdit);
   ConnectEdited(HeightEdit);
@@ -258,6 +259,7 @@ void TfrmVistelOptionsTabs::CreateGeneralPage() {
   touchGrid->addWidget(new QLabel("Touch panel controller:"), 0, 0);
   touchGrid->addWidget(TPControllerCB, 0, 1);
   touchGrid->addWidget(TPDescription, 1, 0, 1, 2);
+  touchGrid->setRowStretch(2, 1);
   connect(TPControllerCB, &QComboBox::currentTextChanged, this, [this] { OnTouchControllerSelected(); });
 
   auto* layout = new QGridLayout(page);
@@ -315,6 +317,7 @@ void TfrmVistelOptionsTabs::CreateTftPages() {
   ConnectEdited(oscillator);
   connectionGrid->addWidget(oscillatorLabel, row, 0);
   connectionGrid->addWidget(oscillator, row, 1);
+  connectionGrid->setRowStretch(row + 1, 1);
 
   auto* parameters = new QGroupBox("Display parameters");
   auto* grid = new QGridLayout(parameters);

@@ -359,6 +359,8 @@ void TfrmVistelOptionsTabs::BuildConnectionEdits(QWidget* group, const TStringLi
     grid->addWidget(label, i % half, column);
     grid->addWidget(edit, i % half, column + 1);
   }
+  for (int row = 0; row < grid->rowCount(); ++row) grid->setRowStretch(row, 0);
+  grid->setRowStretch(half, 1);
 }
 
 void TfrmVistelOptionsTabs::FillDisplayPage(TBoard& board) {
