@@ -66,10 +66,13 @@ void TEditProjectDesignerPage::Refresh(const TCommand& command) {
     ShowWizard(false);
   } else if (name == "edit project ok success") {
     if (TProjectVistel* project = FController.Model().Project) {
-      project->SetDeviceName(FromQ(FDialog.DeviceBox->currentText()));
-      const int32_t clock =
-          static_cast<int32_t>(std::lround(FDialog.ClockEdit->text().toDouble() * 1000000.0));
-      if (clock != project->Clock) project->SetClock(clock);
+      // An empty device box or a clock that is no number leaves the project's value.
+      const std::string device = FromQ(FDialog.DeviceBox->currentText());
+      if (!device.empty()) project->SetDeviceName(device);
+      bool number = false;
+      const double mhz = FDialog.ClockEdit->text().toDouble(&number);
+      const auto clock = static_cast<int32_t>(std::lround(mhz * 1000000.0));
+      if (number && clock > 0 && clock != project->Clock) project->SetClock(clock);
     }
     if (EditProjectOkSuccess) EditProjectOkSuccess(SameText(command.GetStrParam(), "True"));
   } else {

@@ -65,8 +65,10 @@ TfrmPatternWizard::TfrmPatternWizard(TController& controller, QWidget* parent)
   send(Next_Btn, "board wizard next button click");
 }
 
-void TfrmPatternWizard::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+void TfrmPatternWizard::setVisible(bool visible) {
+  const bool showing = visible && isHidden();
+  QWidget::setVisible(visible);
+  if (!showing) return;
   FController.SendObjectCommand("Vistel options wizard", TObjParam(static_cast<QWidget*>(this)));
   OptionsModified() = false;
 }

@@ -33,7 +33,8 @@ class TfrmPatternWizard final : public QWidget, public IObserver {
   bool CustomRoutinesStep = false;
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  // Each explicit showing (not a tab or window around it coming into view) takes a snapshot.
+  void setVisible(bool visible) override;
 
  private:
   TController& FController;

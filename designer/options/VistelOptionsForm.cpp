@@ -56,8 +56,10 @@ void TfrmVistelOptions::PatternSelected() {
   FController.SendStringCommand("board CB changed", SelectedPattern());
 }
 
-void TfrmVistelOptions::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+void TfrmVistelOptions::setVisible(bool visible) {
+  const bool showing = visible && isHidden();
+  QWidget::setVisible(visible);
+  if (!showing) return;
   FController.SendObjectCommand("Vistel options form show", TObjParam(static_cast<QWidget*>(this)));
   OptionsModified() = false;
 }

@@ -32,7 +32,8 @@ class TfrmVistelOptions final : public QWidget, public IObserver {
   QWidget* Panel = nullptr;
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  // Each explicit showing (not a tab or window around it coming into view) takes a snapshot.
+  void setVisible(bool visible) override;
   void hideEvent(QHideEvent* event) override;
 
  private:

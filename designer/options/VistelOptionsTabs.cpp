@@ -101,8 +101,10 @@ TfrmVistelOptionsTabs::TfrmVistelOptionsTabs(TController& controller, TVistelOpt
 
 TfrmVistelOptionsTabs::~TfrmVistelOptionsTabs() = default;
 
-void TfrmVistelOptionsTabs::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+void TfrmVistelOptionsTabs::setVisible(bool visible) {
+  const bool showing = visible && isHidden();
+  QWidget::setVisible(visible);
+  if (!showing) return;
   FController.SendObjectCommand("Vistel options tabs show", TObjParam(static_cast<QWidget*>(this)));
   OptionsModified() = false;
 }

@@ -134,7 +134,8 @@ class TfrmVistelOptionsTabs final : public QWidget, public IObserver {
   QPushButton* LocateButton = nullptr;
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  // Each explicit showing (not a tab or window around it coming into view) takes a snapshot.
+  void setVisible(bool visible) override;
 
  private:
   // One input bound to a board value by key.

@@ -36,8 +36,13 @@ class EditProjectPageTest : public testing::OptionsFixture {
 TEST_F(EditProjectPageTest, OkAppliesTheChosenPatternThroughTheDialog) {
   EXPECT_TRUE(Dialog->Pages->isTabVisible(Dialog->Pages->indexOf(Dialog->DesignerPage)));
   EXPECT_EQ(Options->parentWidget(), Dialog->DesignerPage);
+  Dialog->show();
+  Dialog->Pages->setCurrentWidget(Dialog->DesignerPage);
   ChoosePattern(FT812Pattern);
   EXPECT_TRUE(Dialog->Changed());
+  // Looking at the other page and back is no new showing of the settings.
+  Dialog->Pages->setCurrentIndex(0);
+  Dialog->Pages->setCurrentWidget(Dialog->DesignerPage);
   Dialogs.Answer(ide::mrYes);
   Dialog->Button_OKClick();
   ASSERT_FALSE(Dialogs.Calls().empty());
