@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <cmath>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/core/GlobalUtil.h"
 #include "designer/hardware/Board.h"
 #include "designer/options/PatternWizard.h"
@@ -51,20 +52,20 @@ void TEditProjectDesignerPage::ShowWizard(bool show) {
 
 void TEditProjectDesignerPage::Refresh(const TCommand& command) {
   const std::string& name = command.Name();
-  if (name == "show VistelOptions form") {
+  if (name == cmdShowVistelOptionsForm) {
     if (QWidget* options = command.GetObjParam().As<QWidget>())
       TGlobalUtil::DockForm(options, FDialog.DesignerPage);
-  } else if (name == "update unConfigs form") {
+  } else if (name == cmdUpdateUnConfigsForm) {
     if (const TBoard* board = command.GetObjParam().As<TBoard>()) {
       const int index = FDialog.DeviceBox->findText(ToQ(board->DefaultDevice), Qt::MatchFixedString);
       if (index >= 0) FDialog.DeviceBox->setCurrentIndex(index);
       FDialog.SetClockText(FromQ(QString::number(StrToIntDef(board->DefaultClock, 0) / 1000000.0, 'f', 3)));
     }
-  } else if (name == "show new board wizard") {
+  } else if (name == cmdShowNewBoardWizard) {
     ShowWizard(true);
-  } else if (name == "hide new board wizard") {
+  } else if (name == cmdHideNewBoardWizard) {
     ShowWizard(false);
-  } else if (name == "edit project ok success") {
+  } else if (name == cmdEditProjectOkSuccess) {
     if (TProjectVistel* project = FController.Model().Project) {
       // An empty device box or a clock that is no number leaves the project's value.
       const std::string device = FromQ(FDialog.DeviceBox->currentText());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/core/GlobalUtil.h"
 #include "designer/options/VistelOptionsModel.h"
@@ -55,21 +56,21 @@ TfrmPatternWizard::TfrmPatternWizard(TController& controller, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body, 1);
   layout->addLayout(buttons);
-  const auto send = [this](QPushButton* button, const char* command) {
+  const auto send = [this](QPushButton* button, std::string_view command) {
     connect(button, &QPushButton::clicked, this, [this, button, command] {
       FController.SendObjectCommand(command, TObjParam(static_cast<QObject*>(button)));
     });
   };
-  send(Cancel_Btn, "Cancel new board wizard");
-  send(Back_Btn, "board wizard back button click");
-  send(Next_Btn, "board wizard next button click");
+  send(Cancel_Btn, cmdCancelNewBoardWizard);
+  send(Back_Btn, cmdBoardWizardBackButtonClick);
+  send(Next_Btn, cmdBoardWizardNextButtonClick);
 }
 
 void TfrmPatternWizard::setVisible(bool visible) {
   const bool showing = visible && isHidden();
   QWidget::setVisible(visible);
   if (!showing) return;
-  FController.SendObjectCommand("Vistel options wizard", TObjParam(static_cast<QWidget*>(this)));
+  FController.SendObjectCommand(cmdVistelOptionsWizard, TObjParam(static_cast<QWidget*>(this)));
   OptionsModified() = false;
 }
 
@@ -118,15 +119,15 @@ void TfrmPatternWizard::UpdateSteps(const QTabWidget& pager) {
 
 void TfrmPatternWizard::Refresh(const TCommand& command) {
   const std::string& name = command.Name();
-  if (name == "reguire VistelOptionsTabs form for PatternWizardForm") {
+  if (name == cmdReguireVistelOptionsTabsFormForPatternWizardForm) {
     if (auto* tabs = dynamic_cast<TfrmVistelOptionsTabs*>(command.GetObjParam().As<QWidget>()))
       EmbedPages(*tabs);
-  } else if (name == "options pager index has changed") {
+  } else if (name == cmdOptionsPagerIndexHasChanged) {
     if (const auto* pager = qobject_cast<const QTabWidget*>(command.GetObjParam().As<QObject>())) {
       UpdateButtons(*pager);
       UpdateSteps(*pager);
     }
-  } else if (name == "set active CB is clicked") {
+  } else if (name == cmdSetActiveCBIsClicked) {
     CustomRoutinesStep = SameText(command.GetStrParam(), "True");
   }
 }

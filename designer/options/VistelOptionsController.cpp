@@ -33,37 +33,27 @@ namespace {
 
 // Commands the model passes on to the windows as they came.
 constexpr std::array<std::string_view, 15> NotifiedObjectCommands{
-    "preset enabled click",
-    "SizeCB has changed",
-    "options pager index has changed",
-    "reassign boardCB",
-    "spin ecdit changed",
-    "FT800 project change",
-    "Vistel cancel wizad",
-    "Vistel options has changed",
-    "show configs form",
-    "get list of display sizes",
-    "send devices to board",
-    "send schemes to board",
-    "show VistelOptions form",
-    "board wizard back button click",
-    "reguire VistelOptionsTabs form for VistelOptions",
+    cmdPresetEnabledClick,    cmdSizeCBHasChanged,           cmdOptionsPagerIndexHasChanged,
+    cmdReassignBoardCB,       cmdSpinEcditChanged,           cmdFT800ProjectChange,
+    cmdVistelCancelWizad,     cmdVistelOptionsHasChanged,    cmdShowConfigsForm,
+    cmdGetListOfDisplaySizes, cmdSendDevicesToBoard,         cmdSendSchemesToBoard,
+    cmdShowVistelOptionsForm, cmdBoardWizardBackButtonClick, cmdReguireVistelOptionsTabsFormForVistelOptions,
 };
 // The page fill commands, passed on with the model's board.
 constexpr std::array<std::string_view, 5> LoadPageCommands{
-    "load FT8xx TFT parameters to Tabs form",  "load FT8xx TP parameters to Tabs form",
-    "load Default TP paramteres to Tabs Form", "load STMPE610 TP paramteres to Tabs Form",
-    "load TSC2006 TP paramteres to Tabs Form",
+    cmdLoadFT8xxTFTParametersToTabsForm,  cmdLoadFT8xxTPParametersToTabsForm,
+    cmdLoadDefaultTPParamteresToTabsForm, cmdLoadSTMPE610TPParamteresToTabsForm,
+    cmdLoadTSC2006TPParamteresToTabsForm,
 };
 constexpr std::array<std::string_view, 8> NotifiedStringCommands{
-    "send device list to VistelOptions",
-    "send device clock to VistelOptions",
-    "set active CB is clicked",
-    "touch panel enabled click",
-    "one pixel space click",
-    "edit project ok success",
-    "send scheme name to unConfigs",
-    "send device name to configs form",
+    cmdSendDeviceListToVistelOptions,
+    cmdSendDeviceClockToVistelOptions,
+    cmdSetActiveCBIsClicked,
+    cmdTouchPanelEnabledClick,
+    cmdOnePixelSpaceClick,
+    cmdEditProjectOkSuccess,
+    cmdSendSchemeNameToUnConfigs,
+    cmdSendDeviceNameToConfigsForm,
 };
 
 bool IsOneOf(std::string_view name, const auto& names) {
@@ -71,12 +61,6 @@ bool IsOneOf(std::string_view name, const auto& names) {
     if (candidate == name) return true;
   return false;
 }
-
-constexpr const char* EveChange = "FT800 project change";
-constexpr const char* NotToEve =
-    "You can not switch to another project type but FT800. If you still want to do that, please start a New "
-    "Project.";
-constexpr const char* AbortEdit = "changing from FT8xx board def to non FT8xx board def not alowed";
 
 }  // namespace
 
@@ -114,95 +98,95 @@ void TVistelOptionsController::RestoreSnapshots() {
 void TVistelOptionsController::HandleObjectCommand(std::string_view name, const TObjParam& object) {
   TVistelOptionsModel& model = *FModel;
   TBoard* board = model.Board;
-  if (name == "require VistelOptions form") {
-    SendObjectCommand("show VistelOptions form", TObjParam(static_cast<QWidget*>(FOptionsForm.data())));
-    SendObjectCommand("reguire VistelOptionsTabs form for VistelOptions",
+  if (name == cmdRequireVistelOptionsForm) {
+    SendObjectCommand(cmdShowVistelOptionsForm, TObjParam(static_cast<QWidget*>(FOptionsForm.data())));
+    SendObjectCommand(cmdReguireVistelOptionsTabsFormForVistelOptions,
                       TObjParam(static_cast<QWidget*>(FTabs.data())));
-  } else if (name == "edit project cancel button") {
+  } else if (name == cmdEditProjectCancelButton) {
     if (board != nullptr) board->KeepLoadedConnections = true;
     RestoreSnapshots();
     for (QWidget* window : {static_cast<QWidget*>(FOptionsForm.data()), static_cast<QWidget*>(FTabs.data()),
                             static_cast<QWidget*>(FWizard.data())})
       if (window != nullptr) window->hide();
-  } else if (name == "Vistel options form show") {
+  } else if (name == cmdVistelOptionsFormShow) {
     FOptionsSnapshot->Take();
     FOptionsSnapshotTaken = true;
-  } else if (name == "Vistel options tabs show") {
+  } else if (name == cmdVistelOptionsTabsShow) {
     FTabsSnapshot->Take();
-  } else if (name == "Vistel options wizard") {
+  } else if (name == cmdVistelOptionsWizard) {
     FWizardSnapshot->Take();
-  } else if (name == "get board defs") {
+  } else if (name == cmdGetBoardDefs) {
     const std::unique_ptr<TStringList> names = GetBoardDefinitionFiles(FProgramFolder);
     model.NotifyCommand(name, TObjParam(names.get()));
-  } else if (name == "send vistel project object") {
+  } else if (name == cmdSendVistelProjectObject) {
     model.SetProject(object.As<TProjectVistel>());
     if (model.Board == nullptr) return;
-    model.NotifyCommand("send boardDef object", TObjParam(model.Board));
-    model.NotifyCommand("touch panel enabled click", {}, model.TouchPanelEnabled ? "-1" : "0");
-    model.NotifyCommand("one pixel space click", {}, model.OnePixelSpace ? "-1" : "0");
-  } else if (name == "controllerCB has changed" || name == "TPcontrollerCB has changed") {
+    model.NotifyCommand(cmdSendBoardDefObject, TObjParam(model.Board));
+    model.NotifyCommand(cmdTouchPanelEnabledClick, {}, model.TouchPanelEnabled ? "-1" : "0");
+    model.NotifyCommand(cmdOnePixelSpaceClick, {}, model.OnePixelSpace ? "-1" : "0");
+  } else if (name == cmdControllerCBHasChanged || name == cmdTPcontrollerCBHasChanged) {
     const auto* selector = qobject_cast<const QComboBox*>(object.As<QObject>());
     if (board == nullptr || selector == nullptr) return;
     const std::string text = FromQ(selector->currentText());
-    if (name == "controllerCB has changed") {
+    if (name == cmdControllerCBHasChanged) {
       board->DisplayController = board->Controllers().FindDisplayController(text);
     } else if (!text.empty()) {
       board->TouchController = board->Controllers().FindTouchController(text);
     }
     model.NotifyCommand(name, TObjParam(board));
-  } else if (name == "reguire VistelOptionsTabs form for PatternWizardForm") {
+  } else if (name == cmdReguireVistelOptionsTabsFormForPatternWizardForm) {
     if (board != nullptr) board->KeepLoadedConnections = true;
     model.NotifyCommand(name, object);
-  } else if (name == "external memory enabled" || name == "action external memory enabled" ||
-             name == "internal memory enabled") {
-    if (name == "action external memory enabled") FTabs->Externally->setChecked(true);
-    if (board != nullptr) board->ExtMem.ResourcesInCode = name == "internal memory enabled";
+  } else if (name == cmdExternalMemoryEnabled || name == cmdActionExternalMemoryEnabled ||
+             name == cmdInternalMemoryEnabled) {
+    if (name == cmdActionExternalMemoryEnabled) FTabs->Externally->setChecked(true);
+    if (board != nullptr) board->ExtMem.ResourcesInCode = name == cmdInternalMemoryEnabled;
     model.NotifyCommand(name, object);
-  } else if (name == "new hw pattern from strach" || name == "new hw pattern from existing one") {
-    FEditingExistingPattern = name == "new hw pattern from existing one";
+  } else if (name == cmdNewHwPatternFromStrach || name == cmdNewHwPatternFromExistingOne) {
+    FEditingExistingPattern = name == cmdNewHwPatternFromExistingOne;
     model.NotifyCommand(name, object);
-    if (FEditingExistingPattern) SendStringCommand("board CB changed", FOptionsForm->SelectedPattern());
-  } else if (name == "ask for edit project ok") {
+    if (FEditingExistingPattern) SendStringCommand(cmdBoardCBChanged, FOptionsForm->SelectedPattern());
+  } else if (name == cmdAskForEditProjectOk) {
     if (CanApplyBoard(FOptionsForm->SelectedPattern()))
-      SendCommand("edit project ok button");
+      SendCommand(cmdEditProjectOkButton);
     else
-      SendCommand(AbortEdit);
-  } else if (name == "error loading board def") {
-    SendCommand(AbortEdit);
-  } else if (name == "edit project ok button") {
+      SendCommand(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed);
+  } else if (name == cmdErrorLoadingBoardDef) {
+    SendCommand(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed);
+  } else if (name == cmdEditProjectOkButton) {
     ApplyEdit();
-  } else if (name == AbortEdit) {
+  } else if (name == cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed) {
     RestoreSnapshots();
     model.NotifyCommand(name, object);
-  } else if (name == "show new board wizard") {
+  } else if (name == cmdShowNewBoardWizard) {
     if (board != nullptr) board->KeepLoadedConnections = false;
     model.WizardActive = true;
     model.NotifyCommand(name, object);
-  } else if (name == "hide new board wizard") {
+  } else if (name == cmdHideNewBoardWizard) {
     model.WizardActive = false;
     model.NotifyCommand(name, object);
-  } else if (name == "board wizard next button click") {
+  } else if (name == cmdBoardWizardNextButtonClick) {
     WizardNext(object);
-  } else if (name == "on show patter wizard button click") {
-    SendObjectCommand("show new board wizard", TObjParam(static_cast<QWidget*>(FWizard.data())));
-    SendObjectCommand("reguire VistelOptionsTabs form for PatternWizardForm",
+  } else if (name == cmdOnShowPatterWizardButtonClick) {
+    SendObjectCommand(cmdShowNewBoardWizard, TObjParam(static_cast<QWidget*>(FWizard.data())));
+    SendObjectCommand(cmdReguireVistelOptionsTabsFormForPatternWizardForm,
                       TObjParam(static_cast<QWidget*>(FTabs.data())));
-    SendObjectCommand("reassign boardCB", TObjParam(static_cast<QObject*>(FOptionsForm->BoardCB)));
-  } else if (name == "Cancel new board wizard") {
-    SendObjectCommand("hide new board wizard", TObjParam(static_cast<QWidget*>(FWizard.data())));
-    SendStringCommand("board CB changed", FOptionsForm->SelectedPattern());
-    SendObjectCommand("reguire VistelOptionsTabs form for VistelOptions",
+    SendObjectCommand(cmdReassignBoardCB, TObjParam(static_cast<QObject*>(FOptionsForm->BoardCB)));
+  } else if (name == cmdCancelNewBoardWizard) {
+    SendObjectCommand(cmdHideNewBoardWizard, TObjParam(static_cast<QWidget*>(FWizard.data())));
+    SendStringCommand(cmdBoardCBChanged, FOptionsForm->SelectedPattern());
+    SendObjectCommand(cmdReguireVistelOptionsTabsFormForVistelOptions,
                       TObjParam(static_cast<QWidget*>(FTabs.data())));
-    SendCommand("Vistel cancel wizad");
-  } else if (name == "new board wizard finish") {
+    SendCommand(cmdVistelCancelWizad);
+  } else if (name == cmdNewBoardWizardFinish) {
     FinishWizard();
-  } else if (name == "locate ext memory resources") {
+  } else if (name == cmdLocateExtMemoryResources) {
     FTabs->LocateResourceFile();
-  } else if (name == "get list of display controllers" || name == "get list of TP controllers") {
+  } else if (name == cmdGetListOfDisplayControllers || name == cmdGetListOfTPControllers) {
     if (board == nullptr) return;
     TStringList list;
-    list.Assign(name == "get list of display controllers" ? board->Controllers().DisplayList()
-                                                          : board->Controllers().TouchList());
+    list.Assign(name == cmdGetListOfDisplayControllers ? board->Controllers().DisplayList()
+                                                       : board->Controllers().TouchList());
     model.NotifyCommand(name, TObjParam(&list));
   } else if (IsOneOf(name, LoadPageCommands)) {
     model.NotifyCommand(name, TObjParam(board));
@@ -212,11 +196,11 @@ void TVistelOptionsController::HandleObjectCommand(std::string_view name, const 
 }
 
 void TVistelOptionsController::HandleStringCommand(std::string_view name, const std::string& text) {
-  if (name == "board CB changed") {
+  if (name == cmdBoardCBChanged) {
     BoardChanged(text);
-  } else if (name == "request for update unConfigs form") {
-    FModel->NotifyCommand("update unConfigs form", TObjParam(FModel->Board));
-  } else if (name == "new board name editBox") {
+  } else if (name == cmdRequestForUpdateUnConfigsForm) {
+    FModel->NotifyCommand(cmdUpdateUnConfigsForm, TObjParam(FModel->Board));
+  } else if (name == cmdNewBoardNameEditBox) {
     if (FModel->Board != nullptr) FModel->Board->Name = text;
   } else if (IsOneOf(name, NotifiedStringCommands)) {
     FModel->NotifyCommand(name, {}, text);
@@ -224,24 +208,24 @@ void TVistelOptionsController::HandleStringCommand(std::string_view name, const 
 }
 
 void TVistelOptionsController::HandleIntegerCommand(std::string_view name, int32_t value) {
-  if (name == "update contrls style and colors") {
+  if (name == cmdUpdateContrlsStyleAndColors) {
     FModel->NotifyCommand(name, {}, {}, value);
-  } else if (name == "pattern wizard LB click") {
+  } else if (name == cmdPatternWizardLBClick) {
     FTabs->Pager->setCurrentIndex(value > 6 ? value : value - 3);
   }
 }
 
 void TVistelOptionsController::BoardChanged(const std::string& patternName) {
   if (FModel->LoadBoard(BoardFile(patternName)))
-    FModel->NotifyCommand("board CB changed", TObjParam(FModel->Board));
+    FModel->NotifyCommand(cmdBoardCBChanged, TObjParam(FModel->Board));
   else
-    SendCommand("error loading board def");
-  SendCommand("Vistel options has changed");
+    SendCommand(cmdErrorLoadingBoardDef);
+  SendCommand(cmdVistelOptionsHasChanged);
   OptionsModified() = true;
-  SendStringCommand("request for update unConfigs form", patternName);
+  SendStringCommand(cmdRequestForUpdateUnConfigsForm, patternName);
   // Without a scheme list there is no scheme to load.
   const std::string scheme = FromQ(FTabs->SchemeCB->currentText());
-  if (!scheme.empty()) SendStringCommand("send scheme name to unConfigs", scheme);
+  if (!scheme.empty()) SendStringCommand(cmdSendSchemeNameToUnConfigs, scheme);
 }
 
 bool TVistelOptionsController::CanApplyBoard(const std::string& newPatternName) {
@@ -257,13 +241,13 @@ bool TVistelOptionsController::CanApplyBoard(const std::string& newPatternName) 
   bool result = true;
   if (!wasEve && isEve) {
     result = ide::Dialogs().AskAddRemove(
-                 EveChange,
+                 "FT800 project change",
                  "You are about to switch to FT800 controller type project. Please notice "
                  "that some of the properties of objects will be changed or lost. Are you "
                  "sure you want to continue?",
                  "These changes are permanent. You will not be able to revert the changes.") == ide::mrYes;
   } else if (wasEve && !isEve) {
-    ide::Dialogs().ShowInformation(EveChange, NotToEve, "");
+    ShowEveSwitchRefused();
     result = false;
   }
   if (wasEve && isEve) FPatternSwitched = false;
@@ -298,7 +282,7 @@ void TVistelOptionsController::WizardNext(const TObjParam& button) {
   const bool finish = push != nullptr && SameText(StringReplaceAll(FromQ(push->text()), "&", ""), "Finish");
   if (!finish) {
     if (FTabs->Pager->currentIndex() != opPatternWizzard) {
-      FModel->NotifyCommand("board wizard next button click", button);
+      FModel->NotifyCommand(cmdBoardWizardNextButtonClick, button);
       return;
     }
     const std::string name = FromQ(FTabs->PatternNameEdit->text());
@@ -310,8 +294,7 @@ void TVistelOptionsController::WizardNext(const TObjParam& button) {
                                "Name can contain letters, digits, hyphens, underscores, and periods.");
       return;
     }
-    if (!CheckPatternOverwrite(BoardFile(name)))
-      FModel->NotifyCommand("board wizard next button click", button);
+    if (!CheckPatternOverwrite(BoardFile(name))) FModel->NotifyCommand(cmdBoardWizardNextButtonClick, button);
     return;
   }
   TBoard pattern;
@@ -329,20 +312,20 @@ void TVistelOptionsController::WizardNext(const TObjParam& button) {
                              BoardFile(pattern.Name));
     return;
   }
-  SendCommand("new board wizard finish");
+  SendCommand(cmdNewBoardWizardFinish);
 }
 
 void TVistelOptionsController::FinishWizard() {
   OptionsModified() = true;
   const std::string name = FromQ(FTabs->PatternNameEdit->text());
-  SendObjectCommand("hide new board wizard", TObjParam(static_cast<QWidget*>(FWizard.data())));
-  SendObjectCommand("reguire VistelOptionsTabs form for VistelOptions",
+  SendObjectCommand(cmdHideNewBoardWizard, TObjParam(static_cast<QWidget*>(FWizard.data())));
+  SendObjectCommand(cmdReguireVistelOptionsTabsFormForVistelOptions,
                     TObjParam(static_cast<QWidget*>(FTabs.data())));
-  SendCommand("get board defs");
+  SendCommand(cmdGetBoardDefs);
   QComboBox* patterns = FOptionsForm->BoardCB;
   const int index = patterns->findText(ide::ToQ(name), Qt::MatchFixedString);
   if (index == patterns->currentIndex())
-    SendStringCommand("board CB changed", name);
+    SendStringCommand(cmdBoardCBChanged, name);
   else
     patterns->setCurrentIndex(index);
 }
@@ -354,14 +337,14 @@ void TVistelOptionsController::ApplyEdit() {
     FTabs->ApplyPages(*model.Board, false, FOptionsForm->SelectedPattern());
   } catch (const EConvertError& error) {
     ide::Dialogs().ShowError("Invalid value", error.what(), "");
-    SendCommand(AbortEdit);
+    SendCommand(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed);
     return;
   }
   model.Project->TouchPanelEnabled = model.TouchPanelEnabled;
-  SendStringCommand("edit project ok success", OptionsModified() ? "True" : "False");
+  SendStringCommand(cmdEditProjectOkSuccess, OptionsModified() ? "True" : "False");
   if (FPatternSwitched) {
     FPatternSwitched = false;
-    SendCommand("Update controls look when switching from NON ft800 to ft800 project type");
+    SendCommand(cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/core/GlobalUtil.h"
 #include "designer/hardware/Board.h"
@@ -44,7 +45,7 @@ TfrmVistelOptions::TfrmVistelOptions(TController& controller, QWidget* parent)
   layout->addWidget(Panel, 1);
   connect(BoardCB, &QComboBox::currentTextChanged, this, [this] { PatternSelected(); });
   connect(NewPatternButton, &QPushButton::clicked, this,
-          [this] { FController.SendCommand("on show patter wizard button click"); });
+          [this] { FController.SendCommand(cmdOnShowPatterWizardButtonClick); });
 }
 
 std::string TfrmVistelOptions::SelectedPattern() const {
@@ -53,14 +54,14 @@ std::string TfrmVistelOptions::SelectedPattern() const {
 
 void TfrmVistelOptions::PatternSelected() {
   if (BoardCB->currentText().isEmpty()) return;
-  FController.SendStringCommand("board CB changed", SelectedPattern());
+  FController.SendStringCommand(cmdBoardCBChanged, SelectedPattern());
 }
 
 void TfrmVistelOptions::setVisible(bool visible) {
   const bool showing = visible && isHidden();
   QWidget::setVisible(visible);
   if (!showing) return;
-  FController.SendObjectCommand("Vistel options form show", TObjParam(static_cast<QWidget*>(this)));
+  FController.SendObjectCommand(cmdVistelOptionsFormShow, TObjParam(static_cast<QWidget*>(this)));
   OptionsModified() = false;
 }
 
@@ -71,7 +72,7 @@ void TfrmVistelOptions::hideEvent(QHideEvent* event) {
 
 void TfrmVistelOptions::ShowProjectPattern(const TBoard& board) {
   const QString name = ToQ(board.Name);
-  if (BoardCB->findText(name, Qt::MatchFixedString) < 0) FController.SendCommand("get board defs");
+  if (BoardCB->findText(name, Qt::MatchFixedString) < 0) FController.SendCommand(cmdGetBoardDefs);
   int index = BoardCB->findText(name, Qt::MatchFixedString);
   const std::string file = BoardDefinitionFolder() + board.Name + ".XML";
   // A pattern file of that name is never replaced from here.
@@ -81,7 +82,7 @@ void TfrmVistelOptions::ShowProjectPattern(const TBoard& board) {
         "Board def file for this Board Definition will be added.",
         "NOTE: Board Deginition file will be made just for current selected language.");
     board.SaveToFile(file);
-    FController.SendCommand("get board defs");
+    FController.SendCommand(cmdGetBoardDefs);
     index = BoardCB->findText(name, Qt::MatchFixedString);
   }
   if (index >= 0) {
@@ -92,12 +93,12 @@ void TfrmVistelOptions::ShowProjectPattern(const TBoard& board) {
 
 void TfrmVistelOptions::Refresh(const TCommand& command) {
   const std::string& name = command.Name();
-  if (name == "reguire VistelOptionsTabs form for VistelOptions") {
+  if (name == cmdReguireVistelOptionsTabsFormForVistelOptions) {
     if (auto* tabs = dynamic_cast<TfrmVistelOptionsTabs*>(command.GetObjParam().As<QWidget>())) {
       tabs->SetWizardLayout(false);
       TGlobalUtil::DockForm(tabs, Panel);
     }
-  } else if (name == "get board defs") {
+  } else if (name == cmdGetBoardDefs) {
     if (TStringList* list = command.GetObjParam().As<TStringList>()) {
       const QString selected = BoardCB->currentText();
       const QSignalBlocker own(BoardCB);
@@ -105,7 +106,7 @@ void TfrmVistelOptions::Refresh(const TCommand& command) {
       for (int i = 0; i < list->Count(); ++i) BoardCB->addItem(ToQ((*list)[i]));
       BoardCB->setCurrentIndex(BoardCB->findText(selected, Qt::MatchFixedString));
     }
-  } else if (name == "send boardDef object") {
+  } else if (name == cmdSendBoardDefObject) {
     if (TBoard* board = command.GetObjParam().As<TBoard>()) ShowProjectPattern(*board);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "designer/hardware/Board.h"
 #include "designer/project/ProjectVistel.h"
+#include "ide/common/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -11,6 +12,14 @@ namespace vel::designer {
 bool& OptionsModified() {
   static bool modified = false;
   return modified;
+}
+
+void ShowEveSwitchRefused() {
+  ide::Dialogs().ShowInformation(
+      "FT800 project change",
+      "You can not switch to another project type but FT800. If you still want to do "
+      "that, please start a New Project.",
+      "");
 }
 
 void TVistelOptionsModel::SetProject(TProjectVistel* project) {

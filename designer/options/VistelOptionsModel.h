@@ -16,6 +16,8 @@ class TProjectVistel;
 // Set by every edit on the options pages and by choosing or finishing a pattern; cleared when an
 // options window is shown.
 bool& OptionsModified();
+// The information that an EVE project cannot move to another kind of display.
+void ShowEveSwitchRefused();
 
 class TVistelOptionsModel final : public TObservable {
  public:

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/hardware/Board.h"
 #include "designer/options/VistelOptionsModel.h"
@@ -105,7 +106,7 @@ void TfrmVistelOptionsTabs::setVisible(bool visible) {
   const bool showing = visible && isHidden();
   QWidget::setVisible(visible);
   if (!showing) return;
-  FController.SendObjectCommand("Vistel options tabs show", TObjParam(static_cast<QWidget*>(this)));
+  FController.SendObjectCommand(cmdVistelOptionsTabsShow, TObjParam(static_cast<QWidget*>(this)));
   OptionsModified() = false;
 }
 
@@ -151,7 +152,7 @@ void TfrmVistelOptionsTabs::ConnectEdited(QWidget* control) {
     connect(memo, &QPlainTextEdit::textChanged, this, [this] { Edited(); });
   else if (auto* spin = qobject_cast<QSpinBox*>(control))
     connect(spin, &QSpinBox::valueChanged, this, [this, spin] {
-      FController.SendObjectCommand("spin ecdit changed", TObjParam(static_cast<QObject*>(spin)));
+      FController.SendObjectCommand(cmdSpinEcditChanged, TObjParam(static_cast<QObject*>(spin)));
       Edited();
     });
   else if (auto* box = qobject_cast<QCheckBox*>(control))
@@ -160,12 +161,12 @@ void TfrmVistelOptionsTabs::ConnectEdited(QWidget* control) {
 
 void TfrmVistelOptionsTabs::Edited() {
   if (FLoading > 0) return;
-  FController.SendCommand("Vistel options has changed");
+  FController.SendCommand(cmdVistelOptionsHasChanged);
   OptionsModified() = true;
 }
 
 void TfrmVistelOptionsTabs::SendPager() {
-  FController.SendObjectCommand("options pager index has changed", TObjParam(static_cast<QObject*>(Pager)));
+  FController.SendObjectCommand(cmdOptionsPagerIndexHasChanged, TObjParam(static_cast<QObject*>(Pager)));
 }
 
 void TfrmVistelOptionsTabs::CreatePatternPage() {
@@ -186,19 +187,19 @@ void TfrmVistelOptionsTabs::CreatePatternPage() {
   layout->addWidget(new QLabel("Hardware pattern name:"));
   layout->addWidget(PatternNameEdit);
   layout->addStretch(1);
-  const auto source = [this](QRadioButton* button, const char* command) {
+  const auto source = [this](QRadioButton* button, std::string_view command) {
     connect(button, &QRadioButton::toggled, this, [this, button, command](bool on) {
       if (!on || FLoading > 0) return;
       if (FModel.Board != nullptr) FModel.Board->KeepLoadedConnections = false;
       FController.SendObjectCommand(command, TObjParam(static_cast<QObject*>(button)));
-      FController.SendCommand("Vistel options has changed");
+      FController.SendCommand(cmdVistelOptionsHasChanged);
     });
   };
-  source(FromScratch, "new hw pattern from strach");
-  source(FromExisting, "new hw pattern from existing one");
+  source(FromScratch, cmdNewHwPatternFromStrach);
+  source(FromExisting, cmdNewHwPatternFromExistingOne);
   connect(PatternNameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (FLoading > 0) return;
-    FController.SendStringCommand("new board name editBox", ide::FromQ(text));
+    FController.SendStringCommand(cmdNewBoardNameEditBox, ide::FromQ(text));
     Edited();
   });
 }
@@ -247,7 +248,7 @@ void TfrmVistelOptionsTabs::CreateGeneralPage() {
   ConnectEdited(DbcBox);
   connect(CustomRoutinesBox, &QCheckBox::toggled, this, [this](bool on) {
     if (FLoading > 0) return;
-    FController.SendStringCommand("set active CB is clicked", on ? "True" : "False");
+    FController.SendStringCommand(cmdSetActiveCBIsClicked, on ? "True" : "False");
     SendPager();
     if (FModel.Project != nullptr) FModel.Project->SetDesignModified(true);
     Edited();
@@ -409,14 +410,14 @@ TfrmVistelOptionsTabs::TTouchPage TfrmVistelOptionsTabs::AddTouchCommon(QWidget*
       if (!on) return;
       EnableCalibration(button);
       if (FLoading > 0) return;
-      FController.SendObjectCommand("preset enabled click", TObjParam(static_cast<QObject*>(button)));
+      FController.SendObjectCommand(cmdPresetEnabledClick, TObjParam(static_cast<QObject*>(button)));
       Edited();
     });
   touch.Enable = FInputs.Add(new QCheckBox("Enable Touch Panel"));
   connect(touch.Enable, &QCheckBox::toggled, this, [this](bool on) {
     if (FLoading > 0) return;
     FModel.TouchPanelEnabled = on;
-    FController.SendStringCommand("touch panel enabled click", on ? "-1" : "0");
+    FController.SendStringCommand(cmdTouchPanelEnabledClick, on ? "-1" : "0");
     Edited();
   });
   auto* layout = new QVBoxLayout(page);
@@ -570,15 +571,15 @@ void TfrmVistelOptionsTabs::CreateResourcesPage() {
   Externally = FInputs.Add(new QRadioButton("Externally"));
   storageLayout->addWidget(Internally);
   storageLayout->addWidget(Externally);
-  const auto storageChoice = [this](QRadioButton* button, const char* command) {
+  const auto storageChoice = [this](QRadioButton* button, std::string_view command) {
     connect(button, &QRadioButton::toggled, this, [this, button, command](bool on) {
       if (!on || FLoading > 0) return;
       FController.SendObjectCommand(command, TObjParam(static_cast<QObject*>(button)));
       Edited();
     });
   };
-  storageChoice(Internally, "internal memory enabled");
-  storageChoice(Externally, "external memory enabled");
+  storageChoice(Internally, cmdInternalMemoryEnabled);
+  storageChoice(Externally, cmdExternalMemoryEnabled);
   MediaCB = FInputs.Add(new QComboBox);
   MediaCB->addItems(Items({"MMC", "SPI_FLASH"}));
   JpegAsBmpBox = FInputs.Add(new QCheckBox("JPEG as BMP"));
@@ -588,7 +589,7 @@ void TfrmVistelOptionsTabs::CreateResourcesPage() {
   LocateButton = new QPushButton("Locate Resource File");
   LocateButton->setEnabled(false);
   connect(LocateButton, &QPushButton::clicked, this, [this] {
-    FController.SendObjectCommand("locate ext memory resources",
+    FController.SendObjectCommand(cmdLocateExtMemoryResources,
                                   TObjParam(static_cast<QObject*>(LocateButton)));
   });
   auto* external = new QWidget;

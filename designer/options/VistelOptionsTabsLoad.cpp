@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/Controllers.h"
@@ -582,25 +583,25 @@ void TfrmVistelOptionsTabs::LocateResourceFile() {
 void TfrmVistelOptionsTabs::OnDeviceSelected() {
   if (FLoading > 0 || FModel.Board == nullptr || FModel.Board->KeepLoadedConnections) return;
   const std::string device = FromQ(DeviceCB->currentText());
-  FController.SendStringCommand("send device name to configs form", device);
+  FController.SendStringCommand(cmdSendDeviceNameToConfigsForm, device);
   SelectFirst(SchemeCB);
   FModel.Board->DefaultDevice = device;
-  FController.SendCommand("Vistel options has changed");
+  FController.SendCommand(cmdVistelOptionsHasChanged);
   OptionsModified() = true;
 }
 
 void TfrmVistelOptionsTabs::OnDisplayControllerSelected() {
   if (FLoading > 0 || FModel.Board == nullptr) return;
   if (FModel.WizardActive && !FromExisting->isChecked()) FModel.Board->KeepLoadedConnections = false;
-  FController.SendObjectCommand("controllerCB has changed", TObjParam(static_cast<QObject*>(ControllerCB)));
-  FController.SendCommand("Vistel options has changed");
+  FController.SendObjectCommand(cmdControllerCBHasChanged, TObjParam(static_cast<QObject*>(ControllerCB)));
+  FController.SendCommand(cmdVistelOptionsHasChanged);
 }
 
 void TfrmVistelOptionsTabs::OnTouchControllerSelected() {
   if (FLoading > 0 || FModel.Board == nullptr) return;
-  FController.SendObjectCommand("TPcontrollerCB has changed",
+  FController.SendObjectCommand(cmdTPcontrollerCBHasChanged,
                                 TObjParam(static_cast<QObject*>(TPControllerCB)));
-  FController.SendCommand("Vistel options has changed");
+  FController.SendCommand(cmdVistelOptionsHasChanged);
 }
 
 void TfrmVistelOptionsTabs::SetTouchEnabled(bool enabled) {
@@ -626,7 +627,7 @@ void TfrmVistelOptionsTabs::EnableExternalControls() {
 void TfrmVistelOptionsTabs::Refresh(const TCommand& command) {
   const std::string& name = command.Name();
   const TObjParam& object = command.GetObjParam();
-  if (name == "board CB changed" || name == "send boardDef object") {
+  if (name == cmdBoardCBChanged || name == cmdSendBoardDefObject) {
     if (TBoard* board = object.As<TBoard>()) {
       LoadPages(*board);
       if (FModel.WizardActive) {
@@ -637,34 +638,34 @@ void TfrmVistelOptionsTabs::Refresh(const TCommand& command) {
         Pager->setCurrentIndex(opGeneral);
       }
     }
-  } else if (name == "get list of display controllers" || name == "get list of TP controllers") {
+  } else if (name == cmdGetListOfDisplayControllers || name == cmdGetListOfTPControllers) {
     if (TStringList* list = object.As<TStringList>()) {
       ++FLoading;
-      SetItems(name == "get list of display controllers" ? ControllerCB : TPControllerCB, *list);
+      SetItems(name == cmdGetListOfDisplayControllers ? ControllerCB : TPControllerCB, *list);
       --FLoading;
     }
-  } else if (name == "set active CB is clicked") {
+  } else if (name == cmdSetActiveCBIsClicked) {
     Pager->setTabVisible(opSetActive, SameText(command.GetStrParam(), "True"));
-  } else if (name == "preset enabled click") {
+  } else if (name == cmdPresetEnabledClick) {
     EnableCalibration(object.As<QObject>());
-  } else if (name == "external memory enabled" || name == "internal memory enabled") {
+  } else if (name == cmdExternalMemoryEnabled || name == cmdInternalMemoryEnabled) {
     EnableExternalControls();
-  } else if (name == "action external memory enabled") {
+  } else if (name == cmdActionExternalMemoryEnabled) {
     EnableExternalControls();
     Pager->setCurrentIndex(opResources);
-    FController.SendCommand("show configs form");
-  } else if (name == "touch panel enabled click") {
+    FController.SendCommand(cmdShowConfigsForm);
+  } else if (name == cmdTouchPanelEnabledClick) {
     SetTouchEnabled(command.GetStrParam() == "-1");
-  } else if (name == "board wizard back button click") {
+  } else if (name == cmdBoardWizardBackButtonClick) {
     ShowNextPage(-1);
-  } else if (name == "board wizard next button click") {
+  } else if (name == cmdBoardWizardNextButtonClick) {
     if (FModel.Board != nullptr) FModel.Board->KeepLoadedConnections = false;
     auto* button = object.As<QObject>();
     const auto* push = qobject_cast<const QPushButton*>(button);
     if (push != nullptr && SameText(FromQ(push->text()).c_str(), "Finish")) return;
     if (Pager->currentIndex() == opPatternWizzard && FromScratch->isChecked()) ResetPagesToTemplates();
     ShowNextPage(1);
-  } else if (name == "new hw pattern from strach") {
+  } else if (name == cmdNewHwPatternFromStrach) {
     ++FLoading;
     PatternNameEdit->setText("new_pattern_name");
     PatternNameEdit->selectAll();
@@ -674,16 +675,16 @@ void TfrmVistelOptionsTabs::Refresh(const TCommand& command) {
     bold.setBold(false);
     FromExisting->setFont(bold);
     --FLoading;
-  } else if (name == "new hw pattern from existing one") {
+  } else if (name == cmdNewHwPatternFromExistingOne) {
     ++FLoading;
     PatternNameEdit->setText(WizardBoardCB->currentText() + "_Copy");
     PatternNameEdit->selectAll();
     --FLoading;
-  } else if (name == "controllerCB has changed") {
+  } else if (name == cmdControllerCBHasChanged) {
     if (TBoard* board = object.As<TBoard>()) DisplayControllerChanged(*board);
-  } else if (name == "TPcontrollerCB has changed") {
+  } else if (name == cmdTPcontrollerCBHasChanged) {
     if (TBoard* board = object.As<TBoard>()) TouchControllerChanged(*board);
-  } else if (name == "reassign boardCB") {
+  } else if (name == cmdReassignBoardCB) {
     if (const auto* source = qobject_cast<const QComboBox*>(object.As<QObject>())) {
       ++FLoading;
       WizardBoardCB->clear();
@@ -691,24 +692,20 @@ void TfrmVistelOptionsTabs::Refresh(const TCommand& command) {
       WizardBoardCB->setCurrentIndex(source->currentIndex());
       --FLoading;
     }
-  } else if (name == "spin ecdit changed") {
+  } else if (name == cmdSpinEcditChanged) {
     if (auto* spin = qobject_cast<QSpinBox*>(object.As<QObject>()))
       spin->setToolTip(spin->value() > spin->maximum() || spin->value() < spin->minimum() ? "Can not change "
                                                                                           : QString());
-  } else if (name == "FT800 project change") {
-    ide::Dialogs().ShowInformation("FT800 project change",
-                                   "You can not switch to another project type but FT800. If you still want "
-                                   "to do that, please start a New "
-                                   "Project.",
-                                   "");
-  } else if (name == "load FT8xx TFT parameters to Tabs form") {
+  } else if (name == cmdFT800ProjectChange) {
+    ShowEveSwitchRefused();
+  } else if (name == cmdLoadFT8xxTFTParametersToTabsForm) {
     if (TBoard* board = object.As<TBoard>()) FillDisplayPage(*board);
   } else if (name.starts_with("load ") && name.find("Tabs") != std::string::npos) {
     if (TBoard* board = object.As<TBoard>()) FillTouchPage(*board);
-  } else if (name == "send devices to board" || name == "send schemes to board") {
+  } else if (name == cmdSendDevicesToBoard || name == cmdSendSchemesToBoard) {
     if (TStringList* list = object.As<TStringList>()) {
       ++FLoading;
-      SetItems(name == "send devices to board" ? DeviceCB : SchemeCB, *list);
+      SetItems(name == cmdSendDevicesToBoard ? DeviceCB : SchemeCB, *list);
       --FLoading;
     }
   }
