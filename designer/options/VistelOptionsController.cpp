@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/core/DesignerControllers.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/BoardDefinitionFiles.h"
@@ -240,8 +241,9 @@ bool TVistelOptionsController::CanApplyBoard(const std::string& newPatternName) 
   const bool isEve = FModel->Board->IsEveDisplay();
   bool result = true;
   if (!wasEve && isEve) {
+    // The question is titled with the command's name.
     result = ide::Dialogs().AskAddRemove(
-                 "FT800 project change",
+                 cmdFT800ProjectChange,
                  "You are about to switch to FT800 controller type project. Please notice "
                  "that some of the properties of objects will be changed or lost. Are you "
                  "sure you want to continue?",

@@ -1,5 +1,6 @@
 #include "designer/options/VistelOptionsModel.h"
 
+#include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
 #include "designer/project/ProjectVistel.h"
 #include "ide/common/Dialogs.h"
@@ -15,8 +16,9 @@ bool& OptionsModified() {
 }
 
 void ShowEveSwitchRefused() {
+  // The dialog's title is the command's name.
   ide::Dialogs().ShowInformation(
-      "FT800 project change",
+      cmdFT800ProjectChange,
       "You can not switch to another project type but FT800. If you still want to do "
       "that, please start a New Project.",
       "");

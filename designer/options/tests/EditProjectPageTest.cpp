@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QTabWidget>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/DisplayController.h"
 #include "designer/options/EditProjectPage.h"
@@ -46,14 +47,14 @@ TEST_F(EditProjectPageTest, OkAppliesTheChosenPatternThroughTheDialog) {
   Dialogs.Answer(ide::mrYes);
   Dialog->Button_OKClick();
   ASSERT_FALSE(Dialogs.Calls().empty());
-  EXPECT_EQ(Dialogs.Calls().front().Instruction, "FT800 project change");
+  EXPECT_EQ(Dialogs.Calls().front().Instruction, cmdFT800ProjectChange);
   EXPECT_EQ(Regenerate, 1);
   EXPECT_EQ(Board().DisplayController->Name, "FT812");
-  EXPECT_TRUE(Recorder->Received("Update controls look when switching from NON ft800 to ft800 project type"));
+  EXPECT_TRUE(Recorder->Received(cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType));
 }
 
 TEST_F(EditProjectPageTest, TheWizardTakesTheDialogAndCancelLeavesItFirst) {
-  Controller->SendCommand("on show patter wizard button click");
+  Controller->SendCommand(cmdOnShowPatterWizardButtonClick);
   EXPECT_EQ(Dialog->windowTitle(), "New pattern wizard");
   EXPECT_TRUE(Dialog->ButtonPanel->isHidden());
   EXPECT_EQ(Controller->Wizard()->parentWidget(), Dialog->DesignerPage);
@@ -61,9 +62,9 @@ TEST_F(EditProjectPageTest, TheWizardTakesTheDialogAndCancelLeavesItFirst) {
   EXPECT_FALSE(Controller->Model().WizardActive);
   EXPECT_EQ(Dialog->windowTitle(), "Edit project");
   EXPECT_FALSE(Dialog->ButtonPanel->isHidden());
-  EXPECT_FALSE(Recorder->Received("edit project cancel button"));
+  EXPECT_FALSE(Recorder->Received(cmdEditProjectCancelButton));
   Dialog->reject();
-  EXPECT_TRUE(Recorder->Received("edit project cancel button"));
+  EXPECT_TRUE(Recorder->Received(cmdEditProjectCancelButton));
   EXPECT_EQ(Board().Name, HX8347Pattern);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/Controllers.h"
@@ -66,11 +67,11 @@ class OptionsFixture : public ::testing::Test {
     Project = std::make_unique<TProjectVistel>();
     Project->SetFileName(Folder / projectFile);
     ASSERT_TRUE(Project->Board().LoadFromFile(BoardFile(pattern)));
-    Controller->SendCommand("get board defs");
-    Controller->SendCommand("get list of display controllers");
-    Controller->SendCommand("get list of TP controllers");
-    Controller->SendObjectCommand("send vistel project object", TObjParam(Project.get()));
-    Controller->SendCommand("require VistelOptions form");
+    Controller->SendCommand(cmdGetBoardDefs);
+    Controller->SendCommand(cmdGetListOfDisplayControllers);
+    Controller->SendCommand(cmdGetListOfTPControllers);
+    Controller->SendObjectCommand(cmdSendVistelProjectObject, TObjParam(Project.get()));
+    Controller->SendCommand(cmdRequireVistelOptionsForm);
     Options->show();
     Recorder->Names.clear();
   }
@@ -81,8 +82,8 @@ class OptionsFixture : public ::testing::Test {
   void ChoosePattern(const std::string& pattern) { Options->BoardCB->setCurrentText(ide::ToQ(pattern)); }
   // What the edit-project dialog sends on OK; true when the edit was applied.
   bool PressOk() {
-    Controller->SendCommand("ask for edit project ok");
-    return Recorder->Received("edit project ok success");
+    Controller->SendCommand(cmdAskForEditProjectOk);
+    return Recorder->Received(cmdEditProjectOkSuccess);
   }
   std::string PageCaption() const { return ide::FromQ(Tabs->Pager->tabText(Tabs->Pager->currentIndex())); }
 

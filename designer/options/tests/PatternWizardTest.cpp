@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/DisplayController.h"
 #include "designer/options/PatternWizard.h"
@@ -27,7 +28,7 @@ class PatternWizardTest : public testing::OptionsFixture {
  protected:
   void SetUp() override {
     OpenProject(HX8347Pattern);
-    Controller->SendCommand("on show patter wizard button click");
+    Controller->SendCommand(cmdOnShowPatterWizardButtonClick);
     Wizard = Controller->Wizard();
   }
   // Next on the name page with that name.
@@ -117,13 +118,13 @@ TEST_F(PatternWizardTest, FromExistingOneProposesACopy) {
   Tabs->FromExisting->setChecked(true);
   EXPECT_TRUE(Controller->EditingExistingPattern());
   EXPECT_EQ(FromQ(Tabs->PatternNameEdit->text()), std::string(HX8347Pattern) + "_Copy");
-  Controller->SendCommand("Cancel new board wizard");
+  Controller->SendCommand(cmdCancelNewBoardWizard);
   EXPECT_FALSE(Controller->Model().WizardActive);
   EXPECT_EQ(Board().Name, HX8347Pattern);
 }
 
 TEST_F(PatternWizardTest, StepsButtonsAndListClicks) {
-  Controller->SendStringCommand("set active CB is clicked", "True");
+  Controller->SendStringCommand(cmdSetActiveCBIsClicked, "True");
   Tabs->Pager->setTabVisible(opSetActive, true);
   Tabs->Pager->setCurrentIndex(opSetActive);  // the third visible page
   ASSERT_EQ(Wizard->Navigation_LB->count(), 9);
@@ -136,9 +137,9 @@ TEST_F(PatternWizardTest, StepsButtonsAndListClicks) {
   EXPECT_EQ(Wizard->Next_Btn->text(), "Finish");
   EXPECT_EQ(StepLine(8), "<b>    6. Set resource settings</b>");
 
-  Controller->SendIntegerCommand("pattern wizard LB click", 5);
+  Controller->SendIntegerCommand(cmdPatternWizardLBClick, 5);
   EXPECT_EQ(Tabs->Pager->currentIndex(), 2);
-  Controller->SendIntegerCommand("pattern wizard LB click", 8);
+  Controller->SendIntegerCommand(cmdPatternWizardLBClick, 8);
   EXPECT_EQ(Tabs->Pager->currentIndex(), 8);
 }
 

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/DisplayController.h"
 #include "designer/hardware/TPController.h"
@@ -54,7 +55,7 @@ TEST_F(VistelOptionsTest, MovingToAnEvePatternAsksAndYesAppliesIt) {
   EXPECT_TRUE(Tabs->Pager->isTabVisible(opTftEve));
   Dialogs.Answer(ide::mrNo);
   EXPECT_FALSE(PressOk());
-  EXPECT_EQ(Dialogs.Calls().back().Instruction, "FT800 project change");
+  EXPECT_EQ(Dialogs.Calls().back().Instruction, cmdFT800ProjectChange);
   EXPECT_EQ(Dialogs.Calls().back().Kind, "AskAddRemove");
   EXPECT_EQ(Board().DisplayController->Name, "HX8347_D");
   EXPECT_EQ(Options->BoardCB->currentText(), HX8347Pattern);
@@ -63,7 +64,7 @@ TEST_F(VistelOptionsTest, MovingToAnEvePatternAsksAndYesAppliesIt) {
   ChoosePattern(FT812Pattern);
   Dialogs.Answer(ide::mrYes);
   EXPECT_TRUE(PressOk());
-  EXPECT_TRUE(Recorder->Received("Update controls look when switching from NON ft800 to ft800 project type"));
+  EXPECT_TRUE(Recorder->Received(cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType));
   EXPECT_EQ(Board().DisplayController->Name, "FT812");
   EXPECT_EQ(Board().Name, FT812Pattern);
   EXPECT_EQ(Board().TouchController->Name, "FT80x");
@@ -77,11 +78,11 @@ TEST_F(VistelOptionsTest, AnEveProjectKeepsItsPattern) {
   ChoosePattern(HX8347Pattern);
   EXPECT_FALSE(PressOk());
   EXPECT_EQ(Dialogs.Calls().back().Kind, "ShowInformation");
-  EXPECT_EQ(Dialogs.Calls().back().Instruction, "FT800 project change");
+  EXPECT_EQ(Dialogs.Calls().back().Instruction, cmdFT800ProjectChange);
   EXPECT_EQ(Options->BoardCB->currentText(), FT812Pattern);
   EXPECT_TRUE(Tabs->Pager->isTabVisible(opTftEve));
   EXPECT_EQ(Board().DisplayController->Name, "FT812");
-  EXPECT_TRUE(Recorder->Received("changing from FT8xx board def to non FT8xx board def not alowed"));
+  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed));
 }
 
 TEST_F(VistelOptionsTest, OkWithoutAPatternChangeAppliesThePages) {
@@ -93,8 +94,7 @@ TEST_F(VistelOptionsTest, OkWithoutAPatternChangeAppliesThePages) {
   EXPECT_TRUE(Dialogs.Calls().empty());
   EXPECT_EQ(Board().TouchController->XMin, 150);
   EXPECT_EQ(Board().McuInit.Count(), 3);
-  EXPECT_FALSE(
-      Recorder->Received("Update controls look when switching from NON ft800 to ft800 project type"));
+  EXPECT_FALSE(Recorder->Received(cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType));
 
   // A field that holds no integer stops the edit before anything changes.
   Tabs->XMinEdit->setText("12a");
@@ -109,10 +109,10 @@ TEST_F(VistelOptionsTest, OkWithoutAPatternChangeAppliesThePages) {
 TEST_F(VistelOptionsTest, AMalformedPatternCancelsTheEdit) {
   OpenProject(HX8347Pattern);
   ASSERT_TRUE(WriteFileBytes(BoardFile("Broken"), "<Broken><SIZE>320x240"));
-  Controller->SendCommand("get board defs");
+  Controller->SendCommand(cmdGetBoardDefs);
   Tabs->XMinEdit->setText("111");
   ChoosePattern("Broken");
-  EXPECT_TRUE(Recorder->Received("changing from FT8xx board def to non FT8xx board def not alowed"));
+  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed));
   EXPECT_EQ(Options->BoardCB->currentText(), HX8347Pattern);
   EXPECT_EQ(Tabs->XMinEdit->text(), "120");
   EXPECT_EQ(Board().Name, HX8347Pattern);
@@ -129,7 +129,7 @@ TEST_F(VistelOptionsTest, CancelRestoresEveryInput) {
   ASSERT_NE(connection, nullptr);
   const QString wiring = connection->text();
   connection->setText("LATA.7");
-  Controller->SendCommand("edit project cancel button");
+  Controller->SendCommand(cmdEditProjectCancelButton);
   EXPECT_EQ(Tabs->WidthEdit->value(), 320);
   EXPECT_TRUE(FromQ(Tabs->McuInitMemo->toPlainText()).starts_with("procedure Init_MCU();"));
   EXPECT_EQ(connection->text(), wiring);
@@ -140,7 +140,7 @@ TEST_F(VistelOptionsTest, FT5XRotationAndEmptyConnections) {
   auto* touch = dynamic_cast<TQnTPController_FT5X*>(Board().TouchController);
   ASSERT_NE(touch, nullptr);
   touch->Rotation = 1;
-  Controller->SendObjectCommand("send vistel project object", TObjParam(Project.get()));
+  Controller->SendObjectCommand(cmdSendVistelProjectObject, TObjParam(Project.get()));
   EXPECT_TRUE(Tabs->Pager->isTabVisible(opTouchFT5X));
   EXPECT_EQ(Tabs->RotationCB->currentText(), "90");
   touch->Rotation = 3;
