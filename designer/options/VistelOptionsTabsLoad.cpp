@@ -539,9 +539,7 @@ void TfrmVistelOptionsTabs::SetWizardLayout(bool wizard) {
   if (wizard) {
     CreateGroup->setMinimumHeight(120);
     WizardBoardCB->hide();
-    ++FLoading;
-    FromScratch->setChecked(true);
-    --FLoading;
+    FromScratch->setChecked(true);  // as the user's choice: the name and the source follow
     Pager->setCurrentIndex(opPatternWizzard);
   }
   for (QWidget* input :

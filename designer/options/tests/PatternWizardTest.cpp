@@ -121,6 +121,11 @@ TEST_F(PatternWizardTest, FromExistingOneProposesACopy) {
   Controller->SendCommand(cmdCancelNewBoardWizard);
   EXPECT_FALSE(Controller->Model().WizardActive);
   EXPECT_EQ(Board().Name, HX8347Pattern);
+  // The next wizard starts from scratch again.
+  Controller->SendCommand(cmdOnShowPatterWizardButtonClick);
+  EXPECT_TRUE(Tabs->FromScratch->isChecked());
+  EXPECT_FALSE(Controller->EditingExistingPattern());
+  EXPECT_EQ(Tabs->PatternNameEdit->text(), "new_pattern_name");
 }
 
 TEST_F(PatternWizardTest, StepsButtonsAndListClicks) {
