@@ -26,40 +26,48 @@ using ide::ToQ;
 
 TEditProjectDesignerPage::TEditProjectDesignerPage(ide::TfrmConfigs& dialog,
                                                    TVistelOptionsController& controller)
-    : FDialog(dialog), FController(controller) {
-  FDialog.Hooks.HasDesign = [this] { return FController.Model().Project != nullptr; };
-  FDialog.Hooks.DesignerCommand = [this](const std::string& name) { FController.SendCommand(name); };
-  FDialog.Hooks.DesignerWizardActive = [this] { return FController.Model().WizardActive; };
+    : FDialog(&dialog), FController(controller) {
+  FDialog->Hooks.HasDesign = [this] { return FController.Model().Project != nullptr; };
+  FDialog->Hooks.DesignerCommand = [this](const std::string& name) { FController.SendCommand(name); };
+  FDialog->Hooks.DesignerWizardActive = [this] { return FController.Model().WizardActive; };
   FController.Model().Attach(this);
+}
+
+TEditProjectDesignerPage::~TEditProjectDesignerPage() {
+  if (FDialog.isNull()) return;
+  FDialog->Hooks.HasDesign = nullptr;
+  FDialog->Hooks.DesignerCommand = nullptr;
+  FDialog->Hooks.DesignerWizardActive = nullptr;
 }
 
 void TEditProjectDesignerPage::ShowWizard(bool show) {
   TfrmPatternWizard* wizard = FController.Wizard();
   TfrmVistelOptions* options = FController.OptionsForm();
-  FDialog.Pages->tabBar()->setVisible(!show);
-  FDialog.ButtonPanel->setVisible(!show);
+  FDialog->Pages->tabBar()->setVisible(!show);
+  FDialog->ButtonPanel->setVisible(!show);
   if (show) {
-    FDialog.setWindowTitle("New pattern wizard");
-    FDialog.resize(815, 515);
+    FDialog->setWindowTitle("New pattern wizard");
+    FDialog->resize(815, 515);
     options->hide();
-    TGlobalUtil::DockForm(wizard, FDialog.DesignerPage);
+    TGlobalUtil::DockForm(wizard, FDialog->DesignerPage);
   } else {
-    FDialog.setWindowTitle("Edit project");
+    FDialog->setWindowTitle("Edit project");
     wizard->hide();
-    TGlobalUtil::DockForm(options, FDialog.DesignerPage);
+    TGlobalUtil::DockForm(options, FDialog->DesignerPage);
   }
 }
 
 void TEditProjectDesignerPage::Refresh(const TCommand& command) {
+  if (FDialog.isNull()) return;
   const std::string& name = command.Name();
   if (name == cmdShowVistelOptionsForm) {
     if (QWidget* options = command.GetObjParam().As<QWidget>())
-      TGlobalUtil::DockForm(options, FDialog.DesignerPage);
+      TGlobalUtil::DockForm(options, FDialog->DesignerPage);
   } else if (name == cmdUpdateUnConfigsForm) {
     if (const TBoard* board = command.GetObjParam().As<TBoard>()) {
-      const int index = FDialog.DeviceBox->findText(ToQ(board->DefaultDevice), Qt::MatchFixedString);
-      if (index >= 0) FDialog.DeviceBox->setCurrentIndex(index);
-      FDialog.SetClockText(FromQ(QString::number(StrToIntDef(board->DefaultClock, 0) / 1000000.0, 'f', 3)));
+      const int index = FDialog->DeviceBox->findText(ToQ(board->DefaultDevice), Qt::MatchFixedString);
+      if (index >= 0) FDialog->DeviceBox->setCurrentIndex(index);
+      FDialog->SetClockText(FromQ(QString::number(StrToIntDef(board->DefaultClock, 0) / 1000000.0, 'f', 3)));
     }
   } else if (name == cmdShowNewBoardWizard) {
     ShowWizard(true);
@@ -68,16 +76,16 @@ void TEditProjectDesignerPage::Refresh(const TCommand& command) {
   } else if (name == cmdEditProjectOkSuccess) {
     if (TProjectVistel* project = FController.Model().Project) {
       // An empty device box or a clock that is no number leaves the project's value.
-      const std::string device = FromQ(FDialog.DeviceBox->currentText());
+      const std::string device = FromQ(FDialog->DeviceBox->currentText());
       if (!device.empty()) project->SetDeviceName(device);
       bool number = false;
-      const double mhz = FDialog.ClockEdit->text().toDouble(&number);
+      const double mhz = FDialog->ClockEdit->text().toDouble(&number);
       const auto clock = static_cast<int32_t>(std::lround(mhz * 1000000.0));
       if (number && clock > 0 && clock != project->Clock) project->SetClock(clock);
     }
     if (EditProjectOkSuccess) EditProjectOkSuccess(SameText(command.GetStrParam(), "True"));
   } else {
-    FDialog.HandleCommand(name, command.GetStrParam());
+    FDialog->HandleCommand(name, command.GetStrParam());
   }
 }
 

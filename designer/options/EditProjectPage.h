@@ -3,6 +3,7 @@
 // dialog's place while it runs, and the dialog's OK and Cancel reach the settings as commands.
 #pragma once
 
+#include <QPointer>
 #include <functional>
 
 #include "designer/commands/Observable.h"
@@ -19,6 +20,10 @@ class TEditProjectDesignerPage final : public IObserver {
  public:
   // Sets the dialog's designer hooks and observes the controller's model; both outlive the page.
   TEditProjectDesignerPage(ide::TfrmConfigs& dialog, TVistelOptionsController& controller);
+  // Clears the dialog's designer hooks: the dialog outlives the designer's controllers.
+  ~TEditProjectDesignerPage() override;
+  TEditProjectDesignerPage(const TEditProjectDesignerPage&) = delete;
+  TEditProjectDesignerPage& operator=(const TEditProjectDesignerPage&) = delete;
 
   void Refresh(const TCommand& command) override;
 
@@ -29,7 +34,7 @@ class TEditProjectDesignerPage final : public IObserver {
  private:
   void ShowWizard(bool show);
 
-  ide::TfrmConfigs& FDialog;
+  QPointer<ide::TfrmConfigs> FDialog;
   TVistelOptionsController& FController;
 };
 

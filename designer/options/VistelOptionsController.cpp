@@ -13,6 +13,7 @@
 #include "designer/hardware/Board.h"
 #include "designer/hardware/BoardDefinitionFiles.h"
 #include "designer/hardware/Controllers.h"
+#include "designer/options/EditProjectPage.h"
 #include "designer/options/OptionsInputs.h"
 #include "designer/options/PatternWizard.h"
 #include "designer/options/ProjectVistelMemento.h"
@@ -22,6 +23,7 @@
 #include "designer/project/ProjectVistel.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
+#include "ide/projects/Configs.h"
 #include "platform/FileNames.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -81,9 +83,16 @@ TVistelOptionsController::TVistelOptionsController(std::string programFolder)
 }
 
 TVistelOptionsController::~TVistelOptionsController() {
+  FEditProjectPage.reset();
   delete FWizard.data();
   delete FOptionsForm.data();
   delete FTabs.data();
+}
+
+void TVistelOptionsController::AttachEditProjectDialog(ide::TfrmConfigs& dialog,
+                                                       std::function<void(bool regenerate)> okSuccess) {
+  FEditProjectPage = std::make_unique<TEditProjectDesignerPage>(dialog, *this);
+  FEditProjectPage->EditProjectOkSuccess = std::move(okSuccess);
 }
 
 std::string TVistelOptionsController::BoardFile(const std::string& patternName) const {
@@ -350,9 +359,13 @@ void TVistelOptionsController::ApplyEdit() {
   }
 }
 
-void InstallVistelOptionsController(std::string programFolder) {
-  SetDesignerControllerFactory(TDesignerControllerKind::Options, [programFolder] {
-    return std::make_unique<TVistelOptionsController>(programFolder);
+void InstallVistelOptionsController(std::string programFolder, ide::TfrmConfigs* dialog,
+                                    std::function<void(bool regenerate)> okSuccess) {
+  QPointer<ide::TfrmConfigs> host = dialog;
+  SetDesignerControllerFactory(TDesignerControllerKind::Options, [programFolder, host, okSuccess] {
+    auto controller = std::make_unique<TVistelOptionsController>(programFolder);
+    if (!host.isNull()) controller->AttachEditProjectDialog(*host, okSuccess);
+    return controller;
   });
 }
 

@@ -4,13 +4,19 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "designer/commands/Controller.h"
 
+namespace vel::ide {
+class TfrmConfigs;
+}
+
 namespace vel::designer {
 
+class TEditProjectDesignerPage;
 class TProjectVistelMemento;
 class TVistelOptionsModel;
 class TfrmPatternWizard;
@@ -36,6 +42,9 @@ class TVistelOptionsController final : public TController {
   bool CheckPatternOverwrite(const std::string& fileName);
   bool EditingExistingPattern() const { return FEditingExistingPattern; }
   bool PatternSwitched() const { return FPatternSwitched; }
+  // Places the settings on the Edit Project dialog's designer page for this controller's life;
+  // `okSuccess` runs after an accepted edit (true: the settings changed).
+  void AttachEditProjectDialog(ide::TfrmConfigs& dialog, std::function<void(bool regenerate)> okSuccess);
 
  protected:
   void HandleStringCommand(std::string_view name, const std::string& text) override;
@@ -56,12 +65,15 @@ class TVistelOptionsController final : public TController {
   QPointer<TfrmVistelOptions> FOptionsForm;
   QPointer<TfrmPatternWizard> FWizard;
   std::unique_ptr<TProjectVistelMemento> FOptionsSnapshot, FTabsSnapshot, FWizardSnapshot;
+  std::unique_ptr<TEditProjectDesignerPage> FEditProjectPage;
   bool FOptionsSnapshotTaken = false;
   bool FEditingExistingPattern = false;
   bool FPatternSwitched = false;
 };
 
-// Installs the factory that makes the options controller of the designer's controller set.
-void InstallVistelOptionsController(std::string programFolder);
+// Installs the factory that makes the options controller of the designer's controller set; with
+// a dialog, each controller places its settings on that dialog's designer page.
+void InstallVistelOptionsController(std::string programFolder, ide::TfrmConfigs* dialog = nullptr,
+                                    std::function<void(bool regenerate)> okSuccess = {});
 
 }  // namespace vel::designer

@@ -6,7 +6,6 @@
 #include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/DisplayController.h"
-#include "designer/options/EditProjectPage.h"
 #include "designer/options/PatternWizard.h"
 #include "designer/options/tests/OptionsFixture.h"
 #include "ide/projects/Configs.h"
@@ -24,13 +23,12 @@ class EditProjectPageTest : public testing::OptionsFixture {
     OpenProject(HX8347Pattern);
     Dialog = std::make_unique<ide::TfrmConfigsPIC>(Folder.Path() + "/");
     Dialog->Hooks.ActiveProject = [this] { return static_cast<TProject*>(Project.get()); };
-    Page = std::make_unique<TEditProjectDesignerPage>(*Dialog, *Controller);
-    Page->EditProjectOkSuccess = [this](bool regenerate) { Regenerate = regenerate ? 1 : 0; };
+    Controller->AttachEditProjectDialog(*Dialog,
+                                        [this](bool regenerate) { Regenerate = regenerate ? 1 : 0; });
     Dialog->PrepareShow();
   }
 
   std::unique_ptr<ide::TfrmConfigs> Dialog;
-  std::unique_ptr<TEditProjectDesignerPage> Page;
   int Regenerate = -1;
 };
 
@@ -66,6 +64,12 @@ TEST_F(EditProjectPageTest, TheWizardTakesTheDialogAndCancelLeavesItFirst) {
   Dialog->reject();
   EXPECT_TRUE(Recorder->Received(cmdEditProjectCancelButton));
   EXPECT_EQ(Board().Name, HX8347Pattern);
+
+  // Without the designer's controllers the dialog has no designer page.
+  Center.UnregisterController(Controller);
+  EXPECT_FALSE(Dialog->Hooks.HasDesign);
+  Dialog->PrepareShow();
+  EXPECT_FALSE(Dialog->Pages->isTabVisible(Dialog->Pages->indexOf(Dialog->DesignerPage)));
 }
 
 }  // namespace
