@@ -15,6 +15,10 @@ void TClassRegistry::Register(TClassEntry entry) {
   FEntries.push_back(std::move(entry));
 }
 
+void TClassRegistry::Unregister(std::string_view className) {
+  std::erase_if(FEntries, [className](const TClassEntry& e) { return SameText(e.ClassName, className); });
+}
+
 const TClassEntry* TClassRegistry::Find(std::string_view className) const {
   for (const TClassEntry& e : FEntries)
     if (SameText(e.ClassName, className)) return &e;

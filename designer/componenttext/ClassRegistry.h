@@ -23,6 +23,8 @@ class TClassRegistry {
  public:
   // A class registered again replaces its entry.
   void Register(TClassEntry entry);
+  // Without regard to case; a class not registered is ignored.
+  void Unregister(std::string_view className);
   // Without regard to case; nullptr when the class is not registered.
   const TClassEntry* Find(std::string_view className) const;
   const std::vector<TClassEntry>& Entries() const { return FEntries; }

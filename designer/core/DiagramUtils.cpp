@@ -54,6 +54,18 @@ std::string_view ClassNameFromPaletteName(std::string_view caption) {
   return {};
 }
 
+int32_t PaletteCursorNumber(std::string_view caption) {
+  for (const TPaletteClass& entry : PaletteClasses)
+    if (entry.Caption == caption) return entry.Cursor;
+  return -1;
+}
+
+int32_t PaletteCursorOfClass(std::string_view className) {
+  for (const TPaletteClass& entry : PaletteClasses)
+    if (SameText(entry.ClassName, className)) return entry.Cursor;
+  return -1;
+}
+
 TFontStyles FontStyleFromText(std::string_view text) {
   TFontStyles styles;
   for (const TStyleWord& entry : StyleWords)

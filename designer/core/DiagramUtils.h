@@ -2,6 +2,7 @@
 // texts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ namespace vel::designer {
 std::string MakeObjectName(std::string_view name, bool eveProject);
 // The widget class of a palette caption (compared exactly); empty for any other caption.
 std::string_view ClassNameFromPaletteName(std::string_view caption);
+// The screen cursor number of a palette caption (compared exactly), or of the caption of a
+// widget class (without regard to case); -1 for any other.
+int32_t PaletteCursorNumber(std::string_view caption);
+int32_t PaletteCursorOfClass(std::string_view className);
 
 // Each style whose word ("bold", "italic", "underline", "strikeout") the text contains
 // (case-sensitive).

@@ -1,11 +1,14 @@
 #include "designer/display/DisplayController.h"
 
 #include <QFileInfo>
+#include <QMimeData>
 #include <charconv>
+#include <cmath>
 
 #include "designer/commands/CommandNames.h"
 #include "designer/componenttext/ClassRegistry.h"
 #include "designer/core/DefaultFont.h"
+#include "designer/core/DgrDragButton.h"
 #include "designer/core/SettingsController.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/display/DisplayView.h"
@@ -102,11 +105,31 @@ void TDisplayController::OnPageChange() {
   if (FCurrentScreen == nullptr) return;
   TQnDiagram* d = FCurrentScreen->QnDiagram();
   d->OnAfterPaint = [this](TCanvas& canvas) { FModel->DoObjectCommand(cmdDiagramAfterPaintEvent, &canvas); };
+  d->OnDragOver = [this](QPointF, const QMimeData& data, bool& accept) { OnDragOver(data, accept); };
+  d->OnDragDrop = [this, d](QPointF point, const QMimeData&) { OnDragDrop(*d, point); };
   SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen));
   SendSelectionInfo(*d);
   SendObjectCommand(cmdSendScreenZoomRatio, TObjParam(static_cast<TatDiagram*>(d)));
   SendIntegerCommand(cmdSetActiveScreen, index);
   SendObjectCommand(cmdSendActiveDiagramControl, TObjParam(static_cast<TatDiagram*>(d)));
+}
+
+void TDisplayController::OnDragOver(const QMimeData& data, bool& accept) {
+  accept = data.hasFormat(PaletteDragFormat);
+  if (!accept) return;
+  FDragButton = data.data(PaletteDragFormat).toStdString();
+  SendObjectCommand(cmdStopInsertingDiagrtamControl, nullptr);
+}
+
+void TDisplayController::OnDragDrop(const TQnDiagram& diagram, QPointF point) {
+  if (FDragButton.empty()) return;
+  // The drop point in the diagram's client pixels: the canvas point at the diagram's zoom.
+  const double z = diagram.Zoom() / 100.0;
+  auto button =
+      std::make_unique<TDgrDragButton>(TDgrDragButton{.Caption = std::exchange(FDragButton, {}),
+                                                      .X = static_cast<int32_t>(std::lround(point.x() * z)),
+                                                      .Y = static_cast<int32_t>(std::lround(point.y() * z))});
+  ExecuteCommand(std::make_unique<TCommand>(std::string(cmdDiagramDragDrop), 0, std::move(button)));
 }
 
 void TDisplayController::AddScreen(TQnScreen* screen) {
@@ -152,7 +175,11 @@ bool TDisplayController::LoadVistelFile(const std::string& fileName) {
   SendObjectCommand(cmdGetInspectorScreenComboList, TObjParam(&names));
   int32_t active = FModel->IndexOfScreen(read.ActiveScreen);
   if (read.ActiveScreen.empty() || active < 0) active = static_cast<int32_t>(FModel->Screens.size()) - 1;
-  FView->ScreensPager()->setCurrentIndex(active);
+  // A page made current before its screen was read gives the read diagram its hooks now.
+  if (FView->ScreensPager()->currentIndex() == active)
+    OnPageChange();
+  else
+    FView->ScreensPager()->setCurrentIndex(active);
   SendIntegerCommand(cmdSetActiveScreen, active);
   return true;
 }

@@ -3,6 +3,7 @@
 // the designer file, and reports selection changes to the other controllers.
 #pragma once
 
+#include <QPointF>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,12 +11,15 @@
 #include "designer/commands/Controller.h"
 #include "platform/StringList.h"
 
+class QMimeData;
+
 namespace vel::designer {
 
 class TDisplayModel;
 class TfrmDisplay;
 class TQnScreen;
 class TatDiagram;
+class TQnDiagram;
 
 class TDisplayController final : public TController {
  public:
@@ -43,6 +47,9 @@ class TDisplayController final : public TController {
 
  private:
   void OnPageChange();
+  // A palette item dragged over a screen is accepted and remembered; its drop places it.
+  void OnDragOver(const QMimeData& data, bool& accept);
+  void OnDragDrop(const TQnDiagram& diagram, QPointF point);
   void SendSelectionInfo(TatDiagram& diagram);
   void AddScreen(TQnScreen* screen);
 
@@ -50,6 +57,7 @@ class TDisplayController final : public TController {
   std::unique_ptr<TfrmDisplay> FView;
   TQnScreen* FCurrentScreen = nullptr;  // not owned
   bool FIgnorePageChanges = false;
+  std::string FDragButton;  // the caption of the palette item being dragged
 };
 
 // The width and height a screen file's paper name gives ("320x240"); false for another text.

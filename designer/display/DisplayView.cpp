@@ -11,7 +11,9 @@
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/componenttext/ClassRegistry.h"
+#include "designer/core/DgrDragButton.h"
 #include "designer/core/DiagramUtils.h"
+#include "designer/core/ScreenCursors.h"
 #include "designer/display/DisplayArrange.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/display/PictureFiles.h"
@@ -122,6 +124,14 @@ void TfrmDisplay::DropPaletteItem(const std::string& caption, QPointF point) {
   d.Select(control);
   if (d.OnInsertDControl) d.OnInsertDControl(*control);
   d.PushUndoStack("addComponent");
+}
+
+void TfrmDisplay::StartInserting(TQnDiagram& diagram, const std::string& className) {
+  if (diagram.focusPolicy() != Qt::NoFocus) diagram.setFocus();
+  diagram.StartInsertingControl(className);
+  if (const int32_t cursor = PaletteCursorOfClass(className); cursor >= 0)
+    diagram.viewport()->setCursor(ScreenCursor(cursor));
+  diagram.viewport()->update();
 }
 
 void TfrmDisplay::PaintOutsidePage(TCanvas& canvas) {
@@ -315,7 +325,12 @@ void TfrmDisplay::Refresh(const TCommand& command) {
   } else if (name == cmdInspectorChanged) {
     if (auto* item = object.As<TInspectorItem>()) ApplyPropertyChange(*screen, FPager, *item);
   } else if (name == cmdUpdateScreenCursor) {
-    diagram->viewport()->setCursor(Qt::CursorShape(std::atoi(command.GetStrParam().c_str())));
+    diagram->viewport()->setCursor(ScreenCursor(std::atoi(command.GetStrParam().c_str())));
+  } else if (name == cmdInsertControlIntoDiagram) {
+    if (auto* carrier = object.As<TStreamable>()) StartInserting(*diagram, carrier->ClassInfo().ClassName());
+  } else if (name == cmdDiagramDragDrop) {
+    if (auto* button = object.As<TDgrDragButton>())
+      DropPaletteItem(button->Caption, QPointF(button->X, button->Y));
   } else if (name == cmdLoadImageToObject) {
     LoadPicture(command.GetStrParam());
   } else if (name == cmdDiagramAfterPaintEvent) {

@@ -13,6 +13,7 @@ class QPointF;
 namespace vel::designer {
 
 class TCanvas;
+class TQnDiagram;
 class TQnScreen;
 class TScreenPager;
 
@@ -37,6 +38,8 @@ class TfrmDisplay final : public QWidget, public IObserver {
   // The picture file for the selected picture objects; false when refused or not loaded.
   bool LoadPicture(const std::string& path);
   void PaintOutsidePage(TCanvas& canvas);
+  // Insertion mode for the class: the next click on the screen places one, under its cursor.
+  void StartInserting(TQnDiagram& diagram, const std::string& className);
 
  private:
   void ActivatePage(int32_t index);

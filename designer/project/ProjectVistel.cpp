@@ -223,6 +223,8 @@ void TProjectVistel::ReadFlags(const TStringList& values) {
   ReadFlag(values, "RSRC_JPEG2BMP", board.ExtMem.JpegToBmp);
   ReadFlag(values, "RSRC_FILESYS", board.ExtMem.FileSystem);
   ReadFlag(values, "EXT_RSRC", ExternalResources);
+  // The block records the external memory's name: a design saved again keeps it.
+  board.ExtMem.Name = GetSectionValue(values, "EXT_MEM_TYPE");
 }
 
 void TProjectVistel::ReadCodeSections() {

@@ -86,6 +86,8 @@ class TfrmEditor final : public QWidget {
   bool IsPicture = false;
   bool Closing = false;
   int32_t FileAge = -1;  // date of FileName when last loaded, saved or accepted; -1 for none
+  // The event handler the designer inserted last.
+  std::string LastInsertedHandler;
   int ExternalChangePolicy = ecAsk;
   int32_t ErrorLine = -1;  // -1 or 0 for none
   int32_t ExecutionLine = -1;

@@ -128,9 +128,10 @@ QWidget* TfrmProjectWizard::CreateTypePage() {
   GetThemeColors(dark, light);
   auto* standard = new QListWidgetItem("Standard project", projectType_LB);
   standard->setForeground(QColor(ToQ("#" + ColorToHtmlHex(dark))));
-  // The designer's projects wait for the designer.
   auto* designer = new QListWidgetItem("Vistel project", projectType_LB);
-  designer->setFlags(designer->flags() & ~Qt::ItemIsEnabled);
+  designer->setForeground(QColor(0xff, 0x97, 0x19));
+  if (!FHooks.BoardPatterns || !FHooks.CreateDesignerProject)
+    designer->setFlags(designer->flags() & ~Qt::ItemIsEnabled);
   projectType_LB->setCurrentRow(0);
   layout->addWidget(projectType_LB);
   return page;
@@ -139,6 +140,7 @@ QWidget* TfrmProjectWizard::CreateTypePage() {
 QWidget* TfrmProjectWizard::CreateSettingsPage() {
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
+  FSettingsForm = form;
   projectNameEdit = new QLineEdit("MyProject");
   projectNameEdit->setObjectName("projectNameEdit");
   projectNameEdit->setAccessibleName("Project Name:");
@@ -163,11 +165,18 @@ QWidget* TfrmProjectWizard::CreateSettingsPage() {
   clockRow->addWidget(deviceClock_Edt, 1);
   clockRow->addWidget(new QLabel("MHz"));
   form->addRow("Device clock:", clockRow);
+  FClockRow = clockRow;
+  hardwarePattern_CB = new QComboBox;
+  hardwarePattern_CB->setAccessibleName("Pattern:");
+  form->addRow("Pattern:", hardwarePattern_CB);
+  form->setRowVisible(hardwarePattern_CB, false);
   OpenEditPrj_ChB = new QCheckBox("Open Edit Project window to set Configuration bits");
   form->addRow(OpenEditPrj_ChB);
+  FSettingsHelp = new QLabel(SettingsHelp);
+  FSettingsHelp->setWordWrap(true);
+  form->addRow(FSettingsHelp);
   for (const char* text :
-       {SettingsHelp,
-        "Checking 'Open Edit Project' option will open 'Edit Project' window after closing this wizard. This "
+       {"Checking 'Open Edit Project' option will open 'Edit Project' window after closing this wizard. This "
         "enables you to easily setup your device and project.",
         "Note: Project name and project folder must not be left empty."}) {
     auto* help = new QLabel(text);
@@ -243,6 +252,7 @@ void TfrmProjectWizard::NextClick() {
   btnNext->setEnabled(false);
   const int page = PageIndex();
   bool move = true;
+  if (page == 0) ApplyProjectType();
   if (page == 1) move = ValidatePage() && CheckProjectFile();
   btnNext->setEnabled(true);
   if (!move) return;
@@ -250,8 +260,10 @@ void TfrmProjectWizard::NextClick() {
     ShowPage(page + 1);
     return;
   }
-  hide();
+  // A board that cannot be read (its error shown) keeps the wizard open.
   CreateProject();
+  if (!FProject) return;
+  hide();
   accept();
 }
 
@@ -302,6 +314,7 @@ bool TfrmProjectWizard::ValidatePage() {
   }
   if (Trim(FromQ(deviceClock_Edt->text())).empty())
     return fail("Device clock must not be left empty. Plese enter a device clock");
+  if (IsDesignerType()) return true;
   const std::string device = FromQ(deviceName_CB->currentText());
   if (device.empty() || device.find('-') != std::string::npos || device.find(' ') != std::string::npos)
     return fail("You must select device");
@@ -329,17 +342,47 @@ bool TfrmProjectWizard::CheckProjectFile() {
   return true;
 }
 
+bool TfrmProjectWizard::IsDesignerType() const {
+  return projectType_LB->currentRow() == 1;
+}
+
+std::string TfrmProjectWizard::BoardFileName() const {
+  return FBoardFolder + FromQ(hardwarePattern_CB->currentText()) + ".XML";
+}
+
+void TfrmProjectWizard::ApplyProjectType() {
+  const bool designer = IsDesignerType();
+  QFormLayout* form = FSettingsForm;
+  form->setRowVisible(deviceName_CB, !designer);
+  form->setRowVisible(FClockRow, !designer);
+  form->setRowVisible(hardwarePattern_CB, designer);
+  FSettingsHelp->setText(designer ? "Enter project name, project folder, select HW pattern" : SettingsHelp);
+  if (!designer || !FHooks.BoardPatterns) return;
+  hardwarePattern_CB->clear();
+  for (const std::string& pattern : FHooks.BoardPatterns(FBoardFolder))
+    hardwarePattern_CB->addItem(ToQ(pattern));
+  hardwarePattern_CB->setCurrentIndex(hardwarePattern_CB->count() > 0 ? 0 : -1);
+}
+
 void TfrmProjectWizard::CreateProject() {
-  auto project = std::make_unique<TProject>();
-  project->SetFileName(FProjectFileName);
-  project->Processor().ProgramFolder = FExeFolder;
-  project->SetDeviceName(FromQ(deviceName_CB->currentText()));
-  const double megahertz = ParseMegahertz(FromQ(deviceClock_Edt->text())).value_or(0);
-  project->SetClock(static_cast<int32_t>(std::lround(megahertz * 1000000)));
-  FMainUnitFileName = ChangeFileExt(FProjectFileName, ".vrsc");
-  // An existing main unit is opened as it is; a new one gets the skeleton.
-  project->AddFile(FMainUnitFileName, false, -1, !FileExists(FMainUnitFileName), 0);
-  project->ActiveTab = FMainUnitFileName;
+  std::unique_ptr<TProject> project;
+  if (IsDesignerType()) {
+    project = FHooks.CreateDesignerProject(FProjectFileName, BoardFileName());
+    if (!project) return;
+    project->Processor().ProgramFolder = FExeFolder;
+    FMainUnitFileName.clear();
+  } else {
+    project = std::make_unique<TProject>();
+    project->SetFileName(FProjectFileName);
+    project->Processor().ProgramFolder = FExeFolder;
+    project->SetDeviceName(FromQ(deviceName_CB->currentText()));
+    const double megahertz = ParseMegahertz(FromQ(deviceClock_Edt->text())).value_or(0);
+    project->SetClock(static_cast<int32_t>(std::lround(megahertz * 1000000)));
+    FMainUnitFileName = ChangeFileExt(FProjectFileName, ".vrsc");
+    // An existing main unit is opened as it is; a new one gets the skeleton.
+    project->AddFile(FMainUnitFileName, false, -1, !FileExists(FMainUnitFileName), 0);
+    project->ActiveTab = FMainUnitFileName;
+  }
   project->ProjectFolder = IncludeTrailingPathDelimiter(FromQ(projectFolderEdit->text()));
   project->SetMemoryModel(0);
   project->SetBuildType(0);

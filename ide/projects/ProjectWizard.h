@@ -11,7 +11,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -34,6 +36,13 @@ std::vector<std::string> SplitQuotedFileNames(std::string_view text);
 struct TProjectWizardHooks {
   std::function<bool(const std::string& projectFile)> IsProjectOpen;
   std::function<void()> CloseActiveProject;
+  // The designer's hardware patterns (board definitions by name) and the folder that holds them,
+  // with its "/"; while unset, the "Vistel project" type cannot be chosen.
+  std::function<std::vector<std::string>(std::string& folder)> BoardPatterns;
+  // A designer project named `projectFile` on the board of `boardFile`, with the board's device and
+  // clock; nullptr when the board cannot be read.
+  std::function<std::unique_ptr<TProject>(const std::string& projectFile, const std::string& boardFile)>
+      CreateDesignerProject;
 };
 
 class TfrmProjectWizard final : public QDialog {
@@ -58,6 +67,10 @@ class TfrmProjectWizard final : public QDialog {
   std::unique_ptr<TProject> TakeProject();
   const std::string& ProjectFileName() const { return FProjectFileName; }
   const std::string& MainUnitFileName() const { return FMainUnitFileName; }
+  // The "Vistel project" type is chosen.
+  bool IsDesignerType() const;
+  // The board file of the chosen pattern: the patterns' folder, the pattern and ".XML".
+  std::string BoardFileName() const;
   std::string StepsText() const;
 
   QStackedWidget* Pages = nullptr;  // children
@@ -66,6 +79,7 @@ class TfrmProjectWizard final : public QDialog {
   QLineEdit* projectFolderEdit = nullptr;
   QComboBox* deviceName_CB = nullptr;
   QLineEdit* deviceClock_Edt = nullptr;
+  QComboBox* hardwarePattern_CB = nullptr;
   QCheckBox* OpenEditPrj_ChB = nullptr;
   QLineEdit* FileName_edt = nullptr;
   QListWidget* files_ListView = nullptr;
@@ -79,6 +93,8 @@ class TfrmProjectWizard final : public QDialog {
   QWidget* CreateSettingsPage();
   QWidget* CreateFilesPage();
   void ShowPage(int index);
+  // Shows the device and clock for a standard project, the pattern for a designer project.
+  void ApplyProjectType();
   void BrowseFolder();
   void BrowseFiles();
   void CreateProject();
@@ -87,6 +103,10 @@ class TfrmProjectWizard final : public QDialog {
   TProjectWizardHooks FHooks;
   std::string FProjectFileName;
   std::string FMainUnitFileName;
+  std::string FBoardFolder;
+  QLabel* FSettingsHelp = nullptr;
+  QLayout* FClockRow = nullptr;
+  QFormLayout* FSettingsForm = nullptr;
   std::unique_ptr<TProject> FProject;
 };
 

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSplashScreen>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -42,6 +43,7 @@
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainTools.h"
 #include "ide/shell/MainWizards.h"
+#include "ide/shell/MainDesigner.h"
 #include "ide/shell/MainSearch.h"
 #include "ide/shell/MainSettings.h"
 #include "ide/shell/SingleInstance.h"
@@ -94,8 +96,7 @@ TfrmMain::TfrmMain(TKey, std::string exeFolder, std::vector<std::string> paramet
 // The editors go with the container after this object's fields: their page changes must not
 // reach it any more.
 TfrmMain::~TfrmMain() {
-  if (auto* editors = qobject_cast<TfrmEditorContainer*>(centralWidget()))
-    editors->OnActiveEditorChanged = nullptr;
+  if (FFiles) FFiles->Container().OnActiveEditorChanged = nullptr;
 }
 
 void TfrmMain::FormCreate() {
@@ -112,8 +113,11 @@ void TfrmMain::FormCreate() {
       FActions.Add("actUpdateStatusBar", "", [this](QAction&) { actUpdateStatusBarUpdate(); });
   statusUpdate->setVisible(false);
   FActions.Add("actSaveAll", "Save A&ll")->setEnabled(false);
-  auto* editors = new TfrmEditorContainer(this);
-  setCentralWidget(editors);
+  // The editors, and the designer's panel in front of them while the designer is shown.
+  auto* central = new QStackedWidget(this);
+  auto* editors = new TfrmEditorContainer(central);
+  central->addWidget(editors);
+  setCentralWidget(central);
   FFiles = std::make_unique<TMainFiles>(*this, *editors);
   FProjects = std::make_unique<TMainProjects>(*this, *FFiles);
   FSettings = std::make_unique<TMainSettings>(*this);
@@ -132,6 +136,7 @@ void TfrmMain::FormCreate() {
   FTools = std::make_unique<TMainTools>(*this);
   FPrinting = std::make_unique<TMainPrinting>(*this);
   FEditProject = std::make_unique<TMainEditProject>(*this);
+  FDesigner = std::make_unique<TMainDesigner>(*this, *FFiles, *FProjects, *central);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();

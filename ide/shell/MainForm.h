@@ -58,6 +58,7 @@ class TMainWizards;
 class TMainTools;
 class TMainPrinting;
 class TMainEditProject;
+class TMainDesigner;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -250,6 +251,8 @@ class TfrmMain final : public QMainWindow {
   TMainMenus& Menus() { return *FMenus; }
   // The [frmMain] keys of settings.ini, the placement and the visual style.
   TMainSettings& Settings() { return *FSettings; }
+  // The display designer: its panel beside the editors and its projects.
+  TMainDesigner& Designer() { return *FDesigner; }
 
  signals:
   // A package-library message for the package view, after the window's own handling.
@@ -326,6 +329,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainTools> FTools;
   std::unique_ptr<TMainPrinting> FPrinting;
   std::unique_ptr<TMainEditProject> FEditProject;
+  std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 
 // The version text of the update information beside the program: [UPDATE_VERSION] Version

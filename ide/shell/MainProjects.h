@@ -100,8 +100,10 @@ struct TProjectWindowHooks {
   // The wizard's project has become the active one.
   std::function<void(TProject& project)> NewProjectCreated;
   std::function<void()> EditProject;  // shows the Edit Project dialog
-  // The designer: opens a project whose designer file exists; false when it cannot.
-  std::function<bool(const std::string& projectFile, const std::string& designerFile)> OpenDesignerProject;
+  // The designer: reads a project whose designer file exists as a designer project (nullptr when
+  // it cannot be read); joins its designer files once it is open.
+  std::function<std::unique_ptr<TProject>(const std::string& projectFile)> LoadDesignerProject;
+  std::function<void(TProject& project)> DesignerProjectOpened;
   // The start page: its list of recent projects, and its selected entry (nothing while it does
   // not exist or has no selection); clearing the selection.
   std::function<void(const std::vector<TRecentProject>& projects)> ShowRecentProjects;

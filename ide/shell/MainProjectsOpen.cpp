@@ -88,7 +88,7 @@ bool TMainProjects::RefuseDesignerProject(const TProject& project) {
                         "IDE cannot locate .vistel file specified in project file.");
     return true;
   }
-  if (Hooks.OpenDesignerProject) return !Hooks.OpenDesignerProject(project.ProjectFileName, designer);
+  if (Hooks.LoadDesignerProject) return false;
   Dialogs().ShowError("Cannot open designer project",
                       "Project \"" + ExtractFileName(project.ProjectFileName) +
                           "\" uses the designer file \"" + ExtractFileName(designer) +
@@ -106,10 +106,13 @@ int TMainProjects::OpenProjectFile(const std::string& fileName, const TOpenProje
     return 1;
   }
   if (RefuseDesignerProject(*project)) return 1;
+  const bool designer = project->DesignerFiles.Count() > 0;
+  if (designer && !(project = Hooks.LoadDesignerProject(fileName))) return 1;
   if (!FImportInProgress) FProgress->show();
   TProject& opened = *project;
   FManager->AddProject(std::move(project), flags.Activate);
   if (&opened == FManager->ActiveProject()) SaveDeviceConfig();
+  if (designer && Hooks.DesignerProjectOpened) Hooks.DesignerProjectOpened(opened);
   OpenProjectFiles(opened);
   opened.SetModified(false);
   if (&opened == FManager->ActiveProject() && Hooks.ShowImagePreview) {

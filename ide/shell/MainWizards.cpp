@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "compiler/frontend/project/Project.h"
+#include "designer/project/ProjectVistel.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
 #include "ide/editor/EditorControl.h"
@@ -17,6 +18,7 @@
 #include "ide/projects/ProjectSettings.h"
 #include "ide/projects/ProjectWizard.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainDesigner.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
@@ -50,6 +52,7 @@ std::unique_ptr<TProject> TMainWizards::RunProjectWizard(bool& editProject) {
       return projects.ProjectManager().IsProjectOpen(file);
     };
     hooks.CloseActiveProject = [&projects] { projects.CloseActiveProject(); };
+    FMain.Designer().AddWizardHooks(hooks);
     FProjectWizard = std::make_unique<TfrmProjectWizard>(
         FMain.ExeFolder(), recent.empty() ? std::string() : ExtractFilePath(recent.front()), std::move(hooks),
         &FMain);
@@ -67,6 +70,11 @@ std::unique_ptr<TProject> TMainWizards::RunProjectWizard(bool& editProject) {
 }
 
 void TMainWizards::ProjectCreated(TProject& project) {
+  if (auto* designer = dynamic_cast<designer::TProjectVistel*>(&project)) {
+    FMain.Designer().AddDesignerFilesToProject(*designer, true);
+    FMain.Designer().NewDesignerProject(*designer);
+    return;
+  }
   TMainFiles& files = FMain.Files();
   const std::string mainUnit = ChangeFileExt(project.ProjectFileName, ".vrsc");
   if (FileExists(mainUnit)) {

@@ -20,6 +20,7 @@ bool WritesAnInterruptHandlerFromTheAssistant(const TScenarioContext& context);
 bool CreatesAndBuildsANewProject(const TScenarioContext& context);
 bool EditsTheProjectsConfiguration(const TScenarioContext& context);
 bool ShowsTheRoutineListFromTheKeyboard(const TScenarioContext& context);
+bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -44,4 +45,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"new-project", &CreatesAndBuildsANewProject},
     {"edit-project", &EditsTheProjectsConfiguration},
     {"routine-list", &ShowsTheRoutineListFromTheKeyboard},
+    {"designer", &DesignsAScreenAndFindsItAgain},
 };

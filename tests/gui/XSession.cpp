@@ -1,6 +1,7 @@
 #include "tests/gui/XSession.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
@@ -155,4 +156,33 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return true;
+}
+
+void TXSession::Drag(int fromX, int fromY, int toX, int toY) const {
+  const int screen = DefaultScreen(FDisplay);
+  XTestFakeMotionEvent(FDisplay, screen, fromX, fromY, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
+  XSync(FDisplay, False);
+  std::this_thread::sleep_for(InputPause);
+  constexpr int Steps = 12;
+  for (int i = 1; i <= Steps; ++i) {
+    XTestFakeMotionEvent(FDisplay, screen, fromX + (toX - fromX) * i / Steps, fromY + (toY - fromY) * i / Steps,
+                         CurrentTime);
+    XSync(FDisplay, False);
+    std::this_thread::sleep_for(InputPause);
+  }
+  XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+  XSync(FDisplay, False);
+  std::this_thread::sleep_for(InputPause * 5);
+}
+
+std::vector<unsigned long> TXSession::Grab(int x, int y, int width, int height) const {
+  std::vector<unsigned long> pixels;
+  XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) pixels.push_back(XGetPixel(image, column, row));
+  XDestroyImage(image);
+  return pixels;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TXSession {
  public:
@@ -33,6 +34,10 @@ class TXSession {
   void Press(std::string_view key, bool control = false, bool shift = false, bool alt = false) const;
   // Printable text, "\n" as Return; Shift is held where a character needs it.
   void Type(std::string_view text) const;
+  // Presses the left button at one point of the screen, moves to the other in steps and releases it.
+  void Drag(int fromX, int fromY, int toX, int toY) const;
+  // The pixels of a rectangle of the screen, row by row; empty when it cannot be read.
+  std::vector<unsigned long> Grab(int x, int y, int width, int height) const;
 
  private:
   Window FindWindow(Window window, const std::function<bool(const std::string&)>& wanted) const;

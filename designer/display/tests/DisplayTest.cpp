@@ -109,6 +109,13 @@ TEST_F(DisplayTest, DesignWithEveryWidgetIsWrittenReadAndWrittenAgainUnchanged) 
   Folder.Write("Unknown.vistel", edited.Text());
   load("Unknown.vistel");
   EXPECT_EQ(Controller->View().ActiveScreenName(), "C");
+  // The first screen active: its page became current before the screen was read, and the read
+  // screen still takes palette drops.
+  edited.Put(edited.Count() - 1, "ActiveScreen=A");
+  Folder.Write("First.vistel", edited.Text());
+  load("First.vistel");
+  EXPECT_EQ(Controller->View().ActiveScreenName(), "A");
+  EXPECT_TRUE(static_cast<bool>(Controller->Model().Screens[0]->QnDiagram()->OnDragDrop));
 }
 
 TEST_F(DisplayTest, StartScreenRule) {

@@ -140,6 +140,7 @@ TEST_F(ProjectVistelTest, DesignerFileReadsBackIntoTheSameBlock) {
   Project.Board().CalibrationPreset = true;
   Project.OnePixelSpaceWidth = true;
   Project.Board().ExtMem.ResourcesInCode = false;
+  Project.Board().ExtMem.Name = "MMC";
   const TStringList written = SaveDemo();
 
   TProjectVistel read;

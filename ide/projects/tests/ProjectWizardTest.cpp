@@ -132,5 +132,44 @@ TEST_F(ProjectWizard, AsksBeforeAnExistingProjectFileIsReplaced) {
   EXPECT_EQ(wizard->PageIndex(), 2);
 }
 
+TEST_F(ProjectWizard, DesignerTypeChoosesAPatternAndCreatesTheProjectOnItsBoard) {
+  EXPECT_FALSE(SettingsPage()->projectType_LB->item(1)->flags() & Qt::ItemIsEnabled);  // no designer
+  std::string boardFile, projectFile;
+  TProjectWizardHooks hooks;
+  hooks.BoardPatterns = [](std::string& folder) {
+    folder = "/boards/Board Defs/";
+    return std::vector<std::string>{"Board_A", "Board_B"};
+  };
+  hooks.CreateDesignerProject = [&](const std::string& project, const std::string& board) {
+    projectFile = project;
+    boardFile = board;
+    auto created = std::make_unique<TProject>();
+    created->SetFileName(project);
+    return created;
+  };
+  TfrmProjectWizard wizard(Folder.Path(), Folder.Path(), std::move(hooks));
+  wizard.Prepare({});  // no device entries: a designer project takes the board's
+  ASSERT_TRUE(wizard.projectType_LB->item(1)->flags() & Qt::ItemIsEnabled);
+  wizard.projectType_LB->setCurrentRow(1);
+  wizard.NextClick();
+  ASSERT_EQ(wizard.PageIndex(), 1);
+  EXPECT_TRUE(wizard.deviceName_CB->isHidden());
+  EXPECT_FALSE(wizard.hardwarePattern_CB->isHidden());
+  ASSERT_EQ(wizard.hardwarePattern_CB->count(), 2);
+  EXPECT_EQ(FromQ(wizard.hardwarePattern_CB->currentText()), "Board_A");
+  wizard.hardwarePattern_CB->setCurrentIndex(1);
+  wizard.projectNameEdit->setText("Demo");
+  wizard.NextClick();
+  ASSERT_EQ(wizard.PageIndex(), 2);
+  wizard.NextClick();
+  EXPECT_EQ(wizard.result(), QDialog::Accepted);
+  EXPECT_EQ(boardFile, "/boards/Board Defs/Board_B.XML");
+  EXPECT_EQ(projectFile, Folder.Path() + "Demo.vrprj");
+  std::unique_ptr<TProject> project = wizard.TakeProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->Sources.Count(), 0);  // the designer adds its own files
+  EXPECT_TRUE(wizard.MainUnitFileName().empty());
+}
+
 }  // namespace
 }  // namespace vel::ide

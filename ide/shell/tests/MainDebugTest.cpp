@@ -38,6 +38,7 @@
 #include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {

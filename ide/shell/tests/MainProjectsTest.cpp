@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -281,31 +282,17 @@ TEST_F(MainProjects, GroupWhoseSaveWasCancelledStaysOpen) {
                                                    "AskSave Save Project Group", "PromptSaveFile "}));
 }
 
-// The designer is not part of the main window yet: a project with a design is refused, named,
-// and left as it is on disk.
-TEST_F(MainProjects, ProjectWithADesignerFileIsRefused) {
-  struct TCase {
-    bool DesignExists;
-    std::string Instruction, Content;
-  };
-  const TCase cases[] = {
-      {false, "Cannot find .vistel file.", "D.vistel associated with D.vrprj project cannot be found."},
-      {true, "Cannot open designer project",
-       "Project \"D.vrprj\" uses the designer file \"D.vistel\", which this IDE cannot open."},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.DesignExists);
-    const std::string file = WriteProject("d/D.vrprj", {"D.vrsc"}, "\n[Vistel]\nFile=D.vistel\n");
-    if (c.DesignExists) Folder.Write("d/D.vistel", "design");
-    const std::string before = vel::testing::ReadFileText(file);
-    EXPECT_EQ(Projects().OpenProject(file), 1);
-    EXPECT_TRUE(Manager().Projects().empty());
-    EXPECT_TRUE(Window->Files().Editors().empty());
-    ASSERT_FALSE(Dialogs.Calls().empty());
-    EXPECT_EQ(Dialogs.Calls().back().Instruction, c.Instruction);
-    EXPECT_EQ(Dialogs.Calls().back().Content, c.Content);
-    EXPECT_EQ(vel::testing::ReadFileText(file), before);
-  }
+// A project whose designer file is missing is refused, named, and left as it is on disk.
+TEST_F(MainProjects, ProjectWithAMissingDesignerFileIsRefused) {
+  const std::string file = WriteProject("d/D.vrprj", {"D.vrsc"}, "\n[Vistel]\nFile=D.vistel\n");
+  const std::string before = vel::testing::ReadFileText(file);
+  EXPECT_EQ(Projects().OpenProject(file), 1);
+  EXPECT_TRUE(Manager().Projects().empty());
+  EXPECT_TRUE(Window->Files().Editors().empty());
+  ASSERT_FALSE(Dialogs.Calls().empty());
+  EXPECT_EQ(Dialogs.Calls().back().Instruction, "Cannot find .vistel file.");
+  EXPECT_EQ(Dialogs.Calls().back().Content, "D.vistel associated with D.vrprj project cannot be found.");
+  EXPECT_EQ(vel::testing::ReadFileText(file), before);
 }
 
 // An open project is only activated; a project without opened files opens the unit named after

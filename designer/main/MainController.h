@@ -1,0 +1,67 @@
+// TMainController: the designer main window's controller. It owns the main model, binds the
+// designer main form's actions to designer commands, decides when each action is enabled, and
+// makes the editor controller.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "designer/commands/Controller.h"
+
+class QAction;
+class QWidget;
+
+namespace vel::designer {
+
+class TEditorController;
+class TInspectorRow;
+class TfrmVistelMain;
+class TMainModel;
+
+// What the environment's main window gives the designer.
+struct TMainHosts {
+  QWidget* DesignerPanel = nullptr;            // parent of the designer main form
+  QWidget* EditProjectDialog = nullptr;        // hosts the new-board wizard
+  QWidget* OptionsDesignerTab = nullptr;       // hosts the designer settings
+  QWidget* EditProjectDesignerPage = nullptr;  // hosts the designer options
+  std::string LayoutsFolder;                   // kept, not used by the designer
+  std::string SettingsFolder;                  // holds "docking.ini"; empty: the program's folder
+};
+
+class TMainController final : public TController {
+ public:
+  // Takes the designer main form or makes it (a child of the designer panel), binds its actions,
+  // and makes and registers the editor controller when none is registered.
+  explicit TMainController(const TMainHosts& hosts);
+  // Unbinds the actions; the designer main form stays.
+  ~TMainController() override;
+
+  TMainModel& Model() const { return *FModel; }
+  TfrmVistelMain& Form() const { return *FForm; }
+
+  // The bound handlers. Action names compare without regard to case.
+  void ActionExecute(QAction& action);
+  void ActionUpdate(QAction& action);
+  // Cut, copy, paste, delete, undo, redo and select all: their shortcuts belong to the designer
+  // only while it has the focus.
+  void EditActionUpdate(QAction& action);
+
+ protected:
+  void HandleIntegerCommand(std::string_view name, int32_t value) override;
+  void HandleObjectCommand(std::string_view name, const TObjParam& object) override;
+
+ private:
+  void BindActions();
+  void PassInspectorRow(const TInspectorRow& row);
+
+  std::unique_ptr<TMainModel> FModel;
+  TfrmVistelMain* FForm;  // not owned: one for the whole run
+};
+
+// The registered main controller; made and registered (with the editor controller) when there
+// is none. The environment then gives the editor model its editor files, attaches its own
+// observers and sends "main form created".
+TMainController* CreateMainController(const TMainHosts& hosts);
+
+}  // namespace vel::designer

@@ -1,0 +1,197 @@
+// The display designer in the main window: a new designer project on a shipped board, widgets
+// placed from the palette and named in the inspector, saved, closed and opened again.
+#include "ide/shell/MainDesigner.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <filesystem>
+
+#include "designer/core/DesignerControllers.h"
+#include "designer/core/DgrDragButton.h"
+#include "designer/display/DisplayController.h"
+#include "designer/display/DisplayView.h"
+#include "designer/inspector/Inspector.h"
+#include "designer/inspector/InspectorController.h"
+#include "designer/inspector/PropertyGrid.h"
+#include "designer/main/VistelMain.h"
+#include "designer/palette/DiagramButtons.h"
+#include "designer/palette/Tools.h"
+#include "designer/project/ProjectVistel.h"
+#include "designer/properties/BoundsProperty.h"
+#include "designer/properties/BrushProperty.h"
+#include "designer/properties/TextProperty.h"
+#include "designer/screens/QnDiagram.h"
+#include "designer/screens/QnScreen.h"
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/projects/ProjectManager.h"
+#include "ide/projects/ProjectWizard.h"
+#include "ide/shell/DesignerEditors.h"
+#include "ide/shell/MainFiles.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
+#include "ide/shell/MainWizards.h"
+#include "platform/FileNames.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+using namespace vel::designer;
+
+// A program folder of its own, with the shipped board definitions and the device files.
+class DesignerProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const fs::path bin(VEL_BIN_DIR);
+    fs::copy(bin / "Board Defs", fs::path(Exe.Path()) / "Board Defs");
+    for (const char* folder : {"Defs", "Uses"})
+      fs::create_directory_symlink(bin / folder, fs::path(Exe.Path()) / folder);
+    Window = CreateMainWindow(Exe.Path());
+    Window->resize(1200, 800);
+    Window->show();
+  }
+
+  static TQnScreen* ActiveScreen() {
+    auto* display = dynamic_cast<TDisplayController*>(DesignerController(TDesignerControllerKind::Display));
+    return display == nullptr ? nullptr : display->View().ActiveScreen();
+  }
+  static TfrmInspector& Inspector() {
+    return dynamic_cast<TInspectorController*>(DesignerController(TDesignerControllerKind::Inspector))
+        ->View();
+  }
+  // A palette item dropped on the screen's view at a point of its viewport.
+  static void Drop(TQnDiagram& screen, const char* caption, QPoint at) {
+    QMimeData item;
+    item.setData(PaletteDragFormat, caption);
+    QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen.viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen.viewport(), &drop);
+  }
+  // The value typed into an object row of the inspector, as its editor hands it over.
+  static void SetRow(const char* caption, const std::string& value) {
+    TPropertyGrid& grid = *Inspector().ObjInspector();
+    TInspectorRow* row = grid.FindRow(caption, &grid.Root());
+    ASSERT_NE(row, nullptr) << caption;
+    grid.ApplyValue(*row, value);
+  }
+  // The display view as the user sees it, without selection handles.
+  static QImage DisplayImage() {
+    QApplication::processEvents();
+    return VistelMainForm()->aqDisplay()->widget()->grab().toImage();
+  }
+  void Trigger(const char* id) {
+    Window->Actions().UpdateAll();
+    QAction* action = Window->Actions().Find(id);
+    ASSERT_TRUE(action->isEnabled()) << id;
+    action->trigger();
+  }
+
+  vel::testing::TScratchFolder Exe;
+  vel::testing::TScratchFolder Folder;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
+};
+
+TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
+  Window->Wizards().ExecDialog = [this](QDialog& dialog) {
+    auto& wizard = dynamic_cast<TfrmProjectWizard&>(dialog);
+    wizard.projectType_LB->setCurrentRow(1);
+    wizard.NextClick();
+    wizard.projectNameEdit->setText("Demo");
+    wizard.projectFolderEdit->setText(ToQ(Folder.Path()));
+    wizard.hardwarePattern_CB->setCurrentText("Velloran_HX8347D_320x240");
+    wizard.NextClick();
+    wizard.NextClick();
+    return wizard.result();
+  };
+  Trigger("actNewProject");
+  TMainDesigner& designer = Window->Designer();
+  ASSERT_NE(designer.ActiveDesignerProject(), nullptr);
+  EXPECT_TRUE(designer.DesignerShown());
+  TQnScreen* page = ActiveScreen();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetName(), "Screen1");
+  EXPECT_EQ(page->ScreenWidth(), 320);
+  EXPECT_EQ(page->ScreenHeight(), 240);
+  TQnDiagram* screen = page->QnDiagram();
+  EXPECT_NE(Window->Files().FindEditor(Folder.Path() + "Demo_events_code.vrsc"), nullptr);
+
+  const QPoint at(60, 50);
+  Drop(*screen, "Button", at);
+  Drop(*screen, "Label", QPoint(60, 150));
+  ASSERT_EQ(screen->ObjectCount(), 2);
+  TDiagramControl* button = screen->Object(0);
+  const QPointF dropped = screen->ClientToCanvas(QPointF(at));
+  screen->Select(button);
+  SetRow("Name", "OkButton");
+  SetRow("Caption", "Start");
+  SetRow("Color", "clRed");
+  EXPECT_EQ(button->GetName(), "OkButton");
+  screen->UnselectAll();
+  const QImage before = DisplayImage();
+
+  Trigger("actSaveAll");
+  const std::string vistel = Folder.Path() + "Demo.vistel";
+  ASSERT_TRUE(FileExists(vistel));
+  const std::string saved = vel::testing::ReadFileText(vistel);
+  EXPECT_NE(saved.find("OkButton"), std::string::npos);
+  ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+  EXPECT_EQ(designer.ActiveDesignerProject(), nullptr);
+
+  ASSERT_EQ(Window->Projects().OpenProject(Folder.Path() + "Demo.vrprj"), 0);
+  ASSERT_NE(designer.ActiveDesignerProject(), nullptr);
+  designer.ShowDesigner();
+  page = ActiveScreen();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetName(), "Screen1");
+  screen = page->QnDiagram();
+  TDiagramControl* reopened = screen->FindObject("OkButton");
+  ASSERT_NE(reopened, nullptr);
+  auto* block = dynamic_cast<IQnBoundsProperty*>(reopened);
+  ASSERT_NE(block, nullptr);
+  EXPECT_NEAR(block->GetLeft(), dropped.x(), 1);
+  EXPECT_NEAR(block->GetTop(), dropped.y(), 1);
+  EXPECT_EQ(dynamic_cast<IQnTextProperty*>(reopened)->GetCaption(), "Start");
+  EXPECT_EQ(dynamic_cast<IQnBrushProperty*>(reopened)->GetColor(), 0x0000FF);
+  screen->UnselectAll();
+  const QImage after = DisplayImage();
+  EXPECT_EQ(after, before);
+
+  EXPECT_TRUE(designer.SaveActiveProjectAll());
+  EXPECT_EQ(vel::testing::ReadFileText(vistel), saved);
+  for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+// What the container does with an events unit's text: routines found, handlers inserted before
+// "end.", and the sources that history files restore.
+TEST(DesignerEditors, RoutinesHandlersAndHistoryNames) {
+  TStringList lines;
+  lines.SetText(
+      "unit Demo_events_code;\r\nimplementation\r\nprocedure  Ok Click ();\r\nbegin\r\nend;\r\n"
+      "procedure Broken;\r\nEND.\r\n");
+  EXPECT_EQ(ScanRoutines(lines), (std::vector<TRoutineLine>{{"OkClick", 3}, {"", 6}}));
+  EXPECT_EQ(InsertHandlerRoutine(lines, "StartClick"), 9);
+  EXPECT_EQ(lines[6], "procedure StartClick();");
+  EXPECT_EQ(lines[9], "  end;");
+  EXPECT_EQ(lines[11], "END.");
+  TStringList empty;
+  EXPECT_EQ(InsertHandlerRoutine(empty, "A"), 3);
+  EXPECT_EQ(HistoryTargetName("/h/20261215/Demo_main.vrscab"), "Demo_main.vrsc");
+  EXPECT_EQ(HistoryTargetName("/h/Demo.ab"), "Demo.ab");
+}
+
+}  // namespace
+}  // namespace vel::ide
