@@ -28,7 +28,10 @@ TEditProjectDesignerPage::TEditProjectDesignerPage(ide::TfrmConfigs& dialog,
                                                    TVistelOptionsController& controller)
     : FDialog(&dialog), FController(controller) {
   FDialog->Hooks.HasDesign = [this] { return FController.Model().Project != nullptr; };
-  FDialog->Hooks.DesignerCommand = [this](const std::string& name) { FController.SendCommand(name); };
+  FDialog->Hooks.DesignerCommand = [this](const std::string& name) {
+    FController.SendCommand(name);
+    if (name == cmdRequireVistelOptionsForm) RequestDesignerOptions();
+  };
   FDialog->Hooks.DesignerWizardActive = [this] { return FController.Model().WizardActive; };
   FController.Model().Attach(this);
 }
@@ -38,6 +41,14 @@ TEditProjectDesignerPage::~TEditProjectDesignerPage() {
   FDialog->Hooks.HasDesign = nullptr;
   FDialog->Hooks.DesignerCommand = nullptr;
   FDialog->Hooks.DesignerWizardActive = nullptr;
+}
+
+void TEditProjectDesignerPage::RequestDesignerOptions() {
+  FController.SendCommand(cmdGetBoardDefs);
+  FController.SendCommand(cmdGetListOfDisplayControllers);
+  FController.SendCommand(cmdGetListOfTPControllers);
+  FController.SendStringCommand(cmdSendDeviceListToVistelOptions, FromQ(FDialog->DeviceBox->currentText()));
+  FController.SendStringCommand(cmdSendDeviceClockToVistelOptions, FromQ(FDialog->ClockEdit->text()));
 }
 
 void TEditProjectDesignerPage::ShowWizard(bool show) {

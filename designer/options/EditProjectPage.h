@@ -32,6 +32,8 @@ class TEditProjectDesignerPage final : public IObserver {
   std::function<void(bool regenerate)> EditProjectOkSuccess;
 
  private:
+  // After "require VistelOptions form": the patterns, the controller lists, the device and clock.
+  void RequestDesignerOptions();
   void ShowWizard(bool show);
 
   QPointer<ide::TfrmConfigs> FDialog;

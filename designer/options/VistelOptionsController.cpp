@@ -89,6 +89,18 @@ TVistelOptionsController::~TVistelOptionsController() {
   delete FTabs.data();
 }
 
+TfrmVistelOptions* TVistelOptionsController::OptionsForm() const {
+  return FOptionsForm;
+}
+
+TfrmVistelOptionsTabs* TVistelOptionsController::Tabs() const {
+  return FTabs;
+}
+
+TfrmPatternWizard* TVistelOptionsController::Wizard() const {
+  return FWizard;
+}
+
 void TVistelOptionsController::AttachEditProjectDialog(ide::TfrmConfigs& dialog,
                                                        std::function<void(bool regenerate)> okSuccess) {
   FEditProjectPage = std::make_unique<TEditProjectDesignerPage>(dialog, *this);

@@ -30,9 +30,9 @@ class TVistelOptionsController final : public TController {
   ~TVistelOptionsController() override;
 
   TVistelOptionsModel& Model() const { return *FModel; }
-  TfrmVistelOptions* OptionsForm() const { return FOptionsForm; }
-  TfrmVistelOptionsTabs* Tabs() const { return FTabs; }
-  TfrmPatternWizard* Wizard() const { return FWizard; }
+  TfrmVistelOptions* OptionsForm() const;
+  TfrmVistelOptionsTabs* Tabs() const;
+  TfrmPatternWizard* Wizard() const;
 
   // True when the edit may be applied: the pattern is unchanged, or the move between EVE and
   // other patterns is allowed (a move to EVE after the user's Yes).

@@ -638,8 +638,11 @@ void TfrmVistelOptionsTabs::Refresh(const TCommand& command) {
     }
   } else if (name == cmdGetListOfDisplayControllers || name == cmdGetListOfTPControllers) {
     if (TStringList* list = object.As<TStringList>()) {
+      QComboBox* selector = name == cmdGetListOfDisplayControllers ? ControllerCB : TPControllerCB;
+      const QString selected = selector->currentText();
       ++FLoading;
-      SetItems(name == cmdGetListOfDisplayControllers ? ControllerCB : TPControllerCB, *list);
+      SetItems(selector, *list);
+      SetInputText(selector, FromQ(selected));
       --FLoading;
     }
   } else if (name == cmdSetActiveCBIsClicked) {
