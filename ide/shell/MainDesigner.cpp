@@ -22,6 +22,7 @@
 #include "designer/main/EditorModel.h"
 #include "designer/main/MainController.h"
 #include "designer/main/VistelMain.h"
+#include "designer/options/VistelOptionsController.h"
 #include "designer/palette/DgrObjects.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
@@ -36,6 +37,7 @@
 #include "ide/projects/ProjectSettings.h"
 #include "ide/projects/ProjectWizard.h"
 #include "ide/shell/DesignerEditors.h"
+#include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
@@ -100,6 +102,8 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   };
 
   designer::InstallDesignerControllerFactories();
+  designer::InstallVistelOptionsController(main.ExeFolder(), &main.EditProject().Form(),
+                                           [this](bool regenerate) { EditProjectAccepted(regenerate); });
   designer::SetEditorContainerSource([this] { return FEditors.get(); });
   TfrmProjectManager& manager = projects.ProjectManager();
   designer::SetActiveProjectSource([&manager] { return manager.ActiveProject(); });
@@ -354,6 +358,14 @@ void TMainDesigner::OpenDesignerProject(TProjectVistel& project) {
   chain.SendCommand(designer::cmdFillEventsHandlerList);
   board.KeepLoadedConnections = false;
   project.SetDesignModified(false);
+}
+
+void TMainDesigner::EditProjectAccepted(bool regenerate) {
+  TProjectVistel* project = ActiveDesignerProject();
+  if (project == nullptr) return;
+  RegisterBoardWidgets(*project);
+  ControlCenter().SendCommand(designer::cmdRequrieToolControls);
+  if (regenerate) GenerateDesignerCode(false, true);
 }
 
 void TMainDesigner::RegisterMainController() {
