@@ -18,6 +18,7 @@
 #include "designer/hardware/Board.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
+#include "designer/screens/LayerStruct.h"
 #include "designer/screens/QnScreen.h"
 #include "designer/screens/ScreenPager.h"
 #include "ide/common/Dialogs.h"
@@ -94,6 +95,17 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
 }
 
 void TDisplayController::SendSelectionInfo(TatDiagram& diagram) {
+  // The layers window marks the layer of every selected object.
+  SendObjectCommand(cmdClearAllLayersSelection, nullptr);
+  const int32_t count = diagram.SelectedCount() - diagram.SelectedCount(TSelectionKind::skGroups);
+  for (int32_t i = 0; i < count && !FView->Pasting; ++i) {
+    auto layer = std::make_unique<TLayerStruct>(TLayerStruct{.Name = {},
+                                                             .Layer = diagram.Selecteds(i)->Layer(),
+                                                             .Diagram = &diagram,
+                                                             .Column = 0,
+                                                             .FromGrid = false});
+    ExecuteCommand(std::make_unique<TCommand>(std::string(cmdLayerGridCellSelected), 0, std::move(layer)));
+  }
   auto info = std::make_unique<TSetObject>(SelectionInfo(diagram));
   ExecuteCommand(std::make_unique<TCommand>(std::string(cmdSelectionHasChangedOnScreen), 0, std::move(info)));
 }

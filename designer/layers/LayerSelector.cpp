@@ -14,9 +14,10 @@
 #include "designer/canvas/Diagram.h"
 #include "designer/commands/Command.h"
 #include "designer/commands/CommandNames.h"
+#include "designer/commands/Controller.h"
 #include "designer/core/GlobalUtil.h"
 #include "designer/display/DisplayModel.h"
-#include "designer/layers/LayerStruct.h"
+#include "designer/screens/LayerStruct.h"
 #include "designer/screens/QnDiagram.h"
 #include "ide/common/Dialogs.h"
 
@@ -47,6 +48,8 @@ void DeleteLayerWithObjects(TatDiagram& diagram, int32_t layer) {
   std::vector<TDiagramControl*> doomed;
   for (int32_t i = 0; i < diagram.ObjectCount(); ++i)
     if (diagram.Object(i)->Layer() == layer) doomed.push_back(diagram.Object(i));
+  // Nothing deleted stays selected, so the inspector lets go of it first.
+  if (!doomed.empty()) diagram.UnselectAll();
   for (TDiagramControl* o : doomed) {
     // A group deleted before took its members with it.
     const bool present = [&] {
@@ -84,12 +87,14 @@ TfrmLayerSelector::TfrmLayerSelector(QWidget* parent) : QWidget(parent) {
   FToolBar = new QToolBar(dockPanel);
   FToolBar->setObjectName("LayersToolBar");
   FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // Moving layers and showing every layer at once are not offered: the controls stay disabled.
+  FToolBar->addAction(actAddLayer);
+  FToolBar->addAction(actDeleteLayer);
+  FToolBar->widgetForAction(actAddLayer)->setObjectName("InsertLayer_Btn");
+  FToolBar->widgetForAction(actDeleteLayer)->setObjectName("DeleteLayer_Btn");
+  // Moving layers and showing every layer at once are not offered: those controls stay disabled.
   QAction* up = FToolBar->addAction("Move Layer Up");
   up->setObjectName("MoveLayerUp_Btn");
   up->setEnabled(false);
-  FToolBar->addAction(actAddLayer);
-  FToolBar->addAction(actDeleteLayer);
   QAction* down = FToolBar->addAction("Move Layer Down");
   down->setObjectName("MoveLayerDown_Btn");
   down->setEnabled(false);
@@ -107,6 +112,7 @@ TfrmLayerSelector::TfrmLayerSelector(QWidget* parent) : QWidget(parent) {
   FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FGrid->verticalHeader()->hide();
+  FGrid->setIconSize(QSize(16, 16));
   FGrid->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
   FGrid->horizontalHeader()->setSectionResizeMode(VisibleColumn, QHeaderView::ResizeToContents);
   FGrid->horizontalHeader()->setSectionResizeMode(LockColumn, QHeaderView::ResizeToContents);
@@ -230,6 +236,8 @@ void TfrmLayerSelector::RemoveLayers(TatDiagram& diagram) {
   }
   diagram.viewport()->update();
   FGrid->scrollToTop();
+  if (auto* screen = dynamic_cast<TQnDiagram*>(&diagram))
+    ControlCenter().SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&screen->DControlNames));
 }
 
 void TfrmLayerSelector::ToggleVisible(TatDiagram& diagram, int32_t layer) {
@@ -246,7 +254,6 @@ void TfrmLayerSelector::MakeLayerObjectsSelectable(TatDiagram& diagram, int32_t 
   const bool editable = !entry->Editable;
   diagram.SetLayerEditable(layer, editable);
   SetCellImage(LockColumn, layer, editable ? liEditable : liLocked);
-  if (editable) SelectLayerObjects(diagram, layer);
   for (int32_t i = 0; i < diagram.ObjectCount(); ++i) {
     TDiagramControl* o = diagram.Object(i);
     if (o->Layer() != layer) continue;
@@ -255,7 +262,10 @@ void TfrmLayerSelector::MakeLayerObjectsSelectable(TatDiagram& diagram, int32_t 
     else
       o->Restrictions.Include(TRestriction::crNoSelect);
   }
-  if (!editable) diagram.UnselectAll();
+  if (editable)
+    SelectLayerObjects(diagram, layer);
+  else
+    diagram.UnselectAll();
   diagram.viewport()->update();
 }
 

@@ -10,7 +10,7 @@
 #include "designer/display/DisplayModel.h"
 #include "designer/layers/LayerSelector.h"
 #include "designer/layers/LayerSelectorModel.h"
-#include "designer/layers/LayerStruct.h"
+#include "designer/screens/LayerStruct.h"
 #include "designer/screens/QnDiagram.h"
 
 namespace vel::designer {

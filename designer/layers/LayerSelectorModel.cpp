@@ -4,7 +4,7 @@
 
 #include "designer/commands/CommandNames.h"
 #include "designer/display/DisplayModel.h"
-#include "designer/layers/LayerStruct.h"
+#include "designer/screens/LayerStruct.h"
 #include "designer/screens/QnDiagram.h"
 
 namespace vel::designer {

@@ -37,6 +37,7 @@ TMainController::TMainController(const TMainHosts& hosts) : FModel(std::make_uni
 }
 
 TMainController::~TMainController() {
+  if (FForm == nullptr) return;
   for (QAction* action : FForm->Actions()) TGlobalUtil::UnbindAction(action);
   FForm->OnZoomSliderChange = nullptr;
   FForm->OnZoomSelected = nullptr;
@@ -84,12 +85,14 @@ void TMainController::EditActionUpdate(QAction& action) {
 }
 
 void TMainController::HandleIntegerCommand(std::string_view name, int32_t value) {
+  if (FForm == nullptr) return;  // the environment is ending; the model's observer has gone
   if (name == cmdUpdateContrlsStyleAndColors || name == cmdZoomSelectorComboValueSelected ||
       name == cmdDisplayFormKeyDownEvent)
     FModel->NotifyInteger(name, value);
 }
 
 void TMainController::HandleObjectCommand(std::string_view name, const TObjParam& object) {
+  if (FForm == nullptr) return;
   if (name == cmdMainFormCreated) {
     for (std::string_view require :
          {cmdRequireDisplayForm, cmdRequireInspectorForm, cmdRequireToolsForm, cmdRequireLayersForm})

@@ -3,11 +3,13 @@
 // makes the editor controller.
 #pragma once
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "designer/commands/Controller.h"
+#include "designer/main/VistelMain.h"
 
 class QAction;
 class QWidget;
@@ -16,7 +18,6 @@ namespace vel::designer {
 
 class TEditorController;
 class TInspectorRow;
-class TfrmVistelMain;
 class TMainModel;
 
 // What the environment's main window gives the designer.
@@ -56,7 +57,7 @@ class TMainController final : public TController {
   void PassInspectorRow(const TInspectorRow& row);
 
   std::unique_ptr<TMainModel> FModel;
-  TfrmVistelMain* FForm;  // not owned: one for the whole run
+  QPointer<TfrmVistelMain> FForm;  // not owned: one for the whole run, which may end first
 };
 
 // The registered main controller; made and registered (with the editor controller) when there

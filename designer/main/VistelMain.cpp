@@ -58,11 +58,6 @@ QWidget* FormOf(const TObjParam& object) {
   return qobject_cast<QWidget*>(object.As<QObject>());
 }
 
-// The widget a dock shows its form in.
-QWidget* SiteOf(QDockWidget* dock) {
-  return dock->widget();
-}
-
 }  // namespace
 
 TfrmVistelMain* VistelMainForm() {
@@ -270,7 +265,7 @@ void TfrmVistelMain::DockInto(QWidget* form, QDockWidget* dock) {
     dock->hide();
     return;
   }
-  TGlobalUtil::DockForm(form, SiteOf(dock));
+  TGlobalUtil::DockForm(form, dock->widget());
   FDockedForms.emplace_back(form);
   dock->show();
 }
@@ -363,11 +358,6 @@ void TfrmVistelMain::StoreLayout() const {
   TIniFile ini(DockingIni());
   ini.WriteString(LayoutSection, LayoutKey, saveState().toBase64().toStdString());
   ini.UpdateFile();
-}
-
-void TfrmVistelMain::closeEvent(QCloseEvent* event) {
-  StoreLayout();
-  QMainWindow::closeEvent(event);
 }
 
 }  // namespace vel::designer

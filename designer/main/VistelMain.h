@@ -68,11 +68,8 @@ class TfrmVistelMain final : public QMainWindow, public IObserver {
   std::function<void(int32_t)> OnZoomSliderChange;
   std::function<void(int32_t)> OnZoomSelected;
 
-  // Stores the tool bars' layout in "docking.ini".
+  // Stores the tool bars' layout in "docking.ini"; also done when the form goes.
   void StoreLayout() const;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateActions();

@@ -27,8 +27,10 @@ void TToolsController::HandleObjectCommand(std::string_view name, const TObjPara
   TController::HandleObjectCommand(name, object);
   if (name == cmdRequireToolsForm) {
     SendObjectCommand(cmdShowToolsForm, TObjParam(static_cast<QWidget*>(FForm.get())));
-  } else if (name == cmdRequrieToolControls || name == cmdClearToolButons ||
-             name == cmdDiagramButtonsMouseMove) {
+  } else if (name == cmdRequrieToolControls || name == cmdClearToolButons) {
+    FPressedItem = nullptr;  // the buttons are made anew
+    FModel->DoObjectCommand(name, object);
+  } else if (name == cmdDiagramButtonsMouseMove) {
     FModel->DoObjectCommand(name, object);
   } else if (name == cmdDiagramButtonsMouseDown) {
     FModel->DoObjectCommand(name, object);

@@ -16,6 +16,7 @@
 #include "designer/core/SettingsModel.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/BoardDefinitionFiles.h"
+#include "designer/hardware/Controllers.h"
 #include "designer/hardware/DisplayController.h"
 #include "designer/main/DesignerHost.h"
 #include "designer/main/EditorController.h"
@@ -26,6 +27,7 @@
 #include "designer/palette/DgrObjects.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
+#include "designer/screens/QnDiagram.h"
 #include "ide/build/BuildController.h"
 #include "ide/build/BuildStatus.h"
 #include "ide/common/Dialogs.h"
@@ -101,6 +103,10 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
     return IsEditorFileInProject(editor);
   };
 
+  // The boards and controller catalogues beside the program, also for a project opened at start.
+  designer::SetBoardDefinitionFolder(main.ExeFolder() + "Board Defs/");
+  // A designer file read before any screen was made names the screen classes.
+  designer::RegisterScreenClasses();
   designer::InstallDesignerControllerFactories();
   designer::InstallVistelOptionsController(main.ExeFolder(), &main.EditProject().Form(),
                                            [this](bool regenerate) { EditProjectAccepted(regenerate); });

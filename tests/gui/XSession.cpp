@@ -166,8 +166,8 @@ void TXSession::Drag(int fromX, int fromY, int toX, int toY) const {
   std::this_thread::sleep_for(InputPause);
   constexpr int Steps = 12;
   for (int i = 1; i <= Steps; ++i) {
-    XTestFakeMotionEvent(FDisplay, screen, fromX + (toX - fromX) * i / Steps, fromY + (toY - fromY) * i / Steps,
-                         CurrentTime);
+    XTestFakeMotionEvent(FDisplay, screen, fromX + (toX - fromX) * i / Steps,
+                         fromY + (toY - fromY) * i / Steps, CurrentTime);
     XSync(FDisplay, False);
     std::this_thread::sleep_for(InputPause);
   }

@@ -49,8 +49,9 @@ TEST_F(PaletteDropTest, APaletteItemDraggedOntoTheScreenIsPlacedAtTheDropPoint) 
 TEST_F(PaletteDropTest, AClickedPaletteItemPutsTheScreenIntoInsertionModeUnderItsCursor) {
   TQnScreen* screen = AddScreen();
   TQnDiagram& d = *screen->QnDiagram();
-  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdInsertControlIntoDiagram), 0,
-                                                        std::unique_ptr<TStreamable>(std::make_unique<TDgrLabel>())));
+  Controller->ExecuteCommand(
+      std::make_unique<TCommand>(std::string(cmdInsertControlIntoDiagram), 0,
+                                 std::unique_ptr<TStreamable>(std::make_unique<TDgrLabel>())));
   EXPECT_EQ(d.InsertingClass(), "TDgrLabel");
   EXPECT_EQ(d.viewport()->cursor().shape(), Qt::BitmapCursor);
   Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdStopInsertingDiagrtamControl)));

@@ -32,7 +32,8 @@ class TPaletteLog final : public TController {
  protected:
   void BeforeCommand(TCommand& command) override {
     const auto* object = command.GetObjParam().As<TStreamable>();
-    Entries.push_back({command.Name(), command.GetStrParam(), object ? object->ClassInfo().ClassName() : std::string()});
+    Entries.push_back(
+        {command.Name(), command.GetStrParam(), object ? object->ClassInfo().ClassName() : std::string()});
   }
 };
 
@@ -88,8 +89,9 @@ TEST_F(PaletteTest, CategoriesFollowTheDisplayController) {
     std::string_view Controller;
     std::vector<std::string> Categories;
   };
-  for (const TCase& c : {TCase{"ft810", {"EVE", "Basic", "Common"}}, TCase{"FT800", {"EVE", "Basic", "Common"}},
-                         TCase{"SSD1963", {"Basic", "Common"}}, TCase{"HX8347-D", {"Basic", "Common"}}}) {
+  for (const TCase& c :
+       {TCase{"ft810", {"EVE", "Basic", "Common"}}, TCase{"FT800", {"EVE", "Basic", "Common"}},
+        TCase{"SSD1963", {"Basic", "Common"}}, TCase{"HX8347-D", {"Basic", "Common"}}}) {
     Build(c.Controller);
     EXPECT_EQ(Categories(), c.Categories) << c.Controller;
     // The EVE classes are known to component text only in EVE projects; the others always.
@@ -104,9 +106,10 @@ TEST_F(PaletteTest, ButtonsInRegistrationOrderWithTheirImages) {
   ASSERT_EQ(Buttons().Categories().size(), 3u);
   std::vector<std::string> eve;
   for (const auto& b : Buttons().Categories()[0].Buttons) eve.push_back(b->Caption);
-  EXPECT_EQ(eve, (std::vector<std::string>{"EveClock", "EveGauge", "EveDial", "EveButton", "EveKeys", "EveText",
-                                           "EveNumber", "EveToggle", "EveSlider", "EveScrollBar", "EveProgressBar",
-                                           "EveGradient", "EveSketch", "EveSpinner", "EveScreenSaver"}));
+  EXPECT_EQ(eve,
+            (std::vector<std::string>{"EveClock", "EveGauge", "EveDial", "EveButton", "EveKeys", "EveText",
+                                      "EveNumber", "EveToggle", "EveSlider", "EveScrollBar", "EveProgressBar",
+                                      "EveGradient", "EveSketch", "EveSpinner", "EveScreenSaver"}));
   std::vector<std::string> basic;
   for (const auto& b : Buttons().Categories()[1].Buttons) basic.push_back(b->Caption);
   EXPECT_EQ(basic, (std::vector<std::string>{"Box", "Rounded Box", "Circle", "Line"}));
