@@ -47,4 +47,14 @@ std::unique_ptr<TStringList> GetConfigSchemeNames(std::string_view programFolder
   return result;
 }
 
+bool IsValidPatternName(std::string_view name) {
+  if (name.empty() || StartsText("xml", name)) return false;
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!letter(name[0])) return false;
+  for (char c : name)
+    if (!letter(c) && !digit(c) && c != '.' && c != '-') return false;
+  return true;
+}
+
 }  // namespace vel::designer

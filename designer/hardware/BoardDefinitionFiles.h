@@ -15,5 +15,8 @@ std::unique_ptr<TStringList> GetBoardDefinitionFiles(std::string_view programFol
 // "Default", then the names without extension of the "*.cfgsch" files of the program's folder
 // "Schemes", each name once (without regard to case), sorted.
 std::unique_ptr<TStringList> GetConfigSchemeNames(std::string_view programFolder);
+// A name a new pattern may take: not starting with "xml", a letter or "_" first, then letters,
+// digits, "_", "." and "-" (all without regard to case).
+bool IsValidPatternName(std::string_view name);
 
 }  // namespace vel::designer

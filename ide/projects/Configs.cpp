@@ -64,9 +64,13 @@ TfrmConfigs::TfrmConfigs(std::string exeFolder, std::unique_ptr<TConfigBits> mod
 TfrmConfigs::~TfrmConfigs() = default;
 
 void TfrmConfigs::CreateControls() {
-  auto* pages = new QTabWidget;
+  Pages = new QTabWidget;
   auto* general = new QWidget;
-  pages->addTab(general, "General project settings");
+  Pages->addTab(general, "General project settings");
+  DesignerPage = new QWidget;
+  DesignerPage->setObjectName("DesignerPage");
+  Pages->addTab(DesignerPage, "Vistel settings");
+  Pages->setTabVisible(1, false);
 
   auto* mcu = new QGroupBox("MCU and Oscillator");
   auto* mcuLayout = new QGridLayout(mcu);
@@ -174,13 +178,15 @@ void TfrmConfigs::CreateControls() {
   cancel->setObjectName("Button_Cancel");
   connect(ok, &QPushButton::clicked, this, [this] { Button_OKClick(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-  auto* buttons = new QHBoxLayout;
+  ButtonPanel = new QWidget;
+  auto* buttons = new QHBoxLayout(ButtonPanel);
+  buttons->setContentsMargins(0, 0, 0, 0);
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pages);
-  layout->addLayout(buttons);
+  layout->addWidget(Pages);
+  layout->addWidget(ButtonPanel);
   resize(815, 560);
 }
 

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
+class QTabWidget;
 class QWidget;
 
 namespace vel {
@@ -50,6 +51,11 @@ struct TConfigsHooks {
   // Scheme files: the chosen name, empty when the user cancelled.
   std::function<std::string(QWidget* parent, const std::string& folder)> OpenSchemeName;
   std::function<std::string(QWidget* parent, const std::string& folder)> SaveSchemeName;
+  // The designer page, shown for a project with a design; the designer's commands by name; the
+  // designer's pattern wizard is open.
+  std::function<bool()> HasDesign;
+  std::function<void(const std::string& name)> DesignerCommand;
+  std::function<bool()> DesignerWizardActive;
 };
 
 class TfrmConfigs : public QDialog {
@@ -101,6 +107,9 @@ class TfrmConfigs : public QDialog {
   QLineEdit* VectorBaseEdit = nullptr;
   QPlainTextEdit* RegistersMemo = nullptr;
   QWidget* SelectorBox = nullptr;  // holds the labels and selectors
+  QTabWidget* Pages = nullptr;
+  QWidget* DesignerPage = nullptr;  // "Vistel settings": the designer's options are placed here
+  QWidget* ButtonPanel = nullptr;   // OK and Cancel
 
  protected:
   void done(int result) override;
@@ -116,6 +125,7 @@ class TfrmConfigs : public QDialog {
   QComboBox* Selector(std::size_t word, std::size_t field) const;
   void LoadSchemeClick();
   void SaveSchemeClick();
+  bool HasDesign() const { return Hooks.HasDesign && Hooks.HasDesign(); }
 
   std::string FExeFolder;
   std::string FDefsFolder;
@@ -124,6 +134,7 @@ class TfrmConfigs : public QDialog {
   int32_t FConfigTime = -1;
   bool FChanged = false;
   bool FReapplyDevice = false;
+  bool FDesignerAbort = false;  // the designer refused the OK
   int FPreviousDevice = -1;
   bool FLoadingSelectors = false;
   QScrollArea* FScroll = nullptr;

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Project.h"
@@ -73,6 +74,8 @@ void TfrmConfigs::PrepareShow() {
   HeapSizeEdit->setText(QString::number(mcu != nullptr ? mcu->HeapSize : 0));
   HeapSizeEdit->setEnabled(HeapBox->isChecked());
   if (QWidget* ok = findChild<QPushButton*>("Button_OK")) ok->setFocus();
+  Pages->setTabVisible(Pages->indexOf(DesignerPage), HasDesign());
+  if (HasDesign()) Hooks.DesignerCommand("require VistelOptions form");
   FChanged = false;
 }
 
@@ -125,6 +128,11 @@ void TfrmConfigs::Button_OKClick() {
   const bool changed = FChanged;
   done(Accepted);
   if (!changed) return;
+  if (HasDesign()) {
+    FDesignerAbort = false;
+    Hooks.DesignerCommand("ask for edit project ok");
+    if (FDesignerAbort) return;
+  }
   TProject* project = Hooks.ActiveProject ? Hooks.ActiveProject() : nullptr;
   if (project == nullptr) return;
   FModel->SaveConfigFile(ChangeFileExt(project->ProjectFileName, ".cfg"), false);
@@ -151,6 +159,10 @@ void TfrmConfigs::Button_OKClick() {
 
 // Unless OK closed it, the words shown at opening come back; a difference marks the project.
 void TfrmConfigs::done(int result) {
+  if (result != Accepted && HasDesign() && Hooks.DesignerWizardActive && Hooks.DesignerWizardActive()) {
+    Hooks.DesignerCommand("Cancel new board wizard");
+    return;
+  }
   PullSelectors();
   FModel->ReadSelections();
   FModel->ComputeWordValues(FModel->CurrentValues);
@@ -167,6 +179,7 @@ void TfrmConfigs::done(int result) {
   PushSelectors();
   ShowWordList();
   QDialog::done(result);
+  if (result != Accepted && HasDesign()) Hooks.DesignerCommand("edit project cancel button");
 }
 
 void TfrmConfigs::HandleCommand(const std::string& name, const std::string& text) {
@@ -184,6 +197,14 @@ void TfrmConfigs::HandleCommand(const std::string& name, const std::string& text
     FChanged = true;
   } else if (name == "Vistel cancel wizad") {
     FChanged = false;
+  } else if (name == "changing from FT8xx board def to non FT8xx board def not alowed") {
+    FDesignerAbort = true;
+  } else if (name == "show configs form") {
+    Pages->setCurrentWidget(DesignerPage);
+    if (!isVisible()) {
+      PrepareShow();
+      exec();
+    }
   }
 }
 

@@ -23,6 +23,7 @@
 #include "designer/main/EditorModel.h"
 #include "designer/main/MainController.h"
 #include "designer/main/VistelMain.h"
+#include "designer/options/VistelOptionsController.h"
 #include "designer/palette/DgrObjects.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
@@ -38,6 +39,7 @@
 #include "ide/projects/ProjectSettings.h"
 #include "ide/projects/ProjectWizard.h"
 #include "ide/shell/DesignerEditors.h"
+#include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
@@ -106,6 +108,8 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   // A designer file read before any screen was made names the screen classes.
   designer::RegisterScreenClasses();
   designer::InstallDesignerControllerFactories();
+  designer::InstallVistelOptionsController(main.ExeFolder(), &main.EditProject().Form(),
+                                           [this](bool regenerate) { EditProjectAccepted(regenerate); });
   designer::SetEditorContainerSource([this] { return FEditors.get(); });
   TfrmProjectManager& manager = projects.ProjectManager();
   designer::SetActiveProjectSource([&manager] { return manager.ActiveProject(); });
@@ -360,6 +364,14 @@ void TMainDesigner::OpenDesignerProject(TProjectVistel& project) {
   chain.SendCommand(designer::cmdFillEventsHandlerList);
   board.KeepLoadedConnections = false;
   project.SetDesignModified(false);
+}
+
+void TMainDesigner::EditProjectAccepted(bool regenerate) {
+  TProjectVistel* project = ActiveDesignerProject();
+  if (project == nullptr) return;
+  RegisterBoardWidgets(*project);
+  ControlCenter().SendCommand(designer::cmdRequrieToolControls);
+  if (regenerate) GenerateDesignerCode(false, true);
 }
 
 void TMainDesigner::RegisterMainController() {

@@ -73,6 +73,10 @@ class TMainDesigner final : public QObject {
   // An open project lists the editor's file among its open files.
   bool IsEditorFileInProject(const TfrmEditor& editor) const;
 
+  // The Edit Project dialog accepted the designer's settings: the palette follows the board, and
+  // the code is generated again when the settings changed.
+  void EditProjectAccepted(bool regenerate);
+
   // What the New Project Wizard needs of the designer.
   void AddWizardHooks(TProjectWizardHooks& hooks) const;
   // A designer project read from its project file; nullptr when it cannot be read.
