@@ -7,7 +7,6 @@
 #include "designer/resources/ResourceCollectionController.h"
 #include "ide/build/BuildController.h"
 #include "ide/common/ActionRegistry.h"
-#include "ide/common/Dialogs.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
 
@@ -33,15 +32,7 @@ void TMainDesignerImport::Run(const std::string& designerFile) {
 }
 
 void TMainDesignerImport::Opened(const std::string& projectFile) {
-  TMainProjects& projects = FMain.Projects();
-  if (projects.Hooks.OpenDesignerProject) {
-    projects.OpenProject(projectFile);
-    return;
-  }
-  Dialogs().ShowInformation(
-      "Import Vistel Project", "The project " + projectFile + " is imported; open it in the designer.",
-      FController->BackupFolder().empty() ? std::string()
-                                          : "The old project is kept in " + FController->BackupFolder());
+  FMain.Projects().OpenProject(projectFile);
 }
 
 }  // namespace vel::ide

@@ -29,11 +29,13 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context) {
   const TScratch scratch;
   const fs::path project = scratch.Path() / "Demo";
   fs::create_directories(project);
-  WriteText(project / "Demo.vrprj", "[FILES]\r\nCount=1\r\nFILE0=Demo_main.vrsc\r\n");
+  WriteText(project / "Demo.vrprj",
+            "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[FILES]\r\nCount=1\r\nFILE0=Demo_main.vrsc\r\n");
   const fs::path design = project / "Demo.vistel";
   WriteText(design,
             "object Screen1: TQnDiagram\r\n  SoundUp = 'Stop'\r\nend\r\nPROJECT_INFO_START\r\n"
-            "VERSION       = 7\r\nPROJECT_INFO_END\r\n");
+            "VERSION       = 7\r\nBOARD          = Velloran_HX8347D_320x240\r\n"
+            "CONTROLLER     = HX8347_D\r\nTPCONTROLLER   = Default\r\nPROJECT_INFO_END\r\n");
 
   TVelloranRun run(context, scratch.Path(), {});
   if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
@@ -59,11 +61,8 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context) {
     else if (!HasBackup(scratch.Path()))
       ok = Fail("no backup beside the project");
   }
-  if (ok && !run.WaitFor("label", "Import Vistel Project")) ok = Fail("the import ended without its message");
-  if (ok) {
-    x.Press("Return");
-    if (!run.WaitUntilGone("label", "Import Vistel Project")) ok = Fail("the message did not close");
-  }
+  // The imported project opens.
+  if (ok && !run.WaitForProjectWindow("Demo.vrprj")) ok = false;
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the import");
   if (!ok) std::fprintf(stderr, "design:\n%s\n", ReadFile(design).c_str());
   return ok;

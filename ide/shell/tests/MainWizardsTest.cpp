@@ -100,11 +100,13 @@ TEST(MainDesignerImport, ImportsAVersion7DesignWithItsBackupBesideTheProject) {
   vel::testing::TScratchFolder folder;
   testing::TRecordingDialogs dialogs;
   TDialogsScope scope{dialogs};
-  folder.Write("Demo/Demo.vrprj", "[FILES]\r\nCount=1\r\nFILE0=Demo_main.vrsc\r\n");
+  folder.Write("Demo/Demo.vrprj",
+               "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[FILES]\r\nCount=1\r\nFILE0=Demo_main.vrsc\r\n");
   const std::string design = folder.Write(
       "Demo/Demo.vistel",
       "object Screen1: TQnDiagram\r\n  SoundUp = 'Stop'\r\nend\r\nPROJECT_INFO_START\r\nVERSION       = 7\r\n"
-      "PROJECT_INFO_END\r\n");
+      "BOARD          = Velloran_HX8347D_320x240\r\nCONTROLLER     = HX8347_D\r\n"
+      "TPCONTROLLER   = Default\r\nPROJECT_INFO_END\r\n");
   std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
   window->show();
   window->Actions().UpdateAll();
@@ -118,10 +120,10 @@ TEST(MainDesignerImport, ImportsAVersion7DesignWithItsBackupBesideTheProject) {
   EXPECT_TRUE(FileExists(backup + "Demo.vistel"));
   ASSERT_EQ(window->BuildStatus().MessageCount(), 1u);
   EXPECT_EQ(window->BuildStatus().RowMessage(0)->Text, "Project backup in:");
-  // Without the designer in this window the project is left for the user to open.
-  ASSERT_EQ(dialogs.Calls().size(), 1u);
-  EXPECT_EQ(dialogs.Calls()[0].Kind, "ShowInformation");
-  EXPECT_FALSE(window->ActiveProject().has_value());
+  // The imported project opens in the designer.
+  for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+  ASSERT_TRUE(window->ActiveProject().has_value());
+  EXPECT_TRUE(SameFileName(window->ActiveProject()->FileName, folder.Path() + "Demo/Demo.vrprj"));
 }
 
 }  // namespace
