@@ -29,6 +29,7 @@ void ApplyDefaultFont(IInterface* widget, const TSettingsModel& settings, TStrin
   if (text == nullptr) return;
   if (text->GetSystemFont()) {
     FillFontNames(fontNames, SystemFontNames);
+    if (settings.GetSystemFontName().empty()) return;
     text->SetFontName(settings.GetSystemFontName());
     text->SetFontSize(settings.GetSystemFontSize());
     text->SetFontColor(settings.GetSystemFontColor());
@@ -37,6 +38,7 @@ void ApplyDefaultFont(IInterface* widget, const TSettingsModel& settings, TStrin
     return;
   }
   FillFontNames(fontNames, InstalledFontNames());
+  if (settings.GetFontName().empty()) return;
   text->SetFontName(settings.GetFontName());
   text->SetFontSize(settings.GetFontSize());
   text->SetFontStyle(settings.GetFontStyle());

@@ -135,5 +135,23 @@ TEST_F(DefaultFont, WidgetsWithoutTextAreLeftAlone) {
   EXPECT_EQ(Items(names), (std::vector<std::string>{"kept"}));
 }
 
+TEST(DefaultFontUnset, WidgetsKeepTheirOwnFontWhileNoDefaultIsSet) {
+  test::TTempFolder folder;
+  ASSERT_TRUE(WriteFileBytes(folder / "settings.ini", "[Settings]\r\nShowCodeGeneratedMsg=1\r\n"));
+  const TSettingsModel settings(folder / "settings.ini");
+  for (const bool systemFont : {false, true}) {
+    TTextStandIn label(systemFont);
+    label.FontName = "Roboto";
+    label.FontSize = 12;
+    label.EndChar = 127;
+    TStringList names;
+    ApplyDefaultFont(&label, settings, &names);
+    EXPECT_EQ(label.FontName, "Roboto");
+    EXPECT_EQ(label.FontSize, 12);
+    EXPECT_EQ(label.EndChar, 127);
+    EXPECT_GT(names.Count(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace vel::designer
