@@ -10,6 +10,7 @@
 #include "designer/core/DefaultFont.h"
 #include "designer/core/DgrDragButton.h"
 #include "designer/core/SettingsController.h"
+#include "designer/display/DisplayKeys.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/display/DisplayView.h"
 #include "designer/display/ProjectTypeAdapt.h"
@@ -58,6 +59,9 @@ TDisplayController::TDisplayController()
   FModel->Attach(FView.get());
   QObject::connect(FView->ScreensPager(), &QTabWidget::currentChanged, FView.get(),
                    [this] { OnPageChange(); });
+  FView->OnFormKeyDown = [this](int key, Qt::KeyboardModifiers modifiers) {
+    SendIntegerCommand(cmdDisplayFormKeyDownEvent, FormKeyValue(key, modifiers));
+  };
 }
 
 TDisplayController::~TDisplayController() = default;
@@ -82,6 +86,9 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
     if (FView->Pasting) return;
     if (auto* settings = ControlCenter().FindController<TSettingsController>())
       ApplyDefaultFont(dynamic_cast<IInterface*>(&object), settings->Model(), nullptr);
+  });
+  screen->SetOnKeyUp([this](int& key, Qt::KeyboardModifiers modifiers) {
+    SendIntegerCommand(cmdDisplayFormKeyUpEvent, FormKeyValue(key, modifiers));
   });
   screen->SetOnMouseWheelUp([this](Qt::KeyboardModifiers, QPoint, bool& handled) {
     SendObjectCommand(cmdZoomDiagramIn, nullptr);

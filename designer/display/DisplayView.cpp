@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "designer/core/DiagramUtils.h"
 #include "designer/core/ScreenCursors.h"
 #include "designer/display/DisplayArrange.h"
+#include "designer/display/DisplayKeys.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/display/PictureFiles.h"
 #include "designer/display/PropertyChange.h"
@@ -291,6 +293,11 @@ void TfrmDisplay::Paste() {
   Pasting = false;
 }
 
+void TfrmDisplay::keyPressEvent(QKeyEvent* event) {
+  if (OnFormKeyDown) OnFormKeyDown(event->key(), event->modifiers());
+  QWidget::keyPressEvent(event);
+}
+
 void TfrmDisplay::Refresh(const TCommand& command) {
   const std::string& name = command.Name();
   const TObjParam& object = command.GetObjParam();
@@ -364,6 +371,13 @@ void TfrmDisplay::Refresh(const TCommand& command) {
     if (key == 27) diagram->CancelInsertingControl();
     if (key == 187) ControlCenter().SendObjectCommand(cmdZoomDiagramIn, nullptr);
     if (key == 189) ControlCenter().SendObjectCommand(cmdZoomDiagramOut, nullptr);
+  } else if (name == cmdDisplayFormKeyUpEvent) {
+    // Ctrl with an arrow moved the selection: its place goes to the inspector.
+    const int32_t value = command.GetIntParam();
+    const int32_t key = value & 0xFFFF;
+    if ((value >> 16 & ShiftStateCtrl) != 0 && key >= VirtualKeyLeft && key <= VirtualKeyDown &&
+        diagram->SelectedCount() > 0 && diagram->OnSelectionChanged)
+      diagram->OnSelectionChanged();
   }
 }
 

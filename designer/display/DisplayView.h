@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "designer/commands/Observable.h"
@@ -29,6 +30,9 @@ class TfrmDisplay final : public QWidget, public IObserver {
   std::string UniqueName(const std::string& name, bool skipLastPage) const;
   std::string ActiveScreenName() const;
 
+  // A key the active screen did not take; the key-up reaches the controller through the screen.
+  std::function<void(int, Qt::KeyboardModifiers)> OnFormKeyDown;
+
   // True while a paste runs: new objects keep their fonts and send no layer notices.
   bool Pasting = false;
 
@@ -41,6 +45,9 @@ class TfrmDisplay final : public QWidget, public IObserver {
   void PaintOutsidePage(TCanvas& canvas);
   // Insertion mode for the class: the next click on the screen places one, under its cursor.
   void StartInserting(TQnDiagram& diagram, const std::string& className);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ActivatePage(int32_t index);
