@@ -67,10 +67,13 @@ TDisplayController::TDisplayController()
 TDisplayController::~TDisplayController() = default;
 
 TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
-  if (screen == nullptr) screen = new TQnScreen(FView->ScreensPager());  // the pager's page
+  const bool created = screen == nullptr;
+  if (created) screen = new TQnScreen(FView->ScreensPager());  // the pager's page
   screen->setParent(FView->ScreensPager());
   if (const TProjectVistel* project = ActiveDesignerProject()) {
     const TBoard& board = project->Board();
+    // A new screen's paper names the board's size, which an exported screen is imported by.
+    if (created) screen->QnDiagram()->PageSettings.PaperName = board.Size;
     if (board.Width > 0 && board.Height > 0) {
       screen->SetScreenWidth(board.Width);
       screen->SetScreenHeight(board.Height);

@@ -178,8 +178,7 @@ void TfrmDisplay::ChangeProperty(TQnScreen& screen, TInspectorItem& item) {
 
 bool TfrmDisplay::LoadPicture(const std::string& path) {
   const bool eve = IsEveProject();
-  const std::string notice = eve ? "Supported image format for this controller is \"*.bmp\""
-                                 : "Supported image formats are: *.bmp; *.jpeg; *.jpg and *.gif";
+  const std::string notice = PictureFormatNotice();
   if (!QFileInfo::exists(QString::fromStdString(path))) return false;
   int32_t width = 0;
   int32_t height = 0;
@@ -363,7 +362,9 @@ void TfrmDisplay::Refresh(const TCommand& command) {
     if (auto* button = object.As<TDgrDragButton>())
       DropPaletteItem(button->Caption, QPointF(button->X, button->Y));
   } else if (name == cmdLoadImageToObject) {
-    LoadPicture(command.GetStrParam());
+    LoadPicture(command.GetStrParam().empty() ? ChoosePicture() : command.GetStrParam());
+  } else if (name == cmdExportScreen) {
+    if (auto* page = object.As<TQnScreen>()) ExportScreen(*page);
   } else if (name == cmdDiagramAfterPaintEvent) {
     if (auto* canvas = object.As<TCanvas>()) PaintOutsidePage(*canvas);
   } else if (name == cmdDisplayFormKeyDownEvent) {

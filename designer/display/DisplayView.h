@@ -19,6 +19,10 @@ class TQnScreen;
 struct TInspectorItem;
 class TScreenPager;
 
+// The filter of the picture dialog and the notice naming the formats the project takes.
+std::string PictureDialogFilter();
+std::string PictureFormatNotice();
+
 class TfrmDisplay final : public QWidget, public IObserver {
  public:
   explicit TfrmDisplay(QWidget* parent = nullptr);
@@ -42,6 +46,10 @@ class TfrmDisplay final : public QWidget, public IObserver {
   void DropPaletteItem(const std::string& caption, QPointF point);
   // The picture file for the selected picture objects; false when refused or not loaded.
   bool LoadPicture(const std::string& path);
+  // The picture file chosen in the picture dialog; empty when cancelled.
+  std::string ChoosePicture() const;
+  // Asks for a screen file and writes the screen to it; false when cancelled or not written.
+  bool ExportScreen(const TQnScreen& screen) const;
   void PaintOutsidePage(TCanvas& canvas);
   // Insertion mode for the class: the next click on the screen places one, under its cursor.
   void StartInserting(TQnDiagram& diagram, const std::string& className);
