@@ -104,6 +104,17 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
   return screen;
 }
 
+void TDisplayController::ApplyControllerChange() {
+  SendObjectCommand(cmdRequrieToolControls, nullptr);
+  for (TQnScreen* screen : FModel->Screens) {
+    PrepareScreen(screen);
+    screen->QnDiagram()->viewport()->update();
+    SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(screen));
+  }
+  FModel->DoObjectCommand(cmdControllerCBHasChanged, nullptr);
+  SendObjectCommand(cmdUpdateScreensAfterControllerChange, nullptr);
+}
+
 void TDisplayController::SendSelectionInfo(TatDiagram& diagram) {
   // The layers window marks the layer of every selected object.
   SendObjectCommand(cmdClearAllLayersSelection, nullptr);
@@ -290,6 +301,8 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     MarkDesignChanged();
   } else if (IsOneOf(name, {cmdGotoNextScrreen, cmdGotoPreviousScreen, cmdExportScreen})) {
     FModel->DoObjectCommand(name, TObjParam(FView->ActiveScreen()));
+  } else if (name == cmdEditProjectOkButton) {
+    ApplyControllerChange();
   } else if (name == cmdInspectorChanged) {
     auto* item = object.As<TInspectorItem>();
     if (item != nullptr && SameText(item->Caption, "StartScreen"))

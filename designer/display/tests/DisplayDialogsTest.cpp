@@ -82,3 +82,23 @@ TEST_F(DisplayDialogsTest, ExportedScreenImportsAgain) {
 
 }  // namespace
 }  // namespace vel::designer
+
+namespace vel::designer {
+namespace {
+
+TEST_F(DisplayDialogsTest, ControllerChangeResizesEveryScreen) {
+  TQnScreen* first = AddScreen();
+  TQnScreen* second = AddScreen();
+  ASSERT_TRUE(Project->Board().LoadFromFile(Folder.Write(
+      "Other.XML",
+      "<B><CONTROLLER>ILI9341</CONTROLLER><TPCONTROLLER>Default</TPCONTROLLER><SIZE>240x320</SIZE>"
+      "<DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE><DEFAULT_CLOCK>8000000</DEFAULT_CLOCK></B>")));
+  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdEditProjectOkButton)));
+  for (TQnScreen* screen : {first, second}) {
+    EXPECT_EQ(screen->ScreenWidth(), 320);
+    EXPECT_EQ(screen->ScreenHeight(), 240);
+  }
+}
+
+}  // namespace
+}  // namespace vel::designer
