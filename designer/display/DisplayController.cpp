@@ -10,6 +10,7 @@
 #include "designer/core/DefaultFont.h"
 #include "designer/core/DgrDragButton.h"
 #include "designer/core/SettingsController.h"
+#include "designer/display/DisplayKeys.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/display/DisplayView.h"
 #include "designer/display/ProjectTypeAdapt.h"
@@ -58,15 +59,21 @@ TDisplayController::TDisplayController()
   FModel->Attach(FView.get());
   QObject::connect(FView->ScreensPager(), &QTabWidget::currentChanged, FView.get(),
                    [this] { OnPageChange(); });
+  FView->OnFormKeyDown = [this](int key, Qt::KeyboardModifiers modifiers) {
+    SendIntegerCommand(cmdDisplayFormKeyDownEvent, FormKeyValue(key, modifiers));
+  };
 }
 
 TDisplayController::~TDisplayController() = default;
 
 TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
-  if (screen == nullptr) screen = new TQnScreen(FView->ScreensPager());  // the pager's page
+  const bool created = screen == nullptr;
+  if (created) screen = new TQnScreen(FView->ScreensPager());  // the pager's page
   screen->setParent(FView->ScreensPager());
   if (const TProjectVistel* project = ActiveDesignerProject()) {
     const TBoard& board = project->Board();
+    // A new screen's paper names the board's size, which an exported screen is imported by.
+    if (created) screen->QnDiagram()->PageSettings.PaperName = board.Size;
     if (board.Width > 0 && board.Height > 0) {
       screen->SetScreenWidth(board.Width);
       screen->SetScreenHeight(board.Height);
@@ -83,6 +90,9 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
     if (auto* settings = ControlCenter().FindController<TSettingsController>())
       ApplyDefaultFont(dynamic_cast<IInterface*>(&object), settings->Model(), nullptr);
   });
+  screen->SetOnKeyUp([this](int& key, Qt::KeyboardModifiers modifiers) {
+    SendIntegerCommand(cmdDisplayFormKeyUpEvent, FormKeyValue(key, modifiers));
+  });
   screen->SetOnMouseWheelUp([this](Qt::KeyboardModifiers, QPoint, bool& handled) {
     SendObjectCommand(cmdZoomDiagramIn, nullptr);
     handled = true;
@@ -92,6 +102,17 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
     handled = true;
   });
   return screen;
+}
+
+void TDisplayController::ApplyControllerChange() {
+  SendObjectCommand(cmdRequrieToolControls, nullptr);
+  for (TQnScreen* screen : FModel->Screens) {
+    PrepareScreen(screen);
+    screen->QnDiagram()->viewport()->update();
+    SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(screen));
+  }
+  FModel->DoObjectCommand(cmdControllerCBHasChanged, nullptr);
+  SendObjectCommand(cmdUpdateScreensAfterControllerChange, nullptr);
 }
 
 void TDisplayController::SendSelectionInfo(TatDiagram& diagram) {
@@ -284,6 +305,8 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     MarkDesignChanged();
   } else if (IsOneOf(name, {cmdGotoNextScrreen, cmdGotoPreviousScreen, cmdExportScreen})) {
     FModel->DoObjectCommand(name, TObjParam(FView->ActiveScreen()));
+  } else if (name == cmdEditProjectOkButton) {
+    ApplyControllerChange();
   } else if (name == cmdInspectorChanged) {
     auto* item = object.As<TInspectorItem>();
     if (item != nullptr && SameText(item->Caption, "StartScreen"))

@@ -37,6 +37,9 @@ class TDisplayController final : public TController {
   // Replaces the screens with those of the designer file. A file whose screens cannot be read
   // loads none and says where it failed; saving then asks before it writes over the file.
   bool LoadVistelFile(const std::string& fileName);
+  // After the project's options changed the board: the palette is rebuilt and every screen
+  // takes the board's size again.
+  void ApplyControllerChange();
   // A screen file of the board's size, in either orientation; false when refused.
   bool ImportScreen(const std::string& fileName);
 

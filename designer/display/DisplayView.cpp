@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "designer/core/DiagramUtils.h"
 #include "designer/core/ScreenCursors.h"
 #include "designer/display/DisplayArrange.h"
+#include "designer/display/DisplayKeys.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/display/PictureFiles.h"
 #include "designer/display/PropertyChange.h"
@@ -176,8 +178,7 @@ void TfrmDisplay::ChangeProperty(TQnScreen& screen, TInspectorItem& item) {
 
 bool TfrmDisplay::LoadPicture(const std::string& path) {
   const bool eve = IsEveProject();
-  const std::string notice = eve ? "Supported image format for this controller is \"*.bmp\""
-                                 : "Supported image formats are: *.bmp; *.jpeg; *.jpg and *.gif";
+  const std::string notice = PictureFormatNotice();
   if (!QFileInfo::exists(QString::fromStdString(path))) return false;
   int32_t width = 0;
   int32_t height = 0;
@@ -291,6 +292,11 @@ void TfrmDisplay::Paste() {
   Pasting = false;
 }
 
+void TfrmDisplay::keyPressEvent(QKeyEvent* event) {
+  if (OnFormKeyDown) OnFormKeyDown(event->key(), event->modifiers());
+  QWidget::keyPressEvent(event);
+}
+
 void TfrmDisplay::Refresh(const TCommand& command) {
   const std::string& name = command.Name();
   const TObjParam& object = command.GetObjParam();
@@ -356,7 +362,9 @@ void TfrmDisplay::Refresh(const TCommand& command) {
     if (auto* button = object.As<TDgrDragButton>())
       DropPaletteItem(button->Caption, QPointF(button->X, button->Y));
   } else if (name == cmdLoadImageToObject) {
-    LoadPicture(command.GetStrParam());
+    LoadPicture(command.GetStrParam().empty() ? ChoosePicture() : command.GetStrParam());
+  } else if (name == cmdExportScreen) {
+    if (auto* page = object.As<TQnScreen>()) ExportScreen(*page);
   } else if (name == cmdDiagramAfterPaintEvent) {
     if (auto* canvas = object.As<TCanvas>()) PaintOutsidePage(*canvas);
   } else if (name == cmdDisplayFormKeyDownEvent) {
@@ -364,6 +372,13 @@ void TfrmDisplay::Refresh(const TCommand& command) {
     if (key == 27) diagram->CancelInsertingControl();
     if (key == 187) ControlCenter().SendObjectCommand(cmdZoomDiagramIn, nullptr);
     if (key == 189) ControlCenter().SendObjectCommand(cmdZoomDiagramOut, nullptr);
+  } else if (name == cmdDisplayFormKeyUpEvent) {
+    // Ctrl with an arrow moved the selection: its place goes to the inspector.
+    const int32_t value = command.GetIntParam();
+    const int32_t key = value & 0xFFFF;
+    if ((value >> 16 & ShiftStateCtrl) != 0 && key >= VirtualKeyLeft && key <= VirtualKeyDown &&
+        diagram->SelectedCount() > 0 && diagram->OnSelectionChanged)
+      diagram->OnSelectionChanged();
   }
 }
 

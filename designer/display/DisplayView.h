@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "designer/commands/Observable.h"
@@ -18,6 +19,10 @@ class TQnScreen;
 struct TInspectorItem;
 class TScreenPager;
 
+// The filter of the picture dialog and the notice naming the formats the project takes.
+std::string PictureDialogFilter();
+std::string PictureFormatNotice();
+
 class TfrmDisplay final : public QWidget, public IObserver {
  public:
   explicit TfrmDisplay(QWidget* parent = nullptr);
@@ -29,6 +34,9 @@ class TfrmDisplay final : public QWidget, public IObserver {
   std::string UniqueName(const std::string& name, bool skipLastPage) const;
   std::string ActiveScreenName() const;
 
+  // A key the active screen did not take; the key-up reaches the controller through the screen.
+  std::function<void(int, Qt::KeyboardModifiers)> OnFormKeyDown;
+
   // True while a paste runs: new objects keep their fonts and send no layer notices.
   bool Pasting = false;
 
@@ -38,9 +46,16 @@ class TfrmDisplay final : public QWidget, public IObserver {
   void DropPaletteItem(const std::string& caption, QPointF point);
   // The picture file for the selected picture objects; false when refused or not loaded.
   bool LoadPicture(const std::string& path);
+  // The picture file chosen in the picture dialog; empty when cancelled.
+  std::string ChoosePicture() const;
+  // Asks for a screen file and writes the screen to it; false when cancelled or not written.
+  bool ExportScreen(const TQnScreen& screen) const;
   void PaintOutsidePage(TCanvas& canvas);
   // Insertion mode for the class: the next click on the screen places one, under its cursor.
   void StartInserting(TQnDiagram& diagram, const std::string& className);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ActivatePage(int32_t index);

@@ -180,10 +180,18 @@ bool BoolValue(const std::string& text) {
 }
 
 // The alignment a row shows by its name without the leading "_".
+// The inspector shows an enumeration's value without its leading underscore and stores it with
+// one: either form names the value.
+std::string ShownName(const std::string& text) {
+  std::string t = Trim(text);
+  if (t.starts_with('_')) t.erase(0, 1);
+  return t;
+}
+
 template <class E>
 std::optional<E> NamedValue(const std::string& text,
                             std::initializer_list<std::pair<std::string_view, E>> names) {
-  const std::string t = Trim(text);
+  const std::string t = ShownName(text);
   for (const auto& [name, value] : names)
     if (name == t) return value;
   return std::nullopt;
@@ -313,7 +321,7 @@ bool TPropertyWriter::WriteText(IQnTextProperty& t) {
         ApplyDefaultFont(dynamic_cast<IInterface*>(&t), settings->Model(), nullptr);
       return true;
     case P::_opTextAlign: {
-      const std::string s = Trim(FItem.Value);
+      const std::string s = ShownName(FItem.Value);
       t.SetTextAlign(s == "taLeft"    ? TTextAlignment::_taLeft
                      : s == "taRight" ? TTextAlignment::_taRight
                                       : TTextAlignment::_taCenter);
@@ -568,6 +576,13 @@ bool TPropertyWriter::Write(TDiagramControl& o) {
           if (auto* other = dynamic_cast<IQnEnabledProperty*>(d.Object(i)); other != nullptr && other != en)
             other->SetEnabled(false);
       }
+      return true;
+    }
+    case P::_opAutoSize: {
+      auto* autoSize = dynamic_cast<IQnAutoSizeProperty*>(&o);
+      if (autoSize == nullptr) return false;
+      autoSize->SetAutoSize(BoolValue(FItem.Value));
+      ControlCenter().SendObjectCommand(cmdUpdateWidthItem, TObjParam(&o));
       return true;
     }
     case P::_opVerticalText:

@@ -8,15 +8,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "designer/canvas/SetObject.h"
 #include "designer/commands/Command.h"
 #include "designer/commands/Controller.h"
 #include "designer/core/DiagramUtils.h"
-#include "designer/canvas/SetObject.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
 #include "designer/properties/ImageProperties.h"
 #include "designer/properties/RadiusProperty.h"
 #include "designer/screens/QnScreen.h"
+#include "designer/widgets/DgrEveKeys.h"
 #include "designer/widgets/DgrLine.h"
 #include "platform/Text.h"
 
@@ -145,6 +146,9 @@ void TfrmInspector::Refresh(const TCommand& command) {
         combo->clear();
         for (const std::string& name : *list) combo->addItem(QString::fromStdString(name));
       }
+    } else if (auto* control = object.As<TDiagramControl>();
+               control && command.IsCommand(cmdUpdateWidthItem)) {
+      UpdateWidthItem(*control);
     } else if (auto* row = object.As<TInspectorRow>();
                row && command.IsCommand(cmdInspectorEditDblClickEvent)) {
       ActionDoubleClicked(*row);
@@ -280,6 +284,15 @@ void TfrmInspector::RefreshResized(const TSetObject& selection) {
   if (auto* image = dynamic_cast<IQnImageProperties*>(control);
       image && !IsEveProject() && LowerCase(image->GetPicturePath()).find(".bmp") != std::string::npos)
     SetRowValue(grid, "PictureRatio", std::to_string(image->GetPictureRatio()));
+}
+
+void TfrmInspector::UpdateWidthItem(TDiagramControl& control) {
+  auto* keys = dynamic_cast<TDgrEveKeys*>(&control);
+  if (keys == nullptr) return;
+  keys->LayOut();
+  TPropertyGrid& grid = *FObjInspector;
+  SetRowValue(grid, "Width", Rounded(keys->Width()), &grid.Root());
+  SetRowValue(grid, "Height", Rounded(keys->Height()), &grid.Root());
 }
 
 void TfrmInspector::RefreshRotated(const TSetObject& selection) {

@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace vel::designer {
 
+class TDiagramControl;
 class TQnScreen;
 struct TSetObject;
 
@@ -41,6 +42,11 @@ class TfrmInspector final : public QWidget, public IObserver {
 
   void BuildComponentRows(const TSetObject& selection);
   void BuildScreenRows(TQnScreen& screen);
+  // What an edited row changes in the rows beside it: the alignment rows follow the vertical
+  // text, the press colour row follows its enabled row.
+  void ApplyRowSideEffects(TInspectorRow& row);
+  // The keys widget returns to the size it keeps for itself; the size rows show it.
+  void UpdateWidthItem(TDiagramControl& control);
   // Applies the number row's signedness and clamps its value.
   void ApplyNumberSignedness(bool isSigned);
 

@@ -87,6 +87,7 @@ void TInspectorController::ObjectRowChanged(TInspectorRow& row, const std::strin
   }
   MarkDesignModified();
   SendObjectCommand(cmdInspectorChanged, &row);
+  FView->ApplyRowSideEffects(row);
   if (action && !FView->HasHandler(value))
     ExecuteCommand(std::make_unique<TCommand>(std::string(cmdFillEventsHandlerList)));
 }

@@ -4,19 +4,20 @@
 #include <QPalette>
 #include <limits>
 
+#include "designer/canvas/SetObject.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/core/FontLists.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/TPControllerFT5X.h"
 #include "designer/inspector/Inspector.h"
-#include "designer/canvas/SetObject.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
 #include "designer/properties/ImageProperties.h"
 #include "designer/properties/NumberProperty.h"
 #include "designer/properties/ObjectPropertyNames.h"
 #include "designer/screens/QnScreen.h"
+#include "designer/widgets/DgrEveGradient.h"
 #include "designer/widgets/DgrLine.h"
 #include "platform/Text.h"
 
@@ -312,7 +313,10 @@ void TfrmInspector::BuildPropertyRow(P p, const std::string& value, const TSetOb
       CheckRow(grid, "GradientEnabled", &Category(grid, "Gradient"), value);
       break;
     case P::_opGradientDirection:
-      if (eve)
+      if (eve && dynamic_cast<TDgrEveGradient*>(selection.Control) != nullptr)
+        list("GradientDirection", nullptr, {GradientValues.begin() + 1, GradientValues.end()},
+             TComboDisplay::dmDefault);
+      else if (eve)
         list("GradientDirection", nullptr, GradientValues, TComboDisplay::dmDefault);
       else
         list("GradientDirection", &Category(grid, "Gradient"),
