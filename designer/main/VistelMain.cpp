@@ -1,5 +1,7 @@
 #include "designer/main/VistelMain.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -347,10 +349,20 @@ void TfrmVistelMain::LoadLayout() {
   const TIniFile ini(DockingIni());
   const std::string layout = ini.ReadString(LayoutSection, LayoutKey, "");
   if (!layout.empty() && restoreState(QByteArray::fromBase64(QByteArray::fromStdString(layout)))) return;
-  // The first start: the display gets the room, once the form has its size.
+  FDefaultLayoutPending = true;
+}
+
+// The first start: the display gets the room the palette and the inspector leave, once the form
+// is shown with its size (a hidden form has none to share).
+void TfrmVistelMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!FDefaultLayoutPending) return;
+  FDefaultLayoutPending = false;
   QTimer::singleShot(0, this, [this] {
-    resizeDocks({FTools, FDisplay, FInspector}, {170, 560, 320}, Qt::Horizontal);
-    resizeDocks({FInspector, FLayers}, {400, 180}, Qt::Vertical);
+    constexpr int tools = 130, inspector = 300;
+    resizeDocks({FTools, FDisplay, FInspector},
+                {tools, std::max(200, width() - tools - inspector), inspector}, Qt::Horizontal);
+    resizeDocks({FInspector, FLayers}, {std::max(200, height() * 2 / 3), 150}, Qt::Vertical);
   });
 }
 

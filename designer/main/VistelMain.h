@@ -71,6 +71,9 @@ class TfrmVistelMain final : public QMainWindow, public IObserver {
   // Stores the tool bars' layout in "docking.ini"; also done when the form goes.
   void StoreLayout() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void CreateActions();
   void CreateToolBars();
@@ -87,7 +90,8 @@ class TfrmVistelMain final : public QMainWindow, public IObserver {
   std::string FLayoutsFolder;
   std::string FSettingsFolder;
   bool FClosing = false;
-  std::vector<QAction*> FActions;  // children
+  bool FDefaultLayoutPending = false;  // no stored layout: the docks get sizes when first shown
+  std::vector<QAction*> FActions;      // children
   QToolBar* FEditToolBar = nullptr;
   QToolBar* FToolbarScreen = nullptr;
   QToolBar* FToolbarZoom = nullptr;
