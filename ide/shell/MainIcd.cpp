@@ -26,6 +26,7 @@
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainIcdMemory.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
 #include "platform/FileNames.h"
@@ -106,6 +107,10 @@ TMainIcd::~TMainIcd() {
   FDebug.IcdLibraryLoaded = nullptr;
 }
 
+void TMainIcd::AttachMemory() {
+  FMemory = std::make_unique<TMainIcdMemory>(FMain);
+}
+
 icd::TForm_Dbg& TMainIcd::Form() {
   return FMain.EditProject().FormDbg();
 }
@@ -162,6 +167,7 @@ void TMainIcd::IcdStart() {
   if (FDebug.SetupSimulator([&form](const TMcuInfoPIC& mcu) { return CreateIcdSession(mcu, form); }) ==
       nullptr)
     return;
+  if (FMemory != nullptr) FMemory->Bind(*Session());
   if (auto* enhanced = dynamic_cast<icd::TPIC16EnhICDDebugger*>(FDebug.Debugger.get()))
     enhanced->RamWindowVisible = FDebug.WatchRamDock() != nullptr && FDebug.WatchRamDock()->isVisible();
   if (const int32_t answer = FDebug.Debugger->Reset(); answer != 0) {

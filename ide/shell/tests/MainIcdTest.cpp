@@ -17,7 +17,9 @@
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainDebug.h"
+#include "ide/shell/MainDocking.h"
 #include "ide/shell/MainFiles.h"
+#include "ide/shell/MainIcdMemory.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainTools.h"
 #include "platform/Text.h"
@@ -121,6 +123,38 @@ TEST_F(MainIcd, StartsStepsAndStopsOnTheTarget) {
   Trigger("actStopDebugger");
   EXPECT_FALSE(Debug().DebugActive);
   EXPECT_EQ(ExecutionLine(), -1);
+}
+
+// The EEPROM actions belong to an active in-circuit session: a byte edited in the window's image,
+// written and read back from the target keeps its value.
+TEST_F(MainIcd, WritesTheEepromOnlyInAnInCircuitSession) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  const auto enabled = [this](const char* id) {
+    Window->Actions().UpdateAll();
+    return Window->Actions().Find(id)->isEnabled();
+  };
+  EXPECT_FALSE(enabled("actWatchEeprom"));
+  EXPECT_FALSE(enabled("actWriteToEepromICD"));
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  Trigger("actWatchEeprom");
+  EXPECT_TRUE(Window->Docking().Page("EEPROM Watch")->isVisible());
+  EXPECT_TRUE(Window->Actions().Find("actWatchEeprom")->isChecked());
+  TEepromImage& eeprom = Window->Icd().Memory().Eeprom;
+  ASSERT_EQ(eeprom.Size(), 256);
+  Trigger("actReadEepromICD");
+  EXPECT_EQ(eeprom.ReadByte(3), 0xFF);
+  eeprom.SetByte(2, 0x5A);
+  Trigger("actWriteToEepromICD");
+  EXPECT_FALSE(Debug().Debugger->Running);
+  eeprom.SetByte(2, 0);
+  Trigger("actReadEepromICD");
+  EXPECT_EQ(eeprom.ReadByte(2), 0x5A);
+  EXPECT_EQ(eeprom.ReadByte(3), 0xFF);
+  Trigger("actStopDebugger");
+  EXPECT_FALSE(enabled("actWatchEeprom"));
+  EXPECT_FALSE(enabled("actWriteToEepromICD"));
 }
 
 // Every refused start tells why and leaves no session active.
