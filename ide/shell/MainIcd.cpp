@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -19,6 +20,7 @@
 #include "ide/debugger/icd/Pic18IcdDebugger.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/PowerOptions.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/shell/MainDebug.h"
@@ -158,6 +160,8 @@ void TMainIcd::IcdStart() {
   }
   const std::string hexFile = ChangeFileExt(project->ProjectFileName, ".hex");
   if (FileExists(hexFile) && !HexFileProgrammed(hexFile)) return;
+  // The user asked to see the target's power options before every session.
+  if (FMain.EditProject().PowerOptions().ShowEveryTimeBox->isChecked()) FMain.EditProject().RunPowerOptions();
   if (FDebug.DebugActive) IcdStop();
   icd::TForm_Dbg& form = Form();
   form.OnHalted = [this] { TargetHalted(); };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -16,11 +17,13 @@
 #include "ide/common/Utils.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/PowerOptions.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDocking.h"
+#include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
-#include "ide/shell/MainIcdMemory.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainIcdMemory.h"
 #include "ide/shell/MainTools.h"
 #include "platform/Text.h"
 #include "tests/support/ProgramFolder.h"
@@ -155,6 +158,32 @@ TEST_F(MainIcd, WritesTheEepromOnlyInAnInCircuitSession) {
   Trigger("actStopDebugger");
   EXPECT_FALSE(enabled("actWatchEeprom"));
   EXPECT_FALSE(enabled("actWriteToEepromICD"));
+}
+
+// "Show this form every time on debugger start" shows the power options before the session
+// starts; unticked, the start asks nothing.
+TEST_F(MainIcd, ShowsThePowerOptionsOnStartWhenAsked) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  TfrmPowerOptions& power = Window->EditProject().PowerOptions();
+  int shown = 0;
+  bool activeWhenShown = true;
+  power.ExecDialog = [&](QDialog&) {
+    ++shown;
+    activeWhenShown = Debug().DebugActive;
+    return static_cast<int>(QDialog::Rejected);
+  };
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(shown, 0);
+  Trigger("actStopDebugger");
+  power.ShowEveryTimeBox->setChecked(true);
+  Trigger("actStartDebugger");
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(activeWhenShown);
+  EXPECT_TRUE(Debug().DebugActive);
+  ASSERT_TRUE(Settle());
+  Trigger("actStopDebugger");
 }
 
 // Every refused start tells why and leaves no session active.
