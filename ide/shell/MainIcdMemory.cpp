@@ -5,8 +5,10 @@
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Project.h"
+#include "ide/common/QtText.h"
 #include "ide/debugger/icd/FormDbg.h"
 #include "ide/debugger/icd/Pic16IcdDebugger.h"
+#include "ide/debugger/windows/WatchEeprom.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDebugCommands.h"
@@ -46,8 +48,16 @@ TMainIcdMemory::TMainIcdMemory(TfrmMain& main) : FMain(main) {
   });
 
   TTargetReadHooks& read = FMain.Menus().TargetRead;
+  if (QDockWidget* page = FMain.Docking().Page(kEepromPage)) {
+    EepromWindow = new TfrmWatchEeprom(Eeprom, *actions.Find("actReadEepromICD"), *write, page);
+    page->setWidget(EepromWindow);
+    read.EepromWindowState = [this](bool busy, const std::string& status) {
+      EepromWindow->SetStatus(busy, ToQ(status));
+    };
+  }
   read.ReadEeprom = [this] {
     if (icd::TIcdSession* session = Session()) session->ReadEeprom();
+    if (EepromWindow != nullptr) EepromWindow->RefreshGrid();
   };
   read.ReadCode = [this](int64_t low, int64_t high) {
     icd::TIcdSession* session = Session();
@@ -67,6 +77,7 @@ void TMainIcdMemory::Bind(icd::TIcdSession& session) {
   Code.Words.clear();
   session.EepromImage = &Eeprom;
   session.CodeImage = &Code;
+  if (EepromWindow != nullptr) EepromWindow->RefreshGrid();
 }
 
 void TMainIcdMemory::actWatchEepromExecute() {

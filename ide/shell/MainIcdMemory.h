@@ -14,6 +14,7 @@ class TIcdSession;
 namespace vel::ide {
 
 class TfrmMain;
+class TfrmWatchEeprom;
 
 class TMainIcdMemory final : public QObject {
  public:
@@ -29,6 +30,7 @@ class TMainIcdMemory final : public QObject {
 
   TEepromImage Eeprom;
   TCodeImage Code;
+  TfrmWatchEeprom* EepromWindow = nullptr;  // in the "EEPROM Watch" tool page
 
  private:
   icd::TIcdSession* Session() const;

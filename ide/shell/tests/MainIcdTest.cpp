@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTableWidget>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "compiler/simulator/PicSimulator.h"
 #include "ide/common/Utils.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/debugger/windows/WatchEeprom.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/PowerOptions.h"
 #include "ide/shell/MainDebug.h"
@@ -148,12 +150,18 @@ TEST_F(MainIcd, WritesTheEepromOnlyInAnInCircuitSession) {
   ASSERT_EQ(eeprom.Size(), 256);
   Trigger("actReadEepromICD");
   EXPECT_EQ(eeprom.ReadByte(3), 0xFF);
-  eeprom.SetByte(2, 0x5A);
+  TfrmWatchEeprom& window = *Window->Icd().Memory().EepromWindow;
+  ASSERT_EQ(window.Grid->rowCount(), 16);
+  EXPECT_EQ(window.Grid->item(0, 3)->text(), "FF");
+  window.Grid->item(0, 2)->setText("5A");
+  EXPECT_EQ(eeprom.Mark(2), TEepromImage::EditedByUser);
   Trigger("actWriteToEepromICD");
+  EXPECT_EQ(window.StatusBar->text(), "STATUS: Idle");
   EXPECT_FALSE(Debug().Debugger->Running);
   eeprom.SetByte(2, 0);
   Trigger("actReadEepromICD");
   EXPECT_EQ(eeprom.ReadByte(2), 0x5A);
+  EXPECT_EQ(window.Grid->item(0, 2)->text(), "5A");
   EXPECT_EQ(eeprom.ReadByte(3), 0xFF);
   Trigger("actStopDebugger");
   EXPECT_FALSE(enabled("actWatchEeprom"));
