@@ -148,6 +148,7 @@ void TfrmMain::FormCreate() {
   FDocking = std::make_unique<TMainDocking>(*this);
   FDocking->CreateToolWindows();
   FMenus = std::make_unique<TMainMenus>(*this);
+  FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
 
   FTimer2 = new QTimer(this);

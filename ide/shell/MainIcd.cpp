@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -19,6 +20,7 @@
 #include "ide/debugger/icd/Pic18IcdDebugger.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/PowerOptions.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/shell/MainDebug.h"
@@ -26,6 +28,7 @@
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainIcdMemory.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
 #include "platform/FileNames.h"
@@ -106,6 +109,10 @@ TMainIcd::~TMainIcd() {
   FDebug.IcdLibraryLoaded = nullptr;
 }
 
+void TMainIcd::AttachMemory() {
+  FMemory = std::make_unique<TMainIcdMemory>(FMain);
+}
+
 icd::TForm_Dbg& TMainIcd::Form() {
   return FMain.EditProject().FormDbg();
 }
@@ -153,6 +160,8 @@ void TMainIcd::IcdStart() {
   }
   const std::string hexFile = ChangeFileExt(project->ProjectFileName, ".hex");
   if (FileExists(hexFile) && !HexFileProgrammed(hexFile)) return;
+  // The user asked to see the target's power options before every session.
+  if (FMain.EditProject().PowerOptions().ShowEveryTimeBox->isChecked()) FMain.EditProject().RunPowerOptions();
   if (FDebug.DebugActive) IcdStop();
   icd::TForm_Dbg& form = Form();
   form.OnHalted = [this] { TargetHalted(); };
@@ -162,6 +171,7 @@ void TMainIcd::IcdStart() {
   if (FDebug.SetupSimulator([&form](const TMcuInfoPIC& mcu) { return CreateIcdSession(mcu, form); }) ==
       nullptr)
     return;
+  if (FMemory != nullptr) FMemory->Bind(*Session());
   if (auto* enhanced = dynamic_cast<icd::TPIC16EnhICDDebugger*>(FDebug.Debugger.get()))
     enhanced->RamWindowVisible = FDebug.WatchRamDock() != nullptr && FDebug.WatchRamDock()->isVisible();
   if (const int32_t answer = FDebug.Debugger->Reset(); answer != 0) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vel::icd {
 class TForm_Dbg;
@@ -16,6 +17,7 @@ namespace vel::ide {
 
 class TfrmMain;
 class TMainDebug;
+class TMainIcdMemory;
 
 class TMainIcd final : public QObject {
  public:
@@ -36,6 +38,10 @@ class TMainIcd final : public QObject {
   // The library let the target go.
   void DebuggerDetached();
 
+  // The EEPROM and code actions, once the tool pages and menus exist.
+  void AttachMemory();
+  TMainIcdMemory& Memory() { return *FMemory; }
+
   bool DebugBusy = false;
   bool DebugStopping = false;
   // Rounds of 1 ms the stop waits for the exchange and for the detach, each.
@@ -53,6 +59,7 @@ class TMainIcd final : public QObject {
 
   TfrmMain& FMain;
   TMainDebug& FDebug;
+  std::unique_ptr<TMainIcdMemory> FMemory;
 };
 
 }  // namespace vel::ide

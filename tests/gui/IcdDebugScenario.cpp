@@ -1,6 +1,7 @@
 // A program built for the in-circuit debugger and programmed (as the settings remember), debugged
 // on the stand-in target: "ICD Debug" chooses the in-circuit debugger, F9 starts the session on
-// the target, which halts on the first line, F8 steps over it, Ctrl+F2 stops.
+// the target, which halts on the first line, F8 steps over it, the EEPROM window reads the
+// target's EEPROM, Ctrl+F2 stops.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -91,6 +92,38 @@ std::string ProgramCounterShown(const TAccessible& statusBar) {
   return found == labels.end() ? std::string() : *found;
 }
 
+// View > Debug Windows > EEPROM Window, then "Read EEPROM" in the page; false when a step fails.
+// The searches stay shallow: the debug windows' many cells make a walk of the whole tree slow.
+bool OpensTheEepromWindow(TVelloranRun& run, const TXSession& x) {
+  const auto shallow = [&run](std::string_view role, std::string_view name, const TAccessible* below,
+                              int depth) {
+    TAccessible found;
+    WaitForAccessible(
+        [&] {
+          const TAccessible top = below != nullptr ? *below : run.Application();
+          top.Refresh();
+          found = top.Find(role, name, depth);
+          return found && found.Showing();
+        },
+        TVelloranRun::ShowWait);
+    return found;
+  };
+  x.Click(run.MainWindow(), 600, 400);
+  x.Press("v", false, false, true);
+  // The submenu's items lie below its entry.
+  const TAccessible entry = shallow("menu item", "Debug Windows", nullptr, 8);
+  if (!entry || !run.Click(entry)) return Fail("the View menu shows no Debug Windows");
+  const TAccessible window = shallow("menu item", "EEPROM Window", &entry, 3);
+  if (!window || !run.Click(window)) return Fail("the Debug Windows menu shows no EEPROM Window");
+  const TAccessible page = shallow("frame", "EEPROM Watch", nullptr, 3);
+  const TAccessible read = page ? shallow("push button", "Read EEPROM", &page, 3) : TAccessible();
+  if (!read || !run.Click(read)) return Fail("no EEPROM window with a Read EEPROM button");
+  // The image holds zeros until the target's erased bytes are read.
+  if (!shallow("table cell", "FF", &page, 5))
+    return Fail("the EEPROM window shows no byte read from the target");
+  return true;
+}
+
 }  // namespace
 
 bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
@@ -125,6 +158,7 @@ bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
     if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }, IcdWait))
       ok = Fail("F8 left the target's program counter at " + started);
   }
+  if (ok) ok = OpensTheEepromWindow(run, context.X);
   if (ok) {
     context.X.Press("F2", true);
     if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }, IcdWait))

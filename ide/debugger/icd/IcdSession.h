@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "compiler/simulator/PicSimulator.h"
+#include "ide/debugger/IcdExchange.h"
+#include "ide/debugger/TargetImages.h"
 
 namespace vel::icd {
 
@@ -46,8 +48,16 @@ class TIcdSession : public TPicSimulator {
   int32_t GetCallDepth() const override { return 0; }
   // A breakpoint or the library's own step out can take the session out of the routine at PC.
   bool CanStepOut();
+  // The target's EEPROM into EepromImage, marked as read; EepromImage back to the target.
+  void ReadEeprom() override;
+  int32_t WriteEeprom() override;
+  // Program memory in the range of the read request into CodeImage.
+  void ReadCodeMemory() override;
 
   TForm_Dbg* Form = nullptr;  // set by the owner before Start
+  // The EEPROM and code windows' data; unset, reads and writes have nowhere to go.
+  TEepromImage* EepromImage = nullptr;
+  TCodeImage* CodeImage = nullptr;
   std::vector<TDebugAndPC> BranchList;
   std::vector<TDebugAndPC> CallList;
   bool ReenterStep = false;
@@ -67,6 +77,9 @@ class TIcdSession : public TPicSimulator {
   bool IsCounterDecrement(int64_t, int, int) const override { return false; }
   bool IsBranchBackTo(int64_t, int) const override { return false; }
   int32_t FindCounterInit(int64_t, int) const override { return -1; }
+
+  // The family's request for the target's EEPROM.
+  virtual TReadRequest EepromRequest() const { return TReadRequest{0, 1, 0, 0, 0}; }
 
   // The family's instruction kinds.
   virtual bool IsBranchKind(int32_t kind) const = 0;
@@ -125,6 +138,8 @@ class TIcdSession : public TPicSimulator {
   // [L, R] of the line at PC, classifying its instructions.
   std::pair<int64_t, int64_t> LineRange();
   int32_t EnabledRowCount() const;
+  // EEPROM indexes exchanged: the window's buffer, within the exchange's mirror.
+  int32_t EepromExtent() const;
   bool HasBackwardBranch(int64_t low, int64_t high) const;
   std::vector<int64_t> ExitTargets(int64_t low, int64_t high) const;
   // The end breakpoint of a line whose calls are stepped over or into.

@@ -225,4 +225,10 @@ int64_t TPIC16EnhICDDebugger::ReadProgramByte(int64_t index) {
   return r != nullptr && r->Count > (index & 1) ? r->Bytes[static_cast<std::size_t>(index & 1)] : 0x3F;
 }
 
+TReadRequest TPIC16EnhICDDebugger::EepromRequest() const {
+  const TRange& range = Mcu->EepromRange;
+  return TReadRequest{0, 0, 0, static_cast<int32_t>(range.RangeStart & 0xFFFF),
+                      static_cast<int32_t>(range.RangeEnd & 0xFFFF)};
+}
+
 }  // namespace vel::icd

@@ -25,6 +25,8 @@ class TPic16ICDDebugger : public TIcdSession {
   static constexpr int32_t PclathAddress = 10;
 
  protected:
+  // The first 256 addresses.
+  TReadRequest EepromRequest() const override { return TReadRequest{0, 0, 0, 0, 255}; }
   bool IsBranchKind(int32_t kind) const override;
   bool IsCallKind(int32_t kind) const override;
   bool IsSkipKind(int32_t kind) const override;
@@ -56,6 +58,8 @@ class TPIC16EnhICDDebugger : public TIcdSession {
   bool RamWindowVisible = false;  // set by the owner: the whole RAM is read after a halt
 
  protected:
+  // The device's EEPROM range.
+  TReadRequest EepromRequest() const override;
   bool IsBranchKind(int32_t kind) const override;
   bool IsCallKind(int32_t kind) const override;
   bool IsSkipKind(int32_t kind) const override;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTableWidget>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,10 +17,15 @@
 #include "compiler/simulator/PicSimulator.h"
 #include "ide/common/Utils.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/debugger/windows/WatchEeprom.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/PowerOptions.h"
 #include "ide/shell/MainDebug.h"
+#include "ide/shell/MainDocking.h"
+#include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainIcdMemory.h"
 #include "ide/shell/MainTools.h"
 #include "platform/Text.h"
 #include "tests/support/ProgramFolder.h"
@@ -121,6 +128,70 @@ TEST_F(MainIcd, StartsStepsAndStopsOnTheTarget) {
   Trigger("actStopDebugger");
   EXPECT_FALSE(Debug().DebugActive);
   EXPECT_EQ(ExecutionLine(), -1);
+}
+
+// The EEPROM actions belong to an active in-circuit session: a byte edited in the window's image,
+// written and read back from the target keeps its value.
+TEST_F(MainIcd, WritesTheEepromOnlyInAnInCircuitSession) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  const auto enabled = [this](const char* id) {
+    Window->Actions().UpdateAll();
+    return Window->Actions().Find(id)->isEnabled();
+  };
+  EXPECT_FALSE(enabled("actWatchEeprom"));
+  EXPECT_FALSE(enabled("actWriteToEepromICD"));
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  Trigger("actWatchEeprom");
+  EXPECT_TRUE(Window->Docking().Page("EEPROM Watch")->isVisible());
+  EXPECT_TRUE(Window->Actions().Find("actWatchEeprom")->isChecked());
+  TEepromImage& eeprom = Window->Icd().Memory().Eeprom;
+  ASSERT_EQ(eeprom.Size(), 256);
+  Trigger("actReadEepromICD");
+  EXPECT_EQ(eeprom.ReadByte(3), 0xFF);
+  TfrmWatchEeprom& window = *Window->Icd().Memory().EepromWindow;
+  ASSERT_EQ(window.Grid->rowCount(), 16);
+  EXPECT_EQ(window.Grid->item(0, 3)->text(), "FF");
+  window.Grid->item(0, 2)->setText("5A");
+  EXPECT_EQ(eeprom.Mark(2), TEepromImage::EditedByUser);
+  Trigger("actWriteToEepromICD");
+  EXPECT_EQ(window.StatusBar->text(), "STATUS: Idle");
+  EXPECT_FALSE(Debug().Debugger->Running);
+  eeprom.SetByte(2, 0);
+  Trigger("actReadEepromICD");
+  EXPECT_EQ(eeprom.ReadByte(2), 0x5A);
+  EXPECT_EQ(window.Grid->item(0, 2)->text(), "5A");
+  EXPECT_EQ(eeprom.ReadByte(3), 0xFF);
+  Trigger("actStopDebugger");
+  EXPECT_FALSE(enabled("actWatchEeprom"));
+  EXPECT_FALSE(enabled("actWriteToEepromICD"));
+}
+
+// "Show this form every time on debugger start" shows the power options before the session
+// starts; unticked, the start asks nothing.
+TEST_F(MainIcd, ShowsThePowerOptionsOnStartWhenAsked) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  TfrmPowerOptions& power = Window->EditProject().PowerOptions();
+  int shown = 0;
+  bool activeWhenShown = true;
+  power.ExecDialog = [&](QDialog&) {
+    ++shown;
+    activeWhenShown = Debug().DebugActive;
+    return static_cast<int>(QDialog::Rejected);
+  };
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(shown, 0);
+  Trigger("actStopDebugger");
+  power.ShowEveryTimeBox->setChecked(true);
+  Trigger("actStartDebugger");
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(activeWhenShown);
+  EXPECT_TRUE(Debug().DebugActive);
+  ASSERT_TRUE(Settle());
+  Trigger("actStopDebugger");
 }
 
 // Every refused start tells why and leaves no session active.

@@ -369,6 +369,58 @@ TEST_P(IcdSessionDiffTest, IgnoresWritesToPcl) {
   EXPECT_NE(Form.Exchange.Mirrors.RamDirty[0x10], 0);
 }
 
+// The EEPROM edited in the window's image, written and read back into a fresh image; the code
+// read gives the program's words up to the last entry.
+TEST_P(IcdSessionDiffTest, WritesTheEepromAndReadsItAndTheCodeBack) {
+  ASSERT_EQ(Build.Error, "");
+  ASSERT_EQ(Icd->Reset(), 0);
+  ASSERT_TRUE(Settle());
+  TEepromImage edited;
+  edited.Bind(Build.Mcu.get());
+  ASSERT_EQ(edited.Size(), 256);
+  Icd->EepromImage = &edited;
+  Icd->ReadEeprom();
+  EXPECT_EQ(edited.ReadByte(2), 0xFF);
+  EXPECT_EQ(edited.Mark(2), TEepromImage::ReadFromTarget);
+  edited.SetByte(2, 0x5A);
+  edited.SetByte(255, 0x11);
+  EXPECT_EQ(Icd->WriteEeprom(), 0);
+  TEepromImage fresh;
+  fresh.Bind(Build.Mcu.get());
+  Icd->EepromImage = &fresh;
+  Icd->ReadEeprom();
+  EXPECT_EQ(fresh.ReadByte(2), 0x5A);
+  EXPECT_EQ(fresh.ReadByte(255), 0x11);
+  EXPECT_EQ(fresh.ReadByte(3), 0xFF);
+  EXPECT_EQ(fresh.Mark(3), TEepromImage::ReadFromTarget);
+  // A buffer past the exchange's mirror is read and written only as far as the mirror goes.
+  TMcuInfoPIC16 large;
+  large.HasEeprom = true;
+  large.EepromRange.SetRange(0, 0x1FFF);
+  TEepromImage wide;
+  wide.Bind(&large);
+  wide.SetByte(0x1800, 7);
+  Icd->EepromImage = &wide;
+  Icd->ReadEeprom();
+  EXPECT_EQ(wide.ReadByte(2), 0x5A);
+  EXPECT_EQ(wide.ReadByte(0x1800), 7);
+  EXPECT_EQ(Icd->WriteEeprom(), 0);
+
+  TCodeImage code;
+  Icd->CodeImage = &code;
+  Form.Exchange.ReadRequest = TReadRequest{};
+  Icd->ReadCodeMemory();
+  ASSERT_EQ(static_cast<int64_t>(code.Words.size()), Build.Mcu->GetRomSize());
+  const bool bytes = Device.starts_with("P18");
+  const auto word = [&](int64_t a) -> uint32_t {
+    if (bytes) return static_cast<uint32_t>(Sim->ReadProgramByte(a) & 0xFF);
+    return static_cast<uint32_t>((Sim->ReadProgramByte(2 * a) & 0xFF) |
+                                 ((Sim->ReadProgramByte(2 * a + 1) & 0xFF) << 8));
+  };
+  for (int64_t a = 0; a < 64; ++a) ASSERT_EQ(code.Words[static_cast<std::size_t>(a)], word(a)) << a;
+  EXPECT_EQ(code.Words.back(), Form.Exchange.Mirrors.Code[code.Words.size() - 1]);
+}
+
 // A program built without the in-circuit option is refused before the library is asked.
 TEST(Pic18IcdDebuggerStart, NeedsAnInCircuitBuild) {
   testing::TScratchFolder folder;
