@@ -140,7 +140,7 @@ void TDisplayController::OnPageChange() {
   d->OnAfterPaint = [this](TCanvas& canvas) { FModel->DoObjectCommand(cmdDiagramAfterPaintEvent, &canvas); };
   d->OnDragOver = [this](QPointF, const QMimeData& data, bool& accept) { OnDragOver(data, accept); };
   d->OnDragDrop = [this, d](QPointF point, const QMimeData&) { OnDragDrop(*d, point); };
-  SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen));
+  SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen.data()));
   SendSelectionInfo(*d);
   SendObjectCommand(cmdSendScreenZoomRatio, TObjParam(static_cast<TatDiagram*>(d)));
   SendIntegerCommand(cmdSetActiveScreen, index);
@@ -297,7 +297,7 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
             "If you choose \"Yes\", " + n + " and all objects on " + n + " will be deleted.") != ide::mrYes)
       return;
     const int32_t was = FView->ScreensPager()->currentIndex();
-    FModel->DoObjectCommand(name, TObjParam(FCurrentScreen));
+    FModel->DoObjectCommand(name, TObjParam(FCurrentScreen.data()));
     auto names = FModel->GetScreenNames();
     SendObjectCommand(cmdGetInspectorScreenComboList, TObjParam(&names));
     const auto last = static_cast<int32_t>(FModel->Screens.size()) - 1;
@@ -317,7 +317,7 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
                             cmdFillUsedEvents, cmdDiagramDragDrop})) {
     FModel->DoObjectCommand(name, object);
   } else if (name == cmdDeleteControlFromDiagram) {
-    FModel->DoObjectCommand(name, TObjParam(FCurrentScreen));
+    FModel->DoObjectCommand(name, TObjParam(FCurrentScreen.data()));
     SendCommand(cmdClearObjectInspector);
   } else if (name == cmdUndoDiagramAction || name == cmdRedoDiagramAction) {
     if (diagram == nullptr) return;
@@ -326,7 +326,7 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     undo ? diagram->Undo() : diagram->Redo();
     SendObjectCommand(cmdGetInspectorComponentsComboList,
                       TObjParam(&FCurrentScreen->QnDiagram()->DControlNames));
-    SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen));
+    SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen.data()));
   } else if (name == cmdZoomDiagramIn || name == cmdZoomDiagramOut) {
     FModel->DoObjectCommand(name, TObjParam(diagram));
   } else if (IsOneOf(name, {cmdPasteDiagramControls, cmdGroupDiagramSelecteds, cmdUngroupDiagramSelecteds,

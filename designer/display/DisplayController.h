@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,7 +59,7 @@ class TDisplayController final : public TController {
 
   std::unique_ptr<TDisplayModel> FModel;
   std::unique_ptr<TfrmDisplay> FView;
-  TQnScreen* FCurrentScreen = nullptr;  // not owned
+  QPointer<TQnScreen> FCurrentScreen;  // not owned: the pager's, cleared when the pager deletes it
   bool FIgnorePageChanges = false;
   std::string FDragButton;  // the caption of the palette item being dragged
 };

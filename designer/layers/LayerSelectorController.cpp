@@ -38,7 +38,7 @@ TLayerSelectorController::TLayerSelectorController()
   f.SetOnCellDblClick([this](int32_t column, int32_t row) {
     ExecuteCommand(LayerCommand(
         cmdLayerGridDblClicked,
-        {.Name = {}, .Layer = row, .Diagram = FModel->Diagram, .Column = column, .FromGrid = false}));
+        {.Name = {}, .Layer = row, .Diagram = FModel->Diagram.data(), .Column = column, .FromGrid = false}));
   });
   f.SetOnEditAccepted([this](int32_t column, int32_t row, const std::string& text) {
     ExecuteCommand(
@@ -48,7 +48,7 @@ TLayerSelectorController::TLayerSelectorController()
   f.SetOnCellSelected([this](int32_t column, int32_t row) {
     ExecuteCommand(LayerCommand(
         cmdLayerGridCellSelected,
-        {.Name = {}, .Layer = row, .Diagram = FModel->Diagram, .Column = column, .FromGrid = true}));
+        {.Name = {}, .Layer = row, .Diagram = FModel->Diagram.data(), .Column = column, .FromGrid = true}));
   });
   FModel->Attach(FForm.get());
   f.UpdateActions();
@@ -67,7 +67,7 @@ void TLayerSelectorController::HandleObjectCommand(std::string_view name, const 
     SendObjectCommand(cmdShowLayersForm, TObjParam(static_cast<QWidget*>(FForm.get())));
   } else if (name == cmdSendActiveDiagramControl) {
     FModel->Diagram = object.As<TatDiagram>();
-    SendObjectCommand(cmdLoadAllLayers, TObjParam(FModel->Diagram));
+    SendObjectCommand(cmdLoadAllLayers, TObjParam(FModel->Diagram.data()));
   } else if (IsOneOf(name,
                      {cmdLoadAllLayers, cmdAddNewLayer, cmdRemoveLayer, cmdSetLayerNotVisible, cmdLockLayer,
                       cmdLayerGridAceptedEdit, cmdLayerGridDblClicked, cmdClearAllLayersSelection,
@@ -79,28 +79,28 @@ void TLayerSelectorController::HandleObjectCommand(std::string_view name, const 
 }
 
 void TLayerSelectorController::AddLayerExecute(QAction&) {
-  SendObjectCommand(cmdAddNewLayer, TObjParam(FModel->Diagram));
+  SendObjectCommand(cmdAddNewLayer, TObjParam(FModel->Diagram.data()));
 }
 
 void TLayerSelectorController::DeleteLayerExecute(QAction&) {
-  SendObjectCommand(cmdRemoveLayer, TObjParam(FModel->Diagram));
+  SendObjectCommand(cmdRemoveLayer, TObjParam(FModel->Diagram.data()));
 }
 
 void TLayerSelectorController::SetLayerVisibleExecute(QAction&) {
-  auto* screen = dynamic_cast<TQnDiagram*>(FModel->Diagram);
+  auto* screen = dynamic_cast<TQnDiagram*>(FModel->Diagram.data());
   ExecuteCommand(LayerCommand(cmdSetLayerNotVisible, {.Name = {},
                                                       .Layer = screen != nullptr ? screen->CurrLayer : 0,
-                                                      .Diagram = FModel->Diagram,
+                                                      .Diagram = FModel->Diagram.data(),
                                                       .Column = 0,
                                                       .FromGrid = false}));
 }
 
 void TLayerSelectorController::LockLayerExecute(QAction&) {
-  SendObjectCommand(cmdLockLayer, TObjParam(FModel->Diagram));
+  SendObjectCommand(cmdLockLayer, TObjParam(FModel->Diagram.data()));
 }
 
 void TLayerSelectorController::ShowAllLayerObjectsExecute(QAction&) {
-  SendObjectCommand(cmdSelectAllLayerObjects, TObjParam(FModel->Diagram));
+  SendObjectCommand(cmdSelectAllLayerObjects, TObjParam(FModel->Diagram.data()));
 }
 
 void TLayerSelectorController::DiagramSetUpdate(QAction& action) {

@@ -17,8 +17,9 @@ void TLayerSelectorModel::DoObjectCommand(std::string_view name, const TObjParam
   } else if (name == cmdLayerGridCellSelected) {
     auto* layer = object.As<TLayerStruct>();
     if (layer == nullptr || Diagram == nullptr) return;
-    if (auto* screen = dynamic_cast<TQnDiagram*>(Diagram)) screen->CurrLayer = layer->Layer;
-    Notify(TCommand(std::string(name), layer->Layer, TObjParam(Diagram), layer->FromGrid ? "True" : "False"));
+    if (auto* screen = dynamic_cast<TQnDiagram*>(Diagram.data())) screen->CurrLayer = layer->Layer;
+    Notify(TCommand(std::string(name), layer->Layer, TObjParam(Diagram.data()),
+                    layer->FromGrid ? "True" : "False"));
   } else if (IsOneOf(name, {cmdLoadAllLayers, cmdAddNewLayer, cmdRemoveLayer, cmdSetLayerNotVisible,
                             cmdLayerGridDblClicked, cmdClearAllLayers, cmdClearAllLayersSelection,
                             cmdSelectAllLayerObjects, cmdLockLayer})) {

@@ -2,6 +2,7 @@
 // hands the layer commands to the window.
 #pragma once
 
+#include <QPointer>
 #include <string_view>
 
 #include "designer/commands/Command.h"
@@ -13,8 +14,8 @@ class TatDiagram;
 
 class TLayerSelectorModel final : public TObservable {
  public:
-  // The active screen's diagram; not owned.
-  TatDiagram* Diagram = nullptr;
+  // The active screen's diagram; not owned: the screen's, cleared when the screen goes.
+  QPointer<TatDiagram> Diagram;
 
   void DoObjectCommand(std::string_view name, const TObjParam& object);
 };
