@@ -127,6 +127,10 @@ int TBuildController::DoBuild(bool library, bool rebuild, bool clearMessages, bo
   FProjectFileName = project->ProjectFileName;
   PrepareProject(*project);
   if (SaveProjectFirst(*project) != 0) return 1;
+  if (const std::string refusal = BuildRefusal ? BuildRefusal(*project) : std::string(); !refusal.empty()) {
+    AddCompilerMessage(refusal);
+    return 1;
+  }
   if (AddRecentDevice) AddRecentDevice(UpperCase(project->DeviceName));
   std::string deviceLibrary = project->DeviceName + ".vlb";
   const bool deviceLibraryFound = project->FindFile(deviceLibrary, false);

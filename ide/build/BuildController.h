@@ -67,6 +67,8 @@ class TBuildController final : public QObject {
   std::function<void()> RunProgrammer;
   std::function<bool()> SimulatorRunning;
   std::function<void(bool building)> OnBuildingChanged;
+  // A message record saying why the project cannot be built now, or empty.
+  std::function<std::string(const TProject& project)> BuildRefusal;
 
  private:
   void RegisterActions(TActionRegistry& actions);

@@ -55,6 +55,11 @@ using designer::TProjectVistel;
 
 namespace {
 
+// A line of the messages window about a designer project.
+std::string DesignerRecord(int number, const TProject& project, const std::string& text) {
+  return "  " + std::to_string(number) + "\t0\t" + project.ProjectFileName + "\t" + text;
+}
+
 // The designer's file kinds that a new designer project lists, in the order they are added.
 struct TDesignerFile {
   TEditorType Kind;
@@ -111,6 +116,13 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   designer::InstallVistelOptionsController(main.ExeFolder(), &main.EditProject().Form(),
                                            [this](bool regenerate) { EditProjectAccepted(regenerate); });
   designer::SetEditorContainerSource([this] { return FEditors.get(); });
+  // A designer project builds only with the units its generator makes.
+  main.Build().BuildRefusal = [](const TProject& project) {
+    const auto* vistel = dynamic_cast<const TProjectVistel*>(&project);
+    const std::string missing =
+        vistel != nullptr ? designer::MissingGeneratorMessage(*vistel) : std::string();
+    return missing.empty() ? missing : DesignerRecord(122, project, missing);
+  };
   TfrmProjectManager& manager = projects.ProjectManager();
   designer::SetActiveProjectSource([&manager] { return manager.ActiveProject(); });
   manager.Designer.HasDesignerPart = [](const TProject& project) { return IsDesignerProject(project); };
@@ -234,8 +246,7 @@ void TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
       FProjects.ProjectManager().SaveProject(*project);
       DesignerImport = false;
     }
-    if (build)
-      messages.AddCompilerMessage("  123\t0\t" + project->ProjectFileName + "\tInitiate project build");
+    if (build) messages.AddCompilerMessage(DesignerRecord(123, *project, "Initiate project build"));
     GeneratingDesignerCode = false;
   };
   try {
@@ -244,16 +255,14 @@ void TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
     messages.FirstErrorIndex = -1;
     // Without a generator for the project's kind nothing is sent; the designer says why.
     const bool generated = designer::GenerateDesignerCode([&] {
-      messages.AddCompilerMessage("  122\t0\t" + project->ProjectFileName +
-                                  "\tVistel Code Generation started");
+      messages.AddCompilerMessage(DesignerRecord(122, *project, "Vistel Code Generation started"));
     });
     if (!generated) {
       finish();
       return;
     }
     project->SetModified(true);
-    messages.AddCompilerMessage("  123\t0\t" + project->ProjectFileName +
-                                "\tVistel Code Generation succesfully finished");
+    messages.AddCompilerMessage(DesignerRecord(123, *project, "Vistel Code Generation succesfully finished"));
     if (!build && ShowCodeGeneratedMessage(FMain.ExeFolder()))
       Dialogs().ShowInformation("Code generated", "Your code has been succesfully generated.",
                                 "You can check your generated code in editors.");
@@ -393,7 +402,8 @@ void TMainDesigner::RegisterMainController() {
       return list;
     });
     editors->Model().OnMessageLine = [this](const std::string& line) {
-      FMain.Build().AddCompilerMessage(line);
+      if (const TProjectVistel* project = ActiveDesignerProject())
+        FMain.Build().AddCompilerMessage(DesignerRecord(122, *project, line));
     };
   }
   ControlCenter().SendCommand(designer::cmdMainFormCreated);

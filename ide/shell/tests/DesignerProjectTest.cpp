@@ -172,6 +172,15 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
 
   EXPECT_TRUE(designer.SaveActiveProjectAll());
   EXPECT_EQ(vel::testing::ReadFileText(vistel), saved);
+
+  // Without a code generator for its display the project is not built without its units.
+  Trigger("actBuild");
+  const TfrmBuildStatus& messages = Window->BuildStatus();
+  ASSERT_GT(messages.MessageCount(), 0u);
+  EXPECT_NE(
+      messages.RowMessage(static_cast<int>(messages.MessageCount()) - 1)->Text.find("no code generator"),
+      std::string::npos);
+  EXPECT_FALSE(FileExists(Folder.Path() + "Demo.hex"));
   for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
 }
 
