@@ -6,7 +6,6 @@
 
 #include "designer/commands/CommandNames.h"
 #include "designer/project/ProjectKinds.h"
-#include "designer/project/ProjectVistel.h"
 #include "designer/properties/EventProperties.h"
 #include "designer/screens/QnScreen.h"
 #include "platform/Text.h"
@@ -111,13 +110,6 @@ THandlerAnswer AskWithMessageBox(const std::string& text) {
 }
 
 }  // namespace
-
-void MarkDesignChanged() {
-  if (TProjectVistel* project = ActiveDesignerProject()) {
-    project->SetModified(true);
-    project->SetDesignModified(true);
-  }
-}
 
 bool HasEventHandler(const TQnDiagram& screen, TEventKind kind) {
   auto& d = const_cast<TQnDiagram&>(screen);

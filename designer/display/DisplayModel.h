@@ -13,6 +13,7 @@
 #include "designer/commands/Command.h"
 #include "designer/commands/Observable.h"
 #include "designer/display/PropertyChange.h"
+#include "designer/project/ProjectKinds.h"
 #include "designer/properties/Interface.h"
 
 namespace vel::designer {
@@ -42,9 +43,6 @@ enum class TEventKind : uint8_t {
 // Whether the event has a record: a handler name, or (up to TagChange) a sound other than "None".
 bool HasEventHandler(const TQnDiagram& screen, TEventKind kind);
 bool HasEventHandler(IInterface* object, TEventKind kind);
-
-// Marks the active designer project modified and its design changed.
-void MarkDesignChanged();
 
 // The command name is one of the names.
 inline bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {

@@ -13,7 +13,6 @@
 #include "designer/commands/Controller.h"
 #include "designer/core/DiagramUtils.h"
 #include "designer/project/ProjectKinds.h"
-#include "designer/project/ProjectVistel.h"
 #include "designer/properties/ImageProperties.h"
 #include "designer/properties/RadiusProperty.h"
 #include "designer/screens/QnScreen.h"
@@ -54,13 +53,6 @@ std::vector<TInspectorRow*> ActionRows(const TPropertyGrid& grid) {
 }
 
 }  // namespace
-
-void MarkDesignModified() {
-  if (TProjectVistel* project = ActiveDesignerProject()) {
-    project->SetModified(true);
-    project->SetDesignModified(true);
-  }
-}
 
 TfrmInspector::TfrmInspector(QWidget* parent)
     : QWidget(parent),

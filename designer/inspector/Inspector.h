@@ -142,7 +142,4 @@ class TfrmInspector final : public QWidget, public IObserver {
   std::string FSelectedEventValue;
 };
 
-// Marks the active project and its design modified.
-void MarkDesignModified();
-
 }  // namespace vel::designer

@@ -7,6 +7,7 @@
 #include "designer/core/GlobalUtil.h"
 #include "designer/inspector/Inspector.h"
 #include "designer/inspector/InspectorModel.h"
+#include "designer/project/ProjectKinds.h"
 
 namespace vel::designer {
 
@@ -85,7 +86,7 @@ void TInspectorController::ObjectRowChanged(TInspectorRow& row, const std::strin
   } else if (FCheckHandlerName(row, value) != 0) {
     return;
   }
-  MarkDesignModified();
+  MarkDesignChanged();
   SendObjectCommand(cmdInspectorChanged, &row);
   FView->ApplyRowSideEffects(row);
   if (action && !FView->HasHandler(value))
@@ -105,7 +106,7 @@ void TInspectorController::ScreenRowChanged(TInspectorRow& row, const std::strin
       if (!FView->HasHandler(value))
         ExecuteCommand(std::make_unique<TCommand>(std::string(cmdFillEventsHandlerList)));
     }
-    MarkDesignModified();
+    MarkDesignChanged();
   }
   if (TfrmInspector::IsColorRow(row)) {
     ColorRowChanged(row, value);

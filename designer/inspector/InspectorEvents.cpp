@@ -48,7 +48,7 @@ TInspectorRow* TfrmInspector::EventRow(TPropertyGrid& grid, std::string_view nam
   sound->Style = TComboStyle::csList;
   sound->OnCloseUp = [this](TInspectorRow& row) {
     BuildSoundRows(row);
-    MarkDesignModified();
+    MarkDesignChanged();
   };
   if (grid.Associated() != nullptr) {
     sound->PropertyPath = RowPropertyPath("Sound", &event);
@@ -81,7 +81,7 @@ void TfrmInspector::BuildSoundRows(TInspectorRow& sound) {
       tone->Style = TComboStyle::csList;
       tone->OnCloseUp = [this](TInspectorRow& row) {
         BuildSoundRows(*row.Parent());
-        MarkDesignModified();
+        MarkDesignChanged();
       };
     }
     if (grid.FindRow("Volume", &sound) == nullptr) add("Volume", TRowKind::TrackBar, DefaultVolume);
@@ -90,7 +90,7 @@ void TfrmInspector::BuildSoundRows(TInspectorRow& sound) {
       pitch = add("Pitch", TRowKind::Combo, FDefaultPitch.empty() ? "A5" : FDefaultPitch);
       pitch->Items = PitchNames();
       pitch->Style = TComboStyle::csList;
-      pitch->OnCloseUp = [](TInspectorRow&) { MarkDesignModified(); };
+      pitch->OnCloseUp = [](TInspectorRow&) { MarkDesignChanged(); };
     }
     if (bound) sound.Reload();
     if (pitch != nullptr && !TakesPitch(tone->Value())) sound.RemoveChild(pitch);

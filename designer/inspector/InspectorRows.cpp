@@ -101,7 +101,7 @@ TInspectorRow* TfrmInspector::ComboRow(TPropertyGrid& grid, std::string_view nam
     row->Reload();
   else
     row->SetValue(value == "nil" ? std::string() : value);
-  row->OnCloseUp = closeUp ? std::move(closeUp) : [](TInspectorRow&) { MarkDesignModified(); };
+  row->OnCloseUp = closeUp ? std::move(closeUp) : [](TInspectorRow&) { MarkDesignChanged(); };
   if (value == "SystemFont") FFont.SystemFont = true;
   return row;
 }
@@ -113,7 +113,7 @@ TInspectorRow* TfrmInspector::ColorRow(TPropertyGrid& grid, std::string_view nam
   row->DefaultValue = row->Value();
   row->OnCloseUp = [](TInspectorRow& r) {
     if (r.Value().empty()) r.SetValue("clNone");
-    MarkDesignModified();
+    MarkDesignChanged();
   };
   return row;
 }
@@ -353,7 +353,7 @@ void TfrmInspector::BuildPropertyRow(P p, const std::string& value, const TSetOb
     case P::_opPicturePath:
       BuildRow(grid, name, nullptr, TRowKind::Button, value)->OnCloseUp = [](TInspectorRow&) {
         ControlCenter().SendCommand(cmdLoadImageToObject);
-        MarkDesignModified();
+        MarkDesignChanged();
       };
       break;
     case P::_opPictureRatio:
@@ -428,7 +428,7 @@ void TfrmInspector::FontNameChanged(TInspectorRow& row) {
     const bool system = type != nullptr && type->Value() == "SystemFont";
     size->Items = FontSizeList(system, row.Value());
   }
-  MarkDesignModified();
+  MarkDesignChanged();
 }
 
 void TfrmInspector::FontTypeChanged(TInspectorRow& row) {
@@ -438,7 +438,7 @@ void TfrmInspector::FontTypeChanged(TInspectorRow& row) {
   if (name != nullptr) name->Items = system ? SystemFontList : InstalledFontNames();
   if (TInspectorRow* size = grid.FindRow("Size", row.Parent()))
     size->Items = FontSizeList(system, FFont.Name);
-  MarkDesignModified();
+  MarkDesignChanged();
 }
 
 void TfrmInspector::ApplyCharacterRange(const TSetObject& selection) {

@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "designer/commands/CommandNames.h"
 #include "designer/core/DesignerControllers.h"
@@ -104,20 +107,27 @@ void TMainController::HandleObjectCommand(std::string_view name, const TObjParam
     FModel->NotifyObject(name, object);
   } else if (name == cmdRefreshScreenInInspector) {
     FModel->SetActiveScreen(object.As<TQnScreen>());
-  } else if (const auto* row = object.As<TInspectorRow>(); row != nullptr && name == cmdInspectorChanged) {
+  } else if (auto* row = object.As<TInspectorRow>(); row != nullptr && name == cmdInspectorChanged) {
     PassInspectorRow(*row);
   }
 }
 
 // The inspector reports an edit with its grid row, the display and the editors read the edit as
-// an item of caption, group, outer group and value: the row goes on as such an item.
-void TMainController::PassInspectorRow(const TInspectorRow& row) {
+// an item of caption, group, outer group and value: the row goes on as such an item, and shows
+// the value the design ended with (a clamped number, a name made unique, a new handler's name).
+void TMainController::PassInspectorRow(TInspectorRow& row) {
   TInspectorItem item{row.Caption(), {}, {}, row.Value()};
   if (const TInspectorRow* group = row.Parent()) {
     item.Group = group->Caption();
     if (const TInspectorRow* outer = group->Parent()) item.OuterGroup = outer->Caption();
   }
+  const QPointer<TPropertyGrid> grid = &row.Grid();
   ExecuteCommand(std::make_unique<TCommand>(std::string(cmdInspectorChanged), 0, TObjParam(&item)));
+  // The change may have rebuilt the rows.
+  if (grid.isNull()) return;
+  const std::vector<TInspectorRow*> rows = grid->Rows();
+  if (std::find(rows.begin(), rows.end(), &row) != rows.end() && item.Value != row.Value())
+    row.SetValue(item.Value);
 }
 
 TMainController* CreateMainController(const TMainHosts& hosts) {

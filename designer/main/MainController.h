@@ -54,7 +54,7 @@ class TMainController final : public TController {
 
  private:
   void BindActions();
-  void PassInspectorRow(const TInspectorRow& row);
+  void PassInspectorRow(TInspectorRow& row);
 
   std::unique_ptr<TMainModel> FModel;
   QPointer<TfrmVistelMain> FForm;  // not owned: one for the whole run, which may end first

@@ -37,6 +37,13 @@ TProjectVistel* ActiveDesignerProject() {
   return dynamic_cast<TProjectVistel*>(source ? source() : nullptr);
 }
 
+void MarkDesignChanged() {
+  if (TProjectVistel* project = ActiveDesignerProject()) {
+    project->SetModified(true);
+    project->SetDesignModified(true);
+  }
+}
+
 const TBoard* ActiveDesignerBoard() {
   const TProjectVistel* project = ActiveDesignerProject();
   return project ? &project->Board() : nullptr;

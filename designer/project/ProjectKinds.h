@@ -18,6 +18,8 @@ class TBoard;
 using TActiveProjectSource = std::function<TProject*()>;
 // The active project when it is a designer project, else nullptr.
 TProjectVistel* ActiveDesignerProject();
+// Marks the active designer project modified and its design changed; nothing without one.
+void MarkDesignChanged();
 // Returns the source it replaces.
 TActiveProjectSource SetActiveProjectSource(TActiveProjectSource source);
 // The display controller named by the old designer project being imported; empty when none is.

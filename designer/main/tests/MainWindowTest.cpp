@@ -15,6 +15,7 @@
 #include "designer/inspector/InspectorController.h"
 #include "designer/inspector/PropertyGrid.h"
 #include "designer/main/tests/MainFixture.h"
+#include "designer/properties/EventProperties.h"
 #include "designer/properties/TextProperty.h"
 #include "platform/IniFile.h"
 
@@ -190,6 +191,45 @@ TEST_F(MainWindowTest, InspectorEditsReachTheSelectedWidget) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetCaption(), "Start");
   EXPECT_EQ(text->GetFontSize(), 14);
+}
+
+// The value typed into a row passes the design's rules; the row then shows what the widget took.
+TEST_F(MainWindowTest, InspectorRowsShowTheValueTheWidgetTook) {
+  TQnScreen* first = AddScreen();
+  TQnScreen* second = AddScreen();
+  AddWidget(*second, "TDgrLabel", 10, 10)->SetName("Taken");
+  ControlCenter().SendIntegerCommand(cmdSetActiveScreen, 0);
+  TDiagramControl* button = AddWidget(*first, "TDgrButton", 10, 10);
+  first->QnDiagram()->Select(button);
+  auto& inspector =
+      dynamic_cast<TInspectorController*>(DesignerController(TDesignerControllerKind::Inspector))->View();
+  TPropertyGrid& grid = *inspector.ObjInspector();
+  struct TCase {
+    const char* Caption;
+    const char* Typed;
+    std::string Shown;
+  };
+  const TCase cases[] = {
+      {"Left", "5000", "316"},      // beyond the 320 pixels of the screen
+      {"Left", "12", "12"},         // taken as typed
+      {"Name", "Taken", "Label1"},  // a name of the other screen
+      {"Name", "Ok Button", "Ok_Button"},
+  };
+  for (const TCase& c : cases) {
+    TInspectorRow* row = grid.FindRow(c.Caption);
+    ASSERT_NE(row, nullptr) << c.Caption;
+    grid.ApplyValue(*row, c.Typed);
+    EXPECT_EQ(grid.FindRow(c.Caption)->Value(), c.Shown) << c.Caption << " " << c.Typed;
+  }
+  EXPECT_EQ(button->GetName(), "Ok_Button");
+  EXPECT_EQ(button->BoundsRect().left(), 12);
+  // A new handler asked for by double-clicking an empty action.
+  TPropertyGrid& events = *inspector.EventsInspector();
+  TInspectorRow* click = events.FindRow("Action", events.FindRow("OnClick"));
+  ASSERT_NE(click, nullptr);
+  events.DoubleClickEditor(*click);
+  EXPECT_EQ(click->Value(), "Ok_ButtonOnClick");
+  EXPECT_EQ(dynamic_cast<IQnEventProperties*>(button)->GetOnClick(), "Ok_ButtonOnClick");
 }
 
 }  // namespace
