@@ -114,6 +114,14 @@ void TBoard::Assign(const TBoard& source) {
   ExtMem.Assign(source.ExtMem);
 }
 
+std::unique_ptr<TBoard> TBoard::Clone() const {
+  return std::unique_ptr<TBoard>(new TBoard(*this, TCopyTag{}));
+}
+
+void TBoard::CopyFrom(const TBoard& source) {
+  if (&source != this) *this = TBoard(source, TCopyTag{});
+}
+
 bool TBoard::LoadFromFile(std::string_view fileName) {
   if (fileName.empty()) return false;
   TBoard loaded(*this, TCopyTag{});

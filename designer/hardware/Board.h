@@ -34,6 +34,11 @@ class TBoard {
   // device and clock, calibration, the code lists, the custom-routines flag and the external
   // memory; not IsSystem, DefaultScheme, DBC or KeepLoadedConnections.
   void Assign(const TBoard& source);
+  // A whole copy, every field and the controller descriptions themselves (the references point
+  // into the copy's own catalogues).
+  std::unique_ptr<TBoard> Clone() const;
+  // Becomes a whole copy of the source, as Clone makes it.
+  void CopyFrom(const TBoard& source);
   // Reads a board file. A file that cannot be read whole (malformed XML, a missing SIZE,
   // DEFAULT_DEVICE or DEFAULT_CLOCK, a number or boolean that does not convert) shows the error
   // dialog, returns false and leaves the board as it was.

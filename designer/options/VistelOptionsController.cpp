@@ -111,10 +111,18 @@ std::string TVistelOptionsController::BoardFile(const std::string& patternName) 
   return BoardDefinitionFolder() + patternName + ".XML";
 }
 
+// The pattern selector going back loads no pattern file: the project takes back its own board,
+// device and clock, and the windows show that board.
 void TVistelOptionsController::RestoreSnapshots() {
+  FRestoring = true;
   FOptionsSnapshot->Restore();
   FTabsSnapshot->Restore();
   FWizardSnapshot->Restore();
+  FRestoring = false;
+  TVistelOptionsModel& model = *FModel;
+  if (model.Project == nullptr || model.Board == nullptr || !FProjectSnapshot.Restore(*model.Project)) return;
+  model.NotifyCommand(cmdBoardCBChanged, TObjParam(model.Board));
+  SendStringCommand(cmdRequestForUpdateUnConfigsForm, model.Board->Name);
 }
 
 void TVistelOptionsController::HandleObjectCommand(std::string_view name, const TObjParam& object) {
@@ -133,6 +141,7 @@ void TVistelOptionsController::HandleObjectCommand(std::string_view name, const 
   } else if (name == cmdVistelOptionsFormShow) {
     FOptionsSnapshot->Take();
     FOptionsSnapshotTaken = true;
+    if (model.Project != nullptr) FProjectSnapshot.Take(*model.Project);
   } else if (name == cmdVistelOptionsTabsShow) {
     FTabsSnapshot->Take();
   } else if (name == cmdVistelOptionsWizard) {
@@ -238,6 +247,7 @@ void TVistelOptionsController::HandleIntegerCommand(std::string_view name, int32
 }
 
 void TVistelOptionsController::BoardChanged(const std::string& patternName) {
+  if (FRestoring) return;
   if (FModel->LoadBoard(BoardFile(patternName)))
     FModel->NotifyCommand(cmdBoardCBChanged, TObjParam(FModel->Board));
   else

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "designer/commands/Controller.h"
+#include "designer/options/ProjectBoardSnapshot.h"
 
 namespace vel::ide {
 class TfrmConfigs;
@@ -65,10 +66,12 @@ class TVistelOptionsController final : public TController {
   QPointer<TfrmVistelOptions> FOptionsForm;
   QPointer<TfrmPatternWizard> FWizard;
   std::unique_ptr<TProjectVistelMemento> FOptionsSnapshot, FTabsSnapshot, FWizardSnapshot;
+  TProjectBoardSnapshot FProjectSnapshot;
   std::unique_ptr<TEditProjectDesignerPage> FEditProjectPage;
   bool FOptionsSnapshotTaken = false;
   bool FEditingExistingPattern = false;
   bool FPatternSwitched = false;
+  bool FRestoring = false;  // the windows' snapshots are being written back
 };
 
 // Installs the factory that makes the options controller of the designer's controller set; with

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
 
 #include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
@@ -96,7 +97,10 @@ TEST_F(VistelOptionsTest, OkWithoutAPatternChangeAppliesThePages) {
   EXPECT_EQ(Board().McuInit.Count(), 3);
   EXPECT_FALSE(Recorder->Received(cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType));
 
-  // A field that holds no integer stops the edit before anything changes.
+  // The dialog closes and shows the settings again; a field that holds no integer stops the edit
+  // before anything changes.
+  Options->hide();
+  Options->show();
   Tabs->XMinEdit->setText("12a");
   Tabs->McuInitMemo->setPlainText("changed");
   Recorder->Names.clear();
@@ -132,7 +136,47 @@ TEST_F(VistelOptionsTest, CancelRestoresEveryInput) {
   Controller->SendCommand(cmdEditProjectCancelButton);
   EXPECT_EQ(Tabs->WidthEdit->value(), 320);
   EXPECT_TRUE(FromQ(Tabs->McuInitMemo->toPlainText()).starts_with("procedure Init_MCU();"));
+  // The pages show the project's board again: its connection edits are made anew.
+  connection = Tabs->TftConnections->findChildren<QLineEdit*>().value(0);
+  ASSERT_NE(connection, nullptr);
   EXPECT_EQ(connection->text(), wiring);
+}
+
+// The project's board differs from its pattern file; an edit that does not go through gives the
+// project its own board, device and clock back, not the pattern file's.
+TEST_F(VistelOptionsTest, AnEditThatDoesNotGoThroughKeepsTheProjectsOwnBoard) {
+  OpenProject(HX8347Pattern);
+  Options->hide();
+  Board().TouchController->XMin = 77;
+  Board().McuInit.SetText("procedure Mine();");
+  Project->SetDeviceName("P16F887");
+  Project->SetClock(8000000);
+  Project->SetModified(false);
+  Controller->SendObjectCommand(cmdSendVistelProjectObject, TObjParam(Project.get()));
+  Options->show();
+  ASSERT_EQ(Tabs->XMinEdit->text(), "77");
+  const std::function<void()> endings[] = {
+      [&] { Controller->SendCommand(cmdEditProjectCancelButton); },
+      [&] {
+        Dialogs.Answer(ide::mrNo);  // to the FT800 question
+        EXPECT_FALSE(PressOk());
+      },
+  };
+  for (const auto& end : endings) {
+    ChoosePattern(FT812Pattern);
+    ASSERT_TRUE(Board().IsEveDisplay());
+    ASSERT_EQ(Project->Clock, 40000000);
+    end();
+    EXPECT_EQ(Options->BoardCB->currentText(), HX8347Pattern);
+    EXPECT_EQ(Board().Name, HX8347Pattern);
+    EXPECT_EQ(Board().DisplayController->Name, "HX8347_D");
+    EXPECT_EQ(Board().TouchController->XMin, 77);
+    EXPECT_EQ(Board().McuInit.Text(), "procedure Mine();\r\n");
+    EXPECT_EQ(Tabs->XMinEdit->text(), "77");
+    EXPECT_EQ(Project->DeviceName, "P16F887");
+    EXPECT_EQ(Project->Clock, 8000000);
+    EXPECT_FALSE(Project->Modified);
+  }
 }
 
 TEST_F(VistelOptionsTest, FT5XRotationAndEmptyConnections) {
