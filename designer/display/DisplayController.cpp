@@ -69,7 +69,8 @@ TDisplayController::~TDisplayController() = default;
 TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
   const bool created = screen == nullptr;
   if (created) screen = new TQnScreen(FView->ScreensPager());  // the pager's page
-  screen->setParent(FView->ScreensPager());
+  // A page already shown stays where the pager keeps it: a new parent would take it off the pager.
+  if (screen->parentWidget() == nullptr) screen->setParent(FView->ScreensPager());
   if (const TProjectVistel* project = ActiveDesignerProject()) {
     const TBoard& board = project->Board();
     // A new screen's paper names the board's size, which an exported screen is imported by.

@@ -98,6 +98,12 @@ TEST_F(DisplayDialogsTest, ControllerChangeResizesEveryScreen) {
     EXPECT_EQ(screen->ScreenWidth(), 320);
     EXPECT_EQ(screen->ScreenHeight(), 240);
   }
+  // Both stay pages of the display.
+  const TScreenPager& pager = *Controller->View().ScreensPager();
+  ASSERT_EQ(pager.count(), 2);
+  EXPECT_EQ(pager.Screen(0), first);
+  EXPECT_EQ(pager.Screen(1), second);
+  EXPECT_TRUE(pager.currentWidget()->isVisibleTo(&Controller->View()));
 }
 
 }  // namespace
