@@ -68,6 +68,10 @@ void TEditProjectDesignerPage::ShowWizard(bool show) {
   }
 }
 
+void TEditProjectDesignerPage::ShowBoardClock(const TBoard& board) {
+  FDialog->SetClockText(FromQ(QString::number(StrToIntDef(board.DefaultClock, 0) / 1000000.0, 'f', 3)));
+}
+
 void TEditProjectDesignerPage::Refresh(const TCommand& command) {
   if (FDialog.isNull()) return;
   const std::string& name = command.Name();
@@ -78,8 +82,13 @@ void TEditProjectDesignerPage::Refresh(const TCommand& command) {
     if (const TBoard* board = command.GetObjParam().As<TBoard>()) {
       const int index = FDialog->DeviceBox->findText(ToQ(board->DefaultDevice), Qt::MatchFixedString);
       if (index >= 0) FDialog->DeviceBox->setCurrentIndex(index);
-      FDialog->SetClockText(FromQ(QString::number(StrToIntDef(board->DefaultClock, 0) / 1000000.0, 'f', 3)));
+      ShowBoardClock(*board);
     }
+  } else if (name == cmdSendSchemeNameToUnConfigs) {
+    // A scheme follows a newly chosen pattern: it brings the configuration, and its clock (the
+    // default scheme's is 10 MHz) would replace the pattern's.
+    FDialog->HandleCommand(name, command.GetStrParam());
+    if (const TBoard* board = FController.Model().Board) ShowBoardClock(*board);
   } else if (name == cmdShowNewBoardWizard) {
     ShowWizard(true);
   } else if (name == cmdHideNewBoardWizard) {

@@ -14,6 +14,7 @@ class TfrmConfigs;
 
 namespace vel::designer {
 
+class TBoard;
 class TVistelOptionsController;
 
 class TEditProjectDesignerPage final : public IObserver {
@@ -35,6 +36,8 @@ class TEditProjectDesignerPage final : public IObserver {
   // After "require VistelOptions form": the patterns, the controller lists, the device and clock.
   void RequestDesignerOptions();
   void ShowWizard(bool show);
+  // The dialog's clock edit takes the board's clock in MHz.
+  void ShowBoardClock(const TBoard& board);
 
   QPointer<ide::TfrmConfigs> FDialog;
   TVistelOptionsController& FController;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include "designer/commands/CommandNames.h"
@@ -35,10 +36,15 @@ class EditProjectPageTest : public testing::OptionsFixture {
 TEST_F(EditProjectPageTest, OkAppliesTheChosenPatternThroughTheDialog) {
   EXPECT_TRUE(Dialog->Pages->isTabVisible(Dialog->Pages->indexOf(Dialog->DesignerPage)));
   EXPECT_EQ(Options->parentWidget(), Dialog->DesignerPage);
+  TStringList schemes;
+  schemes.Add("Default");
+  Controller->SendObjectCommand(cmdSendSchemesToBoard, TObjParam(&schemes));
   Dialog->show();
   Dialog->Pages->setCurrentWidget(Dialog->DesignerPage);
   ChoosePattern(FT812Pattern);
   EXPECT_TRUE(Dialog->Changed());
+  // The pattern's clock, not the one of the dialog's default scheme.
+  EXPECT_EQ(Dialog->ClockEdit->text(), "40.000");
   // Looking at the other page and back is no new showing of the settings.
   Dialog->Pages->setCurrentIndex(0);
   Dialog->Pages->setCurrentWidget(Dialog->DesignerPage);
@@ -48,6 +54,7 @@ TEST_F(EditProjectPageTest, OkAppliesTheChosenPatternThroughTheDialog) {
   EXPECT_EQ(Dialogs.Calls().front().Instruction, cmdFT800ProjectChange);
   EXPECT_EQ(Regenerate, 1);
   EXPECT_EQ(Board().DisplayController->Name, "FT812");
+  EXPECT_EQ(Project->Clock, 40000000);
   EXPECT_TRUE(Recorder->Received(cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType));
 }
 
