@@ -214,7 +214,7 @@ void TfrmVistelOptionsTabs::CreateGeneralPage() {
   SchemeCB = FInputs.Add(new QComboBox);
   deviceGrid->addWidget(new QLabel("Device name:"), 0, 0);
   deviceGrid->addWidget(DeviceCB, 0, 1);
-  deviceGrid->addWidget(new QLabel("Device clock (MHz):"), 1, 0);
+  deviceGrid->addWidget(new QLabel("Device clock (Hz):"), 1, 0);
   deviceGrid->addWidget(ClockEdit, 1, 1);
   deviceGrid->addWidget(new QLabel("Device scheme:"), 2, 0);
   deviceGrid->addWidget(SchemeCB, 2, 1);
