@@ -1,0 +1,136 @@
+// A designer project moved to an FT8xx pattern through its settings: a new "Vistel project" on the
+// HX8347_D pattern, "Edit Project...", the "Vistel settings" page, the FT812 pattern chosen, Yes to
+// "FT800 project change", OK; the palette then offers the EVE widgets and Save All writes the new
+// controller into Demo.vistel.
+#include <chrono>
+
+#include "tests/gui/Scenarios.h"
+
+namespace {
+
+// Shift+Ctrl+N and the wizard's pages for a Vistel project named Demo in the folder, on the
+// HX8347_D pattern (the third of the sorted list: FT800, FT812, HX8347D, ...).
+bool CreateHx8347Project(TVelloranRun& run, const TXSession& x, const fs::path& folder) {
+  x.Click(run.MainWindow(), 500, 400);
+  x.Press("n", true, true);
+  if (!run.WaitFor("dialog", "New Project Wizard"))
+    return Fail("Shift+Ctrl+N showed no \"New Project Wizard\"");
+  x.Press("Down");  // "Vistel project"
+  x.Press("Return");
+  if (!run.WaitFor("list item", "Velloran_HX8347D_320x240")) return Fail("the wizard lists no HX8347D board");
+  x.Press("a", true);
+  x.Type("Demo");
+  x.Press("Tab");
+  x.Press("a", true);
+  x.Type(folder.string() + "/");
+  x.Press("Tab");  // past "Browse"
+  x.Press("Tab");
+  x.Press("Down");
+  x.Press("Down");
+  x.Press("Return");
+  if (!run.WaitFor("push button", "Finish")) return Fail("the wizard did not take the settings");
+  x.Press("Return");
+  return run.WaitFor("page tab", "Screen1") || Fail("the new designer project shows no Screen1");
+}
+
+// The object of the role and name once it shows, searched to the depth below the application:
+// a short search spares a walk through the whole designer. Empty after the wait.
+TAccessible Shown(TVelloranRun& run, std::string_view role, std::string_view name, int depth) {
+  TAccessible found;
+  WaitForAccessible(
+      [&] {
+        const TAccessible application = run.Application();
+        application.Refresh();
+        found = application.Find(role, name, depth);
+        return found && found.Showing();
+      },
+      TVelloranRun::ShowWait);
+  return found;
+}
+
+// The innermost control of a docked window (its form).
+TAccessible InnermostForm(TAccessible object) {
+  while (object.ChildCount() > 0 && object.Child(0).Role() == "filler") object = object.Child(0);
+  return object;
+}
+
+// Drags the palette's first item onto the display: "EveClock" in an FT8xx project, whose palette
+// begins with the EVE category (a bar of 22 pixels, then items of 30).
+bool DragFirstPaletteItem(TVelloranRun& run, const TXSession& x) {
+  int px = 0, py = 0, pw = 0, ph = 0, dx = 0, dy = 0, dw = 0, dh = 0;
+  const TAccessible palette = InnermostForm(run.Application().Find("frame", "Tools"));
+  const TAccessible display = run.Application().Find("frame", "Display");
+  const TAccessible view = display ? display.Find("layered pane", "") : TAccessible();
+  if (!palette.Extents(px, py, pw, ph) || !view || !view.Extents(dx, dy, dw, dh))
+    return Fail("the designer shows no palette or display");
+  x.Drag(px + pw / 2, py + 22 + 15, dx + 120, dy + 100);
+  return true;
+}
+
+}  // namespace
+
+bool MovesADesignToAnEvePattern(const TScenarioContext& context) {
+  const TScratch scratch;
+  const fs::path folder = scratch.Path() / "Demo";
+  fs::create_directories(folder);
+  const TXSession& x = context.X;
+  TVelloranRun run(context, scratch.Path(), {});
+  if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
+    return Fail("no main window appeared");
+  bool ok = CreateHx8347Project(run, x, folder);
+  if (ok) {
+    x.Click(run.MainWindow(), 600, 10);
+    x.Press("p", false, false, true);
+    const TAccessible edit = Shown(run, "menu item", "Edit Project...", 6);
+    if (!edit || !run.Click(edit)) ok = Fail("the Project menu shows no \"Edit Project...\"");
+  }
+  const TAccessible dialog = ok ? Shown(run, "dialog", "Edit Project", 2) : TAccessible();
+  if (ok && !dialog) ok = Fail("\"Edit Project...\" showed no window \"Edit Project\"");
+  if (ok) {
+    const TAccessible page = dialog.Find("page tab", "Vistel settings");
+    if (!page || !run.Click(page)) ok = Fail("the dialog shows no page \"Vistel settings\"");
+  }
+  TAccessible patterns;
+  if (ok && !WaitForAccessible(
+                [&] {
+                  dialog.Refresh();
+                  patterns = dialog.Find("combo box", "Velloran_HX8347D_320x240");
+                  return patterns && patterns.Showing();
+                },
+                TVelloranRun::ShowWait))
+    ok = Fail("the settings show no pattern Velloran_HX8347D_320x240");
+  if (ok) {
+    run.Click(patterns);  // the list opens; the pattern above is FT812
+    x.Press("Up");
+    x.Press("Return");
+    if (!WaitForAccessible(
+            [&] {
+              dialog.Refresh();
+              return static_cast<bool>(dialog.Find("combo box", "Velloran_FT812_800x480"));
+            },
+            TVelloranRun::ShowWait))
+      ok = Fail("the FT812 pattern could not be chosen");
+  }
+  if (ok) {
+    const TAccessible okButton = dialog.Find("push button", "OK");
+    if (!okButton || !run.Click(okButton)) ok = Fail("the dialog shows no \"OK\"");
+  }
+  if (ok) {
+    const TAccessible yes = Shown(run, "push button", "Yes", 6);
+    if (!yes || !run.Click(yes)) ok = Fail("OK asked no \"FT800 project change\" question");
+  }
+  if (ok && !WaitForAccessible([&] { return !dialog.Showing(); }, TVelloranRun::ShowWait))
+    ok = Fail("OK did not close the dialog");
+  ok = ok && DragFirstPaletteItem(run, x);
+  if (ok) {
+    x.Click(run.MainWindow(), 600, 10);
+    x.Press("s", true, true);
+    if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "CONTROLLER     = FT812"); },
+                   std::chrono::seconds(20)))
+      ok = Fail("Save All wrote no Demo.vistel on the FT812 controller");
+    else if (!Contains(folder / "Demo.vistel", "TDgrEveClock"))
+      ok = Fail("the palette's first item of the FT812 project is no EVE clock");
+  }
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the pattern change");
+  return ok;
+}
