@@ -186,9 +186,8 @@ void TDisplayModel::SetStartScreen(TQnScreen* page, bool fromCreation, TInspecto
     d.StartScreen = std::none_of(Screens.begin(), Screens.end(),
                                  [&](TQnScreen* s) { return s != page && s->QnDiagram()->StartScreen; });
   } else if (item != nullptr) {
-    const bool value = SameText(Trim(item->Value), "True");
-    if (value == d.StartScreen) return;
-    d.StartScreen = value;
+    // The inspector may have written the flag already: the rule below applies all the same.
+    d.StartScreen = SameText(Trim(item->Value), "True");
   }
   if (d.StartScreen) {
     for (TQnScreen* s : Screens)

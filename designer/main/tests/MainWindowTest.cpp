@@ -232,5 +232,17 @@ TEST_F(MainWindowTest, InspectorRowsShowTheValueTheWidgetTook) {
   EXPECT_EQ(dynamic_cast<IQnEventProperties*>(button)->GetOnClick(), "Ok_ButtonOnClick");
 }
 
+TEST_F(MainWindowTest, TheOnlyScreenStaysTheStartScreenInItsRow) {
+  TQnScreen* screen = AddScreen();
+  auto& inspector =
+      dynamic_cast<TInspectorController*>(DesignerController(TDesignerControllerKind::Inspector))->View();
+  TPropertyGrid& grid = *inspector.ScreenInspector();
+  TInspectorRow* start = grid.FindRow("StartScreen");
+  ASSERT_NE(start, nullptr);
+  grid.ApplyValue(*start, "false");
+  EXPECT_TRUE(screen->QnDiagram()->StartScreen);
+  EXPECT_TRUE(grid.FindRow("StartScreen")->Checked());
+}
+
 }  // namespace
 }  // namespace vel::designer::testing
