@@ -28,6 +28,7 @@ namespace {
 
 struct TCallbacks {
   TIcdHalted Halted = nullptr;
+  TIcdCodeProgress CodeProgress = nullptr;
   TIcdDetached Detached = nullptr;
   TIcdFault Fault = nullptr;
 };
@@ -161,10 +162,10 @@ std::string FamilyName(const vel::TMcuInfoPIC& mcu, const std::string& device) {
 
 }  // namespace
 
-VEL_EXPORT void DLL_SetupCallbacks(TIcdHalted halted, TIcdCodeProgress, TIcdDetached detached, TIcdNotify,
-                                   TIcdNotify, TIcdQuery, TIcdNotify, TIcdText, TIcdFlag, TIcdAdvancedChanged,
-                                   TIcdFault fault) {
-  gCallbacks = {.Halted = halted, .Detached = detached, .Fault = fault};
+VEL_EXPORT void DLL_SetupCallbacks(TIcdHalted halted, TIcdCodeProgress progress, TIcdDetached detached,
+                                   TIcdNotify, TIcdNotify, TIcdQuery, TIcdNotify, TIcdText, TIcdFlag,
+                                   TIcdAdvancedChanged, TIcdFault fault) {
+  gCallbacks = {.Halted = halted, .CodeProgress = progress, .Detached = detached, .Fault = fault};
   if (const char* server = std::getenv("VEL_ICD_BUSY_PROGRAMMER"); server != nullptr && *server != 0)
     BusyProgrammer().Start(server);
 }
@@ -372,8 +373,15 @@ VEL_EXPORT void DLL_Icd_ReadMCU_CODE() {
   reply.WriteInt32(60);
   reply.WriteInt32(static_cast<int32_t>(range.First));
   reply.WriteInt32(static_cast<int32_t>(range.Last));
-  for (int64_t a = range.First; a <= range.Last; ++a)
+  // The progress in percent, reported in tenths of the range as the words are read.
+  const int64_t count = range.Last - range.First + 1;
+  int32_t reported = -1;
+  for (int64_t a = range.First; a <= range.Last; ++a) {
     reply.WriteInt32(static_cast<int32_t>(Target().CodeWord(a)));
+    const auto percent = static_cast<int32_t>((a - range.First + 1) * 10 / count * 10);
+    if (percent != reported && gCallbacks.CodeProgress != nullptr) gCallbacks.CodeProgress(percent);
+    reported = percent;
+  }
   block.Reply(reply);
 }
 

@@ -8,15 +8,23 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "compiler/simulator/PicSimulator.h"
 #include "ide/common/Utils.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/debugger/windows/WatchCode.h"
 #include "ide/debugger/windows/WatchEeprom.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/PowerOptions.h"
@@ -166,6 +174,71 @@ TEST_F(MainIcd, WritesTheEepromOnlyInAnInCircuitSession) {
   Trigger("actStopDebugger");
   EXPECT_FALSE(enabled("actWatchEeprom"));
   EXPECT_FALSE(enabled("actWriteToEepromICD"));
+}
+
+// The program bytes of an Intel HEX file by byte address.
+std::map<int64_t, uint8_t> IcdHexBytes(const std::string& text) {
+  std::map<int64_t, uint8_t> bytes;
+  std::istringstream lines(text);
+  int64_t upper = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 11 || line[0] != ':') continue;
+    const auto field = [&line](std::size_t at, std::size_t digits) {
+      return std::stoll(line.substr(at, digits), nullptr, 16);
+    };
+    const int64_t count = field(1, 2);
+    const int64_t type = field(7, 2);
+    if (type == 4) upper = field(9, 4) << 16;
+    if (type != 0) continue;
+    for (int64_t k = 0; k < count; ++k)
+      bytes[upper + field(3, 4) + k] = static_cast<uint8_t>(field(9 + 2 * static_cast<std::size_t>(k), 2));
+  }
+  return bytes;
+}
+
+// "Read Code" in the code window reads the program memory over the whole scope: the entries are
+// the HEX file's bytes, the status and progress follow the read, and the grid reaches the last
+// entry. A second read changes nothing and marks nothing.
+TEST_F(MainIcd, ReadsTheProgramIntoTheCodeWindow) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  Trigger("actWatchCode");
+  EXPECT_TRUE(Window->Docking().Page("CODE Watch")->isVisible());
+  TfrmWatchCode& window = *Window->Icd().Memory().CodeWindow;
+  const TCodeImage& code = Window->Icd().Memory().Code;
+  ASSERT_EQ(code.Size(), 0x8000);
+  EXPECT_EQ(window.LowEdit->text(), "000000");
+  EXPECT_EQ(window.HighEdit->text(), "007FFF");
+  std::vector<std::pair<int, QString>> progress;
+  QObject::connect(window.Progress, &QProgressBar::valueChanged, &window,
+                   [&](int value) { progress.emplace_back(value, window.StatusBar->text()); });
+  Trigger("actReadCode");
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), std::make_pair(100, QString("STATUS: READING CODE")));
+  EXPECT_EQ(window.StatusBar->text(), "STATUS: Idle");
+  const std::map<int64_t, uint8_t> hex = IcdHexBytes(vel::testing::ReadFileText(Folder + "OnTarget.hex"));
+  int compared = 0;
+  for (const auto& [address, byte] : hex)
+    if (address < code.Size()) {
+      ASSERT_EQ(code.ReadWord(static_cast<int32_t>(address)), byte) << address;
+      ++compared;
+    }
+  EXPECT_EQ(compared, 16);  // the GOTO at the reset vector and the program
+  const QAbstractItemModel& grid = *window.Grid->model();
+  ASSERT_EQ(grid.rowCount(), 0x1000);
+  EXPECT_EQ(grid.data(grid.index(0, 0)).toString(),
+            QString("%1").arg(code.ReadWord(0), 4, 16, QChar('0')).toUpper());
+  EXPECT_EQ(grid.data(grid.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(grid.headerData(0x0FFF, Qt::Vertical).toString(), "7FF8");
+  window.Grid->scrollToBottom();
+  const QModelIndex last = grid.index(0x0FFF, 7);
+  EXPECT_EQ(grid.data(last).toString(), "00FF");
+  EXPECT_TRUE(window.Grid->viewport()->rect().contains(window.Grid->visualRect(last).center()));
+  Trigger("actReadCode");
+  EXPECT_FALSE(grid.data(grid.index(0, 0), Qt::ForegroundRole).isValid());
+  Trigger("actStopDebugger");
 }
 
 // "Show this form every time on debugger start" shows the power options before the session

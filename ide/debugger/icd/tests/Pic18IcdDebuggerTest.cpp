@@ -407,18 +407,20 @@ TEST_P(IcdSessionDiffTest, WritesTheEepromAndReadsItAndTheCodeBack) {
   EXPECT_EQ(Icd->WriteEeprom(), 0);
 
   TCodeImage code;
+  code.Bind(Build.Mcu.get());
   Icd->CodeImage = &code;
   Form.Exchange.ReadRequest = TReadRequest{};
   Icd->ReadCodeMemory();
-  ASSERT_EQ(static_cast<int64_t>(code.Words.size()), Build.Mcu->GetRomSize());
+  ASSERT_EQ(code.Size(), Build.Mcu->GetRomSize());
   const bool bytes = Device.starts_with("P18");
   const auto word = [&](int64_t a) -> uint32_t {
     if (bytes) return static_cast<uint32_t>(Sim->ReadProgramByte(a) & 0xFF);
     return static_cast<uint32_t>((Sim->ReadProgramByte(2 * a) & 0xFF) |
                                  ((Sim->ReadProgramByte(2 * a + 1) & 0xFF) << 8));
   };
-  for (int64_t a = 0; a < 64; ++a) ASSERT_EQ(code.Words[static_cast<std::size_t>(a)], word(a)) << a;
-  EXPECT_EQ(code.Words.back(), Form.Exchange.Mirrors.Code[code.Words.size() - 1]);
+  for (int32_t a = 0; a < 64; ++a) ASSERT_EQ(code.ReadWord(a), word(a)) << a;
+  EXPECT_EQ(code.ReadWord(code.Size() - 1),
+            Form.Exchange.Mirrors.Code[static_cast<std::size_t>(code.Size() - 1)]);
 }
 
 // A program built without the in-circuit option is refused before the library is asked.
