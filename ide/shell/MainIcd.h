@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+namespace vel {
+class TMcuInfoPIC;
+}
+
 namespace vel::icd {
 class TForm_Dbg;
 class TIcdSession;
@@ -56,6 +60,9 @@ class TMainIcd final : public QObject {
   // The checks of the programmed HEX file; false after a warning.
   bool HexFileProgrammed(const std::string& hexFile);
   void AfterStep();
+  // The watch window's switches for the device's family: the peripheral freeze always, the
+  // advanced breakpoints on PIC18 and enhanced PIC16 (elsewhere switched off).
+  void ShowWatchSwitches(const TMcuInfoPIC& mcu);
 
   TfrmMain& FMain;
   TMainDebug& FDebug;

@@ -43,4 +43,8 @@ void TIcdSession::ReadCodeMemory() {
     CodeImage->SetWord(static_cast<int32_t>(i), code[static_cast<std::size_t>(i)]);
 }
 
+void TIcdSession::SetPeripheralFreeze(bool freeze) {
+  if (Form != nullptr) Form->Exchange.DebugRecord.Flags1 = freeze ? 1 : 0;
+}
+
 }  // namespace vel::icd

@@ -24,16 +24,20 @@
 #include "compiler/simulator/PicSimulator.h"
 #include "ide/common/Utils.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/debugger/icd/FormDbg.h"
 #include "ide/debugger/windows/WatchCode.h"
 #include "ide/debugger/windows/WatchEeprom.h"
+#include "ide/debugger/windows/WatchValues.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/PowerOptions.h"
+#include "ide/projects/ProjectSettings.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainIcdMemory.h"
+#include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
 #include "platform/Text.h"
 #include "tests/support/ProgramFolder.h"
@@ -56,15 +60,17 @@ class MainIcd : public ::testing::Test {
  protected:
   // One in-circuit build and one release build of the program, in a program folder of their own.
   static void SetUpTestSuite() {
-    Programs = std::make_unique<vel::testing::TProgramFolder>(std::vector<std::string>{"P18F4520"});
-    for (const char* kind : {"icd", "release"}) {
+    Programs =
+        std::make_unique<vel::testing::TProgramFolder>(std::vector<std::string>{"P18F4520", "P16F887"});
+    for (const std::string kind : {"icd", "release", "icd16"}) {
       const std::string folder = Programs->Path() + kind + "/";
       std::filesystem::create_directories(folder);
       WriteFileBytes(folder + "OnTarget.vrsc", kIcdMainSource);
       WriteFileBytes(folder + "OnTarget.vrprj",
-                     vel::testing::ProjectFileText("P18F4520", 8000000, {"OnTarget.vrsc"}));
+                     vel::testing::ProjectFileText(kind == "icd16" ? "P16F887" : "P18F4520", 8000000,
+                                                   {"OnTarget.vrsc"}));
       std::vector<std::string> args = {"-DBG", "-MSF", "-PF" + folder + "OnTarget.vrprj"};
-      if (std::string(kind) == "icd") args.push_back("-UICD");
+      if (kind != "release") args.push_back("-UICD");
       const vel::testing::TTallixRun run = Programs->Run(args, folder);
       BuildError += run.ExitCode == 0 ? "" : run.Output;
     }
@@ -174,6 +180,41 @@ TEST_F(MainIcd, WritesTheEepromOnlyInAnInCircuitSession) {
   Trigger("actStopDebugger");
   EXPECT_FALSE(enabled("actWatchEeprom"));
   EXPECT_FALSE(enabled("actWriteToEepromICD"));
+}
+
+// Only in-circuit sessions show the watch window's switches: the peripheral freeze on every family,
+// the advanced breakpoints on PIC18, switched off on PIC16. The device box is locked during the
+// session.
+TEST_F(MainIcd, ShowsTheWatchSwitchesOfTheFamily) {
+  ASSERT_EQ(BuildError, "");
+  struct TCase {
+    const char* Kind;
+    bool Advanced;
+  };
+  for (const TCase& c : {TCase{"icd", true}, TCase{"icd16", false}}) {
+    SCOPED_TRACE(c.Kind);
+    Open(c.Kind);
+    TfrmWatchValues& watch = Debug().WatchValues();
+    QCheckBox& freeze = *watch.PeripheralsFreeze();
+    QCheckBox& advanced = *watch.AdvancedBreakpoints();
+    EXPECT_TRUE(freeze.isHidden());
+    EXPECT_TRUE(advanced.isHidden());
+    advanced.setChecked(true);
+    ASSERT_EQ(Window->EditProject().FormDbg().AdvancedBreakpointsOn, 1);
+    QWidget& deviceBox = *Window->Projects().Settings().cbDeviceName;
+    Trigger("actStartDebugger");
+    ASSERT_TRUE(Debug().DebugActive);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(freeze.isHidden());
+    EXPECT_TRUE(freeze.isChecked());
+    EXPECT_EQ(advanced.isHidden(), !c.Advanced);
+    EXPECT_EQ(advanced.isChecked(), c.Advanced);
+    EXPECT_EQ(Window->EditProject().FormDbg().AdvancedBreakpointsOn, c.Advanced ? 1 : 0);
+    EXPECT_FALSE(deviceBox.isEnabled());
+    Trigger("actStopDebugger");
+    EXPECT_TRUE(deviceBox.isEnabled());
+    Window.reset();
+  }
 }
 
 // The program bytes of an Intel HEX file by byte address.
