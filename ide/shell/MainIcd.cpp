@@ -88,7 +88,8 @@ class TClearOnExit {
 
 }  // namespace
 
-TMainIcd::TMainIcd(TfrmMain& main) : FMain(main), FDebug(main.Debug()) {
+TMainIcd::TMainIcd(TfrmMain& main)
+    : StopWaitPause([] { QThread::msleep(1); }), FMain(main), FDebug(main.Debug()) {
   FDebug.IcdOperations = {[this] { IcdStart(); },   [this] { IcdStepOver(); }, [this] { IcdStepInto(); },
                           [this] { IcdStepOut(); }, [this] { IcdStop(); },     [this] { IcdRunToCursor(); },
                           [this] { IcdRunPause(); }};
@@ -131,7 +132,7 @@ icd::TIcdSession* TMainIcd::Session() const {
 void TMainIcd::WaitWhile(const std::function<bool()>& condition) {
   for (int round = 0; round < StopWaitRounds && condition(); ++round) {
     QCoreApplication::processEvents();
-    QThread::msleep(1);
+    StopWaitPause();
   }
 }
 

@@ -2,9 +2,10 @@
 // (StandInTarget). Replies go through the channel's block, which velloran created in this
 // process. Environment variables stand in for the hardware's answers in tests:
 // VEL_ICD_START_CODE (the start's answer), VEL_ICD_HARDWARE (the hardware's name),
-// VEL_ICD_BREAKPOINTS (the number of hardware breakpoints) and VEL_ICD_BUSY_PROGRAMMER (the
+// VEL_ICD_BREAKPOINTS (the number of hardware breakpoints), VEL_ICD_BUSY_PROGRAMMER (the
 // server name of a programmer application that, from the callbacks' set-up on, reports itself
-// busy).
+// busy), VEL_ICD_NO_DETACH (set: a stop never reports the detach) and VEL_ICD_BREAK_ADDRESS (the
+// halt address reported in place of the target's PC).
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -230,7 +231,7 @@ VEL_EXPORT void DLL_Icd_STOP() {
   Target().Abandon();
   const bool started = gStarted;
   gStarted = false;
-  if (started)
+  if (started && EnvironmentNumber("VEL_ICD_NO_DETACH", 0) == 0)
     Later(call.Number, [] {
       if (gCallbacks.Detached != nullptr) gCallbacks.Detached();
     });
@@ -430,6 +431,7 @@ VEL_EXPORT int32_t DLL_GetState_BreakFlags() {
 
 // PIC18: a byte address; the PIC16 families: a word address.
 VEL_EXPORT int32_t DLL_GetState_BrkAddress() {
+  if (const int32_t address = EnvironmentNumber("VEL_ICD_BREAK_ADDRESS", -1); address >= 0) return address;
   auto lock = Target().Lock();
   return Target().Simulator() != nullptr ? static_cast<int32_t>(Target().Simulator()->PC) : 0;
 }

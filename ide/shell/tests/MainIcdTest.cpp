@@ -217,6 +217,43 @@ TEST_F(MainIcd, ShowsTheWatchSwitchesOfTheFamily) {
   }
 }
 
+// A halt the session cannot place in the program says so and ends the session.
+TEST_F(MainIcd, StopsWhenTheTargetHaltsOutsideTheProgram) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  setenv("VEL_ICD_BREAK_ADDRESS", "0x7F00", 1);
+  Trigger("actStepOver");
+  Settle();
+  unsetenv("VEL_ICD_BREAK_ADDRESS");
+  EXPECT_EQ(LastError(), "Debug error: PC out of scope. Please reprogram chip and restart debugger. ");
+  EXPECT_FALSE(Debug().DebugActive);
+  EXPECT_FALSE(Debug().Debugger->Running);
+  EXPECT_EQ(ExecutionLine(), -1);
+}
+
+// Stop gives up waiting for a library that never reports the detach: it returns after its rounds
+// with the session still marked active, and a second stop is not shut out.
+TEST_F(MainIcd, StopReturnsWhenTheLibraryNeverDetaches) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  int pauses = 0;
+  Window->Icd().StopWaitPause = [&pauses] { ++pauses; };
+  setenv("VEL_ICD_NO_DETACH", "1", 1);
+  Window->Icd().IcdStop();
+  unsetenv("VEL_ICD_NO_DETACH");
+  EXPECT_EQ(pauses, TMainIcd::StopWaitRounds);
+  EXPECT_TRUE(Debug().DebugActive);
+  EXPECT_FALSE(Window->Icd().DebugStopping);
+  EXPECT_FALSE(Window->Icd().DebugBusy);
+  pauses = 0;
+  Window->Icd().IcdStop();
+  EXPECT_EQ(pauses, TMainIcd::StopWaitRounds);
+}
+
 // The program bytes of an Intel HEX file by byte address.
 std::map<int64_t, uint8_t> IcdHexBytes(const std::string& text) {
   std::map<int64_t, uint8_t> bytes;
