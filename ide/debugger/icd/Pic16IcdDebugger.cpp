@@ -117,6 +117,11 @@ int64_t TPIC16EnhICDDebugger::TargetOf(const TDebugCodeStruct& record, int64_t a
     return address + 2 + 2 * int64_t{offset};
   }
   if (record.Opcode != Opc(TP16EnhOp::GOTO) && !IsCallKind(record.Opcode)) return 0;
+  // The MOVLP right before a far jump or call selects its page; when the line starts before it,
+  // PCLATH on the target does not hold that page yet.
+  const TDebugCodeStruct* before = address >= 2 ? RecordAt(address - 2) : nullptr;
+  if (before != nullptr && before->Opcode == Opc(TP16EnhOp::MOVLP))
+    return PagedTarget(record, static_cast<uint8_t>(InstructionWord(*before)), 0x78);
   return PagedTarget(record, Ram.ReadByte(TPic16ICDDebugger::PclathAddress), 0x78);
 }
 
