@@ -92,11 +92,13 @@ const TIcdDiffBuild& IcdDiffBuild(const std::string& device) {
   if (build.Folder != nullptr) return build;
   build.Folder = std::make_unique<testing::TScratchFolder>();
   std::string source = kDiffSource;
-  // On the 16K-word device the routine with the early return lies above 8K words, and the line
-  // stepped into it loops: the breakpoint on the call's target needs the upper page bits.
-  if (device == "P16F1527") {
+  // On the PIC16 families the routine with the early return lies in a page of its own, on the
+  // 16K-word device above 8K words, and the line stepped into it loops: the breakpoint on the
+  // call's target needs the page bits set before the call.
+  if (device == "P16F887" || device == "P16F1527") {
     source = StringReplaceAll(source, "function Limited(x: byte): byte;",
-                              "function Limited(x: byte): byte; org $2400;");
+                              device == "P16F887" ? "function Limited(x: byte): byte; org $0900;"
+                                                  : "function Limited(x: byte): byte; org $2400;");
     source = StringReplaceAll(source, "  count := Limited(count);",
                               "  for i := 0 to 0 do count := Limited(count);");
   }
