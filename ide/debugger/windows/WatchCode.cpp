@@ -73,17 +73,6 @@ class TCodeGridModel final : public QAbstractTableModel {
 TfrmWatchCode::TfrmWatchCode(TCodeImage& image, QAction& readAction, QWidget* parent) : QWidget(parent) {
   setObjectName("frmWatchCode");
   setWindowTitle("Code");
-  FModel = new TCodeGridModel(image, this);
-  Grid = new QTableView(this);
-  Grid->setObjectName("sgCode");
-  Grid->setModel(FModel);
-  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid->setWordWrap(false);
-  Grid->verticalHeader()->setDefaultSectionSize(20);
-  Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  for (int c = 0; c < kCodeWords; ++c) Grid->setColumnWidth(c, 44);
-  Grid->horizontalHeader()->setStretchLastSection(true);
-
   LowEdit = new QLineEdit(this);
   LowEdit->setObjectName("edScopeLow");
   HighEdit = new QLineEdit(this);
@@ -102,6 +91,18 @@ TfrmWatchCode::TfrmWatchCode(TCodeImage& image, QAction& readAction, QWidget* pa
   StatusBar = new QLabel(this);
   StatusBar->setAutoFillBackground(true);
   SetStatus(false, "STATUS: Idle");
+
+  // After the scope's controls, which come first to accessibility tools as well.
+  FModel = new TCodeGridModel(image, this);
+  Grid = new QTableView(this);
+  Grid->setObjectName("sgCode");
+  Grid->setModel(FModel);
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->setWordWrap(false);
+  Grid->verticalHeader()->setDefaultSectionSize(20);
+  Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  for (int c = 0; c < kCodeWords; ++c) Grid->setColumnWidth(c, 44);
+  Grid->horizontalHeader()->setStretchLastSection(true);
 
   auto* scope = new QHBoxLayout;
   scope->addWidget(new QLabel("Address Scope", this));
