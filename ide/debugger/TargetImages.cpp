@@ -32,4 +32,30 @@ void TEepromImage::ClearMarks() {
   std::ranges::fill(FMarks, Unchanged);
 }
 
+void TCodeImage::Bind(const TMcuInfoPIC* mcu) {
+  const int64_t last = mcu != nullptr && !mcu->RomRanges.empty() ? mcu->GetRomEnd() : 16;
+  FWords.assign(static_cast<std::size_t>(last + 1), 0);
+  FMarks.assign(static_cast<std::size_t>(last + 1), 0);
+}
+
+uint32_t TCodeImage::ReadWord(int32_t index) const {
+  return index >= 0 && index < Size() ? FWords[static_cast<std::size_t>(index)] : 0;
+}
+
+bool TCodeImage::Marked(int32_t index) const {
+  return index >= 0 && index < Size() && FMarks[static_cast<std::size_t>(index)] != 0;
+}
+
+void TCodeImage::SetWord(int32_t index, uint32_t value) {
+  if (index < 0 || index >= Size()) return;
+  const auto at = static_cast<std::size_t>(index);
+  if (FWords[at] == value) return;
+  FWords[at] = value;
+  FMarks[at] = 1;
+}
+
+void TCodeImage::ClearMarks() {
+  std::ranges::fill(FMarks, uint8_t{0});
+}
+
 }  // namespace vel

@@ -32,9 +32,27 @@ class TEepromImage {
   std::vector<uint8_t> FMarks;
 };
 
-// Program memory, one entry per program word.
-struct TCodeImage {
-  std::vector<uint32_t> Words;
+// Program memory, one entry per address from 0 to the end of the device's last ROM range, with
+// a mark each for the entries the last read changed.
+class TCodeImage {
+ public:
+  static constexpr int32_t WordsPerRow = 8;
+
+  // Entries 0 to the last ROM address (16 without a device); marks cleared.
+  void Bind(const TMcuInfoPIC* mcu);
+  int32_t Size() const { return static_cast<int32_t>(FWords.size()); }
+  // Grid rows of eight entries; the last entry always has its row.
+  int32_t Rows() const { return (Size() + WordsPerRow - 1) / WordsPerRow; }
+  // 0 outside the buffer.
+  uint32_t ReadWord(int32_t index) const;
+  bool Marked(int32_t index) const;
+  // Stores a differing value and marks it.
+  void SetWord(int32_t index, uint32_t value);
+  void ClearMarks();
+
+ private:
+  std::vector<uint32_t> FWords;
+  std::vector<uint8_t> FMarks;
 };
 
 }  // namespace vel

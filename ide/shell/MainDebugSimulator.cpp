@@ -1,5 +1,6 @@
 // The simulator set of the session table, the session's set-up and the refresh after a halt.
 #include <QApplication>
+#include <QCheckBox>
 #include <exception>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -11,6 +12,7 @@
 #include "ide/common/Dialogs.h"
 #include "ide/debugger/DebugView.h"
 #include "ide/debugger/windows/BreakPoints.h"
+#include "ide/debugger/windows/WatchValues.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/ProjectManager.h"
@@ -126,6 +128,8 @@ void TMainDebug::FillWatchCombo() {
 
 void TMainDebug::SimulatorStart() {
   DisassemblyMode = false;
+  FWatchValues->PeripheralsFreeze()->hide();
+  FWatchValues->AdvancedBreakpoints()->hide();
   if (SetupSimulator() == nullptr) return;
   Debugger->Reset();
   // Active before the first refresh, so that it marks the executable lines.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QThread>
 #include <cmath>
 
@@ -18,6 +19,7 @@
 #include "ide/debugger/icd/FormDbg.h"
 #include "ide/debugger/icd/Pic16IcdDebugger.h"
 #include "ide/debugger/icd/Pic18IcdDebugger.h"
+#include "ide/debugger/windows/WatchValues.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/PowerOptions.h"
@@ -86,13 +88,19 @@ class TClearOnExit {
 
 }  // namespace
 
-TMainIcd::TMainIcd(TfrmMain& main) : FMain(main), FDebug(main.Debug()) {
+TMainIcd::TMainIcd(TfrmMain& main)
+    : StopWaitPause([] { QThread::msleep(1); }), FMain(main), FDebug(main.Debug()) {
   FDebug.IcdOperations = {[this] { IcdStart(); },   [this] { IcdStepOver(); }, [this] { IcdStepInto(); },
                           [this] { IcdStepOut(); }, [this] { IcdStop(); },     [this] { IcdRunToCursor(); },
                           [this] { IcdRunPause(); }};
   FDebug.TargetHalted = [this] { TargetHalted(); };
   FDebug.ExchangeBusy = [this] { return Session() != nullptr && Form().Exchange.ExchangeBusy; };
   FDebug.IcdLibraryLoaded = [this] { return Form().IsLoaded(); };
+  // Only in-circuit sessions show the watch window's switches.
+  TfrmWatchValues& watch = FDebug.WatchValues();
+  watch.PeripheralsFreeze()->hide();
+  watch.AdvancedBreakpoints()->hide();
+  watch.OnAdvancedBreakpoints = [this](bool on) { Form().AdvancedBreakpointsOn = on ? 1 : 0; };
   TDebugSessionHooks& hooks = FMain.DebugCommands().Session;
   hooks.Kind = [this] {
     if (FDebug.Debugger == nullptr) return TDebuggerKind::None;
@@ -124,7 +132,7 @@ icd::TIcdSession* TMainIcd::Session() const {
 void TMainIcd::WaitWhile(const std::function<bool()>& condition) {
   for (int round = 0; round < StopWaitRounds && condition(); ++round) {
     QCoreApplication::processEvents();
-    QThread::msleep(1);
+    StopWaitPause();
   }
 }
 
@@ -162,16 +170,19 @@ void TMainIcd::IcdStart() {
   if (FileExists(hexFile) && !HexFileProgrammed(hexFile)) return;
   // The user asked to see the target's power options before every session.
   if (FMain.EditProject().PowerOptions().ShowEveryTimeBox->isChecked()) FMain.EditProject().RunPowerOptions();
+  if (project->McuInfo() != nullptr) ShowWatchSwitches(*project->McuInfo());
   if (FDebug.DebugActive) IcdStop();
   icd::TForm_Dbg& form = Form();
   form.OnHalted = [this] { TargetHalted(); };
   form.OnDetached = [this] { DebuggerDetached(); };
+  form.PeripheralFreeze = [this] { return FDebug.WatchValues().PeripheralsFreeze()->isChecked(); };
   form.SetProject(project->ProjectFileName, project->DeviceName);
   FDebug.DisassemblyMode = false;
   if (FDebug.SetupSimulator([&form](const TMcuInfoPIC& mcu) { return CreateIcdSession(mcu, form); }) ==
       nullptr)
     return;
   if (FMemory != nullptr) FMemory->Bind(*Session());
+  Session()->SetPeripheralFreeze(FDebug.WatchValues().PeripheralsFreeze()->isChecked());
   if (auto* enhanced = dynamic_cast<icd::TPIC16EnhICDDebugger*>(FDebug.Debugger.get()))
     enhanced->RamWindowVisible = FDebug.WatchRamDock() != nullptr && FDebug.WatchRamDock()->isVisible();
   if (const int32_t answer = FDebug.Debugger->Reset(); answer != 0) {
@@ -184,6 +195,23 @@ void TMainIcd::IcdStart() {
   settings.advEdOscillator->setEnabled(!FDebug.Debugger->Running);
   for (QAbstractButton* button : settings.HTMLrgBuildType->buttons()) button->setEnabled(false);
   for (QAbstractButton* button : settings.HTMLrgDebugger->buttons()) button->setEnabled(false);
+}
+
+void TMainIcd::ShowWatchSwitches(const TMcuInfoPIC& mcu) {
+  FDebug.StopwatchDock()->hide();
+  TfrmWatchValues& watch = FDebug.WatchValues();
+  watch.PeripheralsFreeze()->show();
+  QCheckBox* advanced = watch.AdvancedBreakpoints();
+  if (mcu.Family == 2 || mcu.Family == 1) {
+    advanced->show();
+    return;
+  }
+  {
+    const QSignalBlocker quiet(advanced);
+    advanced->setChecked(false);
+  }
+  if (watch.OnAdvancedBreakpoints) watch.OnAdvancedBreakpoints(false);
+  advanced->hide();
 }
 
 // The session runs from where it halted; it marks itself running when the target runs.

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+namespace vel {
+class TMcuInfoPIC;
+}
+
 namespace vel::icd {
 class TForm_Dbg;
 class TIcdSession;
@@ -46,16 +50,21 @@ class TMainIcd final : public QObject {
   bool DebugStopping = false;
   // Rounds of 1 ms the stop waits for the exchange and for the detach, each.
   static constexpr int StopWaitRounds = 2001;
+  // The pause of a round, 1 ms.
+  std::function<void()> StopWaitPause;
 
  private:
   icd::TForm_Dbg& Form();
   icd::TIcdSession* Session() const;
   // Processes window messages in pauses of 1 ms while the condition holds, at most
   // StopWaitRounds rounds.
-  static void WaitWhile(const std::function<bool()>& condition);
+  void WaitWhile(const std::function<bool()>& condition);
   // The checks of the programmed HEX file; false after a warning.
   bool HexFileProgrammed(const std::string& hexFile);
   void AfterStep();
+  // The watch window's switches for the device's family: the peripheral freeze always, the
+  // advanced breakpoints on PIC18 and enhanced PIC16 (elsewhere switched off).
+  void ShowWatchSwitches(const TMcuInfoPIC& mcu);
 
   TfrmMain& FMain;
   TMainDebug& FDebug;

@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QLineEdit>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/QtText.h"
 #include "ide/debugger/icd/FormDbg.h"
 #include "ide/debugger/icd/Pic16IcdDebugger.h"
+#include "ide/debugger/windows/WatchCode.h"
 #include "ide/debugger/windows/WatchEeprom.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/MainDebug.h"
@@ -22,6 +24,7 @@ namespace vel::ide {
 namespace {
 
 constexpr const char* kEepromPage = "EEPROM Watch";
+constexpr const char* kCodePage = "CODE Watch";
 
 }  // namespace
 
@@ -59,13 +62,47 @@ TMainIcdMemory::TMainIcdMemory(TfrmMain& main) : FMain(main) {
     if (icd::TIcdSession* session = Session()) session->ReadEeprom();
     if (EepromWindow != nullptr) EepromWindow->RefreshGrid();
   };
-  read.ReadCode = [this](int64_t low, int64_t high) {
-    icd::TIcdSession* session = Session();
-    if (session == nullptr || session->Form == nullptr) return;
-    session->Form->Exchange.ReadRequest =
-        icd::TReadRequest{1, 0, 0, static_cast<int32_t>(low), static_cast<int32_t>(high)};
-    session->ReadCodeMemory();
+  read.ReadCode = [this](int64_t low, int64_t high) { ReadCode(low, high); };
+  CreateCodeWindow();
+}
+
+void TMainIcdMemory::CreateCodeWindow() {
+  QDockWidget* page = FMain.Docking().Page(kCodePage);
+  if (page == nullptr) return;
+  CodeWindow = new TfrmWatchCode(Code, *FMain.Actions().Find("actReadCode"), page);
+  page->setWidget(CodeWindow);
+  TTargetReadHooks& read = FMain.Menus().TargetRead;
+  read.CodeLowText = [this] { return FromQ(CodeWindow->LowEdit->text()); };
+  read.CodeHighText = [this] { return FromQ(CodeWindow->HighEdit->text()); };
+  read.ShowCodeRange = [this](int64_t low, int64_t high) { CodeWindow->ShowScope(low, high); };
+  read.ProgramSize = [this] {
+    const icd::TIcdSession* session = Session();
+    return session != nullptr && session->GetMcuInfo() != nullptr ? session->GetMcuInfo()->GetRomSize() : 0;
   };
+  read.CodeWindowState = [this](bool busy, const std::string& status) {
+    CodeWindow->SetStatus(busy, ToQ(status));
+  };
+  TDebugSessionHooks& hooks = FMain.DebugCommands().Session;
+  hooks.CodeWindowShown = [page] { return page->isVisible(); };
+  hooks.ToggleCodeWindow = [page] {
+    page->setVisible(!page->isVisible());
+    if (page->isVisible()) page->raise();
+  };
+}
+
+void TMainIcdMemory::ReadCode(int64_t low, int64_t high) {
+  icd::TIcdSession* session = Session();
+  if (session == nullptr || session->Form == nullptr) return;
+  icd::TForm_Dbg& form = *session->Form;
+  form.Exchange.ReadRequest =
+      icd::TReadRequest{1, 0, 0, static_cast<int32_t>(low), static_cast<int32_t>(high)};
+  if (CodeWindow != nullptr) {
+    CodeWindow->SetProgress(0);
+    form.OnCodeProgress = [this](int32_t percent) { CodeWindow->SetProgress(percent); };
+  }
+  session->ReadCodeMemory();
+  form.OnCodeProgress = nullptr;
+  if (CodeWindow != nullptr) CodeWindow->RefreshGrid();
 }
 
 icd::TIcdSession* TMainIcdMemory::Session() const {
@@ -74,10 +111,16 @@ icd::TIcdSession* TMainIcdMemory::Session() const {
 
 void TMainIcdMemory::Bind(icd::TIcdSession& session) {
   Eeprom.Bind(session.GetMcuInfo());
-  Code.Words.clear();
+  Code.Bind(session.GetMcuInfo());
   session.EepromImage = &Eeprom;
   session.CodeImage = &Code;
   if (EepromWindow != nullptr) EepromWindow->RefreshGrid();
+  FMain.Menus().TargetRead.DefaultCodeHigh = Code.Size() - 1;
+  if (CodeWindow != nullptr) {
+    CodeWindow->ShowScope(0, Code.Size() - 1);
+    CodeWindow->SetProgress(0);
+    CodeWindow->RefreshGrid();
+  }
 }
 
 void TMainIcdMemory::actWatchEepromExecute() {

@@ -1,6 +1,6 @@
 // The in-circuit session's EEPROM and code memory in the main window: the images the session
-// reads into and writes from, "EEPROM Window", "Write EEPROM", and the reads of "Read EEPROM" and
-// "Read Code".
+// reads into and writes from, their windows, "EEPROM Window", "CODE Window", "Write EEPROM", and
+// the reads of "Read EEPROM" and "Read Code".
 #pragma once
 
 #include <QObject>
@@ -14,6 +14,7 @@ class TIcdSession;
 namespace vel::ide {
 
 class TfrmMain;
+class TfrmWatchCode;
 class TfrmWatchEeprom;
 
 class TMainIcdMemory final : public QObject {
@@ -31,9 +32,13 @@ class TMainIcdMemory final : public QObject {
   TEepromImage Eeprom;
   TCodeImage Code;
   TfrmWatchEeprom* EepromWindow = nullptr;  // in the "EEPROM Watch" tool page
+  TfrmWatchCode* CodeWindow = nullptr;      // in the "CODE Watch" tool page
 
  private:
   icd::TIcdSession* Session() const;
+  void CreateCodeWindow();
+  // The session reads the scope into the code image, reporting its progress to the window.
+  void ReadCode(int64_t low, int64_t high);
 
   TfrmMain& FMain;
 };

@@ -35,7 +35,7 @@ TCodeReadRange CodeReadRange(std::string_view lowText, std::string_view highText
 // do nothing.
 struct TTargetReadHooks {
   std::function<std::string()> CodeLowText, CodeHighText;
-  std::function<void(int64_t low, int64_t high)> ShowCodeRange;  // eight hexadecimal digits each
+  std::function<void(int64_t low, int64_t high)> ShowCodeRange;  // in the code window's boxes
   int64_t DefaultCodeLow = 0, DefaultCodeHigh = 0xFFFF;
   std::function<int64_t()> ProgramSize;  // of the session's device; 0 when unknown
   std::function<void(bool busy, const std::string& status)> CodeWindowState;

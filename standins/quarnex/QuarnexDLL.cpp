@@ -2,9 +2,10 @@
 // (StandInTarget). Replies go through the channel's block, which velloran created in this
 // process. Environment variables stand in for the hardware's answers in tests:
 // VEL_ICD_START_CODE (the start's answer), VEL_ICD_HARDWARE (the hardware's name),
-// VEL_ICD_BREAKPOINTS (the number of hardware breakpoints) and VEL_ICD_BUSY_PROGRAMMER (the
+// VEL_ICD_BREAKPOINTS (the number of hardware breakpoints), VEL_ICD_BUSY_PROGRAMMER (the
 // server name of a programmer application that, from the callbacks' set-up on, reports itself
-// busy).
+// busy), VEL_ICD_NO_DETACH (set: a stop never reports the detach) and VEL_ICD_BREAK_ADDRESS (the
+// halt address reported in place of the target's PC).
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -28,6 +29,7 @@ namespace {
 
 struct TCallbacks {
   TIcdHalted Halted = nullptr;
+  TIcdCodeProgress CodeProgress = nullptr;
   TIcdDetached Detached = nullptr;
   TIcdFault Fault = nullptr;
 };
@@ -161,10 +163,10 @@ std::string FamilyName(const vel::TMcuInfoPIC& mcu, const std::string& device) {
 
 }  // namespace
 
-VEL_EXPORT void DLL_SetupCallbacks(TIcdHalted halted, TIcdCodeProgress, TIcdDetached detached, TIcdNotify,
-                                   TIcdNotify, TIcdQuery, TIcdNotify, TIcdText, TIcdFlag, TIcdAdvancedChanged,
-                                   TIcdFault fault) {
-  gCallbacks = {.Halted = halted, .Detached = detached, .Fault = fault};
+VEL_EXPORT void DLL_SetupCallbacks(TIcdHalted halted, TIcdCodeProgress progress, TIcdDetached detached,
+                                   TIcdNotify, TIcdNotify, TIcdQuery, TIcdNotify, TIcdText, TIcdFlag,
+                                   TIcdAdvancedChanged, TIcdFault fault) {
+  gCallbacks = {.Halted = halted, .CodeProgress = progress, .Detached = detached, .Fault = fault};
   if (const char* server = std::getenv("VEL_ICD_BUSY_PROGRAMMER"); server != nullptr && *server != 0)
     BusyProgrammer().Start(server);
 }
@@ -229,7 +231,7 @@ VEL_EXPORT void DLL_Icd_STOP() {
   Target().Abandon();
   const bool started = gStarted;
   gStarted = false;
-  if (started)
+  if (started && EnvironmentNumber("VEL_ICD_NO_DETACH", 0) == 0)
     Later(call.Number, [] {
       if (gCallbacks.Detached != nullptr) gCallbacks.Detached();
     });
@@ -372,8 +374,15 @@ VEL_EXPORT void DLL_Icd_ReadMCU_CODE() {
   reply.WriteInt32(60);
   reply.WriteInt32(static_cast<int32_t>(range.First));
   reply.WriteInt32(static_cast<int32_t>(range.Last));
-  for (int64_t a = range.First; a <= range.Last; ++a)
+  // The progress in percent, reported in tenths of the range as the words are read.
+  const int64_t count = range.Last - range.First + 1;
+  int32_t reported = -1;
+  for (int64_t a = range.First; a <= range.Last; ++a) {
     reply.WriteInt32(static_cast<int32_t>(Target().CodeWord(a)));
+    const auto percent = static_cast<int32_t>((a - range.First + 1) * 10 / count * 10);
+    if (percent != reported && gCallbacks.CodeProgress != nullptr) gCallbacks.CodeProgress(percent);
+    reported = percent;
+  }
   block.Reply(reply);
 }
 
@@ -422,6 +431,7 @@ VEL_EXPORT int32_t DLL_GetState_BreakFlags() {
 
 // PIC18: a byte address; the PIC16 families: a word address.
 VEL_EXPORT int32_t DLL_GetState_BrkAddress() {
+  if (const int32_t address = EnvironmentNumber("VEL_ICD_BREAK_ADDRESS", -1); address >= 0) return address;
   auto lock = Target().Lock();
   return Target().Simulator() != nullptr ? static_cast<int32_t>(Target().Simulator()->PC) : 0;
 }

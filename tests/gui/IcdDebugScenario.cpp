@@ -1,7 +1,7 @@
 // A program built for the in-circuit debugger and programmed (as the settings remember), debugged
 // on the stand-in target: "ICD Debug" chooses the in-circuit debugger, F9 starts the session on
 // the target, which halts on the first line, F8 steps over it, the EEPROM window reads the
-// target's EEPROM, Ctrl+F2 stops.
+// target's EEPROM, the code window the program's first word, Ctrl+F2 stops.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -92,9 +92,20 @@ std::string ProgramCounterShown(const TAccessible& statusBar) {
   return found == labels.end() ? std::string() : *found;
 }
 
-// View > Debug Windows > EEPROM Window, then "Read EEPROM" in the page; false when a step fails.
-// The searches stay shallow: the debug windows' many cells make a walk of the whole tree slow.
-bool OpensTheEepromWindow(TVelloranRun& run, const TXSession& x) {
+// The first program word of the HEX file as the code window shows it ("2803"); empty without one.
+std::string FirstProgramWord(const fs::path& hexFile) {
+  std::ifstream in(hexFile);
+  for (std::string line; std::getline(in, line);)
+    if (line.size() >= 13 && line.starts_with(":") && line.substr(3, 6) == "000000")
+      return line.substr(11, 2) + line.substr(9, 2);
+  return {};
+}
+
+// View > Debug Windows > the window's menu item, then the read button in its page, until the cell
+// shows; false when a step fails. The searches stay shallow: the debug windows' many cells make a
+// walk of the whole tree slow.
+bool ReadsIntoTheWindow(TVelloranRun& run, const TXSession& x, std::string_view menuItem,
+                        std::string_view pageName, std::string_view button, std::string_view cell) {
   const auto shallow = [&run](std::string_view role, std::string_view name, const TAccessible* below,
                               int depth) {
     TAccessible found;
@@ -110,17 +121,20 @@ bool OpensTheEepromWindow(TVelloranRun& run, const TXSession& x) {
   };
   x.Click(run.MainWindow(), 600, 400);
   x.Press("v", false, false, true);
-  // The submenu's items lie below its entry.
-  const TAccessible entry = shallow("menu item", "Debug Windows", nullptr, 8);
+  // The submenu's items lie below its entry, the entry below the menu bar near the top.
+  const TAccessible bar = run.Application().Find("menu bar", "", 3);
+  const TAccessible entry = shallow("menu item", "Debug Windows", bar ? &bar : nullptr, 8);
   if (!entry || !run.Click(entry)) return Fail("the View menu shows no Debug Windows");
-  const TAccessible window = shallow("menu item", "EEPROM Window", &entry, 3);
-  if (!window || !run.Click(window)) return Fail("the Debug Windows menu shows no EEPROM Window");
-  const TAccessible page = shallow("frame", "EEPROM Watch", nullptr, 3);
-  const TAccessible read = page ? shallow("push button", "Read EEPROM", &page, 3) : TAccessible();
-  if (!read || !run.Click(read)) return Fail("no EEPROM window with a Read EEPROM button");
-  // The image holds zeros until the target's erased bytes are read.
-  if (!shallow("table cell", "FF", &page, 5))
-    return Fail("the EEPROM window shows no byte read from the target");
+  const TAccessible window = shallow("menu item", menuItem, &entry, 3);
+  if (!window || !run.Click(window)) return Fail("the Debug Windows menu shows no " + std::string(menuItem));
+  const TAccessible page = shallow("frame", pageName, nullptr, 3);
+  const TAccessible read = page ? shallow("push button", button, &page, 3) : TAccessible();
+  if (!read || !run.Click(read))
+    return Fail("no " + std::string(pageName) + " with a " + std::string(button));
+  // The images hold zeros until the target's memory is read; the cell lies in the first rows.
+  if (!shallow("table cell", cell, &page, 5))
+    return Fail("the " + std::string(pageName) + " page shows no " + std::string(cell) +
+                " read from the target");
   return true;
 }
 
@@ -158,7 +172,10 @@ bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
     if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }, IcdWait))
       ok = Fail("F8 left the target's program counter at " + started);
   }
-  if (ok) ok = OpensTheEepromWindow(run, context.X);
+  if (ok) ok = ReadsIntoTheWindow(run, context.X, "EEPROM Window", "EEPROM Watch", "Read EEPROM", "FF");
+  const std::string firstWord = FirstProgramWord(folder / "OnTarget.hex");
+  if (ok && firstWord.empty()) ok = Fail("the HEX file holds no word at address 0");
+  if (ok) ok = ReadsIntoTheWindow(run, context.X, "CODE Window", "CODE Watch", "Read Code", firstWord);
   if (ok) {
     context.X.Press("F2", true);
     if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }, IcdWait))

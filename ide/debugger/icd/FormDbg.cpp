@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QLibrary>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -132,9 +133,15 @@ void TForm_Dbg::Halted() {
   });
 }
 
+// Reported during the read on the form's own thread, the progress is shown at once.
 void TForm_Dbg::CodeProgress(int32_t percent) {
-  Queue([percent](TForm_Dbg& form) {
-    if (form.OnCodeProgress) form.OnCodeProgress(percent);
+  TForm_Dbg* form = gForm;
+  if (form != nullptr && form->thread() == QThread::currentThread()) {
+    if (form->OnCodeProgress) form->OnCodeProgress(percent);
+    return;
+  }
+  Queue([percent](TForm_Dbg& f) {
+    if (f.OnCodeProgress) f.OnCodeProgress(percent);
   });
 }
 

@@ -53,6 +53,8 @@ class TIcdSession : public TPicSimulator {
   int32_t WriteEeprom() override;
   // Program memory in the range of the read request into CodeImage.
   void ReadCodeMemory() override;
+  // Kept in the debug record; the library is told at the next run.
+  void SetPeripheralFreeze(bool freeze) override;
 
   TForm_Dbg* Form = nullptr;  // set by the owner before Start
   // The EEPROM and code windows' data; unset, reads and writes have nowhere to go.

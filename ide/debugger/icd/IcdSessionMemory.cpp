@@ -38,7 +38,13 @@ void TIcdSession::ReadCodeMemory() {
   Form->Exchange.ReadCode();
   const int64_t size = std::clamp<int64_t>(Mcu != nullptr ? Mcu->GetRomSize() : 0, 0, TIcdMirrors::CodeSize);
   const auto& code = Form->Exchange.Mirrors.Code;
-  CodeImage->Words.assign(code.begin(), code.begin() + size);
+  CodeImage->ClearMarks();
+  for (int64_t i = 0; i < size; ++i)
+    CodeImage->SetWord(static_cast<int32_t>(i), code[static_cast<std::size_t>(i)]);
+}
+
+void TIcdSession::SetPeripheralFreeze(bool freeze) {
+  if (Form != nullptr) Form->Exchange.DebugRecord.Flags1 = freeze ? 1 : 0;
 }
 
 }  // namespace vel::icd

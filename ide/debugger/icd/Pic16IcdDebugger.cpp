@@ -23,6 +23,12 @@ int32_t InstructionWord(const TDebugCodeStruct& record) {
   return record.Bytes[0] | record.Bytes[1] << 8;
 }
 
+// A BSF or BCF of a PCLATH bit.
+bool ChangesPclathBit(const TDebugCodeStruct* record) {
+  return record != nullptr && (record->Opcode == Opc(TP16Op::BSF) || record->Opcode == Opc(TP16Op::BCF)) &&
+         (InstructionWord(*record) & 0x7F) == TPic16ICDDebugger::PclathAddress;
+}
+
 }  // namespace
 
 // ---- PIC16
@@ -44,9 +50,19 @@ bool TPic16ICDDebugger::IsReturnKind(int32_t k) const {
   return k == Opc(TP16Op::RETFIE) || k == Opc(TP16Op::RETLW) || k == Opc(TP16Op::RETURN);
 }
 
-int64_t TPic16ICDDebugger::TargetOf(const TDebugCodeStruct& record, int64_t) const {
+int64_t TPic16ICDDebugger::TargetOf(const TDebugCodeStruct& record, int64_t address) const {
   if (!IsBranchKind(record.Opcode) && !IsCallKind(record.Opcode)) return 0;
-  return PagedTarget(record, Ram.ReadByte(PclathAddress), 0x18);
+  // The page bits set or cleared right before a far jump or call select its page; when the line
+  // starts before them, PCLATH on the target does not hold that page yet.
+  int64_t first = address;
+  while (first >= 2 && address - first < 4 && ChangesPclathBit(RecordAt(first - 2))) first -= 2;
+  auto pclath = Ram.ReadByte(PclathAddress);
+  for (int64_t a = first; a < address; a += 2) {
+    const TDebugCodeStruct& r = *RecordAt(a);
+    const auto bit = static_cast<uint8_t>(1 << ((InstructionWord(r) >> 7) & 7));
+    pclath = r.Opcode == Opc(TP16Op::BSF) ? pclath | bit : pclath & ~bit;
+  }
+  return PagedTarget(record, static_cast<uint8_t>(pclath), 0x18);
 }
 
 // The target runs to where the reset vector's GOTO leads, with the page bits written to PCLATH
@@ -117,6 +133,11 @@ int64_t TPIC16EnhICDDebugger::TargetOf(const TDebugCodeStruct& record, int64_t a
     return address + 2 + 2 * int64_t{offset};
   }
   if (record.Opcode != Opc(TP16EnhOp::GOTO) && !IsCallKind(record.Opcode)) return 0;
+  // The MOVLP right before a far jump or call selects its page; when the line starts before it,
+  // PCLATH on the target does not hold that page yet.
+  const TDebugCodeStruct* before = address >= 2 ? RecordAt(address - 2) : nullptr;
+  if (before != nullptr && before->Opcode == Opc(TP16EnhOp::MOVLP))
+    return PagedTarget(record, static_cast<uint8_t>(InstructionWord(*before)), 0x78);
   return PagedTarget(record, Ram.ReadByte(TPic16ICDDebugger::PclathAddress), 0x78);
 }
 

@@ -8,24 +8,36 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "compiler/simulator/PicSimulator.h"
 #include "ide/common/Utils.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/debugger/icd/FormDbg.h"
+#include "ide/debugger/windows/WatchCode.h"
 #include "ide/debugger/windows/WatchEeprom.h"
+#include "ide/debugger/windows/WatchValues.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/PowerOptions.h"
+#include "ide/projects/ProjectSettings.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainIcdMemory.h"
+#include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
 #include "platform/Text.h"
 #include "tests/support/ProgramFolder.h"
@@ -48,15 +60,17 @@ class MainIcd : public ::testing::Test {
  protected:
   // One in-circuit build and one release build of the program, in a program folder of their own.
   static void SetUpTestSuite() {
-    Programs = std::make_unique<vel::testing::TProgramFolder>(std::vector<std::string>{"P18F4520"});
-    for (const char* kind : {"icd", "release"}) {
+    Programs =
+        std::make_unique<vel::testing::TProgramFolder>(std::vector<std::string>{"P18F4520", "P16F887"});
+    for (const std::string kind : {"icd", "release", "icd16"}) {
       const std::string folder = Programs->Path() + kind + "/";
       std::filesystem::create_directories(folder);
       WriteFileBytes(folder + "OnTarget.vrsc", kIcdMainSource);
       WriteFileBytes(folder + "OnTarget.vrprj",
-                     vel::testing::ProjectFileText("P18F4520", 8000000, {"OnTarget.vrsc"}));
+                     vel::testing::ProjectFileText(kind == "icd16" ? "P16F887" : "P18F4520", 8000000,
+                                                   {"OnTarget.vrsc"}));
       std::vector<std::string> args = {"-DBG", "-MSF", "-PF" + folder + "OnTarget.vrprj"};
-      if (std::string(kind) == "icd") args.push_back("-UICD");
+      if (kind != "release") args.push_back("-UICD");
       const vel::testing::TTallixRun run = Programs->Run(args, folder);
       BuildError += run.ExitCode == 0 ? "" : run.Output;
     }
@@ -166,6 +180,143 @@ TEST_F(MainIcd, WritesTheEepromOnlyInAnInCircuitSession) {
   Trigger("actStopDebugger");
   EXPECT_FALSE(enabled("actWatchEeprom"));
   EXPECT_FALSE(enabled("actWriteToEepromICD"));
+}
+
+// Only in-circuit sessions show the watch window's switches: the peripheral freeze on every family,
+// the advanced breakpoints on PIC18, switched off on PIC16. The device box is locked during the
+// session.
+TEST_F(MainIcd, ShowsTheWatchSwitchesOfTheFamily) {
+  ASSERT_EQ(BuildError, "");
+  struct TCase {
+    const char* Kind;
+    bool Advanced;
+  };
+  for (const TCase& c : {TCase{"icd", true}, TCase{"icd16", false}}) {
+    SCOPED_TRACE(c.Kind);
+    Open(c.Kind);
+    TfrmWatchValues& watch = Debug().WatchValues();
+    QCheckBox& freeze = *watch.PeripheralsFreeze();
+    QCheckBox& advanced = *watch.AdvancedBreakpoints();
+    EXPECT_TRUE(freeze.isHidden());
+    EXPECT_TRUE(advanced.isHidden());
+    advanced.setChecked(true);
+    ASSERT_EQ(Window->EditProject().FormDbg().AdvancedBreakpointsOn, 1);
+    QWidget& deviceBox = *Window->Projects().Settings().cbDeviceName;
+    Trigger("actStartDebugger");
+    ASSERT_TRUE(Debug().DebugActive);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(freeze.isHidden());
+    EXPECT_TRUE(freeze.isChecked());
+    EXPECT_EQ(advanced.isHidden(), !c.Advanced);
+    EXPECT_EQ(advanced.isChecked(), c.Advanced);
+    EXPECT_EQ(Window->EditProject().FormDbg().AdvancedBreakpointsOn, c.Advanced ? 1 : 0);
+    EXPECT_FALSE(deviceBox.isEnabled());
+    Trigger("actStopDebugger");
+    EXPECT_TRUE(deviceBox.isEnabled());
+    Window.reset();
+  }
+}
+
+// A halt the session cannot place in the program says so and ends the session.
+TEST_F(MainIcd, StopsWhenTheTargetHaltsOutsideTheProgram) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  setenv("VEL_ICD_BREAK_ADDRESS", "0x7F00", 1);
+  Trigger("actStepOver");
+  Settle();
+  unsetenv("VEL_ICD_BREAK_ADDRESS");
+  EXPECT_EQ(LastError(), "Debug error: PC out of scope. Please reprogram chip and restart debugger. ");
+  EXPECT_FALSE(Debug().DebugActive);
+  EXPECT_FALSE(Debug().Debugger->Running);
+  EXPECT_EQ(ExecutionLine(), -1);
+}
+
+// Stop gives up waiting for a library that never reports the detach: it returns after its rounds
+// with the session still marked active, and a second stop is not shut out.
+TEST_F(MainIcd, StopReturnsWhenTheLibraryNeverDetaches) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  int pauses = 0;
+  Window->Icd().StopWaitPause = [&pauses] { ++pauses; };
+  setenv("VEL_ICD_NO_DETACH", "1", 1);
+  Window->Icd().IcdStop();
+  unsetenv("VEL_ICD_NO_DETACH");
+  EXPECT_EQ(pauses, TMainIcd::StopWaitRounds);
+  EXPECT_TRUE(Debug().DebugActive);
+  EXPECT_FALSE(Window->Icd().DebugStopping);
+  EXPECT_FALSE(Window->Icd().DebugBusy);
+  pauses = 0;
+  Window->Icd().IcdStop();
+  EXPECT_EQ(pauses, TMainIcd::StopWaitRounds);
+}
+
+// The program bytes of an Intel HEX file by byte address.
+std::map<int64_t, uint8_t> IcdHexBytes(const std::string& text) {
+  std::map<int64_t, uint8_t> bytes;
+  std::istringstream lines(text);
+  int64_t upper = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 11 || line[0] != ':') continue;
+    const auto field = [&line](std::size_t at, std::size_t digits) {
+      return std::stoll(line.substr(at, digits), nullptr, 16);
+    };
+    const int64_t count = field(1, 2);
+    const int64_t type = field(7, 2);
+    if (type == 4) upper = field(9, 4) << 16;
+    if (type != 0) continue;
+    for (int64_t k = 0; k < count; ++k)
+      bytes[upper + field(3, 4) + k] = static_cast<uint8_t>(field(9 + 2 * static_cast<std::size_t>(k), 2));
+  }
+  return bytes;
+}
+
+// "Read Code" in the code window reads the program memory over the whole scope: the entries are
+// the HEX file's bytes, the status and progress follow the read, and the grid reaches the last
+// entry. A second read changes nothing and marks nothing.
+TEST_F(MainIcd, ReadsTheProgramIntoTheCodeWindow) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  Trigger("actWatchCode");
+  EXPECT_TRUE(Window->Docking().Page("CODE Watch")->isVisible());
+  TfrmWatchCode& window = *Window->Icd().Memory().CodeWindow;
+  const TCodeImage& code = Window->Icd().Memory().Code;
+  ASSERT_EQ(code.Size(), 0x8000);
+  EXPECT_EQ(window.LowEdit->text(), "000000");
+  EXPECT_EQ(window.HighEdit->text(), "007FFF");
+  std::vector<std::pair<int, QString>> progress;
+  QObject::connect(window.Progress, &QProgressBar::valueChanged, &window,
+                   [&](int value) { progress.emplace_back(value, window.StatusBar->text()); });
+  Trigger("actReadCode");
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), std::make_pair(100, QString("STATUS: READING CODE")));
+  EXPECT_EQ(window.StatusBar->text(), "STATUS: Idle");
+  const std::map<int64_t, uint8_t> hex = IcdHexBytes(vel::testing::ReadFileText(Folder + "OnTarget.hex"));
+  int compared = 0;
+  for (const auto& [address, byte] : hex)
+    if (address < code.Size()) {
+      ASSERT_EQ(code.ReadWord(static_cast<int32_t>(address)), byte) << address;
+      ++compared;
+    }
+  EXPECT_EQ(compared, 16);  // the GOTO at the reset vector and the program
+  const QAbstractItemModel& grid = *window.Grid->model();
+  ASSERT_EQ(grid.rowCount(), 0x1000);
+  EXPECT_EQ(grid.data(grid.index(0, 0)).toString(),
+            QString("%1").arg(code.ReadWord(0), 4, 16, QChar('0')).toUpper());
+  EXPECT_EQ(grid.data(grid.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(grid.headerData(0x0FFF, Qt::Vertical).toString(), "7FF8");
+  window.Grid->scrollToBottom();
+  const QModelIndex last = grid.index(0x0FFF, 7);
+  EXPECT_EQ(grid.data(last).toString(), "00FF");
+  EXPECT_TRUE(window.Grid->viewport()->rect().contains(window.Grid->visualRect(last).center()));
+  Trigger("actReadCode");
+  EXPECT_FALSE(grid.data(grid.index(0, 0), Qt::ForegroundRole).isValid());
+  Trigger("actStopDebugger");
 }
 
 // "Show this form every time on debugger start" shows the power options before the session

@@ -23,6 +23,7 @@
 #include "ide/debugger/icd/Pic18IcdDebugger.h"
 #include "ide/debugger/icd/tests/IcdBuilds.h"
 #include "platform/FileNames.h"
+#include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::icd {
@@ -90,7 +91,18 @@ const TIcdDiffBuild& IcdDiffBuild(const std::string& device) {
   TIcdDiffBuild& build = builds[device];
   if (build.Folder != nullptr) return build;
   build.Folder = std::make_unique<testing::TScratchFolder>();
-  build.Folder->Write("IcdSteps.vrsc", kDiffSource);
+  std::string source = kDiffSource;
+  // On the PIC16 families the routine with the early return lies in a page of its own, on the
+  // 16K-word device above 8K words, and the line stepped into it loops: the breakpoint on the
+  // call's target needs the page bits set before the call.
+  if (device == "P16F887" || device == "P16F1527") {
+    source = StringReplaceAll(source, "function Limited(x: byte): byte;",
+                              device == "P16F887" ? "function Limited(x: byte): byte; org $0900;"
+                                                  : "function Limited(x: byte): byte; org $2400;");
+    source = StringReplaceAll(source, "  count := Limited(count);",
+                              "  for i := 0 to 0 do count := Limited(count);");
+  }
+  build.Folder->Write("IcdSteps.vrsc", source);
   build.Folder->Write("IcdSteps.vrprj", testing::ProjectFileText(device, 8000000, {"IcdSteps.vrsc"}));
   const testing::TTallixRun run = BuildForIcd(build.Folder->Path(), "IcdSteps.vrprj");
   build.Error = run.ExitCode == 0 ? "" : run.Output;
@@ -170,6 +182,10 @@ class IcdSessionFixture {
     }
     return -1;
   }
+
+  // The window's EEPROM image written and read back; the program read into the code image.
+  void ReadsAndWritesTheEeprom();
+  void ReadsTheCode();
 
   std::string Device;
   const TIcdDiffBuild& Build;
@@ -369,12 +385,29 @@ TEST_P(IcdSessionDiffTest, IgnoresWritesToPcl) {
   EXPECT_NE(Form.Exchange.Mirrors.RamDirty[0x10], 0);
 }
 
-// The EEPROM edited in the window's image, written and read back into a fresh image; the code
-// read gives the program's words up to the last entry.
+// The EEPROM edited in the window's image, written and read back into a fresh image (a device
+// without EEPROM has an empty image and nothing to send); the code read gives the program's words
+// up to the last entry.
 TEST_P(IcdSessionDiffTest, WritesTheEepromAndReadsItAndTheCodeBack) {
   ASSERT_EQ(Build.Error, "");
   ASSERT_EQ(Icd->Reset(), 0);
   ASSERT_TRUE(Settle());
+  TEepromImage edited;
+  edited.Bind(Build.Mcu.get());
+  if (!Build.Mcu->HasEeprom) {
+    // Nothing to read or send.
+    EXPECT_EQ(edited.Size(), 0);
+    Icd->EepromImage = &edited;
+    Icd->ReadEeprom();
+    EXPECT_EQ(Icd->WriteEeprom(), 0);
+    EXPECT_EQ(edited.Size(), 0);
+  } else {
+    ReadsAndWritesTheEeprom();
+  }
+  ReadsTheCode();
+}
+
+void IcdSessionFixture::ReadsAndWritesTheEeprom() {
   TEepromImage edited;
   edited.Bind(Build.Mcu.get());
   ASSERT_EQ(edited.Size(), 256);
@@ -405,20 +438,29 @@ TEST_P(IcdSessionDiffTest, WritesTheEepromAndReadsItAndTheCodeBack) {
   EXPECT_EQ(wide.ReadByte(2), 0x5A);
   EXPECT_EQ(wide.ReadByte(0x1800), 7);
   EXPECT_EQ(Icd->WriteEeprom(), 0);
+}
 
+void IcdSessionFixture::ReadsTheCode() {
   TCodeImage code;
+  code.Bind(Build.Mcu.get());
   Icd->CodeImage = &code;
   Form.Exchange.ReadRequest = TReadRequest{};
   Icd->ReadCodeMemory();
-  ASSERT_EQ(static_cast<int64_t>(code.Words.size()), Build.Mcu->GetRomSize());
+  ASSERT_EQ(code.Size(), Build.Mcu->GetRomSize());
   const bool bytes = Device.starts_with("P18");
   const auto word = [&](int64_t a) -> uint32_t {
     if (bytes) return static_cast<uint32_t>(Sim->ReadProgramByte(a) & 0xFF);
     return static_cast<uint32_t>((Sim->ReadProgramByte(2 * a) & 0xFF) |
                                  ((Sim->ReadProgramByte(2 * a + 1) & 0xFF) << 8));
   };
-  for (int64_t a = 0; a < 64; ++a) ASSERT_EQ(code.Words[static_cast<std::size_t>(a)], word(a)) << a;
-  EXPECT_EQ(code.Words.back(), Form.Exchange.Mirrors.Code[code.Words.size() - 1]);
+  // Every word of the program, the routine placed high included.
+  const int64_t unit = bytes ? 1 : 2;
+  for (int64_t a = 0; a < static_cast<int64_t>(Icd->AddressMap.size()); a += unit) {
+    if (Icd->AddressMap[static_cast<std::size_t>(a)] == nullptr) continue;
+    ASSERT_EQ(code.ReadWord(static_cast<int32_t>(a / unit)), word(a / unit)) << a;
+  }
+  EXPECT_EQ(code.ReadWord(code.Size() - 1),
+            Form.Exchange.Mirrors.Code[static_cast<std::size_t>(code.Size() - 1)]);
 }
 
 // A program built without the in-circuit option is refused before the library is asked.
@@ -485,7 +527,8 @@ TEST(Pic16EnhIcdRamRanges, SplitAtBanksAndJoinNearOnes) {
   EXPECT_EQ(icd.RamRanges, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, IcdSessionDiffTest, ::testing::Values("P18F4520", "P16F887", "P16F1825"));
+INSTANTIATE_TEST_SUITE_P(Families, IcdSessionDiffTest,
+                         ::testing::Values("P18F4520", "P16F887", "P16F1825", "P16F1527"));
 
 }  // namespace
 }  // namespace vel::icd
