@@ -130,6 +130,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
     RemoveDeadCode(routine);
   }
   AllocateTemporaries(routine);
+  StepElementAddresses(routine);
   if (result) result->Qualifier = TTypeQualifier::_tqVolatile;
   FTemps.Clear();
   FBits.Clear();

@@ -101,6 +101,7 @@ class ToptimizerPIC final : public Toptimizer {
   void FoldIndexOffsets(TOptimRoutine& routine);
   bool SinksToItsUse(const TTempRecord& record) const;
   void SinkElementAddresses(TOptimRoutine& routine);
+  void StepElementAddresses(TOptimRoutine& routine);
 
   // Pointer registers and dereference folding.
   bool NamesRegister(const TinstMIR& instr, int32_t low, int32_t high) const;

@@ -191,7 +191,8 @@ TEST(CodeSize, TwoElementsComparedKeepTwoPointerRegisters) {
 }
 
 // On the PIC16 families every read through a pointer takes the same register: an element's
-// address is built there right before its use, not kept in a working register and copied.
+// address is built there right before its use, not kept in a working register and copied; the
+// neighbour of the same index is a step of the register, and the same element no step at all.
 TEST(CodeSize, AnElementAddressIsBuiltRightBeforeItsUse) {
   struct TCase {
     const char* Device;
@@ -199,14 +200,13 @@ TEST(CodeSize, AnElementAddressIsBuiltRightBeforeItsUse) {
   };
   const TCase cases[] = {
       {"P16F887",
-       {"MOVF _Slot, 0",   "ADDLW _Items",  "MOVWF FSR",     "MOVF INDF, 0",   "MOVWF R2",   "MOVF _Slot, 0",
-        "ADDLW _Items+1",  "MOVWF FSR",     "MOVF INDF, 0",  "MOVWF R1",       "MOVF R2, 0", "SUBWF R1, 0",
-        "BTFSC STATUS, 0", "GOTO L__main2", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR",  "MOVF INDF, 0",
-        "MOVWF R0",        "MOVF _Slot, 0", "ADDLW _Items",  "MOVWF FSR",      "MOVF R0, 0", "MOVWF INDF"}},
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "MOVWF R2", "INCF FSR, 1",
+        "MOVF INDF, 0", "MOVWF R1", "MOVF R2, 0", "SUBWF R1, 0", "BTFSC STATUS, 0", "GOTO L__main2",
+        "MOVF INDF, 0", "MOVWF R0", "DECF FSR, 1", "MOVF R0, 0", "MOVWF INDF"}},
       {"P16F1825",
        {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR0", "MOVLW hi_addr(_Items)", "MOVWF FSR0H",
-        "MOVF INDF0, 0", "MOVWF R2", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR0",
-        "MOVLW hi_addr(_Items+1)", "MOVWF FSR0H", "MOVF INDF0, 0", "MOVWF R1", "MOVF R2, 0", "SUBWF R1, 0"}},
+        "MOVF INDF0, 0", "MOVWF R2", "INCF FSR0, 1", "MOVF INDF0, 0", "MOVWF R1", "MOVF R2, 0",
+        "SUBWF R1, 0"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Device);
@@ -222,6 +222,50 @@ TEST(CodeSize, AnElementAddressIsBuiltRightBeforeItsUse) {
     ASSERT_GE(code.end() - first, static_cast<std::ptrdiff_t>(c.Code.size())) << Listed(code);
     EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(c.Code.size())), c.Code)
         << Listed(code);
+  }
+}
+
+// PIC16 families: the pointer register steps from one element of an index to another only while
+// it holds the first and the index is unchanged; a store through a pointer, a write of the index
+// or a read of a wider element builds the address again.
+TEST(CodeSize, ThePointerRegisterStepsBetweenElementsOfOneIndex) {
+  struct TCase {
+    const char* Name;
+    const char* Body;
+    std::vector<std::string> Code;  // P16F887's main from its first element address, without its end
+  };
+  const TCase cases[] = {
+      {"neighbours up and down",
+       "Swap := Items[Slot + 3] + Items[Slot];",
+       {"MOVF _Slot, 0", "ADDLW _Items+3", "MOVWF FSR", "MOVF INDF, 0", "MOVWF R0", "MOVLW 3", "SUBWF FSR, 1",
+        "MOVF INDF, 0", "ADDWF R0, 0", "MOVWF _Swap"}},
+      {"the index written between",
+       "Swap := Items[Slot]; Slot := Slot + 1; Swap := Swap + Items[Slot];",
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "MOVWF _Swap", "INCF _Slot, 1",
+        "MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "ADDWF _Swap, 1"}},
+      {"a store through the register between",
+       "Items[Slot] := Swap; Swap := Items[Slot + 1];",
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF _Swap, 0", "MOVWF INDF", "MOVF _Slot, 0",
+        "ADDLW _Items+1", "MOVWF FSR", "MOVF INDF, 0", "MOVWF _Swap"}},
+      {"another array read between",
+       "Swap := Items[Slot]; Swap := Swap + Others[Slot]; Swap := Swap + Items[Slot + 1];",
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "MOVWF _Swap", "MOVF _Slot, 0",
+        "ADDLW _Others", "MOVWF FSR", "MOVF INDF, 0", "ADDWF _Swap, 1", "MOVF _Slot, 0", "ADDLW _Items+1",
+        "MOVWF FSR", "MOVF INDF, 0", "ADDWF _Swap, 1"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProgramListing listing =
+        BuildListing("P16F887",
+                     std::string("program prog;\nvar Items, Others: array[0..31] of byte; Slot, Swap: "
+                                 "byte;\nbegin\n  ") +
+                         c.Body + "\nend.\n",
+                     6);
+    ASSERT_EQ(listing.Error, "");
+    std::vector<std::string> code = listing.Main();
+    if (!code.empty()) code.pop_back();
+    const auto first = std::find(code.begin(), code.end(), "MOVF _Slot, 0");
+    EXPECT_EQ(std::vector<std::string>(first, code.end()), c.Code) << Listed(code);
   }
 }
 
