@@ -116,6 +116,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   Refresh(routine);
   RunLogicalEnds(routine);
   NarrowShiftSources(routine);
+  NarrowProductSources(routine);
   FuseCompares(routine);
   ForwardResults(routine);
   FoldIndexOffsets(routine);

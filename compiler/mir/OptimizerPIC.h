@@ -53,6 +53,7 @@ class ToptimizerPIC final : public Toptimizer {
   void BuildDefUse(const TOptimRoutine& routine);
   void FuseCompares(TOptimRoutine& routine);
   void NarrowShiftSources(TOptimRoutine& routine);
+  void NarrowProductSources(TOptimRoutine& routine);
   void ForwardResults(TOptimRoutine& routine);
   void PlacePointerRegisters(TOptimRoutine& routine);
   void FoldDereferences(TOptimRoutine& routine);
