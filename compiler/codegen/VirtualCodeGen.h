@@ -342,6 +342,8 @@ class TVirtualCodeGen {
   virtual void GenSubPointer(TinstMIR& instr);
   // The word and integer workers.
   virtual void EmitAddWord(TinstMIR& instr);
+  static bool IsZeroFilledByte(const TSymbol* s);
+  bool AddBytesIntoWord(TSymbol* a, TSymbol* b, TSymbol* d);
   virtual void EmitSubWord(TinstMIR& instr);
   virtual void GenMul(TinstMIR& instr);
   virtual void GenDiv(TinstMIR& instr);
