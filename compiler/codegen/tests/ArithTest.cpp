@@ -134,7 +134,7 @@ TEST(Arithmetic, ByteSumsThatKeepACarryByte) {
              h.Mir.EmitAdd(D(h, K::_tkWord, 2), h.Const(1, K::_tkShort, 1), h.Var("b", K::_tkByte, 1, 0x28)),
              0);
        },
-       "MOVLW 0x0\nMOVWF 0x29\nINFSNZ 0x28, F\nINCF 0x29, F\n"},
+       "CLRF 0x29\nINFSNZ 0x28, F\nINCF 0x29, F\n"},
       {"s + y into s's own word: the sign is read before the sum overwrites it", P16F1825,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitAdd(h.Var("t", K::_tkInteger, 2, 0x20), X(h, K::_tkShort, 1), Y(h, K::_tkByte, 1)),
