@@ -165,6 +165,25 @@ void TVirtualCodeGen::AddLowBytesIntoW(TSymbol* a, TSymbol* b) {
   Emit(TMn::ADDWFC, MakeOperand(a, 0), W());
 }
 
+// A byte whose next byte reads as zero: an unsigned byte, or a constant of 0 to 255.
+bool TVirtualCodeGen::IsZeroFilledByte(const TSymbol* s) {
+  if (SizeOf(s) != 1 || IsBitKind(s->TypeKind)) return false;
+  if (IsConstant(s)) return HasConstValue(s) && s->Value >= 0 && s->Value <= 255;
+  return !IsSignedOperand(s);
+}
+
+// The sum of two zero-filled bytes into a word: the carry is its high byte.
+bool TVirtualCodeGen::AddBytesIntoWord(TSymbol* a, TSymbol* b, TSymbol* d) {
+  if (SizeOf(d) != 2 || !IsZeroFilledByte(a) || !IsZeroFilledByte(b) || (IsConstant(a) && IsConstant(b)))
+    return false;
+  if (IsConstant(a)) std::swap(a, b);
+  AddLowBytesIntoW(a, b);
+  Emit(TMn::MOVWF, MakeOperand(d, 0));
+  Emit(TMn::CLRF, MakeOperand(d, 1));
+  Emit(TMn::RLF, MakeOperand(d, 1), F());
+  return true;
+}
+
 void TVirtualCodeGen::CarryChainInto(TSymbol* dest, TSymbol* operand, TMn first, TMn next, int32_t last) {
   LoadByteOrFill(operand, 0);
   Emit(first, MakeOperand(dest, 0), F());
@@ -392,6 +411,7 @@ void TVirtualCodeGen::EmitAddWord(TinstMIR& instr) {
     Emit(TMn::MOVWF, MakeOperand(d, 1));
     return;
   }
+  if (AddBytesIntoWord(a, b, d)) return;
   CopyValue(d, b);
   EmitFileOrLiteral(TMn::MOVF, MakeOperand(a, 0), IsConstant(a), W());
   Emit(TMn::ADDWF, MakeOperand(d, 0), F());

@@ -125,9 +125,7 @@ void TVirtualCodeGen::CopyWordShared(TinstMIR& instr) {
     return;
   }
   if (SameLocation(source, dest)) {
-    if (source->Size >= dest->Size || source->Size >= 2) return;
-    LoadFillByte(source);
-    StoreW(dest, 1);
+    if (source->Size < dest->Size && source->Size < 2) FillInPlace(dest, source, 1);
     return;
   }
   const bool wide = source->Size >= 2 || IsAddressLiteral(source);
@@ -160,9 +158,7 @@ void TVirtualCodeGen::CopyDWordShared(TinstMIR& instr) {
     return;
   }
   if (SameLocation(source, dest)) {
-    if (source->Size >= dest->Size) return;
-    LoadFillByte(source);
-    for (int32_t k = source->Size; k <= last; ++k) StoreW(dest, k);
+    if (source->Size < dest->Size) FillInPlace(dest, source, last);
     return;
   }
   const bool constant = IsConstant(source);

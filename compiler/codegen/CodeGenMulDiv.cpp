@@ -132,7 +132,14 @@ bool TVirtualCodeGen::MulByShiftsAndAdds(TinstMIR& instr, int32_t width) {
     a = WorkRegisterView(NewTempSymbol(), 4, width);
   }
   TSymbol* r = WorkRegisterView(NewTempSymbol(), 0, width);
-  if (!inR0) CopyToR0(a, width);
+  // A byte factor stays in W on the PIC16 families: their shift steps leave W alone.
+  const bool factorInW = width == 1 && FTraits.Family != TPicFamily::PIC18;
+  if (factorInW) {
+    Emit(TMn::MOVF, MakeOperand(a, 0), W());
+    if (!inR0) Emit(TMn::MOVWF, MakeOperand(r, 0));
+  } else if (!inR0) {
+    CopyToR0(a, width);
+  }
   TinstMIR add;
   add.Kind = TMirInstKind::_mkOperation;
   add.Op = TMirOperator::_moAdd;
@@ -140,6 +147,10 @@ bool TVirtualCodeGen::MulByShiftsAndAdds(TinstMIR& instr, int32_t width) {
   for (int32_t bit = bits - 2; bit >= 0; --bit) {
     EmitShiftStep(r, width, width, TShiftKind::Left, false);
     if ((factor >> bit & 1) == 0) continue;
+    if (factorInW) {
+      Emit(TMn::ADDWF, MakeOperand(r, 0), F());
+      continue;
+    }
     add.Dest = add.Src1 = r;
     add.Src2 = a;
     WithoutNextInstr([&] {

@@ -55,9 +55,7 @@ bool TVirtualCodeGen::IsSignedOperand(const TSymbol* symbol) {
 void TVirtualCodeGen::CopyWiden(TSymbol* dest, TSymbol* source) {
   const int32_t destSize = SizeOf(dest) < 4 ? SizeOf(dest) : 4;
   if (SameLocation(dest, source)) {
-    if (dest->Size == source->Size) return;
-    LoadFillByte(source);
-    for (int32_t k = SizeOf(source); k < destSize; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));
+    if (dest->Size != source->Size) FillInPlace(dest, source, destSize - 1);
     return;
   }
   for (int32_t k = 0; k < destSize; ++k) {
@@ -80,6 +78,18 @@ void TVirtualCodeGen::StoreW(TSymbol* dest, int32_t k) {
 
 void TVirtualCodeGen::ClearBytes(TSymbol* dest, int32_t first, int32_t last) {
   for (int32_t k = first; k <= last; ++k) Emit(TMn::CLRF, MakeOperand(dest, k));
+}
+
+// The bytes of `dest` above the source it holds, up to `last`: an unsigned source's are cleared,
+// others take the source's fill byte.
+void TVirtualCodeGen::FillInPlace(TSymbol* dest, TSymbol* source, int32_t last) {
+  const int32_t first = SizeOf(source);
+  if (!IsConstant(source) && !IsSignedOperand(source)) {
+    ClearBytes(dest, first, last);
+    return;
+  }
+  LoadFillByte(source);
+  for (int32_t k = first; k <= last; ++k) StoreW(dest, k);
 }
 
 void TVirtualCodeGen::EmitZeroFlagResult(TinstMIR& instr) {

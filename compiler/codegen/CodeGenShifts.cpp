@@ -119,8 +119,12 @@ void TVirtualCodeGen::ShiftByConstant(TinstMIR& instr, bool left, int32_t index,
 
 void TVirtualCodeGen::ShiftSteps(TinstMIR& instr, bool left, int32_t index, int32_t count) {
   const int32_t width = WidthOf(index);
-  // A one-byte left shift carries into byte 1 of a wider destination.
-  const int32_t bytes = left && width == 1 ? Min(SizeOf(instr.Dest), 2) : width;
+  // A one-byte left shift carries into byte 1 of a wider destination; a few steps of a narrower
+  // unsigned source reach only the byte above it, the bytes higher up stay clear.
+  int32_t bytes = left && width == 1 ? Min(SizeOf(instr.Dest), 2) : width;
+  if (left && count < 8 && !IsConstant(instr.Src1) && !IsSignedOperand(instr.Src1) &&
+      !IsBitKind(instr.Src1->TypeKind))
+    bytes = Min(bytes, SizeOf(instr.Src1) + 1);
   const TShiftKind kind =
       left ? TShiftKind::Left : (IsSignedIndex(index) ? TShiftKind::ArithmeticRight : TShiftKind::Right);
   for (int32_t i = 0; i < count; ++i) EmitShiftStep(instr.Dest, width, bytes, kind, false);

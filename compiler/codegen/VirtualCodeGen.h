@@ -342,6 +342,9 @@ class TVirtualCodeGen {
   virtual void GenSubPointer(TinstMIR& instr);
   // The word and integer workers.
   virtual void EmitAddWord(TinstMIR& instr);
+  static bool IsZeroFilledByte(const TSymbol* s);
+  bool AddBytesIntoWord(TSymbol* a, TSymbol* b, TSymbol* d);
+  void FillInPlace(TSymbol* dest, TSymbol* source, int32_t last);
   virtual void EmitSubWord(TinstMIR& instr);
   virtual void GenMul(TinstMIR& instr);
   virtual void GenDiv(TinstMIR& instr);

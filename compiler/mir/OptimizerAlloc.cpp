@@ -154,8 +154,17 @@ void ToptimizerPIC::SetRuntimeHints(TAllocation& alloc) {
       }
       continue;
     }
-    for (TSymbol* s : {x.Src1, x.Src2})
-      if (TLiveTemp* t = IsTempSymbol(s) ? find(s) : nullptr) t->Hint = 3;
+    // A PIC16 word times a byte stages the byte in R0 and the word from R4 on; a word that a
+    // run-time routine leaves in R0 stays there.
+    const bool wordByByte = x.Op == O::_moMul && !IsPic18() && x.Src1->Size + x.Src2->Size == 3 &&
+                            std::min(x.Src1->Size, x.Src2->Size) == 1;
+    for (TSymbol* s : {x.Src1, x.Src2}) {
+      TLiveTemp* t = IsTempSymbol(s) ? find(s) : nullptr;
+      if (!t) continue;
+      const bool inR0 =
+          s->ScopeClass == TScopeClass::_scpReturnValue || CallsCode(At(t->Record->DU.DefIndex));
+      t->Hint = wordByByte && s->Size == 2 && !inR0 ? 4 : 3;
+    }
   }
 }
 

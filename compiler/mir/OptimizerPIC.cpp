@@ -116,6 +116,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   Refresh(routine);
   RunLogicalEnds(routine);
   NarrowShiftSources(routine);
+  NarrowProductSources(routine);
   FuseCompares(routine);
   ForwardResults(routine);
   FoldIndexOffsets(routine);
@@ -130,6 +131,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
     RemoveDeadCode(routine);
   }
   AllocateTemporaries(routine);
+  StepElementAddresses(routine);
   if (result) result->Qualifier = TTypeQualifier::_tqVolatile;
   FTemps.Clear();
   FBits.Clear();

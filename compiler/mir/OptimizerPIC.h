@@ -53,6 +53,7 @@ class ToptimizerPIC final : public Toptimizer {
   void BuildDefUse(const TOptimRoutine& routine);
   void FuseCompares(TOptimRoutine& routine);
   void NarrowShiftSources(TOptimRoutine& routine);
+  void NarrowProductSources(TOptimRoutine& routine);
   void ForwardResults(TOptimRoutine& routine);
   void PlacePointerRegisters(TOptimRoutine& routine);
   void FoldDereferences(TOptimRoutine& routine);
@@ -101,6 +102,7 @@ class ToptimizerPIC final : public Toptimizer {
   void FoldIndexOffsets(TOptimRoutine& routine);
   bool SinksToItsUse(const TTempRecord& record) const;
   void SinkElementAddresses(TOptimRoutine& routine);
+  void StepElementAddresses(TOptimRoutine& routine);
 
   // Pointer registers and dereference folding.
   bool NamesRegister(const TinstMIR& instr, int32_t low, int32_t high) const;

@@ -159,8 +159,13 @@ bool ToptimizerPIC::AcceptsPointerOperand(const TinstMIR& user, const TSymbol* t
   if (Family() == 1 && sourcesThrough > 0) return false;
   for (const TSymbol* s : {user.Dest, user.Src1, user.Src2})
     if (s && s != t && (HasOwner(s, t) || s->PointerBase == t)) return false;
-  if (user.Kind == TMirInstKind::_mkCondGoto) return user.Op == O::_moNot || user.Op == O::_moCopy;
-  if (!IsOperation(user) || CallsCode(user)) return false;
+  if (user.Kind == TMirInstKind::_mkCondGoto) {
+    if (user.Op == O::_moNot || user.Op == O::_moCopy) return true;
+    // The PIC16 families compare a byte read through the register in place.
+    if (Family() == 2 || !IsComparison(user.Op)) return false;
+  } else if (!IsOperation(user) || CallsCode(user)) {
+    return false;
+  }
   const int32_t index = user.GetMidx();
   const bool isShort = object->TypeKind == TSymbolTypeKind::_tkShort;
   const bool isInteger = object->TypeKind == TSymbolTypeKind::_tkInteger;

@@ -43,6 +43,7 @@ void TP16CodeGen::EmitAddWord(TinstMIR& instr) {
     Emit(TMn::ADDWF, MakeOperand(d, 1), F());
     return;
   }
+  if (AddBytesIntoWord(a, b, d)) return;
   EmitFileOrLiteral(TMn::MOVF, MakeOperand(b, 0), IsConstant(b), W());
   EmitFileOrLiteral(TMn::ADDWF, MakeOperand(a, 0), IsConstant(a), W());
   Emit(TMn::MOVWF, MakeOperand(d, 0));

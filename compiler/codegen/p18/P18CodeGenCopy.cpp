@@ -58,9 +58,7 @@ void TP18CodeGen::GenCopyWord(TinstMIR& instr) {
   if (IsZeroConstant(source)) {
     ClearBytes(dest, 0, 1);
   } else if (SameLocation(source, dest)) {
-    if (source->Size == dest->Size) return;
-    LoadFillByte(source);
-    for (int32_t k = SizeOf(source); k < 2; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));
+    if (source->Size != dest->Size) FillInPlace(dest, source, 1);
   } else {
     CopyWidening(dest, source);
   }
@@ -73,9 +71,7 @@ void TP18CodeGen::GenCopyDWord(TinstMIR& instr) {
   if (IsZeroConstant(source)) {
     ClearBytes(dest, 0, size - 1);
   } else if (SameLocation(source, dest)) {
-    if (source->Size >= dest->Size) return;
-    LoadFillByte(source);
-    for (int32_t k = SizeOf(source); k < size; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));
+    if (source->Size < dest->Size) FillInPlace(dest, source, size - 1);
   } else {
     CopyWidening(dest, source);
   }

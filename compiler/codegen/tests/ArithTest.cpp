@@ -134,7 +134,7 @@ TEST(Arithmetic, ByteSumsThatKeepACarryByte) {
              h.Mir.EmitAdd(D(h, K::_tkWord, 2), h.Const(1, K::_tkShort, 1), h.Var("b", K::_tkByte, 1, 0x28)),
              0);
        },
-       "MOVLW 0x0\nMOVWF 0x29\nINFSNZ 0x28, F\nINCF 0x29, F\n"},
+       "CLRF 0x29\nINFSNZ 0x28, F\nINCF 0x29, F\n"},
       {"s + y into s's own word: the sign is read before the sum overwrites it", P16F1825,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitAdd(h.Var("t", K::_tkInteger, 2, 0x20), X(h, K::_tkShort, 1), Y(h, K::_tkByte, 1)),
@@ -332,12 +332,12 @@ TEST(Arithmetic, ProductsQuotientsAndRemainders) {
 // PIC18 multiplies words inline through its hardware multiplier.
 TEST(Arithmetic, ProductsInline) {
   const TOpCase cases[] = {
-      {"byte x * 13", P16F887,
+      {"byte x * 13: x stays in W", P16F887,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitMul(D(h, K::_tkByte, 1), X(h, K::_tkByte, 1), h.Const(13, K::_tkByte, 1)), 0);
        },
-       "MOVF 0x20, W\nMOVWF 0x70\nRLF 0x70, F\nBCF 0x70, 0x0\nMOVF 0x20, W\nADDWF 0x70, F\n"
-       "RLF 0x70, F\nBCF 0x70, 0x0\nRLF 0x70, F\nBCF 0x70, 0x0\nMOVF 0x20, W\nADDWF 0x70, F\n"},
+       "MOVF 0x20, W\nMOVWF 0x70\nRLF 0x70, F\nBCF 0x70, 0x0\nADDWF 0x70, F\n"
+       "RLF 0x70, F\nBCF 0x70, 0x0\nRLF 0x70, F\nBCF 0x70, 0x0\nADDWF 0x70, F\n"},
       {"word 3 * x", P16F1825,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitMul(D(h, K::_tkWord, 2), h.Const(3, K::_tkByte, 1), X(h, K::_tkWord, 2)), 1);
@@ -350,7 +350,8 @@ TEST(Arithmetic, ProductsInline) {
                              h.Const(10, K::_tkByte, 1)),
                4);
        },
-       "MOVF 0x70, W\nMOVWF 0x74\nMOVF 0x71, W\nMOVWF 0x75\nRLF 0x70, F\nRLF 0x71, F\nBCF 0x70, 0x0\nRLF 0x70, F\n"
+       "MOVF 0x70, W\nMOVWF 0x74\nMOVF 0x71, W\nMOVWF 0x75\nRLF 0x70, F\nRLF 0x71, F\nBCF 0x70, 0x0\nRLF "
+       "0x70, F\n"
        "RLF 0x71, F\nBCF 0x70, 0x0\nMOVF 0x74, W\nADDWF 0x70, F\nMOVF 0x75, W\nBTFSC 0x3, 0x0\n"
        "ADDLW 0x1\nADDWF 0x71, F\nRLF 0x70, F\nRLF 0x71, F\nBCF 0x70, 0x0\n"},
       {"dword x * 2", P18F4520,

@@ -74,14 +74,14 @@ TEST(Copies, WideningAndNarrowing) {
 }
 
 TEST(Copies, OntoItself) {
-  // A byte widened in place writes only its new byte.
+  // A byte widened in place writes only its new byte, cleared.
   TCodeGenHarness h(P16F887);
   TSymbol* b = h.Var("b", K::_tkByte, 1, 0x30);
   TSymbol* w = h.Var("w", K::_tkWord, 2, 0x30);
   h.Mir.EmitCopy(w, b);
   h.Mir.EmitCopy(b, b);
   h.Generate();
-  EXPECT_EQ(h.Body(), "MOVLW 0x0\nMOVWF 0x31\n");
+  EXPECT_EQ(h.Body(), "CLRF 0x31\n");
   // PIC18 leaves out a byte copied onto itself only when the destination has a name.
   for (const char* name : {"named", ""}) {
     SCOPED_TRACE(name);

@@ -130,13 +130,20 @@ TEST(Emitters, WideningCopies) {
   EXPECT_EQ(h.Body(),
             "MOVF 0x20, W\nMOVWF 0x24\nMOVLW 0x0\nBTFSC 0x20, 0x7\nMOVLW 0xFF\nMOVWF 0x25\nMOVWF 0x26\n"
             "MOVWF 0x27\n");
-  // In place only the new byte is written.
+  // In place only the new bytes are written: an unsigned value's are cleared, a signed value's
+  // take its sign.
   TCodeGenHarness same(P16F887);
   same.Start();
   TSymbol* b = same.Var("b", K::_tkByte, 1, 0x30);
   TSymbol* w = same.Var("w", K::_tkWord, 2, 0x30);
   same.Gen->CopyWiden(w, b);
-  EXPECT_EQ(same.Body(), "MOVLW 0x0\nMOVWF 0x31\n");
+  EXPECT_EQ(same.Body(), "CLRF 0x31\n");
+  TCodeGenHarness signedSame(P16F887);
+  signedSame.Start();
+  TSymbol* sb = signedSame.Var("sb", K::_tkShort, 1, 0x30);
+  TSymbol* sw = signedSame.Var("sw", K::_tkInteger, 2, 0x30);
+  signedSame.Gen->CopyWiden(sw, sb);
+  EXPECT_EQ(signedSame.Body(), "MOVLW 0x0\nBTFSC 0x30, 0x7\nMOVLW 0xFF\nMOVWF 0x31\n");
 }
 
 TEST(Emitters, StoreBitTakesBitZeroOfTheSource) {

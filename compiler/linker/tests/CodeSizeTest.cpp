@@ -191,7 +191,9 @@ TEST(CodeSize, TwoElementsComparedKeepTwoPointerRegisters) {
 }
 
 // On the PIC16 families every read through a pointer takes the same register: an element's
-// address is built there right before its use, not kept in a working register and copied.
+// address is built there right before its use, not kept in a working register and copied; the
+// neighbour of the same index is a step of the register, and the same element no step at all. A
+// comparison reads the element it compares through the register.
 TEST(CodeSize, AnElementAddressIsBuiltRightBeforeItsUse) {
   struct TCase {
     const char* Device;
@@ -199,14 +201,12 @@ TEST(CodeSize, AnElementAddressIsBuiltRightBeforeItsUse) {
   };
   const TCase cases[] = {
       {"P16F887",
-       {"MOVF _Slot, 0",   "ADDLW _Items",  "MOVWF FSR",     "MOVF INDF, 0",   "MOVWF R2",   "MOVF _Slot, 0",
-        "ADDLW _Items+1",  "MOVWF FSR",     "MOVF INDF, 0",  "MOVWF R1",       "MOVF R2, 0", "SUBWF R1, 0",
-        "BTFSC STATUS, 0", "GOTO L__main2", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR",  "MOVF INDF, 0",
-        "MOVWF R0",        "MOVF _Slot, 0", "ADDLW _Items",  "MOVWF FSR",      "MOVF R0, 0", "MOVWF INDF"}},
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "MOVWF R1", "INCF FSR, 1", "MOVF R1, 0",
+        "SUBWF INDF, 0", "BTFSC STATUS, 0", "GOTO L__main2", "MOVF INDF, 0", "MOVWF R0", "DECF FSR, 1",
+        "MOVF R0, 0", "MOVWF INDF"}},
       {"P16F1825",
        {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR0", "MOVLW hi_addr(_Items)", "MOVWF FSR0H",
-        "MOVF INDF0, 0", "MOVWF R2", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR0",
-        "MOVLW hi_addr(_Items+1)", "MOVWF FSR0H", "MOVF INDF0, 0", "MOVWF R1", "MOVF R2, 0", "SUBWF R1, 0"}},
+        "MOVF INDF0, 0", "MOVWF R1", "INCF FSR0, 1", "MOVF R1, 0", "SUBWF INDF0, 0", "BTFSC STATUS, 0"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Device);
@@ -222,6 +222,50 @@ TEST(CodeSize, AnElementAddressIsBuiltRightBeforeItsUse) {
     ASSERT_GE(code.end() - first, static_cast<std::ptrdiff_t>(c.Code.size())) << Listed(code);
     EXPECT_EQ(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(c.Code.size())), c.Code)
         << Listed(code);
+  }
+}
+
+// PIC16 families: the pointer register steps from one element of an index to another only while
+// it holds the first and the index is unchanged; a store through a pointer, a write of the index
+// or a read of a wider element builds the address again.
+TEST(CodeSize, ThePointerRegisterStepsBetweenElementsOfOneIndex) {
+  struct TCase {
+    const char* Name;
+    const char* Body;
+    std::vector<std::string> Code;  // P16F887's main from its first element address, without its end
+  };
+  const TCase cases[] = {
+      {"neighbours up and down",
+       "Swap := Items[Slot + 3] + Items[Slot];",
+       {"MOVF _Slot, 0", "ADDLW _Items+3", "MOVWF FSR", "MOVF INDF, 0", "MOVWF R0", "MOVLW 3", "SUBWF FSR, 1",
+        "MOVF INDF, 0", "ADDWF R0, 0", "MOVWF _Swap"}},
+      {"the index written between",
+       "Swap := Items[Slot]; Slot := Slot + 1; Swap := Swap + Items[Slot];",
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "MOVWF _Swap", "INCF _Slot, 1",
+        "MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "ADDWF _Swap, 1"}},
+      {"a store through the register between",
+       "Items[Slot] := Swap; Swap := Items[Slot + 1];",
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF _Swap, 0", "MOVWF INDF", "MOVF _Slot, 0",
+        "ADDLW _Items+1", "MOVWF FSR", "MOVF INDF, 0", "MOVWF _Swap"}},
+      {"another array read between",
+       "Swap := Items[Slot]; Swap := Swap + Others[Slot]; Swap := Swap + Items[Slot + 1];",
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "MOVWF _Swap", "MOVF _Slot, 0",
+        "ADDLW _Others", "MOVWF FSR", "MOVF INDF, 0", "ADDWF _Swap, 1", "MOVF _Slot, 0", "ADDLW _Items+1",
+        "MOVWF FSR", "MOVF INDF, 0", "ADDWF _Swap, 1"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProgramListing listing =
+        BuildListing("P16F887",
+                     std::string("program prog;\nvar Items, Others: array[0..31] of byte; Slot, Swap: "
+                                 "byte;\nbegin\n  ") +
+                         c.Body + "\nend.\n",
+                     6);
+    ASSERT_EQ(listing.Error, "");
+    std::vector<std::string> code = listing.Main();
+    if (!code.empty()) code.pop_back();
+    const auto first = std::find(code.begin(), code.end(), "MOVF _Slot, 0");
+    EXPECT_EQ(std::vector<std::string>(first, code.end()), c.Code) << Listed(code);
   }
 }
 
@@ -291,11 +335,17 @@ TEST(CodeSize, ProductsOfNarrowFactorsUseTheirWidth) {
       {"P16F887", "Dw := Byte1 * Byte2;", {"CALL _Mul_8X8_U"}},
       {"P16F887", "Dw := Word1 * Word1;", {"CALL _Mul_16X16_U"}},
       {"P16F887", "Lw := Sint * Byte1;", {"CALL _Mul_32x32_U"}},
+      {"P16F887", "Word2 := word(Byte1) * Word1;", {"CALL _Mul_16X8_U"}},
+      {"P16F887", "Word2 := Word1 * word(Byte1);", {"CALL _Mul_16X8_U"}},
+      {"P16F887", "Dw := dword(Word1) * Word2;", {"CALL _Mul_16X16_U"}},
+      {"P16F887", "Dw := dword(Sint) * Word2;", {"CALL _Mul_32x32_U"}},
+      {"P16F1825", "Word2 := word(Byte1) * (Byte2 + 1);", {"CALL _Mul_16X8_U"}},
       {"P16F1825", "Word2 := Word1 * Byte1;", {"CALL _Mul_16X8_U"}},
       {"P16F1825", "Word2 := Byte1 * Byte2;", {"CALL _Mul_8X8_U"}},
       {"P18F4520", "Word2 := Word1 * Byte1;", {"MULWF _Byte1", "MULWF _Byte1"}},
       {"P18F4520", "Word2 := Byte1 * Byte2;", {"MULWF _Byte2"}},
       {"P18F4520", "Word2 := Word1 * Word2;", {"MULWF _Word2", "MULWF _Word2+1", "MULWF _Word2"}},
+      {"P18F4520", "Word2 := word(Byte1) * Word1;", {"MULWF _Byte1", "MULWF _Byte1"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Device) + ": " + c.Body);
@@ -309,6 +359,52 @@ TEST(CodeSize, ProductsOfNarrowFactorsUseTheirWidth) {
     EXPECT_EQ(Products(listing), c.Products) << Listed(listing.Main());
     EXPECT_FALSE(listing.Routines.contains("___MulU32") && c.Products[0] != "CALL _Mul_32x32_U");
   }
+}
+
+// Byte arithmetic on the PIC16 families: a byte sum widened to a word takes the carry as its high
+// byte; a byte times a constant keeps the factor in W between the shifts.
+TEST(CodeSize, ByteSumsAndConstantProductsStayShort) {
+  struct TCase {
+    const char* Device;
+    const char* Body;
+    std::vector<std::string> Code;  // main without its bank selection and end
+  };
+  const TCase cases[] = {
+      {"P16F887",
+       "Word2 := Byte1 + 1;",
+       {"MOVLW 1", "ADDWF _Byte1, 0", "MOVWF _Word2", "CLRF _Word2+1", "RLF _Word2+1, 1"}},
+      {"P16F887",
+       "Word2 := Byte1 + Byte2;",
+       {"MOVF _Byte2, 0", "ADDWF _Byte1, 0", "MOVWF _Word2", "CLRF _Word2+1", "RLF _Word2+1, 1"}},
+      {"P16F1825",
+       "Word2 := Byte1 + Byte2;",
+       {"MOVF _Byte2, 0", "ADDWF _Byte1, 0", "MOVWF _Word2", "CLRF _Word2+1", "RLF _Word2+1, 1"}},
+      {"P18F4520",
+       "Word2 := Byte1 + Byte2;",
+       {"MOVF _Byte2, 0", "ADDWF _Byte1, 0", "MOVWF _Word2", "CLRF _Word2+1", "RLCF _Word2+1, 1"}},
+      {"P16F887",
+       "Byte2 := Byte1 * 13;",
+       {"MOVF _Byte1, 0", "MOVWF R0", "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 1", "RLF R0, 1", "BCF R0, 0",
+        "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 1", "MOVF R0, 0", "MOVWF _Byte2"}},
+      {"P16F1825",
+       "Byte2 := Byte1 * 13;",
+       {"MOVF _Byte1, 0", "MOVWF R0", "LSLF R0, 1", "ADDWF R0, 1", "LSLF R0, 1", "LSLF R0, 1", "ADDWF R0, 1",
+        "MOVF R0, 0", "MOVWF _Byte2"}},
+  };
+  for (const TCase& c : cases)
+    for (int level : {0, 6}) {
+      SCOPED_TRACE(std::string(c.Device) + " -O" + std::to_string(level) + ": " + c.Body);
+      TProgramListing listing = BuildListing(
+          c.Device,
+          std::string("program prog;\nvar Byte1, Byte2: byte; Word2: word;\nbegin\n  ") + c.Body + "\nend.\n",
+          level);
+      ASSERT_EQ(listing.Error, "");
+      std::vector<std::string> code;
+      for (const std::string& line : listing.Main())
+        if (!line.starts_with("BCF STATUS") && !line.starts_with("MOVLB")) code.push_back(line);
+      if (!code.empty()) code.pop_back();
+      EXPECT_EQ(code, c.Code) << Listed(listing.Main());
+    }
 }
 
 // The run-time routines of the products, in program words.
