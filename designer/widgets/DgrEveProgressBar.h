@@ -10,6 +10,10 @@ class TDgrEveProgressBar final : public TDgrEveBar<TWithOpacityProperty<TDgrWidg
  public:
   TDgrEveProgressBar();
 
+  // The common conversion without the gradient, GradientBackup, PressColorEnabled and Hint, which
+  // the bar keeps as they were.
+  void Assign(const IQnLegacyWidget& source);
+
   void SetColor(TColor value) override {
     TDgrEveBar::SetColor(value);
     Redraw();

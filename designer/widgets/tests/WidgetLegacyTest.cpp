@@ -202,9 +202,20 @@ TEST(WidgetLegacy, ControlsTakeTheirStatesAndPositions) {
   EXPECT_EQ(scrollBar.Size, 7);
   EXPECT_EQ(scrollBar.Range, 60);
   TDgrEveProgressBar eveProgress;
+  const TDgrEveProgressBar fresh;
+  v.GradientBackup = true;
   eveProgress.Assign(TFixtureLegacyWidget("TDgrEveProgressBarOld", v));
   EXPECT_EQ(eveProgress.Value, 30);
   EXPECT_TRUE(eveProgress.Flat);
+  EXPECT_EQ(eveProgress.Color, 0x112233u);
+  // The EVE bar keeps its own gradient, gradient backup, press colour switch and hint.
+  EXPECT_EQ(eveProgress.FillGradient.Visible, fresh.FillGradient.Visible);
+  EXPECT_EQ(eveProgress.FillGradient.Direction, fresh.FillGradient.Direction);
+  EXPECT_EQ(eveProgress.FillGradient.StartColor, fresh.FillGradient.StartColor);
+  EXPECT_EQ(eveProgress.FillGradient.EndColor, fresh.FillGradient.EndColor);
+  EXPECT_FALSE(eveProgress.GradientBackup);
+  EXPECT_FALSE(eveProgress.PressColorEnabled);
+  EXPECT_EQ(eveProgress.Hint, fresh.Hint);
 }
 
 }  // namespace
