@@ -23,6 +23,7 @@ bool ShowsTheRoutineListFromTheKeyboard(const TScenarioContext& context);
 bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context);
 bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context);
 bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context);
+bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -50,4 +51,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"icd-debug", &DebugsOnTheTargetOverTheStandIn},
     {"import-vistel", &ImportsAnOldDesignFromTheProjectMenu},
     {"designer", &DesignsAScreenAndFindsItAgain},
+    {"eve-widgets", &PlacesTheEveWidgetsOnAnFt800Screen},
 };
