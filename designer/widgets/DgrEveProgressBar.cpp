@@ -20,21 +20,14 @@ TDgrEveProgressBar::TDgrEveProgressBar() {
     ObjectProperties.Include(p);
 }
 
-void TDgrEveProgressBar::Assign(const IQnLegacyWidget& source) {
-  const bool gradientVisible = FillGradient.Visible;
-  const TGradientKind direction = FillGradient.Direction;
-  const TColor startColor = FillGradient.StartColor, endColor = FillGradient.EndColor;
-  const bool gradientBackup = GradientBackup;
-  const bool pressColorEnabled = PressColorEnabled;
-  const std::string hint = Hint;
-  TDgrWidgetCore::Assign(source);
-  FillGradient.Visible = gradientVisible;
-  FillGradient.Direction = direction;
-  FillGradient.StartColor = startColor;
-  FillGradient.EndColor = endColor;
-  GradientBackup = gradientBackup;
-  PressColorEnabled = pressColorEnabled;
-  Hint = hint;
+void TDgrEveProgressBar::KeepOwnValues(TLegacyWidgetValues& v) const {
+  v.GradientVisible = FillGradient.Visible;
+  v.GradientDirection = FillGradient.Direction;
+  v.GradientStartColor = FillGradient.StartColor;
+  v.GradientEndColor = FillGradient.EndColor;
+  v.GradientBackup = GradientBackup;
+  v.PressColorEnabled = PressColorEnabled;
+  v.Hint = Hint;
 }
 
 void TDgrEveProgressBar::LayOut() {

@@ -10,10 +10,6 @@ class TDgrEveProgressBar final : public TDgrEveBar<TWithOpacityProperty<TDgrWidg
  public:
   TDgrEveProgressBar();
 
-  // The common conversion without the gradient, GradientBackup, PressColorEnabled and Hint, which
-  // the bar keeps as they were.
-  void Assign(const IQnLegacyWidget& source);
-
   void SetColor(TColor value) override {
     TDgrEveBar::SetColor(value);
     Redraw();
@@ -30,6 +26,8 @@ class TDgrEveProgressBar final : public TDgrEveBar<TWithOpacityProperty<TDgrWidg
  protected:
   std::string LegacyClassName() const override { return "TDgrEveProgressBarOld"; }
   void AssignOwn(const TLegacyWidgetValues& v) override { AssignLegacyBar(v); }
+  // The gradient, GradientBackup, PressColorEnabled and Hint are not converted.
+  void KeepOwnValues(TLegacyWidgetValues& v) const override;
 };
 
 }  // namespace vel::designer

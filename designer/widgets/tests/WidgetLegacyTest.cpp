@@ -181,15 +181,21 @@ TEST(WidgetLegacy, ControlsTakeTheirStatesAndPositions) {
   EXPECT_EQ(radio.BackColor, 0x010203u);
   EXPECT_FALSE(radio.Checked);
   EXPECT_EQ(radio.TextAlign, TTextAlignment::_taRight);
+  v.GradientBackup = true;
+  v.PressColorEnabled = false;  // the new bar's is on
   TDgrProgressBar progress;
+  const TDgrProgressBar freshProgress;
   progress.Assign(TFixtureLegacyWidget("TDgrProgressBarOld", v));
   EXPECT_EQ(progress.MinPos, 10);
   EXPECT_EQ(progress.MaxPos, 50);
   EXPECT_EQ(progress.Position, 20);
   EXPECT_FALSE(progress.Smooth || progress.Rounded || progress.ShowPercentage || progress.ShowPosition);
   EXPECT_EQ(progress.BackColor, 0x010203u);
-  // Converted bars are horizontal.
+  // Converted bars are horizontal and keep their press colour switch and gradient backup.
   EXPECT_EQ(progress.Orientation, TProgressBarAlignment::_pbHorizontal);
+  EXPECT_EQ(progress.PressColorEnabled, freshProgress.PressColorEnabled);
+  EXPECT_FALSE(progress.GradientBackup);
+  EXPECT_EQ(progress.Hint, "old box");
   TDgrEveSlider slider;
   slider.Assign(TFixtureLegacyWidget("TDgrEveSliderOld", v));
   EXPECT_EQ(slider.Value, 30);
@@ -203,7 +209,7 @@ TEST(WidgetLegacy, ControlsTakeTheirStatesAndPositions) {
   EXPECT_EQ(scrollBar.Range, 60);
   TDgrEveProgressBar eveProgress;
   const TDgrEveProgressBar fresh;
-  v.GradientBackup = true;
+  v.PressColorEnabled = true;  // the new EVE bar's is off
   eveProgress.Assign(TFixtureLegacyWidget("TDgrEveProgressBarOld", v));
   EXPECT_EQ(eveProgress.Value, 30);
   EXPECT_TRUE(eveProgress.Flat);
