@@ -98,6 +98,7 @@ void TfrmInspector::Refresh(const TCommand& command) {
     if (const auto* selection = object.As<TSetObject>()) {
       if (command.IsCommand(cmdSelectionHasChangedOnScreen)) {
         BuildComponentRows(*selection);
+        FSelectedName = selection->Control != nullptr ? selection->Control->GetName() : std::string();
         if (selection->Control != nullptr) {
           FComponentsCB->setCurrentIndex(
               FComponentsCB->findText(QString::fromStdString(selection->Control->GetName())));
@@ -137,6 +138,10 @@ void TfrmInspector::Refresh(const TCommand& command) {
         combo->setEditable(false);
         combo->clear();
         for (const std::string& name : *list) combo->addItem(QString::fromStdString(name));
+        // A control is selected before its name joins the list (a drop, an insertion).
+        if (combo == FComponentsCB)
+          combo->setCurrentIndex(
+              FSelectedName.empty() ? -1 : combo->findText(QString::fromStdString(FSelectedName)));
       }
     } else if (auto* control = object.As<TDiagramControl>();
                control && command.IsCommand(cmdUpdateWidthItem)) {

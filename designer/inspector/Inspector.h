@@ -130,6 +130,7 @@ class TfrmInspector final : public QWidget, public IObserver {
   QGroupBox* FComponentsGroupBox;
   QGroupBox* FScreenGroupBox;
   QComboBox* FComponentsCB;
+  std::string FSelectedName;  // the one control selected on the screen; empty when none
   QComboBox* FScreensCB;
   QTabWidget* FComponentsPager;
   QTabWidget* FScreenPager;

@@ -50,11 +50,12 @@ void TToolsController::MouseDown(QPoint point) {
   if (FPressedItem != nullptr) SendObjectCommand(cmdDiagramButtonsMouseDown, TObjParam(FPressedItem));
 }
 
-void TToolsController::MouseMove(QPoint point) {
+// The palette reports a held move only past the drag distance, where a quick move may already be
+// over a neighbour or off the palette: the drag carries the item pressed.
+void TToolsController::MouseMove(QPoint) {
   if (FPressedItem == nullptr) return;
   if (!TGlobalUtil::IsPrimaryButtonDown()) return;
-  FPressedItem = FForm->dBtnsTools().ItemAt(point);
-  if (FPressedItem != nullptr) SendObjectCommand(cmdDiagramButtonsMouseMove, TObjParam(FPressedItem));
+  SendObjectCommand(cmdDiagramButtonsMouseMove, TObjParam(FPressedItem));
 }
 
 }  // namespace vel::designer

@@ -101,7 +101,8 @@ void TDgrWidgetCore::SetEveSoundDefaults() {
 void TDgrWidgetCore::Assign(const IQnLegacyWidget& source) {
   if (source.LegacyClassName() != LegacyClassName())
     throw TAssignError("Cannot assign a " + source.LegacyClassName() + " to a " + ClassInfo().ClassName());
-  const TLegacyWidgetValues v = source.LegacyValues();
+  TLegacyWidgetValues v = source.LegacyValues();
+  KeepOwnValues(v);
   SetName(v.Name);
   TCustomDiagramBlock::SetLeft(v.Left);
   TCustomDiagramBlock::SetTop(v.Top);

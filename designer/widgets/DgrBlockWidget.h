@@ -82,6 +82,8 @@ class TDgrWidgetCore : public TCustomDiagramBlock, public IQnInspectorProperties
   virtual std::string LegacyClassName() const = 0;
   // Copies what the class has beyond the common members.
   virtual void AssignOwn(const TLegacyWidgetValues&) {}
+  // Puts the widget's own values into the common fields its conversion does not copy.
+  virtual void KeepOwnValues(TLegacyWidgetValues&) const {}
 
   // The published properties of a widget class in its declaration order: each name is one of
   // the class's own (given in own) or a common one.

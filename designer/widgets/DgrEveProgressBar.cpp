@@ -20,6 +20,16 @@ TDgrEveProgressBar::TDgrEveProgressBar() {
     ObjectProperties.Include(p);
 }
 
+void TDgrEveProgressBar::KeepOwnValues(TLegacyWidgetValues& v) const {
+  v.GradientVisible = FillGradient.Visible;
+  v.GradientDirection = FillGradient.Direction;
+  v.GradientStartColor = FillGradient.StartColor;
+  v.GradientEndColor = FillGradient.EndColor;
+  v.GradientBackup = GradientBackup;
+  v.PressColorEnabled = PressColorEnabled;
+  v.Hint = Hint;
+}
+
 void TDgrEveProgressBar::LayOut() {
   MinWidth = std::nearbyint(Height());
   if (Width() < MinWidth) SetBounds(Left(), Top(), Width(), Height());

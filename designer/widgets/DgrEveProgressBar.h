@@ -26,6 +26,8 @@ class TDgrEveProgressBar final : public TDgrEveBar<TWithOpacityProperty<TDgrWidg
  protected:
   std::string LegacyClassName() const override { return "TDgrEveProgressBarOld"; }
   void AssignOwn(const TLegacyWidgetValues& v) override { AssignLegacyBar(v); }
+  // The gradient, GradientBackup, PressColorEnabled and Hint are not converted.
+  void KeepOwnValues(TLegacyWidgetValues& v) const override;
 };
 
 }  // namespace vel::designer

@@ -124,6 +124,11 @@ class TDgrProgressBar final
   std::string LegacyClassName() const override { return "TDgrProgressBarOld"; }
   // The caption, fonts, character range, track and positions; not the orientation or alignment.
   void AssignOwn(const TLegacyWidgetValues& v) override;
+  // PressColorEnabled and GradientBackup are not converted.
+  void KeepOwnValues(TLegacyWidgetValues& v) const override {
+    v.PressColorEnabled = PressColorEnabled;
+    v.GradientBackup = GradientBackup;
+  }
 
  private:
   TTextCell& CaptionCell() const { return *TextCells.front(); }

@@ -24,6 +24,7 @@ bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context);
 bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context);
 bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context);
 bool MovesADesignToAnEvePattern(const TScenarioContext& context);
+bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -52,4 +53,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"import-vistel", &ImportsAnOldDesignFromTheProjectMenu},
     {"designer", &DesignsAScreenAndFindsItAgain},
     {"designer-settings", &MovesADesignToAnEvePattern},
+    {"eve-widgets", &PlacesTheEveWidgetsOnAnFt800Screen},
 };

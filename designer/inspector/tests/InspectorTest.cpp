@@ -152,6 +152,24 @@ TEST_F(InspectorTest, WidgetSelectionBuildsTheRowsOfItsPropertySet) {
   }
 }
 
+// A dropped widget is selected before its name joins the components list: the list that follows
+// shows it, not the list's first name.
+TEST_F(InspectorTest, TheComponentsBoxShowsTheSelectedWidgetAfterTheListChanges) {
+  TProjectKindScope kind(true);
+  TDgrButton button;
+  button.SetName("Button2");
+  std::vector<std::string> before{"Button1"};
+  std::vector<std::string> after{"Button1", "Button2"};
+  ControlCenter().SendObjectCommand(cmdGetInspectorComponentsComboList, &before);
+  Select(SelectionOf({&button}));
+  EXPECT_EQ(View().ComponentsCB()->currentText(), "");
+  ControlCenter().SendObjectCommand(cmdGetInspectorComponentsComboList, &after);
+  EXPECT_EQ(View().ComponentsCB()->currentText(), "Button2");
+  Select(TSetObject{});
+  ControlCenter().SendObjectCommand(cmdGetInspectorComponentsComboList, &after);
+  EXPECT_EQ(View().ComponentsCB()->currentText(), "");
+}
+
 TEST_F(InspectorTest, SeveralWidgetsShowTheirCountAndEmptyDisagreements) {
   TProjectKindScope kind(true);
   TDgrButton first, second;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,22 +19,30 @@
 #include "designer/palette/ToolsController.h"
 #include "designer/widgets/WidgetClasses.h"
 
+// Qt's own entry for mouse input from the window system: unlike an event sent to a widget, it
+// keeps the application's record of the buttons held, which the palette asks while dragging.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
 namespace vel::designer {
 namespace {
 
-// Every command that passes the chain: its name, text and the class of a streamable object.
+// Every command that passes the chain: its name, text, the class of a streamable object and the
+// caption of a palette item.
 class TPaletteLog final : public TController {
  public:
   struct TEntry {
-    std::string Name, Text, ClassName;
+    std::string Name, Text, ClassName, Item;
   };
   std::vector<TEntry> Entries;
 
  protected:
   void BeforeCommand(TCommand& command) override {
     const auto* object = command.GetObjParam().As<TStreamable>();
-    Entries.push_back(
-        {command.Name(), command.GetStrParam(), object ? object->ClassInfo().ClassName() : std::string()});
+    const auto* item = command.GetObjParam().As<TDiagramButton>();
+    Entries.push_back({command.Name(), command.GetStrParam(),
+                       object ? object->ClassInfo().ClassName() : std::string(), item ? item->Caption : ""});
   }
 };
 
@@ -174,6 +183,38 @@ TEST_F(PaletteTest, PressMoveAndClickOnButtons) {
   Mouse(QEvent::MouseButtonRelease, label, Qt::LeftButton, Qt::NoButton);
   ASSERT_EQ(Log->Entries.size(), 2u);
   EXPECT_EQ(Log->Entries[0].Text, "100");
+}
+
+// A quick drag leaves the drag distance over a neighbour or beside the palette: what it carries is
+// still the widget pressed.
+TEST_F(PaletteTest, ADragCarriesThePressedWidgetWhereverThePointerIsOnStart) {
+  Build("ft800");
+  QWindow* window = Tools->Form().window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  int time = 0;
+  const auto send = [&](QPoint at, Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type) {
+    const QPointF local = window->mapFromGlobal(Buttons().mapToGlobal(QPointF(at)));
+    qt_handleMouseEvent(window, local, window->mapToGlobal(local), held, button, type, Qt::NoModifier,
+                        time += 50);
+    QApplication::processEvents();
+  };
+  struct TCase {
+    const char* Pressed;
+    QPoint Offset;  // from the pressed item's centre to the first move reported
+  };
+  for (const TCase& c :
+       {TCase{"EveGradient", {30, -40}}, TCase{"EveClock", {0, 35}}, TCase{"Box", {-90, -12}}}) {
+    Log->Entries.clear();
+    const QPoint from = Buttons().ItemRect(*Button(c.Pressed)).center();
+    send(from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    send(from + c.Offset, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+    send(from + c.Offset, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    std::vector<std::string> dragged;
+    for (const auto& entry : Log->Entries)
+      if (entry.Name == cmdDiagramButtonsMouseMove) dragged.push_back(entry.Item);
+    EXPECT_EQ(dragged, std::vector<std::string>{c.Pressed})
+        << "moved by " << c.Offset.x() << ", " << c.Offset.y();
+  }
 }
 
 }  // namespace

@@ -181,15 +181,21 @@ TEST(WidgetLegacy, ControlsTakeTheirStatesAndPositions) {
   EXPECT_EQ(radio.BackColor, 0x010203u);
   EXPECT_FALSE(radio.Checked);
   EXPECT_EQ(radio.TextAlign, TTextAlignment::_taRight);
+  v.GradientBackup = true;
+  v.PressColorEnabled = false;  // the new bar's is on
   TDgrProgressBar progress;
+  const TDgrProgressBar freshProgress;
   progress.Assign(TFixtureLegacyWidget("TDgrProgressBarOld", v));
   EXPECT_EQ(progress.MinPos, 10);
   EXPECT_EQ(progress.MaxPos, 50);
   EXPECT_EQ(progress.Position, 20);
   EXPECT_FALSE(progress.Smooth || progress.Rounded || progress.ShowPercentage || progress.ShowPosition);
   EXPECT_EQ(progress.BackColor, 0x010203u);
-  // Converted bars are horizontal.
+  // Converted bars are horizontal and keep their press colour switch and gradient backup.
   EXPECT_EQ(progress.Orientation, TProgressBarAlignment::_pbHorizontal);
+  EXPECT_EQ(progress.PressColorEnabled, freshProgress.PressColorEnabled);
+  EXPECT_FALSE(progress.GradientBackup);
+  EXPECT_EQ(progress.Hint, "old box");
   TDgrEveSlider slider;
   slider.Assign(TFixtureLegacyWidget("TDgrEveSliderOld", v));
   EXPECT_EQ(slider.Value, 30);
@@ -202,9 +208,20 @@ TEST(WidgetLegacy, ControlsTakeTheirStatesAndPositions) {
   EXPECT_EQ(scrollBar.Size, 7);
   EXPECT_EQ(scrollBar.Range, 60);
   TDgrEveProgressBar eveProgress;
+  const TDgrEveProgressBar fresh;
+  v.PressColorEnabled = true;  // the new EVE bar's is off
   eveProgress.Assign(TFixtureLegacyWidget("TDgrEveProgressBarOld", v));
   EXPECT_EQ(eveProgress.Value, 30);
   EXPECT_TRUE(eveProgress.Flat);
+  EXPECT_EQ(eveProgress.Color, 0x112233u);
+  // The EVE bar keeps its own gradient, gradient backup, press colour switch and hint.
+  EXPECT_EQ(eveProgress.FillGradient.Visible, fresh.FillGradient.Visible);
+  EXPECT_EQ(eveProgress.FillGradient.Direction, fresh.FillGradient.Direction);
+  EXPECT_EQ(eveProgress.FillGradient.StartColor, fresh.FillGradient.StartColor);
+  EXPECT_EQ(eveProgress.FillGradient.EndColor, fresh.FillGradient.EndColor);
+  EXPECT_FALSE(eveProgress.GradientBackup);
+  EXPECT_FALSE(eveProgress.PressColorEnabled);
+  EXPECT_EQ(eveProgress.Hint, fresh.Hint);
 }
 
 }  // namespace
