@@ -105,6 +105,21 @@ TAccessible TAccessible::Find(std::string_view role, std::string_view name, int 
   return {};
 }
 
+TAccessible TAccessible::FindNear(std::string_view role, std::string_view name, int depth) const {
+  std::vector<TAccessible> level{*this};
+  for (int d = 0; d <= depth && !level.empty(); ++d) {
+    std::vector<TAccessible> next;
+    for (const TAccessible& object : level) {
+      if (!object) continue;
+      if (object.Role() == role && object.Name() == name) return object;
+      if (d < depth)
+        for (int i = 0, count = object.ChildCount(); i < count; ++i) next.push_back(object.Child(i));
+    }
+    level = std::move(next);
+  }
+  return {};
+}
+
 std::vector<std::string> TAccessible::Names(std::string_view role, int maxDepth) const {
   std::vector<std::string> names;
   CollectNames(*this, role, maxDepth, names);

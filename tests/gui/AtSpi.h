@@ -41,6 +41,9 @@ class TAccessible {
   bool Extents(int& x, int& y, int& width, int& height) const;
   // Depth-first: the first object (this one included) that has the role and the name.
   TAccessible Find(std::string_view role, std::string_view name, int maxDepth = 24) const;
+  // Breadth-first to `depth` levels below this one: finds an object a few levels down without a
+  // walk through the wide trees that lie before it (every object asked costs a round trip).
+  TAccessible FindNear(std::string_view role, std::string_view name, int depth) const;
   // The names of every object of the role below this one, in tree order.
   std::vector<std::string> Names(std::string_view role, int maxDepth = 24) const;
   // Forgets what the bus client cached of this object and what lies below it.

@@ -4,34 +4,10 @@
 // controller into Demo.vistel.
 #include <chrono>
 
+#include "tests/gui/DesignerSteps.h"
 #include "tests/gui/Scenarios.h"
 
 namespace {
-
-// Shift+Ctrl+N and the wizard's pages for a Vistel project named Demo in the folder, on the
-// HX8347_D pattern (the third of the sorted list: FT800, FT812, HX8347D, ...).
-bool CreateHx8347Project(TVelloranRun& run, const TXSession& x, const fs::path& folder) {
-  x.Click(run.MainWindow(), 500, 400);
-  x.Press("n", true, true);
-  if (!run.WaitFor("dialog", "New Project Wizard"))
-    return Fail("Shift+Ctrl+N showed no \"New Project Wizard\"");
-  x.Press("Down");  // "Vistel project"
-  x.Press("Return");
-  if (!run.WaitFor("list item", "Velloran_HX8347D_320x240")) return Fail("the wizard lists no HX8347D board");
-  x.Press("a", true);
-  x.Type("Demo");
-  x.Press("Tab");
-  x.Press("a", true);
-  x.Type(folder.string() + "/");
-  x.Press("Tab");  // past "Browse"
-  x.Press("Tab");
-  x.Press("Down");
-  x.Press("Down");
-  x.Press("Return");
-  if (!run.WaitFor("push button", "Finish")) return Fail("the wizard did not take the settings");
-  x.Press("Return");
-  return run.WaitFor("page tab", "Screen1") || Fail("the new designer project shows no Screen1");
-}
 
 // The object of the role and name once it shows, searched to the depth below the application:
 // a short search spares a walk through the whole designer. Empty after the wait.
@@ -48,22 +24,16 @@ TAccessible ShownInVelloran(TVelloranRun& run, std::string_view role, std::strin
   return found;
 }
 
-// The innermost control of a docked window (its form).
-TAccessible InnermostForm(TAccessible object) {
-  while (object.ChildCount() > 0 && object.Child(0).Role() == "filler") object = object.Child(0);
-  return object;
-}
-
 // Drags the palette's first item onto the display: "EveClock" in an FT8xx project, whose palette
-// begins with the EVE category (a bar of 22 pixels, then items of 30).
+// begins with the EVE category.
 bool DragFirstPaletteItem(TVelloranRun& run, const TXSession& x) {
   int px = 0, py = 0, pw = 0, ph = 0, dx = 0, dy = 0, dw = 0, dh = 0;
-  const TAccessible palette = InnermostForm(run.Application().Find("frame", "Tools"));
-  const TAccessible display = run.Application().Find("frame", "Display");
-  const TAccessible view = display ? display.Find("layered pane", "") : TAccessible();
-  if (!palette.Extents(px, py, pw, ph) || !view || !view.Extents(dx, dy, dw, dh))
+  TDesignerDocks docks;
+  if (!docks.Find(run)) return false;
+  const TAccessible view = docks.View();
+  if (!docks.Palette().Extents(px, py, pw, ph) || !view || !view.Extents(dx, dy, dw, dh))
     return Fail("the designer shows no palette or display");
-  x.Drag(px + pw / 2, py + 22 + 15, dx + 120, dy + 100);
+  x.Drag(px + pw / 2, py + PaletteCategoryBar + PaletteItemHeight / 2, dx + 120, dy + 100);
   return true;
 }
 
@@ -77,7 +47,7 @@ bool MovesADesignToAnEvePattern(const TScenarioContext& context) {
   TVelloranRun run(context, scratch.Path(), {});
   if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
     return Fail("no main window appeared");
-  bool ok = CreateHx8347Project(run, x, folder);
+  bool ok = CreateVistelProject(run, x, folder, "Demo", "Velloran_HX8347D_320x240", 2);
   if (ok) {
     x.Click(run.MainWindow(), 600, 10);
     x.Press("p", false, false, true);

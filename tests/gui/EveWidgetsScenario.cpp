@@ -7,16 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/gui/DesignerSteps.h"
 #include "tests/gui/Scenarios.h"
 
 namespace {
 
-// The palette's rows: a category bar of 22 pixels, then items of 30.
-constexpr int EveCategoryBar = 22;
-constexpr int EveItemHeight = 30;
 // The centre of "Image" in the palette: below the 15 rows of "EVE", the 4 of "Basic" and the first
 // 4 of "Common".
-constexpr int EveImageRow = 3 * EveCategoryBar + (15 + 4 + 4) * EveItemHeight + EveItemHeight / 2;
+constexpr int EveImageRow = 3 * PaletteCategoryBar + (15 + 4 + 4) * PaletteItemHeight + PaletteItemHeight / 2;
 // The display view's rulers: the screen's top-left corner lies this far into the view.
 constexpr int EveRuler = 21;
 
@@ -43,54 +41,6 @@ constexpr TEveDrop EveDrops[] = {
     {10, 5, 195, "EveProgressBar1", "TDgrEveProgressBar"},
 };
 
-// The innermost control of a docked window (its form).
-TAccessible EveInnermost(TAccessible object) {
-  while (object.ChildCount() > 0 && object.Child(0).Role() == "filler") object = object.Child(0);
-  return object;
-}
-
-// Breadth first, to `depth` levels below `root`: the docks lie a few levels down, below the wide
-// trees of the main window that a depth-first search would walk through first. Every object asked
-// costs a round trip on the bus.
-TAccessible EveFindNear(const TAccessible& root, std::string_view role, std::string_view name, int depth) {
-  std::vector<TAccessible> level{root};
-  for (int d = 0; d <= depth && !level.empty(); ++d) {
-    std::vector<TAccessible> next;
-    for (const TAccessible& object : level) {
-      if (object.Role() == role && object.Name() == name) return object;
-      if (d < depth)
-        for (int i = 0, count = object.ChildCount(); i < count; ++i) next.push_back(object.Child(i));
-    }
-    level = std::move(next);
-  }
-  return {};
-}
-
-// The inspector's rows of the selected widget, read from its tree, which is found once: a search
-// through the whole application at every poll takes seconds.
-class TEveInspectorRows {
- public:
-  explicit TEveInspectorRows(const TAccessible& inspector) {
-    if (const TAccessible components = inspector ? inspector.Find("panel", "Components") : TAccessible())
-      FTree = components.Find("tree", "");
-  }
-  explicit operator bool() const { return static_cast<bool>(FTree); }
-  // The value cell beside the row caption.
-  TAccessible Cell(const std::string& caption) const {
-    FTree.Refresh();
-    for (int i = 0; FTree && i + 1 < FTree.ChildCount(); ++i)
-      if (FTree.Child(i).Role() == "table cell" && FTree.Child(i).Name() == caption)
-        return FTree.Child(i + 1);
-    return {};
-  }
-  bool WaitFor(const std::string& caption, const std::string& value) const {
-    return WaitForAccessible([&] { return Cell(caption).Name() == value; }, TVelloranRun::ShowWait);
-  }
-
- private:
-  TAccessible FTree;
-};
-
 }  // namespace
 
 bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
@@ -102,64 +52,14 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
   TVelloranRun run(context, scratch.Path(), {});
   if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
     return Fail("no main window appeared");
-  x.Click(run.MainWindow(), 500, 400);
-  x.Press("n", true, true);
-  TAccessible wizard;
-  WaitForAccessible(
-      [&] {
-        run.Application().Refresh();
-        return static_cast<bool>(wizard = EveFindNear(run.Application(), "dialog", "New Project Wizard", 1));
-      },
-      TVelloranRun::ShowWait);
-  if (!wizard) ok = Fail("Shift+Ctrl+N showed no \"New Project Wizard\"");
-  const auto waitInWizard = [&](std::string_view role, std::string_view name) {
-    return WaitForAccessible(
-        [&] {
-          wizard.Refresh();
-          return static_cast<bool>(wizard.Find(role, name));
-        },
-        TVelloranRun::ShowWait);
-  };
-  if (ok) {
-    x.Press("Down");  // "Vistel project"
-    x.Press("Return");
-    if (!waitInWizard("list item", "Velloran_FT800_480x272")) ok = Fail("the wizard lists no FT800 board");
-  }
-  if (ok) {
-    x.Press("a", true);
-    x.Type("Eve");
-    x.Press("Tab");
-    x.Press("a", true);
-    x.Type(folder.string() + "/");
-    x.Press("Tab");  // past "Browse"
-    x.Press("Tab");
-    x.Press("Home");  // the patterns are sorted: FT800 first
-    x.Press("Return");
-    if (!waitInWizard("push button", "Finish")) ok = Fail("the settings were not taken");
-  }
   const fs::path design = folder / "Eve.vistel";
-  if (ok) {
-    x.Press("Return");
-    // The project's dictionary is written as it opens; the rest waits for Save All.
-    if (!WaitUntil([&] { return fs::exists(folder / "Eve.dct"); }, std::chrono::seconds(20)))
-      ok = Fail("the wizard made no designer project");
-  }
-  // The designer's docks, once it shows them.
-  TAccessible tools, display, inspector;
-  if (ok)
-    WaitForAccessible(
-        [&] {
-          run.Application().Refresh();
-          tools = EveFindNear(run.Application(), "frame", "Tools", 5);
-          display = EveFindNear(run.Application(), "frame", "Display", 5);
-          inspector = EveFindNear(run.Application(), "frame", "Inspector", 5);
-          return tools && display && inspector;
-        },
-        TVelloranRun::ShowWait);
+  TDesignerDocks docks;
+  ok = CreateVistelProject(run, x, folder, "Eve", "Velloran_FT800_480x272", 0) && docks.Find(run);
+  const TAccessible tools = docks.Tools, inspector = docks.Inspector;
   int px = 0, py = 0, pw = 0, ph = 0, dx = 0, dy = 0, dw = 0, dh = 0;
-  const TAccessible view = display ? display.Find("layered pane", "") : TAccessible();
-  const TEveInspectorRows rows(inspector);
-  if (ok && (!tools || !EveInnermost(tools).Extents(px, py, pw, ph) || !view ||
+  const TAccessible view = docks.View();
+  const TInspectorRows rows(inspector);
+  if (ok && (!docks.Palette().Extents(px, py, pw, ph) || !view ||
              !view.Extents(dx, dy, dw, dh) || !rows))
     ok = Fail("the new designer project shows no palette, display or inspector");
   if (ok) {  // the user widens the display over the inspector
@@ -168,7 +68,7 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
   }
   for (const TEveDrop& drop : EveDrops) {
     if (!ok) break;
-    x.Drag(px + pw / 2, py + EveCategoryBar + drop.Row * EveItemHeight + EveItemHeight / 2,
+    x.Drag(px + pw / 2, py + PaletteCategoryBar + drop.Row * PaletteItemHeight + PaletteItemHeight / 2,
            dx + EveRuler + drop.X, dy + EveRuler + drop.Y);
     if (!rows.WaitFor("Name", drop.Name))
       ok = Fail(std::string("the ") + drop.Name + " dragged from the palette did not reach the inspector");
@@ -181,7 +81,7 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
     } else {
       for (int page = 0; page < 3; ++page) x.ClickAt(bx + bw / 2, by + bh - 20);
       tools.Refresh();
-      EveInnermost(tools).Extents(px, py, pw, ph);
+      docks.Palette().Extents(px, py, pw, ph);
       x.Drag(px + pw / 2, py + EveImageRow, dx + EveRuler + 115, dy + EveRuler + 150);
       if (!rows.WaitFor("Name", "Image1"))
         ok = Fail("the Image dragged from the palette did not reach the inspector");

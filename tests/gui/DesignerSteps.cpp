@@ -1,0 +1,95 @@
+#include "tests/gui/DesignerSteps.h"
+
+#include <chrono>
+#include <string_view>
+
+bool CreateVistelProject(TVelloranRun& run, const TXSession& x, const fs::path& folder,
+                         const std::string& name, const std::string& board, int pattern) {
+  x.Click(run.MainWindow(), 500, 400);
+  x.Press("n", true, true);
+  TAccessible wizard;
+  WaitForAccessible(
+      [&] {
+        run.Application().Refresh();
+        wizard = run.Application().FindNear("dialog", "New Project Wizard", 1);
+        return static_cast<bool>(wizard);
+      },
+      TVelloranRun::ShowWait);
+  if (!wizard) return Fail("Shift+Ctrl+N showed no \"New Project Wizard\"");
+  const auto shows = [&](std::string_view role, std::string_view caption) {
+    return WaitForAccessible(
+        [&] {
+          wizard.Refresh();
+          return static_cast<bool>(wizard.Find(role, caption));
+        },
+        TVelloranRun::ShowWait);
+  };
+  x.Press("Down");  // "Vistel project"
+  x.Press("Return");
+  if (!shows("list item", board)) return Fail("the wizard lists no " + board);
+  x.Press("a", true);
+  x.Type(name);
+  x.Press("Tab");
+  x.Press("a", true);
+  x.Type(folder.string() + "/");
+  x.Press("Tab");  // past "Browse"
+  x.Press("Tab");
+  x.Press("Home");
+  for (int i = 0; i < pattern; ++i) x.Press("Down");
+  x.Press("Return");
+  if (!shows("push button", "Finish")) return Fail("the wizard did not take the settings");
+  x.Press("Return");
+  // The project's dictionary is written as it opens; the rest waits for Save All.
+  return WaitUntil([&] { return fs::exists(folder / (name + ".dct")); }, std::chrono::seconds(20)) ||
+         Fail("the wizard made no designer project");
+}
+
+bool TDesignerDocks::Find(TVelloranRun& run) {
+  WaitForAccessible(
+      [&] {
+        const TAccessible application = run.Application();
+        application.Refresh();
+        Tools = application.FindNear("frame", "Tools", 5);
+        Display = application.FindNear("frame", "Display", 5);
+        Inspector = application.FindNear("frame", "Inspector", 5);
+        return Tools && Display && Inspector;
+      },
+      TVelloranRun::ShowWait);
+  return (Tools && Display && Inspector) || Fail("the designer shows no palette, display or inspector");
+}
+
+TAccessible TDesignerDocks::Palette() const {
+  TAccessible object = Tools;
+  while (object.ChildCount() > 0 && object.Child(0).Role() == "filler") object = object.Child(0);
+  return object;
+}
+
+TAccessible TDesignerDocks::View() const { return Display ? Display.Find("layered pane", "") : TAccessible(); }
+
+TInspectorRows::TInspectorRows(const TAccessible& inspector) {
+  if (const TAccessible components = inspector ? inspector.Find("panel", "Components") : TAccessible())
+    FTree = components.Find("tree", "");
+}
+
+TAccessible TInspectorRows::Cell(const std::string& caption) const {
+  FTree.Refresh();
+  for (int i = 0; FTree && i + 1 < FTree.ChildCount(); ++i)
+    if (FTree.Child(i).Role() == "table cell" && FTree.Child(i).Name() == caption) return FTree.Child(i + 1);
+  return {};
+}
+
+bool TInspectorRows::WaitFor(const std::string& caption, const std::string& value) const {
+  return WaitForAccessible([&] { return Cell(caption).Name() == value; }, TVelloranRun::ShowWait);
+}
+
+bool TInspectorRows::Set(const TXSession& x, const std::string& caption, const std::string& value) const {
+  const TAccessible cell = Cell(caption);
+  int left = 0, top = 0, width = 0, height = 0;
+  if (!cell || !cell.Extents(left, top, width, height))
+    return Fail("the inspector shows no row \"" + caption + "\"");
+  x.ClickAt(left + 6, top + height / 2, true);  // a narrow dock shows the value's start only
+  x.Press("a", true);
+  x.Type(value);
+  x.Press("Return");
+  return WaitFor(caption, value) || Fail("the inspector did not take " + value + " as " + caption);
+}
