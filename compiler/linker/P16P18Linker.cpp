@@ -95,18 +95,14 @@ TSymbol* TP16P18Linker::FindGlobal(std::string_view name) const {
 }
 
 TSymbol* TP16P18Linker::FindLinkName(std::string_view name) const {
-  const auto key = [this](std::string_view text) {
-    return FCaseSensitive ? std::string(text) : UpperCase(text);
-  };
-  if (FLinkNamesCount != FSymbols.Count() || FLinkNamesCase != FCaseSensitive) {
-    FLinkNames.Clear();
+  if (FLinkNamesCount != FSymbols.Count() || FLinkNames.FoldsCase() == FCaseSensitive) {
+    FLinkNames = TStringHash(LinkNameBuckets, !FCaseSensitive);
     // Among equal keys the one added last is found: the first in the list goes in last.
     for (int i = FSymbols.Count() - 1; i >= 0; --i)
-      FLinkNames.Add(key(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName), i);
+      FLinkNames.Add(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName, i);
     FLinkNamesCount = FSymbols.Count();
-    FLinkNamesCase = FCaseSensitive;
   }
-  const int32_t at = FLinkNames.ValueOf(key(name));
+  const int32_t at = FLinkNames.ValueOf(name);
   return at < 0 ? nullptr : static_cast<TSymbol*>(FSymbols.Items(at));
 }
 

@@ -365,9 +365,9 @@ class TP16P18Linker {
   TMyHashedStringList FGlobals;  // link name -> symbol
   // Every library symbol's position by link name, the first of equal names winning; made when
   // first asked and again once the libraries' symbols have changed in number.
-  mutable TStringHash FLinkNames{1 << 16};  // key: the name, upper-cased unless case-sensitive
+  static constexpr int LinkNameBuckets = 1 << 16;
+  mutable TStringHash FLinkNames{LinkNameBuckets};  // folds case unless the link is case-sensitive
   mutable int FLinkNamesCount = -1;
-  mutable bool FLinkNamesCase = false;
   TSymbol* FHeapStart = nullptr;
   TSymbol* FHeapSize = nullptr;
   TSymbol* FHeapArray = nullptr;
