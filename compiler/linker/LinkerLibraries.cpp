@@ -163,17 +163,19 @@ void TP16P18Linker::SelectLibrary(std::string_view sourceName) {
 // ---- symbols ----
 
 int32_t TP16P18Linker::BuildGlobalTable() {
-  FGlobals.SetCaseSensitive(FCaseSensitive);
+  FGlobals = TStringHash(LinkNameBuckets, !FCaseSensitive);
+  FGlobalSymbols.clear();
   for (int i = 0; i < FSymbols.Count(); ++i) {
     auto* symbol = static_cast<TSymbol*>(FSymbols.Items(i));
     if (symbol->Owner && symbol->TypeKind != TSymbolTypeKind::_tkSbit) continue;
     if (symbol->AsmName.empty()) continue;
-    const int at = FGlobals.IndexOf(symbol->AsmName);
+    const int32_t at = FGlobals.ValueOf(symbol->AsmName);
     if (at < 0) {
-      FGlobals.AddObject(symbol->AsmName, symbol);
+      FGlobals.Add(symbol->AsmName, static_cast<int32_t>(FGlobalSymbols.size()));
+      FGlobalSymbols.push_back(symbol);
       continue;
     }
-    auto* other = static_cast<TSymbol*>(FGlobals.Objects(at));
+    TSymbol* other = FGlobalSymbols[static_cast<std::size_t>(at)];
     const bool sameBit = symbol->TypeKind == TSymbolTypeKind::_tkSbit &&
                          other->TypeKind == TSymbolTypeKind::_tkSbit &&
                          ResolveBitAlias(symbol)->BitNumber == ResolveBitAlias(other)->BitNumber &&

@@ -25,8 +25,6 @@ TP16P18Linker::TP16P18Linker()
       FHandlerTable(std::make_unique<TSymbol>()),
       FReader(std::make_unique<TVlbReader>(FOwnedSymbols)) {
   FDisAssmList = std::make_unique<TDisAssmList>();
-  FGlobals.SetCaseSensitive(FCaseSensitive);
-  FGlobals.SetHashed(true);
   FReader->SetLinkerTargetLists(&FSymbols, &FExterns, nullptr, &FStrings, &FAddressTakenIndexes);
 }
 
@@ -90,7 +88,7 @@ uint8_t TP16P18Linker::Family() const {
 TSymbol* TP16P18Linker::FindGlobal(std::string_view name) const {
   for (TSymbol* heap : {FHeapSize, FHeapStart})
     if (heap && SameName(heap->AsmName, name)) return heap;
-  if (const int at = FGlobals.IndexOf(name); at >= 0) return static_cast<TSymbol*>(FGlobals.Objects(at));
+  if (const int32_t at = FGlobals.ValueOf(name); at >= 0) return FGlobalSymbols[static_cast<std::size_t>(at)];
   return FindLinkName(name);
 }
 
@@ -136,6 +134,7 @@ void TP16P18Linker::Reset() {
   FHandlerTableCapacity = 200;
   FHandlerTableSize = 0;
   FGlobals.Clear();
+  FGlobalSymbols.clear();
   FIndirectTargets.clear();
   FProtectedRegisters.clear();
   FInitRuns.clear();

@@ -362,12 +362,14 @@ class TP16P18Linker {
   TSymbolOwnerList FOwnedSymbols;
   std::vector<std::unique_ptr<TCodeStruct>> FOwnedCodes;
 
-  TMyHashedStringList FGlobals;  // link name -> symbol
   // Every library symbol's position by link name, the first of equal names winning; made when
   // first asked and again once the libraries' symbols have changed in number.
   static constexpr int LinkNameBuckets = 1 << 16;
   mutable TStringHash FLinkNames{LinkNameBuckets};  // folds case unless the link is case-sensitive
   mutable int FLinkNamesCount = -1;
+  // Link name -> position in FGlobalSymbols; folds case unless the link is case-sensitive.
+  TStringHash FGlobals{LinkNameBuckets};
+  std::vector<TSymbol*> FGlobalSymbols;
   TSymbol* FHeapStart = nullptr;
   TSymbol* FHeapSize = nullptr;
   TSymbol* FHeapArray = nullptr;
