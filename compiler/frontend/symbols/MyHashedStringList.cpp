@@ -38,8 +38,10 @@ void TStringHash::Grow() {
 
 void TStringHash::Add(std::string key, int32_t value) {
   if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets) Grow();
-  const uint32_t hash = HashOf(key);
-  Items.push_back({.Key = std::move(key), .Value = value, .Hash = hash});
+  TItem& item = Items.emplace_back();
+  item.Hash = HashOf(key);
+  item.Key = std::move(key);
+  item.Value = value;
   Link(Items.size() - 1);
 }
 

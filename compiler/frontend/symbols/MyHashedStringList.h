@@ -21,7 +21,7 @@ class TStringHash : public TObject {
   explicit TStringHash(int size, bool foldCase = false);
 
   // h := rotate-left(h, 2) xor byte, over the key's bytes (upper-cased when folding case).
-  virtual uint32_t HashOf(std::string_view key) const;
+  uint32_t HashOf(std::string_view key) const;
   bool FoldsCase() const { return FFoldCase; }
   void Add(std::string key, int32_t value);
   int32_t ValueOf(std::string_view key) const;  // -1 when absent
