@@ -136,16 +136,16 @@ void WriteSymbols(TByteWriter& w, const TRecordList<TSymbolVLBStruct>& recs) {
   }
 }
 
-TGeneralInfoVlb ReadGeneralInfo(TByteReader& r) {
-  TGeneralInfoVlb g;
+void ReadGeneralInfo(TByteReader& r, TGeneralInfoVlb& g) {
   g.Kind = r.U8();
   g.Value = r.I32();
   g.Text = r.Str();
-  return g;
 }
 
-TSymbolVLBStruct ReadSymbol(TByteReader& r) {
-  TSymbolVLBStruct s;
+// 24 bytes and two 0 bytes at least.
+constexpr std::size_t MinSymbolRecord = 26;
+
+void ReadSymbol(TByteReader& r, TSymbolVLBStruct& s) {
   s.Flags = r.U32();
   s.RecordKind = static_cast<TVlbSymKind>(r.U8());
   s.TypeCode = r.U8();
@@ -159,29 +159,29 @@ TSymbolVLBStruct ReadSymbol(TByteReader& r) {
   s.Link = r.I32();
   s.Name = r.Str();
   s.Name2 = r.Str();
-  return s;
 }
 
-TExternStruct ReadExtern(TByteReader& r) {
-  TExternStruct e;
+constexpr std::size_t MinExternRecord = 8;
+
+void ReadExtern(TByteReader& r, TExternStruct& e) {
   e.TypeCode = r.U8();
   e.Reserved = r.U8();
   e.Size = r.U16();
   e.SourceIndex = r.U16();
   e.Name = r.Str();
   e.Name2 = r.Str();
-  return e;
 }
 
-TConstValVLBStruct ReadConstVal(TByteReader& r) {
-  TConstValVLBStruct c;
+constexpr std::size_t ConstValRecord = 6;
+
+void ReadConstVal(TByteReader& r, TConstValVLBStruct& c) {
   c.Kind = r.U8();
   for (uint8_t& b : c.P) b = r.U8();
-  return c;
 }
 
-TCodeStruct ReadCode(TByteReader& r) {
-  TCodeStruct c;
+constexpr std::size_t CodeRecord = 3 + 4 * 2 + 2 * 4;
+
+void ReadCode(TByteReader& r, TCodeStruct& c) {
   c.Opcode = r.U8();
   c.OperandKinds = r.U8();
   c.RecordKind = static_cast<TCodeRecordKind>(r.U8());
@@ -191,18 +191,30 @@ TCodeStruct ReadCode(TByteReader& r) {
   c.Offset2 = r.I16();
   c.Value1 = r.I32();
   c.Value2 = r.I32();
-  return c;
 }
 
-TDebugCodeStruct ReadDebugCode(TByteReader& r) {
-  TDebugCodeStruct d;
+void ReadDebugCode(TByteReader& r, TDebugCodeStruct& d) {
   d.Count = r.U8();
   for (uint8_t& b : d.Bytes) b = r.U8();
   d.Opcode = r.U8();
   d.FileIndex = r.U16();
   d.Line = r.U16();
   d.Flags = r.U16();
-  return d;
+}
+
+// The record at the reader, built in place and kept only when whole.
+template <typename T>
+T& ReadRecord(TRecordList<T>& list, TByteReader& r, void (*read)(TByteReader&, T&)) {
+  auto record = std::make_unique<T>();
+  read(r, *record);
+  list.push_back(std::move(record));
+  return *list.back();
+}
+
+// Room for the records that may lie between the reader and `end`, each at least `size` bytes.
+template <typename T>
+void ReserveRecords(TRecordList<T>& list, const TByteReader& r, std::size_t end, std::size_t size) {
+  if (end > r.Pos) list.reserve(list.size() + (end - r.Pos) / size);
 }
 
 bool SaveImage(const std::string& path, bool built, const std::string& image) {
@@ -405,15 +417,15 @@ void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
   const auto [genEnd, symEnd, extEnd, constEnd, codeEnd] = ends;
 
   r.SetLimit(genEnd);
-  while (r.Before(genEnd)) AddGeneralInfo(ReadGeneralInfo(r));
+  while (r.Before(genEnd)) ReadRecord(GeneralInfos, r, ReadGeneralInfo);
 
   const bool symbols = mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols ||
                        mode == TVlbLoadMode::Debug || mode == TVlbLoadMode::UnitNames;
   if (symbols) {
     r.SetLimit(symEnd);
+    if (mode != TVlbLoadMode::UnitNames) ReserveRecords(Symbols, r, symEnd, MinSymbolRecord);
     while (r.Before(symEnd)) {
-      AddSymbol(ReadSymbol(r));
-      const TVlbSymKind kind = Symbols.back()->RecordKind;
+      const TVlbSymKind kind = ReadRecord(Symbols, r, ReadSymbol).RecordKind;
       if (mode == TVlbLoadMode::UnitNames && kind != TVlbSymKind::SourceName &&
           kind != TVlbSymKind::LibraryName)
         return;
@@ -421,26 +433,29 @@ void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
     if (mode == TVlbLoadMode::UnitNames) return;
     r.Seek(symEnd);
     r.SetLimit(extEnd);
-    while (r.Before(extEnd)) AddExtern(ReadExtern(r));
+    ReserveRecords(Externs, r, extEnd, MinExternRecord);
+    while (r.Before(extEnd)) ReadRecord(Externs, r, ReadExtern);
   }
 
   if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols || mode == TVlbLoadMode::ConstValues) {
     r.Seek(extEnd);
     r.SetLimit(constEnd);
-    while (r.Before(constEnd)) AddConstVal(ReadConstVal(r));
+    ReserveRecords(ConstVals, r, constEnd, ConstValRecord);
+    while (r.Before(constEnd)) ReadRecord(ConstVals, r, ReadConstVal);
   }
 
   if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Code) {
     r.Seek(constEnd);
     r.SetLimit(codeEnd);
-    while (r.Before(codeEnd)) AddCode(ReadCode(r));
+    ReserveRecords(Codes, r, std::min(codeEnd, data.size()), CodeRecord);
+    while (r.Before(codeEnd)) ReadRecord(Codes, r, ReadCode);
     r.SetLimit(data.size());
     for (std::string s = r.Str(); !s.empty(); s = r.Str()) Strings.push_back(std::move(s));
     if (r.I32() != -1) throw EVlbDamaged{};
   } else if (mode == TVlbLoadMode::Debug) {
     r.Seek(constEnd);
     r.SetLimit(codeEnd);
-    while (r.Before(codeEnd)) AddDebugCode(ReadDebugCode(r));
+    while (r.Before(codeEnd)) ReadRecord(DebugCodes, r, ReadDebugCode);
     r.SetLimit(data.size());
     if (r.I32() != -1) throw EVlbDamaged{};
   }
