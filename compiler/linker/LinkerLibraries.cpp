@@ -163,19 +163,18 @@ void TP16P18Linker::SelectLibrary(std::string_view sourceName) {
 // ---- symbols ----
 
 int32_t TP16P18Linker::BuildGlobalTable() {
-  FGlobals = TStringHash(LinkNameBuckets, !FCaseSensitive);
-  FGlobalSymbols.clear();
+  FGlobals.assign(static_cast<std::size_t>(FSymbols.Count()), -1);
   for (int i = 0; i < FSymbols.Count(); ++i) {
     auto* symbol = static_cast<TSymbol*>(FSymbols.Items(i));
     if (symbol->Owner && symbol->TypeKind != TSymbolTypeKind::_tkSbit) continue;
     if (symbol->AsmName.empty()) continue;
-    const int32_t at = FGlobals.ValueOf(symbol->AsmName);
-    if (at < 0) {
-      FGlobals.Add(symbol->AsmName, static_cast<int32_t>(FGlobalSymbols.size()));
-      FGlobalSymbols.push_back(symbol);
+    // Every name has a first symbol: this one's, or an earlier one of the same name.
+    int32_t& global = FGlobals[static_cast<std::size_t>(LinkNamePosition(symbol->AsmName))];
+    if (global < 0) {
+      global = i;
       continue;
     }
-    TSymbol* other = FGlobalSymbols[static_cast<std::size_t>(at)];
+    auto* other = static_cast<TSymbol*>(FSymbols.Items(global));
     const bool sameBit = symbol->TypeKind == TSymbolTypeKind::_tkSbit &&
                          other->TypeKind == TSymbolTypeKind::_tkSbit &&
                          ResolveBitAlias(symbol)->BitNumber == ResolveBitAlias(other)->BitNumber &&

@@ -88,11 +88,19 @@ uint8_t TP16P18Linker::Family() const {
 TSymbol* TP16P18Linker::FindGlobal(std::string_view name) const {
   for (TSymbol* heap : {FHeapSize, FHeapStart})
     if (heap && SameName(heap->AsmName, name)) return heap;
-  if (const int32_t at = FGlobals.ValueOf(name); at >= 0) return FGlobalSymbols[static_cast<std::size_t>(at)];
-  return FindLinkName(name);
+  const int32_t first = LinkNamePosition(name);
+  if (first < 0) return nullptr;
+  const auto slot = static_cast<std::size_t>(first);
+  const int32_t global = slot < FGlobals.size() ? FGlobals[slot] : -1;
+  return static_cast<TSymbol*>(FSymbols.Items(global >= 0 ? global : first));
 }
 
 TSymbol* TP16P18Linker::FindLinkName(std::string_view name) const {
+  const int32_t at = LinkNamePosition(name);
+  return at < 0 ? nullptr : static_cast<TSymbol*>(FSymbols.Items(at));
+}
+
+int32_t TP16P18Linker::LinkNamePosition(std::string_view name) const {
   if (FLinkNamesCount != FSymbols.Count() || FLinkNames.FoldsCase() == FCaseSensitive) {
     FLinkNames = TStringHash(LinkNameBuckets, !FCaseSensitive);
     // Among equal keys the one added last is found: the first in the list goes in last.
@@ -100,8 +108,7 @@ TSymbol* TP16P18Linker::FindLinkName(std::string_view name) const {
       FLinkNames.Add(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName, i);
     FLinkNamesCount = FSymbols.Count();
   }
-  const int32_t at = FLinkNames.ValueOf(name);
-  return at < 0 ? nullptr : static_cast<TSymbol*>(FSymbols.Items(at));
+  return FLinkNames.ValueOf(name);
 }
 
 const TInitList* TP16P18Linker::ValueImage(const TSymbol* symbol) const {
@@ -133,8 +140,7 @@ const TStringList& TP16P18Linker::SourceText(int at) {
 void TP16P18Linker::Reset() {
   FHandlerTableCapacity = 200;
   FHandlerTableSize = 0;
-  FGlobals.Clear();
-  FGlobalSymbols.clear();
+  FGlobals.clear();
   FIndirectTargets.clear();
   FProtectedRegisters.clear();
   FInitRuns.clear();
