@@ -116,21 +116,26 @@ void WriteGeneralInfos(TByteWriter& w, const TRecordList<TGeneralInfoVlb>& recs)
   }
 }
 
-// 24 bytes, then name and second name.
+// 24 bytes in one append, then name and second name.
 void WriteSymbols(TByteWriter& w, const TRecordList<TSymbolVLBStruct>& recs) {
+  std::array<char, 24> fixed{};
+  const auto put = [&fixed](std::size_t at, uint32_t v, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) fixed[at + i] = static_cast<char>(v >> (8 * i));
+  };
   for (const auto& p : recs) {
     const TSymbolVLBStruct& r = *p;
-    w.U32(r.Flags);
-    w.U8(static_cast<uint8_t>(r.RecordKind));
-    w.U8(r.TypeCode);
-    w.U8(r.Alignment);
-    w.U8(r.MemorySpace);
-    w.U16(r.A);
-    w.U16(r.Line);
-    w.U16(r.Column);
-    w.U16(r.Size);
-    w.I32(r.Value);
-    w.I32(r.Link);
+    put(0, r.Flags, 4);
+    put(4, static_cast<uint8_t>(r.RecordKind), 1);
+    put(5, r.TypeCode, 1);
+    put(6, r.Alignment, 1);
+    put(7, r.MemorySpace, 1);
+    put(8, r.A, 2);
+    put(10, r.Line, 2);
+    put(12, r.Column, 2);
+    put(14, r.Size, 2);
+    put(16, static_cast<uint32_t>(r.Value), 4);
+    put(20, static_cast<uint32_t>(r.Link), 4);
+    w.Out.append(fixed.data(), fixed.size());
     w.Str(r.Name);
     w.Str(r.Name2);
   }
@@ -192,6 +197,10 @@ void ReadCode(TByteReader& r, TCodeStruct& c) {
   c.Value1 = r.I32();
   c.Value2 = r.I32();
 }
+
+constexpr std::size_t DebugCodeRecord = 12;
+// Room for the names of a record when an image is laid out: most are short.
+constexpr std::size_t NameRoom = 16;
 
 void ReadDebugCode(TByteReader& r, TDebugCodeStruct& d) {
   d.Count = r.U8();
@@ -302,6 +311,9 @@ int TVLBFile::AddDebugCode(TDebugCodeStruct rec) {
 
 bool TVLBFile::BuildLibraryImage(std::string& out) const {
   TByteWriter w;
+  w.Out.reserve(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) +
+                Externs.size() * (MinExternRecord + NameRoom) + ConstVals.size() * ConstValRecord +
+                Codes.size() * CodeRecord + Strings.size() * NameRoom);
   WriteHeader(w, "VLB", Version);
   WriteGeneralInfos(w, GeneralInfos);
   w.PatchEnd(0);
@@ -345,6 +357,7 @@ bool TVLBFile::BuildLibraryImage(std::string& out) const {
 
 bool TVLBFile::BuildDebugImage(std::string& out) const {
   TByteWriter w;
+  w.Out.reserve(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) + DebugCodes.size() * DebugCodeRecord);
   WriteHeader(w, "QDG", Version);
   WriteGeneralInfos(w, GeneralInfos);
   w.PatchEnd(0);
