@@ -357,7 +357,8 @@ bool TVLBFile::BuildLibraryImage(std::string& out) const {
 
 bool TVLBFile::BuildDebugImage(std::string& out) const {
   TByteWriter w;
-  w.Out.reserve(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) + DebugCodes.size() * DebugCodeRecord);
+  w.Out.reserve(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) +
+                DebugCodes.size() * DebugCodeRecord);
   WriteHeader(w, "QDG", Version);
   WriteGeneralInfos(w, GeneralInfos);
   w.PatchEnd(0);

@@ -58,7 +58,8 @@ std::string TVlbWriter::OwnSourceName() const {
 int TVlbWriter::GetSourceIndex(std::string_view name) {
   TStringList& sources = SourceNames();
   const bool own = name.empty();
-  if (!own && FSourceMemo.List == &sources && FSourceMemo.Count == sources.Count() && FSourceMemo.Name == name)
+  if (!own && FSourceMemo.List == &sources && FSourceMemo.Count == sources.Count() &&
+      FSourceMemo.Name == name)
     return FSourceMemo.Index;
   const std::string wanted = own ? OwnSourceName() : std::string(name);
   int index = 0;
