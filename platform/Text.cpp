@@ -16,14 +16,6 @@
 
 namespace vel {
 
-char UpCase(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char LoCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string UpperCase(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = UpCase(c);

@@ -9,8 +9,12 @@
 namespace vel {
 
 // Case folding of ASCII letters only; every other byte passes unchanged.
-char UpCase(char c);
-char LoCase(char c);
+inline char UpCase(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline char LoCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
 

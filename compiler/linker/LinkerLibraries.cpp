@@ -163,17 +163,18 @@ void TP16P18Linker::SelectLibrary(std::string_view sourceName) {
 // ---- symbols ----
 
 int32_t TP16P18Linker::BuildGlobalTable() {
-  FGlobals.SetCaseSensitive(FCaseSensitive);
+  FGlobals.assign(static_cast<std::size_t>(FSymbols.Count()), -1);
   for (int i = 0; i < FSymbols.Count(); ++i) {
     auto* symbol = static_cast<TSymbol*>(FSymbols.Items(i));
     if (symbol->Owner && symbol->TypeKind != TSymbolTypeKind::_tkSbit) continue;
     if (symbol->AsmName.empty()) continue;
-    const int at = FGlobals.IndexOf(symbol->AsmName);
-    if (at < 0) {
-      FGlobals.AddObject(symbol->AsmName, symbol);
+    // Every name has a first symbol: this one's, or an earlier one of the same name.
+    int32_t& global = FGlobals[static_cast<std::size_t>(LinkNamePosition(symbol->AsmName))];
+    if (global < 0) {
+      global = i;
       continue;
     }
-    auto* other = static_cast<TSymbol*>(FGlobals.Objects(at));
+    auto* other = static_cast<TSymbol*>(FSymbols.Items(global));
     const bool sameBit = symbol->TypeKind == TSymbolTypeKind::_tkSbit &&
                          other->TypeKind == TSymbolTypeKind::_tkSbit &&
                          ResolveBitAlias(symbol)->BitNumber == ResolveBitAlias(other)->BitNumber &&

@@ -25,8 +25,6 @@ TP16P18Linker::TP16P18Linker()
       FHandlerTable(std::make_unique<TSymbol>()),
       FReader(std::make_unique<TVlbReader>(FOwnedSymbols)) {
   FDisAssmList = std::make_unique<TDisAssmList>();
-  FGlobals.SetCaseSensitive(FCaseSensitive);
-  FGlobals.SetHashed(true);
   FReader->SetLinkerTargetLists(&FSymbols, &FExterns, nullptr, &FStrings, &FAddressTakenIndexes);
 }
 
@@ -90,24 +88,27 @@ uint8_t TP16P18Linker::Family() const {
 TSymbol* TP16P18Linker::FindGlobal(std::string_view name) const {
   for (TSymbol* heap : {FHeapSize, FHeapStart})
     if (heap && SameName(heap->AsmName, name)) return heap;
-  if (const int at = FGlobals.IndexOf(name); at >= 0) return static_cast<TSymbol*>(FGlobals.Objects(at));
-  return FindLinkName(name);
+  const int32_t first = LinkNamePosition(name);
+  if (first < 0) return nullptr;
+  const auto slot = static_cast<std::size_t>(first);
+  const int32_t global = slot < FGlobals.size() ? FGlobals[slot] : -1;
+  return static_cast<TSymbol*>(FSymbols.Items(global >= 0 ? global : first));
 }
 
 TSymbol* TP16P18Linker::FindLinkName(std::string_view name) const {
-  const auto key = [this](std::string_view text) {
-    return FCaseSensitive ? std::string(text) : UpperCase(text);
-  };
-  if (FLinkNamesCount != FSymbols.Count() || FLinkNamesCase != FCaseSensitive) {
-    FLinkNames.Clear();
+  const int32_t at = LinkNamePosition(name);
+  return at < 0 ? nullptr : static_cast<TSymbol*>(FSymbols.Items(at));
+}
+
+int32_t TP16P18Linker::LinkNamePosition(std::string_view name) const {
+  if (FLinkNamesCount != FSymbols.Count() || FLinkNames.FoldsCase() == FCaseSensitive) {
+    FLinkNames = TStringHash(LinkNameBuckets, !FCaseSensitive);
     // Among equal keys the one added last is found: the first in the list goes in last.
     for (int i = FSymbols.Count() - 1; i >= 0; --i)
-      FLinkNames.Add(key(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName), i);
+      FLinkNames.Add(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName, i);
     FLinkNamesCount = FSymbols.Count();
-    FLinkNamesCase = FCaseSensitive;
   }
-  const int32_t at = FLinkNames.ValueOf(key(name));
-  return at < 0 ? nullptr : static_cast<TSymbol*>(FSymbols.Items(at));
+  return FLinkNames.ValueOf(name);
 }
 
 const TInitList* TP16P18Linker::ValueImage(const TSymbol* symbol) const {
@@ -139,7 +140,7 @@ const TStringList& TP16P18Linker::SourceText(int at) {
 void TP16P18Linker::Reset() {
   FHandlerTableCapacity = 200;
   FHandlerTableSize = 0;
-  FGlobals.Clear();
+  FGlobals.clear();
   FIndirectTargets.clear();
   FProtectedRegisters.clear();
   FInitRuns.clear();

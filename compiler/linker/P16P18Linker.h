@@ -362,12 +362,16 @@ class TP16P18Linker {
   TSymbolOwnerList FOwnedSymbols;
   std::vector<std::unique_ptr<TCodeStruct>> FOwnedCodes;
 
-  TMyHashedStringList FGlobals;  // link name -> symbol
+  // Position of the first library symbol under the name; -1 for none.
+  int32_t LinkNamePosition(std::string_view name) const;
   // Every library symbol's position by link name, the first of equal names winning; made when
   // first asked and again once the libraries' symbols have changed in number.
-  mutable TStringHash FLinkNames{1 << 16};  // key: the name, upper-cased unless case-sensitive
+  static constexpr int LinkNameBuckets = 1 << 16;
+  mutable TStringHash FLinkNames{LinkNameBuckets};  // folds case unless the link is case-sensitive
   mutable int FLinkNamesCount = -1;
-  mutable bool FLinkNamesCase = false;
+  // The global table, by the position FLinkNames gives a name: the position of the first symbol
+  // under that name that may be global, -1 for none; empty until the table is built.
+  std::vector<int32_t> FGlobals;
   TSymbol* FHeapStart = nullptr;
   TSymbol* FHeapSize = nullptr;
   TSymbol* FHeapArray = nullptr;

@@ -116,36 +116,41 @@ void WriteGeneralInfos(TByteWriter& w, const TRecordList<TGeneralInfoVlb>& recs)
   }
 }
 
-// 24 bytes, then name and second name.
+// 24 bytes in one append, then name and second name.
 void WriteSymbols(TByteWriter& w, const TRecordList<TSymbolVLBStruct>& recs) {
+  std::array<char, 24> fixed{};
+  const auto put = [&fixed](std::size_t at, uint32_t v, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) fixed[at + i] = static_cast<char>(v >> (8 * i));
+  };
   for (const auto& p : recs) {
     const TSymbolVLBStruct& r = *p;
-    w.U32(r.Flags);
-    w.U8(static_cast<uint8_t>(r.RecordKind));
-    w.U8(r.TypeCode);
-    w.U8(r.Alignment);
-    w.U8(r.MemorySpace);
-    w.U16(r.A);
-    w.U16(r.Line);
-    w.U16(r.Column);
-    w.U16(r.Size);
-    w.I32(r.Value);
-    w.I32(r.Link);
+    put(0, r.Flags, 4);
+    put(4, static_cast<uint8_t>(r.RecordKind), 1);
+    put(5, r.TypeCode, 1);
+    put(6, r.Alignment, 1);
+    put(7, r.MemorySpace, 1);
+    put(8, r.A, 2);
+    put(10, r.Line, 2);
+    put(12, r.Column, 2);
+    put(14, r.Size, 2);
+    put(16, static_cast<uint32_t>(r.Value), 4);
+    put(20, static_cast<uint32_t>(r.Link), 4);
+    w.Out.append(fixed.data(), fixed.size());
     w.Str(r.Name);
     w.Str(r.Name2);
   }
 }
 
-TGeneralInfoVlb ReadGeneralInfo(TByteReader& r) {
-  TGeneralInfoVlb g;
+void ReadGeneralInfo(TByteReader& r, TGeneralInfoVlb& g) {
   g.Kind = r.U8();
   g.Value = r.I32();
   g.Text = r.Str();
-  return g;
 }
 
-TSymbolVLBStruct ReadSymbol(TByteReader& r) {
-  TSymbolVLBStruct s;
+// 24 bytes and two 0 bytes at least.
+constexpr std::size_t MinSymbolRecord = 26;
+
+void ReadSymbol(TByteReader& r, TSymbolVLBStruct& s) {
   s.Flags = r.U32();
   s.RecordKind = static_cast<TVlbSymKind>(r.U8());
   s.TypeCode = r.U8();
@@ -159,29 +164,29 @@ TSymbolVLBStruct ReadSymbol(TByteReader& r) {
   s.Link = r.I32();
   s.Name = r.Str();
   s.Name2 = r.Str();
-  return s;
 }
 
-TExternStruct ReadExtern(TByteReader& r) {
-  TExternStruct e;
+constexpr std::size_t MinExternRecord = 8;
+
+void ReadExtern(TByteReader& r, TExternStruct& e) {
   e.TypeCode = r.U8();
   e.Reserved = r.U8();
   e.Size = r.U16();
   e.SourceIndex = r.U16();
   e.Name = r.Str();
   e.Name2 = r.Str();
-  return e;
 }
 
-TConstValVLBStruct ReadConstVal(TByteReader& r) {
-  TConstValVLBStruct c;
+constexpr std::size_t ConstValRecord = 6;
+
+void ReadConstVal(TByteReader& r, TConstValVLBStruct& c) {
   c.Kind = r.U8();
   for (uint8_t& b : c.P) b = r.U8();
-  return c;
 }
 
-TCodeStruct ReadCode(TByteReader& r) {
-  TCodeStruct c;
+constexpr std::size_t CodeRecord = 3 + 4 * 2 + 2 * 4;
+
+void ReadCode(TByteReader& r, TCodeStruct& c) {
   c.Opcode = r.U8();
   c.OperandKinds = r.U8();
   c.RecordKind = static_cast<TCodeRecordKind>(r.U8());
@@ -191,18 +196,34 @@ TCodeStruct ReadCode(TByteReader& r) {
   c.Offset2 = r.I16();
   c.Value1 = r.I32();
   c.Value2 = r.I32();
-  return c;
 }
 
-TDebugCodeStruct ReadDebugCode(TByteReader& r) {
-  TDebugCodeStruct d;
+constexpr std::size_t DebugCodeRecord = 12;
+// Room for the names of a record when an image is laid out: most are short.
+constexpr std::size_t NameRoom = 16;
+
+void ReadDebugCode(TByteReader& r, TDebugCodeStruct& d) {
   d.Count = r.U8();
   for (uint8_t& b : d.Bytes) b = r.U8();
   d.Opcode = r.U8();
   d.FileIndex = r.U16();
   d.Line = r.U16();
   d.Flags = r.U16();
-  return d;
+}
+
+// The record at the reader, built in place and kept only when whole.
+template <typename T>
+T& ReadRecord(TRecordList<T>& list, TByteReader& r, void (*read)(TByteReader&, T&)) {
+  auto record = std::make_unique<T>();
+  read(r, *record);
+  list.push_back(std::move(record));
+  return *list.back();
+}
+
+// Room for the records that may lie between the reader and `end`, each at least `size` bytes.
+template <typename T>
+void ReserveRecords(TRecordList<T>& list, const TByteReader& r, std::size_t end, std::size_t size) {
+  if (end > r.Pos) list.reserve(list.size() + (end - r.Pos) / size);
 }
 
 bool SaveImage(const std::string& path, bool built, const std::string& image) {
@@ -290,6 +311,9 @@ int TVLBFile::AddDebugCode(TDebugCodeStruct rec) {
 
 bool TVLBFile::BuildLibraryImage(std::string& out) const {
   TByteWriter w;
+  w.Out.reserve(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) +
+                Externs.size() * (MinExternRecord + NameRoom) + ConstVals.size() * ConstValRecord +
+                Codes.size() * CodeRecord + Strings.size() * NameRoom);
   WriteHeader(w, "VLB", Version);
   WriteGeneralInfos(w, GeneralInfos);
   w.PatchEnd(0);
@@ -333,6 +357,8 @@ bool TVLBFile::BuildLibraryImage(std::string& out) const {
 
 bool TVLBFile::BuildDebugImage(std::string& out) const {
   TByteWriter w;
+  w.Out.reserve(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) +
+                DebugCodes.size() * DebugCodeRecord);
   WriteHeader(w, "QDG", Version);
   WriteGeneralInfos(w, GeneralInfos);
   w.PatchEnd(0);
@@ -405,15 +431,15 @@ void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
   const auto [genEnd, symEnd, extEnd, constEnd, codeEnd] = ends;
 
   r.SetLimit(genEnd);
-  while (r.Before(genEnd)) AddGeneralInfo(ReadGeneralInfo(r));
+  while (r.Before(genEnd)) ReadRecord(GeneralInfos, r, ReadGeneralInfo);
 
   const bool symbols = mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols ||
                        mode == TVlbLoadMode::Debug || mode == TVlbLoadMode::UnitNames;
   if (symbols) {
     r.SetLimit(symEnd);
+    if (mode != TVlbLoadMode::UnitNames) ReserveRecords(Symbols, r, symEnd, MinSymbolRecord);
     while (r.Before(symEnd)) {
-      AddSymbol(ReadSymbol(r));
-      const TVlbSymKind kind = Symbols.back()->RecordKind;
+      const TVlbSymKind kind = ReadRecord(Symbols, r, ReadSymbol).RecordKind;
       if (mode == TVlbLoadMode::UnitNames && kind != TVlbSymKind::SourceName &&
           kind != TVlbSymKind::LibraryName)
         return;
@@ -421,26 +447,29 @@ void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
     if (mode == TVlbLoadMode::UnitNames) return;
     r.Seek(symEnd);
     r.SetLimit(extEnd);
-    while (r.Before(extEnd)) AddExtern(ReadExtern(r));
+    ReserveRecords(Externs, r, extEnd, MinExternRecord);
+    while (r.Before(extEnd)) ReadRecord(Externs, r, ReadExtern);
   }
 
   if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols || mode == TVlbLoadMode::ConstValues) {
     r.Seek(extEnd);
     r.SetLimit(constEnd);
-    while (r.Before(constEnd)) AddConstVal(ReadConstVal(r));
+    ReserveRecords(ConstVals, r, constEnd, ConstValRecord);
+    while (r.Before(constEnd)) ReadRecord(ConstVals, r, ReadConstVal);
   }
 
   if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Code) {
     r.Seek(constEnd);
     r.SetLimit(codeEnd);
-    while (r.Before(codeEnd)) AddCode(ReadCode(r));
+    ReserveRecords(Codes, r, std::min(codeEnd, data.size()), CodeRecord);
+    while (r.Before(codeEnd)) ReadRecord(Codes, r, ReadCode);
     r.SetLimit(data.size());
     for (std::string s = r.Str(); !s.empty(); s = r.Str()) Strings.push_back(std::move(s));
     if (r.I32() != -1) throw EVlbDamaged{};
   } else if (mode == TVlbLoadMode::Debug) {
     r.Seek(constEnd);
     r.SetLimit(codeEnd);
-    while (r.Before(codeEnd)) AddDebugCode(ReadDebugCode(r));
+    while (r.Before(codeEnd)) ReadRecord(DebugCodes, r, ReadDebugCode);
     r.SetLimit(data.size());
     if (r.I32() != -1) throw EVlbDamaged{};
   }

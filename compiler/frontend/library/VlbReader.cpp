@@ -316,9 +316,10 @@ bool TVlbReader::AtKind(int pos, TVlbSymKind kind) const {
   return RecordAt(pos) && KindAt(pos) == kind;
 }
 
-std::string TVlbReader::SourceNameAt(int index) const {
-  if (index < 0) return UnitNames.Count() > 0 ? UnitNames[0] : std::string();
-  return index < UnitNames.Count() ? UnitNames[index] : std::string();
+const std::string& TVlbReader::SourceNameAt(int index) const {
+  static const std::string none;
+  if (index < 0) return UnitNames.Count() > 0 ? UnitNames[0] : none;
+  return index < UnitNames.Count() ? UnitNames[index] : none;
 }
 
 }  // namespace vel

@@ -99,7 +99,7 @@ class TVlbReader {
   TVlbSymKind KindAt(int pos) const;  // the record's kind as this walk sees it
   bool AtKind(int pos, TVlbSymKind kind) const;
   const TSymbolVLBStruct* RecordAt(int pos) const;
-  std::string SourceNameAt(int index) const;
+  const std::string& SourceNameAt(int index) const;
   bool Version(int32_t atLeast) const { return FModel->LoadedVersion >= atLeast; }
 
   // Record readers: each reads the record at FPos and moves FPos past what it consumed.

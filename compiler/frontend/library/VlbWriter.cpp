@@ -58,11 +58,16 @@ std::string TVlbWriter::OwnSourceName() const {
 int TVlbWriter::GetSourceIndex(std::string_view name) {
   TStringList& sources = SourceNames();
   const bool own = name.empty();
+  if (!own && FSourceMemo.List == &sources && FSourceMemo.Count == sources.Count() &&
+      FSourceMemo.Name == name)
+    return FSourceMemo.Index;
   const std::string wanted = own ? OwnSourceName() : std::string(name);
-  for (int i = 0; i < sources.Count(); ++i)
-    if (SameFileName(sources[i], wanted)) return i;
-  if (own) return 0;
-  return sources.Add(wanted);
+  int index = 0;
+  while (index < sources.Count() && !SameFileName(sources[index], wanted)) ++index;
+  if (own) return index < sources.Count() ? index : 0;
+  if (index == sources.Count()) index = sources.Add(wanted);
+  FSourceMemo = {&sources, sources.Count(), wanted, index};
+  return index;
 }
 
 int32_t TVlbWriter::RecordKey(const TSymbolList* members) {

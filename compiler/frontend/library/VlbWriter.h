@@ -75,6 +75,13 @@ class TVlbWriter {
 
   TStringList* FSourceNames = nullptr;  // not owned
   TStringList FOwnSourceNames;
+  // The last name GetSourceIndex was asked for and its index, while no name has joined the list.
+  struct TSourceMemo {
+    const TStringList* List = nullptr;
+    int Count = -1;
+    std::string Name;
+    int Index = -1;
+  } FSourceMemo;
   TSymbolList FRoutines;  // of the last BuildSymbolRecords
   std::map<const TSymbolList*, int32_t> FRecordKeys;
   std::vector<const TSymbolList*> FWrittenRecords;

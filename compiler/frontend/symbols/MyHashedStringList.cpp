@@ -6,12 +6,21 @@
 
 namespace vel {
 
-TStringHash::TStringHash(int size) : MaxBuckets(static_cast<std::size_t>(std::max(size, 1))) {}
+TStringHash::TStringHash(int size, bool foldCase)
+    : MaxBuckets(static_cast<std::size_t>(std::max(size, 1))), FFoldCase(foldCase) {}
 
 uint32_t TStringHash::HashOf(std::string_view key) const {
   uint32_t h = 0;
-  for (char c : key) h = ((h << 2) | (h >> 30)) ^ static_cast<uint8_t>(c);
+  if (FFoldCase) {
+    for (char c : key) h = ((h << 2) | (h >> 30)) ^ static_cast<uint8_t>(UpCase(c));
+  } else {
+    for (char c : key) h = ((h << 2) | (h >> 30)) ^ static_cast<uint8_t>(c);
+  }
   return h;
+}
+
+bool TStringHash::SameKey(std::string_view a, std::string_view b) const {
+  return FFoldCase ? SameText(a, b) : a == b;
 }
 
 void TStringHash::Link(std::size_t item) {
@@ -29,8 +38,10 @@ void TStringHash::Grow() {
 
 void TStringHash::Add(std::string key, int32_t value) {
   if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets) Grow();
-  const uint32_t hash = HashOf(key);
-  Items.push_back({.Key = std::move(key), .Value = value, .Hash = hash});
+  TItem& item = Items.emplace_back();
+  item.Hash = HashOf(key);
+  item.Key = std::move(key);
+  item.Value = value;
   Link(Items.size() - 1);
 }
 
@@ -39,7 +50,7 @@ int32_t TStringHash::ValueOf(std::string_view key) const {
   const uint32_t hash = HashOf(key);
   for (int32_t i = Heads[hash % Heads.size()]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
     const TItem& item = Items[static_cast<std::size_t>(i)];
-    if (item.Hash == hash && item.Key == key) return item.Value;
+    if (item.Hash == hash && SameKey(item.Key, key)) return item.Value;
   }
   return -1;
 }
@@ -49,8 +60,8 @@ void TStringHash::Clear() {
   std::fill(Heads.begin(), Heads.end(), -1);
 }
 
-std::string TMyHashedStringList::KeyOf(std::string_view text) const {
-  return CaseSensitive() ? std::string(text) : UpperCase(text);
+std::unique_ptr<TStringHash> TMyHashedStringList::NewIndex() const {
+  return std::make_unique<TStringHash>(IndexBuckets, !CaseSensitive());
 }
 
 int TMyHashedStringList::Add(std::string s) {
@@ -79,13 +90,13 @@ void TMyHashedStringList::Clear() {
 int TMyHashedStringList::IndexOf(std::string_view s) const {
   if (!FHashed) return TStringList::IndexOf(s);
   RebuildIfStale();
-  return WholeIndex->ValueOf(KeyOf(s));
+  return WholeIndex->ValueOf(s);
 }
 
 int TMyHashedStringList::IndexOfName(std::string_view name) const {
   if (!FHashed) return TStringList::IndexOfName(name);
   RebuildIfStale();
-  return NameIndex->ValueOf(KeyOf(name));
+  return NameIndex->ValueOf(name);
 }
 
 void TMyHashedStringList::Sort() {
@@ -111,31 +122,31 @@ void TMyHashedStringList::Changed() {
 }
 
 void TMyHashedStringList::AddToIndexes(std::string_view text, int index) const {
-  if (!WholeIndex) WholeIndex = std::make_unique<TStringHash>(IndexBuckets);
-  if (!NameIndex) NameIndex = std::make_unique<TStringHash>(IndexBuckets);
-  WholeIndex->Add(KeyOf(text), index);
+  if (!WholeIndex) WholeIndex = NewIndex();
+  if (!NameIndex) NameIndex = NewIndex();
+  WholeIndex->Add(std::string(text), index);
   const std::size_t eq = text.find('=');
-  if (eq != std::string_view::npos) NameIndex->Add(KeyOf(text.substr(0, eq)), index);
+  if (eq != std::string_view::npos) NameIndex->Add(std::string(text.substr(0, eq)), index);
 }
 
 void TMyHashedStringList::RebuildNameIndex() const {
-  if (NameIndex)
+  if (NameIndex && NameIndex->FoldsCase() == !CaseSensitive())
     NameIndex->Clear();
   else
-    NameIndex = std::make_unique<TStringHash>(IndexBuckets);
+    NameIndex = NewIndex();
   for (int i = 0; i < Count(); ++i) {
     const std::string& text = Get(i);
     const std::size_t eq = text.find('=');
-    if (eq != std::string::npos) NameIndex->Add(KeyOf(std::string_view(text).substr(0, eq)), i);
+    if (eq != std::string::npos) NameIndex->Add(text.substr(0, eq), i);
   }
 }
 
 void TMyHashedStringList::RebuildWholeIndex() const {
-  if (WholeIndex)
+  if (WholeIndex && WholeIndex->FoldsCase() == !CaseSensitive())
     WholeIndex->Clear();
   else
-    WholeIndex = std::make_unique<TStringHash>(IndexBuckets);
-  for (int i = 0; i < Count(); ++i) WholeIndex->Add(KeyOf(Get(i)), i);
+    WholeIndex = NewIndex();
+  for (int i = 0; i < Count(); ++i) WholeIndex->Add(Get(i), i);
 }
 
 void TMyHashedStringList::RebuildIfStale() const {

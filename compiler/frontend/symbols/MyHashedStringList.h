@@ -11,16 +11,18 @@
 
 namespace vel {
 
-// Chained hash from string keys to 32-bit values. Keys compare byte for byte; duplicate keys
-// are allowed and the one added last is found first.
+// Chained hash from string keys to 32-bit values. Keys compare byte for byte, or without regard
+// to ASCII case when the hash folds case; duplicate keys are allowed and the one added last is
+// found first.
 // The chains start few and double as keys arrive, up to `size` of them: a table costs what it
 // holds, not what it may hold.
 class TStringHash : public TObject {
  public:
-  explicit TStringHash(int size);
+  explicit TStringHash(int size, bool foldCase = false);
 
-  // h := rotate-left(h, 2) xor byte, over the key's bytes.
-  virtual uint32_t HashOf(std::string_view key) const;
+  // h := rotate-left(h, 2) xor byte, over the key's bytes (upper-cased when folding case).
+  uint32_t HashOf(std::string_view key) const;
+  bool FoldsCase() const { return FFoldCase; }
   void Add(std::string key, int32_t value);
   int32_t ValueOf(std::string_view key) const;  // -1 when absent
   void Clear();
@@ -36,14 +38,16 @@ class TStringHash : public TObject {
   static constexpr std::size_t FirstBuckets = 8;
   void Link(std::size_t item);
   void Grow();
+  bool SameKey(std::string_view a, std::string_view b) const;
 
   std::size_t MaxBuckets;
+  bool FFoldCase = false;
   std::vector<TItem> Items;
   std::vector<int32_t> Heads;  // first item of each chain, -1 for none
 };
 
-// Lookups go through the indexes once hashing is on. Keys are upper-cased (ASCII) unless the
-// list is case-sensitive. Among equal keys a hashed lookup finds the entry added last.
+// Lookups go through the indexes once hashing is on. Keys compare without regard to ASCII case
+// unless the list is case-sensitive. Among equal keys a hashed lookup finds the entry added last.
 class TMyHashedStringList : public TStringList {
  public:
   static constexpr int IndexBuckets = 2048;
@@ -67,7 +71,7 @@ class TMyHashedStringList : public TStringList {
   void Changed() override;
 
  private:
-  std::string KeyOf(std::string_view text) const;
+  std::unique_ptr<TStringHash> NewIndex() const;
   void AddToIndexes(std::string_view text, int index) const;
   void RebuildNameIndex() const;
   void RebuildWholeIndex() const;

@@ -142,10 +142,24 @@ struct TCallItem {
   int32_t Index = 0;
 };
 
+// The lists of a function part, made in one allocation.
+struct TFuncLists {
+  TStringList Labels;
+  std::vector<TCodeStruct*> Code;
+  TSymbolList LocalTypes;
+  TSymbolList Params;
+  TSymbolList Locals;
+  std::vector<TCallItem> Calls;
+  TSymbolList UsedSymbols;
+  std::vector<int32_t> CallArgSizes;
+};
+
 // The function part of a routine or routine type. Its lists are shared with the copies that
 // TSymbol::Assign makes, hence the shared pointers; the list entries are never owned.
 class TFuncContent : public TObject {
  public:
+  TFuncContent() : TFuncContent(std::make_shared<TFuncLists>()) {}
+
   TMemorySpace ParamSpace() const { return FParamSpace; }
   // Also stores the space into the MemorySpace of every parameter.
   void SetParamSpace(TMemorySpace space);
@@ -155,16 +169,16 @@ class TFuncContent : public TObject {
   bool UsesTablePointer = false;  // TBLPTRL/H/U or a pointer into code space
   uint32_t RxMask = 0;            // bit n = the n-th byte of the MCU's RX range
   // Labels by name; the object is a label number (IntToObject) or a label symbol of kind tag.
-  std::shared_ptr<TStringList> Labels = std::make_shared<TStringList>();
-  std::shared_ptr<std::vector<TCodeStruct*>> Code = std::make_shared<std::vector<TCodeStruct*>>();
-  std::shared_ptr<TSymbolList> LocalTypes = std::make_shared<TSymbolList>();
-  std::shared_ptr<TSymbolList> Params = std::make_shared<TSymbolList>();
-  std::shared_ptr<TSymbolList> Locals = std::make_shared<TSymbolList>();
+  std::shared_ptr<TStringList> Labels;
+  std::shared_ptr<std::vector<TCodeStruct*>> Code;
+  std::shared_ptr<TSymbolList> LocalTypes;
+  std::shared_ptr<TSymbolList> Params;
+  std::shared_ptr<TSymbolList> Locals;
   // Each item once; an item's position is how the routine's code records name it.
-  std::shared_ptr<std::vector<TCallItem>> Calls = std::make_shared<std::vector<TCallItem>>();
-  std::shared_ptr<TSymbolList> UsedSymbols = std::make_shared<TSymbolList>();
+  std::shared_ptr<std::vector<TCallItem>> Calls;
+  std::shared_ptr<TSymbolList> UsedSymbols;
   // Per entry of Calls: above 0, the size the call passes for the callee's last parameter.
-  std::shared_ptr<std::vector<int32_t>> CallArgSizes = std::make_shared<std::vector<int32_t>>();
+  std::shared_ptr<std::vector<int32_t>> CallArgSizes;
   int32_t InterruptLevel = -1;  // "ilevel" 0 or 1; -1 for an ordinary routine
   int32_t ContextSave = 0;      // "ics" 0 or 3
   int64_t VectorAddress = -1;   // "iv"; -1 when none
@@ -172,6 +186,17 @@ class TFuncContent : public TObject {
   int32_t FirstCallEntry = 0;
 
  private:
+  // Each list pointer shares the ownership of the whole block.
+  explicit TFuncContent(const std::shared_ptr<TFuncLists>& lists)
+      : Labels(lists, &lists->Labels),
+        Code(lists, &lists->Code),
+        LocalTypes(lists, &lists->LocalTypes),
+        Params(lists, &lists->Params),
+        Locals(lists, &lists->Locals),
+        Calls(lists, &lists->Calls),
+        UsedSymbols(lists, &lists->UsedSymbols),
+        CallArgSizes(lists, &lists->CallArgSizes) {}
+
   TMemorySpace FParamSpace = TMemorySpace::_msData;
 };
 

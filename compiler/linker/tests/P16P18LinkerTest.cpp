@@ -72,6 +72,30 @@ TEST_F(LinkSequence, TwoSbitsOfOneRegisterBitMayShareTheirName) {
   EXPECT_THAT(Errors(), ElementsAre("55 Redefinition of 'REG [b.vrsc] '. 'REG' already defined in 'a.vrsc'"));
 }
 
+// An alias never enters the global table: a global of its name wins wherever it comes; a name
+// only an alias has still finds it.
+TEST_F(LinkSequence, GlobalNamesFindTheFirstSymbolThatMayBeGlobal) {
+  testing::TUnitBuilder& a = Unit("a.vrsc");
+  a.Routine("main");
+  TSymbol* target = a.Global("target", 1);
+  TSymbol* alias = a.Global("alias", 1);
+  alias->Owner = target;
+  alias->AsmName = "_shared";
+  TSymbol* lone = a.Global("lone", 1);
+  lone->Owner = target;
+  Unit("b.vrsc").Global("shared", 1);
+  Link();
+  EXPECT_THAT(Errors(), ElementsAre());
+  const TSymbol* shared = Global("_SHARED");
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->DeclFile, "b.vrsc");
+  EXPECT_EQ(shared->Owner, nullptr);
+  const TSymbol* found = Global("_lone");
+  ASSERT_NE(found, nullptr);
+  EXPECT_NE(found->Owner, nullptr);
+  EXPECT_EQ(Global("_absent"), nullptr);
+}
+
 TEST_F(LinkSequence, UsedLibraryNamedTwiceIsLoadedOnceAndAMissingOneIsError40) {
   testing::TUnitBuilder& shared = Unit("shared.vrsc");
   shared.Global("counter", 1);

@@ -564,6 +564,45 @@ TEST_F(VlbRoundTrip, ModelCacheTellsVersionsOfAFileApart) {
   std::filesystem::remove(path);
 }
 
+// Each step asks for a name, in the list the writer has at that moment.
+TEST(VlbWriter, SourceIndexesFollowTheListAsItIsNow) {
+  TVLBFile model;
+  model.Name = "Main.vlb";
+  TVlbWriter writer;
+  writer.Model = &model;
+  TStringList first;
+  first.Add("Main.vrsc");
+  TStringList second;
+  second.Add("Unit.vrsc");
+  second.Add("Other.vrsc");
+  struct TStep {
+    TStringList* List;
+    const char* Name;
+    int Index;
+  };
+  const TStep steps[] = {
+      {&first, "Unit.vrsc", 1},   // added
+      {&first, "UNIT.VRSC", 1},   // found without regard to case
+      {&first, "Unit.vrsc", 1},   // asked again
+      {&second, "Unit.vrsc", 0},  // another list
+      {&second, "Main.vrsc", 2},  // added there
+      {&first, "", 0},            // the library's own source
+      {&first, "Main.vrsc", 0},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    writer.SetSourceNames(step.List);
+    EXPECT_EQ(writer.GetSourceIndex(step.Name), step.Index);
+  }
+  EXPECT_EQ(first.Count(), 2);
+  EXPECT_EQ(second.Count(), 3);
+  // A name joining the list at the front moves the one asked before.
+  writer.SetSourceNames(&second);
+  EXPECT_EQ(writer.GetSourceIndex("Other.vrsc"), 1);
+  second.Insert(0, "Front.vrsc");
+  EXPECT_EQ(writer.GetSourceIndex("Other.vrsc"), 2);
+}
+
 TEST(VlbReader, MissingFileAndFirstRecordNotANameRecord) {
   TSymbolOwnerList owner;
   TVlbReader reader(owner);

@@ -40,6 +40,23 @@ TEST(StringHash, LastAddedKeyWinsAndKeysCompareExactly) {
   EXPECT_EQ(hash.ValueOf("X"), -1);
 }
 
+TEST(StringHash, AFoldingHashMatchesKeysWithoutRegardToAsciiCase) {
+  const TStringHash exact(2048);
+  TStringHash folding(1, true);  // one chain: the comparison, not the bucket, tells keys apart
+  EXPECT_EQ(folding.HashOf("portA_1"), exact.HashOf("PORTA_1"));
+  EXPECT_NE(folding.HashOf("\xe9"), exact.HashOf("\xc9"));  // only ASCII letters fold
+  folding.Add("PortA", 1);
+  folding.Add("PORTB", 2);
+  folding.Add("porta", 3);
+  EXPECT_EQ(folding.ValueOf("PORTA"), 3);
+  EXPECT_EQ(folding.ValueOf("portb"), 2);
+  EXPECT_EQ(folding.ValueOf("PORTA_"), -1);
+  EXPECT_EQ(folding.ValueOf("\xc9"), -1);
+  folding.Add("\xe9", 4);
+  EXPECT_EQ(folding.ValueOf("\xc9"), -1);
+  EXPECT_EQ(folding.ValueOf("\xe9"), 4);
+}
+
 TEST(StringHash, KeysSurviveTheChainsGrowing) {
   TStringHash hash(2048);
   EXPECT_EQ(hash.ValueOf("K0"), -1);  // nothing allocated yet
