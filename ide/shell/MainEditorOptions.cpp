@@ -110,13 +110,18 @@ void TMainOptions::ApplySchemeColours(TfrmEditor& editor, const TOptionsSettings
   if (lexer == nullptr) return;
   const bool xml = editor.HighlighterKind() == THighlighterKind::Xml;
   const TColorSchemeFile scheme(FMain.ExeFolder(), settings.ColorScheme);
-  if (!xml && TColorSchemeFile::IsValidName(settings.ColorScheme) && scheme.Exists())
-    LoadHighlighterScheme(*lexer, scheme.FileName());
+  const bool schemed = !xml && TColorSchemeFile::IsValidName(settings.ColorScheme) && scheme.Exists();
+  if (schemed) LoadHighlighterScheme(*lexer, scheme.FileName());
   // The caret stands out from the paper as an inverted one would.
-  editor.SrcEditor()->setCaretForegroundColor(lexer->defaultPaper().lightness() < 128 ? Qt::white : Qt::black);
+  editor.SrcEditor()->setCaretForegroundColor(lexer->defaultPaper().lightness() < 128 ? Qt::white
+                                                                                      : Qt::black);
   const TSchemeColours& colours = FWindow->SchemeColours();
-  editor.SrcEditor()->SetActiveLine(colours.ActiveLineVisible,
-                                    ColourOr(xml ? XmlActiveLineColor : colours.ActiveLineColor, Qt::black));
+  // Without its scheme file the caret line keeps the editor's own colour: the scheme's default
+  // black would hide the line's text on the highlighter's white paper.
+  const QColor line = xml       ? ColourOr(XmlActiveLineColor, Qt::black)
+                      : schemed ? ColourOr(colours.ActiveLineColor, Qt::black)
+                                : editor.SrcEditor()->ActiveLineColour();
+  editor.SrcEditor()->SetActiveLine(colours.ActiveLineVisible, line);
 }
 
 void TMainOptions::ReadTemplates() {

@@ -134,6 +134,14 @@ TEST_F(MainSettings, WindowStateIsRestoredAndNeverStoredMinimised) {
   }
 }
 
+TEST_F(MainSettings, WithoutItsSchemeFileTheCaretLineKeepsItsOwnColour) {
+  std::unique_ptr<TfrmMain> window = ShownWindow();
+  TfrmEditor* unit = OpenInWindow(*window, "U.vrsc", "unit U;\r\n");
+  ASSERT_NE(unit, nullptr);
+  EXPECT_TRUE(unit->SrcEditor()->ActiveLineVisible());
+  EXPECT_EQ(unit->SrcEditor()->ActiveLineColour(), QColor(0xFF, 0xFF, 0xA0));
+}
+
 TEST_F(MainSettings, EditorsTakeTheSchemeButAnXmlEditorKeepsItsColours) {
   // No GutterFromColor section: the gutter starts white.
   FFolder.Write("Duskfall.col",
