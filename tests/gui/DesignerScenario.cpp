@@ -14,13 +14,6 @@ namespace {
 constexpr int PaletteButtonY = PaletteCategoryBar + 4 * PaletteItemHeight + PaletteCategoryBar +
                                PaletteItemHeight + PaletteItemHeight / 2;
 
-// The inspector beside the display is narrow: the user widens it over the display.
-void WidenInspector(const TDesignerDocks& docks, const TXSession& x) {
-  int left = 0, top = 0, width = 0, height = 0;
-  if (docks.Inspector.Extents(left, top, width, height))
-    x.Drag(left - 2, top + height / 2, left - 200, top + height / 2);
-}
-
 // The display view's pixels, with nothing selected on the screen (a click on an empty part).
 std::vector<unsigned long> DisplayPixels(const TDesignerDocks& docks, const TXSession& x) {
   int left = 0, top = 0, width = 0, height = 0;
@@ -57,7 +50,7 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
           ok = Fail("the Button dragged from the palette did not reach the inspector");
       }
     }
-    if (ok) WidenInspector(docks, x);
+    if (ok) docks.WidenInspector(x);
     ok = ok && rows.Set(x, "Name", "OkButton") && rows.Set(x, "Caption", "Start");
     if (ok) {
       before = DisplayPixels(docks, x);
@@ -77,7 +70,7 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
     ok = Fail("the reopened design lists no OkButton in the inspector");
   TDesignerDocks docks;
   if (ok) ok = docks.Find(run);
-  if (ok) WidenInspector(docks, x);
+  if (ok) docks.WidenInspector(x);
   if (ok && (before.empty() || DisplayPixels(docks, x) != before))
     ok = Fail("the reopened display differs from the one saved");
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after reopening the design");

@@ -64,7 +64,15 @@ TAccessible TDesignerDocks::Palette() const {
   return object;
 }
 
-TAccessible TDesignerDocks::View() const { return Display ? Display.Find("layered pane", "") : TAccessible(); }
+TAccessible TDesignerDocks::View() const {
+  return Display ? Display.Find("layered pane", "") : TAccessible();
+}
+
+void TDesignerDocks::WidenInspector(const TXSession& x) const {
+  int left = 0, top = 0, width = 0, height = 0;
+  if (Inspector.Extents(left, top, width, height))
+    x.Drag(left - 2, top + height / 2, left - 200, top + height / 2);
+}
 
 TInspectorRows::TInspectorRows(const TAccessible& inspector) {
   if (const TAccessible components = inspector ? inspector.Find("panel", "Components") : TAccessible())

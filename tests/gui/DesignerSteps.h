@@ -26,6 +26,8 @@ struct TDesignerDocks {
   TAccessible Palette() const;
   // The display's view of the screen.
   TAccessible View() const;
+  // The inspector beside the display is narrow: the user widens it over the display.
+  void WidenInspector(const TXSession& x) const;
 };
 
 // The object inspector's rows of the selected object, read from its tree, which is found once.

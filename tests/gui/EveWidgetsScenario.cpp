@@ -59,8 +59,7 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
   int px = 0, py = 0, pw = 0, ph = 0, dx = 0, dy = 0, dw = 0, dh = 0;
   const TAccessible view = docks.View();
   const TInspectorRows rows(inspector);
-  if (ok && (!docks.Palette().Extents(px, py, pw, ph) || !view ||
-             !view.Extents(dx, dy, dw, dh) || !rows))
+  if (ok && (!docks.Palette().Extents(px, py, pw, ph) || !view || !view.Extents(dx, dy, dw, dh) || !rows))
     ok = Fail("the new designer project shows no palette, display or inspector");
   if (ok) {  // the user widens the display over the inspector
     x.Drag(dx + dw + 3, dy + dh / 2, dx + dw + 220, dy + dh / 2);
@@ -92,19 +91,8 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
     if (!rows.WaitFor("Name", "EveGauge1")) ok = Fail("a click on the gauge did not select it");
   }
   if (ok) {
-    int left = 0, top = 0, width = 0, height = 0;
-    if (inspector.Extents(left, top, width, height))
-      x.Drag(left - 2, top + height / 2, left - 200, top + height / 2);
-    const TAccessible cell = rows.Cell("Value");
-    if (!cell || !cell.Extents(left, top, width, height)) {
-      ok = Fail("the gauge's inspector shows no Value");
-    } else {
-      x.ClickAt(left + 6, top + height / 2, true);
-      x.Press("a", true);
-      x.Type("75");
-      x.Press("Return");
-      if (!rows.WaitFor("Value", "75")) ok = Fail("the inspector did not take 75 as the gauge's Value");
-    }
+    docks.WidenInspector(x);
+    ok = rows.Set(x, "Value", "75");
   }
   if (ok) {
     x.Press("s", true, true);
