@@ -53,6 +53,13 @@ int32_t TVirtualCodeGen::EmitInstr1(uint8_t opcode, const TOperandDesc& op1) {
 }
 
 int32_t TVirtualCodeGen::EmitInstr2(uint8_t opcode, const TOperandDesc& op1, const TOperandDesc& op2) {
+  const TCodeStruct record = InstructionRecord(opcode, op1, op2);
+  if (CarryTakes(record)) return -1;
+  return FCode->AddCode(record);
+}
+
+TCodeStruct TVirtualCodeGen::InstructionRecord(uint8_t opcode, const TOperandDesc& op1,
+                                               const TOperandDesc& op2) const {
   TCodeStruct record;
   record.Opcode = opcode;
   record.SetKinds(op1.Kind, op2.Kind);
@@ -62,7 +69,7 @@ int32_t TVirtualCodeGen::EmitInstr2(uint8_t opcode, const TOperandDesc& op1, con
   record.Offset2 = static_cast<int16_t>(op2.Offset);
   record.Value1 = OperandValue(op1);
   record.Value2 = OperandValue(op2);
-  return FCode->AddCode(record);
+  return record;
 }
 
 uint8_t TVirtualCodeGen::Op(TMn mn) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "compiler/codegen/CodeGenCarry.h"
 #include "compiler/codegen/p16/P16CodeGen.h"
 #include "compiler/codegen/p16enh/P16EnhCodeGen.h"
 #include "compiler/codegen/p18/P18CodeGen.h"
@@ -25,6 +26,7 @@ TVirtualCodeGen::TVirtualCodeGen(const TFamilyTraits& traits) : FTraits(traits) 
   FScratch2 = std::make_unique<TSymbol>();
   FScratchInstr = std::make_unique<TinstMIR>();
   FCode = std::make_unique<TVLBFile>(6);
+  FCarry = std::make_unique<TWCarry>();
   FillHandlerTables();
   MakeUnitConstants();
 }
@@ -112,6 +114,7 @@ int32_t TVirtualCodeGen::AppendRecord(TCodeRecordKind recordKind, uint8_t operan
   record.Line = static_cast<int16_t>(FCurLine);
   record.Value1 = value1;
   record.Value2 = value2;
+  if (recordKind != TCodeRecordKind::_crSourcePos) FlushCarry();
   return FCode->AddCode(record);
 }
 
@@ -156,9 +159,15 @@ void TVirtualCodeGen::GenerateAll(TMirList& list) {
     FCurFile = instr.FileIndex;
     FCurLine = instr.Line;
     ResetIndirect();
+    if (instr.Kind == TMirInstKind::_mkRoutineBegin) CountReferences(list, i);
+    if (!FCarry->Temp) PlanCarry(list, i);
+    FLoopIndex = static_cast<int32_t>(i);
     Dispatch(instr);
+    EndCarry(i);
     i = static_cast<size_t>(FInstrIndex);  // a handler may consume the instructions after it
   }
+  FlushCarry();
+  FLoopIndex = -1;
   FInstrs = nullptr;
   FNextInstr = nullptr;
 }
@@ -247,6 +256,7 @@ void TVirtualCodeGen::GenPush(TinstMIR&) {}
 
 void TVirtualCodeGen::ResetUnit() {
   FCode->Clear();
+  *FCarry = TWCarry{};
   FTemps.clear();
   FZeroValid = false;
   FScratchInstr->Src1 = nullptr;

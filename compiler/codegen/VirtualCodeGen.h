@@ -23,6 +23,8 @@ class TLabelList;
 class TMcuInfoPIC;
 class TStringList;
 class TVLBFile;
+struct TCodeStruct;
+struct TWCarry;
 enum class TCodeRecordKind : uint8_t;
 enum class TOperandKind : uint8_t;
 enum class TSymbolTypeKind : uint8_t;
@@ -560,6 +562,17 @@ class TVirtualCodeGen {
 
   void InitOneByOne(std::span<TSymbol* const> run);
   void InitAggregate(TSymbol* variable);
+
+  // W carrying a temporary to its one read (CodeGenCarry.cpp).
+  TCodeStruct InstructionRecord(uint8_t opcode, const TOperandDesc& op1, const TOperandDesc& op2) const;
+  void CountReferences(const TMirList& list, std::size_t begin);
+  void PlanCarry(const TMirList& list, std::size_t i);
+  // True when the record is held back or left out.
+  bool CarryTakes(const TCodeStruct& record);
+  void FlushCarry();
+  void EndCarry(std::size_t index);
+  std::unique_ptr<TWCarry> FCarry;
+  int32_t FLoopIndex = -1;  // the instruction the main loop dispatches
 
   std::array<TIndirectSlot, 3> FIndirect{};
   std::vector<std::pair<TSymbol*, int32_t>> FBound;  // operands reached through a slot

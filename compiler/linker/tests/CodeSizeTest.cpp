@@ -193,7 +193,8 @@ TEST(CodeSize, TwoElementsComparedKeepTwoPointerRegisters) {
 // On the PIC16 families every read through a pointer takes the same register: an element's
 // address is built there right before its use, not kept in a working register and copied; the
 // neighbour of the same index is a step of the register, and the same element no step at all. A
-// comparison reads the element it compares through the register.
+// comparison reads the element it compares through the register; an element read for the next
+// one's comparison or store stays in W across the step.
 TEST(CodeSize, AnElementAddressIsBuiltRightBeforeItsUse) {
   struct TCase {
     const char* Device;
@@ -201,12 +202,11 @@ TEST(CodeSize, AnElementAddressIsBuiltRightBeforeItsUse) {
   };
   const TCase cases[] = {
       {"P16F887",
-       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "MOVWF R1", "INCF FSR, 1", "MOVF R1, 0",
-        "SUBWF INDF, 0", "BTFSC STATUS, 0", "GOTO L__main2", "MOVF INDF, 0", "MOVWF R0", "DECF FSR, 1",
-        "MOVF R0, 0", "MOVWF INDF"}},
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "INCF FSR, 1", "SUBWF INDF, 0",
+        "BTFSC STATUS, 0", "GOTO L__main2", "MOVF INDF, 0", "DECF FSR, 1", "MOVWF INDF"}},
       {"P16F1825",
        {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR0", "MOVLW hi_addr(_Items)", "MOVWF FSR0H",
-        "MOVF INDF0, 0", "MOVWF R1", "INCF FSR0, 1", "MOVF R1, 0", "SUBWF INDF0, 0", "BTFSC STATUS, 0"}},
+        "MOVF INDF0, 0", "INCF FSR0, 1", "SUBWF INDF0, 0", "BTFSC STATUS, 0"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Device);

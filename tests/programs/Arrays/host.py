@@ -22,4 +22,7 @@ s += r[i] + w[i - 4] + r[i + 2]
 r[i] = r[i + 3]
 r[i + 3] = r[i + 1]
 print(f"stepSum = {s}")
+r = r[1:] + r[7:]
 print("ring = " + " ".join(map(str, r)))
+print(f"rises = {sum(r[i] < r[i + 1] for i in range(7))}")
+print(f"falls = {sum(10 for i in range(7) if r[i] >= r[i + 1])}")
