@@ -155,7 +155,7 @@ void TVirtualCodeGen::LoadByteOrFill(TSymbol* operand, int32_t k) {
 // through a pointer register is loaded and the other added to it, or added with a cleared carry.
 void TVirtualCodeGen::AddLowBytesIntoW(TSymbol* a, TSymbol* b) {
   const auto steps = [this](TSymbol* s) { return FTraits.Family == TPicFamily::PIC18 && s->PointerBase; };
-  if (steps(a) && !steps(b)) std::swap(a, b);
+  if ((steps(a) && !steps(b)) || CarriedInW(a)) std::swap(a, b);
   LoadByteOrFill(b, 0);
   if (!steps(a)) {
     EmitFileOrLiteral(TMn::ADDWF, MakeOperand(a, 0), IsConstant(a), W());

@@ -50,8 +50,8 @@ void TVirtualCodeGen::CountReferences(const TMirList& list, std::size_t begin) {
 }
 
 // The temporary computed by instruction `i` is read once, by the next instruction or by the one
-// after a step of a pointer register, as the first operand W loads there: a one-byte copy or an
-// unsigned byte comparison with a variable.
+// after a step of a pointer register, as the first operand W loads there: a one-byte copy, an
+// unsigned byte comparison with a variable or a byte sum with a constant.
 void TVirtualCodeGen::PlanCarry(const TMirList& list, std::size_t i) {
   FCarry->Temp = nullptr;
   FCarry->Held = false;
@@ -81,7 +81,11 @@ void TVirtualCodeGen::PlanCarry(const TMirList& list, std::size_t i) {
                        read.GetMidx() == 0 && (read.Src1 == temp || read.Src2 == temp) && other &&
                        other != temp && !IsConstant(other) && other->Size == 1 && !read.Src1Type &&
                        !read.Src2Type;
-  if (!copy && !compare) return;
+  const TSymbol* addend = read.Src1 == temp ? read.Src2 : read.Src1;
+  const bool sum = read.Kind == TMirInstKind::_mkOperation && read.Op == O::_moAdd && read.GetMidx() == 0 &&
+                   (read.Src1 == temp || read.Src2 == temp) && addend && HasConstValue(addend) && read.Dest &&
+                   read.Dest != temp && read.Dest->Size == 1 && !read.Src1Type && !read.Src2Type;
+  if (!copy && !compare && !sum) return;
   FCarry->Temp = temp;
   FCarry->Def = static_cast<int32_t>(i);
   FCarry->Use = static_cast<int32_t>(use);
@@ -90,22 +94,34 @@ void TVirtualCodeGen::PlanCarry(const TMirList& list, std::size_t i) {
 bool TVirtualCodeGen::CarryTakes(const TCodeStruct& record) {
   TWCarry& carry = *FCarry;
   if (!carry.Temp) return false;
-  const TCodeStruct store = InstructionRecord(Op(TMn::MOVWF), MakeOperand(carry.Temp, 0), TOperandDesc{});
-  const TCodeStruct load = InstructionRecord(Op(TMn::MOVF), MakeOperand(carry.Temp, 0), W());
+  const uint8_t store = Op(TMn::MOVWF);
   if (carry.Taken) {
     // The register was never written: a second read would find something else.
-    const TCodeStruct write = InstructionRecord(record.Opcode, MakeOperand(carry.Temp, 0), TOperandDesc{});
-    if (record.Kind1() == write.Kind1() && record.Value1 == write.Value1 && record.Offset1 == write.Offset1)
-      ReportInternalError("the temporary \"" + carry.Temp->AsmName + "\" is read twice");
+    for (TSymbol* named : {carry.Temp, WorkRegister(WorkAreaPosition(carry.Temp))}) {
+      const TCodeStruct any = InstructionRecord(record.Opcode, MakeOperand(named, 0), TOperandDesc{});
+      if (record.Kind1() == any.Kind1() && record.Value1 == any.Value1 && record.Offset1 == any.Offset1)
+        ReportInternalError("the temporary \"" + carry.Temp->AsmName + "\" is read twice");
+    }
     return false;
   }
   if (!carry.Held) {
-    if (FLoopIndex != carry.Def || !SameInstruction(record, store)) return false;
+    if (FLoopIndex != carry.Def ||
+        !(NamesTemp(record, store, carry.Temp, TOperandDesc{}) || IntoTemp(record, carry.Temp)))
+      return false;
     carry.Store = record;
     carry.Held = true;
     return true;
   }
-  if (FLoopIndex == carry.Use && SameInstruction(record, load)) {
+  if (FLoopIndex == carry.Use && NamesTemp(record, Op(TMn::MOVF), carry.Temp, W())) {
+    // An operation into the temporary puts its result in W instead.
+    if (carry.Store.Opcode != store) {
+      TCodeStruct intoW = carry.Store;
+      const TCodeStruct form = InstructionRecord(intoW.Opcode, TOperandDesc{}, W());
+      intoW.OperandKinds = static_cast<uint8_t>((intoW.OperandKinds & 0x0F) | (form.OperandKinds & 0xF0));
+      intoW.Value2 = form.Value2;
+      intoW.Offset2 = form.Offset2;
+      FCode->AddCode(intoW);
+    }
     carry.Held = false;
     carry.Taken = true;
     return true;
@@ -118,11 +134,32 @@ bool TVirtualCodeGen::CarryTakes(const TCodeStruct& record) {
   return false;
 }
 
+// ADDWF, SUBWF, ANDWF, IORWF or XORWF of the temporary into itself: its form into W leaves the
+// same result and flags there.
+bool TVirtualCodeGen::IntoTemp(const TCodeStruct& record, TSymbol* temp) {
+  for (const TMn op : {TMn::ADDWF, TMn::SUBWF, TMn::ANDWF, TMn::IORWF, TMn::XORWF})
+    if (NamesTemp(record, Op(op), temp, F())) return true;
+  return false;
+}
+
+// The record is `opcode` on the temporary, named as itself or as its working register.
+bool TVirtualCodeGen::NamesTemp(const TCodeStruct& record, uint8_t opcode, TSymbol* temp,
+                                const TOperandDesc& op2) {
+  return SameInstruction(record, InstructionRecord(opcode, MakeOperand(temp, 0), op2)) ||
+         SameInstruction(
+             record, InstructionRecord(opcode, MakeOperand(WorkRegister(WorkAreaPosition(temp)), 0), op2));
+}
+
+bool TVirtualCodeGen::CarriedInW(const TSymbol* symbol) const {
+  return FCarry->Temp == symbol && FCarry->Held && FLoopIndex == FCarry->Use;
+}
+
 void TVirtualCodeGen::FlushCarry() {
   TWCarry& carry = *FCarry;
   if (!carry.Held) return;
   carry.Held = false;
-  carry.Temp = nullptr;
+  // The computing instruction may write the temporary again, and that write be held back.
+  if (FLoopIndex != carry.Def) carry.Temp = nullptr;
   FCode->AddCode(carry.Store);
 }
 

@@ -400,6 +400,8 @@ class TVirtualCodeGen {
   // 1 + b into b itself (source 1 the constant 1): the family's word increment.
   bool WordIncrementInPlace(TinstMIR& instr);
   bool AddressInBlock(TinstMIR& instr);
+  // W holds the operand, a temporary it carries to this instruction (CodeGenCarry.cpp).
+  bool CarriedInW(const TSymbol* symbol) const;
   void AddDWordWithCarry(TinstMIR& instr);
   void SubDWordWithBorrow(TinstMIR& instr);
   // dest := 0 - dest: every byte complemented, then the increment carried through.
@@ -569,6 +571,8 @@ class TVirtualCodeGen {
   void PlanCarry(const TMirList& list, std::size_t i);
   // True when the record is held back or left out.
   bool CarryTakes(const TCodeStruct& record);
+  bool IntoTemp(const TCodeStruct& record, TSymbol* temp);
+  bool NamesTemp(const TCodeStruct& record, uint8_t opcode, TSymbol* temp, const TOperandDesc& op2);
   void FlushCarry();
   void EndCarry(std::size_t index);
   std::unique_ptr<TWCarry> FCarry;

@@ -362,7 +362,8 @@ TEST(CodeSize, ProductsOfNarrowFactorsUseTheirWidth) {
 }
 
 // Byte arithmetic on the PIC16 families: a byte sum widened to a word takes the carry as its high
-// byte; a byte times a constant keeps the factor in W between the shifts.
+// byte; a byte times a constant keeps the factor in W between the shifts, and its last add leaves
+// the product in W for a store or a constant added; other uses read it from its register.
 TEST(CodeSize, ByteSumsAndConstantProductsStayShort) {
   struct TCase {
     const char* Device;
@@ -385,11 +386,23 @@ TEST(CodeSize, ByteSumsAndConstantProductsStayShort) {
       {"P16F887",
        "Byte2 := Byte1 * 13;",
        {"MOVF _Byte1, 0", "MOVWF R0", "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 1", "RLF R0, 1", "BCF R0, 0",
-        "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 1", "MOVF R0, 0", "MOVWF _Byte2"}},
+        "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 0", "MOVWF _Byte2"}},
       {"P16F1825",
        "Byte2 := Byte1 * 13;",
-       {"MOVF _Byte1, 0", "MOVWF R0", "LSLF R0, 1", "ADDWF R0, 1", "LSLF R0, 1", "LSLF R0, 1", "ADDWF R0, 1",
-        "MOVF R0, 0", "MOVWF _Byte2"}},
+       {"MOVF _Byte1, 0", "MOVWF R0", "LSLF R0, 1", "ADDWF R0, 1", "LSLF R0, 1", "LSLF R0, 1", "ADDWF R0, 0",
+        "MOVWF _Byte2"}},
+      {"P16F887",
+       "Byte2 := Byte1 * 13 + 7;",
+       {"MOVF _Byte1, 0", "MOVWF R0", "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 1", "RLF R0, 1", "BCF R0, 0",
+        "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 0", "ADDLW 7", "MOVWF _Byte2"}},
+      {"P16F1825",
+       "Byte2 := Byte1 * 13 + 7;",
+       {"MOVF _Byte1, 0", "MOVWF R0", "LSLF R0, 1", "ADDWF R0, 1", "LSLF R0, 1", "LSLF R0, 1", "ADDWF R0, 0",
+        "ADDLW 7", "MOVWF _Byte2"}},
+      {"P16F887",
+       "Byte2 := Byte1 * 13 - Byte2;",
+       {"MOVF _Byte1, 0", "MOVWF R0", "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 1", "RLF R0, 1", "BCF R0, 0",
+        "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 1", "MOVF _Byte2, 0", "SUBWF R0, 0", "MOVWF _Byte2"}},
   };
   for (const TCase& c : cases)
     for (int level : {0, 6}) {
