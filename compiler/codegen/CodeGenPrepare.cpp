@@ -49,7 +49,20 @@ void TVirtualCodeGen::SetupIndirectOperands(TinstMIR& instr) {
     }
   }
   for (size_t i = 0; i < 3; ++i)
-    if (indirect(i)) ReachThrough(*operands[i], (*operands[i])->PointerBase, FTraits.IndirectSlot[i]);
+    if (indirect(i)) ReachThrough(*operands[i], (*operands[i])->PointerBase, ReachingSlot(operands, i));
+}
+
+// The slot of the operand's position; on the enhanced PIC16 the first register itself when the
+// operand is reached through it and no other operand is reached through another pointer.
+int32_t TVirtualCodeGen::ReachingSlot(const std::array<TSymbol**, 3>& operands, size_t i) {
+  const int32_t slot = FTraits.IndirectSlot[i];
+  TSymbol* first = PointerRegister(0);
+  if (FTraits.Family != TPicFamily::PIC16_Enh || slot == 0 ||
+      !SameLocation((*operands[i])->PointerBase, first))
+    return slot;
+  for (TSymbol** other : operands)
+    if (other && *other && (*other)->PointerBase && !SameLocation((*other)->PointerBase, first)) return slot;
+  return 0;
 }
 
 void TVirtualCodeGen::CopyIndirectToWorkRegister(TSymbol*& operand, int32_t slot) {

@@ -516,6 +516,7 @@ class TVirtualCodeGen {
   TOperandDesc SymbolOperand(TSymbol* symbol, int32_t k);
   int32_t SlotOf(const TSymbol* operand) const;
   void CopyIndirectToWorkRegister(TSymbol*& operand, int32_t slot);
+  int32_t ReachingSlot(const std::array<TSymbol**, 3>& operands, size_t i);
   // A working-register run of `size` bytes that the routine does not use yet, or nullptr.
   TSymbol* FreeWorkRegister(int32_t size);
   bool StageInOrder(int32_t sizeOne, int32_t sizeTwo, TinstMIR& instr, bool sourceOneFirst, bool report);

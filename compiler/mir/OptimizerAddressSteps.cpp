@@ -2,7 +2,13 @@
 // kept in one 256-byte block is addressed by its base plus a byte index, added without carry. When
 // the pointer register still holds an element of the same array at the same index, the next
 // element's address is that register stepped by the distance between the two, as a byte add.
+// On the enhanced PIC16 an element copied onto its neighbour through the second register, which
+// nothing reads afterwards, is moved through the first: read, step by one, write, step back.
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "compiler/frontend/mcu/RamPlacement.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
@@ -70,11 +76,54 @@ bool KeepsPointerRegisters(TMirOperator op) {
 
 }  // namespace
 
+// Instruction `i` gives the second pointer register (`registers[1]`) an element address and the
+// next copies one byte through the first register into it; from then on the second register is
+// loaded again before anything reads it.
+bool ToptimizerPIC::CopiesOnlyThroughSecond(int32_t i, int32_t end,
+                                            const std::array<int32_t, 2>& registers) const {
+  const auto slot = [&registers](const TSymbol* s) {
+    if (!s || s->Address < 0) return -1;
+    for (int32_t k = 0; k < 2; ++k)
+      if (s->Address < registers[k] + 2 && s->Address + std::max(1, s->Size) > registers[k]) return k;
+    return -1;
+  };
+  const auto through = [&slot](const TSymbol* s) { return ThroughPointer(s) ? slot(s->PointerBase) : -1; };
+  if (i + 1 >= end) return false;
+  const TinstMIR& copy = At(i + 1);
+  if (!IsCopy(copy) || !copy.Dest || !copy.Src1 || copy.Src1Type || copy.Dest->Size != 1 ||
+      copy.Src1->Size != 1 || through(copy.Dest) != 1 || copy.Dest->PointerBase != At(i).Dest ||
+      through(copy.Src1) != 0 || PointsToConst(copy.Src1->PointerBase))
+    return false;
+  constexpr int32_t Horizon = 8;
+  for (int32_t j = i + 2; j < end && j < i + 2 + Horizon; ++j) {
+    const TinstMIR& x = At(j);
+    if (x.Kind == TMirInstKind::_mkBoundary || x.Kind == TMirInstKind::_mkInitDone) continue;
+    if (x.Kind != TMirInstKind::_mkOperation && x.Kind != TMirInstKind::_mkCondGoto) return false;
+    if (CallsCode(x)) return false;
+    for (const TSymbol* s : {x.Src1, ReadsSrc2(x) ? x.Src2 : nullptr})
+      if (slot(s) == 1 || through(s) == 1) return false;
+    if (x.Kind != TMirInstKind::_mkOperation || !x.Dest) continue;
+    if (through(x.Dest) == 1) return false;
+    if (slot(x.Dest) == 1) return x.Dest->Address == registers[1] && x.Dest->Size == 2;
+  }
+  return false;
+}
+
+// The lowest working register the routine leaves unused, or -1.
+int32_t ToptimizerPIC::UnusedWorkRegister() const {
+  if (!CurRoutine || !CurRoutine->FuncPart) return -1;
+  const uint32_t used = CurRoutine->FuncPart->RxMask;
+  for (int32_t n = 0; n <= LastRx - FirstRx && n < 32; ++n)
+    if ((used & (1u << n)) == 0) return FirstRx + n;
+  return -1;
+}
+
 void ToptimizerPIC::StepElementAddresses(TOptimRoutine& routine) {
   if (Family() == 2) return;  // PIC18 reads through post-incrementing registers
   const std::array<int32_t, 2>& registers = Family() == 0 ? Pic16Registers : EnhancedRegisters;
   const int32_t pointerSize = Family() == 0 ? 1 : 2;
   std::array<TSteppedAddress, 2> held{};
+  std::vector<std::pair<int32_t, std::unique_ptr<TinstMIR>>> moves;  // steps to insert after an index
   const auto forgetAll = [&held] { held = {}; };
   const auto slotAt = [&registers, pointerSize](const TSymbol* s) {
     for (std::size_t k = 0; k < registers.size(); ++k)
@@ -124,19 +173,24 @@ void ToptimizerPIC::StepElementAddresses(TOptimRoutine& routine) {
         continue;
       }
       const TSteppedAddress& before = held[static_cast<std::size_t>(slot)];
+      const TSteppedAddress& first = held[0];
+      const int32_t across = now.Offset - first.Offset;
+      if (Family() == 1 && slot == 1 && first.Register && first.Base == now.Base &&
+          first.Index == now.Index && (across == 1 || across == -1) &&
+          CopiesOnlyThroughSecond(i, routine.EndIndex, registers)) {
+        const int32_t start = UnusedWorkRegister();
+        if (start >= 0) {
+          MoveThroughFirst(i, across, first.Register, start, moves);
+          held[1] = {};
+          continue;
+        }
+      }
       if (before.Register && before.Base == now.Base && before.Index == now.Index) {
         const int32_t step = now.Offset - before.Offset;
         if (step == 0) {
           DeleteIndexes.push_back(i);
         } else {
-          TSymbol* low = x.Dest;
-          if (low->Size != 1) {
-            low = NewTemp();
-            low->Assign(*x.Dest);
-            low->SetTypeKind(TSymbolTypeKind::_tkByte);
-            UpdateStorageType(*low);
-            low->Size = 1;
-          }
+          TSymbol* low = LowByteOf(x.Dest);
           x.Op = step > 0 ? O::_moAdd : O::_moSub;
           x.Dest = low;
           x.Src1 = low;
@@ -173,8 +227,75 @@ void ToptimizerPIC::StepElementAddresses(TOptimRoutine& routine) {
     for (TSteppedAddress& h : held)
       if (h.Register && MayWrite(x.Dest, h.Index)) h = {};
   }
-  DeleteNoted();
+  if (moves.empty()) {
+    DeleteNoted();
+  } else {
+    // One pass puts the steps in and closes the gaps.
+    std::sort(DeleteIndexes.begin(), DeleteIndexes.end());
+    TMirList merged;
+    merged.reserve(Code->size() + moves.size());
+    std::size_t deleted = 0, moved = 0;
+    for (std::size_t k = 0; k < Code->size(); ++k) {
+      bool drop = false;
+      while (deleted < DeleteIndexes.size() && static_cast<std::size_t>(DeleteIndexes[deleted]) <= k)
+        drop = drop || static_cast<std::size_t>(DeleteIndexes[deleted++]) == k;
+      if (!drop) merged.push_back(std::move((*Code)[k]));
+      while (moved < moves.size() && static_cast<std::size_t>(moves[moved].first) == k)
+        merged.push_back(std::move(moves[moved++].second));
+    }
+    *Code = std::move(merged);
+    DeleteIndexes.clear();
+  }
   Refresh(routine);
+}
+
+TSymbol* ToptimizerPIC::LowByteOf(TSymbol* pointer) {
+  if (pointer->Size == 1) return pointer;
+  TSymbol* low = NewTemp();
+  low->Assign(*pointer);
+  low->SetTypeKind(TSymbolTypeKind::_tkByte);
+  UpdateStorageType(*low);
+  low->Size = 1;
+  return low;
+}
+
+// `FSR1 := element; [FSR1] := [FSR0]` becomes `T := [FSR0]; FSR0 := FSR0 +- 1; [FSR0] := T;
+// FSR0 := FSR0 -+ 1`, T in the working register at `start`, which the code generator keeps in W;
+// the first register ends where it was, for the reads after that take it as loaded.
+void ToptimizerPIC::MoveThroughFirst(int32_t i, int32_t step, TSymbol* first, int32_t start,
+                                     std::vector<std::pair<int32_t, std::unique_ptr<TinstMIR>>>& moves) {
+  TinstMIR& read = At(i);
+  TinstMIR& write = At(i + 1);
+  TSymbol* value = NewTemp();
+  value->SetTypeKind(TSymbolTypeKind::_tkByte);
+  UpdateStorageType(*value);
+  value->Size = 1;
+  NameRegister(value, start);
+  read.Op = O::_moCopy;
+  read.Dest = value;
+  read.Src1 = write.Src1;
+  read.Src2 = nullptr;
+  read.Src1Type = nullptr;
+  read.Src2Type = nullptr;
+  read.PtrSym = nullptr;
+  read.Midx = 0;
+  TSymbol* low = LowByteOf(first);
+  const auto stepBy = [&](bool up) {
+    auto advance = std::make_unique<TinstMIR>();
+    advance->Kind = TMirInstKind::_mkOperation;
+    advance->FileIndex = read.FileIndex;
+    advance->Line = read.Line;
+    advance->Op = up ? O::_moAdd : O::_moSub;
+    advance->Dest = low;
+    advance->Src1 = low;
+    advance->Src2 = NewIntConst(read, 1);
+    advance->Midx = 0;
+    return advance;
+  };
+  moves.emplace_back(i, stepBy(step > 0));
+  moves.emplace_back(i + 1, stepBy(step < 0));
+  write.Dest = write.Src1;
+  write.Src1 = value;
 }
 
 }  // namespace vel

@@ -2,6 +2,7 @@
 // registers, dereference folding, operand loads and the allocation of temporaries.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -103,6 +104,11 @@ class ToptimizerPIC final : public Toptimizer {
   bool SinksToItsUse(const TTempRecord& record) const;
   void SinkElementAddresses(TOptimRoutine& routine);
   void StepElementAddresses(TOptimRoutine& routine);
+  bool CopiesOnlyThroughSecond(int32_t i, int32_t end, const std::array<int32_t, 2>& registers) const;
+  int32_t UnusedWorkRegister() const;
+  TSymbol* LowByteOf(TSymbol* pointer);
+  void MoveThroughFirst(int32_t i, int32_t step, TSymbol* first, int32_t start,
+                        std::vector<std::pair<int32_t, std::unique_ptr<TinstMIR>>>& moves);
 
   // Pointer registers and dereference folding.
   bool NamesRegister(const TinstMIR& instr, int32_t low, int32_t high) const;

@@ -269,6 +269,45 @@ TEST(CodeSize, ThePointerRegisterStepsBetweenElementsOfOneIndex) {
   }
 }
 
+// Enhanced PIC16: an element copied onto its neighbour goes through the first pointer register and
+// W (read, step by one, write, step back) when the second register is loaded again before anything
+// reads it; a wider step or a second register left as it is keeps both registers.
+TEST(CodeSize, AnElementMovesToItsNeighbourThroughOneRegister) {
+  struct TCase {
+    const char* Body;
+    std::vector<std::string> Code;  // P16F1825's main from its first element address, without its end
+  };
+  const TCase cases[] = {
+      {"Swap := Items[Slot]; Items[Slot] := Items[Slot + 1]; Items[Slot + 1] := Swap;",
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR0", "MOVLW hi_addr(_Items)", "MOVWF FSR0H",
+        "MOVF INDF0, 0", "MOVWF _Swap", "INCF FSR0, 1", "MOVF INDF0, 0", "DECF FSR0, 1", "MOVWF INDF0",
+        "INCF FSR0, 1", "MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR1", "MOVLW hi_addr(_Items+1)",
+        "MOVWF FSR1H", "MOVF _Swap, 0", "MOVWF INDF1"}},
+      {"Items[Slot + 2] := Items[Slot]; Items[Slot] := Swap;",
+       {"MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR0", "MOVLW hi_addr(_Items)", "MOVWF FSR0H",
+        "MOVF _Slot, 0", "ADDLW _Items+2", "MOVWF FSR1", "MOVLW hi_addr(_Items+2)", "MOVWF FSR1H",
+        "MOVF INDF0, 0", "MOVWF INDF1", "MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR1",
+        "MOVLW hi_addr(_Items)", "MOVWF FSR1H", "MOVF _Swap, 0", "MOVWF INDF1"}},
+      {"Items[Slot] := Items[Slot + 1];",
+       {"MOVF _Slot, 0", "ADDLW _Items+1", "MOVWF FSR0", "MOVLW hi_addr(_Items+1)", "MOVWF FSR0H",
+        "MOVF _Slot, 0", "ADDLW _Items", "MOVWF FSR1", "MOVLW hi_addr(_Items)", "MOVWF FSR1H",
+        "MOVF INDF0, 0", "MOVWF INDF1"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    TProgramListing listing = BuildListing(
+        "P16F1825",
+        std::string("program prog;\nvar Items: array[0..31] of byte; Slot, Swap: byte;\nbegin\n  ") + c.Body +
+            "\nend.\n",
+        6);
+    ASSERT_EQ(listing.Error, "");
+    std::vector<std::string> code = listing.Main();
+    if (!code.empty()) code.pop_back();
+    const auto first = std::find(code.begin(), code.end(), "MOVF _Slot, 0");
+    EXPECT_EQ(std::vector<std::string>(first, code.end()), c.Code) << Listed(code);
+  }
+}
+
 // A constant added to a byte index joins the base address while the element lies inside the
 // array; past its end the byte sum stays, as it wraps.
 TEST(CodeSize, AConstantInTheIndexJoinsTheBase) {
