@@ -165,10 +165,11 @@ void TVirtualCodeGen::CopyDWordShared(TinstMIR& instr) {
   const int32_t copied = IsAddressLiteral(source) || (constant && source->Size >= 3)
                              ? last + 1
                              : (source->Size < last + 1 ? (source->Size > 0 ? source->Size : 1) : last + 1);
-  for (int32_t k = 0; k < copied; ++k) {
-    EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), constant, W());
-    StoreW(dest, k);
-  }
+  if (!StoreConstantBytes(dest, source, 0, copied - 1))
+    for (int32_t k = 0; k < copied; ++k) {
+      EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), constant, W());
+      StoreW(dest, k);
+    }
   if (copied > last) return;
   if (constant) {
     if (source->Value < 0) {
@@ -182,6 +183,23 @@ void TVirtualCodeGen::CopyDWordShared(TinstMIR& instr) {
   } else {
     ClearBytes(dest, copied, last);
   }
+}
+
+bool TVirtualCodeGen::StoreConstantBytes(TSymbol* dest, TSymbol* source, int32_t first, int32_t last) {
+  if (!IsConstant(source) || !HasConstValue(source) || IsAddressLiteral(source) || dest->PointerBase)
+    return false;
+  int32_t inW = -1;
+  for (int32_t k = first; k <= last; ++k) {
+    const auto byte = static_cast<int32_t>((static_cast<uint64_t>(source->Value) >> (8 * k)) & 0xFF);
+    if (byte == 0) {
+      ClearBytes(dest, k, k);
+      continue;
+    }
+    if (byte != inW) Emit(TMn::MOVLW, Literal(byte));
+    inW = byte;
+    StoreW(dest, k);
+  }
+  return true;
 }
 
 void TVirtualCodeGen::CopyFromBit(TinstMIR& instr) {

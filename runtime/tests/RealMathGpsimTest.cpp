@@ -66,6 +66,47 @@ constexpr TBinary Binaries[] = {
     {"_Div_32x32_FP", TKind::Div}, {"_Compare_Double", TKind::Compare}, {"_Equals_Double", TKind::Equals},
 };
 
+// Pairs beside the operand table: ties to even, a long cancellation, a difference below the
+// smallest value, a rounding carry into the next byte, the exponent and beyond the largest, sums,
+// products and quotients beyond the largest or below the smallest, a product of two and more, a
+// divisor's mantissa above the dividend's.
+struct TEdgePair {
+  TKind Kind;
+  float A;
+  float B;
+};
+
+constexpr float Ulp = 1.1920929e-7f;   // 2^-23
+constexpr float Half = 5.9604645e-8f;  // 2^-24
+constexpr float Smallest = 1.17549435e-38f;
+constexpr float Largest = 3.4028235e38f;
+
+constexpr TEdgePair EdgePairs[] = {
+    {TKind::Add, 1.0f, Half},
+    {TKind::Add, 1.0f + Ulp, Half},
+    {TKind::Sub, -1.0f - Ulp, -Half},
+    {TKind::Sub, 1.0f + Ulp, 1.0f},
+    {TKind::Sub, 1.0f, 1.0f + Ulp},
+    {TKind::Sub, (1.0f + Ulp) * Smallest, Smallest},
+    {TKind::Add, Smallest * 2.0f, -(1.0f + Ulp) * Smallest},
+    {TKind::Add, 1.0f + 255 * Ulp, 0.75f * Ulp},
+    {TKind::Add, 2.0f - Ulp, 0.75f * Ulp},
+    {TKind::Add, Largest, 1.0141205e31f},
+    {TKind::Add, Largest, Largest},
+    {TKind::Sub, -Largest, Largest},
+    {TKind::Mul, 1.5f, -1.5f},
+    {TKind::Mul, 1.0f + Ulp, 1.0f + Ulp},
+    {TKind::Mul, 1.00024414f, 1.00024414f},
+    {TKind::Mul, 1e-20f, 1e-20f},
+    {TKind::Mul, Largest, 2.0f},
+    {TKind::Div, 1.0f, 3.0f},
+    {TKind::Div, -2.0f, 3.0f},
+    {TKind::Div, 1.0f, 1.0f + Ulp},
+    {TKind::Div, Largest, 0.5f},
+    {TKind::Div, Smallest, 2.0f},
+    {TKind::Div, Smallest, 1.0f + Ulp},
+};
+
 struct TRealCase {
   TRuntimeCall Call;
   std::string Trace;
@@ -104,9 +145,9 @@ constexpr TFromInteger FromIntegers[] = {
     {"_longint2double", 4, true}, {"_longword2double", 4, false},
 };
 
-const std::vector<uint32_t> IntegerOperands = {0,          1,          0xFF,     0x80,       0x7F,
-                                               0xFFFF,     0x8000,     0x7FFF,   0x12345678, 0xFFFFFFFF,
-                                               0x80000000, 0x7FFFFFFF, 16777217, 0xFFFFFF01};
+const std::vector<uint32_t> IntegerOperands = {
+    0,          1,          0xFF,       0x80,     0x7F,       0xFFFF,     0x8000,     0x7FFF,    0x12345678,
+    0xFFFFFFFF, 0x80000000, 0x7FFFFFFF, 16777217, 0xFFFFFF01, 0x80000080, 0x80000180, 0x7FFFFFC0};
 
 int64_t IntegerValue(uint32_t raw, int bytes, bool isSigned) {
   const uint32_t mask = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
@@ -150,6 +191,14 @@ std::vector<TRealCase> AllRealCases() {
                          0xFFFFFFFFu,
                          flag});
       }
+  for (const TEdgePair& pair : EdgePairs) {
+    const char* name = Binaries[static_cast<int>(pair.Kind)].Name;
+    cases.push_back({{name, ToPic(pair.A), ToPic(pair.B), ""},
+                     std::string(name) + " " + std::to_string(pair.A) + ", " + std::to_string(pair.B),
+                     BinaryResult(pair.Kind, pair.A, pair.B),
+                     0xFFFFFFFFu,
+                     false});
+  }
   // -0.0 equals and compares equal to 0.0.
   for (const char* name : {"_Compare_Double", "_Equals_Double"})
     cases.push_back({{name, 0x00800000u, 0, ""}, std::string(name) + " -0.0, 0.0", 1, 0xFFFFFFFFu, true});

@@ -43,10 +43,11 @@ void TP18CodeGen::LoadCopyFillByte(TSymbol* source, TSymbol* dest) {
 void TP18CodeGen::CopyWidening(TSymbol* dest, TSymbol* source) {
   const int32_t size = SizeOf(dest) < 5 ? SizeOf(dest) : 5;
   const int32_t copied = SizeOf(source) < size ? SizeOf(source) : size;
-  for (int32_t k = 0; k < copied; ++k) {
-    EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), IsConstant(source), W());
-    Emit(TMn::MOVWF, MakeOperand(dest, k));
-  }
+  if (!StoreConstantBytes(dest, source, 0, copied - 1))
+    for (int32_t k = 0; k < copied; ++k) {
+      EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), IsConstant(source), W());
+      Emit(TMn::MOVWF, MakeOperand(dest, k));
+    }
   if (copied == size) return;
   LoadCopyFillByte(source, dest);
   for (int32_t k = copied; k < size; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));

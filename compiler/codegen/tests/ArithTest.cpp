@@ -286,12 +286,12 @@ TEST(Arithmetic, ProductsQuotientsAndRemainders) {
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitDiv(D(h, K::_tkInteger, 2), X(h, K::_tkInteger, 2), X(h, K::_tkInteger, 2)), 4);
        },
-       "MOVLW 0x1\nMOVWF 0x0\nMOVLW 0x0\nMOVWF 0x1\n"},
+       "MOVLW 0x1\nMOVWF 0x0\nCLRF 0x1\n"},
       {"x div x of reals: 1.0", P16F887,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitDiv(D(h, K::_tkReal, 4), X(h, K::_tkReal, 4), X(h, K::_tkReal, 4)), 7);
        },
-       "MOVLW 0x0\nMOVWF 0x70\nMOVLW 0x0\nMOVWF 0x71\nMOVLW 0x0\nMOVWF 0x72\nMOVLW 0x7F\nMOVWF 0x73\n"},
+       "CLRF 0x70\nCLRF 0x71\nCLRF 0x72\nMOVLW 0x7F\nMOVWF 0x73\n"},
       {"x mod x calls the division and takes the remainder", P16F887,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitMod(D(h, K::_tkByte, 1), X(h, K::_tkByte, 1), X(h, K::_tkByte, 1)), 0);

@@ -33,6 +33,9 @@ TSymbol* MinusTwo(TCodeGenHarness& h) {
 TSymbol* Zero(TCodeGenHarness& h) {
   return h.Const(0, K::_tkShort, 1);
 }
+TSymbol* ZerosAndRepeats(TCodeGenHarness& h) {
+  return h.Const(0x00030300, K::_tkLongint, 4);
+}
 
 TEST(Copies, WideningAndNarrowing) {
   struct TCase {
@@ -66,6 +69,12 @@ TEST(Copies, WideningAndNarrowing) {
       {"0 into longint", P16F887, K::_tkLongint, 4, Zero, "CLRF 0x24\nCLRF 0x25\nCLRF 0x26\nCLRF 0x27\n"},
       {"0 into longint", P16F1825, K::_tkLongint, 4, Zero, "CLRF 0x24\nCLRF 0x25\nCLRF 0x26\nCLRF 0x27\n"},
       {"0 into longint", P18F4520, K::_tkLongint, 4, Zero, "CLRF 0x24\nCLRF 0x25\nCLRF 0x26\nCLRF 0x27\n"},
+      {"zero bytes cleared, a repeated byte stored from W", P16F887, K::_tkLongint, 4, ZerosAndRepeats,
+       "CLRF 0x24\nMOVLW 0x3\nMOVWF 0x25\nMOVWF 0x26\nCLRF 0x27\n"},
+      {"zero bytes cleared, a repeated byte stored from W", P16F1825, K::_tkLongint, 4, ZerosAndRepeats,
+       "CLRF 0x24\nMOVLW 0x3\nMOVWF 0x25\nMOVWF 0x26\nCLRF 0x27\n"},
+      {"zero bytes cleared, a repeated byte stored from W", P18F4520, K::_tkLongint, 4, ZerosAndRepeats,
+       "CLRF 0x24\nMOVLW 0x3\nMOVWF 0x25\nMOVWF 0x26\nCLRF 0x27\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Device.Name) + " " + c.Name);
