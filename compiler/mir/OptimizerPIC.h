@@ -115,6 +115,7 @@ class ToptimizerPIC final : public Toptimizer {
                              const TSymbol* object) const;
   int32_t DereferenceWeight(const TinstMIR& x, const TTempRecord& folded) const;
   bool FoldDereference(TTempRecord& record);
+  void PlaceForTableRead(TTempRecord& record);
 
   // Operand loads.
   struct TLoadState;
