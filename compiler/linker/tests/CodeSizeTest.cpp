@@ -407,6 +407,64 @@ TEST(CodeSize, ByteSumsAndConstantProductsStayShort) {
     }
 }
 
+// PIC16: a table element's address is built in the read routine's address register itself; after
+// a read the page bits stay as the read left them when the whole program lies in the first page,
+// and go back to the reader's page when the table lies in another.
+TEST(CodeSize, ATableReadBuildsItsAddressInPlace) {
+  const std::vector<std::string> firstPage = {"ADDLW _Table",
+                                              "MOVWF ___DoICPAddr",
+                                              "MOVLW hi_addr(_Table)",
+                                              "BTFSC STATUS, 0",
+                                              "ADDLW 1",
+                                              "ADDWF R0+1, 0",
+                                              "MOVWF ___DoICPAddr+1",
+                                              "CALL _____DoICP",
+                                              "MOVWF _Value",
+                                              "INCF ___DoICPAddr, 1",
+                                              "BTFSC STATUS, 2",
+                                              "INCF ___DoICPAddr+1, 1",
+                                              "CALL _____DoICP",
+                                              "MOVWF _Value+1",
+                                              "GOTO $+0"};
+  const std::vector<std::string> secondPage = {"ADDLW 0",
+                                               "MOVWF ___DoICPAddr",
+                                               "MOVLW 9",
+                                               "BTFSC STATUS, 0",
+                                               "ADDLW 1",
+                                               "ADDWF R0+1, 0",
+                                               "MOVWF ___DoICPAddr+1",
+                                               "CALL _____DoICP",
+                                               "BCF PCLATH, 3",
+                                               "BCF PCLATH, 4",
+                                               "MOVWF _Value",
+                                               "INCF ___DoICPAddr, 1",
+                                               "BTFSC STATUS, 2",
+                                               "INCF ___DoICPAddr+1, 1",
+                                               "CALL _____DoICP",
+                                               "BCF PCLATH, 3",
+                                               "BCF PCLATH, 4",
+                                               "MOVWF _Value+1",
+                                               "GOTO $+0"};
+  struct TCase {
+    const char* Placement;
+    const std::vector<std::string>* Code;  // main from the address's low byte on
+  };
+  const TCase cases[] = {{"", &firstPage}, {" org $900;", &secondPage}};
+  for (const TCase& c : cases)
+    for (int level : {0, 6}) {
+      SCOPED_TRACE(std::string("table") + c.Placement + " -O" + std::to_string(level));
+      TProgramListing listing = BuildListing(
+          "P16F887",
+          std::string("program prog;\nconst Table: array[4] of word = (1000, 2000, 3000, 4000);") +
+              c.Placement + "\nvar Slot: byte; Value: word;\nbegin\n  Value := Table[Slot];\nend.\n",
+          level);
+      ASSERT_EQ(listing.Error, "");
+      const std::vector<std::string>& code = listing.Main();
+      const auto from = std::find(code.begin(), code.end(), c.Code->front());
+      EXPECT_EQ(std::vector<std::string>(from, code.end()), *c.Code) << Listed(code);
+    }
+}
+
 // The run-time routines of the products, in program words.
 TEST(CodeSize, NarrowProductRoutinesStaySmall) {
   struct TCase {
