@@ -117,6 +117,8 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   RunLogicalEnds(routine);
   NarrowShiftSources(routine);
   NarrowProductSources(routine);
+  NarrowHighBytes(routine);
+  NarrowElementOffsets(routine);
   FuseCompares(routine);
   ForwardResults(routine);
   FoldIndexOffsets(routine);

@@ -54,6 +54,8 @@ class ToptimizerPIC final : public Toptimizer {
   void FuseCompares(TOptimRoutine& routine);
   void NarrowShiftSources(TOptimRoutine& routine);
   void NarrowProductSources(TOptimRoutine& routine);
+  void NarrowHighBytes(TOptimRoutine& routine);
+  void NarrowElementOffsets(TOptimRoutine& routine);
   void ForwardResults(TOptimRoutine& routine);
   void PlacePointerRegisters(TOptimRoutine& routine);
   void FoldDereferences(TOptimRoutine& routine);
