@@ -467,7 +467,8 @@ TEST(CodeSize, ATableReadBuildsItsAddressInPlace) {
 
 // Values no wider than their bytes: the high byte of a word read by a byte operation is a byte
 // move; a byte index scaled into a PIC18 table offset is a word; above an unsigned byte added to
-// a constant only the carry joins the constant's bytes.
+// a constant only the carry joins the constant's bytes; PIC18 numbers set and clear their bytes of
+// ones and zeros in place.
 TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
   struct TCase {
     const char* Device;
@@ -485,6 +486,13 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
        "Wide := Byte1 + $1234FF;",
        {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
         "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "MOVLW 0", "ADDWFC _Wide+3, 1"}},
+      {"P18F4520", "Word2 := $FFFF;", {"SETF _Word2", "SETF _Word2+1"}},
+      {"P18F4520",
+       "Wide := $FF00FF12;",
+       {"MOVLW 18", "MOVWF _Wide", "SETF _Wide+1", "CLRF _Wide+2", "SETF _Wide+3"}},
+      {"P18F4520",
+       "Long := -2;",
+       {"MOVLW 254", "MOVWF _Long", "SETF _Long+1", "SETF _Long+2", "SETF _Long+3"}},
       {"P16F1825",
        "Wide := Byte1 + $1234FF;",
        {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
@@ -493,11 +501,12 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
   for (const TCase& c : cases)
     for (int level : {0, 6}) {
       SCOPED_TRACE(std::string(c.Device) + " -O" + std::to_string(level) + ": " + c.Body);
-      TProgramListing listing = BuildListing(
-          c.Device,
-          std::string("program prog;\nvar Byte1, Byte2: byte; Word2: word; Wide: dword;\nbegin\n  ") +
-              c.Body + "\nend.\n",
-          level);
+      TProgramListing listing =
+          BuildListing(c.Device,
+                       std::string("program prog;\nvar Byte1, Byte2: byte; Word2: word; Wide: dword; Long: "
+                                   "longint;\nbegin\n  ") +
+                           c.Body + "\nend.\n",
+                       level);
       ASSERT_EQ(listing.Error, "");
       std::vector<std::string> code;
       for (const std::string& line : listing.Main())
