@@ -117,8 +117,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   RunLogicalEnds(routine);
   NarrowShiftSources(routine);
   NarrowProductSources(routine);
-  NarrowHighBytes(routine);
-  NarrowElementOffsets(routine);
+  NarrowTemporaries(routine);
   FuseCompares(routine);
   ForwardResults(routine);
   FoldIndexOffsets(routine);

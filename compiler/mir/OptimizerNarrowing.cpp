@@ -56,51 +56,35 @@ bool AddsToAddress(const TinstMIR& use, const TSymbol* t) {
 
 }  // namespace
 
-void ToptimizerPIC::NarrowElementOffsets(TOptimRoutine& routine) {
-  if (!IsPic18()) return;
+// Each temporary defined once by an instruction `defines` accepts, and named elsewhere only by
+// instructions `reads` accepts, takes the narrower type.
+void ToptimizerPIC::NarrowTemporaries(TOptimRoutine& routine, TNarrowTest defines, TNarrowTest reads,
+                                      TSymbolTypeKind kind, int32_t size) {
   BuildDefUse(routine);
   for (const auto& record : FTemps.Records) {
     TSymbol* t = record->Sym;
     if (!IsTempSymbol(t) || record->MultiDef() || record->DU.Uses.empty()) continue;
     const int32_t defIndex = record->DU.DefIndex;
-    if (!ShiftsByteIntoWord(At(defIndex), t)) continue;
-    bool addressesOnly = true;
-    for (int32_t k = routine.BeginIndex; k <= routine.EndIndex && addressesOnly; ++k) {
+    if (!defines(At(defIndex), t)) continue;
+    bool narrowReads = true;
+    for (int32_t k = routine.BeginIndex; k <= routine.EndIndex && narrowReads; ++k) {
       const TinstMIR& x = At(k);
       if (k == defIndex) continue;
       bool named = false;
       for (const TSymbol* s : {x.Dest, x.Src1, x.Src2})
         named = named || (s && (s == t || s->PointerBase == t || HasOwner(s, t)));
-      addressesOnly = !named || AddsToAddress(x, t);
+      narrowReads = !named || reads(x, t);
     }
-    if (!addressesOnly) continue;
-    t->SetTypeKind(TSymbolTypeKind::_tkWord);
-    t->Size = 2;
+    if (!narrowReads) continue;
+    t->SetTypeKind(kind);
+    t->Size = size;
   }
   Refresh(routine);
 }
 
-void ToptimizerPIC::NarrowHighBytes(TOptimRoutine& routine) {
-  BuildDefUse(routine);
-  for (const auto& record : FTemps.Records) {
-    TSymbol* t = record->Sym;
-    if (!IsTempSymbol(t) || record->MultiDef() || record->DU.Uses.empty()) continue;
-    const int32_t defIndex = record->DU.DefIndex;
-    if (!TakesHighByte(At(defIndex), t)) continue;
-    bool bytesOnly = true;
-    for (int32_t k = routine.BeginIndex; k <= routine.EndIndex && bytesOnly; ++k) {
-      const TinstMIR& x = At(k);
-      if (k == defIndex) continue;
-      bool named = false;
-      for (const TSymbol* s : {x.Dest, x.Src1, x.Src2})
-        named = named || (s && (s == t || s->PointerBase == t || HasOwner(s, t)));
-      bytesOnly = !named || ReadsLowByte(x, t);
-    }
-    if (!bytesOnly) continue;
-    t->SetTypeKind(TSymbolTypeKind::_tkByte);
-    t->Size = 1;
-  }
-  Refresh(routine);
+void ToptimizerPIC::NarrowTemporaries(TOptimRoutine& routine) {
+  NarrowTemporaries(routine, TakesHighByte, ReadsLowByte, TSymbolTypeKind::_tkByte, 1);
+  if (IsPic18()) NarrowTemporaries(routine, ShiftsByteIntoWord, AddsToAddress, TSymbolTypeKind::_tkWord, 2);
 }
 
 }  // namespace vel
