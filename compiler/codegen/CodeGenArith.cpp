@@ -509,7 +509,15 @@ void TVirtualCodeGen::AddDWordWithCarry(TinstMIR& instr) {
   }
   AddLowBytesIntoW(a, b);
   Emit(TMn::MOVWF, MakeOperand(d, 0));
+  // Above an unsigned a only the carry joins a constant's byte.
+  const bool zeroAbove = !IsConstant(a) && !IsSignedOperand(a) && !IsBitKind(a->TypeKind) && IsConstant(b);
   for (int32_t k = 1; k <= LastByte(d); ++k) {
+    if (zeroAbove && k >= SizeOf(a)) {
+      Emit(TMn::CLRF, MakeOperand(d, k));
+      LoadByteOrFill(b, k < SizeOf(b) ? k : SizeOf(b));
+      Emit(TMn::ADDWFC, MakeOperand(d, k), F());
+      continue;
+    }
     if (k < SizeOf(b))
       EmitFileOrLiteral(TMn::MOVF, MakeOperand(b, k), IsConstant(b), W());
     else

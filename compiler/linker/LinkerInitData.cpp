@@ -286,28 +286,32 @@ std::vector<std::pair<uint8_t, int32_t>> TP16P18Linker::AddressBytes(const TSymb
   return bytes;
 }
 
-// Constants go to program memory largest first; a block of init images lies in one piece, in the
-// order of the variables it initialises.
-int32_t TP16P18Linker::PlaceConstants() {
-  TSymbolList taken;
+// The constants still to place, in the order they are given program memory (largest first), each
+// with the units it takes: a block of init images takes the sum of its images.
+std::vector<std::pair<TSymbol*, int32_t>> TP16P18Linker::ConstantsToPlace() const {
+  std::vector<std::pair<TSymbol*, int32_t>> taken;
   for (TSymbol* constant : FConstants)
     if (constant->Kind == TSymbolKind::_skConstant && constant->Address < 0 &&
         std::find(FInitImages.begin(), FInitImages.end(), constant) == FInitImages.end())
-      taken.push_back(constant);
+      taken.emplace_back(constant, constant->Size);
   int32_t sum = 0;
   for (auto image = FInitImages.rbegin(); image != FInitImages.rend(); ++image) {
     sum += (*image)->Size;
     if (!IsBlockHead(**image)) continue;
-    EarlierCallDepth(**image) = BlockHeadMark + (*image)->Size;
-    (*image)->Size = sum;
-    taken.push_back(*image);
+    taken.emplace_back(*image, sum);
     sum = 0;
   }
   std::stable_sort(taken.begin(), taken.end(),
-                   [](const TSymbol* a, const TSymbol* b) { return a->Size > b->Size; });
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  return taken;
+}
+
+// Constants go to program memory largest first; a block of init images lies in one piece, in the
+// order of the variables it initialises.
+int32_t TP16P18Linker::PlaceConstants() {
   // PIC18 constants start on an instruction word, as tools that load HEX files by words expect.
-  for (TSymbol* constant : taken) {
-    constant->Address = FRomChunks->Allocate(constant->Size, Family() == 2);
+  for (const auto& [constant, size] : ConstantsToPlace()) {
+    constant->Address = FRomChunks->Allocate(size, Family() == 2);
     if (constant->Address < 0)
       Error(TLinkMessage::NoRomSpace, constant->DeclLine, constant->DeclFile, constant->Name);
   }
@@ -316,7 +320,6 @@ int32_t TP16P18Linker::PlaceConstants() {
   for (TSymbol* image : FInitImages) {
     AddOnce(FConstants, image);
     if (IsBlockHead(*image)) {
-      image->Size = EarlierCallDepth(*image) - BlockHeadMark;
       head = image;
       offset = image->Size;
     } else if (head) {

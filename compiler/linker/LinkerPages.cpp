@@ -106,7 +106,7 @@ void TP16P18Linker::InsertPageSelects(TSymbol& routine) {
     }
     const int32_t from = PageOf(routine.Address);
     const int32_t to = PageOf(target);
-    const bool force = IsPclathRoutine(target, p16);
+    const bool force = IsPclathRoutine(target, p16) && !ReadKeepsPage(target, from, false);
     if (from == to && !force) continue;
     if (p16)
       InsertPageSwitchP16(to, code, force, false, from, i);
@@ -152,7 +152,8 @@ int32_t TP16P18Linker::PageSelectOverhead(TSymbol& routine, bool exact) {
     }
     const int32_t differing = (PageOf(routine.Value) ^ PageOf(target)) & 3;
     const bool samePage = differing == 0;
-    const bool restoring = IsTrialPclathRoutine(target, p16);
+    const bool restoring =
+        IsTrialPclathRoutine(target, p16) && !ReadKeepsPage(target, PageOf(routine.Value), true);
     if (!p16) {
       words += restoring ? (samePage ? 1 : 2) : (samePage ? 0 : 2);
       continue;
@@ -166,6 +167,53 @@ int32_t TP16P18Linker::PageSelectOverhead(TSymbol& routine, bool exact) {
 bool TP16P18Linker::IsTrialPclathRoutine(int64_t address, bool withIcp) const {
   if (FDoIfcRoutine && FDoIfcRoutine->Value == address) return true;
   return withIcp && FDoIcpRoutine && FDoIcpRoutine->Value == address;
+}
+
+// A read of program memory leaves the page of the byte it read in PCLATH: when every table lies in
+// the caller's page, the page bits are already the caller's and need no restore.
+bool TP16P18Linker::ReadKeepsPage(int64_t target, int32_t from, bool trial) const {
+  if (FTablePage < 0 || from != FTablePage || !FDoIcpRoutine) return false;
+  return (trial ? FDoIcpRoutine->Value : FDoIcpRoutine->Address) == target;
+}
+
+// PIC16: placed first as if the whole program lay in the first page, where a program-memory read
+// keeps PCLATH; when it does not fit there with its constants, placed again from the start with
+// the restores.
+void TP16P18Linker::PlaceRoutinesInPages(TSymbolList& routines) {
+  const TSymbolList given = routines;
+  const TROMMemoryChunksList free = *FRomChunks;
+  const int32_t errors = FErrorCount;
+  FTablePage = Family() == 0 && FDoIcpRoutine ? PageOf(0) : -1;
+  for (;;) {
+    if (PlaceRoutinesPaged(routines, static_cast<int32_t>(routines.size()), true) != 0) {
+      // The final try starts afresh, largest first.
+      for (TSymbol* routine : routines) routine->Value = -1;
+      std::stable_sort(routines.begin(), routines.end(),
+                       [](TSymbol* a, TSymbol* b) { return a->Size > b->Size; });
+      PlaceRoutinesPaged(routines, static_cast<int32_t>(routines.size()), false);
+    }
+    if (FTablePage < 0 || FErrorCount > errors || ProgramInTablePage()) return;
+    FTablePage = -1;
+    routines = given;
+    for (TSymbol* routine : routines) routine->Value = routine->Address = -1;
+    *FRomChunks = free;
+  }
+}
+
+// Everything in program memory, the constants still to place too, lies in the table page.
+bool TP16P18Linker::ProgramInTablePage() const {
+  TROMMemoryChunksList work = *FRomChunks;
+  for (const auto& entry : ConstantsToPlace())
+    if (work.Allocate(entry.second, false) < 0) return false;
+  const TRange& page = FMcu->RomRanges[static_cast<std::size_t>(FTablePage)];
+  int64_t beyond = 0;
+  for (const TRange& range : FMcu->RomRanges)
+    if (range.RangeStart > page.RangeEnd) beyond += range.Size();
+  for (const TROMMemoryChunk& chunk : work.Chunks) {
+    const int64_t start = std::max<int64_t>(chunk.Start, page.RangeEnd + 1);
+    beyond -= std::max<int64_t>(0, int64_t{chunk.Start} + chunk.Length - start);
+  }
+  return beyond == 0 && FMcu->RomRanges.front().RangeStart == page.RangeStart;
 }
 
 }  // namespace vel

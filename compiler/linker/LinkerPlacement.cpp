@@ -240,13 +240,7 @@ int32_t TP16P18Linker::PlaceRoutines(bool secondPass) {
   ReserveOrgAll(orgAllErrors, false);
   SortByDepthDeepestFirst(toPlace);
   if (Family() != 2) {
-    if (PlaceRoutinesPaged(toPlace, static_cast<int32_t>(toPlace.size()), true) != 0) {
-      // The final try starts afresh, largest first.
-      for (TSymbol* routine : toPlace) routine->Value = -1;
-      std::stable_sort(toPlace.begin(), toPlace.end(),
-                       [](TSymbol* a, TSymbol* b) { return a->Size > b->Size; });
-      PlaceRoutinesPaged(toPlace, static_cast<int32_t>(toPlace.size()), false);
-    }
+    PlaceRoutinesInPages(toPlace);
   } else {
     for (TSymbol* routine : toPlace) {
       routine->Address = routine->Alignment < 2

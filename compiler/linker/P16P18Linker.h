@@ -230,6 +230,9 @@ class TP16P18Linker {
   void FindIcdRoutines();
   bool IsPclathRoutine(int64_t address, bool withIcp) const;
   bool IsTrialPclathRoutine(int64_t address, bool withIcp) const;
+  bool ReadKeepsPage(int64_t target, int32_t from, bool trial) const;
+  void PlaceRoutinesInPages(TSymbolList& routines);
+  bool ProgramInTablePage() const;
   void InsertPageSelects(TSymbol& routine);
   void InsertAllPageSelects();
   int32_t PageSelectOverhead(TSymbol& routine, bool exact);
@@ -356,6 +359,7 @@ class TP16P18Linker {
                                                         int32_t offset) const;
   void SetProtectedRegisters();
   int32_t PlaceConstants();
+  std::vector<std::pair<TSymbol*, int32_t>> ConstantsToPlace() const;
   void BuildConstantImages();
 
   // Symbols and code records made by the reader and by the linker; freed by the next Reset.
@@ -449,6 +453,8 @@ class TP16P18Linker {
   std::vector<TIndirectVariable> FIndirectVariables;
   TSymbol* FDoIfcRoutine = nullptr;
   TSymbol* FDoIcpRoutine = nullptr;
+  // PIC16: the page every table lies in once the program is placed, or -1 when not known.
+  int32_t FTablePage = -1;
   TStringList FHexLines;
   int32_t FHexUpperAddress = 0;
 

@@ -117,6 +117,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   RunLogicalEnds(routine);
   NarrowShiftSources(routine);
   NarrowProductSources(routine);
+  NarrowTemporaries(routine);
   FuseCompares(routine);
   ForwardResults(routine);
   FoldIndexOffsets(routine);

@@ -55,6 +55,7 @@ class ToptimizerPIC final : public Toptimizer {
   void FuseCompares(TOptimRoutine& routine);
   void NarrowShiftSources(TOptimRoutine& routine);
   void NarrowProductSources(TOptimRoutine& routine);
+  void NarrowTemporaries(TOptimRoutine& routine);
   void ForwardResults(TOptimRoutine& routine);
   void PlacePointerRegisters(TOptimRoutine& routine);
   void FoldDereferences(TOptimRoutine& routine);
@@ -83,6 +84,11 @@ class ToptimizerPIC final : public Toptimizer {
   void DefineTemp(TinstMIR& instr, int32_t index);
   void DefineCallOrReturn(TinstMIR& instr, int32_t index);
   bool JumpBetween(int32_t from, int32_t to) const;
+
+  // Narrowed temporaries.
+  using TNarrowTest = bool (*)(const TinstMIR& instr, const TSymbol* temp);
+  void NarrowTemporaries(TOptimRoutine& routine, TNarrowTest defines, TNarrowTest reads, TSymbolTypeKind kind,
+                         int32_t size);
 
   // Compare fusion.
   void FuseJump(int32_t index);
@@ -121,6 +127,7 @@ class ToptimizerPIC final : public Toptimizer {
                              const TSymbol* object) const;
   int32_t DereferenceWeight(const TinstMIR& x, const TTempRecord& folded) const;
   bool FoldDereference(TTempRecord& record);
+  void PlaceForTableRead(TTempRecord& record);
 
   // Operand loads.
   struct TLoadState;

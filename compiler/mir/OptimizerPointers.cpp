@@ -140,7 +140,10 @@ void ToptimizerPIC::PlacePointerRegisters(TOptimRoutine& routine) {
     TSymbol* t = record.Sym;
     if (t->ScopeClass != TScopeClass::_scpTemporary || record.DU.Uses.size() != 1 || record.MultiDef())
       continue;
-    if (Family() == 0 && PointsToConst(t)) continue;
+    if (Family() == 0 && PointsToConst(t)) {
+      PlaceForTableRead(record);
+      continue;
+    }
     if (!IsOperation(At(record.DU.DefIndex)) || At(record.DU.DefIndex).Dest != t) continue;
     if (record.DU.Positions[0] <= record.DU.DefIndex) continue;
     PlaceForStore(record);

@@ -98,6 +98,7 @@ class TP18CodeGen final : public TVirtualCodeGen {
   void LoadCopyFillByte(TSymbol* source, TSymbol* dest);
   // Copies min(source, dest) bytes, then fills the rest of dest (at most five bytes).
   void CopyWidening(TSymbol* dest, TSymbol* source);
+  bool StoresConstantBytes(const TinstMIR& instr);
 
   bool ReadsWordInPlace(TSymbol* operand, bool readAfterR1);
   void MulWordInline(TinstMIR& instr);

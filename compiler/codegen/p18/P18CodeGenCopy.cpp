@@ -53,9 +53,33 @@ void TP18CodeGen::CopyWidening(TSymbol* dest, TSymbol* source) {
   for (int32_t k = copied; k < size; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));
 }
 
+// A number copied by the program's own instruction: its bytes of zeros and of ones are cleared and
+// set in place, the others go through W (which a copy leaves to no one).
+bool TP18CodeGen::StoresConstantBytes(const TinstMIR& instr) {
+  TSymbol* dest = instr.Dest;
+  TSymbol* source = instr.Src1;
+  if (&instr == FScratchInstr.get() || !HasConstValue(source) || source->IsRealType() || !dest ||
+      IsBitKind(dest->TypeKind) || IsBitKind(source->TypeKind))
+    return false;
+  const int32_t size = SizeOf(dest) < 5 ? SizeOf(dest) : 5;
+  for (int32_t k = 0; k < size; ++k) {
+    const auto byte = static_cast<uint8_t>(k < 8 ? (source->Value >> (8 * k)) & 0xFF : 0);
+    if (byte == 0) {
+      Emit(TMn::CLRF, MakeOperand(dest, k));
+    } else if (byte == 0xFF) {
+      EmitInstr1(Opc(TP18Op::SETF), MakeOperand(dest, k));
+    } else {
+      Emit(TMn::MOVLW, Literal(byte));
+      Emit(TMn::MOVWF, MakeOperand(dest, k));
+    }
+  }
+  return true;
+}
+
 void TP18CodeGen::GenCopyWord(TinstMIR& instr) {
   TSymbol* dest = instr.Dest;
   TSymbol* source = instr.Src1;
+  if (StoresConstantBytes(instr)) return;
   if (IsZeroConstant(source)) {
     ClearBytes(dest, 0, 1);
   } else if (SameLocation(source, dest)) {
@@ -69,6 +93,7 @@ void TP18CodeGen::GenCopyDWord(TinstMIR& instr) {
   TSymbol* dest = instr.Dest;
   TSymbol* source = instr.Src1;
   const int32_t size = SizeOf(dest) < 5 ? SizeOf(dest) : 5;
+  if (StoresConstantBytes(instr)) return;
   if (IsZeroConstant(source)) {
     ClearBytes(dest, 0, size - 1);
   } else if (SameLocation(source, dest)) {

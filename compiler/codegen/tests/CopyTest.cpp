@@ -60,7 +60,7 @@ TEST(Copies, WideningAndNarrowing) {
       {"-2 into longint", P16F887, K::_tkLongint, 4, MinusTwo,
        "MOVLW 0xFE\nMOVWF 0x24\nMOVLW 0xFF\nMOVWF 0x25\nMOVWF 0x26\nMOVWF 0x27\n"},
       {"-2 into longint", P18F4520, K::_tkLongint, 4, MinusTwo,
-       "MOVLW 0xFE\nMOVWF 0x24\nMOVLW 0xFF\nMOVWF 0x25\nMOVWF 0x26\nMOVWF 0x27\n"},
+       "MOVLW 0xFE\nMOVWF 0x24\nSETF 0x25\nSETF 0x26\nSETF 0x27\n"},
       {"dword into three bytes", P16F887, K::_tkDword, 3, DWordVar,
        "MOVF 0x20, W\nMOVWF 0x24\nMOVF 0x21, W\nMOVWF 0x25\nMOVF 0x22, W\nMOVWF 0x26\n"},
       {"dword into three bytes", P18F4520, K::_tkDword, 3, DWordVar,

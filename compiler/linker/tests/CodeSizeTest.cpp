@@ -459,6 +459,132 @@ TEST(CodeSize, ByteSumsAndConstantProductsStayShort) {
     }
 }
 
+// PIC16: a table element's address is built in the read routine's address register itself; after
+// a read the page bits stay as the read left them when the whole program lies in the first page,
+// and go back to the reader's page when the table lies in another.
+TEST(CodeSize, ATableReadBuildsItsAddressInPlace) {
+  const std::vector<std::string> firstPage = {"ADDLW _Table",
+                                              "MOVWF ___DoICPAddr",
+                                              "MOVLW hi_addr(_Table)",
+                                              "BTFSC STATUS, 0",
+                                              "ADDLW 1",
+                                              "ADDWF R0+1, 0",
+                                              "MOVWF ___DoICPAddr+1",
+                                              "CALL _____DoICP",
+                                              "MOVWF _Value",
+                                              "INCF ___DoICPAddr, 1",
+                                              "BTFSC STATUS, 2",
+                                              "INCF ___DoICPAddr+1, 1",
+                                              "CALL _____DoICP",
+                                              "MOVWF _Value+1",
+                                              "GOTO $+0"};
+  const std::vector<std::string> secondPage = {"ADDLW 0",
+                                               "MOVWF ___DoICPAddr",
+                                               "MOVLW 9",
+                                               "BTFSC STATUS, 0",
+                                               "ADDLW 1",
+                                               "ADDWF R0+1, 0",
+                                               "MOVWF ___DoICPAddr+1",
+                                               "CALL _____DoICP",
+                                               "BCF PCLATH, 3",
+                                               "BCF PCLATH, 4",
+                                               "MOVWF _Value",
+                                               "INCF ___DoICPAddr, 1",
+                                               "BTFSC STATUS, 2",
+                                               "INCF ___DoICPAddr+1, 1",
+                                               "CALL _____DoICP",
+                                               "BCF PCLATH, 3",
+                                               "BCF PCLATH, 4",
+                                               "MOVWF _Value+1",
+                                               "GOTO $+0"};
+  struct TCase {
+    const char* Placement;
+    const std::vector<std::string>* Code;  // main from the address's low byte on
+  };
+  const TCase cases[] = {{"", &firstPage}, {" org $900;", &secondPage}};
+  for (const TCase& c : cases)
+    for (int level : {0, 6}) {
+      SCOPED_TRACE(std::string("table") + c.Placement + " -O" + std::to_string(level));
+      TProgramListing listing = BuildListing(
+          "P16F887",
+          std::string("program prog;\nconst Table: array[4] of word = (1000, 2000, 3000, 4000);") +
+              c.Placement + "\nvar Slot: byte; Value: word;\nbegin\n  Value := Table[Slot];\nend.\n",
+          level);
+      ASSERT_EQ(listing.Error, "");
+      const std::vector<std::string>& code = listing.Main();
+      const auto from = std::find(code.begin(), code.end(), c.Code->front());
+      EXPECT_EQ(std::vector<std::string>(from, code.end()), *c.Code) << Listed(code);
+    }
+}
+
+// Values no wider than their bytes: the high byte of a word read by a byte operation is a byte
+// move; a byte index scaled into a PIC18 table offset is a word; above an unsigned byte added to
+// a constant only the carry joins the constant's bytes; PIC18 numbers set and clear their bytes of
+// ones and zeros in place.
+TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
+  struct TCase {
+    const char* Device;
+    const char* Body;
+    std::vector<std::string> Code;  // main without its bank selection and end
+  };
+  const TCase cases[] = {
+      {"P16F887",
+       "Byte2 := byte(Word2 shr 8) xor Byte1;",
+       {"MOVF _Word2+1, 0", "MOVWF R0", "MOVF _Byte1, 0", "XORWF R0, 0", "MOVWF _Byte2"}},
+      {"P18F4520",
+       "Byte2 := byte(Word2 shr 8) xor Byte1;",
+       {"MOVFF _Word2+1, R0", "MOVF _Byte1, 0", "XORWF R0, 0", "MOVWF _Byte2"}},
+      {"P18F4520",
+       "Wide := Byte1 + $1234FF;",
+       {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
+        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "MOVLW 0", "ADDWFC _Wide+3, 1"}},
+      {"P18F4520", "Word2 := $FFFF;", {"SETF _Word2", "SETF _Word2+1"}},
+      {"P18F4520",
+       "Wide := $FF00FF12;",
+       {"MOVLW 18", "MOVWF _Wide", "SETF _Wide+1", "CLRF _Wide+2", "SETF _Wide+3"}},
+      {"P18F4520",
+       "Long := -2;",
+       {"MOVLW 254", "MOVWF _Long", "SETF _Long+1", "SETF _Long+2", "SETF _Long+3"}},
+      {"P16F1825",
+       "Wide := Byte1 + $1234FF;",
+       {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
+        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "MOVLW 0", "ADDWFC _Wide+3, 1"}},
+  };
+  for (const TCase& c : cases)
+    for (int level : {0, 6}) {
+      SCOPED_TRACE(std::string(c.Device) + " -O" + std::to_string(level) + ": " + c.Body);
+      TProgramListing listing =
+          BuildListing(c.Device,
+                       std::string("program prog;\nvar Byte1, Byte2: byte; Word2: word; Wide: dword; Long: "
+                                   "longint;\nbegin\n  ") +
+                           c.Body + "\nend.\n",
+                       level);
+      ASSERT_EQ(listing.Error, "");
+      std::vector<std::string> code;
+      for (const std::string& line : listing.Main())
+        if (!line.starts_with("BCF STATUS") && !line.starts_with("MOVLB")) code.push_back(line);
+      if (!code.empty()) code.pop_back();
+      EXPECT_EQ(code, c.Code) << Listed(listing.Main());
+    }
+  TProgramListing table = BuildListing(
+      "P18F4520",
+      "program prog;\nconst Table: array[4] of word = (1000, 2000, 3000, 4000);\nvar Slot: byte; "
+      "Value: word;\nbegin\n  Value := Table[Slot];\nend.\n",
+      6);
+  ASSERT_EQ(table.Error, "");
+  const std::vector<std::string> offset = {"MOVFF _Slot, R0",   "MOVLW 0",
+                                           "MOVWF R1",          "RLCF R0, 1",
+                                           "BCF R0, 0",         "RLCF R1, 1",
+                                           "MOVLW _Table",      "ADDWF R0, 0",
+                                           "MOVWF TBLPTR",      "MOVLW hi_addr(_Table)",
+                                           "ADDWFC R1, 0",      "MOVWF TBLPTRH",
+                                           "CLRF TBLPTRU",      "MOVLW higher_addr(_Table)",
+                                           "ADDWFC TBLPTRU, 1", "TBLRD*+"};
+  ASSERT_GE(table.Main().size(), offset.size());
+  EXPECT_EQ(std::vector<std::string>(table.Main().begin(), table.Main().begin() + offset.size()), offset)
+      << Listed(table.Main());
+}
+
 // The run-time routines of the products, in program words.
 TEST(CodeSize, NarrowProductRoutinesStaySmall) {
   struct TCase {
