@@ -195,11 +195,16 @@ bool TVirtualCodeGen::StoreConstantBytes(TSymbol* dest, TSymbol* source, int32_t
       ClearBytes(dest, k, k);
       continue;
     }
+    if (byte == 0xFF && SetOnes(dest, k)) continue;
     if (byte != inW) Emit(TMn::MOVLW, Literal(byte));
     inW = byte;
     StoreW(dest, k);
   }
   return true;
+}
+
+bool TVirtualCodeGen::SetOnes(TSymbol*, int32_t) {
+  return false;
 }
 
 void TVirtualCodeGen::CopyFromBit(TinstMIR& instr) {

@@ -284,9 +284,12 @@ class TVirtualCodeGen {
   // MOVWF d+k, and CLRF of bytes first..last of d: the stores of the copy handlers.
   virtual void StoreW(TSymbol* dest, int32_t k);
   virtual void ClearBytes(TSymbol* dest, int32_t first, int32_t last);
-  // Bytes first..last of a constant with a value into dest: a zero byte is cleared, a byte equal
-  // to the one stored before it reuses W. False (nothing emitted) for other sources.
+  // Bytes first..last of a constant with a value into dest: a zero byte is cleared, a byte of ones
+  // set where the core can, a byte equal to the one stored before it reuses W. False (nothing
+  // emitted) for other sources.
   bool StoreConstantBytes(TSymbol* dest, TSymbol* source, int32_t first, int32_t last);
+  // Sets byte k of dest to 0xFF without W; false where the core has no such instruction.
+  virtual bool SetOnes(TSymbol* dest, int32_t k);
   // Whether a copy onto the same operand may be left out.
   virtual bool OmitsSelfCopy(const TSymbol* dest) const;
   // dest := the value that instr's pointer (source 1) points to (instr.PtrSym).

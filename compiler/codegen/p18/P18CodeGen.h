@@ -99,6 +99,7 @@ class TP18CodeGen final : public TVirtualCodeGen {
   // Copies min(source, dest) bytes, then fills the rest of dest (at most five bytes).
   void CopyWidening(TSymbol* dest, TSymbol* source);
   bool StoresConstantBytes(const TinstMIR& instr);
+  bool SetOnes(TSymbol* dest, int32_t k) override;
 
   bool ReadsWordInPlace(TSymbol* operand, bool readAfterR1);
   void MulWordInline(TinstMIR& instr);

@@ -62,17 +62,11 @@ bool TP18CodeGen::StoresConstantBytes(const TinstMIR& instr) {
       IsBitKind(dest->TypeKind) || IsBitKind(source->TypeKind))
     return false;
   const int32_t size = SizeOf(dest) < 5 ? SizeOf(dest) : 5;
-  for (int32_t k = 0; k < size; ++k) {
-    const auto byte = static_cast<uint8_t>(k < 8 ? (source->Value >> (8 * k)) & 0xFF : 0);
-    if (byte == 0) {
-      Emit(TMn::CLRF, MakeOperand(dest, k));
-    } else if (byte == 0xFF) {
-      EmitInstr1(Opc(TP18Op::SETF), MakeOperand(dest, k));
-    } else {
-      Emit(TMn::MOVLW, Literal(byte));
-      Emit(TMn::MOVWF, MakeOperand(dest, k));
-    }
-  }
+  return StoreConstantBytes(dest, source, 0, size - 1);
+}
+
+bool TP18CodeGen::SetOnes(TSymbol* dest, int32_t k) {
+  EmitInstr1(Opc(TP18Op::SETF), MakeOperand(dest, k));
   return true;
 }
 
