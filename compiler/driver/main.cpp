@@ -23,7 +23,7 @@
 namespace {
 
 // Room for the heap of a large build; only what is used is mapped.
-constexpr std::size_t kHeapReserve = std::size_t{16} << 20;
+constexpr std::size_t kHeapReserve = std::size_t{256} << 20;
 
 // Ctrl+C and termination end the process at once; the main thread may be using every object,
 // so nothing is released here.
