@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/driver/ProcessHeap.h"
 #include "compiler/driver/TallixDriver.h"
 
 // Under the address sanitizer the objects are released, so that its leak check sees them.
@@ -20,6 +21,9 @@
 #endif
 
 namespace {
+
+// Room for the heap of a large build; only what is used is mapped.
+constexpr std::size_t kHeapReserve = std::size_t{256} << 20;
 
 // Ctrl+C and termination end the process at once; the main thread may be using every object,
 // so nothing is released here.
@@ -39,6 +43,7 @@ void InstallSignalHandlers() {
 
 int main(int argc, char** argv) {
   InstallSignalHandlers();
+  vel::ReserveHugePageHeap(kHeapReserve);
   const std::vector<std::string> args(argv + 1, argv + argc);
   auto driver = std::make_unique<vel::TTallixDriver>();
   driver->Build(args);
