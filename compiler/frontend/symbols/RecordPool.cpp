@@ -1,8 +1,9 @@
 #include "compiler/frontend/symbols/RecordPool.h"
 
 #include <array>
-#include <mutex>
+#include <atomic>
 #include <new>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VEL_POOL_BYPASSED 1
@@ -25,10 +26,24 @@ struct TFreeBlock {
 };
 
 struct TPool {
-  std::mutex Guard;
+  std::atomic_flag Busy;  // held for a few instructions: a waiter spins
   std::array<TFreeBlock*, LargestBlock / Granule + 1> Free{};  // by size in granules
   char* Next = nullptr;  // the unused rest of the newest chunk
   char* End = nullptr;
+};
+
+// Holds the pool for the scope.
+class TPoolLock {
+ public:
+  explicit TPoolLock(TPool& pool) : FPool(pool) {
+    while (FPool.Busy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  ~TPoolLock() { FPool.Busy.clear(std::memory_order_release); }
+  TPoolLock(const TPoolLock&) = delete;
+  TPoolLock& operator=(const TPoolLock&) = delete;
+
+ private:
+  TPool& FPool;
 };
 
 // Never destroyed: objects released during the program's end still find it.
@@ -56,7 +71,7 @@ void* PoolAllocate(std::size_t size) {
   if (!Pooled(size)) return ::operator new(size);
   const std::size_t granules = Granules(size);
   TPool& pool = Pool();
-  const std::lock_guard<std::mutex> lock(pool.Guard);
+  const TPoolLock lock(pool);
   if (TFreeBlock* block = pool.Free[granules]) {
     pool.Free[granules] = block->Next;
     return block;
@@ -80,7 +95,7 @@ void PoolRelease(void* block, std::size_t size) noexcept {
   }
   const std::size_t granules = Granules(size);
   TPool& pool = Pool();
-  const std::lock_guard<std::mutex> lock(pool.Guard);
+  const TPoolLock lock(pool);
   pool.Free[granules] = new (block) TFreeBlock{pool.Free[granules]};
 }
 
