@@ -55,6 +55,22 @@ int32_t TStringHash::ValueOf(std::string_view key) const {
   return -1;
 }
 
+int32_t TStringHash::ValueOrAdd(std::string_view key, int32_t value) {
+  const uint32_t hash = HashOf(key);
+  if (!Heads.empty())
+    for (int32_t i = Heads[hash % Heads.size()]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
+      const TItem& item = Items[static_cast<std::size_t>(i)];
+      if (item.Hash == hash && SameKey(item.Key, key)) return item.Value;
+    }
+  if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets) Grow();
+  TItem& item = Items.emplace_back();
+  item.Hash = hash;
+  item.Key = key;
+  item.Value = value;
+  Link(Items.size() - 1);
+  return value;
+}
+
 void TStringHash::Clear() {
   Items.clear();
   std::fill(Heads.begin(), Heads.end(), -1);

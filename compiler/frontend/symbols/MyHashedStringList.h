@@ -25,6 +25,8 @@ class TStringHash : public TObject {
   bool FoldsCase() const { return FFoldCase; }
   void Add(std::string key, int32_t value);
   int32_t ValueOf(std::string_view key) const;  // -1 when absent
+  // The value of the key; when absent, the key is added with `value`, which is returned.
+  int32_t ValueOrAdd(std::string_view key, int32_t value);
   void Clear();
 
  private:
