@@ -19,12 +19,20 @@ uint32_t TStringHash::HashOf(std::string_view key) const {
   return h;
 }
 
+// The hash's low bits come from the last few bytes only: names ending alike would share chains.
+std::size_t TStringHash::ChainOf(uint32_t hash) const {
+  hash ^= hash >> 15;
+  hash *= 0x2C1B3C6Du;
+  hash ^= hash >> 12;
+  return hash % Heads.size();
+}
+
 bool TStringHash::SameKey(std::string_view a, std::string_view b) const {
   return FFoldCase ? SameText(a, b) : a == b;
 }
 
 void TStringHash::Link(std::size_t item) {
-  int32_t& head = Heads[Items[item].Hash % Heads.size()];
+  int32_t& head = Heads[ChainOf(Items[item].Hash)];
   Items[item].Next = head;
   head = static_cast<int32_t>(item);
 }
@@ -48,7 +56,7 @@ void TStringHash::Add(std::string key, int32_t value) {
 int32_t TStringHash::ValueOf(std::string_view key) const {
   if (Heads.empty()) return -1;
   const uint32_t hash = HashOf(key);
-  for (int32_t i = Heads[hash % Heads.size()]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
+  for (int32_t i = Heads[ChainOf(hash)]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
     const TItem& item = Items[static_cast<std::size_t>(i)];
     if (item.Hash == hash && SameKey(item.Key, key)) return item.Value;
   }
@@ -58,7 +66,7 @@ int32_t TStringHash::ValueOf(std::string_view key) const {
 int32_t TStringHash::ValueOrAdd(std::string_view key, int32_t value) {
   const uint32_t hash = HashOf(key);
   if (!Heads.empty())
-    for (int32_t i = Heads[hash % Heads.size()]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
+    for (int32_t i = Heads[ChainOf(hash)]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
       const TItem& item = Items[static_cast<std::size_t>(i)];
       if (item.Hash == hash && SameKey(item.Key, key)) return item.Value;
     }

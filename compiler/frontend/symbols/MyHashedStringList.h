@@ -38,6 +38,7 @@ class TStringHash : public TObject {
     uint32_t Hash = 0;  // HashOf(Key), kept for growing
   };
   static constexpr std::size_t FirstBuckets = 8;
+  std::size_t ChainOf(uint32_t hash) const;
   void Link(std::size_t item);
   void Grow();
   bool SameKey(std::string_view a, std::string_view b) const;
