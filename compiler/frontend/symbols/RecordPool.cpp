@@ -26,9 +26,9 @@ struct TFreeBlock {
 };
 
 struct TPool {
-  std::atomic_flag Busy;  // held for a few instructions: a waiter spins
+  std::atomic_flag Busy;                                       // held for a few instructions: a waiter spins
   std::array<TFreeBlock*, LargestBlock / Granule + 1> Free{};  // by size in granules
-  char* Next = nullptr;  // the unused rest of the newest chunk
+  char* Next = nullptr;                                        // the unused rest of the newest chunk
   char* End = nullptr;
 };
 

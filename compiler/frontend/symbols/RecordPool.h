@@ -15,8 +15,10 @@ void PoolRelease(void* block, std::size_t size) noexcept;
 
 // Declares the class's own operators new and delete on the pool; a derived class inherits them
 // with its own size.
-#define VEL_POOL_ALLOCATED                                                                       \
-  static void* operator new(std::size_t size) { return ::vel::PoolAllocate(size); }             \
-  static void operator delete(void* block, std::size_t size) noexcept {                         \
-    ::vel::PoolRelease(block, size);                                                             \
+#define VEL_POOL_ALLOCATED                                              \
+  static void* operator new(std::size_t size) {                         \
+    return ::vel::PoolAllocate(size);                                   \
+  }                                                                     \
+  static void operator delete(void* block, std::size_t size) noexcept { \
+    ::vel::PoolRelease(block, size);                                    \
   }
