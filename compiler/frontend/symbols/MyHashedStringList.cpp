@@ -1,10 +1,22 @@
 #include "compiler/frontend/symbols/MyHashedStringList.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Text.h"
 
 namespace vel {
+
+namespace {
+
+// Each byte as a folding hash reads it: ASCII letters upper-cased.
+constexpr std::array<uint8_t, 256> FoldedBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (int c = 0; c < 256; ++c) bytes[c] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return bytes;
+}();
+
+}  // namespace
 
 TStringHash::TStringHash(int size, bool foldCase)
     : MaxBuckets(static_cast<std::size_t>(std::max(size, 1))), FFoldCase(foldCase) {}
@@ -12,7 +24,7 @@ TStringHash::TStringHash(int size, bool foldCase)
 uint32_t TStringHash::HashOf(std::string_view key) const {
   uint32_t h = 0;
   if (FFoldCase) {
-    for (char c : key) h = ((h << 2) | (h >> 30)) ^ static_cast<uint8_t>(UpCase(c));
+    for (char c : key) h = ((h << 2) | (h >> 30)) ^ FoldedBytes[static_cast<uint8_t>(c)];
   } else {
     for (char c : key) h = ((h << 2) | (h >> 30)) ^ static_cast<uint8_t>(c);
   }
@@ -28,7 +40,8 @@ std::size_t TStringHash::ChainOf(uint32_t hash) const {
 }
 
 bool TStringHash::SameKey(std::string_view a, std::string_view b) const {
-  return FFoldCase ? SameText(a, b) : a == b;
+  // Keys are mostly written alike: the byte comparison first.
+  return a == b || (FFoldCase && SameText(a, b));
 }
 
 void TStringHash::Link(std::size_t item) {
