@@ -164,12 +164,13 @@ void TP16P18Linker::SelectLibrary(std::string_view sourceName) {
 
 int32_t TP16P18Linker::BuildGlobalTable() {
   FGlobals.assign(static_cast<std::size_t>(FSymbols.Count()), -1);
+  const std::vector<int32_t>& firstOfName = FirstPositionsOfNames();
   for (int i = 0; i < FSymbols.Count(); ++i) {
     auto* symbol = static_cast<TSymbol*>(FSymbols.Items(i));
     if (symbol->Owner && symbol->TypeKind != TSymbolTypeKind::_tkSbit) continue;
     if (symbol->AsmName.empty()) continue;
     // Every name has a first symbol: this one's, or an earlier one of the same name.
-    int32_t& global = FGlobals[static_cast<std::size_t>(LinkNamePosition(symbol->AsmName))];
+    int32_t& global = FGlobals[static_cast<std::size_t>(firstOfName[static_cast<std::size_t>(i)])];
     if (global < 0) {
       global = i;
       continue;

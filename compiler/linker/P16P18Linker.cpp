@@ -100,15 +100,24 @@ TSymbol* TP16P18Linker::FindLinkName(std::string_view name) const {
   return at < 0 ? nullptr : static_cast<TSymbol*>(FSymbols.Items(at));
 }
 
+void TP16P18Linker::RefreshLinkNames() const {
+  if (FLinkNamesCount == FSymbols.Count() && FLinkNames.FoldsCase() != FCaseSensitive) return;
+  FLinkNames = TStringHash(LinkNameBuckets, !FCaseSensitive);
+  FFirstPositions.resize(static_cast<std::size_t>(FSymbols.Count()));
+  for (int i = 0; i < FSymbols.Count(); ++i)
+    FFirstPositions[static_cast<std::size_t>(i)] =
+        FLinkNames.ValueOrAdd(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName, i);
+  FLinkNamesCount = FSymbols.Count();
+}
+
 int32_t TP16P18Linker::LinkNamePosition(std::string_view name) const {
-  if (FLinkNamesCount != FSymbols.Count() || FLinkNames.FoldsCase() == FCaseSensitive) {
-    FLinkNames = TStringHash(LinkNameBuckets, !FCaseSensitive);
-    // Among equal keys the one added last is found: the first in the list goes in last.
-    for (int i = FSymbols.Count() - 1; i >= 0; --i)
-      FLinkNames.Add(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName, i);
-    FLinkNamesCount = FSymbols.Count();
-  }
+  RefreshLinkNames();
   return FLinkNames.ValueOf(name);
+}
+
+const std::vector<int32_t>& TP16P18Linker::FirstPositionsOfNames() const {
+  RefreshLinkNames();
+  return FFirstPositions;
 }
 
 const TInitList* TP16P18Linker::ValueImage(const TSymbol* symbol) const {

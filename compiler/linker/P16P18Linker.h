@@ -368,10 +368,14 @@ class TP16P18Linker {
 
   // Position of the first library symbol under the name; -1 for none.
   int32_t LinkNamePosition(std::string_view name) const;
+  // For each library symbol, the position of the first symbol under its link name.
+  const std::vector<int32_t>& FirstPositionsOfNames() const;
+  void RefreshLinkNames() const;
   // Every library symbol's position by link name, the first of equal names winning; made when
   // first asked and again once the libraries' symbols have changed in number.
   static constexpr int LinkNameBuckets = 1 << 16;
   mutable TStringHash FLinkNames{LinkNameBuckets};  // folds case unless the link is case-sensitive
+  mutable std::vector<int32_t> FFirstPositions;
   mutable int FLinkNamesCount = -1;
   // The global table, by the position FLinkNames gives a name: the position of the first symbol
   // under that name that may be global, -1 for none; empty until the table is built.

@@ -55,12 +55,24 @@ class TByteReader {
   int32_t I32() { return static_cast<int32_t>(U32()); }
   int16_t I16() { return static_cast<int16_t>(U16()); }
 
+  // The next `n` bytes, checked at once: a record's fixed fields.
+  const uint8_t* Take(std::size_t n) {
+    Need(n);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(FData.data() + Pos);
+    Pos += n;
+    return bytes;
+  }
+
   // A string ends at its 0 byte, which must lie before the limit.
-  std::string Str() {
+  void StrInto(std::string& s) {
     const std::size_t zero = FData.find('\0', Pos);
     if (zero == std::string_view::npos || zero >= FLimit) throw EVlbDamaged{};
-    std::string s(FData.substr(Pos, zero - Pos));
+    s.assign(FData.data() + Pos, zero - Pos);
     Pos = zero + 1;
+  }
+  std::string Str() {
+    std::string s;
+    StrInto(s);
     return s;
   }
 
@@ -150,31 +162,40 @@ void ReadGeneralInfo(TByteReader& r, TGeneralInfoVlb& g) {
 // 24 bytes and two 0 bytes at least.
 constexpr std::size_t MinSymbolRecord = 26;
 
+uint16_t Le16(const uint8_t* b) {
+  return static_cast<uint16_t>(b[0] | b[1] << 8);
+}
+uint32_t Le32(const uint8_t* b) {
+  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
 void ReadSymbol(TByteReader& r, TSymbolVLBStruct& s) {
-  s.Flags = r.U32();
-  s.RecordKind = static_cast<TVlbSymKind>(r.U8());
-  s.TypeCode = r.U8();
-  s.Alignment = r.U8();
-  s.MemorySpace = r.U8();
-  s.A = r.U16();
-  s.Line = r.U16();
-  s.Column = r.U16();
-  s.Size = r.U16();
-  s.Value = r.I32();
-  s.Link = r.I32();
-  s.Name = r.Str();
-  s.Name2 = r.Str();
+  const uint8_t* b = r.Take(24);
+  s.Flags = Le32(b);
+  s.RecordKind = static_cast<TVlbSymKind>(b[4]);
+  s.TypeCode = b[5];
+  s.Alignment = b[6];
+  s.MemorySpace = b[7];
+  s.A = Le16(b + 8);
+  s.Line = Le16(b + 10);
+  s.Column = Le16(b + 12);
+  s.Size = Le16(b + 14);
+  s.Value = static_cast<int32_t>(Le32(b + 16));
+  s.Link = static_cast<int32_t>(Le32(b + 20));
+  r.StrInto(s.Name);
+  r.StrInto(s.Name2);
 }
 
 constexpr std::size_t MinExternRecord = 8;
 
 void ReadExtern(TByteReader& r, TExternStruct& e) {
-  e.TypeCode = r.U8();
-  e.Reserved = r.U8();
-  e.Size = r.U16();
-  e.SourceIndex = r.U16();
-  e.Name = r.Str();
-  e.Name2 = r.Str();
+  const uint8_t* b = r.Take(6);
+  e.TypeCode = b[0];
+  e.Reserved = b[1];
+  e.Size = Le16(b + 2);
+  e.SourceIndex = Le16(b + 4);
+  r.StrInto(e.Name);
+  r.StrInto(e.Name2);
 }
 
 constexpr std::size_t ConstValRecord = 6;
@@ -187,15 +208,16 @@ void ReadConstVal(TByteReader& r, TConstValVLBStruct& c) {
 constexpr std::size_t CodeRecord = 3 + 4 * 2 + 2 * 4;
 
 void ReadCode(TByteReader& r, TCodeStruct& c) {
-  c.Opcode = r.U8();
-  c.OperandKinds = r.U8();
-  c.RecordKind = static_cast<TCodeRecordKind>(r.U8());
-  c.FileIndex = r.I16();
-  c.Line = r.I16();
-  c.Offset1 = r.I16();
-  c.Offset2 = r.I16();
-  c.Value1 = r.I32();
-  c.Value2 = r.I32();
+  const uint8_t* b = r.Take(CodeRecord);
+  c.Opcode = b[0];
+  c.OperandKinds = b[1];
+  c.RecordKind = static_cast<TCodeRecordKind>(b[2]);
+  c.FileIndex = static_cast<int16_t>(Le16(b + 3));
+  c.Line = static_cast<int16_t>(Le16(b + 5));
+  c.Offset1 = static_cast<int16_t>(Le16(b + 7));
+  c.Offset2 = static_cast<int16_t>(Le16(b + 9));
+  c.Value1 = static_cast<int32_t>(Le32(b + 11));
+  c.Value2 = static_cast<int32_t>(Le32(b + 15));
 }
 
 constexpr std::size_t DebugCodeRecord = 12;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/frontend/symbols/RecordPool.h"
+
 namespace vel {
 
 inline constexpr int32_t VlbFormatVersion = 6;
@@ -91,6 +93,7 @@ enum class TOperandKind : uint8_t {
 };
 
 struct TGeneralInfoVlb {
+  VEL_POOL_ALLOCATED
   uint8_t Kind = 0;
   int32_t Value = 0;
   std::string Text;
@@ -99,6 +102,7 @@ struct TGeneralInfoVlb {
 };
 
 struct TSymbolVLBStruct {
+  VEL_POOL_ALLOCATED
   uint32_t Flags = 0;
   TVlbSymKind RecordKind = TVlbSymKind::Variable;
   uint8_t TypeCode = 0;   // type kind minus 1; bit records: BitNumber
@@ -117,6 +121,7 @@ struct TSymbolVLBStruct {
 };
 
 struct TExternStruct {
+  VEL_POOL_ALLOCATED
   uint8_t TypeCode = 0;
   uint8_t Reserved = 0;
   uint16_t Size = 0;
@@ -128,6 +133,7 @@ struct TExternStruct {
 };
 
 struct TConstValVLBStruct {
+  VEL_POOL_ALLOCATED
   uint8_t Kind = 0;
   std::array<uint8_t, 5> P{};  // p1..p5
 
@@ -138,6 +144,7 @@ struct TConstValVLBStruct {
 };
 
 struct TCodeStruct {
+  VEL_POOL_ALLOCATED
   uint8_t Opcode = 0;        // position in the family's instruction table
   uint8_t OperandKinds = 0;  // low nibble: operand 1, high nibble: operand 2
   TCodeRecordKind RecordKind = TCodeRecordKind::_crInstruction;
@@ -164,6 +171,7 @@ struct TCodeStruct {
 };
 
 struct TDebugCodeStruct {
+  VEL_POOL_ALLOCATED
   static constexpr uint8_t AddressRecord = 255;  // count of a record that holds an address
   static constexpr uint8_t ContinuationOpcode = 50;
   static constexpr uint16_t BodyStartFlag = 256;

@@ -1,10 +1,22 @@
 #include "compiler/frontend/symbols/MyHashedStringList.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Text.h"
 
 namespace vel {
+
+namespace {
+
+// Each byte as a folding hash reads it: ASCII letters upper-cased.
+constexpr std::array<uint8_t, 256> FoldedBytes = [] {
+  std::array<uint8_t, 256> bytes{};
+  for (int c = 0; c < 256; ++c) bytes[c] = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return bytes;
+}();
+
+}  // namespace
 
 TStringHash::TStringHash(int size, bool foldCase)
     : MaxBuckets(static_cast<std::size_t>(std::max(size, 1))), FFoldCase(foldCase) {}
@@ -12,19 +24,28 @@ TStringHash::TStringHash(int size, bool foldCase)
 uint32_t TStringHash::HashOf(std::string_view key) const {
   uint32_t h = 0;
   if (FFoldCase) {
-    for (char c : key) h = ((h << 2) | (h >> 30)) ^ static_cast<uint8_t>(UpCase(c));
+    for (char c : key) h = ((h << 2) | (h >> 30)) ^ FoldedBytes[static_cast<uint8_t>(c)];
   } else {
     for (char c : key) h = ((h << 2) | (h >> 30)) ^ static_cast<uint8_t>(c);
   }
   return h;
 }
 
+// The hash's low bits come from the last few bytes only: names ending alike would share chains.
+std::size_t TStringHash::ChainOf(uint32_t hash) const {
+  hash ^= hash >> 15;
+  hash *= 0x2C1B3C6Du;
+  hash ^= hash >> 12;
+  return hash % Heads.size();
+}
+
 bool TStringHash::SameKey(std::string_view a, std::string_view b) const {
-  return FFoldCase ? SameText(a, b) : a == b;
+  // Keys are mostly written alike: the byte comparison first.
+  return a == b || (FFoldCase && SameText(a, b));
 }
 
 void TStringHash::Link(std::size_t item) {
-  int32_t& head = Heads[Items[item].Hash % Heads.size()];
+  int32_t& head = Heads[ChainOf(Items[item].Hash)];
   Items[item].Next = head;
   head = static_cast<int32_t>(item);
 }
@@ -48,11 +69,27 @@ void TStringHash::Add(std::string key, int32_t value) {
 int32_t TStringHash::ValueOf(std::string_view key) const {
   if (Heads.empty()) return -1;
   const uint32_t hash = HashOf(key);
-  for (int32_t i = Heads[hash % Heads.size()]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
+  for (int32_t i = Heads[ChainOf(hash)]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
     const TItem& item = Items[static_cast<std::size_t>(i)];
     if (item.Hash == hash && SameKey(item.Key, key)) return item.Value;
   }
   return -1;
+}
+
+int32_t TStringHash::ValueOrAdd(std::string_view key, int32_t value) {
+  const uint32_t hash = HashOf(key);
+  if (!Heads.empty())
+    for (int32_t i = Heads[ChainOf(hash)]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
+      const TItem& item = Items[static_cast<std::size_t>(i)];
+      if (item.Hash == hash && SameKey(item.Key, key)) return item.Value;
+    }
+  if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets) Grow();
+  TItem& item = Items.emplace_back();
+  item.Hash = hash;
+  item.Key = key;
+  item.Value = value;
+  Link(Items.size() - 1);
+  return value;
 }
 
 void TStringHash::Clear() {

@@ -25,6 +25,8 @@ class TStringHash : public TObject {
   bool FoldsCase() const { return FFoldCase; }
   void Add(std::string key, int32_t value);
   int32_t ValueOf(std::string_view key) const;  // -1 when absent
+  // The value of the key; when absent, the key is added with `value`, which is returned.
+  int32_t ValueOrAdd(std::string_view key, int32_t value);
   void Clear();
 
  private:
@@ -36,6 +38,7 @@ class TStringHash : public TObject {
     uint32_t Hash = 0;  // HashOf(Key), kept for growing
   };
   static constexpr std::size_t FirstBuckets = 8;
+  std::size_t ChainOf(uint32_t hash) const;
   void Link(std::size_t item);
   void Grow();
   bool SameKey(std::string_view a, std::string_view b) const;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/frontend/symbols/RecordPool.h"
 #include "platform/StringList.h"
 
 namespace vel {
@@ -204,6 +205,7 @@ class TFuncContent : public TObject {
 // references below (type link, owner, pointer base, list entries) are never owned.
 class TSymbol : public TObject {
  public:
+  VEL_POOL_ALLOCATED
   TSymbol() = default;
   TSymbol(const TSymbol&) = delete;
   TSymbol& operator=(const TSymbol&) = delete;

@@ -74,6 +74,24 @@ TEST(StringHash, KeysSurviveTheChainsGrowing) {
   EXPECT_EQ(hash.ValueOf("K1"), 5);
 }
 
+// The first value given for a key stays, also across the chains growing and with case folded.
+TEST(StringHash, ValueOrAddKeepsTheFirstValueOfAKey) {
+  struct TCase {
+    bool FoldCase;
+    const char* Again;  // the first key as written later
+    int32_t Found;      // what the later call gives
+  };
+  const TCase cases[] = {{false, "Key0", 0}, {false, "KEY0", 9000}, {true, "KEY0", 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Again);
+    TStringHash hash(2048, c.FoldCase);
+    for (int i = 0; i < 3000; ++i) EXPECT_EQ(hash.ValueOrAdd(Joined("Key", std::to_string(i)), i), i);
+    EXPECT_EQ(hash.ValueOrAdd(c.Again, 9000), c.Found);
+    EXPECT_EQ(hash.ValueOrAdd("Key2999", -5), 2999);
+    EXPECT_EQ(hash.ValueOf("Key1500"), 1500);
+  }
+}
+
 namespace {
 
 struct THashedList : ::testing::Test {
