@@ -42,6 +42,28 @@ void ExpectMainSizes(std::span<const TSizeCase> cases) {
       }
 }
 
+// main's code of a one-statement program, without bank selections and its end, at -O0 and -O6.
+struct TMainCodeCase {
+  const char* Device;
+  const char* Body;
+  std::vector<std::string> Code;
+};
+
+void ExpectMainCode(std::span<const TMainCodeCase> cases, const std::string& vars) {
+  for (const TMainCodeCase& c : cases)
+    for (int level : {0, 6}) {
+      SCOPED_TRACE(std::string(c.Device) + " -O" + std::to_string(level) + ": " + c.Body);
+      TProgramListing listing =
+          BuildListing(c.Device, "program prog;\nvar " + vars + "\nbegin\n  " + c.Body + "\nend.\n", level);
+      ASSERT_EQ(listing.Error, "");
+      std::vector<std::string> code;
+      for (const std::string& line : listing.Main())
+        if (!line.starts_with("BCF STATUS") && !line.starts_with("MOVLB")) code.push_back(line);
+      if (!code.empty()) code.pop_back();
+      EXPECT_EQ(code, c.Code) << Listed(listing.Main());
+    }
+}
+
 TEST(CodeSize, GlobalsComputedInPlace) {
   const TSizeCase cases[] = {
       {"a global read right after it is computed",
@@ -404,12 +426,7 @@ TEST(CodeSize, ProductsOfNarrowFactorsUseTheirWidth) {
 // byte; a byte times a constant keeps the factor in W between the shifts, and its last add leaves
 // the product in W for a store or a constant added; other uses read it from its register.
 TEST(CodeSize, ByteSumsAndConstantProductsStayShort) {
-  struct TCase {
-    const char* Device;
-    const char* Body;
-    std::vector<std::string> Code;  // main without its bank selection and end
-  };
-  const TCase cases[] = {
+  const TMainCodeCase cases[] = {
       {"P16F887",
        "Word2 := Byte1 + 1;",
        {"MOVLW 1", "ADDWF _Byte1, 0", "MOVWF _Word2", "CLRF _Word2+1", "RLF _Word2+1, 1"}},
@@ -443,20 +460,7 @@ TEST(CodeSize, ByteSumsAndConstantProductsStayShort) {
        {"MOVF _Byte1, 0", "MOVWF R0", "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 1", "RLF R0, 1", "BCF R0, 0",
         "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 1", "MOVF _Byte2, 0", "SUBWF R0, 0", "MOVWF _Byte2"}},
   };
-  for (const TCase& c : cases)
-    for (int level : {0, 6}) {
-      SCOPED_TRACE(std::string(c.Device) + " -O" + std::to_string(level) + ": " + c.Body);
-      TProgramListing listing = BuildListing(
-          c.Device,
-          std::string("program prog;\nvar Byte1, Byte2: byte; Word2: word;\nbegin\n  ") + c.Body + "\nend.\n",
-          level);
-      ASSERT_EQ(listing.Error, "");
-      std::vector<std::string> code;
-      for (const std::string& line : listing.Main())
-        if (!line.starts_with("BCF STATUS") && !line.starts_with("MOVLB")) code.push_back(line);
-      if (!code.empty()) code.pop_back();
-      EXPECT_EQ(code, c.Code) << Listed(listing.Main());
-    }
+  ExpectMainCode(cases, "Byte1, Byte2: byte; Word2: word;");
 }
 
 // PIC16: a table element's address is built in the read routine's address register itself; after
@@ -522,12 +526,7 @@ TEST(CodeSize, ATableReadBuildsItsAddressInPlace) {
 // a constant only the carry joins the constant's bytes; PIC18 numbers set and clear their bytes of
 // ones and zeros in place.
 TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
-  struct TCase {
-    const char* Device;
-    const char* Body;
-    std::vector<std::string> Code;  // main without its bank selection and end
-  };
-  const TCase cases[] = {
+  const TMainCodeCase cases[] = {
       {"P16F887",
        "Byte2 := byte(Word2 shr 8) xor Byte1;",
        {"MOVF _Word2+1, 0", "MOVWF R0", "MOVF _Byte1, 0", "XORWF R0, 0", "MOVWF _Byte2"}},
@@ -550,22 +549,7 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
        {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
         "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "MOVLW 0", "ADDWFC _Wide+3, 1"}},
   };
-  for (const TCase& c : cases)
-    for (int level : {0, 6}) {
-      SCOPED_TRACE(std::string(c.Device) + " -O" + std::to_string(level) + ": " + c.Body);
-      TProgramListing listing =
-          BuildListing(c.Device,
-                       std::string("program prog;\nvar Byte1, Byte2: byte; Word2: word; Wide: dword; Long: "
-                                   "longint;\nbegin\n  ") +
-                           c.Body + "\nend.\n",
-                       level);
-      ASSERT_EQ(listing.Error, "");
-      std::vector<std::string> code;
-      for (const std::string& line : listing.Main())
-        if (!line.starts_with("BCF STATUS") && !line.starts_with("MOVLB")) code.push_back(line);
-      if (!code.empty()) code.pop_back();
-      EXPECT_EQ(code, c.Code) << Listed(listing.Main());
-    }
+  ExpectMainCode(cases, "Byte1, Byte2: byte; Word2: word; Wide: dword; Long: longint;");
   TProgramListing table = BuildListing(
       "P18F4520",
       "program prog;\nconst Table: array[4] of word = (1000, 2000, 3000, 4000);\nvar Slot: byte; "
