@@ -57,43 +57,44 @@ void TStringHash::Grow() {
   for (std::size_t i = 0; i < Items.size(); ++i) Link(i);
 }
 
-void TStringHash::Add(std::string key, int32_t value) {
-  if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets) Grow();
-  TItem& item = Items.emplace_back();
-  item.Hash = HashOf(key);
-  item.Key = std::move(key);
-  item.Value = value;
-  Link(Items.size() - 1);
-}
-
-int32_t TStringHash::ValueOf(std::string_view key) const {
+int32_t TStringHash::Find(std::string_view key, uint32_t hash) const {
   if (Heads.empty()) return -1;
-  const uint32_t hash = HashOf(key);
   for (int32_t i = Heads[ChainOf(hash)]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
     const TItem& item = Items[static_cast<std::size_t>(i)];
-    if (item.Hash == hash && SameKey(item.Key, key)) return item.Value;
+    if (item.Hash == hash && SameKey(KeyOf(item), key)) return item.Value;
   }
   return -1;
 }
 
-int32_t TStringHash::ValueOrAdd(std::string_view key, int32_t value) {
-  const uint32_t hash = HashOf(key);
-  if (!Heads.empty())
-    for (int32_t i = Heads[ChainOf(hash)]; i >= 0; i = Items[static_cast<std::size_t>(i)].Next) {
-      const TItem& item = Items[static_cast<std::size_t>(i)];
-      if (item.Hash == hash && SameKey(item.Key, key)) return item.Value;
-    }
+void TStringHash::Append(std::string_view key, uint32_t hash, int32_t value) {
   if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets) Grow();
   TItem& item = Items.emplace_back();
-  item.Hash = hash;
-  item.Key = key;
+  item.KeyStart = static_cast<uint32_t>(Keys.size());
+  item.KeyLength = static_cast<uint32_t>(key.size());
   item.Value = value;
+  item.Hash = hash;
+  Keys.append(key);
   Link(Items.size() - 1);
+}
+
+void TStringHash::Add(std::string_view key, int32_t value) {
+  Append(key, HashOf(key), value);
+}
+
+int32_t TStringHash::ValueOf(std::string_view key) const {
+  return Find(key, HashOf(key));
+}
+
+int32_t TStringHash::ValueOrAdd(std::string_view key, int32_t value) {
+  const uint32_t hash = HashOf(key);
+  if (const int32_t found = Find(key, hash); found >= 0) return found;
+  Append(key, hash, value);
   return value;
 }
 
 void TStringHash::Clear() {
   Items.clear();
+  Keys.clear();
   std::fill(Heads.begin(), Heads.end(), -1);
 }
 
@@ -161,9 +162,9 @@ void TMyHashedStringList::Changed() {
 void TMyHashedStringList::AddToIndexes(std::string_view text, int index) const {
   if (!WholeIndex) WholeIndex = NewIndex();
   if (!NameIndex) NameIndex = NewIndex();
-  WholeIndex->Add(std::string(text), index);
+  WholeIndex->Add(text, index);
   const std::size_t eq = text.find('=');
-  if (eq != std::string_view::npos) NameIndex->Add(std::string(text.substr(0, eq)), index);
+  if (eq != std::string_view::npos) NameIndex->Add(text.substr(0, eq), index);
 }
 
 void TMyHashedStringList::RebuildNameIndex() const {
@@ -172,9 +173,9 @@ void TMyHashedStringList::RebuildNameIndex() const {
   else
     NameIndex = NewIndex();
   for (int i = 0; i < Count(); ++i) {
-    const std::string& text = Get(i);
+    const std::string_view text = Get(i);
     const std::size_t eq = text.find('=');
-    if (eq != std::string::npos) NameIndex->Add(text.substr(0, eq), i);
+    if (eq != std::string_view::npos) NameIndex->Add(text.substr(0, eq), i);
   }
 }
 

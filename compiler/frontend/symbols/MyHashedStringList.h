@@ -23,22 +23,27 @@ class TStringHash : public TObject {
   // h := rotate-left(h, 2) xor byte, over the key's bytes (upper-cased when folding case).
   uint32_t HashOf(std::string_view key) const;
   bool FoldsCase() const { return FFoldCase; }
-  void Add(std::string key, int32_t value);
+  void Add(std::string_view key, int32_t value);
   int32_t ValueOf(std::string_view key) const;  // -1 when absent
   // The value of the key; when absent, the key is added with `value`, which is returned.
   int32_t ValueOrAdd(std::string_view key, int32_t value);
   void Clear();
 
  private:
-  // All items in one array in the order added; each chain links them newest first.
+  // All items in one array in the order added; each chain links them newest first. The keys lie
+  // back to back in one string: adding a key allocates nothing of its own.
   struct TItem {
-    std::string Key;
+    uint32_t KeyStart = 0;
+    uint32_t KeyLength = 0;
     int32_t Value = 0;
     int32_t Next = -1;
-    uint32_t Hash = 0;  // HashOf(Key), kept for growing
+    uint32_t Hash = 0;  // HashOf(key), kept for growing
   };
   static constexpr std::size_t FirstBuckets = 8;
   std::size_t ChainOf(uint32_t hash) const;
+  std::string_view KeyOf(const TItem& item) const { return {Keys.data() + item.KeyStart, item.KeyLength}; }
+  int32_t Find(std::string_view key, uint32_t hash) const;  // the value, -1 when absent
+  void Append(std::string_view key, uint32_t hash, int32_t value);
   void Link(std::size_t item);
   void Grow();
   bool SameKey(std::string_view a, std::string_view b) const;
@@ -46,6 +51,7 @@ class TStringHash : public TObject {
   std::size_t MaxBuckets;
   bool FFoldCase = false;
   std::vector<TItem> Items;
+  std::string Keys;
   std::vector<int32_t> Heads;  // first item of each chain, -1 for none
 };
 

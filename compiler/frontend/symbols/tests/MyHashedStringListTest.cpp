@@ -74,6 +74,29 @@ TEST(StringHash, KeysSurviveTheChainsGrowing) {
   EXPECT_EQ(hash.ValueOf("K1"), 5);
 }
 
+// Keys stored side by side keep their own ends: neither a neighbour nor a prefix matches.
+TEST(StringHash, KeysStoredSideBySideKeepTheirOwnEnds) {
+  struct TCase {
+    const char* Key;
+    int32_t Value;  // -1: never added
+  };
+  const TCase cases[] = {{"AB", 1},
+                         {"C", 2},
+                         {"", 3},
+                         {"ABC", -1},
+                         {"A", -1},
+                         {"BC", -1},
+                         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123", 4},
+                         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ_012", -1}};
+  TStringHash hash(1, true);  // one chain: every lookup compares with every key
+  for (const TCase& c : cases)
+    if (c.Value >= 0) hash.Add(c.Key, c.Value);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Key);
+    EXPECT_EQ(hash.ValueOf(c.Key), c.Value);
+  }
+}
+
 // The first value given for a key stays, also across the chains growing and with case folded.
 TEST(StringHash, ValueOrAddKeepsTheFirstValueOfAKey) {
   struct TCase {
