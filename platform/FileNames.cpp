@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -120,7 +122,10 @@ struct TRunListing {
   std::string Names;
   std::vector<TRunEntry> Entries;
   std::vector<struct stat> Statuses;
-  std::unordered_map<std::string, int> Found;  // name looked for -> entry, -1 for none
+  // Entries by a hash of their names without regard to case, built at the first look-up:
+  // Buckets holds a bucket's first entry + 1, Chain each entry's next in its bucket + 1; 0 ends.
+  std::vector<uint32_t> Buckets;
+  std::vector<uint32_t> Chain;
 
   std::string_view NameOf(const TRunEntry& entry) const {
     return std::string_view(Names).substr(entry.Offset, entry.Length);
@@ -175,24 +180,51 @@ TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
   return listing;
 }
 
-// The entry for `name`: the exact name, else the least equal to it but for case. Scans, cheaper
-// than indexing a large folder for the few names a run looks for in it.
+// Equal for names equal but for case: every byte gets bit 5, which folds ASCII letters (and
+// merges a few other pairs, which the comparison after the hash tells apart). Reads the first
+// and the last eight bytes; longer names differ there or share a bucket.
+uint64_t FoldedHash(std::string_view name) {
+  constexpr uint64_t kFold = 0x2020202020202020u;
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15u;
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  if (name.size() >= 8) {
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + name.size() - 8, 8);
+  } else {
+    for (const char c : name) head = head << 8 | static_cast<unsigned char>(c);
+  }
+  uint64_t hash = ((head | kFold) ^ name.size()) * kMix;
+  hash = (hash ^ (hash >> 29) ^ (tail | kFold)) * kMix;
+  return hash ^ (hash >> 32);
+}
+
+void IndexListing(TRunListing& listing) {
+  const std::size_t count = listing.Entries.size();
+  listing.Buckets.assign(std::bit_ceil(count | 1), 0);
+  listing.Chain.assign(count, 0);
+  const std::size_t mask = listing.Buckets.size() - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    uint32_t& head = listing.Buckets[FoldedHash(listing.NameOf(listing.Entries[i])) & mask];
+    listing.Chain[i] = head;
+    head = static_cast<uint32_t>(i + 1);
+  }
+}
+
+// The entry for `name`: the exact name, else the least equal to it but for case.
 TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
-  const auto [known, added] = listing.Found.try_emplace(std::string(name), -1);
-  if (!added) return known->second < 0 ? nullptr : &listing.Entries[static_cast<std::size_t>(known->second)];
-  const auto found = [&](TRunEntry* entry) {
-    if (entry) known->second = static_cast<int>(entry - listing.Entries.data());
-    return entry;
-  };
-  for (TRunEntry& entry : listing.Entries)
-    if (entry.Length == name.size() && listing.NameOf(entry) == name) return found(&entry);
+  if (listing.Entries.empty()) return nullptr;
+  if (listing.Buckets.empty()) IndexListing(listing);
   TRunEntry* folded = nullptr;
-  for (TRunEntry& entry : listing.Entries) {
+  for (uint32_t next = listing.Buckets[FoldedHash(name) & (listing.Buckets.size() - 1)]; next != 0;
+       next = listing.Chain[next - 1]) {
+    TRunEntry& entry = listing.Entries[next - 1];
     if (entry.Length != name.size()) continue;
     const std::string_view listed = listing.NameOf(entry);
+    if (listed == name) return &entry;
     if (SameText(listed, name) && (!folded || listed < listing.NameOf(*folded))) folded = &entry;
   }
-  return found(folded);
+  return folded;
 }
 
 // The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
