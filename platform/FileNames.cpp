@@ -132,9 +132,15 @@ struct TRunListing {
   }
 };
 
+// Lets a folder written as a view find its entry without a copy.
+struct TViewHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct TRunLookups {
   // Folder as asked (ending in "/", "" for the working folder) -> as it exists; none when missing.
-  std::unordered_map<std::string, std::optional<std::string>> Folders;
+  std::unordered_map<std::string, std::optional<std::string>, TViewHash, std::equal_to<>> Folders;
   std::unordered_map<std::string, TRunListing> Listings;  // by folder as it exists
 };
 
@@ -229,19 +235,22 @@ TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
 
 // The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
 // name found in its parent's listing. Each folder is resolved once a run.
-std::optional<std::string> ResolveRunFolder(TRunLookups& run, const std::string& folder) {
-  if (folder.empty() || folder == "/") return folder;
+const std::optional<std::string>& ResolveRunFolder(TRunLookups& run, std::string_view folder) {
   if (const auto it = run.Folders.find(folder); it != run.Folders.end()) return it->second;
   std::optional<std::string> resolved;
   struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    resolved = folder;
+  if (folder.empty() || folder == "/") {
+    resolved = std::string(folder);
+  } else if (::stat(std::string(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    resolved = std::string(folder);
   } else {
-    const std::string_view bare = std::string_view(folder).substr(0, folder.size() - 1);
-    const std::string part = ExtractFileName(bare);
-    const std::optional<std::string> parent = ResolveRunFolder(run, ExtractFilePath(bare));
+    const std::string_view bare = folder.substr(0, folder.size() - 1);
+    const std::size_t slash = bare.rfind('/');
+    const std::string_view part = slash == std::string_view::npos ? bare : bare.substr(slash + 1);
+    const std::optional<std::string>& parent = ResolveRunFolder(
+        run, slash == std::string_view::npos ? std::string_view() : bare.substr(0, slash + 1));
     if (parent && (part.empty() || part == "." || part == "..")) {
-      resolved = *parent + part + "/";
+      resolved = *parent + std::string(part) + "/";
     } else if (parent) {
       TRunListing& listing = ListingOf(run, *parent);
       TRunEntry* entry = FindEntry(listing, part);
@@ -249,25 +258,28 @@ std::optional<std::string> ResolveRunFolder(TRunLookups& run, const std::string&
         resolved = *parent + std::string(listing.NameOf(*entry)) + "/";
     }
   }
-  run.Folders.emplace(folder, resolved);
-  return resolved;
+  return run.Folders.emplace(std::string(folder), std::move(resolved)).first->second;
 }
 
 // What the run knows of `path`: its folder as it exists (none when missing) and, for a name in
 // it, the entry (null when missing). False when the run cannot tell (no scope, an unreadable
 // folder, "." or ".." as the name): the caller asks the file system itself.
 struct TRunFind {
-  std::optional<std::string> Folder;
+  const std::string* Folder = nullptr;
   TRunListing* Listing = nullptr;
   TRunEntry* Entry = nullptr;
 };
 
 bool FindInRun(std::string_view path, TRunFind& found) {
   if (!RunLookups) return false;
-  const std::string name = ExtractFileName(path);
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name == "." || name == "..") return false;
-  found.Folder = ResolveRunFolder(*RunLookups, ExtractFilePath(path));
-  if (name.empty() || !found.Folder) return true;
+  const std::optional<std::string>& folder = ResolveRunFolder(
+      *RunLookups, slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
+  if (!folder) return true;
+  found.Folder = &*folder;
+  if (name.empty()) return true;
   TRunListing& listing = ListingOf(*RunLookups, *found.Folder);
   if (!listing.Readable) return false;
   found.Listing = &listing;
