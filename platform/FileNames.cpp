@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -120,16 +122,25 @@ struct TRunListing {
   std::string Names;
   std::vector<TRunEntry> Entries;
   std::vector<struct stat> Statuses;
-  std::unordered_map<std::string, int> Found;  // name looked for -> entry, -1 for none
+  // Entries by a hash of their names without regard to case, built at the first look-up:
+  // Buckets holds a bucket's first entry + 1, Chain each entry's next in its bucket + 1; 0 ends.
+  std::vector<uint32_t> Buckets;
+  std::vector<uint32_t> Chain;
 
   std::string_view NameOf(const TRunEntry& entry) const {
     return std::string_view(Names).substr(entry.Offset, entry.Length);
   }
 };
 
+// Lets a folder written as a view find its entry without a copy.
+struct TViewHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct TRunLookups {
   // Folder as asked (ending in "/", "" for the working folder) -> as it exists; none when missing.
-  std::unordered_map<std::string, std::optional<std::string>> Folders;
+  std::unordered_map<std::string, std::optional<std::string>, TViewHash, std::equal_to<>> Folders;
   std::unordered_map<std::string, TRunListing> Listings;  // by folder as it exists
 };
 
@@ -175,41 +186,71 @@ TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
   return listing;
 }
 
-// The entry for `name`: the exact name, else the least equal to it but for case. Scans, cheaper
-// than indexing a large folder for the few names a run looks for in it.
+// Equal for names equal but for case: every byte gets bit 5, which folds ASCII letters (and
+// merges a few other pairs, which the comparison after the hash tells apart). Reads the first
+// and the last eight bytes; longer names differ there or share a bucket.
+uint64_t FoldedHash(std::string_view name) {
+  constexpr uint64_t kFold = 0x2020202020202020u;
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15u;
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  if (name.size() >= 8) {
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + name.size() - 8, 8);
+  } else {
+    for (const char c : name) head = head << 8 | static_cast<unsigned char>(c);
+  }
+  uint64_t hash = ((head | kFold) ^ name.size()) * kMix;
+  hash = (hash ^ (hash >> 29) ^ (tail | kFold)) * kMix;
+  return hash ^ (hash >> 32);
+}
+
+void IndexListing(TRunListing& listing) {
+  const std::size_t count = listing.Entries.size();
+  listing.Buckets.assign(std::bit_ceil(count | 1), 0);
+  listing.Chain.assign(count, 0);
+  const std::size_t mask = listing.Buckets.size() - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    uint32_t& head = listing.Buckets[FoldedHash(listing.NameOf(listing.Entries[i])) & mask];
+    listing.Chain[i] = head;
+    head = static_cast<uint32_t>(i + 1);
+  }
+}
+
+// The entry for `name`: the exact name, else the least equal to it but for case.
 TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
-  const auto [known, added] = listing.Found.try_emplace(std::string(name), -1);
-  if (!added) return known->second < 0 ? nullptr : &listing.Entries[static_cast<std::size_t>(known->second)];
-  const auto found = [&](TRunEntry* entry) {
-    if (entry) known->second = static_cast<int>(entry - listing.Entries.data());
-    return entry;
-  };
-  for (TRunEntry& entry : listing.Entries)
-    if (entry.Length == name.size() && listing.NameOf(entry) == name) return found(&entry);
+  if (listing.Entries.empty()) return nullptr;
+  if (listing.Buckets.empty()) IndexListing(listing);
   TRunEntry* folded = nullptr;
-  for (TRunEntry& entry : listing.Entries) {
+  for (uint32_t next = listing.Buckets[FoldedHash(name) & (listing.Buckets.size() - 1)]; next != 0;
+       next = listing.Chain[next - 1]) {
+    TRunEntry& entry = listing.Entries[next - 1];
     if (entry.Length != name.size()) continue;
     const std::string_view listed = listing.NameOf(entry);
+    if (listed == name) return &entry;
     if (SameText(listed, name) && (!folded || listed < listing.NameOf(*folded))) folded = &entry;
   }
-  return found(folded);
+  return folded;
 }
 
 // The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
 // name found in its parent's listing. Each folder is resolved once a run.
-std::optional<std::string> ResolveRunFolder(TRunLookups& run, const std::string& folder) {
-  if (folder.empty() || folder == "/") return folder;
+const std::optional<std::string>& ResolveRunFolder(TRunLookups& run, std::string_view folder) {
   if (const auto it = run.Folders.find(folder); it != run.Folders.end()) return it->second;
   std::optional<std::string> resolved;
   struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    resolved = folder;
+  if (folder.empty() || folder == "/") {
+    resolved = std::string(folder);
+  } else if (::stat(std::string(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    resolved = std::string(folder);
   } else {
-    const std::string_view bare = std::string_view(folder).substr(0, folder.size() - 1);
-    const std::string part = ExtractFileName(bare);
-    const std::optional<std::string> parent = ResolveRunFolder(run, ExtractFilePath(bare));
+    const std::string_view bare = folder.substr(0, folder.size() - 1);
+    const std::size_t slash = bare.rfind('/');
+    const std::string_view part = slash == std::string_view::npos ? bare : bare.substr(slash + 1);
+    const std::optional<std::string>& parent = ResolveRunFolder(
+        run, slash == std::string_view::npos ? std::string_view() : bare.substr(0, slash + 1));
     if (parent && (part.empty() || part == "." || part == "..")) {
-      resolved = *parent + part + "/";
+      resolved = *parent + std::string(part) + "/";
     } else if (parent) {
       TRunListing& listing = ListingOf(run, *parent);
       TRunEntry* entry = FindEntry(listing, part);
@@ -217,25 +258,28 @@ std::optional<std::string> ResolveRunFolder(TRunLookups& run, const std::string&
         resolved = *parent + std::string(listing.NameOf(*entry)) + "/";
     }
   }
-  run.Folders.emplace(folder, resolved);
-  return resolved;
+  return run.Folders.emplace(std::string(folder), std::move(resolved)).first->second;
 }
 
 // What the run knows of `path`: its folder as it exists (none when missing) and, for a name in
 // it, the entry (null when missing). False when the run cannot tell (no scope, an unreadable
 // folder, "." or ".." as the name): the caller asks the file system itself.
 struct TRunFind {
-  std::optional<std::string> Folder;
+  const std::string* Folder = nullptr;
   TRunListing* Listing = nullptr;
   TRunEntry* Entry = nullptr;
 };
 
 bool FindInRun(std::string_view path, TRunFind& found) {
   if (!RunLookups) return false;
-  const std::string name = ExtractFileName(path);
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name == "." || name == "..") return false;
-  found.Folder = ResolveRunFolder(*RunLookups, ExtractFilePath(path));
-  if (name.empty() || !found.Folder) return true;
+  const std::optional<std::string>& folder = ResolveRunFolder(
+      *RunLookups, slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
+  if (!folder) return true;
+  found.Folder = &*folder;
+  if (name.empty()) return true;
   TRunListing& listing = ListingOf(*RunLookups, *found.Folder);
   if (!listing.Readable) return false;
   found.Listing = &listing;

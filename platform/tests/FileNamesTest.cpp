@@ -182,6 +182,41 @@ TEST_F(ResolveFixture, LookupsFollowChangesToAListedFolder) {
   EXPECT_EQ(ResolvePathCase(Dir / "dir/sub/newer.TXT"), Dir / "Dir/Sub/NEWER.txt");
 }
 
+// A run finds names in a large folder as the file system does: long names that differ only in
+// their middle, bytes that differ in bit 5 but are not letters, the exact name before the least
+// equal but for case.
+TEST_F(ResolveFixture, RunScopeFindsNamesInALargeFolder) {
+  std::filesystem::create_directories(Dir / "Many");
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(WriteFileBytes(Dir / ("Many/P" + std::to_string(1000 + i) + ".vdev"), "x"));
+  for (const char* name : {"Many/Head-middle-A-tail.vlb", "Many/Head-middle-B-tail.vlb", "Many/a@b",
+                           "Many/a[b", "Many/Long.Name.X", "Many/LONG.name.x", "Many/long.NAME.x"})
+    ASSERT_TRUE(WriteFileBytes(Dir / name, name));
+  const char* lookups[] = {
+      "many/head-MIDDLE-b-tail.VLB",
+      "many/HEAD-middle-a-TAIL.vlb",
+      "many/head-middle-c-tail.vlb",
+      "many/A`B",
+      "many/a@B",
+      "many/A{b",
+      "many/long.name.x",
+      "many/long.NAME.x",
+      "many/p1299.VDEV",
+      "many/P1300.vdev",
+      "many/p1000.vdev",
+      "many/",
+  };
+  std::vector<std::string> outside;
+  for (const char* name : lookups) outside.push_back(ResolvePathCase(Dir / name));
+  EXPECT_EQ(outside[0], Dir / "Many/Head-middle-B-tail.vlb");
+  EXPECT_EQ(outside[6], Dir / "Many/LONG.name.x");
+  const TFileLookupScope run;
+  for (std::size_t i = 0; i < std::size(lookups); ++i) {
+    SCOPED_TRACE(lookups[i]);
+    EXPECT_EQ(ResolvePathCase(Dir / lookups[i]), outside[i]);
+  }
+}
+
 TEST_F(ResolveFixture, RelativePathsFromTheWorkingFolder) {
   const std::string old = GetCurrentDir();
   ASSERT_EQ(::chdir(Dir.Path().c_str()), 0);
