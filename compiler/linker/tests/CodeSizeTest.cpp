@@ -42,6 +42,13 @@ void ExpectMainSizes(std::span<const TSizeCase> cases) {
       }
 }
 
+// main without its end, from its first read of Slot.
+std::vector<std::string> MainFromSlotRead(TProgramListing& listing) {
+  std::vector<std::string> code = listing.Main();
+  if (!code.empty()) code.pop_back();
+  return {std::find(code.begin(), code.end(), "MOVF _Slot, 0"), code.end()};
+}
+
 // main's code of a one-statement program, without bank selections and its end, at -O0 and -O6.
 struct TMainCodeCase {
   const char* Device;
@@ -284,10 +291,7 @@ TEST(CodeSize, ThePointerRegisterStepsBetweenElementsOfOneIndex) {
                          c.Body + "\nend.\n",
                      6);
     ASSERT_EQ(listing.Error, "");
-    std::vector<std::string> code = listing.Main();
-    if (!code.empty()) code.pop_back();
-    const auto first = std::find(code.begin(), code.end(), "MOVF _Slot, 0");
-    EXPECT_EQ(std::vector<std::string>(first, code.end()), c.Code) << Listed(code);
+    EXPECT_EQ(MainFromSlotRead(listing), c.Code) << Listed(listing.Main());
   }
 }
 
@@ -323,10 +327,7 @@ TEST(CodeSize, AnElementMovesToItsNeighbourThroughOneRegister) {
             "\nend.\n",
         6);
     ASSERT_EQ(listing.Error, "");
-    std::vector<std::string> code = listing.Main();
-    if (!code.empty()) code.pop_back();
-    const auto first = std::find(code.begin(), code.end(), "MOVF _Slot, 0");
-    EXPECT_EQ(std::vector<std::string>(first, code.end()), c.Code) << Listed(code);
+    EXPECT_EQ(MainFromSlotRead(listing), c.Code) << Listed(listing.Main());
   }
 }
 
