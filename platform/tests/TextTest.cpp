@@ -137,16 +137,27 @@ TEST(Text, ReadFileBytesOfEverySize) {
     std::string back = "stale";
     ASSERT_TRUE(ReadFileBytes(dir / "f.bin", back));
     EXPECT_EQ(back, data);
+    TFileBuffer buffer;
+    ASSERT_TRUE(ReadFileBuffer(dir / "f.bin", buffer));
+    EXPECT_EQ(buffer.View(), data);
   }
   // Neither a folder nor a missing file reads, and the bytes stay as they were.
   std::string kept = "kept";
   EXPECT_FALSE(ReadFileBytes(dir.Path(), kept));
   EXPECT_FALSE(ReadFileBytes(dir / "missing", kept));
   EXPECT_EQ(kept, "kept");
-  // A file that reports no size is read to its end.
+  TFileBuffer none;
+  EXPECT_FALSE(ReadFileBuffer(dir.Path(), none));
+  EXPECT_FALSE(ReadFileBuffer(dir / "missing", none));
+  EXPECT_EQ(none.Size, 0u);
+  // A file that reports no size is read to its end, growing the storage while it is read.
   std::string status;
   ASSERT_TRUE(ReadFileBytes("/proc/self/status", status));
   EXPECT_NE(status.find("Name:"), std::string::npos);
+  TFileBuffer statusBuffer;
+  ASSERT_TRUE(ReadFileBuffer("/proc/self/status", statusBuffer));
+  EXPECT_NE(statusBuffer.View().find("Name:"), std::string::npos);
+  EXPECT_GT(statusBuffer.Size, 1u);
 }
 
 TEST(Text, WritingThroughALinkKeepsTheLink) {
