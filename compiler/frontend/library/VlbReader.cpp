@@ -40,7 +40,7 @@ void TVlbReader::Reset() {
   FAbort = false;
   FRecordTypes.clear();
   FPendingConsts.clear();
-  FCreated.clear();
+  FFirstCreated = FOwner.size();
 }
 
 int TVlbReader::LoadFile(const std::string& path, TVlbLoadMode mode) {
@@ -298,22 +298,7 @@ void TVlbReader::SetLinkerTargetLists(TListOffset* symbols, TListOffset* externs
 
 TSymbol* TVlbReader::NewSymbol() {
   FOwner.push_back(std::make_unique<TSymbol>());
-  FCreated.push_back(FOwner.back().get());
   return FOwner.back().get();
-}
-
-const TSymbolVLBStruct* TVlbReader::RecordAt(int pos) const {
-  if (pos < 0 || pos >= static_cast<int>(FModel->Symbols.size())) return nullptr;
-  return FModel->Symbols[pos].get();
-}
-
-TVlbSymKind TVlbReader::KindAt(int pos) const {
-  if (static_cast<std::size_t>(pos) < FConsumed.size() && FConsumed[pos]) return TVlbSymKind::Consumed;
-  return FModel->Symbols[pos]->RecordKind;
-}
-
-bool TVlbReader::AtKind(int pos, TVlbSymKind kind) const {
-  return RecordAt(pos) && KindAt(pos) == kind;
 }
 
 const std::string& TVlbReader::SourceNameAt(int index) const {

@@ -96,9 +96,16 @@ class TVlbReader {
   int Walk(TWalk walk);
   void AppendToTargets();
   TSymbol* NewSymbol();
-  TVlbSymKind KindAt(int pos) const;  // the record's kind as this walk sees it
-  bool AtKind(int pos, TVlbSymKind kind) const;
-  const TSymbolVLBStruct* RecordAt(int pos) const;
+  // The record's kind as this walk sees it.
+  TVlbSymKind KindAt(int pos) const {
+    if (static_cast<std::size_t>(pos) < FConsumed.size() && FConsumed[pos]) return TVlbSymKind::Consumed;
+    return FModel->Symbols[pos]->RecordKind;
+  }
+  bool AtKind(int pos, TVlbSymKind kind) const { return RecordAt(pos) && KindAt(pos) == kind; }
+  const TSymbolVLBStruct* RecordAt(int pos) const {
+    if (pos < 0 || pos >= static_cast<int>(FModel->Symbols.size())) return nullptr;
+    return FModel->Symbols[pos].get();
+  }
   const std::string& SourceNameAt(int index) const;
   bool Version(int32_t atLeast) const { return FModel->LoadedVersion >= atLeast; }
 
@@ -131,7 +138,7 @@ class TVlbReader {
   bool FAbort = false;
   std::map<int32_t, TSymbol*> FRecordTypes;  // by key
   std::vector<TPendingConst> FPendingConsts;
-  std::vector<TSymbol*> FCreated;  // this load's symbols, for owner search by key
+  std::size_t FFirstCreated = 0;  // this load's symbols are FOwner's from here, for owner search by key
   std::vector<bool> FConsumed;     // records read as parameters of a routine type, by position
 
   TStringList* FDataNames = nullptr;

@@ -81,9 +81,9 @@ TSymbol* TVlbReader::ReadVariable(TSymbol* functionType) {
       if (functionType) {
         s->Owner = functionType;
       } else if (!s->Owner && r.Link < 0) {
-        for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) {
-          if (*it != s && (*it)->LibIndex == r.Link) {
-            s->Owner = *it;
+        for (std::size_t i = FOwner.size(); i-- > FFirstCreated;) {
+          if (TSymbol* created = FOwner[i].get(); created != s && created->LibIndex == r.Link) {
+            s->Owner = created;
             break;
           }
         }
