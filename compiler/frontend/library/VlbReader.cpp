@@ -222,14 +222,10 @@ int TVlbReader::Walk(TWalk walk) {
 }
 
 void TVlbReader::AppendToTargets() {
-  for (TSymbol* s : Symbols) {
-    if (FTargetSymbols) FTargetSymbols->push_back(s);
-    if (FLinkerSymbols) FLinkerSymbols->Add(s);
-  }
-  for (TSymbol* s : Externs) {
-    if (FTargetExterns) FTargetExterns->push_back(s);
-    if (FLinkerExterns) FLinkerExterns->Add(s);
-  }
+  if (FTargetSymbols) FTargetSymbols->insert(FTargetSymbols->end(), Symbols.begin(), Symbols.end());
+  if (FLinkerSymbols) FLinkerSymbols->AddAll(Symbols);
+  if (FTargetExterns) FTargetExterns->insert(FTargetExterns->end(), Externs.begin(), Externs.end());
+  if (FLinkerExterns) FLinkerExterns->AddAll(Externs);
   if (FTargetTypeNames)
     for (int i = 0; i < NamedTypes.Count(); ++i)
       FTargetTypeNames->AddObject(NamedTypes[i], NamedTypes.Objects(i));

@@ -23,6 +23,11 @@ class TListOffset {
   int Count() const { return static_cast<int>(FItems.size()); }
   TObject* Items(int index) const { return FItems.at(static_cast<std::size_t>(index)); }
   int Add(TObject* item);
+  // Adds the items in order, as Add one by one would.
+  template <class T>
+  void AddAll(const std::vector<T*>& items) {
+    FItems.insert(FItems.end(), items.begin(), items.end());
+  }
   void Put(int index, TObject* item) { FItems.at(static_cast<std::size_t>(index)) = item; }
   void Clear();
 

@@ -45,6 +45,19 @@ TEST(ListOffset, IndexesCountFromTheSelectedLibrary) {
   EXPECT_EQ(list.SelectLibrary("first.vlb"), -1);
 }
 
+TEST(ListOffset, AddingAllAtOnceEqualsAddingOneByOne) {
+  TItem a(1), b(2), c(3);
+  const std::vector<std::vector<TItem*>> batches = {{}, {&a}, {&b, &c, &a}};
+  TListOffset single, all;
+  for (const auto& batch : batches) {
+    for (TItem* item : batch) single.Add(item);
+    all.AddAll(batch);
+    ASSERT_EQ(all.Count(), single.Count());
+    for (int i = 0; i < single.Count(); ++i) EXPECT_EQ(all.Items(i), single.Items(i));
+  }
+  EXPECT_EQ(all.Count(), 4);
+}
+
 TEST(ListOffset, OwningListFreesItsEntries) {
   TListOffset list;
   list.OwnsObjects = true;
