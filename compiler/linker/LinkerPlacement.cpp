@@ -157,7 +157,10 @@ void TP16P18Linker::PrepareVectorMode() {
 }
 
 bool TP16P18Linker::IsUnitMainRoutine(const TSymbol& routine) const {
-  return SameText(routine.Name, MangleUnitName(ExtractBareFileName(routine.DeclFile)) + "_?main");
+  constexpr std::string_view suffix = "_?main";
+  // Most names end otherwise: the unit's name is built only for the few that do not.
+  if (!EndsText(suffix, routine.Name)) return false;
+  return SameText(routine.Name, MangleUnitName(ExtractBareFileName(routine.DeclFile)) + std::string(suffix));
 }
 
 std::string TP16P18Linker::MangleUnitName(std::string_view name) {
