@@ -312,6 +312,7 @@ void TP16P18Linker::CopyRoutineCode(TSymbol* routine) {
     return;
   }
   std::vector<TCodeStruct*>& list = *routine->FuncPart->Code;
+  list.reserve(list.size() + static_cast<std::size_t>(last - first + 1));
   for (int32_t k = first; k <= last; ++k) {
     const TCodeStruct& record = *codes[static_cast<std::size_t>(k)];
     if (record.RecordKind == TCodeRecordKind::_crSignature && k > first) {

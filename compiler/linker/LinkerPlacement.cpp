@@ -80,7 +80,7 @@ int32_t TP16P18Linker::LabelOffset(int32_t label) const {
 
 // PIC18 MOVFF reaches 4096 bytes; a device with more RAM needs MOVFFL for operands above.
 bool TP16P18Linker::NeedsLongMovff(const TCodeStruct& record) {
-  if (Family() != 2 || FMcu->GetRamEnd() <= 4095 || record.Opcode != Opc(TP18Op::MOVFF)) return false;
+  if (record.Opcode != Opc(TP18Op::MOVFF) || Family() != 2 || FMcu->GetRamEnd() <= 4095) return false;
   return OperandValue(record, 1, 0, 0) > 4095 || OperandValue(record, 2, 0, 0) > 4095;
 }
 
@@ -157,7 +157,10 @@ void TP16P18Linker::PrepareVectorMode() {
 }
 
 bool TP16P18Linker::IsUnitMainRoutine(const TSymbol& routine) const {
-  return SameText(routine.Name, MangleUnitName(ExtractBareFileName(routine.DeclFile)) + "_?main");
+  constexpr std::string_view suffix = "_?main";
+  // Most names end otherwise: the unit's name is built only for the few that do not.
+  if (!EndsText(suffix, routine.Name)) return false;
+  return SameText(routine.Name, MangleUnitName(ExtractBareFileName(routine.DeclFile)) + std::string(suffix));
 }
 
 std::string TP16P18Linker::MangleUnitName(std::string_view name) {

@@ -60,8 +60,10 @@ void TP16P18Linker::AddInitCopyRoutine(TSymbol& main) {
       std::find(FCallTree.begin(), FCallTree.end(), copy) != FCallTree.end())
     return;
   bool initialised = false;
-  for (int i = 0; i < FSymbols.Count() && !initialised; ++i)
-    initialised = StartsText("?ICS", static_cast<TSymbol*>(FSymbols.Items(i))->AsmName);
+  for (int i = 0; i < FSymbols.Count() && !initialised; ++i) {
+    const std::string& name = static_cast<TSymbol*>(FSymbols.Items(i))->AsmName;
+    initialised = name.starts_with('?') && StartsText("?ICS", name);  // '?' has no case
+  }
   if (!initialised) return;
   const std::size_t before = FCallTree.size();
   CallDepth(*copy) = CallDepth(main) + 2;

@@ -5,14 +5,37 @@
 
 namespace vel {
 
-static void AddLibraryStart(TStringList& libraries, std::string_view fileName, int start) {
-  libraries.AddObject(std::string(fileName), IntToObject(start));
+void TLibraryStarts::Add(std::string_view fileName, int start) {
+  FNames.AddObject(std::string(fileName), IntToObject(start));
+  Forget();
 }
 
-static int SelectLibraryStart(const TStringList& libraries, std::string_view fileName, int32_t& baseOffset) {
-  const int position = libraries.IndexOf(ChangeFileExt(fileName, ".vlb"));
-  if (position >= 0) baseOffset = static_cast<int32_t>(ObjectToInt(libraries.Objects(position)));
-  return position;
+TLibraryStarts::TFound TLibraryStarts::Find(std::string_view fileName) const {
+  if (FLast && FLast->first == fileName) return FLast->second;
+  auto known = FFound.find(fileName);
+  if (known == FFound.end()) {
+    const int position = FNames.IndexOf(ChangeFileExt(fileName, ".vlb"));
+    const int32_t start = position >= 0 ? static_cast<int32_t>(ObjectToInt(FNames.Objects(position))) : 0;
+    known = FFound.emplace(std::string(fileName), TFound{position, start}).first;
+  }
+  FLast = &*known;
+  return known->second;
+}
+
+int TLibraryStarts::Select(std::string_view fileName, int32_t& baseOffset) const {
+  const TFound found = Find(fileName);
+  if (found.Position >= 0) baseOffset = found.Start;
+  return found.Position;
+}
+
+void TLibraryStarts::Clear() {
+  FNames.Clear();
+  Forget();
+}
+
+void TLibraryStarts::Forget() {
+  FFound.clear();
+  FLast = nullptr;
 }
 
 TListOffset::~TListOffset() {
@@ -31,11 +54,11 @@ void TListOffset::Clear() {
 }
 
 void TListOffset::AddLibrary(std::string_view fileName) {
-  AddLibraryStart(Libraries, fileName, Count());
+  Libraries.Add(fileName, Count());
 }
 
 int TListOffset::SelectLibrary(std::string_view fileName) {
-  return SelectLibraryStart(Libraries, fileName, BaseOffset);
+  return Libraries.Select(fileName, BaseOffset);
 }
 
 void TListOffset::ClearAll() {
@@ -45,11 +68,11 @@ void TListOffset::ClearAll() {
 }
 
 void TStringListOffset::AddLibrary(std::string_view fileName) {
-  AddLibraryStart(Libraries, fileName, Count());
+  Libraries.Add(fileName, Count());
 }
 
 int TStringListOffset::SelectLibrary(std::string_view fileName) {
-  return SelectLibraryStart(Libraries, fileName, BaseOffset);
+  return Libraries.Select(fileName, BaseOffset);
 }
 
 void TStringListOffset::ClearAll() {

@@ -3,13 +3,49 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/StringList.h"
 
 namespace vel {
+
+// Library file names, each with the entry count where its entries start. A library is looked up
+// by a file name with its extension made ".vlb", without regard to case; the answer to each name
+// asked is kept until a library is added or the list is cleared. The same name is mostly asked
+// several times in a row: the last answer is checked first.
+class TLibraryStarts {
+ public:
+  TLibraryStarts() = default;
+  TLibraryStarts(const TLibraryStarts&) = delete;
+  TLibraryStarts& operator=(const TLibraryStarts&) = delete;
+
+  void Add(std::string_view fileName, int start);
+  // The library's position, setting baseOffset to its start; -1 when absent, keeping baseOffset.
+  int Select(std::string_view fileName, int32_t& baseOffset) const;
+  int Count() const { return FNames.Count(); }
+  void Clear();
+
+ private:
+  struct TFound {
+    int Position;
+    int32_t Start;
+  };
+  struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  TFound Find(std::string_view fileName) const;
+  void Forget();  // drops the kept answers
+
+  TStringList FNames;  // each with its start (IntToObject)
+  using TAnswers = std::unordered_map<std::string, TFound, TNameHash, std::equal_to<>>;
+  mutable TAnswers FFound;
+  mutable const TAnswers::value_type* FLast = nullptr;  // elements stay put as the map grows
+};
 
 class TListOffset {
  public:
@@ -39,7 +75,7 @@ class TListOffset {
   int GetBaseOffset() const { return BaseOffset; }
   void ClearAll();
 
-  TStringList Libraries;  // file names, each with the entry count where it starts (IntToObject)
+  TLibraryStarts Libraries;
   int32_t BaseOffset = 0;
 
  private:
@@ -56,7 +92,7 @@ class TStringListOffset : public TStringList {
   int GetBaseOffset() const { return BaseOffset; }
   void ClearAll();
 
-  TStringList Libraries;  // file names, each with the entry count where it starts (IntToObject)
+  TLibraryStarts Libraries;
   int32_t BaseOffset = 0;
 };
 

@@ -91,3 +91,33 @@ TEST(StringListOffset, SwitchingLibraries) {
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.Libraries.Count(), 0);
 }
+
+// Names asked again get the first answer, and an answer kept from before a library was added or
+// the list cleared is not reused.
+TEST(LibraryStarts, AnswersAgreeAcrossRepeatsAddsAndClears) {
+  TLibraryStarts libraries;
+  struct TCase {
+    const char* Name;
+    int Position;
+    int32_t Base;  // the base offset a hit sets; a miss keeps the one before
+  };
+  const auto check = [&](const std::vector<TCase>& cases) {
+    int32_t base = -7;
+    for (const TCase& c : cases) {
+      const int32_t before = base;
+      EXPECT_EQ(libraries.Select(c.Name, base), c.Position) << c.Name;
+      EXPECT_EQ(base, c.Position < 0 ? before : c.Base) << c.Name;
+    }
+  };
+  // Each step starts with the name the step before ended with.
+  libraries.Add("lib/A.vlb", 0);
+  check({{"lib/a.vrsc", 0, 0}, {"a.vrsc", -1, 0}, {"lib/a.vrsc", 0, 0}, {"lib/B.vrsc", -1, 0}});
+  libraries.Add("lib/b.VLB", 5);
+  libraries.Add("lib/a.vlb", 9);  // a second of the same name: the first is found
+  check({{"lib/B.vrsc", 1, 5}, {"lib/b.vrsc", 1, 5}, {"lib/B.vrsc", 1, 5}, {"LIB/A", 0, 0}});
+  EXPECT_EQ(libraries.Count(), 3);
+  libraries.Clear();
+  check({{"LIB/A", -1, 0}, {"lib/B.vrsc", -1, 0}});
+  libraries.Add("lib/B.vlb", 2);
+  check({{"lib/B.vrsc", 0, 2}, {"lib/a.vrsc", -1, 0}});
+}
