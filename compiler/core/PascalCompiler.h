@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compiler/core/CodeFrame.h"
+#include "compiler/core/NameIndexedList.h"
 #include "compiler/core/Specifiers.h"
 #include "compiler/core/SymbolRunTimeStack.h"
 #include "compiler/frontend/library/LabelList.h"
@@ -732,7 +733,7 @@ class TPascalCompiler {
   TMyHashedStringList FExternalGlobals;
   TStringList FPendingForwards;  // constants and variables
   TSymbolList FModuleUsedSymbols;
-  TStringList FExterns;
+  TNameIndexedList FExterns;
   TStringList FRoutineOrigins;
   TStringList FAddressTaken;
   TStringList FUsedUnits;
@@ -778,7 +779,7 @@ class TPascalCompiler {
   int32_t FConcatOffset = 0;   // where the next one starts in the routine's area; reset per statement
 
   // Built-in routines: entry i of the names belongs to entry i of the handlers.
-  TStringList FBuiltinNames;
+  TNameIndexedList FBuiltinNames;
   std::vector<TBuitInProc> FBuiltinHandlers;
 
   // Built-in types.

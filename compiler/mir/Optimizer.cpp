@@ -46,6 +46,7 @@ void Toptimizer::Message(int32_t number, const TinstMIR& at, std::string_view ar
       record->FileName = ExtractFileName((*SourceFiles)[at.FileIndex]);
     record->Kind = kind;
     record->Text = Format(MessageText(number), {std::string(arg1), std::string(arg2)});
+    ++MessageCount;
     OnMessage(std::move(record));
   } catch (...) {
     // A failing printer must not stop the optimisation.
@@ -123,12 +124,42 @@ void Toptimizer::DeleteNoted() {
 void Toptimizer::RunRounds(TOptimRoutine& routine) {
   if (Level1 < 0) return;
   NoteAddressTaken(routine);
+  // A round that changes nothing and reports nothing leaves the next one the same input: the
+  // remaining rounds would repeat it.
+  std::vector<TRoundState> before = RoundStates(routine);
   for (int32_t round = 0; round <= Level1; ++round) {
+    const int32_t messages = MessageCount;
     for (const auto& block : routine.Blocks) PropagateConstants(*block);
     for (const auto& block : routine.Blocks) PropagateCopies(*block);
     for (const auto& block : routine.Blocks) ShareSubexpressions(*block);
+    if (round == Level1) break;
+    std::vector<TRoundState> after = RoundStates(routine);
+    if (after == before && MessageCount == messages) break;
+    before = std::move(after);
   }
   RemoveDeadCode(routine);
+}
+
+std::vector<Toptimizer::TRoundState> Toptimizer::RoundStates(const TOptimRoutine& routine) const {
+  std::vector<TRoundState> states;
+  states.reserve(static_cast<size_t>(std::max(0, routine.EndIndex - routine.BeginIndex + 1)));
+  auto field = [](const TSymbol* s, TSymbol* TSymbol::*member) { return s ? s->*member : nullptr; };
+  for (int32_t i = routine.BeginIndex; i <= routine.EndIndex && i < CodeCount(); ++i) {
+    const TinstMIR& instr = At(i);
+    states.push_back({.Kind = instr.Kind,
+                      .Op = instr.Op,
+                      .Target = instr.Target,
+                      .Value = instr.Value,
+                      .Midx = instr.Midx,
+                      .OwnResult = instr.OwnResult,
+                      .Operands = {instr.Dest, instr.Src1, instr.Src2, instr.PtrSym, instr.Src1Type,
+                                   instr.Src2Type},
+                      .Links = {field(instr.Dest, &TSymbol::Owner), field(instr.Dest, &TSymbol::PointerBase),
+                                field(instr.Src1, &TSymbol::Owner), field(instr.Src2, &TSymbol::Owner),
+                                field(instr.PtrSym, &TSymbol::PointerBase)},
+                      .DestScope = instr.Dest ? instr.Dest->ScopeClass : TScopeClass{}});
+  }
+  return states;
 }
 
 bool Toptimizer::RunsCode(const TinstMIR&) const {

@@ -2,6 +2,7 @@
 // propagation, folding and subexpression sharing, dead code and gotos to the next label.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ namespace vel {
 class TLabelList;
 class TStringList;
 class TSymbol;
+enum class TScopeClass : uint8_t;
 
 // Message 23 of the linker's table, the only one the optimiser reports.
 inline constexpr int32_t OptimizerRangeMessage = 23;
@@ -38,6 +40,7 @@ class Toptimizer {
   int32_t Level1 = 3;  // optimisation level minus one
   int32_t InternalErrors = 0;
   int32_t TempCount = 0;  // number of the next "TI" temporary
+  int32_t MessageCount = 0;  // messages reported
   TSymbol* CurRoutine = nullptr;
   TMirList* Code = nullptr;                              // the MIR being optimised; not owned
   TLabelList* Labels = nullptr;                          // the code generator's; not owned
@@ -127,6 +130,20 @@ class Toptimizer {
   void ForgetAt(const TinstMIR& instr);
   TSymbol* Substitute(TSymbol* operand, TSymbol*& readAs);
   void ReplaceOperand(TSymbol*& operand, TSymbol*& readAs, bool deref, TinstMIR& instr);
+
+  // What the block passes may change in one instruction: its fields, its operands and the
+  // owner and pointer links they set in the operands.
+  struct TRoundState {
+    TMirInstKind Kind;
+    TMirOperator Op;
+    int32_t Target, Value, Midx;
+    bool OwnResult;
+    std::array<TSymbol*, 6> Operands;
+    std::array<TSymbol*, 5> Links;
+    TScopeClass DestScope;
+    bool operator==(const TRoundState&) const = default;
+  };
+  std::vector<TRoundState> RoundStates(const TOptimRoutine& routine) const;
 
   // Subexpression sharing.
   struct TAvailable {

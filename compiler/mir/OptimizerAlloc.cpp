@@ -35,7 +35,7 @@ std::vector<TLiveTemp> MakeLiveTemps(const TDefUseTable& table) {
   std::vector<TLiveTemp> temps;
   for (const auto& record : table.Records) {
     TLiveTemp t;
-    t.Record = record.get();
+    t.Record = record;
     t.Start = t.End = record->DU.DefIndex;
     for (int32_t p : record->DU.Positions) t.Start = std::min(t.Start, p), t.End = std::max(t.End, p);
     for (int32_t d : record->ExtraDefs) t.Start = std::min(t.Start, d), t.End = std::max(t.End, d);

@@ -1,5 +1,6 @@
 // Def-use records of a routine's temporaries and bit temporaries, and its call points.
 #include <algorithm>
+#include <cstdint>
 
 #include "compiler/mir/OptimizerPIC.h"
 #include "compiler/mir/OptimizerSymbols.h"
@@ -10,28 +11,62 @@ int32_t TTempRecord::LastUse() const {
   return DU.Positions.empty() ? -1 : *std::max_element(DU.Positions.begin(), DU.Positions.end());
 }
 
+size_t TDefUseTable::SlotOf(const TSymbol* symbol) const {
+  const auto key = reinterpret_cast<std::uintptr_t>(symbol);
+  return static_cast<size_t>((key >> 4) ^ (key >> 12)) & (FSlots.size() - 1);
+}
+
 TTempRecord* TDefUseTable::Find(const TSymbol* symbol) const {
-  auto it = FIndex.find(symbol);
-  return it == FIndex.end() ? nullptr : it->second;
+  if (FSlots.empty()) return nullptr;
+  for (size_t k = SlotOf(symbol);; k = (k + 1) & (FSlots.size() - 1)) {
+    TTempRecord* record = FSlots[k];
+    if (!record || record->Sym == symbol) return record;
+  }
+}
+
+void TDefUseTable::Index(TTempRecord* record) {
+  if (2 * (FIndexed + 1) > FSlots.size()) Reindex(std::max<size_t>(16, 2 * FSlots.size()));
+  size_t k = SlotOf(record->Sym);
+  while (FSlots[k] && FSlots[k]->Sym != record->Sym) k = (k + 1) & (FSlots.size() - 1);
+  if (!FSlots[k]) ++FIndexed;
+  FSlots[k] = record;
+}
+
+// Indexes Records again in `slots` slots; of two records for one symbol the later one wins.
+void TDefUseTable::Reindex(size_t slots) {
+  FSlots.assign(slots, nullptr);
+  FIndexed = 0;
+  for (TTempRecord* record : Records) Index(record);
+}
+
+TTempRecord* TDefUseTable::NextRecord() {
+  if (FUsed == FPool.size()) FPool.push_back(std::make_unique<TTempRecord>());
+  TTempRecord* record = FPool[FUsed++].get();
+  record->DU.Uses.clear();
+  record->DU.Positions.clear();
+  record->ExtraDefs.clear();
+  return record;
 }
 
 TTempRecord* TDefUseTable::Create(TSymbol* symbol, int32_t defIndex) {
-  auto record = std::make_unique<TTempRecord>();
+  TTempRecord* record = NextRecord();
   record->Sym = symbol;
   record->DU.DefIndex = defIndex;
-  Records.push_back(std::move(record));
-  FIndex[symbol] = Records.back().get();
-  return Records.back().get();
+  Records.push_back(record);
+  Index(record);
+  return record;
 }
 
 void TDefUseTable::Drop(const TSymbol* symbol) {
-  FIndex.erase(symbol);
-  std::erase_if(Records, [symbol](const auto& record) { return record->Sym == symbol; });
+  std::erase_if(Records, [symbol](const TTempRecord* record) { return record->Sym == symbol; });
+  Reindex(FSlots.size());
 }
 
 void TDefUseTable::Clear() {
   Records.clear();
-  FIndex.clear();
+  FUsed = 0;
+  if (FIndexed > 0) std::fill(FSlots.begin(), FSlots.end(), nullptr);
+  FIndexed = 0;
 }
 
 void ToptimizerPIC::AddUse(TDefUseTable& table, TSymbol* symbol, TinstMIR& instr, int32_t index) {

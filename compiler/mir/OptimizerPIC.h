@@ -5,7 +5,8 @@
 #include <array>
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/mir/Optimizer.h"
@@ -24,17 +25,26 @@ struct TTempRecord {
   int32_t LastUse() const;
 };
 
-// Def-use records in the order they were made.
+// Def-use records in the order they were made. Clear keeps the records and the index slots for
+// the next build: a routine's tables are rebuilt after every pass.
 class TDefUseTable {
  public:
-  std::vector<std::unique_ptr<TTempRecord>> Records;
+  std::vector<TTempRecord*> Records;
   TTempRecord* Find(const TSymbol* symbol) const;
   TTempRecord* Create(TSymbol* symbol, int32_t defIndex);
   void Drop(const TSymbol* symbol);
   void Clear();
 
  private:
-  std::unordered_map<const TSymbol*, TTempRecord*> FIndex;
+  TTempRecord* NextRecord();
+  void Index(TTempRecord* record);
+  void Reindex(size_t slots);
+  size_t SlotOf(const TSymbol* symbol) const;
+
+  std::vector<std::unique_ptr<TTempRecord>> FPool;  // records handed out: the first FUsed
+  size_t FUsed = 0;
+  std::vector<TTempRecord*> FSlots;  // open addressing by symbol; the size is a power of two
+  size_t FIndexed = 0;
 };
 
 class ToptimizerPIC final : public Toptimizer {

@@ -46,6 +46,33 @@ TEST(Optimizer, LevelsDecideThePropagationRounds) {
   }
 }
 
+// The first round shares T1 with T0, the second T2 with T3, which the first made equal: a round
+// that changed something is followed by another.
+TEST(Optimizer, RoundsRunWhileTheyChangeSomething) {
+  auto body = [](int level) {
+    TMirBuilder b;
+    b.Begin("main");
+    TSymbol* x = b.Global("x");
+    TSymbol* y = b.Global("y");
+    TSymbol* t[4] = {b.Temp("T0"), b.Temp("T1"), b.Temp("T2"), b.Temp("T3")};
+    b.Op(O::_moAdd, t[0], x, y);
+    b.Op(O::_moAdd, t[1], x, y);
+    b.Op(O::_moXor, t[2], t[1], b.Const(5));
+    b.Op(O::_moXor, t[3], t[0], b.Const(5));
+    b.Op(O::_moAnd, b.Global("z"), t[2], t[3]);
+    b.End();
+    b.Optimize(level);
+    return Texts(b.Body());
+  };
+  const std::vector<std::string> oneRound = {"\tR0 <1> <-  _x + _y", "\t_z <1> <- R0", "\t_z <1> <-  _z ^ 5",
+                                             "\tR0 <1> <-  R0 ^ 5", "\t_z <1> <-  _z & R0"};
+  const std::vector<std::string> settled = {"\tR0 <1> <-  _x + _y", "\t_z <1> <-  R0 ^ 5", "\tR0 <1> <-  R0 ^ 5",
+                                            "\t_z <1> <-  _z & R0"};
+  EXPECT_EQ(body(1), oneRound);
+  EXPECT_EQ(body(2), settled);
+  EXPECT_EQ(body(6), settled);
+}
+
 TEST(Optimizer, LabelsMarkedFromOutsideKeepTheirBlocks) {
   for (bool marked : {false, true}) {
     SCOPED_TRACE(marked ? "marked" : "not marked");
