@@ -1,5 +1,6 @@
 #include "compiler/linker/HexRecords.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace vel {
@@ -81,14 +82,18 @@ void THexWriter::Begin(uint32_t address) {
   SelectUpper(address);
 }
 
+// Takes at once the bytes up to the end of the record or of the 64 KB block.
 void THexWriter::Put(std::span<const uint8_t> bytes) {
-  for (uint8_t byte : bytes) {
+  while (!bytes.empty()) {
     if (FBuffer.empty()) {
       FLineStart = FNext;
       SelectUpper(FLineStart);
     }
-    FBuffer.push_back(byte);
-    ++FNext;
+    const std::size_t room = std::min<std::size_t>(16 - FBuffer.size(), 0x10000 - (FNext & 0xFFFF));
+    const std::size_t taken = std::min(room, bytes.size());
+    FBuffer.insert(FBuffer.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+    FNext += static_cast<uint32_t>(taken);
+    bytes = bytes.subspan(taken);
     if (FBuffer.size() == 16 || (FNext & 0xFFFF) == 0) Flush();
   }
 }

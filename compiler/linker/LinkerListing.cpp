@@ -186,8 +186,8 @@ void TP16P18Linker::ListInstruction(std::size_t index, const std::vector<TCodeSt
       line = "0x" + HexBytesLastFirst(bytes) + (bytes.size() == 2 ? "    " : "") + line;
     if (FOutputOptions & ShowAddresses) line = "0x" + IntToHex(here / unit, 4) + "\t" + line;
   }
-  FListing.Add(std::move(line));
-  const int32_t number = FListing.Count();
+  AddListingLine(std::move(line));
+  const int32_t number = FListing.Count() + FUnsavedLines;
   if (Family() == 2)
     for (std::size_t k = 0; k < bytes.size(); ++k)
       FDisAssmList->AddItem(static_cast<int32_t>(here + k), number);
@@ -222,7 +222,7 @@ void TP16P18Linker::ListRecord(std::size_t index, const std::vector<TCodeStruct*
   if (code[index]->RecordKind == TCodeRecordKind::_crBodyStart) FLineStep = true;
   if (bytes.empty()) {
     const std::string text = RecordText(index, code);
-    if (!text.empty()) FListing.Add(text);
+    if (!text.empty()) AddListingLine(text);
     return;
   }
   ListInstruction(index, code, here, bytes);
@@ -233,7 +233,7 @@ void TP16P18Linker::ListConstant(const TSymbol& constant, int64_t start, std::sp
   const int64_t unit = Family() == 2 ? 1 : 2;
   const bool lines = (FOutputOptions & ShowConstants) != 0;
   if (lines)
-    FListing.Add(";" + constant.DeclFile + "," + IntToStr(constant.DeclLine) + " :: " + constant.AsmName);
+    AddListingLine(";" + constant.DeclFile + "," + IntToStr(constant.DeclLine) + " :: " + constant.AsmName);
   AddDebugAddress(start);
   const int unitIndex = FSourceNames.IndexOf(constant.DeclFile);
   const uint8_t retlw = Family() == 0 ? Opc(TP16Op::RETLW) : Family() == 1 ? Opc(TP16EnhOp::RETLW) : 0;
@@ -244,7 +244,7 @@ void TP16P18Linker::ListConstant(const TSymbol& constant, int64_t start, std::sp
                          IntToStr(static_cast<int64_t>(from) / unit);
       if (FOutputOptions & ShowAddresses)
         line = "0x" + IntToHex((start + static_cast<int64_t>(from)) / unit, 4) + "\t" + line;
-      FListing.Add(line);
+      AddListingLine(std::move(line));
     }
     TDebugCodeStruct debug;
     debug.Count = static_cast<uint8_t>(piece.size());
@@ -254,7 +254,14 @@ void TP16P18Linker::ListConstant(const TSymbol& constant, int64_t start, std::sp
     debug.Line = static_cast<uint16_t>(constant.DeclLine);
     FDebugFile->AddDebugCode(debug);
   }
-  if (lines) FListing.Add("; end of " + constant.AsmName);
+  if (lines) AddListingLine("; end of " + constant.AsmName);
+}
+
+void TP16P18Linker::AddListingLine(std::string line) {
+  if (FOutputOptions & SaveListingBit)
+    FListing.Add(std::move(line));
+  else
+    ++FUnsavedLines;
 }
 
 void TP16P18Linker::AddSymbolTable(const char* title, const char* heading, const TSymbolList& symbols) {

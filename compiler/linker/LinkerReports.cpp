@@ -64,6 +64,7 @@ void TP16P18Linker::WriteCallTree() {
   if (FErrorCount != 0 || FProject->DbgFileName.empty()) return;
   TStringList lines;
   std::set<const TSymbol*> expanded;
+  FSelectedLibrary.clear();  // the first routine with calls selects its library
   for (TSymbol* entry : FReader->EntryRoutines) AddCallTreeLines(*entry, 0, lines, expanded);
   if (!lines.SaveToFile(CallTreeFileName()))
     Error(TLinkMessage::Text, 0, "", "Could not save the call tree as " + CallTreeFileName());
@@ -74,7 +75,7 @@ void TP16P18Linker::AddCallTreeLines(TSymbol& routine, int depth, TStringList& l
   lines.Add(std::string(static_cast<std::size_t>(depth), '\t') + routine.Name);
   if (!routine.FuncPart || depth > 100 || !expanded.insert(&routine).second) return;
   for (const TCallItem& call : *routine.FuncPart->Calls) {
-    SelectLibrary(routine.DeclFile);
+    if (FSelectedLibrary != routine.DeclFile) SelectLibrary(routine.DeclFile);
     TSymbol* callee = OperandSymbol(call.Index, true);
     if (!callee || callee->Kind != TSymbolKind::_skFunction || callee->TypeKind == TSymbolTypeKind::_tkPointer)
       continue;

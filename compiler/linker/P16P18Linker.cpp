@@ -192,6 +192,7 @@ void TP16P18Linker::Reset() {
   FErrorCount = 0;
   FSourceTexts.clear();
   FListing.Clear();
+  FUnsavedLines = 0;
   FInitVariables.clear();
   FInitImages.clear();
   FValueImages.clear();

@@ -95,6 +95,7 @@ class TP16P18Linker {
   const std::vector<TSymbolList>& Threads() const { return FThreads; }
   const TSymbolList& Variables() const { return FVariables; }
   const TSymbolList& Constants() const { return FConstants; }
+  // The header, then the lines of a saved listing.
   const TStringList& Listing() const { return FListing; }
   bool UsesInitByInstructions() const { return FUsesInitByInstructions; }
   const TInitList* ValueImage(const TSymbol* symbol) const;
@@ -291,6 +292,8 @@ class TP16P18Linker {
   void ListInstruction(std::size_t index, const std::vector<TCodeStruct*>& code, int64_t here,
                        std::span<const uint8_t> bytes);
   void ListConstant(const TSymbol& constant, int64_t start, std::span<const uint8_t> bytes);
+  // Stores the line when the listing is saved; counts it either way.
+  void AddListingLine(std::string line);
   void AddDebugAddress(int64_t byteAddress);
   void AddSymbolTable(const char* title, const char* heading, const TSymbolList& symbols);
   void WriteListing();
@@ -400,6 +403,7 @@ class TP16P18Linker {
   std::vector<std::optional<TStringList>> FSourceTexts;  // per source name, read when first listed
   TSymbolList FFargRoutines;
   TStringList FListing;
+  int32_t FUnsavedLines = 0;  // listing lines counted but not kept: no listing is saved
   std::unique_ptr<TVLBFile> FDebugFile;  // made by Link when debug information is on
   std::unique_ptr<TDisAssmList> FDisAssmList;  // listing line of each program address
   bool FLineStep = false;                      // a body-start record came since the last debug record

@@ -14,18 +14,19 @@ std::unique_ptr<TObject> TDisAssmList::CreateItem(const TChunkEntry& entry) cons
 }
 
 void TDisAssmList::AddItem(int32_t address, int32_t line) {
-  FPairs.push_back(std::make_unique<TDisAssmItem>(address, line));
+  FPairs.emplace_back(address, line);
 }
 
 void TDisAssmList::Clear() {
-  while (!FPairs.empty()) FPairs.pop_back();
+  FPairs.clear();
   TChunkList::Clear();
 }
 
 namespace {
-void AppendInt32(std::string& out, int32_t v) {
+char* PutInt32(char* out, int32_t v) {
   const auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 4; ++i) *out++ = static_cast<char>((u >> (8 * i)) & 0xFF);
+  return out;
 }
 
 int32_t ReadInt32(const std::string& bytes, std::size_t at) {
@@ -37,12 +38,9 @@ int32_t ReadInt32(const std::string& bytes, std::size_t at) {
 
 // Each pair is 8 bytes: address (int32 LE), listing line (int32 LE); no header, no terminator.
 int32_t TDisAssmList::SaveToFile(const std::string& fileName) const {
-  std::string bytes;
-  bytes.reserve(FPairs.size() * 8);
-  for (const auto& p : FPairs) {
-    AppendInt32(bytes, p->Address);
-    AppendInt32(bytes, p->Line);
-  }
+  std::string bytes(FPairs.size() * 8, '\0');
+  char* out = bytes.data();
+  for (const TDisAssmItem& p : FPairs) out = PutInt32(PutInt32(out, p.Address), p.Line);
   WriteFileBytes(fileName, bytes);
   return 0;
 }
@@ -59,7 +57,7 @@ int32_t TDisAssmList::LoadFromFile(const std::string& fileName) {
 }
 
 void TDisAssmList::BuildIndex() {
-  for (const auto& p : FPairs) PutItem(p->Address, p.get());
+  for (TDisAssmItem& p : FPairs) PutItem(p.Address, &p);
 }
 
 const TDisAssmItem* TDisAssmList::FindByAddress(int32_t address) const {

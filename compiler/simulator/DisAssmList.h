@@ -37,12 +37,13 @@ class TDisAssmList final : public TChunkList {
   const TDisAssmItem* FindByAddress(int32_t address) const;
 
   int Count() const { return static_cast<int>(FPairs.size()); }
-  const TDisAssmItem& Pair(int index) const { return *FPairs[index]; }
+  const TDisAssmItem& Pair(int index) const { return FPairs[static_cast<std::size_t>(index)]; }
 
  private:
   std::unique_ptr<TObject> CreateItem(const TChunkEntry& entry) const;
 
-  std::vector<std::unique_ptr<TDisAssmItem>> FPairs;
+  // The index points into it: BuildIndex follows the last AddItem.
+  std::vector<TDisAssmItem> FPairs;
 };
 
 }  // namespace vel

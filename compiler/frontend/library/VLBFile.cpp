@@ -388,14 +388,19 @@ bool TVLBFile::BuildDebugImage(std::string& out) const {
   w.PatchEnd(1);
   w.PatchEnd(2);
   w.PatchEnd(3);
+  // Count, four bytes, opcode, file index, line and flags (low byte first): one append each.
+  std::array<char, DebugCodeRecord> record{};
   for (const auto& p : DebugCodes) {
     const TDebugCodeStruct& d = *p;
-    w.U8(d.Count);
-    for (uint8_t b : d.Bytes) w.U8(b);
-    w.U8(d.Opcode);
-    w.U16(d.FileIndex);
-    w.U16(d.Line);
-    w.U16(d.Flags);
+    record[0] = static_cast<char>(d.Count);
+    std::copy(d.Bytes.begin(), d.Bytes.end(), record.begin() + 1);
+    record[5] = static_cast<char>(d.Opcode);
+    std::size_t at = 6;
+    for (const uint16_t v : {d.FileIndex, d.Line, d.Flags}) {
+      record[at++] = static_cast<char>(v & 0xFF);
+      record[at++] = static_cast<char>(v >> 8);
+    }
+    w.Out.append(record.data(), record.size());
   }
   w.PatchEnd(4);
   w.I32(-1);

@@ -25,9 +25,8 @@ bool HasTypeExtra(const TSymbol& s) {
          s.TypeKind == K::_tkUnion;
 }
 
-// Symbol fields every record kind shares.
-TSymbolVLBStruct BaseRecord(const TSymbol& s, TVlbSymKind kind) {
-  TSymbolVLBStruct r;
+// Sets the symbol fields every record kind shares.
+TSymbolVLBStruct& BaseRecord(TSymbolVLBStruct& r, const TSymbol& s, TVlbSymKind kind) {
   r.RecordKind = kind;
   r.TypeCode = TypeCodeOf(s);
   r.Alignment = static_cast<uint8_t>(s.Alignment);
@@ -48,7 +47,11 @@ int32_t ParamCount(TSymbol& s) {
 }  // namespace
 
 void TVlbWriter::Add(TSymbolVLBStruct rec) {
-  Target().push_back(std::make_unique<TSymbolVLBStruct>(std::move(rec)));
+  NewRecord() = std::move(rec);
+}
+
+TSymbolVLBStruct& TVlbWriter::NewRecord() {
+  return *Target().emplace_back(std::make_unique<TSymbolVLBStruct>());
 }
 
 std::string TVlbWriter::OwnSourceName() const {
@@ -100,7 +103,7 @@ bool TVlbWriter::WriteData(TSymbol& s, TVlbScope scope) {
   if (s.Kind == TSymbolKind::_skLiteralConstant) return false;
   if (scope == TVlbScope::Local && s.TypeKind == TSymbolTypeKind::_tkNone) return false;
   const bool constant = IsConstant(&s);
-  TSymbolVLBStruct r = BaseRecord(s, constant ? TVlbSymKind::TypedConst : TVlbSymKind::Variable);
+  TSymbolVLBStruct& r = BaseRecord(NewRecord(), s, constant ? TVlbSymKind::TypedConst : TVlbSymKind::Variable);
   const bool ownerUnnumbered = s.Owner && s.Owner->LibIndex < 0;
   r.A = scope == TVlbScope::Parameter && ownerUnnumbered ? FOwnSourceIndex
                                                          : static_cast<uint16_t>(GetSourceIndex(s.DeclFile));
@@ -132,7 +135,6 @@ bool TVlbWriter::WriteData(TSymbol& s, TVlbScope scope) {
   r.Flags = flags;
   // Parameters of function types are left out of the symbol numbering.
   const bool numbered = !(scope == TVlbScope::Parameter && r.Link < 0 && !(flags & VlbFlag::ExternLink));
-  Add(std::move(r));
   if (numbered && !FTarget) ++FSymbolCount;
 
   if (IsTypeKind(s, TSymbolTypeKind::_tkSbit) || (FDebugMode && IsTypeKind(s, TSymbolTypeKind::_tkBit))) {
@@ -153,10 +155,9 @@ bool TVlbWriter::WriteData(TSymbol& s, TVlbScope scope) {
 }
 
 void TVlbWriter::WriteBitRecord(const TSymbol& s) {
-  TSymbolVLBStruct bit;
+  TSymbolVLBStruct& bit = NewRecord();
   bit.RecordKind = TVlbSymKind::Bit;
   bit.TypeCode = static_cast<uint8_t>(s.BitNumber);
-  Add(std::move(bit));
 }
 
 uint32_t RoutineDetailFlags(const TFuncContent& part) {
@@ -165,7 +166,8 @@ uint32_t RoutineDetailFlags(const TFuncContent& part) {
 }
 
 int TVlbWriter::WriteRoutine(TSymbol& routine) {
-  TSymbolVLBStruct r = BaseRecord(routine, TVlbSymKind::Routine);
+  TSymbolVLBStruct r;
+  BaseRecord(r, routine, TVlbSymKind::Routine);
   r.A = static_cast<uint16_t>(GetSourceIndex(routine.DeclFile));
   r.Line = static_cast<uint16_t>(routine.DeclLine);
   r.Column = static_cast<uint16_t>(routine.DeclColumn);
@@ -229,7 +231,8 @@ void TVlbWriter::WriteType(TSymbol* type, bool named) {
   if (type->TypeKind == TSymbolTypeKind::_tkFunction) {
     type->LibIndex = ~RecordCount();
     if (named) {
-      TSymbolVLBStruct r = BaseRecord(*type, TVlbSymKind::NamedType);
+      TSymbolVLBStruct r;
+      BaseRecord(r, *type, TVlbSymKind::NamedType);
       r.Flags = VlbFlag::IsPublic;
       r.Line = static_cast<uint16_t>(type->DeclLine);
       r.Column = static_cast<uint16_t>(type->DeclColumn);
@@ -246,7 +249,8 @@ void TVlbWriter::WriteType(TSymbol* type, bool named) {
     }
     return;
   }
-  TSymbolVLBStruct r = BaseRecord(*type, named ? TVlbSymKind::NamedType : TVlbSymKind::Type);
+  TSymbolVLBStruct r;
+  BaseRecord(r, *type, named ? TVlbSymKind::NamedType : TVlbSymKind::Type);
   if (named) {
     r.Line = static_cast<uint16_t>(type->DeclLine);
     r.Column = static_cast<uint16_t>(type->DeclColumn);
@@ -329,7 +333,8 @@ void TVlbWriter::WriteRecordType(TSymbolList* members) {
       WriteType(member, false);
       if (member->TypeKind == TSymbolTypeKind::_tkBitfield && member->Members) {
         for (TSymbol* bit : *member->Members) {
-          TSymbolVLBStruct b = BaseRecord(*bit, TVlbSymKind::Bit);
+          TSymbolVLBStruct b;
+          BaseRecord(b, *bit, TVlbSymKind::Bit);
           b.TypeCode = static_cast<uint8_t>(bit->BitNumber);
           b.Alignment = static_cast<uint8_t>(bit->BitWidth);
           Add(std::move(b));

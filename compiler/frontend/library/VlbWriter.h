@@ -65,6 +65,8 @@ class TVlbWriter {
   TRecordList<TSymbolVLBStruct>& Target() { return FTarget ? *FTarget : Model->Symbols; }
   int32_t RecordCount() { return static_cast<int32_t>(Target().size()); }
   void Add(TSymbolVLBStruct rec);
+  // An empty record at the end of the target, to be filled in place.
+  TSymbolVLBStruct& NewRecord();
   void WriteTypeExtra(TSymbol& symbol);
   void WriteRecordType(TSymbolList* members);
   void WriteBitRecord(const TSymbol& symbol);

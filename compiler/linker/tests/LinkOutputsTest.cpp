@@ -309,7 +309,8 @@ TEST_F(LinkOutputs, ListingLinesAndSymbolTables) {
   EXPECT_THAT(lines, ::testing::Contains("0x" + IntToHex(main, 4) + "       [6]    _main"));
   EXPECT_THAT(lines, ::testing::Contains("//** Variables locations ** "));
   EXPECT_THAT(lines, ::testing::Contains("0x" + IntToHex(x, 4) + "       [1]    _x"));
-  EXPECT_TRUE(FileExists(ChangeFileExt(FProject.DbgFileName, ".dlt")));
+  const std::string addresses = testing::ReadFileText(ChangeFileExt(FProject.DbgFileName, ".dlt"));
+  EXPECT_FALSE(addresses.empty());
   // The debug file: the unit names, and per routine an address record and one record a word,
   // main's first one marking the start of a line.
   TSymbolOwnerList owned;
@@ -335,6 +336,12 @@ TEST_F(LinkOutputs, ListingLinesAndSymbolTables) {
   EXPECT_EQ(plain[4], ";\tASM");
   EXPECT_THAT(plain, ::testing::Contains("  \tMOVLW      5"));
   EXPECT_THAT(plain, ::testing::Not(::testing::Contains("Symbol List:")));
+
+  // Without the save bit the lines are only counted: the address list numbers them the same.
+  FLinker.SetOutputOptions(0xFF & ~0x10u);
+  Link();
+  EXPECT_FALSE(FileExists(FProject.LstFileName));
+  EXPECT_EQ(testing::ReadFileText(ChangeFileExt(FProject.DbgFileName, ".dlt")), addresses);
 
   // Without debug information there is no listing, debug file or address list.
   FLinker.SetDebugInfo(false);

@@ -232,5 +232,37 @@ TEST(HexRecords, LongFormFillsTheGapsWithTheErasedValue) {
   EXPECT_EQ(HexExtendedAddressRecord(1), ":020000040001F9");
 }
 
+// Bytes put in runs of any length give the records of the same bytes put one by one: cut 16
+// bytes from the start, at the 64 KB boundary, with the upper address before the next block.
+TEST(HexRecords, RunsOfAnyLengthGiveTheRecordsOfSingleBytes) {
+  std::vector<uint8_t> bytes(70);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+  const auto write = [&](uint32_t start, std::size_t piece) {
+    TStringList lines;
+    int32_t upper = 0;
+    {
+      THexWriter hex(lines, upper);
+      hex.Begin(start);
+      for (std::size_t at = 0; at < bytes.size(); at += piece)
+        hex.Put(std::span<const uint8_t>(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+    }
+    std::vector<std::string> records;
+    for (int i = 0; i < lines.Count(); ++i) records.push_back(lines[i]);
+    return records;
+  };
+  for (const uint32_t start : {0x0000u, 0x0003u, 0xFFE5u, 0x1FFF0u}) {
+    const std::vector<std::string> single = write(start, 1);
+    for (const std::size_t piece : {2u, 5u, 16u, 17u, 70u}) {
+      SCOPED_TRACE(std::to_string(start) + " " + std::to_string(piece));
+      EXPECT_EQ(write(start, piece), single);
+    }
+  }
+  const std::vector<std::string> across = write(0xFFE5, 70);
+  ASSERT_EQ(across.size(), 6u);
+  EXPECT_EQ(across[1].substr(0, 9), ":0BFFF500");  // the rest of the block
+  EXPECT_EQ(across[2], HexExtendedAddressRecord(1));
+  EXPECT_EQ(across[3].substr(0, 9), ":10000000");
+}
+
 }  // namespace
 }  // namespace vel
