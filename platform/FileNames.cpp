@@ -37,6 +37,16 @@ std::vector<std::string> SplitPath(std::string_view path) {
   return parts;
 }
 
+// Where the extension of the file name starts (its last "."); the name's size when it has none.
+// A scan from the end: the linker changes the extension of hundreds of names a run.
+std::size_t ExtensionStart(std::string_view name) {
+  for (std::size_t i = name.size(); i > 0; --i) {
+    if (name[i - 1] == '.') return i - 1;
+    if (name[i - 1] == '/') break;
+  }
+  return name.size();
+}
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
@@ -365,15 +375,15 @@ std::string ExtractFileName(std::string_view name) {
 }
 
 std::string ExtractFileExt(std::string_view name) {
-  const std::size_t at = name.find_last_of("./");
-  if (at == std::string_view::npos || name[at] != '.') return {};
-  return std::string(name.substr(at));
+  return std::string(name.substr(ExtensionStart(name)));
 }
 
 std::string ChangeFileExt(std::string_view name, std::string_view ext) {
-  const std::size_t at = name.find_last_of("./");
-  const std::size_t cut = at == std::string_view::npos || name[at] != '.' ? name.size() : at;
-  return std::string(name.substr(0, cut)) + std::string(ext);
+  const std::size_t cut = ExtensionStart(name);
+  std::string changed;
+  changed.reserve(cut + ext.size());
+  changed.append(name.data(), cut).append(ext);
+  return changed;
 }
 
 std::string ExtractBareFileName(std::string_view name) {

@@ -52,6 +52,7 @@ TEST(FileNames, ChangeExtAndDelimiters) {
   EXPECT_EQ(ChangeFileExt(".bashrc", ".x"), ".x");
   EXPECT_EQ(ChangeFileExt("a.c", ""), "a");
   EXPECT_EQ(ChangeFileExt("a.tar.gz", ".zip"), "a.tar.zip");
+  EXPECT_EQ(ChangeFileExt("a.b/", ".o"), "a.b/.o");  // a dot in a folder name is no extension
   EXPECT_EQ(IncludeTrailingPathDelimiter("a"), "a/");
   EXPECT_EQ(IncludeTrailingPathDelimiter("a/"), "a/");
   EXPECT_EQ(IncludeTrailingPathDelimiter(""), "");  // never turns "here" into the root
