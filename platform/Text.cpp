@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/FileBuffer.h"
 #include "platform/FileNames.h"
 
 namespace vel {
@@ -128,30 +129,10 @@ std::string StringReplaceAll(std::string_view s, std::string_view from, std::str
   return r;
 }
 
-// One read of the size the file has; files that report no size (or grow) are read to their end.
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  std::string data(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
-  std::size_t used = 0;
-  for (;;) {
-    if (used == data.size()) data.resize(data.size() * 2);
-    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      if (n < 0) return false;
-      break;
-    }
-    used += static_cast<std::size_t>(n);
-  }
-  data.resize(used);
-  bytes = std::move(data);
+  TFileBuffer buffer;
+  if (!buffer.Read(path)) return false;
+  bytes.assign(buffer.View());
   return true;
 }
 

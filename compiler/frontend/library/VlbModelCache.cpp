@@ -1,7 +1,5 @@
 #include "compiler/frontend/library/VlbModelCache.h"
 
-#include "platform/Text.h"
-
 namespace vel {
 
 namespace {
@@ -22,13 +20,13 @@ const TVlbModelCache::TEntry* TVlbModelCache::Find(const std::string& path, TVlb
   return nullptr;
 }
 
-const std::string* TVlbModelCache::Bytes(const std::string& path, const TFileStamp& stamp) {
+const TFileBuffer* TVlbModelCache::Bytes(const std::string& path, const TFileStamp& stamp) {
   // One version of a file is kept: an older one makes way.
   std::erase_if(FFiles, [&](const TFileBytes& file) { return file.Path == path && !(file.Stamp == stamp); });
   for (const TFileBytes& file : FFiles)
     if (file.Path == path) return &file.Bytes;
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return nullptr;
+  TFileBuffer bytes;
+  if (!bytes.Read(path)) return nullptr;
   FFiles.push_back({path, stamp, std::move(bytes)});
   return &FFiles.back().Bytes;
 }
@@ -43,8 +41,8 @@ int TVlbModelCache::Load(const std::string& path, TVlbLoadMode mode, std::shared
   }
   model = std::make_shared<TVLBFile>();
   if (!stamp) return model->LoadFromFile(path, mode);
-  const std::string* bytes = Bytes(path, *stamp);
-  const int result = bytes ? model->LoadFromBuffer(*bytes, mode) : 1;
+  const TFileBuffer* bytes = Bytes(path, *stamp);
+  const int result = bytes ? model->LoadFromBuffer(bytes->View(), mode) : 1;
   if (result == 0) FEntries.push_back({path, mode, *stamp, model});
   return result;
 }

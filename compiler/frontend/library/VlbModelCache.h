@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/frontend/library/VLBFile.h"
+#include "platform/FileBuffer.h"
 #include "platform/FileDates.h"
 
 namespace vel {
@@ -32,11 +33,11 @@ class TVlbModelCache {
   struct TFileBytes {
     std::string Path;
     TFileStamp Stamp;
-    std::string Bytes;
+    TFileBuffer Bytes;
   };
   const TEntry* Find(const std::string& path, TVlbLoadMode mode, const TFileStamp& stamp) const;
   // The bytes of this version of the file, read once; null when it cannot be read.
-  const std::string* Bytes(const std::string& path, const TFileStamp& stamp);
+  const TFileBuffer* Bytes(const std::string& path, const TFileStamp& stamp);
 
   std::vector<TEntry> FEntries;
   std::vector<TFileBytes> FFiles;
