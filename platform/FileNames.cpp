@@ -1,6 +1,7 @@
 #include "platform/FileNames.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -35,6 +37,16 @@ std::vector<std::string> SplitPath(std::string_view path) {
     i = slash + 1;
   }
   return parts;
+}
+
+// Where the extension of the file name starts (its last "."); the name's size when it has none.
+// A scan from the end: the linker changes the extension of hundreds of names a run.
+std::size_t ExtensionStart(std::string_view name) {
+  for (std::size_t i = name.size(); i > 0; --i) {
+    if (name[i - 1] == '.') return i - 1;
+    if (name[i - 1] == '/') break;
+  }
+  return name.size();
 }
 
 bool Exists(const std::string& path) {
@@ -107,9 +119,9 @@ std::string MatchInFolder(const std::string& dir, const std::string& part) {
 
 // ---- Look-ups of one run (TFileLookupScope) ----
 
-// A listed name (in its listing's name buffer): its type from the listing, its status once asked for.
+// A listed name (in its listing's blocks): its type from the listing, its status once asked for.
 struct TRunEntry {
-  uint32_t Offset = 0;
+  const char* Name = nullptr;
   uint32_t Length = 0;
   unsigned char Type = DT_UNKNOWN;
   int Status = -1;  // index into TRunListing::Statuses; -2: stat failed
@@ -118,8 +130,8 @@ struct TRunEntry {
 // A folder's names, kept compact: a folder of a few thousand devices is listed in every run.
 struct TRunListing {
   bool Readable = false;
-  ino_t Inode = 0;  // of the folder, from its "." entry
-  std::string Names;
+  ino_t Inode = 0;                              // of the folder, from its "." entry
+  std::vector<std::unique_ptr<char[]>> Blocks;  // the folder's records as read; the names stay there
   std::vector<TRunEntry> Entries;
   std::vector<struct stat> Statuses;
   // Entries by a hash of their names without regard to case, built at the first look-up:
@@ -127,9 +139,7 @@ struct TRunListing {
   std::vector<uint32_t> Buckets;
   std::vector<uint32_t> Chain;
 
-  std::string_view NameOf(const TRunEntry& entry) const {
-    return std::string_view(Names).substr(entry.Offset, entry.Length);
-  }
+  std::string_view NameOf(const TRunEntry& entry) const { return {entry.Name, entry.Length}; }
 };
 
 // Lets a folder written as a view find its entry without a copy.
@@ -142,6 +152,16 @@ struct TRunLookups {
   // Folder as asked (ending in "/", "" for the working folder) -> as it exists; none when missing.
   std::unordered_map<std::string, std::optional<std::string>, TViewHash, std::equal_to<>> Folders;
   std::unordered_map<std::string, TRunListing> Listings;  // by folder as it exists
+  // The folder of the last look-up as asked, what it resolved to and its listing once used: most
+  // look-ups in a row ask in one folder. Reset whenever listings are dropped.
+  std::string LastAsked;
+  const std::optional<std::string>* LastFolder = nullptr;
+  TRunListing* LastListing = nullptr;
+
+  void ForgetLast() {
+    LastFolder = nullptr;
+    LastListing = nullptr;
+  }
 };
 
 TRunLookups* RunLookups = nullptr;  // under LookupGuard
@@ -167,22 +187,30 @@ mode_t TypeOf(TRunListing& listing, const std::string& folder, TRunEntry& entry)
   return st ? st->st_mode & S_IFMT : 0;
 }
 
+// The records are read straight into blocks that the listing keeps, so no name is copied.
 TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
+  constexpr std::size_t kBlockSize = 32768;
   const auto [it, added] = run.Listings.try_emplace(folder);
   TRunListing& listing = it->second;
   if (!added) return listing;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return listing;
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return listing;
   listing.Readable = true;
-  while (const dirent* d = ::readdir(dir)) {
-    const std::string_view name = d->d_name;
-    if (name == ".") listing.Inode = d->d_ino;
-    if (name == "." || name == "..") continue;
-    listing.Entries.push_back(
-        {static_cast<uint32_t>(listing.Names.size()), static_cast<uint32_t>(name.size()), d->d_type});
-    listing.Names += name;
+  for (;;) {
+    std::unique_ptr<char[]> block(new char[kBlockSize]);
+    const ssize_t size = ::getdents64(fd, block.get(), kBlockSize);
+    if (size <= 0) break;
+    for (ssize_t at = 0; at < size;) {
+      const auto* d = reinterpret_cast<const dirent64*>(block.get() + at);
+      at += d->d_reclen;
+      const std::string_view name = d->d_name;
+      if (name == ".") listing.Inode = d->d_ino;
+      if (name == "." || name == "..") continue;
+      listing.Entries.push_back({d->d_name, static_cast<uint32_t>(name.size()), d->d_type});
+    }
+    listing.Blocks.push_back(std::move(block));
   }
-  ::closedir(dir);
+  ::close(fd);
   return listing;
 }
 
@@ -263,7 +291,8 @@ const std::optional<std::string>& ResolveRunFolder(TRunLookups& run, std::string
 
 // What the run knows of `path`: its folder as it exists (none when missing) and, for a name in
 // it, the entry (null when missing). False when the run cannot tell (no scope, an unreadable
-// folder, "." or ".." as the name): the caller asks the file system itself.
+// folder, "." or ".." as the name): the caller asks the file system itself. A path that names
+// its folder itself (ends in "/") has no listing.
 struct TRunFind {
   const std::string* Folder = nullptr;
   TRunListing* Listing = nullptr;
@@ -275,12 +304,20 @@ bool FindInRun(std::string_view path, TRunFind& found) {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name == "." || name == "..") return false;
-  const std::optional<std::string>& folder = ResolveRunFolder(
-      *RunLookups, slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
+  TRunLookups& run = *RunLookups;
+  const std::string_view asked =
+      slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+  if (!run.LastFolder || asked != run.LastAsked) {
+    run.LastFolder = &ResolveRunFolder(run, asked);
+    run.LastAsked.assign(asked);
+    run.LastListing = nullptr;
+  }
+  const std::optional<std::string>& folder = *run.LastFolder;
   if (!folder) return true;
   found.Folder = &*folder;
   if (name.empty()) return true;
-  TRunListing& listing = ListingOf(*RunLookups, *found.Folder);
+  if (!run.LastListing) run.LastListing = &ListingOf(run, *found.Folder);
+  TRunListing& listing = *run.LastListing;
   if (!listing.Readable) return false;
   found.Listing = &listing;
   found.Entry = FindEntry(listing, name);
@@ -295,7 +332,7 @@ mode_t PathType(std::string_view path, struct stat* status) {
     TRunFind found;
     if (FindInRun(path, found)) {
       if (!found.Folder) return 0;
-      if (ExtractFileName(path).empty()) {
+      if (!found.Listing) {
         struct stat st {};
         if (!status) status = &st;
         return ::stat(found.Folder->empty() ? "." : found.Folder->c_str(), status) == 0
@@ -365,15 +402,15 @@ std::string ExtractFileName(std::string_view name) {
 }
 
 std::string ExtractFileExt(std::string_view name) {
-  const std::size_t at = name.find_last_of("./");
-  if (at == std::string_view::npos || name[at] != '.') return {};
-  return std::string(name.substr(at));
+  return std::string(name.substr(ExtensionStart(name)));
 }
 
 std::string ChangeFileExt(std::string_view name, std::string_view ext) {
-  const std::size_t at = name.find_last_of("./");
-  const std::size_t cut = at == std::string_view::npos || name[at] != '.' ? name.size() : at;
-  return std::string(name.substr(0, cut)) + std::string(ext);
+  const std::size_t cut = ExtensionStart(name);
+  std::string changed;
+  changed.reserve(cut + ext.size());
+  changed.append(name.data(), cut).append(ext);
+  return changed;
 }
 
 std::string ExtractBareFileName(std::string_view name) {
@@ -458,6 +495,7 @@ TFileLookupScope::~TFileLookupScope() {
 void ForgetFileLookups(std::string_view path, bool folders) {
   const std::lock_guard<std::mutex> lock(LookupGuard());
   if (!RunLookups) return;
+  RunLookups->ForgetLast();
   if (folders) {
     RunLookups->Folders.clear();
     RunLookups->Listings.clear();
@@ -485,7 +523,7 @@ std::string ResolvePathCase(std::string_view path) {
     TRunFind found;
     if (FindInRun(path, found)) {
       if (!found.Folder) return std::string(path);
-      if (ExtractFileName(path).empty()) return *found.Folder;
+      if (!found.Listing) return *found.Folder;
       return found.Entry ? *found.Folder + std::string(found.Listing->NameOf(*found.Entry))
                          : std::string(path);
     }

@@ -7,13 +7,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <optional>
 
+#include "platform/FileBuffer.h"
 #include "platform/FileNames.h"
 
 namespace vel {
@@ -130,64 +129,10 @@ std::string StringReplaceAll(std::string_view s, std::string_view from, std::str
   return r;
 }
 
-// One read of the size the file has; files that report no size (or grow) are read to their end.
-namespace {
-
-// Reads the whole file into the storage `room(capacity, used)` gives: at least `capacity` bytes
-// keeping the first `used`. Returns the count read, or nothing when the file cannot be read.
-template <typename TRoom>
-std::optional<std::size_t> ReadWholeFile(const std::string& path, TRoom room) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::size_t capacity = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1;
-  std::size_t used = 0;
-  char* data = room(capacity, used);
-  for (;;) {
-    if (used == capacity) {
-      capacity *= 2;
-      data = room(capacity, used);
-    }
-    const ssize_t n = ::read(fd, data + used, capacity - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      if (n < 0) return std::nullopt;
-      return used;
-    }
-    used += static_cast<std::size_t>(n);
-  }
-}
-
-}  // namespace
-
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::string data;
-  const std::optional<std::size_t> used = ReadWholeFile(path, [&data](std::size_t capacity, std::size_t) {
-    data.resize(capacity);
-    return data.data();
-  });
-  if (!used) return false;
-  data.resize(*used);
-  bytes = std::move(data);
-  return true;
-}
-
-bool ReadFileBuffer(const std::string& path, TFileBuffer& buffer) {
-  std::unique_ptr<char[]> data;
-  const std::optional<std::size_t> used = ReadWholeFile(path, [&data](std::size_t capacity, std::size_t kept) {
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-    if (kept > 0) std::memcpy(larger.get(), data.get(), kept);
-    data = std::move(larger);
-    return data.get();
-  });
-  if (!used) return false;
-  buffer.Data = std::move(data);
-  buffer.Size = *used;
+  TFileBuffer buffer;
+  if (!buffer.Read(path)) return false;
+  bytes.assign(buffer.View());
   return true;
 }
 

@@ -1,9 +1,7 @@
 // 8-bit text: ASCII-only case folding, forgiving Delphi-style string helpers, byte-exact file I/O.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,13 +49,6 @@ std::string Joined(std::string_view head, std::string_view tail);
 
 // Whole file as bytes. Read returns false when the file cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
-// The same bytes in storage that is not cleared before the read fills it.
-struct TFileBuffer {
-  std::unique_ptr<char[]> Data;
-  std::size_t Size = 0;
-  std::string_view View() const { return {Data.get(), Size}; }
-};
-bool ReadFileBuffer(const std::string& path, TFileBuffer& buffer);
 // Writes to a temporary file beside the target, then renames it over the target.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 

@@ -3,7 +3,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +52,8 @@ int main(int argc, char** argv) {
   return code;
 #else
   // Every output file is closed when the build returns; what is left is memory, which the
-  // process's end returns at once rather than object by object.
-  std::cout.flush();
+  // process's end returns at once rather than object by object. Output goes through stdio only
+  // (no C++ stream is set up, which would cost every run its initialisation).
   const bool flushed = std::fflush(nullptr) == 0;
   _exit(flushed ? code : 1);
 #endif

@@ -52,6 +52,7 @@ TEST(FileNames, ChangeExtAndDelimiters) {
   EXPECT_EQ(ChangeFileExt(".bashrc", ".x"), ".x");
   EXPECT_EQ(ChangeFileExt("a.c", ""), "a");
   EXPECT_EQ(ChangeFileExt("a.tar.gz", ".zip"), "a.tar.zip");
+  EXPECT_EQ(ChangeFileExt("a.b/", ".o"), "a.b/.o");  // a dot in a folder name is no extension
   EXPECT_EQ(IncludeTrailingPathDelimiter("a"), "a/");
   EXPECT_EQ(IncludeTrailingPathDelimiter("a/"), "a/");
   EXPECT_EQ(IncludeTrailingPathDelimiter(""), "");  // never turns "here" into the root
@@ -184,10 +185,10 @@ TEST_F(ResolveFixture, LookupsFollowChangesToAListedFolder) {
 
 // A run finds names in a large folder as the file system does: long names that differ only in
 // their middle, bytes that differ in bit 5 but are not letters, the exact name before the least
-// equal but for case.
+// equal but for case. The folder takes more than one read of its entries.
 TEST_F(ResolveFixture, RunScopeFindsNamesInALargeFolder) {
   std::filesystem::create_directories(Dir / "Many");
-  for (int i = 0; i < 300; ++i)
+  for (int i = 0; i < 1200; ++i)
     ASSERT_TRUE(WriteFileBytes(Dir / ("Many/P" + std::to_string(1000 + i) + ".vdev"), "x"));
   for (const char* name : {"Many/Head-middle-A-tail.vlb", "Many/Head-middle-B-tail.vlb", "Many/a@b",
                            "Many/a[b", "Many/Long.Name.X", "Many/LONG.name.x", "Many/long.NAME.x"})
@@ -201,8 +202,8 @@ TEST_F(ResolveFixture, RunScopeFindsNamesInALargeFolder) {
       "many/A{b",
       "many/long.name.x",
       "many/long.NAME.x",
-      "many/p1299.VDEV",
-      "many/P1300.vdev",
+      "many/p2199.VDEV",
+      "many/P2200.vdev",
       "many/p1000.vdev",
       "many/",
   };
@@ -210,6 +211,7 @@ TEST_F(ResolveFixture, RunScopeFindsNamesInALargeFolder) {
   for (const char* name : lookups) outside.push_back(ResolvePathCase(Dir / name));
   EXPECT_EQ(outside[0], Dir / "Many/Head-middle-B-tail.vlb");
   EXPECT_EQ(outside[6], Dir / "Many/LONG.name.x");
+  EXPECT_EQ(outside[8], Dir / "Many/P2199.vdev");
   const TFileLookupScope run;
   for (std::size_t i = 0; i < std::size(lookups); ++i) {
     SCOPED_TRACE(lookups[i]);

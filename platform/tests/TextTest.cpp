@@ -1,4 +1,5 @@
 #include "platform/Text.h"
+#include "platform/FileBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST(Text, ReadFileBytesOfEverySize) {
     ASSERT_TRUE(ReadFileBytes(dir / "f.bin", back));
     EXPECT_EQ(back, data);
     TFileBuffer buffer;
-    ASSERT_TRUE(ReadFileBuffer(dir / "f.bin", buffer));
+    ASSERT_TRUE(buffer.Read(dir / "f.bin"));
     EXPECT_EQ(buffer.View(), data);
   }
   // Neither a folder nor a missing file reads, and the bytes stay as they were.
@@ -147,17 +148,17 @@ TEST(Text, ReadFileBytesOfEverySize) {
   EXPECT_FALSE(ReadFileBytes(dir / "missing", kept));
   EXPECT_EQ(kept, "kept");
   TFileBuffer none;
-  EXPECT_FALSE(ReadFileBuffer(dir.Path(), none));
-  EXPECT_FALSE(ReadFileBuffer(dir / "missing", none));
-  EXPECT_EQ(none.Size, 0u);
+  EXPECT_FALSE(none.Read(dir.Path()));
+  EXPECT_FALSE(none.Read(dir / "missing"));
+  EXPECT_TRUE(none.View().empty());
   // A file that reports no size is read to its end, growing the storage while it is read.
   std::string status;
   ASSERT_TRUE(ReadFileBytes("/proc/self/status", status));
   EXPECT_NE(status.find("Name:"), std::string::npos);
   TFileBuffer statusBuffer;
-  ASSERT_TRUE(ReadFileBuffer("/proc/self/status", statusBuffer));
+  ASSERT_TRUE(statusBuffer.Read("/proc/self/status"));
   EXPECT_NE(statusBuffer.View().find("Name:"), std::string::npos);
-  EXPECT_GT(statusBuffer.Size, 1u);
+  EXPECT_GT(statusBuffer.View().size(), 1u);
 }
 
 TEST(Text, WritingThroughALinkKeepsTheLink) {

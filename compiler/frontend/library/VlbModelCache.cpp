@@ -1,7 +1,5 @@
 #include "compiler/frontend/library/VlbModelCache.h"
 
-#include "platform/Text.h"
-
 namespace vel {
 
 namespace {
@@ -28,7 +26,7 @@ const TFileBuffer* TVlbModelCache::Bytes(const std::string& path, const TFileSta
   for (const TFileBytes& file : FFiles)
     if (file.Path == path) return &file.Bytes;
   TFileBuffer bytes;
-  if (!ReadFileBuffer(path, bytes)) return nullptr;
+  if (!bytes.Read(path)) return nullptr;
   FFiles.push_back({path, stamp, std::move(bytes)});
   return &FFiles.back().Bytes;
 }

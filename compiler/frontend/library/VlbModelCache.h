@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "compiler/frontend/library/VLBFile.h"
+#include "platform/FileBuffer.h"
 #include "platform/FileDates.h"
-#include "platform/Text.h"
 
 namespace vel {
 

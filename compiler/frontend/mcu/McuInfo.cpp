@@ -13,7 +13,11 @@ void TRange::SetRange(int64_t start, int64_t end) {
 
 void TRamRange::SetRange(int64_t start, int64_t end) {
   TRange::SetRange(start, end);
-  for (int64_t offset = 0; offset < MapBits && start + offset <= end; ++offset) FreeMap.set(offset);
+  if (end < start) return;
+  // The first min(size, MapBits) bits, set at once; the difference taken unsigned cannot overflow.
+  const uint64_t span = static_cast<uint64_t>(end) - static_cast<uint64_t>(start);
+  const std::size_t count = span >= MapBits - 1 ? MapBits : static_cast<std::size_t>(span) + 1;
+  FreeMap |= ~TFreeMap() >> (MapBits - count);
 }
 
 // ---- TMcuInfoAbstract ----

@@ -7,6 +7,7 @@
 #include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "platform/FileBuffer.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -241,9 +242,13 @@ bool TMcuInfoPIC::LoadFromFile(const std::string& fileName) {
   const std::string path = ResolvePathCase(fileName);
   if (!FileExists(path)) return false;
   try {
+    // Parsed in place: the document points into the buffer, which outlives it.
+    TFileBuffer bytes;
     pugi::xml_document document;
     const pugi::xml_node root =
-        document.load_file(path.c_str()) ? document.document_element() : pugi::xml_node();
+        bytes.Read(path) && document.load_buffer_inplace(bytes.Data(), bytes.View().size())
+            ? document.document_element()
+            : pugi::xml_node();
     if (!root) {
       AddError();
       return false;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -29,6 +32,30 @@ int64_t Place(TMcuInfoPIC& mcu, int32_t size, uint8_t mode, int32_t* result = nu
   const int32_t r = mcu.Allocate(address, size, bit, mode);
   if (result) *result = r;
   return r == 0 ? address : -1;
+}
+
+// Setting a range marks free the first MapBits addresses of it, or all of a shorter one, and
+// keeps what the map had: as marking address by address does.
+TEST(RamAllocator, SetRangeMarksTheRangeFree) {
+  struct TCase {
+    int64_t Start, End;
+  };
+  constexpr TCase cases[] = {{0, 0},       {0, 254},       {0, 255},       {0, 256},
+                             {0x20, 0x7F}, {0x100, 0x1FF}, {0xF60, 0xFFF}, {10, 9},
+                             {10, 0},      {-5, 3},        {0, 1 << 20},   {INT64_MIN, INT64_MAX}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Start) + ".." + std::to_string(c.End));
+    TRamRange range;
+    range.FreeMap.set(200);
+    range.SetRange(c.Start, c.End);
+    TRamRange::TFreeMap expected;
+    expected.set(200);
+    for (int64_t offset = 0; offset < TRamRange::MapBits && c.End - offset >= c.Start; ++offset)
+      expected.set(static_cast<std::size_t>(offset));
+    EXPECT_EQ(range.FreeMap, expected);
+    EXPECT_EQ(range.RangeStart, c.Start);
+    EXPECT_EQ(range.RangeEnd, c.End);
+  }
 }
 
 TEST(RamAllocator, PlacesBlocksOneAfterAnother) {
