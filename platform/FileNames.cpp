@@ -371,9 +371,15 @@ std::string ExtractFileExt(std::string_view name) {
 }
 
 std::string ChangeFileExt(std::string_view name, std::string_view ext) {
-  const std::size_t at = name.find_last_of("./");
-  const std::size_t cut = at == std::string_view::npos || name[at] != '.' ? name.size() : at;
-  return std::string(name.substr(0, cut)) + std::string(ext);
+  std::string changed(WithoutFileExt(name));
+  changed += ext;
+  return changed;
+}
+
+std::string_view WithoutFileExt(std::string_view name) {
+  for (std::size_t at = name.size(); at-- > 0 && name[at] != '/';)
+    if (name[at] == '.') return name.substr(0, at);
+  return name;
 }
 
 std::string ExtractBareFileName(std::string_view name) {

@@ -13,6 +13,7 @@ std::string ExtractFileDir(std::string_view name);   // without the trailing "/"
 std::string ExtractFileName(std::string_view name);  // after the last "/"
 std::string ExtractFileExt(std::string_view name);   // from the last "." of the file name, with "."
 std::string ChangeFileExt(std::string_view name, std::string_view ext);  // ext with its "."
+std::string_view WithoutFileExt(std::string_view name);                 // up to the last "." of the file name
 std::string ExtractBareFileName(std::string_view name);                  // file name up to its first "."
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);

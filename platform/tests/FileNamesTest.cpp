@@ -52,6 +52,8 @@ TEST(FileNames, ChangeExtAndDelimiters) {
   EXPECT_EQ(ChangeFileExt(".bashrc", ".x"), ".x");
   EXPECT_EQ(ChangeFileExt("a.c", ""), "a");
   EXPECT_EQ(ChangeFileExt("a.tar.gz", ".zip"), "a.tar.zip");
+  EXPECT_EQ(WithoutFileExt("a.b/c.d"), "a.b/c");
+  EXPECT_EQ(WithoutFileExt("a.b/c"), "a.b/c");
   EXPECT_EQ(IncludeTrailingPathDelimiter("a"), "a/");
   EXPECT_EQ(IncludeTrailingPathDelimiter("a/"), "a/");
   EXPECT_EQ(IncludeTrailingPathDelimiter(""), "");  // never turns "here" into the root
