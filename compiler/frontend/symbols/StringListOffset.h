@@ -11,6 +11,26 @@
 
 namespace vel {
 
+// File names of libraries, each with the entry count where it starts (IntToObject). It counts its
+// changes, so that the last selection is remembered while they stay as they were.
+class TLibraryStarts : public TStringList {
+ public:
+  // As IndexOf(ChangeFileExt(fileName, ".vlb")); when found, `baseOffset` becomes its start.
+  int Select(std::string_view fileName, int32_t& baseOffset);
+
+ protected:
+  void Changed() override { ++FChanges; }
+
+ private:
+  uint64_t FChanges = 0;
+  // The last selection, valid while the changes and the case rule are as then.
+  std::string FLastName;
+  uint64_t FLastChanges = 0;
+  bool FLastCaseSensitive = false;
+  bool FLastValid = false;
+  int FLastPosition = -1;
+};
+
 class TListOffset {
  public:
   TListOffset() = default;
@@ -34,7 +54,7 @@ class TListOffset {
   int GetBaseOffset() const { return BaseOffset; }
   void ClearAll();
 
-  TStringList Libraries;  // file names, each with the entry count where it starts (IntToObject)
+  TLibraryStarts Libraries;
   int32_t BaseOffset = 0;
 
  private:
@@ -51,7 +71,7 @@ class TStringListOffset : public TStringList {
   int GetBaseOffset() const { return BaseOffset; }
   void ClearAll();
 
-  TStringList Libraries;  // file names, each with the entry count where it starts (IntToObject)
+  TLibraryStarts Libraries;
   int32_t BaseOffset = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileNames.h"
+#include "platform/IntObject.h"
+
 #include <memory>
 #include <vector>
 
@@ -77,4 +80,75 @@ TEST(StringListOffset, SwitchingLibraries) {
   list.ClearAll();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.Libraries.Count(), 0);
+}
+
+// Selecting finds the first entry that IndexOf finds for the name made ".vlb", in either case rule.
+TEST(ListOffset, SelectingFindsWhatIndexOfFinds) {
+  const char* entries[] = {"Uses/P18/Math.vlb", "Uses/P18/Time.vlb", "uses/p18/MATH.VLB",  "a.b/c.vlb",
+                           "lib.vlb",           "Uses/P18/Mat.vlb",  "Uses/P18/Math.vlbx", ".vlb"};
+  const char* queries[] = {"Uses/P18/math.vrsc",
+                           "USES/P18/MATH.vlb",
+                           "uses/p18/MATH",
+                           "Uses/P18/Time.vrsc",
+                           "Uses/P16/Time.vrsc",
+                           "a.b/c",
+                           "a.b/c.d",
+                           "a/c.vrsc",
+                           "LIB.VRSC",
+                           "lib",
+                           "x/lib.vlb",
+                           "Uses/P18/Mat.h",
+                           "Uses/P18/Math.vlbx",
+                           ".bashrc",
+                           "",
+                           "Uses/P18/Math.vlb.vrsc"};
+  for (bool caseSensitive : {false, true}) {
+    TListOffset list;
+    list.Libraries.SetCaseSensitive(caseSensitive);
+    int start = 0;
+    for (const char* entry : entries) {
+      list.AddLibrary(entry);
+      for (int i = 0; i <= start; ++i) list.Add(nullptr);
+      ++start;
+    }
+    for (const char* query : queries) {
+      SCOPED_TRACE(query);
+      SCOPED_TRACE(caseSensitive);
+      list.BaseOffset = -5;
+      const int expected = list.Libraries.IndexOf(ChangeFileExt(query, ".vlb"));
+      EXPECT_EQ(list.SelectLibrary(query), expected);
+      EXPECT_EQ(list.BaseOffset, expected < 0 ? -5 : ObjectToInt(list.Libraries.Objects(expected)));
+    }
+  }
+}
+
+// A selection asked for again after the names changed answers for the names as they are now.
+TEST(ListOffset, RepeatedSelectionFollowsChangedNames) {
+  TListOffset list;
+  list.AddLibrary("Uses/a.vlb");
+  list.AddLibrary("Uses/b.vlb");
+  struct TStep {
+    void (*Change)(TLibraryStarts&);
+    const char* Query;
+  };
+  const TStep steps[] = {
+      {[](TLibraryStarts&) {}, "Uses/b.vrsc"},
+      {[](TLibraryStarts&) {}, "Uses/b.vrsc"},
+      {[](TLibraryStarts& l) { l.InsertObject(0, "uses/B.vlb", IntToObject(7)); }, "Uses/b.vrsc"},
+      {[](TLibraryStarts& l) { l.SetCaseSensitive(true); }, "Uses/b.vrsc"},
+      {[](TLibraryStarts& l) { l.Put(2, "Uses/c.vlb"); }, "Uses/b.vrsc"},
+      {[](TLibraryStarts& l) { l.SetCaseSensitive(false); }, "Uses/b.vrsc"},
+      {[](TLibraryStarts& l) { l.Delete(0); }, "Uses/b.vrsc"},
+      {[](TLibraryStarts& l) { l.AddObject("Uses/b.vlb", IntToObject(9)); }, "Uses/b.vrsc"},
+      {[](TLibraryStarts& l) { l.PutObject(1, IntToObject(4)); }, "Uses/b.vrsc"},
+      {[](TLibraryStarts& l) { l.Clear(); }, "Uses/b.vrsc"},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    steps[i].Change(list.Libraries);
+    list.BaseOffset = -5;
+    const int expected = list.Libraries.IndexOf(ChangeFileExt(steps[i].Query, ".vlb"));
+    EXPECT_EQ(list.SelectLibrary(steps[i].Query), expected);
+    EXPECT_EQ(list.BaseOffset, expected < 0 ? -5 : ObjectToInt(list.Libraries.Objects(expected)));
+  }
 }
