@@ -65,7 +65,7 @@ int TStringList::Add(std::string s) {
 
 int TStringList::AddObject(std::string s, TObject* obj) {
   if (FSorted) return InsertSorted(std::move(s), obj);
-  FItems.push_back(TItem{std::move(s), obj});
+  FItems.emplace_back(std::move(s), obj);
   Changed();
   return Count() - 1;
 }
@@ -79,6 +79,10 @@ int TStringList::InsertSorted(std::string s, TObject* obj) {
   FItems.insert(FItems.begin() + index, TItem{std::move(s), obj});
   Changed();
   return index;
+}
+
+void TStringList::Reserve(int count) {
+  if (count > 0) FItems.reserve(static_cast<std::size_t>(count));
 }
 
 void TStringList::AddStrings(const TStringList& other) {

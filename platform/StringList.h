@@ -50,6 +50,8 @@ class TStringList {
   virtual int Add(std::string s);
   virtual int AddObject(std::string s, TObject* obj);
   void AddStrings(const TStringList& other);
+  // Room for `count` entries in all: adding up to that many moves no entry.
+  virtual void Reserve(int count);
   void Insert(int index, std::string s);  // not allowed in a sorted list
   void InsertObject(int index, std::string s, TObject* obj);
   virtual void Delete(int index);

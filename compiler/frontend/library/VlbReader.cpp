@@ -129,6 +129,12 @@ int TVlbReader::LoadSymbols(const std::string& path, bool unallocate) {
   const int result = LoadFile(path, TVlbLoadMode::Symbols);
   if (result != 0) return result;
   if (Walk(TWalk::Symbols) != 0) return 1;
+  int publicRoutines = 0;
+  int publicData = 0;
+  for (const TSymbol* s : Symbols)
+    if (s->IsPublic) ++(s->Kind == TSymbolKind::_skFunction ? publicRoutines : publicData);
+  FRoutineNames->Reserve(FRoutineNames->Count() + publicRoutines);
+  FDataNames->Reserve(FDataNames->Count() + publicData);
   for (TSymbol* s : Symbols) {
     if (unallocate && s->Kind == TSymbolKind::_skVariable && s->MemorySpace != TMemorySpace::_msRx)
       s->Address = -1;

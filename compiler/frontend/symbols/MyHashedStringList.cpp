@@ -50,11 +50,18 @@ void TStringHash::Link(std::size_t item) {
   head = static_cast<int32_t>(item);
 }
 
-// Doubles the chains and links the items again in the order added, so that among equal keys the
-// newest stays first.
-void TStringHash::Grow() {
-  Heads.assign(std::min(std::max(Heads.size() * 2, FirstBuckets), MaxBuckets), -1);
+// Links the items again in the order added, so that among equal keys the newest stays first.
+void TStringHash::Rechain(std::size_t chains) {
+  Heads.assign(chains, -1);
   for (std::size_t i = 0; i < Items.size(); ++i) Link(i);
+}
+
+void TStringHash::Reserve(std::size_t count) {
+  Items.reserve(count);
+  std::size_t chains = std::max(Heads.size(), FirstBuckets);
+  while (chains < count && chains < MaxBuckets) chains *= 2;
+  chains = std::min(chains, MaxBuckets);
+  if (chains > Heads.size()) Rechain(chains);
 }
 
 int32_t TStringHash::Find(std::string_view key, uint32_t hash) const {
@@ -67,7 +74,9 @@ int32_t TStringHash::Find(std::string_view key, uint32_t hash) const {
 }
 
 void TStringHash::Append(std::string_view key, uint32_t hash, int32_t value) {
-  if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets) Grow();
+  // The chains double as keys arrive.
+  if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets)
+    Rechain(std::min(std::max(Heads.size() * 2, FirstBuckets), MaxBuckets));
   TItem& item = Items.emplace_back();
   item.KeyStart = static_cast<uint32_t>(Keys.size());
   item.KeyLength = static_cast<uint32_t>(key.size());
@@ -118,6 +127,12 @@ int TMyHashedStringList::AddObject(std::string s, TObject* obj) {
   return index;
 }
 
+void TMyHashedStringList::Reserve(int count) {
+  TStringList::Reserve(count);
+  // Names rarely hold "=": the name index is left to grow.
+  if (FHashed && !FStale && WholeIndex && count > 0) WholeIndex->Reserve(static_cast<std::size_t>(count));
+}
+
 void TMyHashedStringList::Clear() {
   if (WholeIndex) WholeIndex->Clear();
   if (NameIndex) NameIndex->Clear();
@@ -134,6 +149,8 @@ int TMyHashedStringList::IndexOf(std::string_view s) const {
 int TMyHashedStringList::IndexOfName(std::string_view name) const {
   if (!FHashed) return TStringList::IndexOfName(name);
   RebuildIfStale();
+  // Made on first use, then kept with the list.
+  if (!NameIndex) RebuildNameIndex();
   return NameIndex->ValueOf(name);
 }
 
@@ -144,7 +161,7 @@ void TMyHashedStringList::Sort() {
 void TMyHashedStringList::SetHashed(bool flag) {
   FHashed = flag;
   if (!flag) return;
-  RebuildNameIndex();
+  if (NameIndex) RebuildNameIndex();
   RebuildWholeIndex();
   FStale = false;
 }
@@ -161,8 +178,8 @@ void TMyHashedStringList::Changed() {
 
 void TMyHashedStringList::AddToIndexes(std::string_view text, int index) const {
   if (!WholeIndex) WholeIndex = NewIndex();
-  if (!NameIndex) NameIndex = NewIndex();
   WholeIndex->Add(text, index);
+  if (!NameIndex) return;
   const std::size_t eq = text.find('=');
   if (eq != std::string_view::npos) NameIndex->Add(text.substr(0, eq), index);
 }
@@ -188,8 +205,8 @@ void TMyHashedStringList::RebuildWholeIndex() const {
 }
 
 void TMyHashedStringList::RebuildIfStale() const {
-  if (!FStale && WholeIndex && NameIndex) return;
-  RebuildNameIndex();
+  if (!FStale && WholeIndex) return;
+  if (NameIndex) RebuildNameIndex();
   RebuildWholeIndex();
   FStale = false;
 }

@@ -24,6 +24,8 @@ class TStringHash : public TObject {
   uint32_t HashOf(std::string_view key) const;
   bool FoldsCase() const { return FFoldCase; }
   void Add(std::string_view key, int32_t value);
+  // Room for `count` keys in all, with the chains they would grow to.
+  void Reserve(std::size_t count);
   int32_t ValueOf(std::string_view key) const;  // -1 when absent
   // The value of the key; when absent, the key is added with `value`, which is returned.
   int32_t ValueOrAdd(std::string_view key, int32_t value);
@@ -45,7 +47,7 @@ class TStringHash : public TObject {
   int32_t Find(std::string_view key, uint32_t hash) const;  // the value, -1 when absent
   void Append(std::string_view key, uint32_t hash, int32_t value);
   void Link(std::size_t item);
-  void Grow();
+  void Rechain(std::size_t chains);
   bool SameKey(std::string_view a, std::string_view b) const;
 
   std::size_t MaxBuckets;
@@ -63,6 +65,7 @@ class TMyHashedStringList : public TStringList {
 
   int Add(std::string s) override;
   int AddObject(std::string s, TObject* obj) override;
+  void Reserve(int count) override;
   void Clear() override;
   int IndexOf(std::string_view s) const override;
   int IndexOfName(std::string_view name) const;
@@ -87,7 +90,7 @@ class TMyHashedStringList : public TStringList {
   void RebuildIfStale() const;
 
   mutable std::unique_ptr<TStringHash> WholeIndex;
-  mutable std::unique_ptr<TStringHash> NameIndex;
+  mutable std::unique_ptr<TStringHash> NameIndex;  // none until the first IndexOfName
   bool FHashed = false;
   bool FAppending = false;
   mutable bool FStale = false;

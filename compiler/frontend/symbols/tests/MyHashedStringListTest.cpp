@@ -115,6 +115,33 @@ TEST(StringHash, ValueOrAddKeepsTheFirstValueOfAKey) {
   }
 }
 
+// Chains made ahead of the keys answer as chains grown one doubling at a time, whenever the room
+// is asked for and however much, duplicates included.
+TEST(StringHash, ReservedChainsAnswerAsGrownOnes) {
+  struct TCase {
+    int ReserveAfter;  // keys added before asking for room
+    std::size_t Room;
+    int MaxChains;
+  };
+  const TCase cases[] = {
+      {0, 3000, 2048}, {700, 3000, 2048}, {700, 10, 2048}, {0, 100000, 2048}, {300, 5000, 100}};
+  auto key = [](int i) { return Joined("Name", std::to_string(i % 2500)); };  // the last 500 repeat
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ReserveAfter);
+    SCOPED_TRACE(c.Room);
+    TStringHash grown(c.MaxChains, true);
+    TStringHash reserved(c.MaxChains, true);
+    for (int i = 0; i < 3000; ++i) {
+      if (i == c.ReserveAfter) reserved.Reserve(c.Room);
+      grown.Add(key(i), i);
+      reserved.Add(key(i), i);
+    }
+    for (int i = 0; i < 2600; i += 3) EXPECT_EQ(reserved.ValueOf(LowerCase(key(i))), grown.ValueOf(key(i)));
+    EXPECT_EQ(reserved.ValueOf("Name1"), 2501);
+    EXPECT_EQ(reserved.ValueOrAdd("NAME2", -7), 2502);
+  }
+}
+
 namespace {
 
 struct THashedList : ::testing::Test {
@@ -193,6 +220,62 @@ TEST_F(THashedList, SortedInsertionKeepsLookupsRight) {
   List.Add("a");  // lands before "m"
   EXPECT_EQ(List.IndexOf("m"), 1);
   EXPECT_EQ(List.IndexOf("a"), 0);
+}
+
+// Room asked for through the plain list reaches the indexes; entries before and after it are found.
+TEST_F(THashedList, ReservingKeepsLookupsRight) {
+  List.Add("before");
+  List.Add("dup");
+  TStringList& plain = List;
+  plain.Reserve(500);
+  for (int i = 0; i < 400; ++i) List.Add(Joined("e", std::to_string(i)));
+  List.Add("DUP");
+  EXPECT_EQ(List.IndexOf("before"), 0);
+  EXPECT_EQ(List.IndexOf("e399"), 401);
+  EXPECT_EQ(List.IndexOf("dup"), 402);
+  plain.Reserve(1);  // less than held: nothing changes
+  EXPECT_EQ(List.IndexOf("E7"), 9);
+  EXPECT_EQ(List.Count(), 403);
+}
+
+// The name index, made at the first IndexOfName, answers as the linear search whenever that
+// first call comes: after appends, deletes, unhashed adds or a change of the case rule.
+TEST(MyHashedStringList, NameIndexMadeLateAnswersAsTheLinearSearch) {
+  const char* names[] = {"a", "B", "c", "dup", "DUP", "none", "x", "A=1"};
+  for (int askAfter = 0; askAfter <= 5; ++askAfter) {
+    SCOPED_TRACE(askAfter);
+    TMyHashedStringList hashed;
+    TStringList plain;
+    hashed.SetHashed(true);
+    auto step = [&](int at, const auto& change) {
+      if (at == askAfter) hashed.IndexOfName("a");
+      change(static_cast<TStringList&>(hashed));
+      change(plain);
+    };
+    step(0, [](TStringList& l) {
+      for (const char* t : {"a=1", "b=2", "plain", "dup=3", "c=4=5", "DUP=6"}) l.Add(t);
+    });
+    step(1, [](TStringList& l) { l.Delete(1); });
+    step(2, [](TStringList& l) { l.Add("B=7"); });
+    step(3, [&](TStringList& l) {
+      if (&l == &hashed) hashed.SetHashed(false);
+      l.Add("x=8");
+      if (&l == &hashed) hashed.SetHashed(true);
+    });
+    step(4, [&](TStringList& l) {
+      if (&l == &hashed)
+        hashed.SetCaseSensitive(true);
+      else
+        l.SetCaseSensitive(true);
+    });
+    if (askAfter == 5) hashed.IndexOfName("a");
+    for (const char* name : names) {
+      SCOPED_TRACE(name);
+      // Hashed lookups find the last of equal names, the linear search the first: none repeat
+      // under the case rule in force.
+      EXPECT_EQ(hashed.IndexOfName(name), plain.IndexOfName(name));
+    }
+  }
 }
 
 TEST(MyHashedStringList, UnhashedListSearchesLinearly) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileNames.h"
+#include "platform/StringList.h"
+
 #include <memory>
 #include <vector>
 
@@ -120,4 +123,31 @@ TEST(LibraryStarts, AnswersAgreeAcrossRepeatsAddsAndClears) {
   check({{"LIB/A", -1, 0}, {"lib/B.vrsc", -1, 0}});
   libraries.Add("lib/B.vlb", 2);
   check({{"lib/B.vrsc", 0, 2}, {"lib/a.vrsc", -1, 0}});
+}
+
+// Selecting finds the first library that a plain list's IndexOf finds for the name made ".vlb".
+TEST(ListOffset, SelectingFindsWhatIndexOfFinds) {
+  const char* entries[] = {"Uses/P18/Math.vlb", "Uses/P18/Time.vlb", "uses/p18/MATH.VLB",  "a.b/c.vlb",
+                           "lib.vlb",           "Uses/P18/Mat.vlb",  "Uses/P18/Math.vlbx", ".vlb"};
+  const char* queries[] = {"Uses/P18/math.vrsc", "USES/P18/MATH.vlb", "uses/p18/MATH",     "Uses/P18/Time.vrsc",
+                           "Uses/P16/Time.vrsc", "a.b/c",             "a.b/c.d",           "a/c.vrsc",
+                           "LIB.VRSC",           "lib",               "x/lib.vlb",         "Uses/P18/Mat.h",
+                           "Uses/P18/Math.vlbx", ".bashrc",           "",                  "Uses/P18/Math.vlb.vrsc"};
+  TListOffset list;
+  TStringList plain;
+  std::vector<int32_t> starts;
+  for (const char* entry : entries) {
+    starts.push_back(list.Count());
+    list.AddLibrary(entry);
+    plain.Add(entry);
+    list.Add(nullptr);
+  }
+  for (int round = 0; round < 2; ++round)  // the second round answers from what the first kept
+    for (const char* query : queries) {
+      SCOPED_TRACE(query);
+      list.BaseOffset = -5;
+      const int expected = plain.IndexOf(ChangeFileExt(query, ".vlb"));
+      EXPECT_EQ(list.SelectLibrary(query), expected);
+      EXPECT_EQ(list.BaseOffset, expected < 0 ? -5 : starts[static_cast<std::size_t>(expected)]);
+    }
 }
