@@ -4,8 +4,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "compiler/frontend/symbols/MyHashedStringList.h"
 #include "platform/StringList.h"
 
 namespace vel {
@@ -20,11 +20,12 @@ class TNameIndexedList final : public TStringList {
   void Changed() override;
 
  private:
+  static constexpr int MaxChains = 2048;
   bool Indexable() const { return !Sorted() && !CaseSensitive(); }
   void Rebuild() const;
 
-  mutable std::unordered_map<std::string, int> FFirst;  // name in upper case: its first index
-  mutable bool FStale = true;  // built at the first lookup
+  mutable TStringHash FFirst{MaxChains, true};  // each name with its first index
+  mutable bool FStale = true;                  // built at the first lookup
   bool FAppending = false;
 };
 
