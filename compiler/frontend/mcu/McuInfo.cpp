@@ -99,7 +99,7 @@ void TMcuInfoPIC::ClearDefinition() {
   TMcuInfoAbstract::Clear();
 }
 
-void TMcuInfoPIC::Parse(const pugi::xml_node&) {
+void TMcuInfoPIC::Parse(const TMcuDocument&) {
   throw std::logic_error("the plain PIC description has no definition format");
 }
 

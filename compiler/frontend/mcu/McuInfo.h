@@ -17,6 +17,8 @@ class xml_node;
 
 namespace vel {
 
+class TMcuDocument;
+
 /// An address range; RangeEnd is inclusive. An empty range (end below start) contains nothing.
 class TRange {
  public:
@@ -116,7 +118,7 @@ class TMcuInfoAbstract {
   bool RebuildAll = false;
   bool HasEeprom = false;
   TRange EepromRange;
-  TRange ConfigRange;       // first to last configuration word address; empty when none described
+  TRange ConfigRange;  // first to last configuration word address; empty when none described
   bool HasConfig = false;
   std::vector<TRange> RomRanges;  // in order; PIC16: 2048-word pages
   int32_t HeapSize = 0;
@@ -191,7 +193,7 @@ class TMcuInfoPIC : public TMcuInfoAbstract {
 
  protected:
   /// Reads the loaded document into the model; the plain description knows no family.
-  virtual void Parse(const pugi::xml_node& root);
+  virtual void Parse(const TMcuDocument& document);
   virtual const std::vector<TRange>& IcdRanges() const;
   /// Next byte of a block after `address` (consecutive, except the enhanced PIC16 linear rule).
   virtual int64_t NextBlockByte(int64_t address, uint8_t mode) const;
@@ -205,14 +207,14 @@ class TMcuInfoPIC : public TMcuInfoAbstract {
 
   // Shared parse steps (in McuInfoLoader.cpp).
   void ReadRamRanges(const pugi::xml_node& ram);
-  void ReadBanks(const pugi::xml_node& root);
+  void ReadBanks(const pugi::xml_node& first);  // the first BANK
   void ReadVectors(const pugi::xml_node& ivt);
   void ReadRx(const pugi::xml_node& rx);
   void ReadLibraries(const pugi::xml_node& libraries);
   void ReadIcd(const pugi::xml_node& icd, std::vector<TRange>& icdRanges, bool countErrors);
-  void ReadBadRam(const pugi::xml_node& root);
+  void ReadBadRam(const pugi::xml_node& first);  // the first BADRAM
   void ReadEeprom(const pugi::xml_node& eeprom);
-  void ReadConfigAddresses(const pugi::xml_node& cfg);
+  void ReadConfigAddresses(const std::vector<std::string>& addresses);
   int32_t ReadInteger(const pugi::xml_node& node, int32_t fallback, bool countError);
 
  private:
@@ -236,12 +238,12 @@ class TMcuInfoPIC16 : public TMcuInfoPIC {
   std::vector<TMappedMemorys> MappedGroups;
 
  protected:
-  void Parse(const pugi::xml_node& root) override;
+  void Parse(const TMcuDocument& document) override;
   const std::vector<TRange>& IcdRanges() const override { return IcdExcluded; }
 
  private:
-  void ReadMainElements(const pugi::xml_node& root);
-  void ReadMappedMemory(const pugi::xml_node& root);
+  void ReadMainElements(const TMcuDocument& document);
+  void ReadMappedMemory(const pugi::xml_node& first);  // the first MAPPEDMEMORY
 };
 
 class TMcuInfoPIC16_Enh final : public TMcuInfoPIC16 {
@@ -275,13 +277,13 @@ class TMcuInfoPIC18 final : public TMcuInfoPIC {
   TRange AccessHigh;
 
  protected:
-  void Parse(const pugi::xml_node& root) override;
+  void Parse(const TMcuDocument& document) override;
   const std::vector<TRange>& IcdRanges() const override { return IcdExcluded; }
   bool CrossesAccessBank(int64_t previous, int64_t address, uint8_t mode) const override;
   bool BlockBeyondGpr(int64_t address, int32_t size) const override;
 
  private:
-  void ReadMainElements(const pugi::xml_node& root);
+  void ReadMainElements(const TMcuDocument& document);
   void ReadAccessBank(const pugi::xml_node& node);
   void ReadMivt(const pugi::xml_node& mivt);
 };

@@ -6,8 +6,8 @@
 
 #include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/mcu/McuInfoDocument.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
-#include "platform/FileBuffer.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -26,10 +26,17 @@ struct EMissingElement : std::runtime_error {
 constexpr int64_t MaxRangeBytes = 0x10000;
 constexpr int32_t MaxBankNumber = 4095;
 
-pugi::xml_node Required(const pugi::xml_node& parent, const char* name) {
-  pugi::xml_node node = parent.child(name);
+pugi::xml_node Present(const pugi::xml_node& node, const char* name) {
   if (!node) throw EMissingElement(name);
   return node;
+}
+
+pugi::xml_node Required(const pugi::xml_node& parent, const char* name) {
+  return Present(parent.child(name), name);
+}
+
+pugi::xml_node Required(const TMcuDocument& document, const char* name) {
+  return Present(document.Child(name), name);
 }
 
 bool TryInteger(const pugi::xml_node& node, int32_t& value) {
@@ -53,21 +60,17 @@ TRamRange MakeRamRange(int64_t start, int64_t end) {
   return range;
 }
 
-// Pieces of at most 256 bytes.
-std::vector<TRamRange> SplitRange(int64_t start, int64_t end) {
-  std::vector<TRamRange> pieces;
-  while (end - start + 1 > TRamRange::MapBits) {
-    pieces.push_back(MakeRamRange(start, start + TRamRange::MapBits - 1));
-    start += TRamRange::MapBits;
-  }
-  pieces.push_back(MakeRamRange(start, end));
-  return pieces;
+// Appends start..end in pieces of at most 256 bytes.
+void AppendPieces(TRangeArray& target, int64_t start, int64_t end) {
+  for (; end - start + 1 > TRamRange::MapBits; start += TRamRange::MapBits)
+    target.push_back(MakeRamRange(start, start + TRamRange::MapBits - 1));
+  target.push_back(MakeRamRange(start, end));
 }
 
-// Consecutive siblings named `name`, from the first such child of `parent`.
+// `first` and its consecutive siblings named as it is.
 template <typename F>
-void ForEachSibling(const pugi::xml_node& parent, const char* name, F&& visit) {
-  for (pugi::xml_node node = parent.child(name); node && std::string_view(node.name()) == name;
+void ForEachSibling(const pugi::xml_node& first, const char* name, F&& visit) {
+  for (pugi::xml_node node = first; node && std::string_view(node.name()) == name;
        node = node.next_sibling()) {
     if (!visit(node)) return;
   }
@@ -109,7 +112,7 @@ static bool AppendSplit(TMcuInfoPIC& mcu, TRangeArray& target, const TRange& ran
     mcu.AddError();
     return false;
   }
-  for (TRamRange& piece : SplitRange(range.RangeStart, range.RangeEnd)) target.push_back(piece);
+  AppendPieces(target, range.RangeStart, range.RangeEnd);
   return true;
 }
 
@@ -122,8 +125,8 @@ void TMcuInfoPIC::ReadRamRanges(const pugi::xml_node& ram) {
 
 // BANK elements: NUMBER and an address pair each; a bank over 256 bytes is split, its further
 // pieces appended. A bad NUMBER is counted and ends the list.
-void TMcuInfoPIC::ReadBanks(const pugi::xml_node& root) {
-  ForEachSibling(root, "BANK", [&](const pugi::xml_node& bank) {
+void TMcuInfoPIC::ReadBanks(const pugi::xml_node& first) {
+  ForEachSibling(first, "BANK", [&](const pugi::xml_node& bank) {
     int32_t number = 0;
     if (!TryInteger(Required(bank, "NUMBER"), number) || number < 0 || number > MaxBankNumber) {
       AddError();
@@ -134,10 +137,10 @@ void TMcuInfoPIC::ReadBanks(const pugi::xml_node& root) {
       AddError();
       return false;
     }
-    std::vector<TRamRange> pieces = SplitRange(range.RangeStart, range.RangeEnd);
+    const int64_t firstEnd = std::min<int64_t>(range.RangeEnd, range.RangeStart + TRamRange::MapBits - 1);
     if (Banks.size() < static_cast<std::size_t>(number) + 1) Banks.resize(number + 1);
-    Banks[number] = pieces.front();
-    for (std::size_t i = 1; i < pieces.size(); ++i) Banks.push_back(pieces[i]);
+    Banks[number] = MakeRamRange(range.RangeStart, firstEnd);
+    if (firstEnd < range.RangeEnd) AppendPieces(Banks, firstEnd + 1, range.RangeEnd);
     return true;
   });
   SelectMemorySpace(0);
@@ -178,15 +181,15 @@ void TMcuInfoPIC::ReadIcd(const pugi::xml_node& icd, std::vector<TRange>& icdRan
   const pugi::xml_node start = icd.child("START_ADDR");
   if (breakpoints) HwBreakpoints = ReadInteger(breakpoints, HwBreakpoints, countErrors);
   if (start) IcdStartAddress = ReadInteger(start, IcdStartAddress, countErrors);
-  ForEachSibling(icd, "BADRAM", [&](const pugi::xml_node& bad) {
+  ForEachSibling(icd.child("BADRAM"), "BADRAM", [&](const pugi::xml_node& bad) {
     icdRanges.push_back(ReadPair(bad));
     return true;
   });
   IcdInfoComplete = breakpoints && start;
 }
 
-void TMcuInfoPIC::ReadBadRam(const pugi::xml_node& root) {
-  ForEachSibling(root, "BADRAM", [&](const pugi::xml_node& bad) {
+void TMcuInfoPIC::ReadBadRam(const pugi::xml_node& first) {
+  ForEachSibling(first, "BADRAM", [&](const pugi::xml_node& bad) {
     AppendSplit(*this, Excluded[0], ReadPair(bad));
     return true;
   });
@@ -199,10 +202,10 @@ void TMcuInfoPIC::ReadEeprom(const pugi::xml_node& eeprom) {
 }
 
 // The span of the configuration words' addresses (CFGBITS/CFGBITSn/WADDR).
-void TMcuInfoPIC::ReadConfigAddresses(const pugi::xml_node& cfg) {
-  for (pugi::xml_node word = cfg.child("CFGBITS").first_child(); word; word = word.next_sibling()) {
+void TMcuInfoPIC::ReadConfigAddresses(const std::vector<std::string>& addresses) {
+  for (const std::string& text : addresses) {
     int32_t address = 0;
-    if (!TryInteger(word.child("WADDR"), address)) continue;
+    if (!TryStrToInt(text, address)) continue;
     if (!HasConfig)
       ConfigRange.SetRange(address, address);
     else
@@ -242,18 +245,12 @@ bool TMcuInfoPIC::LoadFromFile(const std::string& fileName) {
   const std::string path = ResolvePathCase(fileName);
   if (!FileExists(path)) return false;
   try {
-    // Parsed in place: the document points into the buffer, which outlives it.
-    TFileBuffer bytes;
-    pugi::xml_document document;
-    const pugi::xml_node root =
-        bytes.Read(path) && document.load_buffer_inplace(bytes.Data(), bytes.View().size())
-            ? document.document_element()
-            : pugi::xml_node();
-    if (!root) {
+    TMcuDocument document;
+    if (!document.Load(path) || !document.Root()) {
       AddError();
       return false;
     }
-    Parse(root);
+    Parse(document);
   } catch (const std::exception&) {
     AddError();
     return false;
@@ -264,8 +261,8 @@ bool TMcuInfoPIC::LoadFromFile(const std::string& fileName) {
 
 // ---- PIC16 and enhanced PIC16 ----
 
-void TMcuInfoPIC16::ReadMainElements(const pugi::xml_node& root) {
-  const TRange rom = ReadPair(Required(root, "ROM"));
+void TMcuInfoPIC16::ReadMainElements(const TMcuDocument& document) {
+  const TRange rom = ReadPair(Required(document, "ROM"));
   const int64_t pages = (rom.RangeEnd + 1) / 2048;
   int64_t start = rom.RangeStart;
   for (int64_t page = 0; page < pages; ++page, start += 2048) {
@@ -278,26 +275,26 @@ void TMcuInfoPIC16::ReadMainElements(const pugi::xml_node& root) {
     range.SetRange(start, rom.RangeEnd);
     RomRanges.push_back(range);
   }
-  ReadRamRanges(Required(root, "RAM"));
-  ReadBanks(root);
+  ReadRamRanges(Required(document, "RAM"));
+  ReadBanks(document.Child("BANK"));
   if (Banks.empty()) throw EMissingElement("BANK");
   SfrRanges.push_back(MakeRamRange(0, Banks.back().RangeEnd));
-  if (const pugi::xml_node ivt = root.child("IVT")) {
+  if (const pugi::xml_node ivt = document.Child("IVT")) {
     ReadVectors(ivt);
     if (Vectors.size() >= 2) {
       VectorSpacing = static_cast<int32_t>(Vectors[1].Address - Vectors[0].Address);
       if (VectorSpacing <= 0) AddError();
     }
   }
-  if (const pugi::xml_node callStack = root.child("CALLSTACK")) {
+  if (const pugi::xml_node callStack = document.Child("CALLSTACK")) {
     if (const pugi::xml_node max = callStack.child("max")) CallStackDepth = ReadInteger(max, 0, true);
   }
-  if (const pugi::xml_node rx = root.child("RX")) ReadRx(rx);
-  if (const pugi::xml_node libraries = root.child("LIBRARIES")) ReadLibraries(libraries);
+  if (const pugi::xml_node rx = document.Child("RX")) ReadRx(rx);
+  if (const pugi::xml_node libraries = document.Child("LIBRARIES")) ReadLibraries(libraries);
 }
 
-void TMcuInfoPIC16::ReadMappedMemory(const pugi::xml_node& root) {
-  ForEachSibling(root, "MAPPEDMEMORY", [&](const pugi::xml_node& groupNode) {
+void TMcuInfoPIC16::ReadMappedMemory(const pugi::xml_node& first) {
+  ForEachSibling(first, "MAPPEDMEMORY", [&](const pugi::xml_node& groupNode) {
     TMappedMemorys group;
     int64_t pending = 0;
     for (pugi::xml_node child = groupNode.first_child(); child; child = child.next_sibling()) {
@@ -323,18 +320,21 @@ void TMcuInfoPIC16::ReadMappedMemory(const pugi::xml_node& root) {
   });
 }
 
-void TMcuInfoPIC16::Parse(const pugi::xml_node& root) {
+void TMcuInfoPIC16::Parse(const TMcuDocument& document) {
   try {
-    ReadMainElements(root);
+    ReadMainElements(document);
   } catch (const std::exception&) {
     AddError();
     return;
   }
-  ReadOptional(*this, root.child("ICD"), [&](const pugi::xml_node& icd) { ReadIcd(icd, IcdExcluded, true); });
-  ReadOptional(*this, root.child("BADRAM"), [&](const pugi::xml_node&) { ReadBadRam(root); });
-  ReadOptional(*this, root.child("MAPPEDMEMORY"), [&](const pugi::xml_node&) { ReadMappedMemory(root); });
-  ReadOptional(*this, root.child("EEPROM"), [&](const pugi::xml_node& eeprom) { ReadEeprom(eeprom); });
-  ReadOptional(*this, root.child("CFG"), [&](const pugi::xml_node& cfg) { ReadConfigAddresses(cfg); });
+  ReadOptional(*this, document.Child("ICD"),
+               [&](const pugi::xml_node& icd) { ReadIcd(icd, IcdExcluded, true); });
+  ReadOptional(*this, document.Child("BADRAM"), [&](const pugi::xml_node& first) { ReadBadRam(first); });
+  ReadOptional(*this, document.Child("MAPPEDMEMORY"),
+               [&](const pugi::xml_node& first) { ReadMappedMemory(first); });
+  ReadOptional(*this, document.Child("EEPROM"), [&](const pugi::xml_node& eeprom) { ReadEeprom(eeprom); });
+  ReadOptional(*this, document.Child("CFG"),
+               [&](const pugi::xml_node&) { ReadConfigAddresses(document.ConfigAddresses()); });
 }
 
 // ---- PIC18 ----
@@ -355,33 +355,33 @@ void TMcuInfoPIC18::ReadMivt(const pugi::xml_node& mivt) {
   ReadVectorList(mivt, "VECTOR", MivtVectors);
 }
 
-void TMcuInfoPIC18::ReadMainElements(const pugi::xml_node& root) {
-  pugi::xml_node rom = root.child("ROM");
-  if (!rom) rom = root.child("EXT_ROM");
+void TMcuInfoPIC18::ReadMainElements(const TMcuDocument& document) {
+  pugi::xml_node rom = document.Child("ROM");
+  if (!rom) rom = document.Child("EXT_ROM");
   if (rom) RomRanges.push_back(ReadPair(rom));
-  if (const pugi::xml_node ram = root.child("RAM")) ReadRamRanges(ram);
-  ReadBanks(root);
-  if (const pugi::xml_node gprEnd = root.child("GPREND")) {
+  if (const pugi::xml_node ram = document.Child("RAM")) ReadRamRanges(ram);
+  ReadBanks(document.Child("BANK"));
+  if (const pugi::xml_node gprEnd = document.Child("GPREND")) {
     GprEnd = ReadInteger(gprEnd, 3840, true);
     SfrRanges.push_back(MakeRamRange(GprEnd, RamRanges.empty() ? 0 : RamRanges.back().RangeEnd));
   }
-  if (const pugi::xml_node access = root.child("ACCESSBANK")) ReadAccessBank(access);
-  if (const pugi::xml_node rx = root.child("RX")) ReadRx(rx);
-  if (const pugi::xml_node max = Required(root, "CALLSTACK").child("MAX")) {
+  if (const pugi::xml_node access = document.Child("ACCESSBANK")) ReadAccessBank(access);
+  if (const pugi::xml_node rx = document.Child("RX")) ReadRx(rx);
+  if (const pugi::xml_node max = Required(document, "CALLSTACK").child("MAX")) {
     CallStackDepth = ReadInteger(max, 0, true);
   }
-  if (const pugi::xml_node ivt = root.child("IVT")) {
+  if (const pugi::xml_node ivt = document.Child("IVT")) {
     ReadVectors(ivt);
     VectorSpacing = Vectors.size() < 2 ? 0 : static_cast<int32_t>(Vectors[1].Address - Vectors[0].Address);
     if (VectorSpacing <= 0) AddError();
   }
-  if (const pugi::xml_node mivt = root.child("MIVT")) ReadMivt(mivt);
-  if (const pugi::xml_node libraries = root.child("LIBRARIES")) ReadLibraries(libraries);
+  if (const pugi::xml_node mivt = document.Child("MIVT")) ReadMivt(mivt);
+  if (const pugi::xml_node libraries = document.Child("LIBRARIES")) ReadLibraries(libraries);
 }
 
-void TMcuInfoPIC18::Parse(const pugi::xml_node& root) {
+void TMcuInfoPIC18::Parse(const TMcuDocument& document) {
   try {
-    ReadMainElements(root);
+    ReadMainElements(document);
   } catch (const std::exception&) {
     AddError();
   }
@@ -389,12 +389,13 @@ void TMcuInfoPIC18::Parse(const pugi::xml_node& root) {
     AddError();
     return;
   }
-  ReadOptional(*this, root.child("ICD"),
+  ReadOptional(*this, document.Child("ICD"),
                [&](const pugi::xml_node& icd) { ReadIcd(icd, IcdExcluded, false); });
   SelectMemorySpace(0);
-  ReadOptional(*this, root.child("BADRAM"), [&](const pugi::xml_node&) { ReadBadRam(root); });
-  ReadOptional(*this, root.child("EEPROM"), [&](const pugi::xml_node& eeprom) { ReadEeprom(eeprom); });
-  ReadOptional(*this, root.child("CFG"), [&](const pugi::xml_node& cfg) { ReadConfigAddresses(cfg); });
+  ReadOptional(*this, document.Child("BADRAM"), [&](const pugi::xml_node& first) { ReadBadRam(first); });
+  ReadOptional(*this, document.Child("EEPROM"), [&](const pugi::xml_node& eeprom) { ReadEeprom(eeprom); });
+  ReadOptional(*this, document.Child("CFG"),
+               [&](const pugi::xml_node&) { ReadConfigAddresses(document.ConfigAddresses()); });
   ErrorCount = 0;
 }
 
