@@ -200,6 +200,8 @@ TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
     std::unique_ptr<char[]> block(new char[kBlockSize]);
     const ssize_t size = ::getdents64(fd, block.get(), kBlockSize);
     if (size <= 0) break;
+    // A record takes at least 24 bytes: room for the block's entries at once.
+    listing.Entries.reserve(listing.Entries.size() + static_cast<std::size_t>(size) / 24);
     for (ssize_t at = 0; at < size;) {
       const auto* d = reinterpret_cast<const dirent64*>(block.get() + at);
       at += d->d_reclen;
