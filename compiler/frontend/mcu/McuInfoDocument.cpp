@@ -38,8 +38,11 @@ class TConfigScan {
   bool Scan(std::string_view text, std::size_t at, std::size_t& end, std::vector<std::string>& addresses) {
     const char* const last = text.data() + text.size();
     for (const char* p = text.data() + at;;) {
+      // Tags often follow each other: the next one is looked for only when it is not at hand.
       const char* const tag =
-          static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(last - p)));
+          p < last && *p == '<'
+              ? p
+              : static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(last - p)));
       if (!tag || !Text({p, tag})) return false;
       if (tag + 1 < last && tag[1] == '/') {
         const std::string_view open = FDepth == 0 ? ConfigName : FOpen[FDepth - 1];
