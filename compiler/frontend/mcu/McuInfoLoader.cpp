@@ -67,7 +67,7 @@ void AppendPieces(TRangeArray& target, int64_t start, int64_t end) {
   target.push_back(MakeRamRange(start, end));
 }
 
-// `first` and its consecutive siblings named as it is.
+// `first`, the first element named `name`, and its consecutive siblings of that name.
 template <typename F>
 void ForEachSibling(const pugi::xml_node& first, const char* name, F&& visit) {
   for (pugi::xml_node node = first; node && std::string_view(node.name()) == name;
