@@ -81,10 +81,6 @@ bool TP16P18Linker::SameName(std::string_view a, std::string_view b) const {
   return FCaseSensitive ? a == b : SameText(a, b);
 }
 
-uint8_t TP16P18Linker::Family() const {
-  return FMcu->Family;
-}
-
 TSymbol* TP16P18Linker::FindGlobal(std::string_view name) const {
   for (TSymbol* heap : {FHeapSize, FHeapStart})
     if (heap && SameName(heap->AsmName, name)) return heap;
@@ -174,6 +170,8 @@ void TP16P18Linker::Reset() {
   FDoIfcRoutine = FDoIcpRoutine = nullptr;
   FHandlerTable = std::make_unique<TSymbol>();
 
+  FFamily = FMcu->Family;
+  FMcu18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
   const bool isPic18 = DeviceFamily(FProject->DeviceName) == TPicFamily::PIC18;
   if (isPic18)
     FChip = std::make_unique<TP18Chip>();

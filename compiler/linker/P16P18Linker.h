@@ -34,6 +34,7 @@ class TAbstractChip;
 class TasmBasicBlock;
 class TDisAssmList;
 class TMcuInfoPIC;
+class TMcuInfoPIC18;
 class TPeepHoleOpt;
 class TROMMemoryChunksList;
 class TProjectInfo;
@@ -110,7 +111,7 @@ class TP16P18Linker {
   void MakeMessage(TLinkMessage number, TMessageKind kind, int32_t line, const std::string& file,
                    const std::string& arg1, const std::string& arg2, const TMessageHandler& sink);
   bool SameName(std::string_view a, std::string_view b) const;
-  uint8_t Family() const;
+  uint8_t Family() const { return FFamily; }
   std::string CallTreeFileName() const;
   void PutListingHeader();
   bool LoadAndResolve(const TStringList& libraries, int32_t& result);
@@ -392,6 +393,9 @@ class TP16P18Linker {
   TSymbolList FProtectedRegisters;
   int32_t FRamSize = 0;
   std::unique_ptr<TAbstractChip> FChip;
+  // FMcu's family and FMcu as a PIC18 description (nil for the PIC16 families), taken by Reset.
+  uint8_t FFamily = 0;
+  const TMcuInfoPIC18* FMcu18 = nullptr;
   int32_t FOrgAll = -1;
   int32_t FHandlerTableSize = 0;
   int32_t FHandlerTableCapacity = 200;
