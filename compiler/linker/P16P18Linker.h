@@ -19,11 +19,11 @@
 
 #include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/symbols/ErrorStructure.h"
-#include "compiler/frontend/symbols/MyHashedStringList.h"
 #include "compiler/frontend/symbols/StringListOffset.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/linker/CodeInsertions.h"
 #include "compiler/linker/InitList.h"
+#include "compiler/linker/LinkNameIndex.h"
 #include "compiler/linker/LinkerMessages.h"
 #include "platform/EnumSet.h"
 #include "platform/StringList.h"
@@ -376,11 +376,9 @@ class TP16P18Linker {
   const std::vector<int32_t>& FirstPositionsOfNames() const;
   void RefreshLinkNames() const;
   // Every library symbol's position by link name, the first of equal names winning; made when
-  // first asked and again once the libraries' symbols have changed in number.
-  static constexpr int LinkNameBuckets = 1 << 16;
-  mutable TStringHash FLinkNames{LinkNameBuckets};  // folds case unless the link is case-sensitive
+  // first asked and extended as the libraries' symbols grow, which they do only at the end.
+  mutable TLinkNameIndex FLinkNames;  // folds case unless the link is case-sensitive
   mutable std::vector<int32_t> FFirstPositions;
-  mutable int FLinkNamesCount = -1;
   // The global table, by the position FLinkNames gives a name: the position of the first symbol
   // under that name that may be global, -1 for none; empty until the table is built.
   std::vector<int32_t> FGlobals;
