@@ -9,13 +9,12 @@ namespace {
 
 std::string Record(uint8_t type, uint16_t address, std::span<const uint8_t> bytes) {
   constexpr std::string_view Digits = "0123456789ABCDEF";
-  std::string line;
-  line.reserve(11 + 2 * bytes.size());
-  line += ':';
+  std::string line(11 + 2 * bytes.size(), ':');
+  char* out = line.data() + 1;
   uint8_t sum = 0;
   const auto put = [&](uint8_t byte) {
-    line += Digits[byte >> 4];
-    line += Digits[byte & 0xF];
+    *out++ = Digits[byte >> 4];
+    *out++ = Digits[byte & 0xF];
     sum = static_cast<uint8_t>(sum + byte);
   };
   put(static_cast<uint8_t>(bytes.size()));

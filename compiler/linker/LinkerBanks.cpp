@@ -106,7 +106,7 @@ bool TP16P18Linker::IsOperandReachableP16(int32_t bank, int64_t address, bool ev
 }
 
 bool TP16P18Linker::IsOperandReachableP18(int64_t address) const {
-  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  const TMcuInfoPIC18* pic18 = FMcu18;
   return pic18 && pic18->IsAccessBankAddress(address);
 }
 
@@ -135,7 +135,7 @@ int32_t TP16P18Linker::CalleeExitBank(const TCodeStruct& record) {
 // The highest bank number a select may need; 0 when all general RAM lies in bank 0.
 int32_t TP16P18Linker::HighestBank() {
   if (Family() == 2) {
-    const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+    const TMcuInfoPIC18* pic18 = FMcu18;
     return pic18 && pic18->GprEnd > 0 && pic18->GprEnd <= 0x100 ? 0 : 15;
   }
   FMcu->SelectMemorySpace(0);

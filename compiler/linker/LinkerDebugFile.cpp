@@ -42,6 +42,7 @@ void TP16P18Linker::WriteDebugFile() {
   writer.SetSourceNames(&units);
   FixDebugRoutineAddresses();
   TSymbolList symbols;
+  symbols.reserve(static_cast<std::size_t>(FSymbols.Count()));
   for (int i = 0; i < FSymbols.Count(); ++i) symbols.push_back(static_cast<TSymbol*>(FSymbols.Items(i)));
   writer.SortByDependency(symbols);
   writer.InsertNameRecords();

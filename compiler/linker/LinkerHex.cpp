@@ -150,7 +150,7 @@ void TP16P18Linker::AppendVectorJumps(int32_t& position, const TAppendRecord& ap
 // address divided by 4.
 void TP16P18Linker::AppendVectorSlots(int32_t& position, const TAppendRecord& append) {
   for (; position < 8; position += 2) append(NopOpcode(), TOperandKind::_okNone, 0);
-  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  const TMcuInfoPIC18* pic18 = FMcu18;
   const std::vector<TMcuVector>& vectors = pic18->GetVectorList();
   const TSymbolList& entries = FReader->EntryRoutines;
   std::size_t next = 0;

@@ -74,7 +74,7 @@ void TP16P18Linker::SaveWorkingRegisters() {
 // PIC18: a low-priority handler saves W, STATUS and BSR before it may select a bank, so their
 // save variables must lie in the access bank; they are allocated before every other variable.
 void TP16P18Linker::CheckLowSaveAreas() {
-  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  const TMcuInfoPIC18* pic18 = FMcu18;
   if (!pic18 || FDisableContextSaving) return;
   const TSymbolList& entries = FReader->EntryRoutines;
   const bool savesLowContext = std::any_of(entries.begin(), entries.end(), [](const TSymbol* routine) {

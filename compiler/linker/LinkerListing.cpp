@@ -221,6 +221,13 @@ void TP16P18Linker::ListRecord(std::size_t index, const std::vector<TCodeStruct*
                                std::span<const uint8_t> bytes) {
   if (code[index]->RecordKind == TCodeRecordKind::_crBodyStart) FLineStep = true;
   if (bytes.empty()) {
+    // A label's or a routine end's text is never empty: an unsaved listing only counts its line.
+    const TCodeRecordKind kind = code[index]->RecordKind;
+    if (!(FOutputOptions & SaveListingBit) &&
+        (kind == TCodeRecordKind::_crLabel || kind == TCodeRecordKind::_crRoutineEnd)) {
+      AddListingLine({});
+      return;
+    }
     const std::string text = RecordText(index, code);
     if (!text.empty()) AddListingLine(text);
     return;

@@ -139,7 +139,7 @@ int32_t TP16P18Linker::SizeVectorTable() const {
 }
 
 bool TP16P18Linker::InVectorMode() const {
-  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  const TMcuInfoPIC18* pic18 = FMcu18;
   return pic18 && pic18->GetVectorMode() != 0;
 }
 

@@ -25,7 +25,7 @@ int64_t Percentage(int64_t part, int64_t whole) {
 // Distinct RAM bytes of the placed variables; registers the compiler maps onto the FSRs and the
 // PIC18 SFR area are not counted.
 int32_t TP16P18Linker::CountUsedRam() const {
-  const auto* pic18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  const TMcuInfoPIC18* pic18 = FMcu18;
   const char* pointer = Family() == 0 ? "FSRPTR" : nullptr;
   std::set<int64_t> used;
   const auto count = [&](const TSymbol* symbol) {

@@ -81,10 +81,6 @@ bool TP16P18Linker::SameName(std::string_view a, std::string_view b) const {
   return FCaseSensitive ? a == b : SameText(a, b);
 }
 
-uint8_t TP16P18Linker::Family() const {
-  return FMcu->Family;
-}
-
 TSymbol* TP16P18Linker::FindGlobal(std::string_view name) const {
   for (TSymbol* heap : {FHeapSize, FHeapStart})
     if (heap && SameName(heap->AsmName, name)) return heap;
@@ -101,18 +97,21 @@ TSymbol* TP16P18Linker::FindLinkName(std::string_view name) const {
 }
 
 void TP16P18Linker::RefreshLinkNames() const {
-  if (FLinkNamesCount == FSymbols.Count() && FLinkNames.FoldsCase() != FCaseSensitive) return;
-  FLinkNames = TStringHash(LinkNameBuckets, !FCaseSensitive);
-  FFirstPositions.resize(static_cast<std::size_t>(FSymbols.Count()));
-  for (int i = 0; i < FSymbols.Count(); ++i)
-    FFirstPositions[static_cast<std::size_t>(i)] =
-        FLinkNames.ValueOrAdd(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName, i);
-  FLinkNamesCount = FSymbols.Count();
+  const int count = FSymbols.Count();
+  if (FLinkNames.FoldsCase() == FCaseSensitive || FLinkNames.Count() > count) {
+    FLinkNames.Clear(!FCaseSensitive);
+    FFirstPositions.clear();
+  }
+  if (FLinkNames.Count() == count) return;
+  FLinkNames.Reserve(static_cast<std::size_t>(count));
+  FFirstPositions.reserve(static_cast<std::size_t>(count));
+  for (int i = FLinkNames.Count(); i < count; ++i)
+    FFirstPositions.push_back(FLinkNames.Add(static_cast<TSymbol*>(FSymbols.Items(i))->AsmName));
 }
 
 int32_t TP16P18Linker::LinkNamePosition(std::string_view name) const {
   RefreshLinkNames();
-  return FLinkNames.ValueOf(name);
+  return FLinkNames.Find(name);
 }
 
 const std::vector<int32_t>& TP16P18Linker::FirstPositionsOfNames() const {
@@ -174,6 +173,8 @@ void TP16P18Linker::Reset() {
   FDoIfcRoutine = FDoIcpRoutine = nullptr;
   FHandlerTable = std::make_unique<TSymbol>();
 
+  FFamily = FMcu->Family;
+  FMcu18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
   const bool isPic18 = DeviceFamily(FProject->DeviceName) == TPicFamily::PIC18;
   if (isPic18)
     FChip = std::make_unique<TP18Chip>();
@@ -211,7 +212,8 @@ void TP16P18Linker::Reset() {
   FAddressTakenStarts.Clear();
   FSourceNames.ClearAll();
   FSymbols.ClearAll();
-  FLinkNamesCount = -1;
+  FLinkNames.Clear(!FCaseSensitive);
+  FFirstPositions.clear();
   FExterns.ClearAll();
   FStrings.ClearAll();
   FHeapStart = FHeapSize = FHeapArray = nullptr;

@@ -19,11 +19,11 @@
 
 #include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/symbols/ErrorStructure.h"
-#include "compiler/frontend/symbols/MyHashedStringList.h"
 #include "compiler/frontend/symbols/StringListOffset.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/linker/CodeInsertions.h"
 #include "compiler/linker/InitList.h"
+#include "compiler/linker/LinkNameIndex.h"
 #include "compiler/linker/LinkerMessages.h"
 #include "platform/EnumSet.h"
 #include "platform/StringList.h"
@@ -34,6 +34,7 @@ class TAbstractChip;
 class TasmBasicBlock;
 class TDisAssmList;
 class TMcuInfoPIC;
+class TMcuInfoPIC18;
 class TPeepHoleOpt;
 class TROMMemoryChunksList;
 class TProjectInfo;
@@ -110,7 +111,7 @@ class TP16P18Linker {
   void MakeMessage(TLinkMessage number, TMessageKind kind, int32_t line, const std::string& file,
                    const std::string& arg1, const std::string& arg2, const TMessageHandler& sink);
   bool SameName(std::string_view a, std::string_view b) const;
-  uint8_t Family() const;
+  uint8_t Family() const { return FFamily; }
   std::string CallTreeFileName() const;
   void PutListingHeader();
   bool LoadAndResolve(const TStringList& libraries, int32_t& result);
@@ -375,11 +376,9 @@ class TP16P18Linker {
   const std::vector<int32_t>& FirstPositionsOfNames() const;
   void RefreshLinkNames() const;
   // Every library symbol's position by link name, the first of equal names winning; made when
-  // first asked and again once the libraries' symbols have changed in number.
-  static constexpr int LinkNameBuckets = 1 << 16;
-  mutable TStringHash FLinkNames{LinkNameBuckets};  // folds case unless the link is case-sensitive
+  // first asked and extended as the libraries' symbols grow, which they do only at the end.
+  mutable TLinkNameIndex FLinkNames;  // folds case unless the link is case-sensitive
   mutable std::vector<int32_t> FFirstPositions;
-  mutable int FLinkNamesCount = -1;
   // The global table, by the position FLinkNames gives a name: the position of the first symbol
   // under that name that may be global, -1 for none; empty until the table is built.
   std::vector<int32_t> FGlobals;
@@ -392,6 +391,9 @@ class TP16P18Linker {
   TSymbolList FProtectedRegisters;
   int32_t FRamSize = 0;
   std::unique_ptr<TAbstractChip> FChip;
+  // FMcu's family and FMcu as a PIC18 description (nil for the PIC16 families), taken by Reset.
+  uint8_t FFamily = 0;
+  const TMcuInfoPIC18* FMcu18 = nullptr;
   int32_t FOrgAll = -1;
   int32_t FHandlerTableSize = 0;
   int32_t FHandlerTableCapacity = 200;

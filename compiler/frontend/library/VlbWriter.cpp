@@ -453,6 +453,8 @@ void TVlbWriter::SortByDependency(TSymbolList& symbols) {
   }
 
   FSymbolCount = 0;
+  // Mostly a record a symbol, and one more for a bit.
+  Model->Symbols.reserve(Model->Symbols.size() + symbols.size());
   for (TSymbol* s : symbols) {
     switch (s->Kind) {
       case TSymbolKind::_skVariable:

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
+#include "platform/Attributes.h"
 #include "platform/Text.h"
 
 namespace vel {
@@ -16,20 +18,29 @@ constexpr std::array<uint8_t, 256> FoldedBytes = [] {
   return bytes;
 }();
 
+// Four bytes a step: the loop's own count and test are paid once for four.
+template <bool Fold>
+uint32_t HashBytes(std::string_view key) {
+  const auto step = [](uint32_t h, char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return std::rotl(h, 2) ^ (Fold ? FoldedBytes[byte] : byte);
+  };
+  uint32_t h = 0;
+  const char* p = key.data();
+  const char* const end = p + key.size();
+  for (; end - p >= 4; p += 4) h = step(step(step(step(h, p[0]), p[1]), p[2]), p[3]);
+  for (; p != end; ++p) h = step(h, *p);
+  return h;
+}
+
 }  // namespace
+
+uint32_t HashText(std::string_view key, bool foldCase) {
+  return foldCase ? HashBytes<true>(key) : HashBytes<false>(key);
+}
 
 TStringHash::TStringHash(int size, bool foldCase)
     : MaxBuckets(static_cast<std::size_t>(std::max(size, 1))), FFoldCase(foldCase) {}
-
-uint32_t TStringHash::HashOf(std::string_view key) const {
-  uint32_t h = 0;
-  if (FFoldCase) {
-    for (char c : key) h = ((h << 2) | (h >> 30)) ^ FoldedBytes[static_cast<uint8_t>(c)];
-  } else {
-    for (char c : key) h = ((h << 2) | (h >> 30)) ^ static_cast<uint8_t>(c);
-  }
-  return h;
-}
 
 // The hash's low bits come from the last few bytes only: names ending alike would share chains.
 std::size_t TStringHash::ChainOf(uint32_t hash) const {
@@ -74,27 +85,30 @@ int32_t TStringHash::Find(std::string_view key, uint32_t hash) const {
 }
 
 void TStringHash::Append(std::string_view key, uint32_t hash, int32_t value) {
+  const std::size_t index = Items.size();
   // The chains double as keys arrive.
-  if (Items.size() >= Heads.size() && Heads.size() < MaxBuckets)
+  if (index >= Heads.size() && Heads.size() < MaxBuckets)
     Rechain(std::min(std::max(Heads.size() * 2, FirstBuckets), MaxBuckets));
-  TItem& item = Items.emplace_back();
-  item.KeyStart = static_cast<uint32_t>(Keys.size());
-  item.KeyLength = static_cast<uint32_t>(key.size());
-  item.Value = value;
-  item.Hash = hash;
+  int32_t& head = Heads[ChainOf(hash)];
+  Items.push_back({.KeyStart = static_cast<uint32_t>(Keys.size()),
+                   .KeyLength = static_cast<uint32_t>(key.size()),
+                   .Value = value,
+                   .Next = head,
+                   .Hash = hash});
+  head = static_cast<int32_t>(index);
   Keys.append(key);
-  Link(Items.size() - 1);
 }
 
-void TStringHash::Add(std::string_view key, int32_t value) {
+// The entry points are flattened: hashing, the chain walk and the append are most of their work.
+VEL_FLATTEN void TStringHash::Add(std::string_view key, int32_t value) {
   Append(key, HashOf(key), value);
 }
 
-int32_t TStringHash::ValueOf(std::string_view key) const {
+VEL_FLATTEN int32_t TStringHash::ValueOf(std::string_view key) const {
   return Find(key, HashOf(key));
 }
 
-int32_t TStringHash::ValueOrAdd(std::string_view key, int32_t value) {
+VEL_FLATTEN int32_t TStringHash::ValueOrAdd(std::string_view key, int32_t value) {
   const uint32_t hash = HashOf(key);
   if (const int32_t found = Find(key, hash); found >= 0) return found;
   Append(key, hash, value);

@@ -11,6 +11,9 @@
 
 namespace vel {
 
+// h := rotate-left(h, 2) xor byte, over the key's bytes (ASCII letters upper-cased when folding).
+uint32_t HashText(std::string_view key, bool foldCase);
+
 // Chained hash from string keys to 32-bit values. Keys compare byte for byte, or without regard
 // to ASCII case when the hash folds case; duplicate keys are allowed and the one added last is
 // found first.
@@ -20,8 +23,7 @@ class TStringHash : public TObject {
  public:
   explicit TStringHash(int size, bool foldCase = false);
 
-  // h := rotate-left(h, 2) xor byte, over the key's bytes (upper-cased when folding case).
-  uint32_t HashOf(std::string_view key) const;
+  uint32_t HashOf(std::string_view key) const { return HashText(key, FFoldCase); }
   bool FoldsCase() const { return FFoldCase; }
   void Add(std::string_view key, int32_t value);
   // Room for `count` keys in all, with the chains they would grow to.

@@ -28,6 +28,25 @@ TEST(StringHash, HashValues) {
   }
 }
 
+// The rule byte by byte, against keys of every length around the four-byte steps.
+TEST(StringHash, EveryKeyLengthHashesByTheByteRule) {
+  const std::string text = "aZ_9\xe9q\x80Mx7yWb";
+  for (const bool fold : {false, true}) {
+    const TStringHash hash(2048, fold);
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+      SCOPED_TRACE(length);
+      const std::string_view key(text.data(), length);
+      uint32_t expected = 0;
+      for (char c : key) {
+        auto byte = static_cast<uint8_t>(c);
+        if (fold && byte >= 'a' && byte <= 'z') byte = static_cast<uint8_t>(byte - 'a' + 'A');
+        expected = (expected << 2 | expected >> 30) ^ byte;
+      }
+      EXPECT_EQ(hash.HashOf(key), expected);
+    }
+  }
+}
+
 TEST(StringHash, LastAddedKeyWinsAndKeysCompareExactly) {
   TStringHash hash(1);  // one bucket: every key shares the chain
   hash.Add("X", 1);
