@@ -217,8 +217,8 @@ class TPascalCompiler {
   // column * 65536 + line: the form every message operation takes.
   int32_t CurrentPosition() const;
   int32_t NextPosition() const;
-  // Advances one token; returns the new current token's lower-case text.
-  std::string NextToken();
+  // Advances one token; returns the new current token's lower-case text (kept by the window).
+  const std::string& NextToken();
   std::string CurrentTokenText() const;
 
   // ---- Symbols ----

@@ -55,7 +55,7 @@ bool DigitsToValue(std::string_view digits, int base, uint64_t& value) {
 
 TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int32_t* falseLabel) {
   try {
-    const TToken next = FParser->Tokens(2);
+    const TToken& next = FParser->Tokens(2);
     if (SameText(next.Text, "nil")) return ParseNilLiteral(expected);
     TSymbol* result = nullptr;
     TSymbol* candidate = nullptr;
@@ -149,7 +149,7 @@ TSymbol* TPascalCompiler::ParseNilLiteral(TSymbol* expected) {
 
 TSymbol* TPascalCompiler::ParseNumberLiteral() {
   NextToken();
-  const TToken token = FParser->Tokens(1);
+  const TToken& token = FParser->Tokens(1);
   const std::string text = token.LowerText;
   if (token.IsFloat()) {
     long double value = 0;
