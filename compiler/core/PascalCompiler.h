@@ -706,6 +706,7 @@ class TPascalCompiler {
   // Expression contexts: the operator frames of the current one and of the enclosing ones.
   TOptimiztionLst FFrames;
   std::vector<TOptimiztionLst> FSavedFrames;
+  TOptimiztionLst FSpareFrames;  // always empty: a buffer for the next context
   int32_t FPieceCounter = 0;  // pieces of the string concatenation being compiled
   std::vector<int32_t> FSavedPieceCounters;
   bool FSizeWarningGiven = false;  // hint 19 given in the current simple expression

@@ -121,7 +121,9 @@ int32_t TPascalCompiler::OperatorCode(std::string_view text) {
 void TPascalCompiler::PushExpressionContext(TSymbol* expected) {
   FExpectedTypes.Push(expected);
   FSavedFrames.push_back(std::move(FFrames));
-  FFrames = TOptimiztionLst();
+  // The empty list of the context closed last lends its buffer.
+  FFrames = std::move(FSpareFrames);
+  FSpareFrames = TOptimiztionLst();
   FFrames.reserve(8);
 }
 
@@ -130,6 +132,7 @@ TSymbol* TPascalCompiler::PopExpressionContext() {
   if (FMir) ApplyResultNarrowing();
   ClearFrameList(FFrames);
   if (!FSavedFrames.empty()) {
+    FSpareFrames = std::move(FFrames);
     FFrames = std::move(FSavedFrames.back());
     FSavedFrames.pop_back();
   }
