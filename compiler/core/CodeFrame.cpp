@@ -17,8 +17,8 @@ bool IsNarrowableClass(int32_t c) {
 int32_t GroupOpen(const TOptimiztionLst& list, int32_t close) {
   int32_t depth = 0;
   for (int32_t i = close; i >= 0; --i) {
-    if (list[i]->FrameClass == FrameCloseMarker) ++depth;
-    if (list[i]->FrameClass == FrameOpenMarker && --depth == 0) return i;
+    if (list[i].FrameClass == FrameCloseMarker) ++depth;
+    if (list[i].FrameClass == FrameOpenMarker && --depth == 0) return i;
   }
   return -1;
 }
@@ -27,7 +27,7 @@ int32_t GroupOpen(const TOptimiztionLst& list, int32_t close) {
 void SettleNarrowable(const TOptimiztionLst& list, TCodeFrame& frame) {
   const int32_t w = frame.FrameClass == FrameMultiply ? FrameDivide : frame.FrameClass;
   for (int32_t i = static_cast<int32_t>(list.size()) - 1; i >= 0; --i) {
-    const TCodeFrame& f = *list[i];
+    const TCodeFrame& f = list[i];
     if (f.FrameClass == FrameOpenMarker) continue;
     if (f.FrameClass == FrameCloseMarker) {
       i = GroupOpen(list, i);
@@ -42,11 +42,11 @@ void SettleNarrowable(const TOptimiztionLst& list, TCodeFrame& frame) {
 }
 
 // Any other operator withdraws the permission from the frames that produce its operands.
-void WithdrawOperands(const TOptimiztionLst& list, int32_t frameClass) {
+void WithdrawOperands(TOptimiztionLst& list, int32_t frameClass) {
   int32_t depth = 0;
   int32_t w = frameClass;
   for (int32_t i = static_cast<int32_t>(list.size()) - 1; i >= 0; --i) {
-    TCodeFrame& f = *list[i];
+    TCodeFrame& f = list[i];
     if (f.FrameClass == FrameOpenMarker) {
       if (depth == 0) return;
       --depth;
@@ -65,7 +65,7 @@ void WithdrawOperands(const TOptimiztionLst& list, int32_t frameClass) {
 int32_t WithdrawLoadsAfter(TOptimiztionLst& list, int32_t i) {
   const auto count = static_cast<int32_t>(list.size());
   while (i + 1 < count - 1) {
-    if (list[i + 1]->FrameClass == FrameLoad) list[i + 1]->Narrowable = false;
+    if (list[i + 1].FrameClass == FrameLoad) list[i + 1].Narrowable = false;
     ++i;
   }
   return i;
@@ -75,14 +75,14 @@ void SettleDereferences(TOptimiztionLst& list) {
   const auto count = static_cast<int32_t>(list.size());
   int32_t depth = 0;
   for (int32_t i = 0; i < count; ++i) {
-    if (list[i]->FrameClass != FrameDeref) continue;
+    if (list[i].FrameClass != FrameDeref) continue;
     if (++i >= count) return;
-    TCodeFrame* f = list[i].get();
+    TCodeFrame* f = &list[i];
     if (f->FrameClass == FrameOpenMarker) {
       ++depth;
       while (depth != 0) {
         if (++i >= count) break;
-        f = list[i].get();
+        f = &list[i];
         f->Narrowable = false;
         if (f->FrameClass == FrameOpenMarker) {
           ++depth;
@@ -105,7 +105,7 @@ void SettleCallsAndConversions(TOptimiztionLst& list) {
   int32_t depth = 0;
   bool clearing = false;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    TCodeFrame& f = **it;
+    TCodeFrame& f = *it;
     if (!clearing) {
       clearing = f.FrameClass == FrameIndirectCall || f.FrameClass == FrameConversion;
       continue;
@@ -145,26 +145,26 @@ int32_t OperatorFramePrecedence(int32_t frameClass) {
 }
 
 void PushOperatorFrame(TOptimiztionLst& list, int32_t frameClass) {
-  auto frame = std::make_unique<TCodeFrame>();
-  frame->FrameClass = frameClass;
-  frame->Narrowable = IsNarrowableClass(frameClass);
+  TCodeFrame frame;
+  frame.FrameClass = frameClass;
+  frame.Narrowable = IsNarrowableClass(frameClass);
   const bool plain = frameClass < 0 || (frameClass >= 0 && frameClass <= 3) || frameClass == FrameLoad ||
                      frameClass == FrameDeref || frameClass == FrameConversion;
   if (!plain) {
-    if (frame->Narrowable)
-      SettleNarrowable(list, *frame);
+    if (frame.Narrowable)
+      SettleNarrowable(list, frame);
     else
       WithdrawOperands(list, frameClass);
   }
-  list.push_back(std::move(frame));
+  list.push_back(frame);
 }
 
 void SetFrameStart(TOptimiztionLst& list, int32_t mirCount) {
-  if (!list.empty()) list.back()->Start = mirCount;
+  if (!list.empty()) list.back().Start = mirCount;
 }
 
 void SetFrameEnd(TOptimiztionLst& list, int32_t mirCount) {
-  if (!list.empty()) list.back()->End = mirCount;
+  if (!list.empty()) list.back().End = mirCount;
 }
 
 void SettleFrameFlags(TOptimiztionLst& list) {
@@ -176,18 +176,18 @@ void NarrowFrameResults(TOptimiztionLst& list, TMirList& code) {
   SettleFrameFlags(list);
   const auto mirCount = static_cast<int32_t>(code.size());
   for (auto& frame : list) {
-    if (!frame->Narrowable) continue;
-    for (int32_t i = std::max(frame->Start, 0); i < frame->End && i < mirCount; ++i) {
+    if (!frame.Narrowable) continue;
+    for (int32_t i = std::max(frame.Start, 0); i < frame.End && i < mirCount; ++i) {
       TinstMIR& instr = *code[i];
       if (instr.Dest && instr.Dest->EffectiveSize < instr.Dest->Size) instr.OwnResult = false;
     }
-    frame->Narrowable = false;
+    frame.Narrowable = false;
   }
   ClearFrameList(list);
 }
 
 void ClearFrameList(TOptimiztionLst& list) {
-  while (!list.empty()) list.pop_back();
+  list.clear();
 }
 
 }  // namespace vel

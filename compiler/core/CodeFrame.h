@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "compiler/mir/Mir.h"
@@ -37,7 +36,7 @@ class TCodeFrame {
 };
 
 // Owns its frames, in the order of compilation.
-using TOptimiztionLst = std::vector<std::unique_ptr<TCodeFrame>>;
+using TOptimiztionLst = std::vector<TCodeFrame>;
 
 int32_t OperatorFramePrecedence(int32_t frameClass);
 // Appends a frame of the class and withdraws the permission from the frames it consumes.

@@ -295,7 +295,7 @@ int32_t TPascalCompiler::NextPosition() const {
   return PackPosition(NextLine(), NextColumn());
 }
 
-std::string TPascalCompiler::NextToken() {
+const std::string& TPascalCompiler::NextToken() {
   FParser->NextToken(true);
   return FParser->Tokens(1).LowerText;
 }

@@ -217,8 +217,8 @@ class TPascalCompiler {
   // column * 65536 + line: the form every message operation takes.
   int32_t CurrentPosition() const;
   int32_t NextPosition() const;
-  // Advances one token; returns the new current token's lower-case text.
-  std::string NextToken();
+  // Advances one token; returns the new current token's lower-case text (kept by the window).
+  const std::string& NextToken();
   std::string CurrentTokenText() const;
 
   // ---- Symbols ----
@@ -706,6 +706,7 @@ class TPascalCompiler {
   // Expression contexts: the operator frames of the current one and of the enclosing ones.
   TOptimiztionLst FFrames;
   std::vector<TOptimiztionLst> FSavedFrames;
+  TOptimiztionLst FSpareFrames;  // always empty: a buffer for the next context
   int32_t FPieceCounter = 0;  // pieces of the string concatenation being compiled
   std::vector<int32_t> FSavedPieceCounters;
   bool FSizeWarningGiven = false;  // hint 19 given in the current simple expression

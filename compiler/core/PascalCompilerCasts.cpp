@@ -79,7 +79,7 @@ TSymbol* TPascalCompiler::BitTest(TSymbol* variable, TSymbol* number) {
 }
 
 TSymbol* TPascalCompiler::ParseTypeCast() {
-  const TToken next = FParser->Tokens(2);
+  const TToken& next = FParser->Tokens(2);
   if (next.LowerText != "^" && !FindBuiltinTypeQuietly(next.Text)) return nullptr;
   TSymbol* type = NewOwnedSymbol();
   FSpecifiers = TSpecifiers{};

@@ -354,7 +354,7 @@ void TPascalCompiler::JoinScope(TSymbol* symbol, bool isParameter) {
 
 // ";" ends a declaration; returns true when the list ends here.
 bool TPascalCompiler::EndOfDeclaration(bool isParameter) {
-  const TToken next = FParser->Tokens(2);
+  const TToken& next = FParser->Tokens(2);
   if (next.Text == ";") {
     if (!FParser->Tokens(3).IsIdentifier() || isParameter) return true;
     NextToken();

@@ -121,7 +121,10 @@ int32_t TPascalCompiler::OperatorCode(std::string_view text) {
 void TPascalCompiler::PushExpressionContext(TSymbol* expected) {
   FExpectedTypes.Push(expected);
   FSavedFrames.push_back(std::move(FFrames));
-  FFrames = TOptimiztionLst();
+  // The empty list of the context closed last lends its buffer.
+  FFrames = std::move(FSpareFrames);
+  FSpareFrames = TOptimiztionLst();
+  FFrames.reserve(8);
 }
 
 TSymbol* TPascalCompiler::PopExpressionContext() {
@@ -129,6 +132,7 @@ TSymbol* TPascalCompiler::PopExpressionContext() {
   if (FMir) ApplyResultNarrowing();
   ClearFrameList(FFrames);
   if (!FSavedFrames.empty()) {
+    FSpareFrames = std::move(FFrames);
     FFrames = std::move(FSavedFrames.back());
     FSavedFrames.pop_back();
   }
@@ -345,9 +349,9 @@ TSymbol* TPascalCompiler::ParseTerm(TSymbol* expected, int32_t* trueLabel, int32
 // The tokenizer splits ">>" and "<<" into two symbols; written without a blank they are still
 // read as one (invalid) operator.
 std::string TPascalCompiler::NextMultiplicativeOperator() const {
-  const TToken next = FParser->Tokens(2);
+  const TToken& next = FParser->Tokens(2);
   if (IsMultiplicativeOperator(next.LowerText)) return next.LowerText;
-  const TToken after = FParser->Tokens(3);
+  const TToken& after = FParser->Tokens(3);
   if ((next.Text == ">" || next.Text == "<") && after.Text == next.Text &&
       after.Position == next.Position + 1)
     return next.Text + after.Text;
@@ -395,7 +399,7 @@ TSymbol* TPascalCompiler::ParseSignedFactor(TSymbol* expected, int32_t* trueLabe
 }
 
 TSymbol* TPascalCompiler::ReportMissingFactor() {
-  const TToken next = FParser->Tokens(2);
+  const TToken& next = FParser->Tokens(2);
   if (next.IsIdentifier())
     Error(3, NextPosition(), next.Text);
   else if (next.LowerText == "else" && FParser->Tokens(1).Text == ";")
@@ -477,8 +481,8 @@ int32_t TPascalCompiler::CompileSub(TSymbol*& dest, TSymbol*& left, TSymbol*& ri
   if (typeIndex < 0) return 0;
   dest = slot;
   PushOperatorFrame(FFrames, FrameAdditive);
-  TCodeFrame* frame = FFrames.back().get();
-  frame->Start = FMir->Count();
+  const size_t frame = FFrames.size() - 1;
+  FFrames[frame].Start = FMir->Count();
   FMir->EmitSub(dest, left, right)->Midx = typeIndex;
   if (ResolveSymbolType(left) == K::_tkPointer && ResolveSymbolType(right) == K::_tkPointer) {
     // The difference of two pointers counts elements of the left pointer's target.
@@ -490,7 +494,7 @@ int32_t TPascalCompiler::CompileSub(TSymbol*& dest, TSymbol*& left, TSymbol*& ri
     CompileIntDiv(quotient, difference, size);
     dest = quotient;
   }
-  frame->End = FMir->Count();
+  FFrames[frame].End = FMir->Count();
   return 0;
 }
 

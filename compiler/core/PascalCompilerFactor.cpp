@@ -55,7 +55,7 @@ bool DigitsToValue(std::string_view digits, int base, uint64_t& value) {
 
 TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int32_t* falseLabel) {
   try {
-    const TToken next = FParser->Tokens(2);
+    const TToken& next = FParser->Tokens(2);
     if (SameText(next.Text, "nil")) return ParseNilLiteral(expected);
     TSymbol* result = nullptr;
     TSymbol* candidate = nullptr;
@@ -149,8 +149,8 @@ TSymbol* TPascalCompiler::ParseNilLiteral(TSymbol* expected) {
 
 TSymbol* TPascalCompiler::ParseNumberLiteral() {
   NextToken();
-  const TToken token = FParser->Tokens(1);
-  const std::string text = token.LowerText;
+  const TToken& token = FParser->Tokens(1);
+  const std::string_view text = token.LowerText;
   if (token.IsFloat()) {
     long double value = 0;
     if (!TryStrToFloat(text, value)) {
@@ -161,7 +161,7 @@ TSymbol* TPascalCompiler::ParseNumberLiteral() {
   }
   int64_t value = 0;
   if (text.starts_with("%")) {
-    const std::string digits = text.substr(1);
+    const std::string_view digits = text.substr(1);
     if (digits.size() > 32) {
       Error(5, CurrentPosition(), digits);
       return nullptr;
@@ -169,7 +169,7 @@ TSymbol* TPascalCompiler::ParseNumberLiteral() {
     value = static_cast<uint32_t>(BinStrToInt(digits));
   } else {
     int base = 10;
-    std::string digits = text;
+    std::string_view digits = text;
     if (text.starts_with("$")) {
       base = 16;
       digits = text.substr(1);

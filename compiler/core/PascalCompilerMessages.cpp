@@ -122,7 +122,7 @@ int32_t TPascalCompiler::HintAtLine(int32_t n, std::string_view text1, std::stri
 
 bool TPascalCompiler::Expect(std::string_view word) {
   try {
-    const TToken current = FParser->Tokens(1);
+    const TToken& current = FParser->Tokens(1);
     if (SameText(current.Text, word)) return false;
     Error(4, CurrentPosition(), word, current.Text);
     return true;

@@ -47,7 +47,7 @@ int32_t TPascalCompiler::ParseStatement(int32_t label1, int32_t label2) {
   try {
     FLocalTextOffset = 0;
     FConcatOffset = 0;
-    const TToken next = FParser->Tokens(2);
+    const TToken& next = FParser->Tokens(2);
     TSymbol* candidate = nullptr;
     if (next.IsIdentifier() || next.Text == "^") {
       if (TSymbol* cast = ParseTypeCast()) return AssignTypeCast(cast);

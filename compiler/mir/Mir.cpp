@@ -244,26 +244,23 @@ void BuildBasicBlocks(TOptimRoutine& routine) {
   int32_t last = routine.EndIndex - 1;
   while (last > routine.BeginIndex && code[last]->Kind == TMirInstKind::_mkTrailer) --last;
 
-  std::vector<int32_t> starts;
+  // The entry block holds the routine-begin instruction; each block ends before the next starts.
+  std::vector<TBasicBlock>& blocks = routine.Blocks;
   bool startNext = true;
   for (int32_t i = routine.BeginIndex + 1; i <= last; ++i) {
     TMirInstKind kind = code[i]->Kind;
-    if (startNext || kind == TMirInstKind::_mkLabel) starts.push_back(i);
+    if (startNext || kind == TMirInstKind::_mkLabel) {
+      if (blocks.empty())
+        blocks.push_back({.FirstIndex = routine.BeginIndex, .LastIndex = routine.BeginIndex});
+      else
+        blocks.back().LastIndex = i - 1;
+      blocks.push_back({.FirstIndex = i, .LastIndex = i});
+    }
     startNext = kind == TMirInstKind::_mkGoto || kind == TMirInstKind::_mkCondGoto ||
                 kind == TMirInstKind::_mkReturn || kind == TMirInstKind::_mkBoundary ||
                 kind == TMirInstKind::_mkBlockEnd;
   }
-  if (starts.empty()) return;
-
-  auto entry = std::make_unique<TBasicBlock>();
-  entry->FirstIndex = entry->LastIndex = routine.BeginIndex;
-  routine.Blocks.push_back(std::move(entry));
-  for (size_t b = 0; b < starts.size(); ++b) {
-    auto block = std::make_unique<TBasicBlock>();
-    block->FirstIndex = starts[b];
-    block->LastIndex = b + 1 < starts.size() ? starts[b + 1] - 1 : routine.EndIndex - 1;
-    routine.Blocks.push_back(std::move(block));
-  }
+  if (!blocks.empty()) blocks.back().LastIndex = routine.EndIndex - 1;
 }
 
 std::vector<std::unique_ptr<TOptimRoutine>> SplitIntoRoutines(TMirList& code) {

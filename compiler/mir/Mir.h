@@ -127,7 +127,7 @@ struct TOptimRoutine {
   TMirList* Code = nullptr;  // not owned
   int32_t BeginIndex = 0;    // its routine-begin instruction
   int32_t EndIndex = 0;      // its routine-end instruction
-  std::vector<std::unique_ptr<TBasicBlock>> Blocks;
+  std::vector<TBasicBlock> Blocks;
 };
 
 // Uses of one symbol in the PIC optimiser.

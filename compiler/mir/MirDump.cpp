@@ -42,8 +42,8 @@ void TMIRmachine::DumpRoutine(const TOptimRoutine& routine) {
   DumpFile = -1;
   DumpLine = -1;
   DumpLines.Add(InstToMIRText(*code[static_cast<size_t>(routine.BeginIndex)]));
-  for (const auto& block : routine.Blocks) {
-    for (int32_t i = block->FirstIndex; i <= block->LastIndex; ++i) {
+  for (const TBasicBlock& block : routine.Blocks) {
+    for (int32_t i = block.FirstIndex; i <= block.LastIndex; ++i) {
       const TinstMIR& instr = *code[static_cast<size_t>(i)];
       if (instr.Kind == TMirInstKind::_mkInitDone) continue;
       if (instr.FileIndex != DumpFile || instr.Line != DumpLine) {

@@ -129,9 +129,9 @@ void Toptimizer::RunRounds(TOptimRoutine& routine) {
   std::vector<TRoundState> before = RoundStates(routine);
   for (int32_t round = 0; round <= Level1; ++round) {
     const int32_t messages = MessageCount;
-    for (const auto& block : routine.Blocks) PropagateConstants(*block);
-    for (const auto& block : routine.Blocks) PropagateCopies(*block);
-    for (const auto& block : routine.Blocks) ShareSubexpressions(*block);
+    for (const TBasicBlock& block : routine.Blocks) PropagateConstants(block);
+    for (const TBasicBlock& block : routine.Blocks) PropagateCopies(block);
+    for (const TBasicBlock& block : routine.Blocks) ShareSubexpressions(block);
     if (round == Level1) break;
     std::vector<TRoundState> after = RoundStates(routine);
     if (after == before && MessageCount == messages) break;

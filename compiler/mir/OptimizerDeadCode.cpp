@@ -1,6 +1,9 @@
 // Dead-code removal: operations whose results nothing that matters reads.
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "compiler/mir/Optimizer.h"
 #include "compiler/mir/OptimizerSymbols.h"
@@ -58,22 +61,71 @@ bool IsRootDestination(const TinstMIR& instr, std::vector<TSymbol*>& aggregates)
   return false;
 }
 
+// Values grouped by key, each group in the order of adding: filled first, then sealed, then read.
+template <class TKey, class TValue>
+class TGroups {
+ public:
+  void Add(TKey key, TValue value) { FPairs.emplace_back(key, value); }
+  void Seal() { std::stable_sort(FPairs.begin(), FPairs.end(), KeyLess); }
+  std::span<const std::pair<TKey, TValue>> Of(TKey key) const {
+    const auto [first, last] =
+        std::equal_range(FPairs.begin(), FPairs.end(), std::pair<TKey, TValue>{key, {}}, KeyLess);
+    return {first, last};
+  }
+
+ private:
+  static bool KeyLess(const std::pair<TKey, TValue>& a, const std::pair<TKey, TValue>& b) {
+    return std::less<TKey>()(a.first, b.first);
+  }
+  std::vector<std::pair<TKey, TValue>> FPairs;
+};
+
+// The candidate operations: added first, then sealed; Take answers whether one was still there.
+class TCandidates {
+ public:
+  void Add(TinstMIR* instr) { FItems.push_back(instr); }
+  void Seal() {
+    std::sort(FItems.begin(), FItems.end(), std::less<TinstMIR*>());
+    FLive.assign(FItems.size(), true);
+    FCount = FItems.size();
+  }
+  bool Contains(TinstMIR* instr) const {
+    const size_t i = Find(instr);
+    return i < FItems.size() && FLive[i];
+  }
+  bool Take(TinstMIR* instr) {
+    const size_t i = Find(instr);
+    if (i == FItems.size() || !FLive[i]) return false;
+    FLive[i] = false;
+    --FCount;
+    return true;
+  }
+  bool Empty() const { return FCount == 0; }
+
+ private:
+  size_t Find(TinstMIR* instr) const {
+    const auto it = std::lower_bound(FItems.begin(), FItems.end(), instr, std::less<TinstMIR*>());
+    return it != FItems.end() && *it == instr ? static_cast<size_t>(it - FItems.begin()) : FItems.size();
+  }
+  std::vector<TinstMIR*> FItems;
+  std::vector<bool> FLive;
+  size_t FCount = 0;
+};
+
 }  // namespace
 
 struct Toptimizer::TDeadCodeState {
   std::vector<TinstMIR*> Roots;
-  std::unordered_set<TinstMIR*> Candidates;
-  std::unordered_map<TSymbol*, std::vector<TinstMIR*>> DefsOf;       // candidates by destination
-  std::unordered_map<TSymbol*, std::vector<TinstMIR*>> OwnedWrites;  // by the destination or an owner
+  TCandidates Candidates;
+  TGroups<TSymbol*, TinstMIR*> DefsOf;       // candidates by destination
+  TGroups<TSymbol*, TinstMIR*> OwnedWrites;  // by the destination or an owner
   std::vector<TSymbol*> Aggregates;
 
   void Promote(TinstMIR* instr) {
-    if (Candidates.erase(instr)) Roots.push_back(instr);
+    if (Candidates.Take(instr)) Roots.push_back(instr);
   }
   void MarkDefs(TSymbol* s) {
-    auto it = DefsOf.find(s);
-    if (it == DefsOf.end()) return;
-    for (TinstMIR* def : it->second) Promote(def);
+    for (const auto& [symbol, def] : DefsOf.Of(s)) Promote(def);
   }
 };
 
@@ -102,7 +154,7 @@ void Toptimizer::MarkSource(TDeadCodeState& state, TSymbol* source) {
   }
   if (source->PointerBase) source = source->PointerBase;
   state.MarkDefs(source);
-  if (!state.Candidates.empty()) KeepOwners(state, source);
+  if (!state.Candidates.Empty()) KeepOwners(state, source);
 }
 
 void Toptimizer::TakeRoot(TDeadCodeState& state, TinstMIR* root) {
@@ -136,29 +188,30 @@ void Toptimizer::RemoveDeadCode(TOptimRoutine& routine) {
         state.Roots.push_back(instr);
         continue;
       }
-      state.Candidates.insert(instr);
-      state.DefsOf[instr->Dest].push_back(instr);
-      state.OwnedWrites[instr->Dest].push_back(instr);
+      state.Candidates.Add(instr);
+      state.DefsOf.Add(instr->Dest, instr);
+      state.OwnedWrites.Add(instr->Dest, instr);
       int steps = 0;
       for (TSymbol* o = instr->Dest->Owner; o && steps < AliasWalkLimit; o = o->Owner, ++steps)
-        state.OwnedWrites[o].push_back(instr);
+        state.OwnedWrites.Add(o, instr);
     }
   }
-  while (!state.Roots.empty() && !state.Candidates.empty()) {
+  state.Candidates.Seal();
+  state.DefsOf.Seal();
+  state.OwnedWrites.Seal();
+  while (!state.Roots.empty() && !state.Candidates.Empty()) {
     TinstMIR* root = state.Roots.back();
     state.Roots.pop_back();
     TakeRoot(state, root);
     while (!state.Aggregates.empty()) {
       TSymbol* object = state.Aggregates.back();
       state.Aggregates.pop_back();
-      auto it = state.OwnedWrites.find(object);
-      if (it == state.OwnedWrites.end()) continue;
-      for (TinstMIR* write : it->second) state.Promote(write);
+      for (const auto& [owner, write] : state.OwnedWrites.Of(object)) state.Promote(write);
     }
   }
   for (int32_t i = routine.BeginIndex + 1; i < routine.EndIndex; ++i) {
     TinstMIR* instr = &At(i);
-    if (!state.Candidates.count(instr)) continue;
+    if (!state.Candidates.Contains(instr)) continue;
     TSymbol* dest = instr->Dest;
     if (dest->TypeKind != TSymbolTypeKind::_tkNone && !dest->FoundByAsmName) {
       dest->Value = TypeIndexOf(dest->TypeKind);

@@ -163,8 +163,8 @@ void ToptimizerPIC::BuildDefUse(const TOptimRoutine& routine) {
   FTemps.Clear();
   FBits.Clear();
   CallPoints.clear();
-  for (const auto& block : routine.Blocks) {
-    for (int32_t i = block->FirstIndex; i <= block->LastIndex; ++i) {
+  for (const TBasicBlock& block : routine.Blocks) {
+    for (int32_t i = block.FirstIndex; i <= block.LastIndex; ++i) {
       TinstMIR& instr = At(i);
       const bool operation = instr.Kind == TMirInstKind::_mkOperation;
       const bool condGoto = instr.Kind == TMirInstKind::_mkCondGoto;

@@ -36,9 +36,9 @@ void Toptimizer::WalkFrom(TReachState& state, size_t start) {
   while (true) {
     while (b < blocks.size() && !state.Reached[b]) {
       state.Reached[b] = true;
-      const TinstMIR& first = At(blocks[b]->FirstIndex);
+      const TinstMIR& first = At(blocks[b].FirstIndex);
       if (first.Kind == TMirInstKind::_mkLabel) state.Visited.insert(LabelName(first.Target));
-      const TinstMIR& last = At(blocks[b]->LastIndex);
+      const TinstMIR& last = At(blocks[b].LastIndex);
       if (IsJump(last.Kind)) {
         const std::string name = LabelName(last.Target);
         if (state.Referenced.insert(name).second) state.Pending.push_back(name);
@@ -62,18 +62,18 @@ void Toptimizer::RemoveUnreachable(TOptimRoutine& routine) {
   state.Routine = &routine;
   state.Reached.assign(blocks.size(), false);
   for (size_t b = 0; b < blocks.size(); ++b) {
-    const TinstMIR& first = At(blocks[b]->FirstIndex);
+    const TinstMIR& first = At(blocks[b].FirstIndex);
     if (first.Kind == TMirInstKind::_mkLabel) state.BlockOfLabel.emplace(LabelName(first.Target), b);
   }
   WalkFrom(state, 0);
 
   std::vector<int32_t> labelDeletes;
   for (size_t b = 0; b < blocks.size(); ++b) {
-    const TinstMIR& first = At(blocks[b]->FirstIndex);
+    const TinstMIR& first = At(blocks[b].FirstIndex);
     if (first.Kind != TMirInstKind::_mkLabel || state.Referenced.count(LabelName(first.Target))) continue;
     const bool marked = Labels && Labels->IsMarked(first.Target);
     if (!marked) {
-      labelDeletes.push_back(blocks[b]->FirstIndex);
+      labelDeletes.push_back(blocks[b].FirstIndex);
     } else if (!state.Reached[b]) {
       // Reached from outside the MIR: what follows it is live after all.
       WalkFrom(state, b);
@@ -86,10 +86,10 @@ void Toptimizer::RemoveUnreachable(TOptimRoutine& routine) {
   for (size_t b = 0; b < blocks.size(); ++b) {
     if (state.Reached[b]) continue;
     bool keep = false;
-    for (int32_t i = blocks[b]->FirstIndex; i <= blocks[b]->LastIndex; ++i)
+    for (int32_t i = blocks[b].FirstIndex; i <= blocks[b].LastIndex; ++i)
       keep |= At(i).Kind == TMirInstKind::_mkPop && At(i).GetMidx() == KeptPopIndex;
     if (keep) continue;
-    for (int32_t i = blocks[b]->FirstIndex; i <= blocks[b]->LastIndex; ++i) DeleteIndexes.push_back(i);
+    for (int32_t i = blocks[b].FirstIndex; i <= blocks[b].LastIndex; ++i) DeleteIndexes.push_back(i);
   }
   DeleteNoted();
   Refresh(routine);

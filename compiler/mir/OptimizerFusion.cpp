@@ -185,8 +185,8 @@ void ToptimizerPIC::FuseJump(int32_t index) {
 void ToptimizerPIC::FuseCompares(TOptimRoutine& routine) {
   BuildDefUse(routine);
   for (int pass = 0; pass < 2; ++pass)
-    for (const auto& block : routine.Blocks)
-      if (IsCondGoto(At(block->LastIndex))) FuseJump(block->LastIndex);
+    for (const TBasicBlock& block : routine.Blocks)
+      if (IsCondGoto(At(block.LastIndex))) FuseJump(block.LastIndex);
   DeleteNoted();
   Refresh(routine);
 }

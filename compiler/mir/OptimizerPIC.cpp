@@ -128,7 +128,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
   if (Level1 >= 0) {
     NoteAddressTaken(routine);
     for (int pass = 0; pass < 4; ++pass)
-      for (const auto& block : routine.Blocks) PropagateCopies(*block);
+      for (const TBasicBlock& block : routine.Blocks) PropagateCopies(block);
     RemoveDeadCode(routine);
   }
   AllocateTemporaries(routine);

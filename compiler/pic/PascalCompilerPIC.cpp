@@ -203,9 +203,9 @@ int32_t TPascalCompilerPIC::SizeOfSymbol(TSymbol* symbol, TSymbolTypeKind kind) 
   // Enhanced PIC16: a variable of more than 80 bytes lands in linear memory with the anonymous
   // type symbols of its declaration.
   auto linearMemoryRule = [&] {
-    if (!FMcu || ErrorCount > 0 || Family() != 1 || !current) return;
+    if (!FMcu || ErrorCount > 0 || !current) return;
     if (current->Kind != TSymbolKind::_skVariable || current->AsmName.empty() ||
-        current->Size <= LinearMemoryThreshold)
+        current->Size <= LinearMemoryThreshold || Family() != 1)
       return;
     for (TSymbol* s = current;;) {
       if (s->MemorySpace == TMemorySpace::_msNone || s->MemorySpace == TMemorySpace::_msData)

@@ -70,6 +70,7 @@ void TPascalCompilerPIC::RegisterBuiltins() {
       {"ReentrancyCheckOff", Pic(&TPic::BuiltinReentrancyCheckOff)},
   }};
   FBuiltinNames.Clear();
+  FBuiltinNames.Reserve(static_cast<int>(FixedBuiltins.size()));
   FBuiltinHandlers.clear();
   for (const TBuiltinRow& row : FixedBuiltins) {
     FBuiltinNames.Add(std::string(row.Name));

@@ -42,7 +42,7 @@ class CodeFrameTest : public ::testing::Test {
 
   std::vector<bool> Flags() const {
     std::vector<bool> flags;
-    for (const auto& f : FFrames) flags.push_back(f->Narrowable);
+    for (const auto& f : FFrames) flags.push_back(f.Narrowable);
     return flags;
   }
 
@@ -71,9 +71,9 @@ TEST_F(CodeFrameTest, NewFramesAreNarrowableOnlyForWidthPreservingOperators) {
     SCOPED_TRACE(frameClass);
     TOptimiztionLst list;
     PushOperatorFrame(list, frameClass);
-    EXPECT_EQ(list.back()->Narrowable, narrowable);
-    EXPECT_EQ(list.back()->Start, 0);
-    EXPECT_EQ(list.back()->End, -1);
+    EXPECT_EQ(list.back().Narrowable, narrowable);
+    EXPECT_EQ(list.back().Start, 0);
+    EXPECT_EQ(list.back().End, -1);
   }
 }
 
@@ -206,7 +206,7 @@ TEST_F(CodeFrameTest, ConversionWithdrawsTheFramesBeforeIt) {
     PushOperatorFrame(list, FrameAdditive);
     SettleFrameFlags(list);
     std::vector<bool> flags;
-    for (const auto& f : list) flags.push_back(f->Narrowable);
+    for (const auto& f : list) flags.push_back(f.Narrowable);
     EXPECT_EQ(flags, (std::vector<bool>{true, false, false, false, false, true}));
   }
 }

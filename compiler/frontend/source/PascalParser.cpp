@@ -18,6 +18,8 @@ void TPascalParser::Reset() {
 }
 
 void TPascalParser::NextToken(bool advance) {
+  // The token leaving the window lends its object (and string buffers) to the new one.
+  std::unique_ptr<TToken> token = std::move(FWindow[0]);
   for (int i = 0; i < 3; ++i) FWindow[i] = std::move(FWindow[i + 1]);
   if (advance) ScanToken();
 
@@ -38,30 +40,30 @@ void TPascalParser::NextToken(bool advance) {
     if (kind != TTokenKind::tkDirective && kind != TTokenKind::tkSpace && kind != TTokenKind::tkNull &&
         kind != TTokenKind::tkComment)
       break;
-    std::string text = CurrentTokenText();
+    const std::string_view text = CurrentTokenView();
     const auto length = static_cast<int32_t>(text.size());
     if (kind == TTokenKind::tkSpace) {
-      if (text.find('\n') != std::string::npos) {
+      if (text.find('\n') != std::string_view::npos) {
         ++FLine;
         FColumn = 1;
       } else {
         FColumn += text == "\t" ? 9 : length;
       }
     } else if (kind == TTokenKind::tkComment) {
-      if (text.find(":ps:") != std::string::npos || text.find(":pe:") != std::string::npos)
-        queue(std::move(text), 0, OnIncludedLine);
+      if (text.find(":ps:") != std::string_view::npos || text.find(":pe:") != std::string_view::npos)
+        queue(std::string(text), 0, OnIncludedLine);
       FColumn += length;
     } else if (kind == TTokenKind::tkDirective) {
-      queue(std::move(text), FColumn, onDirective);
+      queue(std::string(text), FColumn, onDirective);
       FColumn += length;
     }
     ScanToken();
     if (AtEnd()) break;
   }
 
-  auto token = std::make_unique<TToken>();
-  token->Text = CurrentTokenText();
-  token->LowerText = LowerCase(token->Text);
+  token->Text.assign(CurrentTokenView());
+  token->LowerText.assign(token->Text);
+  for (char& c : token->LowerText) c = LoCase(c);
   token->Position = CurrentTokenStart();
   token->Kind = CurrentTokenKind();
   token->BlockKind = CurrentBlockKind();

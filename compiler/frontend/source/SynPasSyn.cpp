@@ -1,7 +1,5 @@
 #include "compiler/frontend/source/SynPasSyn.h"
 
-#include <vector>
-
 #include "compiler/frontend/source/SynPasSynTables.h"
 #include "platform/Text.h"
 
@@ -50,15 +48,23 @@ consteval bool KeywordsFitTheHashTable() {
 }
 static_assert(KeywordsFitTheHashTable(), "keywords are letters only with a hash below 192");
 
-// Keywords grouped by hash, so that a word is compared with a handful of candidates.
-const std::array<std::vector<const TPasKeyword*>, KeywordHashSize>& KeywordBuckets() {
-  static const auto buckets = [] {
-    std::array<std::vector<const TPasKeyword*>, KeywordHashSize> b;
-    for (const TPasKeyword& k : PasKeywords) b[KeywordHash(k.Word)].push_back(&k);
-    return b;
-  }();
-  return buckets;
-}
+// Keywords grouped by hash, so that a word is compared with a handful of candidates: the keywords
+// of hash h are Order[Start[h]] to Order[Start[h + 1] - 1], in table order.
+struct TKeywordBuckets {
+  std::array<uint8_t, KeywordHashSize + 1> Start{};
+  std::array<uint8_t, PasKeywords.size()> Order{};
+};
+
+constexpr TKeywordBuckets KeywordBuckets = [] {
+  TKeywordBuckets b;
+  for (const TPasKeyword& k : PasKeywords) ++b.Start[KeywordHash(k.Word) + 1];
+  for (int h = 0; h < KeywordHashSize; ++h) b.Start[h + 1] += b.Start[h];
+  std::array<uint8_t, KeywordHashSize> next{};
+  for (int h = 0; h < KeywordHashSize; ++h) next[h] = b.Start[h];
+  for (size_t i = 0; i < PasKeywords.size(); ++i)
+    b.Order[next[KeywordHash(PasKeywords[i].Word)]++] = static_cast<uint8_t>(i);
+  return b;
+}();
 
 }  // namespace
 
@@ -432,8 +438,10 @@ void TSynPasSyn::WordProc() {
   const TPasKeyword* keyword = nullptr;
   if (hash < KeywordHashSize) {
     const std::string_view word = std::string_view(FText).substr(FRun, hashLength);
-    for (const TPasKeyword* k : KeywordBuckets()[hash])
-      if (k->Word.size() == word.size() && SameText(k->Word, word) && KeywordHolds(*k)) keyword = k;
+    for (int i = KeywordBuckets.Start[hash]; i < KeywordBuckets.Start[hash + 1]; ++i) {
+      const TPasKeyword& k = PasKeywords[KeywordBuckets.Order[i]];
+      if (k.Word.size() == word.size() && SameText(k.Word, word) && KeywordHolds(k)) keyword = &k;
+    }
   }
   while (IsWordChar(At(FRun))) ++FRun;
   FTokenKind = keyword ? TTokenKind::tkKey : TTokenKind::tkIdentifier;

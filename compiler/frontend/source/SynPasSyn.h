@@ -100,7 +100,10 @@ class TSynPasSyn : public TSynCustomHighlighter {
   void LoadText(std::string_view text, int32_t lineNumber) override;
   void ScanToken() override;
   bool AtEnd() const override { return FTokenKind == TTokenKind::tkNull; }
-  std::string CurrentTokenText() const override { return FText.substr(FTokenPos, FRun - FTokenPos); }
+  std::string CurrentTokenText() const override { return std::string(CurrentTokenView()); }
+  std::string_view CurrentTokenView() const {
+    return std::string_view(FText).substr(FTokenPos, FRun - FTokenPos);
+  }
   int32_t CurrentTokenStart() const override { return static_cast<int32_t>(FTokenPos); }
   // The kind as reported: 0 for most tokens inside an asm block.
   TTokenKind CurrentTokenKind() const;

@@ -203,7 +203,7 @@ std::vector<std::pair<int, int>> Blocks(const std::vector<TMirInstKind>& body) {
   routine.EndIndex = static_cast<int32_t>(code.size()) - 1;
   BuildBasicBlocks(routine);
   std::vector<std::pair<int, int>> result;
-  for (const auto& b : routine.Blocks) result.emplace_back(b->FirstIndex, b->LastIndex);
+  for (const TBasicBlock& b : routine.Blocks) result.emplace_back(b.FirstIndex, b.LastIndex);
   return result;
 }
 

@@ -261,7 +261,7 @@ TEST(OptimizerPropagation, ConstantsStayInTheirBlock) {
     b.End();
     b.Opt().Code = &b.Mir->Items;
     b.Opt().SplitRoutines();
-    for (const auto& block : b.Opt().Routines[0]->Blocks) b.Opt().PropagateConstants(*block);
+    for (const TBasicBlock& block : b.Opt().Routines[0]->Blocks) b.Opt().PropagateConstants(block);
     const std::vector<std::string> body = Texts(b.Body());
     EXPECT_EQ(body[label ? 2 : 1], label ? "\tT0 <1> <-  _x + 1" : "\tT0 <1> <- 8");
   }

@@ -172,5 +172,29 @@ TEST(Optimizer, WritesThroughMembersKeepTheirObject) {
   EXPECT_EQ(Texts(b.Body()), (std::vector<std::string>{"\tP_r <1> <- 4", "\t_g <1> <- P_r"}));
 }
 
+// What reaches a global stays; a chain that reaches none goes whole, each of its definitions.
+TEST(Optimizer, DeadCodeKeepsEveryDefinitionOfAReadValue) {
+  TMirBuilder b;
+  b.Begin("P");
+  TSymbol* g = b.Global("g");
+  TSymbol* h = b.Global("h");
+  TSymbol* x = b.Local("x");
+  TSymbol* y = b.Local("y");
+  TSymbol* z = b.Local("z");
+  TSymbol* w = b.Local("w");
+  b.Copy(x, g);
+  b.Copy(z, g);
+  b.Op(O::_moAdd, w, z, h);
+  b.Op(O::_moAdd, x, x, h);
+  b.Op(O::_moXor, y, x, g);
+  b.Op(O::_moAdd, z, w, b.Const(3));
+  b.Copy(h, y);
+  b.End();
+  b.Optimize(1);
+  // x + h is z + h: the sum lands in w, and x and z keep no reader.
+  EXPECT_EQ(Texts(b.Body()),
+            (std::vector<std::string>{"\tP_w <1> <-  _g + _h", "\tP_y <1> <-  P_w ^ _g", "\t_h <1> <- P_y"}));
+}
+
 }  // namespace
 }  // namespace vel

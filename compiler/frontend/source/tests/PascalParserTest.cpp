@@ -144,5 +144,32 @@ TEST_F(TokenWindow, ResetDropsPendingEventsAndRestartsCounting) {
   EXPECT_TRUE(Events.empty());
 }
 
+// The window reuses the objects of tokens that leave it: nothing of an earlier token shows.
+TEST_F(TokenWindow, ReusedTokensKeepNothingOfEarlierOnes) {
+  Load("BEGIN LongerName a {$X} Bb cc;\n end");
+  struct TSeen {
+    std::string Text;
+    std::string Lower;
+    TTokenKind Kind;
+    int32_t Position;
+    int32_t Column;
+    bool operator==(const TSeen&) const = default;
+  };
+  std::vector<TSeen> seen;
+  for (int guard = 0; guard < 20 && Parser.Tokens(1).Kind != TTokenKind::tkNull; ++guard, Next()) {
+    const TToken& t = Parser.Tokens(1);
+    seen.push_back({t.Text, t.LowerText, t.Kind, t.Position, t.Column});
+  }
+  using K = TTokenKind;
+  const std::vector<TSeen> expected{
+      {"BEGIN", "begin", K::tkKey, 0, 1},    {"LongerName", "longername", K::tkIdentifier, 6, 7},
+      {"a", "a", K::tkIdentifier, 17, 18},   {"Bb", "bb", K::tkIdentifier, 24, 25},
+      {"cc", "cc", K::tkIdentifier, 27, 28}, {";", ";", K::tkSymbol, 29, 30},
+      {"end", "end", K::tkKey, 32, 2},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Events, (std::vector<TEvent>{{"dir", "{$X}", 1, 20, "Bb"}}));
+}
+
 }  // namespace
 }  // namespace vel

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
+
+#include "compiler/frontend/source/SynPasSynTables.h"
 
 namespace vel {
 namespace {
@@ -344,6 +347,23 @@ TEST(SynPasSyn, SampleTextScansToTheEnd) {
   EXPECT_TRUE(syn.WordChars()['_']);
   EXPECT_TRUE(syn.WordChars()[0xC0]);
   EXPECT_FALSE(syn.WordChars()[0xD7]);
+}
+
+// Each keyword that always counts is found in any case; one more letter makes it a plain name.
+TEST(SynPasSyn, FindsEveryUnconditionalKeyword) {
+  int checked = 0;
+  for (const TPasKeyword& k : PasKeywords) {
+    if (k.Cond != TKeywordCond::kcAlways) continue;
+    SCOPED_TRACE(k.Word);
+    std::string lower(k.Word);
+    std::string upper(k.Word);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& word : {lower, upper}) EXPECT_EQ(Scan(word).front(), (TTok{K::tkKey, word}));
+    EXPECT_EQ(Scan(lower + "q").front(), (TTok{K::tkIdentifier, lower + "q"}));
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
 }
 
 }  // namespace
