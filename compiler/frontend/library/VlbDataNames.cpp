@@ -4,9 +4,9 @@
 namespace vel {
 
 void TVlbDataNames::AddDeferred(const std::shared_ptr<TVlbLateLibrary>& library, std::size_t symbolIndex,
-                                std::string name) {
+                                const std::string& name) {
   if (FLibraries.empty() || FLibraries.back() != library) FLibraries.push_back(library);
-  const auto entry = static_cast<std::size_t>(AddObject(std::move(name), nullptr));
+  const auto entry = static_cast<std::size_t>(AddObject(name, nullptr));
   if (FLate.size() < entry) FLate.resize(entry);
   FLate.push_back({.Library = static_cast<int32_t>(FLibraries.size() - 1),
                    .Symbol = static_cast<uint32_t>(symbolIndex)});

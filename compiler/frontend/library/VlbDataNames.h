@@ -16,7 +16,8 @@ namespace vel {
 // on the entry holds that symbol.
 class TVlbDataNames : public TMyHashedStringList {
  public:
-  void AddDeferred(const std::shared_ptr<TVlbLateLibrary>& library, std::size_t symbolIndex, std::string name);
+  void AddDeferred(const std::shared_ptr<TVlbLateLibrary>& library, std::size_t symbolIndex,
+                   const std::string& name);
   // The entry's symbol, made the first time a deferred entry is asked for.
   TSymbol* Symbol(int index);
   // The entry's assembler name, without making its symbol; empty for an entry without one.

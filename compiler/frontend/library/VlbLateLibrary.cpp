@@ -27,6 +27,11 @@ const std::string& SourceNameIn(const TStringList& unitNames, int index) {
   return index < unitNames.Count() ? unitNames[index] : none;
 }
 
+TVlbLateLibrary::TVlbLateLibrary(std::shared_ptr<TVLBFile> model, bool unallocate, TSymbolOwnerList& owner)
+    : FModel(std::move(model)), FUnallocate(unallocate), FOwner(owner) {
+  FRecords.reserve(FModel->Symbols.size());  // at most one symbol a record
+}
+
 int TVlbLateLibrary::PlainRecords(const TVLBFile& model, std::size_t pos, std::size_t symbols,
                                   std::size_t externs) {
   const TSymbolVLBStruct& r = *model.Symbols[pos];
@@ -54,11 +59,6 @@ int TVlbLateLibrary::PlainRecords(const TVLBFile& model, std::size_t pos, std::s
   }
   if (!HasSbitRecord(model, r)) return 1;
   return next && next->RecordKind == TVlbSymKind::Bit ? 2 : 0;
-}
-
-void TVlbLateLibrary::Defer(std::size_t index, int32_t pos) {
-  if (FRecords.size() < index) FRecords.resize(index, -1);
-  FRecords.push_back(pos);
 }
 
 void TVlbLateLibrary::Adopt(const TSymbolList& symbols, const TSymbolList& externs,

@@ -28,8 +28,7 @@ const std::string& SourceNameIn(const TStringList& unitNames, int index);
 class TVlbLateLibrary {
  public:
   // Made symbols go to `owner`, which outlives the library.
-  TVlbLateLibrary(std::shared_ptr<TVLBFile> model, bool unallocate, TSymbolOwnerList& owner)
-      : FModel(std::move(model)), FUnallocate(unallocate), FOwner(owner) {}
+  TVlbLateLibrary(std::shared_ptr<TVLBFile> model, bool unallocate, TSymbolOwnerList& owner);
 
   // The records that a global variable or numeric constant record and its bit record or details
   // take when its reading can never count a mismatch (no type part to read, an sbit's bit record
@@ -37,7 +36,10 @@ class TVlbLateLibrary {
   // and externs read before it); 0 for any other record.
   static int PlainRecords(const TVLBFile& model, std::size_t pos, std::size_t symbols, std::size_t externs);
   // The symbol of `index` will come from the record at `pos`.
-  void Defer(std::size_t index, int32_t pos);
+  void Defer(std::size_t index, int32_t pos) {
+    if (FRecords.size() < index) FRecords.resize(index, -1);
+    FRecords.push_back(pos);
+  }
   // The symbols and externs the records' links name and the unit names of their sources; the
   // deferred positions of `symbols` are null.
   void Adopt(const TSymbolList& symbols, const TSymbolList& externs, const TStringList& unitNames);
