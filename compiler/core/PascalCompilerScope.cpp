@@ -39,6 +39,19 @@ TSymbol* FindByAsmName(const TStringList& list, std::string_view asmName) {
   return nullptr;
 }
 
+// The library data names make a deferred entry's symbol only when it is found.
+TSymbol* FindDataName(TVlbDataNames& list, std::string_view name) {
+  const int index = list.IndexOf(name);
+  return index >= 0 ? list.Symbol(index) : nullptr;
+}
+
+TSymbol* FindDataByAsmName(TVlbDataNames& list, std::string_view asmName) {
+  for (int i = list.Count() - 1; i >= 0; --i)
+    if (SameText(list.AsmName(i), asmName))
+      if (TSymbol* symbol = list.Symbol(i)) return symbol;
+  return nullptr;
+}
+
 TSymbol* FindInList(const TSymbolList& list, std::string_view name, const TSymbol* excluded) {
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if (*it != excluded && SameText((*it)->Name, name)) return *it;
@@ -154,7 +167,7 @@ TSymbol* TPascalCompiler::FindSymbolByRealName(std::string_view asmName) {
   if (!found) {
     found = FindByAsmName(FUnitData, asmName);
     if (!found) found = FindByAsmName(FExternalGlobals, asmName);
-    if (!found && FProcessor) found = FindByAsmName(FProcessor->DataNames, asmName);
+    if (!found && FProcessor) found = FindDataByAsmName(FProcessor->DataNames, asmName);
     if (found) {
       RegisterReference(found);
       RegisterExternal(found);
@@ -213,7 +226,7 @@ TSymbol* TPascalCompiler::FindInterfaceRoutine(std::string_view name) {
 }
 
 TSymbol* TPascalCompiler::FindLibraryVariable(std::string_view name) {
-  return FProcessor ? FindHashed(FProcessor->DataNames, name) : nullptr;
+  return FProcessor ? FindDataName(FProcessor->DataNames, name) : nullptr;
 }
 
 TSymbol* TPascalCompiler::LookupAnyName(std::string_view name) {

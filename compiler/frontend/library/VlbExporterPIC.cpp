@@ -56,7 +56,7 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
   FRegisterNames.clear();
   if (DataSymbols) {
     for (int i = DataSymbols->Count() - 1; i >= 0; --i)
-      if (const auto* s = static_cast<const TSymbol*>(DataSymbols->Objects(i)); s && s->Address >= 0)
+      if (const TSymbol* s = DataSymbols->Symbol(i); s && s->Address >= 0)
         FRegisterNames[s->Address] = s->AsmName;
   }
   FReader.LoadAll(libraryPath);

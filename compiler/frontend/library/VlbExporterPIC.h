@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/frontend/library/VlbDataNames.h"
 #include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "platform/StringList.h"
@@ -18,8 +19,8 @@ class TVlbExporterPIC {
   TVlbExporterPIC(const TVlbExporterPIC&) = delete;
   TVlbExporterPIC& operator=(const TVlbExporterPIC&) = delete;
 
-  // Register names: the device's data symbols, name with its TSymbol attached; not owned.
-  const TStringList* DataSymbols = nullptr;
+  // Register names: the device's data symbols; not owned.
+  TVlbDataNames* DataSymbols = nullptr;
   // Finds a unit's source file by its name; empty when there is none.
   std::function<std::string(std::string_view)> FindSource;
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <exception>
 
+#include "compiler/frontend/library/VlbDataNames.h"
 #include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/StringListOffset.h"
@@ -41,6 +42,7 @@ void TVlbReader::Reset() {
   FRecordTypes.clear();
   FPendingConsts.clear();
   FFirstCreated = FOwner.size();
+  FLate.reset();
 }
 
 int TVlbReader::LoadFile(const std::string& path, TVlbLoadMode mode) {
@@ -128,14 +130,24 @@ int TVlbReader::LoadSymbols(const std::string& path, bool unallocate) {
   if (!FDataNames || !FTypeNameList || !FRoutineNames) return 1;
   const int result = LoadFile(path, TVlbLoadMode::Symbols);
   if (result != 0) return result;
+  if (FLateNames && !BuildHints) FLate = std::make_shared<TVlbLateLibrary>(FModel, unallocate, FOwner);
   if (Walk(TWalk::Symbols) != 0) return 1;
   int publicRoutines = 0;
   int publicData = 0;
-  for (const TSymbol* s : Symbols)
-    if (s->IsPublic) ++(s->Kind == TSymbolKind::_skFunction ? publicRoutines : publicData);
+  for (std::size_t i = 0; i < Symbols.size(); ++i) {
+    const TSymbol* s = Symbols[i];
+    if (s ? s->IsPublic : (FLate->RecordOf(i).Flags & VlbFlag::IsPublic) != 0)
+      ++(s && s->Kind == TSymbolKind::_skFunction ? publicRoutines : publicData);
+  }
   FRoutineNames->Reserve(FRoutineNames->Count() + publicRoutines);
   FDataNames->Reserve(FDataNames->Count() + publicData);
-  for (TSymbol* s : Symbols) {
+  for (std::size_t i = 0; i < Symbols.size(); ++i) {
+    TSymbol* s = Symbols[i];
+    if (!s) {
+      const TSymbolVLBStruct& r = FLate->RecordOf(i);
+      if (r.Flags & VlbFlag::IsPublic) FLateNames->AddDeferred(FLate, i, r.Name);
+      continue;
+    }
     if (unallocate && s->Kind == TSymbolKind::_skVariable && s->MemorySpace != TMemorySpace::_msRx)
       s->Address = -1;
     if (!s->IsPublic) continue;
@@ -149,6 +161,9 @@ int TVlbReader::LoadSymbols(const std::string& path, bool unallocate) {
   // Symbols of records that did not fit may lack the links the texts follow.
   if (BuildHints && MismatchCount == 0) BuildSymbolHints(FDataNames, FRoutineNames, FTypeNameList);
   ReadInitialData();
+  // From here the deferred symbols are made through the data names only.
+  if (FLate) FLate->Adopt(Symbols, Externs, UnitNames);
+  FLate.reset();
   return 0;
 }
 
@@ -264,6 +279,12 @@ void TVlbReader::SetNameLists(TStringList* dataNames, TStringList* typeNames, TS
   FDataNames = dataNames;
   FTypeNameList = typeNames;
   FRoutineNames = routineNames;
+  FLateNames = nullptr;
+}
+
+void TVlbReader::SetNameLists(TVlbDataNames* dataNames, TStringList* typeNames, TStringList* routineNames) {
+  SetNameLists(static_cast<TStringList*>(dataNames), typeNames, routineNames);
+  FLateNames = dataNames;
 }
 
 int TVlbReader::ClearLists() {
@@ -303,10 +324,8 @@ TSymbol* TVlbReader::NewSymbol() {
   return FOwner.back().get();
 }
 
-const std::string& TVlbReader::SourceNameAt(int index) const {
-  static const std::string none;
-  if (index < 0) return UnitNames.Count() > 0 ? UnitNames[0] : none;
-  return index < UnitNames.Count() ? UnitNames[index] : none;
+TSymbol* TVlbReader::SymbolAt(std::size_t index) {
+  return Symbols[index] || !FLate ? Symbols[index] : FLate->Make(index, Symbols, Externs, UnitNames);
 }
 
 }  // namespace vel

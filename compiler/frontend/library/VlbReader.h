@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/library/VlbLateLibrary.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "platform/StringList.h"
 
@@ -15,10 +16,8 @@ namespace vel {
 
 class TMcuInfoPIC;
 class TListOffset;
+class TVlbDataNames;
 class TVlbModelCache;
-
-// Owns every symbol a reader creates; it outlives the reader.
-using TSymbolOwnerList = std::vector<std::unique_ptr<TSymbol>>;
 
 class TVlbReader {
  public:
@@ -46,6 +45,9 @@ class TVlbReader {
 
   // Lists a load appends to; each may be absent. Entries carry their symbol as object.
   void SetNameLists(TStringList* dataNames, TStringList* typeNames, TStringList* routineNames);
+  // Without code-insight texts the plain global variables and constants of LoadSymbols get their
+  // symbols only when first asked for through these data names (or a record's link to them).
+  void SetNameLists(TVlbDataNames* dataNames, TStringList* typeNames, TStringList* routineNames);
   // Empties the lists SetNameLists gave; 1 when that raised, else 0.
   int ClearLists();
   void SetTargetLists(TSymbolList* symbols, TSymbolList* externs, TStringList* typeNames,
@@ -58,7 +60,7 @@ class TVlbReader {
   const TVLBFile& Model() const { return *FModel; }
 
   // Of the last load.
-  TSymbolList Symbols;  // data and routine symbols: position = symbol index
+  TSymbolList Symbols;  // data and routine symbols: position = symbol index; null when deferred
   TSymbolList Externs;  // position = extern index
   std::vector<int32_t> AddressTaken;
   TStringList UnitNames;     // source names
@@ -96,6 +98,8 @@ class TVlbReader {
   int Walk(TWalk walk);
   void AppendToTargets();
   TSymbol* NewSymbol();
+  // Symbols[index], made now when deferred.
+  TSymbol* SymbolAt(std::size_t index);
   // The record's kind as this walk sees it.
   TVlbSymKind KindAt(int pos) const {
     if (static_cast<std::size_t>(pos) < FConsumed.size() && FConsumed[pos]) return TVlbSymKind::Consumed;
@@ -106,7 +110,7 @@ class TVlbReader {
     if (pos < 0 || pos >= static_cast<int>(FModel->Symbols.size())) return nullptr;
     return FModel->Symbols[pos].get();
   }
-  const std::string& SourceNameAt(int index) const;
+  const std::string& SourceNameAt(int index) const { return SourceNameIn(UnitNames, index); }
   bool Version(int32_t atLeast) const { return FModel->LoadedVersion >= atLeast; }
 
   // Record readers: each reads the record at FPos and moves FPos past what it consumed.
@@ -140,6 +144,9 @@ class TVlbReader {
   std::vector<TPendingConst> FPendingConsts;
   std::size_t FFirstCreated = 0;  // this load's symbols are FOwner's from here, for owner search by key
   std::vector<bool> FConsumed;     // records read as parameters of a routine type, by position
+
+  std::shared_ptr<TVlbLateLibrary> FLate;  // while LoadSymbols defers plain records
+  TVlbDataNames* FLateNames = nullptr;
 
   TStringList* FDataNames = nullptr;
   TStringList* FTypeNameList = nullptr;

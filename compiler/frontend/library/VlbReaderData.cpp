@@ -72,7 +72,7 @@ void TVlbReader::ReadLeaf(TSymbol& constant, const TSymbol& type, TDataCursor& c
         item->Size = second.Kind;
         item->MemberOffset = second.GetInt();
         if (index >= 0 && static_cast<std::size_t>(index) < Symbols.size())
-          item->TypeLink = Symbols[index];
+          item->TypeLink = SymbolAt(index);
         else if (index < 0 && static_cast<std::size_t>(~index) < Externs.size())
           item->TypeLink = Externs[~index];
         constant.InitValues->push_back(item);
@@ -80,7 +80,7 @@ void TVlbReader::ReadLeaf(TSymbol& constant, const TSymbol& type, TDataCursor& c
       }
       // Bytes outside the source constant's 8-byte value are 0.
       const TSymbol* source =
-          index >= 0 && static_cast<std::size_t>(index) < Symbols.size() ? Symbols[index] : nullptr;
+          index >= 0 && static_cast<std::size_t>(index) < Symbols.size() ? SymbolAt(index) : nullptr;
       const int64_t offset = second.GetInt();
       for (int i = 0; i < second.Kind; ++i) {
         const int64_t at = offset + i;

@@ -30,21 +30,47 @@ TFuncContent& FuncPartOf(TSymbol& s) {
 
 }  // namespace
 
+void ReadVariableFields(TSymbol& s, const TSymbolVLBStruct& r, const std::string& declFile) {
+  s.Name = r.Name;
+  s.AsmName = r.Name2;
+  s.SetKind(r.RecordKind == TVlbSymKind::TypedConst ? TSymbolKind::_skConstant : TSymbolKind::_skVariable);
+  s.TypeKind = KindOf(r.TypeCode);
+  UpdateStorageType(s);
+  s.Alignment = AlignmentOf(r.Alignment);
+  s.MemorySpace = SpaceOf(r.MemorySpace);
+  s.DeclFile = declFile;
+  s.DeclLine = r.Line;
+  s.DeclColumn = r.Column;
+  s.Size = r.Size;
+  s.Address = r.Value;
+  if (r.Flags & VlbFlag::Volatile) s.SetVolatile(true);
+  s.ByReference = (r.Flags & VlbFlag::ByReference) != 0;
+  s.IsPublic = (r.Flags & VlbFlag::IsPublic) != 0;
+  s.ResultUsed = (r.Flags & VlbFlag::ResultUsed) != 0;
+  if (r.Flags & VlbFlag::Constant) {
+    s.SetKind(TSymbolKind::_skConstant);
+    s.Qualifier = TTypeQualifier::_tqConst;
+  }
+}
+
+int64_t ConstantValueOf(const TSymbol& constant, const TConstValVLBStruct& value) {
+  const auto low = static_cast<uint32_t>(value.GetInt());
+  const bool negative = IsSignedType(&constant) && (low & 0x80000000u);
+  return static_cast<int64_t>(static_cast<uint64_t>(negative ? 0xFFFFFFFFu : 0u) << 32 | low);
+}
+
 TSymbol* TVlbReader::ReadVariable(TSymbol* functionType) {
+  if (FLate && !functionType) {
+    if (const int records = TVlbLateLibrary::PlainRecords(*FModel, FPos, Symbols.size(), Externs.size())) {
+      FLate->Defer(Symbols.size(), FPos);
+      Symbols.push_back(nullptr);
+      FPos += records;
+      return nullptr;
+    }
+  }
   const TSymbolVLBStruct& r = *RecordAt(FPos++);
   TSymbol* s = NewSymbol();
-  s->Name = r.Name;
-  s->AsmName = r.Name2;
-  s->SetKind(r.RecordKind == TVlbSymKind::TypedConst ? TSymbolKind::_skConstant : TSymbolKind::_skVariable);
-  s->TypeKind = KindOf(r.TypeCode);
-  UpdateStorageType(*s);
-  s->Alignment = AlignmentOf(r.Alignment);
-  s->MemorySpace = SpaceOf(r.MemorySpace);
-  s->DeclFile = SourceNameAt(r.A);
-  s->DeclLine = r.Line;
-  s->DeclColumn = r.Column;
-  s->Size = r.Size;
-  s->Address = r.Value;
+  ReadVariableFields(*s, r, SourceNameAt(r.A));
 
   const bool externLink = (r.Flags & VlbFlag::ExternLink) != 0;
   if (r.Link < 0) {
@@ -54,17 +80,9 @@ TSymbol* TVlbReader::ReadVariable(TSymbol* functionType) {
     else if (externLink)
       ++MismatchCount;
   } else if (static_cast<std::size_t>(r.Link) < Symbols.size()) {
-    s->Owner = Symbols[r.Link];
+    s->Owner = SymbolAt(r.Link);
   } else {
     ++MismatchCount;
-  }
-  if (r.Flags & VlbFlag::Volatile) s->SetVolatile(true);
-  s->ByReference = (r.Flags & VlbFlag::ByReference) != 0;
-  s->IsPublic = (r.Flags & VlbFlag::IsPublic) != 0;
-  s->ResultUsed = (r.Flags & VlbFlag::ResultUsed) != 0;
-  if (r.Flags & VlbFlag::Constant) {
-    s->SetKind(TSymbolKind::_skConstant);
-    s->Qualifier = TTypeQualifier::_tqConst;
   }
   const bool isStatic = (r.Flags & VlbFlag::Static) != 0;
   // Parameters of function types are not numbered.
@@ -131,9 +149,7 @@ TSymbol* TVlbReader::ReadVariable(TSymbol* functionType) {
       if (!FModel->ConstVals.empty()) {
         if (IsNumericOrCharKind(s->TypeKind)) {
           if (first >= 0 && static_cast<std::size_t>(first) < FModel->ConstVals.size()) {
-            const auto low = static_cast<uint32_t>(FModel->ConstVals[first]->GetInt());
-            const bool negative = IsSignedType(s) && (low & 0x80000000u);
-            s->Value = static_cast<int64_t>(static_cast<uint64_t>(negative ? 0xFFFFFFFFu : 0u) << 32 | low);
+            s->Value = ConstantValueOf(*s, *FModel->ConstVals[first]);
           } else {
             ++MismatchCount;
           }
@@ -172,7 +188,7 @@ bool TVlbReader::ReadRoutine() {
       FAbort = true;
       return false;
     }
-    s->Owner = Symbols[r.Link];
+    s->Owner = SymbolAt(r.Link);
   } else if (r.Link < -1) {
     part.InterruptLevel = -(r.Link + 2);
   }
@@ -368,7 +384,7 @@ void TVlbReader::ReadCallRecord() {
   const TSymbolVLBStruct& r = *RecordAt(FPos);
   TSymbol* routine = nullptr;
   if (r.Value >= 0 && static_cast<std::size_t>(r.Value) < Symbols.size())
-    routine = Symbols[r.Value];
+    routine = SymbolAt(r.Value);
   else if (r.Value < 0 && static_cast<std::size_t>(~r.Value) < Externs.size())
     routine = Externs[~r.Value];
   if (!routine) {

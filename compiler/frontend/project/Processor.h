@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/frontend/library/VlbDataNames.h"
 #include "compiler/frontend/symbols/ErrorStructure.h"
 #include "compiler/frontend/symbols/MyHashedStringList.h"
 #include "platform/StringList.h"
@@ -74,8 +75,9 @@ class TProcessor {
   const std::string& McuName() const { return FMcuName; }
   const std::string& FamilyFolder() const { return FFamilyFolder; }
 
-  // Public names of the loaded libraries.
-  TMyHashedStringList DataNames;
+  // Public names of the loaded libraries. Without code-insight texts most data symbols are made
+  // only when asked for through DataNames.Symbol.
+  TVlbDataNames DataNames;
   TMyHashedStringList RoutineNames;
   TMyHashedStringList TypeNames;
 

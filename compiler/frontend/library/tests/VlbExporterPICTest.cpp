@@ -73,7 +73,7 @@ class VlbExporter : public ::testing::Test {
   std::filesystem::path FDir;
   TVLBFile Model;
   TSymbol FStatus;
-  TStringList Registers;
+  TVlbDataNames Registers;
   std::vector<std::string> SearchPaths;  // where the sources are found
 };
 

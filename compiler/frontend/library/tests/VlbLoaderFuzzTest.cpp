@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/library/VlbDataNames.h"
 #include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/library/tests/VlbSamples.h"
 #include "platform/Text.h"
@@ -101,6 +102,14 @@ TEST(VlbLoaderFuzz, DamagedLibrariesNeverCrashTheReader) {
     for (int result : {reader.LoadAll(path), reader.LoadLibrary(path), reader.LoadSymbols(path, true),
                        reader.LoadDebugFile(path), reader.ReadGeneralInfo(path)})
       ASSERT_TRUE(result == 0 || result == 1);
+    // Deferred symbols of a damaged library are made like the others.
+    TVlbDataNames lateData;
+    TVlbReader late(owner);
+    late.BuildHints = false;
+    late.SetNameLists(&lateData, &typeNames, &routineNames);
+    const int lateResult = late.LoadSymbols(path, true);
+    ASSERT_TRUE(lateResult == 0 || lateResult == 1);
+    for (int d = 0; d < lateData.Count(); ++d) ASSERT_NE(lateData.Symbol(d), nullptr);
   }
   std::filesystem::remove(path);
 }

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "compiler/frontend/library/VlbDataNames.h"
 #include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/library/VlbWriter.h"
+#include "compiler/frontend/library/tests/SameSymbol.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "platform/IntObject.h"
 
@@ -422,6 +424,84 @@ TEST_F(VlbRoundTrip, LoadSymbolsFillsNameListsAndUnallocates) {
   EXPECT_EQ(static_cast<TSymbol*>(dataNames.Objects(1))->Address, -1);
   EXPECT_EQ(routineNames.Count(), 1);
   EXPECT_EQ(typeNames.Count(), 1);
+  std::filesystem::remove(path);
+}
+
+// Through deferring data names a plain global variable gets its symbol when first asked for,
+// equal to the one read at once; a record linking to one makes it during the load.
+TEST_F(VlbRoundTrip, DeferredVariablesEqualThoseReadAtOnce) {
+  TSymbol* rx = Make("R0", K::_tkByte, 1);
+  rx->MemorySpace = TMemorySpace::_msRx;
+  rx->Address = 0x70;
+  TSymbol* port = Make("Port", K::_tkByte, 1);
+  port->Address = 0x06;
+  port->SetVolatile(true);
+  port->StorageClass = TStorageClass::_scStatic;
+  TSymbol* hidden = Make("Hidden", K::_tkWord, 2);
+  hidden->Address = 0x21;
+  TSymbol* ready = Make("Ready", K::_tkSbit, 1);
+  ready->Owner = port;
+  ready->BitNumber = 3;
+  TSymbol* low = Make("Low", K::_tkByte, 1);
+  low->Owner = hidden;  // made first, though not public
+  low->ResultUsed = true;
+  TSymbol* arr = Make("Arr", K::_tkArray, 3);  // a type part to read: read at once
+  SetArray(arr, 1, 3, Type(K::_tkByte, 1));
+  arr->Address = 0x30;
+  TSymbol* target = Make("Target", K::_tkByte, 1);
+  target->Address = 0x40;
+  for (TSymbol* s : {rx, port, ready, low, arr}) s->IsPublic = true;
+  Globals = {rx, port, hidden, ready, low, arr, target};
+  TSymbol* go = Routine("Go", 0x10);
+  go->Owner = target;  // an alias: the load makes its target
+  Routines = {go};
+  const std::string path = WriteLibrary();
+  for (const bool unallocate : {false, true}) {
+    SCOPED_TRACE(unallocate);
+    TVlbReader eager(ReadOwner), late(ReadOwner);
+    eager.BuildHints = late.BuildHints = false;
+    TStringList eagerData, eagerTypes, eagerRoutines, lateTypes, lateRoutines;
+    TVlbDataNames lateData;
+    eager.SetNameLists(&eagerData, &eagerTypes, &eagerRoutines);
+    late.SetNameLists(&lateData, &lateTypes, &lateRoutines);
+    ASSERT_EQ(eager.LoadSymbols(path, unallocate), 0);
+    ASSERT_EQ(late.LoadSymbols(path, unallocate), 0);
+    EXPECT_EQ(late.MismatchCount, 0);
+    ASSERT_EQ(eagerData.Count(), 5);
+    ASSERT_EQ(lateData.Count(), 5);
+    ASSERT_EQ(lateRoutines.Count(), 1);
+    const auto* lateGo = static_cast<const TSymbol*>(lateRoutines.Objects(0));
+    ASSERT_NE(lateGo->Owner, nullptr);
+    testing::ExpectSameSymbol(*lateGo->Owner, *static_cast<const TSymbol*>(eagerRoutines.Objects(0))->Owner);
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(eagerData[i]);
+      const auto* eagerSymbol = static_cast<const TSymbol*>(eagerData.Objects(i));
+      EXPECT_EQ(lateData.Objects(i) != nullptr, eagerData[i] == "Arr");
+      EXPECT_EQ(lateData.AsmName(i), eagerSymbol->AsmName);
+      TSymbol* s = lateData.Symbol(i);
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(lateData.Symbol(i), s);
+      testing::ExpectSameSymbol(*s, *eagerSymbol);
+    }
+    EXPECT_EQ(lateData.Symbol(lateData.IndexOf("Ready"))->Owner, lateData.Symbol(lateData.IndexOf("Port")));
+  }
+  // A link to a later record does not fit: read at once, it counts the same mismatch.
+  low->Owner = target;
+  Globals = {rx, low, target};
+  const std::string forward = WriteLibrary();
+  TVlbReader eager(ReadOwner), late(ReadOwner);
+  eager.BuildHints = late.BuildHints = false;
+  TStringList eagerData, types, routines;
+  TVlbDataNames lateData;
+  eager.SetNameLists(&eagerData, &types, &routines);
+  ASSERT_EQ(eager.LoadSymbols(forward, false), 0);
+  late.SetNameLists(&lateData, &types, &routines);
+  ASSERT_EQ(late.LoadSymbols(forward, false), 0);
+  EXPECT_GT(eager.MismatchCount, 0);
+  EXPECT_EQ(late.MismatchCount, eager.MismatchCount);
+  ASSERT_EQ(lateData.Count(), 2);
+  EXPECT_EQ(lateData.Objects(0), nullptr);
+  EXPECT_NE(lateData.Objects(1), nullptr);
   std::filesystem::remove(path);
 }
 
