@@ -4,6 +4,7 @@
 #include <atomic>
 #include <new>
 #include <thread>
+#include <type_traits>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VEL_POOL_BYPASSED 1
@@ -32,24 +33,21 @@ struct TPool {
   char* End = nullptr;
 };
 
-// Holds the pool for the scope.
-class TPoolLock {
- public:
-  explicit TPoolLock(TPool& pool) : FPool(pool) {
-    while (FPool.Busy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
-  }
-  ~TPoolLock() { FPool.Busy.clear(std::memory_order_release); }
-  TPoolLock(const TPoolLock&) = delete;
-  TPoolLock& operator=(const TPoolLock&) = delete;
+// Set up before any code runs and never destroyed: objects released during the program's end
+// still find it.
+constinit TPool ThePool{};
+static_assert(std::is_trivially_destructible_v<TPool>);
 
- private:
-  TPool& FPool;
-};
-
-// Never destroyed: objects released during the program's end still find it.
-TPool& Pool() {
-  static TPool* const pool = new TPool;
-  return *pool;
+// The pool is held for a few instructions at a time, so a waiter spins. Hold and Release take no
+// saved registers and leave no cleanup on the fast path.
+bool TryHold() {
+  return !ThePool.Busy.test_and_set(std::memory_order_acquire);
+}
+void Hold() {
+  while (!TryHold()) std::this_thread::yield();
+}
+void Release() {
+  ThePool.Busy.clear(std::memory_order_release);
 }
 
 std::size_t Granules(std::size_t size) {
@@ -65,26 +63,52 @@ bool Pooled(std::size_t size) {
 #endif
 }
 
+// A block of `granules` from the free list or the newest chunk; null when the chunk is used up.
+// The pool is held.
+void* Take(std::size_t granules) {
+  TFreeBlock*& head = ThePool.Free[granules];
+  if (TFreeBlock* block = head) {
+    head = block->Next;
+    return block;
+  }
+  const std::size_t bytes = granules * Granule;
+  if (static_cast<std::size_t>(ThePool.End - ThePool.Next) < bytes) return nullptr;
+  void* block = ThePool.Next;
+  ThePool.Next += bytes;
+  return block;
+}
+
+// The first block of a new chunk, which is taken from the heap with the pool free; the rest of
+// the old chunk is left unused: at most one largest block.
+[[gnu::noinline]] void* TakeFromNewChunk(std::size_t granules) {
+  char* chunk = static_cast<char*>(::operator new(ChunkSize));
+  Hold();
+  ThePool.Next = chunk + granules * Granule;
+  ThePool.End = chunk + ChunkSize;
+  Release();
+  return chunk;
+}
+
+// A block of `granules`; the pool is held and is released.
+void* TakeHeld(std::size_t granules) {
+  void* block = Take(granules);
+  Release();
+  return block ? block : TakeFromNewChunk(granules);
+}
+
+[[gnu::noinline, gnu::cold]] void* TakeAfterWait(std::size_t granules) {
+  Hold();
+  return TakeHeld(granules);
+}
+
 }  // namespace
 
 void* PoolAllocate(std::size_t size) {
   if (!Pooled(size)) return ::operator new(size);
   const std::size_t granules = Granules(size);
-  TPool& pool = Pool();
-  const TPoolLock lock(pool);
-  if (TFreeBlock* block = pool.Free[granules]) {
-    pool.Free[granules] = block->Next;
-    return block;
-  }
-  const std::size_t bytes = granules * Granule;
-  if (static_cast<std::size_t>(pool.End - pool.Next) < bytes) {
-    // The rest of the old chunk is left unused: at most one largest block.
-    pool.Next = static_cast<char*>(::operator new(ChunkSize));
-    pool.End = pool.Next + ChunkSize;
-  }
-  void* block = pool.Next;
-  pool.Next += bytes;
-  return block;
+  if (!TryHold()) [[unlikely]]
+    return TakeAfterWait(granules);
+  return TakeHeld(granules);
 }
 
 void PoolRelease(void* block, std::size_t size) noexcept {
@@ -93,10 +117,10 @@ void PoolRelease(void* block, std::size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  const std::size_t granules = Granules(size);
-  TPool& pool = Pool();
-  const TPoolLock lock(pool);
-  pool.Free[granules] = new (block) TFreeBlock{pool.Free[granules]};
+  TFreeBlock*& head = ThePool.Free[Granules(size)];
+  Hold();
+  head = new (block) TFreeBlock{head};
+  Release();
 }
 
 }  // namespace vel
