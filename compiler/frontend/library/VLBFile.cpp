@@ -97,16 +97,17 @@ void PutLittle(char* at, uint32_t v, std::size_t bytes) {
   for (std::size_t i = 0; i < bytes; ++i) at[i] = static_cast<char>(v >> (8 * i));
 }
 
-// Writes into a buffer laid out ahead, which grows when the records need more.
+// Writes into a buffer whose room is reserved ahead; its length grows by small steps, as filling
+// a large length at once costs a step per byte.
 class TByteWriter {
  public:
-  explicit TByteWriter(std::size_t room) { FOut.resize(room); }
+  explicit TByteWriter(std::size_t room) { FOut.reserve(room); }
 
   bool Ok = true;
 
   // The next `n` bytes of the image, for the caller to fill.
   char* Room(std::size_t n) {
-    if (FOut.size() - FSize < n) FOut.resize(std::max(2 * FOut.size(), FSize + n));
+    if (FOut.size() - FSize < n) FOut.resize(FSize + n + GrowStep);
     char* at = FOut.data() + FSize;
     FSize += n;
     return at;
@@ -130,6 +131,8 @@ class TByteWriter {
   }
 
  private:
+  static constexpr std::size_t GrowStep = 1024;
+
   std::string FOut;
   std::size_t FSize = 0;
 };
@@ -189,7 +192,8 @@ uint32_t Le32(const uint8_t* b) {
   return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
 }
 
-std::unique_ptr<TSymbolVLBStruct> ReadSymbol(TByteReader& r) {
+// Inline also in the loop over all symbols, the most frequent record.
+[[gnu::always_inline]] inline std::unique_ptr<TSymbolVLBStruct> ReadSymbol(TByteReader& r) {
   const uint8_t* b = r.Take(24);
   const std::string_view name = r.View();
   const std::string_view name2 = r.View();
