@@ -124,7 +124,9 @@ class TByteWriter {
     std::memcpy(at, s.data(), s.size());
     at[s.size()] = 0;
   }
-  void PatchEnd(int section) { PutLittle(FOut.data() + SectionEndsAt + 4 * section, static_cast<uint32_t>(FSize), 4); }
+  void PatchEnd(int section) {
+    PutLittle(FOut.data() + SectionEndsAt + 4 * section, static_cast<uint32_t>(FSize), 4);
+  }
   std::string Take() {
     FOut.resize(FSize);
     return std::move(FOut);

@@ -20,28 +20,13 @@ void Release() {
   TheRecordPool.Busy.clear(std::memory_order_release);
 }
 
-// A block of `granules` from the free list or the newest chunk; null when the chunk is used up.
-// The pool is held.
-void* Take(std::size_t granules) {
-  TRecordPool::TFreeBlock*& head = TheRecordPool.Free[granules];
-  if (TRecordPool::TFreeBlock* block = head) {
-    head = block->Next;
-    return block;
-  }
-  const std::size_t bytes = granules * TRecordPool::Granule;
-  if (static_cast<std::size_t>(TheRecordPool.End - TheRecordPool.Next) < bytes) return nullptr;
-  void* block = TheRecordPool.Next;
-  TheRecordPool.Next += bytes;
-  return block;
-}
-
 }  // namespace
 
 void* PoolAllocateSlowly(std::size_t size) {
   if (!TRecordPool::Pooled(size)) return ::operator new(size);
   const std::size_t granules = TRecordPool::Granules(size);
   Hold();
-  void* block = Take(granules);
+  void* block = TheRecordPool.Take(granules);
   Release();
   if (block) return block;
   // A new chunk, taken from the heap with the pool free; the rest of the old one is left unused:

@@ -38,6 +38,20 @@ struct TRecordPool {
 #endif
   }
 
+  // A block of `granules` from the free list or the newest chunk; null when the chunk is used up.
+  // The pool is held.
+  void* Take(std::size_t granules) {
+    if (TFreeBlock* block = Free[granules]) {
+      Free[granules] = block->Next;
+      return block;
+    }
+    const std::size_t bytes = granules * Granule;
+    if (static_cast<std::size_t>(End - Next) < bytes) return nullptr;
+    void* block = Next;
+    Next += bytes;
+    return block;
+  }
+
   std::atomic_flag Busy;                                       // held for a few instructions: a waiter spins
   std::array<TFreeBlock*, LargestBlock / Granule + 1> Free{};  // by size in granules
   char* Next = nullptr;                                        // the unused rest of the newest chunk
@@ -53,18 +67,9 @@ void* PoolAllocateSlowly(std::size_t size);
 void PoolRelease(void* block, std::size_t size) noexcept;
 
 inline void* PoolAllocate(std::size_t size) {
-  using TFreeBlock = TRecordPool::TFreeBlock;
   if (!TRecordPool::Pooled(size) || TheRecordPool.Busy.test_and_set(std::memory_order_acquire)) [[unlikely]]
     return PoolAllocateSlowly(size);
-  const std::size_t granules = TRecordPool::Granules(size);
-  void* block = nullptr;
-  if (TFreeBlock* head = TheRecordPool.Free[granules]) {
-    TheRecordPool.Free[granules] = head->Next;
-    block = head;
-  } else if (static_cast<std::size_t>(TheRecordPool.End - TheRecordPool.Next) >= granules * TRecordPool::Granule) {
-    block = TheRecordPool.Next;
-    TheRecordPool.Next += granules * TRecordPool::Granule;
-  }
+  void* block = TheRecordPool.Take(TRecordPool::Granules(size));
   TheRecordPool.Busy.clear(std::memory_order_release);
   return block ? block : PoolAllocateSlowly(size);
 }
