@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/Text.h"
 
@@ -14,6 +15,11 @@ constexpr std::size_t HeaderSize = 27;  // magic, version, five section ends
 constexpr std::size_t SectionEndsAt = 7;
 
 struct EVlbDamaged {};
+
+// Out of the readers' way: a fault is rare.
+[[noreturn, gnu::noinline, gnu::cold]] void Damaged() {
+  throw EVlbDamaged{};
+}
 
 // Appends a record; returns its index.
 template <typename T>
@@ -29,10 +35,11 @@ class TByteReader {
 
   std::size_t Pos = 0;
 
+  std::size_t Size() const { return FData.size(); }
   void SetLimit(std::size_t limit) { FLimit = std::min(limit, FData.size()); }
   bool Before(std::size_t end) const { return Pos < end; }
   void Seek(std::size_t pos) {
-    if (pos > FData.size()) throw EVlbDamaged{};
+    if (pos > FData.size()) Damaged();
     Pos = pos;
   }
 
@@ -64,21 +71,20 @@ class TByteReader {
   }
 
   // A string ends at its 0 byte, which must lie before the limit.
-  void StrInto(std::string& s) {
-    const std::size_t zero = FData.find('\0', Pos);
-    if (zero == std::string_view::npos || zero >= FLimit) throw EVlbDamaged{};
-    s.assign(FData.data() + Pos, zero - Pos);
-    Pos = zero + 1;
+  std::string_view View() {
+    if (Pos >= FLimit) Damaged();
+    const char* from = FData.data() + Pos;
+    const auto* zero = static_cast<const char*>(std::memchr(from, 0, FLimit - Pos));
+    if (!zero) Damaged();
+    const std::string_view text(from, static_cast<std::size_t>(zero - from));
+    Pos += text.size() + 1;
+    return text;
   }
-  std::string Str() {
-    std::string s;
-    StrInto(s);
-    return s;
-  }
+  std::string Str() { return std::string(View()); }
 
  private:
   void Need(std::size_t n) const {
-    if (Pos > FLimit || FLimit - Pos < n) throw EVlbDamaged{};
+    if (Pos > FLimit || FLimit - Pos < n) Damaged();
   }
   uint32_t Byte(std::size_t i) const { return static_cast<uint8_t>(FData[Pos + i]); }
 
@@ -86,35 +92,55 @@ class TByteReader {
   std::size_t FLimit;
 };
 
+// The low `bytes` bytes of `v`, least significant first.
+void PutLittle(char* at, uint32_t v, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) at[i] = static_cast<char>(v >> (8 * i));
+}
+
+// Writes into a buffer whose room is reserved ahead; its length grows by small steps, as filling
+// a large length at once costs a step per byte.
 class TByteWriter {
  public:
-  std::string Out;
+  explicit TByteWriter(std::size_t room) { FOut.reserve(room); }
+
   bool Ok = true;
 
-  void U8(uint8_t v) { Out.push_back(static_cast<char>(v)); }
-  void U16(uint16_t v) { Little(v, 2); }
-  void U32(uint32_t v) { Little(v, 4); }
+  // The next `n` bytes of the image, for the caller to fill.
+  char* Room(std::size_t n) {
+    if (FOut.size() - FSize < n) FOut.resize(FSize + n + GrowStep);
+    char* at = FOut.data() + FSize;
+    FSize += n;
+    return at;
+  }
+  void Bytes(const void* bytes, std::size_t n) { std::memcpy(Room(n), bytes, n); }
+  void U8(uint8_t v) { *Room(1) = static_cast<char>(v); }
+  void U16(uint16_t v) { PutLittle(Room(2), v, 2); }
+  void U32(uint32_t v) { PutLittle(Room(4), v, 4); }
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
   // A 0 byte inside the text would end it early on reading.
   void Str(std::string_view s) {
     if (s.find('\0') != std::string_view::npos) Ok = false;
-    Out.append(s);
-    U8(0);
-  }
-  // The low `bytes` bytes of `v`, least significant first, in one append.
-  void Little(uint32_t v, std::size_t bytes) {
-    std::array<char, 4> b{};
-    for (std::size_t i = 0; i < bytes; ++i) b[i] = static_cast<char>(v >> (8 * i));
-    Out.append(b.data(), bytes);
+    char* at = Room(s.size() + 1);
+    std::memcpy(at, s.data(), s.size());
+    at[s.size()] = 0;
   }
   void PatchEnd(int section) {
-    const uint32_t pos = static_cast<uint32_t>(Out.size());
-    for (int i = 0; i < 4; ++i) Out[SectionEndsAt + 4 * section + i] = static_cast<char>(pos >> (8 * i));
+    PutLittle(FOut.data() + SectionEndsAt + 4 * section, static_cast<uint32_t>(FSize), 4);
   }
+  std::string Take() {
+    FOut.resize(FSize);
+    return std::move(FOut);
+  }
+
+ private:
+  static constexpr std::size_t GrowStep = 1024;
+
+  std::string FOut;
+  std::size_t FSize = 0;
 };
 
 void WriteHeader(TByteWriter& w, std::string_view magic, int32_t version) {
-  w.Out.append(magic);
+  w.Bytes(magic.data(), magic.size());
   w.I32(version);
   for (int i = 0; i < 5; ++i) w.U32(0);
 }
@@ -128,35 +154,34 @@ void WriteGeneralInfos(TByteWriter& w, const TRecordList<TGeneralInfoVlb>& recs)
   }
 }
 
-// 24 bytes in one append, then name and second name.
+// 24 bytes, then name and second name.
 void WriteSymbols(TByteWriter& w, const TRecordList<TSymbolVLBStruct>& recs) {
-  std::array<char, 24> fixed{};
-  const auto put = [&fixed](std::size_t at, uint32_t v, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) fixed[at + i] = static_cast<char>(v >> (8 * i));
-  };
   for (const auto& p : recs) {
     const TSymbolVLBStruct& r = *p;
-    put(0, r.Flags, 4);
-    put(4, static_cast<uint8_t>(r.RecordKind), 1);
-    put(5, r.TypeCode, 1);
-    put(6, r.Alignment, 1);
-    put(7, r.MemorySpace, 1);
-    put(8, r.A, 2);
-    put(10, r.Line, 2);
-    put(12, r.Column, 2);
-    put(14, r.Size, 2);
-    put(16, static_cast<uint32_t>(r.Value), 4);
-    put(20, static_cast<uint32_t>(r.Link), 4);
-    w.Out.append(fixed.data(), fixed.size());
+    char* fixed = w.Room(24);
+    PutLittle(fixed, r.Flags, 4);
+    fixed[4] = static_cast<char>(r.RecordKind);
+    fixed[5] = static_cast<char>(r.TypeCode);
+    fixed[6] = static_cast<char>(r.Alignment);
+    fixed[7] = static_cast<char>(r.MemorySpace);
+    PutLittle(fixed + 8, r.A, 2);
+    PutLittle(fixed + 10, r.Line, 2);
+    PutLittle(fixed + 12, r.Column, 2);
+    PutLittle(fixed + 14, r.Size, 2);
+    PutLittle(fixed + 16, static_cast<uint32_t>(r.Value), 4);
+    PutLittle(fixed + 20, static_cast<uint32_t>(r.Link), 4);
     w.Str(r.Name);
     w.Str(r.Name2);
   }
 }
 
-void ReadGeneralInfo(TByteReader& r, TGeneralInfoVlb& g) {
-  g.Kind = r.U8();
-  g.Value = r.I32();
-  g.Text = r.Str();
+// Kind, value and a 0 byte at least.
+constexpr std::size_t MinGeneralInfoRecord = 6;
+
+std::unique_ptr<TGeneralInfoVlb> ReadGeneralInfo(TByteReader& r) {
+  const uint8_t kind = r.U8();
+  const int32_t value = r.I32();
+  return std::unique_ptr<TGeneralInfoVlb>(new TGeneralInfoVlb{.Kind = kind, .Value = value, .Text = r.Str()});
 }
 
 // 24 bytes and two 0 bytes at least.
@@ -169,83 +194,87 @@ uint32_t Le32(const uint8_t* b) {
   return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
 }
 
-void ReadSymbol(TByteReader& r, TSymbolVLBStruct& s) {
+// Inline also in the loop over all symbols, the most frequent record.
+[[gnu::always_inline]] inline std::unique_ptr<TSymbolVLBStruct> ReadSymbol(TByteReader& r) {
   const uint8_t* b = r.Take(24);
-  s.Flags = Le32(b);
-  s.RecordKind = static_cast<TVlbSymKind>(b[4]);
-  s.TypeCode = b[5];
-  s.Alignment = b[6];
-  s.MemorySpace = b[7];
-  s.A = Le16(b + 8);
-  s.Line = Le16(b + 10);
-  s.Column = Le16(b + 12);
-  s.Size = Le16(b + 14);
-  s.Value = static_cast<int32_t>(Le32(b + 16));
-  s.Link = static_cast<int32_t>(Le32(b + 20));
-  r.StrInto(s.Name);
-  r.StrInto(s.Name2);
+  const std::string_view name = r.View();
+  const std::string_view name2 = r.View();
+  return std::unique_ptr<TSymbolVLBStruct>(new TSymbolVLBStruct{.Flags = Le32(b),
+                                                                .RecordKind = static_cast<TVlbSymKind>(b[4]),
+                                                                .TypeCode = b[5],
+                                                                .Alignment = b[6],
+                                                                .MemorySpace = b[7],
+                                                                .A = Le16(b + 8),
+                                                                .Line = Le16(b + 10),
+                                                                .Column = Le16(b + 12),
+                                                                .Size = Le16(b + 14),
+                                                                .Value = static_cast<int32_t>(Le32(b + 16)),
+                                                                .Link = static_cast<int32_t>(Le32(b + 20)),
+                                                                .Name = std::string(name),
+                                                                .Name2 = std::string(name2)});
 }
 
 constexpr std::size_t MinExternRecord = 8;
 
-void ReadExtern(TByteReader& r, TExternStruct& e) {
+std::unique_ptr<TExternStruct> ReadExtern(TByteReader& r) {
   const uint8_t* b = r.Take(6);
-  e.TypeCode = b[0];
-  e.Reserved = b[1];
-  e.Size = Le16(b + 2);
-  e.SourceIndex = Le16(b + 4);
-  r.StrInto(e.Name);
-  r.StrInto(e.Name2);
+  const std::string_view name = r.View();
+  const std::string_view name2 = r.View();
+  return std::unique_ptr<TExternStruct>(new TExternStruct{.TypeCode = b[0],
+                                                          .Reserved = b[1],
+                                                          .Size = Le16(b + 2),
+                                                          .SourceIndex = Le16(b + 4),
+                                                          .Name = std::string(name),
+                                                          .Name2 = std::string(name2)});
 }
 
 constexpr std::size_t ConstValRecord = 6;
 
-void ReadConstVal(TByteReader& r, TConstValVLBStruct& c) {
-  c.Kind = r.U8();
-  for (uint8_t& b : c.P) b = r.U8();
+std::unique_ptr<TConstValVLBStruct> ReadConstVal(TByteReader& r) {
+  const uint8_t* b = r.Take(ConstValRecord);
+  auto c = std::make_unique<TConstValVLBStruct>();
+  c->Kind = b[0];
+  std::copy_n(b + 1, c->P.size(), c->P.begin());
+  return c;
 }
 
 constexpr std::size_t CodeRecord = 3 + 4 * 2 + 2 * 4;
 
-void ReadCode(TByteReader& r, TCodeStruct& c) {
+std::unique_ptr<TCodeStruct> ReadCode(TByteReader& r) {
   const uint8_t* b = r.Take(CodeRecord);
-  c.Opcode = b[0];
-  c.OperandKinds = b[1];
-  c.RecordKind = static_cast<TCodeRecordKind>(b[2]);
-  c.FileIndex = static_cast<int16_t>(Le16(b + 3));
-  c.Line = static_cast<int16_t>(Le16(b + 5));
-  c.Offset1 = static_cast<int16_t>(Le16(b + 7));
-  c.Offset2 = static_cast<int16_t>(Le16(b + 9));
-  c.Value1 = static_cast<int32_t>(Le32(b + 11));
-  c.Value2 = static_cast<int32_t>(Le32(b + 15));
+  return std::unique_ptr<TCodeStruct>(new TCodeStruct{.Opcode = b[0],
+                                                      .OperandKinds = b[1],
+                                                      .RecordKind = static_cast<TCodeRecordKind>(b[2]),
+                                                      .FileIndex = static_cast<int16_t>(Le16(b + 3)),
+                                                      .Line = static_cast<int16_t>(Le16(b + 5)),
+                                                      .Offset1 = static_cast<int16_t>(Le16(b + 7)),
+                                                      .Offset2 = static_cast<int16_t>(Le16(b + 9)),
+                                                      .Value1 = static_cast<int32_t>(Le32(b + 11)),
+                                                      .Value2 = static_cast<int32_t>(Le32(b + 15))});
 }
 
 constexpr std::size_t DebugCodeRecord = 12;
 // Room for the names of a record when an image is laid out: most are short.
 constexpr std::size_t NameRoom = 16;
 
-void ReadDebugCode(TByteReader& r, TDebugCodeStruct& d) {
-  d.Count = r.U8();
-  for (uint8_t& b : d.Bytes) b = r.U8();
-  d.Opcode = r.U8();
-  d.FileIndex = r.U16();
-  d.Line = r.U16();
-  d.Flags = r.U16();
+std::unique_ptr<TDebugCodeStruct> ReadDebugCode(TByteReader& r) {
+  const uint8_t* b = r.Take(DebugCodeRecord);
+  auto d = std::make_unique<TDebugCodeStruct>();
+  d->Count = b[0];
+  std::copy_n(b + 1, d->Bytes.size(), d->Bytes.begin());
+  d->Opcode = b[5];
+  d->FileIndex = Le16(b + 6);
+  d->Line = Le16(b + 8);
+  d->Flags = Le16(b + 10);
+  return d;
 }
 
-// The record at the reader, built in place and kept only when whole.
-template <typename T>
-T& ReadRecord(TRecordList<T>& list, TByteReader& r, void (*read)(TByteReader&, T&)) {
-  auto record = std::make_unique<T>();
-  read(r, *record);
-  list.push_back(std::move(record));
-  return *list.back();
-}
-
-// Room for the records that may lie between the reader and `end`, each at least `size` bytes.
-template <typename T>
-void ReserveRecords(TRecordList<T>& list, const TByteReader& r, std::size_t end, std::size_t size) {
-  if (end > r.Pos) list.reserve(list.size() + (end - r.Pos) / size);
+// The records from the reader to `end`, each at least `size` bytes and kept only when whole.
+template <typename T, std::unique_ptr<T> (*Read)(TByteReader&)>
+void ReadRecords(TRecordList<T>& list, TByteReader& r, std::size_t end, std::size_t size) {
+  const std::size_t room = std::min(end, r.Size());
+  if (room > r.Pos) list.reserve(list.size() + (room - r.Pos) / size);
+  while (r.Before(end)) list.push_back(Read(r));
 }
 
 bool SaveImage(const std::string& path, bool built, const std::string& image) {
@@ -332,10 +361,9 @@ int TVLBFile::AddDebugCode(TDebugCodeStruct rec) {
 }
 
 bool TVLBFile::BuildLibraryImage(std::string& out) const {
-  TByteWriter w;
-  w.Out.reserve(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) +
+  TByteWriter w(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) +
                 Externs.size() * (MinExternRecord + NameRoom) + ConstVals.size() * ConstValRecord +
-                Codes.size() * CodeRecord + Strings.size() * NameRoom);
+                Codes.size() * CodeRecord + Strings.size() * NameRoom + 5);
   WriteHeader(w, "VLB", Version);
   WriteGeneralInfos(w, GeneralInfos);
   w.PatchEnd(0);
@@ -354,16 +382,17 @@ bool TVLBFile::BuildLibraryImage(std::string& out) const {
   for (const auto& p : ConstVals) {
     const TConstValVLBStruct& c = *p;
     w.U8(c.Kind);
-    for (uint8_t b : c.P) w.U8(b);
+    w.Bytes(c.P.data(), c.P.size());
   }
   w.PatchEnd(3);
+  // Opcode, operand kinds, record kind, then the rest of the payload.
   for (const auto& p : Codes) {
     const TCodeStruct& c = *p;
-    w.U8(c.Opcode);
-    w.U8(c.OperandKinds);
-    w.U8(static_cast<uint8_t>(c.RecordKind));
     const auto payload = c.Payload();
-    for (std::size_t i = 2; i < payload.size(); ++i) w.U8(payload[i]);
+    char* record = w.Room(CodeRecord);
+    std::memcpy(record, payload.data(), 2);
+    record[2] = static_cast<char>(c.RecordKind);
+    std::memcpy(record + 3, payload.data() + 2, payload.size() - 2);
   }
   w.PatchEnd(4);
   // An empty entry would end the table early on reading.
@@ -373,14 +402,13 @@ bool TVLBFile::BuildLibraryImage(std::string& out) const {
   }
   w.U8(0);
   w.I32(-1);
-  out = std::move(w.Out);
+  out = w.Take();
   return w.Ok;
 }
 
 bool TVLBFile::BuildDebugImage(std::string& out) const {
-  TByteWriter w;
-  w.Out.reserve(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) +
-                DebugCodes.size() * DebugCodeRecord);
+  TByteWriter w(HeaderSize + Symbols.size() * (MinSymbolRecord + NameRoom) +
+                DebugCodes.size() * DebugCodeRecord + 4);
   WriteHeader(w, "QDG", Version);
   WriteGeneralInfos(w, GeneralInfos);
   w.PatchEnd(0);
@@ -388,23 +416,20 @@ bool TVLBFile::BuildDebugImage(std::string& out) const {
   w.PatchEnd(1);
   w.PatchEnd(2);
   w.PatchEnd(3);
-  // Count, four bytes, opcode, file index, line and flags (low byte first): one append each.
-  std::array<char, DebugCodeRecord> record{};
+  // Count, four bytes, opcode, file index, line and flags (low byte first).
   for (const auto& p : DebugCodes) {
     const TDebugCodeStruct& d = *p;
+    char* record = w.Room(DebugCodeRecord);
     record[0] = static_cast<char>(d.Count);
-    std::copy(d.Bytes.begin(), d.Bytes.end(), record.begin() + 1);
+    std::memcpy(record + 1, d.Bytes.data(), d.Bytes.size());
     record[5] = static_cast<char>(d.Opcode);
-    std::size_t at = 6;
-    for (const uint16_t v : {d.FileIndex, d.Line, d.Flags}) {
-      record[at++] = static_cast<char>(v & 0xFF);
-      record[at++] = static_cast<char>(v >> 8);
-    }
-    w.Out.append(record.data(), record.size());
+    PutLittle(record + 6, d.FileIndex, 2);
+    PutLittle(record + 8, d.Line, 2);
+    PutLittle(record + 10, d.Flags, 2);
   }
   w.PatchEnd(4);
   w.I32(-1);
-  out = std::move(w.Out);
+  out = w.Take();
   return w.Ok;
 }
 
@@ -436,69 +461,67 @@ int TVLBFile::LoadFromBuffer(std::string_view data, TVlbLoadMode mode) {
 }
 
 void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
-  if (data.size() < HeaderSize) throw EVlbDamaged{};
+  if (data.size() < HeaderSize) Damaged();
   const std::string_view magic = data.substr(0, 3);
   const bool magicOk = mode == TVlbLoadMode::Debug         ? magic == "QDG"
                        : mode == TVlbLoadMode::GeneralInfo ? magic == "QDG" || magic == "VLB"
                                                            : magic == "VLB";
-  if (!magicOk) throw EVlbDamaged{};
+  if (!magicOk) Damaged();
   TByteReader r(data);
   r.Seek(3);
   LoadedVersion = r.I32();
-  if (LoadedVersion == 0) throw EVlbDamaged{};
+  if (LoadedVersion == 0) Damaged();
   std::array<std::size_t, 5> ends{};
   for (std::size_t& e : ends) e = r.U32();
   // The sections follow the header in order; only the code section may claim more than the file.
   std::size_t prev = HeaderSize;
   for (int i = 0; i < 4; ++i) {
-    if (ends[i] < prev || ends[i] > data.size()) throw EVlbDamaged{};
+    if (ends[i] < prev || ends[i] > data.size()) Damaged();
     prev = ends[i];
   }
-  if (ends[4] < prev) throw EVlbDamaged{};
+  if (ends[4] < prev) Damaged();
   const auto [genEnd, symEnd, extEnd, constEnd, codeEnd] = ends;
 
   r.SetLimit(genEnd);
-  while (r.Before(genEnd)) ReadRecord(GeneralInfos, r, ReadGeneralInfo);
+  ReadRecords<TGeneralInfoVlb, ReadGeneralInfo>(GeneralInfos, r, genEnd, MinGeneralInfoRecord);
 
   const bool symbols = mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols ||
                        mode == TVlbLoadMode::Debug || mode == TVlbLoadMode::UnitNames;
   if (symbols) {
     r.SetLimit(symEnd);
-    if (mode != TVlbLoadMode::UnitNames) ReserveRecords(Symbols, r, symEnd, MinSymbolRecord);
-    while (r.Before(symEnd)) {
-      const TVlbSymKind kind = ReadRecord(Symbols, r, ReadSymbol).RecordKind;
-      if (mode == TVlbLoadMode::UnitNames && kind != TVlbSymKind::SourceName &&
-          kind != TVlbSymKind::LibraryName)
-        return;
+    if (mode == TVlbLoadMode::UnitNames) {
+      while (r.Before(symEnd)) {
+        Symbols.push_back(ReadSymbol(r));
+        const TVlbSymKind kind = Symbols.back()->RecordKind;
+        if (kind != TVlbSymKind::SourceName && kind != TVlbSymKind::LibraryName) return;
+      }
+      return;
     }
-    if (mode == TVlbLoadMode::UnitNames) return;
+    ReadRecords<TSymbolVLBStruct, ReadSymbol>(Symbols, r, symEnd, MinSymbolRecord);
     r.Seek(symEnd);
     r.SetLimit(extEnd);
-    ReserveRecords(Externs, r, extEnd, MinExternRecord);
-    while (r.Before(extEnd)) ReadRecord(Externs, r, ReadExtern);
+    ReadRecords<TExternStruct, ReadExtern>(Externs, r, extEnd, MinExternRecord);
   }
 
   if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols || mode == TVlbLoadMode::ConstValues) {
     r.Seek(extEnd);
     r.SetLimit(constEnd);
-    ReserveRecords(ConstVals, r, constEnd, ConstValRecord);
-    while (r.Before(constEnd)) ReadRecord(ConstVals, r, ReadConstVal);
+    ReadRecords<TConstValVLBStruct, ReadConstVal>(ConstVals, r, constEnd, ConstValRecord);
   }
 
   if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Code) {
     r.Seek(constEnd);
     r.SetLimit(codeEnd);
-    ReserveRecords(Codes, r, std::min(codeEnd, data.size()), CodeRecord);
-    while (r.Before(codeEnd)) ReadRecord(Codes, r, ReadCode);
+    ReadRecords<TCodeStruct, ReadCode>(Codes, r, codeEnd, CodeRecord);
     r.SetLimit(data.size());
-    for (std::string s = r.Str(); !s.empty(); s = r.Str()) Strings.push_back(std::move(s));
-    if (r.I32() != -1) throw EVlbDamaged{};
+    for (std::string_view s = r.View(); !s.empty(); s = r.View()) Strings.emplace_back(s);
+    if (r.I32() != -1) Damaged();
   } else if (mode == TVlbLoadMode::Debug) {
     r.Seek(constEnd);
     r.SetLimit(codeEnd);
-    while (r.Before(codeEnd)) ReadRecord(DebugCodes, r, ReadDebugCode);
+    ReadRecords<TDebugCodeStruct, ReadDebugCode>(DebugCodes, r, codeEnd, DebugCodeRecord);
     r.SetLimit(data.size());
-    if (r.I32() != -1) throw EVlbDamaged{};
+    if (r.I32() != -1) Damaged();
   }
 }
 

@@ -251,6 +251,28 @@ TEST(VLBFile, UnstorableTextsFailTheSaveAndLeaveNoFile) {
   EXPECT_EQ(SampleLibraryModel().SaveToFile("/nonexistent-folder/x.vlb"), 1);
 }
 
+// Texts of every kind and of lengths around and far beyond the room an image lays out ahead:
+// the image grows and stays the one a load reads back, in both forms.
+TEST(VLBFile, LongTextsRoundTripInBothForms) {
+  for (const std::size_t length : {1u, 15u, 16u, 17u, 40u, 700u, 5000u}) {
+    const std::string text(length, 'x');
+    TVLBFile library = SampleLibraryModel();
+    TVLBFile debug = SampleDebugModel();
+    for (TVLBFile* f : {&library, &debug}) {
+      f->GeneralInfos[0]->Text = text;
+      for (int i = 0; i < 5; ++i) f->AddSymbol({.Value = i, .Name = text + std::to_string(i), .Name2 = text});
+    }
+    library.Externs[0]->Name2 = text;
+    library.Strings.push_back(text);
+    TVLBFile loaded;
+    ASSERT_EQ(loaded.LoadFromBuffer(Image(library), TVlbLoadMode::All), 0) << length;
+    ExpectSameModel(library, loaded);
+    TVLBFile loadedDebug;
+    ASSERT_EQ(loadedDebug.LoadFromBuffer(DebugImage(debug), TVlbLoadMode::Debug), 0) << length;
+    ExpectSameModel(debug, loadedDebug);
+  }
+}
+
 TEST(VLBFile, SignaturePayloadRoundTrips) {
   const uint8_t bytes[] = {3, 1, 101, 52, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9};
   TCodeStruct c{.RecordKind = TCodeRecordKind::_crSignature};
