@@ -3,13 +3,23 @@
 
 namespace vel {
 
+int TVlbDataNames::AddObject(std::string s, TObject* obj) {
+  // A sorted list inserts in the middle, which moves later entries: that change is not an append.
+  struct TAppendScope {
+    bool& Flag;
+    ~TAppendScope() { Flag = false; }
+  } scope{FAppending};
+  FAppending = !Sorted();
+  return TStringList::AddObject(std::move(s), obj);
+}
+
 void TVlbDataNames::AddDeferred(const std::shared_ptr<TVlbLateLibrary>& library, std::size_t symbolIndex,
                                 const std::string& name) {
   if (FLibraries.empty() || FLibraries.back() != library) FLibraries.push_back(library);
   const auto entry = static_cast<std::size_t>(AddObject(name, nullptr));
   if (FLate.size() < entry) FLate.resize(entry);
-  FLate.push_back({.Library = static_cast<int32_t>(FLibraries.size() - 1),
-                   .Symbol = static_cast<uint32_t>(symbolIndex)});
+  FLate.push_back(
+      {.Library = static_cast<int32_t>(FLibraries.size() - 1), .Symbol = static_cast<uint32_t>(symbolIndex)});
 }
 
 const TVlbDataNames::TLate* TVlbDataNames::LateAt(int index) const {
@@ -34,14 +44,30 @@ const std::string& TVlbDataNames::AsmName(int index) const {
 }
 
 void TVlbDataNames::Reserve(int count) {
-  TMyHashedStringList::Reserve(count);
+  TStringList::Reserve(count);
   FLate.reserve(static_cast<std::size_t>(count));
 }
 
 void TVlbDataNames::Clear() {
-  TMyHashedStringList::Clear();
+  TStringList::Clear();
   FLibraries.clear();
   FLate.clear();
+  FIndex.Clear(!CaseSensitive());
+  FStale = false;
+}
+
+int TVlbDataNames::IndexOf(std::string_view s) const {
+  if (!FHashed) return TStringList::IndexOf(s);
+  if (FStale || FIndex.FoldsCase() == CaseSensitive()) {
+    FIndex.Clear(!CaseSensitive());
+    FStale = false;
+  }
+  FIndex.Update(*this);
+  return FIndex.Find(*this, s);
+}
+
+void TVlbDataNames::Changed() {
+  if (!FAppending) FStale = true;
 }
 
 }  // namespace vel

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "compiler/frontend/library/VlbDataNames.h"
 #include "compiler/frontend/library/VlbModelCache.h"
@@ -11,6 +13,7 @@
 #include "compiler/frontend/library/VlbWriter.h"
 #include "compiler/frontend/library/tests/SameSymbol.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/symbols/MyHashedStringList.h"
 #include "platform/IntObject.h"
 
 namespace vel {
@@ -503,6 +506,71 @@ TEST_F(VlbRoundTrip, DeferredVariablesEqualThoseReadAtOnce) {
   EXPECT_EQ(lateData.Objects(0), nullptr);
   EXPECT_NE(lateData.Objects(1), nullptr);
   std::filesystem::remove(path);
+}
+
+// Data names with deferred entries answer as a hashed list filled at once with the same names:
+// the latest of names equal but for case, across libraries and entries added between them.
+TEST_F(VlbRoundTrip, DeferredDataNamesAnswerAsAHashedList) {
+  struct TCase {
+    std::vector<std::vector<std::string>> Libraries;
+    std::vector<std::string> Between;  // added with a symbol after each library
+  };
+  const std::vector<TCase> cases = {
+      {{{"Port", "PORT", "Tris"}}, {"port"}},
+      {{{"Alpha", "Beta"}, {"BETA", "gamma", "alpha"}}, {"Gamma", "Delta"}},
+      {{{"A"}, {"a"}, {"A", "B"}}, {}},
+      {{{"Only"}, {"Other"}}, {"only", "ONLY"}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    TVlbReader eager(ReadOwner), late(ReadOwner);
+    eager.BuildHints = late.BuildHints = false;
+    TMyHashedStringList eagerData;
+    TVlbDataNames lateData;
+    eagerData.SetHashed(true);
+    lateData.SetHashed(true);
+    TStringList types, routines;
+    eager.SetNameLists(&eagerData, &types, &routines);
+    late.SetNameLists(&lateData, &types, &routines);
+    std::vector<std::string> probes = {"Absent", ""};
+    for (const auto& names : cases[c].Libraries) {
+      Globals.clear();
+      for (const std::string& name : names) {
+        TSymbol* s = Make(name, K::_tkByte, 1);
+        s->Address = 0x20 + static_cast<int32_t>(Globals.size());
+        s->IsPublic = true;
+        Globals.push_back(s);
+        probes.push_back(name);
+      }
+      const std::string path = WriteLibrary();
+      ASSERT_EQ(eager.LoadSymbols(path, false), 0);
+      ASSERT_EQ(late.LoadSymbols(path, false), 0);
+      std::filesystem::remove(path);
+      for (const std::string& name : cases[c].Between) {
+        TSymbol* s = Make(name, K::_tkByte, 1);
+        eagerData.AddObject(name, s);
+        lateData.AddObject(name, s);
+        probes.push_back(name);
+      }
+      // Asked between loads: the index catches up with the entries added since.
+      EXPECT_EQ(lateData.IndexOf(names.front()), eagerData.IndexOf(names.front()));
+    }
+    for (const std::string& name : std::vector<std::string>(probes)) {
+      std::string upper = name, lower = name;
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      probes.insert(probes.end(), {upper, lower});
+    }
+    ASSERT_EQ(lateData.Count(), eagerData.Count());
+    for (const std::string& name : probes) EXPECT_EQ(lateData.IndexOf(name), eagerData.IndexOf(name)) << name;
+    for (int i = 0; i < eagerData.Count(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(lateData[i], eagerData[i]);
+      const TSymbol* s = lateData.Symbol(i);
+      ASSERT_NE(s, nullptr);
+      testing::ExpectSameSymbol(*s, *static_cast<const TSymbol*>(eagerData.Objects(i)));
+    }
+  }
 }
 
 TEST_F(VlbRoundTrip, DebugFileCarriesPlacedSymbols) {
