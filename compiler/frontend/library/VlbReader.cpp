@@ -188,6 +188,11 @@ void TVlbReader::CollectUnitNames() {
 
 int TVlbReader::Walk(TWalk walk) {
   CollectUnitNames();
+  // Room for about a symbol a record; the owner list, kept across loads, still grows by doubling.
+  const std::size_t records = FModel->Symbols.size() + FModel->Externs.size();
+  Symbols.reserve(Symbols.size() + records);
+  if (FOwner.capacity() - FOwner.size() < records)
+    FOwner.reserve(std::max(FOwner.size() + records, 2 * FOwner.capacity()));
   if (walk != TWalk::Debug) {
     for (const auto& e : FModel->Externs) {
       TSymbol* s = NewSymbol();

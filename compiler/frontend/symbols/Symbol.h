@@ -206,7 +206,8 @@ class TFuncContent : public TObject {
 class TSymbol : public TObject {
  public:
   VEL_POOL_ALLOCATED
-  TSymbol() = default;
+  // User-provided: every member has its initialiser, so `new TSymbol()` need not zero the object first.
+  TSymbol() {}
   TSymbol(const TSymbol&) = delete;
   TSymbol& operator=(const TSymbol&) = delete;
   ~TSymbol() override;

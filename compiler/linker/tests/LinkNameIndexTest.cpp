@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/linker/LinkNameIndex.h"
@@ -18,7 +19,9 @@ int32_t FirstEqual(const std::vector<std::string>& names, std::size_t count, std
 }
 
 // Many names, some spelt alike in both cases, added a part at a time as the libraries grow: the
-// slots grow several times and every answer is checked after each part.
+// slots grow several times and every answer is checked after each part. Names of every length up
+// to 17 come in pairs that differ only in bit 5 of a byte that is no letter ('@' and '`', '_' and
+// DEL): equal for neither comparison.
 TEST(LinkNameIndex, AnswersAsASearchFromTheFirstName) {
   std::vector<std::string> names;
   for (int i = 0; i < 300; ++i) {
@@ -26,7 +29,19 @@ TEST(LinkNameIndex, AnswersAsASearchFromTheFirstName) {
     if (i % 7 == 0) names.push_back("_REG" + std::to_string(i % 50));
     if (i % 11 == 0) names.push_back("");
   }
-  const std::vector<std::string> absent = {"_Reg", "_Reg120", "_REG_1", "Reg1", "_Reg1 "};
+  for (std::size_t size = 1; size <= 17; ++size) {
+    for (const std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
+      for (const auto& [a, b] : {std::pair{'@', '`'}, std::pair{'_', '\x7F'}}) {
+        std::string name(size, 'k');
+        name[at] = a;
+        names.push_back(name);
+        name[at] = b;
+        names.push_back(name);
+        names.push_back(UpperCase(name));
+      }
+    }
+  }
+  const std::vector<std::string> absent = {"_Reg", "_Reg120", "_REG_1", "Reg1", "_Reg1 ", "kkkkkkkk@kkkkkkk@"};
   for (const bool fold : {false, true}) {
     SCOPED_TRACE(fold);
     TLinkNameIndex index;
