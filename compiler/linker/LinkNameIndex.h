@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/frontend/symbols/NameSlots.h"
+
 namespace vel {
 
 // Positions by name over names it does not own: each name must stay as it is while indexed.
@@ -14,7 +16,7 @@ class TLinkNameIndex {
  public:
   // Forgets every name.
   void Clear(bool foldCase);
-  bool FoldsCase() const { return FFoldCase; }
+  bool FoldsCase() const { return FSlots.FoldsCase(); }
   int32_t Count() const { return static_cast<int32_t>(FNames.size()); }
   // Room for `count` names in all.
   void Reserve(std::size_t count);
@@ -23,19 +25,10 @@ class TLinkNameIndex {
   int32_t Find(std::string_view name) const;  // -1 when absent
 
  private:
-  // Open addressing: a power of two of slots, at most half of them used.
-  struct TSlot {
-    uint32_t Hash = 0;
-    int32_t Position = -1;  // -1 for a free slot
-  };
-  std::size_t FirstSlot(uint32_t hash) const;
-  // The slot holding a name equal to `name`, else the free slot where it would go.
-  std::size_t SlotOf(std::string_view name, uint32_t hash) const;
-  void Resize(std::size_t slots);
+  std::string_view NameAt(int32_t position) const { return FNames[static_cast<std::size_t>(position)]; }
 
-  bool FFoldCase = false;
   std::vector<std::string_view> FNames;
-  std::vector<TSlot> FSlots;
+  TNameSlots FSlots;
 };
 
 }  // namespace vel

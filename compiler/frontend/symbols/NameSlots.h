@@ -1,0 +1,63 @@
+// Open-addressed slots that give names' positions, over names kept elsewhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Text.h"
+
+namespace vel {
+
+// A power of two of slots, at most half of them used, each the hash and the position of a name.
+// The names stay with the owner, which hands a function from position to name to each search.
+// Names compare byte for byte, or without regard to ASCII case when the slots fold case.
+class TNameSlots {
+ public:
+  struct TSlot {
+    uint32_t Hash = 0;
+    int32_t Position = -1;  // -1 for a free slot
+  };
+
+  // Eight bytes a step; folding sets bit 5 of every byte, so that letters hash alike in either
+  // case (a few other bytes do too, which costs only a comparison).
+  static uint32_t HashName(std::string_view name, bool foldCase);
+
+  // Forgets every name.
+  void Clear(bool foldCase);
+  bool FoldsCase() const { return FFoldCase; }
+  uint32_t HashOf(std::string_view name) const { return HashName(name, FFoldCase); }
+  // Room for `count` names in all.
+  void Reserve(std::size_t count);
+  bool Empty() const { return FSlots.empty(); }
+
+  // The slot holding a name equal to `name`, else the free slot where it would go.
+  template <typename TNameAt>
+  TSlot& SlotOf(std::string_view name, uint32_t hash, const TNameAt& nameAt) {
+    return FSlots[Search(name, hash, nameAt)];
+  }
+  template <typename TNameAt>
+  const TSlot& SlotOf(std::string_view name, uint32_t hash, const TNameAt& nameAt) const {
+    return FSlots[Search(name, hash, nameAt)];
+  }
+
+ private:
+  template <typename TNameAt>
+  std::size_t Search(std::string_view name, uint32_t hash, const TNameAt& nameAt) const {
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const TSlot& slot = FSlots[at];
+      if (slot.Position < 0) return at;
+      if (slot.Hash != hash) continue;
+      const std::string_view held = nameAt(slot.Position);
+      if (held == name || (FFoldCase && SameText(held, name))) return at;
+    }
+  }
+  void Resize(std::size_t slots);
+
+  bool FFoldCase = false;
+  std::vector<TSlot> FSlots;
+};
+
+}  // namespace vel
