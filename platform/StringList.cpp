@@ -1,5 +1,6 @@
 #include "platform/StringList.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/Text.h"
@@ -7,13 +8,14 @@
 namespace vel {
 
 namespace {
-[[noreturn]] void IndexError(int index) {
-  throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
-}
 [[noreturn]] void SortedError() {
   throw EStringListError("Operation not allowed on sorted list");
 }
 }  // namespace
+
+void TStringList::IndexError(int index) {
+  throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+}
 
 TStringList::TStringList(const TStringList& other)
     : Duplicates(other.Duplicates),
@@ -35,21 +37,11 @@ void TStringList::FreeObject(TObject* obj) {
   if (OwnsObjects) delete obj;
 }
 
-const std::string& TStringList::Get(int index) const {
-  if (index < 0 || index >= Count()) IndexError(index);
-  return FItems[static_cast<std::size_t>(index)].S;
-}
-
 void TStringList::Put(int index, std::string s) {
   if (FSorted) SortedError();
   if (index < 0 || index >= Count()) IndexError(index);
   FItems[static_cast<std::size_t>(index)].S = std::move(s);
   Changed();
-}
-
-TObject* TStringList::Objects(int index) const {
-  if (index < 0 || index >= Count()) IndexError(index);
-  return FItems[static_cast<std::size_t>(index)].Obj;
 }
 
 void TStringList::PutObject(int index, TObject* obj) {
@@ -82,7 +74,10 @@ int TStringList::InsertSorted(std::string s, TObject* obj) {
 }
 
 void TStringList::Reserve(int count) {
-  if (count > 0) FItems.reserve(static_cast<std::size_t>(count));
+  // Half as much again, and at least doubled: a list that makes room for each batch it takes,
+  // the first one large, seldom moves its entries.
+  const auto wanted = static_cast<std::size_t>(std::max(count, 0));
+  if (wanted > FItems.capacity()) FItems.reserve(std::max(wanted + wanted / 2, 2 * FItems.capacity()));
 }
 
 void TStringList::AddStrings(const TStringList& other) {

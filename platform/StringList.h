@@ -40,9 +40,16 @@ class TStringList {
 
   int Count() const { return static_cast<int>(FItems.size()); }
   const std::string& operator[](int index) const { return Get(index); }
-  const std::string& Get(int index) const;
+  // Inline: lookups over a list's entries call these at every step.
+  const std::string& Get(int index) const {
+    if (index < 0 || index >= Count()) IndexError(index);
+    return FItems[static_cast<std::size_t>(index)].S;
+  }
   void Put(int index, std::string s);  // not allowed in a sorted list
-  TObject* Objects(int index) const;
+  TObject* Objects(int index) const {
+    if (index < 0 || index >= Count()) IndexError(index);
+    return FItems[static_cast<std::size_t>(index)].Obj;
+  }
   void PutObject(int index, TObject* obj);  // an owning list deletes the object replaced
 
   // Sorted lists insert at the sorted position (Duplicates policy applies; dupIgnore returns the
@@ -110,8 +117,17 @@ class TStringList {
   // indexes here.
   virtual void Changed() {}
   const std::vector<TItem>& Items() const { return FItems; }
+  // Appends to an unsorted list without a change notice, for a descendant whose indexes take in
+  // appends themselves; returns the entry's index.
+  int Append(std::string_view s, TObject* obj) {
+    TItem& item = FItems.emplace_back();  // the text copied once, into its place
+    item.S.assign(s);
+    item.Obj = obj;
+    return Count() - 1;
+  }
 
  private:
+  [[noreturn, gnu::cold]] static void IndexError(int index);
   void FreeObject(TObject* obj);
   void QuickSort(int l, int r, const TCompare& compare);
   int InsertSorted(std::string s, TObject* obj);

@@ -366,6 +366,21 @@ class TCountingList : public TStringList {
 }  // namespace
 
 // Every edit of the strings or their order is announced; replacing an object is not.
+// Room made a batch at a time, more than twice the room there is or less, or none: adding up to
+// the count reserved never moves the entries.
+TEST(StringList, ReservedRoomKeepsEntriesInPlace) {
+  TStringList list;
+  list.Reserve(-1);
+  list.Reserve(0);
+  list.Add("first");
+  for (const int count : {4, 5, 12, 13, 2, 40}) {
+    list.Reserve(count);
+    const std::string* first = &list[0];
+    while (list.Count() < count) list.Add("x");
+    EXPECT_EQ(&list[0], first) << count;
+  }
+}
+
 TEST(StringList, ChangedFollowsEveryEditOfTheStrings) {
   TCountingList list;
   list.Add("b");
