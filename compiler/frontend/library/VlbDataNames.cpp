@@ -16,7 +16,7 @@ int TVlbDataNames::AddObject(std::string s, TObject* obj) {
 void TVlbDataNames::AddDeferred(const std::shared_ptr<TVlbLateLibrary>& library, std::size_t symbolIndex,
                                 const std::string& name) {
   if (FLibraries.empty() || FLibraries.back() != library) FLibraries.push_back(library);
-  const auto entry = static_cast<std::size_t>(AddObject(name, nullptr));
+  const auto entry = static_cast<std::size_t>(Sorted() ? AddObject(name, nullptr) : Append(name, nullptr));
   if (FLate.size() < entry) FLate.resize(entry);
   FLate.push_back(
       {.Library = static_cast<int32_t>(FLibraries.size() - 1), .Symbol = static_cast<uint32_t>(symbolIndex)});
