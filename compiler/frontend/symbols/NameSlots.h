@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/Text.h"
 
@@ -15,9 +15,10 @@ namespace vel {
 // Names compare byte for byte, or without regard to ASCII case when the slots fold case.
 class TNameSlots {
  public:
+  // Made uninitialized: Resize marks all slots free at once.
   struct TSlot {
-    uint32_t Hash = 0;
-    int32_t Position = -1;  // -1 for a free slot
+    uint32_t Hash;
+    int32_t Position;  // -1 for a free slot
   };
 
   // Eight bytes a step; folding sets bit 5 of every byte, so that letters hash alike in either
@@ -30,7 +31,7 @@ class TNameSlots {
   uint32_t HashOf(std::string_view name) const { return HashName(name, FFoldCase); }
   // Room for `count` names in all.
   void Reserve(std::size_t count);
-  bool Empty() const { return FSlots.empty(); }
+  bool Empty() const { return FSize == 0; }
 
   // The slot holding a name equal to `name`, else the free slot where it would go.
   template <typename TNameAt>
@@ -45,7 +46,7 @@ class TNameSlots {
  private:
   template <typename TNameAt>
   std::size_t Search(std::string_view name, uint32_t hash, const TNameAt& nameAt) const {
-    const std::size_t mask = FSlots.size() - 1;
+    const std::size_t mask = FSize - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       const TSlot& slot = FSlots[at];
       if (slot.Position < 0) return at;
@@ -57,7 +58,8 @@ class TNameSlots {
   void Resize(std::size_t slots);
 
   bool FFoldCase = false;
-  std::vector<TSlot> FSlots;
+  std::unique_ptr<TSlot[]> FSlots;
+  std::size_t FSize = 0;
 };
 
 }  // namespace vel
