@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/Text.h"
@@ -26,6 +27,20 @@ template <typename T>
 int Append(TRecordList<T>& list, T rec) {
   list.push_back(std::make_unique<T>(std::move(rec)));
   return static_cast<int>(list.size()) - 1;
+}
+
+// The first 0 byte in [from, end), else null. Names are short: eight bytes a step beats a call.
+const char* FindZero(const char* from, const char* end) {
+  constexpr uint64_t Ones = 0x0101010101010101u;
+  constexpr uint64_t Highs = 0x8080808080808080u;
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  for (; end - from >= 8; from += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    // The lowest high bit set here marks the first 0 byte.
+    if (const uint64_t zeros = (word - Ones) & ~word & Highs) return from + std::countr_zero(zeros) / 8;
+  }
+  return static_cast<const char*>(std::memchr(from, 0, static_cast<std::size_t>(end - from)));
 }
 
 // Reads little-endian fields inside [pos, limit); anything beyond the limit is damage.
@@ -74,7 +89,7 @@ class TByteReader {
   std::string_view View() {
     if (Pos >= FLimit) Damaged();
     const char* from = FData.data() + Pos;
-    const auto* zero = static_cast<const char*>(std::memchr(from, 0, FLimit - Pos));
+    const char* zero = FindZero(from, FData.data() + FLimit);
     if (!zero) Damaged();
     const std::string_view text(from, static_cast<std::size_t>(zero - from));
     Pos += text.size() + 1;

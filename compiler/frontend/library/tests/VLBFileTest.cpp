@@ -251,6 +251,23 @@ TEST(VLBFile, UnstorableTextsFailTheSaveAndLeaveNoFile) {
   EXPECT_EQ(SampleLibraryModel().SaveToFile("/nonexistent-folder/x.vlb"), 1);
 }
 
+// Texts are found eight bytes at a time: names of every length up to 17 made of the bytes that
+// could pass for a 0 byte in such a word (0x01, 0x80, 0xFF, 0x7F), the last one ending a few
+// bytes before its section's end, read back as written.
+TEST(VLBFile, TextsOfEveryShortLengthAndByteReadBack) {
+  TVLBFile library = SampleLibraryModel();
+  const std::string bytes = "\x01\x80\xFF\x7F" "a";
+  for (std::size_t length = 0; length <= 17; ++length) {
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i) name.push_back(bytes[(i + length) % bytes.size()]);
+    library.AddSymbol({.Value = static_cast<int32_t>(length), .Name = name, .Name2 = name.substr(length / 2)});
+  }
+  library.AddSymbol({.Name = "", .Name2 = "\x80\x01"});
+  TVLBFile loaded;
+  ASSERT_EQ(loaded.LoadFromBuffer(Image(library), TVlbLoadMode::All), 0);
+  ExpectSameModel(library, loaded);
+}
+
 // Texts of every kind and of lengths around and far beyond the room an image lays out ahead:
 // the image grows and stays the one a load reads back, in both forms.
 TEST(VLBFile, LongTextsRoundTripInBothForms) {
