@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -22,7 +23,8 @@ class TNameSlots {
   };
 
   // Eight bytes a step; folding sets bit 5 of every byte, so that letters hash alike in either
-  // case (a few other bytes do too, which costs only a comparison).
+  // case (a few other bytes do too, which costs only a comparison). Inline: every name added
+  // and every lookup hashes.
   static uint32_t HashName(std::string_view name, bool foldCase);
 
   // Forgets every name.
@@ -56,10 +58,37 @@ class TNameSlots {
     }
   }
   void Resize(std::size_t slots);
+  static constexpr uint64_t HashFactor = 0x9E3779B97F4A7C15u;
+  template <typename T>
+  static uint64_t LoadWord(const char* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+  }
 
   bool FFoldCase = false;
   std::unique_ptr<TSlot[]> FSlots;
   std::size_t FSize = 0;
 };
+
+// The last step reads the name's last eight bytes; shorter names take one step.
+inline uint32_t TNameSlots::HashName(std::string_view name, bool foldCase) {
+  const uint64_t fold = foldCase ? 0x2020202020202020u : 0;
+  const std::size_t size = name.size();
+  const char* const p = name.data();
+  uint64_t h = size * HashFactor;
+  const auto mix = [&](uint64_t word) { h = (h ^ (word | fold)) * HashFactor; };
+  if (size >= 8) {
+    std::size_t at = 0;
+    for (; size - at > 8; at += 8) mix(LoadWord<uint64_t>(p + at));
+    mix(LoadWord<uint64_t>(p + size - 8));
+  } else if (size >= 4) {
+    mix(LoadWord<uint32_t>(p) << 32 | LoadWord<uint32_t>(p + size - 4));
+  } else if (size > 0) {
+    const auto byte = [&](std::size_t i) { return static_cast<uint64_t>(static_cast<uint8_t>(p[i])); };
+    mix(byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1));
+  }
+  return static_cast<uint32_t>(h >> 32);
+}
 
 }  // namespace vel
