@@ -87,29 +87,30 @@ void TPascalCompiler::FinalizeState() {
   FPreprocessor.reset();
   FReader.reset();
   FLabels.reset();
-  for (TStringList* list : std::initializer_list<TStringList*>{&FTypes,
-                                                               &FRoutines,
-                                                               &FExternalRoutines,
-                                                               &FInterfaceRoutines,
-                                                               &FPendingForwardRoutines,
-                                                               &FExternalGlobals,
-                                                               &FPendingForwards,
-                                                               &FExterns,
-                                                               &FRoutineOrigins,
-                                                               &FAddressTaken,
-                                                               &FUsedUnits,
-                                                               &FUnitData,
-                                                               &FUnitTypes,
-                                                               &FUnitRoutines,
-                                                               &FSetFuncCalls,
-                                                               &FForLoopVariables,
-                                                               &FBreakStack,
-                                                               &FContinueStack,
-                                                               &FIncludeStack,
-                                                               &FBuiltinNames})
+  for (TStringList* list : std::initializer_list<TStringList*>{
+           &FTypes,
+           &FRoutines,
+           &FExternalRoutines,
+           &FInterfaceRoutines,
+           &FPendingForwardRoutines,
+           &FExternalGlobals,
+           &FPendingForwards,
+           &FExterns,
+           &FRoutineOrigins,
+           &FAddressTaken,
+           &FUsedUnits,
+           &FUnitData,
+           &FUnitTypes,
+           &FUnitRoutines,
+           &FSetFuncCalls,
+           &FForLoopVariables,
+           &FBreakStack,
+           &FContinueStack,
+           &FIncludeStack,
+       })
     list->Clear();
+  // The built-in table stays: RegisterBuiltins makes it again and keeps the rows it still holds.
   FGlobals.Clear();
-  FBuiltinHandlers.clear();
   FModuleUsedSymbols.clear();
   FExpectedTypes.Clear();
   FSymbolOwner.clear();

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -715,7 +715,7 @@ class TPascalCompiler {
   bool FAddressOf = false;      // the operand of "@" is being parsed
   bool FCallSeen = false;       // a factor called a routine or a function pointer
   int32_t FRelationCount = 0;
-  std::map<int64_t, TSymbol*> FIntegerLiterals;  // pooled integer literals by value
+  std::unordered_map<int64_t, TSymbol*> FIntegerLiterals;  // pooled integer literals by value
 
   // Type sections.
   bool FInTypeSection = false;

@@ -1,6 +1,8 @@
 // Name lookup over the routine, module, used-unit and library scopes, with the references a
 // lookup records.
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "compiler/core/PascalCompiler.h"
 #include "compiler/frontend/project/Processor.h"
@@ -76,32 +78,20 @@ bool HasResult(const TSymbol* routine) {
 }  // namespace
 
 TSymbol* TPascalCompiler::FindBuiltinType(std::string_view name) {
-  const std::string lower = LowerCase(name);
-  TSymbol* found = nullptr;
-  if (lower == "bit")
-    found = FBitType;
-  else if (lower == "byte")
-    found = FByteType;
-  else if (lower == "short")
-    found = FShortType;
-  else if (lower == "char")
-    found = FCharType;
-  else if (lower == "boolean")
-    found = FBooleanType;
-  else if (lower == "word")
-    found = FWordType;
-  else if (lower == "integer")
-    found = FIntegerType;
-  else if (lower == "dword")
-    found = FDwordType;
-  else if (lower == "real" || lower == "double")
-    found = FRealType;
-  else if (lower == "longint")
-    found = FLongintType;
-  else
-    return FindTypeByName(name);
-  ResolveSymbolType(found);
-  return found;
+  static constexpr std::pair<std::string_view, TSymbol * TPascalCompiler::*> BuiltinTypes[] = {
+      {"bit", &TPascalCompiler::FBitType},         {"byte", &TPascalCompiler::FByteType},
+      {"short", &TPascalCompiler::FShortType},     {"char", &TPascalCompiler::FCharType},
+      {"boolean", &TPascalCompiler::FBooleanType}, {"word", &TPascalCompiler::FWordType},
+      {"integer", &TPascalCompiler::FIntegerType}, {"dword", &TPascalCompiler::FDwordType},
+      {"real", &TPascalCompiler::FRealType},       {"double", &TPascalCompiler::FRealType},
+      {"longint", &TPascalCompiler::FLongintType}};
+  for (const auto& [typeName, type] : BuiltinTypes) {
+    if (!SameText(name, typeName)) continue;
+    TSymbol* found = this->*type;
+    ResolveSymbolType(found);
+    return found;
+  }
+  return FindTypeByName(name);
 }
 
 TSymbol* TPascalCompiler::FindTypeByName(std::string_view name) {

@@ -802,7 +802,7 @@ TSymbol* TPascalCompiler::NewIntegerConstant(int64_t value) {
     }
   }
   ResolveSymbolType(literal);
-  FIntegerLiterals[value] = literal;
+  FIntegerLiterals.insert_or_assign(value, literal);
   return literal;
 }
 

@@ -26,11 +26,23 @@ struct TBuiltinRow {
   TPascalCompiler::TBuitInProc Handler;
 };
 
+constexpr std::array<std::string_view, 8> PwmInits{"PWM1_Init", "PWM2_Init", "PWM3_Init", "PWM4_Init",
+                                                   "PWM5_Init", "PWM6_Init", "PWM7_Init", "PWM8_Init"};
+constexpr std::array<std::string_view, 5> UartInits{"UART1_Init", "UART2_Init", "UART3_Init", "UART4_Init",
+                                                    "UART5_Init"};
+constexpr std::array<std::string_view, 5> UartRemappableInits{
+    "UART1_Remappable_Init", "UART2_Remappable_Init", "UART3_Remappable_Init", "UART4_Remappable_Init",
+    "UART5_Remappable_Init"};
+constexpr std::array<std::string_view, 10> PwmRemappableInits{
+    "PWM1_Remappable_Init", "PWM2_Remappable_Init", "PWM3_Remappable_Init", "PWM4_Remappable_Init",
+    "PWM5_Remappable_Init", "PWM6_Remappable_Init", "PWM7_Remappable_Init", "PWM8_Remappable_Init",
+    "PWM9_Remappable_Init", "PWM10_Remappable_Init"};
+
 }  // namespace
 
 void TPascalCompilerPIC::RegisterBuiltins() {
   // Position in the table is the built-in's index.
-  const std::array<TBuiltinRow, 37> FixedBuiltins{{
+  static const std::array<TBuiltinRow, 37> FixedBuiltins{{
       {"Delay_ms", &TPascalCompiler::CompileDelayMs},
       {"Delay_us", &TPascalCompiler::CompileDelayUs},
       {"Clock_kHz", &TPascalCompiler::BuiltinClockKHz},
@@ -69,12 +81,24 @@ void TPascalCompilerPIC::RegisterBuiltins() {
       {"SetHandlerTableSize", &TPascalCompiler::BuiltinSetHandlerTableSize},
       {"ReentrancyCheckOff", Pic(&TPic::BuiltinReentrancyCheckOff)},
   }};
-  FBuiltinNames.Clear();
-  FBuiltinNames.Reserve(static_cast<int>(FixedBuiltins.size()));
-  FBuiltinHandlers.clear();
-  for (const TBuiltinRow& row : FixedBuiltins) {
-    FBuiltinNames.Add(std::string(row.Name));
-    FBuiltinHandlers.push_back(row.Handler);
+  // The fixed rows stay when the table still begins with them; the peripheral rows are made anew.
+  const size_t fixed = FixedBuiltins.size();
+  bool kept = static_cast<size_t>(FBuiltinNames.Count()) >= fixed && FBuiltinHandlers.size() >= fixed;
+  for (size_t i = 0; kept && i < fixed; ++i)
+    kept = FBuiltinHandlers[i] == FixedBuiltins[i].Handler &&
+           FBuiltinNames[static_cast<int>(i)] == FixedBuiltins[i].Name;
+  if (kept) {
+    while (static_cast<size_t>(FBuiltinNames.Count()) > fixed)
+      FBuiltinNames.Delete(FBuiltinNames.Count() - 1);
+    FBuiltinHandlers.resize(fixed);
+  } else {
+    FBuiltinNames.Clear();
+    FBuiltinNames.Reserve(static_cast<int>(fixed));
+    FBuiltinHandlers.clear();
+    for (const TBuiltinRow& row : FixedBuiltins) {
+      FBuiltinNames.Add(std::string(row.Name));
+      FBuiltinHandlers.push_back(row.Handler);
+    }
   }
   if (FProcessor) RegisterPeripheralBuiltins();
 }
@@ -86,17 +110,17 @@ void TPascalCompilerPIC::RegisterPeripheralBuiltins() {
   const TBuitInProc UartInit = Pic(&TPic::BuiltinUartInit);
   auto routine = [&](std::string_view name) { return FProcessor->RoutineNames.IndexOf(name) >= 0; };
   auto reg = [&](std::string_view name) { return FProcessor->DataNames.IndexOf(name) >= 0; };
-  auto add = [&](std::string name, TBuitInProc handler) {
-    FBuiltinNames.Add(std::move(name));
+  auto add = [&](std::string_view name, TBuitInProc handler) {
+    FBuiltinNames.Add(std::string(name));
     FBuiltinHandlers.push_back(handler);
   };
-  auto addIfRoutine = [&](const std::string& name, TBuitInProc handler) {
+  auto addIfRoutine = [&](std::string_view name, TBuitInProc handler) {
     if (routine(name)) add(name, handler);
   };
   const bool hasPwmTimers = FindLocalSymbol("PWM1TMRL") != nullptr;
   const bool k42 = IsP18K42Family(FProject ? FProject->DeviceName : FMcuName);
   if (!hasPwmTimers)
-    for (int n = 1; n <= 8; ++n) addIfRoutine("PWM" + std::to_string(n) + "_Init", PwmInit);
+    for (std::string_view name : PwmInits) addIfRoutine(name, PwmInit);
   if (!k42) {
     if (reg("SSP2ADD") || routine("I2C2_Init")) {
       add("I2C1_Init", I2cInit);
@@ -106,8 +130,8 @@ void TPascalCompilerPIC::RegisterPeripheralBuiltins() {
     }
   }
   if (routine("UART4_Init")) {
-    for (int n = 1; n <= 4; ++n) add("UART" + std::to_string(n) + "_Init", UartInit);
-    addIfRoutine("UART5_Init", UartInit);
+    for (size_t n = 0; n < 4; ++n) add(UartInits[n], UartInit);
+    addIfRoutine(UartInits[4], UartInit);
   } else if (reg("SPBRG2") || reg("SP2BRG") || routine("UART2_Init")) {
     add("UART1_Init", UartInit);
     add("UART2_Init", UartInit);
@@ -119,9 +143,9 @@ void TPascalCompilerPIC::RegisterPeripheralBuiltins() {
     addIfRoutine("I2C1_Remappable_Init", I2cInit);
     addIfRoutine("I2C2_Remappable_Init", I2cInit);
   }
-  for (int n = 1; n <= 5; ++n) addIfRoutine("UART" + std::to_string(n) + "_Remappable_Init", UartInit);
+  for (std::string_view name : UartRemappableInits) addIfRoutine(name, UartInit);
   if (!hasPwmTimers)
-    for (int n = 1; n <= 10; ++n) addIfRoutine("PWM" + std::to_string(n) + "_Remappable_Init", PwmInit);
+    for (std::string_view name : PwmRemappableInits) addIfRoutine(name, PwmInit);
 }
 
 // RESET is no PIC16 instruction: error 72, and the assembler rejects the line as well.

@@ -11,7 +11,8 @@ void TPascalPreprocessor::AddDefine(std::string_view name) {
 }
 
 void TPascalPreprocessor::Process(std::string_view input) {
-  TSimplePppState state(1033);
+  // A source defines a handful of names: the scopes start small and grow as they need.
+  TSimplePppState state(16);
   state.SetOptions((ProcessIncludes ? poProcessIncludes : 0) |
                    (ProcessConditionals ? poProcessConditionals : 0) | (StripComments ? poStripComments : 0));
   state.PushScope();

@@ -148,6 +148,36 @@ TEST(PicBuiltins, PeripheralEntriesFollowTheLibraries) {
   }
 }
 
+// A table made again, after other libraries or a reset, equals the table a new compiler makes.
+TEST(PicBuiltins, TableMadeAgainEqualsNewTable) {
+  TLibraries uarts, i2c, none;
+  uarts.Routine("UART4_Init");
+  uarts.Routine("PWM2_Init");
+  i2c.Register("SSP2ADD", 0x20);
+  i2c.Routine("UART_Remappable_Init");
+  TLibraries* const sequences[][3] = {
+      {&uarts, &i2c, nullptr}, {&i2c, &uarts, nullptr}, {&uarts, &none, nullptr}, {&none, &uarts, &uarts}};
+  for (TLibraries* const* sequence : sequences) {
+    TProjectInfo project;
+    project.SetDeviceName("P18F4520");
+    TAsmTestCompiler compiler;
+    compiler.SetProjectInfo(&project);
+    TLibraries* last = nullptr;
+    for (int k = 0; k < 3 && sequence[k]; ++k) {
+      last = sequence[k];
+      compiler.SetProcessor(&last->Processor);
+      if (k == 1) compiler.Reset();
+    }
+    TAsmTestCompiler fresh;
+    fresh.SetProjectInfo(&project);
+    fresh.SetProcessor(&last->Processor);
+    EXPECT_EQ(Names(compiler.BuiltinNames()), Names(fresh.BuiltinNames()));
+    for (const std::string& name : Names(fresh.BuiltinNames()))
+      EXPECT_TRUE(compiler.IsBuiltinRoutine(name)) << name;
+    EXPECT_FALSE(compiler.IsBuiltinRoutine(last == &uarts ? "I2C2_Init" : "UART3_Init"));
+  }
+}
+
 // A program compiled with the libraries of a target, its lines of assembly and its messages.
 class TBuiltinRun : public TCompileRun<TAsmTestCompiler> {
  public:
