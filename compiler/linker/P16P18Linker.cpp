@@ -221,6 +221,7 @@ void TP16P18Linker::Reset() {
   FReader->Reset();
   FReader->ClearEntryRoutines();
   FOwnedCodes.clear();
+  FCopiedCodes.clear();
   FOwnedSymbols.clear();
 }
 

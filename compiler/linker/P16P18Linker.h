@@ -376,6 +376,7 @@ class TP16P18Linker {
   // Symbols and code records made by the reader and by the linker; freed by the next Reset.
   TSymbolOwnerList FOwnedSymbols;
   std::vector<std::unique_ptr<TCodeStruct>> FOwnedCodes;
+  std::vector<std::unique_ptr<TCodeStruct[]>> FCopiedCodes;  // a block for each routine's copied code
 
   // Position of the first library symbol under the name; -1 for none.
   int32_t LinkNamePosition(std::string_view name) const;
