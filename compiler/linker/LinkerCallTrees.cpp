@@ -127,7 +127,8 @@ bool TP16P18Linker::CollectCallTree(TSymbol* routine) {
 void TP16P18Linker::WalkCallees(TSymbol* caller) {
   const std::vector<TCallItem> calls = *caller->FuncPart->Calls;
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    SelectLibrary(caller->DeclFile);
+    // Selected again only after a callee's walk selected another library.
+    if (FSelectedLibrary != caller->DeclFile) SelectLibrary(caller->DeclFile);
     AddCallee(calls[i].Index, caller, i);
   }
 }
