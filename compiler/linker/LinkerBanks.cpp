@@ -93,9 +93,9 @@ bool TP16P18Linker::IsOperandReachable(int32_t bank, const TCodeStruct& record, 
 bool TP16P18Linker::IsOperandReachableP16(int32_t bank, int64_t address, bool everyBank) const {
   if (FChip->IsUnbankedAddress(address)) return true;
   if (bank < 0) return false;
-  auto* pic16 = dynamic_cast<TMcuInfoPIC16*>(FMcu);
+  const int32_t home = FMcu->FindBank(address);
   const auto visible = [&](int32_t b) {
-    return FMcu->FindBank(address) == b || (pic16 && pic16->IsMappedAddress(b, address));
+    return home == b || (FMcu16 && FMcu16->IsMappedAddress(b, address));
   };
   if (!visible(bank)) return false;
   if (!everyBank) return true;

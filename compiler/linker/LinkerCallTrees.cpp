@@ -127,7 +127,8 @@ bool TP16P18Linker::CollectCallTree(TSymbol* routine) {
 void TP16P18Linker::WalkCallees(TSymbol* caller) {
   const std::vector<TCallItem> calls = *caller->FuncPart->Calls;
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    SelectLibrary(caller->DeclFile);
+    // Selected again only after a callee's walk selected another library.
+    if (FSelectedLibrary != caller->DeclFile) SelectLibrary(caller->DeclFile);
     AddCallee(calls[i].Index, caller, i);
   }
 }
@@ -312,7 +313,10 @@ void TP16P18Linker::CopyRoutineCode(TSymbol* routine) {
     return;
   }
   std::vector<TCodeStruct*>& list = *routine->FuncPart->Code;
-  list.reserve(list.size() + static_cast<std::size_t>(last - first + 1));
+  const auto count = static_cast<std::size_t>(last - first + 1);
+  list.reserve(list.size() + count);
+  auto copies = std::make_unique<TCodeStruct[]>(count);
+  std::size_t copied = 0;
   for (int32_t k = first; k <= last; ++k) {
     const TCodeStruct& record = *codes[static_cast<std::size_t>(k)];
     if (record.RecordKind == TCodeRecordKind::_crSignature && k > first) {
@@ -325,9 +329,10 @@ void TP16P18Linker::CopyRoutineCode(TSymbol* routine) {
           Error(TLinkMessage::SignatureMismatch, call.Line, routine->DeclFile, target->Name);
       }
     }
-    FOwnedCodes.push_back(std::make_unique<TCodeStruct>(record));
-    list.push_back(FOwnedCodes.back().get());
+    copies[copied] = record;
+    list.push_back(&copies[copied++]);
   }
+  FCopiedCodes.push_back(std::move(copies));
 }
 
 // The header record holds the byte count; the data records after it hold 18 bytes each.

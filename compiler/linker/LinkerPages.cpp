@@ -24,8 +24,7 @@ bool IsCodeInstruction(const TCodeStruct* record) {
 }  // namespace
 
 int32_t TP16P18Linker::PageOf(int64_t address) const {
-  const auto* pic16 = dynamic_cast<const TMcuInfoPIC16*>(FMcu);
-  return pic16 ? pic16->FindRomRange(address) : -1;
+  return FMcu16 ? FMcu16->FindRomRange(address) : -1;
 }
 
 bool TP16P18Linker::IsPageSelectedCall(const TCodeStruct& record) const {
@@ -132,14 +131,24 @@ void TP16P18Linker::InsertAllPageSelects() {
 
 // Program words the page selects of a routine's calls take: an estimate, or with `exact` and a
 // trial address, the count for the pages the calls cross.
+TP16P18Linker::TCallRecords TP16P18Linker::PageSelectedCalls(const TSymbol& routine) const {
+  TCallRecords calls;
+  for (const TCodeStruct* record : *routine.FuncPart->Code)
+    if (IsPageSelectedCall(*record)) calls.push_back(record);
+  return calls;
+}
+
 int32_t TP16P18Linker::PageSelectOverhead(TSymbol& routine, bool exact) {
+  return Family() == 2 ? 0 : PageSelectOverhead(routine, PageSelectedCalls(routine), exact);
+}
+
+int32_t TP16P18Linker::PageSelectOverhead(TSymbol& routine, const TCallRecords& calls, bool exact) {
   if (Family() == 2) return 0;
   // The calls name their callees by the routine's own library's indices.
   SelectLibrary(routine.DeclFile);
   const bool p16 = Family() == 0;
   int32_t words = 0;
-  for (const TCodeStruct* record : *routine.FuncPart->Code) {
-    if (!IsPageSelectedCall(*record)) continue;
+  for (const TCodeStruct* record : calls) {
     if (!exact || routine.Value < 0) {
       words += p16 ? 4 : 2;
       continue;

@@ -268,24 +268,29 @@ void TP16P18Linker::PlaceFixedConstants(bool secondPass) {
 }
 
 // One placement trial: fixed routines reserved, then each routine inside one page. Returns the
-// number of routines that found no room.
-int32_t TP16P18Linker::TryPagedPlacement(TROMMemoryChunksList& work, const TSymbolList& routines) {
-  for (TSymbol* fixed : FFixedRoutines)
-    if (work.Reserve(fixed->Address, fixed->Size + PageSelectOverhead(*fixed, true)) < 0)
+// number of routines that found no room. The call lists go with FFixedRoutines and `routines`.
+int32_t TP16P18Linker::TryPagedPlacement(TROMMemoryChunksList& work, const TSymbolList& routines,
+                                         const std::vector<TCallRecords>& fixedCalls,
+                                         const std::vector<TCallRecords>& calls) {
+  for (std::size_t i = 0; i < FFixedRoutines.size(); ++i) {
+    TSymbol* fixed = FFixedRoutines[i];
+    if (work.Reserve(fixed->Address, fixed->Size + PageSelectOverhead(*fixed, fixedCalls[i], true)) < 0)
       Error(TLinkMessage::BadRoutineAddress, fixed->DeclLine, fixed->DeclFile, NameAndAddress(*fixed));
+  }
   int32_t failures = 0;
-  for (TSymbol* routine : routines) {
+  for (std::size_t i = 0; i < routines.size(); ++i) {
+    TSymbol* routine = routines[i];
     if (routine->Value < 0) {
       // A first fit on a throw-away copy tells the page.
       TROMMemoryChunksList probe = work;
-      routine->Value = probe.Allocate(PageSelectOverhead(*routine, true) + routine->Size, false);
+      routine->Value = probe.Allocate(PageSelectOverhead(*routine, calls[i], true) + routine->Size, false);
       if (routine->Value < 0) {
         ++failures;
         continue;
       }
     }
     const int32_t page = PageOf(routine->Value);
-    const int32_t overhead = PageSelectOverhead(*routine, true);
+    const int32_t overhead = PageSelectOverhead(*routine, calls[i], true);
     const TRange& range = FMcu->RomRanges[static_cast<std::size_t>(std::max(page, 0))];
     const int32_t address =
         work.AllocateInRange(overhead + routine->Size, static_cast<int32_t>(range.RangeStart),
@@ -301,12 +306,20 @@ int32_t TP16P18Linker::TryPagedPlacement(TROMMemoryChunksList& work, const TSymb
 
 int32_t TP16P18Linker::PlaceRoutinesPaged(TSymbolList& routines, int32_t previousFailures, bool sortFirst) {
   if (sortFirst) SortByDepthDeepestFirst(routines);
+  const auto callsOf = [this](const TSymbolList& list) {
+    std::vector<TCallRecords> calls;
+    calls.reserve(list.size());
+    for (const TSymbol* routine : list) calls.push_back(PageSelectedCalls(*routine));
+    return calls;
+  };
+  const std::vector<TCallRecords> fixedCalls = callsOf(FFixedRoutines);
+  const std::vector<TCallRecords> calls = callsOf(routines);
   for (;;) {
     TROMMemoryChunksList work = *FRomChunks;
-    const int32_t failures = TryPagedPlacement(work, routines);
+    const int32_t failures = TryPagedPlacement(work, routines, fixedCalls, calls);
     if (failures == 0) {
       TROMMemoryChunksList final = *FRomChunks;
-      TryPagedPlacement(final, routines);
+      TryPagedPlacement(final, routines, fixedCalls, calls);
       for (TSymbol* routine : routines) routine->Address = static_cast<int32_t>(routine->Value);
       *FRomChunks = final;
       return 0;

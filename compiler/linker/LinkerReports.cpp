@@ -1,6 +1,10 @@
 // What a successful link reports: RAM, heap and ROM use, and the call-tree file.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/ProjectInfo.h"
@@ -27,7 +31,7 @@ int64_t Percentage(int64_t part, int64_t whole) {
 int32_t TP16P18Linker::CountUsedRam() const {
   const TMcuInfoPIC18* pic18 = FMcu18;
   const char* pointer = Family() == 0 ? "FSRPTR" : nullptr;
-  std::set<int64_t> used;
+  std::vector<std::pair<int64_t, int64_t>> spans;  // [first, end) of each counted variable
   const auto count = [&](const TSymbol* symbol) {
     if (symbol->Kind != TSymbolKind::_skVariable || symbol->Address < 0 || symbol == FHeapArray) return;
     const TMemorySpace space = symbol->MemorySpace;
@@ -35,11 +39,19 @@ int32_t TP16P18Linker::CountUsedRam() const {
     if (pic18 && symbol->Address >= pic18->GprEnd) return;
     if (Family() == 1 && (SameText(symbol->Name, "FSR0PTR") || SameText(symbol->Name, "FSR1PTR"))) return;
     if (pointer && SameText(symbol->Name, pointer)) return;
-    for (int64_t a = symbol->Address; a < int64_t{symbol->Address} + symbol->Size; ++a) used.insert(a);
+    if (symbol->Size > 0) spans.emplace_back(symbol->Address, int64_t{symbol->Address} + symbol->Size);
   };
   for (int i = 0; i < FSymbols.Count(); ++i) count(static_cast<const TSymbol*>(FSymbols.Items(i)));
   for (const TSymbol* variable : FVariables) count(variable);
-  return static_cast<int32_t>(used.size());
+  std::sort(spans.begin(), spans.end());
+  int64_t used = 0;
+  int64_t covered = std::numeric_limits<int64_t>::min();  // end of the bytes counted so far
+  for (const auto& [first, end] : spans) {
+    if (end <= covered) continue;
+    used += end - std::max(first, covered);
+    covered = end;
+  }
+  return static_cast<int32_t>(used);
 }
 
 void TP16P18Linker::ReportMemory() {

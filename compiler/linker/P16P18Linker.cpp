@@ -175,6 +175,7 @@ void TP16P18Linker::Reset() {
 
   FFamily = FMcu->Family;
   FMcu18 = dynamic_cast<const TMcuInfoPIC18*>(FMcu);
+  FMcu16 = dynamic_cast<const TMcuInfoPIC16*>(FMcu);
   const bool isPic18 = DeviceFamily(FProject->DeviceName) == TPicFamily::PIC18;
   if (isPic18)
     FChip = std::make_unique<TP18Chip>();
@@ -220,6 +221,7 @@ void TP16P18Linker::Reset() {
   FReader->Reset();
   FReader->ClearEntryRoutines();
   FOwnedCodes.clear();
+  FCopiedCodes.clear();
   FOwnedSymbols.clear();
 }
 

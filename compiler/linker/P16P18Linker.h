@@ -34,6 +34,7 @@ class TAbstractChip;
 class TasmBasicBlock;
 class TDisAssmList;
 class TMcuInfoPIC;
+class TMcuInfoPIC16;
 class TMcuInfoPIC18;
 class TPeepHoleOpt;
 class TROMMemoryChunksList;
@@ -237,7 +238,11 @@ class TP16P18Linker {
   bool ProgramInTablePage() const;
   void InsertPageSelects(TSymbol& routine);
   void InsertAllPageSelects();
+  // The calls of a routine's code that get page selects, in code order.
+  using TCallRecords = std::vector<const TCodeStruct*>;
+  TCallRecords PageSelectedCalls(const TSymbol& routine) const;
   int32_t PageSelectOverhead(TSymbol& routine, bool exact);
+  int32_t PageSelectOverhead(TSymbol& routine, const TCallRecords& calls, bool exact);
 
   // Placement (LinkerPlacement.cpp, LinkerShortening.cpp).
   bool PlaceProgram(int32_t& result);
@@ -257,7 +262,9 @@ class TP16P18Linker {
   void PlaceEntryRoutines();
   int32_t PlaceRoutines(bool secondPass);
   void PlaceFixedConstants(bool secondPass);
-  int32_t TryPagedPlacement(TROMMemoryChunksList& work, const TSymbolList& routines);
+  int32_t TryPagedPlacement(TROMMemoryChunksList& work, const TSymbolList& routines,
+                            const std::vector<TCallRecords>& fixedCalls,
+                            const std::vector<TCallRecords>& calls);
   int32_t PlaceRoutinesPaged(TSymbolList& routines, int32_t previousFailures, bool sortFirst);
   void ReportPagedFailure(const TSymbolList& routines);
   void ShortenGotos(TSymbol& routine);
@@ -369,6 +376,7 @@ class TP16P18Linker {
   // Symbols and code records made by the reader and by the linker; freed by the next Reset.
   TSymbolOwnerList FOwnedSymbols;
   std::vector<std::unique_ptr<TCodeStruct>> FOwnedCodes;
+  std::vector<std::unique_ptr<TCodeStruct[]>> FCopiedCodes;  // a block for each routine's copied code
 
   // Position of the first library symbol under the name; -1 for none.
   int32_t LinkNamePosition(std::string_view name) const;
@@ -391,9 +399,10 @@ class TP16P18Linker {
   TSymbolList FProtectedRegisters;
   int32_t FRamSize = 0;
   std::unique_ptr<TAbstractChip> FChip;
-  // FMcu's family and FMcu as a PIC18 description (nil for the PIC16 families), taken by Reset.
+  // FMcu's family and FMcu as a PIC18 or a PIC16 description (nil for the other), taken by Reset.
   uint8_t FFamily = 0;
   const TMcuInfoPIC18* FMcu18 = nullptr;
+  const TMcuInfoPIC16* FMcu16 = nullptr;
   int32_t FOrgAll = -1;
   int32_t FHandlerTableSize = 0;
   int32_t FHandlerTableCapacity = 200;

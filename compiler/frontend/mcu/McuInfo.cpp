@@ -243,16 +243,13 @@ int32_t TMcuInfoPIC16::FindRomRange(int64_t address) const {
 
 bool TMcuInfoPIC16::IsMappedAddress(int32_t bank, int64_t address) const {
   const int64_t mirrored = (address & 127) + int64_t{bank} * 128;
-  for (const TMappedMemorys& group : MappedGroups) {
-    bool hasAddress = false;
-    bool hasMirror = false;
-    for (const TMappedMemory& item : group.Items) {
-      hasAddress = hasAddress || item.Range.Contains(address);
-      hasMirror = hasMirror || item.Range.Contains(mirrored);
-    }
-    if (hasAddress && hasMirror) return true;
-  }
-  return false;
+  const auto holds = [](const TMappedMemorys& group, int64_t at) {
+    return std::any_of(group.Items.begin(), group.Items.end(),
+                       [at](const TMappedMemory& item) { return item.Range.Contains(at); });
+  };
+  return std::any_of(MappedGroups.begin(), MappedGroups.end(), [&](const TMappedMemorys& group) {
+    return holds(group, address) && holds(group, mirrored);
+  });
 }
 
 // ---- TMcuInfoPIC18 ----

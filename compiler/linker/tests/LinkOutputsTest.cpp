@@ -215,6 +215,34 @@ TEST_F(LinkOutputs, MemoryReportAndCallTree) {
   EXPECT_EQ(testing::ReadFileText(ExtractFilePath(FProject.DbgFileName) + "project_callertable.txt"), "main\r\n\tSub\r\n");
 }
 
+// Variables at fixed addresses that share bytes count each byte once; x of the program adds one.
+TEST_F(LinkOutputs, UsedRamCountsSharedBytesOnce) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<int32_t, int32_t>> Variables;  // address, size
+    int Used;
+  };
+  const TCase cases[] = {
+      {"apart", {{0x40, 2}, {0x50, 1}}, 4},
+      {"overlapping", {{0x40, 4}, {0x42, 4}}, 7},
+      {"inside another", {{0x41, 1}, {0x40, 4}}, 5},
+      {"adjacent", {{0x42, 2}, {0x40, 2}}, 5},
+      {"same bytes", {{0x40, 1}, {0x48, 3}, {0x40, 1}}, 5},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    SmallProgram("P16F877A");
+    for (std::size_t i = 0; i < c.Variables.size(); ++i)
+      FUnits.front()->Global("v" + IntToStr(static_cast<int64_t>(i)), c.Variables[i].second,
+                             c.Variables[i].first);
+    Link();
+    ASSERT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_THAT(Hints(), ::testing::Contains(
+                             ::testing::StartsWith("144 Used RAM (bytes): " + IntToStr(c.Used) + " (")));
+  }
+}
+
 // The success message comes after the last output file is written.
 TEST_F(LinkOutputs, LinkedSuccessfullyFollowsEveryOutput) {
   SmallProgram("P16F877A");
