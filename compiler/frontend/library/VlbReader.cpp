@@ -207,13 +207,13 @@ int TVlbReader::Walk(TWalk walk) {
     }
   }
   const int count = static_cast<int>(FModel->Symbols.size());
-  FConsumed.assign(count, false);
+  FConsumed.assign(count, 0);
   for (FPos = 0; FPos < count && !FAbort;) {
     const TSymbolVLBStruct& r = *FModel->Symbols[FPos];
     switch (KindAt(FPos)) {
       case TVlbSymKind::Variable:
       case TVlbSymKind::TypedConst:
-        ReadVariable(nullptr);
+        if (!FLate || !DeferVariable()) ReadVariable(nullptr);
         break;
       case TVlbSymKind::Routine:
         if (!ReadRoutine()) return 1;

@@ -114,6 +114,8 @@ class TVlbReader {
   bool Version(int32_t atLeast) const { return FModel->LoadedVersion >= atLeast; }
 
   // Record readers: each reads the record at FPos and moves FPos past what it consumed.
+  // While LoadSymbols defers plain records: true when the variable record at FPos was deferred.
+  bool DeferVariable();
   TSymbol* ReadVariable(TSymbol* functionType);
   bool ReadRoutine();
   TSymbol* ReadType();
@@ -143,7 +145,7 @@ class TVlbReader {
   std::map<int32_t, TSymbol*> FRecordTypes;  // by key
   std::vector<TPendingConst> FPendingConsts;
   std::size_t FFirstCreated = 0;  // this load's symbols are FOwner's from here, for owner search by key
-  std::vector<bool> FConsumed;     // records read as parameters of a routine type, by position
+  std::vector<uint8_t> FConsumed;  // 1: read as a parameter of a routine type; by position
 
   std::shared_ptr<TVlbLateLibrary> FLate;  // while LoadSymbols defers plain records
   TVlbDataNames* FLateNames = nullptr;
