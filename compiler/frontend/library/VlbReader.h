@@ -127,6 +127,8 @@ class TVlbReader {
   void ReadFunctionParts(TSymbol& function, int32_t paramCount);
   TSymbol* RecordTypeByKey(int32_t key);
   void ReadCallRecord();
+  // The records from `pos` on of the same kind and caller as the call record there.
+  std::size_t CallRunAt(int pos) const;
 
   // Initial data of typed constants.
   void ReadInitialData();

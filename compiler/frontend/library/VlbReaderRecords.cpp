@@ -392,11 +392,20 @@ void TVlbReader::ReadCallRecord() {
     return;
   }
   TFuncContent& part = FuncPartOf(*routine);
+  // A caller's records come together: its first makes room for all.
+  if (part.Calls->empty()) part.Calls->reserve(CallRunAt(FPos));
   part.Calls->push_back({.Symbol = nullptr, .Index = r.Link});
   if (r.A != 0) {
     part.CallArgSizes->resize(part.Calls->size());
     part.CallArgSizes->back() = r.A;
   }
+}
+
+std::size_t TVlbReader::CallRunAt(int pos) const {
+  const TSymbolVLBStruct& first = *RecordAt(pos);
+  int end = pos + 1;
+  while (AtKind(end, first.RecordKind) && RecordAt(end)->Value == first.Value) ++end;
+  return static_cast<std::size_t>(end - pos);
 }
 
 }  // namespace vel
