@@ -29,6 +29,7 @@ class TLinkNameIndex {
 
   std::vector<std::string_view> FNames;
   TNameSlots FSlots;
+  std::size_t FRoom = 0;  // names the slots and FNames have room for
 };
 
 }  // namespace vel

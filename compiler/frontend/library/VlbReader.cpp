@@ -20,6 +20,7 @@ void TVlbReader::Reset() {
   Externs.clear();
   AddressTaken.clear();
   UnitNames.Clear();
+  FUnitNameRefs.clear();
   LibraryNames.Clear();
   Labels.Clear();
   NamedTypes.Clear();
@@ -184,6 +185,8 @@ void TVlbReader::CollectUnitNames() {
     UnitNames.Add(records[i]->Name);
   for (; i < records.size() && records[i]->RecordKind == TVlbSymKind::LibraryName; ++i)
     if (LibraryNames.IndexOf(records[i]->Name) < 0) LibraryNames.Add(records[i]->Name);
+  FUnitNameRefs.clear();
+  for (int u = 0; u < UnitNames.Count(); ++u) FUnitNameRefs.push_back(&UnitNames[u]);
 }
 
 int TVlbReader::Walk(TWalk walk) {
@@ -207,13 +210,13 @@ int TVlbReader::Walk(TWalk walk) {
     }
   }
   const int count = static_cast<int>(FModel->Symbols.size());
-  FConsumed.assign(count, false);
+  FConsumed.assign(count, 0);
   for (FPos = 0; FPos < count && !FAbort;) {
     const TSymbolVLBStruct& r = *FModel->Symbols[FPos];
     switch (KindAt(FPos)) {
       case TVlbSymKind::Variable:
       case TVlbSymKind::TypedConst:
-        ReadVariable(nullptr);
+        if (!FLate || !DeferVariable()) ReadVariable(nullptr);
         break;
       case TVlbSymKind::Routine:
         if (!ReadRoutine()) return 1;

@@ -110,10 +110,16 @@ class TVlbReader {
     if (pos < 0 || pos >= static_cast<int>(FModel->Symbols.size())) return nullptr;
     return FModel->Symbols[pos].get();
   }
-  const std::string& SourceNameAt(int index) const { return SourceNameIn(UnitNames, index); }
+  // As SourceNameIn, through UnitNames' entries for the indexes inside the list.
+  const std::string& SourceNameAt(int index) const {
+    return static_cast<std::size_t>(index) < FUnitNameRefs.size() ? *FUnitNameRefs[index]
+                                                                  : SourceNameIn(UnitNames, index);
+  }
   bool Version(int32_t atLeast) const { return FModel->LoadedVersion >= atLeast; }
 
   // Record readers: each reads the record at FPos and moves FPos past what it consumed.
+  // While LoadSymbols defers plain records: true when the variable record at FPos was deferred.
+  bool DeferVariable();
   TSymbol* ReadVariable(TSymbol* functionType);
   bool ReadRoutine();
   TSymbol* ReadType();
@@ -121,6 +127,8 @@ class TVlbReader {
   void ReadFunctionParts(TSymbol& function, int32_t paramCount);
   TSymbol* RecordTypeByKey(int32_t key);
   void ReadCallRecord();
+  // The records from `pos` on of the same kind and caller as the call record there.
+  std::size_t CallRunAt(int pos) const;
 
   // Initial data of typed constants.
   void ReadInitialData();
@@ -143,7 +151,8 @@ class TVlbReader {
   std::map<int32_t, TSymbol*> FRecordTypes;  // by key
   std::vector<TPendingConst> FPendingConsts;
   std::size_t FFirstCreated = 0;  // this load's symbols are FOwner's from here, for owner search by key
-  std::vector<bool> FConsumed;     // records read as parameters of a routine type, by position
+  std::vector<const std::string*> FUnitNameRefs;  // UnitNames' entries, set with them
+  std::vector<uint8_t> FConsumed;  // 1: read as a parameter of a routine type; by position
 
   std::shared_ptr<TVlbLateLibrary> FLate;  // while LoadSymbols defers plain records
   TVlbDataNames* FLateNames = nullptr;

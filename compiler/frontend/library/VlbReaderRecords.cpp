@@ -31,26 +31,25 @@ TFuncContent& FuncPartOf(TSymbol& s) {
 }  // namespace
 
 void ReadVariableFields(TSymbol& s, const TSymbolVLBStruct& r, const std::string& declFile) {
+  const uint32_t flags = r.Flags;
   s.Name = r.Name;
   s.AsmName = r.Name2;
-  s.SetKind(r.RecordKind == TVlbSymKind::TypedConst ? TSymbolKind::_skConstant : TSymbolKind::_skVariable);
+  s.DeclFile = declFile;
+  const bool constant = r.RecordKind == TVlbSymKind::TypedConst || (flags & VlbFlag::Constant) != 0;
+  s.SetKind(constant ? TSymbolKind::_skConstant : TSymbolKind::_skVariable);
   s.TypeKind = KindOf(r.TypeCode);
   UpdateStorageType(s);
   s.Alignment = AlignmentOf(r.Alignment);
   s.MemorySpace = SpaceOf(r.MemorySpace);
-  s.DeclFile = declFile;
   s.DeclLine = r.Line;
   s.DeclColumn = r.Column;
   s.Size = r.Size;
   s.Address = r.Value;
-  if (r.Flags & VlbFlag::Volatile) s.SetVolatile(true);
-  s.ByReference = (r.Flags & VlbFlag::ByReference) != 0;
-  s.IsPublic = (r.Flags & VlbFlag::IsPublic) != 0;
-  s.ResultUsed = (r.Flags & VlbFlag::ResultUsed) != 0;
-  if (r.Flags & VlbFlag::Constant) {
-    s.SetKind(TSymbolKind::_skConstant);
-    s.Qualifier = TTypeQualifier::_tqConst;
-  }
+  if (flags & VlbFlag::Volatile) s.SetVolatile(true);
+  s.ByReference = (flags & VlbFlag::ByReference) != 0;
+  s.IsPublic = (flags & VlbFlag::IsPublic) != 0;
+  s.ResultUsed = (flags & VlbFlag::ResultUsed) != 0;
+  if (flags & VlbFlag::Constant) s.Qualifier = TTypeQualifier::_tqConst;
 }
 
 int64_t ConstantValueOf(const TSymbol& constant, const TConstValVLBStruct& value) {
@@ -59,15 +58,16 @@ int64_t ConstantValueOf(const TSymbol& constant, const TConstValVLBStruct& value
   return static_cast<int64_t>(static_cast<uint64_t>(negative ? 0xFFFFFFFFu : 0u) << 32 | low);
 }
 
+bool TVlbReader::DeferVariable() {
+  const int records = TVlbLateLibrary::PlainRecords(*FModel, FPos, Symbols.size(), Externs.size());
+  if (records == 0) return false;
+  FLate->Defer(Symbols.size(), FPos);
+  Symbols.push_back(nullptr);
+  FPos += records;
+  return true;
+}
+
 TSymbol* TVlbReader::ReadVariable(TSymbol* functionType) {
-  if (FLate && !functionType) {
-    if (const int records = TVlbLateLibrary::PlainRecords(*FModel, FPos, Symbols.size(), Externs.size())) {
-      FLate->Defer(Symbols.size(), FPos);
-      Symbols.push_back(nullptr);
-      FPos += records;
-      return nullptr;
-    }
-  }
   const TSymbolVLBStruct& r = *RecordAt(FPos++);
   TSymbol* s = NewSymbol();
   ReadVariableFields(*s, r, SourceNameAt(r.A));
@@ -278,7 +278,7 @@ void TVlbReader::ReadFunctionParts(TSymbol& function, int32_t paramCount) {
     }
     const int at = FPos;
     ReadVariable(&function);
-    FConsumed[at] = true;
+    FConsumed[at] = 1;
   }
 }
 
@@ -392,11 +392,20 @@ void TVlbReader::ReadCallRecord() {
     return;
   }
   TFuncContent& part = FuncPartOf(*routine);
+  // A caller's records come together: its first makes room for all.
+  if (part.Calls->empty()) part.Calls->reserve(CallRunAt(FPos));
   part.Calls->push_back({.Symbol = nullptr, .Index = r.Link});
   if (r.A != 0) {
     part.CallArgSizes->resize(part.Calls->size());
     part.CallArgSizes->back() = r.A;
   }
+}
+
+std::size_t TVlbReader::CallRunAt(int pos) const {
+  const TSymbolVLBStruct& first = *RecordAt(pos);
+  int end = pos + 1;
+  while (AtKind(end, first.RecordKind) && RecordAt(end)->Value == first.Value) ++end;
+  return static_cast<std::size_t>(end - pos);
 }
 
 }  // namespace vel

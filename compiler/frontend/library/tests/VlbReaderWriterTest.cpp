@@ -775,6 +775,39 @@ TEST(VlbReader, MissingFileAndFirstRecordNotANameRecord) {
   std::filesystem::remove(path);
 }
 
+// Each load names its variables' files from its own source names: an index inside them, or none.
+TEST(VlbReader, DefiningFilesComeFromEachLoadsOwnSourceNames) {
+  struct TCase {
+    std::vector<std::string> Units;
+    std::vector<std::string> Files;  // of variables with source index 0, 1, 2
+  };
+  const TCase cases[] = {{{"a.vrsc", "b.vrsc"}, {"a.vrsc", "b.vrsc", ""}},
+                         {{"c.vrsc"}, {"c.vrsc", "", ""}},
+                         {{"d.vrsc", "e.vrsc", "f.vrsc"}, {"d.vrsc", "e.vrsc", "f.vrsc"}}};
+  TSymbolOwnerList owner;
+  TVlbReader reader(owner);
+  const auto path =
+      (std::filesystem::temp_directory_path() / ("vel_rw_units_" + std::to_string(::getpid()) + ".vlb")).string();
+  for (const TCase& c : cases) {
+    TVLBFile model;
+    for (const std::string& unit : c.Units)
+      model.AddSymbol({.RecordKind = TVlbSymKind::SourceName, .Name = unit, .Name2 = ""});
+    for (uint16_t a = 0; a < 3; ++a)
+      model.AddSymbol({.Flags = VlbFlag::Global,
+                       .RecordKind = TVlbSymKind::Variable,
+                       .A = a,
+                       .Value = 5,
+                       .Link = -1,
+                       .Name = "V",
+                       .Name2 = "_V"});
+    ASSERT_EQ(model.SaveToFile(path), 0);
+    ASSERT_EQ(reader.LoadLibrary(path), 0);
+    ASSERT_EQ(reader.Symbols.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(reader.Symbols[i]->DeclFile, c.Files[i]) << c.Units[0] << i;
+  }
+  std::filesystem::remove(path);
+}
+
 // Damaged type chains that describe no data (a record containing itself twice, arrays of
 // four billion arrays of four billion empty records) must not keep the initial-data walk busy.
 TEST(VlbReader, DamagedTypeChainsEndTheInitialDataWalk) {
