@@ -9,8 +9,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -213,14 +213,6 @@ const dirent64& RecordAt(const TRunBlock& block, std::size_t at) {
   return *reinterpret_cast<const dirent64*>(block.Bytes.get() + at);
 }
 
-// Calls `visit` with each record of the listing ("." and ".." too) until it returns true.
-template <class TVisit>
-void ForEachRecord(const TRunListing& listing, TVisit visit) {
-  for (const TRunBlock& block : listing.Blocks)
-    for (std::size_t at = 0; at < block.Size; at += RecordAt(block, at).d_reclen)
-      if (visit(RecordAt(block, at))) return;
-}
-
 // The records are read straight into blocks that the listing keeps, so no name is copied.
 TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
   constexpr std::size_t kBlockSize = 32768;
@@ -238,11 +230,15 @@ TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
     listing.Blocks.push_back({std::move(bytes), static_cast<std::size_t>(size)});
   }
   ::close(fd);
-  ForEachRecord(listing, [&](const dirent64& d) {
-    const bool dot = d.d_name[0] == '.' && d.d_name[1] == 0;
-    if (dot) listing.Inode = d.d_ino;
-    return dot;
-  });
+  // The folder's own inode, from its "." entry (one of the first).
+  for (const TRunBlock& block : listing.Blocks)
+    for (std::size_t at = 0; at < block.Size; at += RecordAt(block, at).d_reclen) {
+      const dirent64& d = RecordAt(block, at);
+      if (d.d_name[0] == '.' && d.d_name[1] == 0) {
+        listing.Inode = d.d_ino;
+        return listing;
+      }
+    }
   return listing;
 }
 
