@@ -596,6 +596,19 @@ bool FileExists(std::string_view path) {
   return !path.empty() && PathType(path, nullptr) == S_IFREG;
 }
 
+std::string ExistingFile(std::string_view path) {
+  if (path.empty()) return {};
+  {
+    const std::lock_guard<std::mutex> lock(LookupGuard());
+    TRunFind found;
+    if (FindInRun(path, found)) {
+      if (!found.Entry || TypeOf(*found.Listing, *found.Folder, *found.Entry) != S_IFREG) return {};
+      return *found.Folder + std::string(found.Entry->Name);
+    }
+  }
+  return FileExists(path) ? ResolvePathCase(path) : std::string();
+}
+
 bool DirectoryExists(std::string_view path) {
   return !path.empty() && PathType(path, nullptr) == S_IFDIR;
 }

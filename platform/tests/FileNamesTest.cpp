@@ -313,13 +313,15 @@ TEST_F(ResolveFixture, RunScopeAnswersAsTheFileSystem) {
     std::string Resolved;
     bool File, Folder;
     int32_t Age;
+    std::string Existing;
     bool operator==(const TAnswer&) const = default;
   };
   const auto answer = [](const std::string& path) {
-    return TAnswer{ResolvePathCase(path), FileExists(path), DirectoryExists(path), FileAge(path)};
+    return TAnswer{ResolvePathCase(path), FileExists(path), DirectoryExists(path), FileAge(path), ExistingFile(path)};
   };
   std::vector<TAnswer> outside;
   for (const std::string& path : paths) outside.push_back(answer(path));
+  for (const TAnswer& a : outside) EXPECT_EQ(a.Existing, a.File ? a.Resolved : std::string());
   {
     const TFileLookupScope run;
     const TFileLookupScope nested;  // the outermost scope counts
