@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +39,13 @@ std::vector<std::string> SplitPath(std::string_view path) {
     i = slash + 1;
   }
   return parts;
+}
+
+// The position of the last "/" (npos when none); memrchr reads many bytes a step, and run
+// look-ups ask it of long paths.
+std::size_t LastSlash(std::string_view path) {
+  const void* slash = path.empty() ? nullptr : ::memrchr(path.data(), '/', path.size());
+  return slash ? static_cast<std::size_t>(static_cast<const char*>(slash) - path.data()) : std::string_view::npos;
 }
 
 // Where the extension of the file name starts (its last "."); the name's size when it has none.
@@ -119,27 +128,40 @@ std::string MatchInFolder(const std::string& dir, const std::string& part) {
 
 // ---- Look-ups of one run (TFileLookupScope) ----
 
-// A listed name (in its listing's blocks): its type from the listing, its status once asked for.
+// A listed name that a look-up found (in its listing's blocks): its type from the listing, its
+// status once asked for.
 struct TRunEntry {
-  const char* Name = nullptr;
-  uint32_t Length = 0;
+  std::string_view Name;
   unsigned char Type = DT_UNKNOWN;
   int Status = -1;  // index into TRunListing::Statuses; -2: stat failed
 };
 
-// A folder's names, kept compact: a folder of a few thousand devices is listed in every run.
+// A folder's records as read, and 8 bytes more, zeroed: the first 8 bytes of any name can be read
+// at once.
+struct TRunBlock {
+  std::unique_ptr<char[]> Bytes;
+  std::size_t Size = 0;
+};
+
+// A record ("." and ".." too) in its bucket of the index.
+struct TRunSlot {
+  const dirent64* Record = nullptr;
+  uint32_t Next = 0;   // the next slot in the bucket + 1; 0 ends
+  uint32_t Entry = 0;  // its entry + 1 once found
+};
+
+// A folder's names, kept compact: a folder of a few thousand devices is listed in every run. The
+// index costs a few steps a record; only the records found get entries.
 struct TRunListing {
   bool Readable = false;
-  ino_t Inode = 0;                              // of the folder, from its "." entry
-  std::vector<std::unique_ptr<char[]>> Blocks;  // the folder's records as read; the names stay there
-  std::vector<TRunEntry> Entries;
-  std::vector<struct stat> Statuses;
-  // Entries by a hash of their names without regard to case, built at the first look-up:
-  // Buckets holds a bucket's first entry + 1, Chain each entry's next in its bucket + 1; 0 ends.
+  ino_t Inode = 0;                // of the folder, from its "." entry
+  std::vector<TRunBlock> Blocks;  // the names stay there
+  // Records by a hash of the start of their names without regard to case, built at the first
+  // look-up: Buckets holds a bucket's first slot + 1; 0 ends.
   std::vector<uint32_t> Buckets;
-  std::vector<uint32_t> Chain;
-
-  std::string_view NameOf(const TRunEntry& entry) const { return {entry.Name, entry.Length}; }
+  std::vector<TRunSlot> Slots;
+  std::deque<TRunEntry> Entries;  // stay in place
+  std::vector<struct stat> Statuses;
 };
 
 // Lets a folder written as a view find its entry without a copy.
@@ -170,7 +192,7 @@ const struct stat* StatusOf(TRunListing& listing, const std::string& folder, TRu
   if (entry.Status == -1) {
     struct stat st {};
     entry.Status = -2;
-    if (::stat((folder + std::string(listing.NameOf(entry))).c_str(), &st) == 0) {
+    if (::stat((folder + std::string(entry.Name)).c_str(), &st) == 0) {
       entry.Status = static_cast<int>(listing.Statuses.size());
       listing.Statuses.push_back(st);
     }
@@ -187,6 +209,10 @@ mode_t TypeOf(TRunListing& listing, const std::string& folder, TRunEntry& entry)
   return st ? st->st_mode & S_IFMT : 0;
 }
 
+const dirent64& RecordAt(const TRunBlock& block, std::size_t at) {
+  return *reinterpret_cast<const dirent64*>(block.Bytes.get() + at);
+}
+
 // The records are read straight into blocks that the listing keeps, so no name is copied.
 TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
   constexpr std::size_t kBlockSize = 32768;
@@ -197,70 +223,100 @@ TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
   if (fd < 0) return listing;
   listing.Readable = true;
   for (;;) {
-    std::unique_ptr<char[]> block(new char[kBlockSize]);
-    const ssize_t size = ::getdents64(fd, block.get(), kBlockSize);
+    std::unique_ptr<char[]> bytes(new char[kBlockSize + 8]);
+    const ssize_t size = ::getdents64(fd, bytes.get(), kBlockSize);
     if (size <= 0) break;
-    // A record takes at least 24 bytes: room for the block's entries at once.
-    listing.Entries.reserve(listing.Entries.size() + static_cast<std::size_t>(size) / 24);
-    for (ssize_t at = 0; at < size;) {
-      const auto* d = reinterpret_cast<const dirent64*>(block.get() + at);
-      at += d->d_reclen;
-      const std::string_view name = d->d_name;
-      if (name == ".") listing.Inode = d->d_ino;
-      if (name == "." || name == "..") continue;
-      listing.Entries.push_back({d->d_name, static_cast<uint32_t>(name.size()), d->d_type});
-    }
-    listing.Blocks.push_back(std::move(block));
+    std::memset(bytes.get() + size, 0, 8);
+    listing.Blocks.push_back({std::move(bytes), static_cast<std::size_t>(size)});
   }
   ::close(fd);
+  // The folder's own inode, from its "." entry (one of the first).
+  for (const TRunBlock& block : listing.Blocks)
+    for (std::size_t at = 0; at < block.Size; at += RecordAt(block, at).d_reclen) {
+      const dirent64& d = RecordAt(block, at);
+      if (d.d_name[0] == '.' && d.d_name[1] == 0) {
+        listing.Inode = d.d_ino;
+        return listing;
+      }
+    }
   return listing;
 }
 
-// Equal for names equal but for case: every byte gets bit 5, which folds ASCII letters (and
-// merges a few other pairs, which the comparison after the hash tells apart). Reads the first
-// and the last eight bytes; longer names differ there or share a bucket.
-uint64_t FoldedHash(std::string_view name) {
-  constexpr uint64_t kFold = 0x2020202020202020u;
-  constexpr uint64_t kMix = 0x9E3779B97F4A7C15u;
+// The first eight bytes of a name (up to its end when shorter), every byte with bit 5 set: equal
+// for names equal but for case, as that folds ASCII letters (it merges a few other pairs too,
+// which the comparison after it tells apart). `bytes` holds the name's first eight bytes as read.
+uint64_t FoldedHead(const char* bytes) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighs = 0x8080808080808080u;
   uint64_t head = 0;
-  uint64_t tail = 0;
-  if (name.size() >= 8) {
-    std::memcpy(&head, name.data(), 8);
-    std::memcpy(&tail, name.data() + name.size() - 8, 8);
-  } else {
-    for (const char c : name) head = head << 8 | static_cast<unsigned char>(c);
-  }
-  uint64_t hash = ((head | kFold) ^ name.size()) * kMix;
-  hash = (hash ^ (hash >> 29) ^ (tail | kFold)) * kMix;
-  return hash ^ (hash >> 32);
+  std::memcpy(&head, bytes, 8);
+  // The lowest high bit marks the first NUL: the bytes up to it are kept.
+  const uint64_t nul = (head - kOnes) & ~head & kHighs;
+  const uint64_t kept = nul == 0 ? ~uint64_t{0} : nul ^ (nul - 1);
+  return (head | kOnes * 0x20) & kept;
+}
+
+// The top bits of the product, which every byte of `head` reaches: a bucket of 2^(64 - shift).
+std::size_t BucketOf(uint64_t head, int shift) {
+  return static_cast<std::size_t>((head * 0x9E3779B97F4A7C15u) >> shift);
+}
+
+int BucketShift(const TRunListing& listing) {
+  return 64 - std::countr_zero(listing.Buckets.size());
 }
 
 void IndexListing(TRunListing& listing) {
-  const std::size_t count = listing.Entries.size();
-  listing.Buckets.assign(std::bit_ceil(count | 1), 0);
-  listing.Chain.assign(count, 0);
-  const std::size_t mask = listing.Buckets.size() - 1;
-  for (std::size_t i = 0; i < count; ++i) {
-    uint32_t& head = listing.Buckets[FoldedHash(listing.NameOf(listing.Entries[i])) & mask];
-    listing.Chain[i] = head;
-    head = static_cast<uint32_t>(i + 1);
+  std::size_t bytes = 0;
+  for (const TRunBlock& block : listing.Blocks) bytes += block.Size;
+  // A record takes at least 24 bytes.
+  listing.Slots.resize(bytes / 24);
+  listing.Buckets.assign(std::bit_ceil(bytes / 32 | 2), 0);
+  const int shift = BucketShift(listing);
+  uint32_t* const buckets = listing.Buckets.data();
+  TRunSlot* const slots = listing.Slots.data();
+  uint32_t count = 0;
+  for (const TRunBlock& block : listing.Blocks) {
+    const std::size_t size = block.Size;
+    for (std::size_t at = 0; at < size;) {
+      const dirent64& d = RecordAt(block, at);
+      at += d.d_reclen;
+      uint32_t& head = buckets[BucketOf(FoldedHead(d.d_name), shift)];
+      slots[count] = {.Record = &d, .Next = head};
+      head = ++count;
+    }
   }
+  listing.Slots.resize(count);
 }
 
-// The entry for `name`: the exact name, else the least equal to it but for case.
-TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
-  if (listing.Entries.empty()) return nullptr;
-  if (listing.Buckets.empty()) IndexListing(listing);
-  TRunEntry* folded = nullptr;
-  for (uint32_t next = listing.Buckets[FoldedHash(name) & (listing.Buckets.size() - 1)]; next != 0;
-       next = listing.Chain[next - 1]) {
-    TRunEntry& entry = listing.Entries[next - 1];
-    if (entry.Length != name.size()) continue;
-    const std::string_view listed = listing.NameOf(entry);
-    if (listed == name) return &entry;
-    if (SameText(listed, name) && (!folded || listed < listing.NameOf(*folded))) folded = &entry;
+TRunEntry& EntryOf(TRunListing& listing, TRunSlot& slot) {
+  if (slot.Entry == 0) {
+    listing.Entries.push_back({.Name = slot.Record->d_name, .Type = slot.Record->d_type});
+    slot.Entry = static_cast<uint32_t>(listing.Entries.size());
   }
-  return folded;
+  return listing.Entries[slot.Entry - 1];
+}
+
+// The entry for `name` ("." and ".." are not asked): the exact name, else the least equal to it
+// but for case.
+TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
+  if (listing.Blocks.empty()) return nullptr;
+  if (listing.Buckets.empty()) IndexListing(listing);
+  char start[8] = {};
+  std::memcpy(start, name.data(), std::min<std::size_t>(name.size(), 8));
+  TRunSlot* folded = nullptr;
+  std::string_view least;
+  for (uint32_t next = listing.Buckets[BucketOf(FoldedHead(start), BucketShift(listing))]; next != 0;) {
+    TRunSlot& slot = listing.Slots[next - 1];
+    next = slot.Next;
+    const std::string_view listed = slot.Record->d_name;
+    if (listed == name) return &EntryOf(listing, slot);
+    if (SameText(listed, name) && (!folded || listed < least)) {
+      folded = &slot;
+      least = listed;
+    }
+  }
+  return folded ? &EntryOf(listing, *folded) : nullptr;
 }
 
 // The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
@@ -275,7 +331,7 @@ const std::optional<std::string>& ResolveRunFolder(TRunLookups& run, std::string
     resolved = std::string(folder);
   } else {
     const std::string_view bare = folder.substr(0, folder.size() - 1);
-    const std::size_t slash = bare.rfind('/');
+    const std::size_t slash = LastSlash(bare);
     const std::string_view part = slash == std::string_view::npos ? bare : bare.substr(slash + 1);
     const std::optional<std::string>& parent = ResolveRunFolder(
         run, slash == std::string_view::npos ? std::string_view() : bare.substr(0, slash + 1));
@@ -285,7 +341,7 @@ const std::optional<std::string>& ResolveRunFolder(TRunLookups& run, std::string
       TRunListing& listing = ListingOf(run, *parent);
       TRunEntry* entry = FindEntry(listing, part);
       if (entry && TypeOf(listing, *parent, *entry) == S_IFDIR)
-        resolved = *parent + std::string(listing.NameOf(*entry)) + "/";
+        resolved = *parent + std::string(entry->Name) + "/";
     }
   }
   return run.Folders.emplace(std::string(folder), std::move(resolved)).first->second;
@@ -303,7 +359,7 @@ struct TRunFind {
 
 bool FindInRun(std::string_view path, TRunFind& found) {
   if (!RunLookups) return false;
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = LastSlash(path);
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name == "." || name == "..") return false;
   TRunLookups& run = *RunLookups;
@@ -387,19 +443,19 @@ std::string TargetName(std::string_view name) {
 }  // namespace
 
 std::string ExtractFilePath(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
+  const std::size_t slash = LastSlash(name);
   return slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash + 1));
 }
 
 std::string ExtractFileDir(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
+  const std::size_t slash = LastSlash(name);
   if (slash == std::string_view::npos) return {};
   if (slash == 0 || name[slash - 1] == '/') return std::string(name.substr(0, slash + 1));
   return std::string(name.substr(0, slash));
 }
 
 std::string ExtractFileName(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
+  const std::size_t slash = LastSlash(name);
   return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
@@ -526,7 +582,7 @@ std::string ResolvePathCase(std::string_view path) {
     if (FindInRun(path, found)) {
       if (!found.Folder) return std::string(path);
       if (!found.Listing) return *found.Folder;
-      return found.Entry ? *found.Folder + std::string(found.Listing->NameOf(*found.Entry))
+      return found.Entry ? *found.Folder + std::string(found.Entry->Name)
                          : std::string(path);
     }
   }
@@ -538,6 +594,19 @@ std::string ResolvePathCase(std::string_view path) {
 
 bool FileExists(std::string_view path) {
   return !path.empty() && PathType(path, nullptr) == S_IFREG;
+}
+
+std::string ExistingFile(std::string_view path) {
+  if (path.empty()) return {};
+  {
+    const std::lock_guard<std::mutex> lock(LookupGuard());
+    TRunFind found;
+    if (FindInRun(path, found)) {
+      if (!found.Entry || TypeOf(*found.Listing, *found.Folder, *found.Entry) != S_IFREG) return {};
+      return *found.Folder + std::string(found.Entry->Name);
+    }
+  }
+  return FileExists(path) ? ResolvePathCase(path) : std::string();
 }
 
 bool DirectoryExists(std::string_view path) {

@@ -30,6 +30,8 @@ int CompareFileName(std::string_view a, std::string_view b);
 // component has no match.
 std::string ResolvePathCase(std::string_view path);
 bool FileExists(std::string_view path);       // after ResolvePathCase; regular files only
+// ResolvePathCase(path) when FileExists(path), else "": one look-up for both.
+std::string ExistingFile(std::string_view path);
 bool DirectoryExists(std::string_view path);  // after ResolvePathCase
 // stat(2) of the path after ResolvePathCase; false when it does not exist.
 bool StatPath(std::string_view path, struct stat& status);

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -31,7 +33,16 @@ std::string LowerCase(std::string_view s) {
 
 int CompareText(std::string_view a, std::string_view b) {
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  // Eight bytes equal as they stand are equal folded too: they are passed a word at a time.
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t wa = 0;
+    uint64_t wb = 0;
+    std::memcpy(&wa, a.data() + i, 8);
+    std::memcpy(&wb, b.data() + i, 8);
+    if (wa != wb) break;
+  }
+  for (; i < n; ++i) {
     const int ca = static_cast<unsigned char>(UpCase(a[i]));
     const int cb = static_cast<unsigned char>(UpCase(b[i]));
     if (ca != cb) return ca - cb;

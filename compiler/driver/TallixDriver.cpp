@@ -177,9 +177,8 @@ std::string TTallixDriver::FindMainFile(const std::string& name) {
 }
 
 std::string TTallixDriver::DefinitionSource() const {
-  const std::string inDefs = ProgramFolder + "Defs/" + Settings->DeviceName + ".vrsc";
-  if (FileExists(inDefs)) return ResolvePathCase(inDefs);
-  return Settings->FindInSearchPaths(Settings->DeviceName + ".vrsc");
+  const std::string inDefs = ExistingFile(ProgramFolder + "Defs/" + Settings->DeviceName + ".vrsc");
+  return inDefs.empty() ? Settings->FindInSearchPaths(Settings->DeviceName + ".vrsc") : inDefs;
 }
 
 // A vector table must lie in the device's program memory.

@@ -185,13 +185,16 @@ TEST_F(ResolveFixture, LookupsFollowChangesToAListedFolder) {
 
 // A run finds names in a large folder as the file system does: long names that differ only in
 // their middle, bytes that differ in bit 5 but are not letters, the exact name before the least
-// equal but for case. The folder takes more than one read of its entries.
+// equal but for case, names of up to eight bytes and names that share their first eight bytes,
+// a trailing blank. The folder takes more than one read of its entries.
 TEST_F(ResolveFixture, RunScopeFindsNamesInALargeFolder) {
   std::filesystem::create_directories(Dir / "Many");
   for (int i = 0; i < 1200; ++i)
     ASSERT_TRUE(WriteFileBytes(Dir / ("Many/P" + std::to_string(1000 + i) + ".vdev"), "x"));
   for (const char* name : {"Many/Head-middle-A-tail.vlb", "Many/Head-middle-B-tail.vlb", "Many/a@b",
-                           "Many/a[b", "Many/Long.Name.X", "Many/LONG.name.x", "Many/long.NAME.x"})
+                           "Many/a[b", "Many/Long.Name.X", "Many/LONG.name.x", "Many/long.NAME.x", "Many/q",
+                           "Many/Ab", "Many/ab ", "Many/Seven77", "Many/EIGHT888", "Many/eight8889",
+                           "Many/Eight888.x"})
     ASSERT_TRUE(WriteFileBytes(Dir / name, name));
   const char* lookups[] = {
       "many/head-MIDDLE-b-tail.VLB",
@@ -205,6 +208,16 @@ TEST_F(ResolveFixture, RunScopeFindsNamesInALargeFolder) {
       "many/p2199.VDEV",
       "many/P2200.vdev",
       "many/p1000.vdev",
+      "many/Q",
+      "many/AB",
+      "many/aB ",
+      "many/a",
+      "many/SEVEN77",
+      "many/seven7",
+      "many/eight888",
+      "many/EIGHT8889",
+      "many/eight888.X",
+      "many/eight8880",
       "many/",
   };
   std::vector<std::string> outside;
@@ -212,6 +225,9 @@ TEST_F(ResolveFixture, RunScopeFindsNamesInALargeFolder) {
   EXPECT_EQ(outside[0], Dir / "Many/Head-middle-B-tail.vlb");
   EXPECT_EQ(outside[6], Dir / "Many/LONG.name.x");
   EXPECT_EQ(outside[8], Dir / "Many/P2199.vdev");
+  EXPECT_EQ(outside[12], Dir / "Many/Ab");
+  EXPECT_EQ(outside[13], Dir / "Many/ab ");
+  EXPECT_EQ(outside[18], Dir / "Many/eight8889");
   const TFileLookupScope run;
   for (std::size_t i = 0; i < std::size(lookups); ++i) {
     SCOPED_TRACE(lookups[i]);
@@ -297,13 +313,15 @@ TEST_F(ResolveFixture, RunScopeAnswersAsTheFileSystem) {
     std::string Resolved;
     bool File, Folder;
     int32_t Age;
+    std::string Existing;
     bool operator==(const TAnswer&) const = default;
   };
   const auto answer = [](const std::string& path) {
-    return TAnswer{ResolvePathCase(path), FileExists(path), DirectoryExists(path), FileAge(path)};
+    return TAnswer{ResolvePathCase(path), FileExists(path), DirectoryExists(path), FileAge(path), ExistingFile(path)};
   };
   std::vector<TAnswer> outside;
   for (const std::string& path : paths) outside.push_back(answer(path));
+  for (const TAnswer& a : outside) EXPECT_EQ(a.Existing, a.File ? a.Resolved : std::string());
   {
     const TFileLookupScope run;
     const TFileLookupScope nested;  // the outermost scope counts

@@ -29,6 +29,13 @@ TEST(Text, CompareTextAndCompareStr) {
       {.A = "ab", .B = "abc", .Text = -1, .Str = -1},  {.A = "", .B = "", .Text = 0, .Str = 0},
       {.A = "\xe4", .B = "\xc4", .Text = 1, .Str = 1},  // no folding beyond ASCII
       {.A = "\x80", .B = "z", .Text = 1, .Str = 1},     // bytes compare unsigned
+      // Longer than a word: equal words, a case difference or a difference in a later word.
+      {.A = "Long.Name.Of.A.Unit", .B = "LONG.NAME.OF.A.UNIT", .Text = 0, .Str = 1},
+      {.A = "abcdefgh_", .B = "ABCDEFGHa", .Text = 1, .Str = 1},
+      {.A = "abcdefgh_", .B = "abcdefgha", .Text = 1, .Str = -1},
+      {.A = "abcdefghijklmnop", .B = "abcdefghijklmnoq", .Text = -1, .Str = -1},
+      {.A = "abcdefghIJKLMNOPq", .B = "abcdefghijklmnop", .Text = 1, .Str = -1},
+      {.A = "abcdefgh", .B = "abcdefghi", .Text = -1, .Str = -1},
   };
   auto sign = [](int v) { return (v > 0) - (v < 0); };
   for (const TCase& c : Cases) {

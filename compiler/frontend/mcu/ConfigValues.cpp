@@ -45,8 +45,8 @@ int32_t ReadValues(const pugi::xml_node& root, std::string_view mcuName, std::ve
 int32_t LoadConfigValues(const std::string& fileName, std::string_view mcuName,
                          std::vector<TConfigValue>& values) {
   values.clear();
-  const std::string path = ResolvePathCase(fileName);
-  if (!FileExists(path)) return 1;
+  const std::string path = ExistingFile(fileName);
+  if (path.empty()) return 1;
   pugi::xml_document document;
   if (!document.load_file(path.c_str()) || !document.document_element()) return 1;
   try {

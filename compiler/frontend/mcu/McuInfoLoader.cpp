@@ -242,8 +242,8 @@ bool TMcuInfoPIC::LoadFromFile(const std::string& fileName) {
   Family = static_cast<uint8_t>(DeviceFamily(bare));
   IsPic18 = Family == static_cast<uint8_t>(TPicFamily::PIC18);
   ClearDefinition();
-  const std::string path = ResolvePathCase(fileName);
-  if (!FileExists(path)) return false;
+  const std::string path = ExistingFile(fileName);
+  if (path.empty()) return false;
   try {
     TMcuDocument document;
     if (!document.Load(path) || !document.Root()) {

@@ -28,8 +28,8 @@ void TProjectInfo::SetProjectFileName(std::string_view name) {
 
 std::string TProjectInfo::FindInSearchPaths(std::string_view name) const {
   for (int i = 0; i < SearchPaths.Count(); ++i) {
-    std::string path = SearchPaths[i] + std::string(name);
-    if (FileExists(path)) return ResolvePathCase(path);
+    std::string found = ExistingFile(SearchPaths[i] + std::string(name));
+    if (!found.empty()) return found;
   }
   return {};
 }
