@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/Text.h"
 
@@ -154,22 +157,22 @@ void WriteGeneralInfos(TByteWriter& w, const TRecordList<TGeneralInfoVlb>& recs)
   }
 }
 
+// The record's fixed fields lie in memory as in the file: flags, kind, type code, alignment,
+// memory space, A, line, column, size, value and link, little-endian without gaps.
+constexpr std::size_t SymbolFixedBytes = 24;
+static_assert(std::endian::native == std::endian::little && std::is_standard_layout_v<TSymbolVLBStruct>);
+static_assert(offsetof(TSymbolVLBStruct, Flags) == 0 && offsetof(TSymbolVLBStruct, RecordKind) == 4 &&
+              offsetof(TSymbolVLBStruct, TypeCode) == 5 && offsetof(TSymbolVLBStruct, Alignment) == 6 &&
+              offsetof(TSymbolVLBStruct, MemorySpace) == 7 && offsetof(TSymbolVLBStruct, A) == 8 &&
+              offsetof(TSymbolVLBStruct, Line) == 10 && offsetof(TSymbolVLBStruct, Column) == 12 &&
+              offsetof(TSymbolVLBStruct, Size) == 14 && offsetof(TSymbolVLBStruct, Value) == 16 &&
+              offsetof(TSymbolVLBStruct, Link) == 20 && sizeof(TSymbolVLBStruct::Link) == 4);
+
 // 24 bytes, then name and second name.
 void WriteSymbols(TByteWriter& w, const TRecordList<TSymbolVLBStruct>& recs) {
   for (const auto& p : recs) {
     const TSymbolVLBStruct& r = *p;
-    char* fixed = w.Room(24);
-    PutLittle(fixed, r.Flags, 4);
-    fixed[4] = static_cast<char>(r.RecordKind);
-    fixed[5] = static_cast<char>(r.TypeCode);
-    fixed[6] = static_cast<char>(r.Alignment);
-    fixed[7] = static_cast<char>(r.MemorySpace);
-    PutLittle(fixed + 8, r.A, 2);
-    PutLittle(fixed + 10, r.Line, 2);
-    PutLittle(fixed + 12, r.Column, 2);
-    PutLittle(fixed + 14, r.Size, 2);
-    PutLittle(fixed + 16, static_cast<uint32_t>(r.Value), 4);
-    PutLittle(fixed + 20, static_cast<uint32_t>(r.Link), 4);
+    std::memcpy(w.Room(SymbolFixedBytes), &r, SymbolFixedBytes);
     w.Str(r.Name);
     w.Str(r.Name2);
   }
