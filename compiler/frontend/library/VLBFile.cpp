@@ -124,7 +124,7 @@ class TByteWriter {
   void Str(std::string_view s) {
     if (s.find('\0') != std::string_view::npos) Ok = false;
     char* at = Room(s.size() + 1);
-    std::memcpy(at, s.data(), s.size());
+    if (!s.empty()) std::memcpy(at, s.data(), s.size());
     at[s.size()] = 0;
   }
   void PatchEnd(int section) {
