@@ -120,12 +120,14 @@ class TByteWriter {
   void U16(uint16_t v) { PutLittle(Room(2), v, 2); }
   void U32(uint32_t v) { PutLittle(Room(4), v, 4); }
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-  // A 0 byte inside the text would end it early on reading.
-  void Str(std::string_view s) {
+  void Str(std::string_view s) { Text(Room(s.size() + 1), s); }
+  // The text and its 0 byte at `at`, inside room taken before; returns the end. A 0 byte inside
+  // the text would end it early on reading.
+  char* Text(char* at, std::string_view s) {
     if (s.find('\0') != std::string_view::npos) Ok = false;
-    char* at = Room(s.size() + 1);
     if (!s.empty()) std::memcpy(at, s.data(), s.size());
     at[s.size()] = 0;
+    return at + s.size() + 1;
   }
   void PatchEnd(int section) {
     PutLittle(FOut.data() + SectionEndsAt + 4 * section, static_cast<uint32_t>(FSize), 4);
@@ -172,9 +174,9 @@ static_assert(offsetof(TSymbolVLBStruct, Flags) == 0 && offsetof(TSymbolVLBStruc
 void WriteSymbols(TByteWriter& w, const TRecordList<TSymbolVLBStruct>& recs) {
   for (const auto& p : recs) {
     const TSymbolVLBStruct& r = *p;
-    std::memcpy(w.Room(SymbolFixedBytes), &r, SymbolFixedBytes);
-    w.Str(r.Name);
-    w.Str(r.Name2);
+    char* at = w.Room(SymbolFixedBytes + r.Name.size() + r.Name2.size() + 2);
+    std::memcpy(at, &r, SymbolFixedBytes);
+    w.Text(w.Text(at + SymbolFixedBytes, r.Name), r.Name2);
   }
 }
 
