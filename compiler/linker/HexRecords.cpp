@@ -84,23 +84,23 @@ void THexWriter::Begin(uint32_t address) {
 // Takes at once the bytes up to the end of the record or of the 64 KB block.
 void THexWriter::Put(std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
-    if (FBuffer.empty()) {
+    if (FCount == 0) {
       FLineStart = FNext;
       SelectUpper(FLineStart);
     }
-    const std::size_t room = std::min<std::size_t>(16 - FBuffer.size(), 0x10000 - (FNext & 0xFFFF));
+    const std::size_t room = std::min<std::size_t>(16 - FCount, 0x10000 - (FNext & 0xFFFF));
     const std::size_t taken = std::min(room, bytes.size());
-    FBuffer.insert(FBuffer.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+    for (std::size_t k = 0; k < taken; ++k) FBuffer[FCount++] = bytes[k];
     FNext += static_cast<uint32_t>(taken);
     bytes = bytes.subspan(taken);
-    if (FBuffer.size() == 16 || (FNext & 0xFFFF) == 0) Flush();
+    if (FCount == 16 || (FNext & 0xFFFF) == 0) Flush();
   }
 }
 
 void THexWriter::Flush() {
-  if (FBuffer.empty()) return;
-  FLines.Add(HexDataRecord(FLineStart, FBuffer));
-  FBuffer.clear();
+  if (FCount == 0) return;
+  FLines.Add(HexDataRecord(FLineStart, std::span<const uint8_t>(FBuffer.data(), FCount)));
+  FCount = 0;
 }
 
 TStringList ConvertToLongHex(const TStringList& lines, bool wordErased) {

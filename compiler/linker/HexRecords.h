@@ -1,6 +1,7 @@
 // Intel HEX records: data, extended linear address and end records, cut and addressed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -48,7 +49,8 @@ class THexWriter {
   int32_t& FUpper;
   uint32_t FNext = 0;
   uint32_t FLineStart = 0;
-  std::vector<uint8_t> FBuffer;
+  std::array<uint8_t, 16> FBuffer{};  // the bytes of the record being filled
+  std::size_t FCount = 0;
 };
 
 // The image the records describe rewritten without gaps from address 0 in 16-byte records,

@@ -2,6 +2,7 @@
 // places them in the instruction words.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -19,6 +20,20 @@ int64_t BitsOf(int64_t value, int shift) {
 
 bool IsRelativeBranchP18(uint8_t opcode) {
   return (opcode >= Opc(TP18Op::BC) && opcode <= Opc(TP18Op::BZ)) || opcode == Opc(TP18Op::RCALL);
+}
+
+// The number of an operand that stands for itself: 0 for none, the value of an absolute or
+// literal operand; the other kinds need the linker's lookups.
+std::optional<int64_t> PlainOperand(const TCodeStruct& record, int operand) {
+  switch (operand == 1 ? record.Kind1() : record.Kind2()) {
+    case TOperandKind::_okNone:
+      return 0;
+    case TOperandKind::_okAbsolute:
+    case TOperandKind::_okLiteral:
+      return operand == 1 ? record.Value1 : record.Value2;
+    default:
+      return std::nullopt;
+  }
 }
 
 void PutWords(const TEncodedInstr& encoded, std::vector<uint8_t>& bytes) {
@@ -42,13 +57,14 @@ uint16_t TP16P18Linker::InsertField(uint16_t word, int64_t value, int width, int
 }
 
 bool TP16P18Linker::IsWideMovlb(uint8_t opcode) const {
-  return Family() == 1 && FMcu->GetBankCount() > 32 && opcode == Opc(TP16EnhOp::MOVLB);
+  return opcode == Opc(TP16EnhOp::MOVLB) && Family() == 1 && FMcu->GetBankCount() > 32;
 }
 
 // The number an operand stands for. routineStart and here are in program units; label offsets
 // are those RoutineSize recorded.
 int64_t TP16P18Linker::OperandValue(const TCodeStruct& record, int operand, int64_t routineStart,
                                     int64_t here) {
+  if (const std::optional<int64_t> plain = PlainOperand(record, operand)) return *plain;
   const TOperandKind kind = operand == 1 ? record.Kind1() : record.Kind2();
   const int32_t value = operand == 1 ? record.Value1 : record.Value2;
   const int32_t offset = operand == 1 ? record.Offset1 : record.Offset2;
@@ -60,8 +76,6 @@ int64_t TP16P18Linker::OperandValue(const TCodeStruct& record, int operand, int6
     return int64_t{s->Address} + offset;
   };
   switch (kind) {
-    case TOperandKind::_okNone:
-      return 0;
     case TOperandKind::_okRamSymbol: {
       TSymbol* s = symbol();
       if (s && Family() == 2 && operand == 1 && record.Opcode == Opc(TP18Op::RCALL))
@@ -75,9 +89,6 @@ int64_t TP16P18Linker::OperandValue(const TCodeStruct& record, int operand, int6
     }
     case TOperandKind::_okRelUpper:
       return operand == 1 ? BitsOf(here + value, 16) : 0;
-    case TOperandKind::_okAbsolute:
-    case TOperandKind::_okLiteral:
-      return value;
     case TOperandKind::_okAddrLow:
       return address();
     case TOperandKind::_okAddrHigh:
@@ -100,8 +111,9 @@ int64_t TP16P18Linker::OperandValue(const TCodeStruct& record, int operand, int6
       return BitsOf(routineStart + LabelOffset(value), 16);
     case TOperandKind::_okRelHigh:
       return operand == 1 ? BitsOf(here + value, 8) : 0;
+    default:
+      return 0;
   }
-  return 0;
 }
 
 // Operands of the PIC16 families with their family rules: enhanced PIC16 linear addresses of
@@ -111,7 +123,8 @@ std::array<int32_t, 3> TP16P18Linker::Pic16Operands(const TCodeStruct& record, i
   std::array<int32_t, 3> ops{};
   for (int operand = 1; operand <= 2; ++operand) {
     const TOperandKind kind = operand == 1 ? record.Kind1() : record.Kind2();
-    int64_t v = OperandValue(record, operand, routineStart, here);
+    const std::optional<int64_t> plain = PlainOperand(record, operand);
+    int64_t v = plain ? *plain : OperandValue(record, operand, routineStart, here);
     const bool addressKind = kind == TOperandKind::_okAddrLow || kind == TOperandKind::_okAddrHigh;
     if (Family() == 1 && addressKind) {
       const TSymbol* s = OperandSymbol(operand == 1 ? record.Value1 : record.Value2, false);
@@ -164,12 +177,15 @@ int TP16P18Linker::EncodePic16Enh(const TCodeStruct& record, std::vector<uint8_t
 int TP16P18Linker::EncodePic18(std::size_t index, std::vector<TCodeStruct*>& code, int64_t routineStart,
                                int64_t here, std::vector<uint8_t>& bytes) {
   TCodeStruct& record = *code[index];
-  std::array<int64_t, 3> ops{OperandValue(record, 1, routineStart, here),
-                             OperandValue(record, 2, routineStart, here), 0};
+  const auto value = [&](const TCodeStruct& of, int operand) {
+    const std::optional<int64_t> plain = PlainOperand(of, operand);
+    return plain ? *plain : OperandValue(of, operand, routineStart, here);
+  };
+  std::array<int64_t, 3> ops{value(record, 1), value(record, 2), 0};
   if (index + 1 < code.size() && code[index + 1]->RecordKind == TCodeRecordKind::_crAccessBit)
-    ops[2] = OperandValue(*code[index + 1], 1, routineStart, here);
+    ops[2] = value(*code[index + 1], 1);
   const std::size_t before = bytes.size();
-  const bool bigRam = FMcu->GetRamEnd() > 4095;
+  const auto bigRam = [this]() { return FMcu->GetRamEnd() > 4095; };
   if (IsRelativeBranchP18(record.Opcode) || record.Opcode == Opc(TP18Op::BRA)) {
     const int64_t words = (ops[0] - here - 2) / 2;
     const bool longForm = record.Opcode == Opc(TP18Op::BRA) || record.Opcode == Opc(TP18Op::RCALL);
@@ -179,9 +195,9 @@ int TP16P18Linker::EncodePic18(std::size_t index, std::vector<TCodeStruct*>& cod
     ops[0] = words;
   } else if (record.Opcode == Opc(TP18Op::CALL) || record.Opcode == Opc(TP18Op::GOTO)) {
     ops[0] /= 2;
-  } else if (bigRam && record.Opcode == Opc(TP18Op::MOVFF) && (ops[0] > 4095 || ops[1] > 4095)) {
+  } else if (record.Opcode == Opc(TP18Op::MOVFF) && (ops[0] > 4095 || ops[1] > 4095) && bigRam()) {
     record.Opcode = Opc(TP18Op::MOVFFL);
-  } else if (bigRam && record.Opcode == Opc(TP18Op::LFSR) && ops[1] > 4095) {
+  } else if (record.Opcode == Opc(TP18Op::LFSR) && ops[1] > 4095 && bigRam()) {
     // 1110 1110 00ff kkkk (k13..k10), 1111 00kk kkkk kkkk (k9..k0)
     const uint16_t first = InsertField(InsertField(0xEE00, ops[0], 2, 4), ops[1] >> 10, 4, 0);
     const uint16_t second = InsertField(0xF000, ops[1], 10, 0);

@@ -9,6 +9,7 @@
 #include "compiler/linker/HexRecords.h"
 #include "compiler/linker/LinkSymbolFields.h"
 #include "compiler/linker/P16P18Linker.h"
+#include "compiler/simulator/DisAssmList.h"
 #include "platform/Text.h"
 
 namespace vel {
@@ -26,9 +27,10 @@ int32_t TP16P18Linker::WriteHexFile() {
   BuildVectorTable();
   if (FErrorCount > 0) return 0;
   int32_t result = 0;
+  TSymbolList routines = LinkedRoutines();
+  if (FDebugInfo) ReserveListing(routines);
   WriteRoutine(*FVectorTable);
   if (FHandlerTable->Size > 0) WriteRoutine(*FHandlerTable);
-  TSymbolList routines = LinkedRoutines();
   std::stable_sort(routines.begin(), routines.end(),
                    [](TSymbol* a, TSymbol* b) { return a->Address < b->Address; });
   for (TSymbol* routine : routines) {
@@ -49,6 +51,16 @@ int32_t TP16P18Linker::WriteHexFile() {
     Error(TLinkMessage::Text, 0, "",
           "Could not save as " + FProject->HexFileName + " because file is already in use or was left open");
   return result;
+}
+
+// Room for an address pair per program unit and a debug record per unit and routine: an
+// instruction takes one of each (PIC18: a pair per byte, a record per 4 bytes).
+void TP16P18Linker::ReserveListing(const TSymbolList& routines) {
+  std::size_t units =
+      static_cast<std::size_t>(std::max(FVectorTable->Size, 0) + std::max(FHandlerTable->Size, 0));
+  for (const TSymbol* routine : routines) units += static_cast<std::size_t>(std::max(routine->Size, 0)) + 1;
+  FDisAssmList->Reserve(units);
+  FDebugFile->DebugCodes.reserve(FDebugFile->DebugCodes.size() + units + 2);
 }
 
 // GOTO "_main" at address 0 (with its page selected), then on request the jumps of the
@@ -193,7 +205,7 @@ void TP16P18Linker::WriteRoutine(TSymbol& routine) {
   for (std::size_t i = 0; i < code.size(); ++i) {
     bytes.clear();
     EncodeRecord(i, code, start, here, bytes);
-    hex.Put(bytes);
+    if (!bytes.empty()) hex.Put(bytes);
     if (FDebugInfo) ListRecord(i, code, here, bytes);
     here += static_cast<int64_t>(bytes.size());
   }

@@ -179,14 +179,15 @@ void TP16P18Linker::ListInstruction(std::size_t index, const std::vector<TCodeSt
   const int64_t unit = Family() == 2 ? 1 : 2;
   // The disassembly map numbers the listing's lines, so an instruction takes its line even when
   // the listing is not saved; its text is made only for a saved listing.
-  std::string line;
   if (FOutputOptions & SaveListingBit) {
-    line = "  " + RecordText(index, code);
+    std::string line = "  " + RecordText(index, code);
     if (FOutputOptions & ShowOpcodes)
       line = "0x" + HexBytesLastFirst(bytes) + (bytes.size() == 2 ? "    " : "") + line;
     if (FOutputOptions & ShowAddresses) line = "0x" + IntToHex(here / unit, 4) + "\t" + line;
+    AddListingLine(std::move(line));
+  } else {
+    AddListingLine({});
   }
-  AddListingLine(std::move(line));
   const int32_t number = FListing.Count() + FUnsavedLines;
   if (Family() == 2)
     for (std::size_t k = 0; k < bytes.size(); ++k)
@@ -228,6 +229,12 @@ void TP16P18Linker::ListRecord(std::size_t index, const std::vector<TCodeStruct*
       AddListingLine({});
       return;
     }
+    // Other records have no text, nor has a source position while the source is not shown.
+    const bool texted = kind == TCodeRecordKind::_crLabel || kind == TCodeRecordKind::_crRoutineEnd ||
+                        kind == TCodeRecordKind::_crInstruction ||
+                        kind == TCodeRecordKind::_crAsmInstruction ||
+                        (kind == TCodeRecordKind::_crSourcePos && (FOutputOptions & ShowSource));
+    if (!texted) return;
     const std::string text = RecordText(index, code);
     if (!text.empty()) AddListingLine(text);
     return;

@@ -295,6 +295,7 @@ class TP16P18Linker {
   std::string InstructionText(std::size_t index, const std::vector<TCodeStruct*>& code);
   std::string SourceLineText(const TCodeStruct& record);
   std::string RecordText(std::size_t index, const std::vector<TCodeStruct*>& code);
+  void ReserveListing(const TSymbolList& routines);
   void ListRecord(std::size_t index, const std::vector<TCodeStruct*>& code, int64_t here,
                   std::span<const uint8_t> bytes);
   void ListInstruction(std::size_t index, const std::vector<TCodeStruct*>& code, int64_t here,

@@ -13,10 +13,6 @@ std::unique_ptr<TObject> TDisAssmList::CreateItem(const TChunkEntry& entry) cons
   return std::make_unique<TDisAssmItem>(entry.Chunk->First + entry.Index, -1);
 }
 
-void TDisAssmList::AddItem(int32_t address, int32_t line) {
-  FPairs.emplace_back(address, line);
-}
-
 void TDisAssmList::Clear() {
   FPairs.clear();
   TChunkList::Clear();

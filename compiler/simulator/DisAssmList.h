@@ -22,7 +22,9 @@ class TDisAssmList final : public TChunkList {
  public:
   TDisAssmList();
 
-  void AddItem(int32_t address, int32_t line);
+  void AddItem(int32_t address, int32_t line) { FPairs.emplace_back(address, line); }
+  // Room for `count` more pairs.
+  void Reserve(std::size_t count) { FPairs.reserve(FPairs.size() + count); }
   void Clear() override;
   // Writes the pairs in the order added; reports nothing and returns 0 even when the file
   // cannot be written.

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/Text.h"
 
@@ -132,12 +134,14 @@ class TByteWriter {
   void U16(uint16_t v) { PutLittle(Room(2), v, 2); }
   void U32(uint32_t v) { PutLittle(Room(4), v, 4); }
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-  // A 0 byte inside the text would end it early on reading.
-  void Str(std::string_view s) {
+  void Str(std::string_view s) { Text(Room(s.size() + 1), s); }
+  // The text and its 0 byte at `at`, inside room taken before; returns the end. A 0 byte inside
+  // the text would end it early on reading.
+  char* Text(char* at, std::string_view s) {
     if (s.find('\0') != std::string_view::npos) Ok = false;
-    char* at = Room(s.size() + 1);
-    std::memcpy(at, s.data(), s.size());
+    if (!s.empty()) std::memcpy(at, s.data(), s.size());
     at[s.size()] = 0;
+    return at + s.size() + 1;
   }
   void PatchEnd(int section) {
     PutLittle(FOut.data() + SectionEndsAt + 4 * section, static_cast<uint32_t>(FSize), 4);
@@ -169,24 +173,24 @@ void WriteGeneralInfos(TByteWriter& w, const TRecordList<TGeneralInfoVlb>& recs)
   }
 }
 
+// The record's fixed fields lie in memory as in the file: flags, kind, type code, alignment,
+// memory space, A, line, column, size, value and link, little-endian without gaps.
+constexpr std::size_t SymbolFixedBytes = 24;
+static_assert(std::endian::native == std::endian::little && std::is_standard_layout_v<TSymbolVLBStruct>);
+static_assert(offsetof(TSymbolVLBStruct, Flags) == 0 && offsetof(TSymbolVLBStruct, RecordKind) == 4 &&
+              offsetof(TSymbolVLBStruct, TypeCode) == 5 && offsetof(TSymbolVLBStruct, Alignment) == 6 &&
+              offsetof(TSymbolVLBStruct, MemorySpace) == 7 && offsetof(TSymbolVLBStruct, A) == 8 &&
+              offsetof(TSymbolVLBStruct, Line) == 10 && offsetof(TSymbolVLBStruct, Column) == 12 &&
+              offsetof(TSymbolVLBStruct, Size) == 14 && offsetof(TSymbolVLBStruct, Value) == 16 &&
+              offsetof(TSymbolVLBStruct, Link) == 20 && sizeof(TSymbolVLBStruct::Link) == 4);
+
 // 24 bytes, then name and second name.
 void WriteSymbols(TByteWriter& w, const TRecordList<TSymbolVLBStruct>& recs) {
   for (const auto& p : recs) {
     const TSymbolVLBStruct& r = *p;
-    char* fixed = w.Room(24);
-    PutLittle(fixed, r.Flags, 4);
-    fixed[4] = static_cast<char>(r.RecordKind);
-    fixed[5] = static_cast<char>(r.TypeCode);
-    fixed[6] = static_cast<char>(r.Alignment);
-    fixed[7] = static_cast<char>(r.MemorySpace);
-    PutLittle(fixed + 8, r.A, 2);
-    PutLittle(fixed + 10, r.Line, 2);
-    PutLittle(fixed + 12, r.Column, 2);
-    PutLittle(fixed + 14, r.Size, 2);
-    PutLittle(fixed + 16, static_cast<uint32_t>(r.Value), 4);
-    PutLittle(fixed + 20, static_cast<uint32_t>(r.Link), 4);
-    w.Str(r.Name);
-    w.Str(r.Name2);
+    char* at = w.Room(SymbolFixedBytes + r.Name.size() + r.Name2.size() + 2);
+    std::memcpy(at, &r, SymbolFixedBytes);
+    w.Text(w.Text(at + SymbolFixedBytes, r.Name), r.Name2);
   }
 }
 

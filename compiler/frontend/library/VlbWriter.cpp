@@ -58,12 +58,9 @@ std::string TVlbWriter::OwnSourceName() const {
   return ChangeFileExt(ExtractFileName(Model->Name), ".vrsc");
 }
 
-int TVlbWriter::GetSourceIndex(std::string_view name) {
+int TVlbWriter::FindSourceIndex(std::string_view name) {
   TStringList& sources = SourceNames();
   const bool own = name.empty();
-  if (!own && FSourceMemo.List == &sources && FSourceMemo.Count == sources.Count() &&
-      FSourceMemo.Name == name)
-    return FSourceMemo.Index;
   const std::string wanted = own ? OwnSourceName() : std::string(name);
   int index = 0;
   while (index < sources.Count() && !SameFileName(sources[index], wanted)) ++index;
@@ -454,7 +451,7 @@ void TVlbWriter::SortByDependency(TSymbolList& symbols) {
 
   FSymbolCount = 0;
   // Mostly a record a symbol, and one more for a bit.
-  Model->Symbols.reserve(Model->Symbols.size() + symbols.size());
+  Model->Symbols.reserve(Model->Symbols.size() + 2 * symbols.size());
   for (TSymbol* s : symbols) {
     switch (s->Kind) {
       case TSymbolKind::_skVariable:

@@ -43,7 +43,10 @@ class TVlbWriter {
   // Source then library names, in front of every other symbol record.
   void InsertNameRecords();
   // Index among the source names, added when missing; "" is the library's own source.
-  int GetSourceIndex(std::string_view name);
+  int GetSourceIndex(std::string_view name) {
+    const int memo = MemoSourceIndex(name);
+    return memo >= 0 ? memo : FindSourceIndex(name);
+  }
   // The linker's entry: orders the symbols so that aliases follow their targets, numbers them
   // and writes them in debug mode.
   void SortByDependency(TSymbolList& symbols);
@@ -73,6 +76,15 @@ class TVlbWriter {
   void WriteConstValue(TSymbol& constant);
   void WriteConstData(TSymbol& constant);
   int32_t RecordKey(const TSymbolList* members);
+  int FindSourceIndex(std::string_view name);
+  // The index of the name GetSourceIndex was last asked for, or -1.
+  int MemoSourceIndex(std::string_view name) {
+    const TStringList& sources = SourceNames();
+    return !name.empty() && FSourceMemo.List == &sources && FSourceMemo.Count == sources.Count() &&
+                   FSourceMemo.Name == name
+               ? FSourceMemo.Index
+               : -1;
+  }
   std::string OwnSourceName() const;
 
   TStringList* FSourceNames = nullptr;  // not owned

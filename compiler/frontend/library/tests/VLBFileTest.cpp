@@ -98,6 +98,34 @@ TEST(VLBFile, CodeRecordIsNineteenBytes) {
                                               19));
 }
 
+// Flags, kind, type code, alignment, memory space, A, line, column, size, value and link, low
+// byte first, then each name with its 0 byte; the same in both forms.
+TEST(VLBFile, SymbolRecordIsTwentyFourBytesThenTheNames) {
+  TVLBFile f;
+  f.AddSymbol({.Flags = 0x01020304,
+               .RecordKind = TVlbSymKind::Bit,
+               .TypeCode = 0x05,
+               .Alignment = 0x06,
+               .MemorySpace = 0x07,
+               .A = 0x0809,
+               .Line = 0x0A0B,
+               .Column = 0x0C0D,
+               .Size = 0x0E0F,
+               .Value = 0x10111213,
+               .Link = -2,
+               .Name = "ab",
+               .Name2 = ""});
+  const std::string expected(
+      "\x04\x03\x02\x01\x04\x05\x06\x07\x09\x08\x0B\x0A\x0D\x0C\x0F\x0E"
+      "\x13\x12\x11\x10\xFE\xFF\xFF\xFF"
+      "ab\x00\x00",
+      28);
+  for (const std::string& image : {Image(f), DebugImage(f)}) {
+    EXPECT_EQ(U32At(image, 11), 27u + 28u);
+    EXPECT_EQ(image.substr(27, 28), expected);
+  }
+}
+
 TEST(VLBFile, DebugFormRoundTripsAndSharesTheSymbolEnd) {
   const TVLBFile saved = SampleDebugModel();
   const std::string image = DebugImage(saved);
