@@ -117,12 +117,11 @@ class TStringList {
   // indexes here.
   virtual void Changed() {}
   const std::vector<TItem>& Items() const { return FItems; }
-  // Appends to an unsorted list without a change notice, for a descendant whose indexes take in
-  // appends themselves; returns the entry's index.
-  int Append(std::string_view s, TObject* obj) {
-    TItem& item = FItems.emplace_back();  // the text copied once, into its place
-    item.S.assign(s);
-    item.Obj = obj;
+  // Adds as AddObject does, but for an unsorted list without a change notice: an append moves no
+  // entry, so a descendant whose indexes take in appends themselves keeps them. Returns the index.
+  int AddKeepingIndexes(std::string s, TObject* obj) {
+    if (FSorted) return TStringList::AddObject(std::move(s), obj);
+    FItems.emplace_back(std::move(s), obj);
     return Count() - 1;
   }
 

@@ -3,20 +3,15 @@
 
 namespace vel {
 
+// An append keeps the index, which takes in new entries when asked.
 int TVlbDataNames::AddObject(std::string s, TObject* obj) {
-  // A sorted list inserts in the middle, which moves later entries: that change is not an append.
-  struct TAppendScope {
-    bool& Flag;
-    ~TAppendScope() { Flag = false; }
-  } scope{FAppending};
-  FAppending = !Sorted();
-  return TStringList::AddObject(std::move(s), obj);
+  return AddKeepingIndexes(std::move(s), obj);
 }
 
 void TVlbDataNames::AddDeferred(const std::shared_ptr<TVlbLateLibrary>& library, std::size_t symbolIndex,
                                 const std::string& name) {
   if (FLibraries.empty() || FLibraries.back() != library) FLibraries.push_back(library);
-  const auto entry = static_cast<std::size_t>(Sorted() ? AddObject(name, nullptr) : Append(name, nullptr));
+  const auto entry = static_cast<std::size_t>(AddKeepingIndexes(name, nullptr));
   if (FLate.size() < entry) FLate.resize(entry);
   FLate.push_back(
       {.Library = static_cast<int32_t>(FLibraries.size() - 1), .Symbol = static_cast<uint32_t>(symbolIndex)});
@@ -67,7 +62,7 @@ int TVlbDataNames::IndexOf(std::string_view s) const {
 }
 
 void TVlbDataNames::Changed() {
-  if (!FAppending) FStale = true;
+  FStale = true;
 }
 
 }  // namespace vel

@@ -47,7 +47,6 @@ class TVlbDataNames : public TStringList {
   std::vector<std::shared_ptr<TVlbLateLibrary>> FLibraries;
   std::vector<TLate> FLate;  // by entry, up to the last deferred one
   bool FHashed = false;
-  bool FAppending = false;
   mutable bool FStale = false;
   mutable TVlbNameIndex FIndex;
 };

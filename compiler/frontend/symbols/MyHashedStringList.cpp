@@ -130,13 +130,7 @@ int TMyHashedStringList::Add(std::string s) {
 }
 
 int TMyHashedStringList::AddObject(std::string s, TObject* obj) {
-  // A sorted list inserts in the middle, which moves later entries: that change is not an append.
-  struct TAppendScope {
-    bool& Flag;
-    ~TAppendScope() { Flag = false; }
-  } scope{FAppending};
-  FAppending = !Sorted();
-  const int index = TStringList::AddObject(std::move(s), obj);
+  const int index = AddKeepingIndexes(std::move(s), obj);
   if (FHashed && !FStale) AddToIndexes(Get(index), index);
   return index;
 }
@@ -187,7 +181,7 @@ void TMyHashedStringList::SetCaseSensitive(bool flag) {
 }
 
 void TMyHashedStringList::Changed() {
-  if (!FAppending) FStale = true;
+  FStale = true;
 }
 
 void TMyHashedStringList::AddToIndexes(std::string_view text, int index) const {

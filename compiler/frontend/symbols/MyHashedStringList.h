@@ -94,7 +94,6 @@ class TMyHashedStringList : public TStringList {
   mutable std::unique_ptr<TStringHash> WholeIndex;
   mutable std::unique_ptr<TStringHash> NameIndex;  // none until the first IndexOfName
   bool FHashed = false;
-  bool FAppending = false;
   mutable bool FStale = false;
 };
 
