@@ -129,8 +129,7 @@ void TP16P18Linker::InsertAllPageSelects() {
     }
 }
 
-// Program words the page selects of a routine's calls take: an estimate, or with `exact` and a
-// trial address, the count for the pages the calls cross.
+// The routine's calls that need a page select.
 TP16P18Linker::TCallRecords TP16P18Linker::PageSelectedCalls(const TSymbol& routine) const {
   TCallRecords calls;
   for (const TCodeStruct* record : *routine.FuncPart->Code)
@@ -138,6 +137,8 @@ TP16P18Linker::TCallRecords TP16P18Linker::PageSelectedCalls(const TSymbol& rout
   return calls;
 }
 
+// Program words the page selects of a routine's calls take: an estimate, or with `exact` and a
+// trial address, the count for the pages the calls cross.
 int32_t TP16P18Linker::PageSelectOverhead(TSymbol& routine, bool exact) {
   return Family() == 2 ? 0 : PageSelectOverhead(routine, PageSelectedCalls(routine), exact);
 }
