@@ -231,6 +231,8 @@ TPropertyGrid::TPropertyGrid(QWidget* parent) : QTreeWidget(parent) {
 }
 
 TPropertyGrid::~TPropertyGrid() {
+  // Rows leaving with the grid select no other row: whoever listens may be gone already.
+  blockSignals(true);
   FRoot.reset();
 }
 
