@@ -74,7 +74,9 @@ TExpected Expected(const TRoutine& r, uint32_t a, uint32_t b) {
     const int width = r.Bytes == 4 ? 4 : r.Bytes + SecondBytes(r);
     const int64_t x = r.Signed ? AsSigned(a, r.Bytes) : a;
     const int64_t y = r.Signed ? AsSigned(b, SecondBytes(r)) : b;
-    return {static_cast<uint32_t>(static_cast<uint64_t>(x * y)) & ByteMask(width), 0, width};
+    // The low bits of the product, wrapping as the device does.
+    const uint64_t product = static_cast<uint64_t>(x) * static_cast<uint64_t>(y);
+    return {static_cast<uint32_t>(product) & ByteMask(width), 0, width};
   }
   if (!r.Signed) {
     if (b == 0) return {m, a, r.Bytes};
