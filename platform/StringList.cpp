@@ -57,7 +57,7 @@ int TStringList::Add(std::string s) {
 
 int TStringList::AddObject(std::string s, TObject* obj) {
   if (FSorted) return InsertSorted(std::move(s), obj);
-  FItems.emplace_back(std::move(s), obj);
+  FItems.push_back({std::move(s), obj});
   Changed();
   return Count() - 1;
 }

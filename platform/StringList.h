@@ -121,7 +121,7 @@ class TStringList {
   // entry, so a descendant whose indexes take in appends themselves keeps them. Returns the index.
   int AddKeepingIndexes(std::string s, TObject* obj) {
     if (FSorted) return TStringList::AddObject(std::move(s), obj);
-    FItems.emplace_back(std::move(s), obj);
+    FItems.push_back({std::move(s), obj});
     return Count() - 1;
   }
 

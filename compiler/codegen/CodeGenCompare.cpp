@@ -13,7 +13,6 @@ using K = TSymbolTypeKind;
 
 constexpr int32_t SbitIndex = 17;
 constexpr int32_t BitIndex = 18;
-constexpr int32_t PointerIndex = 8;
 
 int32_t SizeOf(const TSymbol* s) {
   return s->Size > 0 ? s->Size : 1;

@@ -67,7 +67,7 @@ class TPascalCompilerPIC : public TPascalCompiler {
   // their context saving needs.
   void RegisterInterruptHandlers();
   // False after a second handler for the priority's vector was reported.
-  bool RegisterInterruptHandler(const TInterruptPriority& priority);
+  bool RegisterPriorityHandler(const TInterruptPriority& priority);
   void RegisterVectorTableHandlers();
   void ReferenceSaveVariables(const TSymbol& handler, const TInterruptPriority& priority);
   TMcuInfoPIC* GeneratorMcu() const;

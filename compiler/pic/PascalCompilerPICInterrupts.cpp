@@ -40,19 +40,19 @@ void TPascalCompilerPIC::RegisterInterruptHandlers() {
   if (!FMcu) return;
   switch (Family()) {
     case 0:
-      RegisterInterruptHandler(Pic16High);
+      RegisterPriorityHandler(Pic16High);
       break;
     case 1:
-      RegisterInterruptHandler(EnhancedHigh);
+      RegisterPriorityHandler(EnhancedHigh);
       break;
     default:
-      if (RegisterInterruptHandler(Pic18High)) RegisterInterruptHandler(Pic18Low);
+      if (RegisterPriorityHandler(Pic18High)) RegisterPriorityHandler(Pic18Low);
       RegisterVectorTableHandlers();
       break;
   }
 }
 
-bool TPascalCompilerPIC::RegisterInterruptHandler(const TInterruptPriority& priority) {
+bool TPascalCompilerPIC::RegisterPriorityHandler(const TInterruptPriority& priority) {
   const std::vector<TMcuVector>& vectors = FMcu->GetInterruptVectors();
   if (priority.VectorIndex >= vectors.size()) return true;
   const int64_t vector = vectors[priority.VectorIndex].Address;

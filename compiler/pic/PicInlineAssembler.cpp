@@ -60,10 +60,6 @@ enum TAsmKind : int32_t {
   AsmHereHigh = 15,
 };
 
-constexpr int32_t OperandPositions(TPicFamily family) {
-  return family == TPicFamily::PIC18 ? 3 : 2;
-}
-
 bool IsNumber(const TAsmOpnd& op) {
   return op.Form == AsmAddress || op.Form == AsmLiteral;
 }

@@ -578,7 +578,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
       case kMovwiIdx:
         return Movwi(s, true);
       default:  // kOpNoHandler: PC stays
-        return Fail(TPicSimulator::kNoHandlerStatus);
+        return Fail(E::kNoHandlerStatus);
     }
   }
 

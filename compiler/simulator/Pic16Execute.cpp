@@ -310,7 +310,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     SetStatus(kFlagTO | kFlagPD, bits);
   }
   void NoHandler() {
-    ErrorStatus = TPicSimulator::kNoHandlerStatus;
+    ErrorStatus = TPic16Simulator::kNoHandlerStatus;
     Event |= kEventError;
   }
 

@@ -579,7 +579,7 @@ struct TPic18Core {
     const int levels = s.Bit;
     int32_t counters[4] = {};
     for (int k = 0; k < levels; ++k) counters[k] = Get(Slots[Pc + 2 * k]);
-    const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
+    const int64_t cycles = TPic18Simulator::DelayCycles(counters, levels);
     for (int k = 0; k < levels; ++k) Put(Slots[Pc + 2 * k], 0);
     Pc += 2 * levels;
     Cycles += cycles;
@@ -810,7 +810,7 @@ inline void TPic18Core::Dispatch(const TExecSlot& s) {
     case kMovffl:
       return MovFile(s.File, s.File2, 3);
     default:  // kOpNoHandler: PC stays
-      return Fail(TPicSimulator::kNoHandlerStatus);
+      return Fail(TPic18Simulator::kNoHandlerStatus);
   }
 }
 

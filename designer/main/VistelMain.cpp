@@ -208,8 +208,9 @@ void TfrmVistelMain::CreateDocks() {
                                                         {"actViewInspector", FInspector},
                                                         {"actViewTools", FTools},
                                                         {"actViewLayers", FLayers}};
-  for (const auto& [name, dock] : views) {
-    QAction* action = Action(name);
+  for (const auto& view : views) {
+    QAction* action = Action(view.first);
+    QDockWidget* dock = view.second;
     action->setCheckable(true);
     connect(action, &QAction::triggered, dock, [dock] { dock->setVisible(!dock->isVisible()); });
     connect(dock, &QDockWidget::visibilityChanged, action,

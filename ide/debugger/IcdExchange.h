@@ -67,7 +67,7 @@ struct TBreakRec {
 struct TICD_StdDbgRec {
   uint8_t Flags0 = 0;
   uint8_t Flags1 = 0;
-  std::array<std::array<TBreakRec, 16>, 3> Groups{};
+  std::array<std::array<TBreakRec, 16>, 3> Groups;
   int32_t Value1 = 0;
   int32_t Value2 = 0;
 };

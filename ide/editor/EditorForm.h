@@ -35,7 +35,7 @@ class QUrl;
 
 namespace vel {
 class TProcessor;
-struct TErrorStructure;
+class TErrorStructure;
 }  // namespace vel
 
 namespace vel::ide {

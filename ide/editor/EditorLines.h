@@ -33,6 +33,7 @@ class TEditorLines final : public TStringList {
   static std::string LineKey(int32_t line) { return std::to_string(line); }
   int IndexOfLine(int32_t line) const { return IndexOf(LineKey(line)); }
   bool HasLine(int32_t line) const { return IndexOfLine(line) >= 0; }
+  using TStringList::Find;
   // The marker of a line; nullptr when the line has none (or an entry without object).
   TLineInfo* Find(int32_t line) const;
   // Adds a marker of the kind unless the line has one; the marker of the line.

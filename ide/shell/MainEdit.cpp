@@ -133,8 +133,8 @@ void TMainEdit::CreateActions() {
   // Without a key of their own: Tab and Shift+Tab stay with the text and the dialogs.
   for (const auto& [id, caption, indent] : {std::tuple{"actIncreaseIndent", "Increase Indent", true},
                                             std::tuple{"actDecreaseIndent", "Decrease Indent", false}}) {
-    connect(AddAction(id, caption, {}), &QAction::triggered, this, [this, indent] {
-      if (TfrmEditor* editor = ActiveTextEditor()) indent ? editor->IndentCode() : editor->OutdentCode();
+    connect(AddAction(id, caption, {}), &QAction::triggered, this, [this, increase = indent] {
+      if (TfrmEditor* editor = ActiveTextEditor()) increase ? editor->IndentCode() : editor->OutdentCode();
     });
   }
   QAction* del = AddAction("actDelete", "&Delete", {});

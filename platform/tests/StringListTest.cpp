@@ -409,7 +409,8 @@ TEST(StringList, CopyAndAssignKeepSettings) {
   TStringList assigned;
   assigned = copy;
   EXPECT_EQ(Joined(assigned), "a|a|b");
-  assigned = assigned;
+  const TStringList& itself = assigned;
+  assigned = itself;
   EXPECT_EQ(assigned.Count(), 3);
   assigned.AddStrings(assigned);
   EXPECT_EQ(assigned.Count(), 6);

@@ -34,11 +34,14 @@ class DesignerControllers : public ::testing::Test {
   void SetUp() override {
     const std::pair<TDesignerControllerKind, const char*> probes[] = {
         {Tools, "tools"}, {Inspector, "inspector"}, {CompareList, "compare list"}};
-    for (const auto& [kind, name] : probes)
+    for (const auto& probe : probes) {
+      const TDesignerControllerKind kind = probe.first;
+      const char* name = probe.second;
       FSaved[kind] = SetDesignerControllerFactory(kind, [this, kind, name] {
         ++FCreated[kind];
         return std::make_unique<TProbeController>(name, FLog);
       });
+    }
   }
   void TearDown() override {
     FreeDesignerControllers();

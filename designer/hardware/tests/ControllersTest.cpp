@@ -87,7 +87,9 @@ TEST(Controllers, FactoriesPickTheClassByName) {
   EXPECT_NE(
       dynamic_cast<TQnDisplayController_TIVA*>(TDisplayControllerFactory::CreateController("tiva").get()),
       nullptr);
-  EXPECT_EQ(typeid(*TDisplayControllerFactory::CreateController("ILI9341")), typeid(TQnDisplayController));
+  const auto plain = TDisplayControllerFactory::CreateController("ILI9341");
+  const TQnDisplayController& plainRef = *plain;
+  EXPECT_EQ(typeid(plainRef), typeid(TQnDisplayController));
 
   const auto eve = TTPControllerFactory::CreateController("ft80x");
   ASSERT_NE(dynamic_cast<TQnTPController_FT800*>(eve.get()), nullptr);
@@ -100,7 +102,9 @@ TEST(Controllers, FactoriesPickTheClassByName) {
             nullptr);
   EXPECT_NE(dynamic_cast<TQnTPController_FT5X*>(TTPControllerFactory::CreateController("FT5X26").get()),
             nullptr);
-  EXPECT_EQ(typeid(*TTPControllerFactory::CreateController("ft5x26")), typeid(TQnTPController));
+  const auto plainTouch = TTPControllerFactory::CreateController("ft5x26");
+  const TQnTPController& plainTouchRef = *plainTouch;
+  EXPECT_EQ(typeid(plainTouchRef), typeid(TQnTPController));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(ToolCommands, TakeOnlyWebAddressesFromTheSoftwareLinks) {
 
 TEST(ToolCommands, MakeTheProgrammerCommandForTheProject) {
   const std::set<std::string> installed = {"/suite/S", "/old/G", "/old/JK"};
-  const auto only = [&installed](std::set<std::string> names) {
+  const auto only = [](std::set<std::string> names) {
     return [names](std::string_view path) { return names.contains(std::string(path)); };
   };
   TProgrammerSetup base{.Suite = "/suite/S",
