@@ -1,3 +1,10 @@
+# Most of a unit's compile time goes to the headers it includes (the standard library's, and
+# GoogleTest's and the fixtures' in tests, Qt's in the IDE): the target's files are compiled in
+# batches of 16, which parse them once per batch.
+function(vel_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+endfunction()
+
 # Sources of a folder, recursively, without its tests/ subfolders and without the subfolders
 # that are libraries of their own (they hold a CMakeLists.txt).
 function(vel_sources out)
@@ -46,9 +53,7 @@ function(vel_test_program name label)
     return()
   endif()
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  # Most of a test file's compile time goes to GoogleTest and the fixture headers: compiled in
-  # batches, the files of a program parse them once per batch.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  vel_unity_build(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
@@ -95,9 +100,5 @@ function(vel_library name)
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
-  # The IDE's and the designer's files are compiled in batches like the tests: most of their
-  # compile time goes to the Qt headers, parsed once per batch.
-  if(name MATCHES "^(ide|designer)_")
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  endif()
+  vel_unity_build(${name})
 endfunction()

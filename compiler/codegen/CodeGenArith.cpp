@@ -2,6 +2,7 @@
 // and differences of the three families, and the carry chains of the families that have ADDWFC
 // and SUBWFB (the PIC16 generator overrides the word and dword sequences). Reals go to the
 // run-time routines, which leave their result in R0.
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/mcu/RamPlacement.h"
@@ -11,15 +12,6 @@
 namespace vel {
 
 namespace {
-
-int32_t SizeOf(const TSymbol* s) {
-  return s->Size > 0 ? s->Size : 1;
-}
-
-// The highest byte an operation writes into dest: at most byte 3.
-int32_t LastByte(const TSymbol* dest) {
-  return (SizeOf(dest) < 4 ? SizeOf(dest) : 4) - 1;
-}
 
 bool IsSignedVariable(const TSymbol* s) {
   return !IsConstant(s) && TVirtualCodeGen::IsSignedOperand(s);

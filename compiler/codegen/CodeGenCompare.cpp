@@ -1,5 +1,6 @@
 // Ordered comparisons through the carry flag, the conditional jumps of the MIR, and the stores of
 // bit-valued results that the comparisons and the logic operations share.
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/symbols/Symbol.h"
@@ -10,17 +11,6 @@ namespace vel {
 namespace {
 
 using K = TSymbolTypeKind;
-
-constexpr int32_t SbitIndex = 17;
-constexpr int32_t BitIndex = 18;
-
-int32_t SizeOf(const TSymbol* s) {
-  return s->Size > 0 ? s->Size : 1;
-}
-
-bool IsBitIndex(int32_t index) {
-  return index == SbitIndex || index == BitIndex;
-}
 
 // The per-type tables cover the type indexes 0 to 8.
 TVirtualCodeGen::TOperatorHandler TableEntry(const std::array<TVirtualCodeGen::TOperatorHandler, 9>& table,
@@ -70,7 +60,7 @@ void TVirtualCodeGen::GenConditionalJump(TinstMIR& instr) {
   }
   if (op <= TMirOperator::_moShl || op == TMirOperator::_moOr) {
     const size_t index = static_cast<size_t>(op);
-    if (IsBitIndex(instr.GetMidx()))
+    if (IsBitTypeIndex(instr.GetMidx()))
       EmitBitCompareJump(instr);
     else if (FOpHandlers[index])
       (this->*FOpHandlers[index])(instr);

@@ -1,5 +1,6 @@
 // Copies of every size and kind (the 14-bit handlers; the PIC18 generator overrides the wider
 // ones), copies out of and into bits, address-of and the dereference dispatch.
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/symbols/Symbol.h"
@@ -164,7 +165,7 @@ void TVirtualCodeGen::CopyDWordShared(TinstMIR& instr) {
   const bool constant = IsConstant(source);
   const int32_t copied = IsAddressLiteral(source) || (constant && source->Size >= 3)
                              ? last + 1
-                             : (source->Size < last + 1 ? (source->Size > 0 ? source->Size : 1) : last + 1);
+                             : (source->Size < last + 1 ? SizeOf(source) : last + 1);
   if (!StoreConstantBytes(dest, source, 0, copied - 1))
     for (int32_t k = 0; k < copied; ++k) {
       EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), constant, W());
@@ -282,7 +283,7 @@ void TVirtualCodeGen::GenDereference(TinstMIR& instr) {
       DerefRam(instr, dest);
     return;
   }
-  TSymbol* value = FreeWorkRegister(dest->Size > 0 ? dest->Size : 1);
+  TSymbol* value = FreeWorkRegister(SizeOf(dest));
   if (!value) {
     ReportInternalError("no free working register for \"" + dest->AsmName + "\"");
     return;

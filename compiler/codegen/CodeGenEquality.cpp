@@ -1,32 +1,21 @@
 // Equality comparisons through the zero flag: integers byte by byte from the top, reals through
 // the run-time library, pointers over their full size, and bits into bits.
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 
 namespace vel {
 
-namespace {
-
-int32_t SizeOf(const TSymbol* s) {
-  return s->Size > 0 ? s->Size : 1;
-}
-
-bool IsBitIndex(int32_t index) {
-  return index == 17 || index == 18;
-}
-
-}  // namespace
-
 void TVirtualCodeGen::GenEq(TinstMIR& instr) {
-  if (IsBitIndex(instr.GetMidx()))
+  if (IsBitTypeIndex(instr.GetMidx()))
     StoreBitEqual(instr);
   else
     EqualityResult(instr, true);
 }
 
 void TVirtualCodeGen::GenNe(TinstMIR& instr) {
-  if (IsBitIndex(instr.GetMidx()))
+  if (IsBitTypeIndex(instr.GetMidx()))
     StoreBitNotEqual(instr);
   else
     EqualityResult(instr, false);

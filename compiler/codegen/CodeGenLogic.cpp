@@ -2,6 +2,7 @@
 // the logical not and the zero tests of the check.
 #include <bit>
 
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
@@ -11,14 +12,6 @@ namespace vel {
 namespace {
 
 using K = TSymbolTypeKind;
-
-int32_t SizeOf(const TSymbol* s) {
-  return s->Size > 0 ? s->Size : 1;
-}
-
-bool IsBitIndex(int32_t index) {
-  return index == 17 || index == 18;
-}
 
 // n when exactly bit n of the 64-bit value is set, else -1.
 int32_t SingleBit(int64_t value) {
@@ -59,7 +52,7 @@ void TVirtualCodeGen::GenXor(TinstMIR& instr) {
 void TVirtualCodeGen::GenLogic(TinstMIR& instr, TMn op) {
   instr.Midx = instr.GetMidx();
   const int32_t index = instr.Midx;
-  if (IsBitIndex(index)) {
+  if (IsBitTypeIndex(index)) {
     StoreBitLogic(instr, LogicOperator(op));
   } else if (index < 0 || index > 5) {
     ReportMissingHandler(instr);
@@ -271,7 +264,7 @@ void TVirtualCodeGen::FillHighBytes(TSymbol* dest) {
 void TVirtualCodeGen::GenBitNot(TinstMIR& instr) {
   instr.Midx = instr.GetMidx();
   const int32_t index = instr.Midx;
-  if (IsBitIndex(index))
+  if (IsBitTypeIndex(index))
     StoreBitNot(instr);
   else if (index < 0 || index > 5)
     ReportMissingHandler(instr);
@@ -303,7 +296,7 @@ void TVirtualCodeGen::GenBitNotWidth(TinstMIR& instr, int32_t width) {
 void TVirtualCodeGen::GenNot(TinstMIR& instr) {
   TSymbol* a = instr.Src1;
   const bool field = a->StorageType == TStorageType::_stField;
-  if (field || IsBitIndex(instr.GetMidx())) {
+  if (field || IsBitTypeIndex(instr.GetMidx())) {
     if (!field && IsBitKind(instr.Dest->TypeKind)) {
       StoreBitNot(instr);
       return;

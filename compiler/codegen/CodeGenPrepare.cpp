@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/symbols/Symbol.h"
@@ -67,8 +68,7 @@ int32_t TVirtualCodeGen::ReachingSlot(const std::array<TSymbol**, 3>& operands, 
 
 void TVirtualCodeGen::CopyIndirectToWorkRegister(TSymbol*& operand, int32_t slot) {
   TSymbol* source = operand;
-  TSymbol* temp =
-      IsBitKind(source->TypeKind) ? nullptr : FreeWorkRegister(source->Size > 0 ? source->Size : 1);
+  TSymbol* temp = IsBitKind(source->TypeKind) ? nullptr : FreeWorkRegister(SizeOf(source));
   if (!temp) {
     ReportInternalError("no free working register for \"" + source->AsmName + "\"");
     return;

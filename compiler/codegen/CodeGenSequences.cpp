@@ -2,6 +2,7 @@
 // the zero flag, stores into bits, run-time routine calls and the staging of their operands.
 #include <string>
 
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/symbols/Symbol.h"
@@ -16,10 +17,6 @@ using K = TSymbolTypeKind;
 
 bool Overlaps(int32_t start, int32_t size, int32_t otherStart, int32_t otherSize) {
   return start >= 0 && start < otherStart + otherSize && otherStart < start + size;
-}
-
-int32_t SizeOf(const TSymbol* s) {
-  return s->Size > 0 ? s->Size : 1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Shifts: constant counts as one-bit steps, byte moves or a constant result; other counts as a
 // counting loop; arithmetic right shifts for the signed types.
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
@@ -7,10 +8,6 @@
 namespace vel {
 
 namespace {
-
-int32_t SizeOf(const TSymbol* s) {
-  return s->Size > 0 ? s->Size : 1;
-}
 
 int32_t Min(int32_t a, int32_t b) {
   return a < b ? a : b;

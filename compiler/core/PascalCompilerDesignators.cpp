@@ -19,11 +19,6 @@ bool IsExternConstant(const TSymbol* s) {
   return IsExtern(s) && (s->Kind == TSymbolKind::_skConstant || s->Kind == TSymbolKind::_skLiteralConstant);
 }
 
-bool IsPic18Family(TMcuInfoAbstract* mcu) {
-  const auto* pic = dynamic_cast<TMcuInfoPIC*>(mcu);
-  return pic && pic->Family == 2;
-}
-
 bool IsPlainConstant(const TSymbol* s) {
   return (s->Kind == TSymbolKind::_skConstant || s->Kind == TSymbolKind::_skLiteralConstant) && !IsExtern(s);
 }
@@ -66,7 +61,7 @@ TSymbol* TPascalCompiler::IndexTypeFor(TSymbol* array) {
   K kind = K::_tkInteger;
   if (array->ByReference && array->ArrayPart->Count() == 0 && array->TypeLink &&
       array->TypeLink->TypeKind == K::_tkChar)
-    kind = IsPic18Family(FMcu) ? K::_tkWord : K::_tkByte;
+    kind = McuFamily(FMcu) == 2 ? K::_tkWord : K::_tkByte;
   else if (low >= 0)
     kind = high < 256 ? K::_tkByte : (high <= 65535 ? K::_tkWord : K::_tkDword);
   else if (low >= -128 && high < 128)

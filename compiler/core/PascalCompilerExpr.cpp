@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "compiler/core/PascalCompiler.h"
+#include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/source/PascalParser.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/frontend/symbols/SymbolTexts.h"
@@ -26,10 +27,6 @@ namespace {
 
 using K = TSymbolTypeKind;
 
-bool IsRelationalOperator(std::string_view text) {
-  return text == "=" || text == "<>" || text == ">" || text == "<" || text == ">=" || text == "<=";
-}
-
 bool IsAdditiveOperator(std::string_view text) {
   return text == "+" || text == "-" || text == "or" || text == "xor";
 }
@@ -38,10 +35,6 @@ bool IsMultiplicativeOperator(std::string_view text) {
   for (std::string_view op : {"*", "/", "div", "mod", "shr", "shl", "and", ">>", "<<"})
     if (text == op) return true;
   return false;
-}
-
-bool IsUnaryOperator(std::string_view text) {
-  return text == "+" || text == "-" || text == "not" || text == "@";
 }
 
 using TBinaryDef = TPascalCompiler::TBinaryOp;
@@ -185,7 +178,7 @@ TSymbol* TPascalCompiler::ParseRelation(TSymbol* expected, int32_t* trueLabel, i
       return nullptr;
     }
     TSymbol* result = left;
-    if (IsRelationalOperator(FParser->Tokens(2).Text)) {
+    if (IsRelOperator(FParser->Tokens(2).Text)) {
       const std::string op = NextToken();
       TSymbol* right = ParseSimpleExpression(expected, trueLabel, falseLabel);
       if (!right) {

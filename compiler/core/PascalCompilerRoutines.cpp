@@ -13,12 +13,6 @@ namespace vel {
 
 namespace {
 
-// Family code of the MCU description: 0 PIC16, 1 enhanced PIC16, 2 PIC18; 0 without one.
-int32_t McuFamily(const TMcuInfoAbstract* mcu) {
-  const auto* pic = dynamic_cast<const TMcuInfoPIC*>(mcu);
-  return pic ? pic->Family : 0;
-}
-
 bool IsSimpleOrPointer(const TSymbol* symbol) {
   return symbol->IsSimpleType() || symbol->TypeKind == TSymbolTypeKind::_tkPointer;
 }

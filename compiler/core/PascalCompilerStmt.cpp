@@ -16,12 +16,6 @@ namespace vel {
 
 namespace {
 
-// Family code of the MCU description: 0 PIC16, 1 enhanced PIC16, 2 PIC18; 0 without one.
-int32_t McuFamily(const TMcuInfoAbstract* mcu) {
-  const auto* pic = dynamic_cast<const TMcuInfoPIC*>(mcu);
-  return pic ? pic->Family : 0;
-}
-
 bool IsCharByte(TSymbolTypeKind a, TSymbolTypeKind b) {
   using K = TSymbolTypeKind;
   return (a == K::_tkChar && b == K::_tkByte) || (a == K::_tkByte && b == K::_tkChar);

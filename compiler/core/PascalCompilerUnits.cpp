@@ -227,8 +227,7 @@ void TPascalCompiler::DecideRebuild(TUnitInfo& unit) {
   const bool recordedP18 = StartsText("P18", Copy(recorded, 1, 3));
   const bool recordedEnhanced = IsPic16Enhanced(recorded);
   if (unit.AllLibraries) {
-    const auto* pic = dynamic_cast<const TMcuInfoPIC*>(FMcu);
-    const int32_t family = pic ? pic->Family : 0;
+    const int32_t family = McuFamily(FMcu);
     const bool stale = (family == 0 && (recordedP18 || recordedEnhanced)) ||
                        (family == 1 && (recordedP18 || !recordedEnhanced)) || (family == 2 && !recordedP18);
     if (stale) return mark();

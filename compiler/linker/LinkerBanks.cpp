@@ -6,6 +6,7 @@
 #include "compiler/frontend/mcu/Chip.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "compiler/simulator/AsmBasicBlock.h"
 #include "platform/FileNames.h"
@@ -26,7 +27,7 @@ TOperandKind KindOf(const TCodeStruct& record, int operand) {
   return operand == 1 ? record.Kind1() : record.Kind2();
 }
 
-bool NamesSymbol(TOperandKind kind) {
+bool NamesSymbolOrBit(TOperandKind kind) {
   switch (kind) {
     case TOperandKind::_okRamSymbol:
     case TOperandKind::_okConstSymbol:
@@ -49,7 +50,7 @@ int64_t TP16P18Linker::OperandAddress(const TCodeStruct& record, int operand) {
   const TOperandKind kind = KindOf(record, operand);
   const int32_t value = operand == 1 ? record.Value1 : record.Value2;
   if (kind == TOperandKind::_okAbsolute || kind == TOperandKind::_okLiteral) return value;
-  if (!NamesSymbol(kind)) return -1;
+  if (!NamesSymbolOrBit(kind)) return -1;
   const TSymbol* symbol = OperandSymbol(value, true);
   if (!symbol || symbol->Address < 0) return -1;
   return int64_t{symbol->Address} + (operand == 1 ? record.Offset1 : record.Offset2);
@@ -60,7 +61,7 @@ int64_t TP16P18Linker::OperandValueAddress(const TCodeStruct& record, int operan
   const TOperandKind kind = KindOf(record, operand);
   const int32_t value = operand == 1 ? record.Value1 : record.Value2;
   if (kind == TOperandKind::_okAbsolute || kind == TOperandKind::_okLiteral) return value;
-  if (!NamesSymbol(kind)) return -1;
+  if (!NamesSymbolOrBit(kind)) return -1;
   const TSymbol* symbol = OperandSymbol(value, true);
   if (!symbol || symbol->Value < 0) return -1;
   return symbol->Value + (operand == 1 ? record.Offset1 : record.Offset2);
@@ -459,7 +460,7 @@ std::unique_ptr<TCodeStruct> TP16P18Linker::NewRecordAt(const std::vector<TCodeS
                                                         std::size_t position) const {
   auto record = std::make_unique<TCodeStruct>();
   for (std::size_t i = position; i < code.size(); ++i)
-    if (IsInstruction(code[i]) || code[i]->RecordKind == TCodeRecordKind::_crAsmInstruction) {
+    if (IsCodeInstruction(code[i])) {
       *record = *code[i];
       break;
     }

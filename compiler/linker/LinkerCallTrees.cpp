@@ -5,6 +5,7 @@
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/LinkSymbolFields.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "platform/FileNames.h"
@@ -17,10 +18,6 @@ namespace {
 
 // Deeper than this, a call chain can only come from recursion.
 constexpr int32_t DepthLimit = 100;
-
-int32_t InterruptLevel(const TSymbol* routine) {
-  return routine->FuncPart ? routine->FuncPart->InterruptLevel : -1;
-}
 
 bool NamesSymbol(TOperandKind kind) {
   switch (kind) {
@@ -56,10 +53,6 @@ bool SameParameterKinds(TSymbol* a, TSymbol* b) {
   for (std::size_t i = 0; i < pa.size(); ++i)
     if (!SameKindChain(pa[i], pb[i])) return false;
   return true;
-}
-
-void AddOnce(TSymbolList& list, TSymbol* symbol) {
-  if (std::find(list.begin(), list.end(), symbol) == list.end()) list.push_back(symbol);
 }
 
 }  // namespace

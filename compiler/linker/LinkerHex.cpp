@@ -7,6 +7,7 @@
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/linker/HexRecords.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/LinkSymbolFields.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "compiler/simulator/DisAssmList.h"
@@ -78,8 +79,7 @@ void TP16P18Linker::BuildVectorTable() {
   std::vector<TCodeStruct*>& code = *FVectorTable->FuncPart->Code;
   TCodeStruct base;
   for (const TCodeStruct* record : *main.FuncPart->Code)
-    if (record->RecordKind == TCodeRecordKind::_crInstruction ||
-        record->RecordKind == TCodeRecordKind::_crAsmInstruction) {
+    if (IsCodeInstruction(record)) {
       base = *record;
       break;
     }
@@ -215,9 +215,7 @@ void TP16P18Linker::WriteRoutine(TSymbol& routine) {
 int TP16P18Linker::EncodeRecord(std::size_t index, std::vector<TCodeStruct*>& code, int64_t start,
                                 int64_t here, std::vector<uint8_t>& bytes) {
   const TCodeStruct& record = *code[index];
-  if (record.RecordKind != TCodeRecordKind::_crInstruction &&
-      record.RecordKind != TCodeRecordKind::_crAsmInstruction)
-    return 0;
+  if (!IsCodeInstruction(&record)) return 0;
   switch (Family()) {
     case 0:
       return EncodePic16(record, bytes, start, here);

@@ -5,6 +5,7 @@
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "platform/Numbers.h"
 
@@ -13,11 +14,6 @@ namespace vel {
 namespace {
 
 constexpr int64_t IndirectLimit = 0x100;  // the first address FSR does not reach without IRP
-
-bool IsCodeRecord(const TCodeStruct& record) {
-  return record.RecordKind == TCodeRecordKind::_crInstruction ||
-         record.RecordKind == TCodeRecordKind::_crAsmInstruction;
-}
 
 }  // namespace
 
@@ -29,7 +25,7 @@ void TP16P18Linker::CollectIndirectVariables() {
   for (TSymbol* routine : LinkedRoutines()) {
     SelectLibrary(routine->DeclFile);
     for (const TCodeStruct* record : *routine->FuncPart->Code) {
-      if (!IsCodeRecord(*record)) continue;
+      if (!IsCodeInstruction(record)) continue;
       for (int operand = 1; operand <= 2; ++operand) {
         if ((operand == 1 ? record->Kind1() : record->Kind2()) != TOperandKind::_okAddrLow) continue;
         TSymbol* s = OperandSymbol(operand == 1 ? record->Value1 : record->Value2, false);

@@ -32,7 +32,7 @@ constexpr std::array<TInitOpcodes, 3> InitOpcodes{{
 
 constexpr uint8_t Retlw = 0x34;  // high byte of the PIC16 word RETLW k
 
-void AddOnce(TSymbolList& list, TSymbol* symbol) {
+void AddOnceUnlessNull(TSymbolList& list, TSymbol* symbol) {
   if (symbol && std::find(list.begin(), list.end(), symbol) == list.end()) list.push_back(symbol);
 }
 
@@ -87,7 +87,7 @@ void TP16P18Linker::CollectLocalInitImages() {
       if ((Family() == 0 && sum > 60) || (Family() == 2 && sum > 256)) sum = 0;
       if (images.empty() || sum < LocalBlockThreshold[Family()]) continue;
       EarlierCallDepth(*images.front()) = BlockHeadMark;
-      for (TSymbol* image : images) AddOnce(FInitImages, image);
+      for (TSymbol* image : images) AddOnceUnlessNull(FInitImages, image);
     }
 }
 
@@ -107,7 +107,7 @@ void TP16P18Linker::ChooseInitMethod() {
     sum += variable->Size + (variable->DeclFile != mainFile ? 10000 : 0);
   }
   FUsesInitByInstructions = sum <= threshold;
-  for (const TSymbol* variable : FInitVariables) AddOnce(FInitImages, FindInitImage(*variable));
+  for (const TSymbol* variable : FInitVariables) AddOnceUnlessNull(FInitImages, FindInitImage(*variable));
 }
 
 void TP16P18Linker::InsertInitInstructions() {
@@ -318,7 +318,7 @@ int32_t TP16P18Linker::PlaceConstants() {
   const TSymbol* head = nullptr;
   int32_t offset = 0;
   for (TSymbol* image : FInitImages) {
-    AddOnce(FConstants, image);
+    AddOnceUnlessNull(FConstants, image);
     if (IsBlockHead(*image)) {
       head = image;
       offset = image->Size;

@@ -9,6 +9,7 @@
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "platform/Numbers.h"
 
@@ -20,16 +21,11 @@ namespace {
 // PIC18 low priority; the others save in hardware).
 constexpr std::array<int, 3> ContextSaveLength{7, 0, 5};
 
-bool IsCodeRecord(const TCodeStruct* record) {
-  return record->RecordKind == TCodeRecordKind::_crInstruction ||
-         record->RecordKind == TCodeRecordKind::_crAsmInstruction;
-}
-
 // The index after the first `count` instructions.
 std::size_t AfterInstructions(const std::vector<TCodeStruct*>& code, int count) {
   std::size_t i = 0;
   for (; i < code.size() && count > 0; ++i)
-    if (IsCodeRecord(code[i])) --count;
+    if (IsCodeInstruction(code[i])) --count;
   return i;
 }
 
@@ -191,7 +187,7 @@ void TP16P18Linker::CopyPointers(const TSymbol& routine, bool fsrs, bool restore
 
 void TP16P18Linker::SaveRegistersAtEntry(TSymbol& routine, uint32_t mask) {
   std::vector<TCodeStruct*>& code = *routine.FuncPart->Code;
-  const auto first = std::find_if(code.begin(), code.end(), IsCodeRecord);
+  const auto first = std::find_if(code.begin(), code.end(), IsCodeInstruction);
   if (first == code.end()) return;
   const auto e = static_cast<std::size_t>(first - code.begin());
   const TCodeStruct at = **first;
@@ -224,7 +220,7 @@ void TP16P18Linker::RestoreRegistersAtExit(TSymbol& routine, uint32_t mask) {
       Family() == 0 ? Opc(TP16Op::RETFIE) : Family() == 1 ? Opc(TP16EnhOp::RETFIE) : Opc(TP18Op::RETFIE);
   std::size_t r = code.size();
   for (std::size_t i = code.size(); i-- > 0 && r == code.size();)
-    if (IsCodeRecord(code[i]) && code[i]->Opcode == retfie) r = i;
+    if (IsCodeInstruction(code[i]) && code[i]->Opcode == retfie) r = i;
   if (r == code.size()) return;
   std::size_t position = r;
   if (Family() == 0 || (Family() == 2 && !IsHighPriority(routine)))

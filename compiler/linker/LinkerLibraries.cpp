@@ -5,10 +5,11 @@
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "platform/FileNames.h"
-#include "platform/Numbers.h"
 #include "platform/IntObject.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace vel {
@@ -19,10 +20,6 @@ constexpr int AliasChainLimit = 1000;
 
 bool IsRoutine(const TSymbol* symbol) {
   return symbol && symbol->Kind == TSymbolKind::_skFunction;
-}
-
-void AddOnce(TSymbolList& list, TSymbol* symbol) {
-  if (std::find(list.begin(), list.end(), symbol) == list.end()) list.push_back(symbol);
 }
 
 void TakeBitPosition(TSymbol& sbit) {

@@ -3,6 +3,7 @@
 #include "compiler/frontend/mcu/Chip.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "compiler/linker/RomMemoryChunks.h"
 #include "platform/FileNames.h"
@@ -14,11 +15,6 @@ namespace {
 bool IsLabelKind(TOperandKind kind) {
   return kind == TOperandKind::_okLabel || kind == TOperandKind::_okLabelHigh ||
          kind == TOperandKind::_okLabelUpper;
-}
-
-bool IsCodeInstruction(const TCodeStruct* record) {
-  return record->RecordKind == TCodeRecordKind::_crInstruction ||
-         record->RecordKind == TCodeRecordKind::_crAsmInstruction;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/LinkSymbolFields.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "compiler/linker/RomMemoryChunks.h"
@@ -18,11 +19,6 @@ namespace vel {
 namespace {
 
 constexpr int32_t PageWords = 2048;
-
-bool IsCodeInstruction(const TCodeStruct* record) {
-  return record->RecordKind == TCodeRecordKind::_crInstruction ||
-         record->RecordKind == TCodeRecordKind::_crAsmInstruction;
-}
 
 std::string NameAndAddress(const TSymbol& symbol) {
   return symbol.Name + "[" + IntToStr(symbol.Address) + "]";

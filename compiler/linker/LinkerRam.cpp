@@ -6,6 +6,7 @@
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/mcu/RamPlacement.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/LinkSymbolFields.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "platform/Numbers.h"
@@ -15,16 +16,8 @@ namespace vel {
 
 namespace {
 
-int32_t InterruptLevel(const TSymbol* routine) {
-  return routine->FuncPart ? routine->FuncPart->InterruptLevel : -1;
-}
-
 bool Contains(const TSymbolList& list, const TSymbol* symbol) {
   return std::find(list.begin(), list.end(), symbol) != list.end();
-}
-
-void AddOnce(TSymbolList& list, TSymbol* symbol) {
-  if (!Contains(list, symbol)) list.push_back(symbol);
 }
 
 bool IsVariable(const TSymbol* symbol) {

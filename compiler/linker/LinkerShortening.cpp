@@ -5,6 +5,7 @@
 #include "compiler/frontend/mcu/Chip.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/LinkSymbolFields.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "compiler/linker/RomMemoryChunks.h"
@@ -13,11 +14,6 @@
 namespace vel {
 
 namespace {
-
-bool IsCodeInstruction(const TCodeStruct* record) {
-  return record->RecordKind == TCodeRecordKind::_crInstruction ||
-         record->RecordKind == TCodeRecordKind::_crAsmInstruction;
-}
 
 // A GOTO or a label while GOTOs are shortened; offsets in bytes from the routine's start.
 struct TjumpInfo {

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* CopyRoutineName = "___CC2DW";
 constexpr const char* InitRoutineName = "?InitStaticLink";
 
-constexpr int32_t ByteOf(int64_t value, int index) {
+constexpr int32_t LiteralByte(int64_t value, int index) {
   return static_cast<int32_t>((value >> (8 * index)) & 0xFF);
 }
 
@@ -134,12 +134,12 @@ bool TP16P18Linker::EmitInitRun(const TSymbolList& run, int32_t size, TSymbol& r
     case 1: {
       const int64_t source = i | 0x8000;
       const int64_t target = size <= 80 ? d : BankedToLinearAddress(static_cast<int32_t>(d));
-      const std::array<std::pair<int64_t, int64_t>, 6> loads{{{ByteOf(source, 0), 4},
-                                                              {ByteOf(source, 1), 5},
+      const std::array<std::pair<int64_t, int64_t>, 6> loads{{{LiteralByte(source, 0), 4},
+                                                              {LiteralByte(source, 1), 5},
                                                               {size % 256, 0x70},
                                                               {RoundsOf(size), 0x71},
-                                                              {ByteOf(target, 0), 6},
-                                                              {ByteOf(target, 1), 7}}};
+                                                              {LiteralByte(target, 0), 6},
+                                                              {LiteralByte(target, 1), 7}}};
       for (const auto& [value, address] : loads) {
         put(Opc(TP16EnhOp::MOVLW), value);
         put(Opc(TP16EnhOp::MOVWF), address);
@@ -160,7 +160,7 @@ bool TP16P18Linker::EmitInitRun(const TSymbolList& run, int32_t size, TSymbol& r
       put(Opc(TP18Op::MOVLW), RoundsOf(size));
       put(Opc(TP18Op::MOVWF), 1);
       for (int k = 0; k < 3; ++k) {
-        put(Opc(TP18Op::MOVLW), ByteOf(i, k));
+        put(Opc(TP18Op::MOVLW), LiteralByte(i, k));
         put(Opc(TP18Op::MOVWF), tblptrl->Address + k);
       }
       code.push_back(NewInstruction(at, Opc(TP18Op::CALL), TOperandKind::_okAbsolute, GetCallAddress(&copy),
@@ -193,9 +193,9 @@ bool TP16P18Linker::EmitInitRunP16(std::vector<TCodeStruct*>& code, const TCodeS
   put(noLine, TP16Op::MOVWF, 4);
   put(at, TP16Op::MOVLW, size % 256);
   put(at, TP16Op::MOVWF, r0->Address);
-  put(at, TP16Op::MOVLW, ByteOf(i, 0));
+  put(at, TP16Op::MOVLW, LiteralByte(i, 0));
   put(at, TP16Op::MOVWF, pointer->Address);
-  put(at, TP16Op::MOVLW, ByteOf(i, 1));
+  put(at, TP16Op::MOVLW, LiteralByte(i, 1));
   put(at, TP16Op::MOVWF, pointer->Address + 1);
   put(at, TP16Op::CALL, GetCallAddress(&copy));
   if (d >= 256) irp(TP16Op::BCF);

@@ -4,6 +4,7 @@
 
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
+#include "compiler/linker/LinkHelpers.h"
 
 namespace vel {
 
@@ -11,11 +12,6 @@ namespace {
 
 bool IsPlain(const TCodeStruct* record) {
   return record && record->RecordKind == TCodeRecordKind::_crInstruction;
-}
-
-bool IsInstruction(const TCodeStruct* record) {
-  return record->RecordKind == TCodeRecordKind::_crInstruction ||
-         record->RecordKind == TCodeRecordKind::_crAsmInstruction;
 }
 
 bool SameOperand1(const TCodeStruct& a, const TCodeStruct& b) {
@@ -65,7 +61,7 @@ void TPeepHoleOpt::RunRules(const std::vector<TRule>& rulesByOpcode) {
   if (!CodeList) return;
   for (CurrentIndex = 0; CurrentIndex < CodeList->size(); ++CurrentIndex) {
     const TCodeStruct* record = (*CodeList)[CurrentIndex];
-    if (!IsInstruction(record) || record->Opcode >= rulesByOpcode.size()) continue;
+    if (!IsCodeInstruction(record) || record->Opcode >= rulesByOpcode.size()) continue;
     (this->*rulesByOpcode[record->Opcode])();
   }
 }
@@ -74,20 +70,22 @@ void TPeepHoleOpt::RunRules(const std::vector<TRule>& rulesByOpcode) {
 bool TPeepHoleOpt::FollowsSkip(std::size_t index) const {
   for (std::size_t k = index; k-- > 0;) {
     const TCodeStruct* record = (*CodeList)[k];
-    if (IsInstruction(record)) return IsSkipInstruction(FFamily, record->Opcode);
+    if (IsCodeInstruction(record)) return IsSkipInstruction(FFamily, record->Opcode);
   }
   return false;
 }
 
 std::size_t TPeepHoleOpt::NextCode(std::size_t index) const {
   for (std::size_t k = index + 1; k < CodeList->size(); ++k)
-    if (IsInstruction((*CodeList)[k]) || (*CodeList)[k]->RecordKind == TCodeRecordKind::_crLabel) return k;
+    if (IsCodeInstruction((*CodeList)[k]) || (*CodeList)[k]->RecordKind == TCodeRecordKind::_crLabel)
+      return k;
   return CodeList->size();
 }
 
 std::size_t TPeepHoleOpt::PreviousCode(std::size_t index) const {
   for (std::size_t k = std::min(index, CodeList->size()); k-- > 0;)
-    if (IsInstruction((*CodeList)[k]) || (*CodeList)[k]->RecordKind == TCodeRecordKind::_crLabel) return k;
+    if (IsCodeInstruction((*CodeList)[k]) || (*CodeList)[k]->RecordKind == TCodeRecordKind::_crLabel)
+      return k;
   return CodeList->size();
 }
 
@@ -238,7 +236,7 @@ bool TP18PeepHoleOpt::WAndFlagsDeadAfter(std::size_t index) const {
   std::vector<int32_t> followed;
   for (std::size_t k = index + 1; k < CodeList->size(); ++k) {
     const TCodeStruct& record = *(*CodeList)[k];
-    if (!IsInstruction(&record)) continue;
+    if (!IsCodeInstruction(&record)) continue;
     const uint8_t op = record.Opcode;
     const bool jump = op == Opc(TP18Op::GOTO) || op == Opc(TP18Op::BRA);
     if (record.RecordKind == TCodeRecordKind::_crInstruction && jump) {

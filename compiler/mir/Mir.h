@@ -66,6 +66,25 @@ enum class TMirOperator : uint8_t {
   _moPhi = 30,
 };
 
+// Type indexes (TinstMIR::Midx) the passes and the code generators test for.
+inline constexpr int32_t WordTypeIndex = 1;
+inline constexpr int32_t DwordTypeIndex = 2;
+inline constexpr int32_t ShortTypeIndex = 3;
+inline constexpr int32_t IntegerTypeIndex = 4;
+inline constexpr int32_t LongintTypeIndex = 5;
+inline constexpr int32_t RealTypeIndex = 7;
+inline constexpr int32_t SbitTypeIndex = 17;
+inline constexpr int32_t BitTypeIndex = 18;
+
+// Dword and longint.
+inline bool IsLongTypeIndex(int32_t index) {
+  return index == DwordTypeIndex || index == LongintTypeIndex;
+}
+// Sbit and bit.
+inline bool IsBitTypeIndex(int32_t index) {
+  return index == SbitTypeIndex || index == BitTypeIndex;
+}
+
 // {0..15, 26, 27}: operators that read Src2.
 bool IsBinaryOperator(TMirOperator op);
 // {16..22, 24, 25}.

@@ -14,12 +14,7 @@ namespace {
 
 using O = TMirOperator;
 
-constexpr int32_t DwordIndex = 2, LongintIndex = 5;
 constexpr int32_t RuntimeSecondOperand = 4;  // run-time routines take their second operand from R4
-
-bool IsLongIndex(int32_t index) {
-  return index == DwordIndex || index == LongintIndex;
-}
 
 int32_t SizeOf(const TSymbol* s) {
   return s ? std::max(1, s->Size) : 0;
@@ -89,8 +84,8 @@ bool ToptimizerPIC::MayShare(const TinstMIR& x, const TSymbol* ending) const {
   // A shift steps its destination in place, so the value it shifts may hand its bytes over;
   // a count held in a temporary may not.
   if (IsShift(x.Op) && IsTempSymbol(s2) && (ending != s1 || s1 == s2)) return false;
-  if (x.Op == O::_moSub && IsLongIndex(index) && IsTempSymbol(s2)) return false;
-  if (x.Op == O::_moAdd && IsLongIndex(index) && Family() == 0 && s1 && s2) {
+  if (x.Op == O::_moSub && IsLongTypeIndex(index) && IsTempSymbol(s2)) return false;
+  if (x.Op == O::_moAdd && IsLongTypeIndex(index) && Family() == 0 && s1 && s2) {
     const bool wideSecond = s2->Size >= 4;
     if (wideSecond && IsTempSymbol(s2) && (s1->Size < 4 || IsConstant(s1))) return false;
     if (wideSecond && IsConstant(s2)) return false;
@@ -136,7 +131,7 @@ void ToptimizerPIC::SetRuntimeHints(TAllocation& alloc) {
     const bool real = x.GetMidx() == RealTypeIndex;
     const bool ordered =
         real && (x.Op == O::_moGt || x.Op == O::_moLt || x.Op == O::_moGe || x.Op == O::_moLe);
-    const bool longShift = IsShift(x.Op) && IsLongIndex(x.GetMidx());
+    const bool longShift = IsShift(x.Op) && IsLongTypeIndex(x.GetMidx());
     if (x.Op == O::_moSub || x.Op == O::_moDiv || x.Op == O::_moMod || longShift || ordered) {
       const bool firstLooked = real && (x.Op == O::_moGt || x.Op == O::_moLe);
       TSymbol* looked = firstLooked ? x.Src1 : x.Src2;

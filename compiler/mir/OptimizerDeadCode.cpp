@@ -61,60 +61,60 @@ bool IsRootDestination(const TinstMIR& instr, std::vector<TSymbol*>& aggregates)
   return false;
 }
 
-// Values grouped by key, each group in the order of adding: filled first, then sealed, then read.
-template <class TKey, class TValue>
-class TGroups {
- public:
-  void Add(TKey key, TValue value) { FPairs.emplace_back(key, value); }
-  void Seal() { std::stable_sort(FPairs.begin(), FPairs.end(), KeyLess); }
-  std::span<const std::pair<TKey, TValue>> Of(TKey key) const {
-    const auto [first, last] =
-        std::equal_range(FPairs.begin(), FPairs.end(), std::pair<TKey, TValue>{key, {}}, KeyLess);
-    return {first, last};
-  }
-
- private:
-  static bool KeyLess(const std::pair<TKey, TValue>& a, const std::pair<TKey, TValue>& b) {
-    return std::less<TKey>()(a.first, b.first);
-  }
-  std::vector<std::pair<TKey, TValue>> FPairs;
-};
-
-// The candidate operations: added first, then sealed; Take answers whether one was still there.
-class TCandidates {
- public:
-  void Add(TinstMIR* instr) { FItems.push_back(instr); }
-  void Seal() {
-    std::sort(FItems.begin(), FItems.end(), std::less<TinstMIR*>());
-    FLive.assign(FItems.size(), true);
-    FCount = FItems.size();
-  }
-  bool Contains(TinstMIR* instr) const {
-    const size_t i = Find(instr);
-    return i < FItems.size() && FLive[i];
-  }
-  bool Take(TinstMIR* instr) {
-    const size_t i = Find(instr);
-    if (i == FItems.size() || !FLive[i]) return false;
-    FLive[i] = false;
-    --FCount;
-    return true;
-  }
-  bool Empty() const { return FCount == 0; }
-
- private:
-  size_t Find(TinstMIR* instr) const {
-    const auto it = std::lower_bound(FItems.begin(), FItems.end(), instr, std::less<TinstMIR*>());
-    return it != FItems.end() && *it == instr ? static_cast<size_t>(it - FItems.begin()) : FItems.size();
-  }
-  std::vector<TinstMIR*> FItems;
-  std::vector<bool> FLive;
-  size_t FCount = 0;
-};
-
 }  // namespace
 
 struct Toptimizer::TDeadCodeState {
+  // Values grouped by key, each group in the order of adding: filled first, then sealed, then read.
+  template <class TKey, class TValue>
+  class TGroups {
+   public:
+    void Add(TKey key, TValue value) { FPairs.emplace_back(key, value); }
+    void Seal() { std::stable_sort(FPairs.begin(), FPairs.end(), KeyLess); }
+    std::span<const std::pair<TKey, TValue>> Of(TKey key) const {
+      const auto [first, last] =
+          std::equal_range(FPairs.begin(), FPairs.end(), std::pair<TKey, TValue>{key, {}}, KeyLess);
+      return {first, last};
+    }
+
+   private:
+    static bool KeyLess(const std::pair<TKey, TValue>& a, const std::pair<TKey, TValue>& b) {
+      return std::less<TKey>()(a.first, b.first);
+    }
+    std::vector<std::pair<TKey, TValue>> FPairs;
+  };
+
+  // The candidate operations: added first, then sealed; Take answers whether one was still there.
+  class TCandidates {
+   public:
+    void Add(TinstMIR* instr) { FItems.push_back(instr); }
+    void Seal() {
+      std::sort(FItems.begin(), FItems.end(), std::less<TinstMIR*>());
+      FLive.assign(FItems.size(), true);
+      FCount = FItems.size();
+    }
+    bool Contains(TinstMIR* instr) const {
+      const size_t i = Find(instr);
+      return i < FItems.size() && FLive[i];
+    }
+    bool Take(TinstMIR* instr) {
+      const size_t i = Find(instr);
+      if (i == FItems.size() || !FLive[i]) return false;
+      FLive[i] = false;
+      --FCount;
+      return true;
+    }
+    bool Empty() const { return FCount == 0; }
+
+   private:
+    size_t Find(TinstMIR* instr) const {
+      const auto it = std::lower_bound(FItems.begin(), FItems.end(), instr, std::less<TinstMIR*>());
+      return it != FItems.end() && *it == instr ? static_cast<size_t>(it - FItems.begin()) : FItems.size();
+    }
+    std::vector<TinstMIR*> FItems;
+    std::vector<bool> FLive;
+    size_t FCount = 0;
+  };
+
   std::vector<TinstMIR*> Roots;
   TCandidates Candidates;
   TGroups<TSymbol*, TinstMIR*> DefsOf;       // candidates by destination

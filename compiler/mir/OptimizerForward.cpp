@@ -11,12 +11,6 @@ namespace {
 
 using O = TMirOperator;
 
-constexpr int32_t DwordIndex = 2, LongintIndex = 5, WordIndex = 1, IntegerIndex = 4;
-
-bool IsLongIndex(int32_t index) {
-  return index == DwordIndex || index == LongintIndex;
-}
-
 bool InsideAggregate(const TSymbol* s) {
   int steps = 0;
   for (const TSymbol* o = s->Owner; o && steps < AliasWalkLimit; o = o->Owner, ++steps)
@@ -79,8 +73,8 @@ bool ToptimizerPIC::ForwardBit(int32_t index, bool rerun, bool& firstIsBit) {
 bool ToptimizerPIC::RefusesStoreThroughPointer(const TinstMIR& x, const TinstMIR& def) const {
   const int32_t index = def.GetMidx();
   if (IsComparison(def.Op) || IsShift(def.Op)) return true;
-  if (def.Op == O::_moSub && IsLongIndex(index)) return true;
-  if (def.Op == O::_moSub && (index == WordIndex || index == IntegerIndex) && IsConstant(def.Src1))
+  if (def.Op == O::_moSub && IsLongTypeIndex(index)) return true;
+  if (def.Op == O::_moSub && (index == WordTypeIndex || index == IntegerTypeIndex) && IsConstant(def.Src1))
     return true;
   for (const TinstMIR* i : {&x, &def}) {
     if (!i->Dest) continue;
@@ -92,9 +86,9 @@ bool ToptimizerPIC::RefusesStoreThroughPointer(const TinstMIR& x, const TinstMIR
 
 bool ToptimizerPIC::DefinitionTakes(const TinstMIR& def, const TSymbol* v) const {
   const int32_t index = def.GetMidx();
-  if (def.Op == O::_moSub && IsLongIndex(index) && def.Src2 == v) return false;
+  if (def.Op == O::_moSub && IsLongTypeIndex(index) && def.Src2 == v) return false;
   if (IsComparison(def.Op) && (def.Src1 == v || def.Src2 == v)) return false;
-  if (def.Op == O::_moAdd && IsLongIndex(index) && Family() == 0 && (def.Src1 == v || def.Src2 == v)) {
+  if (def.Op == O::_moAdd && IsLongTypeIndex(index) && Family() == 0 && (def.Src1 == v || def.Src2 == v)) {
     const TSymbol* other = def.Src1 == v ? def.Src2 : def.Src1;
     // From level 1 on the addition runs in place beside a constant too.
     if (other && (IsConstant(other) ? Level1 < 0 : other->Size < 4)) return false;
@@ -138,7 +132,7 @@ bool ToptimizerPIC::ForwardResult(int32_t index, bool secondPass, bool& readTemp
   TinstMIR& def = At(defIndex);
   if (!IsOperation(def) || def.Dest != t || defIndex >= index || def.Op == O::_moAddr) return false;
   if (secondPass &&
-      (def.Op == O::_moDeref || (Family() == 0 && def.Op == O::_moAdd && IsLongIndex(def.GetMidx()))))
+      (def.Op == O::_moDeref || (Family() == 0 && def.Op == O::_moAdd && IsLongTypeIndex(def.GetMidx()))))
     return false;
   if (throughPointer && RefusesStoreThroughPointer(x, def)) return false;
   if (v->Size < t->Size || !DefinitionTakes(def, v)) return false;

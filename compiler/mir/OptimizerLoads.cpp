@@ -10,12 +10,6 @@ namespace {
 using O = TMirOperator;
 using K = TSymbolTypeKind;
 
-constexpr int32_t ShortIndex = 3, DwordIndex = 2, LongintIndex = 5;
-
-bool IsLongIndex(int32_t index) {
-  return index == DwordIndex || index == LongintIndex;
-}
-
 }  // namespace
 
 struct ToptimizerPIC::TLoadState {
@@ -35,7 +29,7 @@ TSymbol* ToptimizerPIC::Template(K kind, int32_t size) {
 TSymbol* ToptimizerPIC::InstructionTemplate(const TinstMIR& x) {
   const int32_t index = x.GetMidx();
   const K kind = index >= 0 && index <= 7 ? static_cast<K>(index + 1) : K::_tkByte;
-  const int32_t size = kind == K::_tkWord || kind == K::_tkInteger ? 2 : IsLongIndex(index) ? 4 : 1;
+  const int32_t size = kind == K::_tkWord || kind == K::_tkInteger ? 2 : IsLongTypeIndex(index) ? 4 : 1;
   return Template(kind, size);
 }
 
@@ -118,16 +112,16 @@ void ToptimizerPIC::LoadInstruction(TLoadState& state, TinstMIR& x, int32_t inde
     Load(state, x, index, !IsExtern(AliasOf(x.Src1)), shape);
   }
   if (binary && IsComparison(x.Op)) {
-    if (midx != 0 && midx != ShortIndex) {
+    if (midx != 0 && midx != ShortTypeIndex) {
       if (ThroughPointer(x.Src1)) Load(state, x, index, false, nullptr);
       if (ThroughPointer(x.Src2)) Load(state, x, index, true, nullptr);
     }
-    if (IsLongIndex(midx) && x.Src1->Size < 4 && x.Src2->Size < 4)
+    if (IsLongTypeIndex(midx) && x.Src1->Size < 4 && x.Src2->Size < 4)
       Load(state, x, index, false, Template(K::_tkLongint, 4));
   }
   if (!IsOperation(x)) return;
   if (binary && IsShift(x.Op)) Load(state, x, index, true, Template(K::_tkByte, 1));
-  if (binary && Family() == 0 && IsLongIndex(midx) && (x.Op == O::_moAdd || x.Op == O::_moSub) && x.Dest)
+  if (binary && Family() == 0 && IsLongTypeIndex(midx) && (x.Op == O::_moAdd || x.Op == O::_moSub) && x.Dest)
     LoadLongArithmetic(state, x, index);
   if (x.Op == O::_moMul && midx == 0 && IsPic18()) CurRoutine->FuncPart->UsesProduct = true;
   if (x.Op == O::_moDeref && x.Src1 && !PointsToConst(x.Src1)) CurRoutine->FuncPart->FsrMask |= 1;

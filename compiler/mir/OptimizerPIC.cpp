@@ -13,7 +13,7 @@ namespace {
 
 // PIC18 pointer registers, by their address within the top 4 KB of RAM.
 constexpr int32_t Fsr2Low = 0xFD9, Fsr2High = 0xFDA, Fsr0Low = 0xFE9, Fsr0High = 0xFEA;
-constexpr int32_t Pic16Fsr = 4;
+constexpr int32_t Pic16FsrAddress = 4;
 
 // Runs `optimise` on each routine of the unit (routine begin to routine end, as the unit's split
 // finds them) in a list of its own, then puts the unit together again in order. A pass that deletes
@@ -150,7 +150,7 @@ bool ToptimizerPIC::UsesSymbol(const TinstMIR& instr, TSymbol* symbol) const {
       if (address == Fsr2Low || address == Fsr2High) return true;
       special = address == Fsr0Low || address == Fsr0High;
     } else {
-      special = address == Pic16Fsr;
+      special = address == Pic16FsrAddress;
     }
     if (special && (deref || pointerOperand)) return true;
   }

@@ -19,8 +19,6 @@ namespace {
 
 using O = TMirOperator;
 
-constexpr int32_t ShortIndex = 3, IntegerIndex = 4;
-
 // Pointer registers by family and use.
 constexpr TPointerRegister Pic16Fsr{.Name = "FSR", .Low = 4, .High = 4, .FsrBit = 1};
 constexpr TPointerRegister EnhFsr0{.Name = "FSR0L", .Low = 4, .High = 5, .FsrBit = 1};
@@ -195,7 +193,7 @@ bool ToptimizerPIC::AcceptsPointerOperand(const TinstMIR& user, const TSymbol* t
     case O::_moLt:
     case O::_moGe:
     case O::_moLe:
-      if (index != 0 && index != ShortIndex) return false;
+      if (index != 0 && index != ShortTypeIndex) return false;
       break;
     case O::_moNot:
     case O::_moBitNot:
@@ -203,8 +201,8 @@ bool ToptimizerPIC::AcceptsPointerOperand(const TinstMIR& user, const TSymbol* t
     default:
       return false;
   }
-  if (isShort && index != ShortIndex) return false;
-  if (isInteger && index != IntegerIndex) return false;
+  if (isShort && index != ShortTypeIndex) return false;
+  if (isInteger && index != IntegerTypeIndex) return false;
   return true;
 }
 

@@ -101,7 +101,4 @@ inline bool ReadsSrc2(const TinstMIR& i) {
   return IsBinaryOperator(i.Op);
 }
 
-inline constexpr int32_t RealTypeIndex = 7;
-inline constexpr int32_t BitTypeIndex = 18;
-
 }  // namespace vel

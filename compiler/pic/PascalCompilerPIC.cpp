@@ -55,8 +55,7 @@ std::unique_ptr<TPascalCompiler> TPascalCompilerPIC::CreateCompiler() {
 }
 
 int32_t TPascalCompilerPIC::Family() const {
-  const auto* pic = dynamic_cast<const TMcuInfoPIC*>(FMcu);
-  return pic ? pic->Family : 0;
+  return McuFamily(FMcu);
 }
 
 void TPascalCompilerPIC::ApplyMemoryModel(TSymbol* routine) {

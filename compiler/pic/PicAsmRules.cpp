@@ -55,7 +55,7 @@ consteval bool FormRowsFollowEnum() {
 }
 static_assert(FormRowsFollowEnum(), "FormRoles must list every TOperandForm in order");
 
-struct TRange {
+struct TValueRange {
   int64_t Low = 0;
   int64_t High = 0;
 };
@@ -191,7 +191,7 @@ TOperandLimits OperandLimits(TPicFamily family, int64_t ramTop) {
 }
 
 bool FitsOperand(TOperandRole role, int64_t value, TPicFamily family, const TOperandLimits& limits) {
-  TRange range;
+  TValueRange range;
   switch (role) {
     case R::File:
       range = {0, limits.FileTop};

@@ -1,22 +1,11 @@
 // PIC16 word and dword additions and subtractions: without ADDWFC and SUBWFB the carry is tested
 // and carried by hand (INCF, INCFSZ, ADDLW 1, DECF).
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/p16/P16CodeGen.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 
 namespace vel {
-
-namespace {
-
-int32_t SizeOf(const TSymbol* s) {
-  return s->Size > 0 ? s->Size : 1;
-}
-
-int32_t LastByte(const TSymbol* dest) {
-  return (SizeOf(dest) < 4 ? SizeOf(dest) : 4) - 1;
-}
-
-}  // namespace
 
 void TP16CodeGen::EmitAddWord(TinstMIR& instr) {
   if (AddSubDegenerate(instr, true, false)) return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/frontend/library/LabelList.h"
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -180,8 +181,7 @@ TSymbol* TP18CodeGen::WorkRegister(int32_t n) {
 }
 
 void TP18CodeGen::ClearDest(TSymbol* dest) {
-  for (int32_t k = 0; k < (dest->Size > 0 ? dest->Size : 1) && k < 4; ++k)
-    Emit(TMn::CLRF, MakeOperand(dest, k));
+  for (int32_t k = 0; k < SizeOf(dest) && k < 4; ++k) Emit(TMn::CLRF, MakeOperand(dest, k));
 }
 
 void TP18CodeGen::EmitNotZeroFlagResult(TinstMIR& instr) {

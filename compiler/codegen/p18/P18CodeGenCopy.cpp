@@ -1,18 +1,11 @@
 // PIC18 copies (up to five bytes, the fill byte taken from the source) and dereferences through
 // the post-increment registers and the table pointer.
+#include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/p18/P18CodeGen.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 
 namespace vel {
-
-namespace {
-
-int32_t SizeOf(const TSymbol* s) {
-  return s->Size > 0 ? s->Size : 1;
-}
-
-}  // namespace
 
 bool TP18CodeGen::OmitsSelfCopy(const TSymbol* dest) const {
   return !dest->AsmName.empty();

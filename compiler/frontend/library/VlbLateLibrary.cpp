@@ -7,16 +7,12 @@ namespace vel {
 
 namespace {
 
-TSymbolTypeKind KindOf(uint8_t typeCode) {
-  return static_cast<TSymbolTypeKind>(static_cast<uint8_t>(typeCode + 1));
-}
-
 bool IsConstant(const TSymbolVLBStruct& r) {
   return r.RecordKind == TVlbSymKind::TypedConst || (r.Flags & VlbFlag::Constant);
 }
 
 bool HasSbitRecord(const TVLBFile& model, const TSymbolVLBStruct& r) {
-  return model.LoadedVersion >= 1 && KindOf(r.TypeCode) == TSymbolTypeKind::_tkSbit;
+  return model.LoadedVersion >= 1 && KindOfTypeCode(r.TypeCode) == TSymbolTypeKind::_tkSbit;
 }
 
 }  // namespace
@@ -40,7 +36,7 @@ int TVlbLateLibrary::PlainRecords(const TVLBFile& model, std::size_t pos, std::s
   if (r.Link >= 0 ? static_cast<std::size_t>(r.Link) >= symbols
                   : (r.Flags & VlbFlag::ExternLink) && static_cast<std::size_t>(~r.Link) >= externs)
     return 0;
-  const TSymbolTypeKind kind = KindOf(r.TypeCode);
+  const TSymbolTypeKind kind = KindOfTypeCode(r.TypeCode);
   switch (kind) {
     case TSymbolTypeKind::_tkPointer:
     case TSymbolTypeKind::_tkArray:

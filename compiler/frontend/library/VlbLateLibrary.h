@@ -17,6 +17,11 @@ namespace vel {
 // Owns every symbol a reader creates; it outlives the reader.
 using TSymbolOwnerList = std::vector<std::unique_ptr<TSymbol>>;
 
+// The type kind of a record's type code, which holds the kind minus 1.
+inline TSymbolTypeKind KindOfTypeCode(uint8_t typeCode) {
+  return static_cast<TSymbolTypeKind>(static_cast<uint8_t>(typeCode + 1));
+}
+
 // The fields and flags a variable or constant record gives its symbol, without its links,
 // scope, type parts and value.
 void ReadVariableFields(TSymbol& s, const TSymbolVLBStruct& r, const std::string& declFile);

@@ -6,10 +6,6 @@ namespace vel {
 
 namespace {
 
-TSymbolTypeKind KindOf(uint8_t typeCode) {
-  return static_cast<TSymbolTypeKind>(static_cast<uint8_t>(typeCode + 1));
-}
-
 int32_t AlignmentOf(uint8_t stored) {
   return stored == 255 ? -1 : stored;
 }
@@ -37,7 +33,7 @@ void ReadVariableFields(TSymbol& s, const TSymbolVLBStruct& r, const std::string
   s.DeclFile = declFile;
   const bool constant = r.RecordKind == TVlbSymKind::TypedConst || (flags & VlbFlag::Constant) != 0;
   s.SetKind(constant ? TSymbolKind::_skConstant : TSymbolKind::_skVariable);
-  s.TypeKind = KindOf(r.TypeCode);
+  s.TypeKind = KindOfTypeCode(r.TypeCode);
   UpdateStorageType(s);
   s.Alignment = AlignmentOf(r.Alignment);
   s.MemorySpace = SpaceOf(r.MemorySpace);
@@ -174,7 +170,7 @@ bool TVlbReader::ReadRoutine() {
   s->SetKind(TSymbolKind::_skFunction);
   s->Name = r.Name;
   s->AsmName = r.Name2;
-  s->TypeKind = KindOf(r.TypeCode);
+  s->TypeKind = KindOfTypeCode(r.TypeCode);
   if (Version(6)) s->Alignment = AlignmentOf(r.Alignment);
   if (FDebugMode) s->Size = r.Size;
   s->MemorySpace = SpaceOf(r.MemorySpace);
@@ -232,7 +228,7 @@ TSymbol* TVlbReader::ReadType() {
   ++FPos;
   ++FDepth;
   TSymbol* s = NewSymbol();
-  s->TypeKind = KindOf(r->TypeCode);
+  s->TypeKind = KindOfTypeCode(r->TypeCode);
   UpdateStorageType(*s);
   s->Alignment = AlignmentOf(r->Alignment);
   s->MemorySpace = SpaceOf(r->MemorySpace);
@@ -293,7 +289,7 @@ void TVlbReader::ReadTypeExtra(TSymbol& symbol) {
   switch (symbol.TypeKind) {
     case TSymbolTypeKind::_tkPointer:
       symbol.IsPointer = true;
-      if (KindOf(r->TypeCode) == TSymbolTypeKind::_tkFunction) {
+      if (KindOfTypeCode(r->TypeCode) == TSymbolTypeKind::_tkFunction) {
         TSymbol* function = NewSymbol();
         function->TypeKind = TSymbolTypeKind::_tkFunction;
         function->LibIndex = r->Value;

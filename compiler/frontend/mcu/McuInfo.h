@@ -288,6 +288,12 @@ class TMcuInfoPIC18 final : public TMcuInfoPIC {
   void ReadMivt(const pugi::xml_node& mivt);
 };
 
+/// Family code of the MCU description: 0 PIC16, 1 enhanced PIC16, 2 PIC18; 0 without one.
+inline int32_t McuFamily(const TMcuInfoAbstract* mcu) {
+  const auto* pic = dynamic_cast<const TMcuInfoPIC*>(mcu);
+  return pic ? pic->Family : 0;
+}
+
 /// A new description of the device's family (DeviceFamily).
 std::unique_ptr<TMcuInfoPIC> CreateMcuInfo(std::string_view deviceName);
 

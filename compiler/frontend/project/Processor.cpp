@@ -48,8 +48,7 @@ void TProcessor::SetLibraries(const TStringList* first, const TStringList* secon
 }
 
 int TProcessor::FamilyCode() const {
-  const auto* pic = dynamic_cast<const TMcuInfoPIC*>(FMcu);
-  return pic ? pic->Family : 0;
+  return McuFamily(FMcu);
 }
 
 bool TProcessor::IcdBuild() const {

@@ -1,5 +1,6 @@
 #include "compiler/frontend/source/SynPasSyn.h"
 
+#include "compiler/frontend/source/CharClasses.h"
 #include "compiler/frontend/source/SynPasSynTables.h"
 #include "platform/Text.h"
 
@@ -21,10 +22,7 @@ constexpr bool IsAsciiLetter(unsigned char c) {
   return c != '_' && LetterValues[c] != 0;
 }
 constexpr bool IsWordChar(unsigned char c) {
-  return LetterValues[c] != 0 || (c >= '0' && c <= '9');
-}
-constexpr bool IsDigit(unsigned char c) {
-  return c >= '0' && c <= '9';
+  return LetterValues[c] != 0 || IsDigit(c);
 }
 constexpr bool IsHexDigit(unsigned char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "compiler/frontend/source/CharClasses.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -50,10 +51,8 @@ constexpr std::array<std::string_view, 25> ProductionNames{
     "NameSection",
 };
 
-constexpr bool IsDigit(unsigned char c) {
-  return c >= '0' && c <= '9';
-}
-constexpr bool IsHexDigit(unsigned char c) {
+// A hex digit as the scanner reads it: its bytes are upper-cased.
+constexpr bool IsUpperHexDigit(unsigned char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F');
 }
 constexpr bool IsIdentStart(unsigned char c) {
@@ -134,10 +133,10 @@ int32_t TPascalScanner::ScanSymbol() {
     symbol = psEof;
   } else if (IsIdentStart(c)) {
     symbol = ScanWord();
-  } else if (c == '$' || (c == '0' && next == 'X' && IsHexDigit(UpperByteAt(FIndex + 2)))) {
+  } else if (c == '$' || (c == '0' && next == 'X' && IsUpperHexDigit(UpperByteAt(FIndex + 2)))) {
     take(0, c == '$' ? 1 : 2);
-    symbol = IsHexDigit(FCh) ? psHexNumber : psNoSym;
-    while (IsHexDigit(FCh)) ReadNextByte();
+    symbol = IsUpperHexDigit(FCh) ? psHexNumber : psNoSym;
+    while (IsUpperHexDigit(FCh)) ReadNextByte();
   } else if (c == '%') {
     take(0, 1);
     symbol = FCh == '0' || FCh == '1' ? psBinNumber : psNoSym;

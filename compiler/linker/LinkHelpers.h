@@ -1,0 +1,27 @@
+// Small tests and list steps the link passes share.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "compiler/frontend/library/VLBFile.h"
+#include "compiler/frontend/symbols/Symbol.h"
+
+namespace vel {
+
+// A code record that encodes to an instruction: the generator's or inline assembly's.
+inline bool IsCodeInstruction(const TCodeStruct* record) {
+  return record->RecordKind == TCodeRecordKind::_crInstruction ||
+         record->RecordKind == TCodeRecordKind::_crAsmInstruction;
+}
+
+// A routine's "ilevel", 0 or 1; -1 for an ordinary routine or one without a routine part.
+inline int32_t InterruptLevel(const TSymbol* routine) {
+  return routine->FuncPart ? routine->FuncPart->InterruptLevel : -1;
+}
+
+inline void AddOnce(TSymbolList& list, TSymbol* symbol) {
+  if (std::find(list.begin(), list.end(), symbol) == list.end()) list.push_back(symbol);
+}
+
+}  // namespace vel
