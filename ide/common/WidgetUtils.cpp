@@ -1,6 +1,7 @@
 #include "ide/common/WidgetUtils.h"
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -32,6 +33,10 @@ void SetComboDropDownWidth(QComboBox* combo, int width) {
              combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   }
   combo->view()->setMinimumWidth(width);
+}
+
+void CheckButton(QButtonGroup& group, int id) {
+  if (QAbstractButton* button = group.button(id)) button->setChecked(true);
 }
 
 std::string TreeNodeHintText(std::string_view markup) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 class QAbstractItemView;
+class QButtonGroup;
 class QComboBox;
 class QModelIndex;
 
@@ -14,6 +15,9 @@ namespace vel::ide {
 // Below the combo box's own width, the drop-down list widens to its widest item plus room for
 // a scroll bar; the list then gets that width.
 void SetComboDropDownWidth(QComboBox* combo, int width);
+
+// Checks the group's button of that id; no button, no change.
+void CheckButton(QButtonGroup& group, int id);
 
 // The hint of a node from its mark-up text: what follows "\column{}", without "\style{+B}" and
 // "\style{-B}", after the text that stands before "\color{-" (back to the "}" before it).

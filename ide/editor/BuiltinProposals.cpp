@@ -9,7 +9,7 @@ namespace vel::ide {
 
 namespace {
 
-constexpr std::string_view KindColour = "8405060";
+constexpr std::string_view TypeColour = "8405060";
 constexpr std::string_view ProcedureColour = "4227140";
 
 enum class TBuiltinKind { Type, Function, Procedure };
@@ -118,7 +118,7 @@ const std::array<TBuiltinRow, 44> BuiltinRows{{
 }};
 
 std::string DisplayText(const TBuiltinRow& row) {
-  std::string_view colour = KindColour;
+  std::string_view colour = TypeColour;
   std::string_view label = "}[type] ";
   if (row.Kind == Function) label = "}[built in] function  ";
   if (row.Kind == Procedure) {

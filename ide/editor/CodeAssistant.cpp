@@ -13,10 +13,6 @@ namespace {
 
 constexpr int MaxWordDepth = 64;  // members nested deeper than this are damage
 
-bool IsIdentChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 const std::string& CompletionText(TSymbol* symbol) {
   if (symbol->HintText.empty()) {
     if (IsRoutineSymbol(symbol))

@@ -6,6 +6,7 @@
 #include "ide/analysis/NoEmitCompilerDovra.h"
 #include "ide/editor/AsmLabels.h"
 #include "ide/editor/CommentLinks.h"
+#include "ide/editor/SymbolUtils.h"
 #include "platform/Text.h"
 
 namespace vel::ide {
@@ -13,10 +14,6 @@ namespace vel::ide {
 namespace {
 
 using K = TSymbolTypeKind;
-
-TSymbol* SymbolAt(const TStringList& list, int i) {
-  return dynamic_cast<TSymbol*>(list.Objects(i));
-}
 
 bool Hidden(const TSymbol* symbol) {
   return !symbol || symbol->Name.starts_with('?');

@@ -13,14 +13,6 @@ namespace {
 
 constexpr int MaxLinkSteps = 10000;  // type links followed at most
 
-bool IsIdentChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-TSymbol* SymbolAt(const TStringList& list, int index) {
-  return dynamic_cast<TSymbol*>(list.Objects(index));
-}
-
 const TExplorerNode* FindGroup(const TExplorerNodes& groups, std::string_view caption) {
   for (const TExplorerNode& node : groups)
     if (SameText(node.Caption, caption)) return &node;

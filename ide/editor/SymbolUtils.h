@@ -4,11 +4,19 @@
 
 #include "compiler/frontend/symbols/Symbol.h"
 
-namespace vel {
-class TStringList;
-}
+#include "platform/StringList.h"
 
 namespace vel::ide {
+
+// A letter, digit or underscore.
+inline bool IsIdentChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The symbol an entry of the list carries; nullptr for an entry without one.
+inline TSymbol* SymbolAt(const TStringList& list, int index) {
+  return dynamic_cast<TSymbol*>(list.Objects(index));
+}
 
 // Builds the hint text of every symbol of the list (entries carry their symbol) that has none.
 void BuildListHints(const TStringList& symbols);

@@ -22,6 +22,7 @@
 #include "ide/build/BuildController.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
+#include "ide/common/WidgetUtils.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/LibraryPackages.h"
 #include "ide/projects/ProjectManager.h"
@@ -65,10 +66,6 @@ std::string DefinitionIn(const std::string& folder, const std::string& device) {
   for (const char* extension : {".vdev", ".vmlk"})
     if (FileExists(folder + device + extension)) return ResolvePathCase(folder + device + extension);
   return {};
-}
-
-void Check(QButtonGroup& group, int index) {
-  if (QAbstractButton* button = group.button(index)) button->setChecked(true);
 }
 
 }  // namespace
@@ -179,7 +176,7 @@ void TMainProjects::ClockChanged() {
 }
 
 void TMainProjects::BuildTypeClicked(int index) {
-  Check(*FSettings->HTMLrgDebugger, index);
+  CheckButton(*FSettings->HTMLrgDebugger, index);
   if (FActive->Get() == nullptr) return;
   HTMLrgBuildTypeClick();
 }
@@ -203,7 +200,7 @@ void TMainProjects::HTMLrgBuildTypeClick() {
 
 // The debugger commands set the debugger group themselves where they exist.
 void TMainProjects::SelectDebugger(int index) {
-  Check(*FSettings->HTMLrgDebugger, index);
+  CheckButton(*FSettings->HTMLrgDebugger, index);
   if (QAction* action = FMain.Actions().Find(index == 1 ? "actPindrel" : "actSimulator")) action->trigger();
 }
 
@@ -271,7 +268,7 @@ void TMainProjects::ApplyEditProjectSettings(const std::string& device, const st
     ClockChanged();
   }
   if (buildType >= 0 && buildType != FSettings->HTMLrgBuildType->checkedId()) {
-    Check(*FSettings->HTMLrgBuildType, buildType);
+    CheckButton(*FSettings->HTMLrgBuildType, buildType);
     BuildTypeClicked(buildType);
   }
 }

@@ -27,18 +27,11 @@
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/ProgrammaticChange.h"
 #include "platform/FileNames.h"
+#include "ide/common/WidgetUtils.h"
 #include "platform/IntObject.h"
 #include "platform/Text.h"
 
 namespace vel::ide {
-
-namespace {
-
-void Check(QButtonGroup& group, int index) {
-  if (QAbstractButton* button = group.button(index)) button->setChecked(true);
-}
-
-}  // namespace
 
 void TMainProjects::ProjectActivated(TProject* project) {
   FActive->Activated();
@@ -88,9 +81,9 @@ bool TMainProjects::LoadProjectSettings(TProject* project) {
     const bool modified = project->Modified;
     FSettings->EnableControls(true);
     FSettings->SetFrequency(static_cast<double>(project->Clock) / 1000000.0);
-    Check(*FSettings->HTMLrgBuildType, project->BuildType);
-    Check(*FSettings->HTMLrgDebugger, project->BuildType);
-    Check(*FSettings->rgMemoryModel, project->MemoryModel);
+    CheckButton(*FSettings->HTMLrgBuildType, project->BuildType);
+    CheckButton(*FSettings->HTMLrgDebugger, project->BuildType);
+    CheckButton(*FSettings->rgMemoryModel, project->MemoryModel);
     FSettings->SetDevice(project->DeviceName);
     if (FSettings->Device().empty())
       Dialogs().ShowError(
