@@ -25,6 +25,14 @@ void CollectNames(const TAccessible& object, std::string_view role, int depth,
   }
 }
 
+// Lists hold only their items and menus only their entries: a walk for anything else passes them
+// by (a device list holds hundreds).
+bool MayHold(std::string_view container, std::string_view role) {
+  if (container == "list") return role == "list item";
+  if (container == "popup menu") return role == "menu item" || role == "popup menu" || role == "separator";
+  return true;
+}
+
 }  // namespace
 
 bool AtSpiInit() {
@@ -69,6 +77,12 @@ bool TAccessible::HasState(int state) const {
   return has;
 }
 
+// A window the program keeps but does not show (the IDE keeps a dozen docks hidden): nothing in it
+// can be seen or clicked, and a walk through it costs a round trip an object.
+bool TAccessible::HiddenWindow(std::string_view role) const {
+  return (role == "frame" || role == "dialog" || role == "window") && !Showing();
+}
+
 bool TAccessible::Expandable() const {
   return HasState(ATSPI_STATE_EXPANDABLE);
 }
@@ -98,7 +112,9 @@ bool TAccessible::Extents(int& x, int& y, int& width, int& height) const {
 
 TAccessible TAccessible::Find(std::string_view role, std::string_view name, int maxDepth) const {
   if (FObject == nullptr || maxDepth < 0) return {};
-  if (Role() == role && Name() == name) return *this;
+  const std::string own = Role();
+  if (own == role && Name() == name) return *this;
+  if (!MayHold(own, role) || HiddenWindow(own)) return {};
   const int count = ChildCount();
   for (int i = 0; i < count; ++i)
     if (TAccessible found = Child(i).Find(role, name, maxDepth - 1)) return found;

@@ -39,7 +39,8 @@ class TAccessible {
   bool Focused() const;
   // Screen position and size; false when the object has no place on the screen.
   bool Extents(int& x, int& y, int& width, int& height) const;
-  // Depth-first: the first object (this one included) that has the role and the name.
+  // Depth-first: the first object (this one included) that has the role and the name; the walk
+  // passes by hidden windows, and by lists and menus unless it looks for their items.
   TAccessible Find(std::string_view role, std::string_view name, int maxDepth = 24) const;
   // Breadth-first to `depth` levels below this one: finds an object a few levels down without a
   // walk through the wide trees that lie before it (every object asked costs a round trip).
@@ -51,6 +52,7 @@ class TAccessible {
 
  private:
   bool HasState(int state) const;
+  bool HiddenWindow(std::string_view role) const;
 
   AtspiAccessible* FObject = nullptr;
 };
