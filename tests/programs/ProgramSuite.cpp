@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "tests/support/TallixInProcess.h"
 #include "tests/support/TallixRun.h"
 #include "tests/support/TextScan.h"
 
@@ -306,7 +307,7 @@ TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, 
   if (spec.HeapSize > 0) args.insert(args.end(), {"-HEAP", std::to_string(spec.HeapSize)});
   // As the IDE passes the vector table's base: after the device is known.
   if (spec.VectorTable) args.insert(args.end(), {"-IVB", "0x00000008"});
-  const TTallixRun run = RunTallix(args, folder);
+  const TTallixRun run = RunTallixInProcess(args);
   built.HexFile = folder + spec.Name + ".hex";
   built.DebugFile = folder + spec.Name + ".dbg";
   if (run.ExitCode != 0 || !std::filesystem::exists(built.HexFile) ||
