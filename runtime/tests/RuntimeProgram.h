@@ -11,6 +11,7 @@
 
 #include "runtime/tests/RuntimeSimulator.h"
 #include "tests/support/GpsimRun.h"
+#include "tests/support/TallixInProcess.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::testing {
@@ -157,7 +158,7 @@ inline TProgramRun RunProgram(const std::string& device, const std::string& sour
   TScratchFolder folder;
   folder.Write("Program.vrsc", source);
   folder.Write("Program.vrprj", ProjectFileText(device, 8000000, {"Program.vrsc"}));
-  const TTallixRun built = RunTallix({"-MSF", "-PF" + folder.Path() + "Program.vrprj"}, folder.Path());
+  const TTallixRun built = RunTallixInProcess({"-MSF", "-PF" + folder.Path() + "Program.vrprj"});
   const std::string hex = folder.Path() + "Program.hex";
   if (built.ExitCode != 0 || !std::ifstream(hex)) {
     run.Error = built.Output;

@@ -34,7 +34,7 @@ inline TProgramListing BuildListing(const std::string& device, const std::string
   TTallixProject project(device, "prog", source);
   const std::string levelOption = "-O1011111" + std::to_string(level);
   const TTallixRun run =
-      RunTallix({"-MSF", "-DBG", levelOption, "-SP" + project.Folder(), "-PF" + project.ProjectFile()});
+      RunTallixInProcess({"-MSF", "-DBG", levelOption, "-SP" + project.Folder(), "-PF" + project.ProjectFile()});
   TProgramListing listing;
   std::smatch m;
   if (run.ExitCode != 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FileNames.h"
+#include "tests/support/TallixInProcess.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::testing {
@@ -43,7 +44,7 @@ class TTallixProject {
   }
 
   void Write(const std::string& file, const std::string& text) const { FFolder.Write(file, text); }
-  TTallixRun Build() const { return RunTallix({"-MSF", "-SP" + FFolder.Path(), "-PF" + ProjectFile()}); }
+  TTallixRun Build() const { return RunTallixInProcess({"-MSF", "-SP" + FFolder.Path(), "-PF" + ProjectFile()}); }
   // The linker's errors and warnings: numbers from 300 that are not the compiler's own, without
   // the memory report, the success summary and the note that no configuration file exists.
   static std::vector<std::string> LinkMessages(const TTallixRun& run) {
