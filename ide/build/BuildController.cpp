@@ -9,7 +9,6 @@
 #include <cstring>
 #include <exception>
 
-#include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
 #include "ide/build/BuildStatus.h"
@@ -209,11 +208,7 @@ TCommandInputs TBuildController::CommandInputs(const TProject& project) const {
   TCommandInputs inputs;
   inputs.ProgramName = ExtractFileName(CompilerProgram);
   if (PackageUsesFolders) inputs.PackageFolders = PackageUsesFolders();
-  const std::string definition = FExeFolder + "Defs/" + project.DeviceName + ".vdev";
-  TMcuInfoPIC* mcu = project.McuInfo();
-  // Without a readable definition the compiler reports the device itself.
-  if (mcu != nullptr && FileExists(definition) && mcu->LoadFromFile(ResolvePathCase(definition)))
-    inputs.SystemLibraries = mcu->GetSystemLibraryFiles();
+  inputs.SystemLibraries = DeviceSystemLibraries(project, FExeFolder);
   return inputs;
 }
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ide/build/CommandLine.h"
 #include "ide/build/CompilerMessages.h"
+#include "ide/build/commandline/CommandLine.h"
 
 class QProcess;
 

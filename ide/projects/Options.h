@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ide/build/CommandLine.h"
+#include "ide/build/commandline/CommandLine.h"
 #include "ide/projects/AutoCompleteFile.h"
 #include "ide/projects/AutoCorrectFile.h"
 #include "ide/projects/ColorSchemeFile.h"

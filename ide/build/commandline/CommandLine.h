@@ -14,6 +14,9 @@ class TProject;
 
 namespace vel::ide {
 
+// The highest optimisation level the options window offers; the lowest is 0.
+constexpr int HighestOptimizationLevel = 5;
+
 // The output options of the options window.
 struct TOutputOptions {
   bool GenerateAsm = true;
@@ -49,6 +52,11 @@ struct TCommandInputs {
   TStringList SystemLibraries;              // of the device definition, in its order
   std::vector<std::string> PackageFolders;  // package library folders, added for library builds
 };
+
+// The system libraries of the project's device, in the order of its definition in the program
+// folder's "Defs/" (which the project's MCU description loads); none when it cannot be read, and
+// the compiler reports the device itself.
+TStringList DeviceSystemLibraries(const TProject& project, const std::string& programFolder);
 
 // The clock in MHz as the shortest text, "." as separator whatever the locale (8000000 -> "8").
 std::string ClockMHzText(int hz);

@@ -1,4 +1,4 @@
-#include "ide/build/CommandLine.h"
+#include "ide/build/commandline/CommandLine.h"
 
 #include <gtest/gtest.h>
 

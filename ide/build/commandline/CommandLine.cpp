@@ -1,4 +1,4 @@
-#include "ide/build/CommandLine.h"
+#include "ide/build/commandline/CommandLine.h"
 
 #include <array>
 
@@ -14,7 +14,6 @@ namespace vel::ide {
 namespace {
 
 constexpr int DefaultOptimizationLevel = 4;
-constexpr int HighestOptimizationLevel = 5;
 
 // Adds one argument and its echo; a quoted value shows between double quotes.
 class TCommandWriter {
@@ -87,6 +86,13 @@ void AddFiles(TCommandWriter& out, const TProject& project, const TCommandInputs
 }
 
 }  // namespace
+
+TStringList DeviceSystemLibraries(const TProject& project, const std::string& programFolder) {
+  const std::string definition = programFolder + "Defs/" + project.DeviceName + ".vdev";
+  TMcuInfoPIC* mcu = project.McuInfo();
+  if (mcu == nullptr || !FileExists(definition) || !mcu->LoadFromFile(ResolvePathCase(definition))) return {};
+  return mcu->GetSystemLibraryFiles();
+}
 
 std::string ClockMHzText(int hz) {
   return FloatToStr(static_cast<long double>(hz) / 1000000.0L);
