@@ -157,11 +157,10 @@ TSymbol* TVirtualCodeGen::FollowAlias(TSymbol* symbol) {
 
 TOperandDesc TVirtualCodeGen::BitPosOperand(TSymbol* symbol) {
   if (symbol->TypeKind == K::_tkSbit) {
-    TSymbol* bit = ResolveBitAlias(symbol);
-    TSymbol* owner = bit->Owner;
-    const bool placed =
-        owner && (IsFixedAddress(owner->Address) || owner->PointerBase || !IsWithoutAddress(owner));
-    if (placed) return TOperandDesc{.Value = bit->BitNumber & 7, .Kind = FTraits.BitNumberKind};
+    // A bit of a register or variable has its number whether or not the owner has an address
+    // yet; the operand of an unplaced owner would name the owner, whose own bit number is 0.
+    const TSymbol* bit = ResolveBitAlias(symbol);
+    if (bit->Owner) return TOperandDesc{.Value = bit->BitNumber & 7, .Kind = FTraits.BitNumberKind};
   } else if (symbol->TypeKind != K::_tkBit) {
     return TOperandDesc{};
   }
