@@ -75,4 +75,15 @@ void TP16P18Linker::CheckIndirectVariables() {
   }
 }
 
+// The heap's blocks are reached only through data pointers: a PIC16 heap above 0xFF would hand
+// out none.
+void TP16P18Linker::CheckHeapBelowIndirectLimit() {
+  if (Family() != 0 || !FHeapArray || FHeapArray->Address < 0 ||
+      int64_t{FHeapArray->Address} + FHeapArray->Size <= IndirectLimit)
+    return;
+  Error(TLinkMessage::Text, FHeapSize ? FHeapSize->DeclLine : 0, FHeapSize ? FHeapSize->DeclFile : "",
+        "The heap (" + IntToStr(FHeapArray->Size) +
+            " bytes) is reached indirectly and must lie below address 0x" + IntToHex(IndirectLimit, 3));
+}
+
 }  // namespace vel

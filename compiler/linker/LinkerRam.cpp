@@ -91,6 +91,15 @@ void TP16P18Linker::SetupHeap() {
   if (!FHeapStart) FHeapStart = NewHeapConstant("HEAP_START", start);
 }
 
+// A heap the allocator placed: HEAP_START is its address as the heap's pointers hold it. On
+// enhanced PIC16 a heap larger than a bank runs through the banks' general-purpose bytes, which
+// only linear memory addresses as one block.
+void TP16P18Linker::PlaceHeapStart() {
+  if (!FHeapArray || !FHeapStart || FHeapStart->Value != -1 || FHeapArray->Address < 0) return;
+  const bool linear = Family() == 1 && PlacementConstraint(*FHeapArray) == 0;
+  FHeapStart->Value = linear ? BankedToLinearAddress(FHeapArray->Address) : FHeapArray->Address;
+}
+
 // ---- threads ----
 
 void TP16P18Linker::SortThreadsByDepth() {

@@ -405,8 +405,9 @@ void TP16P18Linker::AllocateMemory() {
   FAllocatedClasses = {};
   AllocateRam(TAllocClass::Plain);
   ResolveAliasAddresses();
-  if (FHeapArray && FHeapStart && FHeapStart->Value == -1) FHeapStart->Value = FHeapArray->Address;
+  PlaceHeapStart();
   CheckIndirectVariables();
+  CheckHeapBelowIndirectLimit();
   FMcu->SelectMemorySpace(0);
   InsertInitInstructions();
   GroupInitRuns();

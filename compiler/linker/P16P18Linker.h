@@ -161,6 +161,7 @@ class TP16P18Linker {
   TSymbol* NewOwnedSymbol(const std::string& name, const std::string& linkName);
   TSymbol* NewHeapConstant(const std::string& name, int64_t value);
   void SetupHeap();
+  void PlaceHeapStart();
   int32_t CheckReentrancy();
   void CheckIsrAddress();
   void AllocateMathTemps();
@@ -183,6 +184,7 @@ class TP16P18Linker {
   bool IsIndirectVariable(const TSymbol& variable) const;
   void AllocateIndirectGlobals();
   void CheckIndirectVariables();
+  void CheckHeapBelowIndirectLimit();
 
   // Bank selection (LinkerBanks.cpp).
   using TBankSet = std::bitset<256>;

@@ -60,6 +60,28 @@ TEST(LinkTallix, ProgramsTheLinkerRefuses) {
   }
 }
 
+// PIC16 data pointers have eight bits: a heap the allocator can only place above 0xFF (bank 0
+// holds 96 bytes, less the working registers) is refused rather than left without blocks.
+TEST(LinkTallix, Pic16HeapMustLieBelow0x100) {
+  struct TCase {
+    int Heap;
+    std::vector<std::string> Errors;  // none: the program links
+  };
+  const TCase cases[] = {
+      {48, {}},
+      {96, {"304 The heap (96 bytes) is reached indirectly and must lie below address 0x100"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Heap);
+    TTallixProject project(
+        "P16F877A", "prog",
+        "program prog;\nvar block: ^byte;\nbegin\n  HeapInit;\n  GetMem(block, 8);\n  block^ := 1;\nend.\n");
+    const testing::TTallixRun run = project.Build({"-HEAP", IntToStr(c.Heap)});
+    EXPECT_EQ(TTallixProject::LinkMessages(run), c.Errors) << run.Output;
+    EXPECT_EQ(FileExists(project.HexFile()), c.Errors.empty());
+  }
+}
+
 TEST(LinkTallix, NameDefinedByTwoUnitsIsError355) {
   TTallixProject project("P16F877A", "prog", "program prog;\nuses ua, ub;\nbegin\n  SetA;\n  SetB;\nend.\n");
   for (const std::string unit : {"a", "b"}) {

@@ -168,6 +168,30 @@ TEST_F(RamAllocation, Pic16HeapLiesInTheFirstBanks) {
   EXPECT_GT(Global("_g1")->Address, 0x20);
 }
 
+// Enhanced PIC16 pointers reach a bank's bytes by their banked address, and a block larger than a
+// bank's 80 general-purpose bytes only in linear memory: HEAP_START is the address they hold.
+TEST_F(RamAllocation, EnhancedHeapLargerThanABankStartsAtItsLinearAddress) {
+  struct TCase {
+    int32_t Size;
+    int64_t Start;  // of a heap at the first free byte, 0x20
+  };
+  for (const TCase c : {TCase{60, 0x20}, TCase{120, 0x2000}}) {
+    SCOPED_TRACE(c.Size);
+    FUnits.clear();
+    UseDevice("P16F1825");
+    FMcu->HeapSize = c.Size;
+    Unit("main.vrsc").Routine("main");
+    Link();
+    ASSERT_TRUE(Errors().empty()) << Errors().front();
+    const auto& variables = FLinker.Variables();
+    const auto heap = std::find_if(variables.begin(), variables.end(),
+                                   [](const TSymbol* v) { return v->Name == "?Heap_Array"; });
+    ASSERT_NE(heap, variables.end());
+    EXPECT_EQ((*heap)->Address, 0x20);
+    EXPECT_EQ(Global("_HEAP_START")->Value, c.Start);
+  }
+}
+
 // PIC16 data pointers have eight bits and the generated code leaves IRP clear: a variable whose
 // address the code takes goes below 0x100 before the globals reached only directly, and one that
 // finds no room there is an error. An assembler block may set IRP itself.

@@ -44,7 +44,12 @@ class TTallixProject {
   }
 
   void Write(const std::string& file, const std::string& text) const { FFolder.Write(file, text); }
-  TTallixRun Build() const { return RunTallixInProcess({"-MSF", "-SP" + FFolder.Path(), "-PF" + ProjectFile()}); }
+  // The options follow the project file, as the IDE passes the heap after the device.
+  TTallixRun Build(const std::vector<std::string>& options = {}) const {
+    std::vector<std::string> args{"-MSF", "-SP" + FFolder.Path(), "-PF" + ProjectFile()};
+    args.insert(args.end(), options.begin(), options.end());
+    return RunTallixInProcess(args);
+  }
   // The linker's errors and warnings: numbers from 300 that are not the compiler's own, without
   // the memory report, the success summary and the note that no configuration file exists.
   static std::vector<std::string> LinkMessages(const TTallixRun& run) {
