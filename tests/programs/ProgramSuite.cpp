@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "compiler/frontend/mcu/McuInfo.h"
+#include "compiler/frontend/project/Processor.h"
+#include "compiler/frontend/project/Project.h"
+#include "ide/build/commandline/CommandLine.h"
 #include "tests/support/TallixInProcess.h"
 #include "tests/support/TallixRun.h"
 #include "tests/support/TextScan.h"
@@ -34,8 +37,8 @@ std::string ProgramsFolder() {
 // "# devices: ...", "# cycles: N", "# clock: N", "# heap: N" (the project's heap size),
 // "# vector table: yes" (PIC18: interrupts through the vector table),
 // "# gpsim fault: <device> <what gpsim does wrong>", "# no simulator: <what our simulator
-// lacks>", "# rom not smaller: <device> <why the highest level saves nothing there>"; other
-// comments are ignored.
+// lacks>", "# rom not smaller: <device> <why the highest level saves nothing there>",
+// "# ide fault: <what the IDE's command line builds wrong>"; other comments are ignored.
 void ReadSetting(const std::string& comment, TProgramSpec& spec) {
   const std::size_t colon = comment.find(':');
   if (colon == std::string::npos) return;
@@ -57,6 +60,8 @@ void ReadSetting(const std::string& comment, TProgramSpec& spec) {
     spec.GpsimFaults[device] = Trim(reason);
   } else if (key == "vector table") {
     spec.VectorTable = Lower(Trim(comment.substr(colon + 1))) == "yes";
+  } else if (key == "ide fault") {
+    spec.IdeFault = Trim(comment.substr(colon + 1));
   } else if (key == "no simulator") {
     spec.NoSimulator = Trim(comment.substr(colon + 1));
   } else if (key == "rom not smaller") {
@@ -105,6 +110,37 @@ int64_t RomUsedOfReport(const std::string& messages) {
   const std::size_t report = messages.find("Used ROM (");
   if (report == std::string::npos) return -1;
   return NumberAfter(std::string_view(messages).substr(report), "): ", 10).value_or(-1);
+}
+
+std::string BinFolder() {
+  return std::string(VEL_BIN_DIR) + "/";
+}
+
+// The harness's options: debug file, short messages, the listing with source lines and the
+// project file; the heap and the vector table as the project has them.
+std::vector<std::string> PlainArguments(const TProgramSpec& spec, const std::string& project, int level) {
+  std::vector<std::string> args{"-DBG", "-MSF", kListingFlags + std::to_string(level), "-PF" + project};
+  // As the IDE passes a project's heap: after the option that names the device.
+  if (spec.HeapSize > 0) args.insert(args.end(), {"-HEAP", std::to_string(spec.HeapSize)});
+  // As the IDE passes the vector table's base: after the device is known.
+  if (spec.VectorTable) args.insert(args.end(), {"-IVB", "0x00000008"});
+  return args;
+}
+
+// The IDE's command line for the project with the heap and the vector table set as its settings
+// page sets them, the default output options and the level; empty when the project cannot be read.
+std::vector<std::string> IdeArguments(const TProgramSpec& spec, const std::string& projectFile, int level) {
+  TProject project;
+  project.Processor().ProgramFolder = BinFolder();
+  if (!project.LoadFromFile(projectFile)) return {};
+  project.SetUseHeap(spec.HeapSize > 0);
+  project.McuInfo()->HeapSize = static_cast<int32_t>(spec.HeapSize);
+  project.SetVectorMode(spec.VectorTable);
+  ide::TOutputOptions options;
+  options.OptimizationLevel = level;
+  ide::TCommandInputs inputs;
+  inputs.SystemLibraries = ide::DeviceSystemLibraries(project, BinFolder());
+  return ide::BuildCommandLine(project, options, {}, inputs).Arguments;
 }
 
 // Readable tallix output: its records end in the byte 0xFF.
@@ -294,19 +330,21 @@ std::string CaseName(const TProgramCase& c) {
 }
 
 TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, const std::string& folder,
-                           int level) {
+                           int level, TCommandLine line) {
   TBuiltProgram built;
   built.Level = level;
+  built.Line = line;
   for (const std::string& file : spec.Sources)
     std::filesystem::copy_file(spec.Folder + file, folder + file,
                                std::filesystem::copy_options::overwrite_existing);
   const std::string project = folder + spec.Name + ".vrprj";
   std::ofstream(project, std::ios::binary) << ProjectFileText(device, spec.ClockHz, spec.Sources, {folder});
-  // As the IDE passes a project's heap: after the option that names the device.
-  std::vector<std::string> args{"-DBG", "-MSF", kListingFlags + std::to_string(level), "-PF" + project};
-  if (spec.HeapSize > 0) args.insert(args.end(), {"-HEAP", std::to_string(spec.HeapSize)});
-  // As the IDE passes the vector table's base: after the device is known.
-  if (spec.VectorTable) args.insert(args.end(), {"-IVB", "0x00000008"});
+  const std::vector<std::string> args =
+      line == TCommandLine::Plain ? PlainArguments(spec, project, level) : IdeArguments(spec, project, level);
+  if (args.empty()) {
+    built.Error = "the project file " + project + " cannot be read";
+    return built;
+  }
   const TTallixRun run = RunTallixInProcess(args);
   built.HexFile = folder + spec.Name + ".hex";
   built.DebugFile = folder + spec.Name + ".dbg";
@@ -322,24 +360,43 @@ TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, 
   return built;
 }
 
+std::string BuildName(const TBuiltProgram& built) {
+  const std::string level = "-O" + std::to_string(built.Level);
+  return built.Line == TCommandLine::Plain ? level : level + " by the IDE's command line";
+}
+
 TProgramBuilds::TProgramBuilds(const TProgramSpec& spec, const std::string& device,
-                               const std::vector<int>& levels) {
-  for (const int level : levels) {
-    FFolders.push_back(std::make_unique<TScratchFolder>());
-    FBuilds.push_back(BuildProgram(spec, device, FFolders.back()->Path(), level));
+                               const std::vector<int>& levels)
+    : FRunIdeBuilds(spec.IdeFault.empty()) {
+  for (const TCommandLine line : {TCommandLine::Plain, TCommandLine::Ide})
+    for (const int level : levels) {
+      if (line == TCommandLine::Ide && level > ide::HighestOptimizationLevel) continue;
+      FFolders.push_back(std::make_unique<TScratchFolder>());
+      FBuilds.push_back(BuildProgram(spec, device, FFolders.back()->Path(), level, line));
+    }
+}
+
+std::vector<const TBuiltProgram*> TProgramBuilds::Runs() const {
+  std::vector<const TBuiltProgram*> runs;
+  for (const TBuiltProgram& built : FBuilds) {
+    const TBuiltProgram* plain = AtLevel(built.Level);
+    if (built.Line == TCommandLine::Plain ||
+        (FRunIdeBuilds && ReadFileText(built.HexFile) != ReadFileText(plain->HexFile)))
+      runs.push_back(&built);
   }
+  return runs;
 }
 
 const TBuiltProgram* TProgramBuilds::AtLevel(int level) const {
   for (const TBuiltProgram& built : FBuilds)
-    if (built.Level == level) return &built;
+    if (built.Level == level && built.Line == TCommandLine::Plain) return &built;
   return nullptr;
 }
 
 std::string TProgramBuilds::Errors() const {
   std::string errors;
   for (const TBuiltProgram& built : FBuilds)
-    if (!built.Error.empty()) errors += "at -O" + std::to_string(built.Level) + ": " + built.Error + "\n";
+    if (!built.Error.empty()) errors += "at " + BuildName(built) + ": " + built.Error + "\n";
   return errors;
 }
 

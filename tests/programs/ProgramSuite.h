@@ -33,6 +33,9 @@ struct TProgramSpec {
   int64_t HeapSize = 0;  // the project's heap size in bytes; 0: no heap
   // Devices whose gpsim run is skipped, with the gpsim fault that makes it wrong.
   std::map<std::string, std::string> GpsimFaults;
+  // The fault of the compiler that makes the IDE's command line build the program wrong; its
+  // builds are still made and compared, not run. Empty: none.
+  std::string IdeFault;
   // Why our simulator cannot run the program (a peripheral it does not model); empty: it can.
   std::string NoSimulator;
   // PIC18: built for the interrupt vector table (the IDE's vector mode, option -IVB) and run with
@@ -66,8 +69,14 @@ std::vector<TProgramCase> AllProgramCases(const std::vector<std::vector<int>>& l
 // "Name_Device_O<level>...", as the test names it.
 std::string CaseName(const TProgramCase& c);
 
+// The command line a program is built with: the harness's own options, or the whole command line
+// the IDE composes with its default output options (among them "-DL", every unit built as a
+// library, and "-Y").
+enum class TCommandLine { Plain, Ide };
+
 struct TBuiltProgram {
-  int Level = 0;      // the optimisation level it was built at
+  int Level = 0;  // the optimisation level it was built at
+  TCommandLine Line = TCommandLine::Plain;
   std::string Error;  // why the program did not build: tallix's messages
   std::string HexFile;
   std::string DebugFile;
@@ -82,26 +91,35 @@ constexpr int kNoOptimization = 0;
 constexpr int kHighestOptimization = 6;
 
 // Copies the sources into `folder`, writes the project file and builds it with the tallix of
-// this build at the optimisation level.
+// this build at the optimisation level, by the command line.
 TBuiltProgram BuildProgram(const TProgramSpec& spec, const std::string& device, const std::string& folder,
-                           int level = kNoOptimization);
+                           int level = kNoOptimization, TCommandLine line = TCommandLine::Plain);
 
-// The program built at each of the levels, each in a scratch folder of its own.
+// "-O<level>", and how the IDE's command line built it.
+std::string BuildName(const TBuiltProgram& built);
+
+// The program built at each of the levels, each in a scratch folder of its own, by the plain
+// command line and, at the levels the IDE offers, by the IDE's.
 class TProgramBuilds {
  public:
   TProgramBuilds(const TProgramSpec& spec, const std::string& device, const std::vector<int>& levels);
   TProgramBuilds(const TProgramBuilds&) = delete;
   TProgramBuilds& operator=(const TProgramBuilds&) = delete;
 
+  // Every build, plain and the IDE's.
   const std::vector<TBuiltProgram>& Builds() const { return FBuilds; }
-  // The build at the level; nullptr when there is none.
+  // The plain builds, and the IDE's whose HEX file differs from the plain build's at its level
+  // (an identical one would run the same) unless the program names an IDE fault.
+  std::vector<const TBuiltProgram*> Runs() const;
+  // The plain build at the level; nullptr when there is none.
   const TBuiltProgram* AtLevel(int level) const;
-  // Empty when each level built, else the messages of those that did not.
+  // Empty when each build succeeded, else the messages of those that did not.
   std::string Errors() const;
 
  private:
   std::vector<std::unique_ptr<TScratchFolder>> FFolders;
   std::vector<TBuiltProgram> FBuilds;
+  bool FRunIdeBuilds = true;
 };
 
 // Empty when the highest level uses fewer program words than none, else the two counts.

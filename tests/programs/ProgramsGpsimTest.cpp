@@ -1,5 +1,6 @@
 // The programs of tests/programs, built by tallix for each of their devices and run in gpsim,
-// hold their expected values at the end of main at each optimisation level.
+// hold their expected values at the end of main at each optimisation level, built by the plain
+// command line and by the IDE's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,18 +93,20 @@ TEST_P(ProgramsInGpsim, HaveWellFormedHexAndHoldTheExpectedValues) {
   const TProgramBuilds builds(spec, device, GetParam().Levels);
   ASSERT_TRUE(builds.Errors().empty()) << builds.Errors();
   for (const TBuiltProgram& built : builds.Builds()) {
-    EXPECT_EQ(CheckHexRecords(built.HexFile), "") << "at -O" << built.Level;
-    // gpdasm decodes the two ends; the levels between come from the same generators, and gpsim
-    // runs every level.
-    if (built.Level == kNoOptimization || built.Level == kHighestOptimization) {
-      EXPECT_EQ(CheckDisassembly(device, built.HexFile), "") << "at -O" << built.Level;
+    EXPECT_EQ(CheckHexRecords(built.HexFile), "") << "at " << BuildName(built);
+    // gpdasm decodes the two ends of the plain builds; the levels between come from the same
+    // generators, and gpsim runs every level.
+    const bool end = built.Level == kNoOptimization || built.Level == kHighestOptimization;
+    if (end && built.Line == TCommandLine::Plain) {
+      EXPECT_EQ(CheckDisassembly(device, built.HexFile), "") << "at " << BuildName(built);
     }
   }
   if (spec.GpsimFaults.contains(device)) GTEST_SKIP() << "gpsim fault: " << spec.GpsimFaults.at(device);
-  for (const TBuiltProgram& built : builds.Builds()) {
-    const std::string failures = RunInGpsim(spec, device, built);
-    EXPECT_TRUE(failures.empty()) << "at -O" << built.Level << ":\n" << failures;
+  for (const TBuiltProgram* built : builds.Runs()) {
+    const std::string failures = RunInGpsim(spec, device, *built);
+    EXPECT_TRUE(failures.empty()) << "at " << BuildName(*built) << ":\n" << failures;
   }
+  if (!spec.IdeFault.empty()) GTEST_SKIP() << "the IDE's command line builds it wrong: " << spec.IdeFault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInGpsim, ::testing::ValuesIn(AllProgramCases(kGpsimLevels)),

@@ -1,6 +1,6 @@
 // The programs of tests/programs, built by tallix for each of their devices and run in our
 // simulator from the debug file, hold their expected values at the end of main at each
-// optimisation level.
+// optimisation level, built by the plain command line and by the IDE's.
 #include <gtest/gtest.h>
 
 #include "tests/programs/ProgramSimulator.h"
@@ -28,7 +28,8 @@ std::string StepThroughMain(TProgramSimulator& sim, const TBuiltProgram& built, 
 
 class ProgramsInSimulator : public ::testing::TestWithParam<TProgramCase> {};
 
-// Each build holds the expected values at the end of main. The highest level takes fewer program
+// Each build holds the expected values at the end of main; a build by the IDE's command line runs
+// only when its HEX file differs from the plain build's. The highest level takes fewer program
 // words than none unless expected.txt says why it cannot; without optimisation the debugger also
 // steps through main line by line.
 TEST_P(ProgramsInSimulator, HoldTheExpectedValues) {
@@ -44,19 +45,20 @@ TEST_P(ProgramsInSimulator, HoldTheExpectedValues) {
     EXPECT_TRUE(rom.empty()) << rom;
   }
   if (!spec.NoSimulator.empty()) GTEST_SKIP() << "our simulator lacks " << spec.NoSimulator;
-  for (const TBuiltProgram& built : builds.Builds()) {
-    SCOPED_TRACE("-O" + std::to_string(built.Level));
-    TProgramSimulator sim(device, built.DebugFile, spec.VectorTable);
-    const std::string stop = sim.RunToEnd(built.EndAddress, spec.Cycles);
+  for (const TBuiltProgram* built : builds.Runs()) {
+    SCOPED_TRACE(BuildName(*built));
+    TProgramSimulator sim(device, built->DebugFile, spec.VectorTable);
+    const std::string stop = sim.RunToEnd(built->EndAddress, spec.Cycles);
     EXPECT_TRUE(stop.empty()) << stop;
     if (!stop.empty()) continue;
     const std::string failures =
         CheckValues(spec, sim.Globals(), [&sim](int32_t a) { return sim.ReadByte(a); });
     EXPECT_TRUE(failures.empty()) << failures;
-    if (built.Level == kNoOptimization) {
-      EXPECT_EQ(StepThroughMain(sim, built, spec.Cycles), "");
+    if (built->Level == kNoOptimization && built->Line == TCommandLine::Plain) {
+      EXPECT_EQ(StepThroughMain(sim, *built, spec.Cycles), "");
     }
   }
+  if (!spec.IdeFault.empty()) GTEST_SKIP() << "the IDE's command line builds it wrong: " << spec.IdeFault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInSimulator,
