@@ -69,8 +69,8 @@ void ConnectInterference(std::vector<TLiveTemp>& temps, const TMayShare& mayShar
 }
 
 bool ToptimizerPIC::MayShare(const TinstMIR& x, const TSymbol* ending) const {
-  if (CallsCode(x)) return true;
   if (x.Kind == TMirInstKind::_mkCondGoto) return false;
+  if (CallsCode(x)) return true;
   if (x.Kind != TMirInstKind::_mkOperation) return true;
   const int32_t index = x.GetMidx();
   const bool binary = ReadsSrc2(x);

@@ -181,8 +181,10 @@ void ToptimizerPIC::BuildDefUse(const TOptimRoutine& routine) {
         DefineOperation(instr, i);
       } else if (instr.Kind == TMirInstKind::_mkCall || instr.Kind == TMirInstKind::_mkReturn) {
         DefineCallOrReturn(instr, i);
-      } else if (condGoto && IsTempSymbol(instr.Dest) && !FTemps.Find(instr.Dest)) {
-        FTemps.Create(instr.Dest, i)->DU.AddUse(&instr, i);
+      } else if (condGoto) {
+        if (IsTempSymbol(instr.Dest) && !FTemps.Find(instr.Dest))
+          FTemps.Create(instr.Dest, i)->DU.AddUse(&instr, i);
+        if (CallsCode(instr)) CallPoints.push_back(i);
       }
       if (operation || condGoto) AddSourceUses(instr, i);
       if ((IsOp(instr, TMirOperator::_moDeref) || IsCopy(instr)) && IsTempSymbol(instr.Src2)) {

@@ -59,6 +59,9 @@ bool ToptimizerPIC::IsPic18() const {
 
 bool ToptimizerPIC::CallsCode(const TinstMIR& instr) const {
   if (instr.Kind == TMirInstKind::_mkCall) return true;
+  // A jump on a comparison of reals calls the comparison routine as the comparison itself does.
+  if (instr.Kind == TMirInstKind::_mkCondGoto)
+    return IsComparison(instr.Op) && instr.GetMidx() == RealTypeIndex;
   if (instr.Kind != TMirInstKind::_mkOperation) return false;
   if (instr.Op == TMirOperator::_moMul && instr.GetMidx() == 0 && IsPic18()) return false;
   return IsRuntimeOperator(instr.Op) || (instr.GetMidx() == RealTypeIndex && !IsCopy(instr));

@@ -84,7 +84,8 @@ class ToptimizerPIC final : public Toptimizer {
 
   int Family() const;
   bool IsPic18() const;
-  // Operations the code generators hand to a run-time routine.
+  // Calls, and what the code generators hand to a run-time routine (operations and jumps on real
+  // comparisons).
   bool CallsCode(const TinstMIR& instr) const;
 
   // Def-use.

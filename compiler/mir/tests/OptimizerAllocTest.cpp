@@ -285,3 +285,85 @@ TEST(OptimizerAlloc, CallResultDividedIntoATemporaryWaitsInTheFrame) {
 
 }  // namespace
 }  // namespace vel
+
+namespace vel {
+namespace {
+
+// The run-time routines (multiplication, division, reals and their comparisons) work on R0 to
+// R13. A value held across one of them, a temporary or a local of a routine that calls nothing
+// else, keeps out of those registers; across code that calls nothing it may stay in one.
+TEST(OptimizerAlloc, ValuesHeldAcrossRunTimeRoutinesKeepOutOfTheirRegisters) {
+  constexpr int32_t RuntimeRegisters = 14;
+  struct TCase {
+    const char* Name;
+    const char* Device;
+    bool Calls;
+    // Emits what stands between the definitions of the held values and their reads; it may jump
+    // to label 1, which follows it.
+    void (*Emit)(TMirBuilder& b);
+  };
+  static const auto jumpUnless = [](TMirBuilder& b, O op, K kind) {
+    TSymbol* test = b.Bit("B0");
+    b.Op(op, test, b.Global("x", kind), b.Global("y", kind))->Midx = TypeKindIndex(kind);
+    b.IfNot(test, 1);
+  };
+  static const auto intoSink = [](TMirBuilder& b, O op, K kind, K result) {
+    TSymbol* t = b.Temp("T9", result);
+    b.Op(op, t, b.Global("x", kind), op == O::_moCast ? nullptr : b.Global("y", kind))->Midx =
+        TypeKindIndex(kind);
+    b.Copy(b.Field("sink", result), t);
+  };
+  const TCase cases[] = {
+      {"real < jump", "P16F877A", true, [](TMirBuilder& b) { jumpUnless(b, O::_moLt, K::_tkReal); }},
+      {"real <> jump", "P16F1825", true, [](TMirBuilder& b) { jumpUnless(b, O::_moNe, K::_tkReal); }},
+      {"real >= jump", "P18F4520", true, [](TMirBuilder& b) { jumpUnless(b, O::_moGe, K::_tkReal); }},
+      {"real sum", "P16F877A", true, [](TMirBuilder& b) { intoSink(b, O::_moAdd, K::_tkReal, K::_tkReal); }},
+      {"real to word", "P18F4520", true,
+       [](TMirBuilder& b) { intoSink(b, O::_moCast, K::_tkReal, K::_tkWord); }},
+      {"word product", "P16F877A", true,
+       [](TMirBuilder& b) { intoSink(b, O::_moMul, K::_tkWord, K::_tkWord); }},
+      {"word product, PIC18", "P18F4520", true,
+       [](TMirBuilder& b) { intoSink(b, O::_moMul, K::_tkWord, K::_tkWord); }},
+      {"dword quotient", "P16F1825", true,
+       [](TMirBuilder& b) { intoSink(b, O::_moDiv, K::_tkDword, K::_tkDword); }},
+      {"byte remainder", "P18F4520", true,
+       [](TMirBuilder& b) { intoSink(b, O::_moMod, K::_tkByte, K::_tkByte); }},
+      {"byte product, PIC18", "P18F4520", false,
+       [](TMirBuilder& b) { intoSink(b, O::_moMul, K::_tkByte, K::_tkByte); }},
+      {"longint < jump", "P16F877A", false, [](TMirBuilder& b) { jumpUnless(b, O::_moLt, K::_tkLongint); }},
+      {"dword <> jump", "P16F1825", false, [](TMirBuilder& b) { jumpUnless(b, O::_moNe, K::_tkDword); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " on " + c.Device);
+    TMirBuilder b(c.Device);
+    b.Begin("Leaf");
+    TSymbol* g = b.Global("g");
+    TSymbol* local = b.Local("held");
+    TSymbol* temp = b.Temp("T0");
+    b.Op(O::_moAdd, local, g, b.Const(1));
+    b.Op(O::_moAdd, temp, g, b.Const(3));
+    c.Emit(b);
+    b.Mir->EmitLabel(1);
+    b.Copy(g, local);
+    b.Copy(b.Field("kept"), temp);
+    b.End();
+    b.Optimize(1);
+    EXPECT_EQ(b.Opt().ErrorCount(), 0);
+    // The working register a value lives in, -1 outside them; temporaries take its name.
+    const auto registerOf = [&](const TSymbol* s) {
+      if (s->MemorySpace != TMemorySpace::_msRx) return RegisterOf(s);
+      return s->Address < 0 ? s->LibIndex - 100 : s->Address - b.Mcu->GetRxStart();
+    };
+    for (const TSymbol* held : {local, temp}) {
+      SCOPED_TRACE(held->Name);
+      const int32_t n = registerOf(held);
+      if (c.Calls)
+        EXPECT_TRUE(n < 0 || n >= RuntimeRegisters) << n;
+      else
+        EXPECT_GE(n, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vel
