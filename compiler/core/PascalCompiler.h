@@ -720,6 +720,7 @@ class TPascalCompiler {
   // Type sections.
   bool FInTypeSection = false;
   std::string FTypeBeingDeclared;
+  TSymbolList FSelfReferences;         // references to the record being declared, sized once it is complete
   bool FPointerTargetPending = false;  // the next type word takes memory specifiers for a pointer's target
   bool FPointerToConst = false;        // the target of a pointer constant becomes const
 
