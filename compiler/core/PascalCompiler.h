@@ -570,7 +570,7 @@ class TPascalCompiler {
   void ScalePointerIndex(TSymbol*& operand, TSymbol* pointer);
   TSymbol* ArithmeticType(int32_t code, TSymbol*& left, TSymbol*& right, TSymbol* expected);
   int32_t ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol* right, TSymbol* expected);
-  int32_t LimitConcatLength(int32_t length, int32_t limit);
+  void WarnConcatLength(int32_t length, int32_t limit);
   void GrowConcatTemporary(TSymbol* temp, TSymbol* piece);
   TSymbol* NewConcatTemporary(TSymbol* left, TSymbol* right, TSymbol* expected);
   void ResizeCharArray(TSymbol* array, int32_t length);
