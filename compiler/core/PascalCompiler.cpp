@@ -140,6 +140,7 @@ void TPascalCompiler::FinalizeState() {
   FIntegerLiterals.clear();
   FInTypeSection = false;
   FTypeBeingDeclared.clear();
+  FSelfReferences.clear();
   FPointerTargetPending = false;
   FPointerToConst = false;
   FHandlerTableSize = -1;

@@ -570,7 +570,7 @@ class TPascalCompiler {
   void ScalePointerIndex(TSymbol*& operand, TSymbol* pointer);
   TSymbol* ArithmeticType(int32_t code, TSymbol*& left, TSymbol*& right, TSymbol* expected);
   int32_t ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol* right, TSymbol* expected);
-  int32_t LimitConcatLength(int32_t length, int32_t limit);
+  void WarnConcatLength(int32_t length, int32_t limit);
   void GrowConcatTemporary(TSymbol* temp, TSymbol* piece);
   TSymbol* NewConcatTemporary(TSymbol* left, TSymbol* right, TSymbol* expected);
   void ResizeCharArray(TSymbol* array, int32_t length);
@@ -720,6 +720,7 @@ class TPascalCompiler {
   // Type sections.
   bool FInTypeSection = false;
   std::string FTypeBeingDeclared;
+  TSymbolList FSelfReferences;         // references to the record being declared, sized once it is complete
   bool FPointerTargetPending = false;  // the next type word takes memory specifiers for a pointer's target
   bool FPointerToConst = false;        // the target of a pointer constant becomes const
 

@@ -59,7 +59,8 @@ TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int
     if (SameText(next.Text, "nil")) return ParseNilLiteral(expected);
     TSymbol* result = nullptr;
     TSymbol* candidate = nullptr;
-    if (next.IsIdentifier() || next.Text == "^") {
+    // A field of an open with statement hides the routines of its name.
+    if ((next.IsIdentifier() || next.Text == "^") && !FindWithField(next.Text, false)) {
       const int32_t castPosition = NextPosition();
       if (TSymbol* cast = ParseTypeCast()) return ParseSelectors(cast);
       if (NextPosition() != castPosition) return nullptr;  // a failed cast consumed its tokens

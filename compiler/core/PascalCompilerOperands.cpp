@@ -472,11 +472,14 @@ int32_t TPascalCompiler::CompareResultType(int32_t /*code*/, TSymbol*& dest, TSy
   return TypeKindIndex(compared);
 }
 
-// The "+" of strings into a char-array destination: the destination itself or a piece of the
-// routine's concatenation area.
+// The "+" of strings into a char-array destination: the destination itself when the two pieces
+// always fit it, otherwise a piece of the routine's concatenation area that holds every piece
+// (the store into the destination cuts the text to its size).
 int32_t TPascalCompiler::ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol* right, TSymbol* expected) {
+  const int32_t capacity = TypeOf(expected)->Size;
+  const bool fits = capacity <= 0 || PieceLength(left) + PieceLength(right) + 1 <= capacity;
   const bool intoExpected =
-      FPieceCounter != 0 || (FParser->Tokens(2).LowerText != "+" &&
+      FPieceCounter != 0 || (fits && FParser->Tokens(2).LowerText != "+" &&
                              (!expected->ByReference || (expected->ScopeClass == TScopeClass::_scpLocal &&
                                                          SameText(expected->Name, "result"))) &&
                              expected != right);
@@ -491,19 +494,18 @@ int32_t TPascalCompiler::ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol
   return TypeKindIndex(dest->TypeKind);
 }
 
-// Gives hint 19 once per simple expression and returns the length cut to the limit.
-int32_t TPascalCompiler::LimitConcatLength(int32_t length, int32_t limit) {
-  if (limit <= 0 || limit >= length) return length;
-  if (!FSizeWarningGiven) Hint(19, CurrentPosition());
+// Hint 19, once per simple expression, for pieces longer than their destination.
+void TPascalCompiler::WarnConcatLength(int32_t length, int32_t limit) {
+  if (limit <= 0 || limit >= length || FSizeWarningGiven) return;
+  Hint(19, CurrentPosition());
   FSizeWarningGiven = true;
-  return limit;
 }
 
 void TPascalCompiler::GrowConcatTemporary(TSymbol* temp, TSymbol* piece) {
   temp->InitValues->push_back(piece);
   int32_t length = 1;
   for (TSymbol* p : *temp->InitValues) length += PieceLength(p);
-  length = LimitConcatLength(length, static_cast<int32_t>(temp->Value));
+  WarnConcatLength(length, static_cast<int32_t>(temp->Value));
   if (temp->Size >= length) return;
   FConcatOffset -= temp->Size;
   temp->Size = length;
@@ -515,8 +517,8 @@ void TPascalCompiler::GrowConcatTemporary(TSymbol* temp, TSymbol* piece) {
 
 TSymbol* TPascalCompiler::NewConcatTemporary(TSymbol* left, TSymbol* right, TSymbol* expected) {
   int32_t length = PieceLength(left) + PieceLength(right) + 1;
-  const int32_t limit = expected->Size;
-  length = LimitConcatLength(length, limit);
+  const int32_t limit = TypeOf(expected)->Size;
+  WarnConcatLength(length, limit);
   const std::string routine = FCurrentRoutine ? FCurrentRoutine->Name : std::string();
   TSymbol* temp = NewOwnedSymbol();
   temp->Name = "???addstrings_temp_" + routine + "_" + std::to_string(FConcatCounter++);

@@ -43,7 +43,8 @@ int32_t TPascalCompiler::ParseStatement(int32_t label1, int32_t label2) {
     FConcatOffset = 0;
     const TToken& next = FParser->Tokens(2);
     TSymbol* candidate = nullptr;
-    if (next.IsIdentifier() || next.Text == "^") {
+    // A field of an open with statement hides the routines of its name.
+    if ((next.IsIdentifier() || next.Text == "^") && !FindWithField(next.Text, false)) {
       if (TSymbol* cast = ParseTypeCast()) return AssignTypeCast(cast);
       candidate = TryFindGlobalSymbol(FParser->Tokens(2).Text);
       if (candidate && FCurrentRoutine && SameText(candidate->Name, FCurrentRoutine->Name) &&

@@ -66,6 +66,7 @@ int32_t TPascalCompiler::ParseTypeSection() {
       break;
     }
     FTypeBeingDeclared = name;
+    FSelfReferences.clear();
     const bool isRecord = FParser->Tokens(3).LowerText == "record";
     TSymbol* type = NewTypeSymbol(name);
     NextToken();
@@ -80,6 +81,7 @@ int32_t TPascalCompiler::ParseTypeSection() {
   }
   FInTypeSection = false;
   FTypeBeingDeclared.clear();
+  FSelfReferences.clear();
   return ErrorCount;
 }
 
@@ -160,6 +162,8 @@ void TPascalCompiler::ParseRecordType(TSymbol* type) {
   ReadTrailingSpecifiers(type, AllSpecifiers);
   type->Size = 0;
   type->Size = SizeOfSymbol(type, K::_tkRecord);
+  // A field pointing back at the record took the size of the members read before it.
+  for (TSymbol* reference : FSelfReferences) reference->Size = type->Size;
 }
 
 TSymbol* TPascalCompiler::NewTypeSymbol(std::string_view name) {
@@ -435,13 +439,14 @@ TSymbol* TPascalCompiler::ParseNamedTypeReference(TSymbol*& slot, TSymbol* outer
     Error(37, CurrentPosition(), written);
     return nullptr;
   }
-  if (FInTypeSection && SameText(type->Name, FTypeBeingDeclared) &&
-      !FindTypeDefinition(outer ? outer : slot)) {
+  const bool selfReference = FInTypeSection && SameText(type->Name, FTypeBeingDeclared);
+  if (selfReference && !FindTypeDefinition(outer ? outer : slot)) {
     Error(45, CurrentPosition());
     return nullptr;
   }
   if (!slot) slot = NewOwnedSymbol();
   if (!outer) outer = slot;
+  if (selfReference) FSelfReferences.push_back(slot);
   if (type->Kind == TSymbolKind::_skType) {
     slot->StorageType = TStorageType::_stNamedType;
     slot->TypeLink = slot->Kind == TSymbolKind::_skType ? SkipPlainAlias(type) : type;

@@ -235,6 +235,10 @@ void TP16P18Linker::WriteConstant(TSymbol& constant) {
   const std::vector<uint8_t>& bytes = image->second.Bytes;
   const auto length = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(constant.Size) * unit);
   hex.Put(std::span<const uint8_t>(bytes.data(), length));
+  // Program memory holds words: a PIC18 constant that ends inside one fills it with an erased
+  // byte, so that tools which load whole words keep its last byte.
+  constexpr uint8_t Erased[] = {0xFF};
+  if (unit == 1 && (static_cast<std::size_t>(constant.Address) + length) % 2 != 0) hex.Put(Erased);
   if (FDebugInfo) ListConstant(constant, int64_t{constant.Address} * unit, std::span<const uint8_t>(bytes.data(), length));
 }
 

@@ -15,8 +15,6 @@ namespace {
 
 using K = TSymbolTypeKind;
 
-constexpr std::string_view FindEndOfString = "__FZinS";
-
 }  // namespace
 
 std::string_view TPascalCompilerPIC::CopyRoutineName(bool text, TMemorySpace sourceSpace) const {
@@ -72,8 +70,14 @@ void TPascalCompilerPIC::AssignBlock(TSymbol* dest, TSymbol* source) {
   TSymbol* sourcePointer = BoundAddress(source, CopyRegister(SourceRole(sourceSpace)));
   if (!destPointer || !sourcePointer) return;
   const bool text = IsCharArray(source);
-  if (!text) LoadByteCount(std::min(destObject->Size, sourceObject->Size));
-  CallRuntimeRoutine(CopyRoutineName(text, sourceSpace));
+  // A text that may be longer than the destination is cut to it: a block of all but the last
+  // byte, and the closing 0 in that byte.
+  const bool cut = text && destObject->Size > 0 && destObject->Size < sourceObject->Size;
+  if (cut)
+    LoadByteCount(destObject->Size - 1);
+  else if (!text)
+    LoadByteCount(std::min(destObject->Size, sourceObject->Size));
+  CallRuntimeRoutine(CopyRoutineName(text && !cut, sourceSpace));
   if (text) StoreThrough(destPointer, NewIntegerConstant(0), false);
 }
 
@@ -143,13 +147,14 @@ void TPascalCompilerPIC::StoreElements(TSymbol* pointer, const TSymbolList& valu
 
 // ---- String joins ----
 
+// The first join of an expression writes both pieces from the start of the destination (which
+// may be one of them: a text that might not fit goes through a concatenation temporary, so a
+// destination joined in place always holds the whole result); a later one goes on behind the text.
 void TPascalCompilerPIC::EmitStringJoin(TSymbol* dest, TSymbol* first, int32_t piece, TSymbol* second) {
   if (!dest || !first || !second) return;
   TSymbol* pointer = nullptr;
-  if (dest == first) {
-    pointer = piece > 0 ? JoinPointer(dest) : BoundAddress(dest, CopyRegister(TCopyRole::Destination));
-    if (!pointer) return;
-    if (piece == 0) CallRuntimeRoutine(FindEndOfString);
+  if (dest == first && piece > 0) {
+    pointer = JoinPointer(dest);
   } else {
     pointer = BoundAddress(dest, CopyRegister(TCopyRole::Destination));
     if (!pointer) return;

@@ -157,9 +157,10 @@ int32_t TPascalCompilerPIC::ParseMemorySpecifier(TSpecifiers& specifiers, uint16
           inconsistent();
         break;
       case TSpecifierWord::Code:
+        // A typed constant or a "const" target is in code space already.
         if (record.MemorySpace == M::_msNone)
           record.MemorySpace = M::_msCode;
-        else
+        else if (record.MemorySpace != M::_msCode)
           inconsistent();
         addConst();
         break;

@@ -141,6 +141,32 @@ TEST_F(TDeclarations, SpecifierAfterAnIncompatibleSpaceIsError377) {
   EXPECT_EQ(error->Text, "Inconsistent type");
 }
 
+// Typed constants are in code space already: "code" after one, and "const code" on a pointer's
+// target, name that space again.
+TEST_F(TDeclarations, CodeRepeatsTheSpaceOfTypedConstants) {
+  Compiler.StandIns = false;
+  ASSERT_EQ(Compile("main.vrsc",
+                    "program main;\ntype TR = record a: byte; b: word; end;\n"
+                    "const t: array[0..1] of byte = (1, 2); code;\nconst s: string[2] = 'OK'; code;\n"
+                    "const r: TR = (1, 2); code;\nvar p: ^const code byte;\nvar q: ^const code ^byte;\n"
+                    "begin\nend.\n",
+                    false),
+            0)
+      << Messages.front().Text;
+  for (std::string_view name : {"t", "s", "r"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Global(Compiler, name)->MemorySpace, TMemorySpace::_msCode);
+    EXPECT_EQ(Global(Compiler, name)->Qualifier, TTypeQualifier::_tqConst);
+  }
+  for (std::string_view name : {"p", "q"}) {
+    SCOPED_TRACE(name);
+    const TSymbol* target = Global(Compiler, name)->TypeLink;
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->MemorySpace, TMemorySpace::_msCode);
+    EXPECT_EQ(Global(Compiler, name)->MemorySpace, TMemorySpace::_msData);
+  }
+}
+
 TEST_F(TDeclarations, ForwardVariableWithoutDeclarationIsAnError) {
   Compile("main.vrsc", "program main;\nvar v: byte; forward;\nbegin\nend.\n", false);
   const TErrorStructure* error = Find(373);

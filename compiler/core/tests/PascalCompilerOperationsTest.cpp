@@ -147,7 +147,8 @@ TEST(PascalCompilerOperations, DesignatorsAndCasts) {
   }
 }
 
-// Concatenations of several pieces share the routine's area, cut to the destination's size.
+// Concatenations of several pieces share the routine's area, which holds every piece: the store
+// into the shorter destination cuts the text, the joins never do.
 TEST(PascalCompilerOperations, ConcatenationArea) {
   testing::TCompileRun<TOperationsCompiler> run;
   run.Compile(
@@ -160,7 +161,32 @@ TEST(PascalCompilerOperations, ConcatenationArea) {
   for (TSymbol* local : *run.Compiler.FModuleRoutine->FuncPart->Locals)
     if (local->Name.rfind("???addstrings_temp_", 0) == 0)
       areas.push_back(local->AsmName + " " + std::to_string(local->Size));
-  EXPECT_EQ(areas, (std::vector<std::string>{"_???addstrings_temp_main 6"}));
+  EXPECT_EQ(areas, (std::vector<std::string>{"_???addstrings_temp_main 17"}));
+}
+
+// Two pieces are joined in the destination only when they always fit it; otherwise they go
+// through the routine's area, with hint 19, as longer chains do.
+TEST(PascalCompilerOperations, TwoPiecesJoinInTheDestinationWhenTheyFit) {
+  struct TCase {
+    const char* Body;
+    bool ThroughArea;
+  };
+  const TCase cases[] = {
+      {"s := a + b;", true},   {"t := a + b;", false}, {"s := a + 'x';", false},
+      {"s := s + 'x';", true}, {"t := t + c;", true},  {"s := c + a;", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    testing::TCompileRun<TOperationsCompiler> run;
+    run.Compile(
+        std::string("program p;\nvar s: string[5]; t: string[8]; a, b: string[4]; c: char;\nbegin\n") +
+        c.Body + "\nend.");
+    bool throughArea = false;
+    for (const std::string& line : run.Listing())
+      throughArea = throughArea || line.find("???addstrings_temp_") != std::string::npos;
+    EXPECT_EQ(throughArea, c.ThroughArea);
+    EXPECT_EQ(run.Find(1019) != nullptr, c.ThroughArea);
+  }
 }
 
 }  // namespace

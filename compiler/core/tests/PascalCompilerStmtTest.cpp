@@ -103,6 +103,11 @@ TEST(PascalCompilerStmt, StatementsLowerToMir) {
         "7:   (midx: 0)", "\tgoto\t3   (midx: 0)", "\tgoto\t6   (midx: 0)", "9:   (midx: 0)",
         "6:   (midx: 0)", "\tgoto\t2   (midx: 0)", "3:   (midx: 0)"}},
       {"a constant bit", "var b: byte;", "b.3 := 1;", {"\t_b.b3 <0> <- 1   (midx: 0)"}},
+      {"with fields named like routines are stored and read, not called",
+       "type R = record w, area, inc: byte; end;\nvar v: R; x: byte;\n"
+       "function Area(a: byte): byte;\nbegin\n  Result := a;\nend;",
+       "with v do\nbegin\n  area := 5;\n  inc := area;\n  x := inc;\nend;",
+       {"\t_v+1 <1> <- 5   (midx: 0)", "\t_v+2 <1> <- _v+1   (midx: 0)", "\t_x <1> <- _v+2   (midx: 0)"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -57,6 +57,20 @@ TEST(PascalCompilerTypes, PointerTypesLinkToTheirTarget) {
   EXPECT_EQ((*record->Members)[0]->TypeKind, K::_tkPointer);
 }
 
+// A field that points back at its record names it before its size is known: the target takes the
+// whole record's size once the record is complete, so it matches the record's variables.
+TEST(PascalCompilerTypes, RecordPointingAtItselfMatchesItsVariables) {
+  TExprCompiler compiler;
+  compiler.Declare("type TNode = record key: word; next: ^TNode; tag: byte; end; var n: TNode;");
+  ASSERT_TRUE(compiler.Messages.empty()) << compiler.Messages.front();
+  TSymbol* node = compiler.Type("TNode");
+  ASSERT_NE(node, nullptr);
+  TSymbol* target = (*node->Members)[1]->TypeLink;
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->Size, node->Size);
+  EXPECT_EQ(compiler.CompareRecordShapes(target, compiler.Find("n")), 0);
+}
+
 // An alias of an alias links to the type behind it, so long chains of aliases stay cheap to walk;
 // variables keep the name they were declared with.
 TEST(PascalCompilerTypes, AliasesOfAliasesLinkPastThePlainOnes) {

@@ -17,7 +17,7 @@ using testing::TCompileRun;
 // The run-time routines the copies call, declared by the program itself.
 constexpr const char* RuntimeRoutines =
     "procedure __CA2AW; begin end;\nprocedure __CCA2AW; begin end;\nprocedure __CA2A; begin end;\n"
-    "procedure __CS2S; begin end;\nprocedure __CCS2S; begin end;\nprocedure __FZinS; begin end;\n";
+    "procedure __CS2S; begin end;\nprocedure __CCS2S; begin end;\n";
 
 std::string Program(const std::string& declarations, const std::string& body) {
   return "program p;\n" + declarations + RuntimeRoutines + "begin\n" + body + "end.\n";
@@ -98,8 +98,11 @@ TEST(PicCopies, CopiesMarkTheRegistersTheyUse) {
   }
 }
 
+// Pieces that always fit are joined in the destination; others, as a string appended to itself,
+// in a concatenation temporary that the destination then takes cut to its size.
 TEST(PicCopies, StringJoins) {
-  const std::string declarations = "const Fixed: string[5] = 'fixed';\nvar S, T, U: string[12]; C: char;\n";
+  const std::string declarations =
+      "const Fixed: string[5] = 'fixed';\nvar S: string[12]; T, U: string[4]; C: char;\n";
   struct TCase {
     const char* Device;
     const char* Body;
@@ -107,11 +110,13 @@ TEST(PicCopies, StringJoins) {
   };
   const TCase cases[] = {
       {"P16F877A",
-       "S := S + 'x';\n",
-       {"FSR <1> <- addr(_S)", "CALL ___FZinS", "[FSR] <1> <- 120", "FSR <1> <-  FSR + 1", "[FSR] <1> <- 0"}},
+       "S := T + 'x';\n",
+       {"FSR <1> <- addr(_S)", "R1 <1> <- addr(_T)", "CALL ___CS2S", "[FSR] <1> <- 120",
+        "FSR <1> <-  FSR + 1", "[FSR] <1> <- 0"}},
       {"P16F1827",
-       "S := S + C;\n",
-       {"FSR1 <2> <- addr(_S)", "CALL ___FZinS", "[FSR1] <1> <- _C", "[FSR1] <1> <- 0"}},
+       "S := T + C;\n",
+       {"FSR1 <2> <- addr(_S)", "FSR0 <2> <- addr(_T)", "CALL ___CS2S", "[FSR1] <1> <- _C",
+        "[FSR1] <1> <- 0"}},
       {"P16F877A",
        "S := T + 'ab' + U;\n",
        {"FSR <1> <- addr(???addstrings_temp_main_0)", "R1 <1> <- addr(_T)", "CALL ___CS2S", "[FSR] <1> <- 97",
@@ -119,8 +124,47 @@ TEST(PicCopies, StringJoins) {
         "[FSR] <1> <- 0", "FSR <1> <- addr(_S)", "R1 <1> <- addr(???addstrings_temp_main_0)", "CALL ___CS2S",
         "[FSR] <1> <- 0"}},
       {"P18F4520",
-       "S := S + Fixed;\n",
-       {"FSR1L <2> <- addr(_S)", "CALL ___FZinS", "TBLPTRL <3> <- addr(0)", "CALL ___CCS2S",
+       "S := T + Fixed;\n",
+       {"FSR1L <2> <- addr(_S)", "FSR2L <2> <- addr(_T)", "CALL ___CS2S", "TBLPTRL <3> <- addr(0)",
+        "CALL ___CCS2S", "[FSR1L] <1> <- 0"}},
+      {"P16F877A",
+       "S := S + 'x';\n",
+       {"FSR <1> <- addr(???addstrings_temp_main_0)", "R1 <1> <- addr(_S)", "CALL ___CS2S",
+        "[FSR] <1> <- 120", "FSR <1> <-  FSR + 1", "[FSR] <1> <- 0", "FSR <1> <- addr(_S)",
+        "R1 <1> <- addr(???addstrings_temp_main_0)", "R2 <1> <- 12", "CALL ___CA2AW", "[FSR] <1> <- 0"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Device) + " " + c.Body);
+    TCompileRun<> run(c.Device);
+    run.Compile(Program(declarations, c.Body));
+    EXPECT_EQ(run.CompileErrors(), "");
+    EXPECT_EQ(MainCode(run), c.Code);
+  }
+}
+
+// A text that may not fit its destination is copied as a block of all but the destination's last
+// byte, which then takes the closing 0; one that always fits is copied up to its own 0.
+TEST(PicCopies, TextsLongerThanTheirDestinationAreCut) {
+  const std::string declarations = "const Fixed: string[9] = 'fixed';\nvar S: string[3]; T: string[12];\n";
+  struct TCase {
+    const char* Device;
+    const char* Body;
+    std::vector<std::string> Code;
+  };
+  const TCase cases[] = {
+      {"P16F877A",
+       "S := T;\n",
+       {"FSR <1> <- addr(_S)", "R1 <1> <- addr(_T)", "R2 <1> <- 3", "CALL ___CA2AW", "[FSR] <1> <- 0"}},
+      {"P16F877A",
+       "T := S;\n",
+       {"FSR <1> <- addr(_T)", "R1 <1> <- addr(_S)", "CALL ___CS2S", "[FSR] <1> <- 0"}},
+      {"P16F1827",
+       "S := T;\n",
+       {"FSR1 <2> <- addr(_S)", "FSR0 <2> <- addr(_T)", "R0 <1> <- 3", "R1 <1> <- 1", "CALL ___CA2A",
+        "[FSR1] <1> <- 0"}},
+      {"P18F4520",
+       "S := Fixed;\n",
+       {"FSR1L <2> <- addr(_S)", "TBLPTRL <3> <- addr(0)", "R0 <2> <- 3", "CALL ___CCA2AW",
         "[FSR1L] <1> <- 0"}},
   };
   for (const TCase& c : cases) {
@@ -135,7 +179,7 @@ TEST(PicCopies, StringJoins) {
 // On the enhanced core each byte stored through FSR1 advances it by itself.
 TEST(PicCopies, EnhancedStoresAdvanceThePointerThemselves) {
   TCompileRun<> run("P16F1827");
-  run.Compile(Program("var S: string[12];\n", "S := S + 'ab';\n"));
+  run.Compile(Program("var S: string[12]; T: string[4];\n", "S := T + 'ab';\n"));
   std::vector<int32_t> marks;
   for (const auto& instr : run.Compiler.Mir().Items)
     if (instr->Dest && instr->Dest->PointerBase) marks.push_back(instr->Dest->EffectiveSize);
