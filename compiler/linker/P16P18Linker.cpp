@@ -407,6 +407,7 @@ void TP16P18Linker::AllocateMemory() {
   ResolveAliasAddresses();
   if (FHeapArray && FHeapStart && FHeapStart->Value == -1) FHeapStart->Value = FHeapArray->Address;
   CheckIndirectVariables();
+  ResolveIndirectBanks();
   FMcu->SelectMemorySpace(0);
   InsertInitInstructions();
   GroupInitRuns();

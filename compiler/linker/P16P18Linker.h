@@ -183,6 +183,7 @@ class TP16P18Linker {
   bool IsIndirectVariable(const TSymbol& variable) const;
   void AllocateIndirectGlobals();
   void CheckIndirectVariables();
+  void ResolveIndirectBanks();
 
   // Bank selection (LinkerBanks.cpp).
   using TBankSet = std::bitset<256>;
