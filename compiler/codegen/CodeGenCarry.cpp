@@ -132,7 +132,8 @@ bool TVirtualCodeGen::CarryTakes(const TCodeStruct& record) {
         return false;
   // The PIC16 IRP writes around an indirect access.
   for (const TMn write : {TMn::BSF, TMn::BCF})
-    if (SameInstruction(record, InstructionRecord(Op(write), MakeOperand(Status(), 0), Literal(7)))) return false;
+    if (FStatus && SameInstruction(record, InstructionRecord(Op(write), MakeOperand(FStatus, 0), Literal(7))))
+      return false;
   FlushCarry();
   return false;
 }

@@ -108,6 +108,8 @@ class TP16CodeGen final : public TVirtualCodeGen {
   void Escape(const TAddressOrigin& origin);
   bool SelectsBank(const TAddressOrigin& origin) const;
   void EmitBankSelect(TSymbol* base, bool set);
+  // FSR without reporting it missing: the tracking is quiet about registers.
+  TSymbol* Fsr() const { return FRegs[static_cast<std::size_t>(TP16Reg::FSR)]; }
   void ClearSelectedBank();
 
   TOrigins FRoutineOrigins;        // every value each location takes in the routine

@@ -52,8 +52,8 @@ std::vector<TP16CodeGen::TLocationKey> TP16CodeGen::LocationKeys(TSymbol* s) {
   TSymbol* reg = nullptr;
   if (const int32_t position = WorkAreaPosition(s); position >= 0)
     reg = FWorkRegs[static_cast<std::size_t>(position)];
-  else if (SameLocation(s, Reg(TP16Reg::FSR)))
-    reg = Reg(TP16Reg::FSR);
+  else if (SameLocation(s, Fsr()))
+    reg = Fsr();
   if (reg && reg->Address >= 0) {
     for (int32_t k = 0; k < std::max(SizeOf(s), 1); ++k) keys.emplace_back(0, int64_t{reg->Address} + k);
     return keys;
@@ -121,7 +121,7 @@ void TP16CodeGen::TransferOrigins(const TinstMIR& instr, TOrigins& origins, bool
     case TMirInstKind::_mkAsm:
       for (const TSymbol* reg : FWorkRegs)
         if (reg && reg->Address >= 0) write({0, reg->Address}, other);
-      write({0, Reg(TP16Reg::FSR)->Address}, other);
+      if (Fsr()) write({0, Fsr()->Address}, other);
       for (const TLocationKey& key : LocationKeys(instr.Dest)) write(key, other);
       break;
     case TMirInstKind::_mkOperation:
@@ -149,7 +149,7 @@ void TP16CodeGen::PlanAddressOrigins(std::size_t begin) {
   // Registers also hold what callers and callees leave.
   for (const TSymbol* reg : FWorkRegs)
     if (reg && reg->Address >= 0) FRoutineOrigins[{0, reg->Address}].Other = true;
-  FRoutineOrigins[{0, Reg(TP16Reg::FSR)->Address}].Other = true;
+  if (Fsr()) FRoutineOrigins[{0, Fsr()->Address}].Other = true;
   for (bool changed = true; changed;) {
     const TOrigins before = FRoutineOrigins;
     for (std::size_t i = begin; i < end; ++i) TransferOrigins(*list[i], FRoutineOrigins, true);

@@ -225,7 +225,7 @@ TEST_F(RamAllocation, Pic16VariablesReachedThroughFsrLieBelow0x100) {
     EXPECT_EQ(Errors(), c.Errors);
     if (c.Marked) {
       int kept = 0, above = 0;
-      for (const TSymbol* array : arrays) above += array->Address >= 0x100 ? 1 : 0;
+      for (const char* name : {"_a", "_b", "_c"}) above += Global(name)->Address >= 0x100 ? 1 : 0;
       for (const TCodeStruct* record : *Global("_main")->FuncPart->Code) {
         EXPECT_NE(record->RecordKind, TCodeRecordKind::_crIndirectBank);
         if (record->RecordKind == TCodeRecordKind::_crInstruction && record->Opcode == Opc(TP16Op::BSF)) ++kept;
