@@ -130,6 +130,10 @@ bool TVirtualCodeGen::CarryTakes(const TCodeStruct& record) {
     for (const TMn step : {TMn::INCF, TMn::DECF})
       if (SameInstruction(record, InstructionRecord(Op(step), MakeOperand(PointerRegister(slot), 0), F())))
         return false;
+  // The PIC16 IRP writes around an indirect access.
+  for (const TMn write : {TMn::BSF, TMn::BCF})
+    if (FStatus && SameInstruction(record, InstructionRecord(Op(write), MakeOperand(FStatus, 0), Literal(7))))
+      return false;
   FlushCarry();
   return false;
 }

@@ -310,6 +310,7 @@ void TVirtualCodeGen::ReachThrough(TSymbol* operand, TSymbol* pointer, int32_t s
     state.Pointer = pointer;
     state.Byte = 0;
   }
+  SelectIndirectBank(pointer);
   BindIndirect(operand, slot);
   MarkIndirectUse(slot);
 }

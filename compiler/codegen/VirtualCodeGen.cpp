@@ -162,8 +162,11 @@ void TVirtualCodeGen::GenerateAll(TMirList& list) {
     if (instr.Kind == TMirInstKind::_mkRoutineBegin) CountReferences(list, i);
     if (!FCarry->Temp) PlanCarry(list, i);
     FLoopIndex = static_cast<int32_t>(i);
+    BeforeInstruction(instr);
+    const std::size_t firstRecord = FCode->Codes.size();
     Dispatch(instr);
     EndCarry(i);
+    AfterInstruction(instr, i, firstRecord);
     i = static_cast<size_t>(FInstrIndex);  // a handler may consume the instructions after it
   }
   FlushCarry();

@@ -301,6 +301,12 @@ class TVirtualCodeGen {
   virtual void InitBlockCopy(TSymbol* first, int32_t total) = 0;
   // Loads the pointer registers of the operands reached through a pointer (before each handler).
   virtual void SetupIndirectOperands(TinstMIR& instr);
+  // Around each MIR instruction (the one at the index, with the instructions its handler consumed
+  // after it, whose records start at firstRecord) and after each pointer register load or reuse:
+  // where the family selects the data bank that indirect access reaches (the PIC16 IRP).
+  virtual void BeforeInstruction(const TinstMIR&) {}
+  virtual void AfterInstruction(const TinstMIR& /*instr*/, std::size_t /*index*/, std::size_t /*firstRecord*/) {}
+  virtual void SelectIndirectBank(TSymbol*) {}
 
   // ---- Handlers of the MIR kinds other than operations ----
   virtual void GenConditionalJump(TinstMIR& instr);

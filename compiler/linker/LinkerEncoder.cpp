@@ -143,7 +143,9 @@ int TP16P18Linker::EncodePic16(const TCodeStruct& record, std::vector<uint8_t>& 
                                int64_t here) {
   const std::array<int32_t, 3> ops = Pic16Operands(record, routineStart / 2, here / 2);
   const bool literalLoad = record.Opcode == Opc(TP16Op::ADDLW) || record.Opcode == Opc(TP16Op::MOVLW);
-  if (literalLoad && record.Kind1() == TOperandKind::_okAddrLow && ops[0] >= 256) {
+  // Generated code selects IRP itself or keeps the variable below 0x100.
+  if (literalLoad && record.RecordKind == TCodeRecordKind::_crAsmInstruction &&
+      record.Kind1() == TOperandKind::_okAddrLow && ops[0] >= 256) {
     TSymbol* s = OperandSymbol(record.Value1, false);
     if (s && s->Kind == TSymbolKind::_skVariable &&
         std::find(FIrpWarnings.begin(), FIrpWarnings.end(), s) == FIrpWarnings.end())

@@ -1,7 +1,9 @@
-// PIC16 variables reached through FSR: data pointers have eight bits and the generated code never
-// sets IRP, so a variable whose address the code takes must lie below 0x100. Such variables are
-// allocated before the others of their kind, and one left above is an error.
+// PIC16 variables reached through FSR: data pointers have eight bits, and generated code sets IRP
+// only around accesses whose pointer can hold no address but one variable's (its code marks those
+// variables). A variable whose address the code takes otherwise must lie below 0x100. Such
+// variables are allocated before the others of their kind, and one left above is an error.
 #include <algorithm>
+#include <vector>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
@@ -24,16 +26,22 @@ void TP16P18Linker::CollectIndirectVariables() {
   if (Family() != 0) return;
   for (TSymbol* routine : LinkedRoutines()) {
     SelectLibrary(routine->DeclFile);
+    std::vector<int32_t> selected;  // addresses every access of the routine selects IRP for
+    for (const TCodeStruct* record : *routine->FuncPart->Code)
+      if (record->RecordKind == TCodeRecordKind::_crIndirectBank && record->Opcode == 1)
+        selected.push_back(record->Value1);
     for (const TCodeStruct* record : *routine->FuncPart->Code) {
       if (!IsCodeInstruction(record)) continue;
       for (int operand = 1; operand <= 2; ++operand) {
         if ((operand == 1 ? record->Kind1() : record->Kind2()) != TOperandKind::_okAddrLow) continue;
-        TSymbol* s = OperandSymbol(operand == 1 ? record->Value1 : record->Value2, false);
+        const int32_t value = operand == 1 ? record->Value1 : record->Value2;
+        const bool generated = record->RecordKind == TCodeRecordKind::_crInstruction;
+        if (generated && std::find(selected.begin(), selected.end(), value) != selected.end()) continue;
+        TSymbol* s = OperandSymbol(value, false);
         for (int steps = 0;
              s && s->Owner && s->Owner->Kind != TSymbolKind::_skFunction && steps < AliasWalkLimit; ++steps)
           s = s->Owner;
         if (!s || s->Kind != TSymbolKind::_skVariable || AreaOfSpace(s->MemorySpace) != 0) continue;
-        const bool generated = record->RecordKind == TCodeRecordKind::_crInstruction;
         const auto found = std::find_if(FIndirectVariables.begin(), FIndirectVariables.end(),
                                         [&](const TIndirectVariable& v) { return v.Variable == s; });
         if (found == FIndirectVariables.end())
@@ -84,6 +92,26 @@ void TP16P18Linker::CheckHeapBelowIndirectLimit() {
   Error(TLinkMessage::Text, FHeapSize ? FHeapSize->DeclLine : 0, FHeapSize ? FHeapSize->DeclFile : "",
         "The heap (" + IntToStr(FHeapArray->Size) +
             " bytes) is reached indirectly and must lie below address 0x" + IntToHex(IndirectLimit, 3));
+}
+
+// The IRP writes around accesses stay for variables placed at 0x100 or above; the marks go.
+void TP16P18Linker::ResolveIndirectBanks() {
+  if (Family() != 0) return;
+  for (TSymbol* routine : LinkedRoutines()) {
+    SelectLibrary(routine->DeclFile);
+    std::vector<TCodeStruct*>& code = *routine->FuncPart->Code;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      TCodeStruct& mark = *code[i];
+      if (mark.RecordKind != TCodeRecordKind::_crIndirectBank) continue;
+      mark.RecordKind = TCodeRecordKind::_crDeleted;
+      if (mark.Opcode != 0 || OperandAddress(mark, 1) >= IndirectLimit) continue;
+      for (std::size_t j = i + 1; j < code.size(); ++j)
+        if (IsCodeInstruction(code[j])) {
+          code[j]->RecordKind = TCodeRecordKind::_crDeleted;
+          break;
+        }
+    }
+  }
 }
 
 }  // namespace vel

@@ -408,6 +408,7 @@ void TP16P18Linker::AllocateMemory() {
   PlaceHeapStart();
   CheckIndirectVariables();
   CheckHeapBelowIndirectLimit();
+  ResolveIndirectBanks();
   FMcu->SelectMemorySpace(0);
   InsertInitInstructions();
   GroupInitRuns();

@@ -185,6 +185,7 @@ class TP16P18Linker {
   void AllocateIndirectGlobals();
   void CheckIndirectVariables();
   void CheckHeapBelowIndirectLimit();
+  void ResolveIndirectBanks();
 
   // Bank selection (LinkerBanks.cpp).
   using TBankSet = std::bitset<256>;

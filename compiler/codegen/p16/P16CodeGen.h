@@ -3,7 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "compiler/codegen/VirtualCodeGen.h"
 
@@ -74,8 +78,49 @@ class TP16CodeGen final : public TVirtualCodeGen {
   void EmitSubWord(TinstMIR& instr) override;
   void GenAddDWord(TinstMIR& instr) override;
   void GenSubDWord(TinstMIR& instr) override;
+  void BeforeInstruction(const TinstMIR& instr) override;
+  void AfterInstruction(const TinstMIR& instr, std::size_t index, std::size_t firstRecord) override;
+  void SelectIndirectBank(TSymbol* pointer) override;
 
  private:
+  // Where the value of a location may come from: the variables whose address literal it was
+  // built from, and anything else (a parameter, a value read from memory, a call).
+  struct TAddressOrigin {
+    std::vector<TSymbol*> Bases;
+    bool Other = false;
+    bool Join(const TAddressOrigin& other);
+  };
+  using TLocationKey = std::pair<int32_t, int64_t>;  // {0, data address} or {1, library index}
+  using TOrigins = std::map<TLocationKey, TAddressOrigin>;
+
+  // IRP (P16IndirectBank.cpp): every access through FSR to a variable the linker may place at
+  // 0x100 or above selects that bank and clears it again at the end of the MIR instruction.
+  // The keys of a temporary, working register or FSR; none for anything else.
+  std::vector<TLocationKey> LocationKeys(TSymbol* s);
+  TAddressOrigin OriginOf(TSymbol* s, const TOrigins& origins);
+  // The origin of the value an operation writes into its destination.
+  TAddressOrigin ResultOrigin(const TinstMIR& instr, const TOrigins& origins);
+  // Applies the instruction's writes to `origins`; `join` adds to what a location held.
+  void TransferOrigins(const TinstMIR& instr, TOrigins& origins, bool join);
+  void PlanAddressOrigins(std::size_t begin);
+  // The instruction's reads and writes that let an address reach code that does not select IRP.
+  void NoteEscapes(const TinstMIR& instr);
+  void Escape(const TAddressOrigin& origin);
+  bool SelectsBank(const TAddressOrigin& origin) const;
+  void EmitBankSelect(TSymbol* base, bool set);
+  // FSR without reporting it missing: the tracking is quiet about registers.
+  TSymbol* Fsr() const { return FRegs[static_cast<std::size_t>(TP16Reg::FSR)]; }
+  void ClearSelectedBank();
+
+  TOrigins FRoutineOrigins;        // every value each location takes in the routine
+  TOrigins FOrigins;               // before the current instruction
+  std::set<TLocationKey> FDefined;  // locations the routine writes
+  TSymbol* FSelectedBank = nullptr;  // the variable IRP is selected for
+  bool FInJump = false;              // a conditional jump is being generated
+  std::set<int32_t> FTracked;        // library indexes of this instruction's tracked addresses
+  std::set<int32_t> FEscaped;        // library indexes of addresses that escape tracking
+  std::set<int32_t> FLiterals;       // library indexes of the routine's address literals
+
   // The register that holds W during an interrupt: R15, or R14 in an in-circuit-debugger build.
   TSymbol* WSave();
   bool SavesContext(const TSymbol* routine) const;

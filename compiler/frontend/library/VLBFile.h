@@ -65,6 +65,11 @@ enum class TCodeRecordKind : uint8_t {
   _crRoutineEnd = 4,    // Value1 = routine index
   _crAccessBit = 5,     // third operand of the PIC18 instruction before it
   _crBodyStart = 6,
+  // PIC16: Value1 names a variable (as an address operand). Opcode 0: the instruction after it
+  // selects the bank of indirect access and stays only when the variable lies at 0x100 or above;
+  // Opcode 1: every address of the variable the routine's code takes reaches memory with that
+  // bank selected.
+  _crIndirectBank = 7,
   _crSignature = 12,
   _crSourcePos = 13,    // Value1 = source file index, Value2 = line
   _crRefVariable = 14,  // Value1 = symbol index

@@ -72,6 +72,7 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
       case TCodeRecordKind::_crRefVariable:
       case TCodeRecordKind::_crRefOther:
       case TCodeRecordKind::_crDeleted:
+      case TCodeRecordKind::_crIndirectBank:
         continue;
       case TCodeRecordKind::_crSourcePos:
         if (FWithSource) lines.Add(SourceLine(*codes[i]));

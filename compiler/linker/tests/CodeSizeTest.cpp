@@ -13,15 +13,10 @@ namespace vel {
 namespace {
 
 using testing::BuildListing;
+using testing::Listed;
 using testing::TProgramListing;
 
 constexpr const char* SizeDevices[] = {"P16F887", "P16F1825", "P18F4520"};
-
-std::string Listed(const std::vector<std::string>& code) {
-  std::string text;
-  for (const std::string& line : code) text += line + "\n";
-  return text;
-}
 
 // main's instructions of a program at -O0 and -O6, per device.
 struct TSizeCase {

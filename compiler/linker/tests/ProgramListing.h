@@ -29,6 +29,13 @@ inline std::string ListedInstruction(const std::string& line) {
   return text;
 }
 
+// The instructions one a line, for a failure message.
+inline std::string Listed(const std::vector<std::string>& code) {
+  std::string text;
+  for (const std::string& line : code) text += line + "\n";
+  return text;
+}
+
 // `source` built for the device at -O`level` with its listing.
 inline TProgramListing BuildListing(const std::string& device, const std::string& source, int level) {
   TTallixProject project(device, "prog", source);

@@ -192,24 +192,29 @@ TEST_F(RamAllocation, EnhancedHeapLargerThanABankStartsAtItsLinearAddress) {
   }
 }
 
-// PIC16 data pointers have eight bits and the generated code leaves IRP clear: a variable whose
-// address the code takes goes below 0x100 before the globals reached only directly, and one that
-// finds no room there is an error. An assembler block may set IRP itself.
+// PIC16 data pointers have eight bits and IRP is 0 but where generated code selects it: a
+// variable whose address the code takes goes below 0x100 before the globals reached only
+// directly, and one that finds no room there is an error. An assembler block may set IRP itself,
+// and so may generated code that marks every address of the variable it takes in the routine:
+// such a variable goes anywhere, and the IRP writes the code marks stay above 0xFF only.
 TEST_F(RamAllocation, Pic16VariablesReachedThroughFsrLieBelow0x100) {
   struct TCase {
     const char* Name;
     int Indirect;                     // how many of the three 80-byte arrays are indexed
     TCodeRecordKind Kind;             // of the instructions that take their addresses
+    bool Marked;                      // every address taken is reached with IRP selected
     std::vector<std::string> Errors;  // empty: each indexed array ends below 0x100
   };
   const TCase cases[] = {
-      {"one indexed array", 1, TCodeRecordKind::_crInstruction, {}},
-      {"two indexed arrays", 2, TCodeRecordKind::_crInstruction, {}},
+      {"one indexed array", 1, TCodeRecordKind::_crInstruction, false, {}},
+      {"two indexed arrays", 2, TCodeRecordKind::_crInstruction, false, {}},
       {"three indexed arrays",
        3,
        TCodeRecordKind::_crInstruction,
+       false,
        {"4 'c' is reached indirectly and must lie below address 0x100"}},
-      {"assembler block", 3, TCodeRecordKind::_crAsmInstruction, {}},
+      {"assembler block", 3, TCodeRecordKind::_crAsmInstruction, false, {}},
+      {"three indexed arrays selecting IRP", 3, TCodeRecordKind::_crInstruction, true, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -223,14 +228,36 @@ TEST_F(RamAllocation, Pic16VariablesReachedThroughFsrLieBelow0x100) {
       arrays.push_back(unit.Global(name, 80));
       unit.Uses(main, arrays.back());
     }
+    TCodeStruct mark{.Opcode = 0, .RecordKind = TCodeRecordKind::_crIndirectBank};
+    mark.SetKinds(TOperandKind::_okAddrLow);
+    const TCodeStruct setIrp = Instr(Opc(TP16Op::BSF), TOperandKind::_okAbsolute, 3, TOperandKind::_okLiteral, 7);
     for (int i = 0; i < c.Indirect; ++i) {
+      TSymbol* array = arrays[static_cast<std::size_t>(i)];
       TCodeStruct load = Instr(Opc(TP16Op::MOVLW), TOperandKind::_okAddrLow, 0);
       load.RecordKind = c.Kind;
-      unit.Code(main, load, arrays[static_cast<std::size_t>(i)]);
+      unit.Code(main, load, array);
+      if (!c.Marked) continue;
+      unit.Code(main, mark, array);
+      unit.Code(main, setIrp);
+    }
+    if (c.Marked) {
+      mark.Opcode = 1;
+      for (int i = 0; i < c.Indirect; ++i) unit.Code(main, mark, arrays[static_cast<std::size_t>(i)]);
     }
     unit.Code(main, Instr(Opc(TP16Op::GOTO), TOperandKind::_okRelative, 0));
     Link();
     EXPECT_EQ(Errors(), c.Errors);
+    if (c.Marked) {
+      int kept = 0, above = 0;
+      for (const char* name : {"_a", "_b", "_c"}) above += Global(name)->Address >= 0x100 ? 1 : 0;
+      for (const TCodeStruct* record : *Global("_main")->FuncPart->Code) {
+        EXPECT_NE(record->RecordKind, TCodeRecordKind::_crIndirectBank);
+        if (record->RecordKind == TCodeRecordKind::_crInstruction && record->Opcode == Opc(TP16Op::BSF)) ++kept;
+      }
+      EXPECT_GE(above, 1);
+      EXPECT_EQ(kept, above);
+      continue;
+    }
     if (!c.Errors.empty() || c.Kind != TCodeRecordKind::_crInstruction) continue;
     for (int i = 0; i < c.Indirect; ++i)
       EXPECT_LE(arrays[static_cast<std::size_t>(i)]->Address + 80, 0x100)
