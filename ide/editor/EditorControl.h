@@ -46,6 +46,10 @@ class TEditorControl final : public QsciScintilla {
   // reported as a change, and markers and fold regions stay where they are.
   std::string TextBytes() const;
   void SetTextBytes(std::string_view bytes);
+  // Puts the bytes in place of the text as one undo step and clears the modified state: lines
+  // that differ are replaced in place and lines are added or removed only where the line counts
+  // differ, so markers stay on their lines as with an edit.
+  void ReplaceTextKeepingLines(std::string_view bytes);
   int LineCount() const;
   std::string LineText(int32_t line) const;  // from 1, without the line end
   // Replaces the text of a line (its line end stays).

@@ -201,7 +201,8 @@ bool TfrmEditor::SaveToFile(const std::string& path) {
 void TfrmEditor::CheckExternalChange() {
   const int32_t age = FileDateOf(FileName);
   if (age == FileAge) return;
-  if (ExternalChangePolicy == ecAsk) {
+  // Unsaved typing is never given up without the question, whatever the option says.
+  if (ExternalChangePolicy == ecAsk || IsModified()) {
     const std::string q = "\"";
     const int answer = Dialogs().AskAddRemove(
         "File " + q + ShortName + q + " has changed",
@@ -217,15 +218,20 @@ void TfrmEditor::CheckExternalChange() {
   }
 }
 
-// Tabs and the read-only state stay as they are. A file that cannot be read leaves FileAge, so
-// the next check tries again.
+// One undo step that keeps the caret, the top line and the marks on their lines; tabs and the
+// read-only state stay as they are. A file that cannot be read leaves FileAge, so the next check
+// tries again.
 void TfrmEditor::ReloadFromFile(int32_t age) {
   std::string bytes;
   if (!ReadFileBytes(ResolvePathCase(FileName), bytes)) return;
   const int32_t top = FSrcEditor->TopRow();
-  FSrcEditor->SetTextBytes(bytes);
+  const int32_t line = FSrcEditor->CaretLine();
+  const int32_t column = FSrcEditor->CaretColumn();
+  FSrcEditor->ReplaceTextKeepingLines(bytes);
   FileAge = age;
+  FSrcEditor->SetCaret(line, column, false);
   FSrcEditor->SetTopRow(top);
+  if (OnTextChanged) OnTextChanged(*this);  // the modified state is gone
   Analysed = false;
   Timer1Timer();
 }

@@ -139,7 +139,8 @@ class TfrmEditor final : public QWidget {
   bool IsModified() const;
   // Marks the text modified, as a new file starts.
   void SetModified(bool modified);
-  // Compares the file's date with FileAge and applies ExternalChangePolicy.
+  // Compares the file's date with FileAge and applies ExternalChangePolicy; a modified text is
+  // asked about under every policy.
   void CheckExternalChange();
 
   void SetExecutionLine(int32_t line);  // -1 for none

@@ -47,8 +47,9 @@ struct TProjectManagerServices {
   std::function<void(TProject& project)> SaveConfigWords;
   // Refills the search-paths window from the project and applies its lists back to it.
   std::function<void(TProject& project)> ApplySearchPaths;
-  std::function<void(const std::string& fileName)> SaveBreakpoints;
-  std::function<void(const std::string& fileName)> SaveBookmarks;
+  // Write the project's own marks into the file beside it.
+  std::function<void(const TProject& project, const std::string& fileName)> SaveBreakpoints;
+  std::function<void(const TProject& project, const std::string& fileName)> SaveBookmarks;
   // Shows a picture in the image preview; an empty name clears it.
   std::function<void(const std::string& imageFile)> ShowImagePreview;
   // Switches the 250 ms timer that calls CheckExternalChange.

@@ -204,8 +204,8 @@ bool TfrmProjectManager::SaveProject(TProject& project) {
     return false;
   }
   if (HasDesignerPart(project) && Designer.Saved) Designer.Saved(project);
-  if (Main.SaveBreakpoints) Main.SaveBreakpoints(ChangeFileExt(project.ProjectFileName, ".brk"));
-  if (Main.SaveBookmarks) Main.SaveBookmarks(ChangeFileExt(project.ProjectFileName, ".bmk"));
+  if (Main.SaveBreakpoints) Main.SaveBreakpoints(project, ChangeFileExt(project.ProjectFileName, ".brk"));
+  if (Main.SaveBookmarks) Main.SaveBookmarks(project, ChangeFileExt(project.ProjectFileName, ".bmk"));
   if (TProjectNode* root = ProjectNode(project))
     ForEachNodeBelow(*root, [](TProjectNode& node) {
       if (node.ColourState() == TProjectNode::New) node.SetColourState(TProjectNode::Normal);

@@ -129,8 +129,13 @@ void TMainMarks::CreateActions() {
 
 void TMainMarks::WireProjects() {
   TProjectManagerServices& services = FProjects.ProjectManager().Main;
-  services.SaveBreakpoints = [this](const std::string& fileName) { FBreakPoints->SaveToFile(fileName); };
-  services.SaveBookmarks = [this](const std::string& fileName) { FBookmarks->SaveToFile(fileName); };
+  // The windows hold the active project's marks; another project's files keep its own.
+  services.SaveBreakpoints = [this](const TProject& project, const std::string& fileName) {
+    if (HoldsMarksOf(project)) FBreakPoints->SaveToFile(fileName);
+  };
+  services.SaveBookmarks = [this](const TProject& project, const std::string& fileName) {
+    if (HoldsMarksOf(project)) FBookmarks->SaveToFile(fileName);
+  };
   FProjects.Hooks.EmptyBookmarks = [this] { FBookmarks->Clear(); };
   FProjects.Hooks.EmptyBreakpoints = [this] { FBreakPoints->Clear(); };
   FProjects.Hooks.LoadProjectMarks = [this](TProject&) {
@@ -156,6 +161,10 @@ void TMainMarks::WireFiles() {
     if (FileExists(editor.FileName)) SaveEditorState(editor);
     FBookmarks->RemoveFileBookmarks(editor.FileName);
   };
+}
+
+bool TMainMarks::HoldsMarksOf(const TProject& project) const {
+  return &project == ActiveProject();
 }
 
 TProject* TMainMarks::ActiveProject() const {

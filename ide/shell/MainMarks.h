@@ -64,6 +64,8 @@ class TMainMarks final : public QObject {
   void WireProjects();
   void WireFiles();
   TProject* ActiveProject() const;
+  // The windows' rows are the project's marks: it is the active project.
+  bool HoldsMarksOf(const TProject& project) const;
   // Marks and rows changed: the project is to be saved.
   void SetProjectModified() const;
   TfrmEditor* ActiveTextEditor() const;

@@ -25,6 +25,7 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context);
 bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context);
 bool MovesADesignToAnEvePattern(const TScenarioContext& context);
 bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context);
+bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -54,4 +55,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"designer", &DesignsAScreenAndFindsItAgain},
     {"designer-settings", &MovesADesignToAnEvePattern},
     {"eve-widgets", &PlacesTheEveWidgetsOnAnFt800Screen},
+    {"outside-change", &KeepsTheTypingOverAChangeOutside},
 };

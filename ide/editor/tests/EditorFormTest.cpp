@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QToolTip>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,20 @@ class EditorForm : public ::testing::Test {
     c.SetCaret(line, column);
     c.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT,
                     static_cast<unsigned long>(c.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)), text);
+  }
+  // The text put in place by a reload: afterwards the control holds it, unmodified, and one
+  // undo brings back the text before.
+  static std::function<void(TEditorControl&)> Reload(std::string text) {
+    return [text](TEditorControl& c) {
+      const std::string before = c.TextBytes();
+      c.ReplaceTextKeepingLines(text);
+      EXPECT_EQ(c.TextBytes(), text);
+      EXPECT_FALSE(c.Modified());
+      c.undo();
+      EXPECT_EQ(c.TextBytes(), before);
+      c.redo();
+      EXPECT_EQ(c.TextBytes(), text);
+    };
   }
   static void DeleteLines(TEditorControl& c, int32_t first, int32_t count) {
     const long from =
@@ -263,6 +278,20 @@ TEST_F(EditorForm, MarkersFollowEditsOfTheText) {
        },
        {2, 5},
        {4}},
+      {"a reload that changes lines keeps the markers on them",
+       Reload("l1\r\nl2\r\nl3\r\nL4\r\nl5\r\nsix\r\nl7\r\nl8\r\nl9\r\nl10\r\n"),
+       {2, 4, 6},
+       {}},
+      {"a reload without two lines drops their markers",
+       Reload("l1\r\nl2\r\nl3\r\nl6\r\nl7\r\nl8\r\nl9\r\nl10\r\n"),
+       {2, 4},
+       {4}},
+      {"a reload that lost the lines at the end", Reload("l1\r\nl2\r\nl3\r\n"), {2}, {4, 6}},
+      {"a reload without the last line end",
+       Reload("l1\r\nl2\r\nl3\r\nl4\r\nl5\r\nl6\r\nl7\r\nl8\r\nl9\r\nl10"),
+       {2, 4, 6},
+       {}},
+      {"a reload of another text", Reload("x\r\ny\r\nz"), {2}, {4, 6}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

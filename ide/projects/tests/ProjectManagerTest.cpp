@@ -282,10 +282,10 @@ TEST_F(ProjectManager, SavingWritesInOrderAndDropsTheNewFileColour) {
   FManager->Main.SaveConfigWords = [&](TProject& p) {
     steps.push_back(ExtractFileName(p.CfgFileName) + written());
   };
-  FManager->Main.SaveBreakpoints = [&](const std::string& f) {
+  FManager->Main.SaveBreakpoints = [&](const TProject&, const std::string& f) {
     steps.push_back(ExtractFileName(f) + written());
   };
-  FManager->Main.SaveBookmarks = [&](const std::string& f) {
+  FManager->Main.SaveBookmarks = [&](const TProject&, const std::string& f) {
     steps.push_back(ExtractFileName(f) + written());
   };
 
@@ -302,7 +302,7 @@ TEST_F(ProjectManager, AProjectWhoseFolderVanishedIsNotSaved) {
   project.SetClock(8000000);
   int hooks = 0;
   FManager->Main.SaveConfigWords = [&](TProject&) { ++hooks; };
-  FManager->Main.SaveBreakpoints = [&](const std::string&) { ++hooks; };
+  FManager->Main.SaveBreakpoints = [&](const TProject&, const std::string&) { ++hooks; };
   std::filesystem::remove_all(Path("gone"));
 
   EXPECT_FALSE(FManager->SaveProject(project));
