@@ -60,7 +60,6 @@ TSymbol* TPascalCompiler::IndexTypeFor(TSymbol* array) {
   TSymbol* type = NewOwnedSymbol();
   const int32_t low = array->ArrayPart->Low();
   const int32_t high = array->ArrayPart->High();
-  // The index is computed in a width that holds its bounds and the last element's byte offset.
   const int64_t elementSize = array->TypeLink ? std::max(array->TypeLink->Size, 1) : 1;
   const int64_t offset = (int64_t{high} - low) * elementSize;
   K kind = K::_tkInteger;
@@ -68,11 +67,12 @@ TSymbol* TPascalCompiler::IndexTypeFor(TSymbol* array) {
       array->TypeLink->TypeKind == K::_tkChar) {
     kind = McuFamily(FMcu) == 2 ? K::_tkWord : K::_tkByte;
   } else if (low >= 0) {
+    // Wide enough for the last element's byte offset too.
     const int64_t top = std::max<int64_t>(high, offset);
     kind = top < 256 ? K::_tkByte : (top <= 65535 ? K::_tkWord : K::_tkDword);
-  } else if (low >= -128 && high < 128 && offset < 128) {
+  } else if (low >= -128 && high < 128) {
     kind = K::_tkShort;
-  } else if (low < -32768 || high > 32767 || offset > 32767) {
+  } else if (low < -32768 || high > 32767) {
     kind = K::_tkLongint;
   }
   type->SetTypeKind(kind);
