@@ -1,4 +1,6 @@
 // Designators: names with index, field, dereference and bit selectors; derived symbols.
+#include <algorithm>
+
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/core/CodeFrame.h"
 #include "compiler/core/PascalCompiler.h"
@@ -58,16 +60,21 @@ TSymbol* TPascalCompiler::IndexTypeFor(TSymbol* array) {
   TSymbol* type = NewOwnedSymbol();
   const int32_t low = array->ArrayPart->Low();
   const int32_t high = array->ArrayPart->High();
+  const int64_t elementSize = array->TypeLink ? std::max(array->TypeLink->Size, 1) : 1;
+  const int64_t offset = (int64_t{high} - low) * elementSize;
   K kind = K::_tkInteger;
   if (array->ByReference && array->ArrayPart->Count() == 0 && array->TypeLink &&
-      array->TypeLink->TypeKind == K::_tkChar)
+      array->TypeLink->TypeKind == K::_tkChar) {
     kind = McuFamily(FMcu) == 2 ? K::_tkWord : K::_tkByte;
-  else if (low >= 0)
-    kind = high < 256 ? K::_tkByte : (high <= 65535 ? K::_tkWord : K::_tkDword);
-  else if (low >= -128 && high < 128)
+  } else if (low >= 0) {
+    // Wide enough for the last element's byte offset too.
+    const int64_t top = std::max<int64_t>(high, offset);
+    kind = top < 256 ? K::_tkByte : (top <= 65535 ? K::_tkWord : K::_tkDword);
+  } else if (low >= -128 && high < 128) {
     kind = K::_tkShort;
-  else if (low < -32768 || high > 32767)
+  } else if (low < -32768 || high > 32767) {
     kind = K::_tkLongint;
+  }
   type->SetTypeKind(kind);
   type->Size =
       kind == K::_tkByte || kind == K::_tkShort ? 1 : (kind == K::_tkWord || kind == K::_tkInteger ? 2 : 4);

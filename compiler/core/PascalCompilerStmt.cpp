@@ -429,12 +429,15 @@ void TPascalCompiler::StoreVariableBit(TSymbol* variable, TSymbol* bit, bool set
   TSymbol* one = NewLiteralOne(variable);
   CompileShl(mask, one, bit);
   TSymbol* result = nullptr;
+  // The operation loads a variable reached through a pointer into its operand; the store still
+  // goes to the variable.
+  TSymbol* current = variable;
   if (set) {
-    CompileOr(result, variable, mask);
+    CompileOr(result, current, mask);
   } else {
     TSymbol* inverted = nullptr;
     CompileNot(inverted, mask);
-    CompileAnd(result, variable, inverted);
+    CompileAnd(result, current, inverted);
   }
   AssignValue(variable, result);
   PopExpressionContext();

@@ -142,6 +142,9 @@ bool ToptimizerPIC::ForwardResult(int32_t index, bool secondPass, bool& readTemp
     const bool computesV = IsOperation(between) && between.Dest == v && between.Src1 == t &&
                            (!between.Src1Type || between.Src1Type->Size >= v->Size) && LeavesPast(k, index);
     if (!computesV && (Touches(between, t) || Touches(between, v))) return false;
+    // The pointer a store goes through is loaded after the value is made: the value cannot
+    // go through it yet.
+    if (throughPointer && Touches(between, v->PointerBase)) return false;
   }
   if (secondPass && (UsesSymbol(x, v) || (ReadsSrc2(x) && x.Src2 == v))) return false;
   for (TinstMIR* use : record->DU.Uses)

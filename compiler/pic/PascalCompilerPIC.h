@@ -95,7 +95,7 @@ class TPascalCompilerPIC : public TPascalCompiler {
   TSymbol* BlockObject(TSymbol* symbol) const;
   TSymbol* ResultTemporary(TSymbol* placeholder);
   TSymbolList FittedValues(TSymbol* dest, const TSymbolList& values);
-  void StoreElements(TSymbol* pointer, const TSymbolList& values);
+  void StoreElements(TSymbol* dest, const TSymbolList& values);
   TSymbol* JoinPointer(TSymbol* dest);
   void StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool more);
   void StoreLiteralText(TSymbol* pointer, const TSymbolList& values, bool more);

@@ -105,10 +105,7 @@ void TPascalCompilerPIC::AssignConstArray(TSymbol* dest, TSymbol* literal) {
   if (!dest || !literal || !literal->InitValues) return;
   const TSymbolList values = FittedValues(dest, *literal->InitValues);
   if (dest->PointerBase || dest->MemorySpace == TMemorySpace::_msLdm) {
-    TSymbol* pointer = MakeAddressOf(dest, nullptr, false);
-    if (!pointer) return;
-    BindRegister(pointer, CopyRegister(TCopyRole::Destination));
-    StoreElements(pointer, values);
+    StoreElements(dest, values);
     return;
   }
   TSymbol* arrayType = FindArrayType(dest);
@@ -132,16 +129,14 @@ void TPascalCompilerPIC::AssignConstArray(TSymbol* dest, TSymbol* literal) {
 
 void TPascalCompilerPIC::AssignConstArrayIndirect(TSymbol* dest, TSymbol* literal) {
   if (!dest || !literal || !literal->InitValues) return;
-  const bool noSplit = FMir->NoSplit;
-  FMir->NoSplit = true;
-  TSymbol* pointer = MakeAddressOf(dest, nullptr, false);
-  FMir->NoSplit = noSplit;
-  if (!pointer) return;
-  BindRegister(pointer, CopyRegister(TCopyRole::Destination));
-  StoreElements(pointer, FittedValues(dest, *literal->InitValues));
+  StoreElements(dest, FittedValues(dest, *literal->InitValues));
 }
 
-void TPascalCompilerPIC::StoreElements(TSymbol* pointer, const TSymbolList& values) {
+// The values one after another from the destination's address on, through the destination
+// register, which stays loaded from one value to the next.
+void TPascalCompilerPIC::StoreElements(TSymbol* dest, const TSymbolList& values) {
+  TSymbol* pointer = BoundAddress(dest, CopyRegister(TCopyRole::Destination));
+  if (!pointer) return;
   for (TSymbol* value : values) StoreThrough(pointer, value, true);
 }
 

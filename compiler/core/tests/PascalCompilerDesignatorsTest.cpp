@@ -108,6 +108,10 @@ TEST_F(PascalCompilerDesignatorsTest, IndexTypeFitsTheBounds) {
     SCOPED_TRACE(std::to_string(c.Low) + ".." + std::to_string(c.High));
     EXPECT_EQ(C.IndexTypeFor(Array(K::_tkByte, 1, c.Low, c.High, "a"))->TypeKind, c.Kind);
   }
+  // An unsigned index also holds the byte offset of the last element.
+  EXPECT_EQ(C.IndexTypeFor(Array(K::_tkWord, 2, 0, 127, "w"))->TypeKind, K::_tkByte);
+  EXPECT_EQ(C.IndexTypeFor(Array(K::_tkWord, 2, 0, 159, "w"))->TypeKind, K::_tkWord);
+  EXPECT_EQ(C.IndexTypeFor(Array(K::_tkLongint, 4, 10, 100, "l"))->TypeKind, K::_tkWord);
   EXPECT_EQ(C.IndexTypeFor(C.Var(K::_tkByte, 1, "b")), nullptr);
 }
 
