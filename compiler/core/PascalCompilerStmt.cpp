@@ -708,6 +708,7 @@ TSymbol* TPascalCompiler::NewLocalText(int32_t size) {
     area->ScopeClass = TScopeClass::_scpLocal;
     area->StorageClass = TStorageClass::_scAuto;
     area->Owner = FCurrentRoutine;
+    area->Referenced = true;  // made only for a slice in use
     locals.push_back(area);
     FLocalTextOffset = 0;
   } else if (FLocalTextOffset + size > area->Size) {

@@ -37,8 +37,8 @@ std::string ProgramsFolder() {
 // "# devices: ...", "# cycles: N", "# clock: N", "# heap: N" (the project's heap size),
 // "# vector table: yes" (PIC18: interrupts through the vector table),
 // "# gpsim fault: <device> <what gpsim does wrong>", "# no simulator: <what our simulator
-// lacks>", "# rom not smaller: <device> <why the highest level saves nothing there>",
-// "# ide fault: <what the IDE's command line builds wrong>"; other comments are ignored.
+// lacks>", "# rom not smaller: <device> <why the highest level saves nothing there>"; other
+// comments are ignored.
 void ReadSetting(const std::string& comment, TProgramSpec& spec) {
   const std::size_t colon = comment.find(':');
   if (colon == std::string::npos) return;
@@ -60,8 +60,6 @@ void ReadSetting(const std::string& comment, TProgramSpec& spec) {
     spec.GpsimFaults[device] = Trim(reason);
   } else if (key == "vector table") {
     spec.VectorTable = Lower(Trim(comment.substr(colon + 1))) == "yes";
-  } else if (key == "ide fault") {
-    spec.IdeFault = Trim(comment.substr(colon + 1));
   } else if (key == "no simulator") {
     spec.NoSimulator = Trim(comment.substr(colon + 1));
   } else if (key == "rom not smaller") {
@@ -366,8 +364,7 @@ std::string BuildName(const TBuiltProgram& built) {
 }
 
 TProgramBuilds::TProgramBuilds(const TProgramSpec& spec, const std::string& device,
-                               const std::vector<int>& levels)
-    : FRunIdeBuilds(spec.IdeFault.empty()) {
+                               const std::vector<int>& levels) {
   for (const TCommandLine line : {TCommandLine::Plain, TCommandLine::Ide})
     for (const int level : levels) {
       if (line == TCommandLine::Ide && level > ide::HighestOptimizationLevel) continue;
@@ -381,7 +378,7 @@ std::vector<const TBuiltProgram*> TProgramBuilds::Runs() const {
   for (const TBuiltProgram& built : FBuilds) {
     const TBuiltProgram* plain = AtLevel(built.Level);
     if (built.Line == TCommandLine::Plain ||
-        (FRunIdeBuilds && ReadFileText(built.HexFile) != ReadFileText(plain->HexFile)))
+        ReadFileText(built.HexFile) != ReadFileText(plain->HexFile))
       runs.push_back(&built);
   }
   return runs;

@@ -33,9 +33,6 @@ struct TProgramSpec {
   int64_t HeapSize = 0;  // the project's heap size in bytes; 0: no heap
   // Devices whose gpsim run is skipped, with the gpsim fault that makes it wrong.
   std::map<std::string, std::string> GpsimFaults;
-  // The fault of the compiler that makes the IDE's command line build the program wrong; its
-  // builds are still made and compared, not run. Empty: none.
-  std::string IdeFault;
   // Why our simulator cannot run the program (a peripheral it does not model); empty: it can.
   std::string NoSimulator;
   // PIC18: built for the interrupt vector table (the IDE's vector mode, option -IVB) and run with
@@ -109,7 +106,7 @@ class TProgramBuilds {
   // Every build, plain and the IDE's.
   const std::vector<TBuiltProgram>& Builds() const { return FBuilds; }
   // The plain builds, and the IDE's whose HEX file differs from the plain build's at its level
-  // (an identical one would run the same) unless the program names an IDE fault.
+  // (an identical one would run the same).
   std::vector<const TBuiltProgram*> Runs() const;
   // The plain build at the level; nullptr when there is none.
   const TBuiltProgram* AtLevel(int level) const;
@@ -119,7 +116,6 @@ class TProgramBuilds {
  private:
   std::vector<std::unique_ptr<TScratchFolder>> FFolders;
   std::vector<TBuiltProgram> FBuilds;
-  bool FRunIdeBuilds = true;
 };
 
 // Empty when the highest level uses fewer program words than none, else the two counts.

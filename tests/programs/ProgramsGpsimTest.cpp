@@ -106,7 +106,6 @@ TEST_P(ProgramsInGpsim, HaveWellFormedHexAndHoldTheExpectedValues) {
     const std::string failures = RunInGpsim(spec, device, *built);
     EXPECT_TRUE(failures.empty()) << "at " << BuildName(*built) << ":\n" << failures;
   }
-  if (!spec.IdeFault.empty()) GTEST_SKIP() << "the IDE's command line builds it wrong: " << spec.IdeFault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInGpsim, ::testing::ValuesIn(AllProgramCases(kGpsimLevels)),

@@ -58,7 +58,6 @@ TEST_P(ProgramsInSimulator, HoldTheExpectedValues) {
       EXPECT_EQ(StepThroughMain(sim, *built, spec.Cycles), "");
     }
   }
-  if (!spec.IdeFault.empty()) GTEST_SKIP() << "the IDE's command line builds it wrong: " << spec.IdeFault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramsInSimulator,
