@@ -40,13 +40,25 @@ constexpr const char* Blocks =
     "const Table: array[0..19] of byte = (1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20);\n"
     "var A, B: TBlock; Buf: array[0..19] of byte; Big, Other: array[0..299] of byte;\n";
 
+// Each case's body compiled for its device after the declarations: main's code, line by line.
+struct TCodeCase {
+  const char* Device;
+  const char* Body;
+  std::vector<std::string> Code;
+};
+
+void ExpectMainCode(const std::string& declarations, const std::vector<TCodeCase>& cases) {
+  for (const TCodeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Device) + " " + c.Body);
+    TCompileRun<> run(c.Device);
+    run.Compile(Program(declarations, c.Body));
+    EXPECT_EQ(run.CompileErrors(), "");
+    EXPECT_EQ(MainCode(run), c.Code);
+  }
+}
+
 TEST(PicCopies, BlockCopyPerFamilyAndSourceSpace) {
-  struct TCase {
-    const char* Device;
-    const char* Body;
-    std::vector<std::string> Code;
-  };
-  const TCase cases[] = {
+  ExpectMainCode(Blocks, {
       {"P16F877A",
        "A := B;\n",
        {"FSR <1> <- addr(_A)", "R1 <1> <- addr(_B)", "R2 <1> <- 20", "CALL ___CA2AW"}},
@@ -68,14 +80,7 @@ TEST(PicCopies, BlockCopyPerFamilyAndSourceSpace) {
       {"P18F4520",
        "Buf := Table;\n",
        {"FSR1L <2> <- addr(_Buf)", "TBLPTRL <3> <- addr(0)", "R0 <2> <- 20", "CALL ___CCA2AW"}},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Device) + " " + c.Body);
-    TCompileRun<> run(c.Device);
-    run.Compile(Program(Blocks, c.Body));
-    EXPECT_EQ(run.CompileErrors(), "");
-    EXPECT_EQ(MainCode(run), c.Code);
-  }
+  });
 }
 
 TEST(PicCopies, CopiesMarkTheRegistersTheyUse) {
@@ -103,12 +108,7 @@ TEST(PicCopies, CopiesMarkTheRegistersTheyUse) {
 TEST(PicCopies, StringJoins) {
   const std::string declarations =
       "const Fixed: string[5] = 'fixed';\nvar S: string[12]; T, U: string[4]; C: char;\n";
-  struct TCase {
-    const char* Device;
-    const char* Body;
-    std::vector<std::string> Code;
-  };
-  const TCase cases[] = {
+  ExpectMainCode(declarations, {
       {"P16F877A",
        "S := T + 'x';\n",
        {"FSR <1> <- addr(_S)", "R1 <1> <- addr(_T)", "CALL ___CS2S", "[FSR] <1> <- 120",
@@ -132,26 +132,14 @@ TEST(PicCopies, StringJoins) {
        {"FSR <1> <- addr(???addstrings_temp_main_0)", "R1 <1> <- addr(_S)", "CALL ___CS2S",
         "[FSR] <1> <- 120", "FSR <1> <-  FSR + 1", "[FSR] <1> <- 0", "FSR <1> <- addr(_S)",
         "R1 <1> <- addr(???addstrings_temp_main_0)", "R2 <1> <- 12", "CALL ___CA2AW", "[FSR] <1> <- 0"}},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Device) + " " + c.Body);
-    TCompileRun<> run(c.Device);
-    run.Compile(Program(declarations, c.Body));
-    EXPECT_EQ(run.CompileErrors(), "");
-    EXPECT_EQ(MainCode(run), c.Code);
-  }
+  });
 }
 
 // A text that may not fit its destination is copied as a block of all but the destination's last
 // byte, which then takes the closing 0; one that always fits is copied up to its own 0.
 TEST(PicCopies, TextsLongerThanTheirDestinationAreCut) {
   const std::string declarations = "const Fixed: string[9] = 'fixed';\nvar S: string[3]; T: string[12];\n";
-  struct TCase {
-    const char* Device;
-    const char* Body;
-    std::vector<std::string> Code;
-  };
-  const TCase cases[] = {
+  ExpectMainCode(declarations, {
       {"P16F877A",
        "S := T;\n",
        {"FSR <1> <- addr(_S)", "R1 <1> <- addr(_T)", "R2 <1> <- 3", "CALL ___CA2AW", "[FSR] <1> <- 0"}},
@@ -166,14 +154,7 @@ TEST(PicCopies, TextsLongerThanTheirDestinationAreCut) {
        "S := Fixed;\n",
        {"FSR1L <2> <- addr(_S)", "TBLPTRL <3> <- addr(0)", "R0 <2> <- 3", "CALL ___CCA2AW",
         "[FSR1L] <1> <- 0"}},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Device) + " " + c.Body);
-    TCompileRun<> run(c.Device);
-    run.Compile(Program(declarations, c.Body));
-    EXPECT_EQ(run.CompileErrors(), "");
-    EXPECT_EQ(MainCode(run), c.Code);
-  }
+  });
 }
 
 // On the enhanced core each byte stored through FSR1 advances it by itself.
