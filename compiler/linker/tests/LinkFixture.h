@@ -340,6 +340,12 @@ class TLinkFixture : public ::testing::Test {
   }
 
   TSymbol* Global(const std::string& linkName) const { return FLinker.FindGlobal(linkName); }
+  // The linked variable of that name; nullptr when there is none.
+  const TSymbol* Variable(const std::string& name) const {
+    for (const TSymbol* v : FLinker.Variables())
+      if (v->Name == name) return v;
+    return nullptr;
+  }
   TSymbol* Linked(const std::string& name) const {
     for (const TSymbolList& thread : FLinker.Threads())
       for (TSymbol* routine : thread)

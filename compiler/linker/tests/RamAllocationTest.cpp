@@ -142,13 +142,11 @@ TEST_F(RamAllocation, HeapSizeOfTheCodeWinsOverTheProject) {
   ASSERT_TRUE(Errors().empty()) << Errors().front();
   EXPECT_THAT(Messages, ::testing::Contains("4 Different Heap size specified in project setting and code, "
                                             "value from code used HEAP_SIZE = 200"));
-  const auto& variables = FLinker.Variables();
-  const auto heap = std::find_if(variables.begin(), variables.end(),
-                                 [](const TSymbol* v) { return v->Name == "?Heap_Array"; });
-  ASSERT_NE(heap, variables.end());
-  EXPECT_EQ((*heap)->Size, 200);
-  EXPECT_GE((*heap)->Address, 0);
-  EXPECT_EQ(Global("_HEAP_START")->Value, (*heap)->Address);
+  const TSymbol* heap = Variable("?Heap_Array");
+  ASSERT_NE(heap, nullptr);
+  EXPECT_EQ(heap->Size, 200);
+  EXPECT_GE(heap->Address, 0);
+  EXPECT_EQ(Global("_HEAP_START")->Value, heap->Address);
 }
 
 // PIC16 data pointers have eight bits: the heap goes first, into the RAM they reach.
@@ -159,11 +157,9 @@ TEST_F(RamAllocation, Pic16HeapLiesInTheFirstBanks) {
   for (const char* name : {"g1", "g2", "g3"}) unit.Uses(main, unit.Global(name, 70));
   Link();
   ASSERT_TRUE(Errors().empty()) << Errors().front();
-  const auto& variables = FLinker.Variables();
-  const auto heap = std::find_if(variables.begin(), variables.end(),
-                                 [](const TSymbol* v) { return v->Name == "?Heap_Array"; });
-  ASSERT_NE(heap, variables.end());
-  EXPECT_EQ((*heap)->Address, 0x20);
+  const TSymbol* heap = Variable("?Heap_Array");
+  ASSERT_NE(heap, nullptr);
+  EXPECT_EQ(heap->Address, 0x20);
   EXPECT_EQ(Global("_HEAP_START")->Value, 0x20);
   EXPECT_GT(Global("_g1")->Address, 0x20);
 }
@@ -183,11 +179,9 @@ TEST_F(RamAllocation, EnhancedHeapLargerThanABankStartsAtItsLinearAddress) {
     Unit("main.vrsc").Routine("main");
     Link();
     ASSERT_TRUE(Errors().empty()) << Errors().front();
-    const auto& variables = FLinker.Variables();
-    const auto heap = std::find_if(variables.begin(), variables.end(),
-                                   [](const TSymbol* v) { return v->Name == "?Heap_Array"; });
-    ASSERT_NE(heap, variables.end());
-    EXPECT_EQ((*heap)->Address, 0x20);
+    const TSymbol* heap = Variable("?Heap_Array");
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(heap->Address, 0x20);
     EXPECT_EQ(Global("_HEAP_START")->Value, c.Start);
   }
 }
