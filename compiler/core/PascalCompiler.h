@@ -158,6 +158,8 @@ class TPascalCompiler {
   // Result: the error count.
   virtual int32_t EmitAsmInstruction(std::string_view text, int32_t recordKind, int32_t line, bool keep) = 0;
   virtual bool IsBuiltinRoutine(std::string_view name);
+  // A built-in that no routine of the program or its units hides.
+  bool CallsBuiltin(std::string_view name);
   virtual TSymbol* CallBuiltinRoutine(TSymbol* expected);
   virtual TSymbol* CompileDelayMs();
   virtual TSymbol* CompileDelayUs();
@@ -246,6 +248,7 @@ class TPascalCompiler {
   TSymbol* FindTypeByName(std::string_view name);
   TSymbol* FindGlobalSymbol(std::string_view name, bool skipForward);
   TSymbol* TryFindGlobalSymbol(std::string_view name);
+  bool IsDeclaredRoutine(std::string_view name) const;
   TSymbol* FindRoutineByRealName(std::string_view asmName);
   TSymbol* FindRoutineByAsmName(std::string_view asmName);
   TSymbol* FindInterfaceRoutine(std::string_view name);
@@ -783,6 +786,9 @@ class TPascalCompiler {
   // Built-in routines: entry i of the names belongs to entry i of the handlers.
   TNameIndexedList FBuiltinNames;
   std::vector<TBuitInProc> FBuiltinHandlers;
+  // The compiler's own built-ins lead the table: a routine the program declares hides them. The
+  // peripheral set-ups after them call the routine of their name once they are done.
+  size_t FOwnBuiltinCount = 0;
 
   // Built-in types.
   TSymbol* FBitType = nullptr;

@@ -44,6 +44,12 @@ bool TPascalCompiler::IsBuiltinRoutine(std::string_view name) {
   return FBuiltinNames.IndexOf(name) >= 0;
 }
 
+bool TPascalCompiler::CallsBuiltin(std::string_view name) {
+  if (!IsBuiltinRoutine(name)) return false;
+  const int index = FBuiltinNames.IndexOf(name);
+  return index < 0 || static_cast<size_t>(index) >= FOwnBuiltinCount || !IsDeclaredRoutine(name);
+}
+
 TSymbol* TPascalCompiler::CallBuiltinRoutine(TSymbol* /*expected*/) {
   const std::string name = NextToken();
   const int index = FBuiltinNames.IndexOf(name);

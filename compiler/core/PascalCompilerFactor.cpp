@@ -75,7 +75,7 @@ TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int
         Error(27, CurrentPosition(), "procedure", TypeKindName(ResolveSymbolType(expected)));
         return candidate;
       }
-      if (IsBuiltinRoutine(name)) {
+      if (CallsBuiltin(name)) {
         const int32_t errors = ErrorCount;
         result = CallBuiltinRoutine(expected);
         // A built-in procedure consumed its call and left no value.

@@ -182,6 +182,14 @@ TSymbol* TPascalCompiler::FindGlobalSymbol(std::string_view name, bool skipForwa
   return FProcessor ? external(FindHashed(FProcessor->RoutineNames, name)) : nullptr;
 }
 
+// Declared by the program or its units: the library routines of the target do not count.
+bool TPascalCompiler::IsDeclaredRoutine(std::string_view name) const {
+  if (const TSymbol* own = FindHashed(FRoutines, name)) return own != FModuleRoutine;
+  for (const TMyHashedStringList* list : {&FExternalRoutines, &FPendingForwardRoutines, &FUnitRoutines})
+    if (list->IndexOf(name) >= 0) return true;
+  return false;
+}
+
 TSymbol* TPascalCompiler::TryFindGlobalSymbol(std::string_view name) {
   try {
     return FindGlobalSymbol(name, false);

@@ -50,7 +50,7 @@ int32_t TPascalCompiler::ParseStatement(int32_t label1, int32_t label2) {
       if (candidate && FCurrentRoutine && SameText(candidate->Name, FCurrentRoutine->Name) &&
           !IsProcedure(FCurrentRoutine) && FParser->Tokens(3).Text != "(")
         candidate = nullptr;
-      if (IsBuiltinRoutine(FParser->Tokens(2).LowerText)) {
+      if (CallsBuiltin(FParser->Tokens(2).LowerText)) {
         TSymbol* result = CallBuiltinRoutine(nullptr);
         if (result) return AssignStatementValue(result);
         return ErrorCount > 0 ? 1 : 0;

@@ -100,6 +100,7 @@ void TPascalCompilerPIC::RegisterBuiltins() {
       FBuiltinHandlers.push_back(row.Handler);
     }
   }
+  FOwnBuiltinCount = fixed;
   if (FProcessor) RegisterPeripheralBuiltins();
 }
 
