@@ -367,7 +367,16 @@ TSymbol* TPascalCompiler::CheckArrayIndex(TSymbol* array, TSymbol* arrayType, TS
   TSymbol* low = NewIntegerConstant(bounds.Low());
   TSymbol* reduced = nullptr;
   CompileSub(reduced, index, low);
-  return reduced;
+  if (!reduced || bounds.Low() >= 0 || !IsIntegralKind(reduced->TypeKind)) return reduced;
+  // Below a negative low bound the reduced index is never negative but may not fit the signed
+  // width it was computed in (-80..80 gives 0..160): it goes on unsigned, in that width.
+  TSymbol* offset = NewTempSymbol();
+  const int32_t width = std::min(reduced->Size, reduced->EffectiveSize);
+  offset->SetTypeKind(UnsignedTypeForSize(width));
+  offset->Size = width;
+  UpdateStorageType(*offset);
+  FMir->EmitCopy(offset, reduced)->Midx = TypeKindIndex(offset->TypeKind);
+  return offset;
 }
 
 TSymbol* TPascalCompiler::ParseFieldSelector(TSymbol*& slot, TSymbol* symbol) {
