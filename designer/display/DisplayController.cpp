@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTimer>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "designer/display/DisplayModel.h"
 #include "designer/display/DisplayView.h"
 #include "designer/display/ProjectTypeAdapt.h"
+#include "designer/display/PropertyChange.h"
 #include "designer/display/SelectionInfo.h"
 #include "designer/display/VistelScreens.h"
 #include "designer/hardware/Board.h"
@@ -313,6 +315,12 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     if (item != nullptr && SameText(item->Caption, "StartScreen"))
       FModel->SetStartScreen(FView->ActiveScreen(), false, item);
     FModel->DoObjectCommand(name, object);
+    // Another kind of font brings its default font and other rows (style, character range): the
+    // rows are built again once the edit that asked for it has ended.
+    if (item != nullptr && PropertyOfItem(*item) == TObjectProperty::_opFontType)
+      QTimer::singleShot(0, FView.get(), [this] {
+        if (TQnScreen* active = FView->ActiveScreen()) SendSelectionInfo(*active->QnDiagram());
+      });
   } else if (name == cmdInsertControlIntoDiagram ||
              IsOneOf(name, {cmdDiagramAfterPaintEvent, cmdGenerateEventsFile, cmdFillEventsHandlerList,
                             cmdFillUsedEvents, cmdDiagramDragDrop})) {
