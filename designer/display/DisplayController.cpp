@@ -306,6 +306,14 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     const auto last = static_cast<int32_t>(FModel->Screens.size()) - 1;
     if (last < was) SendIntegerCommand(cmdSetActiveScreen, last);
     MarkDesignChanged();
+  } else if (name == cmdScreenColorChanged) {
+    // The row wrote the colour into the screen already.
+    if (diagram == nullptr) return;
+    diagram->viewport()->update();
+    diagram->PushUndoStack("Screen color");
+  } else if (name == cmdImportScreen) {
+    const std::string file = FView->ChooseScreenFile();
+    if (!file.empty() && ImportScreen(file)) MarkDesignChanged();
   } else if (IsOneOf(name, {cmdGotoNextScrreen, cmdGotoPreviousScreen, cmdExportScreen})) {
     FModel->DoObjectCommand(name, TObjParam(FView->ActiveScreen()));
   } else if (name == cmdEditProjectOkButton) {
