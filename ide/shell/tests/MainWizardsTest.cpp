@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 #include "designer/import/ImportController.h"
 #include "ide/build/BuildStatus.h"
@@ -60,6 +61,25 @@ TEST(MainWizards, CreatesSavesAndBuildsANewProject) {
   trigger("actBuild");
   EXPECT_TRUE(FileExists(folder.Path() + "Demo.hex"));
   for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+// Before any project was opened, "New Project" proposes the user's documents folder, which the
+// user may write, and not the program's folder.
+TEST(MainWizards, NewProjectProposesTheUsersFolder) {
+  vel::testing::TScratchFolder exe;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  std::unique_ptr<TfrmMain> window = CreateMainWindow(exe.Path());
+  window->show();
+  std::string proposed;
+  window->Wizards().ExecDialog = [&proposed](QDialog& dialog) {
+    proposed = FromQ(dynamic_cast<TfrmProjectWizard&>(dialog).projectFolderEdit->text());
+    return static_cast<int>(QDialog::Rejected);
+  };
+  window->Actions().UpdateAll();
+  window->Actions().Find("actNewProject")->trigger();
+  EXPECT_EQ(proposed, FromQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) + "/");
+  EXPECT_FALSE(proposed.starts_with(exe.Path()));
 }
 
 TEST(MainWizards, ImportsAnOldProjectAsTheActiveProject) {
