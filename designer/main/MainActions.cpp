@@ -142,6 +142,7 @@ constexpr TMainAction Actions[] = {
      DesignerFontSelected},
     {"actResourceCollection", "Resource Collection", "", cmdOpenResourceCollection, abPlain, apNone, Always},
     {"actExternMemory", "External Memory", "", cmdActionExternalMemoryEnabled, abPlain, apNone, Always},
+    {"actVistelSettings", "Vistel Settings...", "", "", abNone, apNone, nullptr},
     {"actViewDisplay", "Display", "", "", abNone, apNone, nullptr},
     {"actViewInspector", "Inspector", "", "", abNone, apNone, nullptr},
     {"actViewTools", "Tools", "", "", abNone, apNone, nullptr},

@@ -230,6 +230,8 @@ void TfrmVistelMain::CreatePopupMenu() {
   for (std::string_view name : {"actBringToFront", "actSendToBack", "actGroupSelecteds",
                                 "actUngroupSelecteds", "actResourceCollection"})
     FPopupMenu->addAction(Action(name));
+  FPopupMenu->addSeparator();
+  FPopupMenu->addAction(Action("actVistelSettings"));
 }
 
 void TfrmVistelMain::SetHosts(QWidget* optionsDesignerTab, QWidget* editProjectDesignerPage,

@@ -35,6 +35,7 @@
 #include "ide/common/Utils.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/Options.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/projects/ProjectWizard.h"
@@ -42,6 +43,7 @@
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
@@ -387,6 +389,8 @@ void TMainDesigner::RegisterMainController() {
   designer::TMainHosts hosts;
   hosts.DesignerPanel = FPanel;
   hosts.LayoutsFolder = FMain.ExeFolder() + "Layouts/";
+  hosts.OptionsDesignerTab = FMain.Options().Window().DesignerPage();
+  hosts.ShowSettings = [this] { FMain.Options().ShowOptions(TfrmOptions::pgDesigner); };
   designer::CreateMainController(hosts);
   if (designer::TEditorController* editors = designer::EditorController()) {
     editors->Model().SetEditorFiles([this] {
