@@ -157,7 +157,8 @@ bool TatDiagram::PasteText(std::string_view text) {
     });
   };
   QPointF offset;
-  for (int steps = 0; steps < 100 && occupied(corner + offset); ++steps) offset += QPointF(PasteStep, PasteStep);
+  for (int steps = 0; steps < 100 && occupied(corner + offset); ++steps)
+    offset += QPointF(PasteStep, PasteStep);
   for (const std::unique_ptr<TDiagramControl>& o : objects) o->MoveBy(offset.x(), offset.y());
   for (const std::unique_ptr<TDiagramControl>& o : FObjects) o->FSelected = false;
   for (std::unique_ptr<TDiagramControl>& o : objects) {

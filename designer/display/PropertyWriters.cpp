@@ -221,7 +221,8 @@ bool TWriter::Radius() {
   if (!v || *v <= 0) return false;
   const double limit = std::round(std::min(FEdit.Screen.ScreenWidth(), FEdit.Screen.ScreenHeight()) / 2.0);
   r.SetRadius(std::min(*v, limit));
-  if (auto* pen = dynamic_cast<IQnPenProperty*>(&O); pen != nullptr && pen->GetPenWidth() >= 2 * r.GetRadius())
+  if (auto* pen = dynamic_cast<IQnPenProperty*>(&O);
+      pen != nullptr && pen->GetPenWidth() >= 2 * r.GetRadius())
     pen->SetPenWidth(static_cast<int32_t>(std::round(2 * r.GetRadius())) - 1);
   FItem.Value = IntText(r.GetRadius());
   return true;
@@ -272,7 +273,8 @@ bool TWriter::Text() {
       t.SetFontStyle(FontStyleFromText(FItem.Value));
       return true;
     case P::_opFontSize:
-      if (v && static_cast<int32_t>(*v) != t.GetFontSize()) t.SetFontSize(std::max(1, static_cast<int32_t>(*v)));
+      if (v && static_cast<int32_t>(*v) != t.GetFontSize())
+        t.SetFontSize(std::max(1, static_cast<int32_t>(*v)));
       FItem.Value = std::to_string(t.GetFontSize());
       return true;
     case P::_opFontStartChar:
@@ -345,7 +347,8 @@ bool TWriter::PenWidth() {
   auto* b = dynamic_cast<IQnBoundsProperty*>(&O);
   if (b != nullptr && ClassNameOf(O) == "TDgrEveSketch") {
     // The sketch's outline takes at most half its smaller side.
-    width = std::min(width, static_cast<int32_t>(std::nearbyint(std::min(b->GetWidth(), b->GetHeight()) / 2)));
+    width =
+        std::min(width, static_cast<int32_t>(std::nearbyint(std::min(b->GetWidth(), b->GetHeight()) / 2)));
   } else if (b != nullptr && width >= b->GetWidth()) {
     width = static_cast<int32_t>(std::round(b->GetWidth())) - 1;
   }
@@ -523,18 +526,19 @@ bool TWriter::Spinner() {
   auto& spinner = As<IQnSpinnerProperty>();
   if (FP == P::_opSpinnerStyle) {
     using enum TSpinnerStyle;
-    const std::optional<TSpinnerStyle> style = NamedValue<TSpinnerStyle>(
-        FItem.Value, {{"ssCircleDots", _ssCircleDots},
-                      {"ssLineDots", _ssLineDots},
-                      {"ssRotatingClock", _ssRotatingClock},
-                      {"ssOrbitingDots", _ssOrbitingDots}});
+    const std::optional<TSpinnerStyle> style =
+        NamedValue<TSpinnerStyle>(FItem.Value, {{"ssCircleDots", _ssCircleDots},
+                                                {"ssLineDots", _ssLineDots},
+                                                {"ssRotatingClock", _ssRotatingClock},
+                                                {"ssOrbitingDots", _ssOrbitingDots}});
     if (!style) return false;
     spinner.SetStyle(*style);
     return true;
   }
   using enum TSpinnerScale;
   const std::optional<TSpinnerScale> scale = NamedValue<TSpinnerScale>(
-      FItem.Value, {{"scNone", _scNone}, {"scHalf_Screen", _scHalf_Screen}, {"scFull_Screen", _scFull_Screen}});
+      FItem.Value,
+      {{"scNone", _scNone}, {"scHalf_Screen", _scHalf_Screen}, {"scFull_Screen", _scFull_Screen}});
   if (!scale) return false;
   spinner.SetScale(*scale);
   return true;
@@ -543,7 +547,7 @@ bool TWriter::Spinner() {
 bool TWriter::ColorFormat() {
   // The row shows "L1 2 Colors" and "L8 255 Colors" and stores 0 and 1.
   const std::string t = Trim(FItem.Value);
-  const std::optional<int32_t> format = t == "L1 2 Colors" || t == "0"    ? std::optional<int32_t>(0)
+  const std::optional<int32_t> format = t == "L1 2 Colors" || t == "0"     ? std::optional<int32_t>(0)
                                         : t == "L8 255 Colors" || t == "1" ? std::optional<int32_t>(1)
                                                                            : std::nullopt;
   if (!format) return false;
@@ -617,7 +621,8 @@ bool TWriter::Event() {
   }
   using TSet = void (IQnEventProperties::*)(const std::string&);
   static constexpr std::array<TSet, 4> handlers{&IQnEventProperties::SetOnUp, &IQnEventProperties::SetOnDown,
-                                                &IQnEventProperties::SetOnClick, &IQnEventProperties::SetOnPress};
+                                                &IQnEventProperties::SetOnClick,
+                                                &IQnEventProperties::SetOnPress};
   (e.*handlers.at(EventIndex(FP, P::_opOnUp)))(FItem.Value.substr(0, 255));
   return true;
 }
@@ -625,17 +630,18 @@ bool TWriter::Event() {
 bool TWriter::Sound() {
   auto& e = As<IQnEventProperties>();
   using TSet = void (IQnEventProperties::*)(const std::string&);
-  static constexpr std::array<TSet, 4> sounds{&IQnEventProperties::SetSoundUp, &IQnEventProperties::SetSoundDown,
-                                              &IQnEventProperties::SetSoundClick,
-                                              &IQnEventProperties::SetSoundPress};
-  static constexpr std::array<TSet, 4> pitches{&IQnEventProperties::SetPitchUp, &IQnEventProperties::SetPitchDown,
-                                               &IQnEventProperties::SetPitchClick,
-                                               &IQnEventProperties::SetPitchPress};
+  static constexpr std::array<TSet, 4> sounds{
+      &IQnEventProperties::SetSoundUp, &IQnEventProperties::SetSoundDown, &IQnEventProperties::SetSoundClick,
+      &IQnEventProperties::SetSoundPress};
+  static constexpr std::array<TSet, 4> pitches{
+      &IQnEventProperties::SetPitchUp, &IQnEventProperties::SetPitchDown, &IQnEventProperties::SetPitchClick,
+      &IQnEventProperties::SetPitchPress};
   static constexpr std::array<TSet, 4> tones{&IQnEventProperties::SetToneUp, &IQnEventProperties::SetToneDown,
-                                             &IQnEventProperties::SetToneClick, &IQnEventProperties::SetTonePress};
+                                             &IQnEventProperties::SetToneClick,
+                                             &IQnEventProperties::SetTonePress};
   static constexpr std::array<void (IQnEventProperties::*)(int32_t), 4> volumes{
-      &IQnEventProperties::SetVolumeUp, &IQnEventProperties::SetVolumeDown, &IQnEventProperties::SetVolumeClick,
-      &IQnEventProperties::SetVolumePress};
+      &IQnEventProperties::SetVolumeUp, &IQnEventProperties::SetVolumeDown,
+      &IQnEventProperties::SetVolumeClick, &IQnEventProperties::SetVolumePress};
   const int i = EventIndex(FP, P::_opSoundUp);
   if (i < 4) {
     (e.*sounds.at(i))(FItem.Value);
@@ -665,7 +671,7 @@ bool TagCarried(TDiagramControl& o) {
 
 struct TWriterEntry {
   P Property;
-  TCarries Has;    // nullptr: the inspector never writes the property into widgets
+  TCarries Has;  // nullptr: the inspector never writes the property into widgets
   TWrite Write;
 };
 
@@ -707,7 +713,8 @@ constexpr std::array<TWriterEntry, ObjectPropertyCount> Writers{{
     {P::_opFontStyle, Carries<IText>, &W::Text},
     {P::_opPenWidth, Carries<IQnPenProperty>, &W::PenWidth},
     {P::_opPenColor, Carries<IQnPenProperty>, &W::PenColor},
-    {P::_opVisible, Carries<IQnVisibleProperty>, &W::Flag<IQnVisibleProperty, &IQnVisibleProperty::SetVisible>},
+    {P::_opVisible, Carries<IQnVisibleProperty>,
+     &W::Flag<IQnVisibleProperty, &IQnVisibleProperty::SetVisible>},
     {P::_opActive, Carries<IEvents>, &W::Event},
     {P::_opOpacity, Carries<IQnOpacityProperty>, &W::Opacity},
     {P::_opRotationAngle, Carries<IQnImageTransformProperty>, &W::Transform},
@@ -744,7 +751,8 @@ constexpr std::array<TWriterEntry, ObjectPropertyCount> Writers{{
     {P::_opPictureName, Carries<IQnImageProperties>, &W::PictureName},
     {P::_opPictureRatio, Carries<IQnImageProperties>, &W::PictureRatio},
     {P::_opStatic, Carries<IQnStaticProperty>, &W::Flag<IQnStaticProperty, &IQnStaticProperty::SetStatic>},
-    {P::_opChecked, Carries<IQnCheckedProperty>, &W::Flag<IQnCheckedProperty, &IQnCheckedProperty::SetChecked>},
+    {P::_opChecked, Carries<IQnCheckedProperty>,
+     &W::Flag<IQnCheckedProperty, &IQnCheckedProperty::SetChecked>},
     {P::_opPosition, Carries<IQnProgressProperty>, &W::Progress},
     {P::_opOrientation, nullptr, nullptr},
     {P::_opMinPos, Carries<IQnProgressProperty>, &W::Progress},

@@ -128,8 +128,9 @@ TFontChoice TfrmFontSelector::Choice() const {
   const QString shown = cbFont->currentText();
   choice.Name = (shown.isEmpty() ? cbFont->currentFont().family() : shown).toStdString();
   int32_t typed = 0;
-  choice.Size = TryStrToInt(Trim(cbSize->currentText().toStdString()), typed) && ValidSize(typed) ? typed
-                                                                                                : FLastValidSize;
+  choice.Size = TryStrToInt(Trim(cbSize->currentText().toStdString()), typed) && ValidSize(typed)
+                    ? typed
+                    : FLastValidSize;
   choice.Color = cpColor->Color();
   choice.StartChar = static_cast<uint8_t>(seStartChar->value());
   choice.EndChar = static_cast<uint8_t>(seEndChar->value());

@@ -110,7 +110,8 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
     if (ok) ok = ExportAndImportScreen(run, x, folder / "Menu.scr");
     if (ok) {
       x.Press("s", true, true);
-      if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "ScreenCount=2"); }, std::chrono::seconds(20)))
+      if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "ScreenCount=2"); },
+                     std::chrono::seconds(20)))
         ok = Fail("Save All wrote no second screen after Import Screen");
     }
     if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the design");

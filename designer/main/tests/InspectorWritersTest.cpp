@@ -67,7 +67,9 @@ std::string OtherValue(const TInspectorRow& row, const std::string& held) {
       return SameText(value, "true") ? "false" : "true";
     case TRowKind::Spin: {
       // Widgets that size themselves at each paint may hold more than the row shows.
-      const double current = !held.empty() && held != "nil" ? std::stod(held) : value.empty() ? row.Min : std::stod(value);
+      const double current = !held.empty() && held != "nil" ? std::stod(held)
+                             : value.empty()                ? row.Min
+                                                            : std::stod(value);
       const double next = current + 1 <= row.Max ? current + 1 : current - 1;
       return std::to_string(static_cast<int64_t>(next));
     }
@@ -88,7 +90,8 @@ std::string OtherValue(const TInspectorRow& row, const std::string& held) {
       if (count < 2) return value;
       const std::string& entry = row.Items[static_cast<std::size_t>((at + 1) % count)];
       const std::size_t eq = entry.find('=');
-      return row.Display == TComboDisplay::dmNameList && eq != std::string::npos ? entry.substr(eq + 1) : entry;
+      return row.Display == TComboDisplay::dmNameList && eq != std::string::npos ? entry.substr(eq + 1)
+                                                                                 : entry;
     }
     default:
       return value + "X";
@@ -102,11 +105,12 @@ TEST_P(InspectorWritersTest, EveryRowOfEveryWidgetReachesIt) {
       dynamic_cast<TInspectorController*>(DesignerController(TDesignerControllerKind::Inspector))->View();
   const bool eve = IsEveProject();
   for (const char* className :
-       {"TDgrBox", "TDgrBoxRound", "TDgrButton", "TDgrCheckBox", "TDgrCircle", "TDgrLabel", "TDgrLine",
-        "TDgrRadioButton", "TDgrProgressBar", "TDgrImage", "TDgrCircleButton", "TDgrButtonRound", "TDgrEveButton",
-        "TDgrEveKeys", "TDgrEveText", "TDgrEveNumber", "TDgrEveToggle", "TDgrEveSlider", "TDgrEveScrollBar",
-        "TDgrEveProgressBar", "TDgrEveClock", "TDgrEveGauge", "TDgrEveDial", "TDgrEveSketch", "TDgrEveSpinner",
-        "TDgrEveGradient", "TDgrEveScreenSaver"}) {
+       {"TDgrBox",          "TDgrBoxRound",      "TDgrButton",      "TDgrCheckBox",     "TDgrCircle",
+        "TDgrLabel",        "TDgrLine",          "TDgrRadioButton", "TDgrProgressBar",  "TDgrImage",
+        "TDgrCircleButton", "TDgrButtonRound",   "TDgrEveButton",   "TDgrEveKeys",      "TDgrEveText",
+        "TDgrEveNumber",    "TDgrEveToggle",     "TDgrEveSlider",   "TDgrEveScrollBar", "TDgrEveProgressBar",
+        "TDgrEveClock",     "TDgrEveGauge",      "TDgrEveDial",     "TDgrEveSketch",    "TDgrEveSpinner",
+        "TDgrEveGradient",  "TDgrEveScreenSaver"}) {
     if (!eve && std::string_view(className).starts_with("TDgrEve")) continue;
     SCOPED_TRACE(className);
     TDiagramControl* widget = AddWidget(*screen, className, 40, 40);
@@ -134,8 +138,8 @@ TEST_P(InspectorWritersTest, EveryRowOfEveryWidgetReachesIt) {
         else
           path.Grid->ApplyValue(*row, typed);
         QCoreApplication::processEvents();
-        EXPECT_NE(PropertyValueText(*widget, *p), before)
-            << ObjectPropertyValueName(*p) << " typed " << typed << " in " << path.Group << "." << path.Caption;
+        EXPECT_NE(PropertyValueText(*widget, *p), before) << ObjectPropertyValueName(*p) << " typed " << typed
+                                                          << " in " << path.Group << "." << path.Caption;
         reached.insert(*p);
       }
       rows = EditableRows(*inspector.ObjInspector());
@@ -151,7 +155,8 @@ TEST_P(InspectorWritersTest, EveryRowOfEveryWidgetReachesIt) {
     for (int i = static_cast<int>(P::_opSoundUp); !eve && i <= static_cast<int>(P::_opTonePress); ++i)
       rowless.insert(static_cast<P>(i));
     // A number's characters are its digits.
-    if (dynamic_cast<IQnNumberProperty*>(widget) != nullptr) rowless.insert({P::_opFontStartChar, P::_opFontEndChar});
+    if (dynamic_cast<IQnNumberProperty*>(widget) != nullptr)
+      rowless.insert({P::_opFontStartChar, P::_opFontEndChar});
     const TObjectProperties offered = dynamic_cast<IQnPropertySet*>(widget)->GetObjectProperties();
     for (int i = 0; i < ObjectPropertyCount; ++i) {
       const auto p = static_cast<P>(i);

@@ -19,8 +19,8 @@
 #include <filesystem>
 
 #include "designer/core/DesignerControllers.h"
-#include "designer/core/SettingsForm.h"
 #include "designer/core/DgrDragButton.h"
+#include "designer/core/SettingsForm.h"
 #include "designer/display/DisplayController.h"
 #include "designer/display/DisplayView.h"
 #include "designer/inspector/Inspector.h"

@@ -120,8 +120,9 @@ TEST(MainDesignerImport, ImportsAVersion7DesignWithItsBackupBesideTheProject) {
   vel::testing::TScratchFolder folder;
   testing::TRecordingDialogs dialogs;
   TDialogsScope scope{dialogs};
-  folder.Write("Demo/Demo.vrprj",
-               "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[FILES]\r\nCount=1\r\nFILE0=Demo_main.vrsc\r\n");
+  folder.Write(
+      "Demo/Demo.vrprj",
+      "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[FILES]\r\nCount=1\r\nFILE0=Demo_main.vrsc\r\n");
   const std::string design = folder.Write(
       "Demo/Demo.vistel",
       "object Screen1: TQnDiagram\r\n  SoundUp = 'Stop'\r\nend\r\nPROJECT_INFO_START\r\nVERSION       = 7\r\n"
