@@ -1,5 +1,6 @@
 // The designer main form's actions: enabling by the active screen and its selection, commands by
 // action name, shortcuts parked while the focus is elsewhere, and the forms in their docks.
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -309,6 +310,18 @@ TEST_F(MainWindowTest, PastedWidgetLandsBesideTheOriginal) {
   ASSERT_EQ(diagram.ObjectCount(), 2);
   EXPECT_EQ(diagram.Object(1)->BoundsRect().topLeft(), button->BoundsRect().topLeft() + QPointF(10, 10));
   EXPECT_NE(diagram.Object(1)->GetName(), button->GetName());
+}
+
+// The zoom box shows the zoom the screen is drawn at, also after Zoom In's step of 10, which is
+// none of its choices.
+TEST_F(MainWindowTest, ZoomBoxShowsTheZoomDrawn) {
+  TQnScreen* screen = AddScreen();
+  Form().UpdateActions();
+  Action("actZoomIn").trigger();
+  ASSERT_EQ(screen->QnDiagram()->Zoom(), 110);
+  EXPECT_EQ(Form().DgrZoomSelector()->currentText(), "110%");
+  Action("actZoomOut").trigger();
+  EXPECT_EQ(Form().DgrZoomSelector()->currentText(), "100%");
 }
 
 }  // namespace
