@@ -108,7 +108,7 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
 }
 
 void TDisplayController::ApplyControllerChange() {
-  SendObjectCommand(cmdRequrieToolControls, nullptr);
+  SendObjectCommand(cmdRequireToolControls, nullptr);
   for (TQnScreen* screen : FModel->Screens) {
     PrepareScreen(screen);
     screen->QnDiagram()->viewport()->update();
@@ -154,7 +154,7 @@ void TDisplayController::OnDragOver(const QMimeData& data, bool& accept) {
   accept = data.hasFormat(PaletteDragFormat);
   if (!accept) return;
   FDragButton = data.data(PaletteDragFormat).toStdString();
-  SendObjectCommand(cmdStopInsertingDiagrtamControl, nullptr);
+  SendObjectCommand(cmdStopInsertingDiagramControl, nullptr);
 }
 
 void TDisplayController::OnDragDrop(const TQnDiagram& diagram, QPointF point) {
@@ -314,7 +314,7 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
   } else if (name == cmdImportScreen) {
     const std::string file = FView->ChooseScreenFile();
     if (!file.empty() && ImportScreen(file)) MarkDesignChanged();
-  } else if (IsOneOf(name, {cmdGotoNextScrreen, cmdGotoPreviousScreen, cmdExportScreen})) {
+  } else if (IsOneOf(name, {cmdGotoNextScreen, cmdGotoPreviousScreen, cmdExportScreen})) {
     FModel->DoObjectCommand(name, TObjParam(FView->ActiveScreen()));
   } else if (name == cmdEditProjectOkButton) {
     ApplyControllerChange();

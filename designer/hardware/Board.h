@@ -81,7 +81,7 @@ class TBoard {
   std::string Size;                                   // "320x240"
   int32_t Width = 0;                                  // the larger number of Size
   int32_t Height = 0;                                 // the smaller number of Size
-  TArhitecture Architecture = TArhitecture::_arUnknown;
+  TArchitecture Architecture = TArchitecture::_arUnknown;
   std::string DefaultDevice;
   std::string DefaultClock;  // as read; an oscillator frequency in Hz where it is used
   std::string DefaultScheme;

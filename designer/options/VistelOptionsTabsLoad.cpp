@@ -666,7 +666,7 @@ void TfrmVistelOptionsTabs::Refresh(const TCommand& command) {
     if (push != nullptr && SameText(FromQ(push->text()).c_str(), "Finish")) return;
     if (Pager->currentIndex() == opPatternWizzard && FromScratch->isChecked()) ResetPagesToTemplates();
     ShowNextPage(1);
-  } else if (name == cmdNewHwPatternFromStrach) {
+  } else if (name == cmdNewHwPatternFromScratch) {
     ++FLoading;
     PatternNameEdit->setText("new_pattern_name");
     PatternNameEdit->selectAll();
@@ -693,7 +693,7 @@ void TfrmVistelOptionsTabs::Refresh(const TCommand& command) {
       WizardBoardCB->setCurrentIndex(source->currentIndex());
       --FLoading;
     }
-  } else if (name == cmdSpinEcditChanged) {
+  } else if (name == cmdSpinEditChanged) {
     if (auto* spin = qobject_cast<QSpinBox*>(object.As<QObject>()))
       spin->setToolTip(spin->value() > spin->maximum() || spin->value() < spin->minimum() ? "Can not change "
                                                                                           : QString());

@@ -332,7 +332,7 @@ void TMainDesigner::ProjectClosing(TProject& project) {
   if (ControlCenter().Count() > 0) {
     for (std::string_view name :
          {designer::cmdClearAllScreens, designer::cmdClearObjectInspector, designer::cmdClearScreenInspector,
-          designer::cmdClearToolButons, designer::cmdClearAllLayers})
+          designer::cmdClearToolButtons, designer::cmdClearAllLayers})
       ControlCenter().SendCommand(name);
     designer::FreeDesignerControllers();
   }
@@ -369,7 +369,7 @@ void TMainDesigner::OpenDesignerProject(TProjectVistel& project) {
   SendDevicesAndSchemes();
   designer::TController& chain = ControlCenter();
   chain.SendStringCommand(designer::cmdLoadVistelFromFile, ResolvePathCase(designerFile));
-  chain.SendCommand(designer::cmdRequrieToolControls);
+  chain.SendCommand(designer::cmdRequireToolControls);
   chain.SendObjectCommand(designer::cmdSendVistelProjectObject, &project);
   if (project.ExternalResources) chain.SendCommand(designer::cmdLoadResourceCollectionFromFile);
   chain.SendCommand(designer::cmdFillEventsHandlerList);
@@ -381,7 +381,7 @@ void TMainDesigner::EditProjectAccepted(bool regenerate) {
   TProjectVistel* project = ActiveDesignerProject();
   if (project == nullptr) return;
   RegisterBoardWidgets(*project);
-  ControlCenter().SendCommand(designer::cmdRequrieToolControls);
+  ControlCenter().SendCommand(designer::cmdRequireToolControls);
   if (regenerate) GenerateDesignerCode(false, true);
 }
 
@@ -423,7 +423,7 @@ void TMainDesigner::NewDesignerProject(TProjectVistel& project) {
   designer::TController& chain = ControlCenter();
   chain.SendObjectCommand(designer::cmdSendVistelProjectObject, &project);
   RegisterBoardWidgets(project);
-  chain.SendCommand(designer::cmdRequrieToolControls);
+  chain.SendCommand(designer::cmdRequireToolControls);
   chain.SendCommand(designer::cmdAddScreen);
   project.Board().KeepLoadedConnections = false;
   GenerateDesignerCode(false, true);

@@ -55,7 +55,7 @@ TEST_F(PaletteDropTest, AClickedPaletteItemPutsTheScreenIntoInsertionModeUnderIt
                                  std::unique_ptr<TStreamable>(std::make_unique<TDgrLabel>())));
   EXPECT_EQ(d.InsertingClass(), "TDgrLabel");
   EXPECT_EQ(d.viewport()->cursor().shape(), Qt::BitmapCursor);
-  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdStopInsertingDiagrtamControl)));
+  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdStopInsertingDiagramControl)));
   EXPECT_TRUE(d.InsertingClass().empty());
   EXPECT_EQ(d.viewport()->cursor().shape(), Qt::ArrowCursor);
   Controller->SendStringCommand(cmdUpdateScreenCursor, "100");

@@ -40,7 +40,7 @@ TEST(Board, SizeDefaultsAndControllersOfAPlainFile) {
   EXPECT_EQ(board.DefaultScheme, "Default");
   EXPECT_EQ(board.DefaultDevice, "P18F4520");
   EXPECT_EQ(board.DefaultClock, "40000000");
-  EXPECT_EQ(board.Architecture, TArhitecture::_arPIC);
+  EXPECT_EQ(board.Architecture, TArchitecture::_arPIC);
   EXPECT_TRUE(board.KeepLoadedConnections);
   EXPECT_EQ(board.DisplayController, nullptr);  // no CONTROLLER element
   ASSERT_NE(board.TouchController, nullptr);

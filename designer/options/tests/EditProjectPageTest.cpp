@@ -59,7 +59,7 @@ TEST_F(EditProjectPageTest, OkAppliesTheChosenPatternThroughTheDialog) {
 }
 
 TEST_F(EditProjectPageTest, TheWizardTakesTheDialogAndCancelLeavesItFirst) {
-  Controller->SendCommand(cmdOnShowPatterWizardButtonClick);
+  Controller->SendCommand(cmdOnShowPatternWizardButtonClick);
   EXPECT_EQ(Dialog->windowTitle(), "New pattern wizard");
   EXPECT_TRUE(Dialog->ButtonPanel->isHidden());
   EXPECT_EQ(Controller->Wizard()->parentWidget(), Dialog->DesignerPage);

@@ -28,7 +28,7 @@ class PatternWizardTest : public testing::OptionsFixture {
  protected:
   void SetUp() override {
     OpenProject(HX8347Pattern);
-    Controller->SendCommand(cmdOnShowPatterWizardButtonClick);
+    Controller->SendCommand(cmdOnShowPatternWizardButtonClick);
     Wizard = Controller->Wizard();
   }
   // Next on the name page with that name.
@@ -122,7 +122,7 @@ TEST_F(PatternWizardTest, FromExistingOneProposesACopy) {
   EXPECT_FALSE(Controller->Model().WizardActive);
   EXPECT_EQ(Board().Name, HX8347Pattern);
   // The next wizard starts from scratch again.
-  Controller->SendCommand(cmdOnShowPatterWizardButtonClick);
+  Controller->SendCommand(cmdOnShowPatternWizardButtonClick);
   EXPECT_TRUE(Tabs->FromScratch->isChecked());
   EXPECT_FALSE(Controller->EditingExistingPattern());
   EXPECT_EQ(Tabs->PatternNameEdit->text(), "new_pattern_name");

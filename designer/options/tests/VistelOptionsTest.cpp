@@ -83,7 +83,7 @@ TEST_F(VistelOptionsTest, AnEveProjectKeepsItsPattern) {
   EXPECT_EQ(Options->BoardCB->currentText(), FT812Pattern);
   EXPECT_TRUE(Tabs->Pager->isTabVisible(opTftEve));
   EXPECT_EQ(Board().DisplayController->Name, "FT812");
-  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed));
+  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAllowed));
 }
 
 TEST_F(VistelOptionsTest, OkWithoutAPatternChangeAppliesThePages) {
@@ -116,7 +116,7 @@ TEST_F(VistelOptionsTest, AMalformedPatternCancelsTheEdit) {
   Controller->SendCommand(cmdGetBoardDefs);
   Tabs->XMinEdit->setText("111");
   ChoosePattern("Broken");
-  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed));
+  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAllowed));
   EXPECT_EQ(Options->BoardCB->currentText(), HX8347Pattern);
   EXPECT_EQ(Tabs->XMinEdit->text(), "120");
   EXPECT_EQ(Board().Name, HX8347Pattern);
