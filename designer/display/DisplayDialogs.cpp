@@ -2,7 +2,7 @@
 // screen to a screen file and its import from one.
 #include "designer/display/DisplayView.h"
 #include "designer/hardware/Board.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/screens/QnScreen.h"
 #include "ide/common/Dialogs.h"

@@ -17,7 +17,7 @@
 #include "designer/hardware/Board.h"
 #include "designer/hardware/BoardDefinitionFiles.h"
 #include "designer/hardware/Controllers.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/main/DesignerHost.h"
 #include "designer/main/EditorController.h"
 #include "designer/main/EditorModel.h"

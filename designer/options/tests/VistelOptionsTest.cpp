@@ -11,7 +11,7 @@
 
 #include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/hardware/TPController.h"
 #include "designer/hardware/TPControllerFT5X.h"
 #include "designer/options/tests/OptionsFixture.h"
