@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QUndoCommand>
+#include <algorithm>
 
 #include "designer/canvas/Diagram.h"
 #include "designer/canvas/GroupBlock.h"
@@ -37,6 +38,9 @@ class TUndoPoint final : public QUndoCommand {
 };
 
 namespace {
+
+// How far each paste moves away from an object it would cover, in pixels.
+constexpr double PasteStep = 10;
 
 std::string FromQString(const QString& s) {
   const QByteArray bytes = s.toLatin1();
@@ -145,6 +149,17 @@ bool TatDiagram::PasteText(std::string_view text) {
     return false;
   }
   if (objects.empty()) return false;
+  // The copy lands beside what it copies: a step down and right while an object starts there.
+  const QPointF corner = objects.front()->BoundsRect().topLeft();
+  const auto occupied = [this](QPointF at) {
+    return std::any_of(FObjects.begin(), FObjects.end(), [at](const std::unique_ptr<TDiagramControl>& o) {
+      return o->BoundsRect().topLeft() == at;
+    });
+  };
+  QPointF offset;
+  for (int steps = 0; steps < 100 && occupied(corner + offset); ++steps)
+    offset += QPointF(PasteStep, PasteStep);
+  for (const std::unique_ptr<TDiagramControl>& o : objects) o->MoveBy(offset.x(), offset.y());
   for (const std::unique_ptr<TDiagramControl>& o : FObjects) o->FSelected = false;
   for (std::unique_ptr<TDiagramControl>& o : objects) {
     std::vector<TDiagramControl*> named{o.get()};
@@ -177,7 +192,14 @@ TDiagramControl* TatDiagram::InsertControlAt(const std::string& className, QPoin
   auto* control = dynamic_cast<TDiagramControl*>(created.get());
   if (control == nullptr) return nullptr;
   created.release();
-  control->MoveBy(p.x() - control->BoundsRect().left(), p.y() - control->BoundsRect().top());
+  // Placed near the page's right or bottom edge, the widget moves in to stay on the page.
+  QRectF placed = control->BoundsRect();
+  placed.moveTopLeft(p);
+  if (const QRectF page = PageRect(); !page.isEmpty()) {
+    placed.moveLeft(std::max(page.left(), std::min(placed.left(), page.right() - placed.width())));
+    placed.moveTop(std::max(page.top(), std::min(placed.top(), page.bottom() - placed.height())));
+  }
+  control->MoveBy(placed.left() - control->BoundsRect().left(), placed.top() - control->BoundsRect().top());
   AddObject(std::unique_ptr<TDiagramControl>(control));
   Select(control);
   if (OnInsertDControl) OnInsertDControl(*control);

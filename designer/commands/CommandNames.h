@@ -12,8 +12,8 @@ inline constexpr std::string_view cmdClearAllLayers = "clear all layers";
 inline constexpr std::string_view cmdClearAllScreens = "clear all screens";
 inline constexpr std::string_view cmdClearObjectInspector = "clear object inspector";
 inline constexpr std::string_view cmdClearScreenInspector = "clear screen inspector";
-inline constexpr std::string_view cmdClearToolButons = "clear tool butons";
-inline constexpr std::string_view cmdUpdateContrlsStyleAndColors = "update contrls style and colors";
+inline constexpr std::string_view cmdClearToolButtons = "clear tool butons";
+inline constexpr std::string_view cmdUpdateControlsStyleAndColors = "update contrls style and colors";
 
 // Designer settings.
 inline constexpr std::string_view cmdAdjustSystemCharsetCombo = "adjust system charset combo";
@@ -32,16 +32,16 @@ inline constexpr std::string_view cmdAlignDiagramControlsBottom = "align diagram
 inline constexpr std::string_view cmdAlignDiagramControlsLeft = "align diagram controls left";
 inline constexpr std::string_view cmdAlignDiagramControlsRight = "align diagram controls right";
 inline constexpr std::string_view cmdAlignDiagramControlsTop = "align diagram controls top";
-inline constexpr std::string_view cmdAlignDiagramHorizontalsCenters = "align diagram horizontals centers";
-inline constexpr std::string_view cmdAlignDiagramVericalCenters = "align diagram verical centers";
+inline constexpr std::string_view cmdAlignDiagramHorizontalCenters = "align diagram horizontals centers";
+inline constexpr std::string_view cmdAlignDiagramVerticalCenters = "align diagram verical centers";
 inline constexpr std::string_view cmdBringDiagramSelectedsToFront = "bring diagram selecteds to front";
-inline constexpr std::string_view cmdCopyDiagamControls = "copy diagam control(s)";
+inline constexpr std::string_view cmdCopyDiagramControls = "copy diagam control(s)";
 inline constexpr std::string_view cmdCutDiagramControls = "cut diagram control(s)";
 inline constexpr std::string_view cmdDeleteControlFromDiagram = "delete control from diagram";
 inline constexpr std::string_view cmdDeleteScreen = "delete screen";
 inline constexpr std::string_view cmdDisplayFormKeyDownEvent = "display form key down event";
 inline constexpr std::string_view cmdExportScreen = "export screen";
-inline constexpr std::string_view cmdGotoNextScrreen = "goto next scrreen";
+inline constexpr std::string_view cmdGotoNextScreen = "goto next scrreen";
 inline constexpr std::string_view cmdGotoPreviousScreen = "goto previous screen";
 inline constexpr std::string_view cmdGroupDiagramSelecteds = "group diagram selecteds";
 inline constexpr std::string_view cmdImportScreen = "import screen";
@@ -60,7 +60,7 @@ inline constexpr std::string_view cmdRequireDisplayForm = "require display form"
 inline constexpr std::string_view cmdRequireInspectorForm = "require inspector form";
 inline constexpr std::string_view cmdRequireLayersForm = "require layers form";
 inline constexpr std::string_view cmdRequireToolsForm = "require tools form";
-inline constexpr std::string_view cmdSelctAllDiagramControls = "selct all diagram controls";
+inline constexpr std::string_view cmdSelectAllDiagramControls = "selct all diagram controls";
 inline constexpr std::string_view cmdSendDiagramSelectedsToBack = "send diagram selecteds to back";
 inline constexpr std::string_view cmdSendScreenZoomRatio = "send screen zoom ratio";
 inline constexpr std::string_view cmdShowCompareList = "show compare list";
@@ -129,18 +129,18 @@ inline constexpr std::string_view cmdObjectResizedOnScreen = "object resized on 
 inline constexpr std::string_view cmdObjectRotated = "object rotated";
 inline constexpr std::string_view cmdRemoveEventFromInspectorNotSavedInEditor =
     "remove event from inspector not saved in editor";
-inline constexpr std::string_view cmdRequrieToolControls = "requrie tool controls";
+inline constexpr std::string_view cmdRequireToolControls = "requrie tool controls";
 inline constexpr std::string_view cmdRevertAllScreensToLandscapeOrientation =
     "revert all screens to landscape orientation";
 inline constexpr std::string_view cmdSaveResourceCollectionToFile = "save resource collection to file";
-inline constexpr std::string_view cmdSccreenOrientationChanged = "sccreen orientation changed";
+inline constexpr std::string_view cmdScreenOrientationChanged = "sccreen orientation changed";
 inline constexpr std::string_view cmdScreenColorChanged = "screen color changed";
 inline constexpr std::string_view cmdScreenComboChanged = "Screen combo changed";
 inline constexpr std::string_view cmdSelectionHasChangedOnScreen = "selection has changed on screen";
 inline constexpr std::string_view cmdSendActiveDiagramControl = "send active diagram control";
 inline constexpr std::string_view cmdSetActiveScreen = "set active screen";
 inline constexpr std::string_view cmdSetComponentsCBItemIndex = "set componentsCB itemIndex";
-inline constexpr std::string_view cmdStopInsertingDiagrtamControl = "stop inserting diagrtam control";
+inline constexpr std::string_view cmdStopInsertingDiagramControl = "stop inserting diagrtam control";
 inline constexpr std::string_view cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType =
     "Update controls look when switching from NON ft800 to ft800 project type";
 inline constexpr std::string_view cmdUpdateEveNumberValueItem = "update eve number value item";
@@ -155,7 +155,7 @@ inline constexpr std::string_view cmdDiagramButtonsMouseMove = "diagram buttons 
 
 // Layers.
 inline constexpr std::string_view cmdAddNewLayer = "add new layer";
-inline constexpr std::string_view cmdLayerGridAceptedEdit = "layer grid acepted edit";
+inline constexpr std::string_view cmdLayerGridAcceptedEdit = "layer grid acepted edit";
 inline constexpr std::string_view cmdLayerGridDblClicked = "layer grid dbl clicked";
 inline constexpr std::string_view cmdLoadAllLayers = "load all layers";
 inline constexpr std::string_view cmdLockLayer = "lock layer";
@@ -180,7 +180,7 @@ inline constexpr std::string_view cmdBoardCBChanged = "board CB changed";
 inline constexpr std::string_view cmdBoardWizardBackButtonClick = "board wizard back button click";
 inline constexpr std::string_view cmdBoardWizardNextButtonClick = "board wizard next button click";
 inline constexpr std::string_view cmdCancelNewBoardWizard = "Cancel new board wizard";
-inline constexpr std::string_view cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed =
+inline constexpr std::string_view cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAllowed =
     "changing from FT8xx board def to non FT8xx board def not alowed";
 inline constexpr std::string_view cmdControllerCBHasSelected = "controllerCB has selected";
 inline constexpr std::string_view cmdEditProjectCancelButton = "edit project cancel button";
@@ -194,30 +194,30 @@ inline constexpr std::string_view cmdGetListOfDisplaySizes = "get list of displa
 inline constexpr std::string_view cmdGetListOfTPControllers = "get list of TP controllers";
 inline constexpr std::string_view cmdHideNewBoardWizard = "hide new board wizard";
 inline constexpr std::string_view cmdInternalMemoryEnabled = "internal memory enabled";
-inline constexpr std::string_view cmdLoadDefaultTPParamteresToTabsForm =
+inline constexpr std::string_view cmdLoadDefaultTPParametersToTabsForm =
     "load Default TP paramteres to Tabs Form";
 inline constexpr std::string_view cmdLoadFT8xxTFTParametersToTabsForm =
     "load FT8xx TFT parameters to Tabs form";
 inline constexpr std::string_view cmdLoadFT8xxTPParametersToTabsForm =
     "load FT8xx TP parameters to Tabs form";
-inline constexpr std::string_view cmdLoadSTMPE610TPParamteresToTabsForm =
+inline constexpr std::string_view cmdLoadSTMPE610TPParametersToTabsForm =
     "load STMPE610 TP paramteres to Tabs Form";
-inline constexpr std::string_view cmdLoadTSC2006TPParamteresToTabsForm =
+inline constexpr std::string_view cmdLoadTSC2006TPParametersToTabsForm =
     "load TSC2006 TP paramteres to Tabs Form";
 inline constexpr std::string_view cmdLocateExtMemoryResources = "locate ext memory resources";
 inline constexpr std::string_view cmdNewBoardNameEditBox = "new board name editBox";
 inline constexpr std::string_view cmdNewBoardWizardFinish = "new board wizard finish";
 inline constexpr std::string_view cmdNewHwPatternFromExistingOne = "new hw pattern from existing one";
-inline constexpr std::string_view cmdNewHwPatternFromStrach = "new hw pattern from strach";
-inline constexpr std::string_view cmdOnShowPatterWizardButtonClick = "on show patter wizard button click";
+inline constexpr std::string_view cmdNewHwPatternFromScratch = "new hw pattern from strach";
+inline constexpr std::string_view cmdOnShowPatternWizardButtonClick = "on show patter wizard button click";
 inline constexpr std::string_view cmdOnePixelSpaceClick = "one pixel space click";
 inline constexpr std::string_view cmdOptionsPagerIndexHasChanged = "options pager index has changed";
 inline constexpr std::string_view cmdPatternWizardLBClick = "pattern wizard LB click";
 inline constexpr std::string_view cmdPresetEnabledClick = "preset enabled click";
 inline constexpr std::string_view cmdReassignBoardCB = "reassign boardCB";
-inline constexpr std::string_view cmdReguireVistelOptionsTabsFormForPatternWizardForm =
+inline constexpr std::string_view cmdRequireVistelOptionsTabsFormForPatternWizardForm =
     "reguire VistelOptionsTabs form for PatternWizardForm";
-inline constexpr std::string_view cmdReguireVistelOptionsTabsFormForVistelOptions =
+inline constexpr std::string_view cmdRequireVistelOptionsTabsFormForVistelOptions =
     "reguire VistelOptionsTabs form for VistelOptions";
 inline constexpr std::string_view cmdRequestForUpdateUnConfigsForm = "request for update unConfigs form";
 inline constexpr std::string_view cmdRequireVistelOptionsForm = "require VistelOptions form";
@@ -232,12 +232,12 @@ inline constexpr std::string_view cmdSendVistelProjectObject = "send vistel proj
 inline constexpr std::string_view cmdSetActiveCBIsClicked = "set active CB is clicked";
 inline constexpr std::string_view cmdShowConfigsForm = "show configs form";
 inline constexpr std::string_view cmdSizeCBHasChanged = "SizeCB has changed";
-inline constexpr std::string_view cmdSpinEcditChanged = "spin ecdit changed";
+inline constexpr std::string_view cmdSpinEditChanged = "spin ecdit changed";
 inline constexpr std::string_view cmdTouchPanelEnabledClick = "touch panel enabled click";
 inline constexpr std::string_view cmdTPcontrollerCBHasChanged = "TPcontrollerCB has changed";
 inline constexpr std::string_view cmdTPcontrollerCBHasSelected = "TPcontrollerCB has selected";
 inline constexpr std::string_view cmdUpdateUnConfigsForm = "update unConfigs form";
-inline constexpr std::string_view cmdVistelCancelWizad = "Vistel cancel wizad";
+inline constexpr std::string_view cmdVistelCancelWizard = "Vistel cancel wizad";
 inline constexpr std::string_view cmdVistelOptionsFormShow = "Vistel options form show";
 inline constexpr std::string_view cmdVistelOptionsHasChanged = "Vistel options has changed";
 inline constexpr std::string_view cmdVistelOptionsTabsShow = "Vistel options tabs show";

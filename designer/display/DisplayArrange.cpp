@@ -233,9 +233,9 @@ bool ArrangeSelection(TatDiagram& diagram, std::string_view command) {
     Align(list, G::Top, true, G::SetTop), undo = "AlignTop";
   } else if (command == cmdAlignDiagramControlsBottom) {
     Align(list, G::Bottom, false, G::SetBottom), undo = "AlignBottom";
-  } else if (command == cmdAlignDiagramHorizontalsCenters) {
+  } else if (command == cmdAlignDiagramHorizontalCenters) {
     Center(list, G::Top, G::Bottom, G::Height, G::SetTop), undo = "CenterHorizontal";
-  } else if (command == cmdAlignDiagramVericalCenters) {
+  } else if (command == cmdAlignDiagramVerticalCenters) {
     Center(list, G::Left, G::Right, G::Width, G::SetLeft), undo = "CenterVertical";
   } else if (command == cmdMakeDiagramControlsSameWidth) {
     Align(list, G::Width, false, G::SetWidth), undo = "SameWidth";

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTimer>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "designer/display/DisplayModel.h"
 #include "designer/display/DisplayView.h"
 #include "designer/display/ProjectTypeAdapt.h"
+#include "designer/display/PropertyChange.h"
 #include "designer/display/SelectionInfo.h"
 #include "designer/display/VistelScreens.h"
 #include "designer/hardware/Board.h"
@@ -106,7 +108,7 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
 }
 
 void TDisplayController::ApplyControllerChange() {
-  SendObjectCommand(cmdRequrieToolControls, nullptr);
+  SendObjectCommand(cmdRequireToolControls, nullptr);
   for (TQnScreen* screen : FModel->Screens) {
     PrepareScreen(screen);
     screen->QnDiagram()->viewport()->update();
@@ -152,7 +154,7 @@ void TDisplayController::OnDragOver(const QMimeData& data, bool& accept) {
   accept = data.hasFormat(PaletteDragFormat);
   if (!accept) return;
   FDragButton = data.data(PaletteDragFormat).toStdString();
-  SendObjectCommand(cmdStopInsertingDiagrtamControl, nullptr);
+  SendObjectCommand(cmdStopInsertingDiagramControl, nullptr);
 }
 
 void TDisplayController::OnDragDrop(const TQnDiagram& diagram, QPointF point) {
@@ -304,7 +306,15 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     const auto last = static_cast<int32_t>(FModel->Screens.size()) - 1;
     if (last < was) SendIntegerCommand(cmdSetActiveScreen, last);
     MarkDesignChanged();
-  } else if (IsOneOf(name, {cmdGotoNextScrreen, cmdGotoPreviousScreen, cmdExportScreen})) {
+  } else if (name == cmdScreenColorChanged) {
+    // The row wrote the colour into the screen already.
+    if (diagram == nullptr) return;
+    diagram->viewport()->update();
+    diagram->PushUndoStack("Screen color");
+  } else if (name == cmdImportScreen) {
+    const std::string file = FView->ChooseScreenFile();
+    if (!file.empty() && ImportScreen(file)) MarkDesignChanged();
+  } else if (IsOneOf(name, {cmdGotoNextScreen, cmdGotoPreviousScreen, cmdExportScreen})) {
     FModel->DoObjectCommand(name, TObjParam(FView->ActiveScreen()));
   } else if (name == cmdEditProjectOkButton) {
     ApplyControllerChange();
@@ -313,6 +323,12 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     if (item != nullptr && SameText(item->Caption, "StartScreen"))
       FModel->SetStartScreen(FView->ActiveScreen(), false, item);
     FModel->DoObjectCommand(name, object);
+    // Another kind of font brings its default font and other rows (style, character range): the
+    // rows are built again once the edit that asked for it has ended.
+    if (item != nullptr && PropertyOfItem(*item) == TObjectProperty::_opFontType)
+      QTimer::singleShot(0, FView.get(), [this] {
+        if (TQnScreen* active = FView->ActiveScreen()) SendSelectionInfo(*active->QnDiagram());
+      });
   } else if (name == cmdInsertControlIntoDiagram ||
              IsOneOf(name, {cmdDiagramAfterPaintEvent, cmdGenerateEventsFile, cmdFillEventsHandlerList,
                             cmdFillUsedEvents, cmdDiagramDragDrop})) {

@@ -1,8 +1,8 @@
 // The display view's file dialogs: the picture chooser of picture widgets and the export of a
-// screen to a screen file.
+// screen to a screen file and its import from one.
 #include "designer/display/DisplayView.h"
 #include "designer/hardware/Board.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/screens/QnScreen.h"
 #include "ide/common/Dialogs.h"
@@ -29,9 +29,22 @@ std::string TfrmDisplay::ChoosePicture() const {
   return chosen && !chosen->FileNames.empty() ? chosen->FileNames.front() : std::string();
 }
 
+namespace {
+
+constexpr std::string_view ScreenFileFilter = "Screen files (*scr')|*scr";
+
+}  // namespace
+
+std::string TfrmDisplay::ChooseScreenFile() const {
+  ide::TFileDialogSetup setup;
+  setup.Filter = ScreenFileFilter;
+  const auto chosen = ide::Dialogs().PromptOpenFiles(setup);
+  return chosen && !chosen->FileNames.empty() ? chosen->FileNames.front() : std::string();
+}
+
 bool TfrmDisplay::ExportScreen(const TQnScreen& screen) const {
   ide::TFileDialogSetup setup;
-  setup.Filter = "Screen files (*scr')|*scr";
+  setup.Filter = ScreenFileFilter;
   setup.DefaultExtension = "*.scr";
   setup.FileName = screen.GetName();
   const auto chosen = ide::Dialogs().PromptSaveFile(setup);

@@ -320,10 +320,10 @@ void TDisplayModel::DoObjectCommand(std::string_view name, TObjParam object) {
   } else if (!IsOneOf(name, {cmdInsertControlIntoDiagram,
                              cmdInspectorChanged,
                              cmdCutDiagramControls,
-                             cmdCopyDiagamControls,
+                             cmdCopyDiagramControls,
                              cmdPasteDiagramControls,
                              cmdDiagramAfterPaintEvent,
-                             cmdSelctAllDiagramControls,
+                             cmdSelectAllDiagramControls,
                              cmdBringDiagramSelectedsToFront,
                              cmdSendDiagramSelectedsToBack,
                              cmdGroupDiagramSelecteds,
@@ -332,8 +332,8 @@ void TDisplayModel::DoObjectCommand(std::string_view name, TObjParam object) {
                              cmdAlignDiagramControlsRight,
                              cmdAlignDiagramControlsTop,
                              cmdAlignDiagramControlsBottom,
-                             cmdAlignDiagramHorizontalsCenters,
-                             cmdAlignDiagramVericalCenters,
+                             cmdAlignDiagramHorizontalCenters,
+                             cmdAlignDiagramVerticalCenters,
                              cmdMakeDiagramControlsSameWidth,
                              cmdMakeDiagramControlsSameHeight,
                              cmdMakeDiagramControlsSameSize,
@@ -343,10 +343,10 @@ void TDisplayModel::DoObjectCommand(std::string_view name, TObjParam object) {
                              cmdStickDiagramControlsHorizontally,
                              cmdZoomDiagramIn,
                              cmdDiagramDragDrop,
-                             cmdStopInsertingDiagrtamControl,
+                             cmdStopInsertingDiagramControl,
                              cmdZoomDiagramOut,
                              cmdDeleteControlFromDiagram,
-                             cmdGotoNextScrreen,
+                             cmdGotoNextScreen,
                              cmdGotoPreviousScreen,
                              cmdExportScreen,
                              cmdUpdateScreensAfterControllerChange})) {
@@ -364,7 +364,7 @@ void TDisplayModel::DoStringCommand(std::string_view name, const std::string& te
 }
 
 void TDisplayModel::DoIntegerCommand(std::string_view name, int32_t value) {
-  if (IsOneOf(name, {cmdScreenComboChanged, cmdZoomSliderValueHasChanged, cmdUpdateContrlsStyleAndColors,
+  if (IsOneOf(name, {cmdScreenComboChanged, cmdZoomSliderValueHasChanged, cmdUpdateControlsStyleAndColors,
                      cmdDisplayFormKeyDownEvent, cmdDisplayFormKeyUpEvent, cmdComponentComboChanged}))
     NotifyWith(std::make_unique<TCommand>(std::string(name), value));
 }

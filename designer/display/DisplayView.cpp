@@ -41,8 +41,8 @@ bool IsArrangeCommand(std::string_view name) {
                                                           cmdAlignDiagramControlsRight,
                                                           cmdAlignDiagramControlsTop,
                                                           cmdAlignDiagramControlsBottom,
-                                                          cmdAlignDiagramHorizontalsCenters,
-                                                          cmdAlignDiagramVericalCenters,
+                                                          cmdAlignDiagramHorizontalCenters,
+                                                          cmdAlignDiagramVerticalCenters,
                                                           cmdMakeDiagramControlsSameWidth,
                                                           cmdMakeDiagramControlsSameHeight,
                                                           cmdMakeDiagramControlsSameSize,
@@ -309,12 +309,12 @@ void TfrmDisplay::Refresh(const TCommand& command) {
       ide::Dialogs().ShowInformation(
           "Cannot delete screen", "You can not delete the only screen in a project",
           "You can not delete all screens. Project must contain at least one screen");
-  } else if (name == cmdGotoNextScrreen || name == cmdGotoPreviousScreen) {
+  } else if (name == cmdGotoNextScreen || name == cmdGotoPreviousScreen) {
     const int32_t count = FPager->ScreenCount();
     if (count == 0) return;
     auto* page = object.As<TQnScreen>();
     const int32_t at = page != nullptr ? FPager->indexOf(page) : FPager->currentIndex();
-    ActivatePage(name == cmdGotoNextScrreen ? (at + 1) % count : (at + count - 1) % count);
+    ActivatePage(name == cmdGotoNextScreen ? (at + 1) % count : (at + count - 1) % count);
   } else if (name == cmdScreenComboChanged) {
     ActivatePage(command.GetIntParam());
   } else if (name == cmdClearAllScreens) {
@@ -327,13 +327,13 @@ void TfrmDisplay::Refresh(const TCommand& command) {
     SetZoom(diagram->Zoom() + (name == cmdZoomDiagramIn ? 10 : -10));
   } else if (name == cmdZoomSliderValueHasChanged) {
     if (command.GetIntParam() > 0) SetZoom(command.GetIntParam());
-  } else if (name == cmdStopInsertingDiagrtamControl) {
+  } else if (name == cmdStopInsertingDiagramControl) {
     diagram->CancelInsertingControl();
   } else if (name == cmdComponentComboChanged) {
     diagram->UnselectAll();
     if (command.GetIntParam() >= 0 && command.GetIntParam() < diagram->ObjectCount())
       diagram->Select(diagram->Object(command.GetIntParam()));
-  } else if (name == cmdSelctAllDiagramControls) {
+  } else if (name == cmdSelectAllDiagramControls) {
     diagram->SelectAll();
   } else if (name == cmdBringDiagramSelectedsToFront || name == cmdSendDiagramSelectedsToBack) {
     std::vector<TDiagramControl*> selected;
@@ -345,7 +345,7 @@ void TfrmDisplay::Refresh(const TCommand& command) {
     diagram->GroupSelecteds();
   } else if (name == cmdUngroupDiagramSelecteds) {
     diagram->UngroupSelecteds();
-  } else if (name == cmdCutDiagramControls || name == cmdCopyDiagamControls) {
+  } else if (name == cmdCutDiagramControls || name == cmdCopyDiagramControls) {
     if (diagram->LayerVisible(diagram->CurrLayer))
       name == cmdCutDiagramControls ? diagram->CutToClipboard() : diagram->CopyToClipboard();
   } else if (name == cmdPasteDiagramControls) {

@@ -50,6 +50,8 @@ class TfrmDisplay final : public QWidget, public IObserver {
   std::string ChoosePicture() const;
   // Asks for a screen file and writes the screen to it; false when cancelled or not written.
   bool ExportScreen(const TQnScreen& screen) const;
+  // The screen file chosen in the import dialog; empty when cancelled.
+  std::string ChooseScreenFile() const;
   void PaintOutsidePage(TCanvas& canvas);
   // Insertion mode for the class: the next click on the screen places one, under its cursor.
   void StartInserting(TQnDiagram& diagram, const std::string& className);

@@ -7,7 +7,7 @@
 #include "designer/hardware/BoardXml.h"
 #include "designer/hardware/ControllerNames.h"
 #include "designer/hardware/Controllers.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/hardware/TPController.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/Utils.h"
@@ -214,7 +214,7 @@ bool TBoard::SaveToFile(std::string_view fileName) const {
   AddTextChild(root, "TPCONTROLLER", TouchController->Name);
   AddTextChild(root, "SIZE", Size);
   AddTextChild(root, "ARHITECTURE",
-               LowerCase(EnumValueText(ArhitectureNames[static_cast<std::size_t>(Architecture)])));
+               LowerCase(EnumValueText(ArchitectureNames[static_cast<std::size_t>(Architecture)])));
   AddTextChild(root, "DEFAULT_DEVICE", DefaultDevice);
   AddTextChild(root, "DEFAULT_CLOCK", IntToStr(clock));
   AddTextChild(root, "DEFAULT_SCHEME", DefaultScheme);
@@ -246,16 +246,16 @@ void TBoard::SetSize(std::string_view text) {
 }
 
 void TBoard::SetArchitecture(std::string_view name, std::string_view) {
-  Architecture = SameText(name, ide::GetProductTitle()) ? TArhitecture::_arPIC : ArhitectureFromName(name);
+  Architecture = SameText(name, ide::GetProductTitle()) ? TArchitecture::_arPIC : ArchitectureFromName(name);
 }
 
 bool TBoard::UpdateArchitecture() {
   SetArchitecture(ide::GetProductTitle(), DefaultDevice);
   switch (Architecture) {
-    case TArhitecture::_arARM_ST:
-    case TArhitecture::_arARM_CEC:
-    case TArhitecture::_arARM_NXP:
-    case TArhitecture::_arFT90x:
+    case TArchitecture::_arARM_ST:
+    case TArchitecture::_arARM_CEC:
+    case TArchitecture::_arARM_NXP:
+    case TArchitecture::_arFT90x:
       return IsEveDisplay();
     default:
       return true;

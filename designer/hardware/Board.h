@@ -19,7 +19,7 @@ class xml_node;
 namespace vel::designer {
 
 class TQnControllers;
-class TQnDisplayController;
+class TQnDisplayChip;
 class TQnTPController;
 
 class TBoard {
@@ -76,12 +76,12 @@ class TBoard {
 
   bool IsSystem = false;  // shipped with the program ("SYSTEM"), not made by the user ("USER")
   std::string Name;       // the file name without folder and extension
-  TQnDisplayController* DisplayController = nullptr;  // an entry of Controllers(); not owned
-  TQnTPController* TouchController = nullptr;         // an entry of Controllers(); not owned
-  std::string Size;                                   // "320x240"
-  int32_t Width = 0;                                  // the larger number of Size
-  int32_t Height = 0;                                 // the smaller number of Size
-  TArhitecture Architecture = TArhitecture::_arUnknown;
+  TQnDisplayChip* DisplayController = nullptr;  // an entry of Controllers(); not owned
+  TQnTPController* TouchController = nullptr;   // an entry of Controllers(); not owned
+  std::string Size;                             // "320x240"
+  int32_t Width = 0;                            // the larger number of Size
+  int32_t Height = 0;                           // the smaller number of Size
+  TArchitecture Architecture = TArchitecture::_arUnknown;
   std::string DefaultDevice;
   std::string DefaultClock;  // as read; an oscillator frequency in Hz where it is used
   std::string DefaultScheme;

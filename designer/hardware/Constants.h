@@ -11,7 +11,7 @@
 
 namespace vel::designer {
 
-enum class TArhitecture : uint8_t {
+enum class TArchitecture : uint8_t {
   _arUnknown,
   _arPIC,
   _arDsPIC,
@@ -26,7 +26,7 @@ enum class TArhitecture : uint8_t {
   _arVistel,
 };
 
-inline constexpr std::array<std::string_view, 12> ArhitectureNames{
+inline constexpr std::array<std::string_view, 12> ArchitectureNames{
     "_arUnknown", "_arPIC",    "_arDsPIC",   "_arAVR",     "_ar8051",  "_arPIC32",
     "_arARM",     "_arARM_ST", "_arARM_CEC", "_arARM_NXP", "_arFT90x", "_arVistel",
 };

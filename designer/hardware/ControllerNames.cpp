@@ -67,20 +67,21 @@ bool IsSSD1963_8BitName(std::string_view name) {
   return Contains(name, "SSD1963_8Bit");
 }
 
-TArhitecture ArhitectureFromName(std::string_view name) {
+TArchitecture ArchitectureFromName(std::string_view name) {
   struct TRule {
     std::string_view Part;
-    TArhitecture Arhitecture;
+    TArchitecture Architecture;
   };
   static constexpr TRule rules[] = {
-      {"DSPIC", TArhitecture::_arDsPIC}, {"PIC32", TArhitecture::_arPIC32}, {"PIC", TArhitecture::_arPIC},
-      {"AVR", TArhitecture::_arAVR},     {"8051", TArhitecture::_ar8051},   {"FT90X", TArhitecture::_arFT90x},
-      {"ARM", TArhitecture::_arARM},
+      {"DSPIC", TArchitecture::_arDsPIC}, {"PIC32", TArchitecture::_arPIC32},
+      {"PIC", TArchitecture::_arPIC},     {"AVR", TArchitecture::_arAVR},
+      {"8051", TArchitecture::_ar8051},   {"FT90X", TArchitecture::_arFT90x},
+      {"ARM", TArchitecture::_arARM},
   };
   const std::string upper = UpperCase(name);
   for (const TRule& rule : rules)
-    if (Contains(upper, rule.Part)) return rule.Arhitecture;
-  return TArhitecture::_arUnknown;
+    if (Contains(upper, rule.Part)) return rule.Architecture;
+  return TArchitecture::_arUnknown;
 }
 
 }  // namespace vel::designer

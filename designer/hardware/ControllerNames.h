@@ -27,6 +27,6 @@ bool IsSSD1963_8BitName(std::string_view name);  // contains "SSD1963_8Bit"
 
 // The first of "DSPIC", "PIC32", "PIC", "AVR", "8051", "FT90x", "ARM" that the name contains
 // (without regard to case); _arUnknown for none.
-TArhitecture ArhitectureFromName(std::string_view name);
+TArchitecture ArchitectureFromName(std::string_view name);
 
 }  // namespace vel::designer

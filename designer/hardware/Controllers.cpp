@@ -2,8 +2,8 @@
 
 #include "designer/hardware/BoardXml.h"
 #include "designer/hardware/ControllerNames.h"
-#include "designer/hardware/DisplayControllerFT800.h"
-#include "designer/hardware/DisplayControllerTIVA.h"
+#include "designer/hardware/DisplayChipFT800.h"
+#include "designer/hardware/DisplayChipTIVA.h"
 #include "designer/hardware/TPControllerFT5X.h"
 #include "designer/hardware/TPControllerFT800.h"
 #include "designer/hardware/TPControllerSTMPE610.h"
@@ -36,10 +36,10 @@ void SetBoardDefinitionFolder(std::string folder) {
   BoardFolder() = std::move(folder);
 }
 
-std::unique_ptr<TQnDisplayController> TDisplayControllerFactory::CreateController(std::string_view name) {
-  if (IsEveDisplayName(name)) return std::make_unique<TQnDisplayController_FT800>();
-  if (IsTIVAName(name)) return std::make_unique<TQnDisplayController_TIVA>();
-  return std::make_unique<TQnDisplayController>();
+std::unique_ptr<TQnDisplayChip> TDisplayControllerFactory::CreateController(std::string_view name) {
+  if (IsEveDisplayName(name)) return std::make_unique<TQnDisplayChip_FT800>();
+  if (IsTIVAName(name)) return std::make_unique<TQnDisplayChip_TIVA>();
+  return std::make_unique<TQnDisplayChip>();
 }
 
 std::unique_ptr<TQnTPController> TTPControllerFactory::CreateController(std::string_view name) {
@@ -85,7 +85,7 @@ std::unique_ptr<TStringList> TQnControllers::LoadCatalogue(const std::string& fi
         const std::string name = controller->Name;
         list->AddObject(name, controller.release());
       } else {
-        std::unique_ptr<TQnDisplayController> controller =
+        std::unique_ptr<TQnDisplayChip> controller =
             TDisplayControllerFactory::CreateController(child.name());
         controller->LoadDefinition(child);
         const std::string name = controller->Name;
@@ -99,7 +99,7 @@ std::unique_ptr<TStringList> TQnControllers::LoadCatalogue(const std::string& fi
   return list;
 }
 
-TQnDisplayController* TQnControllers::FindDisplayController(std::string_view name) const {
+TQnDisplayChip* TQnControllers::FindDisplayController(std::string_view name) const {
   const std::string key = SameText(name, "HX8347-D") ? std::string("HX8347_D") : UpperCase(name);
   const int index = FDisplayList->IndexOf(key);
   return index < 0 ? nullptr : DisplayController(index);
@@ -110,8 +110,8 @@ TQnTPController* TQnControllers::FindTouchController(std::string_view name) cons
   return index < 0 ? nullptr : TouchController(index);
 }
 
-TQnDisplayController* TQnControllers::DisplayController(int index) const {
-  return static_cast<TQnDisplayController*>(FDisplayList->Objects(index));
+TQnDisplayChip* TQnControllers::DisplayController(int index) const {
+  return static_cast<TQnDisplayChip*>(FDisplayList->Objects(index));
 }
 
 TQnTPController* TQnControllers::TouchController(int index) const {

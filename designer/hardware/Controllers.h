@@ -10,7 +10,7 @@
 
 namespace vel::designer {
 
-class TQnDisplayController;
+class TQnDisplayChip;
 class TQnTPController;
 
 // The board-definition folder: the program's folder followed by "Board Defs/". Set before the
@@ -24,7 +24,7 @@ inline constexpr std::string_view TouchCatalogueFile = "TP_Controllers.xml";
 class TDisplayControllerFactory {
  public:
   // FT8xx for a name holding "FT8" (upper-cased), TIVA for "TIVA", else the base description.
-  static std::unique_ptr<TQnDisplayController> CreateController(std::string_view name);
+  static std::unique_ptr<TQnDisplayChip> CreateController(std::string_view name);
 };
 
 class TTPControllerFactory {
@@ -46,9 +46,9 @@ class TQnControllers {
   static std::unique_ptr<TStringList> LoadCatalogue(const std::string& fileName, bool touch);
 
   // "HX8347-D" is taken as "HX8347_D"; nullptr when the catalogue lacks the name.
-  TQnDisplayController* FindDisplayController(std::string_view name) const;
+  TQnDisplayChip* FindDisplayController(std::string_view name) const;
   TQnTPController* FindTouchController(std::string_view name) const;
-  TQnDisplayController* DisplayController(int index) const;
+  TQnDisplayChip* DisplayController(int index) const;
   TQnTPController* TouchController(int index) const;
 
   const TStringList& DisplayList() const { return *FDisplayList; }

@@ -224,7 +224,7 @@ void TImportVistelProjectController::HandleObjectCommand(std::string_view name, 
 }
 
 void TImportVistelProjectController::HandleIntegerCommand(std::string_view name, int32_t value) {
-  if (name == cmdUpdateContrlsStyleAndColors) FModel->Notify(TCommand(std::string(name), value));
+  if (name == cmdUpdateControlsStyleAndColors) FModel->Notify(TCommand(std::string(name), value));
 }
 
 void TImportVistelProjectController::Import() {

@@ -173,7 +173,7 @@ void TfrmInspector::Refresh(const TCommand& command) {
     FComponentsCB->setCurrentIndex(command.GetIntParam());
   } else if (command.IsCommand(cmdSetActiveScreen)) {
     FScreensCB->setCurrentIndex(command.GetIntParam());
-  } else if (command.IsCommand(cmdUpdateContrlsStyleAndColors)) {
+  } else if (command.IsCommand(cmdUpdateControlsStyleAndColors)) {
     FStyle = command.GetIntParam();
   }
 }

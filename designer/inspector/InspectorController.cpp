@@ -95,7 +95,7 @@ void TInspectorController::ObjectRowChanged(TInspectorRow& row, const std::strin
 
 void TInspectorController::ScreenRowChanged(TInspectorRow& row, const std::string& value) {
   if (row.Caption() == "Orientation")
-    SendObjectCommand(cmdSccreenOrientationChanged, &row);
+    SendObjectCommand(cmdScreenOrientationChanged, &row);
   else if (row.Caption() == "StartScreen")
     SendObjectCommand(cmdInspectorChanged, &row);
   const bool building = FView->Building();
@@ -179,7 +179,7 @@ void TInspectorController::HandleObjectCommand(std::string_view name, const TObj
 void TInspectorController::HandleIntegerCommand(std::string_view name, int32_t value) {
   TController::HandleIntegerCommand(name, value);
   if (name == cmdSetActiveScreen || name == cmdSetComponentsCBItemIndex ||
-      name == cmdUpdateContrlsStyleAndColors)
+      name == cmdUpdateControlsStyleAndColors)
     FModel->NotifyIntegerCommand(name, value);
 }
 

@@ -13,7 +13,7 @@ bool Accepts(const std::array<std::string_view, N>& names, std::string_view name
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-constexpr std::array<std::string_view, 3> IntegerNames{cmdSetActiveScreen, cmdUpdateContrlsStyleAndColors,
+constexpr std::array<std::string_view, 3> IntegerNames{cmdSetActiveScreen, cmdUpdateControlsStyleAndColors,
                                                        cmdSetComponentsCBItemIndex};
 constexpr std::array<std::string_view, 6> StringNames{cmdTextCellEditorClosed,
                                                       cmdClearObjectInspector,

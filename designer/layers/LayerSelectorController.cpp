@@ -42,7 +42,7 @@ TLayerSelectorController::TLayerSelectorController()
   });
   f.SetOnEditAccepted([this](int32_t column, int32_t row, const std::string& text) {
     ExecuteCommand(
-        LayerCommand(cmdLayerGridAceptedEdit,
+        LayerCommand(cmdLayerGridAcceptedEdit,
                      {.Name = text, .Layer = row, .Diagram = nullptr, .Column = column, .FromGrid = false}));
   });
   f.SetOnCellSelected([this](int32_t column, int32_t row) {
@@ -70,7 +70,7 @@ void TLayerSelectorController::HandleObjectCommand(std::string_view name, const 
     SendObjectCommand(cmdLoadAllLayers, TObjParam(FModel->Diagram.data()));
   } else if (IsOneOf(name,
                      {cmdLoadAllLayers, cmdAddNewLayer, cmdRemoveLayer, cmdSetLayerNotVisible, cmdLockLayer,
-                      cmdLayerGridAceptedEdit, cmdLayerGridDblClicked, cmdClearAllLayersSelection,
+                      cmdLayerGridAcceptedEdit, cmdLayerGridDblClicked, cmdClearAllLayersSelection,
                       cmdSelectAllLayerObjects, cmdLayerGridCellSelected, cmdClearAllLayers})) {
     if (name == cmdClearAllLayers) FModel->Diagram = nullptr;
     FModel->DoObjectCommand(name, object);

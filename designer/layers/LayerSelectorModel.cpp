@@ -10,7 +10,7 @@
 namespace vel::designer {
 
 void TLayerSelectorModel::DoObjectCommand(std::string_view name, const TObjParam& object) {
-  if (name == cmdLayerGridAceptedEdit) {
+  if (name == cmdLayerGridAcceptedEdit) {
     auto* layer = object.As<TLayerStruct>();
     if (layer == nullptr || Diagram == nullptr) return;
     if (TDiagramLayer* entry = Diagram->LayerAt(layer->Layer)) entry->Name = layer->Name;

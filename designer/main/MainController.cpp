@@ -33,6 +33,10 @@ TMainController::TMainController(const TMainHosts& hosts) : FModel(std::make_uni
     SendIntegerCommand(cmdZoomSelectorComboValueSelected, percent);
   };
   FForm->SetHosts(hosts.OptionsDesignerTab, hosts.EditProjectDesignerPage, hosts.EditProjectDialog);
+  QAction* settings = FForm->Action("actVistelSettings");
+  settings->setEnabled(static_cast<bool>(hosts.ShowSettings));
+  if (hosts.ShowSettings)
+    FSettingsConnection = QObject::connect(settings, &QAction::triggered, hosts.ShowSettings);
   FModel->Attach(FForm);
   if (DesignerController(TDesignerControllerKind::Editor) == nullptr)
     RegisterDesignerController(TDesignerControllerKind::Editor, std::make_unique<TEditorController>());
@@ -40,6 +44,7 @@ TMainController::TMainController(const TMainHosts& hosts) : FModel(std::make_uni
 }
 
 TMainController::~TMainController() {
+  QObject::disconnect(FSettingsConnection);
   if (FForm == nullptr) return;
   for (QAction* action : FForm->Actions()) TGlobalUtil::UnbindAction(action);
   FForm->OnZoomSliderChange = nullptr;
@@ -89,7 +94,7 @@ void TMainController::EditActionUpdate(QAction& action) {
 
 void TMainController::HandleIntegerCommand(std::string_view name, int32_t value) {
   if (FForm == nullptr) return;  // the environment is ending; the model's observer has gone
-  if (name == cmdUpdateContrlsStyleAndColors || name == cmdZoomSelectorComboValueSelected ||
+  if (name == cmdUpdateControlsStyleAndColors || name == cmdZoomSelectorComboValueSelected ||
       name == cmdDisplayFormKeyDownEvent)
     FModel->NotifyInteger(name, value);
 }

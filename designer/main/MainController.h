@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@ struct TMainHosts {
   QWidget* EditProjectDesignerPage = nullptr;  // hosts the designer options
   std::string LayoutsFolder;                   // kept, not used by the designer
   std::string SettingsFolder;                  // holds "docking.ini"; empty: the program's folder
+  std::function<void()> ShowSettings;          // opens the options window on the designer settings
 };
 
 class TMainController final : public TController {
@@ -58,6 +60,7 @@ class TMainController final : public TController {
 
   std::unique_ptr<TMainModel> FModel;
   QPointer<TfrmVistelMain> FForm;  // not owned: one for the whole run, which may end first
+  QMetaObject::Connection FSettingsConnection;
 };
 
 // The registered main controller; made and registered (with the editor controller) when there

@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -168,6 +169,10 @@ void TfrmVistelMain::CreateToolBars() {
   });
   FZoomSelector = new QComboBox(FToolbarZoom);
   FZoomSelector->setObjectName("DgrZoomSelector");
+  // The box shows any zoom the screen is drawn at, also one between its choices (Zoom In adds 10).
+  FZoomSelector->setEditable(true);
+  FZoomSelector->lineEdit()->setReadOnly(true);
+  FZoomSelector->setInsertPolicy(QComboBox::NoInsert);
   for (std::string_view choice : ZoomChoices) FZoomSelector->addItem(ide::ToQ(choice));
   FZoomSelector->setCurrentText("100%");
   FToolbarZoom->addWidget(FZoomSelector);
@@ -230,6 +235,8 @@ void TfrmVistelMain::CreatePopupMenu() {
   for (std::string_view name : {"actBringToFront", "actSendToBack", "actGroupSelecteds",
                                 "actUngroupSelecteds", "actResourceCollection"})
     FPopupMenu->addAction(Action(name));
+  FPopupMenu->addSeparator();
+  FPopupMenu->addAction(Action("actVistelSettings"));
 }
 
 void TfrmVistelMain::SetHosts(QWidget* optionsDesignerTab, QWidget* editProjectDesignerPage,
@@ -318,7 +325,7 @@ void TfrmVistelMain::Refresh(const TCommand& command) {
     ShowCompareList(form);
   } else if (name == cmdSendScreenZoomRatio) {
     if (const auto* diagram = command.GetObjParam().As<TatDiagram>()) {
-      FZoomSelector->setCurrentText(QString::number(diagram->Zoom()) + "%");
+      FZoomSelector->setEditText(QString::number(diagram->Zoom()) + "%");
       const QSignalBlocker blocker(FZoomSlider);
       FZoomSlider->setValue(diagram->Zoom());
     }

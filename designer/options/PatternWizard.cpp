@@ -119,7 +119,7 @@ void TfrmPatternWizard::UpdateSteps(const QTabWidget& pager) {
 
 void TfrmPatternWizard::Refresh(const TCommand& command) {
   const std::string& name = command.Name();
-  if (name == cmdReguireVistelOptionsTabsFormForPatternWizardForm) {
+  if (name == cmdRequireVistelOptionsTabsFormForPatternWizardForm) {
     if (auto* tabs = dynamic_cast<TfrmVistelOptionsTabs*>(command.GetObjParam().As<QWidget>()))
       EmbedPages(*tabs);
   } else if (name == cmdOptionsPagerIndexHasChanged) {

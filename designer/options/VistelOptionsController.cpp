@@ -36,17 +36,27 @@ namespace {
 
 // Commands the model passes on to the windows as they came.
 constexpr std::array<std::string_view, 15> NotifiedObjectCommands{
-    cmdPresetEnabledClick,    cmdSizeCBHasChanged,           cmdOptionsPagerIndexHasChanged,
-    cmdReassignBoardCB,       cmdSpinEcditChanged,           cmdFT800ProjectChange,
-    cmdVistelCancelWizad,     cmdVistelOptionsHasChanged,    cmdShowConfigsForm,
-    cmdGetListOfDisplaySizes, cmdSendDevicesToBoard,         cmdSendSchemesToBoard,
-    cmdShowVistelOptionsForm, cmdBoardWizardBackButtonClick, cmdReguireVistelOptionsTabsFormForVistelOptions,
+    cmdPresetEnabledClick,
+    cmdSizeCBHasChanged,
+    cmdOptionsPagerIndexHasChanged,
+    cmdReassignBoardCB,
+    cmdSpinEditChanged,
+    cmdFT800ProjectChange,
+    cmdVistelCancelWizard,
+    cmdVistelOptionsHasChanged,
+    cmdShowConfigsForm,
+    cmdGetListOfDisplaySizes,
+    cmdSendDevicesToBoard,
+    cmdSendSchemesToBoard,
+    cmdShowVistelOptionsForm,
+    cmdBoardWizardBackButtonClick,
+    cmdRequireVistelOptionsTabsFormForVistelOptions,
 };
 // The page fill commands, passed on with the model's board.
 constexpr std::array<std::string_view, 5> LoadPageCommands{
     cmdLoadFT8xxTFTParametersToTabsForm,  cmdLoadFT8xxTPParametersToTabsForm,
-    cmdLoadDefaultTPParamteresToTabsForm, cmdLoadSTMPE610TPParamteresToTabsForm,
-    cmdLoadTSC2006TPParamteresToTabsForm,
+    cmdLoadDefaultTPParametersToTabsForm, cmdLoadSTMPE610TPParametersToTabsForm,
+    cmdLoadTSC2006TPParametersToTabsForm,
 };
 constexpr std::array<std::string_view, 8> NotifiedStringCommands{
     cmdSendDeviceListToVistelOptions,
@@ -130,7 +140,7 @@ void TVistelOptionsController::HandleObjectCommand(std::string_view name, const 
   TBoard* board = model.Board;
   if (name == cmdRequireVistelOptionsForm) {
     SendObjectCommand(cmdShowVistelOptionsForm, TObjParam(static_cast<QWidget*>(FOptionsForm.data())));
-    SendObjectCommand(cmdReguireVistelOptionsTabsFormForVistelOptions,
+    SendObjectCommand(cmdRequireVistelOptionsTabsFormForVistelOptions,
                       TObjParam(static_cast<QWidget*>(FTabs.data())));
   } else if (name == cmdEditProjectCancelButton) {
     if (board != nullptr) board->KeepLoadedConnections = true;
@@ -165,7 +175,7 @@ void TVistelOptionsController::HandleObjectCommand(std::string_view name, const 
       board->TouchController = board->Controllers().FindTouchController(text);
     }
     model.NotifyCommand(name, TObjParam(board));
-  } else if (name == cmdReguireVistelOptionsTabsFormForPatternWizardForm) {
+  } else if (name == cmdRequireVistelOptionsTabsFormForPatternWizardForm) {
     if (board != nullptr) board->KeepLoadedConnections = true;
     model.NotifyCommand(name, object);
   } else if (name == cmdExternalMemoryEnabled || name == cmdActionExternalMemoryEnabled ||
@@ -173,7 +183,7 @@ void TVistelOptionsController::HandleObjectCommand(std::string_view name, const 
     if (name == cmdActionExternalMemoryEnabled) FTabs->Externally->setChecked(true);
     if (board != nullptr) board->ExtMem.ResourcesInCode = name == cmdInternalMemoryEnabled;
     model.NotifyCommand(name, object);
-  } else if (name == cmdNewHwPatternFromStrach || name == cmdNewHwPatternFromExistingOne) {
+  } else if (name == cmdNewHwPatternFromScratch || name == cmdNewHwPatternFromExistingOne) {
     FEditingExistingPattern = name == cmdNewHwPatternFromExistingOne;
     model.NotifyCommand(name, object);
     if (FEditingExistingPattern) SendStringCommand(cmdBoardCBChanged, FOptionsForm->SelectedPattern());
@@ -181,12 +191,12 @@ void TVistelOptionsController::HandleObjectCommand(std::string_view name, const 
     if (CanApplyBoard(FOptionsForm->SelectedPattern()))
       SendCommand(cmdEditProjectOkButton);
     else
-      SendCommand(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed);
+      SendCommand(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAllowed);
   } else if (name == cmdErrorLoadingBoardDef) {
-    SendCommand(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed);
+    SendCommand(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAllowed);
   } else if (name == cmdEditProjectOkButton) {
     ApplyEdit();
-  } else if (name == cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed) {
+  } else if (name == cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAllowed) {
     RestoreSnapshots();
     model.NotifyCommand(name, object);
   } else if (name == cmdShowNewBoardWizard) {
@@ -198,17 +208,17 @@ void TVistelOptionsController::HandleObjectCommand(std::string_view name, const 
     model.NotifyCommand(name, object);
   } else if (name == cmdBoardWizardNextButtonClick) {
     WizardNext(object);
-  } else if (name == cmdOnShowPatterWizardButtonClick) {
+  } else if (name == cmdOnShowPatternWizardButtonClick) {
     SendObjectCommand(cmdShowNewBoardWizard, TObjParam(static_cast<QWidget*>(FWizard.data())));
-    SendObjectCommand(cmdReguireVistelOptionsTabsFormForPatternWizardForm,
+    SendObjectCommand(cmdRequireVistelOptionsTabsFormForPatternWizardForm,
                       TObjParam(static_cast<QWidget*>(FTabs.data())));
     SendObjectCommand(cmdReassignBoardCB, TObjParam(static_cast<QObject*>(FOptionsForm->BoardCB)));
   } else if (name == cmdCancelNewBoardWizard) {
     SendObjectCommand(cmdHideNewBoardWizard, TObjParam(static_cast<QWidget*>(FWizard.data())));
     SendStringCommand(cmdBoardCBChanged, FOptionsForm->SelectedPattern());
-    SendObjectCommand(cmdReguireVistelOptionsTabsFormForVistelOptions,
+    SendObjectCommand(cmdRequireVistelOptionsTabsFormForVistelOptions,
                       TObjParam(static_cast<QWidget*>(FTabs.data())));
-    SendCommand(cmdVistelCancelWizad);
+    SendCommand(cmdVistelCancelWizard);
   } else if (name == cmdNewBoardWizardFinish) {
     FinishWizard();
   } else if (name == cmdLocateExtMemoryResources) {
@@ -239,7 +249,7 @@ void TVistelOptionsController::HandleStringCommand(std::string_view name, const 
 }
 
 void TVistelOptionsController::HandleIntegerCommand(std::string_view name, int32_t value) {
-  if (name == cmdUpdateContrlsStyleAndColors) {
+  if (name == cmdUpdateControlsStyleAndColors) {
     FModel->NotifyCommand(name, {}, {}, value);
   } else if (name == cmdPatternWizardLBClick) {
     FTabs->Pager->setCurrentIndex(value > 6 ? value : value - 3);
@@ -352,7 +362,7 @@ void TVistelOptionsController::FinishWizard() {
   OptionsModified() = true;
   const std::string name = FromQ(FTabs->PatternNameEdit->text());
   SendObjectCommand(cmdHideNewBoardWizard, TObjParam(static_cast<QWidget*>(FWizard.data())));
-  SendObjectCommand(cmdReguireVistelOptionsTabsFormForVistelOptions,
+  SendObjectCommand(cmdRequireVistelOptionsTabsFormForVistelOptions,
                     TObjParam(static_cast<QWidget*>(FTabs.data())));
   SendCommand(cmdGetBoardDefs);
   QComboBox* patterns = FOptionsForm->BoardCB;
@@ -370,7 +380,7 @@ void TVistelOptionsController::ApplyEdit() {
     FTabs->ApplyPages(*model.Board, false, FOptionsForm->SelectedPattern());
   } catch (const EConvertError& error) {
     ide::Dialogs().ShowError("Invalid value", error.what(), "");
-    SendCommand(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed);
+    SendCommand(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAllowed);
     return;
   }
   model.Project->TouchPanelEnabled = model.TouchPanelEnabled;

@@ -45,7 +45,7 @@ TfrmVistelOptions::TfrmVistelOptions(TController& controller, QWidget* parent)
   layout->addWidget(Panel, 1);
   connect(BoardCB, &QComboBox::currentTextChanged, this, [this] { PatternSelected(); });
   connect(NewPatternButton, &QPushButton::clicked, this,
-          [this] { FController.SendCommand(cmdOnShowPatterWizardButtonClick); });
+          [this] { FController.SendCommand(cmdOnShowPatternWizardButtonClick); });
 }
 
 std::string TfrmVistelOptions::SelectedPattern() const {
@@ -93,7 +93,7 @@ void TfrmVistelOptions::ShowProjectPattern(const TBoard& board) {
 
 void TfrmVistelOptions::Refresh(const TCommand& command) {
   const std::string& name = command.Name();
-  if (name == cmdReguireVistelOptionsTabsFormForVistelOptions) {
+  if (name == cmdRequireVistelOptionsTabsFormForVistelOptions) {
     if (auto* tabs = dynamic_cast<TfrmVistelOptionsTabs*>(command.GetObjParam().As<QWidget>())) {
       tabs->SetWizardLayout(false);
       TGlobalUtil::DockForm(tabs, Panel);

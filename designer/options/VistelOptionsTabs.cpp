@@ -152,7 +152,7 @@ void TfrmVistelOptionsTabs::ConnectEdited(QWidget* control) {
     connect(memo, &QPlainTextEdit::textChanged, this, [this] { Edited(); });
   else if (auto* spin = qobject_cast<QSpinBox*>(control))
     connect(spin, &QSpinBox::valueChanged, this, [this, spin] {
-      FController.SendObjectCommand(cmdSpinEcditChanged, TObjParam(static_cast<QObject*>(spin)));
+      FController.SendObjectCommand(cmdSpinEditChanged, TObjParam(static_cast<QObject*>(spin)));
       Edited();
     });
   else if (auto* box = qobject_cast<QCheckBox*>(control))
@@ -195,7 +195,7 @@ void TfrmVistelOptionsTabs::CreatePatternPage() {
       FController.SendCommand(cmdVistelOptionsHasChanged);
     });
   };
-  source(FromScratch, cmdNewHwPatternFromStrach);
+  source(FromScratch, cmdNewHwPatternFromScratch);
   source(FromExisting, cmdNewHwPatternFromExistingOne);
   connect(PatternNameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (FLoading > 0) return;

@@ -22,9 +22,9 @@
 #include "designer/commands/Controller.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/Controllers.h"
-#include "designer/hardware/DisplayController.h"
-#include "designer/hardware/DisplayControllerFT800.h"
-#include "designer/hardware/DisplayControllerTIVA.h"
+#include "designer/hardware/DisplayChip.h"
+#include "designer/hardware/DisplayChipFT800.h"
+#include "designer/hardware/DisplayChipTIVA.h"
 #include "designer/hardware/TPController.h"
 #include "designer/hardware/TPControllerFT5X.h"
 #include "designer/hardware/TPControllerFT800.h"
@@ -53,7 +53,7 @@ struct TField {
   std::string C::*Field;
 };
 
-using TIVA = TQnDisplayController_TIVA;
+using TIVA = TQnDisplayChip_TIVA;
 constexpr TField<TIVA> TivaFields[] = {
     {"CLOCK_FREQUENCY", &TIVA::CLOCK_FREQUENCY},
     {"PALLETE", &TIVA::PALLETE},
@@ -270,7 +270,7 @@ void TfrmVistelOptionsTabs::LoadPages(TBoard& board) {
 }
 
 void TfrmVistelOptionsTabs::DisplayControllerChanged(TBoard& board) {
-  TQnDisplayController* display = board.DisplayController;
+  TQnDisplayChip* display = board.DisplayController;
   if (display == nullptr) return;
   ++FLoading;
   const bool keep = board.KeepLoadedConnections;
@@ -365,13 +365,13 @@ void TfrmVistelOptionsTabs::BuildConnectionEdits(QWidget* group, const TStringLi
 }
 
 void TfrmVistelOptionsTabs::FillDisplayPage(TBoard& board) {
-  TQnDisplayController* display = board.DisplayController;
-  if (auto* eve = dynamic_cast<TQnDisplayController_FT800*>(display)) {
+  TQnDisplayChip* display = board.DisplayController;
+  if (auto* eve = dynamic_cast<TQnDisplayChip_FT800*>(display)) {
     if (eve->BACKLIGHT_INTENSITY.empty()) eve->BACKLIGHT_INTENSITY = "128";
     FillConnectionGroup(FInputs, EveConnections, display->Connections);
     for (const TKeyedInput& input : FEveParameters) SetInputText(input.Control, eve->GetParameter(input.Key));
     BacklightIntensity->setValue(StrToIntDef(eve->BACKLIGHT_INTENSITY, 128));
-  } else if (auto* tiva = dynamic_cast<TQnDisplayController_TIVA*>(display)) {
+  } else if (auto* tiva = dynamic_cast<TQnDisplayChip_TIVA*>(display)) {
     FillFields(FTivaParameters, *tiva, TivaFields);
   } else if (display != nullptr) {
     BuildConnectionEdits(TftConnections, display->Connections);
@@ -454,7 +454,7 @@ void TfrmVistelOptionsTabs::ApplyPages(TBoard& board, bool newPattern, const std
   board.DefaultDevice = FromQ(DeviceCB->currentText());
   board.DefaultClock = std::to_string(EditInteger(ClockEdit));
   board.DefaultScheme = FromQ(SchemeCB->currentText());
-  if (TQnDisplayController* display =
+  if (TQnDisplayChip* display =
           board.Controllers().FindDisplayController(FromQ(ControllerCB->currentText()))) {
     board.DisplayController = display;
     if (newPattern) display->SelectConnections(board.UpdateArchitecture());
@@ -484,14 +484,14 @@ void TfrmVistelOptionsTabs::ApplyPages(TBoard& board, bool newPattern, const std
 }
 
 void TfrmVistelOptionsTabs::ApplyDisplay(TBoard& board) {
-  TQnDisplayController* display = board.DisplayController;
-  if (auto* eve = dynamic_cast<TQnDisplayController_FT800*>(display)) {
+  TQnDisplayChip* display = board.DisplayController;
+  if (auto* eve = dynamic_cast<TQnDisplayChip_FT800*>(display)) {
     ApplyConnectionGroup(FInputs, EveConnections, display->Connections);
     for (const TKeyedInput& input : FEveParameters) eve->SetParameter(input.Key, InputText(input.Control));
     eve->HSIZE = std::to_string(board.Width);
     eve->VSIZE = std::to_string(board.Height);
     eve->BACKLIGHT_INTENSITY = std::to_string(BacklightIntensity->value());
-  } else if (auto* tiva = dynamic_cast<TQnDisplayController_TIVA*>(display)) {
+  } else if (auto* tiva = dynamic_cast<TQnDisplayChip_TIVA*>(display)) {
     ApplyFields(FTivaParameters, *tiva, TivaFields);
   } else if (display != nullptr) {
     ApplyConnectionGroup(FInputs, TftConnections, display->Connections);
@@ -666,7 +666,7 @@ void TfrmVistelOptionsTabs::Refresh(const TCommand& command) {
     if (push != nullptr && SameText(FromQ(push->text()).c_str(), "Finish")) return;
     if (Pager->currentIndex() == opPatternWizzard && FromScratch->isChecked()) ResetPagesToTemplates();
     ShowNextPage(1);
-  } else if (name == cmdNewHwPatternFromStrach) {
+  } else if (name == cmdNewHwPatternFromScratch) {
     ++FLoading;
     PatternNameEdit->setText("new_pattern_name");
     PatternNameEdit->selectAll();
@@ -693,7 +693,7 @@ void TfrmVistelOptionsTabs::Refresh(const TCommand& command) {
       WizardBoardCB->setCurrentIndex(source->currentIndex());
       --FLoading;
     }
-  } else if (name == cmdSpinEcditChanged) {
+  } else if (name == cmdSpinEditChanged) {
     if (auto* spin = qobject_cast<QSpinBox*>(object.As<QObject>()))
       spin->setToolTip(spin->value() > spin->maximum() || spin->value() < spin->minimum() ? "Can not change "
                                                                                           : QString());

@@ -73,9 +73,9 @@ void TfrmTools::BuildPalette() {
 
 void TfrmTools::Refresh(const TCommand& command) {
   const std::string& name = command.Name();
-  if (name == cmdRequrieToolControls) {
+  if (name == cmdRequireToolControls) {
     BuildPalette();
-  } else if (name == cmdClearToolButons) {
+  } else if (name == cmdClearToolButtons) {
     FButtons->ClearCategories();
   } else if (name == cmdDiagramButtonsMouseDown) {
     auto* item = command.GetObjParam().As<TDiagramButton>();

@@ -27,7 +27,7 @@ void TToolsController::HandleObjectCommand(std::string_view name, const TObjPara
   TController::HandleObjectCommand(name, object);
   if (name == cmdRequireToolsForm) {
     SendObjectCommand(cmdShowToolsForm, TObjParam(static_cast<QWidget*>(FForm.get())));
-  } else if (name == cmdRequrieToolControls || name == cmdClearToolButons) {
+  } else if (name == cmdRequireToolControls || name == cmdClearToolButtons) {
     FPressedItem = nullptr;  // the buttons are made anew
     FModel->DoObjectCommand(name, object);
   } else if (name == cmdDiagramButtonsMouseMove) {

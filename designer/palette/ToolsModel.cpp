@@ -8,7 +8,7 @@
 namespace vel::designer {
 
 void TToolsModel::DoObjectCommand(std::string_view name, const TObjParam& object) const {
-  if (name == cmdRequrieToolControls || name == cmdClearToolButons) {
+  if (name == cmdRequireToolControls || name == cmdClearToolButtons) {
     Notify(TCommand(std::string(name)));
   } else if (name == cmdDiagramButtonsMouseDown || name == cmdDiagramButtonsMouseMove) {
     if (auto* item = object.As<TDiagramButton>()) Notify(TCommand(std::string(name), 0, TObjParam(item)));

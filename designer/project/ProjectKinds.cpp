@@ -2,7 +2,7 @@
 
 #include "designer/hardware/Board.h"
 #include "designer/hardware/ControllerNames.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/hardware/TPController.h"
 #include "designer/project/ProjectVistel.h"
 #include "platform/Text.h"

@@ -6,7 +6,7 @@
 #include "designer/hardware/BoardXml.h"
 #include "designer/hardware/ControllerNames.h"
 #include "designer/hardware/Controllers.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/hardware/SectionReader.h"
 #include "designer/hardware/TPController.h"
 #include "ide/common/Dialogs.h"

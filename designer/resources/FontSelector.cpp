@@ -25,6 +25,10 @@ namespace {
 
 constexpr int32_t FontSizes[] = {8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32, 64, 72, 85, 100, 120};
 
+bool ValidSize(int32_t size) {
+  return size >= 3 && size <= 120;
+}
+
 QToolButton* StyleToggle(const QString& text, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setText(text);
@@ -118,9 +122,15 @@ void TfrmFontSelector::Reset() {
 }
 
 TFontChoice TfrmFontSelector::Choice() const {
+  // What the boxes show: the family the font box found for a font the system lacks, and a
+  // valid size typed without Enter.
   TFontChoice choice;
-  choice.Name = cbFont->currentFont().family().toStdString();
-  choice.Size = FLastValidSize;
+  const QString shown = cbFont->currentText();
+  choice.Name = (shown.isEmpty() ? cbFont->currentFont().family() : shown).toStdString();
+  int32_t typed = 0;
+  choice.Size = TryStrToInt(Trim(cbSize->currentText().toStdString()), typed) && ValidSize(typed)
+                    ? typed
+                    : FLastValidSize;
   choice.Color = cpColor->Color();
   choice.StartChar = static_cast<uint8_t>(seStartChar->value());
   choice.EndChar = static_cast<uint8_t>(seEndChar->value());
@@ -134,7 +144,7 @@ void TfrmFontSelector::SizeEntered() {
   int32_t size = 0;
   if (!TryStrToInt(Trim(cbSize->currentText().toStdString()), size))
     ide::Dialogs().AskWarning("Font size must be numeric integer value.", "", "");
-  else if (size >= 3 && size <= 120)
+  else if (ValidSize(size))
     FLastValidSize = size;
   cbSize->setEditText(QString::number(FLastValidSize));
   UpdatePreview();

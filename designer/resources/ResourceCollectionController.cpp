@@ -36,7 +36,7 @@ void TResourceCollectionController::HandleObjectCommand(std::string_view name, c
 }
 
 void TResourceCollectionController::HandleIntegerCommand(std::string_view name, int32_t value) {
-  if (name == cmdUpdateContrlsStyleAndColors) FModel->Notify(TCommand(std::string(name), value));
+  if (name == cmdUpdateControlsStyleAndColors) FModel->Notify(TCommand(std::string(name), value));
 }
 
 void InstallResourceCollectionController() {

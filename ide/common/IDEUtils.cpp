@@ -59,7 +59,7 @@ bool StarPatternMatch(std::string_view text, std::string pattern) {
 
 }  // namespace
 
-std::string TIDEUtils::GetArchitectureName(TArhitecture value) {
+std::string TIDEUtils::GetArchitectureName(TArchitecture value) {
   return LowerCase(ArchitectureNames[static_cast<std::size_t>(value)].substr(3));
 }
 

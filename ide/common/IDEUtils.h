@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 
 namespace vel::ide {
 
-enum class TArhitecture : uint8_t {
+enum class TArchitecture : uint8_t {
   _arUnknown,
   _arPIC,
   _arDsPIC,
@@ -52,10 +52,10 @@ class TIDEUtils {
  public:
   TIDEUtils() = delete;
 
-  static TArhitecture GetArchitecture() { return TArhitecture::_arPIC; }
+  static TArchitecture GetArchitecture() { return TArchitecture::_arPIC; }
   static TLanguage GetLanguage() { return TLanguage::_lngPascal; }
-  static std::string GetArchitectureName(TArhitecture value);  // _arPIC gives "pic"
-  static std::string GetLanguageName(TLanguage value);         // _lngPascal gives "korvapascal"
+  static std::string GetArchitectureName(TArchitecture value);  // _arPIC gives "pic"
+  static std::string GetLanguageName(TLanguage value);          // _lngPascal gives "korvapascal"
 
   // The part after the last "/" or ":" begins with a digit.
   static bool StartsWithDigit(std::string_view name);

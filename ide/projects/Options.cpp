@@ -136,6 +136,11 @@ void TfrmOptions::NavigationClicked(QTreeWidgetItem* item) {
 void TfrmOptions::SelectPage(TPage page, int tool) {
   if (page == pgTools && tool >= 0) SelectTool(tool);
   PageControl1->setCurrentIndex(page);
+  if (page == pgDesigner) InspectorBar1->setCurrentItem(FDesignerItem);
+}
+
+QWidget* TfrmOptions::DesignerPage() const {
+  return PageControl1->widget(pgDesigner);
 }
 
 void TfrmOptions::UpdateDesignerItem() {
@@ -312,6 +317,10 @@ void TfrmOptions::showEvent(QShowEvent* event) {
   ++FLoading;
   LoadSettings();
   UpdateDesignerItem();
+  if (FHooks.HasDesignerPart && FHooks.HasDesignerPart() && FHooks.DesignerCommand) {
+    FHooks.DesignerCommand("require Vistel settings form");
+    FHooks.DesignerCommand("load settings from INI");
+  }
   if (FHooks.Styles) {
     const auto [styles, current] = FHooks.Styles();
     ColumnComboBox1->clear();

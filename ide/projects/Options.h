@@ -79,6 +79,8 @@ class TfrmOptions final : public QDialog {
   void SavePlacement();
   // Shows the page of a navigation item (`tool` for the tool items, 0 to 9).
   void SelectPage(TPage page, int tool = -1);
+  // The page that hosts the designer's settings form.
+  QWidget* DesignerPage() const;
   void SelectScheme(const std::string& name);
   void NewScheme();
   void DeleteScheme();

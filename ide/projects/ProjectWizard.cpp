@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <charconv>
 #include <cmath>
@@ -109,12 +111,14 @@ TfrmProjectWizard::TfrmProjectWizard(std::string exeFolder, const std::string& r
   layout->addLayout(buttons);
   resize(640, 400);
 
-  if (!recentFolder.empty())
-    projectFolderEdit->setText(ToQ(recentFolder));
-  else if (DirectoryExists(FExeFolder + "Examples/"))
-    projectFolderEdit->setText(ToQ(FExeFolder + "Examples/"));
-  else
-    projectFolderEdit->setText(ToQ(FExeFolder));
+  // Without a recent project the user's own documents folder, where the user may write.
+  projectFolderEdit->setText(ToQ(recentFolder.empty() ? UserProjectsFolder() : recentFolder));
+}
+
+std::string TfrmProjectWizard::UserProjectsFolder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  return IncludeTrailingPathDelimiter(FromQ(folder));
 }
 
 TfrmProjectWizard::~TfrmProjectWizard() = default;

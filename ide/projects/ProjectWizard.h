@@ -51,6 +51,8 @@ class TfrmProjectWizard final : public QDialog {
   TfrmProjectWizard(std::string exeFolder, const std::string& recentFolder, TProjectWizardHooks hooks = {},
                     QWidget* parent = nullptr);
   ~TfrmProjectWizard() override;
+  // The folder a new project is proposed in when no project was opened before.
+  static std::string UserProjectsFolder();
 
   // Each showing: the device entries (the first selected), the clock, the name, page 0.
   void Prepare(const std::vector<std::string>& devices);

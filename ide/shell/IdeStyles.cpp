@@ -54,6 +54,14 @@ QPalette StylePalette(const TIdeStyle& style) {
   palette.setColor(QPalette::HighlightedText, style.Highlight.lightness() > 160 ? Qt::black : Qt::white);
   palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
   palette.setColor(QPalette::ToolTipText, Qt::black);
+  // Disabled entries draw their text half way to the background, so that they look disabled.
+  const auto faded = [](const QColor& text, const QColor& background) {
+    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                  (text.blue() + background.blue()) / 2);
+  };
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, faded(style.WindowText, style.Window));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, faded(style.WindowText, style.Button));
+  palette.setColor(QPalette::Disabled, QPalette::Text, faded(Qt::black, style.Base));
   return palette;
 }
 

@@ -17,7 +17,7 @@
 #include "designer/hardware/Board.h"
 #include "designer/hardware/BoardDefinitionFiles.h"
 #include "designer/hardware/Controllers.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/main/DesignerHost.h"
 #include "designer/main/EditorController.h"
 #include "designer/main/EditorModel.h"
@@ -35,6 +35,7 @@
 #include "ide/common/Utils.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/Options.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/projects/ProjectWizard.h"
@@ -42,6 +43,7 @@
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
@@ -330,7 +332,7 @@ void TMainDesigner::ProjectClosing(TProject& project) {
   if (ControlCenter().Count() > 0) {
     for (std::string_view name :
          {designer::cmdClearAllScreens, designer::cmdClearObjectInspector, designer::cmdClearScreenInspector,
-          designer::cmdClearToolButons, designer::cmdClearAllLayers})
+          designer::cmdClearToolButtons, designer::cmdClearAllLayers})
       ControlCenter().SendCommand(name);
     designer::FreeDesignerControllers();
   }
@@ -367,7 +369,7 @@ void TMainDesigner::OpenDesignerProject(TProjectVistel& project) {
   SendDevicesAndSchemes();
   designer::TController& chain = ControlCenter();
   chain.SendStringCommand(designer::cmdLoadVistelFromFile, ResolvePathCase(designerFile));
-  chain.SendCommand(designer::cmdRequrieToolControls);
+  chain.SendCommand(designer::cmdRequireToolControls);
   chain.SendObjectCommand(designer::cmdSendVistelProjectObject, &project);
   if (project.ExternalResources) chain.SendCommand(designer::cmdLoadResourceCollectionFromFile);
   chain.SendCommand(designer::cmdFillEventsHandlerList);
@@ -379,7 +381,7 @@ void TMainDesigner::EditProjectAccepted(bool regenerate) {
   TProjectVistel* project = ActiveDesignerProject();
   if (project == nullptr) return;
   RegisterBoardWidgets(*project);
-  ControlCenter().SendCommand(designer::cmdRequrieToolControls);
+  ControlCenter().SendCommand(designer::cmdRequireToolControls);
   if (regenerate) GenerateDesignerCode(false, true);
 }
 
@@ -387,6 +389,8 @@ void TMainDesigner::RegisterMainController() {
   designer::TMainHosts hosts;
   hosts.DesignerPanel = FPanel;
   hosts.LayoutsFolder = FMain.ExeFolder() + "Layouts/";
+  hosts.OptionsDesignerTab = FMain.Options().Window().DesignerPage();
+  hosts.ShowSettings = [this] { FMain.Options().ShowOptions(TfrmOptions::pgDesigner); };
   designer::CreateMainController(hosts);
   if (designer::TEditorController* editors = designer::EditorController()) {
     editors->Model().SetEditorFiles([this] {
@@ -419,7 +423,7 @@ void TMainDesigner::NewDesignerProject(TProjectVistel& project) {
   designer::TController& chain = ControlCenter();
   chain.SendObjectCommand(designer::cmdSendVistelProjectObject, &project);
   RegisterBoardWidgets(project);
-  chain.SendCommand(designer::cmdRequrieToolControls);
+  chain.SendCommand(designer::cmdRequireToolControls);
   chain.SendCommand(designer::cmdAddScreen);
   project.Board().KeepLoadedConnections = false;
   GenerateDesignerCode(false, true);

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QKeySequence>
 
+#include "designer/commands/Controller.h"
+#include "designer/core/DesignerControllers.h"
 #include "ide/build/BuildController.h"
 #include "ide/common/Dialogs.h"
 #include "ide/editor/EditorControl.h"
@@ -20,6 +22,11 @@ namespace vel::ide {
 
 TMainOptions::TMainOptions(TfrmMain& main) : FMain(main) {
   TOptionsHooks hooks;
+  // The designer's settings while its controllers exist.
+  hooks.HasDesignerPart = [] {
+    return designer::DesignerController(designer::TDesignerControllerKind::Settings) != nullptr;
+  };
+  hooks.DesignerCommand = [](std::string_view command) { designer::ControlCenter().SendCommand(command); };
   hooks.ApplyEditorOptions = [this] { ApplyEditorOptions(); };
   hooks.Styles = [this] {
     QStringList names;
@@ -53,7 +60,8 @@ TMainOptions::~TMainOptions() {
   FMain.StartupOptions = nullptr;
 }
 
-void TMainOptions::ShowOptions() {
+void TMainOptions::ShowOptions(int page) {
+  if (page >= 0) FWindow->SelectPage(static_cast<TfrmOptions::TPage>(page));
   if (FWindow->exec() != mrOk) return;
   ApplyEditorOptions();
   if (TfrmEditor* editor = FMain.Files().GetActiveEditor(); editor != nullptr && !editor->IsPicture)

@@ -26,8 +26,8 @@ class TMainOptions final : public QObject {
   TMainOptions& operator=(const TMainOptions&) = delete;
 
   TfrmOptions& Window() const { return *FWindow; }
-  // Shows the window modally; OK applies the options.
-  void ShowOptions();
+  // Shows the window modally on the page given (-1: the page it shows); OK applies the options.
+  void ShowOptions(int page = -1);
   // The options to every open editor and to the main window's state that follows them.
   void ApplyEditorOptions();
   // The options to an editor just created.

@@ -1,7 +1,8 @@
 // The display designer through the menus and the mouse: a new "Vistel project" on the HX8347_D
 // board, a Button dragged from the palette onto Screen1 and named and captioned in the inspector,
-// Save All; after a restart the project opened again lists OkButton in the inspector
-// and shows the same display.
+// Save All; Screens > Export Screen and Import Screen add a copy of the screen, which Save All
+// writes too; after a restart the project opened again lists OkButton in the inspector and shows
+// the same display.
 #include <chrono>
 #include <cstdio>
 
@@ -21,6 +22,54 @@ std::vector<unsigned long> DisplayPixels(const TDesignerDocks& docks, const TXSe
   if (!view || !view.Extents(left, top, width, height)) return {};
   x.ClickAt(left + 40, top + 240);  // an empty part of the page, below the left ruler's 100
   return x.Grab(left, top, width, height);
+}
+
+// A button of the designer's "Screens" tool bar, clicked as the user does: one the bar has no
+// room for lies behind its extension button (">>", the bar's unnamed toggle), which shows it.
+bool ClickScreensButton(TVelloranRun& run, const std::string& caption) {
+  const TAccessible button = run.WaitFor("push button", caption);
+  if (!button) return Fail("the Screens tool bar has no " + caption);
+  if (run.Click(button)) return true;
+  const TAccessible bar = run.WaitFor("tool bar", "Screens");
+  int x = 0, y = 0, width = 0, height = 0;
+  for (int i = bar ? bar.ChildCount() - 1 : -1; i >= 0; --i) {
+    const TAccessible child = bar.Child(i);
+    const std::string role = child.Role();
+    if ((role == "push button" || role == "check box") && child.Name().empty() &&
+        child.Extents(x, y, width, height)) {
+      run.Click(child);
+      break;
+    }
+  }
+  const bool shown = WaitForAccessible(
+      [&] {
+        button.Refresh();
+        return button.Showing() && button.Extents(x, y, width, height);
+      },
+      TVelloranRun::ShowWait);
+  return (shown && run.Click(button)) || Fail("the Screens tool bar shows no " + caption);
+}
+
+// The file dialog titled so takes the file typed over its proposed name, and Enter.
+bool ChooseFile(TVelloranRun& run, const TXSession& x, const std::string& title, const fs::path& file) {
+  if (!run.WaitFor("dialog", title)) return Fail("no \"" + title + "\" dialog appeared");
+  x.Press("a", true);
+  x.Type(file.string());
+  x.Press("Return");
+  return run.WaitUntilGone("dialog", title) || Fail("the \"" + title + "\" dialog stayed open");
+}
+
+// Export Screen writes the active screen to a file and Import Screen adds it back as a second
+// screen; Previous Screen then shows the first again.
+bool ExportAndImportScreen(TVelloranRun& run, const TXSession& x, const fs::path& file) {
+  if (!ClickScreensButton(run, "Export Screen")) return false;
+  if (!ChooseFile(run, x, "Save As", file)) return false;
+  if (!WaitUntil([&] { return fs::exists(file); }, std::chrono::seconds(10)))
+    return Fail("Export Screen wrote no " + file.string());
+  if (!ClickScreensButton(run, "Import Screen")) return false;
+  if (!ChooseFile(run, x, "Open", file)) return false;
+  if (!run.WaitFor("list item", "Screen2")) return Fail("the imported screen is not listed as Screen2");
+  return ClickScreensButton(run, "Previous Screen");
 }
 
 }  // namespace
@@ -57,6 +106,13 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
       x.Press("s", true, true);
       if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "OkButton"); }, std::chrono::seconds(20)))
         ok = Fail("Save All wrote no Demo.vistel with OkButton");
+    }
+    if (ok) ok = ExportAndImportScreen(run, x, folder / "Menu.scr");
+    if (ok) {
+      x.Press("s", true, true);
+      if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "ScreenCount=2"); },
+                     std::chrono::seconds(20)))
+        ok = Fail("Save All wrote no second screen after Import Screen");
     }
     if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the design");
   }

@@ -169,10 +169,16 @@ TEST(Diagram, CopyAndPasteOnAnotherDiagramKeepsEveryProperty) {
   for (int i = 0; i < 2; ++i)
     EXPECT_EQ(SaveComponentText(*target.Object(i)), SaveComponentText(*source.Object(i)));
 
-  // Pasted again, the copies get names of their own.
+  // Pasted again, the copies get names of their own and land a step beside the first ones, and
+  // a step further the next time.
   ASSERT_TRUE(target.PasteFromClipboard());
   EXPECT_EQ(target.Object(2)->GetName(), "TDiagramBlock2");
   EXPECT_EQ(target.Object(3)->GetName(), "TDiagramLine2");
+  ASSERT_TRUE(target.PasteFromClipboard());
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(target.Object(2 + i)->BoundsRect(), target.Object(i)->BoundsRect().translated(10, 10));
+    EXPECT_EQ(target.Object(4 + i)->BoundsRect(), target.Object(i)->BoundsRect().translated(20, 20));
+  }
 }
 
 TEST(Diagram, ZoomMapsCanvasPointsToTheView) {

@@ -94,7 +94,7 @@ TEST_F(DisplayEveTest, EveWidgetRules) {
   spinner->SetEnabled(true);
   d.UnselectAll();
   d.Select(dynamic_cast<TDiagramControl*>(spinner));
-  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdCopyDiagamControls)));
+  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdCopyDiagramControls)));
   Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdPasteDiagramControls)));
   ASSERT_EQ(d.ObjectCount(), 5);
   auto* pasted = dynamic_cast<IQnEnabledProperty*>(d.Object(4));

@@ -248,7 +248,7 @@ TEST_F(DisplayTest, AlignSpaceDropZoomAndPages) {
   AddScreen();
   AddScreen();
   TScreenPager& pager = *Controller->View().ScreensPager();
-  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdGotoNextScrreen)));
+  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdGotoNextScreen)));
   EXPECT_EQ(pager.currentIndex(), 0);
   Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdGotoPreviousScreen)));
   EXPECT_EQ(pager.currentIndex(), 2);
@@ -362,7 +362,7 @@ TEST_F(DisplayTest, PasteIsRefusedOnAHiddenLayer) {
   d.CurrLayer = 0;
   TDiagramControl* button = AddWidget(*a, "TDgrButton");
   d.Select(button);
-  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdCopyDiagamControls)));
+  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdCopyDiagramControls)));
   d.SetLayerVisible(0, false);
   Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdPasteDiagramControls)));
   EXPECT_EQ(d.ObjectCount(), 1);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -54,11 +55,28 @@ TEST_F(PaletteDropTest, AClickedPaletteItemPutsTheScreenIntoInsertionModeUnderIt
                                  std::unique_ptr<TStreamable>(std::make_unique<TDgrLabel>())));
   EXPECT_EQ(d.InsertingClass(), "TDgrLabel");
   EXPECT_EQ(d.viewport()->cursor().shape(), Qt::BitmapCursor);
-  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdStopInsertingDiagrtamControl)));
+  Controller->ExecuteCommand(std::make_unique<TCommand>(std::string(cmdStopInsertingDiagramControl)));
   EXPECT_TRUE(d.InsertingClass().empty());
   EXPECT_EQ(d.viewport()->cursor().shape(), Qt::ArrowCursor);
   Controller->SendStringCommand(cmdUpdateScreenCursor, "100");
   EXPECT_EQ(d.viewport()->cursor().shape(), Qt::BitmapCursor);
+}
+
+// A click for insertion just inside the page's bottom right corner places the whole widget on
+// the page.
+TEST_F(PaletteDropTest, AWidgetInsertedAtThePageEdgeStaysOnThePage) {
+  TQnScreen* screen = AddScreen();
+  TQnDiagram& d = *screen->QnDiagram();
+  d.StartInsertingControl("TDgrBox");
+  const QRectF page(0, 0, screen->ScreenWidth(), screen->ScreenHeight());
+  const QPointF local = d.CanvasToClient(page.bottomRight() - QPointF(3, 3));
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, local, d.viewport()->mapToGlobal(local), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(d.viewport(), &event);
+  }
+  ASSERT_EQ(d.ObjectCount(), 1);
+  EXPECT_TRUE(page.contains(d.Object(0)->BoundsRect())) << d.Object(0)->BoundsRect().right();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "designer/hardware/Board.h"
 #include "designer/hardware/BoardDefinitionFiles.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/hardware/TPController.h"
 #include "designer/hardware/tests/HardwareFixture.h"
 
@@ -40,7 +40,7 @@ TEST(Board, SizeDefaultsAndControllersOfAPlainFile) {
   EXPECT_EQ(board.DefaultScheme, "Default");
   EXPECT_EQ(board.DefaultDevice, "P18F4520");
   EXPECT_EQ(board.DefaultClock, "40000000");
-  EXPECT_EQ(board.Architecture, TArhitecture::_arPIC);
+  EXPECT_EQ(board.Architecture, TArchitecture::_arPIC);
   EXPECT_TRUE(board.KeepLoadedConnections);
   EXPECT_EQ(board.DisplayController, nullptr);  // no CONTROLLER element
   ASSERT_NE(board.TouchController, nullptr);
@@ -169,7 +169,7 @@ TEST(Board, AFailedLoadShowsTheDialogAndLeavesTheBoardAsItWas) {
     TBoard board;
     ASSERT_TRUE(
         board.LoadFromFile(folder.Write("Good.XML", BoardText("  <CONTROLLER>ILI9341</CONTROLLER>\n"))));
-    TQnDisplayController* display = board.DisplayController;
+    TQnDisplayChip* display = board.DisplayController;
     const std::size_t before = folder.Dialogs.Calls().size();
     EXPECT_FALSE(board.LoadFromFile(folder.Write("Bad.XML", c.Text)));
     ASSERT_EQ(folder.Dialogs.Calls().size(), before + 1);

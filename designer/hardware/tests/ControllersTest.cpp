@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "designer/hardware/Controllers.h"
-#include "designer/hardware/DisplayControllerFT800.h"
-#include "designer/hardware/DisplayControllerTIVA.h"
+#include "designer/hardware/DisplayChipFT800.h"
+#include "designer/hardware/DisplayChipTIVA.h"
 #include "designer/hardware/TPControllerFT5X.h"
 #include "designer/hardware/TPControllerFT800.h"
 #include "designer/hardware/TPControllerSTMPE610.h"
@@ -28,7 +28,7 @@ TEST(Controllers, CatalogueSkipsTheFT8xxEntry) {
   const std::string file = folder.Write("displays.xml", "<X><ft8xx/><HX8347_D/><FT812/></X>");
   const std::unique_ptr<TStringList> list = TQnControllers::LoadCatalogue(file, false);
   EXPECT_EQ(CatalogueNames(*list), (std::vector<std::string>{"HX8347_D", "FT812"}));
-  EXPECT_NE(dynamic_cast<TQnDisplayController_FT800*>(list->Objects(1)), nullptr);
+  EXPECT_NE(dynamic_cast<TQnDisplayChip_FT800*>(list->Objects(1)), nullptr);
   EXPECT_TRUE(folder.Dialogs.Calls().empty());
 }
 
@@ -71,25 +71,23 @@ TEST(Controllers, CloneCopiesEveryDescription) {
   TQnControllers controllers;
   const std::unique_ptr<TQnControllers> copy = controllers.Clone();
   ASSERT_EQ(copy->DisplayList().Count(), controllers.DisplayList().Count());
-  TQnDisplayController* original = controllers.FindDisplayController("FT812");
-  TQnDisplayController* copied = copy->FindDisplayController("FT812");
+  TQnDisplayChip* original = controllers.FindDisplayController("FT812");
+  TQnDisplayChip* copied = copy->FindDisplayController("FT812");
   EXPECT_NE(copied, original);
-  EXPECT_EQ(dynamic_cast<TQnDisplayController_FT800&>(*copied).VSIZE, "480");
+  EXPECT_EQ(dynamic_cast<TQnDisplayChip_FT800&>(*copied).VSIZE, "480");
   copied->Name = "changed";
   EXPECT_EQ(original->Name, "FT812");
   EXPECT_EQ(CatalogueNames(copy->EveTouchList()), (std::vector<std::string>{"FT80x", "FT81x"}));
 }
 
 TEST(Controllers, FactoriesPickTheClassByName) {
-  EXPECT_NE(
-      dynamic_cast<TQnDisplayController_FT800*>(TDisplayControllerFactory::CreateController("ft813").get()),
-      nullptr);
-  EXPECT_NE(
-      dynamic_cast<TQnDisplayController_TIVA*>(TDisplayControllerFactory::CreateController("tiva").get()),
-      nullptr);
+  EXPECT_NE(dynamic_cast<TQnDisplayChip_FT800*>(TDisplayControllerFactory::CreateController("ft813").get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<TQnDisplayChip_TIVA*>(TDisplayControllerFactory::CreateController("tiva").get()),
+            nullptr);
   const auto plain = TDisplayControllerFactory::CreateController("ILI9341");
-  const TQnDisplayController& plainRef = *plain;
-  EXPECT_EQ(typeid(plainRef), typeid(TQnDisplayController));
+  const TQnDisplayChip& plainRef = *plain;
+  EXPECT_EQ(typeid(plainRef), typeid(TQnDisplayChip));
 
   const auto eve = TTPControllerFactory::CreateController("ft80x");
   ASSERT_NE(dynamic_cast<TQnTPController_FT800*>(eve.get()), nullptr);

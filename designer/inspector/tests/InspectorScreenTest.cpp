@@ -127,7 +127,7 @@ TEST_F(InspectorTest, Ft5xBoardOffersOrientationAndGestureEvents) {
   Log->Names.clear();
   EXPECT_EQ(Row(rows, "Orientation")->DisplayText(), "dpoLandscape");
   rows.ApplyValue(*Row(rows, "Orientation"), "poPortrait");
-  EXPECT_EQ(Sent(), (TSent{cmdSccreenOrientationChanged}));
+  EXPECT_EQ(Sent(), (TSent{cmdScreenOrientationChanged}));
   EXPECT_EQ(screen.QnDiagram()->Orientation(), 0);
   // A screen event chosen as new asks for a handler.
   Log->Names.clear();
@@ -145,13 +145,13 @@ TEST_F(InspectorTest, CombosFollowTheChainsListsAndIndexes) {
   Log->Names.clear();
   ControlCenter().SendIntegerCommand(cmdSetComponentsCBItemIndex, 1);
   ControlCenter().SendIntegerCommand(cmdSetActiveScreen, 1);
-  ControlCenter().SendIntegerCommand(cmdUpdateContrlsStyleAndColors, 3);
+  ControlCenter().SendIntegerCommand(cmdUpdateControlsStyleAndColors, 3);
   EXPECT_EQ(View().ComponentsCB()->currentText(), "Label1");
   EXPECT_EQ(View().ScreensCB()->currentText(), "Screen2");
   EXPECT_EQ(View().StylerStyle(), 3);
   // The screens combo's change goes along the chain with its index.
   EXPECT_EQ(Sent(), (TSent{cmdSetComponentsCBItemIndex, cmdScreenComboChanged, cmdSetActiveScreen,
-                           cmdUpdateContrlsStyleAndColors}));
+                           cmdUpdateControlsStyleAndColors}));
   // The view is handed out on request.
   Log->Names.clear();
   ControlCenter().SendObjectCommand(cmdRequireInspectorForm, nullptr);

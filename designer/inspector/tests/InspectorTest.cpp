@@ -343,7 +343,7 @@ TEST_F(InspectorTest, ChangesWhileBuildingSendOnlyScreenOrientationAndStartScree
     for (const char* caption : {"Orientation", "StartScreen", "Name", "Color"})
       Inspector->ScreenRowChanged(*Row(screenRows, caption), "x");
   }
-  EXPECT_EQ(Sent(), (TSent{cmdSccreenOrientationChanged, cmdInspectorChanged}));
+  EXPECT_EQ(Sent(), (TSent{cmdScreenOrientationChanged, cmdInspectorChanged}));
 }
 
 TEST_F(InspectorTest, ColourFontNameAndSizeRowsRefuseBadText) {

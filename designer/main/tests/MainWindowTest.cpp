@@ -1,9 +1,11 @@
 // The designer main form's actions: enabling by the active screen and its selection, commands by
 // action name, shortcuts parked while the focus is elsewhere, and the forms in their docks.
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -242,6 +244,84 @@ TEST_F(MainWindowTest, TheOnlyScreenStaysTheStartScreenInItsRow) {
   grid.ApplyValue(*start, "false");
   EXPECT_TRUE(screen->QnDiagram()->StartScreen);
   EXPECT_TRUE(grid.FindRow("StartScreen")->Checked());
+}
+
+// Screens > Export Screen writes the screen; Screens > Import Screen asks for a screen file and
+// adds its screen beside the others under a name of its own.
+TEST_F(MainWindowTest, ImportScreenAddsTheChosenScreenFile) {
+  TQnScreen* screen = AddScreen();
+  AddWidget(*screen, "TDgrButton", 10, 10);
+  const std::string file = Folder.File("Menu.scr");
+  Folder.Dialogs.AnswerFile(file);
+  Action("actExportScreen").trigger();
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(file)));
+
+  Action("actImportScreen").trigger();  // cancelled
+  ASSERT_EQ(Display().Model().Screens.size(), 1U);
+  EXPECT_EQ(Folder.Dialogs.FileDialogs().back().Filter, "Screen files (*scr')|*scr");
+  Folder.Dialogs.AnswerFile(file);
+  Action("actImportScreen").trigger();
+  ASSERT_EQ(Display().Model().Screens.size(), 2U);
+  TQnScreen* imported = Display().Model().Screens.back();
+  EXPECT_NE(imported->GetName(), screen->GetName());
+  ASSERT_EQ(imported->QnDiagram()->ObjectCount(), 1);
+  EXPECT_NE(imported->QnDiagram()->Object(0)->GetName(), screen->QnDiagram()->Object(0)->GetName());
+  EXPECT_TRUE(Project->DesignModified);
+}
+
+// A colour typed into the screen's Color row shows on the screen at once and can be undone.
+TEST_F(MainWindowTest, ScreenColorEditRepaintsTheScreen) {
+  TQnScreen* screen = AddScreen();
+  QWidget* viewport = screen->QnDiagram()->viewport();
+  QCoreApplication::processEvents();
+  struct TPaintCount final : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++Paints;
+      return false;
+    }
+  } counter;
+  viewport->installEventFilter(&counter);
+  auto& inspector =
+      dynamic_cast<TInspectorController*>(DesignerController(TDesignerControllerKind::Inspector))->View();
+  TPropertyGrid& grid = *inspector.ScreenInspector();
+  TInspectorRow* color = grid.FindRow("Color", &grid.Root());
+  ASSERT_NE(color, nullptr);
+  grid.ApplyValue(*color, "clRed");
+  QCoreApplication::processEvents();
+  viewport->removeEventFilter(&counter);
+  EXPECT_EQ(screen->QnDiagram()->Color, 0x0000FF);
+  EXPECT_GT(counter.Paints, 0);
+  EXPECT_EQ(screen->QnDiagram()->UndoActionName(), "Screen color");
+}
+
+// Copy and paste with the display focused: the copy lands beside the button, not on it.
+TEST_F(MainWindowTest, PastedWidgetLandsBesideTheOriginal) {
+  TQnScreen* screen = AddScreen();
+  TQnDiagram& diagram = *screen->QnDiagram();
+  TDiagramControl* button = AddWidget(*screen, "TDgrButton", 30, 40);
+  diagram.Select(button);
+  ASSERT_TRUE(FocusOnWidget(diagram));
+  Form().UpdateActions();
+  Action("actDgrCopy").trigger();
+  Form().UpdateActions();
+  ASSERT_TRUE(Action("actDgrPaste").isEnabled());
+  Action("actDgrPaste").trigger();
+  ASSERT_EQ(diagram.ObjectCount(), 2);
+  EXPECT_EQ(diagram.Object(1)->BoundsRect().topLeft(), button->BoundsRect().topLeft() + QPointF(10, 10));
+  EXPECT_NE(diagram.Object(1)->GetName(), button->GetName());
+}
+
+// The zoom box shows the zoom the screen is drawn at, also after Zoom In's step of 10, which is
+// none of its choices.
+TEST_F(MainWindowTest, ZoomBoxShowsTheZoomDrawn) {
+  TQnScreen* screen = AddScreen();
+  Form().UpdateActions();
+  Action("actZoomIn").trigger();
+  ASSERT_EQ(screen->QnDiagram()->Zoom(), 110);
+  EXPECT_EQ(Form().DgrZoomSelector()->currentText(), "110%");
+  Action("actZoomOut").trigger();
+  EXPECT_EQ(Form().DgrZoomSelector()->currentText(), "100%");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/options/PatternWizard.h"
 #include "designer/options/tests/OptionsFixture.h"
 #include "ide/projects/Configs.h"
@@ -59,7 +59,7 @@ TEST_F(EditProjectPageTest, OkAppliesTheChosenPatternThroughTheDialog) {
 }
 
 TEST_F(EditProjectPageTest, TheWizardTakesTheDialogAndCancelLeavesItFirst) {
-  Controller->SendCommand(cmdOnShowPatterWizardButtonClick);
+  Controller->SendCommand(cmdOnShowPatternWizardButtonClick);
   EXPECT_EQ(Dialog->windowTitle(), "New pattern wizard");
   EXPECT_TRUE(Dialog->ButtonPanel->isHidden());
   EXPECT_EQ(Controller->Wizard()->parentWidget(), Dialog->DesignerPage);

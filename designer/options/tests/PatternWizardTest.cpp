@@ -11,7 +11,7 @@
 
 #include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/options/PatternWizard.h"
 #include "designer/options/tests/OptionsFixture.h"
 #include "ide/common/tests/QtTestApp.h"
@@ -28,7 +28,7 @@ class PatternWizardTest : public testing::OptionsFixture {
  protected:
   void SetUp() override {
     OpenProject(HX8347Pattern);
-    Controller->SendCommand(cmdOnShowPatterWizardButtonClick);
+    Controller->SendCommand(cmdOnShowPatternWizardButtonClick);
     Wizard = Controller->Wizard();
   }
   // Next on the name page with that name.
@@ -122,7 +122,7 @@ TEST_F(PatternWizardTest, FromExistingOneProposesACopy) {
   EXPECT_FALSE(Controller->Model().WizardActive);
   EXPECT_EQ(Board().Name, HX8347Pattern);
   // The next wizard starts from scratch again.
-  Controller->SendCommand(cmdOnShowPatterWizardButtonClick);
+  Controller->SendCommand(cmdOnShowPatternWizardButtonClick);
   EXPECT_TRUE(Tabs->FromScratch->isChecked());
   EXPECT_FALSE(Controller->EditingExistingPattern());
   EXPECT_EQ(Tabs->PatternNameEdit->text(), "new_pattern_name");

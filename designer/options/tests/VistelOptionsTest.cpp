@@ -11,7 +11,7 @@
 
 #include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/hardware/TPController.h"
 #include "designer/hardware/TPControllerFT5X.h"
 #include "designer/options/tests/OptionsFixture.h"
@@ -83,7 +83,7 @@ TEST_F(VistelOptionsTest, AnEveProjectKeepsItsPattern) {
   EXPECT_EQ(Options->BoardCB->currentText(), FT812Pattern);
   EXPECT_TRUE(Tabs->Pager->isTabVisible(opTftEve));
   EXPECT_EQ(Board().DisplayController->Name, "FT812");
-  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed));
+  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAllowed));
 }
 
 TEST_F(VistelOptionsTest, OkWithoutAPatternChangeAppliesThePages) {
@@ -116,7 +116,7 @@ TEST_F(VistelOptionsTest, AMalformedPatternCancelsTheEdit) {
   Controller->SendCommand(cmdGetBoardDefs);
   Tabs->XMinEdit->setText("111");
   ChoosePattern("Broken");
-  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAlowed));
+  EXPECT_TRUE(Recorder->Received(cmdChangingFromFT8xxBoardDefToNonFT8xxBoardDefNotAllowed));
   EXPECT_EQ(Options->BoardCB->currentText(), HX8347Pattern);
   EXPECT_EQ(Tabs->XMinEdit->text(), "120");
   EXPECT_EQ(Board().Name, HX8347Pattern);

@@ -65,7 +65,7 @@ class PaletteTest : public ::testing::Test {
 
   void Build(std::string_view controllerName) {
     RegisterDgrObjects(controllerName);
-    ControlCenter().SendObjectCommand(cmdRequrieToolControls, nullptr);
+    ControlCenter().SendObjectCommand(cmdRequireToolControls, nullptr);
     Log->Entries.clear();
   }
 
@@ -134,7 +134,7 @@ TEST_F(PaletteTest, ButtonsInRegistrationOrderWithTheirImages) {
 TEST_F(PaletteTest, ACaptionWithoutPictureGetsAButtonWithoutImage) {
   RegisterDgrObjects("SSD1963");
   DgrObjects().Register({"TDgrBox", "Gizmo", "Basic"});
-  ControlCenter().SendObjectCommand(cmdRequrieToolControls, nullptr);
+  ControlCenter().SendObjectCommand(cmdRequireToolControls, nullptr);
   ASSERT_NE(Button("Gizmo"), nullptr);
   EXPECT_TRUE(Button("Gizmo")->Image.isNull());
   EXPECT_FALSE(Button("Box")->Image.isNull());
@@ -144,10 +144,10 @@ TEST_F(PaletteTest, WithoutTheCurrentWidgetsThePaletteStaysEmpty) {
   Build("ft810");
   DgrObjects().Clear();
   DgrObjects().Register({"TDgrButtonOld", "Button", "Common"});
-  ControlCenter().SendObjectCommand(cmdRequrieToolControls, nullptr);
+  ControlCenter().SendObjectCommand(cmdRequireToolControls, nullptr);
   EXPECT_TRUE(Buttons().Categories().empty());
   Build("ft810");
-  ControlCenter().SendObjectCommand(cmdClearToolButons, nullptr);
+  ControlCenter().SendObjectCommand(cmdClearToolButtons, nullptr);
   EXPECT_TRUE(Buttons().Categories().empty());
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "designer/hardware/Board.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/hardware/TPController.h"
 #include "designer/hardware/tests/HardwareFixture.h"
 #include "designer/project/ProjectKinds.h"

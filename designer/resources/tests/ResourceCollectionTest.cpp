@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -222,6 +223,12 @@ TEST_F(ResourceCollection, FontSelectorKeepsValidSizesAndRanges) {
   selector.StyleButton(TFontStyle::fsUnderline)->setChecked(true);
   EXPECT_TRUE(selector.Choice().Style.Contains(TFontStyle::fsUnderline));
   EXPECT_EQ(FontStyleToStr(selector.Choice().Style), "UnderLine");
+  // The font added is the one the boxes show: the family found in place of a missing one and a
+  // size typed without Enter.
+  selector.Reset();
+  selector.SizeBox()->setEditText("20");
+  EXPECT_EQ(selector.Choice().Name, selector.FontBox()->currentText().toStdString());
+  EXPECT_EQ(selector.Choice().Size, 20);
 }
 
 TEST_F(ResourceCollection, ControllerAssignsTheCollectionFileBesideTheDesign) {

@@ -9,11 +9,11 @@ namespace vel::ide {
 namespace {
 
 TEST(IDEUtils, ArchitectureAndLanguageNames) {
-  EXPECT_EQ(TIDEUtils::GetArchitecture(), TArhitecture::_arPIC);
+  EXPECT_EQ(TIDEUtils::GetArchitecture(), TArchitecture::_arPIC);
   EXPECT_EQ(TIDEUtils::GetLanguage(), TLanguage::_lngPascal);
-  EXPECT_EQ(TIDEUtils::GetArchitectureName(TArhitecture::_arPIC), "pic");
-  EXPECT_EQ(TIDEUtils::GetArchitectureName(TArhitecture::_arARM_ST), "arm_st");
-  EXPECT_EQ(TIDEUtils::GetArchitectureName(TArhitecture::_arVistel), "vistel");
+  EXPECT_EQ(TIDEUtils::GetArchitectureName(TArchitecture::_arPIC), "pic");
+  EXPECT_EQ(TIDEUtils::GetArchitectureName(TArchitecture::_arARM_ST), "arm_st");
+  EXPECT_EQ(TIDEUtils::GetArchitectureName(TArchitecture::_arVistel), "vistel");
   EXPECT_EQ(TIDEUtils::GetLanguageName(TLanguage::_lngPascal), "korvapascal");
   EXPECT_EQ(TIDEUtils::GetLanguageName(TLanguage::_lngC), "korvac");
 }

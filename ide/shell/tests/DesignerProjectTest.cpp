@@ -7,15 +7,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "designer/core/DesignerControllers.h"
 #include "designer/core/DgrDragButton.h"
+#include "designer/core/SettingsForm.h"
 #include "designer/display/DisplayController.h"
 #include "designer/display/DisplayView.h"
 #include "designer/inspector/Inspector.h"
@@ -33,11 +38,13 @@
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/Options.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectWizard.h"
 #include "ide/shell/DesignerEditors.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainWizards.h"
 #include "platform/FileNames.h"
@@ -182,6 +189,53 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
       std::string::npos);
   EXPECT_FALSE(FileExists(Folder.Path() + "Demo.hex"));
   for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+// The designer's pop-up menu leads to its settings: the options window opens on the "Vistel
+// Settings" page, which holds the designer's settings form with the merge options and the
+// default fonts.
+TEST_F(DesignerProject, PopupMenuOpensTheDesignerSettings) {
+  Window->Wizards().ExecDialog = [this](QDialog& dialog) {
+    auto& wizard = dynamic_cast<TfrmProjectWizard&>(dialog);
+    wizard.projectType_LB->setCurrentRow(1);
+    wizard.NextClick();
+    wizard.projectNameEdit->setText("Demo");
+    wizard.projectFolderEdit->setText(ToQ(Folder.Path()));
+    wizard.hardwarePattern_CB->setCurrentText("Velloran_HX8347D_320x240");
+    wizard.NextClick();
+    wizard.NextClick();
+    return wizard.result();
+  };
+  Trigger("actNewProject");
+  TQnScreen* page = ActiveScreen();
+  ASSERT_NE(page, nullptr);
+  QWidget* viewport = page->QnDiagram()->viewport();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(viewport, &click);
+  QMenu* menu = VistelMainForm()->DiagramPopupMenu();
+  ASSERT_TRUE(menu->isVisible());
+  QAction* settings = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == "Vistel Settings...") settings = action;
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(settings->isEnabled());
+
+  TfrmOptions& options = Window->Options().Window();
+  bool shown = false;
+  QTimer::singleShot(0, &options, [&] {
+    shown = options.isVisible();
+    QWidget* host = options.DesignerPage();
+    EXPECT_EQ(options.PageControl1->currentWidget(), host);
+    auto* form = host->findChild<TfrmSettings*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisibleTo(&options));
+    EXPECT_NE(form->FontSelector(), nullptr);
+    options.btnCancel->click();
+  });
+  menu->setActiveAction(settings);
+  QTest::keyClick(menu, Qt::Key_Return);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(options.isVisible());
 }
 
 // What the container does with an events unit's text: routines found, handlers inserted before

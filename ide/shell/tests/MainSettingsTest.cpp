@@ -102,6 +102,23 @@ TEST_F(MainSettings, StoredStyleAndKeysComeBackAndAStyleOutOfRangeShowsWhidbey) 
   EXPECT_EQ(window->Settings().ComboBox1()->currentText(), "Whidbey");
 }
 
+// With every style a disabled menu entry, such as "Generate Vistel Code" without a designer
+// project, draws its text otherwise than an enabled one.
+TEST_F(MainSettings, DisabledEntriesLookDisabledInEveryStyle) {
+  std::unique_ptr<TfrmMain> window = ShownWindow();
+  window->Actions().UpdateAll();
+  ASSERT_FALSE(window->Actions().Find("actGenerateCode")->isEnabled());
+  QComboBox& styles = *window->Settings().ComboBox1();
+  for (int index = 0; index < styles.count(); ++index) {
+    styles.setCurrentIndex(index);
+    window->Settings().ComboBox1Change();
+    const QPalette palette = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      EXPECT_NE(palette.color(QPalette::Disabled, role), palette.color(QPalette::Active, role))
+          << styles.itemText(index).toStdString() << " role " << role;
+  }
+}
+
 TEST_F(MainSettings, WindowStateIsRestoredAndNeverStoredMinimised) {
   struct TCase {
     const char* Stored;

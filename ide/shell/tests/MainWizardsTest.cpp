@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 #include "designer/import/ImportController.h"
 #include "ide/build/BuildStatus.h"
@@ -62,6 +63,25 @@ TEST(MainWizards, CreatesSavesAndBuildsANewProject) {
   for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
 }
 
+// Before any project was opened, "New Project" proposes the user's documents folder, which the
+// user may write, and not the program's folder.
+TEST(MainWizards, NewProjectProposesTheUsersFolder) {
+  vel::testing::TScratchFolder exe;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  std::unique_ptr<TfrmMain> window = CreateMainWindow(exe.Path());
+  window->show();
+  std::string proposed;
+  window->Wizards().ExecDialog = [&proposed](QDialog& dialog) {
+    proposed = FromQ(dynamic_cast<TfrmProjectWizard&>(dialog).projectFolderEdit->text());
+    return static_cast<int>(QDialog::Rejected);
+  };
+  window->Actions().UpdateAll();
+  window->Actions().Find("actNewProject")->trigger();
+  EXPECT_EQ(proposed, FromQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) + "/");
+  EXPECT_FALSE(proposed.starts_with(exe.Path()));
+}
+
 TEST(MainWizards, ImportsAnOldProjectAsTheActiveProject) {
   vel::testing::TScratchFolder folder;
   testing::TRecordingDialogs dialogs;
@@ -100,8 +120,9 @@ TEST(MainDesignerImport, ImportsAVersion7DesignWithItsBackupBesideTheProject) {
   vel::testing::TScratchFolder folder;
   testing::TRecordingDialogs dialogs;
   TDialogsScope scope{dialogs};
-  folder.Write("Demo/Demo.vrprj",
-               "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[FILES]\r\nCount=1\r\nFILE0=Demo_main.vrsc\r\n");
+  folder.Write(
+      "Demo/Demo.vrprj",
+      "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[FILES]\r\nCount=1\r\nFILE0=Demo_main.vrsc\r\n");
   const std::string design = folder.Write(
       "Demo/Demo.vistel",
       "object Screen1: TQnDiagram\r\n  SoundUp = 'Stop'\r\nend\r\nPROJECT_INFO_START\r\nVERSION       = 7\r\n"

@@ -1,4 +1,4 @@
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 
 #include <initializer_list>
 
@@ -15,7 +15,7 @@ std::string NormaliseDisplayControllerName(std::string_view name) {
   return std::string(name.substr(0, at)) + "bit";
 }
 
-void TQnDisplayController::LoadDefinition(pugi::xml_node element) {
+void TQnDisplayChip::LoadDefinition(pugi::xml_node element) {
   if (!element) return;
   Name = NormaliseDisplayControllerName(element.name());
   Connections.Clear();
@@ -26,14 +26,14 @@ void TQnDisplayController::LoadDefinition(pugi::xml_node element) {
   MaxDisplayHeight = ChildInteger(element, "MAX_DISP_HEIGHT");
 }
 
-void TQnDisplayController::SaveToBoard(pugi::xml_node root) const {
+void TQnDisplayChip::SaveToBoard(pugi::xml_node root) const {
   if (!root) return;
   pugi::xml_node connections = AddTextChild(root, "TFT_MODULE_CONNECTIONS", "");
   for (int i = 0; i < Connections.Count(); ++i)
     AddTextChild(connections, Connections.Names(i), Connections.ValueFromIndex(i));
 }
 
-void TQnDisplayController::WriteProjectInfo(TStringList& lines) const {
+void TQnDisplayChip::WriteProjectInfo(TStringList& lines) const {
   lines.Add("");
   lines.Add("TFT_CONNECTION_START");
   lines.AddStrings(Connections);
@@ -41,26 +41,26 @@ void TQnDisplayController::WriteProjectInfo(TStringList& lines) const {
   lines.Add("");
 }
 
-void TQnDisplayController::LoadFromBoard(pugi::xml_node root, bool) {
+void TQnDisplayChip::LoadFromBoard(pugi::xml_node root, bool) {
   if (!root) return;
   FindChildPairs(root, "TFT_MODULE_CONNECTIONS", Connections, false);
   SortConnections(Connections);
 }
 
-void TQnDisplayController::ReadProjectInfo(const TStringList& lines) {
+void TQnDisplayChip::ReadProjectInfo(const TStringList& lines) {
   GetSection(Connections, lines, "TFT_CONNECTION_START", true, false, "TFT_CONNECTION_END");
   SortConnections(Connections);
 }
 
-std::unique_ptr<TQnDisplayController> TQnDisplayController::Clone() const {
-  return std::make_unique<TQnDisplayController>(*this);
+std::unique_ptr<TQnDisplayChip> TQnDisplayChip::Clone() const {
+  return std::make_unique<TQnDisplayChip>(*this);
 }
 
-void TQnDisplayController::SelectConnections(bool full) {
+void TQnDisplayChip::SelectConnections(bool full) {
   Connections.Assign(full ? AllConnections : ConnectionsWithoutDirection);
 }
 
-void TQnDisplayController::SortConnections(TStringList& list) {
+void TQnDisplayChip::SortConnections(TStringList& list) {
   if (list.Count() <= 1) return;
   list.Sort();
   TStringList directions;
@@ -72,7 +72,7 @@ void TQnDisplayController::SortConnections(TStringList& list) {
   list.AddStrings(directions);
 }
 
-bool TQnDisplayController::Is16Bit() const {
+bool TQnDisplayChip::Is16Bit() const {
   for (std::string_view name : {"ILI9340", "ILI9341_16bit", "ILI9342", "HX8347G_16bit", "ILI9481", "HX8352A",
                                 "SSD1963", "HX8347_D_16bit", "ST7789V_16bit"})
     if (SameText(Name, name)) return true;

@@ -1,4 +1,4 @@
-#include "designer/hardware/DisplayControllerFT800.h"
+#include "designer/hardware/DisplayChipFT800.h"
 
 #include <array>
 #include <initializer_list>
@@ -10,7 +10,7 @@ namespace vel::designer {
 
 namespace {
 
-using TFT800 = TQnDisplayController_FT800;
+using TFT800 = TQnDisplayChip_FT800;
 
 struct TTextParameter {
   std::string_view Key;
@@ -141,19 +141,19 @@ void TFT800::SetParameter(std::string_view key, std::string_view text) {
 
 void TFT800::LoadDefinition(pugi::xml_node element) {
   if (!element) return;
-  TQnDisplayController::LoadDefinition(element);
+  TQnDisplayChip::LoadDefinition(element);
   LoadFromBoard(element, true);
 }
 
 void TFT800::SaveToBoard(pugi::xml_node root) const {
   if (!root) return;
-  TQnDisplayController::SaveToBoard(root);
+  TQnDisplayChip::SaveToBoard(root);
   pugi::xml_node parameters = AddTextChild(root, "TFT_PARAMETERS", "");
   for (std::string_view key : BoardOrder) AddTextChild(parameters, key, GetParameter(key));
 }
 
 void TFT800::WriteProjectInfo(TStringList& lines) const {
-  TQnDisplayController::WriteProjectInfo(lines);
+  TQnDisplayChip::WriteProjectInfo(lines);
   lines.Add("");
   lines.Add("TFT_PARAMETERS_START");
   for (std::string_view key : ProjectInfoOrder)
@@ -163,20 +163,20 @@ void TFT800::WriteProjectInfo(TStringList& lines) const {
 
 void TFT800::LoadFromBoard(pugi::xml_node root, bool catalogueMode) {
   if (!root) return;
-  TQnDisplayController::LoadFromBoard(root, catalogueMode);
+  TQnDisplayChip::LoadFromBoard(root, catalogueMode);
   const pugi::xml_node parameters = root.child("TFT_PARAMETERS");
   if (!parameters) return;
   for (std::string_view key : BoardOrder) SetParameter(key, GetChildText(parameters, key));
 }
 
 void TFT800::ReadProjectInfo(const TStringList& lines) {
-  TQnDisplayController::ReadProjectInfo(lines);
+  TQnDisplayChip::ReadProjectInfo(lines);
   TStringList values;
   GetSection(values, lines, "TFT_PARAMETERS_START", true, false, "TFT_PARAMETERS_END");
   for (std::string_view key : BoardOrder) SetParameter(key, GetSectionValue(values, key));
 }
 
-std::unique_ptr<TQnDisplayController> TFT800::Clone() const {
+std::unique_ptr<TQnDisplayChip> TFT800::Clone() const {
   return std::make_unique<TFT800>(*this);
 }
 

@@ -1,4 +1,4 @@
-#include "designer/hardware/DisplayControllerTIVA.h"
+#include "designer/hardware/DisplayChipTIVA.h"
 
 #include "designer/hardware/BoardXml.h"
 #include "designer/hardware/SectionReader.h"
@@ -7,7 +7,7 @@ namespace vel::designer {
 
 namespace {
 
-using TTIVA = TQnDisplayController_TIVA;
+using TTIVA = TQnDisplayChip_TIVA;
 
 struct TParameter {
   std::string_view Key;
@@ -73,7 +73,7 @@ constexpr std::string_view BoardElement = "TFT_TIVA_PARAMETERS";
 
 void TTIVA::LoadDefinition(pugi::xml_node element) {
   if (!element) return;
-  TQnDisplayController::LoadDefinition(element);
+  TQnDisplayChip::LoadDefinition(element);
   LoadFromBoard(element, true);
 }
 
@@ -107,7 +107,7 @@ void TTIVA::ReadProjectInfo(const TStringList& lines) {
   for (const TParameter& p : Parameters) this->*p.Field = GetSectionValue(values, p.Key);
 }
 
-std::unique_ptr<TQnDisplayController> TTIVA::Clone() const {
+std::unique_ptr<TQnDisplayChip> TTIVA::Clone() const {
   return std::make_unique<TTIVA>(*this);
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "designer/hardware/DisplayController.h"
-#include "designer/hardware/DisplayControllerFT800.h"
-#include "designer/hardware/DisplayControllerTIVA.h"
+#include "designer/hardware/DisplayChip.h"
+#include "designer/hardware/DisplayChipFT800.h"
+#include "designer/hardware/DisplayChipTIVA.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"
 
@@ -24,7 +24,7 @@ pugi::xml_node ParseDisplayXml(pugi::xml_document& document, const char* text) {
   return document.document_element();
 }
 
-TEST(DisplayController, CatalogueNamesAreNormalised) {
+TEST(DisplayChip, CatalogueNamesAreNormalised) {
   struct TCase {
     const char* Element;
     const char* Name;
@@ -37,15 +37,15 @@ TEST(DisplayController, CatalogueNamesAreNormalised) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Element);
     pugi::xml_document document;
-    TQnDisplayController controller;
+    TQnDisplayChip controller;
     controller.LoadDefinition(ParseDisplayXml(document, (Joined("<", c.Element) + "/>").c_str()));
     EXPECT_EQ(controller.Name, c.Name);
   }
 }
 
-TEST(DisplayController, DefinitionSplitsDirectionPairsAndReadsMaxima) {
+TEST(DisplayChip, DefinitionSplitsDirectionPairsAndReadsMaxima) {
   pugi::xml_document document;
-  TQnDisplayController controller;
+  TQnDisplayChip controller;
   controller.LoadDefinition(ParseDisplayXml(document, R"(<ILI9341><TFT_MODULE_CONNECTIONS>
       <TFT_WR>LATE.1</TFT_WR><TFT_WR_Direction>TRISE.1</TFT_WR_Direction></TFT_MODULE_CONNECTIONS>
       <MAX_DISP_WIDTH>320</MAX_DISP_WIDTH></ILI9341>)"));
@@ -60,9 +60,9 @@ TEST(DisplayController, DefinitionSplitsDirectionPairsAndReadsMaxima) {
   EXPECT_EQ(DisplayItems(controller.Connections), (std::vector<std::string>{"TFT_WR=LATE.1"}));
 }
 
-TEST(DisplayController, BoardConnectionsComeSortedWithDirectionsLast) {
+TEST(DisplayChip, BoardConnectionsComeSortedWithDirectionsLast) {
   pugi::xml_document document;
-  TQnDisplayController controller;
+  TQnDisplayChip controller;
   controller.LoadFromBoard(ParseDisplayXml(document, R"(<B><TFT_MODULE_CONNECTIONS><RST>a</RST>
       <CS_Direction>b</CS_Direction><CS>c</CS><RST_Direction>d</RST_Direction></TFT_MODULE_CONNECTIONS></B>)"));
   EXPECT_EQ(DisplayItems(controller.Connections),
@@ -73,20 +73,20 @@ TEST(DisplayController, BoardConnectionsComeSortedWithDirectionsLast) {
   EXPECT_EQ(controller.Connections.Count(), 4);
 }
 
-TEST(DisplayController, DesignerFileRoundTripsTheConnections) {
-  TQnDisplayController written;
+TEST(DisplayChip, DesignerFileRoundTripsTheConnections) {
+  TQnDisplayChip written;
   written.Connections.Add("TFT_RS=LATC.0");
   written.Connections.Add("TFT_CS=LATE.2");
   TStringList lines;
   written.WriteProjectInfo(lines);
   EXPECT_EQ(DisplayItems(lines), (std::vector<std::string>{"", "TFT_CONNECTION_START", "TFT_RS=LATC.0",
                                                            "TFT_CS=LATE.2", "TFT_CONNECTION_END", ""}));
-  TQnDisplayController read;
+  TQnDisplayChip read;
   read.ReadProjectInfo(lines);
   EXPECT_EQ(DisplayItems(read.Connections), (std::vector<std::string>{"TFT_CS=LATE.2", "TFT_RS=LATC.0"}));
 }
 
-TEST(DisplayController, Is16BitByNameList) {
+TEST(DisplayChip, Is16BitByNameList) {
   struct TCase {
     const char* Name;
     bool Is16Bit;
@@ -96,14 +96,14 @@ TEST(DisplayController, Is16BitByNameList) {
                          {"SSD1963_8Bit", false}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TQnDisplayController controller;
+    TQnDisplayChip controller;
     controller.Name = c.Name;
     EXPECT_EQ(controller.Is16Bit(), c.Is16Bit);
   }
 }
 
-TEST(DisplayControllerFT800, DesignerFileLinesAndRoundTrip) {
-  TQnDisplayController_FT800 written;
+TEST(DisplayChipFT800, DesignerFileLinesAndRoundTrip) {
+  TQnDisplayChip_FT800 written;
   written.VSYNCH0 = "0";
   written.VSIZE = "272";
   written.HSIZE = "480";
@@ -121,7 +121,7 @@ TEST(DisplayControllerFT800, DesignerFileLinesAndRoundTrip) {
   EXPECT_EQ(lines[start + 22], "BACKLIGHT_INTENSITY = 128");
   EXPECT_EQ(lines[start + 23], "TFT_PARAMETERS_END");
 
-  TQnDisplayController_FT800 read;
+  TQnDisplayChip_FT800 read;
   read.ReadProjectInfo(lines);
   EXPECT_EQ(read.OUT_BITS_RED, TFT800_RGB_VALUE::_rv6);
   EXPECT_EQ(read.RGB_ORDER, TFT800_RGB_ORDER::_roBGR);
@@ -132,8 +132,8 @@ TEST(DisplayControllerFT800, DesignerFileLinesAndRoundTrip) {
   EXPECT_EQ(read.HSIZE, "");
 }
 
-TEST(DisplayControllerFT800, BoardKeepsEveryParameterAndUnknownEnumsReadAsTheFirst) {
-  TQnDisplayController_FT800 written;
+TEST(DisplayChipFT800, BoardKeepsEveryParameterAndUnknownEnumsReadAsTheFirst) {
+  TQnDisplayChip_FT800 written;
   written.Connections.Add("FT800_CS=LATC.0");
   written.VSIZE = "480";
   written.OUT_BITS_BLUE = TFT800_RGB_VALUE::_rv5;
@@ -144,7 +144,7 @@ TEST(DisplayControllerFT800, BoardKeepsEveryParameterAndUnknownEnumsReadAsTheFir
   EXPECT_STREQ(root.child("TFT_PARAMETERS").first_child().name(), "VSYNCH0");
   EXPECT_STREQ(root.child("TFT_PARAMETERS").last_child().name(), "BACKLIGHT_INTENSITY");
 
-  TQnDisplayController_FT800 read;
+  TQnDisplayChip_FT800 read;
   read.LoadFromBoard(root);
   EXPECT_EQ(read.VSIZE, "480");
   EXPECT_EQ(read.OUT_BITS_BLUE, TFT800_RGB_VALUE::_rv5);
@@ -159,8 +159,8 @@ TEST(DisplayControllerFT800, BoardKeepsEveryParameterAndUnknownEnumsReadAsTheFir
   EXPECT_EQ(read.GetParameter("RGB_ORDER"), "RGB");
 }
 
-TEST(DisplayControllerFT800, CodesCompareExactly) {
-  TQnDisplayController_FT800 controller;
+TEST(DisplayChipFT800, CodesCompareExactly) {
+  TQnDisplayChip_FT800 controller;
   controller.CLOCK_POLARITY = "FALL";
   controller.CLOCK_SPREAD = "enabled";
   controller.RENDER = "WRITE";
@@ -169,8 +169,8 @@ TEST(DisplayControllerFT800, CodesCompareExactly) {
   EXPECT_EQ(controller.GetRenderCode(), "2");
 }
 
-TEST(DisplayControllerTIVA, WritesParametersWithoutConnections) {
-  TQnDisplayController_TIVA written;
+TEST(DisplayChipTIVA, WritesParametersWithoutConnections) {
+  TQnDisplayChip_TIVA written;
   written.Connections.Add("TFT_CS=LATE.2");
   written.PALLETE = "NONE";
   written.DMA_PING_PONG_TRANSFER = "True";
@@ -180,7 +180,7 @@ TEST(DisplayControllerTIVA, WritesParametersWithoutConnections) {
   EXPECT_EQ(lines[2], "CLOCK_FREQUENCY             = ");
   EXPECT_GE(lines.IndexOf("DMA_PING_PONG_TRANSFER            = True"), 0);
 
-  TQnDisplayController_TIVA read;
+  TQnDisplayChip_TIVA read;
   read.ReadProjectInfo(lines);
   EXPECT_EQ(read.PALLETE, "NONE");
   EXPECT_EQ(read.DMA_PING_PONG_TRANSFER, "True");
@@ -189,7 +189,7 @@ TEST(DisplayControllerTIVA, WritesParametersWithoutConnections) {
   pugi::xml_node root = document.append_child("BOARD");
   written.SaveToBoard(root);
   EXPECT_FALSE(root.child("TFT_MODULE_CONNECTIONS"));
-  TQnDisplayController_TIVA fromBoard;
+  TQnDisplayChip_TIVA fromBoard;
   fromBoard.LoadFromBoard(root);
   EXPECT_EQ(fromBoard.PALLETE, "NONE");
 }

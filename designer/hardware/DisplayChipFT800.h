@@ -1,22 +1,22 @@
-// TQnDisplayController_FT800: the FT8xx ("EVE") graphics controllers with their display timing,
+// TQnDisplayChip_FT800: the FT8xx ("EVE") graphics controllers with their display timing,
 // clock, colour output and backlight parameters.
 #pragma once
 
 #include <string>
 
 #include "designer/hardware/Constants.h"
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 
 namespace vel::designer {
 
-class TQnDisplayController_FT800 final : public TQnDisplayController {
+class TQnDisplayChip_FT800 final : public TQnDisplayChip {
  public:
   void LoadDefinition(pugi::xml_node element) override;
   void SaveToBoard(pugi::xml_node root) const override;
   void WriteProjectInfo(TStringList& lines) const override;
   void LoadFromBoard(pugi::xml_node root, bool catalogueMode = false) override;
   void ReadProjectInfo(const TStringList& lines) override;
-  std::unique_ptr<TQnDisplayController> Clone() const override;
+  std::unique_ptr<TQnDisplayChip> Clone() const override;
 
   // Codes for the generator; "" for a text that names no code (compared exactly).
   std::string GetClockPolarityCode() const;  // RISE 0, FALL 1

@@ -1,4 +1,4 @@
-// TQnDisplayController: how a display controller chip is wired: its pin connections and the
+// TQnDisplayChip: how a display controller chip is wired: its pin connections and the
 // largest display it drives, read from the catalogue, board files and the designer file.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace vel::designer {
 
-class TQnDisplayController : public TObject {
+class TQnDisplayChip : public TObject {
  public:
   // The controller's element of the catalogue.
   virtual void LoadDefinition(pugi::xml_node element);
@@ -24,7 +24,7 @@ class TQnDisplayController : public TObject {
   // Reads the controller's sections of the designer file's lines.
   virtual void ReadProjectInfo(const TStringList& lines);
   // A description of the same class with the same values.
-  virtual std::unique_ptr<TQnDisplayController> Clone() const;
+  virtual std::unique_ptr<TQnDisplayChip> Clone() const;
 
   // Connections := a copy of AllConnections (full) or of ConnectionsWithoutDirection.
   void SelectConnections(bool full);

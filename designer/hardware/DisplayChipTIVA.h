@@ -1,21 +1,21 @@
-// TQnDisplayController_TIVA: the LCD controller built into the microcontroller, described by its
+// TQnDisplayChip_TIVA: the LCD controller built into the microcontroller, described by its
 // timing and DMA parameters instead of pin connections.
 #pragma once
 
 #include <string>
 
-#include "designer/hardware/DisplayController.h"
+#include "designer/hardware/DisplayChip.h"
 
 namespace vel::designer {
 
-class TQnDisplayController_TIVA final : public TQnDisplayController {
+class TQnDisplayChip_TIVA final : public TQnDisplayChip {
  public:
   void LoadDefinition(pugi::xml_node element) override;
   void SaveToBoard(pugi::xml_node root) const override;
   void WriteProjectInfo(TStringList& lines) const override;
   void LoadFromBoard(pugi::xml_node root, bool catalogueMode = false) override;
   void ReadProjectInfo(const TStringList& lines) override;
-  std::unique_ptr<TQnDisplayController> Clone() const override;
+  std::unique_ptr<TQnDisplayChip> Clone() const override;
 
   std::string CLOCK_FREQUENCY, PALLETE, DATA_LOADING, TIMING_SYNC, OE_ACTIVE, PXL_CLOCK_ACTIVE, HSYNC_ACTIVE,
       VSYNC_ACTIVE, HORIZONTAL_FRONT_PORCH, HORIZONTAL_SYNC_WIDTH, HORIZONTAL_BACK_PORCH,
