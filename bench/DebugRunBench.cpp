@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
