@@ -163,8 +163,8 @@ class TMainDebug final : public QObject {
   void WhileRunning(const std::function<void()>& operation);
   void ShowDebuggerState();
   // The session operation called again and again as long as it answers 1, window messages
-  // processed between two calls; the loop ends as soon as its session is no longer the current
-  // one (a new start or a stop during the messages).
+  // processed after each slice of calls (some tens of milliseconds); the loop ends as soon as
+  // its session is no longer the current one (a new start or a stop during the messages).
   void RunSessionLoop(const std::function<int32_t(TAbstractDebuger&)>& operation);
   bool IsCurrentSession(const TAbstractDebuger* session, uint64_t serial) const;
   TfrmEditor* OpenOrActivate(const std::string& fileName);

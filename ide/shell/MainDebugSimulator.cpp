@@ -1,6 +1,7 @@
 // The simulator set of the session table, the session's set-up and the refresh after a halt.
 #include <QApplication>
 #include <QCheckBox>
+#include <chrono>
 #include <exception>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -45,6 +46,12 @@ bool HaltedOutsideProgram(const TAbstractDebuger& session) {
   const int64_t index = simulator->GetPCByteAddress();
   return index < 0 || index >= static_cast<int64_t>(simulator->AddressMap.size());
 }
+
+// Simulation between two visits of the event loop: long enough that the visits cost little, short
+// enough that Pause, Stop and the windows answer without a noticeable wait. The clock is read
+// once every few calls of the operation, each call being a few microseconds of simulation.
+constexpr std::chrono::milliseconds kSessionSlice{30};
+constexpr int kCallsPerClockRead = 16;
 
 bool ShowsListing(const TfrmEditor& editor, const TProject& project) {
   return SameFileName(editor.FileName, project.LstFileName);
@@ -157,7 +164,12 @@ void TMainDebug::RunSessionLoop(const std::function<int32_t(TAbstractDebuger&)>&
   TAbstractDebuger* session = Debugger.get();
   const uint64_t serial = FSessionSerial;
   try {
-    while (operation(*session) == 1) {
+    for (;;) {
+      const auto sliceEnd = std::chrono::steady_clock::now() + kSessionSlice;
+      int32_t result = 0;
+      for (int calls = 1; (result = operation(*session)) == 1; ++calls)
+        if (calls % kCallsPerClockRead == 0 && std::chrono::steady_clock::now() >= sliceEnd) break;
+      if (result != 1) break;
       QApplication::processEvents();
       if (!IsCurrentSession(session, serial)) return;
     }

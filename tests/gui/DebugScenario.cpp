@@ -1,9 +1,11 @@
 // The example built, then debugged in the simulator from the keyboard: F9 starts the session and
 // the status bar shows the program counter, Ctrl+F5 on PORTB adds it to the watch window that
-// Shift+F5 shows, F8 steps to another one, Ctrl+F2 stops the session.
+// Shift+F5 shows, F8 steps to another one, F6 runs the program (the window answers meanwhile) and
+// pauses it again so that F8 steps on from there, Ctrl+F2 stops the session.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "tests/gui/Scenarios.h"
 
@@ -72,6 +74,21 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
     x.Press("F8");
     if (!WaitUntil([&] { return ShownProgramCounter(run) != started; }, DebugStepWait))
       ok = Fail("F8 left the program counter at " + started);
+  }
+  if (ok) {
+    x.Press("F6");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The run leaves the window its turns: it still answers while the program runs.
+    if (ShownProgramCounter(run).empty()) ok = Fail("the window did not answer during the run");
+    x.Press("F6");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  if (ok) {
+    // Only a paused session takes a step.
+    const std::string paused = ShownProgramCounter(run);
+    x.Press("F8");
+    if (!WaitUntil([&] { return ShownProgramCounter(run) != paused; }, DebugStepWait))
+      ok = Fail("F6 did not pause the run: F8 left the program counter at " + paused);
   }
   if (ok) {
     x.Press("F2", true);

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
@@ -399,6 +402,60 @@ TEST_F(MainDebug, RunLoopsEndOnPauseStartAndStop) {
   QTimer::singleShot(0, Window.get(), [this] { Window->CloseActiveProject(); });
   Trigger("actPauseDebugger");
   EXPECT_FALSE(Debug().DebugActive);
+}
+
+// The keys as the user presses them in the editor: F5 sets a breakpoint, F6 runs to it; without
+// it F6 starts a run that goes on across many windows' turns, and F6 pressed meanwhile pauses it.
+TEST_F(MainDebug, RunKeyStopsAtTheBreakpointAndPausesALongRun) {
+  const int call = StepperLine("Accumulate(counter);");
+  OpenBuilt("P18F4520");
+  Window->activateWindow();
+  TEditorControl& control = *Editor()->SrcEditor();
+  control.setFocus();
+  QElapsedTimer waited;
+  waited.start();
+  while (QApplication::focusWidget() != &control && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  ASSERT_EQ(QApplication::focusWidget(), &control);
+  const auto press = [&control](Qt::Key key) { QTest::keyClick(&control, key); };
+
+  press(Qt::Key_F9);
+  ASSERT_TRUE(Debug().DebugActive);
+  CaretTo(call);
+  press(Qt::Key_F5);
+  ASSERT_TRUE(Debug().FindBreakpointItem("Stepper.vrsc", call));
+  press(Qt::Key_F6);
+  EXPECT_FALSE(Session().Running);
+  EXPECT_EQ(ExecutionLine(), call);
+  EXPECT_EQ(Counter(), 1);
+  CaretTo(call);
+  press(Qt::Key_F5);
+  ASSERT_FALSE(Debug().FindBreakpointItem("Stepper.vrsc", call));
+
+  // While the run goes on, the window's timers fire again and again; the third turn of the
+  // 20 ms timer presses F6. The loop visits the windows once a slice, not once a call.
+  const int64_t before = Session().CycleTotal;
+  int turns = 0, visits = 0;
+  QTimer ticks, everyVisit;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    if (turns == 3) return;
+    EXPECT_TRUE(Session().Running);
+    if (++turns == 3) press(Qt::Key_F6);
+  });
+  QObject::connect(&everyVisit, &QTimer::timeout, [&] { visits += Session().Running ? 1 : 0; });
+  ticks.start(20);
+  everyVisit.start(0);
+  press(Qt::Key_F6);
+  ticks.stop();
+  everyVisit.stop();
+  EXPECT_EQ(turns, 3);
+  EXPECT_TRUE(Debug().DebugActive);
+  EXPECT_FALSE(Session().Running);
+  EXPECT_TRUE(DebugIdleEvent().IsSet());
+  ASSERT_GT(visits, 0);
+  EXPECT_GT((Session().CycleTotal - before) / visits, 20 * (TPicSimulator::kRunQuota + 1));
+  EXPECT_EQ(StatusRest(), "PC: 0x" + IntToHex(Session().PC, 4));
+  EXPECT_GT(ExecutionLine(), 0);
 }
 
 // A start that cannot go on shows why and leaves no session active.
