@@ -39,8 +39,8 @@ class DesignerEdits : public testing::DesignerMainFixture {
   TDiagramControl& Object(const char* name) { return *Screen().FindObject(name); }
   // The object's bounds as the inspector shows them.
   QRectF InspectorBounds() {
-    return {std::stod(RowValue("Left")), std::stod(RowValue("Top")), std::stod(RowValue("Width")),
-            std::stod(RowValue("Height"))};
+    const auto number = [](const char* row) { return std::strtod(RowValue(row).c_str(), nullptr); };
+    return {number("Left"), number("Top"), number("Width"), number("Height")};
   }
   // The object's bounds in the designer file on disk.
   QRectF SavedBounds(const std::string& name) {
@@ -183,6 +183,48 @@ TEST_F(DesignerEdits, GeometryEditsAreSavedAndShown) {
   ASSERT_FALSE(Dialogs.Calls().empty());
   EXPECT_EQ(Dialogs.Calls().back().Kind, "AskSave");
   EXPECT_EQ(SavedBounds("Box2"), moved);
+}
+
+// A caption or a font typed into the inspector makes a widget grow; its size rows follow at once.
+TEST_F(DesignerEdits, SizeRowsFollowAWidgetThatGrows) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  struct TCase {
+    const char* Widget;
+    const char* Row;
+    const char* Value;
+  };
+  const TCase cases[] = {
+      {"Label", "Caption", "A much longer caption than before"},
+      {"CheckBox", "Caption", "A much longer caption than before"},
+      {"Radio Button", "Caption", "A much longer caption than before"},
+      {"Button", "Caption", "A much longer caption than before"},
+      {"Button", "Size", "36"},
+  };
+  int row = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Widget) + " " + c.Row);
+    Drop(Screen(), c.Widget, QPoint(30, 20 + 40 * row++));
+    TDiagramControl& widget = *Screen().Selecteds(0);
+    const QRectF before = widget.BoundsRect();
+    if (std::string(c.Row) == "Size") {
+      TPropertyGrid& grid = *Inspector().ObjInspector();
+      TInspectorRow* size = grid.FindRow("Size", grid.FindRow("Font"));
+      ASSERT_NE(size, nullptr);
+      grid.ApplyValue(*size, c.Value);
+    } else {
+      SetRow(c.Row, c.Value);
+    }
+    EXPECT_GT(widget.BoundsRect().width(), before.width());
+    // The rows the widget offers: an autosized one has no Width row, a label no Height row.
+    const QRectF bounds = widget.BoundsRect();
+    const std::pair<const char*, double> rows[] = {
+        {"Left", bounds.left()}, {"Top", bounds.top()}, {"Width", bounds.width()}, {"Height", bounds.height()}};
+    for (const auto& [caption, value] : rows) {
+      if (RowValue(caption) == "?") continue;
+      EXPECT_EQ(RowValue(caption), std::to_string(std::lround(value))) << caption;
+    }
+    EXPECT_TRUE(Window->Designer().ActiveDesignerProject()->Modified);
+  }
 }
 
 // Counts the paint events of a widget.
