@@ -132,7 +132,8 @@ void TDisplayController::ApplyControllerChange() {
     SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(screen));
   }
   // The screen inspector ends on the screen in front: its rows are the ones edited next.
-  if (FCurrentScreen != nullptr) SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen.data()));
+  if (FCurrentScreen != nullptr)
+    SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen.data()));
   FModel->DoObjectCommand(cmdControllerCBHasChanged, nullptr);
   SendObjectCommand(cmdUpdateScreensAfterControllerChange, nullptr);
 }
@@ -155,7 +156,8 @@ void TDisplayController::SendSelectionInfo(TatDiagram& diagram) {
 
 void TDisplayController::SendSingleSelection(TatDiagram& diagram, std::string_view command) {
   if (diagram.SelectedCount() != 1) return;
-  auto info = std::make_unique<TSetObject>(TSetObject{.Control = diagram.Selecteds(0), .Properties = {}, .SelectedCount = 1});
+  auto info = std::make_unique<TSetObject>(
+      TSetObject{.Control = diagram.Selecteds(0), .Properties = {}, .SelectedCount = 1});
   ExecuteCommand(std::make_unique<TCommand>(std::string(command), 0, std::move(info)));
 }
 
@@ -301,7 +303,8 @@ void TDisplayController::HandleStringCommand(std::string_view name, const std::s
     auto lines = std::make_unique<TStringList>(BuildVistelFile());
     ExecuteCommand(
         std::make_unique<TCommand>(std::string(cmdVistelFileGeneratedResponse), 0, std::move(lines)));
-    if (const TProjectVistel* project = ActiveDesignerProject(); project != nullptr && project->ExternalResources)
+    if (const TProjectVistel* project = ActiveDesignerProject();
+        project != nullptr && project->ExternalResources)
       SendStringCommand(cmdSaveResourceCollectionToFile, text);
   } else if (name == cmdLoadVistelFromFile) {
     LoadVistelFile(text);
@@ -382,7 +385,8 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     FCurrentScreen->QnDiagram()->DControlNames = ObjectNames(*diagram);
     SendSelectionInfo(*diagram);
     // The components box lists what the screen now holds.
-    SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&FCurrentScreen->QnDiagram()->DControlNames));
+    SendObjectCommand(cmdGetInspectorComponentsComboList,
+                      TObjParam(&FCurrentScreen->QnDiagram()->DControlNames));
     MarkDesignChanged();
   } else if (name == cmdUpdateEventsFileChanged) {
     auto* list = object.As<std::vector<std::string>>();

@@ -80,7 +80,7 @@ struct TDesignerHooks {
   std::function<void(TProject& project)> Closing;  // empties the designer lists
   // Before the project file is written: the designer hands over its screens' text.
   std::function<void(TProject& project)> Saving;
-  std::function<void(TProject& project)> Saved;    // clears the designer-modified flag
+  std::function<void(TProject& project)> Saved;  // clears the designer-modified flag
   std::function<void(TProject& project, const std::string& oldName, const std::string& newName)> RenameFile;
 };
 

@@ -74,7 +74,8 @@ bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context) {
       ok = Fail("the designer shows no palette, display or inspector rows");
     if (ok) {
       x.Drag(px + pw / 2, py + PaletteBoxY, dx + 100, dy + 80);
-      if (!rows.WaitFor("Name", "Box1")) ok = Fail("the Box dragged from the palette did not reach the inspector");
+      if (!rows.WaitFor("Name", "Box1"))
+        ok = Fail("the Box dragged from the palette did not reach the inspector");
     }
     if (ok) {
       dropped = std::strtod(rows.Cell("Left").Name().c_str(), nullptr);
@@ -85,7 +86,8 @@ bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context) {
     }
     if (ok) {
       x.Press("s", true, true);
-      if (!WaitUntil([&] { return SavedLeft(design, "Box1") == Snapped(dropped + 40); }, std::chrono::seconds(20)))
+      if (!WaitUntil([&] { return SavedLeft(design, "Box1") == Snapped(dropped + 40); },
+                     std::chrono::seconds(20)))
         ok = Fail("Save All wrote no Box1 at its new place into Demo.vistel");
     }
     if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the move");
@@ -101,7 +103,8 @@ bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context) {
   const TInspectorRows rows(docks.Inspector);
   int dx = 0, dy = 0, dw = 0, dh = 0;
   const TAccessible view = docks.View();
-  if (ok && (!view || !view.Extents(dx, dy, dw, dh) || !rows)) ok = Fail("the reopened design shows no display");
+  if (ok && (!view || !view.Extents(dx, dy, dw, dh) || !rows))
+    ok = Fail("the reopened design shows no display");
   const std::string left = std::to_string(static_cast<int>(Snapped(dropped + 40)));
   if (ok) {
     x.ClickAt(dx + 160, dy + 100);  // inside the Box where the move left it
@@ -113,7 +116,8 @@ bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context) {
     const long long before = ProcessorTicks(run.Pid());
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const long long after = ProcessorTicks(run.Pid());
-    const double percent = 100.0 * static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / 5;
+    const double percent =
+        100.0 * static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / 5;
     std::printf("velloran idle with a screen shown: %.1f %% of a core over 5 s\n", percent);
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after reopening the design");

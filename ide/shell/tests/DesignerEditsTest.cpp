@@ -63,8 +63,9 @@ class DesignerEdits : public testing::DesignerMainFixture {
     const QPoint start = At(from);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
     for (int step = 1; step <= 4; ++step) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(start + by * step / 4), view->mapToGlobal(QPointF(start + by * step / 4)),
-                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QMouseEvent move(QEvent::MouseMove, QPointF(start + by * step / 4),
+                       view->mapToGlobal(QPointF(start + by * step / 4)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
       QApplication::sendEvent(view, &move);
     }
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, start + by);
@@ -110,7 +111,10 @@ TEST_F(DesignerEdits, GeometryEditsAreSavedAndShown) {
        },
        "Box1"},
       {"arrow key", [](DesignerEdits& t) { t.Key(Qt::Key_Down); },
-       [&](const TBounds& b) { return TBounds{shifted(b.First, 0, 10), b.Second}; }, "Box1"},
+       [&](const TBounds& b) {
+         return TBounds{shifted(b.First, 0, 10), b.Second};
+       },
+       "Box1"},
       {"resize handle",
        [](DesignerEdits& t) { t.Drag(t.Object("Box1").BoundsRect().bottomRight(), QPoint(30, 20)); },
        [](const TBounds& b) {
@@ -140,8 +144,7 @@ TEST_F(DesignerEdits, GeometryEditsAreSavedAndShown) {
          return TBounds{first, second};
        },
        nullptr},
-      {"same size",
-       [](DesignerEdits& t) { t.Trigger("actMakeSameSize"); },
+      {"same size", [](DesignerEdits& t) { t.Trigger("actMakeSameSize"); },
        [](const TBounds& b) {
          const double w = std::max(b.First.width(), b.Second.width());
          const double h = std::max(b.First.height(), b.Second.height());
@@ -154,11 +157,20 @@ TEST_F(DesignerEdits, GeometryEditsAreSavedAndShown) {
          t.Click(t.Object("Box2").BoundsRect().center());
          t.Key(Qt::Key_Right);
        },
-       [&](const TBounds& b) { return TBounds{b.First, shifted(b.Second, 10, 0)}; }, "Box2"},
+       [&](const TBounds& b) {
+         return TBounds{b.First, shifted(b.Second, 10, 0)};
+       },
+       "Box2"},
       {"undo", [](DesignerEdits& t) { t.Trigger("actDgrUndo"); },
-       [&](const TBounds& b) { return TBounds{b.First, shifted(b.Second, -10, 0)}; }, "Box2"},
+       [&](const TBounds& b) {
+         return TBounds{b.First, shifted(b.Second, -10, 0)};
+       },
+       "Box2"},
       {"redo", [](DesignerEdits& t) { t.Trigger("actDgrRedo"); },
-       [&](const TBounds& b) { return TBounds{b.First, shifted(b.Second, 10, 0)}; }, "Box2"},
+       [&](const TBounds& b) {
+         return TBounds{b.First, shifted(b.Second, 10, 0)};
+       },
+       "Box2"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -168,8 +180,10 @@ TEST_F(DesignerEdits, GeometryEditsAreSavedAndShown) {
     EXPECT_EQ(Object("Box1").BoundsRect(), expected.First);
     EXPECT_EQ(Object("Box2").BoundsRect(), expected.Second);
     EXPECT_TRUE(project->Modified);
-    if (c.Shown != nullptr) EXPECT_EQ(InspectorBounds(), Object(c.Shown).BoundsRect());
-    else EXPECT_EQ(RowValue("Left"), std::to_string(static_cast<int>(expected.First.left())));
+    if (c.Shown != nullptr)
+      EXPECT_EQ(InspectorBounds(), Object(c.Shown).BoundsRect());
+    else
+      EXPECT_EQ(RowValue("Left"), std::to_string(static_cast<int>(expected.First.left())));
     Trigger("actSaveAll");
     EXPECT_FALSE(project->Modified);
     EXPECT_EQ(SavedBounds("Box1"), expected.First);
@@ -217,8 +231,10 @@ TEST_F(DesignerEdits, SizeRowsFollowAWidgetThatGrows) {
     EXPECT_GT(widget.BoundsRect().width(), before.width());
     // The rows the widget offers: an autosized one has no Width row, a label no Height row.
     const QRectF bounds = widget.BoundsRect();
-    const std::pair<const char*, double> rows[] = {
-        {"Left", bounds.left()}, {"Top", bounds.top()}, {"Width", bounds.width()}, {"Height", bounds.height()}};
+    const std::pair<const char*, double> rows[] = {{"Left", bounds.left()},
+                                                   {"Top", bounds.top()},
+                                                   {"Width", bounds.width()},
+                                                   {"Height", bounds.height()}};
     for (const auto& [caption, value] : rows) {
       if (RowValue(caption) == "?") continue;
       EXPECT_EQ(RowValue(caption), std::to_string(std::lround(value))) << caption;
@@ -274,12 +290,14 @@ TEST_F(DesignerEdits, AScreenWithEveryWidgetIsNotPaintedWhileIdle) {
 // grouping takes the name from the components box and from the saved design.
 TEST_F(DesignerEdits, InsertedWidgetsFollowTheLayerAndUndoTakesTheirNames) {
   NewDesignerProject("Velloran_HX8347D_320x240");
-  auto* layers = dynamic_cast<TLayerSelectorController*>(DesignerController(TDesignerControllerKind::LayerSelector));
+  auto* layers =
+      dynamic_cast<TLayerSelectorController*>(DesignerController(TDesignerControllerKind::LayerSelector));
   ASSERT_NE(layers, nullptr);
   layers->Form().actAddLayer->trigger();
   QTableWidget& grid = *layers->Form().LayersGrid();
   ASSERT_EQ(grid.rowCount(), 2);
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(1, 1)).center());
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    grid.visualRect(grid.model()->index(1, 1)).center());
   ASSERT_EQ(Screen().CurrLayer, 1);
   auto* tools = dynamic_cast<TToolsController*>(DesignerController(TDesignerControllerKind::Tools));
   TDiagramButtons& palette = tools->Form().dBtnsTools();
@@ -361,7 +379,8 @@ TEST_F(DesignerEdits, TheResourceCollectionComesBackAfterReopening) {
       {"adding",
        [&](TfrmResourceCollection& form) {
          form.AddImages({bmp});
-         form.AddFont(TFontChoice{.Name = "Tahoma", .Size = 12, .Color = 0, .StartChar = 32, .EndChar = 90, .Style = {}});
+         form.AddFont(TFontChoice{
+             .Name = "Tahoma", .Size = 12, .Color = 0, .StartChar = 32, .EndChar = 90, .Style = {}});
        },
        1, 1},
       {"after reopening", [](TfrmResourceCollection&) {}, 1, 1},

@@ -7,10 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QImage>
-#include <QListWidget>
-#include <QLineEdit>
 #include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTest>
 #include <filesystem>

@@ -11,21 +11,21 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
 #include "designer/core/DesignerControllers.h"
 #include "designer/core/DgrDragButton.h"
 #include "designer/display/DisplayController.h"
-#include "designer/display/DisplayView.h"
 #include "designer/display/DisplayModel.h"
+#include "designer/display/DisplayView.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/DisplayController.h"
+#include "designer/inspector/PropertyGrid.h"
 #include "designer/options/PatternWizard.h"
 #include "designer/options/VistelOptionsController.h"
 #include "designer/options/VistelOptionsForm.h"
 #include "designer/options/VistelOptionsTabs.h"
-#include "designer/inspector/PropertyGrid.h"
 #include "designer/palette/DiagramButtons.h"
 #include "designer/palette/Tools.h"
 #include "designer/palette/ToolsController.h"
@@ -113,7 +113,8 @@ TEST(DesignerOptionsMain, AnFT812PatternMakesTheDemoAnEveProject) {
     auto& form = static_cast<TfrmConfigs&>(dialog);
     designerPage = form.Pages->isTabVisible(form.Pages->indexOf(form.DesignerPage));
     form.Pages->setCurrentWidget(form.DesignerPage);
-    auto* options = dynamic_cast<TVistelOptionsController*>(DesignerController(TDesignerControllerKind::Options));
+    auto* options =
+        dynamic_cast<TVistelOptionsController*>(DesignerController(TDesignerControllerKind::Options));
     TfrmVistelOptions* settings = options != nullptr ? options->OptionsForm() : nullptr;
     if (settings == nullptr) return static_cast<int>(QDialog::Rejected);
     dialogs.Answer(mrYes);  // "FT800 project change"
@@ -143,7 +144,8 @@ class DesignerOptions : public testing::DesignerMainFixture {
     Window->EditProject().ExecDialog = [&steps](QDialog& dialog) {
       auto& form = static_cast<TfrmConfigs&>(dialog);
       form.Pages->setCurrentWidget(form.DesignerPage);
-      auto* options = dynamic_cast<TVistelOptionsController*>(DesignerController(TDesignerControllerKind::Options));
+      auto* options =
+          dynamic_cast<TVistelOptionsController*>(DesignerController(TDesignerControllerKind::Options));
       if (options == nullptr || options->OptionsForm() == nullptr) return static_cast<int>(QDialog::Rejected);
       steps(form, *options->OptionsForm());
       return dialog.result();
@@ -203,7 +205,8 @@ TEST_F(DesignerOptions, CancelAfterThePatternWizardKeepsTheProject) {
       tabs.PatternNameEdit->setText(ToQ(c.Pattern));
       wizard.Next_Btn->click();
       tabs.WidthEdit->setValue(300);
-      for (int guard = 0; guard < 10 && wizard.Next_Btn->text() != "Finish"; ++guard) wizard.Next_Btn->click();
+      for (int guard = 0; guard < 10 && wizard.Next_Btn->text() != "Finish"; ++guard)
+        wizard.Next_Btn->click();
       if (c.Finish)
         wizard.Next_Btn->click();
       else
