@@ -355,7 +355,8 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     if (item != nullptr && SameText(item->Caption, "StartScreen"))
       FModel->SetStartScreen(FView->ActiveScreen(), false, item);
     FModel->DoObjectCommand(name, object);
-    if (diagram == nullptr) return;
+    // Only an item is applied to the widgets (the inspector's own row goes on as one).
+    if (diagram == nullptr || item == nullptr) return;
     // A caption or a font may change a widget's size, which the inspector shows at once.
     diagram->LayOutObjects();
     SendSingleSelection(*diagram, cmdObjectResizedOnScreen);
