@@ -184,7 +184,8 @@ TEST_F(DesignerEdits, GeometryEditsAreSavedAndShown) {
       EXPECT_EQ(InspectorBounds(), Object(c.Shown).BoundsRect());
     else
       EXPECT_EQ(RowValue("Left"), std::to_string(static_cast<int>(expected.First.left())));
-    Trigger("actSaveAll");
+    // "Save All" and "Save Project" both write the screens.
+    Trigger((&c - cases) % 2 == 0 ? "actSaveAll" : "actSaveProject");
     EXPECT_FALSE(project->Modified);
     EXPECT_EQ(SavedBounds("Box1"), expected.First);
     EXPECT_EQ(SavedBounds("Box2"), expected.Second);
