@@ -84,6 +84,7 @@ void TatDiagram::TakeObject(std::unique_ptr<TDiagramControl> object) {
   }
   FScene.addItem(o);
   FObjects.push_back(std::move(object));
+  o->LayOut();
   ApplyLayerState(*o);
   Restack();
 }
@@ -228,6 +229,8 @@ bool TatDiagram::AddStreamChild(std::unique_ptr<TStreamable>& child) {
 }
 
 void TatDiagram::Loaded() {
+  // The objects are complete now, their own loading done.
+  LayOutObjects();
   SetZoom(FZoom);
   SettingsChanged();
   ClearUndoStack();

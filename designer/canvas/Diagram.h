@@ -166,7 +166,8 @@ class TatDiagram : public QGraphicsView, public TStreamable {
   QPointF CanvasToClient(QPointF p) const;
   QPointF ClientToCanvas(QPointF p) const;
 
-  // Lays every object out; the view does so before each paint.
+  // Lays every object out, as after a change of their properties; an object is laid out when it
+  // joins the diagram, never when it is painted.
   void LayOutObjects();
   // Draws every object of a visible layer, in drawing order, then the handles of the selected.
   void PaintObjects(TCanvas& canvas);
@@ -237,7 +238,8 @@ class TatDiagram : public QGraphicsView, public TStreamable {
   TDiagramControl* ObjectAt(QPointF p) const;
   void PaintRulers(QPainter& painter);
   QRectF PageRect() const;
-  void MoveSelection(double dx, double dy);
+  // False when nothing moved.
+  bool MoveSelection(double dx, double dy);
   void HandleArrowKey(QKeyEvent* event);
 
   std::string FName;

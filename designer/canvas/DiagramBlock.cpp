@@ -33,10 +33,13 @@ void TCustomDiagramBlock::SetHeight(double value) {
 }
 
 void TCustomDiagramBlock::SetBounds(double left, double top, double width, double height) {
+  width = std::max(width, MinWidth);
+  height = std::max(height, MinHeight);
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   FLeft = left;
   FTop = top;
-  FWidth = std::max(width, MinWidth);
-  FHeight = std::max(height, MinHeight);
+  FWidth = width;
+  FHeight = height;
   Changed();
 }
 

@@ -42,8 +42,8 @@ class TDiagramControl : public QGraphicsItem, public TStreamable {
   // The control's area in diagram coordinates (pixels), handles excluded.
   virtual QRectF BoundsRect() const = 0;
   virtual void MoveBy(double dx, double dy) = 0;
-  // Fits the geometry to the content (a caption, say); runs before each paint, which never
-  // changes geometry.
+  // Fits the geometry to the content (a caption, say); runs when the control joins a diagram
+  // and after its properties change, never while it is painted.
   virtual void LayOut() {}
   // Draws the control in diagram coordinates.
   virtual void Paint(TCanvas& canvas) = 0;

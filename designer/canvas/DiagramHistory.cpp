@@ -63,13 +63,18 @@ void TatDiagram::RestoreSnapshot(const std::string& text) {
     std::unique_ptr<TStreamable> object = ObjectFromText(child);
     objects.emplace_back(static_cast<TDiagramControl*>(object.release()));
   }
-  const bool hadSelection = SelectedCount() > 0;
+  // The objects selected before stay selected where they are still there.
+  std::vector<std::string> selected;
+  for (const std::unique_ptr<TDiagramControl>& o : FObjects)
+    if (o->FSelected) selected.push_back(o->GetName());
   FObjects.clear();
   FLayers.clear();
   ApplyProperties(*this, tree.Properties);
   for (std::unique_ptr<TDiagramControl>& o : objects) TakeObject(std::move(o));
+  for (const std::string& name : selected)
+    if (TDiagramControl* o = FindObject(name); o != nullptr && CanSelect(*o)) o->FSelected = true;
   FLastSnapshot = text;
-  if (hadSelection) SelectionChanged();
+  if (!selected.empty()) SelectionChanged();
 }
 
 void TatDiagram::PushUndoStack(const std::string& name) {
@@ -201,8 +206,9 @@ TDiagramControl* TatDiagram::InsertControlAt(const std::string& className, QPoin
   }
   control->MoveBy(placed.left() - control->BoundsRect().left(), placed.top() - control->BoundsRect().top());
   AddObject(std::unique_ptr<TDiagramControl>(control));
-  Select(control);
+  // The owner places the new object (its layer, say) before the selection reports it.
   if (OnInsertDControl) OnInsertDControl(*control);
+  Select(control);
   return control;
 }
 

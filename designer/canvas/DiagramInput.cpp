@@ -44,7 +44,7 @@ QPointF TatDiagram::ClientToCanvas(QPointF p) const {
   return viewportTransform().inverted().map(p);
 }
 
-void TatDiagram::MoveSelection(double dx, double dy) {
+bool TatDiagram::MoveSelection(double dx, double dy) {
   std::vector<TDiagramControl*> objects = TopLevelSelection();
   std::erase_if(objects, [](TDiagramControl* o) { return o->Restrictions.Contains(TRestriction::crNoMove); });
   if (!CanMoveOutOfBounds && !objects.empty()) {
@@ -54,12 +54,13 @@ void TatDiagram::MoveSelection(double dx, double dy) {
     dx = std::clamp(dx, page.left() - r.left(), page.right() - r.right());
     dy = std::clamp(dy, page.top() - r.top(), page.bottom() - r.bottom());
   }
-  if (dx == 0 && dy == 0) return;
+  if ((dx == 0 && dy == 0) || objects.empty()) return false;
   for (TDiagramControl* o : objects) {
     o->MoveBy(dx, dy);
     if (OnMoving) OnMoving(*o);
   }
   viewport()->update();
+  return true;
 }
 
 void TatDiagram::mousePressEvent(QMouseEvent* event) {
@@ -197,14 +198,20 @@ void TatDiagram::HandleArrowKey(QKeyEvent* event) {
       break;
   }
   if ((event->modifiers() & Qt::ShiftModifier) && KeyActions.Contains(TKeyAction::kaResize)) {
+    TCustomDiagramBlock* first = nullptr;
     for (TDiagramControl* o : TopLevelSelection())
-      if (auto* block = dynamic_cast<TCustomDiagramBlock*>(o))
+      if (auto* block = dynamic_cast<TCustomDiagramBlock*>(o);
+          block != nullptr && !block->Restrictions.Contains(TRestriction::crNoResize)) {
         block->SetBounds(block->Left(), block->Top(), block->Width() + dx, block->Height() + dy);
+        if (first == nullptr) first = block;
+      }
+    if (first == nullptr) return;
+    viewport()->update();
+    if (OnAfterResize) OnAfterResize(*first);
     PushUndoStack("resize");
     return;
   }
-  if (!KeyActions.Contains(TKeyAction::kaMove)) return;
-  MoveSelection(dx, dy);
+  if (!KeyActions.Contains(TKeyAction::kaMove) || !MoveSelection(dx, dy)) return;
   if (OnAfterMove) OnAfterMove();
   PushUndoStack("move");
 }

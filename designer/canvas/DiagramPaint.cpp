@@ -49,7 +49,6 @@ void TatDiagram::drawBackground(QPainter* painter, const QRectF& rect) {
 }
 
 void TatDiagram::paintEvent(QPaintEvent* event) {
-  LayOutObjects();
   QGraphicsView::paintEvent(event);
   QPainter painter(viewport());
   if (FDrag && FDrag->Mode == TDrag::TMode::Area) {

@@ -1,6 +1,7 @@
 #include "designer/display/DisplayArrange.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <functional>
 #include <vector>
@@ -221,6 +222,23 @@ void Stick(std::vector<TDiagramControl*> list, TGet low, TGet high, TSet set) {
 }
 
 }  // namespace
+
+bool IsArrangeCommand(std::string_view name) {
+  static constexpr std::array<std::string_view, 13> names{cmdAlignDiagramControlsLeft,
+                                                          cmdAlignDiagramControlsRight,
+                                                          cmdAlignDiagramControlsTop,
+                                                          cmdAlignDiagramControlsBottom,
+                                                          cmdAlignDiagramHorizontalCenters,
+                                                          cmdAlignDiagramVerticalCenters,
+                                                          cmdMakeDiagramControlsSameWidth,
+                                                          cmdMakeDiagramControlsSameHeight,
+                                                          cmdMakeDiagramControlsSameSize,
+                                                          cmdSpaceDiagramControlsEquivalentVertical,
+                                                          cmdSpaceDiagramControlsEquivalentHorizontal,
+                                                          cmdStickDiagramControlsVertically,
+                                                          cmdStickDiagramControlsHorizontally};
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 bool ArrangeSelection(TatDiagram& diagram, std::string_view command) {
   std::vector<TDiagramControl*> list = Movable(diagram);

@@ -27,6 +27,8 @@ struct TObjectGeometry {
   static void SetBottom(TDiagramControl& o, double value);
 };
 
+// One of the six align, three same-size, two space or two stick commands.
+bool IsArrangeCommand(std::string_view name);
 // Runs one of the six align, three same-size, two space or two stick commands on the diagram's
 // selection and records its undo point; false for any other command.
 bool ArrangeSelection(TatDiagram& diagram, std::string_view command);

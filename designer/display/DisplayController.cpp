@@ -11,6 +11,7 @@
 #include "designer/core/DefaultFont.h"
 #include "designer/core/DgrDragButton.h"
 #include "designer/core/SettingsController.h"
+#include "designer/display/DisplayArrange.h"
 #include "designer/display/DisplayKeys.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/display/DisplayView.h"
@@ -36,6 +37,17 @@ std::vector<std::string> ObjectNames(const TatDiagram& d) {
   std::vector<std::string> names;
   for (int32_t i = 0; i < d.ObjectCount(); ++i) names.push_back(d.Object(i)->GetName());
   return names;
+}
+
+// After an undo or a redo: the names keep their order, those of objects gone leave, those of
+// objects back join at the end; the last selected name is one the screen has.
+void FollowRestoredObjects(TQnDiagram& d) {
+  std::erase_if(d.DControlNames, [&d](const std::string& name) { return d.FindObject(name) == nullptr; });
+  for (const std::string& name : ObjectNames(d))
+    if (std::find(d.DControlNames.begin(), d.DControlNames.end(), name) == d.DControlNames.end())
+      d.DControlNames.push_back(name);
+  if (d.FindObject(d.LastSelControl) == nullptr)
+    d.LastSelControl = d.SelectedCount() > 0 ? d.Selecteds(0)->GetName() : std::string();
 }
 
 bool AskReplaceUnreadableDesign(const std::string& fileName) {
@@ -83,6 +95,10 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
     }
   }
   screen->SetOnSelectionChanged([this, screen] { SendSelectionInfo(*screen->QnDiagram()); });
+  screen->SetOnAfterMove([this, screen] { GeometryChanged(*screen->QnDiagram(), false); });
+  screen->SetOnAfterResize([this, screen](TDiagramControl&) { GeometryChanged(*screen->QnDiagram(), true); });
+  screen->SetOnMoving(
+      [this, screen](TDiagramControl&) { SendSingleSelection(*screen->QnDiagram(), cmdObjectRotated); });
   screen->SetOnInsertDControl([this, screen](TDiagramControl& object) {
     TQnDiagram& d = *screen->QnDiagram();
     object.SetLayer(d.CurrLayer);
@@ -92,6 +108,9 @@ TQnScreen* TDisplayController::PrepareScreen(TQnScreen* screen) {
     if (FView->Pasting) return;
     if (auto* settings = ControlCenter().FindController<TSettingsController>())
       ApplyDefaultFont(dynamic_cast<IInterface*>(&object), settings->Model(), nullptr);
+    // The default font may make a caption grow; the inspector shows the size it takes.
+    object.LayOut();
+    SendSingleSelection(d, cmdObjectResizedOnScreen);
   });
   screen->SetOnKeyUp([this](int& key, Qt::KeyboardModifiers modifiers) {
     SendIntegerCommand(cmdDisplayFormKeyUpEvent, FormKeyValue(key, modifiers));
@@ -114,6 +133,9 @@ void TDisplayController::ApplyControllerChange() {
     screen->QnDiagram()->viewport()->update();
     SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(screen));
   }
+  // The screen inspector ends on the screen in front: its rows are the ones edited next.
+  if (FCurrentScreen != nullptr)
+    SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen.data()));
   FModel->DoObjectCommand(cmdControllerCBHasChanged, nullptr);
   SendObjectCommand(cmdUpdateScreensAfterControllerChange, nullptr);
 }
@@ -132,6 +154,21 @@ void TDisplayController::SendSelectionInfo(TatDiagram& diagram) {
   }
   auto info = std::make_unique<TSetObject>(SelectionInfo(diagram));
   ExecuteCommand(std::make_unique<TCommand>(std::string(cmdSelectionHasChangedOnScreen), 0, std::move(info)));
+}
+
+void TDisplayController::SendSingleSelection(TatDiagram& diagram, std::string_view command) {
+  if (diagram.SelectedCount() != 1) return;
+  auto info = std::make_unique<TSetObject>(
+      TSetObject{.Control = diagram.Selecteds(0), .Properties = {}, .SelectedCount = 1});
+  ExecuteCommand(std::make_unique<TCommand>(std::string(command), 0, std::move(info)));
+}
+
+void TDisplayController::GeometryChanged(TatDiagram& diagram, bool resized) {
+  MarkDesignChanged();
+  if (diagram.SelectedCount() != 1) return SendSelectionInfo(diagram);
+  SendSingleSelection(diagram, resized ? cmdObjectResizedOnScreen : cmdObjectMovedOnScreen);
+  // The rotation handle turns a block as a resize handle sizes it.
+  if (resized) SendSingleSelection(diagram, cmdDiagramControlRotated);
 }
 
 void TDisplayController::OnPageChange() {
@@ -268,6 +305,9 @@ void TDisplayController::HandleStringCommand(std::string_view name, const std::s
     auto lines = std::make_unique<TStringList>(BuildVistelFile());
     ExecuteCommand(
         std::make_unique<TCommand>(std::string(cmdVistelFileGeneratedResponse), 0, std::move(lines)));
+    if (const TProjectVistel* project = ActiveDesignerProject();
+        project != nullptr && project->ExternalResources)
+      SendStringCommand(cmdSaveResourceCollectionToFile, text);
   } else if (name == cmdLoadVistelFromFile) {
     LoadVistelFile(text);
   } else if (name == cmdClearAllScreens) {
@@ -275,9 +315,11 @@ void TDisplayController::HandleStringCommand(std::string_view name, const std::s
     FModel->DoObjectCommand(name, nullptr);
   } else if (name == cmdUpdateControlsLookWhenSwitchingFromNONFt800ToFt800ProjectType) {
     const bool eve = IsEveProject();
-    for (TQnScreen* screen : FModel->Screens)
+    for (TQnScreen* screen : FModel->Screens) {
       for (int32_t i = 0; i < screen->QnDiagram()->ObjectCount(); ++i)
         AdaptObjectToProjectType(*screen->QnDiagram()->Object(i), eve);
+      screen->QnDiagram()->LayOutObjects();
+    }
     if (TQnScreen* active = FView->ActiveScreen()) SendSelectionInfo(*active->QnDiagram());
   } else if (IsOneOf(name, {cmdUpdateScreenCursor, cmdRemoveEventFromInspectorNotSavedInEditor,
                             cmdLoadImageToObject})) {
@@ -329,6 +371,11 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
       QTimer::singleShot(0, FView.get(), [this] {
         if (TQnScreen* active = FView->ActiveScreen()) SendSelectionInfo(*active->QnDiagram());
       });
+    // Only an item is applied to the widgets (the inspector's own row goes on as one).
+    if (diagram == nullptr || item == nullptr) return;
+    // A caption or a font may change a widget's size, which the inspector shows at once.
+    diagram->LayOutObjects();
+    SendSingleSelection(*diagram, cmdObjectResizedOnScreen);
   } else if (name == cmdInsertControlIntoDiagram ||
              IsOneOf(name, {cmdDiagramAfterPaintEvent, cmdGenerateEventsFile, cmdFillEventsHandlerList,
                             cmdFillUsedEvents, cmdDiagramDragDrop})) {
@@ -341,8 +388,10 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     const bool undo = name == cmdUndoDiagramAction;
     if (undo ? !diagram->CanUndo() : !diagram->CanRedo()) return;
     undo ? diagram->Undo() : diagram->Redo();
-    SendObjectCommand(cmdGetInspectorComponentsComboList,
-                      TObjParam(&FCurrentScreen->QnDiagram()->DControlNames));
+    TQnDiagram& d = *FCurrentScreen->QnDiagram();
+    FollowRestoredObjects(d);
+    MarkDesignChanged();
+    SendObjectCommand(cmdGetInspectorComponentsComboList, TObjParam(&d.DControlNames));
     SendObjectCommand(cmdRefreshScreenInInspector, TObjParam(FCurrentScreen.data()));
   } else if (name == cmdZoomDiagramIn || name == cmdZoomDiagramOut) {
     FModel->DoObjectCommand(name, TObjParam(diagram));
@@ -352,9 +401,9 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
     FModel->DoObjectCommand(name, TObjParam(diagram));
     FCurrentScreen->QnDiagram()->DControlNames = ObjectNames(*diagram);
     SendSelectionInfo(*diagram);
-    if (name == cmdCutDiagramControls)
-      SendObjectCommand(cmdGetInspectorComponentsComboList,
-                        TObjParam(&FCurrentScreen->QnDiagram()->DControlNames));
+    // The components box lists what the screen now holds.
+    SendObjectCommand(cmdGetInspectorComponentsComboList,
+                      TObjParam(&FCurrentScreen->QnDiagram()->DControlNames));
     MarkDesignChanged();
   } else if (name == cmdUpdateEventsFileChanged) {
     auto* list = object.As<std::vector<std::string>>();
@@ -371,6 +420,9 @@ void TDisplayController::HandleObjectCommand(std::string_view name, const TObjPa
   } else if (diagram != nullptr) {
     // The selection commands act on the current screen's canvas.
     FModel->DoObjectCommand(name, TObjParam(diagram));
+    if (!IsArrangeCommand(name)) return;
+    MarkDesignChanged();
+    SendSelectionInfo(*diagram);
   }
 }
 

@@ -55,6 +55,10 @@ class TDisplayController final : public TController {
   void OnDragOver(const QMimeData& data, bool& accept);
   void OnDragDrop(const TQnDiagram& diagram, QPointF point);
   void SendSelectionInfo(TatDiagram& diagram);
+  // The command with the selected object, when it is the only one selected.
+  void SendSingleSelection(TatDiagram& diagram, std::string_view command);
+  // Objects moved or resized with the mouse or the keys: the design changed, the inspector follows.
+  void GeometryChanged(TatDiagram& diagram, bool resized);
   void AddScreen(TQnScreen* screen);
 
   std::unique_ptr<TDisplayModel> FModel;

@@ -34,27 +34,6 @@
 
 namespace vel::designer {
 
-namespace {
-
-bool IsArrangeCommand(std::string_view name) {
-  static constexpr std::array<std::string_view, 13> names{cmdAlignDiagramControlsLeft,
-                                                          cmdAlignDiagramControlsRight,
-                                                          cmdAlignDiagramControlsTop,
-                                                          cmdAlignDiagramControlsBottom,
-                                                          cmdAlignDiagramHorizontalCenters,
-                                                          cmdAlignDiagramVerticalCenters,
-                                                          cmdMakeDiagramControlsSameWidth,
-                                                          cmdMakeDiagramControlsSameHeight,
-                                                          cmdMakeDiagramControlsSameSize,
-                                                          cmdSpaceDiagramControlsEquivalentVertical,
-                                                          cmdSpaceDiagramControlsEquivalentHorizontal,
-                                                          cmdStickDiagramControlsVertically,
-                                                          cmdStickDiagramControlsHorizontally};
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-}  // namespace
-
 TfrmDisplay::TfrmDisplay(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);  // owned by this widget
   layout->setContentsMargins(0, 0, 0, 0);
@@ -342,9 +321,11 @@ void TfrmDisplay::Refresh(const TCommand& command) {
       name == cmdBringDiagramSelectedsToFront ? diagram->BringToFront(o) : diagram->SendToBack(o);
     if (name == cmdBringDiagramSelectedsToFront) MoveSpinnersLast(*diagram);
   } else if (name == cmdGroupDiagramSelecteds) {
-    diagram->GroupSelecteds();
+    if (diagram->GroupSelecteds() != nullptr) diagram->PushUndoStack("Group");
   } else if (name == cmdUngroupDiagramSelecteds) {
+    if (diagram->SelectedCount(TSelectionKind::skGroups) == 0) return;
     diagram->UngroupSelecteds();
+    diagram->PushUndoStack("Ungroup");
   } else if (name == cmdCutDiagramControls || name == cmdCopyDiagramControls) {
     if (diagram->LayerVisible(diagram->CurrLayer))
       name == cmdCutDiagramControls ? diagram->CutToClipboard() : diagram->CopyToClipboard();

@@ -149,6 +149,8 @@ void TVistelOptionsController::HandleObjectCommand(std::string_view name, const 
                             static_cast<QWidget*>(FWizard.data())})
       if (window != nullptr) window->hide();
   } else if (name == cmdVistelOptionsFormShow) {
+    // Shown again after the pattern wizard, the settings keep what the edit started from.
+    if (FReturningFromWizard && FOptionsSnapshotTaken) return;
     FOptionsSnapshot->Take();
     FOptionsSnapshotTaken = true;
     if (model.Project != nullptr) FProjectSnapshot.Take(*model.Project);
@@ -205,7 +207,9 @@ void TVistelOptionsController::HandleObjectCommand(std::string_view name, const 
     model.NotifyCommand(name, object);
   } else if (name == cmdHideNewBoardWizard) {
     model.WizardActive = false;
+    FReturningFromWizard = true;
     model.NotifyCommand(name, object);
+    FReturningFromWizard = false;
   } else if (name == cmdBoardWizardNextButtonClick) {
     WizardNext(object);
   } else if (name == cmdOnShowPatternWizardButtonClick) {

@@ -71,7 +71,8 @@ class TVistelOptionsController final : public TController {
   bool FOptionsSnapshotTaken = false;
   bool FEditingExistingPattern = false;
   bool FPatternSwitched = false;
-  bool FRestoring = false;  // the windows' snapshots are being written back
+  bool FRestoring = false;            // the windows' snapshots are being written back
+  bool FReturningFromWizard = false;  // the settings take the wizard's place again
 };
 
 // Installs the factory that makes the options controller of the designer's controller set; with

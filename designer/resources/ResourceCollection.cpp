@@ -241,6 +241,10 @@ bool TfrmResourceCollection::SaveCollection(const std::string& fileName, bool fo
                              "The file " + fileName + " cannot be written.", "");
     return false;
   }
+  // The file written holds the collection from now on (a new design's first save names it).
+  FCollectionFile = fileName;
+  FLoaded = true;
+  FLoadPending = false;
   FModified = false;
   return true;
 }
@@ -530,7 +534,9 @@ bool TfrmResourceCollection::ApplyPicture(TatDiagram& diagram) {
     image->SetPicturePath(source->PicturePath);
     image->SetPictureName(source->PictureName);
   }
+  diagram.LayOutObjects();
   diagram.PushUndoStack("imageChange");
+  MarkDesignChanged();
   return true;
 }
 
@@ -547,7 +553,9 @@ bool TfrmResourceCollection::ApplyFont(TatDiagram& diagram) {
     text->SetStartChar(source->GetStartChar());
     text->SetEndChar(source->GetEndChar());
   }
+  diagram.LayOutObjects();
   diagram.PushUndoStack("componentFontChange");
+  MarkDesignChanged();
   return true;
 }
 

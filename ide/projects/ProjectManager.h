@@ -78,7 +78,9 @@ struct TDesignerHooks {
   // Before another project is made active from the tree, while this designer project is active.
   std::function<void(TProject& project)> Leaving;
   std::function<void(TProject& project)> Closing;  // empties the designer lists
-  std::function<void(TProject& project)> Saved;    // clears the designer-modified flag
+  // Before the project file is written: the designer hands over its screens' text.
+  std::function<void(TProject& project)> Saving;
+  std::function<void(TProject& project)> Saved;  // clears the designer-modified flag
   std::function<void(TProject& project, const std::string& oldName, const std::string& newName)> RenameFile;
 };
 

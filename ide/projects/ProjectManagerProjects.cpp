@@ -198,6 +198,7 @@ bool TfrmProjectManager::SaveProject(TProject& project) {
   if (Main.SaveConfigWords) Main.SaveConfigWords(project);
   SaveExpandedNodes(project);
   if (Main.ApplySearchPaths) Main.ApplySearchPaths(project);
+  if (HasDesignerPart(project) && Designer.Saving) Designer.Saving(project);
   if (!project.SaveToFile(project.ProjectFileName)) {
     Dialogs().ShowError("Error saving project",
                         "Can not write the project file \"" + project.ProjectFileName + "\".", "");

@@ -130,6 +130,10 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   manager.Designer.HasDesignerPart = [](const TProject& project) { return IsDesignerProject(project); };
   manager.Designer.Activated = [this](TProject* project) { ProjectActivated(project); };
   manager.Designer.Closing = [this](TProject& project) { ProjectClosing(project); };
+  // Every save of the active designer project writes the screens as they are now.
+  manager.Designer.Saving = [this](TProject& project) {
+    if (&project == ActiveDesignerProject()) RequestDesignerFileGeneration();
+  };
   projects.Hooks.LoadDesignerProject = [this](const std::string& fileName) {
     return LoadDesignerProject(fileName);
   };
@@ -284,7 +288,6 @@ void TMainDesigner::RequestDesignerFileGeneration() {
 bool TMainDesigner::SaveActiveProjectAll() {
   TProject* project = FProjects.ProjectManager().ActiveProject();
   if (project == nullptr) return FFiles.SaveAllFiles();
-  if (IsDesignerProject(*project)) RequestDesignerFileGeneration();
   if (!FFiles.SaveAllFiles()) return false;
   return FProjects.ProjectManager().SaveProject(*project);
 }
@@ -371,7 +374,8 @@ void TMainDesigner::OpenDesignerProject(TProjectVistel& project) {
   chain.SendStringCommand(designer::cmdLoadVistelFromFile, ResolvePathCase(designerFile));
   chain.SendCommand(designer::cmdRequireToolControls);
   chain.SendObjectCommand(designer::cmdSendVistelProjectObject, &project);
-  if (project.ExternalResources) chain.SendCommand(designer::cmdLoadResourceCollectionFromFile);
+  if (project.ExternalResources)
+    chain.SendStringCommand(designer::cmdLoadResourceCollectionFromFile, ResolvePathCase(designerFile));
   chain.SendCommand(designer::cmdFillEventsHandlerList);
   board.KeepLoadedConnections = false;
   project.SetDesignModified(false);

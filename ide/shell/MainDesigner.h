@@ -55,7 +55,7 @@ class TMainDesigner final : public QObject {
   void GenerateDesignerCode(bool build, bool clearMessages);
   // The designer writes the designer file's text into the project.
   void RequestDesignerFileGeneration();
-  // The designer file's text requested, every modified editor and the active project saved;
+  // Every modified editor and the active project (with its designer file's text) saved;
   // false when a save failed.
   bool SaveActiveProjectAll();
   void GenerateForAllProjects(bool build);

@@ -68,6 +68,7 @@ class TVelloranRun {
   // Clicks into the text of the unit's editor; false, and the failure reported, when it shows none.
   bool ClickUnitText(std::string_view unit);
   Window MainWindow() const { return FWindow; }
+  pid_t Pid() const { return FChild; }
   // The program's accessible application, found once it has joined the bus.
   TAccessible Application();
   // Waits until an object of the role and name shows below the application; empty after `limit`.

@@ -23,6 +23,7 @@ bool ShowsTheRoutineListFromTheKeyboard(const TScenarioContext& context);
 bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context);
 bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context);
 bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context);
+bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context);
 bool MovesADesignToAnEvePattern(const TScenarioContext& context);
 bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context);
 bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context);
@@ -53,6 +54,7 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"icd-debug", &DebugsOnTheTargetOverTheStandIn},
     {"import-vistel", &ImportsAnOldDesignFromTheProjectMenu},
     {"designer", &DesignsAScreenAndFindsItAgain},
+    {"designer-save", &SavesAMovedBoxAndShowsItAgain},
     {"designer-settings", &MovesADesignToAnEvePattern},
     {"eve-widgets", &PlacesTheEveWidgetsOnAnFt800Screen},
     {"outside-change", &KeepsTheTypingOverAChangeOutside},

@@ -72,7 +72,9 @@ TEST_F(DisplayTest, DesignWithEveryWidgetIsWrittenReadAndWrittenAgainUnchanged) 
   int n = 0;
   for (const TClassEntry& entry : ComponentClasses().Entries()) {
     if (!entry.ClassName.starts_with("TDgr")) continue;
-    ChangeEveryKind(*AddWidget(*a, entry.ClassName, 10 + 20 * n, 15), n);
+    TDiagramControl& widget = *AddWidget(*a, entry.ClassName, 10 + 20 * n, 15);
+    ChangeEveryKind(widget, n);
+    widget.LayOut();  // as after an edit in the inspector
     ++n;
   }
   ASSERT_GE(n, 10);

@@ -47,6 +47,7 @@
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainWizards.h"
+#include "ide/shell/tests/DesignerMainFixture.h"
 #include "platform/FileNames.h"
 #include "tests/support/TallixRun.h"
 
@@ -55,76 +56,10 @@ namespace {
 
 using namespace vel::designer;
 
-// A program folder of its own, with the shipped board definitions and the device files.
-class DesignerProject : public ::testing::Test {
- protected:
-  void SetUp() override {
-    namespace fs = std::filesystem;
-    const fs::path bin(VEL_BIN_DIR);
-    fs::copy(bin / "Board Defs", fs::path(Exe.Path()) / "Board Defs");
-    for (const char* folder : {"Defs", "Uses"})
-      fs::create_directory_symlink(bin / folder, fs::path(Exe.Path()) / folder);
-    Window = CreateMainWindow(Exe.Path());
-    Window->resize(1200, 800);
-    Window->show();
-  }
-
-  static TQnScreen* ActiveScreen() {
-    auto* display = dynamic_cast<TDisplayController*>(DesignerController(TDesignerControllerKind::Display));
-    return display == nullptr ? nullptr : display->View().ActiveScreen();
-  }
-  static TfrmInspector& Inspector() {
-    return dynamic_cast<TInspectorController*>(DesignerController(TDesignerControllerKind::Inspector))
-        ->View();
-  }
-  // A palette item dropped on the screen's view at a point of its viewport.
-  static void Drop(TQnDiagram& screen, const char* caption, QPoint at) {
-    QMimeData item;
-    item.setData(PaletteDragFormat, caption);
-    QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(screen.viewport(), &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(screen.viewport(), &drop);
-  }
-  // The value typed into an object row of the inspector, as its editor hands it over.
-  static void SetRow(const char* caption, const std::string& value) {
-    TPropertyGrid& grid = *Inspector().ObjInspector();
-    TInspectorRow* row = grid.FindRow(caption, &grid.Root());
-    ASSERT_NE(row, nullptr) << caption;
-    grid.ApplyValue(*row, value);
-  }
-  // The display view as the user sees it, without selection handles.
-  static QImage DisplayImage() {
-    QApplication::processEvents();
-    return VistelMainForm()->aqDisplay()->widget()->grab().toImage();
-  }
-  void Trigger(const char* id) {
-    Window->Actions().UpdateAll();
-    QAction* action = Window->Actions().Find(id);
-    ASSERT_TRUE(action->isEnabled()) << id;
-    action->trigger();
-  }
-
-  vel::testing::TScratchFolder Exe;
-  vel::testing::TScratchFolder Folder;
-  testing::TRecordingDialogs Dialogs;
-  TDialogsScope Scope{Dialogs};
-  std::unique_ptr<TfrmMain> Window;
-};
+class DesignerProject : public testing::DesignerMainFixture {};
 
 TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
-  Window->Wizards().ExecDialog = [this](QDialog& dialog) {
-    auto& wizard = dynamic_cast<TfrmProjectWizard&>(dialog);
-    wizard.projectType_LB->setCurrentRow(1);
-    wizard.NextClick();
-    wizard.projectNameEdit->setText("Demo");
-    wizard.projectFolderEdit->setText(ToQ(Folder.Path()));
-    wizard.hardwarePattern_CB->setCurrentText("Velloran_HX8347D_320x240");
-    wizard.NextClick();
-    wizard.NextClick();
-    return wizard.result();
-  };
-  Trigger("actNewProject");
+  NewDesignerProject("Velloran_HX8347D_320x240");
   TMainDesigner& designer = Window->Designer();
   ASSERT_NE(designer.ActiveDesignerProject(), nullptr);
   EXPECT_TRUE(designer.DesignerShown());

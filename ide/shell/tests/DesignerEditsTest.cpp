@@ -1,0 +1,413 @@
+// Edits on a screen of the main window's designer, made with the mouse, the keys and the menus:
+// each marks the project modified, the inspector shows the new geometry and Save All writes it.
+// The resource collection comes back after closing and reopening; an idle screen is not painted.
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "designer/display/VistelScreens.h"
+#include "designer/layers/LayerSelector.h"
+#include "designer/layers/LayerSelectorController.h"
+#include "designer/palette/DiagramButtons.h"
+#include "designer/palette/Tools.h"
+#include "designer/palette/ToolsController.h"
+#include "designer/project/ProjectVistel.h"
+#include "designer/resources/FontSelector.h"
+#include "designer/resources/ResourceCollection.h"
+#include "designer/resources/ResourceCollectionController.h"
+#include "ide/projects/ProjectManager.h"
+#include "ide/shell/MainProjects.h"
+#include "ide/shell/tests/DesignerMainFixture.h"
+#include "platform/FileNames.h"
+#include "platform/StringList.h"
+
+namespace vel::ide {
+namespace {
+
+using namespace vel::designer;
+
+// The steps of the tables' cases use these as the user's hands.
+class DesignerEdits : public testing::DesignerMainFixture {
+ public:
+  TQnDiagram& Screen() { return *ActiveScreen()->QnDiagram(); }
+  TDiagramControl& Object(const char* name) { return *Screen().FindObject(name); }
+  // The object's bounds as the inspector shows them.
+  QRectF InspectorBounds() {
+    const auto number = [](const char* row) { return std::strtod(RowValue(row).c_str(), nullptr); };
+    return {number("Left"), number("Top"), number("Width"), number("Height")};
+  }
+  // The object's bounds in the designer file on disk.
+  QRectF SavedBounds(const std::string& name) {
+    TStringList lines;
+    if (!lines.LoadFromFile(Folder.Path() + "Demo.vistel")) return {};
+    TVistelScreens read = ReadVistelScreens(lines, "Demo.vistel");
+    if (read.Diagrams.empty()) return {};
+    const auto* diagram = dynamic_cast<TatDiagram*>(read.Diagrams.front().get());
+    const TDiagramControl* object = diagram == nullptr ? nullptr : diagram->FindObject(name);
+    return object == nullptr ? QRectF() : object->BoundsRect();
+  }
+  // A point of the canvas where the user points in the screen's view.
+  QPoint At(QPointF canvas) { return Screen().CanvasToClient(canvas).toPoint(); }
+  void Click(QPointF canvas, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(Screen().viewport(), Qt::LeftButton, modifiers, At(canvas));
+  }
+  // A press at one point of the canvas, the mouse moved by the distance and released.
+  void Drag(QPointF from, QPoint by) {
+    QWidget* view = Screen().viewport();
+    const QPoint start = At(from);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 4; ++step) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(start + by * step / 4),
+                       view->mapToGlobal(QPointF(start + by * step / 4)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, start + by);
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&Screen(), key, modifiers);
+  }
+};
+
+double Snapped(double v) {
+  return std::round(v / 10) * 10;
+}
+
+TEST_F(DesignerEdits, GeometryEditsAreSavedAndShown) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  TProjectVistel* project = Window->Designer().ActiveDesignerProject();
+  Drop(Screen(), "Box", QPoint(80, 60));
+  Drop(Screen(), "Box", QPoint(200, 170));
+  ASSERT_EQ(Screen().ObjectCount(), 2);
+  Trigger("actSaveAll");
+  ASSERT_FALSE(project->Modified);
+
+  struct TBounds {
+    QRectF First, Second;
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void(DesignerEdits&)> Edit;  // user input on the screen or the menus
+    std::function<TBounds(const TBounds&)> Expected;
+    const char* Shown;  // the box whose bounds the inspector shows
+  };
+  const auto shifted = [](QRectF r, double dx, double dy) { return r.translated(dx, dy); };
+  const TCase cases[] = {
+      {"mouse drag",
+       [](DesignerEdits& t) {
+         t.Click(t.Object("Box1").BoundsRect().center());
+         t.Drag(t.Object("Box1").BoundsRect().center(), QPoint(40, 0));
+       },
+       [](const TBounds& b) {
+         QRectF r = b.First;
+         r.moveLeft(Snapped(r.left() + 40));
+         return TBounds{r, b.Second};
+       },
+       "Box1"},
+      {"arrow key", [](DesignerEdits& t) { t.Key(Qt::Key_Down); },
+       [&](const TBounds& b) {
+         return TBounds{shifted(b.First, 0, 10), b.Second};
+       },
+       "Box1"},
+      {"resize handle",
+       [](DesignerEdits& t) { t.Drag(t.Object("Box1").BoundsRect().bottomRight(), QPoint(30, 20)); },
+       [](const TBounds& b) {
+         QRectF r = b.First;
+         r.setRight(Snapped(r.right() + 30));
+         r.setBottom(Snapped(r.bottom() + 20));
+         return TBounds{r, b.Second};
+       },
+       "Box1"},
+      {"shift and arrow key", [](DesignerEdits& t) { t.Key(Qt::Key_Right, Qt::ShiftModifier); },
+       [](const TBounds& b) {
+         QRectF r = b.First;
+         r.setWidth(r.width() + 10);
+         return TBounds{r, b.Second};
+       },
+       "Box1"},
+      {"align left",
+       [](DesignerEdits& t) {
+         t.Click(t.Object("Box2").BoundsRect().center(), Qt::ShiftModifier);
+         t.Trigger("actAlignLeft");
+       },
+       [](const TBounds& b) {
+         QRectF second = b.Second;
+         second.moveLeft(std::min(b.First.left(), b.Second.left()));
+         QRectF first = b.First;
+         first.moveLeft(second.left());
+         return TBounds{first, second};
+       },
+       nullptr},
+      {"same size", [](DesignerEdits& t) { t.Trigger("actMakeSameSize"); },
+       [](const TBounds& b) {
+         const double w = std::max(b.First.width(), b.Second.width());
+         const double h = std::max(b.First.height(), b.Second.height());
+         return TBounds{QRectF(b.First.topLeft(), QSizeF(w, h)), QRectF(b.Second.topLeft(), QSizeF(w, h))};
+       },
+       nullptr},
+      {"arrow key on the other box",
+       [](DesignerEdits& t) {
+         t.Click(QPointF(5, 230));  // the page outside the boxes: nothing selected
+         t.Click(t.Object("Box2").BoundsRect().center());
+         t.Key(Qt::Key_Right);
+       },
+       [&](const TBounds& b) {
+         return TBounds{b.First, shifted(b.Second, 10, 0)};
+       },
+       "Box2"},
+      {"undo", [](DesignerEdits& t) { t.Trigger("actDgrUndo"); },
+       [&](const TBounds& b) {
+         return TBounds{b.First, shifted(b.Second, -10, 0)};
+       },
+       "Box2"},
+      {"redo", [](DesignerEdits& t) { t.Trigger("actDgrRedo"); },
+       [&](const TBounds& b) {
+         return TBounds{b.First, shifted(b.Second, 10, 0)};
+       },
+       "Box2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBounds before{Object("Box1").BoundsRect(), Object("Box2").BoundsRect()};
+    c.Edit(*this);
+    const TBounds expected = c.Expected(before);
+    EXPECT_EQ(Object("Box1").BoundsRect(), expected.First);
+    EXPECT_EQ(Object("Box2").BoundsRect(), expected.Second);
+    EXPECT_TRUE(project->Modified);
+    if (c.Shown != nullptr)
+      EXPECT_EQ(InspectorBounds(), Object(c.Shown).BoundsRect());
+    else
+      EXPECT_EQ(RowValue("Left"), std::to_string(static_cast<int>(expected.First.left())));
+    // "Save All" and "Save Project" both write the screens.
+    Trigger((&c - cases) % 2 == 0 ? "actSaveAll" : "actSaveProject");
+    EXPECT_FALSE(project->Modified);
+    EXPECT_EQ(SavedBounds("Box1"), expected.First);
+    EXPECT_EQ(SavedBounds("Box2"), expected.Second);
+  }
+  // A move left unsaved is asked about at closing; Yes writes it.
+  Key(Qt::Key_Up);
+  const QRectF moved = Object("Box2").BoundsRect();
+  Dialogs.Answer(mrYes);
+  ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+  ASSERT_FALSE(Dialogs.Calls().empty());
+  EXPECT_EQ(Dialogs.Calls().back().Kind, "AskSave");
+  EXPECT_EQ(SavedBounds("Box2"), moved);
+}
+
+// A caption or a font typed into the inspector makes a widget grow; its size rows follow at once.
+TEST_F(DesignerEdits, SizeRowsFollowAWidgetThatGrows) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  struct TCase {
+    const char* Widget;
+    const char* Row;
+    const char* Value;
+  };
+  const TCase cases[] = {
+      {"Label", "Caption", "A much longer caption than before"},
+      {"CheckBox", "Caption", "A much longer caption than before"},
+      {"Radio Button", "Caption", "A much longer caption than before"},
+      {"Button", "Caption", "A much longer caption than before"},
+      {"Button", "Size", "36"},
+  };
+  int row = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Widget) + " " + c.Row);
+    Drop(Screen(), c.Widget, QPoint(30, 20 + 40 * row++));
+    TDiagramControl& widget = *Screen().Selecteds(0);
+    const QRectF before = widget.BoundsRect();
+    if (std::string(c.Row) == "Size") {
+      TPropertyGrid& grid = *Inspector().ObjInspector();
+      TInspectorRow* size = grid.FindRow("Size", grid.FindRow("Font"));
+      ASSERT_NE(size, nullptr);
+      grid.ApplyValue(*size, c.Value);
+    } else {
+      SetRow(c.Row, c.Value);
+    }
+    EXPECT_GT(widget.BoundsRect().width(), before.width());
+    // The rows the widget offers: an autosized one has no Width row, a label no Height row.
+    const QRectF bounds = widget.BoundsRect();
+    const std::pair<const char*, double> rows[] = {{"Left", bounds.left()},
+                                                   {"Top", bounds.top()},
+                                                   {"Width", bounds.width()},
+                                                   {"Height", bounds.height()}};
+    for (const auto& [caption, value] : rows) {
+      if (RowValue(caption) == "?") continue;
+      EXPECT_EQ(RowValue(caption), std::to_string(std::lround(value))) << caption;
+    }
+    EXPECT_TRUE(Window->Designer().ActiveDesignerProject()->Modified);
+  }
+}
+
+// Counts the paint events of a widget.
+class TPaintCounter final : public QObject {
+ public:
+  explicit TPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+  int Count = 0;
+};
+
+void Idle(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds) QTest::qWait(20);
+}
+
+TEST_F(DesignerEdits, AScreenWithEveryWidgetIsNotPaintedWhileIdle) {
+  for (const char* pattern : {"Velloran_HX8347D_320x240", "Velloran_FT812_800x480"}) {
+    SCOPED_TRACE(pattern);
+    if (Window->Designer().ActiveDesignerProject() != nullptr) {
+      Trigger("actSaveAll");
+      ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+    }
+    NewDesignerProject(pattern, pattern);
+    auto* tools = dynamic_cast<TToolsController*>(DesignerController(TDesignerControllerKind::Tools));
+    ASSERT_NE(tools, nullptr);
+    int placed = 0;
+    for (const TDiagramButtons::TCategory& category : tools->Form().dBtnsTools().Categories())
+      for (const std::unique_ptr<TDiagramButton>& button : category.Buttons) {
+        Drop(Screen(), button->Caption.c_str(), QPoint(30 + placed % 5 * 50, 30 + placed / 5 * 30));
+        ++placed;
+      }
+    ASSERT_EQ(Screen().ObjectCount(), placed);
+    TPaintCounter paints(*Screen().viewport());
+    Idle(300);
+    EXPECT_GT(paints.Count, 0) << "the placed widgets are drawn";
+    paints.Count = 0;
+    Idle(1000);
+    EXPECT_EQ(paints.Count, 0) << "painting lays out nothing and asks for no new paint";
+  }
+}
+
+// The current layer takes a widget placed by a click as one dropped; undoing the insertion or a
+// grouping takes the name from the components box and from the saved design.
+TEST_F(DesignerEdits, InsertedWidgetsFollowTheLayerAndUndoTakesTheirNames) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  auto* layers =
+      dynamic_cast<TLayerSelectorController*>(DesignerController(TDesignerControllerKind::LayerSelector));
+  ASSERT_NE(layers, nullptr);
+  layers->Form().actAddLayer->trigger();
+  QTableWidget& grid = *layers->Form().LayersGrid();
+  ASSERT_EQ(grid.rowCount(), 2);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    grid.visualRect(grid.model()->index(1, 1)).center());
+  ASSERT_EQ(Screen().CurrLayer, 1);
+  auto* tools = dynamic_cast<TToolsController*>(DesignerController(TDesignerControllerKind::Tools));
+  TDiagramButtons& palette = tools->Form().dBtnsTools();
+  const auto paletteItem = [&palette](const std::string& caption) {
+    for (const TDiagramButtons::TCategory& category : palette.Categories())
+      for (const std::unique_ptr<TDiagramButton>& button : category.Buttons)
+        if (button->Caption == caption) return palette.ItemRect(*button).center();
+    return QPoint();
+  };
+  const QComboBox& components = *Inspector().ComponentsCB();
+  const auto listed = [&components] {
+    std::vector<std::string> names;
+    for (int i = 0; i < components.count(); ++i) names.push_back(FromQ(components.itemText(i)));
+    return names;
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void(DesignerEdits&)> Place;  // user input that adds one object
+    const char* Added;
+  };
+  const TCase cases[] = {
+      {"click insertion",
+       [&](DesignerEdits& t) {
+         QTest::mouseClick(&palette, Qt::LeftButton, Qt::NoModifier, paletteItem("Box"));
+         t.Click(QPointF(60, 60));
+       },
+       "Box1"},
+      {"drop", [](DesignerEdits& t) { t.Drop(t.Screen(), "Circle", t.At(QPointF(150, 60))); }, "Circle1"},
+      {"grouping",
+       [](DesignerEdits& t) {
+         t.Click(t.Object("Box1").BoundsRect().center());
+         t.Click(t.Object("Circle1").BoundsRect().center(), Qt::ShiftModifier);
+         t.Trigger("actGroupSelecteds");
+       },
+       "___dgrGroup___1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<std::string> before = Screen().DControlNames;
+    c.Place(*this);
+    ASSERT_NE(Screen().FindObject(c.Added), nullptr);
+    EXPECT_EQ(Screen().FindObject(c.Added)->Layer(), 1);
+    EXPECT_EQ(Screen().CurrLayer, 1);
+    std::vector<std::string> with = before;
+    with.push_back(c.Added);
+    EXPECT_EQ(Screen().DControlNames, with);
+    EXPECT_EQ(listed(), with);
+    Trigger("actDgrUndo");
+    EXPECT_EQ(Screen().FindObject(c.Added), nullptr);
+    EXPECT_EQ(Screen().DControlNames, before);
+    EXPECT_EQ(listed(), before);
+    Trigger("actSaveAll");
+    const std::string saved = vel::testing::ReadFileText(Folder.Path() + "Demo.vistel");
+    EXPECT_EQ(saved.find(c.Added), std::string::npos) << "not in DControlNames nor LastSelControl";
+    Trigger("actDgrRedo");
+    EXPECT_EQ(Screen().DControlNames, with);
+  }
+}
+
+TEST_F(DesignerEdits, TheResourceCollectionComesBackAfterReopening) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  QImage picture(4, 3, QImage::Format_RGB888);
+  picture.fill(Qt::blue);
+  const std::string bmp = Folder.Path() + "logo.bmp";
+  ASSERT_TRUE(picture.save(ide::ToQ(bmp), "BMP"));
+  const auto collection = [] {
+    auto* controller = dynamic_cast<TResourceCollectionController*>(
+        DesignerController(TDesignerControllerKind::ResourceCollection));
+    return controller == nullptr ? nullptr : controller->Form();
+  };
+  ASSERT_NE(collection(), nullptr);
+  // What the user does in the modal window, then OK.
+  struct TVisit {
+    const char* Name;
+    std::function<void(TfrmResourceCollection&)> Do;
+    std::size_t Images, Fonts;
+  };
+  const TVisit visits[] = {
+      {"adding",
+       [&](TfrmResourceCollection& form) {
+         form.AddImages({bmp});
+         form.AddFont(TFontChoice{
+             .Name = "Tahoma", .Size = 12, .Color = 0, .StartChar = 32, .EndChar = 90, .Style = {}});
+       },
+       1, 1},
+      {"after reopening", [](TfrmResourceCollection&) {}, 1, 1},
+  };
+  for (const TVisit& visit : visits) {
+    SCOPED_TRACE(visit.Name);
+    TfrmResourceCollection* form = collection();
+    ASSERT_NE(form, nullptr);
+    QTimer::singleShot(0, form, [form, &visit] {
+      visit.Do(*form);
+      QTest::mouseClick(form->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    Trigger("actResourceCollection");
+    std::size_t images = 0, fonts = 0;
+    for (const TCollectionRow& row : form->ImageRows()) images += row.Widget != nullptr;
+    for (const TCollectionRow& row : form->FontRows()) fonts += row.Widget != nullptr;
+    EXPECT_EQ(images, visit.Images);
+    EXPECT_EQ(fonts, visit.Fonts);
+    if (&visit != &visits[0]) break;
+    Trigger("actSaveAll");
+    EXPECT_TRUE(FileExists(Folder.Path() + "Demo.ers"));
+    ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+    ASSERT_EQ(Window->Projects().OpenProject(Folder.Path() + "Demo.vrprj"), 0);
+    Window->Designer().ShowDesigner();
+  }
+}
+
+}  // namespace
+}  // namespace vel::ide
