@@ -11,7 +11,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <algorithm>
 #include <filesystem>
 
 #include "designer/core/DesignerControllers.h"
@@ -91,6 +94,34 @@ class DesignerProject : public ::testing::Test {
     QApplication::processEvents();
     return VistelMainForm()->aqDisplay()->widget()->grab().toImage();
   }
+  void NewDemoProject();
+  // The captions of a main menu's entries, or of the entries at the end of a caption path.
+  std::vector<std::string> Entries(const std::vector<std::string>& path) const {
+    Window->Actions().UpdateAll();
+    QList<QAction*> items = Window->menuBar()->actions();
+    for (const std::string& caption : path) {
+      QAction* found = nullptr;
+      for (QAction* item : items)
+        if (FromQ(item->text()) == caption && item->isVisible()) found = item;
+      if (found == nullptr || found->menu() == nullptr) return {};
+      items = found->menu()->actions();
+    }
+    std::vector<std::string> captions;
+    for (const QAction* item : items)
+      if (!item->isSeparator() && item->isVisible()) captions.push_back(FromQ(item->objectName()));
+    return captions;
+  }
+  void Choose(const std::string& menu, const std::string& caption) {
+    Window->Actions().UpdateAll();
+    for (QAction* top : Window->menuBar()->actions())
+      if (FromQ(top->text()) == menu)
+        for (QAction* item : top->menu()->actions())
+          if (FromQ(item->text()) == caption) {
+            ASSERT_TRUE(item->isEnabled()) << caption;
+            return item->trigger();
+          }
+    ADD_FAILURE() << "no entry " << menu << " > " << caption;
+  }
   void Trigger(const char* id) {
     Window->Actions().UpdateAll();
     QAction* action = Window->Actions().Find(id);
@@ -105,7 +136,8 @@ class DesignerProject : public ::testing::Test {
   std::unique_ptr<TfrmMain> Window;
 };
 
-TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
+// A new designer project "Demo" on a shipped board, made through the wizard.
+void DesignerProject::NewDemoProject() {
   Window->Wizards().ExecDialog = [this](QDialog& dialog) {
     auto& wizard = dynamic_cast<TfrmProjectWizard&>(dialog);
     wizard.projectType_LB->setCurrentRow(1);
@@ -118,6 +150,10 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
     return wizard.result();
   };
   Trigger("actNewProject");
+}
+
+TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
+  NewDemoProject();
   TMainDesigner& designer = Window->Designer();
   ASSERT_NE(designer.ActiveDesignerProject(), nullptr);
   EXPECT_TRUE(designer.DesignerShown());
@@ -182,6 +218,43 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
       std::string::npos);
   EXPECT_FALSE(FileExists(Folder.Path() + "Demo.hex"));
   for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+// With the designer in front its menus show and the Edit menu's entries are its own; F12's entry
+// switches back and everything returns.
+TEST_F(DesignerProject, MenusFollowTheSideInFront) {
+  NewDemoProject();
+  ASSERT_TRUE(Window->Designer().DesignerShown());
+  const auto has = [](const std::vector<std::string>& entries, const char* id) {
+    return std::find(entries.begin(), entries.end(), id) != entries.end();
+  };
+  EXPECT_TRUE(has(Entries({"Screen"}), "actAddScreen"));
+  EXPECT_TRUE(has(Entries({"Screen"}), "actNextScreen"));
+  EXPECT_FALSE(has(Entries({"Screen"}), "actSaveScreenToBMP"));  // does nothing yet
+  EXPECT_TRUE(has(Entries({"Align and Distribute"}), "actAlignLeft"));
+  EXPECT_TRUE(has(Entries({"Align and Distribute"}), "actSpaceEquallyVert"));
+  EXPECT_EQ(Entries({"Zoom"}), (std::vector<std::string>{"actZoomOut", "actZoomIn"}));
+  const std::vector<std::string> edit = Entries({"&Edit"});
+  EXPECT_TRUE(has(edit, "actDgrUndo"));
+  EXPECT_TRUE(has(edit, "actDeleteSelected"));
+  EXPECT_FALSE(has(edit, "actUndo"));
+  EXPECT_TRUE(has(Entries({"Tools"}), "actResourceCollection"));
+  EXPECT_FALSE(has(Entries({"&View"}), "actViewMessages"));  // the source side's windows rest
+
+  Choose("&View", "Compiler IDE (F12)");
+  EXPECT_FALSE(Window->Designer().DesignerShown());
+  EXPECT_TRUE(Entries({"Screen"}).empty());
+  EXPECT_TRUE(Entries({"Zoom"}).empty());
+  EXPECT_TRUE(has(Entries({"&Edit"}), "actUndo"));
+  EXPECT_FALSE(has(Entries({"&Edit"}), "actDgrUndo"));
+  EXPECT_TRUE(has(Entries({"&Edit", "Advanced"}), "actDoCommentCode"));
+  EXPECT_FALSE(has(Entries({"Tools"}), "actResourceCollection"));
+  EXPECT_TRUE(has(Entries({"&View"}), "actViewMessages"));
+
+  Choose("&View", "Vistel (F12)");
+  EXPECT_TRUE(Window->Designer().DesignerShown());
+  EXPECT_TRUE(has(Entries({"Zoom"}), "actZoomIn"));
+  EXPECT_TRUE(has(Entries({"&Edit"}), "actDgrRedo"));
 }
 
 // What the container does with an events unit's text: routines found, handlers inserted before
