@@ -14,7 +14,12 @@ namespace {
 constexpr int LinkLineIndicator = 11;
 constexpr int LinkTextIndicator = 12;
 constexpr int IdentifierStyle = 2;  // the token kind of an identifier
-constexpr int MinimumLightnessGap = 96;  // between the link and the background, of 255
+constexpr int MinimumLumaGap = 96;  // between the link and the background, of 255
+
+// The brightness the eye sees.
+int Luma(const QColor& colour) {
+  return (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
+}
 
 bool IsWordCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
@@ -90,8 +95,8 @@ QColor TUnderlinerPlugin::ReadableLinkColor(long position) const {
   const long bgr = FEditor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, static_cast<unsigned long>(style));
   const QColor background(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                           static_cast<int>((bgr >> 16) & 0xFF));
-  if (std::abs(LinkColor.lightness() - background.lightness()) >= MinimumLightnessGap) return LinkColor;
-  return background.lightness() > 127 ? QColor(0x00, 0x00, 0xC0) : QColor(0xFF, 0xFF, 0x00);
+  if (std::abs(Luma(LinkColor) - Luma(background)) >= MinimumLumaGap) return LinkColor;
+  return Luma(background) > 127 ? QColor(0x00, 0x00, 0xC0) : QColor(0xFF, 0xFF, 0x00);
 }
 
 // Clears the link and, for a length, draws it over that stretch.

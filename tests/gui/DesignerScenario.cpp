@@ -23,6 +23,19 @@ std::vector<unsigned long> DisplayPixels(const TDesignerDocks& docks, const TXSe
   return x.Grab(left, top, width, height);
 }
 
+// With the designer in front the main menu has its "Zoom" menu; the menu opened by a click
+// lists the zoom commands, and Escape closes it.
+bool ShowsTheDesignerMenus(TVelloranRun& run, const TXSession& x) {
+  const TAccessible zoom = run.WaitFor("menu", "Zoom");
+  if (!zoom || !zoom.Showing()) return Fail("the designer in front shows no \"Zoom\" menu");
+  run.Click(zoom);
+  const TAccessible zoomIn = run.WaitFor("menu item", "Zoom In");
+  const bool shown = zoomIn && zoomIn.Showing();
+  x.Screenshot("designer-menus");
+  x.Press("Escape");
+  return shown || Fail("the \"Zoom\" menu shows no \"Zoom In\"");
+}
+
 }  // namespace
 
 bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
@@ -51,6 +64,7 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
       }
     }
     if (ok) docks.WidenInspector(x);
+    if (ok) ok = ShowsTheDesignerMenus(run, x);
     ok = ok && rows.Set(x, "Name", "OkButton") && rows.Set(x, "Caption", "Start");
     if (ok) {
       before = DisplayPixels(docks, x);

@@ -32,9 +32,16 @@ namespace {
 
 struct THandler {
   const char* Name;
-  const char* Vector;  // the assistant's choice, typed into its vector box
-  const char* Line;    // the heading it writes
+  const char* Vector;  // the assistant's choices, picked with the arrow keys
+  const char* Ics;
+  const char* Line;  // the heading it writes
 };
+
+// The entry of a list box, reached from its first with Down as a user does.
+void Pick(QComboBox& box, const QString& text) {
+  QTest::keyClick(&box, Qt::Key_Home);
+  for (int i = 0; i < box.count() && box.currentText() != text; ++i) QTest::keyClick(&box, Qt::Key_Down);
+}
 
 struct TDeviceCase {
   const char* Device;
@@ -82,8 +89,10 @@ TEST_P(InterruptAssistantBuild, HandlersItWritesBuild) {
     Choose({"Tools", "Interrupt Assistant"});
     TfrmInterruptAssistant& assistant = Window->ActiveComments().InterruptAssistant();
     ASSERT_TRUE(assistant.isVisible());
-    QTest::keyClicks(assistant.cbIVT(), handler.Vector);
+    Pick(*assistant.cbIVT(), handler.Vector);
     ASSERT_EQ(FromQ(assistant.cbIVT()->currentText()), handler.Vector);
+    Pick(*assistant.cbICS(), handler.Ics);
+    ASSERT_EQ(FromQ(assistant.cbICS()->currentText()), handler.Ics);
     QTest::keyClicks(assistant.edHandlerName(), handler.Name);
     QTest::keyClick(assistant.edHandlerName(), Qt::Key_Return);
     ASSERT_FALSE(assistant.isVisible());
@@ -100,10 +109,11 @@ TEST_P(InterruptAssistantBuild, HandlersItWritesBuild) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, InterruptAssistantBuild,
-    ::testing::Values(TDeviceCase{"P16F887", {{"isr", "GENERAL", "procedure isr(); iv 0x0004; ics ICS_AUTO;"}}},
-                      TDeviceCase{"P18F4520",
-                                  {{"low", "LOW", "procedure low(); iv 0x0018; ics ICS_OFF;"},
-                                   {"high", "HIGH", "procedure high(); iv 0x0008; ics ICS_AUTO;"}}}),
+    ::testing::Values(
+        TDeviceCase{"P16F887", {{"isr", "GENERAL", "AUTO", "procedure isr(); iv 0x0004; ics ICS_AUTO;"}}},
+        TDeviceCase{"P18F4520",
+                    {{"low", "LOW", "OFF", "procedure low(); iv 0x0018; ics ICS_OFF;"},
+                     {"high", "HIGH", "AUTO", "procedure high(); iv 0x0008; ics ICS_AUTO;"}}}),
     [](const ::testing::TestParamInfo<TDeviceCase>& info) { return std::string(info.param.Device); });
 
 }  // namespace
