@@ -26,10 +26,16 @@ std::vector<unsigned long> DisplayPixels(const TDesignerDocks& docks, const TXSe
 // With the designer in front the main menu has its "Zoom" menu; the menu opened by a click
 // lists the zoom commands, and Escape closes it.
 bool ShowsTheDesignerMenus(TVelloranRun& run, const TXSession& x) {
-  const TAccessible zoom = run.WaitFor("menu", "Zoom");
+  const TAccessible zoom = run.WaitFor("menu item", "Zoom");
   if (!zoom || !zoom.Showing()) return Fail("the designer in front shows no \"Zoom\" menu");
   run.Click(zoom);
-  const TAccessible zoomIn = run.WaitFor("menu item", "Zoom In");
+  TAccessible zoomIn;
+  WaitForAccessible(
+      [&] {
+        zoomIn = run.WaitFor("menu item", "Zoom In", std::chrono::milliseconds(0));
+        return zoomIn && zoomIn.Showing();
+      },
+      TVelloranRun::ShowWait);
   const bool shown = zoomIn && zoomIn.Showing();
   x.Screenshot("designer-menus");
   x.Press("Escape");

@@ -60,6 +60,6 @@ bool WritesAHandlerThatBuilds(const TScenarioContext& context, const std::string
 
 bool WritesAnInterruptHandlerFromTheAssistant(const TScenarioContext& context) {
   bool ok = WritesAHandlerThatBuilds(context, "P16F887", "procedure isr(); iv 0x0004; ics ICS_AUTO;\nbegin\nend;\n");
-  ok = WritesAHandlerThatBuilds(context, "P18F4520", "procedure isr(); iv 0x0008; ics ICS_AUTO;\nbegin\nend;\n") && ok;
+  ok = WritesAHandlerThatBuilds(context, "P18F4520", "procedure isr(); iv 0x0018; ics ICS_AUTO;\nbegin\nend;\n") && ok;
   return ok;
 }
