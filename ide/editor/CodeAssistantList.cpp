@@ -13,9 +13,9 @@ namespace vel::ide {
 
 namespace {
 
-constexpr int TextIndent = 4;   // pixels before a row's text
-constexpr int ColumnGap = 8;    // pixels between the widest text of a column and the next column
-constexpr int ResizeEdge = 6;   // pixels at the right edge where a drag resizes the list
+constexpr int TextIndent = 4;  // pixels before a row's text
+constexpr int ColumnGap = 8;   // pixels between the widest text of a column and the next column
+constexpr int ResizeEdge = 6;  // pixels at the right edge where a drag resizes the list
 constexpr int InsertRole = Qt::UserRole + 1;
 constexpr int DisplayRole = Qt::UserRole + 2;
 

@@ -31,7 +31,8 @@ std::string PathKey(std::string_view path) {
 }  // namespace
 
 std::string EditorStateFileName(const std::string& stateFolder, const std::string& fileName) {
-  return IncludeTrailingPathDelimiter(stateFolder) + ExtractFileName(fileName) + "." + PathKey(fileName) + ".ini";
+  return IncludeTrailingPathDelimiter(stateFolder) + ExtractFileName(fileName) + "." + PathKey(fileName) +
+         ".ini";
 }
 
 bool SaveEditorState(const std::string& stateFolder, const std::string& fileName, const TEditorState& state) {

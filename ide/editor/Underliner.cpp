@@ -91,8 +91,10 @@ void TUnderlinerPlugin::Update(bool ctrlHeld, QPoint point) {
 // The link's colour where it stands out from the text's background; otherwise a dark blue on a
 // light background and yellow on a dark one.
 QColor TUnderlinerPlugin::ReadableLinkColor(long position) const {
-  const long style = FEditor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
-  const long bgr = FEditor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, static_cast<unsigned long>(style));
+  const long style =
+      FEditor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
+  const long bgr =
+      FEditor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, static_cast<unsigned long>(style));
   const QColor background(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                           static_cast<int>((bgr >> 16) & 0xFF));
   if (std::abs(Luma(LinkColor) - Luma(background)) >= MinimumLumaGap) return LinkColor;

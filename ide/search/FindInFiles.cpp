@@ -267,9 +267,9 @@ bool TfrmFindInFiles::SearchFile(const std::string& fileName) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int column = FindInLine(text, lines[i], CaseSensitive(), WholeWords());
       if (column == 0) continue;
-      FResults.AddResult(lines[i], {static_cast<int32_t>(i) + 1,
-                                    EditorColumn(lines[i], column, TEditorControl::TabBlanks), fileName,
-                                    MatchContext(lines, static_cast<int>(i), text)});
+      FResults.AddResult(
+          lines[i], {static_cast<int32_t>(i) + 1, EditorColumn(lines[i], column, TEditorControl::TabBlanks),
+                     fileName, MatchContext(lines, static_cast<int>(i), text)});
       QCoreApplication::processEvents();
     }
   }

@@ -77,8 +77,8 @@ constexpr TDesignerMenu DesignerMenus[] = {{"Screen", designer::TActionPlace::ap
 
 // The Edit menu's items: the editor's action and the designer's that takes its place.
 constexpr std::pair<std::string_view, std::string_view> EditMenuPairs[] = {
-    {"actUndo", "actDgrUndo"},   {"actRedo", "actDgrRedo"},           {"actCut", "actDgrCut"},
-    {"actCopy", "actDgrCopy"},   {"actPaste", "actDgrPaste"},         {"actDelete", "actDeleteSelected"},
+    {"actUndo", "actDgrUndo"},          {"actRedo", "actDgrRedo"},   {"actCut", "actDgrCut"},
+    {"actCopy", "actDgrCopy"},          {"actPaste", "actDgrPaste"}, {"actDelete", "actDeleteSelected"},
     {"actSelectAll", "actDgrSelectAll"}};
 
 constexpr std::pair<const char*, const char*> DesignerWindowActions[] = {
@@ -413,7 +413,8 @@ void TMainMenus::BindEditMenuToEditor() {
     edit->clear();
     const std::span<const TMenuEntry> entries = MainMenuEntries();
     std::size_t index = 0;
-    while (index < entries.size() && !(entries[index].Depth == 0 && entries[index].Caption == "&Edit")) ++index;
+    while (index < entries.size() && !(entries[index].Depth == 0 && entries[index].Caption == "&Edit"))
+      ++index;
     ++index;
     FillMenu(*edit, entries, index);
   }
@@ -440,7 +441,8 @@ void TMainMenus::BindEditMenuToDesigner() {
     for (const auto& [own, designers] : EditMenuPairs)
       SwapMenuItem(*edit, FMain.Actions().Find(own), form->Action(designers));
   FEditBoundToDesigner = true;
-  if (QMenu* tools = FMain.MainMenu("Tools"); tools != nullptr && form->Action(ResourceCollection) != nullptr) {
+  if (QMenu* tools = FMain.MainMenu("Tools");
+      tools != nullptr && form->Action(ResourceCollection) != nullptr) {
     FResourceCollection = form->Action(ResourceCollection);
     tools->insertAction(FMain.Actions().Find("actShowOptions"), FResourceCollection);
     FResourceCollection->setVisible(true);

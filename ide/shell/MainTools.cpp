@@ -140,10 +140,9 @@ void TMainTools::CreateActions() {
   connect(AddAction("actUDPTerminal", "UDP Terminal", {}), &QAction::triggered, this,
           [this] { StartBesideProgram(UdpTerminalProgram); });
   // A program that is not installed beside velloran cannot start: its entry says so.
-  for (const auto& [id, program] : {std::pair{"actBootloader", BootloaderProgram},
-                                    std::pair{"actUSBHIDBootloader", UsbBootloaderProgram},
-                                    std::pair{"actHIDTerminal", HidTerminalProgram},
-                                    std::pair{"actUDPTerminal", UdpTerminalProgram}})
+  for (const auto& [id, program] :
+       {std::pair{"actBootloader", BootloaderProgram}, std::pair{"actUSBHIDBootloader", UsbBootloaderProgram},
+        std::pair{"actHIDTerminal", HidTerminalProgram}, std::pair{"actUDPTerminal", UdpTerminalProgram}})
     actions.SetUpdateHandler(id, [this, file = std::string(program)](QAction& a) {
       const bool present = FileExists(FMain.ExeFolder() + file);
       a.setEnabled(present);
@@ -179,7 +178,8 @@ void TMainTools::CreateActions() {
   }
   connect(AddAction("actAbout", "About", {}), &QAction::triggered, this, [this] {
     QMessageBox::about(&FMain, "About Velloran",
-                       "<b>Velloran</b> " + ToQ(GetFileVersionText(FromQ(QCoreApplication::applicationFilePath()))) +
+                       "<b>Velloran</b> " +
+                           ToQ(GetFileVersionText(FromQ(QCoreApplication::applicationFilePath()))) +
                            "<br>The Pascal development environment for 8-bit PIC microcontrollers, with "
                            "the command-line compiler tallix.");
   });
@@ -298,7 +298,8 @@ void TMainTools::LoadSoftwareLinks() {
 // The folder the configuration names, else the examples shipped beside the program.
 void TMainTools::ViewExamples() {
   std::string folder = RegistryValue(VelloranKey, "Examples");
-  if (folder.empty() && DirectoryExists(FMain.ExeFolder() + "examples")) folder = FMain.ExeFolder() + "examples";
+  if (folder.empty() && DirectoryExists(FMain.ExeFolder() + "examples"))
+    folder = FMain.ExeFolder() + "examples";
   if (folder.empty()) {
     QMessageBox::warning(&FMain, "Velloran", "Examples folder not found.");
     return;

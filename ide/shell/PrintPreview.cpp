@@ -208,7 +208,8 @@ void TfrmPrintPreview::CreateToolBar(QVBoxLayout& layout) {
     connect(b, &QToolButton::clicked, this, click);
     bar->addWidget(b);
   };
-  button("First Page", style()->standardIcon(QStyle::SP_MediaSkipBackward), [this] { PrintPreview->setCurrentPage(1); });
+  button("First Page", style()->standardIcon(QStyle::SP_MediaSkipBackward),
+         [this] { PrintPreview->setCurrentPage(1); });
   button("Previous Page", style()->standardIcon(QStyle::SP_MediaSeekBackward),
          [this] { PrintPreview->setCurrentPage(PrintPreview->currentPage() - 1); });
   button("Next Page", style()->standardIcon(QStyle::SP_MediaSeekForward),

@@ -59,7 +59,10 @@ bool WritesAHandlerThatBuilds(const TScenarioContext& context, const std::string
 }  // namespace
 
 bool WritesAnInterruptHandlerFromTheAssistant(const TScenarioContext& context) {
-  bool ok = WritesAHandlerThatBuilds(context, "P16F887", "procedure isr(); iv 0x0004; ics ICS_AUTO;\nbegin\nend;\n");
-  ok = WritesAHandlerThatBuilds(context, "P18F4520", "procedure isr(); iv 0x0018; ics ICS_AUTO;\nbegin\nend;\n") && ok;
+  bool ok = WritesAHandlerThatBuilds(context, "P16F887",
+                                     "procedure isr(); iv 0x0004; ics ICS_AUTO;\nbegin\nend;\n");
+  ok = WritesAHandlerThatBuilds(context, "P18F4520",
+                                "procedure isr(); iv 0x0018; ics ICS_AUTO;\nbegin\nend;\n") &&
+       ok;
   return ok;
 }

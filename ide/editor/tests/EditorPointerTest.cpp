@@ -132,8 +132,8 @@ TEST_F(EditorPointer, CtrlHoverLinkIsReadableOnTheBackground) {
   Control().SetTextBytes("begin Counter := 1; end.\r\n");
   Editor.Timer1Timer();
   const QPoint at = PointOf(1, 9);
-  QMouseEvent move(QEvent::MouseMove, QPointF(at), Control().viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
-                   Qt::NoButton, Qt::ControlModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), Control().viewport()->mapToGlobal(QPointF(at)),
+                   Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
   QCoreApplication::sendEvent(Control().viewport(), &move);
   ASSERT_EQ(Editor.Underliner().HoverWord, "Counter");
   const auto colour = [](long bgr) {
@@ -141,7 +141,8 @@ TEST_F(EditorPointer, CtrlHoverLinkIsReadableOnTheBackground) {
                   static_cast<int>((bgr >> 16) & 0xFF));
   };
   const long position = Control().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 0UL) + 8;
-  const long style = Control().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
+  const long style =
+      Control().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
   const QColor background =
       colour(Control().SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
   const auto luma = [](const QColor& c) { return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000; };

@@ -102,18 +102,19 @@ TEST_P(InterruptAssistantBuild, HandlersItWritesBuild) {
   const TfrmBuildStatus& status = Window->BuildStatus();
   std::string messages;
   for (int row = 0; row < status.RowCount(); ++row) messages += status.RowMessage(row)->Text + "\n";
-  EXPECT_TRUE(StartsText("Finished successfully", status.RowMessage(status.RowCount() - 1)->Text)) << messages;
+  EXPECT_TRUE(StartsText("Finished successfully", status.RowMessage(status.RowCount() - 1)->Text))
+      << messages;
   EXPECT_TRUE(FileExists(Folder.Path() + "Blink.hex"));
   EXPECT_TRUE(Dialogs.Calls().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, InterruptAssistantBuild,
-    ::testing::Values(
-        TDeviceCase{"P16F887", {{"isr", "GENERAL", "AUTO", "procedure isr(); iv 0x0004; ics ICS_AUTO;"}}},
-        TDeviceCase{"P18F4520",
-                    {{"low", "LOW", "OFF", "procedure low(); iv 0x0018; ics ICS_OFF;"},
-                     {"high", "HIGH", "AUTO", "procedure high(); iv 0x0008; ics ICS_AUTO;"}}}),
+    ::testing::Values(TDeviceCase{"P16F887",
+                                  {{"isr", "GENERAL", "AUTO", "procedure isr(); iv 0x0004; ics ICS_AUTO;"}}},
+                      TDeviceCase{"P18F4520",
+                                  {{"low", "LOW", "OFF", "procedure low(); iv 0x0018; ics ICS_OFF;"},
+                                   {"high", "HIGH", "AUTO", "procedure high(); iv 0x0008; ics ICS_AUTO;"}}}),
     [](const ::testing::TestParamInfo<TDeviceCase>& info) { return std::string(info.param.Device); });
 
 }  // namespace

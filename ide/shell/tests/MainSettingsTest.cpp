@@ -212,7 +212,7 @@ TEST_F(MainSettings, OptionsReachTheCodeAssistantAndTheEditorsState) {
   // Line1 is missing: only the lines of Line0 and Line2 are folded.
   window->Marks().EditorStateFolder = FFolder.Path();
   WriteFileBytes(EditorStateFileName(FFolder.Path(), FFolder.Path() + "S.vrsc"),
-                "[Position]\r\nLine=3\r\nColumn=2\r\n[FoldedLines]\r\nCount=3\r\nLine0=2\r\nLine2=5\r\n");
+                 "[Position]\r\nLine=3\r\nColumn=2\r\n[FoldedLines]\r\nCount=3\r\nLine0=2\r\nLine2=5\r\n");
   TfrmEditor* editor =
       OpenInWindow(*window, "S.vrsc", "unit S;\r\nbegin\r\nend;\r\nbegin\r\nbegin\r\nend;\r\nend.\r\n");
   ASSERT_NE(editor, nullptr);

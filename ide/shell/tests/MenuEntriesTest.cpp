@@ -119,13 +119,15 @@ class BuildAllProjects : public MenuEntries {
     }
     std::string project;
     ASSERT_TRUE(ReadFileBytes(Folder.Path() + "b/Blink.vrprj", project));
-    ASSERT_TRUE(WriteFileBytes(Folder.Path() + "b/Blink.vrprj", StringReplaceAll(project, "P16F877A", "P18F4520")));
+    ASSERT_TRUE(
+        WriteFileBytes(Folder.Path() + "b/Blink.vrprj", StringReplaceAll(project, "P16F877A", "P18F4520")));
     std::string source;
     ASSERT_TRUE(ReadFileBytes(Folder.Path() + "b/Blink.vrsc", source));
     ASSERT_TRUE(WriteFileBytes(Folder.Path() + "b/Blink.vrsc",
                                StringReplaceAll(source, "  PORTB := 0;", "  PORTB := Undeclared;")));
-    const std::string group = Folder.Write(
-        "G.vrgroup", "[PROJECTS]\r\nCount=2\r\nProject0=a/Blink.vrprj\r\nProject1=b/Blink.vrprj\r\n"
+    const std::string group =
+        Folder.Write("G.vrgroup",
+                     "[PROJECTS]\r\nCount=2\r\nProject0=a/Blink.vrprj\r\nProject1=b/Blink.vrprj\r\n"
                      "[ActiveProject]\r\nIndex=0\r\n");
     Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {group});
     Window->show();
