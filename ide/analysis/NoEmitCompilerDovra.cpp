@@ -144,12 +144,27 @@ int32_t TNoEmitCompilerDovra::ParseMainBlock() {
       routine->DeclLine = NextLine();
       routine->DeclColumn = NextColumn();
     }
+    LinkCounterpart(routine);
     ResolveForward(routine);
     ScanBlock(routine, moduleBody);
     return result;
   } catch (const std::exception&) {
     return 1;
   }
+}
+
+// The interface or forward declaration of a routine and its implementation name each other
+// through their alias links, which Find Interface/Implementation follows.
+void TNoEmitCompilerDovra::LinkCounterpart(TSymbol* routine) {
+  TSymbol* earlier = FindInterfaceRoutine(routine->Name);
+  if (earlier == nullptr) {
+    const TMyHashedStringList& pending = PendingForwardRoutines();
+    const int index = pending.IndexOf(routine->Name);
+    if (index >= 0) earlier = static_cast<TSymbol*>(pending.Objects(index));
+  }
+  if (earlier == nullptr || earlier == routine) return;
+  earlier->Owner = routine;
+  routine->Owner = earlier;
 }
 
 void TNoEmitCompilerDovra::ScanBlock(TSymbol* routine, bool moduleBody) {

@@ -65,6 +65,7 @@ class TNoEmitCompilerDovra : public TPascalCompilerPIC {
   TSymbol* CurrentRoutine() const { return FCurrentRoutine; }
 
  private:
+  void LinkCounterpart(TSymbol* routine);
   void ScanBlock(TSymbol* routine, bool moduleBody);
   void ParseBodyOrg(TSymbol* routine);
   void EndBlock(TSymbol* routine, std::vector<TFoldRegion*>& open);

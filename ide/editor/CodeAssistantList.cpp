@@ -1,7 +1,10 @@
 #include "ide/editor/CodeAssistantList.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "ide/common/QtText.h"
 #include "platform/Text.h"
@@ -10,7 +13,9 @@ namespace vel::ide {
 
 namespace {
 
-constexpr int ColumnWidth = 150;  // pixels between two columns of a row
+constexpr int TextIndent = 4;  // pixels before a row's text
+constexpr int ColumnGap = 8;   // pixels between the widest text of a column and the next column
+constexpr int ResizeEdge = 6;  // pixels at the right edge where a drag resizes the list
 constexpr int InsertRole = Qt::UserRole + 1;
 constexpr int DisplayRole = Qt::UserRole + 2;
 
@@ -18,10 +23,16 @@ QColor FromBgr(int colour) {
   return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+QFont RunFont(const QFont& base, const TMarkupRun& run) {
+  QFont font = base;
+  font.setBold(run.Bold);
+  return font;
+}
+
 // Paints the rows' mark-up: colours, bold runs and columns.
 class TMarkupDelegate final : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit TMarkupDelegate(TCodeAssistantList& list) : QStyledItemDelegate(&list), FList(list) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem plain = option;
@@ -31,15 +42,14 @@ class TMarkupDelegate final : public QStyledItemDelegate {
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     const QColor normal = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     painter->save();
-    int x = option.rect.left() + 4;
+    int x = option.rect.left() + TextIndent;
     int column = 0;
     for (const TMarkupRun& run : ParseMarkup(FromQ(index.data(DisplayRole).toString()))) {
       if (run.Column != column) {
         column = run.Column;
-        x = std::max(x + 8, option.rect.left() + 4 + column * ColumnWidth);
+        x = std::max(x + ColumnGap, option.rect.left() + TextIndent + FList.ColumnStart(column));
       }
-      QFont font = option.font;
-      font.setBold(run.Bold);
+      const QFont font = RunFont(option.font, run);
       painter->setFont(font);
       painter->setPen(run.Colour >= 0 && !selected ? FromBgr(run.Colour) : normal);
       const QString text = ToQ(run.Text);
@@ -49,6 +59,9 @@ class TMarkupDelegate final : public QStyledItemDelegate {
     }
     painter->restore();
   }
+
+ private:
+  const TCodeAssistantList& FList;
 };
 
 }  // namespace
@@ -109,7 +122,8 @@ TCodeAssistantList::TCodeAssistantList(QWidget* parent) : QListWidget(parent) {
   setAccessibleName("Code Assistant");
   setWindowTitle("Code Assistant");
   setFocusPolicy(Qt::NoFocus);
-  setItemDelegate(new TMarkupDelegate(this));
+  setItemDelegate(new TMarkupDelegate(*this));
+  setMouseTracking(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
   hide();
@@ -126,6 +140,64 @@ void TCodeAssistantList::SetItems(std::vector<std::string> insert, std::vector<s
   }
 }
 
+// Each column starts after the widest text a shown row has in the columns before it.
+void TCodeAssistantList::MeasureColumns() {
+  std::vector<int> widest;  // by column
+  for (int i = 0; i < count(); ++i) {
+    if (item(i)->isHidden()) continue;
+    std::vector<int> row;
+    for (const TMarkupRun& run : ParseMarkup(FromQ(item(i)->data(DisplayRole).toString()))) {
+      if (static_cast<int>(row.size()) <= run.Column) row.resize(run.Column + 1, 0);
+      row[run.Column] += QFontMetrics(RunFont(font(), run)).horizontalAdvance(ToQ(run.Text));
+    }
+    widest.resize(std::max(widest.size(), row.size()), 0);
+    for (std::size_t c = 0; c < row.size(); ++c) widest[c] = std::max(widest[c], row[c]);
+  }
+  FColumnStarts.assign(1, 0);
+  for (int width : widest) FColumnStarts.push_back(FColumnStarts.back() + width + ColumnGap);
+}
+
+int TCodeAssistantList::ColumnStart(int column) const {
+  if (column < 0 || FColumnStarts.empty()) return 0;
+  return FColumnStarts[std::min<std::size_t>(column, FColumnStarts.size() - 1)];
+}
+
+int TCodeAssistantList::ContentWidth() const {
+  return TextIndent + (FColumnStarts.empty() ? 0 : FColumnStarts.back()) + 2 * frameWidth() +
+         verticalScrollBar()->sizeHint().width();
+}
+
+bool TCodeAssistantList::OnResizeEdge(const QPoint& at) const {
+  return at.x() >= viewport()->width() - ResizeEdge;
+}
+
+// A drag at the right edge of the rows sets the width the user wants; the list tells it when let go.
+void TCodeAssistantList::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnResizeEdge(event->position().toPoint())) {
+    FDragFrom = event->globalPosition().toPoint().x() - width();
+    return;
+  }
+  QListWidget::mousePressEvent(event);
+}
+
+void TCodeAssistantList::mouseMoveEvent(QMouseEvent* event) {
+  if (FDragFrom) {
+    resize(std::max(ResizeEdge * 4, event->globalPosition().toPoint().x() - *FDragFrom), height());
+    return;
+  }
+  viewport()->setCursor(OnResizeEdge(event->position().toPoint()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+  QListWidget::mouseMoveEvent(event);
+}
+
+void TCodeAssistantList::mouseReleaseEvent(QMouseEvent* event) {
+  if (FDragFrom) {
+    FDragFrom.reset();
+    if (OnResized) OnResized(width());
+    return;
+  }
+  QListWidget::mouseReleaseEvent(event);
+}
+
 void TCodeAssistantList::Filter(std::string_view word) {
   QListWidgetItem* first = nullptr;
   for (int i = 0; i < count(); ++i) {
@@ -134,6 +206,7 @@ void TCodeAssistantList::Filter(std::string_view word) {
     row->setHidden(!shown);
     if (shown && first == nullptr) first = row;
   }
+  MeasureColumns();
   setCurrentItem(first);
 }
 

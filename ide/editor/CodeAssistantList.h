@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QListWidget>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +34,26 @@ class TCodeAssistantList final : public QListWidget {
   // The inserted text of the current row; empty when none is shown.
   std::string CurrentInsert() const;
   int VisibleCount() const;
+  // Where a column's text starts, in pixels from the row's text; each column starts after the
+  // widest text the shown rows have in the one before it.
+  int ColumnStart(int column) const;
+  // The width that shows every row whole, with the frame and a vertical scroll bar.
+  int ContentWidth() const;
+  // Called with the new width when the user has dragged the list's right edge.
+  std::function<void(int)> OnResized;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void MeasureColumns();
+  bool OnResizeEdge(const QPoint& at) const;
+
   std::vector<std::string> FInsert;
+  std::vector<int> FColumnStarts;
+  std::optional<int> FDragFrom;  // the pointer's x less the width when a resize began
 };
 
 }  // namespace vel::ide

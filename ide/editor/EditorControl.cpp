@@ -108,7 +108,7 @@ TEditorControl::TEditorControl(QWidget* parent) : QsciScintilla(parent) {
   // Opaque: a translucent caret line would be laid over the text and the line colours.
   setCaretLineBackgroundColor(QColor(0xFF, 0xFF, 0xA0));
   setAutoIndent(true);
-  setTabWidth(8);
+  setTabWidth(TabBlanks);
   FBookmarkHandles.fill(-1);
   SetUpMargins();
   SetUpFoldStrip();

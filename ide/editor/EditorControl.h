@@ -37,6 +37,7 @@ class TEditorControl final : public QsciScintilla {
 
  public:
   static constexpr int BookmarkCount = 10;
+  static constexpr int TabBlanks = 8;  // the blanks each tab of a loaded file becomes
   static constexpr int FoldStripWidth = 12;
   static constexpr int MarkerMarginWidth = 20;
 

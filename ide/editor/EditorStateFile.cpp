@@ -1,5 +1,7 @@
 #include "ide/editor/EditorStateFile.h"
 
+#include <cstdio>
+
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 
@@ -14,14 +16,28 @@ std::string FoldedLineKey(std::size_t index) {
   return "Line" + std::to_string(index);
 }
 
-}  // namespace
-
-std::string EditorStateFileName(const std::string& fileName) {
-  return fileName + ".ini";
+// FNV-1a over the full path: one state file per source file, whatever folder holds it.
+std::string PathKey(std::string_view path) {
+  uint64_t hash = 0xCBF29CE484222325ULL;
+  for (const char c : path) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001B3ULL;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(hash));
+  return text;
 }
 
-bool SaveEditorState(const std::string& fileName, const TEditorState& state) {
-  TIniFile ini(EditorStateFileName(fileName));
+}  // namespace
+
+std::string EditorStateFileName(const std::string& stateFolder, const std::string& fileName) {
+  return IncludeTrailingPathDelimiter(stateFolder) + ExtractFileName(fileName) + "." + PathKey(fileName) +
+         ".ini";
+}
+
+bool SaveEditorState(const std::string& stateFolder, const std::string& fileName, const TEditorState& state) {
+  if (!ForceDirectories(stateFolder)) return false;
+  TIniFile ini(EditorStateFileName(stateFolder, fileName));
   ini.WriteInteger(kPositionSection, "Line", state.Line);
   ini.WriteInteger(kPositionSection, "Column", state.Column);
   for (std::size_t i = 0; i < state.FoldedLines.size(); ++i)
@@ -30,8 +46,8 @@ bool SaveEditorState(const std::string& fileName, const TEditorState& state) {
   return ini.UpdateFile();
 }
 
-std::optional<TEditorState> LoadEditorState(const std::string& fileName) {
-  const std::string stateFile = EditorStateFileName(fileName);
+std::optional<TEditorState> LoadEditorState(const std::string& stateFolder, const std::string& fileName) {
+  const std::string stateFile = EditorStateFileName(stateFolder, fileName);
   if (!FileExists(stateFile)) return std::nullopt;
   TIniFile ini;
   ini.SetFileName(stateFile);

@@ -112,6 +112,8 @@ void TfrmProceduresList::RefreshTree() {
     node->setIcon(NameColumn, CodeExplorerIcon(procedure ? ciProcedure : ciFunction));
   }
   FTree->sortItems(FTree->sortColumn(), FTree->header()->sortIndicatorOrder());
+  // The line numbers take the room they need; the names the rest.
+  FTree->resizeColumnToContents(LineColumn);
   FTree->setUpdatesEnabled(true);
   if (!FSearchBox->text().isEmpty())
     TIDEUtils::FilterTree(FromQ(FSearchBox->text()), FTree, true, FSearchBox->RegexButton()->isChecked());

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "ide/editor/EditorControl.h"
 
@@ -13,6 +14,12 @@ namespace {
 constexpr int LinkLineIndicator = 11;
 constexpr int LinkTextIndicator = 12;
 constexpr int IdentifierStyle = 2;  // the token kind of an identifier
+constexpr int MinimumLumaGap = 96;  // between the link and the background, of 255
+
+// The brightness the eye sees.
+int Luma(const QColor& colour) {
+  return (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
+}
 
 bool IsWordCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
@@ -81,15 +88,28 @@ void TUnderlinerPlugin::Update(bool ctrlHeld, QPoint point) {
   Draw(lineStart + static_cast<long>(first), static_cast<long>(last - first));
 }
 
+// The link's colour where it stands out from the text's background; otherwise a dark blue on a
+// light background and yellow on a dark one.
+QColor TUnderlinerPlugin::ReadableLinkColor(long position) const {
+  const long style =
+      FEditor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
+  const long bgr =
+      FEditor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, static_cast<unsigned long>(style));
+  const QColor background(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                          static_cast<int>((bgr >> 16) & 0xFF));
+  if (std::abs(Luma(LinkColor) - Luma(background)) >= MinimumLumaGap) return LinkColor;
+  return Luma(background) > 127 ? QColor(0x00, 0x00, 0xC0) : QColor(0xFF, 0xFF, 0x00);
+}
+
 // Clears the link and, for a length, draws it over that stretch.
 void TUnderlinerPlugin::Draw(long start, long length) {
   const long documentLength = FEditor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const QColor colour = length > 0 ? ReadableLinkColor(start) : LinkColor;
   for (int indicator : {LinkLineIndicator, LinkTextIndicator}) {
     FEditor.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
     FEditor.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL, documentLength);
     if (length <= 0) continue;
-    FEditor.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(indicator),
-                          LinkColor);
+    FEditor.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, static_cast<unsigned long>(indicator), colour);
     FEditor.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start),
                           length);
   }

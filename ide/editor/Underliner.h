@@ -24,6 +24,9 @@ class TUnderlinerPlugin final : public QObject {
   explicit TUnderlinerPlugin(TEditorControl& editor);
 
   QColor LinkColor = Qt::red;
+  // The colour the link is drawn in at a place of the text: LinkColor unless it is too close to
+  // the background there.
+  QColor ReadableLinkColor(long position) const;
   std::function<void(const std::string& word, int32_t row)> OnUnderline;
   // With Ctrl held and the pointer at `point` of the viewport: reports and draws the link.
   // Without Ctrl the drawing goes and the last report stays.

@@ -172,6 +172,7 @@ void TfrmPowerOptions::done(int result) {
 
 void TfrmPowerOptions::RunPowerCommand() {
   const std::string name = Hooks.HardwareName ? Hooks.HardwareName() : std::string();
+  if (name.empty() && Hooks.ProgrammerBusy && Hooks.ProgrammerBusy()) return;
   FProgrammerSupply = SameText(name, "Sondrik");
   if (!FProgrammerSupply) PowerTargetBox->setChecked(false);
   for (QWidget* control : {static_cast<QWidget*>(Slider), static_cast<QWidget*>(VoltageBox),

@@ -20,6 +20,7 @@ namespace vel::ide {
 // The programmer, through the in-circuit-debugger front end; an unset one is skipped.
 struct TPowerOptionsHooks {
   std::function<std::string()> HardwareName;  // the connected programmer's name
+  std::function<bool()> ProgrammerBusy;       // the programmer application holds the programmer
   std::function<bool(double first, double second)> SetVoltages;
 };
 

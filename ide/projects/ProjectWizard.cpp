@@ -193,8 +193,10 @@ QWidget* TfrmProjectWizard::CreateSettingsPage() {
 QWidget* TfrmProjectWizard::CreateFilesPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(new QLabel("Add &File To Project:"));
+  auto* label = new QLabel("Add &File To Project:");
+  layout->addWidget(label);
   FileName_edt = new QLineEdit;
+  label->setBuddy(FileName_edt);
   auto* browse = new QPushButton("...");
   connect(browse, &QPushButton::clicked, this, &TfrmProjectWizard::BrowseFiles);
   auto* fileRow = new QHBoxLayout;

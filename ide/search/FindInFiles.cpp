@@ -20,6 +20,7 @@
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
 #include "ide/common/WidgetUtils.h"
+#include "ide/editor/EditorControl.h"
 #include "ide/search/FindResults.h"
 #include "ide/search/SearchDlg.h"
 #include "ide/search/SearchText.h"
@@ -266,8 +267,9 @@ bool TfrmFindInFiles::SearchFile(const std::string& fileName) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int column = FindInLine(text, lines[i], CaseSensitive(), WholeWords());
       if (column == 0) continue;
-      FResults.AddResult(lines[i], {static_cast<int32_t>(i) + 1, column, fileName,
-                                    MatchContext(lines, static_cast<int>(i), text)});
+      FResults.AddResult(
+          lines[i], {static_cast<int32_t>(i) + 1, EditorColumn(lines[i], column, TEditorControl::TabBlanks),
+                     fileName, MatchContext(lines, static_cast<int>(i), text)});
       QCoreApplication::processEvents();
     }
   }

@@ -58,6 +58,11 @@ int FindInLine(std::string_view pattern, std::string_view line, bool caseSensiti
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+int EditorColumn(std::string_view line, int column, int tabBlanks) {
+  const std::string_view before = line.substr(0, std::min<std::size_t>(std::max(column - 1, 0), line.size()));
+  return column + static_cast<int>(std::count(before.begin(), before.end(), '\t')) * (tabBlanks - 1);
+}
+
 bool MatchesFileMask(std::string_view fileName, std::string_view mask) {
   return mask == "*.*" || SameText(Joined("*", ExtractFileExt(std::string(fileName))), mask);
 }

@@ -39,6 +39,9 @@ int FindWholeWord(std::string_view pattern, std::string_view text, bool caseSens
 // The 1-based column of the first occurrence of `pattern` in `line` by the rules of Find In Files;
 // 0 when there is none.
 int FindInLine(std::string_view pattern, std::string_view line, bool caseSensitive, bool wholeWords);
+// A column (from 1) of the line as it is on disk, counted as the editor counts it after it has
+// turned each tab into `tabBlanks` blanks.
+int EditorColumn(std::string_view line, int column, int tabBlanks);
 
 // A file is searched when the mask is "*.*" or "*" + its extension (without regard to case).
 bool MatchesFileMask(std::string_view fileName, std::string_view mask);

@@ -88,6 +88,7 @@ constexpr TMenuEntry MainMenu[] = {
     {2, "Edit Vistel Toolbar", "actViewEditToolbar", ""},
     {1, "-", "", ""},
     {1, "Bookmarks", "ActViewBookmarks", "Shift+Ctrl+B"},
+    {1, "Files", "actViewFiles", ""},
     {1, "Code Explorer", "actViewCodeExplorer", ""},
     {1, "Library Manager", "actViewLibraryManager", ""},
     {1, "Macro Editor", "actViewMacroEditor", ""},
@@ -175,7 +176,7 @@ constexpr TMenuEntry MainMenu[] = {
 
     {0, "Tools", "", ""},
     {1, "Qn Programmer", "actProgram", "F11"},
-    {1, "Sondrik Power Options", "actSondrikOptions", "Ctrl+Alt+P"},
+    {1, "Sondrik Power Options", "actSondrikOptionsExecute", "Ctrl+Alt+P"},
     {1, "Programmer/Debugger Options", "actARMPowerOptions", ""},
     {1, "Package Manager", "actPackageManager", ""},
     {1, "-", "", ""},
@@ -207,8 +208,8 @@ constexpr TMenuEntry MainMenu[] = {
     {1, "Migration Document", "actMigrationDocument", ""},
     {1, "-", "", ""},
     {1, "Check For Updates", "actCheckForUpdate", ""},
-    {1, "Quarnex Web Page", "actKorvaWeb", ""},
-    {1, "Quarnex Support Forums", "actKorvaForum", ""},
+    {1, "Quarnex Web Page", "actKorvaWebExecute", ""},
+    {1, "Quarnex Support Forums", "actKorvaForumExecute", ""},
     {1, "Parcelon Developer Community", "actParcelon", ""},
     {1, "-", "", ""},
     {1, "About", "actAbout", ""},
@@ -315,6 +316,86 @@ constexpr std::string_view Inert[] = {
     "actViewStatusBar",
 };
 
+// What the entries that depend on the window's state do and when they are available; shown in
+// the status bar when the pointer rests on them.
+constexpr TActionTip Tips[] = {
+    {"actFileSave", "Saves the active editor's file; available when it has changes"},
+    {"actFileSaveAs", "Saves the active editor's file under another name; needs an open editor"},
+    {"actSaveAll", "Saves every changed file and the project; available when something has changed"},
+    {"actFileClose", "Closes the active editor; needs an open editor"},
+    {"actFileCloseAll", "Closes every editor; needs an open editor"},
+    {"actPrintPreview", "Shows the active editor's text as printed; needs an open source editor"},
+    {"actPrint", "Prints the active editor's text; needs an open source editor"},
+    {"actUndo", "Undoes the last change of the active editor; available when there is one"},
+    {"actRedo", "Redoes the change last undone in the active editor; available when there is one"},
+    {"actCut", "Moves the selected text to the clipboard; needs text selected in an editor"},
+    {"actCopy", "Copies the selected text to the clipboard; needs text selected in an editor"},
+    {"actPaste", "Pastes the clipboard's text; needs an editor and text on the clipboard"},
+    {"actDelete", "Deletes the selected text; needs text selected in an editor"},
+    {"actSelectAll", "Selects the active editor's whole text; needs an open editor"},
+    {"actFind", "Finds text in the active editor; needs an open editor"},
+    {"actFindNext", "Finds the next match of the last search; needs an open editor"},
+    {"actFindPrevious", "Finds the previous match of the last search; needs an open editor"},
+    {"actReplace", "Replaces text in the active editor; needs an open editor"},
+    {"actGoto", "Goes to a line of the active editor; needs an open editor"},
+    {"actAddVariableDeclaration", "Declares the variable at the caret; needs an open source editor"},
+    {"actDoCommentCode", "Comments the selected lines out; needs an open editor"},
+    {"actDoUncommentCode", "Takes the comment marks from the selected lines; needs an open editor"},
+    {"actIndentCode", "Indents the selected lines; needs an open editor"},
+    {"actOutdentCode", "Outdents the selected lines; needs an open editor"},
+    {"actDoLowerCase", "Lower-cases the selected text; needs text selected in an editor"},
+    {"actDoUpperCase", "Upper-cases the selected text; needs text selected in an editor"},
+    {"actDoTitleCase", "Title-cases the selected text; needs text selected in an editor"},
+    {"actViewBreakpoints", "Shows the breakpoints; needs an open project"},
+    {"actAdvancedBreakpoints", "Shows the hardware breakpoints of an in-circuit debug session on a PIC18"},
+    {"actWatchCode", "Shows the program memory; needs a debug session"},
+    {"actShowDesign",
+     "Switches between the source editors and the display designer; needs a designer project"},
+    {"actViewAssembly",
+     "Opens the project's assembly file; needs a project built with \"Generate ASM file\""},
+    {"actViewListing", "Opens the project's listing file; needs a built project"},
+    {"actNavigateBack", "Goes back to where the last jump started; available after a jump"},
+    {"actNavigateForward", "Goes forward again after Navigate Back"},
+    {"actSaveProject", "Saves the active project; available when it has changes"},
+    {"actCloseProjectGroup", "Closes the project group; needs an open project"},
+    {"actRemoveFromProject", "Removes the file chosen in the project manager from the project"},
+    {"actRenameFileInProject", "Renames the file chosen in the project manager"},
+    {"actGenerateCode", "Generates the design's code; needs a designer project with a code generator"},
+    {"actStopDebugger", "Stops the debug session; available while one runs"},
+    {"actPauseDebugger", "Runs or pauses the program; available while a debug session runs"},
+    {"actStepInto", "Steps into the next line; available while a debug session is paused"},
+    {"actStepOver", "Steps over the next line; available while a debug session is paused"},
+    {"actStepOut", "Runs to the end of the routine; available while a debug session is paused in one"},
+    {"actRunToCursor", "Runs to the caret's line; available while a debug session is paused"},
+    {"actJumpToInterrupt", "Shows the interrupt routines to jump to; needs a debug session"},
+    {"actClearBreakpoints", "Clears every breakpoint; available when breakpoints are set"},
+    {"actSaveProjectAs", "Saves the active project under another name; needs an open project"},
+    {"actCloseProject", "Closes the active project; needs an open project"},
+    {"actAddToProject", "Adds files to the active project; needs an open project"},
+    {"actEditSearchPath", "Edits the active project's search paths; needs an open project"},
+    {"actEditProject", "Edits the active project's device and settings; needs an open project"},
+    {"actCleanProject", "Deletes the active project's built files; needs an open project"},
+    {"actExportProject", "Exports the active project; needs an open project"},
+    {"actBuild", "Builds the active project; needs an open project and no build running"},
+    {"actRebuildAllSources",
+     "Builds every unit of the active project; needs an open project and no build running"},
+    {"actBuildProgram", "Builds the active project and programs the device; needs an open project"},
+    {"actGenerateCode4All",
+     "Generates the designer code of every project of the group; needs an open project"},
+    {"actGenerateAndBuildAll",
+     "Generates the designer code and builds every project of the group; needs an open project"},
+    {"actStartDebugger", "Starts debugging the active project; needs an open project"},
+    {"actToggleBreakpoint",
+     "Sets or clears a breakpoint on the caret's line; needs an open project's source"},
+    {"actProgram", "Programs the device with the active project's HEX file; needs an open project"},
+    {"actSondrikOptionsExecute", "Sets how the programmer powers the target; needs an open project"},
+    {"actARMPowerOptions", "Sets how the programmer powers the target; needs an open project"},
+    {"actActiveCommentEditor", "Edits the active comment at the caret; needs an open project's source"},
+    {"actCodeToHtml", "Exports the active editor's text as HTML; needs an open source editor"},
+    {"actInterruptAssistant", "Writes an interrupt routine at the caret; needs an open project's source"},
+    {"actDisAssembly", "Steps through the disassembled program; available while a debug session runs"},
+};
+
 constexpr std::string_view FileBar[] = {"actFileNew", "actFileOpen", "actFileSave",
                                         "actSaveAll", "|",           "actFileClose"};
 constexpr std::string_view EditBar[] = {"actUndo", "actRedo", "|", "actCut", "actCopy", "actPaste"};
@@ -373,6 +454,10 @@ std::span<const TCatalogueAction> OtherActions() {
 
 std::span<const std::string_view> InertActions() {
   return Inert;
+}
+
+std::span<const TActionTip> ActionTips() {
+  return Tips;
 }
 
 std::span<const TToolBarEntry> ToolBarEntries() {

@@ -32,6 +32,13 @@ std::span<const TCatalogueAction> OtherActions();
 // The actions that do nothing: registered, disabled.
 std::span<const std::string_view> InertActions();
 
+// An action's status tip: what it does and when it is available.
+struct TActionTip {
+  std::string_view Id;
+  std::string_view Tip;
+};
+std::span<const TActionTip> ActionTips();
+
 // A tool bar: object name, caption and actions ("|" a separator).
 struct TToolBarEntry {
   std::string_view Name;

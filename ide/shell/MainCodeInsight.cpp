@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidgetItem>
@@ -97,6 +98,15 @@ bool IsKind(const TSymbol* symbol, TSymbolTypeKind kind) {
   return symbol != nullptr && symbol->TypeKind == kind;
 }
 
+// The list shows its longest row whole unless the user sized it; either way it stays inside
+// the main window and the screen.
+int ListWidthFor(const TCodeAssistantList& list, int userWidth, bool userSized, int windowWidth) {
+  const int wanted = userSized ? userWidth : std::max(userWidth, list.ContentWidth());
+  const QScreen* screen = list.screen();
+  const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : windowWidth;
+  return std::max(1, std::min({wanted, windowWidth, screenWidth}));
+}
+
 bool IsAggregate(const TSymbol* symbol) {
   return IsKind(symbol, TSymbolTypeKind::_tkArray) || IsKind(symbol, TSymbolTypeKind::_tkRecord) ||
          IsKind(symbol, TSymbolTypeKind::_tkUnion);
@@ -108,6 +118,10 @@ TMainCodeInsight::TMainCodeInsight(TfrmMain& main, TMainFiles& files, TMainProje
     : FMain(main), FFiles(files), FProjects(projects) {
   FList = new TCodeAssistantList(&FMain);
   connect(FList, &QListWidget::itemDoubleClicked, this, [this] { CompleteCodeAssistant(); });
+  FList->OnResized = [this](int width) {
+    ListWidth = width;
+    FUserSized = true;
+  };
   FHintTimer = new QTimer(this);
   FHintTimer->setSingleShot(true);
   FHintTimer->setInterval(ParamHintDelay);
@@ -194,7 +208,8 @@ void TMainCodeInsight::PlaceList(TEditorControl& control) {
       static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position));
   const int lineHeight = static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0L, 0L));
   const int rows = std::clamp(FList->VisibleCount(), 1, std::max(ListLines, 1));
-  const QSize size(ListWidth, rows * std::max(FList->sizeHintForRow(0), 1) + 2 * FList->frameWidth());
+  const QSize size(ListWidthFor(*FList, ListWidth, FUserSized, FMain.width()),
+                   rows * std::max(FList->sizeHintForRow(0), 1) + 2 * FList->frameWidth());
   QPoint at = control.viewport()->mapTo(&FMain, QPoint(x, y + lineHeight));
   if (at.y() + size.height() > FMain.height()) at.setY(at.y() - lineHeight - size.height());
   at.setX(std::clamp(at.x(), 0, std::max(0, FMain.width() - size.width())));
@@ -335,9 +350,12 @@ bool TMainCodeInsight::eventFilter(QObject* watched, QEvent* event) {
 void TMainCodeInsight::FilterList() {
   TfrmEditor* editor = ActiveEditor();
   if (editor == nullptr || !FList->isVisible()) return;
-  const TEditorControl& control = *editor->SrcEditor();
+  TEditorControl& control = *editor->SrcEditor();
   FList->Filter(ScanQualifiedWord(control.LineText(control.CaretLine()), control.CaretColumn()).Word);
-  if (FList->VisibleCount() == 0) CloseCodeAssistant();
+  if (FList->VisibleCount() == 0)
+    CloseCodeAssistant();
+  else
+    PlaceList(control);  // as wide and as high as the rows now shown need
 }
 
 void TMainCodeInsight::CharAdded(TfrmEditor& editor, int character) {

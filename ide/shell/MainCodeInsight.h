@@ -47,7 +47,8 @@ class TMainCodeInsight final : public QObject {
   // Inserts the current row in place of the word before the caret.
   void CompleteCodeAssistant();
   TCodeAssistantList& CodeAssistant() const { return *FList; }
-  // The list's width in pixels and the most rows it shows at once (stored settings).
+  // The list's least width in pixels (the width the user gave it once dragged) and the most
+  // rows it shows at once (stored settings).
   int ListWidth = 200;
   int ListLines = 10;
   // Typing one of these closes the list; "*" is one unless the options allow it as a wildcard.
@@ -78,6 +79,7 @@ class TMainCodeInsight final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool FUserSized = false;
   void CreateActions();
   void Attach(TfrmEditor& editor);
   void CharAdded(TfrmEditor& editor, int character);

@@ -120,7 +120,6 @@ void TMainDebug::CreateActions() {
       {"actStepOver", "Step Over", QKeySequence(Qt::Key_F8), &TMainDebug::actStepOverExecute},
       {"actStepOut", "Step Out", QKeySequence(Qt::CTRL | Qt::Key_F8), &TMainDebug::actStepOutExecute},
       {"actRunToCursor", "Run To Cursor", QKeySequence(Qt::Key_F4), &TMainDebug::actRunToCursorExecute},
-      {"actFindInterface", "Find Interface/Implementation", {}, &TMainDebug::actFindInterfaceExecute},
   };
   for (const TCommand& c : commands) AddAction(c.Id, c.Caption, c.Execute)->setShortcut(c.Shortcut);
   for (const char* id : {"actSimulator", "actPindrel"}) FMain.Actions().Find(id)->setCheckable(true);
@@ -141,8 +140,6 @@ void TMainDebug::CreateActions() {
   actions.SetUpdateHandler("actPauseDebugger", active);
   for (const char* id : {"actStepInto", "actStepOver", "actStepOut", "actRunToCursor"})
     actions.SetUpdateHandler(id, halted);
-  actions.SetUpdateHandler("actFindInterface",
-                           [this](QAction& a) { a.setEnabled(ActiveTextEditor() != nullptr); });
 }
 
 TProject* TMainDebug::ActiveProject() const {
@@ -280,12 +277,6 @@ void TMainDebug::actDisAssemblyExecute() {
   } else if (PrepareDebugStep()) {
     UpdateDebugViews();
   }
-}
-
-void TMainDebug::actFindInterfaceExecute() {
-  TfrmEditor* editor = ActiveTextEditor();
-  if (editor != nullptr && GotoRoutineCounterpart)
-    GotoRoutineCounterpart(*editor, editor->SrcEditor()->CaretLine());
 }
 
 std::optional<int> TMainDebug::FindBookmarkItem(const std::string& fileName, int32_t line) const {

@@ -102,7 +102,6 @@ class TMainDebug final : public QObject {
   bool UseDebugLayout = true;
   std::function<bool()> ExchangeBusy;
   std::function<bool()> IcdLibraryLoaded;
-  std::function<void(TfrmEditor& editor, int32_t line)> GotoRoutineCounterpart;
   std::function<void()> TargetHalted;
 
   // The actions.
@@ -116,7 +115,6 @@ class TMainDebug final : public QObject {
   void actStepIntoExecute();
   void actStepOutExecute();
   void actDisAssemblyExecute();
-  void actFindInterfaceExecute();
 
   void StartDebugger();
   void StopDebugger();

@@ -10,9 +10,11 @@
 #include "ide/debugger/windows/WatchRAM.h"
 #include "ide/debugger/windows/WatchValues.h"
 #include "ide/debugger/windows/WatchValuesLookup.h"
+#include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
 
 namespace vel::ide {
 
@@ -138,6 +140,16 @@ void TMainDebug::CreateWindows() {
   actions.SetUpdateHandler("actViewRam", [this](QAction& a) {
     a.setEnabled(DebugActive);
     a.setChecked(FWatchRamDock->isVisible());
+    a.setStatusTip(DebugActive ? QString() : "Shows the RAM while a debug session runs");
+  });
+  // The stopwatch counts the simulated cycles: a project is needed, and not for an ICD build.
+  addToggle("actViewClock", "Stopwatch", FStopwatchDock);
+  actions.SetUpdateHandler("actViewClock", [this](QAction& a) {
+    const TProject* project = FProjects.Active().Get();
+    a.setVisible(project != nullptr);
+    a.setEnabled(project != nullptr && project->BuildType != 1);
+    a.setChecked(FStopwatchDock->isVisible());
+    a.setStatusTip(a.isEnabled() ? QString() : "The stopwatch counts simulated time: not in an ICD build");
   });
 }
 

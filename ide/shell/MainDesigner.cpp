@@ -43,6 +43,7 @@
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainMenus.h"
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
@@ -184,12 +185,18 @@ void TMainDesigner::ShowDesigner() {
   if (ActiveDesignerProject() == nullptr) return;
   FCentral.setCurrentWidget(FPanel);
   if (designer::TfrmVistelMain* form = designer::VistelMainForm()) form->ShowDockedForms();
+  FMain.Menus().SetIdeActionsVisible(false);
+  FMain.Menus().BindEditMenuToDesigner();
+  FMain.Actions().UpdateAll();
 }
 
 void TMainDesigner::HideDesigner() {
   if (!DesignerShown()) return;
   FCentral.setCurrentIndex(0);
   if (designer::TfrmVistelMain* form = designer::VistelMainForm()) form->HideDockedForms();
+  FMain.Menus().SetIdeActionsVisible(true);
+  FMain.Actions().UpdateAll();
+  FMain.Menus().BindEditMenuToEditor();
   if (TProjectVistel* project = ActiveDesignerProject(); project != nullptr && project->DesignModified) {
     GenerateDesignerCode(false, true);
     project->SetDesignModified(false);

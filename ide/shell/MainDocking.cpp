@@ -139,6 +139,13 @@ TMainDocking::TMainDocking(TfrmMain& main) : FMain(main) {
 
 TMainDocking::~TMainDocking() = default;
 
+void TMainDocking::TabBottomWindowsWithMessages() {
+  QDockWidget* messages = FMain.MessagesDock();
+  for (QDockWidget* dock : FMain.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    if (dock != messages && FMain.dockWidgetArea(dock) == Qt::BottomDockWidgetArea)
+      FMain.tabifyDockWidget(messages, dock);
+}
+
 void TMainDocking::CreateLayoutActions() {
   TActionRegistry& actions = FMain.Actions();
   QAction* save = actions.Add("actSaveLayout", "Save Layout");

@@ -56,6 +56,8 @@ class TMainDocking final : public QObject {
   // Gives every tool window its page key and caption and creates the pages whose windows do not
   // exist yet (empty); run once, after the windows.
   void CreateToolWindows();
+  // The tool windows at the bottom share the messages window's place as tabs, at its width.
+  void TabBottomWindowsWithMessages();
   QDockWidget* Page(std::string_view caption) const;  // nullptr when no page has the caption
   QDockWidget* PageByKey(std::string_view key) const;
 

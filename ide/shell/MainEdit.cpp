@@ -138,6 +138,10 @@ void TMainEdit::CreateActions() {
     });
   }
   QAction* del = AddAction("actDelete", "&Delete", {});
+  FMain.Actions().SetUpdateHandler("actDelete", [this, writableSelection](QAction& a) {
+    const TfrmEditor* editor = ActiveTextEditor();
+    a.setEnabled(editor != nullptr && writableSelection(*editor));
+  });
   connect(del, &QAction::triggered, this, [this] {
     if (TfrmEditor* editor = ActiveTextEditor(); editor != nullptr && editor->SrcEditor()->hasSelectedText())
       editor->SrcEditor()->removeSelectedText();

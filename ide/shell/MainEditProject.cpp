@@ -78,6 +78,7 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
     return dbg.GetHardwareString();
   };
   supply.SetVoltages = [this](double first, double second) { return FormDbg().SetVoltages(first, second); };
+  supply.ProgrammerBusy = [this] { return FormDbg().CheckProgrammerBusy() != 0; };
   QAction* power =
       FMain.Actions().Add("actARMPowerOptions", "Programmer/Debugger Options",
                           [&projects](QAction& a) { a.setEnabled(projects.Active().Get() != nullptr); });

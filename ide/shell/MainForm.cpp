@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainActiveComments.h"
+#include "ide/shell/MainBuildAll.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
@@ -141,12 +143,14 @@ void TfrmMain::FormCreate() {
   FEditProject = std::make_unique<TMainEditProject>(*this);
   FIcd = std::make_unique<TMainIcd>(*this);
   FDesigner = std::make_unique<TMainDesigner>(*this, *FFiles, *FProjects, *central);
+  FBuildAll = std::make_unique<TMainBuildAll>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
   setAcceptDrops(true);
   FDocking = std::make_unique<TMainDocking>(*this);
   FDocking->CreateToolWindows();
+  FDocking->TabBottomWindowsWithMessages();
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -161,7 +165,8 @@ void TfrmMain::FormCreate() {
   FIdleTimer->setInterval(IdleInterval);
   connect(FIdleTimer, &QTimer::timeout, this, [this] { FActions.UpdateAll(); });
   FIdleTimer->start();
-  resize(1024, 700);
+  // Without a stored size the window fills the screen's room; a stored one is restored later.
+  if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
 }
 
 void TfrmMain::CreateMainMenu() {

@@ -61,6 +61,7 @@ class TMainPrinting;
 class TMainEditProject;
 class TMainIcd;
 class TMainDesigner;
+class TMainBuildAll;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -183,6 +184,7 @@ class TfrmMain final : public QMainWindow {
   TMainDesignerImport& DesignerImport() { return *FDesignerImport; }
   // The external tools, the programmer and the other programs and pages started from here.
   TMainTools& Tools() { return *FTools; }
+  TMainBuildAll& BuildAll() { return *FBuildAll; }
   TMainEditProject& EditProject() { return *FEditProject; }
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
@@ -335,6 +337,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainPrinting> FPrinting;
   std::unique_ptr<TMainEditProject> FEditProject;
   std::unique_ptr<TMainIcd> FIcd;  // over the debug session and the in-circuit control
+  std::unique_ptr<TMainBuildAll> FBuildAll;
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

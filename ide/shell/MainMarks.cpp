@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QKeySequence>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/Dialogs.h"
+#include "ide/common/QtText.h"
 #include "ide/debugger/windows/BreakPoints.h"
 #include "ide/editor/BookmarkList.h"
 #include "ide/editor/Bookmarks.h"
@@ -27,7 +29,11 @@
 namespace vel::ide {
 
 TMainMarks::TMainMarks(TfrmMain& main, TMainFiles& files, TMainProjects& projects)
-    : FMain(main), FFiles(files), FProjects(projects) {
+    : EditorStateFolder(FromQ(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) +
+                        "/EditorState/"),
+      FMain(main),
+      FFiles(files),
+      FProjects(projects) {
   CreateWindows();
   CreateActions();
   WireProjects();
@@ -199,11 +205,11 @@ void TMainMarks::SaveEditorState(TfrmEditor& editor) const {
   state.Column = control.CaretColumn();
   for (const TFoldRegion* region : control.Folds().FoldRegions())
     if (region->Collapsed) state.FoldedLines.push_back(region->StartLine);
-  vel::ide::SaveEditorState(editor.FileName, state);
+  vel::ide::SaveEditorState(EditorStateFolder, editor.FileName, state);
 }
 
 void TMainMarks::RestoreEditorState(TfrmEditor& editor) const {
-  const std::optional<TEditorState> state = LoadEditorState(editor.FileName);
+  const std::optional<TEditorState> state = LoadEditorState(EditorStateFolder, editor.FileName);
   if (!state) return;
   for (const int32_t line : state->FoldedLines)
     if (!editor.Markers().CollapsedLines.HasLine(line)) editor.Markers().CollapsedLines.AddKey(line);

@@ -37,6 +37,9 @@ class TMainMarks final : public QObject {
   QDockWidget* BookmarksDock() const { return FBookmarksDock; }
   QDockWidget* BreakPointsDock() const { return FBreakPointsDock; }
 
+  // Where the editors' states are kept: the user's configuration folder, so that the folders of
+  // the sources stay as they are.
+  std::string EditorStateFolder;
   void SaveEditorState(TfrmEditor& editor) const;
   void RestoreEditorState(TfrmEditor& editor) const;
   // Both return 0 when at least one entry was taken, else -1.

@@ -7,13 +7,17 @@
 #include <QToolBar>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "compiler/simulator/AbstractDebuger.h"
+#include "designer/main/MainActions.h"
+#include "designer/main/VistelMain.h"
 #include "ide/common/QtText.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDebugCommands.h"
+#include "ide/shell/MainDesigner.h"
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
@@ -59,7 +63,31 @@ constexpr std::string_view IdeActions[] = {
     "actStartPage",
 };
 
-constexpr std::string_view DesignerMenus[] = {"Screen", "Align and Distribute", "Zoom"};
+// The status tip of the catalogue's entries whose feature this version does not have.
+constexpr std::string_view NotBuiltTip = "Not available in this version of Velloran";
+
+// The designer's menus and the places of its actions that fill them.
+struct TDesignerMenu {
+  std::string_view Caption;
+  designer::TActionPlace Place;
+};
+constexpr TDesignerMenu DesignerMenus[] = {{"Screen", designer::TActionPlace::apScreen},
+                                           {"Align and Distribute", designer::TActionPlace::apAlign},
+                                           {"Zoom", designer::TActionPlace::apZoom}};
+
+// The Edit menu's items: the editor's action and the designer's that takes its place.
+constexpr std::pair<std::string_view, std::string_view> EditMenuPairs[] = {
+    {"actUndo", "actDgrUndo"},          {"actRedo", "actDgrRedo"},   {"actCut", "actDgrCut"},
+    {"actCopy", "actDgrCopy"},          {"actPaste", "actDgrPaste"}, {"actDelete", "actDeleteSelected"},
+    {"actSelectAll", "actDgrSelectAll"}};
+
+constexpr std::pair<const char*, const char*> DesignerWindowActions[] = {
+    {"actViewVistelDisplay", "actViewDisplay"},
+    {"actViewVistelInspector", "actViewInspector"},
+    {"actViewVistelTools", "actViewTools"},
+    {"actViewVistelLayers", "actViewLayers"}};
+
+constexpr std::string_view ResourceCollection = "actResourceCollection";
 
 void Disable(QAction& action) {
   action.setEnabled(false);
@@ -128,7 +156,10 @@ QAction* TMainMenus::CatalogueAction(std::string_view id, std::string_view capti
   TActionRegistry& actions = FMain.Actions();
   const bool known = actions.Find(id) != nullptr;
   QAction* action = actions.Add(id, caption);
-  if (!known) actions.SetUpdateHandler(id, &Disable);
+  if (!known) {
+    actions.SetUpdateHandler(id, &Disable);
+    action->setStatusTip(ToQ(NotBuiltTip));
+  }
   if (!shortcut.empty()) {
     action->setShortcut(QKeySequence(ToQ(shortcut)));
     action->setShortcutContext(Qt::ApplicationShortcut);
@@ -147,6 +178,9 @@ void TMainMenus::RegisterCatalogue() {
       QAction* action = CatalogueAction(entry.Action, entry.Caption, entry.Shortcut);
       action->setText(ToQ(entry.Caption));
     }
+  for (const TActionTip& entry : ActionTips())
+    if (QAction* action = actions.Find(entry.Id); action != nullptr && action->statusTip().isEmpty())
+      action->setStatusTip(ToQ(entry.Tip));
   for (std::string_view id : {"actExceptionStackingEntry", "actViewFreeRTOSTasks", "actViewFreeRTOSQueues"})
     actions.Find(id)->setVisible(false);
   for (const char* id : {"actFastLibBuild", "actRecursiveBuild", "actStopRecursiveBuild"})
@@ -167,11 +201,16 @@ void TMainMenus::FillMenu(QMenu& menu, std::span<const TMenuEntry> entries, std:
     if (entry.Caption == "-") {
       menu.addSeparator();
     } else if (entry.Action == "@Windows") {
-      // The open editors, as the editor pages' "Files" submenu lists them.
+      // The open editors, as the editor pages' "Files" submenu lists them, then the list of
+      // the tool windows.
       QMenu* windows = menu.addMenu(ToQ(entry.Caption));
-      connect(windows, &QMenu::aboutToShow, this, [this, windows] {
+      QAction* windowList = FMain.Actions().Find("miWindows1");
+      windowList->setText("Window List...");
+      connect(windows, &QMenu::aboutToShow, this, [this, windows, windowList] {
         windows->clear();
         windows->addActions(FMain.Files().FilesMenu()->actions());
+        if (!windows->isEmpty()) windows->addSeparator();
+        windows->addAction(windowList);
       });
     } else if (QMenu* runTime = RunTimeMenu(entry.Action)) {
       runTime->setTitle(ToQ(entry.Caption));
@@ -257,6 +296,22 @@ void TMainMenus::CreateViewActions() {
     actions.SetUpdateHandler(entry.Id, [this, dock](QAction& a) {
       a.setEnabled(true);
       a.setChecked(dock->isVisibleTo(&FMain));
+    });
+  }
+  // The designer's windows, through its own view actions, while it is in front.
+  for (const auto& [id, own] : DesignerWindowActions) {
+    QAction* action = actions.Add(id, "");
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [own] {
+      if (const designer::TfrmVistelMain* form = designer::VistelMainForm())
+        if (QAction* view = form->Action(own)) view->trigger();
+    });
+    actions.SetUpdateHandler(id, [this, own](QAction& a) {
+      const designer::TfrmVistelMain* form = designer::VistelMainForm();
+      const QAction* view = form != nullptr ? form->Action(own) : nullptr;
+      a.setEnabled(view != nullptr && FMain.Designer().DesignerShown());
+      a.setChecked(view != nullptr && view->isChecked());
+      a.setStatusTip(a.isEnabled() ? QString() : "Shows a window of the designer while it is in front (F12)");
     });
   }
   actions.Find("actViewRoutineList")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -350,9 +405,55 @@ void TMainMenus::SetIdeActionsVisible(bool visible) {
 
 // The Edit menu's items are the editor actions themselves; the designer's menus hide.
 void TMainMenus::BindEditMenuToEditor() {
-  for (std::string_view caption : DesignerMenus)
-    if (QMenu* menu = FMain.MainMenu(caption)) menu->menuAction()->setVisible(false);
+  for (const TDesignerMenu& entry : DesignerMenus)
+    if (QMenu* menu = FMain.MainMenu(entry.Caption)) menu->menuAction()->setVisible(false);
+  // Refilled from the catalogue: the designer's actions may have gone with its form.
+  if (QMenu* edit = FMain.MainMenu("&Edit"); edit != nullptr && FEditBoundToDesigner) {
+    for (QMenu* submenu : edit->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) submenu->deleteLater();
+    edit->clear();
+    const std::span<const TMenuEntry> entries = MainMenuEntries();
+    std::size_t index = 0;
+    while (index < entries.size() && !(entries[index].Depth == 0 && entries[index].Caption == "&Edit"))
+      ++index;
+    ++index;
+    FillMenu(*edit, entries, index);
+  }
+  FEditBoundToDesigner = false;
+  if (FResourceCollection != nullptr) FResourceCollection->setVisible(false);
   FMain.Actions().Find("actShowDesign")->setText("Vistel (F12)");
+}
+
+// The designer's menus hold its own actions (those that do something), the Edit menu's items
+// become its edit actions, and its resource collection joins the Tools menu.
+void TMainMenus::BindEditMenuToDesigner() {
+  const designer::TfrmVistelMain* form = designer::VistelMainForm();
+  if (form == nullptr) return;
+  for (const TDesignerMenu& entry : DesignerMenus) {
+    QMenu* menu = FMain.MainMenu(entry.Caption);
+    if (menu == nullptr) continue;
+    menu->clear();
+    for (const designer::TMainAction& action : designer::MainActions())
+      if (action.Place == entry.Place && !action.Command.empty())
+        if (QAction* own = form->Action(action.Name)) menu->addAction(own);
+    menu->menuAction()->setVisible(true);
+  }
+  if (QMenu* edit = FMain.MainMenu("&Edit"); edit != nullptr && !FEditBoundToDesigner)
+    for (const auto& [own, designers] : EditMenuPairs)
+      SwapMenuItem(*edit, FMain.Actions().Find(own), form->Action(designers));
+  FEditBoundToDesigner = true;
+  if (QMenu* tools = FMain.MainMenu("Tools");
+      tools != nullptr && form->Action(ResourceCollection) != nullptr) {
+    FResourceCollection = form->Action(ResourceCollection);
+    tools->insertAction(FMain.Actions().Find("actShowOptions"), FResourceCollection);
+    FResourceCollection->setVisible(true);
+  }
+  FMain.Actions().Find("actShowDesign")->setText("Compiler IDE (F12)");
+}
+
+void TMainMenus::SwapMenuItem(QMenu& menu, QAction* from, QAction* to) {
+  if (from == nullptr || to == nullptr || !menu.actions().contains(from)) return;
+  menu.insertAction(from, to);
+  menu.removeAction(from);
 }
 
 void TMainMenus::AttachEditorMenu(TfrmEditor& editor) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -59,7 +60,10 @@ class TMainMenus final : public QObject {
   QToolBar* ToolBar(std::string_view name) const;
   // Shows or hides together the actions that need the source editors.
   void SetIdeActionsVisible(bool visible);
+  // The Edit menu's items and the designer's menus follow the side in front; "Vistel (F12)"
+  // names the other side.
   void BindEditMenuToEditor();
+  void BindEditMenuToDesigner();
   void actReadCodeExecute();
   void actReadEepromICDExecute();
 
@@ -73,9 +77,13 @@ class TMainMenus final : public QObject {
   void CreateViewActions();
   void CreateDebuggerRules();
   void AttachEditorMenu(TfrmEditor& editor);
+  // `to` takes `from`'s place in the menu; nothing when `from` is not in it.
+  static void SwapMenuItem(QMenu& menu, QAction* from, QAction* to);
 
   TfrmMain& FMain;
   QMenu* FEditorMenu = nullptr;  // child of the main window
+  bool FEditBoundToDesigner = false;
+  QPointer<QAction> FResourceCollection;  // the designer's, in the Tools menu once it was in front
   std::function<void(TfrmEditor& editor)> FPreviousOpened;
 };
 

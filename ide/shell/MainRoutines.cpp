@@ -131,7 +131,8 @@ TMainRoutines::TMainRoutines(TfrmMain& main, TMainFiles& files) : FMain(main), F
 
   FDialog = new TfrmDeclVarDlg(&FMain);
   FDialog->GetTypeNames = [this] { return GetTypeNames(); };
-  QAction* declare = FMain.Actions().Add("actAddVariableDeclaration", "Add local variable declaration");
+  QAction* declare = FMain.Actions().Add("actAddVariableDeclaration", "Add local variable declaration",
+                                         [this](QAction& a) { a.setEnabled(ActiveEditor() != nullptr); });
   declare->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   declare->setShortcutContext(Qt::ApplicationShortcut);
   connect(declare, &QAction::triggered, this, [this] { actAddVariableDeclarationExecute(); });

@@ -87,6 +87,7 @@ void TMainSettings::RestoreWindowState(const TIniFile& ini) {
 void TMainSettings::SavePlacement(TIniFile& ini) const {
   TKeys keys = Keys;
   keys.StyleIndex = FComboBox1->currentIndex();
+  keys.CodeAssistantWidth = FMain.CodeInsight().ListWidth;  // as the user last sized the list
   for (const TIntegerKey& key : IntegerKeys) ini.WriteInteger(Section, key.Name, keys.*key.Field);
   const QRect normal = FMain.normalGeometry().isValid() ? FMain.normalGeometry() : FMain.geometry();
   ini.WriteInteger(Section, "Left", normal.x());

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <tuple>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/build/BuildController.h"
@@ -21,6 +23,7 @@
 #include "ide/projects/Options.h"
 #include "ide/projects/ToolShortCuts.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainOptions.h"
@@ -38,6 +41,12 @@ constexpr const char* GeneralKey = "Software\\Quarnex\\Sondrik Programmer";
 constexpr const char* Pic18JKKey = "Software\\Quarnex\\Sondrik18JK Programmer";
 constexpr const char* VelloranKey = "Software\\Quarnex\\Velloran";
 constexpr const char* SettingsSection = "frmMain";
+
+// The programs started beside velloran.
+constexpr const char* BootloaderProgram = "Tools/Lodrane/Lodrane.exe";
+constexpr const char* UsbBootloaderProgram = "Tools/USB HID BootLoader/Lodrane USB HID.exe";
+constexpr const char* HidTerminalProgram = "Tools/Hid Terminal/HIDterminal.exe";
+constexpr const char* UdpTerminalProgram = "Tools/UDP Terminal/UDPTerminal.exe";
 
 bool ProgramExists(std::string_view path) {
   return FileExists(path);
@@ -109,16 +118,16 @@ void TMainTools::CreateActions() {
           [this] { RunProgrammer(); });
   actions.SetUpdateHandler("actProgram", projectNoSimulator);
   connect(AddAction("actSondrikOptionsExecute", "Sondrik Power Options", Qt::CTRL | Qt::ALT | Qt::Key_P),
-          &QAction::triggered, this, [] {});
+          &QAction::triggered, this, [this] { FMain.EditProject().RunPowerOptions(); });
   actions.SetUpdateHandler("actSondrikOptionsExecute", projectNoSimulator);
   connect(AddAction("actBootloader", "Lodrane", {}), &QAction::triggered, this, [this] {
     std::vector<std::string> arguments;
     if (const TProject* project = FMain.Projects().Active().Get())
       arguments.push_back(ChangeFileExt(project->ProjectFileName, ".hex"));
-    StartBesideProgram("Tools/Lodrane/Lodrane.exe", arguments);
+    StartBesideProgram(BootloaderProgram, arguments);
   });
   connect(AddAction("actUSBHIDBootloader", "USB HID Bootloader", {}), &QAction::triggered, this, [this] {
-    const std::string program = FMain.ExeFolder() + "Tools/USB HID BootLoader/Lodrane USB HID.exe";
+    const std::string program = FMain.ExeFolder() + UsbBootloaderProgram;
     if (!FileExists(program)) {
       Dialogs().ShowInformation("Bootloader not found",
                                 "Bootloader not found on \"" + ExtractFilePath(program) + "\" location", "");
@@ -127,13 +136,24 @@ void TMainTools::CreateActions() {
     Start({.Program = program, .Arguments = {}});
   });
   connect(AddAction("actHIDTerminal", "HID Terminal", {}), &QAction::triggered, this,
-          [this] { StartBesideProgram("Tools/Hid Terminal/HIDterminal.exe"); });
+          [this] { StartBesideProgram(HidTerminalProgram); });
   connect(AddAction("actUDPTerminal", "UDP Terminal", {}), &QAction::triggered, this,
-          [this] { StartBesideProgram("Tools/UDP Terminal/UDPTerminal.exe"); });
+          [this] { StartBesideProgram(UdpTerminalProgram); });
+  // A program that is not installed beside velloran cannot start: its entry says so.
+  for (const auto& [id, program] :
+       {std::pair{"actBootloader", BootloaderProgram}, std::pair{"actUSBHIDBootloader", UsbBootloaderProgram},
+        std::pair{"actHIDTerminal", HidTerminalProgram}, std::pair{"actUDPTerminal", UdpTerminalProgram}})
+    actions.SetUpdateHandler(id, [this, file = std::string(program)](QAction& a) {
+      const bool present = FileExists(FMain.ExeFolder() + file);
+      a.setEnabled(present);
+      a.setStatusTip(present ? QString() : ToQ("Not installed: " + FMain.ExeFolder() + file + " is missing"));
+    });
   connect(AddAction("actPackageManager", "Package Manager", {}), &QAction::triggered, this,
           [this] { RunPackageManager(); });
-  actions.SetUpdateHandler("actPackageManager",
-                           [this](QAction& a) { a.setEnabled(!FPackageManager.empty()); });
+  actions.SetUpdateHandler("actPackageManager", [this](QAction& a) {
+    a.setEnabled(!FPackageManager.empty());
+    a.setStatusTip(a.isEnabled() ? QString() : "Not installed: no package manager was found");
+  });
   connect(AddAction("actViewExamples", "Open Examples Folder...", {}), &QAction::triggered, this,
           [this] { ViewExamples(); });
   connect(AddAction("actHelp", "He&lp", Qt::Key_F1), &QAction::triggered, this, [this] {
@@ -143,12 +163,31 @@ void TMainTools::CreateActions() {
     const std::string document = FMain.ExeFolder() + "migration_Velloran_PRO_PIC.html";
     if (FileExists(document)) OpenDocument(document);
   });
-  connect(AddAction("actKorvaWebExecute", "Quarnex Web Page", {}), &QAction::triggered, this,
-          [this] { OpenWebPage("HomePage"); });
-  connect(AddAction("actKorvaForumExecute", "Quarnex Support Forums", {}), &QAction::triggered, this,
-          [this] { OpenWebPage("ForumPage"); });
-  connect(AddAction("actParcelon", "Parcelon Developer Community", {}), &QAction::triggered, this,
-          [this] { OpenWebPage("PackagePage"); });
+  for (const auto& [id, caption, page] :
+       {std::tuple{"actKorvaWebExecute", "Quarnex Web Page", "HomePage"},
+        std::tuple{"actKorvaForumExecute", "Quarnex Support Forums", "ForumPage"},
+        std::tuple{"actParcelon", "Parcelon Developer Community", "PackagePage"}}) {
+    connect(AddAction(id, caption, {}), &QAction::triggered, this, [this, page] { OpenWebPage(page); });
+    actions.SetUpdateHandler(id, [this, page](QAction& a) {
+      const bool known = !WebPage(page).empty();
+      a.setEnabled(known);
+      a.setStatusTip(known ? QString()
+                           : ToQ("No address for this page: " + FMain.ExeFolder() + RegistryFile +
+                                 " gives none under \"" + VelloranKey + "\", \"" + page + "\""));
+    });
+  }
+  connect(AddAction("actAbout", "About", {}), &QAction::triggered, this, [this] {
+    QMessageBox::about(&FMain, "About Velloran",
+                       "<b>Velloran</b> " +
+                           ToQ(GetFileVersionText(FromQ(QCoreApplication::applicationFilePath()))) +
+                           "<br>The Pascal development environment for 8-bit PIC microcontrollers, with "
+                           "the command-line compiler tallix.");
+  });
+}
+
+std::string TMainTools::WebPage(std::string_view name) const {
+  std::string url = RegistryValue(VelloranKey, name);
+  return StartsText("https://", url) || StartsText("http://", url) ? url : std::string();
 }
 
 std::string TMainTools::RegistryValue(std::string_view key, std::string_view name) const {
@@ -158,8 +197,7 @@ std::string TMainTools::RegistryValue(std::string_view key, std::string_view nam
 }
 
 void TMainTools::OpenWebPage(std::string_view name) {
-  const std::string url = RegistryValue(VelloranKey, name);
-  if (StartsText("https://", url) || StartsText("http://", url)) OpenDocument(url);
+  if (const std::string url = WebPage(name); !url.empty()) OpenDocument(url);
 }
 
 void TMainTools::Start(const TProgramCommand& command) {
@@ -257,8 +295,11 @@ void TMainTools::LoadSoftwareLinks() {
   });
 }
 
+// The folder the configuration names, else the examples shipped beside the program.
 void TMainTools::ViewExamples() {
-  const std::string folder = RegistryValue(VelloranKey, "Examples");
+  std::string folder = RegistryValue(VelloranKey, "Examples");
+  if (folder.empty() && DirectoryExists(FMain.ExeFolder() + "examples"))
+    folder = FMain.ExeFolder() + "examples";
   if (folder.empty()) {
     QMessageBox::warning(&FMain, "Velloran", "Examples folder not found.");
     return;

@@ -45,6 +45,8 @@ class TMainTools final : public QObject {
   // A web page of the deployment's configuration ("HomePage", "ForumPage", "PackagePage"),
   // opened only when it is an http or https address.
   void OpenWebPage(std::string_view name);
+  // That page's address; empty when the configuration gives no http or https address.
+  std::string WebPage(std::string_view name) const;
 
   // The power options of the programmer.
   bool CanSupplyPower = false;

@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QStatusBar>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "designer/main/ActionIcons.h"
 #include "ide/common/QtText.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -42,6 +45,22 @@ QString Fill(const std::string& text, int page, int count) {
   result.replace("$PAGENUM$", QString::number(page));
   result.replace("$PAGECOUNT$", QString::number(count));
   return result;
+}
+
+// A printer with a sheet coming out, for a theme without one.
+QIcon PrinterIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(40, 40, 40));
+  painter.setBrush(Qt::white);
+  painter.drawRect(4, 1, 7, 5);  // the sheet fed in
+  painter.setBrush(QColor(150, 150, 150));
+  painter.drawRect(1, 6, 13, 6);  // the body
+  painter.setBrush(Qt::white);
+  painter.drawRect(4, 10, 7, 5);  // the printed sheet
+  painter.drawLine(6, 12, 9, 12);
+  return QIcon(pixmap);
 }
 
 }  // namespace
@@ -181,29 +200,30 @@ TfrmPrintPreview::~TfrmPrintPreview() = default;
 
 void TfrmPrintPreview::CreateToolBar(QVBoxLayout& layout) {
   auto* bar = new QHBoxLayout;
-  const auto button = [this, bar](const char* hint, QStyle::StandardPixmap icon, auto click) {
+  const auto button = [this, bar](const char* hint, const QIcon& icon, auto click) {
     auto* b = new QToolButton;
     b->setToolTip(hint);
     b->setAccessibleName(hint);
-    b->setIcon(style()->standardIcon(icon));
+    b->setIcon(icon);
     connect(b, &QToolButton::clicked, this, click);
     bar->addWidget(b);
   };
-  button("First Page", QStyle::SP_MediaSkipBackward, [this] { PrintPreview->setCurrentPage(1); });
-  button("Previous Page", QStyle::SP_MediaSeekBackward,
+  button("First Page", style()->standardIcon(QStyle::SP_MediaSkipBackward),
+         [this] { PrintPreview->setCurrentPage(1); });
+  button("Previous Page", style()->standardIcon(QStyle::SP_MediaSeekBackward),
          [this] { PrintPreview->setCurrentPage(PrintPreview->currentPage() - 1); });
-  button("Next Page", QStyle::SP_MediaSeekForward,
+  button("Next Page", style()->standardIcon(QStyle::SP_MediaSeekForward),
          [this] { PrintPreview->setCurrentPage(PrintPreview->currentPage() + 1); });
-  button("Last Page", QStyle::SP_MediaSkipForward,
+  button("Last Page", style()->standardIcon(QStyle::SP_MediaSkipForward),
          [this] { PrintPreview->setCurrentPage(PrintPreview->pageCount()); });
-  button("Zoom In", QStyle::SP_ArrowUp, [this] { ZoomIn(); });
-  button("Zoom Out", QStyle::SP_ArrowDown, [this] { ZoomOut(); });
-  button("Print", QStyle::SP_DialogSaveButton, [this] { PrintWithDialog(); });
-  button("Setup Printer", QStyle::SP_FileDialogDetailedView, [this] {
+  button("Zoom In", QIcon::fromTheme("zoom-in", designer::ActionIcon("actZoomIn")), [this] { ZoomIn(); });
+  button("Zoom Out", QIcon::fromTheme("zoom-out", designer::ActionIcon("actZoomOut")), [this] { ZoomOut(); });
+  button("Print", QIcon::fromTheme("document-print", PrinterIcon()), [this] { PrintWithDialog(); });
+  button("Setup Printer", style()->standardIcon(QStyle::SP_FileDialogDetailedView), [this] {
     QPrintDialog dialog(&FPrinter, this);
     if (dialog.exec() == QDialog::Accepted) ApplyPrintOptions();
   });
-  button("Close", QStyle::SP_DialogCloseButton, [this] { close(); });
+  button("Close", style()->standardIcon(QStyle::SP_DialogCloseButton), [this] { close(); });
   bar->addStretch();
   layout.addLayout(bar);
 }

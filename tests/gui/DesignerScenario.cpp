@@ -70,6 +70,24 @@ bool ExportAndImportScreen(TVelloranRun& run, const TXSession& x, const fs::path
   if (!ChooseFile(run, x, "Open", file)) return false;
   if (!run.WaitFor("list item", "Screen2")) return Fail("the imported screen is not listed as Screen2");
   return ClickScreensButton(run, "Previous Screen");
+
+// With the designer in front the main menu has its "Zoom" menu; the menu opened by a click
+// lists the zoom commands, and Escape closes it.
+bool ShowsTheDesignerMenus(TVelloranRun& run, const TXSession& x) {
+  const TAccessible zoom = run.WaitFor("menu item", "Zoom");
+  if (!zoom || !zoom.Showing()) return Fail("the designer in front shows no \"Zoom\" menu");
+  run.Click(zoom);
+  TAccessible zoomIn;
+  WaitForAccessible(
+      [&] {
+        zoomIn = run.WaitFor("menu item", "Zoom In", std::chrono::milliseconds(0));
+        return zoomIn && zoomIn.Showing();
+      },
+      TVelloranRun::ShowWait);
+  const bool shown = zoomIn && zoomIn.Showing();
+  x.Screenshot("designer-menus");
+  x.Press("Escape");
+  return shown || Fail("the \"Zoom\" menu shows no \"Zoom In\"");
 }
 
 }  // namespace
@@ -100,6 +118,7 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
       }
     }
     if (ok) docks.WidenInspector(x);
+    if (ok) ok = ShowsTheDesignerMenus(run, x);
     ok = ok && rows.Set(x, "Name", "OkButton") && rows.Set(x, "Caption", "Start");
     if (ok) {
       before = DisplayPixels(docks, x);

@@ -34,9 +34,9 @@ bool ReopensTheFileWhereItWasLeft(const TScenarioContext& context) {
   }
   if (!Contains(settings, "ComboBox1_ItemIndex=5")) ok = Fail("the style was not stored again");
   if (!Contains(settings, "ShowCmd=3")) ok = Fail("the maximised window was not stored as such");
-  if (!Contains(scratch.Path() / "Tabs.vrsc.ini", "Line=3")) ok = Fail("closing stored no caret line");
+  if (fs::exists(scratch.Path() / "Tabs.vrsc.ini")) ok = Fail("closing left a state file beside the unit");
   if (ok) {
-    // A program folder of its own: the state lies beside the file.
+    // A program folder of its own: the state is the user's, not the program's.
     TVelloranRun run(context, scratch.Path() / "again", {unit.string()});
     if (!run.WaitForMainWindow([](const std::string&) { return true; })) return Fail("no second main window");
     if (!run.WaitFor("page tab", "Tabs.vrsc")) ok = Fail("the reopened file shows no tab");

@@ -1,13 +1,15 @@
-// Ctrl+L in the example's unit shows the routine list with the main block and leaves the text
-// alone (the editor's own Ctrl+L would cut the line).
+// Ctrl+L in the example's unit shows the routine list with the main block, across the bottom of
+// the main window, and leaves the text alone (the editor's own Ctrl+L would cut the line).
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "tests/gui/Scenarios.h"
 
 namespace {
 
 constexpr auto RoutineListWait = std::chrono::seconds(10);
+constexpr int MinimumListWidth = 1000;  // of the 1280 pixels the main window fills
 
 }  // namespace
 
@@ -30,6 +32,11 @@ bool ShowsTheRoutineListFromTheKeyboard(const TScenarioContext& context) {
   if (!page || !page.Showing()) ok = Fail("Ctrl+L showed no routine list");
   if (ok && !run.WaitFor("table cell", "main", RoutineListWait))
     ok = Fail("the routine list has no main row");
+  // It shares the messages window's place at the bottom, at the main window's width.
+  int left = 0, top = 0, width = 0, height = 0;
+  if (ok && (!page.Extents(left, top, width, height) || width < MinimumListWidth))
+    ok = Fail("the routine list is squeezed to " + std::to_string(width) + " pixels");
+  x.Screenshot("bottom-docks");
   x.Press("s", true);
   if (ReadFile(unit) != original) ok = Fail("Ctrl+L changed the text");
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the routine list");

@@ -4,6 +4,7 @@
 // Usage: velloran_smoke <velloran program> <repository folder> [scenario...]
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no accessibility bus\n");
     return 2;
   }
+  // What velloran keeps in the user's configuration folder stays with this run.
+  const TScratch configuration;
+  setenv("XDG_CONFIG_HOME", configuration.Path().c_str(), 1);
   const TScenarioContext context{.X = x, .Velloran = argv[1], .SourceFolder = argv[2]};
   int failed = 0;
   for (const TNamedScenario& scenario : AllScenarios) {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -174,6 +176,19 @@ void TXSession::Drag(int fromX, int fromY, int toX, int toY) const {
   XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
   XSync(FDisplay, False);
   std::this_thread::sleep_for(InputPause * 5);
+}
+
+void TXSession::Screenshot(std::string_view name) const {
+  const char* folder = std::getenv("VELLORAN_SCREENSHOTS");
+  if (folder == nullptr || *folder == '\0') return;
+  const int width = DisplayWidth(FDisplay, DefaultScreen(FDisplay));
+  const int height = DisplayHeight(FDisplay, DefaultScreen(FDisplay));
+  const std::vector<unsigned long> pixels = Grab(0, 0, width, height);
+  std::ofstream out(std::string(folder) + "/" + std::string(name) + ".ppm", std::ios::binary);
+  out << "P6\n" << width << ' ' << height << "\n255\n";
+  for (const unsigned long pixel : pixels)
+    out << static_cast<char>((pixel >> 16) & 0xFF) << static_cast<char>((pixel >> 8) & 0xFF)
+        << static_cast<char>(pixel & 0xFF);
 }
 
 std::vector<unsigned long> TXSession::Grab(int x, int y, int width, int height) const {

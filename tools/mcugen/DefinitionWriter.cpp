@@ -206,6 +206,7 @@ std::string DefinitionText(const TDevice& device) {
 
 // unit P16F877A;
 // const W = 0; register; ...                       operand constants (plain assembler names)
+//       ICS_AUTO = 0; ICS_OFF = 3;                  the "ics" modes of interrupt handlers
 // var PORTA: byte; absolute 0x0005; volatile; sfr;  registers (pairs as word)
 //     R0: byte; absolute 0x0070; volatile; rx;      working registers
 // const RA0 = 0; register; ...                     bit numbers
@@ -219,6 +220,8 @@ std::string UnitText(const TDevice& device) {
     const std::string name = PascalName(c.Name);
     if (declared.Add(name)) constants += "  " + name + " = " + std::to_string(c.Value) + "; register;\n";
   }
+  for (const auto& [name, mode] : {std::pair{"ICS_AUTO", 0}, std::pair{"ICS_OFF", 3}})
+    if (declared.Add(name)) constants += "  " + std::string(name) + " = " + std::to_string(mode) + ";\n";
   std::string registers;
   std::vector<std::pair<std::string, std::string>> registerNames;  // header name, declared name
   for (const TSfr& sfr : device.Registers) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ide/editor/BookmarkList.h"
 #include "ide/editor/EditorStateFile.h"
 #include "ide/editor/LineMarkers.h"
+#include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -189,45 +192,55 @@ TEST(BookmarkList, SortsByColumnText) {
 
 TEST(EditorStateFile, CaretAndFoldsReadBack) {
   vel::testing::TScratchFolder folder;
-  const std::string source = folder.Write("main.vrsc", "program main;\n");
-  EXPECT_FALSE(LoadEditorState(source).has_value());
-  ASSERT_TRUE(SaveEditorState(source, {.Line = 12, .Column = 5, .FoldedLines = {3, 40}}));
-  const std::string text = vel::testing::ReadFileText(folder.Path() + "main.vrsc.ini");
+  const std::string source = folder.Write("project/main.vrsc", "program main;\n");
+  const std::string state = folder.Path() + "state/";
+  EXPECT_FALSE(LoadEditorState(state, source).has_value());
+  ASSERT_TRUE(SaveEditorState(state, source, {.Line = 12, .Column = 5, .FoldedLines = {3, 40}}));
+  // The source's folder stays as it was; the state folder is made.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path() + "project"),
+                          std::filesystem::directory_iterator()),
+            1);
+  const std::string text = vel::testing::ReadFileText(EditorStateFileName(state, source));
   for (const char* line :
        {"[Position]", "Line=12", "Column=5", "[FoldedLines]", "Count=2", "Line0=3", "Line1=40"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(text.find(line), std::string::npos);
   }
-  const std::optional<TEditorState> state = LoadEditorState(source);
-  ASSERT_TRUE(state.has_value());
-  EXPECT_EQ(state->Line, 12);
-  EXPECT_EQ(state->Column, 5);
-  EXPECT_EQ(state->FoldedLines, (std::vector<int32_t>{3, 40}));
+  const std::optional<TEditorState> read = LoadEditorState(state, source);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->Line, 12);
+  EXPECT_EQ(read->Column, 5);
+  EXPECT_EQ(read->FoldedLines, (std::vector<int32_t>{3, 40}));
+  // A file of the same name in another folder has a state of its own.
+  const std::string other = folder.Write("other/main.vrsc", "program main;\n");
+  EXPECT_NE(EditorStateFileName(state, other), EditorStateFileName(state, source));
+  EXPECT_FALSE(LoadEditorState(state, other).has_value());
 }
 
 // A shorter list leaves the longer one's keys in place, and they are not read; other keys stay.
 TEST(EditorStateFile, ShorterListKeepsStaleKeysUnread) {
   vel::testing::TScratchFolder folder;
   const std::string source = folder.Write("main.vrsc", "");
-  folder.Write("main.vrsc.ini", "[Other]\r\nKey=kept\r\n[FoldedLines]\r\nLine3=-1\r\n");
-  ASSERT_TRUE(SaveEditorState(source, {.Line = 1, .Column = 1, .FoldedLines = {1, 2, 3, 4, 5}}));
-  ASSERT_TRUE(SaveEditorState(source, {.Line = 2, .Column = 3, .FoldedLines = {7, 9}}));
-  const std::string text = vel::testing::ReadFileText(folder.Path() + "main.vrsc.ini");
+  const std::string state = folder.Path();
+  WriteFileBytes(EditorStateFileName(state, source), "[Other]\r\nKey=kept\r\n[FoldedLines]\r\nLine3=-1\r\n");
+  ASSERT_TRUE(SaveEditorState(state, source, {.Line = 1, .Column = 1, .FoldedLines = {1, 2, 3, 4, 5}}));
+  ASSERT_TRUE(SaveEditorState(state, source, {.Line = 2, .Column = 3, .FoldedLines = {7, 9}}));
+  const std::string text = vel::testing::ReadFileText(EditorStateFileName(state, source));
   for (const char* line : {"Key=kept", "Count=2", "Line0=7", "Line1=9", "Line2=3", "Line3=4", "Line4=5"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(text.find(line), std::string::npos);
   }
-  const std::optional<TEditorState> state = LoadEditorState(source);
-  ASSERT_TRUE(state.has_value());
-  EXPECT_EQ(state->FoldedLines, (std::vector<int32_t>{7, 9}));
+  const std::optional<TEditorState> read = LoadEditorState(state, source);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->FoldedLines, (std::vector<int32_t>{7, 9}));
 }
 
 // Missing keys read as their defaults; a line of -1 is no region.
 TEST(EditorStateFile, MissingKeysReadAsDefaults) {
   vel::testing::TScratchFolder folder;
   const std::string source = folder.Write("main.vrsc", "");
-  folder.Write("main.vrsc.ini", "[FoldedLines]\nCount=3\nLine0=4\nLine2=8\n");
-  const std::optional<TEditorState> state = LoadEditorState(source);
+  WriteFileBytes(EditorStateFileName(folder.Path(), source), "[FoldedLines]\nCount=3\nLine0=4\nLine2=8\n");
+  const std::optional<TEditorState> state = LoadEditorState(folder.Path(), source);
   ASSERT_TRUE(state.has_value());
   EXPECT_EQ(state->Line, 1);
   EXPECT_EQ(state->Column, 1);

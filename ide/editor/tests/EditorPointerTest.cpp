@@ -2,10 +2,12 @@
 // bookmarks.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QUrl>
+#include <cstdlib>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/editor/AnalysisProject.h"
@@ -123,6 +125,32 @@ TEST_F(EditorPointer, ClicksOpenWebLinksAndProjectImagesOnly) {
   Click(PointOf(1, 10), Qt::ControlModifier);
   EXPECT_EQ(followed, std::vector<std::string>{"Delay_ms"});
   EXPECT_EQ(Opened.size(), 2U);
+}
+
+// The link drawn under the pointer with Ctrl held stands out from the text's background.
+TEST_F(EditorPointer, CtrlHoverLinkIsReadableOnTheBackground) {
+  Control().SetTextBytes("begin Counter := 1; end.\r\n");
+  Editor.Timer1Timer();
+  const QPoint at = PointOf(1, 9);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), Control().viewport()->mapToGlobal(QPointF(at)),
+                   Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
+  QCoreApplication::sendEvent(Control().viewport(), &move);
+  ASSERT_EQ(Editor.Underliner().HoverWord, "Counter");
+  const auto colour = [](long bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+  };
+  const long position = Control().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 0UL) + 8;
+  const long style =
+      Control().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position));
+  const QColor background =
+      colour(Control().SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, static_cast<unsigned long>(style)));
+  const auto luma = [](const QColor& c) { return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000; };
+  for (const unsigned long indicator : {11UL, 12UL}) {
+    const QColor link = colour(Control().SendScintilla(QsciScintillaBase::SCI_INDICGETFORE, indicator));
+    EXPECT_GE(std::abs(luma(link) - luma(background)), 96)
+        << link.name().toStdString() << " on " << background.name().toStdString();
+  }
 }
 
 TEST_F(EditorPointer, CtrlDigitPushesTheCaretPlaceBeforeTheJump) {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 
@@ -228,6 +229,65 @@ TEST_F(BlinkCodeInsight, FindsDeclarationsAndWatchesWords) {
   EXPECT_TRUE(insight.ValueHintText(16, 1).empty());
   Window->DebugSessionActive = false;
   insight.WatchValues = nullptr;
+}
+
+// Names that differ only after their first letters are shown whole: the list is as wide as its
+// longest row, and a width the user drags it to is kept for the next showing.
+TEST_F(BlinkCodeInsight, TheListShowsWholeNamesAndKeepsTheUsersWidth) {
+  TCodeAssistantList& list = Window->CodeInsight().CodeAssistant();
+  Control().SetCaret(2, 1);
+  Type("var MotorSpeed: byte;\nvar MotorStep: byte;\n");
+  const int32_t body = LineOf("TRISB := 0;");
+  Control().SetCaret(body, static_cast<int32_t>(Control().LineText(body).size()) + 1);
+  Type("\nMotorS");
+  ASSERT_TRUE(WaitFor([this] { return Editor->Analysed; }));
+  Key(Qt::Key_Space, Qt::ControlModifier);
+  ASSERT_TRUE(list.isVisible());
+  ASSERT_EQ(list.VisibleCount(), 2);
+  QFont bold = list.font();
+  bold.setBold(true);
+  for (int row = 0; row < list.count(); ++row) {
+    if (list.item(row)->isHidden()) continue;
+    const QString name = list.item(row)->text();
+    EXPECT_TRUE(name == "MotorSpeed" || name == "MotorStep") << name.toStdString();
+    const QRect cell = list.visualItemRect(list.item(row));
+    const int nameEnd = cell.left() + list.ColumnStart(1) + QFontMetrics(bold).horizontalAdvance(name);
+    EXPECT_LE(nameEnd, list.viewport()->width()) << name.toStdString();
+  }
+
+  // A drag of the right edge sets the width; the next list has it.
+  const int wider = list.width() + 60;
+  QWidget& rows = *list.viewport();
+  const QPoint edge(rows.width() - 2, rows.height() / 2);
+  const QPoint dropped = edge + QPoint(60, 0);
+  QTest::mousePress(&rows, Qt::LeftButton, {}, edge);
+  QMouseEvent move(QEvent::MouseMove, QPointF(dropped), QPointF(rows.mapToGlobal(dropped)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&rows, &move);
+  QTest::mouseRelease(&rows, Qt::LeftButton, {}, dropped);
+  EXPECT_EQ(list.width(), wider);
+  Key(Qt::Key_Escape, Qt::NoModifier);
+  Key(Qt::Key_Space, Qt::ControlModifier);
+  ASSERT_TRUE(list.isVisible());
+  EXPECT_EQ(list.width(), wider);
+}
+
+// Ctrl+Shift+Down between a routine's forward declaration and its implementation, both ways.
+TEST_F(BlinkCodeInsight, FindInterfaceJumpsBetweenTheTwoHalvesOfARoutine) {
+  ASSERT_EQ(Control().LineText(4), "");
+  Control().SetCaret(4, 1);
+  Control().insert("procedure Pulse; forward;\nprocedure Pulse;\nbegin\n  PORTB := 1;\nend;\n");
+  Editor->Analysed = false;
+  Editor->Timer1Timer();
+  ASSERT_TRUE(WaitFor([this] { return Editor->Analysed; }));
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  Control().setFocus();
+  Control().SetCaret(7, 3);  // in the body
+  QTest::keyClick(&Control(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Control().CaretLine(), 4);
+  QTest::keyClick(&Control(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Control().CaretLine(), 5);
 }
 
 }  // namespace

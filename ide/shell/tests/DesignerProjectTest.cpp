@@ -13,9 +13,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "designer/core/DesignerControllers.h"
@@ -56,7 +58,36 @@ namespace {
 
 using namespace vel::designer;
 
-class DesignerProject : public testing::DesignerMainFixture {};
+class DesignerProject : public testing::DesignerMainFixture {
+ protected:
+  // The captions of a main menu's entries, or of the entries at the end of a caption path.
+  std::vector<std::string> Entries(const std::vector<std::string>& path) const {
+    Window->Actions().UpdateAll();
+    QList<QAction*> items = Window->menuBar()->actions();
+    for (const std::string& caption : path) {
+      QAction* found = nullptr;
+      for (QAction* item : items)
+        if (FromQ(item->text()) == caption && item->isVisible()) found = item;
+      if (found == nullptr || found->menu() == nullptr) return {};
+      items = found->menu()->actions();
+    }
+    std::vector<std::string> captions;
+    for (const QAction* item : items)
+      if (!item->isSeparator() && item->isVisible()) captions.push_back(FromQ(item->objectName()));
+    return captions;
+  }
+  void Choose(const std::string& menu, const std::string& caption) {
+    Window->Actions().UpdateAll();
+    for (QAction* top : Window->menuBar()->actions())
+      if (FromQ(top->text()) == menu)
+        for (QAction* item : top->menu()->actions())
+          if (FromQ(item->text()) == caption) {
+            ASSERT_TRUE(item->isEnabled()) << caption;
+            return item->trigger();
+          }
+    ADD_FAILURE() << "no entry " << menu << " > " << caption;
+  }
+};
 
 TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
   NewDesignerProject("Velloran_HX8347D_320x240");
@@ -171,6 +202,43 @@ TEST_F(DesignerProject, PopupMenuOpensTheDesignerSettings) {
   QTest::keyClick(menu, Qt::Key_Return);
   EXPECT_TRUE(shown);
   EXPECT_FALSE(options.isVisible());
+}
+
+// With the designer in front its menus show and the Edit menu's entries are its own; F12's entry
+// switches back and everything returns.
+TEST_F(DesignerProject, MenusFollowTheSideInFront) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  ASSERT_TRUE(Window->Designer().DesignerShown());
+  const auto has = [](const std::vector<std::string>& entries, const char* id) {
+    return std::find(entries.begin(), entries.end(), id) != entries.end();
+  };
+  EXPECT_TRUE(has(Entries({"Screen"}), "actAddScreen"));
+  EXPECT_TRUE(has(Entries({"Screen"}), "actNextScreen"));
+  EXPECT_FALSE(has(Entries({"Screen"}), "actSaveScreenToBMP"));  // does nothing yet
+  EXPECT_TRUE(has(Entries({"Align and Distribute"}), "actAlignLeft"));
+  EXPECT_TRUE(has(Entries({"Align and Distribute"}), "actSpaceEquallyVert"));
+  EXPECT_EQ(Entries({"Zoom"}), (std::vector<std::string>{"actZoomOut", "actZoomIn"}));
+  const std::vector<std::string> edit = Entries({"&Edit"});
+  EXPECT_TRUE(has(edit, "actDgrUndo"));
+  EXPECT_TRUE(has(edit, "actDeleteSelected"));
+  EXPECT_FALSE(has(edit, "actUndo"));
+  EXPECT_TRUE(has(Entries({"Tools"}), "actResourceCollection"));
+  EXPECT_FALSE(has(Entries({"&View"}), "actViewMessages"));  // the source side's windows rest
+
+  Choose("&View", "Compiler IDE (F12)");
+  EXPECT_FALSE(Window->Designer().DesignerShown());
+  EXPECT_TRUE(Entries({"Screen"}).empty());
+  EXPECT_TRUE(Entries({"Zoom"}).empty());
+  EXPECT_TRUE(has(Entries({"&Edit"}), "actUndo"));
+  EXPECT_FALSE(has(Entries({"&Edit"}), "actDgrUndo"));
+  EXPECT_TRUE(has(Entries({"&Edit", "Advanced"}), "actDoCommentCode"));
+  EXPECT_FALSE(has(Entries({"Tools"}), "actResourceCollection"));
+  EXPECT_TRUE(has(Entries({"&View"}), "actViewMessages"));
+
+  Choose("&View", "Vistel (F12)");
+  EXPECT_TRUE(Window->Designer().DesignerShown());
+  EXPECT_TRUE(has(Entries({"Zoom"}), "actZoomIn"));
+  EXPECT_TRUE(has(Entries({"&Edit"}), "actDgrRedo"));
 }
 
 // What the container does with an events unit's text: routines found, handlers inserted before

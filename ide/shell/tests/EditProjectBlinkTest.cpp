@@ -11,6 +11,8 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -117,7 +119,16 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
     dialog.accept();
     return dialog.result();
   };
-  window->Actions().Find("actARMPowerOptions")->trigger();
+  // This time from the Tools menu's own entry.
+  QAction* sondrik = nullptr;
+  for (QAction* top : window->menuBar()->actions())
+    if (top->text() == "Tools")
+      for (QAction* item : top->menu()->actions())
+        if (item->text() == "Sondrik Power Options") sondrik = item;
+  ASSERT_NE(sondrik, nullptr);
+  window->Actions().UpdateAll();
+  ASSERT_TRUE(sondrik->isEnabled());
+  sondrik->trigger();
   unsetenv("VEL_ICD_HARDWARE");
   EXPECT_TRUE(enabled);
   EXPECT_EQ(lowest, 4000);

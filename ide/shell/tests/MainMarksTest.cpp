@@ -21,6 +21,7 @@
 #include "ide/editor/Bookmarks.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/editor/EditorStateFile.h"
 #include "ide/editor/FilesWindow.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectSettings.h"
@@ -108,7 +109,9 @@ TEST_F(MainMarks, BookmarkAndBreakpointComeBackWithTheProject) {
     SCOPED_TRACE(part);
     EXPECT_NE(brk.find(part), std::string::npos) << brk;
   }
-  const TIniFile state(Folder.Path() + "Blink.vrsc.ini");
+  // The caret's place is kept away from the project's folder.
+  EXPECT_FALSE(FileExists(Folder.Path() + "Blink.vrsc.ini"));
+  const TIniFile state(EditorStateFileName(Window->Marks().EditorStateFolder, Folder.Path() + "Blink.vrsc"));
   EXPECT_EQ(state.ReadInteger("Position", "Line", 0), 7);
   EXPECT_EQ(state.ReadInteger("Position", "Column", 0), 5);
 

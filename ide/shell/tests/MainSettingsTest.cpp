@@ -21,14 +21,17 @@
 #include "ide/editor/EditorContainer.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/editor/EditorStateFile.h"
 #include "ide/projects/Options.h"
 #include "ide/shell/IdeStyles.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
 #include "platform/IniFile.h"
+#include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -224,8 +227,9 @@ TEST_F(MainSettings, OptionsReachTheCodeAssistantAndTheEditorsState) {
   }
 
   // Line1 is missing: only the lines of Line0 and Line2 are folded.
-  FFolder.Write("S.vrsc.ini",
-                "[Position]\r\nLine=3\r\nColumn=2\r\n[FoldedLines]\r\nCount=3\r\nLine0=2\r\nLine2=5\r\n");
+  window->Marks().EditorStateFolder = FFolder.Path();
+  WriteFileBytes(EditorStateFileName(FFolder.Path(), FFolder.Path() + "S.vrsc"),
+                 "[Position]\r\nLine=3\r\nColumn=2\r\n[FoldedLines]\r\nCount=3\r\nLine0=2\r\nLine2=5\r\n");
   TfrmEditor* editor =
       OpenInWindow(*window, "S.vrsc", "unit S;\r\nbegin\r\nend;\r\nbegin\r\nbegin\r\nend;\r\nend.\r\n");
   ASSERT_NE(editor, nullptr);

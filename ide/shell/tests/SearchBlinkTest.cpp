@@ -333,5 +333,34 @@ TEST_F(BlinkSearch, EditorsMacrosAndBreakpointsFollowTheCommands) {
   EXPECT_EQ(after, before);
 }
 
+// A line with tabs on disk: the editor shows each tab as blanks, and the match is found, listed
+// and selected at the editor's column, whether the file was open or not.
+TEST_F(BlinkSearch, FindInFilesSelectsTheMatchOnALineWithTabs) {
+  WriteFileBytes(Folder.Path() + "Tabbed.vrsc", "unit Tabbed;\n\tconst\tLimit = 3;\t{ Limit }\nend.\n");
+  testing::TModalScript script;
+  const auto search = [&](QDialog& dialog) {
+    auto& find = dynamic_cast<TfrmFindInFiles&>(dialog);
+    find.ComboBoxTextToFind->setEditText("Limit");
+    find.WhereButtons[TfrmFindInFiles::wsDirectories]->setChecked(true);
+    find.ComboBoxPath->setEditText(QString::fromStdString(Folder.Path()));
+    find.ComboBoxMask->setEditText("*.vrsc");
+    ClickOk(dialog);
+  };
+  for (int pass = 0; pass < 2; ++pass) {  // the file closed, then open
+    script.Then(search);
+    Press(QKeySequence(Qt::ALT | Qt::Key_F3));
+    TfrmFindResults& results = Window->Search().FindResults();
+    ASSERT_EQ(results.Count(), 1);
+    EXPECT_EQ(results.SearchResults()->topLevelItem(0)->text(0), "2/22") << pass;
+    results.SelectRow(0);
+    results.GotoButton()->click();
+    Editor = Window->Files().GetActiveEditor();
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_TRUE(EndsText("Tabbed.vrsc", Editor->FileName));
+    EXPECT_EQ(Control().SelectedBytes(), "Limit") << pass;
+    EXPECT_EQ(Caret(), std::make_pair(2, 27)) << pass;
+  }
+}
+
 }  // namespace
 }  // namespace vel::ide

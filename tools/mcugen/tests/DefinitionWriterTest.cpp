@@ -82,6 +82,7 @@ TEST(Mcugen, DeclaresRegistersBitsAndWorkingRegisters) {
   const std::string unit = UnitText(*device);
   EXPECT_TRUE(Has(unit, "unit P16F999;\n"));
   EXPECT_TRUE(Has(unit, "  W = 0; register;\n  F = 1; register;\n"));
+  EXPECT_TRUE(Has(unit, "  ICS_AUTO = 0;\n  ICS_OFF = 3;\n"));  // the "ics" modes
   EXPECT_TRUE(Has(unit, "  TMR1: word; absolute 0x000E; volatile; sfr;\n"));
   EXPECT_TRUE(Has(unit, "  TMR1H: byte; absolute 0x000F; volatile; sfr;\n"));
   EXPECT_TRUE(Has(unit, "  R0: byte; absolute 0x0070; volatile; rx;\n"));
