@@ -140,6 +140,42 @@ TEST_F(ConfigsDialog, TheInterruptModeFollowsTheVectorTableField) {
   }
 }
 
+// Whatever the words file says, the vector-table field shows the project's interrupt mode as
+// the dialog describes the project and as it opens.
+TEST_F(ConfigsDialog, TheVectorTableFieldTakesTheProjectsInterruptMode) {
+  const std::string definition = VEL_SOURCE_DIR "/data/Defs/P18F26K42.vdev";
+  Folder.Write("Defs/P18F26K42.vdev", vel::testing::ReadFileText(definition));
+  Project.SetDeviceName("P18F26K42");
+  auto* mcu = dynamic_cast<TMcuInfoPIC18*>(Project.McuInfo());
+  ASSERT_NE(mcu, nullptr);
+  ASSERT_TRUE(mcu->LoadFromFile(definition));
+  Form->SetDeviceList({"P18F26K42"}, 0);
+  for (const bool fileEnabled : {true, false}) {
+    for (const int mode : {0, 1}) {
+      SCOPED_TRACE(std::to_string(fileEnabled) + " " + std::to_string(mode));
+      // The words file with the field as the case wants it.
+      TConfigBitsPIC words;
+      ASSERT_TRUE(words.LoadDevice(Path("Defs/P18F26K42.vdev")));
+      const TSpecialField field = words.VectorModeField;
+      ASSERT_TRUE(field.Exists());
+      TCfgField& vector = words.Words[static_cast<std::size_t>(field.Word)].Fields[static_cast<std::size_t>(field.Field)];
+      vector.SelectorIndex = fileEnabled ? field.EnabledIndex : field.DisabledIndex;
+      ASSERT_TRUE(words.SaveConfigFile(Path("Blink.cfg"), true));
+      mcu->SetVectorMode(mode);
+      Form->SetDeviceAndConfig(Path("Blink.cfg"), Path("Defs/P18F26K42.vdev"));
+      const int expected = mode == 1 ? field.EnabledIndex : field.DisabledIndex;
+      const TCfgField& shown =
+          Model().Words[static_cast<std::size_t>(field.Word)].Fields[static_cast<std::size_t>(field.Field)];
+      EXPECT_EQ(shown.Selected, expected);
+      Form->PrepareShow();
+      EXPECT_EQ(Form->InterruptMode->currentIndex(), mode);
+      EXPECT_EQ(SelectorOf("_MVECEN")->currentIndex(), expected);
+      Form->reject();
+      EXPECT_EQ(SelectorOf("_MVECEN")->currentIndex(), expected);
+    }
+  }
+}
+
 TEST_F(ConfigsDialog, TheSeparatorIsSkippedInTheDirectionOfTheMove) {
   Open("P16F877A");
   struct TCase {
