@@ -167,6 +167,7 @@ void TMainDebug::actSimulatorExecute() {
   FMain.Actions().Find("actSimulator")->setChecked(true);
   FMain.Actions().Find("actPindrel")->setChecked(false);
   if (QAbstractButton* item = FProjects.Settings().HTMLrgDebugger->button(0)) item->setChecked(true);
+  FProjects.DebuggerChosen(0);
 }
 
 void TMainDebug::actPindrelExecute() {
@@ -174,6 +175,7 @@ void TMainDebug::actPindrelExecute() {
   FMain.Actions().Find("actPindrel")->setChecked(true);
   FMain.Actions().Find("actSimulator")->setChecked(false);
   if (QAbstractButton* item = FProjects.Settings().HTMLrgDebugger->button(1)) item->setChecked(true);
+  FProjects.DebuggerChosen(1);
 }
 
 namespace {
