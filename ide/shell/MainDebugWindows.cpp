@@ -118,7 +118,7 @@ void TMainDebug::CreateWindows() {
   FWindowViews.push_back(std::make_unique<TWatchRamView>(*FWatchRam));
   for (const auto& view : FWindowViews) AddView(*view);
 
-  // "Watch Values" and "RAM" show or hide their dock; "RAM" only during a session.
+  // "Watch Values", "Stopwatch" and "RAM" show or hide their dock; "RAM" only during a session.
   TActionRegistry& actions = FMain.Actions();
   const auto addToggle = [&](const char* id, const char* caption, QDockWidget* dock) {
     QAction* action = actions.Add(id, caption);
@@ -134,6 +134,8 @@ void TMainDebug::CreateWindows() {
   watch->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
   actions.SetUpdateHandler("actViewWatchWindow",
                            [this](QAction& a) { a.setChecked(FWatchValuesDock->isVisible()); });
+  addToggle("actViewClock", "Stopwatch", FStopwatchDock);
+  actions.SetUpdateHandler("actViewClock", [this](QAction& a) { a.setChecked(FStopwatchDock->isVisible()); });
   addToggle("actViewRam", "RAM", FWatchRamDock);
   actions.SetUpdateHandler("actViewRam", [this](QAction& a) {
     a.setEnabled(DebugActive);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
@@ -243,6 +244,21 @@ TEST_F(MainDebug, StepsFollowTheSourceOnEveryFamily) {
 
     StepAndCheck("actStepOver");
     EXPECT_EQ(ExecutionLine(), after);
+    // View > Debug Windows > Stopwatch; a clock typed there times the same delta anew.
+    Trigger("actViewClock");
+    EXPECT_TRUE(Debug().StopwatchDock()->isVisible());
+    QLineEdit* delta = Debug().Stopwatch().CountEdit(TfrmWatchClock::ceDeltaCycles);
+    const QString cycles = delta->text();
+    EXPECT_NE(cycles, "0");
+    QLineEdit& clock = *Debug().Stopwatch().ClockEdit();
+    clock.setFocus();
+    clock.selectAll();
+    QTest::keyClicks(&clock, "1");
+    QTest::keyClick(&clock, Qt::Key_Return);
+    EXPECT_EQ(delta->text(), cycles);
+    EXPECT_EQ(Debug().Stopwatch().Clock(), 1.0);
+    Trigger("actViewClock");
+    EXPECT_FALSE(Debug().StopwatchDock()->isVisible());
     CaretTo(call);
     StepAndCheck("actRunToCursor");
     EXPECT_EQ(ExecutionLine(), call);
