@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/gui/PngFile.h"
+
 TScratch::TScratch() {
   std::string pattern = (fs::temp_directory_path() / "velloran-xvfb-XXXXXX").string();
   FPath = mkdtemp(pattern.data());
@@ -33,6 +35,13 @@ std::string ReadFile(const fs::path& path) {
 
 bool Contains(const fs::path& file, const std::string& text) {
   return ReadFile(file).find(text) != std::string::npos;
+}
+
+void Screenshot(const TXSession& x, const std::string& name) {
+  const char* folder = std::getenv("VEL_SMOKE_SCREENSHOTS");
+  if (folder == nullptr || *folder == '\0') return;
+  constexpr int Width = 1280, Height = 800;  // the screen xvfb-run is given
+  WritePng((fs::path(folder) / (name + ".png")).string(), Width, Height, x.Grab(0, 0, Width, Height));
 }
 
 void CopyExample(const TScenarioContext& context, std::string_view example, const fs::path& folder,

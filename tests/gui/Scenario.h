@@ -42,6 +42,8 @@ class TScratch {
 bool Fail(const std::string& what);
 std::string ReadFile(const fs::path& path);
 bool Contains(const fs::path& file, const std::string& text);
+// The screen as `name`.png in the folder VEL_SMOKE_SCREENSHOTS names, when it names one.
+void Screenshot(const TXSession& x, const std::string& name);
 // Copies the example's files into the folder.
 void CopyExample(const TScenarioContext& context, std::string_view example, const fs::path& folder,
                  const std::vector<std::string>& names);

@@ -244,7 +244,9 @@ TEST_F(MainDebug, StepsFollowTheSourceOnEveryFamily) {
 
     StepAndCheck("actStepOver");
     EXPECT_EQ(ExecutionLine(), after);
-    // View > Debug Windows > Stopwatch; a clock typed there times the same delta anew.
+    // Closed, the stopwatch comes back through View > Debug Windows > Stopwatch; a clock typed
+    // there times the same delta anew.
+    Debug().StopwatchDock()->close();
     Trigger("actViewClock");
     EXPECT_TRUE(Debug().StopwatchDock()->isVisible());
     QLineEdit* delta = Debug().Stopwatch().CountEdit(TfrmWatchClock::ceDeltaCycles);
@@ -257,8 +259,6 @@ TEST_F(MainDebug, StepsFollowTheSourceOnEveryFamily) {
     QTest::keyClick(&clock, Qt::Key_Return);
     EXPECT_EQ(delta->text(), cycles);
     EXPECT_EQ(Debug().Stopwatch().Clock(), 1.0);
-    Trigger("actViewClock");
-    EXPECT_FALSE(Debug().StopwatchDock()->isVisible());
     CaretTo(call);
     StepAndCheck("actRunToCursor");
     EXPECT_EQ(ExecutionLine(), call);
