@@ -300,13 +300,19 @@ TEST_F(MainDebug, DisassemblyStepsOneInstructionInTheListing) {
   ASSERT_NE(listing, nullptr);
   const TProject& project = *Window->Projects().ProjectManager().ActiveProject();
   ASSERT_TRUE(SameFileName(listing->FileName, project.LstFileName));
-  // Instruction lines are marked, the others not.
+  // Instruction lines (address and opcode) are marked, the others, the symbol list's too, not.
   const TEditorControl& control = *listing->SrcEditor();
+  int instructions = 0;
   for (int32_t line = 1; line <= control.LineCount(); ++line) {
     const std::string text = Trim(control.LineText(line));
-    const bool instruction = text.starts_with("0x") && text.find(':') == std::string::npos;
+    std::istringstream words(text);
+    std::string address, opcode;
+    words >> address >> opcode;
+    const bool instruction = address.starts_with("0x") && opcode.starts_with("0x");
+    instructions += instruction ? 1 : 0;
     ASSERT_EQ(listing->IsExecutableLine(line) == line, instruction) << text;
   }
+  EXPECT_GT(instructions, 4);
   for (int i = 0; i < 3; ++i) {
     const int64_t pc = Session().PC;
     const int64_t cycles = Session().CycleTotal;
@@ -352,6 +358,55 @@ TEST_F(MainDebug, DisassemblyStepsOneInstructionInTheListing) {
   ASSERT_EQ(Dialogs.Calls().size(), 1u);
   EXPECT_TRUE(Dialogs.Calls()[0].Content.starts_with("Simulator Error: PC out of scope"))
       << Dialogs.Calls()[0].Content;
+}
+
+// A breakpoint on an instruction of the listing, set from the source: the run halts there and
+// at once shows the listing with the execution line, its markers and the caret on that line.
+TEST_F(MainDebug, AHaltOnAListingBreakpointShowsItsLine) {
+  OpenBuilt("P16F887");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Debug().DebugActive);
+  TfrmEditor* source = Editor();
+  const TProject& project = *Window->Projects().ProjectManager().ActiveProject();
+  // The instruction of the loop's call, in the listing opened as a file.
+  ASSERT_EQ(Window->Files().OpenFile(project.LstFileName), 0);
+  TfrmEditor* listing = Editor();
+  ASSERT_TRUE(SameFileName(listing->FileName, project.LstFileName));
+  const int64_t pc = Session().PC;
+  const TDisAssmItem* first = Debug().DisasmList->FindByAddress(static_cast<int32_t>(pc));
+  ASSERT_NE(first, nullptr);
+  int32_t target = -1;
+  const TEditorControl& control = *listing->SrcEditor();
+  for (int32_t line = first->Line + 6; line <= control.LineCount() && target < 0; ++line) {
+    const std::optional<int64_t> address = ListingLineAddress(control.LineText(line));
+    if (address && *address > pc) target = line;
+  }
+  ASSERT_GT(target, 0);
+  // A line of the symbol list names a variable's address: no breakpoint there.
+  int32_t symbol = -1;
+  for (int32_t line = control.LineCount(); line > 0 && symbol < 0; --line)
+    if (control.LineText(line).find("_counter") != std::string::npos &&
+        control.LineText(line).find('[') != std::string::npos)
+      symbol = line;
+  ASSERT_GT(symbol, 0);
+  listing->SrcEditor()->SetCaret(symbol, 1);
+  Trigger("actToggleBreakpoint");
+  EXPECT_EQ(Window->Marks().BreakPoints().Rows().Count(), 0);
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  EXPECT_EQ(Dialogs.Calls()[0].Content, "Can not set break point at this line.");
+  listing->SrcEditor()->SetCaret(target, 1);
+  Trigger("actToggleBreakpoint");
+  Window->Files().ActivateEditor(source->FileName);
+  ASSERT_EQ(Editor(), source);
+  listing->SrcEditor()->SetCaret(1, 1);
+
+  Trigger("actPauseDebugger");
+  ASSERT_EQ(Editor(), listing);
+  EXPECT_EQ(ListingLineAddress(control.LineText(target)).value_or(-1), Session().PC);
+  EXPECT_EQ(ExecutionLine(), target);
+  EXPECT_EQ(control.CaretLine(), target);
+  EXPECT_EQ(listing->IsExecutableLine(target), target);
+  EXPECT_EQ(StatusRest(), "PC: 0x" + IntToHex(Session().PC, 4));
 }
 
 // Run/Pause during a run ends it at the next slice; Start and Stop pressed during a run end
