@@ -11,6 +11,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -407,6 +410,32 @@ TEST_F(MainDebug, AHaltOnAListingBreakpointShowsItsLine) {
   EXPECT_EQ(control.CaretLine(), target);
   EXPECT_EQ(listing->IsExecutableLine(target), target);
   EXPECT_EQ(StatusRest(), "PC: 0x" + IntToHex(Session().PC, 4));
+}
+
+// The mouse resting on a variable of the halted program shows its value.
+TEST_F(MainDebug, TheHintOverAVariableShowsItsValue) {
+  OpenBuilt("P16F887");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Debug().DebugActive);
+  const int call = StepperLine("Accumulate(counter);");
+  CaretTo(call);
+  StepAndCheck("actRunToCursor");
+  StepAndCheck("actStepOver");
+  // The editor reads the unit's names a moment after it opened; then the mouse comes to rest.
+  QTest::qWait(2000);
+  TEditorControl& control = *Editor()->SrcEditor();
+  const int column = static_cast<int>(control.LineText(call).find("counter"));
+  const auto position = control.positionFromLineIndex(call - 1, column + 2);
+  const QPoint at(static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, position)),
+                  static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, position)) +
+                      control.textHeight(call - 1) / 2);
+  QTest::mouseMove(control.viewport(), at);
+  QHelpEvent hover(QEvent::ToolTip, at, control.viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(control.viewport(), &hover);
+  ASSERT_TRUE(QToolTip::isVisible());
+  const std::string hint = FromQ(QToolTip::text());
+  EXPECT_NE(hint.find("counter"), std::string::npos) << hint;
+  EXPECT_NE(hint.find("1"), std::string::npos) << hint;
 }
 
 // Run/Pause during a run ends it at the next slice; Start and Stop pressed during a run end
