@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -64,6 +66,7 @@ void TfrmConfigs::PrepareShow() {
   FShownDevice = FModel->DeviceName;
   FModel->RefreshWordList();
   ShowWordList();
+  FScroll->verticalScrollBar()->setValue(0);
   BuildTypeGroup->setVisible(FModel->BuildTypeField.Exists());
   RadioGroupBuildTypeClick();
   const TProject* project = Hooks.ActiveProject ? Hooks.ActiveProject() : nullptr;

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <filesystem>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -174,6 +176,21 @@ TEST_F(ConfigsDialog, TheVectorTableFieldTakesTheProjectsInterruptMode) {
       EXPECT_EQ(SelectorOf("_MVECEN")->currentIndex(), expected);
     }
   }
+}
+
+// Shown again after a scroll down the selectors, the dialog starts at the first one.
+TEST_F(ConfigsDialog, OpensScrolledToTheFirstSelector) {
+  Open("P18F4520");
+  Form->resize(815, 400);
+  Form->show();
+  auto* scroll = Form->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar& bar = *scroll->verticalScrollBar();
+  ASSERT_GT(bar.maximum(), 0);
+  bar.setValue(bar.maximum());
+  Form->reject();
+  Form->PrepareShow();
+  EXPECT_EQ(bar.value(), 0);
 }
 
 TEST_F(ConfigsDialog, TheSeparatorIsSkippedInTheDirectionOfTheMove) {
