@@ -366,12 +366,9 @@ void TfrmConfigs::SelectVectorMode(bool enabled) {
   ShowWordList();
 }
 
-bool TfrmConfigs::ApplyProjectInterruptMode() {
+void TfrmConfigs::ApplyProjectInterruptMode() {
   UpdateInterruptGroup();
-  if (InterruptGroup->isHidden()) return false;
-  const TWordValues before = FModel->CurrentValues;
-  SelectVectorMode(InterruptMode->currentIndex() == 1);
-  return FModel->CurrentValues != before;
+  if (!InterruptGroup->isHidden()) SelectVectorMode(InterruptMode->currentIndex() == 1);
 }
 
 bool TfrmConfigs::DeviceListsVectors() const {

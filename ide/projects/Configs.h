@@ -83,8 +83,8 @@ class TfrmConfigs : public QDialog {
   void UpdateMemo(QObject* sender);
   void RadioGroupBuildTypeClick();
   void InterruptModeChange();
-  // The vector-table field follows the project's interrupt mode; true when a word changed.
-  bool ApplyProjectInterruptMode();
+  // The vector-table field follows the project's interrupt mode.
+  void ApplyProjectInterruptMode();
   // The device box's choice; `fromOk` lets the project's words file name any device.
   void DeviceChange(bool fromOk = false);
   void SetDefaults();

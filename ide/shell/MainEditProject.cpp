@@ -96,8 +96,14 @@ void TMainEditProject::SyncConfigWords(TProject& project) {
   }
   TMainProjects& projects = FMain.Projects();
   if (&project != projects.Active().Get() || !SameText(project.DeviceName, FForm->Model().DeviceName)) return;
-  FForm->SetDeviceAndConfig(project.CfgFileName, projects.FindDeviceDefinition(project));
-  if (FForm->ApplyProjectInterruptMode()) FForm->Model().SaveConfigFile(project.CfgFileName, true);
+  // The dialog reads the file again when it changed; its words follow the project's build type
+  // and interrupt mode, which the file may not show yet: then it is written.
+  const std::string definition = projects.FindDeviceDefinition(project);
+  FForm->SetDeviceAndConfig(project.CfgFileName, definition);
+  TConfigBitsPIC onDisk;
+  if (!onDisk.LoadDevice(definition)) return;
+  onDisk.LoadConfigFile(project.CfgFileName);
+  if (onDisk.CurrentValues != FForm->Model().CurrentValues) FForm->Model().SaveConfigFile(project.CfgFileName, true);
 }
 
 void TMainEditProject::SaveConfigWords(TProject& project) {

@@ -21,6 +21,7 @@
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/projects/ConfigBitsPIC.h"
 #include "ide/projects/Configs.h"
 #include "ide/projects/Options.h"
 #include "ide/projects/PowerOptions.h"
@@ -174,6 +175,39 @@ TEST(EditProjectBlink, ACancelledDeviceChangeKeepsTheDeviceAndItsWords) {
   EXPECT_NE(hex.find(":02400E004A2F37"), std::string::npos) << hex;
   trigger("actSaveProject");
   EXPECT_EQ(vel::testing::ReadFileText(cfg), shipped);
+  for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+// A project compiled in legacy interrupt mode is never built with a words file that enables the
+// vector table, whatever the file said.
+TEST(EditProjectBlink, ALegacyModeBuildGetsNoVectorTable) {
+  vel::testing::TScratchFolder folder;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  const std::string definition = std::string(VEL_BIN_DIR) + "/Defs/P18F26K42.vdev";
+  folder.Write("Legacy.vrsc", "program Legacy;\nvar counter: byte;\nbegin\n  counter := 1;\n  while true do ;\nend.\n");
+  folder.Write("Legacy.vrprj", vel::testing::ProjectFileText("P18F26K42", 8000000, {"Legacy.vrsc"}) +
+                                   "\n[OPENED_FILES]\nCount=1\nFile0=Legacy.vrsc\n");
+  TConfigBitsPIC words;
+  ASSERT_TRUE(words.LoadDevice(definition));
+  const TSpecialField field = words.VectorModeField;
+  ASSERT_TRUE(field.Exists());
+  const auto vectorField = [&field](TConfigBits& bits) -> TCfgField& {
+    return bits.Words[static_cast<std::size_t>(field.Word)].Fields[static_cast<std::size_t>(field.Field)];
+  };
+  vectorField(words).SelectorIndex = field.EnabledIndex;
+  ASSERT_TRUE(words.SaveConfigFile(folder.Path() + "Legacy.cfg", true));
+
+  std::unique_ptr<TfrmMain> window =
+      CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {folder.Path() + "Legacy.vrprj"});
+  window->show();
+  window->Actions().UpdateAll();
+  window->Actions().Find("actBuild")->trigger();
+  ASSERT_TRUE(FileExists(folder.Path() + "Legacy.hex"));
+  TConfigBitsPIC built;
+  ASSERT_TRUE(built.LoadDevice(definition));
+  built.LoadConfigFile(folder.Path() + "Legacy.cfg");
+  EXPECT_EQ(vectorField(built).Selected, field.DisabledIndex);
   for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
 }
 
