@@ -168,6 +168,7 @@ int TBuildController::SaveProjectFirst(TProject& project) {
   project.SetModified(modified);
   if (SaveModifiedProjectFiles && SaveModifiedProjectFiles() != 0) return 1;
   if (project.Modified && SaveProject && !SaveProject(project)) return 1;
+  if (SyncConfigWords) SyncConfigWords(project);
   return 0;
 }
 

@@ -59,6 +59,9 @@ class TBuildController final : public QObject {
   std::function<int()> SaveModifiedProjectFiles;  // 0 when every modified file of the project is saved
   // Saves a modified project; false when it stays modified (then nothing is built).
   std::function<bool(TProject& project)> SaveProject;
+  // Before the compiler reads it: the project's configuration words file, written with the
+  // device's defaults when it is missing, its vector-table setting as the project's interrupt mode.
+  std::function<void(TProject& project)> SyncConfigWords;
   std::function<void(bool compiled)> SetProjectCompiled;
   std::function<void()> ShowMessagesWindow;
   std::function<void(const std::string& file, int line, int column)> SelectInFile;

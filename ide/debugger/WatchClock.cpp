@@ -12,6 +12,7 @@ void TWatchClock::Initialize() {
   FResetMark = 0;
   FClockMHz = 8.0;
   FActionMark = 0;
+  FDelta = 0;
   FHalted = false;
 }
 
@@ -52,14 +53,15 @@ TWatchClockTexts TWatchClock::Texts(int64_t total) const {
   CurrentTexts(total, texts);
   texts.StopwatchCycles = CountText(total - FResetMark);
   texts.StopwatchTime = TimeText(total - FResetMark);
-  texts.DeltaCycles = CountText(total - FActionMark);
-  texts.DeltaTime = TimeText(total - FActionMark);
+  texts.DeltaCycles = CountText(FDelta);
+  texts.DeltaTime = TimeText(FDelta);
   texts.Clock = ClockText();
   return texts;
 }
 
 TWatchClockTexts TWatchClock::Refresh(int64_t total, bool afterHalt) {
   if (afterHalt) FHalted = true;
+  FDelta = total - FActionMark;
   const TWatchClockTexts texts = Texts(total);
   if (FHalted) FActionMark = total;
   return texts;

@@ -40,7 +40,7 @@ class TWatchClock {
 
   // The current count only.
   void CurrentTexts(int64_t total, TWatchClockTexts& texts) const;
-  // Every text for the cycle total; the marks stay.
+  // Every text for the cycle total; the marks stay and the delta is the one shown last.
   TWatchClockTexts Texts(int64_t total) const;
   // Every text for the cycle total. After a halt (`afterHalt`) the delta is what the last run or
   // step cost; the action mark then moves to the total.
@@ -53,6 +53,7 @@ class TWatchClock {
   int FClocksPerCycle = 4;
   int64_t FResetMark = 0;
   int64_t FActionMark = 0;
+  int64_t FDelta = 0;  // the cycles the last refresh showed as the delta
   bool FHalted = false;
 };
 

@@ -90,6 +90,15 @@ void TfrmBookmarks::Clear() {
   Refresh();
 }
 
+void TfrmBookmarks::SetRows(const TBookmarkList& rows) {
+  FRows.Clear();
+  for (int row = 0; row < rows.Count(); ++row) {
+    const TBookMark& mark = rows.Row(row);
+    FRows.AddBookmark(mark.Line, mark.Number, mark.FileName, mark.Comment);
+  }
+  Refresh();
+}
+
 int TfrmBookmarks::SelectedRow() const {
   const QList<QTreeWidgetItem*> selected = FView->selectedItems();
   return selected.isEmpty() ? -1 : FView->indexOfTopLevelItem(selected.front());

@@ -29,6 +29,8 @@ class TfrmBookmarks final : public QWidget {
   void DeleteRow(int row);
   void SetRowLine(int row, int32_t line);
   void Clear();
+  // The rows become copies of those of `rows` (another project's, kept while it was not active).
+  void SetRows(const TBookmarkList& rows);
   // The row selected, -1 when none.
   int SelectedRow() const;
   // Edits the selected row through the "Add/Edit bookmark" dialog, proposing the line.

@@ -58,6 +58,13 @@ bool TConfigBits::ValuesChanged() const {
   return false;
 }
 
+bool TConfigBits::BackupFitsDevice() const {
+  for (std::size_t i = 0; i < Words.size(); ++i) {
+    if (BackupValues[i] != Words[i].Address) return false;
+  }
+  return !Words.empty();
+}
+
 // Reserved words are listed but not shown; the lines are aligned at their first ": $".
 void TConfigBits::RefreshWordList() {
   ConfigWords.clear();

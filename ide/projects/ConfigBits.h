@@ -75,7 +75,8 @@ class TConfigBits {
   virtual ~TConfigBits() = default;
 
   // Empties the model, reads the definition, selects the defaults, computes the values and
-  // takes them as the defaults; false when the file is missing or refused.
+  // takes them as the defaults; false when the file is missing or refused. The backup stays:
+  // a Cancel after a device change restores it.
   bool LoadDevice(const std::string& fileName);
   bool ReadConfigBits(const std::string& fileName);
   void ComputeWordValues(TWordValues& values) const;
@@ -112,6 +113,8 @@ class TConfigBits {
   TWordValues CurrentValues{};
   TWordValues DefaultValues{};  // computed when the device was loaded
   TWordValues BackupValues{};   // taken when the dialog is shown
+  // True when the backup holds words at this device's addresses.
+  bool BackupFitsDevice() const;
   TSpecialField BuildTypeField;
   TSpecialField VectorModeField;
   std::vector<TConfigWord> ConfigWords;

@@ -187,7 +187,6 @@ bool TConfigBits::LoadDevice(const std::string& fileName) {
   Words.clear();
   CurrentValues.fill(0);
   DefaultValues.fill(0);
-  BackupValues.fill(0);
   BuildTypeField = {};
   VectorModeField = {};
   ConfigWords.clear();

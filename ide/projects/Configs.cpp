@@ -234,8 +234,8 @@ void TfrmConfigs::SetDeviceAndConfig(const std::string& configFile, const std::s
     FModel->LoadConfigFile(configFile);
     PushSelectors();
     ShowWordList();
-    UpdateInterruptGroup();
   }
+  ApplyProjectInterruptMode();
 }
 
 // Every field's label and selector, one under the other; hidden fields take no room.
@@ -343,13 +343,18 @@ void TfrmConfigs::RadioGroupBuildTypeClick() {
 }
 
 void TfrmConfigs::InterruptModeChange() {
+  if (!FModel->VectorModeField.Exists()) return;
+  SelectVectorMode(InterruptMode->currentIndex() == 1);
+  FChanged = true;
+}
+
+void TfrmConfigs::SelectVectorMode(bool enabled) {
   const TSpecialField& special = FModel->VectorModeField;
-  if (!special.Exists()) return;
   PullSelectors();
   FModel->ReadSelections();
   TCfgField& field =
       FModel->Words[static_cast<std::size_t>(special.Word)].Fields[static_cast<std::size_t>(special.Field)];
-  const int32_t index = InterruptMode->currentIndex() == 1 ? special.EnabledIndex : special.DisabledIndex;
+  const int32_t index = enabled ? special.EnabledIndex : special.DisabledIndex;
   if (index >= 0) {
     field.Selected = index;
     field.CurrentValue = field.Settings[static_cast<std::size_t>(index)].Value;
@@ -359,7 +364,11 @@ void TfrmConfigs::InterruptModeChange() {
   FModel->RefreshWordList();
   PushSelectors();
   ShowWordList();
-  FChanged = true;
+}
+
+void TfrmConfigs::ApplyProjectInterruptMode() {
+  UpdateInterruptGroup();
+  if (!InterruptGroup->isHidden()) SelectVectorMode(InterruptMode->currentIndex() == 1);
 }
 
 bool TfrmConfigs::DeviceListsVectors() const {

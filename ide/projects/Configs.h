@@ -83,6 +83,8 @@ class TfrmConfigs : public QDialog {
   void UpdateMemo(QObject* sender);
   void RadioGroupBuildTypeClick();
   void InterruptModeChange();
+  // The vector-table field follows the project's interrupt mode.
+  void ApplyProjectInterruptMode();
   // The device box's choice; `fromOk` lets the project's words file name any device.
   void DeviceChange(bool fromOk = false);
   void SetDefaults();
@@ -117,10 +119,14 @@ class TfrmConfigs : public QDialog {
  private:
   void CreateControls();
   void DeviceBoxChanged(int index);
+  // Cancel: the device the dialog was shown with comes back, in the dialog and the project.
+  void RestoreShownDevice();
   void PushSelectors();  // the model's selector indexes into the selectors
   void PullSelectors();  // the selectors into the model's indexes
   void ShowWordList();
   void UpdateInterruptGroup();
+  // Selects the vector-table field's enabled or disabled setting.
+  void SelectVectorMode(bool enabled);
   bool DeviceListsVectors() const;
   QComboBox* Selector(std::size_t word, std::size_t field) const;
   void LoadSchemeClick();
@@ -136,6 +142,7 @@ class TfrmConfigs : public QDialog {
   bool FReapplyDevice = false;
   bool FDesignerAbort = false;  // the designer refused the OK
   int FPreviousDevice = -1;
+  std::string FShownDevice;  // the model's device when the dialog was shown
   bool FLoadingSelectors = false;
   QScrollArea* FScroll = nullptr;
   std::vector<QLabel*> FLabels;

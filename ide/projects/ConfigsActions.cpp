@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -51,18 +53,20 @@ void TfrmConfigs::DeviceChange(bool fromOk) {
   DeviceBox->setEnabled(true);
   if (DeviceBox->isVisible()) DeviceBox->setFocus();
   if (!device.empty() && Hooks.ProjectDeviceChanged) Hooks.ProjectDeviceChanged(device);
-  UpdateInterruptGroup();
+  ApplyProjectInterruptMode();
 }
 
 void TfrmConfigs::PrepareShow() {
-  UpdateInterruptGroup();
   if (FReapplyDevice) {
     FReapplyDevice = false;
     DeviceChange(false);
   }
+  ApplyProjectInterruptMode();
   FModel->BackupValues = FModel->CurrentValues;
+  FShownDevice = FModel->DeviceName;
   FModel->RefreshWordList();
   ShowWordList();
+  FScroll->verticalScrollBar()->setValue(0);
   BuildTypeGroup->setVisible(FModel->BuildTypeField.Exists());
   RadioGroupBuildTypeClick();
   const TProject* project = Hooks.ActiveProject ? Hooks.ActiveProject() : nullptr;
@@ -167,8 +171,11 @@ void TfrmConfigs::done(int result) {
   FModel->ReadSelections();
   FModel->ComputeWordValues(FModel->CurrentValues);
   if (result != Accepted) {
-    FModel->CurrentValues = FModel->BackupValues;
-    FModel->DecodeWordValues(FModel->CurrentValues);
+    RestoreShownDevice();
+    if (FModel->BackupFitsDevice()) {
+      FModel->CurrentValues = FModel->BackupValues;
+      FModel->DecodeWordValues(FModel->CurrentValues);
+    }
     FReapplyDevice = true;
   }
   if (FModel->ValuesChanged()) {
@@ -180,6 +187,19 @@ void TfrmConfigs::done(int result) {
   ShowWordList();
   QDialog::done(result);
   if (result != Accepted && HasDesign()) Hooks.DesignerCommand("edit project cancel button");
+}
+
+void TfrmConfigs::RestoreShownDevice() {
+  if (FShownDevice.empty() || FShownDevice == FModel->DeviceName) return;
+  {
+    const QSignalBlocker blocking(DeviceBox);
+    DeviceBox->setCurrentIndex(DeviceBox->findText(ToQ(FShownDevice), Qt::MatchFixedString));
+    FPreviousDevice = DeviceBox->currentIndex();
+  }
+  FModel->LoadDevice(FDefsFolder + FShownDevice + ".vdev");
+  BuildSelectors();
+  if (Hooks.ProjectDeviceChanged) Hooks.ProjectDeviceChanged(FShownDevice);
+  ApplyProjectInterruptMode();
 }
 
 void TfrmConfigs::HandleCommand(const std::string& name, const std::string& text) {

@@ -52,8 +52,13 @@ TDebugIdleEvent& DebugIdleEvent() {
 }
 
 std::optional<int64_t> ListingLineAddress(const std::string& text) {
+  const std::size_t end = text.find_first_of(" \t");
   int64_t address = 0;
-  if (!TryStrToInt64(Trim(text.substr(0, text.find_first_of(" \t"))), address)) return std::nullopt;
+  if (end == std::string::npos || !TryStrToInt64(Trim(text.substr(0, end)), address)) return std::nullopt;
+  // The symbol list below the code gives addresses and sizes ("0x0010  [1]  _count"), no opcode.
+  const std::string rest = Trim(text.substr(end));
+  int64_t opcode = 0;
+  if (!TryStrToInt64(rest.substr(0, rest.find_first_of(" \t")), opcode)) return std::nullopt;
   return address;
 }
 
@@ -164,6 +169,7 @@ void TMainDebug::actSimulatorExecute() {
   FMain.Actions().Find("actSimulator")->setChecked(true);
   FMain.Actions().Find("actPindrel")->setChecked(false);
   if (QAbstractButton* item = FProjects.Settings().HTMLrgDebugger->button(0)) item->setChecked(true);
+  FProjects.DebuggerChosen(0);
 }
 
 void TMainDebug::actPindrelExecute() {
@@ -171,6 +177,7 @@ void TMainDebug::actPindrelExecute() {
   FMain.Actions().Find("actPindrel")->setChecked(true);
   FMain.Actions().Find("actSimulator")->setChecked(false);
   if (QAbstractButton* item = FProjects.Settings().HTMLrgDebugger->button(1)) item->setChecked(true);
+  FProjects.DebuggerChosen(1);
 }
 
 namespace {

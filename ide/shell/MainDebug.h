@@ -58,8 +58,9 @@ struct TDebugOperations {
   std::function<void()> Start, StepOver, StepInto, StepOut, Stop, RunToCursor, RunPause;
 };
 
-// The program word address written at the start of a listing line (the text before the first
-// blank or tab; "0x" and "$" hexadecimal allowed); none when it is no number.
+// The program word address written at the start of a listing line of an instruction (the text
+// before the first blank or tab, followed by the opcode; "0x" and "$" hexadecimal allowed); none
+// for any other line.
 std::optional<int64_t> ListingLineAddress(const std::string& text);
 
 class TMainDebug final : public QObject {

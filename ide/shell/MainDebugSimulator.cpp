@@ -305,10 +305,8 @@ void TMainDebug::MarkExecutableLines(TfrmEditor& editor) {
       if (SameText(ExtractFileName(unit), name)) marks.AddLine(line, 0, true);
   } else {
     const TEditorControl& control = *editor.SrcEditor();
-    for (int32_t line = 1; line <= control.LineCount(); ++line) {
-      const std::string text = Trim(control.LineText(line));
-      if (text.starts_with("0x") && text.find(':') == std::string::npos) marks.AddLine(line, 0, true);
-    }
+    for (int32_t line = 1; line <= control.LineCount(); ++line)
+      if (ListingLineAddress(control.LineText(line))) marks.AddLine(line, 0, true);
   }
   MarkedFiles.Add(editor.FileName);
   editor.RefreshMarkers();

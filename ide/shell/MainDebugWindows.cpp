@@ -120,7 +120,7 @@ void TMainDebug::CreateWindows() {
   FWindowViews.push_back(std::make_unique<TWatchRamView>(*FWatchRam));
   for (const auto& view : FWindowViews) AddView(*view);
 
-  // "Watch Values" and "RAM" show or hide their dock; "RAM" only during a session.
+  // "Watch Values", "Stopwatch" and "RAM" show or hide their dock; "RAM" only during a session.
   TActionRegistry& actions = FMain.Actions();
   const auto addToggle = [&](const char* id, const char* caption, QDockWidget* dock) {
     QAction* action = actions.Add(id, caption);

@@ -107,6 +107,7 @@ void TMainProjects::WireSettings() {
   s.OnDeviceExit = [this] { ValidateDeviceBox(); };
   connect(s.advEdOscillator, &QLineEdit::textEdited, this, [this] { ClockChanged(); });
   connect(s.HTMLrgBuildType, &QButtonGroup::idClicked, this, [this](int index) { BuildTypeClicked(index); });
+  connect(s.HTMLrgDebugger, &QButtonGroup::idClicked, this, [this](int index) { SelectDebugger(index); });
   connect(s.rgMemoryModel, &QButtonGroup::idClicked, this, [this](int index) {
     if (TProject* project = FActive->Get()) project->SetMemoryModel(index);
   });
@@ -196,6 +197,13 @@ void TMainProjects::HTMLrgBuildTypeClick() {
   project->SetBuildType(index);
   SelectDebugger(index);
   if (Hooks.SetEditProjectBuildType) Hooks.SetEditProjectBuildType(index);
+}
+
+void TMainProjects::DebuggerChosen(int index) {
+  TProject* project = FActive->Get();
+  if (project == nullptr || project->BuildType == index) return;
+  CheckButton(*FSettings->HTMLrgBuildType, index);
+  HTMLrgBuildTypeClick();
 }
 
 // The debugger commands set the debugger group themselves where they exist.

@@ -9,6 +9,8 @@
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/debugger/icd/FormDbg.h"
+#include "ide/build/BuildController.h"
+#include "ide/projects/ConfigBitsPIC.h"
 #include "ide/projects/Configs.h"
 #include "ide/projects/Options.h"
 #include "ide/projects/PowerOptions.h"
@@ -20,6 +22,7 @@
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
+#include "platform/FileNames.h"
 #include "platform/Text.h"
 
 namespace vel::ide {
@@ -83,11 +86,40 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
       FMain.Actions().Add("actARMPowerOptions", "Programmer/Debugger Options",
                           [&projects](QAction& a) { a.setEnabled(projects.Active().Get() != nullptr); });
   QObject::connect(power, &QAction::triggered, power, [this] { RunPowerOptions(); });
-  projects.ProjectManager().Main.SaveConfigWords = [this, &projects](TProject& project) {
-    if (&project != projects.Active().Get() || !SameText(project.DeviceName, FForm->Model().DeviceName))
-      return;
+  projects.ProjectManager().Main.SaveConfigWords = [this](TProject& project) { SaveConfigWords(project); };
+  FMain.Build().SyncConfigWords = [this](TProject& project) { SyncConfigWords(project); };
+}
+
+void TMainEditProject::SyncConfigWords(TProject& project) {
+  if (!FileExists(project.CfgFileName)) {
+    SaveConfigWords(project);
+    return;
+  }
+  TMainProjects& projects = FMain.Projects();
+  if (&project != projects.Active().Get() || !SameText(project.DeviceName, FForm->Model().DeviceName)) return;
+  // The dialog reads the file again when it changed; its words follow the project's build type
+  // and interrupt mode, which the file may not show yet: then it is written.
+  const std::string definition = projects.FindDeviceDefinition(project);
+  FForm->SetDeviceAndConfig(project.CfgFileName, definition);
+  TConfigBitsPIC onDisk;
+  if (!onDisk.LoadDevice(definition)) return;
+  onDisk.LoadConfigFile(project.CfgFileName);
+  if (onDisk.CurrentValues != FForm->Model().CurrentValues) FForm->Model().SaveConfigFile(project.CfgFileName, true);
+}
+
+void TMainEditProject::SaveConfigWords(TProject& project) {
+  TMainProjects& projects = FMain.Projects();
+  if (&project == projects.Active().Get() && SameText(project.DeviceName, FForm->Model().DeviceName)) {
     FForm->Model().SaveConfigFile(project.CfgFileName, true);
-  };
+    return;
+  }
+  if (FileExists(project.CfgFileName)) return;
+  const std::string definition = projects.FindDeviceDefinition(project);
+  if (!FileExists(definition)) return;
+  TConfigBitsPIC defaults;
+  defaults.IcdDebug = project.BuildType == 1;
+  if (defaults.LoadDevice(definition))
+    defaults.SaveConfigFile(project.CfgFileName, true);
 }
 
 TMainEditProject::~TMainEditProject() {
@@ -100,6 +132,7 @@ TMainEditProject::~TMainEditProject() {
   hooks.PowerOptionsProject = nullptr;
   FMain.ActiveComments().InterruptModeVisible = nullptr;
   FMain.Projects().ProjectManager().Main.SaveConfigWords = nullptr;
+  FMain.Build().SyncConfigWords = nullptr;
 }
 
 icd::TForm_Dbg& TMainEditProject::FormDbg() {

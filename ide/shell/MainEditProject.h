@@ -40,6 +40,11 @@ class TMainEditProject {
   std::function<int(QDialog& dialog)> ExecDialog;
 
  private:
+  // The dialog's words for the active project it describes; a missing file of any other project
+  // gets its device's defaults.
+  void SaveConfigWords(TProject& project);
+  void SyncConfigWords(TProject& project);
+
   TfrmMain& FMain;
   std::unique_ptr<TfrmConfigs> FForm;
   std::unique_ptr<TfrmPowerOptions> FPowerOptions;

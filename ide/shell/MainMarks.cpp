@@ -5,11 +5,14 @@
 #include <QKeySequence>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
+#include "ide/debugger/BreakPointFile.h"
 #include "ide/debugger/windows/BreakPoints.h"
+#include "ide/editor/BookmarkFile.h"
 #include "ide/editor/BookmarkList.h"
 #include "ide/editor/Bookmarks.h"
 #include "ide/editor/EditorControl.h"
@@ -68,6 +71,7 @@ void TMainMarks::CreateWindows() {
   FBookmarks->OnOpenRow = [this] { actGotoBookmarkExecute(); };
   FBookmarks->OnRemoveBookmark = [this] { actRemoveBookmarkExecute(); };
   FBreakPoints->OnDeleteBreakPoint = [this] { actDeleteBreakPointExecute(); };
+  FBreakPoints->OnOpenRow = [this](int row) { OpenBreakpointRow(row); };
   FBreakPoints->SetOnCheck([this](int row, bool changed) {
     if (!changed) return;
     const TBreakPoint& point = FBreakPoints->Rows().Row(row);
@@ -137,16 +141,28 @@ void TMainMarks::WireProjects() {
   TProjectManagerServices& services = FProjects.ProjectManager().Main;
   // The windows hold the active project's marks; another project's files keep its own.
   services.SaveBreakpoints = [this](const TProject& project, const std::string& fileName) {
-    if (HoldsMarksOf(project)) FBreakPoints->SaveToFile(fileName);
+    if (HoldsMarksOf(project))
+      FBreakPoints->SaveToFile(fileName);
+    else if (const auto kept = FKept.find(project.ProjectFileName); kept != FKept.end())
+      SaveBreakpoints(kept->second.Breakpoints, fileName);
   };
   services.SaveBookmarks = [this](const TProject& project, const std::string& fileName) {
-    if (HoldsMarksOf(project)) FBookmarks->SaveToFile(fileName);
+    if (HoldsMarksOf(project))
+      FBookmarks->SaveToFile(fileName);
+    else if (const auto kept = FKept.find(project.ProjectFileName); kept != FKept.end())
+      SaveBookmarks(kept->second.Bookmarks, fileName);
   };
-  FProjects.Hooks.EmptyBookmarks = [this] { FBookmarks->Clear(); };
-  FProjects.Hooks.EmptyBreakpoints = [this] { FBreakPoints->Clear(); };
-  FProjects.Hooks.LoadProjectMarks = [this](TProject&) {
-    LoadBookmarks();
-    LoadBreakpoints();
+  // After a close: the windows keep the marks of a project that is still open.
+  FProjects.Hooks.EmptyBookmarks = [this] {
+    ForgetClosedProjects();
+    if (FHolder == nullptr) FBookmarks->Clear();
+  };
+  FProjects.Hooks.EmptyBreakpoints = [this] {
+    ForgetClosedProjects();
+    if (FHolder == nullptr) FBreakPoints->Clear();
+  };
+  FProjects.Hooks.LoadProjectMarks = [this](TProject& project) {
+    ShowMarksOf(project);
     for (const TMainFiles::TEntry& entry : FFiles.Editors()) {
       if (entry.Editor->IsPicture) continue;
       RestoreEditorBreakpoints(*entry.Editor);
@@ -158,6 +174,7 @@ void TMainMarks::WireProjects() {
 void TMainMarks::WireFiles() {
   FFiles.OnEditorOpened = [this](TfrmEditor& editor) {
     if (editor.IsPicture) return;
+    editor.OnToggleBreakpointAtCaret = [this, &editor] { ToggleBreakpointIn(editor); };
     RestoreEditorState(editor);
     RestoreEditorBookmarks(editor);
     RestoreEditorBreakpoints(editor);
@@ -171,6 +188,45 @@ void TMainMarks::WireFiles() {
 
 bool TMainMarks::HoldsMarksOf(const TProject& project) const {
   return &project == ActiveProject();
+}
+
+bool TMainMarks::IsOpen(const TProject* project) const {
+  return project != nullptr && std::ranges::any_of(FProjects.ProjectManager().Projects(),
+                                                   [project](const auto& open) { return open.get() == project; });
+}
+
+void TMainMarks::ShowMarksOf(TProject& project) {
+  if (FHolder != &project && IsOpen(FHolder)) {
+    TKeptMarks& kept = FKept[FHolder->ProjectFileName];
+    kept.Bookmarks.Clear();
+    for (int row = 0; row < FBookmarks->Rows().Count(); ++row) {
+      const TBookMark& mark = FBookmarks->Rows().Row(row);
+      kept.Bookmarks.AddBookmark(mark.Line, mark.Number, mark.FileName, mark.Comment);
+    }
+    kept.Breakpoints.Clear();
+    for (int row = 0; row < FBreakPoints->Rows().Count(); ++row)
+      kept.Breakpoints.Add(FBreakPoints->Rows().Row(row));
+  }
+  const bool switching = FHolder != &project;
+  FHolder = &project;
+  ForgetClosedProjects();
+  const auto kept = FKept.find(project.ProjectFileName);
+  if (switching && kept != FKept.end()) {
+    FBookmarks->SetRows(kept->second.Bookmarks);
+    FBreakPoints->SetRows(kept->second.Breakpoints);
+    FKept.erase(kept);
+    return;
+  }
+  LoadBookmarks();
+  LoadBreakpoints();
+}
+
+void TMainMarks::ForgetClosedProjects() {
+  if (!IsOpen(FHolder)) FHolder = nullptr;
+  std::erase_if(FKept, [this](const auto& entry) {
+    return std::ranges::none_of(FProjects.ProjectManager().Projects(),
+                                [&entry](const auto& open) { return open->ProjectFileName == entry.first; });
+  });
 }
 
 TProject* TMainMarks::ActiveProject() const {
@@ -252,14 +308,17 @@ int32_t TMainMarks::NextBookmarkNumber(const TfrmEditor* editor) const {
 }
 
 void TMainMarks::ToggleBreakpointAtCaret() {
-  TfrmEditor* editor = ActiveTextEditor();
+  if (TfrmEditor* editor = ActiveTextEditor()) ToggleBreakpointIn(*editor);
+}
+
+void TMainMarks::ToggleBreakpointIn(TfrmEditor& editor) {
   const TProject* project = ActiveProject();
-  if (editor == nullptr || project == nullptr) return;
-  const TEditorControl& control = *editor->SrcEditor();
+  if (project == nullptr) return;
+  const TEditorControl& control = *editor.SrcEditor();
   const int32_t fileLine = control.CaretLine();
   const int32_t row = control.LineToRow(fileLine);
-  const std::string shortName = ExtractFileName(editor->FileName);
-  if (!SameText(editor->FileName, ChangeFileExt(project->ProjectFileName, ".lst"))) {
+  const std::string shortName = ExtractFileName(editor.FileName);
+  if (!SameText(editor.FileName, ChangeFileExt(project->ProjectFileName, ".lst"))) {
     FBreakPoints->ToggleBreakpoint(shortName, row, fileLine);
   } else {
     const std::optional<int64_t> address = ListingLineAddress(control.LineText(fileLine));
@@ -269,8 +328,8 @@ void TMainMarks::ToggleBreakpointAtCaret() {
     }
     FBreakPoints->ToggleBreakpoint(shortName, row, -*address);
   }
-  editor->ToggleBreakpoint(row);
-  editor->RefreshMarkers();
+  editor.ToggleBreakpoint(row);
+  editor.RefreshMarkers();
   ShowDock(FBreakPointsDock);
   SetProjectModified();
 }
@@ -333,6 +392,21 @@ void TMainMarks::actGotoBookmarkExecute() {
                                               active->SrcEditor()->CaretColumn()),
                               true);
   FFiles.SelectInFile(mark.FileName, mark.Line, 1, 0, false);
+}
+
+// An advanced breakpoint has no file to open.
+void TMainMarks::OpenBreakpointRow(int row) {
+  if (row < 0 || row >= FBreakPoints->Rows().Count()) return;
+  const TBreakPoint point = FBreakPoints->Rows().Row(row);
+  const TProject* project = ActiveProject();
+  if (point.FileName.empty() || project == nullptr) return;
+  const TfrmEditor* editor = EditorOfShortName(point.FileName);
+  const std::string fileName = editor != nullptr ? editor->FileName : project->ProjectFolder + point.FileName;
+  if (TfrmEditor* active = ActiveTextEditor())
+    FMain.PushNavigationPoint(TNavigationDesc(active->FileName, active->SrcEditor()->CaretLine(),
+                                              active->SrcEditor()->CaretColumn()),
+                              true);
+  FFiles.SelectInFile(fileName, static_cast<int32_t>(point.Line), 1, 0, false);
 }
 
 void TMainMarks::actDeleteBreakPointExecute() {

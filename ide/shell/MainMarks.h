@@ -6,7 +6,11 @@
 
 #include <QObject>
 #include <cstdint>
+#include <map>
 #include <string>
+
+#include "ide/debugger/BreakPoints.h"
+#include "ide/editor/BookmarkList.h"
 
 class QAction;
 class QDockWidget;
@@ -50,6 +54,10 @@ class TMainMarks final : public QObject {
   // -1 without an editor; see NextBookmarkNumber.
   int32_t NextBookmarkNumber(const TfrmEditor* editor) const;
   void ToggleBreakpointAtCaret();
+  // The caret line of the editor (a click in its marker margin put the caret there).
+  void ToggleBreakpointIn(TfrmEditor& editor);
+  // A double click on a row of the breakpoints window: its file at its line.
+  void OpenBreakpointRow(int row);
 
   // The commands.
   void actAddBookmarkExecute();
@@ -69,6 +77,12 @@ class TMainMarks final : public QObject {
   TProject* ActiveProject() const;
   // The windows' rows are the project's marks: it is the active project.
   bool HoldsMarksOf(const TProject& project) const;
+  bool IsOpen(const TProject* project) const;
+  // The windows take the project's marks: those kept when it stopped being active, else its
+  // files. The marks of the project they held are kept, unsaved changes included.
+  void ShowMarksOf(TProject& project);
+  // Forgets what belongs to projects that are no longer open.
+  void ForgetClosedProjects();
   // Marks and rows changed: the project is to be saved.
   void SetProjectModified() const;
   TfrmEditor* ActiveTextEditor() const;
@@ -82,6 +96,12 @@ class TMainMarks final : public QObject {
   QDockWidget* FBreakPointsDock = nullptr;  // child of the main window
   TfrmBookmarks* FBookmarks = nullptr;      // child of its dock
   TfrmBreakPoints* FBreakPoints = nullptr;  // child of its dock
+  struct TKeptMarks {
+    TBookmarkList Bookmarks;
+    TBreakPoints Breakpoints;
+  };
+  const TProject* FHolder = nullptr;              // the project whose marks the windows show
+  std::map<std::string, TKeptMarks> FKept;        // by project file: projects not active
 };
 
 }  // namespace vel::ide

@@ -82,7 +82,6 @@ bool TMainProjects::LoadProjectSettings(TProject* project) {
     FSettings->EnableControls(true);
     FSettings->SetFrequency(static_cast<double>(project->Clock) / 1000000.0);
     CheckButton(*FSettings->HTMLrgBuildType, project->BuildType);
-    CheckButton(*FSettings->HTMLrgDebugger, project->BuildType);
     CheckButton(*FSettings->rgMemoryModel, project->MemoryModel);
     FSettings->SetDevice(project->DeviceName);
     if (FSettings->Device().empty())
@@ -92,6 +91,7 @@ bool TMainProjects::LoadProjectSettings(TProject* project) {
     FSearchPaths->SetPaths(TfrmSearchPaths::pkSources, {});
     FSearchPaths->SetPaths(TfrmSearchPaths::pkHeaders, {});
     FSearchPaths->ProjectFolder = project->ProjectFolder;
+    SelectDebugger(project->BuildType);
     project->SetModified(modified);
     SyncEepromEditor(*project, true);
   }

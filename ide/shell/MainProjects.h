@@ -180,6 +180,9 @@ class TMainProjects final : public QObject {
   void cbDeviceNameChange();
   // The build type of the panel applied to the project, the Edit Project dialog and the debugger.
   void HTMLrgBuildTypeClick();
+  // The debugger chosen in the Run menu or the panel: "ICD Debug" for the in-circuit debugger
+  // (1), "Release" for the simulator (0).
+  void DebuggerChosen(int index);
   // The EEPROM editor follows the project; the project's EEPROM file follows its EEPROM list.
   void SyncEepromEditor(TProject& project, bool initialise);
   // False when a file of the active project lies in the folder.

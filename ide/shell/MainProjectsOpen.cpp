@@ -255,6 +255,8 @@ void TMainProjects::ProjectCreated(std::unique_ptr<TProject> owned, bool editPro
   }
   FSettings->EnableControls(true);
   LoadProjectSettings(&project);
+  if (FManager->Main.SaveConfigWords && DirectoryExists(project.ProjectFolder) && !FileExists(project.CfgFileName))
+    FManager->Main.SaveConfigWords(project);
   FProgress->close();
   FMain.UpdateCaption();
   if (Hooks.NewProjectCreated) Hooks.NewProjectCreated(project);

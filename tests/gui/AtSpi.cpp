@@ -110,6 +110,30 @@ bool TAccessible::Extents(int& x, int& y, int& width, int& height) const {
   return width > 0 && height > 0;
 }
 
+int TAccessible::CaretOffset() const {
+  if (FObject == nullptr) return -1;
+  AtspiText* text = atspi_accessible_get_text_iface(FObject);
+  if (text == nullptr) return -1;
+  const int offset = atspi_text_get_caret_offset(text, nullptr);
+  g_object_unref(text);
+  return offset;
+}
+
+bool TAccessible::CharacterExtents(int offset, int& x, int& y, int& width, int& height) const {
+  if (FObject == nullptr) return false;
+  AtspiText* text = atspi_accessible_get_text_iface(FObject);
+  if (text == nullptr) return false;
+  AtspiRect* rect = atspi_text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, nullptr);
+  g_object_unref(text);
+  if (rect == nullptr) return false;
+  x = rect->x;
+  y = rect->y;
+  width = rect->width;
+  height = rect->height;
+  g_free(rect);
+  return height > 0;
+}
+
 TAccessible TAccessible::Find(std::string_view role, std::string_view name, int maxDepth) const {
   if (FObject == nullptr || maxDepth < 0) return {};
   const std::string own = Role();

@@ -39,6 +39,10 @@ class TAccessible {
   bool Focused() const;
   // Screen position and size; false when the object has no place on the screen.
   bool Extents(int& x, int& y, int& width, int& height) const;
+  // A text's caret offset in characters; -1 without a text.
+  int CaretOffset() const;
+  // The screen place of a text's character; false without one.
+  bool CharacterExtents(int offset, int& x, int& y, int& width, int& height) const;
   // Depth-first: the first object (this one included) that has the role and the name; the walk
   // passes by hidden windows, and by lists and menus unless it looks for their items.
   TAccessible Find(std::string_view role, std::string_view name, int maxDepth = 24) const;

@@ -1,10 +1,12 @@
 // The example built, then debugged in the simulator from the keyboard: F9 starts the session and
 // the status bar shows the program counter, Ctrl+F5 on PORTB adds it to the watch window that
 // Shift+F5 shows, F8 steps to another one, F6 runs the program (the window answers meanwhile) and
-// pauses it again so that F8 steps on from there, Ctrl+F2 stops the session.
+// pauses it again so that F8 steps on from there; a click in the editor's gutter sets a breakpoint
+// where F6 then stops, the caret on its line; Ctrl+F2 stops the session.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "tests/gui/Scenarios.h"
@@ -35,12 +37,41 @@ bool ShowsWatch(TVelloranRun& run, const std::string& name) {
   return false;
 }
 
+// A click in the marker margin, the leftmost strip of the editor, beside the 1-based line. The
+// line is found by its number: the rows of the line-number margin that hold dark pixels, one
+// run of rows a line.
+bool ClickGutter(TVelloranRun& run, const TXSession& x, int line) {
+  const TAccessible editor = run.WaitFor("text", "Blink.vrsc");
+  int left = 0, top = 0, width = 0, height = 0;
+  if (!editor || !editor.Extents(left, top, width, height)) return false;
+  constexpr int NumbersFrom = 22, NumbersWidth = 40;  // inside the line-number margin
+  const std::vector<unsigned long> pixels = x.Grab(left + NumbersFrom, top, NumbersWidth, height);
+  if (pixels.empty()) return false;
+  const auto dark = [](unsigned long pixel) {
+    return ((pixel >> 16) & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && (pixel & 0xFF) < 128;
+  };
+  int seen = 0;
+  int runStart = -1;
+  for (int row = 0; row <= height; ++row) {
+    const bool inked = row < height && std::any_of(pixels.begin() + row * NumbersWidth,
+                                                   pixels.begin() + (row + 1) * NumbersWidth, dark);
+    if (inked && runStart < 0) runStart = row;
+    if (inked || runStart < 0) continue;
+    if (++seen == line) {
+      x.ClickAt(left + 6, top + (runStart + row) / 2);
+      return true;
+    }
+    runStart = -1;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
   const TScratch scratch;
   const fs::path project = scratch.Path() / "Blink";
-  CopyExample(context, "Blink", project, {"Blink.vrprj", "Blink.vrsc"});
+  CopyExample(context, "Blink", project, {"Blink.vrprj", "Blink.vrsc", "Blink.cfg"});
   const fs::path log = project / "Blink.log";
   const std::string projectFile = (project / "Blink.vrprj").string();
 
@@ -91,11 +122,33 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
       ok = Fail("F6 did not pause the run: F8 left the program counter at " + paused);
   }
   if (ok) {
+    // Line 10, "PORTB := not PORTB;", inside the loop.
+    const std::string text = ReadFile(project / "Blink.vrsc");
+    int lineStart = 0;
+    for (int line = 1; line < 10; ++line) lineStart = static_cast<int>(text.find('\n', static_cast<std::size_t>(lineStart))) + 1;
+    const std::string stepped = ShownProgramCounter(run);
+    if (!ClickGutter(run, x, 10)) {
+      ok = Fail("the editor shows no place for line 10");
+    } else if (!run.WaitFor("table cell", "10")) {
+      ok = Fail("a click in the gutter set no breakpoint on line 10: the breakpoints window shows no row of it");
+    } else {
+      run.ClickUnitText("Blink.vrsc");
+      x.Press("F6");
+      const TAccessible editor = run.WaitFor("text", "Blink.vrsc");
+      if (!WaitUntil([&] { return editor.CaretOffset() == lineStart && ShownProgramCounter(run) != stepped; },
+                     DebugStepWait))
+        ok = Fail("F6 did not stop on the breakpoint of line 10 with the caret there (offset " +
+                  std::to_string(editor.CaretOffset()) + ", wanted " + std::to_string(lineStart) + ")");
+      x.Screenshot("debug-breakpoint");
+    }
+  }
+  if (ok) {
     x.Press("F2", true);
     if (!WaitUntil([&] { return ShownProgramCounter(run).empty(); }, DebugStepWait))
       ok = Fail("Ctrl+F2 did not stop the session");
   }
-  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the session");
+  // The breakpoint changed the project: its question to save is answered No.
+  if (run.Close({"No"}) != 0) ok = Fail("velloran did not exit cleanly after the session");
   if (!ok) std::fprintf(stderr, "build log:\n%s\n", ReadFile(log).c_str());
   return ok;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+
 TScratch::TScratch() {
   std::string pattern = (fs::temp_directory_path() / "velloran-xvfb-XXXXXX").string();
   FPath = mkdtemp(pattern.data());

@@ -9,8 +9,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
+
+#include "tests/gui/PngFile.h"
 
 namespace {
 
@@ -183,12 +184,7 @@ void TXSession::Screenshot(std::string_view name) const {
   if (folder == nullptr || *folder == '\0') return;
   const int width = DisplayWidth(FDisplay, DefaultScreen(FDisplay));
   const int height = DisplayHeight(FDisplay, DefaultScreen(FDisplay));
-  const std::vector<unsigned long> pixels = Grab(0, 0, width, height);
-  std::ofstream out(std::string(folder) + "/" + std::string(name) + ".ppm", std::ios::binary);
-  out << "P6\n" << width << ' ' << height << "\n255\n";
-  for (const unsigned long pixel : pixels)
-    out << static_cast<char>((pixel >> 16) & 0xFF) << static_cast<char>((pixel >> 8) & 0xFF)
-        << static_cast<char>(pixel & 0xFF);
+  WritePng(std::string(folder) + "/" + std::string(name) + ".png", width, height, Grab(0, 0, width, height));
 }
 
 std::vector<unsigned long> TXSession::Grab(int x, int y, int width, int height) const {

@@ -38,7 +38,7 @@ class TXSession {
   void Drag(int fromX, int fromY, int toX, int toY) const;
   // The pixels of a rectangle of the screen, row by row; empty when it cannot be read.
   std::vector<unsigned long> Grab(int x, int y, int width, int height) const;
-  // With VELLORAN_SCREENSHOTS naming a folder: the whole screen into "<name>.ppm" there, for a
+  // With VELLORAN_SCREENSHOTS naming a folder: the whole screen into "<name>.png" there, for a
   // person to look at; nothing otherwise.
   void Screenshot(std::string_view name) const;
 

@@ -74,5 +74,18 @@ TEST(WatchClock, ClockTextChangesTimesNotCounts) {
   EXPECT_EQ(texts.Clock, "4.5");
 }
 
+// A clock typed after a halt shows the same delta, timed at the new clock.
+TEST(WatchClock, ANewClockKeepsTheDelta) {
+  TWatchClock clock;
+  clock.Initialize();
+  clock.Refresh(1000, true);
+  EXPECT_EQ(clock.Refresh(1500, true).DeltaCycles, "500");
+  ASSERT_TRUE(clock.SetClockText("4"));
+  const TWatchClockTexts texts = clock.Texts(1500);
+  EXPECT_EQ(texts.DeltaCycles, "500");
+  EXPECT_EQ(texts.DeltaTime, "500.00 us");
+  EXPECT_EQ(texts.StopwatchCycles, "1,500");
+}
+
 }  // namespace
 }  // namespace vel::ide

@@ -70,6 +70,12 @@ TfrmBreakPoints::TfrmBreakPoints(QWidget* parent) : QWidget(parent) {
   };
 }
 
+void TfrmBreakPoints::SetRows(const TBreakPoints& rows) {
+  FRows.Clear();
+  for (int row = 0; row < rows.Count(); ++row) FRows.Add(rows.Row(row));
+  Refresh();
+}
+
 void TfrmBreakPoints::ToggleBreakpoint(const std::string& fileName, int64_t line, int64_t code) {
   FRows.ToggleBreakpoint(fileName, line, code);
   Refresh();

@@ -28,6 +28,8 @@ class TfrmBreakPoints final : public QWidget {
   void ToggleBreakpoint(const std::string& fileName, int64_t line, int64_t code);
   void SetAdvancedBreakpoints(const std::vector<std::string>* texts);
   void Clear();
+  // The rows become those of `rows` (another project's, kept while it was not active).
+  void SetRows(const TBreakPoints& rows);
   void DeleteRow(int row);
   void SetRowLine(int row, int64_t line);
   // The row selected, -1 when none.

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <filesystem>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -138,6 +140,57 @@ TEST_F(ConfigsDialog, TheInterruptModeFollowsTheVectorTableField) {
     emit Form->InterruptMode->activated(enabled ? 1 : 0);
     EXPECT_EQ(mvecen->currentIndex(), enabled ? field.EnabledIndex : field.DisabledIndex);
   }
+}
+
+// Whatever the words file says, the vector-table field shows the project's interrupt mode as
+// the dialog describes the project and as it opens.
+TEST_F(ConfigsDialog, TheVectorTableFieldTakesTheProjectsInterruptMode) {
+  const std::string definition = VEL_SOURCE_DIR "/data/Defs/P18F26K42.vdev";
+  Folder.Write("Defs/P18F26K42.vdev", vel::testing::ReadFileText(definition));
+  Project.SetDeviceName("P18F26K42");
+  auto* mcu = dynamic_cast<TMcuInfoPIC18*>(Project.McuInfo());
+  ASSERT_NE(mcu, nullptr);
+  ASSERT_TRUE(mcu->LoadFromFile(definition));
+  Form->SetDeviceList({"P18F26K42"}, 0);
+  for (const bool fileEnabled : {true, false}) {
+    for (const int mode : {0, 1}) {
+      SCOPED_TRACE(std::to_string(fileEnabled) + " " + std::to_string(mode));
+      // The words file with the field as the case wants it.
+      TConfigBitsPIC words;
+      ASSERT_TRUE(words.LoadDevice(Path("Defs/P18F26K42.vdev")));
+      const TSpecialField field = words.VectorModeField;
+      ASSERT_TRUE(field.Exists());
+      TCfgField& vector = words.Words[static_cast<std::size_t>(field.Word)].Fields[static_cast<std::size_t>(field.Field)];
+      vector.SelectorIndex = fileEnabled ? field.EnabledIndex : field.DisabledIndex;
+      ASSERT_TRUE(words.SaveConfigFile(Path("Blink.cfg"), true));
+      mcu->SetVectorMode(mode);
+      Form->SetDeviceAndConfig(Path("Blink.cfg"), Path("Defs/P18F26K42.vdev"));
+      const int expected = mode == 1 ? field.EnabledIndex : field.DisabledIndex;
+      const TCfgField& shown =
+          Model().Words[static_cast<std::size_t>(field.Word)].Fields[static_cast<std::size_t>(field.Field)];
+      EXPECT_EQ(shown.Selected, expected);
+      Form->PrepareShow();
+      EXPECT_EQ(Form->InterruptMode->currentIndex(), mode);
+      EXPECT_EQ(SelectorOf("_MVECEN")->currentIndex(), expected);
+      Form->reject();
+      EXPECT_EQ(SelectorOf("_MVECEN")->currentIndex(), expected);
+    }
+  }
+}
+
+// Shown again after a scroll down the selectors, the dialog starts at the first one.
+TEST_F(ConfigsDialog, OpensScrolledToTheFirstSelector) {
+  Open("P18F4520");
+  Form->resize(815, 400);
+  Form->show();
+  auto* scroll = Form->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar& bar = *scroll->verticalScrollBar();
+  ASSERT_GT(bar.maximum(), 0);
+  bar.setValue(bar.maximum());
+  Form->reject();
+  Form->PrepareShow();
+  EXPECT_EQ(bar.value(), 0);
 }
 
 TEST_F(ConfigsDialog, TheSeparatorIsSkippedInTheDirectionOfTheMove) {

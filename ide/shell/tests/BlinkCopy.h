@@ -9,9 +9,9 @@
 
 namespace vel::ide {
 
-// Copies the example's project and unit into `folder` (ending in "/").
+// Copies the example's project, unit and configuration words into `folder` (ending in "/").
 inline void CopyBlinkExample(const std::string& folder) {
-  for (const char* name : {"Blink.vrprj", "Blink.vrsc"})
+  for (const char* name : {"Blink.vrprj", "Blink.vrsc", "Blink.cfg"})
     std::filesystem::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/" + name, folder + name);
 }
 

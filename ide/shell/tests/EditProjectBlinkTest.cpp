@@ -16,12 +16,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/projects/ConfigBitsPIC.h"
 #include "ide/projects/Configs.h"
 #include "ide/projects/Options.h"
 #include "ide/projects/PowerOptions.h"
@@ -136,6 +138,88 @@ TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   EXPECT_TRUE(window->Tools().PowerTarget);
   EXPECT_EQ(window->Tools().Voltage, 4500);
   EXPECT_EQ(window->Projects().Active().Get()->TargetVoltage, "4.50");
+}
+
+// A device chosen in the dialog and then cancelled: the project keeps its device and its words,
+// the file written by the next save is the one it had, and the build takes those words.
+TEST(EditProjectBlink, ACancelledDeviceChangeKeepsTheDeviceAndItsWords) {
+  vel::testing::TScratchFolder folder;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  std::unique_ptr<TfrmMain> window = OpenBlinkCopy(folder.Path());
+  window->show();
+  const std::string cfg = folder.Path() + "Blink.cfg";
+  const std::string shipped = vel::testing::ReadFileText(cfg);
+  std::string oscillator;
+  window->EditProject().ExecDialog = [&](QDialog& dialog) {
+    auto& form = static_cast<TfrmConfigs&>(dialog);
+    dialog.show();
+    const int other = form.DeviceBox->findText("P16F887");
+    EXPECT_GE(other, 0);
+    form.DeviceBox->setCurrentIndex(other);
+    EXPECT_EQ(form.Model().DeviceName, "P16F887");
+    QTest::mouseClick(form.findChild<QPushButton*>("Button_Cancel"), Qt::LeftButton);
+    return dialog.result();
+  };
+  const auto trigger = [&window](const char* id) {
+    window->Actions().UpdateAll();
+    window->Actions().Find(id)->trigger();
+  };
+  trigger("actEditProject");
+  EXPECT_EQ(window->Projects().Active().Get()->DeviceName, "P16F877A");
+  EXPECT_EQ(window->Projects().Settings().DeviceText(), "P16F877A");
+  trigger("actSaveProject");
+  EXPECT_EQ(vel::testing::ReadFileText(cfg), shipped);
+
+  // Shown again, the dialog offers the words it had: the HS oscillator.
+  window->EditProject().ExecDialog = [&](QDialog& dialog) {
+    auto& form = static_cast<TfrmConfigs&>(dialog);
+    EXPECT_EQ(FromQ(form.DeviceBox->currentText()), "P16F877A");
+    if (auto* box = form.SelectorBox->findChild<QComboBox*>("ComboBox_CONFIG_FOSC"))
+      oscillator = FromQ(box->currentText());
+    return static_cast<int>(QDialog::Rejected);
+  };
+  trigger("actEditProject");
+  EXPECT_TRUE(oscillator.starts_with("HS")) << oscillator;
+  trigger("actBuild");
+  const std::string hex = vel::testing::ReadFileText(folder.Path() + "Blink.hex");
+  EXPECT_NE(hex.find(":02400E004A2F37"), std::string::npos) << hex;
+  trigger("actSaveProject");
+  EXPECT_EQ(vel::testing::ReadFileText(cfg), shipped);
+  for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+// A project compiled in legacy interrupt mode is never built with a words file that enables the
+// vector table, whatever the file said.
+TEST(EditProjectBlink, ALegacyModeBuildGetsNoVectorTable) {
+  vel::testing::TScratchFolder folder;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  const std::string definition = std::string(VEL_BIN_DIR) + "/Defs/P18F26K42.vdev";
+  folder.Write("Legacy.vrsc", "program Legacy;\nvar counter: byte;\nbegin\n  counter := 1;\n  while true do ;\nend.\n");
+  folder.Write("Legacy.vrprj", vel::testing::ProjectFileText("P18F26K42", 8000000, {"Legacy.vrsc"}) +
+                                   "\n[OPENED_FILES]\nCount=1\nFile0=Legacy.vrsc\n");
+  TConfigBitsPIC words;
+  ASSERT_TRUE(words.LoadDevice(definition));
+  const TSpecialField field = words.VectorModeField;
+  ASSERT_TRUE(field.Exists());
+  const auto vectorField = [&field](TConfigBits& bits) -> TCfgField& {
+    return bits.Words[static_cast<std::size_t>(field.Word)].Fields[static_cast<std::size_t>(field.Field)];
+  };
+  vectorField(words).SelectorIndex = field.EnabledIndex;
+  ASSERT_TRUE(words.SaveConfigFile(folder.Path() + "Legacy.cfg", true));
+
+  std::unique_ptr<TfrmMain> window =
+      CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {folder.Path() + "Legacy.vrprj"});
+  window->show();
+  window->Actions().UpdateAll();
+  window->Actions().Find("actBuild")->trigger();
+  ASSERT_TRUE(FileExists(folder.Path() + "Legacy.hex"));
+  TConfigBitsPIC built;
+  ASSERT_TRUE(built.LoadDevice(definition));
+  built.LoadConfigFile(folder.Path() + "Legacy.cfg");
+  EXPECT_EQ(vectorField(built).Selected, field.DisabledIndex);
+  for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
 }
 
 }  // namespace

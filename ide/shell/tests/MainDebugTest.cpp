@@ -13,6 +13,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +249,21 @@ TEST_F(MainDebug, StepsFollowTheSourceOnEveryFamily) {
 
     StepAndCheck("actStepOver");
     EXPECT_EQ(ExecutionLine(), after);
+    // Closed, the stopwatch comes back through View > Debug Windows > Stopwatch; a clock typed
+    // there times the same delta anew.
+    Debug().StopwatchDock()->close();
+    Trigger("actViewClock");
+    EXPECT_TRUE(Debug().StopwatchDock()->isVisible());
+    QLineEdit* delta = Debug().Stopwatch().CountEdit(TfrmWatchClock::ceDeltaCycles);
+    const QString cycles = delta->text();
+    EXPECT_NE(cycles, "0");
+    QLineEdit& clock = *Debug().Stopwatch().ClockEdit();
+    clock.setFocus();
+    clock.selectAll();
+    QTest::keyClicks(&clock, "1");
+    QTest::keyClick(&clock, Qt::Key_Return);
+    EXPECT_EQ(delta->text(), cycles);
+    EXPECT_EQ(Debug().Stopwatch().Clock(), 1.0);
     CaretTo(call);
     StepAndCheck("actRunToCursor");
     EXPECT_EQ(ExecutionLine(), call);
@@ -287,13 +305,19 @@ TEST_F(MainDebug, DisassemblyStepsOneInstructionInTheListing) {
   ASSERT_NE(listing, nullptr);
   const TProject& project = *Window->Projects().ProjectManager().ActiveProject();
   ASSERT_TRUE(SameFileName(listing->FileName, project.LstFileName));
-  // Instruction lines are marked, the others not.
+  // Instruction lines (address and opcode) are marked, the others, the symbol list's too, not.
   const TEditorControl& control = *listing->SrcEditor();
+  int instructions = 0;
   for (int32_t line = 1; line <= control.LineCount(); ++line) {
     const std::string text = Trim(control.LineText(line));
-    const bool instruction = text.starts_with("0x") && text.find(':') == std::string::npos;
+    std::istringstream words(text);
+    std::string address, opcode;
+    words >> address >> opcode;
+    const bool instruction = address.starts_with("0x") && opcode.starts_with("0x");
+    instructions += instruction ? 1 : 0;
     ASSERT_EQ(listing->IsExecutableLine(line) == line, instruction) << text;
   }
+  EXPECT_GT(instructions, 4);
   for (int i = 0; i < 3; ++i) {
     const int64_t pc = Session().PC;
     const int64_t cycles = Session().CycleTotal;
@@ -339,6 +363,81 @@ TEST_F(MainDebug, DisassemblyStepsOneInstructionInTheListing) {
   ASSERT_EQ(Dialogs.Calls().size(), 1u);
   EXPECT_TRUE(Dialogs.Calls()[0].Content.starts_with("Simulator Error: PC out of scope"))
       << Dialogs.Calls()[0].Content;
+}
+
+// A breakpoint on an instruction of the listing, set from the source: the run halts there and
+// at once shows the listing with the execution line, its markers and the caret on that line.
+TEST_F(MainDebug, AHaltOnAListingBreakpointShowsItsLine) {
+  OpenBuilt("P16F887");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Debug().DebugActive);
+  TfrmEditor* source = Editor();
+  const TProject& project = *Window->Projects().ProjectManager().ActiveProject();
+  // The instruction of the loop's call, in the listing opened as a file.
+  ASSERT_EQ(Window->Files().OpenFile(project.LstFileName), 0);
+  TfrmEditor* listing = Editor();
+  ASSERT_TRUE(SameFileName(listing->FileName, project.LstFileName));
+  const int64_t pc = Session().PC;
+  const TDisAssmItem* first = Debug().DisasmList->FindByAddress(static_cast<int32_t>(pc));
+  ASSERT_NE(first, nullptr);
+  int32_t target = -1;
+  const TEditorControl& control = *listing->SrcEditor();
+  for (int32_t line = first->Line + 6; line <= control.LineCount() && target < 0; ++line) {
+    const std::optional<int64_t> address = ListingLineAddress(control.LineText(line));
+    if (address && *address > pc) target = line;
+  }
+  ASSERT_GT(target, 0);
+  // A line of the symbol list names a variable's address: no breakpoint there.
+  int32_t symbol = -1;
+  for (int32_t line = control.LineCount(); line > 0 && symbol < 0; --line)
+    if (control.LineText(line).find("_counter") != std::string::npos &&
+        control.LineText(line).find('[') != std::string::npos)
+      symbol = line;
+  ASSERT_GT(symbol, 0);
+  listing->SrcEditor()->SetCaret(symbol, 1);
+  Trigger("actToggleBreakpoint");
+  EXPECT_EQ(Window->Marks().BreakPoints().Rows().Count(), 0);
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  EXPECT_EQ(Dialogs.Calls()[0].Content, "Can not set break point at this line.");
+  listing->SrcEditor()->SetCaret(target, 1);
+  Trigger("actToggleBreakpoint");
+  Window->Files().ActivateEditor(source->FileName);
+  ASSERT_EQ(Editor(), source);
+  listing->SrcEditor()->SetCaret(1, 1);
+
+  Trigger("actPauseDebugger");
+  ASSERT_EQ(Editor(), listing);
+  EXPECT_EQ(ListingLineAddress(control.LineText(target)).value_or(-1), Session().PC);
+  EXPECT_EQ(ExecutionLine(), target);
+  EXPECT_EQ(control.CaretLine(), target);
+  EXPECT_EQ(listing->IsExecutableLine(target), target);
+  EXPECT_EQ(StatusRest(), "PC: 0x" + IntToHex(Session().PC, 4));
+}
+
+// The mouse resting on a variable of the halted program shows its value.
+TEST_F(MainDebug, TheHintOverAVariableShowsItsValue) {
+  OpenBuilt("P16F887");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Debug().DebugActive);
+  const int call = StepperLine("Accumulate(counter);");
+  CaretTo(call);
+  StepAndCheck("actRunToCursor");
+  StepAndCheck("actStepOver");
+  // The editor reads the unit's names a moment after it opened; then the mouse comes to rest.
+  QTest::qWait(2000);
+  TEditorControl& control = *Editor()->SrcEditor();
+  const int column = static_cast<int>(control.LineText(call).find("counter"));
+  const auto position = control.positionFromLineIndex(call - 1, column + 2);
+  const QPoint at(static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, position)),
+                  static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, position)) +
+                      control.textHeight(call - 1) / 2);
+  QTest::mouseMove(control.viewport(), at);
+  QHelpEvent hover(QEvent::ToolTip, at, control.viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(control.viewport(), &hover);
+  ASSERT_TRUE(QToolTip::isVisible());
+  const std::string hint = FromQ(QToolTip::text());
+  EXPECT_NE(hint.find("counter"), std::string::npos) << hint;
+  EXPECT_NE(hint.find("1"), std::string::npos) << hint;
 }
 
 // Run/Pause during a run ends it at the next slice; Start and Stop pressed during a run end

@@ -28,6 +28,7 @@
 #include "ide/debugger/windows/WatchCode.h"
 #include "ide/debugger/windows/WatchEeprom.h"
 #include "ide/debugger/windows/WatchValues.h"
+#include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/PowerOptions.h"
 #include "ide/projects/ProjectSettings.h"
@@ -142,6 +143,38 @@ TEST_F(MainIcd, StartsStepsAndStopsOnTheTarget) {
   Trigger("actStopDebugger");
   EXPECT_FALSE(Debug().DebugActive);
   EXPECT_EQ(ExecutionLine(), -1);
+}
+
+// A breakpoint on an instruction of the listing, set while the source is in front: the target
+// halts there and the listing shows at once the execution line, its markers and the caret.
+TEST_F(MainIcd, AHaltOnAListingBreakpointShowsItsLine) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Debug().DebugActive);
+  ASSERT_TRUE(Settle());
+  TfrmEditor* source = Window->Files().GetActiveEditor();
+  ASSERT_EQ(Window->Files().OpenFile(Folder + "OnTarget.lst"), 0);
+  TfrmEditor* listing = Window->Files().GetActiveEditor();
+  const TEditorControl& control = *listing->SrcEditor();
+  // The loop's increment.
+  int32_t target = -1;
+  for (int32_t line = 1; line <= control.LineCount() && target < 0; ++line)
+    if (control.LineText(line).find("INCF") != std::string::npos && ListingLineAddress(control.LineText(line)))
+      target = line;
+  ASSERT_GT(target, 0);
+  listing->SrcEditor()->SetCaret(target, 1);
+  Trigger("actToggleBreakpoint");
+  Window->Files().ActivateEditor(source->FileName);
+  listing->SrcEditor()->SetCaret(1, 1);
+
+  Trigger("actPauseDebugger");
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Window->Files().GetActiveEditor(), listing);
+  EXPECT_EQ(ExecutionLine(), target) << control.LineText(target);
+  EXPECT_EQ(control.CaretLine(), target);
+  EXPECT_EQ(listing->IsExecutableLine(target), target);
+  Trigger("actStopDebugger");
 }
 
 // The EEPROM actions belong to an active in-circuit session: a byte edited in the window's image,

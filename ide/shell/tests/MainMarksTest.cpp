@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "ide/editor/EditorStateFile.h"
 #include "ide/editor/FilesWindow.h"
 #include "ide/projects/ProjectManager.h"
+#include "ide/projects/ProjectNode.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainFiles.h"
@@ -126,6 +128,107 @@ TEST_F(MainMarks, BookmarkAndBreakpointComeBackWithTheProject) {
   EXPECT_EQ(Editor()->FindBreakpoint(7), 7);
   EXPECT_EQ(Editor()->SrcEditor()->CaretLine(), 7);
   EXPECT_EQ(Editor()->SrcEditor()->CaretColumn(), 5);
+}
+
+// A press in the marker margin beside a line, as the user clicks it.
+void ClickMarkerMargin(TEditorControl& control, int32_t line) {
+  const auto position = control.positionFromLineIndex(line - 1, 0);
+  const int y = static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, position)) +
+                control.textHeight(line - 1) / 2;
+  QTest::mouseClick(control.viewport(), Qt::LeftButton, {}, QPoint(control.marginWidth(mgMarkers) / 2, y));
+}
+
+// A double click as the mouse gives it: the first press and release, then the second press.
+void DoubleClick(QWidget& widget, const QPoint& at) {
+  QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(&widget, Qt::LeftButton, {}, at);
+}
+
+// Clicks in the margin set and clear breakpoints; a double click on a row opens its line.
+TEST_F(MainMarks, TheMarginSetsBreakpointsAndARowOpensItsLine) {
+  ASSERT_NE(Editor(), nullptr);
+  TEditorControl& control = *Editor()->SrcEditor();
+  TfrmBreakPoints& breakpoints = Window->Marks().BreakPoints();
+  ClickMarkerMargin(control, 7);
+  ASSERT_EQ(breakpoints.Rows().Count(), 1);
+  EXPECT_EQ(breakpoints.Rows().Row(0).Line, 7);
+  EXPECT_EQ(Editor()->FindBreakpoint(7), 7);
+  EXPECT_TRUE(Window->Marks().BreakPointsDock()->isVisible());
+  ClickMarkerMargin(control, 7);
+  EXPECT_EQ(breakpoints.Rows().Count(), 0);
+  EXPECT_EQ(Editor()->FindBreakpoint(7), -1);
+  ClickMarkerMargin(control, 9);
+  ClickMarkerMargin(control, 5);
+  ASSERT_EQ(breakpoints.Rows().Count(), 2);
+
+  control.SetCaret(1, 1);
+  QTreeWidget& view = *breakpoints.View();
+  for (int row = 0; row < 2; ++row) {
+    const int64_t line = breakpoints.Rows().Row(row).Line;
+    const QRect file = view.visualRect(view.model()->index(row, TBreakPoints::kFileColumn));
+    DoubleClick(*view.viewport(), file.center());
+    EXPECT_EQ(control.CaretLine(), line);
+  }
+  EXPECT_EQ(breakpoints.Rows().Count(), 2);  // opening ticks nothing off
+  EXPECT_TRUE(breakpoints.Rows().Row(0).Enabled && breakpoints.Rows().Row(1).Enabled);
+}
+
+// Each project keeps its marks, saved or not, while another one is active; saving it then
+// writes them.
+TEST_F(MainMarks, EachProjectKeepsItsUnsavedMarksAcrossASwitch) {
+  Window->Marks().Bookmarks().EditDialog = [](int32_t&, int32_t, std::string&) { return true; };
+  ClickMarkerMargin(*Editor()->SrcEditor(), 7);
+  Editor()->SrcEditor()->SetCaret(3, 1);
+  Trigger("actAddBookmark");
+  std::string unit = vel::testing::ReadFileText(Folder.Path() + "Blink.vrsc");
+  unit.replace(unit.find("Blink"), 5, "Other");
+  Folder.Write("b/Other.vrsc", unit);
+  Folder.Write("b/Other.vrprj", vel::testing::ProjectFileText("P16F877A", 8000000, {"Other.vrsc"}));
+  TOpenProjectFlags add;
+  add.CloseOthers = false;
+  ASSERT_EQ(Window->Projects().OpenProject(Folder.Path() + "b/Other.vrprj", add), 0);
+  TfrmProjectManager& manager = Window->Projects().ProjectManager();
+  ASSERT_EQ(manager.Projects().size(), 2u);
+  TProject& first = *manager.Projects()[0];
+  TProject& second = *manager.Projects()[1];
+  ASSERT_EQ(manager.ActiveProject(), &second);
+  EXPECT_EQ(Window->Marks().BreakPoints().Rows().Count(), 0);
+  ASSERT_EQ(Window->Files().OpenFile(Folder.Path() + "b/Other.vrsc"), 0);
+  ASSERT_TRUE(SameFileName(Editor()->FileName, Folder.Path() + "b/Other.vrsc"));
+  ClickMarkerMargin(*Editor()->SrcEditor(), 9);
+
+  const auto activate = [&](const TProject& project) {
+    QTreeWidget& tree = *manager.Tree();
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+      const TProjectNode* node = TProjectNode::Of(tree.topLevelItem(i));
+      if (node == nullptr || node->Project != &project) continue;
+      tree.scrollToItem(tree.topLevelItem(i));
+      const QRect rect = tree.visualItemRect(tree.topLevelItem(i));
+      DoubleClick(*tree.viewport(), rect.center());
+
+    }
+    ASSERT_EQ(manager.ActiveProject(), &project);
+  };
+  struct TCase {
+    const TProject* Project;
+    int64_t Breakpoint;
+    int Bookmarks;
+  };
+  for (const TCase& c : {TCase{&first, 7, 1}, TCase{&second, 9, 0}, TCase{&first, 7, 1}}) {
+    activate(*c.Project);
+    ASSERT_EQ(Window->Marks().BreakPoints().Rows().Count(), 1);
+    EXPECT_EQ(Window->Marks().BreakPoints().Rows().Row(0).Line, c.Breakpoint);
+    EXPECT_EQ(Window->Marks().Bookmarks().Rows().Count(), c.Bookmarks);
+  }
+  activate(second);
+  ASSERT_TRUE(manager.SaveProject(first));
+  EXPECT_NE(vel::testing::ReadFileText(Folder.Path() + "Blink.brk").find("<Line>7</Line>"), std::string::npos);
+  EXPECT_NE(vel::testing::ReadFileText(Folder.Path() + "Blink.bmk").find("<Line>3</Line>"), std::string::npos);
+  // Closing the project that is not active leaves the active one its marks.
+  Window->Projects().CloseProject(&first);
+  ASSERT_EQ(manager.Projects().size(), 1u);
+  ASSERT_EQ(Window->Marks().BreakPoints().Rows().Count(), 1);
+  EXPECT_EQ(Window->Marks().BreakPoints().Rows().Row(0).Line, 9);
 }
 
 // The second bookmark takes the next free mark; removing the selected row clears its mark and

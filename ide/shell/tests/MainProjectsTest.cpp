@@ -560,5 +560,33 @@ TEST_F(MainProjects, RecentProjectsSkipMissingFiles) {
   EXPECT_EQ(Projects().MRUProjects().Items().front(), c);
 }
 
+// The build type and the debugger agree: a project saved as ICD Debug opens with the in-circuit
+// debugger chosen in the Run menu, and a choice of either follows in the other.
+TEST_F(MainProjects, BuildTypeAndDebuggerFollowEachOther) {
+  const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"}, "\r\n[BUILD_TYPE]\r\nValue=1\r\n");
+  ASSERT_EQ(Projects().OpenProject(file), 0);
+  QAction& pindrel = *Window->Actions().Find("actPindrel");
+  QAction& simulator = *Window->Actions().Find("actSimulator");
+  TfrmProjectSettings& settings = Projects().Settings();
+  TProject& project = *Manager().ActiveProject();
+  EXPECT_TRUE(pindrel.isChecked());
+  EXPECT_FALSE(simulator.isChecked());
+  EXPECT_EQ(settings.HTMLrgDebugger->checkedId(), 1);
+
+  simulator.trigger();
+  EXPECT_EQ(project.BuildType, 0);
+  EXPECT_EQ(settings.HTMLrgBuildType->checkedId(), 0);
+  pindrel.trigger();
+  EXPECT_EQ(project.BuildType, 1);
+  EXPECT_EQ(settings.HTMLrgBuildType->checkedId(), 1);
+  settings.HTMLrgBuildType->button(0)->click();
+  EXPECT_TRUE(simulator.isChecked());
+  EXPECT_FALSE(pindrel.isChecked());
+  settings.HTMLrgDebugger->button(1)->click();
+  EXPECT_TRUE(pindrel.isChecked());
+  EXPECT_EQ(project.BuildType, 1);
+  EXPECT_EQ(settings.HTMLrgBuildType->checkedId(), 1);
+}
+
 }  // namespace
 }  // namespace vel::ide

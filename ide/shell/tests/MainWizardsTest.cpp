@@ -16,8 +16,10 @@
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/ConfigBitsPIC.h"
 #include "ide/projects/ImportProject.h"
 #include "ide/projects/ProjectWizard.h"
+#include "ide/projects/tests/GpasmConfig.h"
 #include "ide/shell/MainDesignerImport.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
@@ -80,6 +82,58 @@ TEST(MainWizards, NewProjectProposesTheUsersFolder) {
   window->Actions().Find("actNewProject")->trigger();
   EXPECT_EQ(proposed, FromQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) + "/");
   EXPECT_FALSE(proposed.starts_with(exe.Path()));
+}
+
+// The words file is there from the start: the first build, before any save or Edit Project,
+// puts the device's default words into the HEX image, the words gpasm assembles for them.
+TEST(MainWizards, ANewProjectsFirstBuildCarriesTheDevicesConfigurationWords) {
+  const std::string headers = testing::GpasmHeaderFolder();
+  ASSERT_FALSE(headers.empty());
+  for (const char* device : {"P16F887", "P16F1825", "P18F4520"}) {
+    SCOPED_TRACE(device);
+    vel::testing::TScratchFolder folder;
+    testing::TRecordingDialogs dialogs;
+    TDialogsScope scope{dialogs};
+    std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
+    window->show();
+    window->Wizards().ExecDialog = [&folder, device](QDialog& dialog) {
+      auto& wizard = dynamic_cast<TfrmProjectWizard&>(dialog);
+      wizard.NextClick();
+      wizard.projectNameEdit->setText("Demo");
+      wizard.projectFolderEdit->setText(ToQ(folder.Path()));
+      wizard.deviceName_CB->setEditText(device);
+      wizard.NextClick();
+      wizard.NextClick();
+      return wizard.result();
+    };
+    window->Actions().UpdateAll();
+    window->Actions().Find("actNewProject")->trigger();
+    EXPECT_TRUE(FileExists(folder.Path() + "Demo.cfg"));
+    window->Actions().UpdateAll();
+    window->Actions().Find("actBuild")->trigger();
+    const std::string hex = vel::testing::ReadFileText(folder.Path() + "Demo.hex");
+    ASSERT_FALSE(hex.empty());
+    const TfrmBuildStatus& status = window->BuildStatus();
+    for (int r = 0; r < status.RowCount(); ++r)
+      EXPECT_NE(status.RowMessage(r)->Number, 1040) << status.RowMessage(r)->Text;
+
+    TConfigBitsPIC words;
+    ASSERT_TRUE(words.LoadDevice(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev"));
+    words.LoadConfigFile(folder.Path() + "Demo.cfg");
+    const testing::TGpasmConfig gpasm = testing::AssembleConfig(words, headers, folder.Path());
+    ASSERT_EQ(gpasm.Error, "");
+    ASSERT_GT(gpasm.Checked, 0u);
+    const std::map<uint32_t, uint8_t> built = testing::HexBytes(hex);
+    for (std::size_t w = 0; w < words.Words.size(); ++w) {
+      if (gpasm.Covered[w] == 0) continue;
+      SCOPED_TRACE(words.Words[w].Key);
+      const int32_t ours = testing::ImageWord(built, words, w);
+      ASSERT_NE(ours, -1);
+      EXPECT_EQ(IntToHex(ours & gpasm.Covered[w], 4),
+                IntToHex(testing::ImageWord(gpasm.Bytes, words, w) & gpasm.Covered[w], 4));
+    }
+    for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+  }
 }
 
 TEST(MainWizards, ImportsAnOldProjectAsTheActiveProject) {

@@ -282,8 +282,8 @@ TEST_F(OutsideChange, AReloadKeepsCaretTopLineAndMarksAndIsOneUndoStep) {
 }
 
 // Blink's marks are saved, then it gets another bookmark and a second project becomes the
-// active one beside it; on exit Blink alone is saved: its files keep Blink's marks, not the
-// active project's.
+// active one beside it; on exit Blink alone is saved: its files hold Blink's marks, the one
+// made before the switch too, and none of the active project's.
 TEST_F(OutsideChange, SavingAnotherProjectKeepsItsOwnMarks) {
   fs::create_directories(Folder.Path() + "Other");
   const std::string example = std::string(VEL_SOURCE_DIR) + "/examples/Blink/";
@@ -327,7 +327,11 @@ TEST_F(OutsideChange, SavingAnotherProjectKeepsItsOwnMarks) {
   ASSERT_EQ(Answers.Questions().size(), 2u) << ::testing::PrintToString(Answers.Questions());
   EXPECT_NE(Answers.Questions()[0].find("\"Blink.vrprj\"?"), std::string::npos) << Answers.Questions()[0];
   EXPECT_NE(Answers.Questions()[1].find("\"Other.vrprj\"?"), std::string::npos) << Answers.Questions()[1];
-  EXPECT_EQ(vel::testing::ReadFileText(Folder.Path() + "Blink/Blink.bmk"), bmk);
+  // Blink's second bookmark, made before the switch, is saved with it; nothing of Other's.
+  const std::string saved = vel::testing::ReadFileText(Folder.Path() + "Blink/Blink.bmk");
+  EXPECT_EQ(saved.find("Other"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<Line>7</Line>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<Line>9</Line>"), std::string::npos) << saved;
   EXPECT_EQ(vel::testing::ReadFileText(Folder.Path() + "Blink/Blink.brk"), brk);
   EXPECT_FALSE(fs::exists(Folder.Path() + "Other/Other.bmk"))
       << vel::testing::ReadFileText(Folder.Path() + "Other/Other.bmk");
