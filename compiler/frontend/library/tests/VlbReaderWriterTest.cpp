@@ -691,11 +691,14 @@ TEST_F(VlbRoundTrip, ModelCacheTellsVersionsOfAFileApart) {
   ASSERT_EQ(cache.Load(path, TVlbLoadMode::GeneralInfo, general), 0);
   EXPECT_EQ(general, symbols);  // a symbol load holds the general information
   ASSERT_EQ(cache.Load(path, TVlbLoadMode::Code, again), 0);
-  EXPECT_NE(again, symbols);
+  EXPECT_EQ(again, symbols);  // the code load completes the library's one model
   TVLBFile direct;  // the second mode parses the bytes kept from the first as a file load would
   ASSERT_EQ(direct.LoadFromFile(path, TVlbLoadMode::Code), 0);
   EXPECT_EQ(again->GeneralInfos.size(), direct.GeneralInfos.size());
+  EXPECT_EQ(again->Codes.size(), direct.Codes.size());
   EXPECT_EQ(again->Strings, direct.Strings);
+  EXPECT_EQ(cache.Counts(path).Reads, 1);
+  EXPECT_EQ(cache.Counts(path).Parses, 1);
 
   Globals.push_back(Make("B", K::_tkWord, 2));
   WriteLibrary();
