@@ -715,6 +715,28 @@ TEST_F(VlbRoundTrip, ModelCacheTellsVersionsOfAFileApart) {
   std::filesystem::remove(path);
 }
 
+// A load whose section is damaged gets a model of its own: the shared model keeps what it held,
+// with nothing of the damaged section, and still serves the loads that worked.
+TEST_F(VlbRoundTrip, ModelCacheKeepsItsModelWhenASectionIsDamaged) {
+  Globals = {Make("A", K::_tkByte, 1)};
+  const std::string path = WriteLibrary();
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 4);  // no end of the strings
+  TVlbModelCache cache;
+  std::shared_ptr<TVLBFile> symbols, code, again;
+  ASSERT_EQ(cache.Load(path, TVlbLoadMode::Symbols, symbols), 0);
+  const std::size_t records = symbols->Symbols.size();
+  EXPECT_GT(records, 0u);
+  EXPECT_EQ(cache.Load(path, TVlbLoadMode::Code, code), 1);
+  EXPECT_NE(code, symbols);
+  EXPECT_TRUE(symbols->Strings.empty());
+  EXPECT_EQ(symbols->GeneralInfos.size(), code->GeneralInfos.size());
+  ASSERT_EQ(cache.Load(path, TVlbLoadMode::Symbols, again), 0);
+  EXPECT_EQ(again, symbols);
+  EXPECT_EQ(again->Symbols.size(), records);
+  EXPECT_EQ(cache.Counts(path).Reads, 1);
+  std::filesystem::remove(path);
+}
+
 // Each step asks for a name, in the list the writer has at that moment.
 TEST(VlbWriter, SourceIndexesFollowTheListAsItIsNow) {
   TVLBFile model;
