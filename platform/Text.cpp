@@ -71,7 +71,15 @@ bool IsBlank(char c) {
 }  // namespace
 
 std::string Trim(std::string_view s) {
-  return TrimRight(TrimLeft(s));
+  return std::string(TrimmedView(s));
+}
+
+std::string_view TrimmedView(std::string_view s) {
+  std::size_t first = 0;
+  while (first < s.size() && IsBlank(s[first])) ++first;
+  std::size_t last = s.size();
+  while (last > first && IsBlank(s[last - 1])) --last;
+  return s.substr(first, last - first);
 }
 
 std::string TrimLeft(std::string_view s) {

@@ -26,6 +26,7 @@ int CompareStr(std::string_view a, std::string_view b);
 
 // Blanks are bytes <= ' ', as the class library trims.
 std::string Trim(std::string_view s);
+std::string_view TrimmedView(std::string_view s);  // Trim without a copy
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 

@@ -20,7 +20,7 @@ class TNameIndexedList final : public TStringList {
   void Changed() override;
 
  private:
-  static constexpr int MaxChains = 2048;
+  static constexpr int MaxChains = 1 << 20;
   bool Indexable() const { return !Sorted() && !CaseSensitive(); }
   void Rebuild() const;
 

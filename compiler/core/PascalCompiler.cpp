@@ -109,6 +109,7 @@ void TPascalCompiler::FinalizeState() {
            &FIncludeStack,
        })
     list->Clear();
+  FRoutineAsmNames.Clear();
   // The built-in table stays: RegisterBuiltins makes it again and keeps the rows it still holds.
   FGlobals.Clear();
   FModuleUsedSymbols.clear();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/core/AsmNameIndex.h"
 #include "compiler/core/CodeFrame.h"
 #include "compiler/core/NameIndexedList.h"
 #include "compiler/core/Specifiers.h"
@@ -731,6 +732,7 @@ class TPascalCompiler {
   // declaration of a name at once; a resolved pending forward routine keeps its entry without a symbol.
   TMyHashedStringList FTypes;
   TMyHashedStringList FRoutines;
+  TAsmNameIndex FRoutineAsmNames;  // FRoutines by asm name
   TMyHashedStringList FExternalRoutines;
   TMyHashedStringList FInterfaceRoutines;
   TMyHashedStringList FPendingForwardRoutines;

@@ -206,7 +206,7 @@ TSymbol* TPascalCompiler::FindRoutineByRealName(std::string_view asmName) {
 }
 
 TSymbol* TPascalCompiler::FindRoutineByAsmName(std::string_view asmName) {
-  if (TSymbol* found = FindByAsmName(FRoutines, asmName)) return found;
+  if (TSymbol* found = FRoutineAsmNames.Find(FRoutines, asmName)) return found;
   const TStringList* processorRoutines = FProcessor ? &FProcessor->RoutineNames : nullptr;
   for (const TStringList* list : std::initializer_list<const TStringList*>{
            &FExternalRoutines, &FPendingForwardRoutines, &FUnitRoutines, processorRoutines}) {

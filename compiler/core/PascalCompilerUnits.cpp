@@ -66,8 +66,11 @@ void ReadLibraryInfo(TUnitInfo& unit, const std::string& library, TStringList& u
                              : loadedModel->LoadFromFile(path, TVlbLoadMode::UnitNames)) == 0;
   const TVLBFile& model = *loadedModel;
   if (!unit.HasSource && loaded) {
-    for (const auto& rec : model.Symbols)
+    // The names lead the symbol records; a cached model also holds the records after them.
+    for (const auto& rec : model.Symbols) {
+      if (rec->RecordKind != TVlbSymKind::SourceName && rec->RecordKind != TVlbSymKind::LibraryName) break;
       if (rec->RecordKind == TVlbSymKind::LibraryName) uses.Add(rec->Name);
+    }
   }
   if (!loaded || model.GeneralInfos.empty()) {
     unit.Rebuild = true;

@@ -2,6 +2,7 @@
 // where an operand is out of reach, repaired block entries, PIC18 access bits and the bank a
 // routine returns in.
 #include <algorithm>
+#include <unordered_set>
 
 #include "compiler/frontend/mcu/Chip.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
@@ -67,19 +68,43 @@ int64_t TP16P18Linker::OperandValueAddress(const TCodeStruct& record, int operan
   return symbol->Value + (operand == 1 ? record.Offset1 : record.Offset2);
 }
 
+namespace {
+
+// A symbol of the kind at the address that the listing may name: no bit, and no variable of a
+// fixed place without storage of its own unless it was linked.
+template <class TLinked>
+bool NamesAddress(const TSymbol& symbol, TSymbolKind kind, const TLinked& linked) {
+  if (symbol.Kind != kind || symbol.TypeKind == TSymbolTypeKind::_tkSbit) return false;
+  const bool storage =
+      symbol.StorageType == TStorageType::_stVoid || symbol.StorageType == TStorageType::_stShort;
+  return kind != TSymbolKind::_skVariable || symbol.Placement != 1 || !storage || linked(&symbol);
+}
+
+}  // namespace
+
 TSymbol* TP16P18Linker::FindSymbolAt(TSymbolKind kind, int64_t address) const {
+  if (kind == TSymbolKind::_skVariable && FVariableAt) {
+    const auto found = FVariableAt->find(address);
+    return found == FVariableAt->end() ? nullptr : found->second;
+  }
+  const auto linked = [&](const TSymbol* s) {
+    return std::find(FVariables.begin(), FVariables.end(), s) != FVariables.end();
+  };
   for (int i = 0; i < FSymbols.Count(); ++i) {
     auto* symbol = static_cast<TSymbol*>(FSymbols.Items(i));
-    if (symbol->Kind != kind || symbol->Address != address || symbol->TypeKind == TSymbolTypeKind::_tkSbit)
-      continue;
-    const bool storage =
-        symbol->StorageType == TStorageType::_stVoid || symbol->StorageType == TStorageType::_stShort;
-    if (kind == TSymbolKind::_skVariable && symbol->Placement == 1 && storage &&
-        std::find(FVariables.begin(), FVariables.end(), symbol) == FVariables.end())
-      continue;
-    return symbol;
+    if (symbol->Address == address && NamesAddress(*symbol, kind, linked)) return symbol;
   }
   return nullptr;
+}
+
+void TP16P18Linker::IndexVariableAddresses() {
+  const std::unordered_set<const TSymbol*> variables(FVariables.begin(), FVariables.end());
+  const auto linked = [&](const TSymbol* s) { return variables.contains(s); };
+  FVariableAt.emplace();
+  for (int i = 0; i < FSymbols.Count(); ++i) {
+    auto* symbol = static_cast<TSymbol*>(FSymbols.Items(i));
+    if (NamesAddress(*symbol, TSymbolKind::_skVariable, linked)) FVariableAt->emplace(symbol->Address, symbol);
+  }
 }
 
 // ---- reachability ----

@@ -30,6 +30,11 @@ int32_t TP16P18Linker::WriteHexFile() {
   int32_t result = 0;
   TSymbolList routines = LinkedRoutines();
   if (FDebugInfo) ReserveListing(routines);
+  if (FDebugInfo) IndexVariableAddresses();
+  struct TDropIndex {
+    std::optional<std::unordered_map<int64_t, TSymbol*>>& Index;
+    ~TDropIndex() { Index.reset(); }
+  } dropIndex{FVariableAt};
   WriteRoutine(*FVectorTable);
   if (FHandlerTable->Size > 0) WriteRoutine(*FHandlerTable);
   std::stable_sort(routines.begin(), routines.end(),

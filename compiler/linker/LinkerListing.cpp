@@ -27,10 +27,34 @@ std::string Signed(int64_t value) {
   return (value < 0 ? "$-" : "$+") + IntToStr(value < 0 ? -value : value);
 }
 
+void AppendHexBytesLastFirst(std::string& text, std::span<const uint8_t> bytes) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) {
+    text += Digits[*it >> 4];
+    text += Digits[*it & 15];
+  }
+}
+
 std::string HexBytesLastFirst(std::span<const uint8_t> bytes) {
   std::string text;
-  for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) text += IntToHex(*it, 2);
+  AppendHexBytesLastFirst(text, bytes);
   return text;
+}
+
+// The instruction's format with each "%s" replaced by the next operand text.
+std::string FillOperands(std::string_view format, const std::array<std::string, 3>& texts) {
+  std::string out;
+  out.reserve(format.size() + texts[0].size() + texts[1].size() + texts[2].size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next < texts.size()) {
+      out += texts[next++];
+      ++i;
+    } else {
+      out += format[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -129,7 +153,7 @@ std::string TP16P18Linker::InstructionText(std::size_t index, const std::vector<
         code[index + 1]->RecordKind == TCodeRecordKind::_crAccessBit)
       texts[2] = OperandText(*code[index + 1], 1, false);
   }
-  std::string text = Trim(Format(format, {texts[0], texts[1], texts[2]}));
+  std::string text(TrimmedView(FillOperands(format, texts)));
   if (!text.empty() && text.back() == ',') text.back() = ' ';
   return text;
 }
@@ -137,17 +161,22 @@ std::string TP16P18Linker::InstructionText(std::size_t index, const std::vector<
 std::string TP16P18Linker::SourceLineText(const TCodeStruct& record) {
   if (!(FOutputOptions & ShowSource)) return "";
   const int at = FSourceNames.GetBaseOffset() + record.Value1;
-  const std::string name =
-      record.Value1 >= 0 && at < FSourceNames.Count() ? FSourceNames.GetStringAt(record.Value1) : "";
-  std::string text = "unresolved line";
+  const std::string_view name =
+      record.Value1 >= 0 && at < FSourceNames.Count() ? std::string_view(FSourceNames.GetStringAt(record.Value1))
+                                                      : std::string_view();
+  std::string_view text = "unresolved line";
   if (at >= 0 && static_cast<std::size_t>(at) < FSourceTexts.size()) {
     const TStringList& source = SourceText(at);
     if (record.Value2 >= 1 && record.Value2 <= source.Count())
-      text = Trim(source[record.Value2 - 1]);
+      text = TrimmedView(source[record.Value2 - 1]);
     else if (source.Count() == 0)
       text = "";
   }
-  return ";" + name + "," + IntToStr(record.Value2) + " :: \t\t" + text;
+  const std::string line = IntToStr(record.Value2);
+  std::string out;
+  out.reserve(name.size() + line.size() + text.size() + 8);
+  out.append(";").append(name).append(",").append(line).append(" :: \t\t").append(text);
+  return out;
 }
 
 std::string TP16P18Linker::RecordText(std::size_t index, const std::vector<TCodeStruct*>& code) {
@@ -180,10 +209,16 @@ void TP16P18Linker::ListInstruction(std::size_t index, const std::vector<TCodeSt
   // The disassembly map numbers the listing's lines, so an instruction takes its line even when
   // the listing is not saved; its text is made only for a saved listing.
   if (FOutputOptions & SaveListingBit) {
-    std::string line = "  " + RecordText(index, code);
-    if (FOutputOptions & ShowOpcodes)
-      line = "0x" + HexBytesLastFirst(bytes) + (bytes.size() == 2 ? "    " : "") + line;
-    if (FOutputOptions & ShowAddresses) line = "0x" + IntToHex(here / unit, 4) + "\t" + line;
+    const std::string text = RecordText(index, code);
+    std::string line;
+    line.reserve(text.size() + 32);
+    if (FOutputOptions & ShowAddresses) line.append("0x").append(IntToHex(here / unit, 4)).append("\t");
+    if (FOutputOptions & ShowOpcodes) {
+      line += "0x";
+      AppendHexBytesLastFirst(line, bytes);
+      if (bytes.size() == 2) line += "    ";
+    }
+    line.append("  ").append(text);
     AddListingLine(std::move(line));
   } else {
     AddListingLine({});

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,9 @@ class TP16P18Linker {
   int64_t OperandAddress(const TCodeStruct& record, int operand);
   int64_t OperandValueAddress(const TCodeStruct& record, int operand);
   TSymbol* FindSymbolAt(TSymbolKind kind, int64_t address) const;
+  // Variables by address for FindSymbolAt while the hex file and the listing are written, when
+  // no address changes any more.
+  void IndexVariableAddresses();
   bool IsOperandReachable(int32_t bank, const TCodeStruct& record, bool everyBank, int operand);
   bool IsOperandReachableP16(int32_t bank, int64_t address, bool everyBank) const;
   bool IsOperandReachableP18(int64_t address) const;
@@ -436,6 +440,7 @@ class TP16P18Linker {
   TSymbolList FCallTree;
   std::vector<TSymbolList> FThreads;
   TSymbolList FVariables;
+  std::optional<std::unordered_map<int64_t, TSymbol*>> FVariableAt;  // see IndexVariableAddresses
   TSymbolList FOverlaidThreads;  // routines of threads whose RAM the next thread of their level reuses
   TSymbolList FConstants;
   std::vector<TSymbolList> FInitRuns;

@@ -346,7 +346,8 @@ int32_t TPascalCompilerPIC::FinishUnit() {
   }
   FCodeGen->FNoContextSaving = ContextSavingOff;
   const int32_t result = TPascalCompiler::FinishUnit();
-  if (ErrorCount == 0 && (FOutputOptions & 1) != 0) {
+  // The device's definition unit holds no code: its assembly text would be an empty file.
+  if (ErrorCount == 0 && (FOutputOptions & 1) != 0 && !DefinitionUnit) {
     TVlbExporterPIC exporter;
     exporter.DataSymbols = FProcessor ? &FProcessor->DataNames : nullptr;
     if (FProject)

@@ -22,6 +22,7 @@ namespace vel::test {
 
 class TTestCompiler : public TPascalCompilerPIC {
  public:
+  using TPascalCompiler::AddRoutine;
   using TPascalCompiler::FCodeGen;
   using TPascalCompiler::FCurrentRoutine;
   using TPascalCompiler::FExterns;

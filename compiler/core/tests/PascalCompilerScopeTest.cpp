@@ -108,6 +108,25 @@ TEST_F(TScopes, LatestDeclarationOfANameWins) {
   EXPECT_EQ(Compiler.FindLocalSymbol("g"), Compiler.FindLocalSymbol("G"));
 }
 
+// Routines are found by their assembler names without regard to case: the routine entered last
+// wins, also when it came after an earlier lookup; a new compile forgets the routines of the last.
+TEST_F(TScopes, RoutinesByAsmNameLatestFirst) {
+  TSymbol* main = Compiler.FindRoutineByAsmName("_MAIN");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->Name, "main");
+  TSymbol* first = Compiler.NewRoutineSymbol("helper", "_Helper");
+  Compiler.AddRoutine(first);
+  EXPECT_EQ(Compiler.FindRoutineByAsmName("_helper"), first);
+  EXPECT_EQ(Compiler.FindRoutineByAsmName("_helpe"), nullptr);
+  TSymbol* second = Compiler.NewRoutineSymbol("other", "_HELPER");
+  Compiler.AddRoutine(second);
+  EXPECT_EQ(Compiler.FindRoutineByAsmName("_Helper"), second);
+  EXPECT_EQ(Compiler.FindRoutineByAsmName("_main"), main);
+  ASSERT_EQ(Compile("next.vrsc", "program next;\nbegin\nend.\n", false), 0);
+  EXPECT_EQ(Compiler.FindRoutineByAsmName("_helper"), nullptr);
+  EXPECT_NE(Compiler.FindRoutineByAsmName("_main"), nullptr);
+}
+
 class TForwardRoutines : public TCompilerFixture {
  protected:
   std::vector<const TErrorStructure*> Errors() const {

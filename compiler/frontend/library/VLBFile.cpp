@@ -358,6 +358,7 @@ void TVLBFile::Clear() {
   Codes.clear();
   DebugCodes.clear();
   Strings.clear();
+  FSections = 0;
 }
 
 int TVLBFile::AddGeneralInfo(TGeneralInfoVlb rec) {
@@ -479,7 +480,36 @@ int TVLBFile::LoadFromBuffer(std::string_view data, TVlbLoadMode mode) {
   }
 }
 
-void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
+int TVLBFile::LoadMissingSections(std::string_view data, TVlbLoadMode mode) {
+  const TVlbLoadMode wanted = mode == TVlbLoadMode::UnitNames ? TVlbLoadMode::Symbols : mode;
+  const uint8_t before = FSections;
+  const std::array<std::size_t, 6> sizes{GeneralInfos.size(), Symbols.size(), Externs.size(),
+                                         ConstVals.size(),    Codes.size(),   Strings.size()};
+  const int32_t version = LoadedVersion;
+  const int result = [&] {
+    try {
+      LoadSections(data, wanted, before);
+      return 0;
+    } catch (const EVlbDamaged&) {
+      return 1;
+    } catch (const std::bad_alloc&) {
+      return 1;
+    }
+  }();
+  if (result != 0) {
+    GeneralInfos.resize(sizes[0]);
+    Symbols.resize(sizes[1]);
+    Externs.resize(sizes[2]);
+    ConstVals.resize(sizes[3]);
+    Codes.resize(sizes[4]);
+    Strings.resize(sizes[5]);
+    LoadedVersion = version;
+    FSections = before;
+  }
+  return result;
+}
+
+void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode, uint8_t skipped) {
   if (data.size() < HeaderSize) Damaged();
   const std::string_view magic = data.substr(0, 3);
   const bool magicOk = mode == TVlbLoadMode::Debug         ? magic == "QDG"
@@ -501,12 +531,17 @@ void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
   if (ends[4] < prev) Damaged();
   const auto [genEnd, symEnd, extEnd, constEnd, codeEnd] = ends;
 
-  r.SetLimit(genEnd);
-  ReadRecords<TGeneralInfoVlb, ReadGeneralInfo>(GeneralInfos, r, genEnd, MinGeneralInfoRecord);
+  const auto wants = [&](uint8_t section) { return (skipped & section) == 0; };
+  if (wants(GeneralSection)) {
+    r.SetLimit(genEnd);
+    ReadRecords<TGeneralInfoVlb, ReadGeneralInfo>(GeneralInfos, r, genEnd, MinGeneralInfoRecord);
+    FSections |= GeneralSection;
+  }
 
   const bool symbols = mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols ||
                        mode == TVlbLoadMode::Debug || mode == TVlbLoadMode::UnitNames;
-  if (symbols) {
+  if (symbols && wants(SymbolSection)) {
+    r.Seek(genEnd);
     r.SetLimit(symEnd);
     if (mode == TVlbLoadMode::UnitNames) {
       while (r.Before(symEnd)) {
@@ -520,21 +555,27 @@ void TVLBFile::LoadSections(std::string_view data, TVlbLoadMode mode) {
     r.Seek(symEnd);
     r.SetLimit(extEnd);
     ReadRecords<TExternStruct, ReadExtern>(Externs, r, extEnd, MinExternRecord);
+    if (mode != TVlbLoadMode::Debug) FSections |= SymbolSection;
   }
 
-  if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols || mode == TVlbLoadMode::ConstValues) {
+  const bool constants =
+      mode == TVlbLoadMode::All || mode == TVlbLoadMode::Symbols || mode == TVlbLoadMode::ConstValues;
+  if (constants && wants(ConstSection)) {
     r.Seek(extEnd);
     r.SetLimit(constEnd);
     ReadRecords<TConstValVLBStruct, ReadConstVal>(ConstVals, r, constEnd, ConstValRecord);
+    FSections |= ConstSection;
   }
 
   if (mode == TVlbLoadMode::All || mode == TVlbLoadMode::Code) {
+    if (!wants(CodeSection)) return;
     r.Seek(constEnd);
     r.SetLimit(codeEnd);
     ReadRecords<TCodeStruct, ReadCode>(Codes, r, codeEnd, CodeRecord);
     r.SetLimit(data.size());
     for (std::string_view s = r.View(); !s.empty(); s = r.View()) Strings.emplace_back(s);
     if (r.I32() != -1) Damaged();
+    FSections |= CodeSection;
   } else if (mode == TVlbLoadMode::Debug) {
     r.Seek(constEnd);
     r.SetLimit(codeEnd);

@@ -249,9 +249,22 @@ class TVLBFile {
   // stay in the model. Never reads outside the file.
   int LoadFromFile(const std::string& path, TVlbLoadMode mode);
   int LoadFromBuffer(std::string_view data, TVlbLoadMode mode);
+  // The sections a load in the mode reads that the model lacks, from the bytes of the library it
+  // was loaded from (a unit-name load reads all symbols; not for the debug form). 0 on success; on
+  // a fault the model stays as it was and 1 is returned.
+  int LoadMissingSections(std::string_view data, TVlbLoadMode mode);
+
+  // Bits of the sections read whole: general information, symbols with externs, constant
+  // values, code with the string table.
+  enum : uint8_t { GeneralSection = 1, SymbolSection = 2, ConstSection = 4, CodeSection = 8 };
+  static constexpr int SectionCount = 4;
+  uint8_t Sections() const { return FSections; }
 
  private:
-  void LoadSections(std::string_view data, TVlbLoadMode mode);
+  // Reads the sections of the mode, leaving out those of `skipped`.
+  void LoadSections(std::string_view data, TVlbLoadMode mode, uint8_t skipped = 0);
+
+  uint8_t FSections = 0;
 };
 
 }  // namespace vel

@@ -1,22 +1,12 @@
 #include "compiler/frontend/library/VlbModelCache.h"
 
+#include <algorithm>
+
 namespace vel {
 
-namespace {
-
-// A symbol load holds all the general information, and nothing a general-information load lacks
-// but symbol records, which general-information readers do not look at.
-bool Serves(TVlbLoadMode kept, TVlbLoadMode wanted) {
-  if (kept == wanted) return true;
-  return wanted == TVlbLoadMode::GeneralInfo && kept == TVlbLoadMode::Symbols;
-}
-
-}  // namespace
-
-const TVlbModelCache::TEntry* TVlbModelCache::Find(const std::string& path, TVlbLoadMode mode,
-                                                   const TFileStamp& stamp) const {
-  for (const TEntry& entry : FEntries)
-    if (entry.Path == path && entry.Stamp == stamp && Serves(entry.Mode, mode)) return &entry;
+TVlbModelCache::TEntry* TVlbModelCache::Find(const std::string& path, bool debug, const TFileStamp& stamp) {
+  for (TEntry& entry : FEntries)
+    if (entry.Path == path && entry.Stamp == stamp && entry.Debug == debug) return &entry;
   return nullptr;
 }
 
@@ -26,25 +16,70 @@ const TFileBuffer* TVlbModelCache::Bytes(const std::string& path, const TFileSta
   for (const TFileBytes& file : FFiles)
     if (file.Path == path) return &file.Bytes;
   TFileBuffer bytes;
+  ++FCounts[path].Reads;
   if (!bytes.Read(path)) return nullptr;
   FFiles.push_back({path, stamp, std::move(bytes)});
   return &FFiles.back().Bytes;
 }
 
-int TVlbModelCache::Load(const std::string& path, TVlbLoadMode mode, std::shared_ptr<TVLBFile>& model) {
-  const std::optional<TFileStamp> stamp = FileStamp(path);
-  if (stamp) {
-    if (const TEntry* entry = Find(path, mode, *stamp)) {
-      model = entry->Model;
-      return 0;
-    }
+void TVlbModelCache::CountParses(const std::string& path, uint8_t sections) {
+  std::array<int, TVLBFile::SectionCount>& parses = FCounts[path].Parses;
+  for (int i = 0; i < TVLBFile::SectionCount; ++i)
+    if (sections & (1u << i)) ++parses[static_cast<std::size_t>(i)];
+}
+
+int TVlbModelCache::LoadDebug(const std::string& path, const TFileStamp& stamp,
+                              std::shared_ptr<TVLBFile>& model) {
+  if (const TEntry* entry = Find(path, true, stamp)) {
+    model = entry->Model;
+    return 0;
   }
   model = std::make_shared<TVLBFile>();
-  if (!stamp) return model->LoadFromFile(path, mode);
-  const TFileBuffer* bytes = Bytes(path, *stamp);
-  const int result = bytes ? model->LoadFromBuffer(bytes->View(), mode) : 1;
-  if (result == 0) FEntries.push_back({path, mode, *stamp, model});
+  const TFileBuffer* bytes = Bytes(path, stamp);
+  const int result = bytes ? model->LoadFromBuffer(bytes->View(), TVlbLoadMode::Debug) : 1;
+  if (result == 0) FEntries.push_back({path, true, stamp, model});
   return result;
+}
+
+int TVlbModelCache::Load(const std::string& path, TVlbLoadMode mode, std::shared_ptr<TVLBFile>& model) {
+  const std::optional<TFileStamp> stamp = FileStamp(path);
+  if (!stamp) {
+    model = std::make_shared<TVLBFile>();
+    return model->LoadFromFile(path, mode);
+  }
+  if (mode == TVlbLoadMode::Debug) return LoadDebug(path, *stamp, model);
+  const TFileBuffer* bytes = Bytes(path, *stamp);
+  if (!bytes) {
+    model = std::make_shared<TVLBFile>();
+    return 1;
+  }
+  TEntry* entry = Find(path, false, *stamp);
+  if (!entry) entry = &FEntries.emplace_back(TEntry{path, false, *stamp, std::make_shared<TVLBFile>()});
+  const uint8_t before = entry->Model->Sections();
+  if (entry->Model->LoadMissingSections(bytes->View(), mode) == 0) {
+    CountParses(path, static_cast<uint8_t>(entry->Model->Sections() & ~before));
+    model = entry->Model;
+    return 0;
+  }
+  // The records read before the fault, as a load of the file alone gives them.
+  model = std::make_shared<TVLBFile>();
+  const int result = model->LoadFromBuffer(bytes->View(), mode);
+  CountParses(path, model->Sections());
+  return result;
+}
+
+TVlbModelCache::TCounts TVlbModelCache::Counts(const std::string& path) const {
+  const auto found = FCounts.find(path);
+  if (found == FCounts.end()) return {};
+  const std::array<int, TVLBFile::SectionCount>& parses = found->second.Parses;
+  return {found->second.Reads, *std::max_element(parses.begin(), parses.end())};
+}
+
+std::vector<std::string> TVlbModelCache::CountedPaths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, counts] : FCounts) paths.push_back(path);
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 }  // namespace vel

@@ -1,9 +1,11 @@
 // Parsed library files shared by the readers of one build, so that the compiler and the linker
-// read each library once and parse it once a load mode.
+// read each library once and parse each of its sections once.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/frontend/library/VLBFile.h"
@@ -14,19 +16,30 @@ namespace vel {
 
 class TVlbModelCache {
  public:
-  // The file parsed in the mode into `model`, with the result of TVLBFile::LoadFromFile. A file
-  // loaded before in that mode, and unchanged since, gives the same model; general information is
-  // also taken from a symbol load. A failed load is not kept. Readers must leave models as found.
+  // How often a path was read from disk, and the most parses of one of its sections.
+  struct TCounts {
+    int Reads = 0;
+    int Parses = 0;
+  };
+
+  // The file parsed for the mode into `model`, with the result of TVLBFile::LoadFromFile. The
+  // loads of a library share one model, which each load completes with the sections its mode
+  // reads; a debug file has one model a version. A file changed since gives a new model. A load
+  // that fails gives a model of its own, which is not kept. Readers must leave models as found
+  // and look only at the sections of the mode they asked for.
   int Load(const std::string& path, TVlbLoadMode mode, std::shared_ptr<TVLBFile>& model);
+  TCounts Counts(const std::string& path) const;
+  std::vector<std::string> CountedPaths() const;  // the paths read or asked for, sorted
   void Clear() {
     FEntries.clear();
     FFiles.clear();
+    FCounts.clear();
   }
 
  private:
   struct TEntry {
     std::string Path;
-    TVlbLoadMode Mode = TVlbLoadMode::All;
+    bool Debug = false;
     TFileStamp Stamp;
     std::shared_ptr<TVLBFile> Model;
   };
@@ -35,12 +48,19 @@ class TVlbModelCache {
     TFileStamp Stamp;
     TFileBuffer Bytes;
   };
-  const TEntry* Find(const std::string& path, TVlbLoadMode mode, const TFileStamp& stamp) const;
+  struct TPathCounts {
+    int Reads = 0;
+    std::array<int, TVLBFile::SectionCount> Parses{};
+  };
+  int LoadDebug(const std::string& path, const TFileStamp& stamp, std::shared_ptr<TVLBFile>& model);
+  TEntry* Find(const std::string& path, bool debug, const TFileStamp& stamp);
   // The bytes of this version of the file, read once; null when it cannot be read.
   const TFileBuffer* Bytes(const std::string& path, const TFileStamp& stamp);
+  void CountParses(const std::string& path, uint8_t sections);
 
   std::vector<TEntry> FEntries;
   std::vector<TFileBytes> FFiles;
+  std::unordered_map<std::string, TPathCounts> FCounts;
 };
 
 }  // namespace vel

@@ -56,6 +56,8 @@ int TVlbReader::LoadFile(const std::string& path, TVlbLoadMode mode) {
   } else {
     result = FModel->LoadFromFile(resolved, mode);
   }
+  // A cached model may hold more sections than the mode reads: the string table comes with code.
+  if (mode != TVlbLoadMode::All && mode != TVlbLoadMode::Code) return result;
   for (const std::string& label : FModel->Strings) {
     Labels.Add(label);
     if (mode == TVlbLoadMode::Code && FTargetLabels) FTargetLabels->Add(label);

@@ -63,7 +63,7 @@ class TStringHash : public TObject {
 // unless the list is case-sensitive. Among equal keys a hashed lookup finds the entry added last.
 class TMyHashedStringList : public TStringList {
  public:
-  static constexpr int IndexBuckets = 2048;
+  static constexpr int IndexBuckets = 1 << 20;
 
   int Add(std::string s) override;
   int AddObject(std::string s, TObject* obj) override;

@@ -691,11 +691,14 @@ TEST_F(VlbRoundTrip, ModelCacheTellsVersionsOfAFileApart) {
   ASSERT_EQ(cache.Load(path, TVlbLoadMode::GeneralInfo, general), 0);
   EXPECT_EQ(general, symbols);  // a symbol load holds the general information
   ASSERT_EQ(cache.Load(path, TVlbLoadMode::Code, again), 0);
-  EXPECT_NE(again, symbols);
+  EXPECT_EQ(again, symbols);  // the code load completes the library's one model
   TVLBFile direct;  // the second mode parses the bytes kept from the first as a file load would
   ASSERT_EQ(direct.LoadFromFile(path, TVlbLoadMode::Code), 0);
   EXPECT_EQ(again->GeneralInfos.size(), direct.GeneralInfos.size());
+  EXPECT_EQ(again->Codes.size(), direct.Codes.size());
   EXPECT_EQ(again->Strings, direct.Strings);
+  EXPECT_EQ(cache.Counts(path).Reads, 1);
+  EXPECT_EQ(cache.Counts(path).Parses, 1);
 
   Globals.push_back(Make("B", K::_tkWord, 2));
   WriteLibrary();
@@ -709,6 +712,28 @@ TEST_F(VlbRoundTrip, ModelCacheTellsVersionsOfAFileApart) {
   WriteLibrary();
   ASSERT_EQ(cache.Load(path, TVlbLoadMode::Symbols, again), 0);
   EXPECT_FALSE(again->Symbols.empty());
+  std::filesystem::remove(path);
+}
+
+// A load whose section is damaged gets a model of its own: the shared model keeps what it held,
+// with nothing of the damaged section, and still serves the loads that worked.
+TEST_F(VlbRoundTrip, ModelCacheKeepsItsModelWhenASectionIsDamaged) {
+  Globals = {Make("A", K::_tkByte, 1)};
+  const std::string path = WriteLibrary();
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 4);  // no end of the strings
+  TVlbModelCache cache;
+  std::shared_ptr<TVLBFile> symbols, code, again;
+  ASSERT_EQ(cache.Load(path, TVlbLoadMode::Symbols, symbols), 0);
+  const std::size_t records = symbols->Symbols.size();
+  EXPECT_GT(records, 0u);
+  EXPECT_EQ(cache.Load(path, TVlbLoadMode::Code, code), 1);
+  EXPECT_NE(code, symbols);
+  EXPECT_TRUE(symbols->Strings.empty());
+  EXPECT_EQ(symbols->GeneralInfos.size(), code->GeneralInfos.size());
+  ASSERT_EQ(cache.Load(path, TVlbLoadMode::Symbols, again), 0);
+  EXPECT_EQ(again, symbols);
+  EXPECT_EQ(again->Symbols.size(), records);
+  EXPECT_EQ(cache.Counts(path).Reads, 1);
   std::filesystem::remove(path);
 }
 
