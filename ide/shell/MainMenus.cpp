@@ -299,7 +299,8 @@ void TMainMenus::CreateViewActions() {
     });
   }
   // The designer's windows, through its own view actions, while it is in front.
-  for (const auto& [id, own] : DesignerWindowActions) {
+  for (const auto& [id, ownName] : DesignerWindowActions) {
+    const auto own = ownName;
     QAction* action = actions.Add(id, "");
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [own] {

@@ -163,10 +163,11 @@ void TMainTools::CreateActions() {
     const std::string document = FMain.ExeFolder() + "migration_Velloran_PRO_PIC.html";
     if (FileExists(document)) OpenDocument(document);
   });
-  for (const auto& [id, caption, page] :
+  for (const auto& [id, caption, pageName] :
        {std::tuple{"actKorvaWebExecute", "Quarnex Web Page", "HomePage"},
         std::tuple{"actKorvaForumExecute", "Quarnex Support Forums", "ForumPage"},
         std::tuple{"actParcelon", "Parcelon Developer Community", "PackagePage"}}) {
+    const std::string page = pageName;
     connect(AddAction(id, caption, {}), &QAction::triggered, this, [this, page] { OpenWebPage(page); });
     actions.SetUpdateHandler(id, [this, page](QAction& a) {
       const bool known = !WebPage(page).empty();

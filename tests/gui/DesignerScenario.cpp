@@ -70,6 +70,7 @@ bool ExportAndImportScreen(TVelloranRun& run, const TXSession& x, const fs::path
   if (!ChooseFile(run, x, "Open", file)) return false;
   if (!run.WaitFor("list item", "Screen2")) return Fail("the imported screen is not listed as Screen2");
   return ClickScreensButton(run, "Previous Screen");
+}
 
 // With the designer in front the main menu has its "Zoom" menu; the menu opened by a click
 // lists the zoom commands, and Escape closes it.
