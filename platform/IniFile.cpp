@@ -275,15 +275,19 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) c
 
 std::vector<TIniFile::TNumberedValue> TIniFile::ReadNumberedValues(std::string_view section,
                                                                    std::string_view prefix) const {
+  return ReadNumberedValues(section, prefix, ReadInteger(section, "Count", 0));
+}
+
+std::vector<TIniFile::TNumberedValue> TIniFile::ReadNumberedValues(std::string_view section, std::string_view prefix,
+                                                                   int64_t end) const {
   std::vector<TNumberedValue> values;
   const TSection* s = FindSection(section);
   if (!s) return values;
-  const int32_t count = ReadInteger(section, "Count", 0);
   for (const TLine& l : s->Lines) {
     if (!l.IsEntry || FindKey(*s, l.Key) != &l || !StartsText(prefix, l.Key)) continue;
     const std::string_view digits = std::string_view(l.Key).substr(prefix.size());
     int32_t k = 0;
-    if (digits.empty() || digits[0] < '0' || digits[0] > '9' || !TryStrToInt(digits, k) || k >= count ||
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9' || !TryStrToInt(digits, k) || k >= end ||
         IntToStr(k) != digits)
       continue;
     values.push_back({.Number = k, .Value = l.Value});

@@ -59,6 +59,9 @@ class TIniFile {
   // The keys prefix + k (k in decimal, 0 <= k < the section's Count key) that the section holds,
   // in the order of k; a Count larger than the keys present costs nothing.
   std::vector<TNumberedValue> ReadNumberedValues(std::string_view section, std::string_view prefix) const;
+  // The same for 0 <= k < end, whatever the section's Count.
+  std::vector<TNumberedValue> ReadNumberedValues(std::string_view section, std::string_view prefix,
+                                                 int64_t end) const;
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
 

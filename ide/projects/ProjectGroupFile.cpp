@@ -1,5 +1,7 @@
 #include "ide/projects/ProjectGroupFile.h"
 
+#include <algorithm>
+
 #include "compiler/frontend/project/Processor.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -36,10 +38,14 @@ bool ReadProjectGroup(const std::string& groupFile, TProjectGroup& group) {
   ini.SetFileName(ResolvePathCase(groupFile));
   if (!ini.Load()) return false;
   const std::string folder = ExtractFilePath(ExpandFileName(groupFile));
-  // Entries up to the last key present: the ones after it would all be empty.
+  // Entries up to the last key present: the ones after it would all be empty. A gap keeps its
+  // empty entries up to as many as the keys present; a damaged number makes no more.
   group.Projects.clear();
-  for (auto& [number, value] : ini.ReadNumberedValues(ProjectsSection, "Project")) {
-    group.Projects.resize(static_cast<std::size_t>(number) + 1);
+  std::vector<TIniFile::TNumberedValue> values = ini.ReadNumberedValues(ProjectsSection, "Project");
+  for (auto& [number, value] : values) {
+    const std::size_t position =
+        std::max(group.Projects.size(), std::min(static_cast<std::size_t>(number), values.size()));
+    group.Projects.resize(position + 1);
     std::string& name = group.Projects.back();
     name = std::move(value);
     if (IsRelativePath(name)) name = ExpandFileName(folder + name);
