@@ -296,6 +296,19 @@ std::vector<TIniFile::TNumberedValue> TIniFile::ReadNumberedValues(std::string_v
   return values;
 }
 
+std::vector<std::string> TIniFile::ReadNumberedList(std::string_view section, std::string_view prefix,
+                                                    int64_t end) const {
+  std::vector<TNumberedValue> values = ReadNumberedValues(section, prefix, end);
+  std::vector<std::string> list;
+  for (TNumberedValue& value : values) {
+    const std::size_t position =
+        std::max(list.size(), std::min(static_cast<std::size_t>(value.Number), values.size()));
+    list.resize(position + 1);
+    list.back() = std::move(value.Value);
+  }
+  return list;
+}
+
 bool TIniFile::SectionExists(std::string_view section) const {
   return FindSection(section) != nullptr;
 }

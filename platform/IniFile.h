@@ -62,6 +62,10 @@ class TIniFile {
   // The same for 0 <= k < end, whatever the section's Count.
   std::vector<TNumberedValue> ReadNumberedValues(std::string_view section, std::string_view prefix,
                                                  int64_t end) const;
+  // The values of prefix + k for 0 <= k < end by position, up to the last key present. A key
+  // missing before it reads as empty, yet a gap adds no more empty entries than there are keys:
+  // a damaged number costs nothing.
+  std::vector<std::string> ReadNumberedList(std::string_view section, std::string_view prefix, int64_t end) const;
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
 

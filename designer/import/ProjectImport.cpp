@@ -61,9 +61,7 @@ void LinkProjectFiles(const TImportRequest& request) {
   if (!project.ValueExists("Vistel", "File")) project.WriteString("Vistel", "File", request.DesignerFile);
   std::vector<std::string> files;
   for (std::string_view list : {"FILES", "HEADERS"}) {
-    const int32_t count = project.ReadInteger(list, "Count", 0);
-    for (int32_t i = 0; i < count; ++i) {
-      std::string file = project.ReadString(list, "FILE" + std::to_string(i), "");
+    for (std::string& file : project.ReadNumberedList(list, "FILE", project.ReadInteger(list, "Count", 0))) {
       const std::string lower = LowerCase(file);
       for (const TLinkedFile& linked : LinkedFiles)
         if (lower.find(linked.Part) != std::string::npos) {

@@ -1,7 +1,5 @@
 #include "ide/projects/ProjectGroupFile.h"
 
-#include <algorithm>
-
 #include "compiler/frontend/project/Processor.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -38,18 +36,10 @@ bool ReadProjectGroup(const std::string& groupFile, TProjectGroup& group) {
   ini.SetFileName(ResolvePathCase(groupFile));
   if (!ini.Load()) return false;
   const std::string folder = ExtractFilePath(ExpandFileName(groupFile));
-  // Entries up to the last key present: the ones after it would all be empty. A gap keeps its
-  // empty entries up to as many as the keys present; a damaged number makes no more.
-  group.Projects.clear();
-  std::vector<TIniFile::TNumberedValue> values = ini.ReadNumberedValues(ProjectsSection, "Project");
-  for (auto& [number, value] : values) {
-    const std::size_t position =
-        std::max(group.Projects.size(), std::min(static_cast<std::size_t>(number), values.size()));
-    group.Projects.resize(position + 1);
-    std::string& name = group.Projects.back();
-    name = std::move(value);
-    if (IsRelativePath(name)) name = ExpandFileName(folder + name);
-  }
+  // Entries up to the last key present: the ones after it would all be empty.
+  group.Projects = ini.ReadNumberedList(ProjectsSection, "Project", ini.ReadInteger(ProjectsSection, "Count", 0));
+  for (std::string& name : group.Projects)
+    if (!name.empty() && IsRelativePath(name)) name = ExpandFileName(folder + name);
   group.ActiveIndex = ini.ReadInteger(ActiveSection, "Index", -1);
   return true;
 }

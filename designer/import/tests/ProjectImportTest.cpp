@@ -72,6 +72,18 @@ TEST_F(ProjectImport, Version7BecomesVersion8WithABackupBesideTheProject) {
   SetImportedControllerName("");
 }
 
+// A damaged count links the files there are.
+TEST_F(ProjectImport, ADamagedFileCountLinksTheFilesPresent) {
+  WriteFileBytes(Project + "Demo.vrprj",
+                 "[FILES]\r\nCount=2147483647\r\nFILE0=Demo_main.vrsc\r\n[HEADERS]\r\nCount=2147483647\r\n");
+  ASSERT_EQ(Import(7).Kind, TImportResult::TKind::Imported);
+  TIniFile project(Project + "Demo.vrprj");
+  ASSERT_TRUE(project.Load());
+  EXPECT_EQ(project.ReadInteger("OPENED_FILES", "Count", 0), 1);
+  EXPECT_EQ(project.ReadString("OPENED_FILES", "File0", ""), "Demo_main.vrsc");
+  SetImportedControllerName("");
+}
+
 TEST_F(ProjectImport, ADestinationTakesTheBackupBesideIt) {
   fs::create_directories(Root.Path() + "Keep");
   const TImportResult result = Import(7, Root.Path() + "Keep");
