@@ -144,7 +144,10 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
   const fs::path projectFolder = fs::path(request.ProjectFile).parent_path();
   TImportResult result{TKind::Imported, {}, BackupFolderOf(request, projectFolder, timeStamp)};
   fs::create_directories(result.BackupFolder, error);
-  if (!error) fs::copy(projectFolder, result.BackupFolder, fs::copy_options::recursive, error);
+  // Links are kept as links: what they lead to outside the project is not copied.
+  if (!error)
+    fs::copy(projectFolder, result.BackupFolder, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+             error);
   if (error)
     return {TKind::Failed,
             "The project could not be backed up in " + result.BackupFolder + ": " + error.message(),

@@ -47,6 +47,9 @@ class ProjectImport : public ::testing::Test {
 };
 
 TEST_F(ProjectImport, Version7BecomesVersion8WithABackupBesideTheProject) {
+  // A link stays a link in the backup: what it leads to outside the project is not copied.
+  WriteFileBytes(Root.Path() + "private.txt", "not the project's");
+  fs::create_symlink(Root.Path() + "private.txt", Project + "Demo.dct");
   const TImportResult result = Import(7);
   ASSERT_EQ(result.Kind, TImportResult::TKind::Imported) << result.Message;
   EXPECT_EQ(Text("Demo.vistel"),
@@ -59,6 +62,7 @@ TEST_F(ProjectImport, Version7BecomesVersion8WithABackupBesideTheProject) {
   ASSERT_TRUE(ReadFileBytes(backup + "Demo.vistel", saved));
   EXPECT_EQ(saved, Design(7));
   EXPECT_TRUE(fs::exists(backup + "Demo_Code/History/old.txt"));
+  EXPECT_TRUE(fs::is_symlink(backup + "Demo.dct"));
   EXPECT_FALSE(fs::exists(Project + "Demo_Code/History"));
   EXPECT_EQ(Records, std::vector<std::string>{"  122\t0\t" + backup + "\tProject backup in:"});
   TIniFile project(Project + "Demo.vrprj");
