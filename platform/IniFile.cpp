@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/FileNames.h"
 #include "platform/Format.h"
@@ -163,6 +164,15 @@ const TIniFile::TLine* TIniFile::FindKey(const TSection& s, std::string_view key
   return nullptr;
 }
 
+std::vector<const TIniFile::TLine*> TIniFile::FirstEntries(const TSection& s) {
+  std::vector<const TLine*> lines;
+  std::unordered_set<std::string> seen;
+  for (const TLine& l : s.Lines) {
+    if (l.IsEntry && seen.insert(UpperCase(l.Key)).second) lines.push_back(&l);
+  }
+  return lines;
+}
+
 TIniFile::TLine* TIniFile::LastLine() {
   if (!FSections.empty()) {
     TSection& s = FSections.back();
@@ -252,9 +262,7 @@ void TIniFile::ReadSection(std::string_view section, TStringList& keys) const {
   keys.Clear();
   const TSection* s = FindSection(section);
   if (!s) return;
-  for (const TLine& l : s->Lines) {
-    if (l.IsEntry && FindKey(*s, l.Key) == &l) keys.Add(l.Key);
-  }
+  for (const TLine* l : FirstEntries(*s)) keys.Add(l->Key);
 }
 
 void TIniFile::ReadSections(TStringList& sections) const {
@@ -268,9 +276,7 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) c
   lines.Clear();
   const TSection* s = FindSection(section);
   if (!s) return;
-  for (const TLine& l : s->Lines) {
-    if (l.IsEntry && FindKey(*s, l.Key) == &l) lines.Add(l.Key + "=" + l.Value);
-  }
+  for (const TLine* l : FirstEntries(*s)) lines.Add(l->Key + "=" + l->Value);
 }
 
 std::vector<TIniFile::TNumberedValue> TIniFile::ReadNumberedValues(std::string_view section,
@@ -283,8 +289,9 @@ std::vector<TIniFile::TNumberedValue> TIniFile::ReadNumberedValues(std::string_v
   std::vector<TNumberedValue> values;
   const TSection* s = FindSection(section);
   if (!s) return values;
-  for (const TLine& l : s->Lines) {
-    if (!l.IsEntry || FindKey(*s, l.Key) != &l || !StartsText(prefix, l.Key)) continue;
+  for (const TLine* line : FirstEntries(*s)) {
+    const TLine& l = *line;
+    if (!StartsText(prefix, l.Key)) continue;
     const std::string_view digits = std::string_view(l.Key).substr(prefix.size());
     int32_t k = 0;
     if (digits.empty() || digits[0] < '0' || digits[0] > '9' || !TryStrToInt(digits, k) || k >= end ||

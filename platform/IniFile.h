@@ -85,6 +85,8 @@ class TIniFile {
   TSection* FindSection(std::string_view name);
   const TSection* FindSection(std::string_view name) const;
   const TLine* FindKey(const TSection& s, std::string_view key) const;
+  // The entry lines of a section that are the first of their key, in order.
+  static std::vector<const TLine*> FirstEntries(const TSection& s);
   TLine MakeLine(std::string raw) const;
   TLine* LastLine();
 
