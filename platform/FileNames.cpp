@@ -320,31 +320,43 @@ TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
 }
 
 // The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
-// name found in its parent's listing. Each folder is resolved once a run.
+// name found in its parent's listing. Each folder is resolved once a run. A loop, not recursion:
+// a path may have thousands of parts.
 const std::optional<std::string>& ResolveRunFolder(TRunLookups& run, std::string_view folder) {
-  if (const auto it = run.Folders.find(folder); it != run.Folders.end()) return it->second;
-  std::optional<std::string> resolved;
-  struct stat st {};
-  if (folder.empty() || folder == "/") {
-    resolved = std::string(folder);
-  } else if (::stat(std::string(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    resolved = std::string(folder);
-  } else {
-    const std::string_view bare = folder.substr(0, folder.size() - 1);
+  // The folders from `folder` up to the first one known or found by stat, resolved top down.
+  std::vector<std::string_view> pending;
+  const std::optional<std::string>* parent = nullptr;
+  for (std::string_view at = folder;;) {
+    if (const auto it = run.Folders.find(at); it != run.Folders.end()) {
+      parent = &it->second;
+      break;
+    }
+    struct stat st {};
+    if (at.empty() || at == "/" || (::stat(std::string(at).c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+      parent = &run.Folders.emplace(std::string(at), std::string(at)).first->second;
+      break;
+    }
+    pending.push_back(at);
+    const std::string_view bare = at.substr(0, at.size() - 1);
+    const std::size_t slash = LastSlash(bare);
+    at = slash == std::string_view::npos ? std::string_view() : bare.substr(0, slash + 1);
+  }
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    const std::string_view bare = it->substr(0, it->size() - 1);
     const std::size_t slash = LastSlash(bare);
     const std::string_view part = slash == std::string_view::npos ? bare : bare.substr(slash + 1);
-    const std::optional<std::string>& parent = ResolveRunFolder(
-        run, slash == std::string_view::npos ? std::string_view() : bare.substr(0, slash + 1));
-    if (parent && (part.empty() || part == "." || part == "..")) {
-      resolved = *parent + std::string(part) + "/";
-    } else if (parent) {
-      TRunListing& listing = ListingOf(run, *parent);
+    std::optional<std::string> resolved;
+    if (*parent && (part.empty() || part == "." || part == "..")) {
+      resolved = **parent + std::string(part) + "/";
+    } else if (*parent) {
+      TRunListing& listing = ListingOf(run, **parent);
       TRunEntry* entry = FindEntry(listing, part);
-      if (entry && TypeOf(listing, *parent, *entry) == S_IFDIR)
-        resolved = *parent + std::string(entry->Name) + "/";
+      if (entry && TypeOf(listing, **parent, *entry) == S_IFDIR)
+        resolved = **parent + std::string(entry->Name) + "/";
     }
+    parent = &run.Folders.emplace(std::string(*it), std::move(resolved)).first->second;
   }
-  return run.Folders.emplace(std::string(folder), std::move(resolved)).first->second;
+  return *parent;
 }
 
 // What the run knows of `path`: its folder as it exists (none when missing) and, for a name in

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/FileNames.h"
 #include "platform/Format.h"
@@ -163,6 +164,15 @@ const TIniFile::TLine* TIniFile::FindKey(const TSection& s, std::string_view key
   return nullptr;
 }
 
+std::vector<const TIniFile::TLine*> TIniFile::FirstEntries(const TSection& s) {
+  std::vector<const TLine*> lines;
+  std::unordered_set<std::string> seen;
+  for (const TLine& l : s.Lines) {
+    if (l.IsEntry && seen.insert(UpperCase(l.Key)).second) lines.push_back(&l);
+  }
+  return lines;
+}
+
 TIniFile::TLine* TIniFile::LastLine() {
   if (!FSections.empty()) {
     TSection& s = FSections.back();
@@ -252,9 +262,7 @@ void TIniFile::ReadSection(std::string_view section, TStringList& keys) const {
   keys.Clear();
   const TSection* s = FindSection(section);
   if (!s) return;
-  for (const TLine& l : s->Lines) {
-    if (l.IsEntry && FindKey(*s, l.Key) == &l) keys.Add(l.Key);
-  }
+  for (const TLine* l : FirstEntries(*s)) keys.Add(l->Key);
 }
 
 void TIniFile::ReadSections(TStringList& sections) const {
@@ -268,28 +276,44 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) c
   lines.Clear();
   const TSection* s = FindSection(section);
   if (!s) return;
-  for (const TLine& l : s->Lines) {
-    if (l.IsEntry && FindKey(*s, l.Key) == &l) lines.Add(l.Key + "=" + l.Value);
-  }
+  for (const TLine* l : FirstEntries(*s)) lines.Add(l->Key + "=" + l->Value);
 }
 
 std::vector<TIniFile::TNumberedValue> TIniFile::ReadNumberedValues(std::string_view section,
                                                                    std::string_view prefix) const {
+  return ReadNumberedValues(section, prefix, ReadInteger(section, "Count", 0));
+}
+
+std::vector<TIniFile::TNumberedValue> TIniFile::ReadNumberedValues(std::string_view section, std::string_view prefix,
+                                                                   int64_t end) const {
   std::vector<TNumberedValue> values;
   const TSection* s = FindSection(section);
   if (!s) return values;
-  const int32_t count = ReadInteger(section, "Count", 0);
-  for (const TLine& l : s->Lines) {
-    if (!l.IsEntry || FindKey(*s, l.Key) != &l || !StartsText(prefix, l.Key)) continue;
+  for (const TLine* line : FirstEntries(*s)) {
+    const TLine& l = *line;
+    if (!StartsText(prefix, l.Key)) continue;
     const std::string_view digits = std::string_view(l.Key).substr(prefix.size());
     int32_t k = 0;
-    if (digits.empty() || digits[0] < '0' || digits[0] > '9' || !TryStrToInt(digits, k) || k >= count ||
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9' || !TryStrToInt(digits, k) || k >= end ||
         IntToStr(k) != digits)
       continue;
     values.push_back({.Number = k, .Value = l.Value});
   }
   std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
   return values;
+}
+
+std::vector<std::string> TIniFile::ReadNumberedList(std::string_view section, std::string_view prefix,
+                                                    int64_t end) const {
+  std::vector<TNumberedValue> values = ReadNumberedValues(section, prefix, end);
+  std::vector<std::string> list;
+  for (TNumberedValue& value : values) {
+    const std::size_t position =
+        std::max(list.size(), std::min(static_cast<std::size_t>(value.Number), values.size()));
+    list.resize(position + 1);
+    list.back() = std::move(value.Value);
+  }
+  return list;
 }
 
 bool TIniFile::SectionExists(std::string_view section) const {

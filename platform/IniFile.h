@@ -59,6 +59,13 @@ class TIniFile {
   // The keys prefix + k (k in decimal, 0 <= k < the section's Count key) that the section holds,
   // in the order of k; a Count larger than the keys present costs nothing.
   std::vector<TNumberedValue> ReadNumberedValues(std::string_view section, std::string_view prefix) const;
+  // The same for 0 <= k < end, whatever the section's Count.
+  std::vector<TNumberedValue> ReadNumberedValues(std::string_view section, std::string_view prefix,
+                                                 int64_t end) const;
+  // The values of prefix + k for 0 <= k < end by position, up to the last key present. A key
+  // missing before it reads as empty, yet a gap adds no more empty entries than there are keys:
+  // a damaged number costs nothing.
+  std::vector<std::string> ReadNumberedList(std::string_view section, std::string_view prefix, int64_t end) const;
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
 
@@ -78,6 +85,8 @@ class TIniFile {
   TSection* FindSection(std::string_view name);
   const TSection* FindSection(std::string_view name) const;
   const TLine* FindKey(const TSection& s, std::string_view key) const;
+  // The entry lines of a section that are the first of their key, in order.
+  static std::vector<const TLine*> FirstEntries(const TSection& s);
   TLine MakeLine(std::string raw) const;
   TLine* LastLine();
 

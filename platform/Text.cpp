@@ -174,13 +174,30 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 }  // namespace
 
+namespace {
+
+// True when `target` (a resolved path) lies in the folder that holds `link`, or below it.
+bool InLinkFolder(const std::string& link, const std::string& target) {
+  const std::size_t slash = link.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : link.substr(0, slash);
+  char real[PATH_MAX];
+  if (!::realpath(folder.c_str(), real)) return false;
+  const std::string base = std::string(real) == "/" ? "/" : std::string(real) + "/";
+  return target.starts_with(base);
+}
+
+}  // namespace
+
 bool WriteFileBytes(const std::string& name, std::string_view bytes) {
-  // A symbolic link stays: its target gets the new bytes.
+  // A symbolic link stays: its target gets the new bytes, when it lies in the link's folder or
+  // below. A link leading elsewhere is not written through: the write fails.
   std::string path = name;
   char real[PATH_MAX];
   struct stat link {};
-  if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(name.c_str(), real))
+  if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(name.c_str(), real)) {
     path = real;
+    if (!InLinkFolder(name, path)) return false;
+  }
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) return false;

@@ -2,6 +2,8 @@
 // records of an EEPROM HEX file, then one end record.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "compiler/frontend/mcu/ConfigValues.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -111,6 +113,8 @@ void TP16P18Linker::MergeEepromHex() {
   // The file's records count from the EEPROM's upper address unless it names its own.
   if (Family() != 0 && (lines.Count() == 0 || !lines[0].starts_with(":02000004")))
     merged.Add(HexExtendedAddressRecord(upper >> 16));
+  // What each EEPROM byte was given: records may overlap only where they agree.
+  std::vector<int16_t> given(end - base, -1);
   const auto fail = [&](int line, const std::string& why) {
     Error(TLinkMessage::Text, line + 1, file, "EEPROM HEX file '" + ExtractFileName(file) + "': " + why);
   };
@@ -127,6 +131,13 @@ void TP16P18Linker::MergeEepromHex() {
       const uint32_t first = upper | record->Address;
       if (!FMcu->HasEeprom || first < base || first + record->Data.size() > end)
         return fail(i, "data at " + Hex(first) + " lies outside the EEPROM");
+      for (std::size_t k = 0; k < record->Data.size(); ++k) {
+        const uint32_t address = first + static_cast<uint32_t>(k);
+        int16_t& byte = given[address - base];
+        if (byte >= 0 && byte != record->Data[k])
+          return fail(i, "data at " + Hex(address) + " is given twice with different values");
+        byte = record->Data[k];
+      }
     }
     merged.Add(lines[i]);
   }

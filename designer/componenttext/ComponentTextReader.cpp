@@ -1,6 +1,7 @@
 #include "designer/componenttext/ComponentTextReader.h"
 
 #include <charconv>
+#include <string>
 #include <utility>
 
 #include "designer/componenttext/ComponentTextError.h"
@@ -28,7 +29,25 @@ int HexDigit(char c) {
   return -1;
 }
 
+// Far beyond any form; keeps damaged text from exhausting the stack.
+constexpr int32_t MaxNesting = 256;
+
 }  // namespace
+
+class TComponentTextReader::TNestingGuard {
+ public:
+  explicit TNestingGuard(TComponentTextReader& reader) : FReader(reader) {
+    if (FReader.FNesting >= MaxNesting)
+      FReader.Fail("Nesting deeper than " + std::to_string(MaxNesting) + " levels");
+    ++FReader.FNesting;
+  }
+  ~TNestingGuard() { --FReader.FNesting; }
+  TNestingGuard(const TNestingGuard&) = delete;
+  TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+ private:
+  TComponentTextReader& FReader;
+};
 
 TComponentTextReader::TComponentTextReader(std::string_view text) : FText(text) {}
 
@@ -98,6 +117,7 @@ TTextObject TComponentTextReader::ReadObject() {
 
 // After "object": [Name ':'] ClassName, properties, nested objects, "end".
 TTextObject TComponentTextReader::ReadObjectBody(int32_t line, int32_t column) {
+  const TNestingGuard nesting(*this);
   TTextObject object;
   object.Line = line;
   object.Column = column;
@@ -262,6 +282,7 @@ TTextValue TComponentTextReader::ReadSet() {
 }
 
 TTextValue TComponentTextReader::ReadList() {
+  const TNestingGuard nesting(*this);
   Advance();
   std::vector<TTextValue> items;
   for (;;) {
@@ -275,6 +296,7 @@ TTextValue TComponentTextReader::ReadList() {
 }
 
 TTextValue TComponentTextReader::ReadCollection() {
+  const TNestingGuard nesting(*this);
   Advance();
   std::vector<std::vector<TTextProperty>> elements;
   for (;;) {

@@ -46,11 +46,14 @@ class TComponentTextReader {
   TTextValue ReadCollection();
   TTextValue ReadBinary();
   void SkipLineEnd();
+  // Counts one more level of objects, lists or collections; fails beyond MaxNesting.
+  class TNestingGuard;
 
   std::string_view FText;
   std::size_t FPos = 0;
   int32_t FLine = 1;
   int32_t FColumn = 1;
+  int32_t FNesting = 0;
 };
 
 // The one object of a whole text: nothing but blanks may follow it.

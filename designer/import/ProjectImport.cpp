@@ -61,9 +61,7 @@ void LinkProjectFiles(const TImportRequest& request) {
   if (!project.ValueExists("Vistel", "File")) project.WriteString("Vistel", "File", request.DesignerFile);
   std::vector<std::string> files;
   for (std::string_view list : {"FILES", "HEADERS"}) {
-    const int32_t count = project.ReadInteger(list, "Count", 0);
-    for (int32_t i = 0; i < count; ++i) {
-      std::string file = project.ReadString(list, "FILE" + std::to_string(i), "");
+    for (std::string& file : project.ReadNumberedList(list, "FILE", project.ReadInteger(list, "Count", 0))) {
       const std::string lower = LowerCase(file);
       for (const TLinkedFile& linked : LinkedFiles)
         if (lower.find(linked.Part) != std::string::npos) {
@@ -146,7 +144,10 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
   const fs::path projectFolder = fs::path(request.ProjectFile).parent_path();
   TImportResult result{TKind::Imported, {}, BackupFolderOf(request, projectFolder, timeStamp)};
   fs::create_directories(result.BackupFolder, error);
-  if (!error) fs::copy(projectFolder, result.BackupFolder, fs::copy_options::recursive, error);
+  // Links are kept as links: what they lead to outside the project is not copied.
+  if (!error)
+    fs::copy(projectFolder, result.BackupFolder, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+             error);
   if (error)
     return {TKind::Failed,
             "The project could not be backed up in " + result.BackupFolder + ": " + error.message(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <fstream>
 
 #include "platform/Text.h"
@@ -47,7 +48,8 @@ std::optional<TBitmapHeader> ParseBitmapHeader(std::string_view bytes) {
     h.Width = static_cast<int32_t>(Le(bytes, 18, 4));
     const auto height = static_cast<int32_t>(Le(bytes, 22, 4));
     h.TopDown = height < 0;
-    h.Height = height < 0 ? -height : height;
+    // The largest negative height has no positive one: kept out of range, so refused.
+    h.Height = height < 0 ? (height == INT32_MIN ? INT32_MAX : -height) : height;
     h.BitCount = static_cast<int32_t>(Le(bytes, 28, 2));
     h.Compression = Le(bytes, 30, 4);
     h.Colours = Le(bytes, 46, 4);

@@ -1,9 +1,12 @@
 #include "designer/widgets/DgrImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "designer/componenttext/PropertyTable.h"
 #include "designer/project/ProjectKinds.h"
 
 namespace vel::designer {
@@ -111,19 +114,38 @@ int32_t TDgrImage::GetAngle() {
   return static_cast<int32_t>(std::nearbyint(Angle));
 }
 
+namespace {
+
+// Far beyond any screen; a value past it is damaged.
+constexpr int32_t MaxRotationCenter = 0x7FFF;
+
+int32_t RoundedCenter(double value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int32_t>(std::nearbyint(std::clamp<double>(value, -MaxRotationCenter, MaxRotationCenter)));
+}
+
+void CheckRotationCenter(int32_t value) {
+  if (value < -MaxRotationCenter || value > MaxRotationCenter)
+    throw TPropertyError("Rotation center " + std::to_string(value) + " out of range");
+}
+
+}  // namespace
+
 int32_t TDgrImage::GetRotationCenterLeft() {
-  return static_cast<int32_t>(std::nearbyint(RotationCenter().x()));
+  return RoundedCenter(RotationCenter().x());
 }
 
 int32_t TDgrImage::GetRotationCenterTop() {
-  return static_cast<int32_t>(std::nearbyint(RotationCenter().y()));
+  return RoundedCenter(RotationCenter().y());
 }
 
 void TDgrImage::SetRotationCenterLeft(int32_t value) {
+  CheckRotationCenter(value);
   MoveRotationCenter({static_cast<double>(value - GetRotationCenterLeft()), 0});
 }
 
 void TDgrImage::SetRotationCenterTop(int32_t value) {
+  CheckRotationCenter(value);
   MoveRotationCenter({0, static_cast<double>(value - GetRotationCenterTop())});
 }
 

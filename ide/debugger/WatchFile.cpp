@@ -46,15 +46,20 @@ void WriteItem(const TWatchFileItem& item, std::string& text) {
   text += "</item>\r\n";
 }
 
-TWatchFileItem ReadItem(const pugi::xml_node& node) {
-  TWatchFileItem item;
+// Far beyond any watched type; a deeper file is damaged and refused before the stack runs out.
+constexpr int32_t MaxItemDepth = 256;
+
+bool ReadItem(const pugi::xml_node& node, int32_t depth, TWatchFileItem& item) {
+  if (depth > MaxItemDepth) return false;
   item.Name = node.attribute("n").as_string();
   item.ShowType = node.attribute("r").as_int(0);
   item.Signed = node.attribute("s").as_bool(false);
   item.Expanded = node.attribute("e").as_bool(false);
   item.Index = node.attribute("i").as_int(-1);
-  for (const pugi::xml_node& child : node.children("item")) item.Children.push_back(ReadItem(child));
-  return item;
+  for (const pugi::xml_node& child : node.children("item")) {
+    if (!ReadItem(child, depth + 1, item.Children.emplace_back())) return false;
+  }
+  return true;
 }
 
 bool ReadXml(const std::string& bytes, std::vector<TWatchFileItem>& items) {
@@ -64,7 +69,11 @@ bool ReadXml(const std::string& bytes, std::vector<TWatchFileItem>& items) {
     return false;
   const pugi::xml_node root = document.child("WCH");
   if (!root) return false;
-  for (const pugi::xml_node& node : root.children("item")) items.push_back(ReadItem(node));
+  for (const pugi::xml_node& node : root.children("item")) {
+    TWatchFileItem item;
+    if (!ReadItem(node, 1, item)) return false;
+    items.push_back(std::move(item));
+  }
   return true;
 }
 
@@ -72,11 +81,13 @@ void ReadIni(const std::string& bytes, std::vector<TWatchFileItem>& items) {
   TIniFile ini;
   ini.LoadFromText(bytes);
   constexpr std::string_view section = "frmWatchValues";
-  const int32_t count = ini.ReadInteger(section, "WatchCount", 0);
-  for (int32_t k = 1; k <= count; ++k) {
+  // Items 1 to WatchCount, those whose Name the section holds.
+  const int64_t count = ini.ReadInteger(section, "WatchCount", 0);
+  for (auto& [k, name] : ini.ReadNumberedValues(section, "Name", count + 1)) {
+    if (k == 0) continue;
     const std::string n = std::to_string(k);
     TWatchFileItem item;
-    item.Name = ini.ReadString(section, "Name" + n, "");
+    item.Name = std::move(name);
     item.ShowType = ini.ReadInteger(section, "ShowType" + n, 0);
     item.Signed = ini.ReadBool(section, "Signed" + n, false);
     item.Expanded = ini.ReadBool(section, "Expanded" + n, false);

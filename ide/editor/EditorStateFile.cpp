@@ -4,6 +4,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "platform/Numbers.h"
 
 namespace vel::ide {
 
@@ -55,9 +56,8 @@ std::optional<TEditorState> LoadEditorState(const std::string& stateFolder, cons
   TEditorState state;
   state.Line = ini.ReadInteger(kPositionSection, "Line", 1);
   state.Column = ini.ReadInteger(kPositionSection, "Column", 1);
-  const int32_t count = ini.ReadInteger(kFoldedSection, "Count", 0);
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t line = ini.ReadInteger(kFoldedSection, FoldedLineKey(static_cast<std::size_t>(i)), -1);
+  for (const TIniFile::TNumberedValue& folded : ini.ReadNumberedValues(kFoldedSection, "Line")) {
+    const int32_t line = StrToIntDef(folded.Value, -1);
     if (line != -1) state.FoldedLines.push_back(line);
   }
   return state;

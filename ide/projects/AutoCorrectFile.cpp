@@ -13,11 +13,9 @@ std::vector<TAutoCorrectPair> TAutoCorrectFile::Read() const {
   std::vector<TAutoCorrectPair> pairs;
   if (!FileExists(FFileName)) return pairs;
   const TIniFile ini(ResolvePathCase(FFileName));
-  const int32_t count = ini.ReadInteger(AutoCorrectSection, "Count", 0);
-  for (int32_t n = 0; n < count; ++n) {
-    const std::string index = std::to_string(n);
-    TAutoCorrectPair pair{ini.ReadString(AutoCorrectSection, "Original" + index, ""),
-                          ini.ReadString(AutoCorrectSection, "Correction" + index, "")};
+  for (auto& [n, original] : ini.ReadNumberedValues(AutoCorrectSection, "Original")) {
+    TAutoCorrectPair pair{std::move(original),
+                          ini.ReadString(AutoCorrectSection, "Correction" + std::to_string(n), "")};
     if (!pair.Original.empty()) pairs.push_back(std::move(pair));
   }
   return pairs;

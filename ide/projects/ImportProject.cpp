@@ -32,16 +32,9 @@ namespace {
 
 constexpr int FlagWords = 15;
 
-// The "Count" entries "Value0".. of a section, as written.
+// The "Count" entries "Value0".. of a section, as written, up to the last one present.
 std::vector<std::string> ReadEntries(const TIniFile& ini, std::string_view section) {
-  std::vector<std::string> entries;
-  const int32_t count = ini.ReadInteger(section, "Count", 0);
-  for (int32_t i = 0; i < count; ++i) {
-    std::string key = "Value";
-    key += std::to_string(i);
-    entries.push_back(ini.ReadString(section, key, ""));
-  }
-  return entries;
+  return ini.ReadNumberedList(section, "Value", ini.ReadInteger(section, "Count", 0));
 }
 
 // A PIC18 register name's word: 2 x (the digit before the last character) - 2, plus 1 for a

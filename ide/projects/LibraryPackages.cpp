@@ -52,10 +52,10 @@ std::string PackageFolder(std::string_view programFolder, std::string_view packa
 
 std::vector<std::string> ReadPackageNames(std::string_view programFolder) {
   const TIniFile ini = PackagesIni(programFolder);
-  const int32_t count = ini.ReadInteger("PackageCount", "value", 0);
-  std::vector<std::string> names;
-  for (int32_t i = 1; i <= count; ++i)
-    names.push_back(ini.ReadString("Packages", "Package" + IntToStr(i), ""));
+  // Package1 to PackageCount: position 0 is dropped.
+  std::vector<std::string> names =
+      ini.ReadNumberedList("Packages", "Package", int64_t{ini.ReadInteger("PackageCount", "value", 0)} + 1);
+  if (!names.empty()) names.erase(names.begin());
   return names;
 }
 

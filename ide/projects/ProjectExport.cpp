@@ -42,8 +42,10 @@ TExportError TProjectExport::Export(const std::string& projectFile, const std::s
   std::error_code error;
   fs::create_directories(destination, error);
   if (!error)
+    // Links are copied as links: nothing they lead to outside the project is copied or followed.
     fs::copy(ExtractFilePath(ExpandFileName(projectFile)), destination,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks,
+             error);
   if (error) return TExportError::CopyFailed;
 
   const std::string copied = CopiedProjectFile(projectFile, destination);

@@ -37,13 +37,9 @@ bool ReadProjectGroup(const std::string& groupFile, TProjectGroup& group) {
   if (!ini.Load()) return false;
   const std::string folder = ExtractFilePath(ExpandFileName(groupFile));
   // Entries up to the last key present: the ones after it would all be empty.
-  group.Projects.clear();
-  for (auto& [number, value] : ini.ReadNumberedValues(ProjectsSection, "Project")) {
-    group.Projects.resize(static_cast<std::size_t>(number) + 1);
-    std::string& name = group.Projects.back();
-    name = std::move(value);
-    if (IsRelativePath(name)) name = ExpandFileName(folder + name);
-  }
+  group.Projects = ini.ReadNumberedList(ProjectsSection, "Project", ini.ReadInteger(ProjectsSection, "Count", 0));
+  for (std::string& name : group.Projects)
+    if (!name.empty() && IsRelativePath(name)) name = ExpandFileName(folder + name);
   group.ActiveIndex = ini.ReadInteger(ActiveSection, "Index", -1);
   return true;
 }

@@ -308,6 +308,11 @@ TEST_F(ResolveFixture, RunScopeAnswersAsTheFileSystem) {
       Dir.Path(),
       "/",
       "",
+      [this] {  // thousands of missing folders
+        std::string path = Dir / "dir/sub/";
+        for (int i = 0; i < 30000; ++i) path += "x/";
+        return path + "file.txt";
+      }(),
   };
   struct TAnswer {
     std::string Resolved;

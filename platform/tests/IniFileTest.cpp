@@ -247,3 +247,16 @@ TEST(IniFile, NumberedValuesFollowTheKeysPresentBelowCount) {
   EXPECT_TRUE(ini.ReadNumberedValues("NoCount", "File").empty());
   EXPECT_TRUE(ini.ReadNumberedValues("Absent", "File").empty());
 }
+
+// By position up to the last key below the end; a gap is kept, but never grows beyond the
+// number of keys present.
+TEST(IniFile, NumberedListKeepsPositionsWithinTheKeysPresent) {
+  TIniFile ini;
+  ini.LoadFromText("[L]\nValue3=d\nValue0=a\nValue1=b\nValue7=h\n[Damaged]\nValue0=a\nValue2147483646=z\n");
+  using TList = std::vector<std::string>;
+  EXPECT_EQ(ini.ReadNumberedList("L", "Value", 100), (TList{"a", "b", "", "d", "h"}));
+  EXPECT_EQ(ini.ReadNumberedList("L", "Value", 4), (TList{"a", "b", "", "d"}));
+  EXPECT_EQ(ini.ReadNumberedList("L", "Value", 0), TList{});
+  EXPECT_EQ(ini.ReadNumberedList("Damaged", "Value", int64_t{2147483647} + 1), (TList{"a", "", "z"}));
+  EXPECT_EQ(ini.ReadNumberedList("Absent", "Value", 5), TList{});
+}

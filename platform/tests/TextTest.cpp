@@ -179,6 +179,29 @@ TEST(Text, WritingThroughALinkKeepsTheLink) {
   EXPECT_EQ(bytes, "new");
 }
 
+// A link that leads out of its folder is not written through: the write fails, the link and
+// what it leads to stay as they were.
+TEST(Text, WritingThroughALinkOutOfItsFolderFails) {
+  namespace fs = std::filesystem;
+  test::TTempFolder dir;
+  ASSERT_TRUE(fs::create_directory(dir / "project"));
+  ASSERT_TRUE(fs::create_directory(dir / "project/sub"));
+  ASSERT_TRUE(WriteFileBytes(dir / "outside", "theirs"));
+  ASSERT_TRUE(WriteFileBytes(dir / "project/sub/inside", "old"));
+  fs::create_symlink(dir / "outside", dir / "project/Blink.dct");
+  fs::create_symlink("../outside", dir / "project/relative.dct");
+  fs::create_symlink("sub/inside", dir / "project/kept.dct");
+  EXPECT_FALSE(WriteFileBytes(dir / "project/Blink.dct", "mine"));
+  EXPECT_FALSE(WriteFileBytes(dir / "project/relative.dct", "mine"));
+  EXPECT_TRUE(WriteFileBytes(dir / "project/kept.dct", "new"));
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(dir / "outside", bytes));
+  EXPECT_EQ(bytes, "theirs");
+  EXPECT_TRUE(fs::is_symlink(dir / "project/Blink.dct"));
+  ASSERT_TRUE(ReadFileBytes(dir / "project/sub/inside", bytes));
+  EXPECT_EQ(bytes, "new");
+}
+
 // A rewritten file keeps its permissions, but its owner can always read it back.
 TEST(Text, RewritingKeepsPermissionsAndStaysReadable) {
   namespace fs = std::filesystem;

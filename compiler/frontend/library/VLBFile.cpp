@@ -8,6 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "compiler/frontend/symbols/Symbol.h"
 #include "platform/Text.h"
 
 namespace vel {
@@ -213,9 +214,25 @@ uint32_t Le32(const uint8_t* b) {
   return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
 }
 
+// A type kind minus 1 (0xFF for none): a code past the last kind marks a damaged file.
+void CheckTypeCode(uint8_t code) {
+  if (static_cast<uint8_t>(code + 1) > static_cast<uint8_t>(TSymbolTypeKind::_tkString)) Damaged();
+}
+
 // Inline also in the loop over all symbols, the most frequent record.
 [[gnu::always_inline]] inline std::unique_ptr<TSymbolVLBStruct> ReadSymbol(TByteReader& r) {
   const uint8_t* b = r.Take(24);
+  switch (static_cast<TVlbSymKind>(b[4])) {
+    case TVlbSymKind::Variable:
+    case TVlbSymKind::Routine:
+    case TVlbSymKind::TypedConst:
+    case TVlbSymKind::Type:
+    case TVlbSymKind::NamedType:
+      CheckTypeCode(b[5]);
+      break;
+    default:
+      break;
+  }
   const std::string_view name = r.View();
   const std::string_view name2 = r.View();
   return std::unique_ptr<TSymbolVLBStruct>(new TSymbolVLBStruct{.Flags = Le32(b),
@@ -237,6 +254,7 @@ constexpr std::size_t MinExternRecord = 8;
 
 std::unique_ptr<TExternStruct> ReadExtern(TByteReader& r) {
   const uint8_t* b = r.Take(6);
+  CheckTypeCode(b[0]);
   const std::string_view name = r.View();
   const std::string_view name2 = r.View();
   return std::unique_ptr<TExternStruct>(new TExternStruct{.TypeCode = b[0],

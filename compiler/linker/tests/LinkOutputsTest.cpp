@@ -177,6 +177,13 @@ TEST_F(LinkOutputs, EepromFileIsCheckedAndMerged) {
       {"bad checksum", "P18F4520", ":02000000AB5501\r\n", "line 1 is not a valid record", {}},
       {"outside the EEPROM", "P18F4520", ":0200000400F00A\r\n:02010000AB55FD\r\n", "data at 0xF00100 lies outside", {}},
       {"program memory", "P16F877A", ":020000000000FE\r\n", "data at 0x0000 lies outside", {}},
+      {"overlap with other data", "P18F4520", ":0200000400F00A\r\n:02000000AB55FE\r\n:01000100AA54\r\n",
+       "data at 0xF00001 is given twice with different values", {}},
+      {"overlap with the same data",
+       "P18F4520",
+       ":02000000AB55FE\r\n:0100010055A9\r\n",
+       "",
+       {":02000000AB55FE", ":0100010055A9", ":00000001FF"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -68,9 +68,14 @@ TEST(ComponentText, AcceptsOtherSpellingsOfTheSameValues) {
 }
 
 TEST(ComponentText, SyntaxErrorsNameLineAndColumn) {
+  const std::string deepObjects = [] {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "object A: TX\n";
+    return text;
+  }();
   struct TCase {
     const char* Name;
-    const char* Text;
+    std::string Text;
     int32_t Line;
     int32_t Column;
     const char* Message;
@@ -83,6 +88,15 @@ TEST(ComponentText, SyntaxErrorsNameLineAndColumn) {
       {"bad binary", "object A: TX\n  Data = {0A0}\nend", 2, 13, "Hexadecimal byte or '}' expected"},
       {"text after the object", "object A: TX\nend\nx", 3, 1, "End of text expected"},
       {"character code out of range", "object A: TX\n  S = #256\nend", 2, 10, "Character code out of range"},
+      {"objects nested too deep", deepObjects, 257, 7, "Nesting deeper than 256 levels"},
+      {"lists nested too deep", "object A: TX\n  L = " + std::string(100000, '('), 2, 262,
+       "Nesting deeper than 256 levels"},
+      {"collections nested too deep", [] {
+         std::string text = "object A: TX\n  C = ";
+         for (int i = 0; i < 100000; ++i) text += "<item C = ";
+         return text;
+       }(),
+       2, 2557, "Nesting deeper than 256 levels"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -47,6 +47,9 @@ class ProjectImport : public ::testing::Test {
 };
 
 TEST_F(ProjectImport, Version7BecomesVersion8WithABackupBesideTheProject) {
+  // A link stays a link in the backup: what it leads to outside the project is not copied.
+  WriteFileBytes(Root.Path() + "private.txt", "not the project's");
+  fs::create_symlink(Root.Path() + "private.txt", Project + "Demo.dct");
   const TImportResult result = Import(7);
   ASSERT_EQ(result.Kind, TImportResult::TKind::Imported) << result.Message;
   EXPECT_EQ(Text("Demo.vistel"),
@@ -59,6 +62,7 @@ TEST_F(ProjectImport, Version7BecomesVersion8WithABackupBesideTheProject) {
   ASSERT_TRUE(ReadFileBytes(backup + "Demo.vistel", saved));
   EXPECT_EQ(saved, Design(7));
   EXPECT_TRUE(fs::exists(backup + "Demo_Code/History/old.txt"));
+  EXPECT_TRUE(fs::is_symlink(backup + "Demo.dct"));
   EXPECT_FALSE(fs::exists(Project + "Demo_Code/History"));
   EXPECT_EQ(Records, std::vector<std::string>{"  122\t0\t" + backup + "\tProject backup in:"});
   TIniFile project(Project + "Demo.vrprj");
@@ -69,6 +73,18 @@ TEST_F(ProjectImport, Version7BecomesVersion8WithABackupBesideTheProject) {
   EXPECT_EQ(project.ReadInteger("OPENED_FILES", "Count", 0), 2);
   EXPECT_EQ(project.ReadString("OPENED_FILES", "File1", ""), "Demo_Objects.vrsc");
   EXPECT_TRUE(IsEveProject());
+  SetImportedControllerName("");
+}
+
+// A damaged count links the files there are.
+TEST_F(ProjectImport, ADamagedFileCountLinksTheFilesPresent) {
+  WriteFileBytes(Project + "Demo.vrprj",
+                 "[FILES]\r\nCount=2147483647\r\nFILE0=Demo_main.vrsc\r\n[HEADERS]\r\nCount=2147483647\r\n");
+  ASSERT_EQ(Import(7).Kind, TImportResult::TKind::Imported);
+  TIniFile project(Project + "Demo.vrprj");
+  ASSERT_TRUE(project.Load());
+  EXPECT_EQ(project.ReadInteger("OPENED_FILES", "Count", 0), 1);
+  EXPECT_EQ(project.ReadString("OPENED_FILES", "File0", ""), "Demo_main.vrsc");
   SetImportedControllerName("");
 }
 

@@ -193,6 +193,12 @@ TEST_F(DesignResources, JpegPicturesAreCopiedOrConverted) {
 TEST_F(DesignResources, AFailureLeavesTheCallersStreamAndLines) {
   std::ofstream(Path("anim.gif"), std::ios::binary) << "GIF89a";
   std::ofstream(Path("broken.bmp"), std::ios::binary) << "BMxx";
+  // A height of -2^31 (top-down) has no positive counterpart.
+  WriteBmp(Path("tall.bmp"), 24, 1, {}, {Bytes({0, 255, 0})});
+  std::fstream tall(Path("tall.bmp"), std::ios::binary | std::ios::in | std::ios::out);
+  tall.seekp(22);
+  tall << U32(0x80000000u);
+  tall.close();
   struct TCase {
     std::vector<std::string> Fonts;
     std::string Picture, Message;
@@ -200,6 +206,7 @@ TEST_F(DesignResources, AFailureLeavesTheCallersStreamAndLines) {
   const TCase cases[] = {
       {{}, "anim.gif", "anim.gif\" is neither a BMP nor a JPEG file."},
       {{}, "broken.bmp", "broken.bmp\" cannot be read as a bitmap."},
+      {{}, "tall.bmp", "tall.bmp\" cannot be read as a bitmap."},
       {{"const Bad: array[1] of byte = (", "0x1, two", ");"}, "", "holds a data item that is not a number."},
   };
   for (const TCase& c : cases) {

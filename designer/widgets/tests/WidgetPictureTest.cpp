@@ -2,10 +2,12 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "designer/canvas/RecordingCanvas.h"
+#include "designer/componenttext/PropertyTable.h"
 #include "designer/widgets/DgrEveScreenSaver.h"
 #include "designer/widgets/DgrImage.h"
 #include "designer/widgets/tests/WidgetFixture.h"
@@ -96,6 +98,10 @@ TEST(WidgetImage, RotationCentreAndPlacement) {
   EXPECT_EQ(image.GetRotationCenterLeft(), 85);
   EXPECT_EQ(image.GetRotationCenterTop(), -25);
   EXPECT_NEAR(image.RelativeRotationCenter().y(), -20, 1e-9);
+  // A damaged value is refused and the centre stays.
+  EXPECT_THROW(image.SetRotationCenterLeft(INT32_MIN), TPropertyError);
+  EXPECT_THROW(image.SetRotationCenterTop(INT32_MIN), TPropertyError);
+  EXPECT_EQ(image.GetRotationCenterLeft(), 85);
   // At the block's centre the picture stays in place at any angle.
   image.SetRelativeRotationCenter({50, 50});
   EXPECT_NEAR(image.GetRotatedLeft(), 0, 1e-9);

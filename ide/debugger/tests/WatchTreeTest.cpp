@@ -350,6 +350,27 @@ TEST(WatchFile, ReadsTheOlderForms) {
   EXPECT_EQ(WatchNotReadableText("a.wch"), "\"a.wch\" could not be opened for reading.");
 }
 
+// Damaged files: items nested 100,000 deep are refused, the items before them stay; a count
+// far beyond the keys present reads the items there are.
+TEST(WatchFile, DamagedFilesAreBounded) {
+  vel::testing::TScratchFolder folder;
+  std::string deep = "<WCH v=\"2\"><item n=\"_a\"/>";
+  for (int i = 0; i < 100000; ++i) deep += "<item n=\"_x\">";
+  for (int i = 0; i < 100000; ++i) deep += "</item>";
+  deep += "</WCH>";
+  folder.Write("deep.wch", deep);
+  std::vector<TWatchFileItem> items;
+  EXPECT_FALSE(ReadWatchFile(folder.Path() + "deep.wch", items));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].Name, "_a");
+
+  folder.Write("count.wch", "[frmWatchValues]\r\nWatchCount=2000000000\r\nName1=_a\r\nName3=_c\r\n");
+  const std::vector<TWatchFileItem> counted = ReadWatchItems(folder.Path() + "count.wch");
+  ASSERT_EQ(counted.size(), 2u);
+  EXPECT_EQ(counted[0].Name, "_a");
+  EXPECT_EQ(counted[1].Name, "_c");
+}
+
 TEST(WatchFile, WriteIntoAMissingFolderFails) {
   vel::testing::TScratchFolder folder;
   EXPECT_FALSE(SaveWatchFile(folder.Path() + "nofolder/x.wch", {}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <filesystem>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
@@ -67,6 +68,9 @@ TEST_F(ExportProject, RefusesBlankBoxesAndAMissingProject) {
 }
 
 TEST_F(ExportProject, CopiesTheFolderAndKeepsOnlyTheDefaultPaths) {
+  // A link stays a link: what it leads to outside the project is not copied.
+  Source.Write("private.txt", "not the project's");
+  std::filesystem::create_symlink(Source.Path() + "private.txt", Source.Path() + "Blink/Blink.dct");
   TfrmExportProject window(Hooks);
   window.edProject->setText(ToQ(Project));
   window.edDestination->setText(ToQ(Target.Path() + "Out"));
@@ -77,6 +81,7 @@ TEST_F(ExportProject, CopiesTheFolderAndKeepsOnlyTheDefaultPaths) {
   EXPECT_NE(Dialogs.Calls().back().Content.find("\"" + Target.Path() + "Out\""), std::string::npos);
   EXPECT_TRUE(FileExists(Target.Path() + "Out/Inc/Pins.h"));
   EXPECT_TRUE(FileExists(Target.Path() + "Out/Blink.vrsc"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Target.Path() + "Out/Blink.dct"));
   const std::string copied = ReadFileText(Target.Path() + "Out/Blink.vrprj");
   EXPECT_EQ(copied.find("/opt/custom/"), std::string::npos);
   EXPECT_EQ(copied.find("/opt/headers/"), std::string::npos);

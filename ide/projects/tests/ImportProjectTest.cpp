@@ -53,6 +53,12 @@ TEST_F(ImportProject, ReadsTheOldProjectFormat) {
   EXPECT_EQ(project->Clock, 10000000);
   EXPECT_EQ(ReadOldProject(OldProject("[DeviceClock]\nValue=8\n"), ImportProgramFolder, flags), nullptr);
   EXPECT_EQ(ReadOldProject(Folder.Path() + "none.ppp", ImportProgramFolder, flags), nullptr);
+  // Damaged counts read the entries there are.
+  project = ReadOldProject(OldProject("[Device]\nDevice=P16F887\n[DeviceFlags]\nCount=2147483647\nValue0=_CP_OFF = 1\n"
+                                      "[SearchPath]\nCount=2147483647\n[ProjectFiles]\nCount=2147483647\n"),
+                           ImportProgramFolder, flags);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(flags, (std::vector<std::string>{"_CP_OFF = 1"}));
 }
 
 TEST_F(ImportProject, AndsTheFlagsIntoTheirConfigurationWords) {

@@ -81,6 +81,9 @@ TEST(LibraryPackages, PackageNamesAndUsesFolders) {
                                                packages + "Three/Uses/"}));
   TScratchFolder empty;
   EXPECT_TRUE(ReadPackageNames(empty.Path()).empty());
+  // A damaged count reads the names there are.
+  folder.Write("Packages/packages.ini", "[PackageCount]\nvalue=2147483647\n[Packages]\nPackage1=One\n");
+  EXPECT_EQ(ReadPackageNames(folder.Path()), (std::vector<std::string>{"One"}));
 }
 
 TEST(LibraryPackages, DependenciesFromTheLastDown) {

@@ -95,6 +95,8 @@ TEST(AutoCorrectFile, SkipsPairsWithoutTypedTextAndKeepsStaleKeys) {
   EXPECT_EQ(ini.ReadString("AutoCorrect", "Original2", ""), "c");  // beyond Count
   EXPECT_EQ(TAutoCorrectFile(file).Read(), (std::vector<TAutoCorrectPair>{{"teh", "the"}}));
   EXPECT_TRUE(TAutoCorrectFile(folder.Path() + "none.ini").Read().empty());
+  folder.Write("huge.ini", "[AutoCorrect]\r\nCount=2147483647\r\nOriginal5=x\r\nCorrection5=X\r\n");
+  EXPECT_EQ(TAutoCorrectFile(folder.Path() + "huge.ini").Read(), (std::vector<TAutoCorrectPair>{{"x", "X"}}));
 }
 
 TEST(AutoCompleteFile, StoresTemplatesTrimmedWithTwoEmptyLines) {

@@ -30,6 +30,11 @@ TEST(ProjectGroupFile, KeepsOtherKeysAndReadsUpToTheLastEntry) {
   EXPECT_EQ(group.Projects, (std::vector<std::string>{"/abs/a.vrprj", "", folder.Path() + "c.vrprj"}));
   EXPECT_EQ(group.ActiveIndex, -1);
 
+  // A damaged number makes no more empty entries than there are keys.
+  WriteFileBytes(file, "[PROJECTS]\r\nCount=2147483647\r\nProject0=/a.vrprj\r\nProject2147483646=/b.vrprj\r\n");
+  ASSERT_TRUE(ReadProjectGroup(file, group));
+  EXPECT_EQ(group.Projects, (std::vector<std::string>{"/a.vrprj", "", "/b.vrprj"}));
+
   EXPECT_FALSE(WriteProjectGroup(folder.Path() + "none/g.vrgroup", {}, 0));
 }
 

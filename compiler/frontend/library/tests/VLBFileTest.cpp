@@ -230,6 +230,11 @@ TEST(VLBFile, DamagedFilesFailWithOne) {
   PutU32(unterminated, 11, symEnd - 1);
   PutU32(unterminated, 15, symEnd - 1);
   PutU32(unterminated, 19, symEnd - 1);
+  // A type code past the last type kind, in a symbol and in an extern record.
+  TVLBFile badKind = SampleLibraryModel();
+  badKind.Symbols[2]->TypeCode = 128;
+  TVLBFile badExtern = SampleLibraryModel();
+  badExtern.Externs[0]->TypeCode = 22;
   std::string straddling = good;
   PutU32(straddling, 11, symEnd - 3);  // the last symbol record crosses the section end
   const TCase cases[] = {
@@ -243,6 +248,8 @@ TEST(VLBFile, DamagedFilesFailWithOne) {
       {"truncated", good.substr(0, good.size() - 6), TVlbLoadMode::All},
       {"string without terminator", unterminated, TVlbLoadMode::Symbols},
       {"record across its section end", straddling, TVlbLoadMode::Symbols},
+      {"type kind out of range", Image(badKind), TVlbLoadMode::Symbols},
+      {"extern type kind out of range", Image(badExtern), TVlbLoadMode::Symbols},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
