@@ -186,17 +186,15 @@ bool InLinkFolder(const std::string& link, const std::string& target) {
   return target.starts_with(base);
 }
 
-}  // namespace
-
-bool WriteFileBytes(const std::string& name, std::string_view bytes) {
-  // A symbolic link stays: its target gets the new bytes, when it lies in the link's folder or
-  // below. A link leading elsewhere is not written through: the write fails.
+// A symbolic link stays: its target gets the new bytes. Unless `anyLink`, only a target in the
+// link's folder or below is written; a link leading elsewhere fails the write.
+bool WriteThroughLinks(const std::string& name, std::string_view bytes, bool anyLink) {
   std::string path = name;
   char real[PATH_MAX];
   struct stat link {};
   if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(name.c_str(), real)) {
     path = real;
-    if (!InLinkFolder(name, path)) return false;
+    if (!anyLink && !InLinkFolder(name, path)) return false;
   }
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
@@ -218,6 +216,16 @@ bool WriteFileBytes(const std::string& name, std::string_view bytes) {
   ForgetFileLookups(path);
   if (path != name) ForgetFileLookups(name);  // the link's status follows its target
   return ok;
+}
+
+}  // namespace
+
+bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+  return WriteThroughLinks(path, bytes, false);
+}
+
+bool WriteDocumentBytes(const std::string& path, std::string_view bytes) {
+  return WriteThroughLinks(path, bytes, true);
 }
 
 std::string Latin1ToUtf8(std::string_view bytes) {

@@ -50,8 +50,11 @@ std::string Joined(std::string_view head, std::string_view tail);
 
 // Whole file as bytes. Read returns false when the file cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
-// Writes to a temporary file beside the target, then renames it over the target.
+// Writes to a temporary file beside the target, then renames it over the target. A symbolic link
+// is written through only to a target in its own folder or below; any other link fails the write.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
+// The same for a document the user saves: a symbolic link is written through wherever it leads.
+bool WriteDocumentBytes(const std::string& path, std::string_view bytes);
 
 // The IDE edge: byte n <-> code point n.
 std::string Latin1ToUtf8(std::string_view bytes);

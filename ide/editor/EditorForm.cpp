@@ -189,7 +189,7 @@ bool TfrmEditor::LoadFromFile(const std::string& path) {
 }
 
 bool TfrmEditor::SaveToFile(const std::string& path) {
-  if (!WriteFileBytes(path, FSrcEditor->TextBytes())) return true;
+  if (!WriteDocumentBytes(path, FSrcEditor->TextBytes())) return true;
   FileName = path;
   SelectHighlighter();
   FSrcEditor->SetModified(false);

@@ -200,6 +200,11 @@ TEST(Text, WritingThroughALinkOutOfItsFolderFails) {
   EXPECT_TRUE(fs::is_symlink(dir / "project/Blink.dct"));
   ASSERT_TRUE(ReadFileBytes(dir / "project/sub/inside", bytes));
   EXPECT_EQ(bytes, "new");
+  // A document the user saves is written wherever its link leads; the link stays.
+  ASSERT_TRUE(WriteDocumentBytes(dir / "project/relative.dct", "saved"));
+  ASSERT_TRUE(ReadFileBytes(dir / "outside", bytes));
+  EXPECT_EQ(bytes, "saved");
+  EXPECT_TRUE(fs::is_symlink(dir / "project/relative.dct"));
 }
 
 // A rewritten file keeps its permissions, but its owner can always read it back.
