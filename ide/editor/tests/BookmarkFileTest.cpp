@@ -251,8 +251,9 @@ TEST(EditorStateFile, MissingKeysReadAsDefaults) {
 TEST(EditorStateFile, HugeCountReadsTheKeysPresent) {
   vel::testing::TScratchFolder folder;
   const std::string source = folder.Write("main.vrsc", "");
-  folder.Write("main.vrsc.ini", "[FoldedLines]\nCount=2147483647\nLine0=4\nLine2147483646=8\n");
-  const std::optional<TEditorState> state = LoadEditorState(source);
+  WriteFileBytes(EditorStateFileName(folder.Path(), source),
+                 "[FoldedLines]\nCount=2147483647\nLine0=4\nLine2147483646=8\n");
+  const std::optional<TEditorState> state = LoadEditorState(folder.Path(), source);
   ASSERT_TRUE(state.has_value());
   EXPECT_EQ(state->FoldedLines, (std::vector<int32_t>{4, 8}));
 }
