@@ -5,6 +5,7 @@
 #include <array>
 
 #include "designer/commands/CommandNames.h"
+#include "designer/display/DisplayArrange.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/properties/EventProperties.h"
 #include "designer/screens/QnScreen.h"
@@ -317,39 +318,26 @@ void TDisplayModel::DoObjectCommand(std::string_view name, TObjParam object) {
   } else if (name == cmdUpdateEventsFileChanged) {
     if (auto* list = object.As<std::vector<std::string>>()) CheckHandlerNames(*list, AskWithMessageBox);
     return;
-  } else if (!IsOneOf(name, {cmdInsertControlIntoDiagram,
-                             cmdInspectorChanged,
-                             cmdCutDiagramControls,
-                             cmdCopyDiagramControls,
-                             cmdPasteDiagramControls,
-                             cmdDiagramAfterPaintEvent,
-                             cmdSelectAllDiagramControls,
-                             cmdBringDiagramSelectedsToFront,
-                             cmdSendDiagramSelectedsToBack,
-                             cmdGroupDiagramSelecteds,
-                             cmdUngroupDiagramSelecteds,
-                             cmdAlignDiagramControlsLeft,
-                             cmdAlignDiagramControlsRight,
-                             cmdAlignDiagramControlsTop,
-                             cmdAlignDiagramControlsBottom,
-                             cmdAlignDiagramHorizontalCenters,
-                             cmdAlignDiagramVerticalCenters,
-                             cmdMakeDiagramControlsSameWidth,
-                             cmdMakeDiagramControlsSameHeight,
-                             cmdMakeDiagramControlsSameSize,
-                             cmdSpaceDiagramControlsEquivalentVertical,
-                             cmdSpaceDiagramControlsEquivalentHorizontal,
-                             cmdStickDiagramControlsVertically,
-                             cmdStickDiagramControlsHorizontally,
-                             cmdZoomDiagramIn,
-                             cmdDiagramDragDrop,
-                             cmdStopInsertingDiagramControl,
-                             cmdZoomDiagramOut,
-                             cmdDeleteControlFromDiagram,
-                             cmdGotoNextScreen,
-                             cmdGotoPreviousScreen,
-                             cmdExportScreen,
-                             cmdUpdateScreensAfterControllerChange})) {
+  } else if (!IsArrangeCommand(name) && !IsOneOf(name, {cmdInsertControlIntoDiagram,
+                                                        cmdInspectorChanged,
+                                                        cmdCutDiagramControls,
+                                                        cmdCopyDiagramControls,
+                                                        cmdPasteDiagramControls,
+                                                        cmdDiagramAfterPaintEvent,
+                                                        cmdSelectAllDiagramControls,
+                                                        cmdBringDiagramSelectedsToFront,
+                                                        cmdSendDiagramSelectedsToBack,
+                                                        cmdGroupDiagramSelecteds,
+                                                        cmdUngroupDiagramSelecteds,
+                                                        cmdZoomDiagramIn,
+                                                        cmdDiagramDragDrop,
+                                                        cmdStopInsertingDiagramControl,
+                                                        cmdZoomDiagramOut,
+                                                        cmdDeleteControlFromDiagram,
+                                                        cmdGotoNextScreen,
+                                                        cmdGotoPreviousScreen,
+                                                        cmdExportScreen,
+                                                        cmdUpdateScreensAfterControllerChange})) {
     return;
   }
   NotifyWith(std::make_unique<TCommand>(std::string(name), 0, object));
