@@ -21,25 +21,11 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainRoutines.h"
 #include "ide/shell/tests/BlinkCopy.h"
+#include "ide/shell/tests/MenuPath.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
 namespace {
-
-void Choose(TfrmMain& window, const std::vector<std::string>& path) {
-  window.Actions().UpdateAll();  // as the idle loop does
-  QList<QAction*> items = window.menuBar()->actions();
-  QAction* found = nullptr;
-  for (const std::string& caption : path) {
-    found = nullptr;
-    for (QAction* item : items)
-      if (FromQ(item->text()) == caption) found = item;
-    ASSERT_NE(found, nullptr) << caption;
-    if (found->menu() != nullptr) items = found->menu()->actions();
-  }
-  ASSERT_TRUE(found->isEnabled()) << path.back();
-  found->trigger();
-}
 
 class DockPlaces : public ::testing::Test {
  protected:
@@ -64,8 +50,8 @@ TEST_F(DockPlaces, BottomWindowsAreTabsOfTheMessagesWindowAtItsWidth) {
   ASSERT_NE(editor, nullptr);
   editor->Analysed = false;
   editor->Timer1Timer();
-  Choose(*window, {"&View", "Messages"});
-  Choose(*window, {"&View", "Routine List"});
+  testing::ChooseMenuItem(*window, {"&View", "Messages"});
+  testing::ChooseMenuItem(*window, {"&View", "Routine List"});
   QDockWidget* routines = window->Routines().RoutineListDock();
   QDockWidget* results = window->findChild<QDockWidget*>("FindResultsDock");
   ASSERT_NE(results, nullptr);

@@ -23,6 +23,7 @@
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/tests/BlinkCopy.h"
+#include "ide/shell/tests/MenuPath.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
@@ -59,20 +60,7 @@ class InterruptAssistantBuild : public ::testing::TestWithParam<TDeviceCase> {
     Window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/", {Folder.Path() + "Blink.vrprj"});
     Window->show();
   }
-  void Choose(const std::vector<std::string>& path) const {
-    Window->Actions().UpdateAll();  // as the idle loop does
-    QList<QAction*> items = Window->menuBar()->actions();
-    QAction* found = nullptr;
-    for (const std::string& caption : path) {
-      found = nullptr;
-      for (QAction* item : items)
-        if (FromQ(item->text()) == caption) found = item;
-      ASSERT_NE(found, nullptr) << caption;
-      if (found->menu() != nullptr) items = found->menu()->actions();
-    }
-    ASSERT_TRUE(found->isEnabled()) << path.back();
-    found->trigger();
-  }
+  void Choose(const std::vector<std::string>& path) const { testing::ChooseMenuItem(*Window, path); }
 
   vel::testing::TScratchFolder Folder;
   testing::TRecordingDialogs Dialogs;

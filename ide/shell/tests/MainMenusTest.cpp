@@ -15,6 +15,7 @@
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMenus.h"
+#include "ide/shell/tests/MenuPath.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -33,16 +34,7 @@ class MainMenus : public ::testing::Test {
   }
   // The menu item at the end of the caption path, from the main menu or the given menu.
   static QAction* Item(const std::vector<std::string>& path, QMenu* menu = nullptr) {
-    QList<QAction*> items = menu != nullptr ? menu->actions() : Window->menuBar()->actions();
-    QAction* found = nullptr;
-    for (const std::string& caption : path) {
-      found = nullptr;
-      for (QAction* item : items)
-        if (FromQ(item->text()) == caption) found = item;
-      if (found == nullptr) return nullptr;
-      if (found->menu() != nullptr) items = found->menu()->actions();
-    }
-    return found;
+    return testing::MenuItem(menu != nullptr ? menu->actions() : Window->menuBar()->actions(), path);
   }
   static std::vector<std::string> Captions(const QMenu& menu) {
     std::vector<std::string> captions;

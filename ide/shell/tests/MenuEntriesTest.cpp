@@ -18,6 +18,7 @@
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/tests/BlinkCopy.h"
+#include "ide/shell/tests/MenuPath.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
@@ -52,19 +53,6 @@ std::string SilentEntries(TfrmMain& window) {
   return listed;
 }
 
-QAction* MenuItem(TfrmMain& window, const std::vector<std::string>& path) {
-  QList<QAction*> items = window.menuBar()->actions();
-  QAction* found = nullptr;
-  for (const std::string& caption : path) {
-    found = nullptr;
-    for (QAction* item : items)
-      if (FromQ(item->text()) == caption) found = item;
-    if (found == nullptr) return nullptr;
-    if (found->menu() != nullptr) items = found->menu()->actions();
-  }
-  return found;
-}
-
 class MenuEntries : public ::testing::Test {
  protected:
   vel::testing::TScratchFolder Folder;
@@ -88,7 +76,7 @@ TEST_F(MenuEntries, ViewListsWindowsAndFiles) {
   std::unique_ptr<TfrmMain> window = OpenBlinkCopy(Folder.Path());
   window->show();
   window->Actions().UpdateAll();
-  QAction* windows = MenuItem(*window, {"&View", "Win&dows"});
+  QAction* windows = testing::MenuItem(*window, {"&View", "Win&dows"});
   ASSERT_NE(windows, nullptr);
   ASSERT_NE(windows->menu(), nullptr);
   emit windows->menu()->aboutToShow();
@@ -102,7 +90,7 @@ TEST_F(MenuEntries, ViewListsWindowsAndFiles) {
   QDockWidget* files = window->Docking().Page("Files");
   ASSERT_NE(files, nullptr);
   const bool shown = files->isVisible();
-  QAction* entry = MenuItem(*window, {"&View", "Files"});
+  QAction* entry = testing::MenuItem(*window, {"&View", "Files"});
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isEnabled());
   entry->trigger();
@@ -141,13 +129,7 @@ class BuildAllProjects : public MenuEntries {
         lines.push_back(status.RowMessage(row)->Text.substr(0, status.RowMessage(row)->Text.find(':')));
     return lines;
   }
-  void Choose(const std::vector<std::string>& path) const {
-    Window->Actions().UpdateAll();
-    QAction* item = MenuItem(*Window, path);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
-    item->trigger();
-  }
+  void Choose(const std::vector<std::string>& path) const { testing::ChooseMenuItem(*Window, path); }
 
   std::unique_ptr<TfrmMain> Window;
 };
@@ -162,7 +144,7 @@ TEST_F(BuildAllProjects, BuildsEveryProjectInGroupOrderAndReportsEach) {
   EXPECT_NE(log.find("303"), std::string::npos) << log;
   EXPECT_EQ(log.find("Finished successfully"), std::string::npos) << "one project's lines only";
   Window->Actions().UpdateAll();
-  EXPECT_FALSE(MenuItem(*Window, {"Build", "Stop Build All"})->isEnabled());
+  EXPECT_FALSE(testing::MenuItem(*Window, {"Build", "Stop Build All"})->isEnabled());
 }
 
 TEST_F(BuildAllProjects, StopsAfterTheProjectBeingBuilt) {
@@ -172,7 +154,7 @@ TEST_F(BuildAllProjects, StopsAfterTheProjectBeingBuilt) {
   EXPECT_EQ(Finished(), std::vector<std::string>{"Finished successfully"});
   EXPECT_FALSE(FileExists(Folder.Path() + "b/Blink.log"));
   Window->Actions().UpdateAll();
-  EXPECT_TRUE(MenuItem(*Window, {"Build", "Build All Projects"})->isEnabled());
+  EXPECT_TRUE(testing::MenuItem(*Window, {"Build", "Build All Projects"})->isEnabled());
 }
 
 }  // namespace
