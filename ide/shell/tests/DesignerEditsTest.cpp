@@ -279,7 +279,12 @@ TEST_F(DesignerEdits, AScreenWithEveryWidgetIsNotPaintedWhileIdle) {
       }
     ASSERT_EQ(Screen().ObjectCount(), placed);
     TPaintCounter paints(*Screen().viewport());
-    Idle(300);
+    // The placed widgets are drawn, until a quiet stretch (a slow machine takes longer).
+    for (int quiet = 0, stretch = 0; quiet == 0 && stretch < 20; ++stretch) {
+      const int before = paints.Count;
+      Idle(300);
+      quiet = paints.Count > 0 && paints.Count == before ? 1 : 0;
+    }
     EXPECT_GT(paints.Count, 0) << "the placed widgets are drawn";
     paints.Count = 0;
     Idle(1000);
