@@ -126,6 +126,14 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
     const std::string text = ReadFile(project / "Blink.vrsc");
     int lineStart = 0;
     for (int line = 1; line < 10; ++line) lineStart = static_cast<int>(text.find('\n', static_cast<std::size_t>(lineStart))) + 1;
+    // A pause may leave the session on line 10 already: a step leaves it first, so that F6 must
+    // run to come back there.
+    const TAccessible onLine = run.WaitFor("text", "Blink.vrsc");
+    if (onLine.CaretOffset() == lineStart) {
+      const std::string before = ShownProgramCounter(run);
+      x.Press("F8");
+      WaitUntil([&] { return ShownProgramCounter(run) != before; }, DebugStepWait);
+    }
     const std::string stepped = ShownProgramCounter(run);
     if (!ClickGutter(run, x, 10)) {
       ok = Fail("the editor shows no place for line 10");
