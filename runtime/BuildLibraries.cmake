@@ -14,16 +14,25 @@ foreach(source IN LISTS SOURCES)
 endforeach()
 list(REMOVE_DUPLICATES names)
 
-# A program that uses nothing: loading the device's system libraries compiles them.
+# A program that uses nothing, linked with every unit as a library: loading the device's system
+# libraries and the units compiles them (a unit a later one uses is compiled on the way).
 set(scratch ${OUT}/.build)
 file(MAKE_DIRECTORY ${scratch})
 file(WRITE ${scratch}/RuntimeBuild.vrsc "program RuntimeBuild;\nbegin\nend.\n")
-execute_process(COMMAND ${TALLIX} -P${DEVICE} -FO8 -ANL -SP${scratch}/ RuntimeBuild.vrsc
+set(libraries)
+foreach(name IN LISTS names)
+  get_filename_component(bare ${name} NAME_WE)
+  list(APPEND libraries ${bare}.vlb)
+endforeach()
+execute_process(COMMAND ${TALLIX} -P${DEVICE} -FO8 -ANL -SP${scratch}/ RuntimeBuild.vrsc ${libraries}
   WORKING_DIRECTORY ${scratch} OUTPUT_VARIABLE output ERROR_VARIABLE output)
 file(REMOVE_RECURSE ${scratch})
 
 foreach(name IN LISTS names)
   string(FIND "${output}" "${OUT}/${name}\tCompiled Successfully" at)
+  if(at LESS 0)
+    string(FIND "${output}" "\t${name}\tHint: Unit \"${name}\" has been recompiled" at)
+  endif()
   get_filename_component(bare ${name} NAME_WE)
   if(at LESS 0 OR NOT EXISTS ${OUT}/${bare}.vlb)
     message(FATAL_ERROR "${name} did not compile for ${DEVICE}:\n${output}")
