@@ -1,0 +1,80 @@
+// Test helper: what a MIPI-DCS display controller (ILI9341, SSD1963) makes of a recorded bus:
+// column address 0x2A and page address 0x2B set the window, memory write 0x2C fills it row by
+// row with the pixel words that follow, two bytes each (high first) on an 8-bit bus, one
+// transfer each on a 16-bit bus.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/DisplayBus.h"
+
+namespace vel::testing {
+
+struct TMemoryWrite {
+  int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  std::vector<uint16_t> Pixels;
+  bool Covers(int x1, int y1, int x2, int y2) const { return X1 == x1 && Y1 == y1 && X2 == x2 && Y2 == y2; }
+};
+
+// The memory writes of the records, in order.
+inline std::vector<TMemoryWrite> MemoryWrites(const std::vector<TBusRecord>& records, bool wideBus) {
+  std::vector<TMemoryWrite> writes;
+  int command = -1;
+  std::vector<uint16_t> params;
+  int window[4] = {0, 0, 0, 0};
+  bool highByte = true;
+  uint16_t pending = 0;
+  for (const TBusRecord& r : records) {
+    if (r.Kind == TBusKind::Command) {
+      command = r.Value & 0xFF;
+      params.clear();
+      highByte = true;
+      if (command == 0x2C) writes.push_back({window[0], window[2], window[1], window[3], {}});
+      continue;
+    }
+    if (r.Kind != TBusKind::Data) continue;
+    if (command == 0x2C) {
+      if (wideBus) {
+        writes.back().Pixels.push_back(r.Value);
+      } else if (highByte) {
+        pending = static_cast<uint16_t>(r.Value << 8);
+        highByte = false;
+      } else {
+        writes.back().Pixels.push_back(static_cast<uint16_t>(pending | (r.Value & 0xFF)));
+        highByte = true;
+      }
+      continue;
+    }
+    params.push_back(r.Value & 0xFF);
+    if ((command == 0x2A || command == 0x2B) && params.size() == 4) {
+      const int at = command == 0x2A ? 0 : 2;
+      window[at] = params[0] << 8 | params[1];
+      window[at + 1] = params[2] << 8 | params[3];
+    }
+  }
+  return writes;
+}
+
+// The screen after the writes, each pixel -1 until written.
+class TFrame {
+ public:
+  TFrame(int width, int height) : FWidth(width), FPixels(static_cast<std::size_t>(width * height), -1) {}
+
+  void Apply(const TMemoryWrite& w) {
+    std::size_t k = 0;
+    for (int y = w.Y1; y <= w.Y2; ++y)
+      for (int x = w.X1; x <= w.X2 && k < w.Pixels.size(); ++x) Set(x, y, w.Pixels[k++]);
+  }
+  int At(int x, int y) const { return FPixels[static_cast<std::size_t>(y * FWidth + x)]; }
+
+ private:
+  void Set(int x, int y, uint16_t value) {
+    if (x >= 0 && x < FWidth && y >= 0 && static_cast<std::size_t>(y * FWidth + x) < FPixels.size())
+      FPixels[static_cast<std::size_t>(y * FWidth + x)] = value;
+  }
+  int FWidth;
+  std::vector<int> FPixels;
+};
+
+}  // namespace vel::testing
