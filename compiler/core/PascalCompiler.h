@@ -288,7 +288,9 @@ class TPascalCompiler {
   void AddNameOffset(TSymbol* symbol, int32_t delta);
   TSymbol* RootOwner(TSymbol* symbol);
   TSymbolList* MemberList(TSymbol* symbol);
-  TSymbol* IndexTypeFor(TSymbol* array);
+  // `byReference`: the array is reached through a parameter passed by reference (the array type
+  // itself does not say so).
+  TSymbol* IndexTypeFor(TSymbol* array, bool byReference = false);
   // Derived symbols naming part of a directly addressed variable.
   TSymbol* NewElementSymbol(TSymbol* array, int32_t index);
   TSymbol* NewFieldSymbol(TSymbol* record, TSymbol* member, int32_t offset);

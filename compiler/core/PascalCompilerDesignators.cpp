@@ -55,7 +55,7 @@ TSymbolList* TPascalCompiler::MemberList(TSymbol* symbol) {
   return nullptr;
 }
 
-TSymbol* TPascalCompiler::IndexTypeFor(TSymbol* array) {
+TSymbol* TPascalCompiler::IndexTypeFor(TSymbol* array, bool byReference) {
   if (!array || !array->ArrayPart) return nullptr;
   TSymbol* type = NewOwnedSymbol();
   const int32_t low = array->ArrayPart->Low();
@@ -63,7 +63,7 @@ TSymbol* TPascalCompiler::IndexTypeFor(TSymbol* array) {
   const int64_t elementSize = array->TypeLink ? std::max(array->TypeLink->Size, 1) : 1;
   const int64_t offset = (int64_t{high} - low) * elementSize;
   K kind = K::_tkInteger;
-  if (array->ByReference && array->ArrayPart->Count() == 0 && array->TypeLink &&
+  if ((array->ByReference || byReference) && array->ArrayPart->Count() == 0 && array->TypeLink &&
       array->TypeLink->TypeKind == K::_tkChar) {
     kind = McuFamily(FMcu) == 2 ? K::_tkWord : K::_tkByte;
   } else if (low >= 0) {
@@ -337,7 +337,7 @@ TSymbol* TPascalCompiler::ParseArrayIndex(TSymbol* array) {
   try {
     TSymbol* arrayType = FindArrayType(array);
     TSymbol* expected = NewTempSymbol();
-    if (TSymbol* indexType = IndexTypeFor(arrayType)) expected->CopyTypeFrom(*indexType);
+    if (TSymbol* indexType = IndexTypeFor(arrayType, array->ByReference)) expected->CopyTypeFrom(*indexType);
     PushExpressionContext(expected);
     TSymbol* index = ParseRelation(expected);
     if (index) index = CheckArrayIndex(array, arrayType, index);
@@ -367,9 +367,12 @@ TSymbol* TPascalCompiler::CheckArrayIndex(TSymbol* array, TSymbol* arrayType, TS
   TSymbol* low = NewIntegerConstant(bounds.Low());
   TSymbol* reduced = nullptr;
   CompileSub(reduced, index, low);
-  if (!reduced || bounds.Low() >= 0 || !IsIntegralKind(reduced->TypeKind)) return reduced;
+  if (!reduced || !IsIntegralKind(reduced->TypeKind)) return reduced;
+  if (bounds.Low() >= 0 && reduced->EffectiveSize >= reduced->Size) return reduced;
   // Below a negative low bound the reduced index is never negative but may not fit the signed
-  // width it was computed in (-80..80 gives 0..160): it goes on unsigned, in that width.
+  // width it was computed in (-80..80 gives 0..160): it goes on unsigned, in that width. An index
+  // narrowed to the index type holds only that many bytes (its upper bytes are never written):
+  // it goes on in that width too.
   TSymbol* offset = NewTempSymbol();
   const int32_t width = std::min(reduced->Size, reduced->EffectiveSize);
   offset->SetTypeKind(UnsignedTypeForSize(width));
