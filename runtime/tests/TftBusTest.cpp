@@ -276,9 +276,11 @@ TEST(TftControllers, EightBitBus) {
                {{"TFT_Init", kHx8347d.First, kHx8347d.Contains, kHx8347d.Last},
                 kHx8347d,
                 kIli9341,
-                {"SSD1963_8Bit, its backlight, then nothing on the bus once Set_Active took it over",
+                {"SSD1963_8Bit, a dot of red and blue, its backlight, then nothing on the bus once Set_Active "
+                 "took it over",
                  {0x01},
                  {{0xE2, 0x1D, 0x02, 0x54}, {0xB0, 0x20, 0x00, 0x01, 0xDF, 0x01, 0x0F, 0x00}, {0xF0, 0x00}, {0x29},
+                  {0x2A, 0, 2, 0, 2}, {0x2B, 0, 3, 0, 3}, {0x2C, 0xF8, 0x00, 0xF8},
                   {0xBE, 0x0E, 128, 0x01, 0xFF, 0x00, 0x00}},
                  {0xD0, 0x0D}}});
 }
