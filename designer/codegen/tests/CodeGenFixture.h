@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/codegen/CodeGenerator.h"
+#include "designer/codegen/tests/BaseOnlyGenerator.h"
 #include "designer/componenttext/ClassRegistry.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/tests/HardwareFixture.h"
@@ -20,20 +20,6 @@
 #include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer::testing {
-
-// The base class's behaviour alone: every unit is empty.
-class TBaseOnlyGenerator final : public TCodeGeneratorAbstract {
- public:
-  TBaseOnlyGenerator() { FCommentPrefix = "//"; }
-  TStringList GenerateTypes() override { return {}; }
-  TStringList GenerateObjects() override { return {}; }
-  TStringList GenerateDriver() override { return {}; }
-  TStringList GenerateEventsCode(const TStringList&) override { return {}; }
-  TStringList GenerateMain() override { return {}; }
-  std::optional<TStringList> GenerateResources() override { return std::nullopt; }
-  std::optional<TStringList> GenerateResourcesHeader() override { return std::nullopt; }
-  std::optional<std::string> GenerateBinaryResources() override { return std::nullopt; }
-};
 
 class CodeGenFixture : public ::testing::Test {
  protected:
