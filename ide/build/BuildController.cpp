@@ -129,8 +129,10 @@ int TBuildController::DoBuild(bool library, bool rebuild, bool clearMessages, bo
   if (const std::vector<std::string> refusal =
           BuildRefusal ? BuildRefusal(*project) : std::vector<std::string>();
       !refusal.empty()) {
+    LogStartLine = FMessages.LogLines().size();
     for (const std::string& record : refusal) AddCompilerMessage(record);
     AddFinishedWithErrors(project->ProjectFileName);
+    SaveBuildLog();
     return 1;
   }
   if (AddRecentDevice) AddRecentDevice(UpperCase(project->DeviceName));

@@ -73,7 +73,13 @@ TEST_F(DesignerReport, BadNamesStopGenerationAndBuild) {
   const TfrmBuildStatus& status = generation.Window->BuildStatus();
   for (int row = 0; row < status.RowCount(); ++row)
     EXPECT_NE(status.RowMessage(row)->Number, CommandLineNumber) << "the compiler was started";
-  EXPECT_EQ(Snapshot(generation.Folder.Path()), before);
+  // The build log is the only file written.
+  auto after = Snapshot(generation.Folder.Path());
+  const std::string log = after[generation.Folder.Path() + "Demo.log"];
+  EXPECT_NE(log.find("Object name \"begin\" on screen Main is a reserved word"), std::string::npos) << log;
+  EXPECT_NE(log.find("Finished (with errors)"), std::string::npos) << log;
+  after.erase(generation.Folder.Path() + "Demo.log");
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
