@@ -124,6 +124,8 @@ class TCodeGeneratorAbstract {
   bool IsArmOrPic32Target() const;
   bool IsStm32Board() const;
   bool GetBoardCustomTftRoutinesFlag() const;
+  // The board is one of the maker's development boards (its board file says so).
+  bool IsBoardInMakerTable() const;
 
   // What this generation found wrong; emitters add to it.
   TGenerationReport& Report() { return FReport; }

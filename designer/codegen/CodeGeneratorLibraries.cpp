@@ -95,6 +95,11 @@ bool TCodeGeneratorAbstract::GetBoardCustomTftRoutinesFlag() const {
   return board != nullptr && board->CustomTftRoutines;
 }
 
+bool TCodeGeneratorAbstract::IsBoardInMakerTable() const {
+  const TBoard* board = ActiveBoard();
+  return board != nullptr && board->MakerBoard;
+}
+
 std::string TCodeGeneratorAbstract::GetCodeQualifier(TLanguage) const {
   return ArchitectureIn(ActiveBoard(), {_arDsPIC, _arAVR}) ? "code; far;" : "code;";
 }

@@ -7,8 +7,10 @@
 #include "designer/codegen/ObjTypeTable.h"
 #include "designer/componenttext/ClassRegistry.h"
 #include "designer/componenttext/PropertyTable.h"
+#include "designer/properties/BoundsProperty.h"
 #include "designer/properties/EventProperties.h"
 #include "designer/properties/FlagProperties.h"
+#include "designer/properties/ImageProperties.h"
 #include "designer/properties/StaticProperty.h"
 #include "designer/properties/TextProperty.h"
 #include "designer/properties/VerticalTextProperty.h"
@@ -270,6 +272,14 @@ bool IsVerticalText(TDiagramControl& object) {
   auto* text = Interface<IQnTextProperty>(object);
   auto* vertical = Interface<IQnVerticalTextProperty>(object);
   return text != nullptr && vertical != nullptr && vertical->GetVerticalText();
+}
+
+bool GetImageObjectInterfaces(TDiagramControl& object, IQnBoundsProperty*& bounds, IQnImageProperties*& image,
+                              IQnImageTransformProperty*& transform) {
+  bounds = Interface<IQnBoundsProperty>(object);
+  image = Interface<IQnImageProperties>(object);
+  transform = Interface<IQnImageTransformProperty>(object);
+  return bounds != nullptr && image != nullptr;
 }
 
 }  // namespace vel::designer

@@ -12,6 +12,9 @@ namespace vel::designer {
 
 class TDiagramControl;
 class TQnScreen;
+class IQnBoundsProperty;
+class IQnImageProperties;
+class IQnImageTransformProperty;
 
 enum class TObjTypes : uint8_t {
   _otUnknown = 0,
@@ -114,5 +117,8 @@ bool HasEventHandler(const TQnScreen& screen, int32_t kind);
 std::string GetScreenAnimationObjectName(const TQnScreen* screen);
 bool UsesInsetTextArea(TDiagramControl& object);
 bool IsVerticalText(TDiagramControl& object);
+// True when the object has bounds and picture properties; the transform is nullptr without one.
+bool GetImageObjectInterfaces(TDiagramControl& object, IQnBoundsProperty*& bounds, IQnImageProperties*& image,
+                              IQnImageTransformProperty*& transform);
 
 }  // namespace vel::designer

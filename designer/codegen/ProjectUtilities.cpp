@@ -195,6 +195,14 @@ bool CopyFolder(std::string_view source, std::string_view destination, std::stri
   return true;
 }
 
+std::string GetDeviceVendorLink(std::string_view) {
+  return {};
+}
+
+std::string GetMultimediaBoardLink() {
+  return {};
+}
+
 std::string GetCompilerProductLink(std::string_view) {
   return {};
 }

@@ -50,7 +50,9 @@ bool CopyFolder(std::string_view source, std::string_view destination, std::stri
                 bool recurse, bool flatten, bool clearReadOnly);
 
 // Web links written into generated file headers; this environment keeps no tables of them.
+std::string GetDeviceVendorLink(std::string_view deviceName);
 std::string GetCompilerProductLink(std::string_view productTitle);
 std::string GetBoardLink(std::string_view boardName);
+std::string GetMultimediaBoardLink();
 
 }  // namespace vel::designer

@@ -37,6 +37,30 @@ std::string ReplaceFileNameMark(std::string_view line, std::string_view fileName
   return result.append(line.substr(from));
 }
 
+std::string GetGradientStyleName(TGradientKind direction, std::string_view prefix) {
+  std::string_view suffix = "_BRUSH_GR_TOP_TO_BOTTOM";
+  switch (direction) {
+    case TGradientKind::grBottomTop:
+      suffix = "_BRUSH_GR_BOTTOM_TO_TOP";
+      break;
+    case TGradientKind::grLeftRight:
+      suffix = "_BRUSH_GR_LEFT_TO_RIGHT";
+      break;
+    case TGradientKind::grRightLeft:
+      suffix = "_BRUSH_GR_RIGHT_TO_LEFT";
+      break;
+    case TGradientKind::grLeftTop:
+      suffix = "_BRUSH_GR_TOP_LEFT_DIAGONAL";
+      break;
+    case TGradientKind::grRightBottom:
+      suffix = "_BRUSH_GR_BOTTOM_RIGHT_DIAGONAL";
+      break;
+    default:
+      break;
+  }
+  return "_" + std::string(prefix) + std::string(suffix);
+}
+
 void AddCheckTPCall(bool enabled, TStringList& lines) {
   const std::string call = std::string(8, ' ') + (enabled ? "Check_TP();" : "//Check_TP();");
   for (int i = 0; i + 1 < lines.Count(); ++i)

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "designer/properties/PropertyTypes.h"
 #include "platform/StringList.h"
 
 namespace vel::designer {
@@ -19,6 +20,9 @@ std::string ReplaceFileNameMark(std::string_view line, std::string_view fileName
 // Puts eight blanks + "Check_TP();" (or "//Check_TP();" when not enabled) over the first line but
 // the last that calls Check_TP(), or after the lines when none does and one calls Start_TP().
 void AddCheckTPCall(bool enabled, TStringList& lines);
+// "_" + prefix + the brush constant of the widget's gradient direction (top to bottom for the
+// directions without one of their own).
+std::string GetGradientStyleName(TGradientKind direction, std::string_view prefix);
 inline std::string BoolToDigit(bool value) {
   return value ? "1" : "0";
 }

@@ -65,6 +65,12 @@ TEST_F(DeclarationBlocksTest, QuotedTexts) {
         TCase{"", "''"}, TCase{"ab'", "'ab' + Chr(39)"}, TCase{"a''b", "'a' + Chr(39) + Chr(39) + 'b'"}})
     EXPECT_EQ(QuoteStringLiteral(c.Text), c.Quoted) << c.Text;
   EXPECT_EQ(ReplaceFileNameMark("Open(%file_name, %FILE_NAME)", "Demo.RES"), "Open(Demo.RES, Demo.RES)");
+  for (const auto& [direction, name] :
+       {std::pair{TGradientKind::grLeftTop, "_FT812_BRUSH_GR_TOP_LEFT_DIAGONAL"},
+        {TGradientKind::grRightBottom, "_FT812_BRUSH_GR_BOTTOM_RIGHT_DIAGONAL"},
+        {TGradientKind::grRightLeft, "_FT812_BRUSH_GR_RIGHT_TO_LEFT"},
+        {TGradientKind::grInOut, "_FT812_BRUSH_GR_TOP_TO_BOTTOM"}})
+    EXPECT_EQ(GetGradientStyleName(direction, "FT812"), name);
 }
 
 TEST_F(DeclarationBlocksTest, CheckTPCallTakesTheFirstCallButTheLast) {
