@@ -16,6 +16,7 @@
 #include "designer/main/EditorModel.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
+#include "designer/screens/QnScreen.h"
 
 namespace vel::designer {
 

@@ -7,6 +7,7 @@
 
 #include "designer/codegen/ProjectUtilities.h"
 #include "designer/codegen/tests/CodeGenFixture.h"
+#include "designer/hardware/BoardXml.h"
 #include "platform/FileNames.h"
 
 namespace vel::designer::testing {
@@ -49,6 +50,14 @@ TEST_F(ProjectUtilitiesTest, DesignerFileOfAProjectLeavesTheCurrentFolder) {
   Hardware.Write("None.vrprj", "[Vistel]\r\n");
   EXPECT_EQ(GetVistelFileOfProject(Hardware.File("None.vrprj")), "");
   EXPECT_EQ(GetCurrentDir(), cwd);
+  const std::string design =
+      Hardware.Write("Demo.vistel",
+                     "object Screen1: TQnDiagram\r\nend\r\nPROJECT_INFO_START\r\n  VERSION = 7\r\n"
+                     "PROJECT_INFO_END\r\n");
+  EXPECT_EQ(GetProjectFileVersion(design), 7);
+  EXPECT_THROW(
+      GetProjectFileVersion(Hardware.Write("Old.vistel", "PROJECT_INFO_START\r\nPROJECT_INFO_END\r\n")),
+      EConvertError);
 }
 
 TEST_F(ProjectUtilitiesTest, CopyFolderCopiesNewerFilesAndClearsReadOnly) {
