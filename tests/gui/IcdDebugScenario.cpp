@@ -1,7 +1,8 @@
 // A program built for the in-circuit debugger and programmed (as the settings remember), debugged
 // on the stand-in target: "ICD Debug" chooses the in-circuit debugger, F9 starts the session on
 // the target, which halts on the first line, F8 steps over it, the EEPROM window reads the
-// target's EEPROM, the code window the program's first word, Ctrl+F2 stops.
+// target's EEPROM, the code window the program's first word, the window still fits the screen
+// with both, Ctrl+F2 stops.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "tests/gui/Scenarios.h"
 
@@ -176,6 +178,17 @@ bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
   const std::string firstWord = FirstProgramWord(folder / "OnTarget.hex");
   if (ok && firstWord.empty()) ok = Fail("the HEX file holds no word at address 0");
   if (ok) ok = ReadsIntoTheWindow(run, context.X, "CODE Window", "CODE Watch", "Read Code", firstWord);
+  if (ok) {
+    // With both windows added the main window still fits the screen: its status bar shows whole.
+    context.X.Screenshot("icd-debug-windows");
+    int x = 0, y = 0, width = 0, height = 0;
+    statusBar.Refresh();
+    if (!statusBar.Extents(x, y, width, height))
+      ok = Fail("the status bar has no place on the screen");
+    else if (y < 0 || y + height > context.X.ScreenHeight() || x + width > context.X.ScreenWidth())
+      ok = Fail("the status bar lies past the screen's edge: " + std::to_string(x) + "," + std::to_string(y) +
+                " " + std::to_string(width) + "x" + std::to_string(height));
+  }
   if (ok) {
     context.X.Press("F2", true);
     if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }, IcdWait))
