@@ -281,9 +281,7 @@ void TfrmMain::FormShow() {
 // bar past the screen's edge.
 void TfrmMain::KeepOnScreen() {
   const QScreen* shown = screen();
-  if (shown == nullptr || !isVisible() ||
-      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) != 0)
-    return;
+  if (shown == nullptr || !isVisible() || isMaximized() || isFullScreen() || isMinimized()) return;
   const QRect room = shown->availableGeometry();
   const QRect frame = frameGeometry();
   if (room.contains(frame)) return;
