@@ -233,8 +233,7 @@ TEST(EditProjectBlink, ALegacyModeBuildGetsNoVectorTable) {
   testing::TRecordingDialogs dialogs;
   TDialogsScope scope{dialogs};
   const std::string definition = std::string(VEL_BIN_DIR) + "/Defs/P18F26K42.vdev";
-  folder.Write("Legacy.vrsc",
-               "program Legacy;\nvar counter: byte;\nbegin\n  counter := 1;\n  while true do ;\nend.\n");
+  folder.Write("Legacy.vrsc", "program Legacy;\nvar counter: byte;\nbegin\n  counter := 1;\n  while true do ;\nend.\n");
   folder.Write("Legacy.vrprj", vel::testing::ProjectFileText("P18F26K42", 8000000, {"Legacy.vrsc"}) +
                                    "\n[OPENED_FILES]\nCount=1\nFile0=Legacy.vrsc\n");
   TConfigBitsPIC words;

@@ -162,8 +162,7 @@ TEST_F(MainIcd, AHaltOnAListingBreakpointShowsItsLine) {
   // The loop's increment.
   int32_t target = -1;
   for (int32_t line = 1; line <= control.LineCount() && target < 0; ++line)
-    if (control.LineText(line).find("INCF") != std::string::npos &&
-        ListingLineAddress(control.LineText(line)))
+    if (control.LineText(line).find("INCF") != std::string::npos && ListingLineAddress(control.LineText(line)))
       target = line;
   ASSERT_GT(target, 0);
   listing->SrcEditor()->SetCaret(target, 1);
