@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/build/BuildController.h"
@@ -62,6 +64,9 @@ namespace {
 constexpr int Timer2Interval = 250;
 constexpr int IdleInterval = 100;
 constexpr int FileNameFitWidth = 600;
+// The window's own minimum, in place of the one its layout adds up from the docks: docks added
+// never grow it past the screen, they share the room there is.
+constexpr QSize MinimumWindowSize(400, 300);
 constexpr std::array<int, StatusPanelCount> PanelWidths{0, 100, 50, 160, 160, 400, -1};
 constexpr std::string_view UpdateServer = "https://update.quarnex.example/";
 
@@ -165,6 +170,7 @@ void TfrmMain::FormCreate() {
   FIdleTimer->setInterval(IdleInterval);
   connect(FIdleTimer, &QTimer::timeout, this, [this] { FActions.UpdateAll(); });
   FIdleTimer->start();
+  setMinimumSize(MinimumWindowSize);
   // Without a stored size the window fills the screen's room; a stored one is restored later.
   if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
 }
@@ -267,6 +273,25 @@ void TfrmMain::FormShow() {
     OpenCommandLineFiles();
   UpdateCaption();
   FDocking->LoadLayouts();
+  KeepOnScreen();
+}
+
+// The frame within its screen's room, unless maximised: neither the first placement (the room
+// given to the client area, the frame around it), a stored size nor docks added leave the status
+// bar past the screen's edge.
+void TfrmMain::KeepOnScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr || !isVisible() || isMaximized() || isFullScreen() || isMinimized()) return;
+  const QRect room = shown->availableGeometry();
+  const QRect frame = frameGeometry();
+  if (room.contains(frame)) return;
+  const QRect client = geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+  QRect fitted(frame.topLeft(), frame.size().boundedTo(room.size()));
+  fitted.moveLeft(std::clamp(fitted.left(), room.left(), room.right() + 1 - fitted.width()));
+  fitted.moveTop(std::clamp(fitted.top(), room.top(), room.bottom() + 1 - fitted.height()));
+  setGeometry(fitted.marginsRemoved(margins));
 }
 
 void TfrmMain::InitializeIde() {
@@ -389,6 +414,7 @@ void TfrmMain::AutoSaveTimerTimer() {
 void TfrmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FPanels[spFileName]->setFixedWidth(FileNamePanelWidth(statusBar()->width()));
+  KeepOnScreen();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -275,6 +275,7 @@ class TfrmMain final : public QMainWindow {
  private:
   void FormCreate();
   void FormShow();
+  void KeepOnScreen();
   bool FormCloseQuery();
   void FormClose();
   void CreateStatusBar();

@@ -13,6 +13,7 @@
 #include "ide/common/QtText.h"
 #include "ide/common/Utils.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MenuHoverStyle.h"
 #include "ide/shell/SingleInstance.h"
 
 namespace vel::ide {
@@ -52,6 +53,7 @@ int RunVelloran(int argc, char** argv) {
 
   QApplication app(argc, argv);
   UsePointAsDecimalSeparator();
+  UseMenuHoverStyle();
   QApplication::setApplicationName(ToQ(GetProductTitle()));
   const std::string exeFolder = FromQ(QCoreApplication::applicationDirPath()) + "/";
   QSplashScreen* splash = ShowSplash(ReadVersionText(exeFolder));

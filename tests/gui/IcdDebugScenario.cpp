@@ -1,7 +1,8 @@
 // A program built for the in-circuit debugger and programmed (as the settings remember), debugged
 // on the stand-in target: "ICD Debug" chooses the in-circuit debugger, F9 starts the session on
 // the target, which halts on the first line, F8 steps over it, the EEPROM window reads the
-// target's EEPROM, the code window the program's first word, Ctrl+F2 stops.
+// target's EEPROM, the code window the program's first word, the window still fits the screen
+// with both, Ctrl+F2 stops.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/gui/Scenarios.h"
 
@@ -101,38 +104,50 @@ std::string FirstProgramWord(const fs::path& hexFile) {
   return {};
 }
 
-// View > Debug Windows > the window's menu item, then the read button in its page, until the cell
-// shows; false when a step fails. The searches stay shallow: the debug windows' many cells make a
-// walk of the whole tree slow.
-bool ReadsIntoTheWindow(TVelloranRun& run, const TXSession& x, std::string_view menuItem,
-                        std::string_view pageName, std::string_view button, std::string_view cell) {
-  const auto shallow = [&run](std::string_view role, std::string_view name, const TAccessible* below,
-                              int depth) {
-    TAccessible found;
-    WaitForAccessible(
-        [&] {
-          const TAccessible top = below != nullptr ? *below : run.Application();
-          top.Refresh();
-          found = top.Find(role, name, depth);
-          return found && found.Showing();
-        },
-        TVelloranRun::ShowWait);
-    return found;
-  };
+// Waits for a showing object of the role and name below `below` (the application without one),
+// within `depth`; the searches stay shallow: the debug windows' many cells make a walk of the
+// whole tree slow.
+TAccessible Shallow(TVelloranRun& run, std::string_view role, std::string_view name, const TAccessible* below,
+                    int depth) {
+  TAccessible found;
+  WaitForAccessible(
+      [&] {
+        const TAccessible top = below != nullptr ? *below : run.Application();
+        top.Refresh();
+        found = top.Find(role, name, depth);
+        return found && found.Showing();
+      },
+      TVelloranRun::ShowWait);
+  return found;
+}
+
+// The View menu opened from the keyboard, then the item along `path`; false when one is missing.
+bool ChooseFromView(TVelloranRun& run, const TXSession& x, const std::vector<std::string>& path) {
   x.Click(run.MainWindow(), 600, 400);
   x.Press("v", false, false, true);
-  // The submenu's items lie below its entry, the entry below the menu bar near the top.
-  const TAccessible bar = run.Application().Find("menu bar", "", 3);
-  const TAccessible entry = shallow("menu item", "Debug Windows", bar ? &bar : nullptr, 8);
-  if (!entry || !run.Click(entry)) return Fail("the View menu shows no Debug Windows");
-  const TAccessible window = shallow("menu item", menuItem, &entry, 3);
-  if (!window || !run.Click(window)) return Fail("the Debug Windows menu shows no " + std::string(menuItem));
-  const TAccessible page = shallow("frame", pageName, nullptr, 3);
-  const TAccessible read = page ? shallow("push button", button, &page, 3) : TAccessible();
+  // A submenu's items lie below its entry, the entry below the menu bar near the top.
+  TAccessible below = run.Application().Find("menu bar", "", 3);
+  int depth = 8;
+  for (const std::string& caption : path) {
+    const TAccessible item = Shallow(run, "menu item", caption, below ? &below : nullptr, depth);
+    if (!item || !run.Click(item)) return Fail("the View menu shows no " + caption);
+    below = item;
+    depth = 3;
+  }
+  return true;
+}
+
+// View > Debug Windows > the window's menu item, then the read button in its page, until the cell
+// shows; false when a step fails.
+bool ReadsIntoTheWindow(TVelloranRun& run, const TXSession& x, std::string_view menuItem,
+                        std::string_view pageName, std::string_view button, std::string_view cell) {
+  if (!ChooseFromView(run, x, {"Debug Windows", std::string(menuItem)})) return false;
+  const TAccessible page = Shallow(run, "frame", pageName, nullptr, 3);
+  const TAccessible read = page ? Shallow(run, "push button", button, &page, 3) : TAccessible();
   if (!read || !run.Click(read))
     return Fail("no " + std::string(pageName) + " with a " + std::string(button));
   // The images hold zeros until the target's memory is read; the cell lies in the first rows.
-  if (!shallow("table cell", cell, &page, 5))
+  if (!Shallow(run, "table cell", cell, &page, 5))
     return Fail("the " + std::string(pageName) + " page shows no " + std::string(cell) +
                 " read from the target");
   return true;
@@ -176,6 +191,20 @@ bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
   const std::string firstWord = FirstProgramWord(folder / "OnTarget.hex");
   if (ok && firstWord.empty()) ok = Fail("the HEX file holds no word at address 0");
   if (ok) ok = ReadsIntoTheWindow(run, context.X, "CODE Window", "CODE Watch", "Read Code", firstWord);
+  // With the messages and the RAM window added too the main window still fits the screen: its
+  // status bar shows whole.
+  if (ok) ok = ChooseFromView(run, context.X, {"Messages"});
+  if (ok) ok = ChooseFromView(run, context.X, {"Debug Windows", "RAM Window"});
+  if (ok) {
+    context.X.Screenshot("icd-debug-windows");
+    int x = 0, y = 0, width = 0, height = 0;
+    statusBar.Refresh();
+    if (!statusBar.Extents(x, y, width, height))
+      ok = Fail("the status bar has no place on the screen");
+    else if (y < 0 || y + height > context.X.ScreenHeight() || x + width > context.X.ScreenWidth())
+      ok = Fail("the status bar lies past the screen's edge: " + std::to_string(x) + "," + std::to_string(y) +
+                " " + std::to_string(width) + "x" + std::to_string(height));
+  }
   if (ok) {
     context.X.Press("F2", true);
     if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }, IcdWait))

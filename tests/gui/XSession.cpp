@@ -179,11 +179,19 @@ void TXSession::Drag(int fromX, int fromY, int toX, int toY) const {
   std::this_thread::sleep_for(InputPause * 5);
 }
 
+int TXSession::ScreenWidth() const {
+  return DisplayWidth(FDisplay, DefaultScreen(FDisplay));
+}
+
+int TXSession::ScreenHeight() const {
+  return DisplayHeight(FDisplay, DefaultScreen(FDisplay));
+}
+
 void TXSession::Screenshot(std::string_view name) const {
   const char* folder = std::getenv("VELLORAN_SCREENSHOTS");
   if (folder == nullptr || *folder == '\0') return;
-  const int width = DisplayWidth(FDisplay, DefaultScreen(FDisplay));
-  const int height = DisplayHeight(FDisplay, DefaultScreen(FDisplay));
+  const int width = ScreenWidth();
+  const int height = ScreenHeight();
   WritePng(std::string(folder) + "/" + std::string(name) + ".png", width, height, Grab(0, 0, width, height));
 }
 

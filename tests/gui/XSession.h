@@ -36,6 +36,8 @@ class TXSession {
   void Type(std::string_view text) const;
   // Presses the left button at one point of the screen, moves to the other in steps and releases it.
   void Drag(int fromX, int fromY, int toX, int toY) const;
+  int ScreenWidth() const;
+  int ScreenHeight() const;
   // The pixels of a rectangle of the screen, row by row; empty when it cannot be read.
   std::vector<unsigned long> Grab(int x, int y, int width, int height) const;
   // With VELLORAN_SCREENSHOTS naming a folder: the whole screen into "<name>.png" there, for a

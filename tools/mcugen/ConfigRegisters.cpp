@@ -1,6 +1,8 @@
 // Configuration registers of a device, their fields and settings, from the options of its header.
 #include <algorithm>
 #include <array>
+#include <map>
+#include <span>
 #include <string_view>
 
 #include "platform/Text.h"
@@ -15,9 +17,9 @@ struct TFieldDescription {
   std::string_view Description;
 };
 
-// The fields whose settings the IDE picks by default rules on their description; others are
-// described by their key.
-constexpr std::array<TFieldDescription, 9> FieldDescriptions{{
+// The fields whose settings the IDE picks by default rules on their description: their texts
+// stay these whatever a header says.
+constexpr std::array<TFieldDescription, 9> RuleDescriptions{{
     {.Key = "FOSC", .Description = "Oscillator Selection bits"},
     {.Key = "OSC", .Description = "Oscillator Selection bits"},
     {.Key = "WDTE", .Description = "Watchdog Timer Enable bit"},
@@ -29,10 +31,55 @@ constexpr std::array<TFieldDescription, 9> FieldDescriptions{{
     {.Key = "XINST", .Description = "Extended Instruction Set Enable bit"},
 }};
 
-std::string FieldDescription(const std::string& key) {
-  for (const TFieldDescription& d : FieldDescriptions) {
-    if (d.Key == key) return std::string(d.Description);
+// The keys of 14-bit devices that no gputils header describes (only PIC18 headers list their
+// keys' texts, and those naming a number are not shared). None starts as a default rule's
+// text does.
+constexpr std::array<TFieldDescription, 28> Pic16Descriptions{{
+    {.Key = "PWRTE", .Description = "Power-up Timer Enable bit"},
+    {.Key = "WRT", .Description = "Flash Memory Self-Write Protection bits"},
+    {.Key = "WRTEN", .Description = "Flash Memory Write Protection bits"},
+    {.Key = "CLKOUTEN", .Description = "Clock Out Enable bit"},
+    {.Key = "LPBOR", .Description = "Low-Power Brown-out Reset Enable bit"},
+    {.Key = "LPBOREN", .Description = "Low-Power Brown-out Reset Enable bit"},
+    {.Key = "BOR4V", .Description = "Brown-out Reset Voltage Selection bit"},
+    {.Key = "BODENV", .Description = "Brown-out Detect Voltage bits"},
+    {.Key = "BORSEN", .Description = "Brown-out Reset Software Enable bit"},
+    {.Key = "PPS1WAY", .Description = "Peripheral Pin Select One-Way Control bit"},
+    {.Key = "VCAPEN", .Description = "Voltage Regulator Capacitor Enable bits"},
+    {.Key = "ZCDDIS", .Description = "Zero-Cross Detect Disable bit"},
+    {.Key = "nZCD", .Description = "Zero-Cross Detect Disable bit"},
+    {.Key = "WDTCWS", .Description = "WDT Window Select bits"},
+    {.Key = "WDTCPS", .Description = "WDT Period Select bits"},
+    {.Key = "WDTCCS", .Description = "WDT Input Clock Selector bits"},
+    {.Key = "IOSCFS", .Description = "Internal Oscillator Frequency Select bit"},
+    {.Key = "USBLSCLK", .Description = "USB Low-Speed Clock Selection bit"},
+    {.Key = "PLLMULT", .Description = "PLL Multiplier Selection bit"},
+    {.Key = "FOSC0", .Description = "Oscillator Mode Selection bit"},
+    {.Key = "FEXTOSC", .Description = "External Oscillator Mode Selection bits"},
+    {.Key = "RSTOSC", .Description = "Power-up Default Value for COSC bits"},
+    {.Key = "CSWEN", .Description = "Clock Switch Enable bit"},
+    {.Key = "CCPMX", .Description = "CCP1 Pin Selection bit"},
+    {.Key = "CCP2MX", .Description = "CCP2 Pin Selection bit"},
+    {.Key = "WURE", .Description = "Wake-up and Reset Enable bit"},
+    {.Key = "MPEEN", .Description = "Memory Parity Error Enable bit"},
+    {.Key = "DP", .Description = "Data Code Protection bit"},
+}};
+
+const std::string_view* Given(std::span<const TFieldDescription> table, std::string_view key) {
+  for (const TFieldDescription& d : table) {
+    if (d.Key == key) return &d.Description;
   }
+  return nullptr;
+}
+
+// A rule's text, else the header's own, else the one other headers give the key, else a 14-bit
+// key's text; the key itself when none describes it.
+std::string FieldDescription(const std::string& key, const TFieldTexts& own, const TFieldTexts& shared) {
+  if (const std::string_view* text = Given(RuleDescriptions, key)) return std::string(*text);
+  for (const TFieldTexts* texts : {&own, &shared}) {
+    if (const auto found = texts->find(key); found != texts->end()) return found->second;
+  }
+  if (const std::string_view* text = Given(Pic16Descriptions, key)) return std::string(*text);
   return key;
 }
 
@@ -81,14 +128,16 @@ struct TNamedOption {
 
 // One field from options of one key, aliases already gone. The mask holds the bits where
 // their values differ; a lone option covers the bits it clears.
-std::optional<TConfigField> FieldOf(const std::vector<TNamedOption>& options, int64_t width) {
+std::optional<TConfigField> FieldOf(const std::vector<TNamedOption>& options, int64_t width,
+                                    const TFieldTexts& own, const TFieldTexts& shared) {
   const int64_t first = options.front().Option->Value;
   int64_t mask = 0;
   for (const TNamedOption& o : options) mask |= (o.Option->Value ^ first) & width;
   if (options.size() == 1) mask = width & ~first;
   if (mask == 0) return std::nullopt;
   const std::string& key = options.front().Name.Key;
-  TConfigField field{.Key = key, .Description = FieldDescription(key), .Mask = mask, .Settings = {}};
+  TConfigField field{
+      .Key = key, .Description = FieldDescription(key, own, shared), .Mask = mask, .Settings = {}};
   for (const TNamedOption& o : options) {
     field.Settings.push_back({.Name = o.Name.Setting,
                               .Value = o.Option->Value & mask,
@@ -102,7 +151,8 @@ std::optional<TConfigField> FieldOf(const std::vector<TNamedOption>& options, in
 // the first with its register's suffix (_MODE_MPB_3L beside _MPB_MODE). The options left form
 // one field per run of the same key: old headers put several fields in one block.
 void AddFields(TConfigRegister& reg, const std::vector<TConfigOption>& block,
-               const std::vector<std::string>& suffixes, int64_t width) {
+               const std::vector<std::string>& suffixes, int64_t width, const TFieldTexts& own,
+               const TFieldTexts& shared) {
   std::vector<TNamedOption> options;
   for (const TConfigOption& option : block) {
     TOptionName name = SplitOptionName(option.Name, suffixes);
@@ -117,7 +167,7 @@ void AddFields(TConfigRegister& reg, const std::vector<TConfigOption>& block,
   std::vector<TNamedOption> run;
   for (std::size_t i = 0; i <= options.size(); ++i) {
     if (!run.empty() && (i == options.size() || options[i].Name.Key != run.front().Name.Key)) {
-      if (std::optional<TConfigField> field = FieldOf(run, width)) reg.Fields.push_back(*field);
+      if (std::optional<TConfigField> field = FieldOf(run, width, own, shared)) reg.Fields.push_back(*field);
       run.clear();
     }
     if (i < options.size()) run.push_back(options[i]);
@@ -143,7 +193,8 @@ std::string SuffixOf(std::string_view name) {
 
 }  // namespace
 
-std::vector<TConfigRegister> ConfigRegistersOf(const TProcessorHeader& header, TDeviceFamily family) {
+std::vector<TConfigRegister> ConfigRegistersOf(const TProcessorHeader& header, TDeviceFamily family,
+                                               const TFieldTexts& shared) {
   const bool pic18 = family == TDeviceFamily::PIC18;
   const int64_t width = pic18 ? 0xFF : 0x3FFF;
   std::vector<TConfigRegister> registers;
@@ -153,7 +204,8 @@ std::vector<TConfigRegister> ConfigRegistersOf(const TProcessorHeader& header, T
       if (section.Register != e.Name && !(pic18 && Pic18ConfigAddress(section.Register) == e.Value)) continue;
       std::vector<std::string> suffixes;
       if (pic18) suffixes = {SuffixOf(section.Register), SuffixOf(e.Name)};
-      for (const std::vector<TConfigOption>& block : section.Blocks) AddFields(reg, block, suffixes, width);
+      for (const std::vector<TConfigOption>& block : section.Blocks)
+        AddFields(reg, block, suffixes, width, header.FieldTexts, shared);
     }
     int64_t covered = 0;
     for (const TConfigField& field : reg.Fields) covered |= field.Mask;
@@ -161,6 +213,25 @@ std::vector<TConfigRegister> ConfigRegistersOf(const TProcessorHeader& header, T
     registers.push_back(reg);
   }
   return registers;
+}
+
+// Per key the text most headers give it; of texts given equally often, the first in order. A
+// text that names a number ("Code Protect 00000-03FFF", "Block 0") belongs to its device.
+TFieldTexts CommonFieldTexts(const std::vector<TProcessorHeader>& headers) {
+  std::map<std::string, std::map<std::string, int>> counts;
+  for (const TProcessorHeader& header : headers) {
+    for (const auto& [key, text] : header.FieldTexts) {
+      if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        ++counts[key][text];
+    }
+  }
+  TFieldTexts common;
+  for (const auto& [key, texts] : counts) {
+    const auto most = std::max_element(texts.begin(), texts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    common[key] = most->first;
+  }
+  return common;
 }
 
 }  // namespace vel

@@ -244,7 +244,7 @@ const TFamilyRules& RulesOf(TDeviceFamily family) {
 }
 
 std::optional<TDevice> BuildDevice(const std::string& name, const TProcessorHeader& header,
-                                   const TLinkerScript& script) {
+                                   const TLinkerScript& script, const TFieldTexts& sharedFieldTexts) {
   const std::optional<TDeviceFamily> family = FamilyOf(name, header);
   if (!family || header.MaxRam <= 0) return std::nullopt;
   const TFamilyRules& rules = RulesOf(*family);
@@ -266,7 +266,7 @@ std::optional<TDevice> BuildDevice(const std::string& name, const TProcessorHead
   }
   device.Registers = RegistersOf(header, *family);
   device.BitGroups = header.BitGroups;
-  device.Config = ConfigRegistersOf(header, *family);
+  device.Config = ConfigRegistersOf(header, *family, sharedFieldTexts);
   return device;
 }
 

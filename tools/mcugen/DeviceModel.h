@@ -78,12 +78,17 @@ struct TDevice {
   std::vector<TConfigRegister> Config;
 };
 
-/// The configuration registers of a header with their fields and settings.
-std::vector<TConfigRegister> ConfigRegistersOf(const TProcessorHeader& header, TDeviceFamily family);
+/// The configuration registers of a header with their fields and settings; `shared` describes
+/// the keys that neither mcugen nor the header itself describes.
+std::vector<TConfigRegister> ConfigRegistersOf(const TProcessorHeader& header, TDeviceFamily family,
+                                               const TFieldTexts& shared = {});
+
+/// The description most of the headers give each key.
+TFieldTexts CommonFieldTexts(const std::vector<TProcessorHeader>& headers);
 
 /// The device of a header and its linker script, or nothing for a device of another core
 /// (baseline 12-bit) or one whose files lack what a definition needs.
 std::optional<TDevice> BuildDevice(const std::string& name, const TProcessorHeader& header,
-                                   const TLinkerScript& script);
+                                   const TLinkerScript& script, const TFieldTexts& sharedFieldTexts = {});
 
 }  // namespace vel

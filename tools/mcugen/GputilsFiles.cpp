@@ -74,13 +74,35 @@ bool ParseConfigOption(std::string_view line, TConfigOption& option) {
   return true;
 }
 
+// The settings list of PIC18 headers: a description ending in a colon, then its settings.
+//   ;   Oscillator Selection bits:
+//   ;     OSC = LP             LP oscillator
+// `pending` holds the description while its settings follow.
+void ReadFieldText(std::string_view line, std::string& pending, TFieldTexts& texts) {
+  const std::string text = Trim(line.substr(1));
+  if (line.starts_with(";   ") && line.size() > 4 && line[4] != ' ' && text.size() > 1 &&
+      text.back() == ':') {
+    pending = Trim(std::string_view(text).substr(0, text.size() - 1));
+    return;
+  }
+  const std::vector<std::string> words = Words(line.substr(1));
+  if (!pending.empty() && line.starts_with(";     ") && words.size() >= 3 && words[1] == "=") {
+    texts.emplace(words[0], pending);
+    return;
+  }
+  pending.clear();
+}
+
 }  // namespace
 
 bool ParseProcessorHeader(std::string_view text, TProcessorHeader& header) {
   enum class TSection { Family, Registers, Bits, Options, Other };
   TSection section = TSection::Family;
   bool sawRegisters = false;
+  std::string fieldText;
   for (std::string_view line : Lines(text)) {
+    if (line.starts_with(';') && section != TSection::Options)
+      ReadFieldText(line, fieldText, header.FieldTexts);
     if (line.starts_with(";----- Register Files")) {
       section = TSection::Registers;
       sawRegisters = true;

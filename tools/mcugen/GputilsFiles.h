@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ struct TConfigOptions {
   std::vector<std::vector<TConfigOption>> Blocks;
 };
 
+/// Descriptions of the CONFIG directive's keys: "OSC" -> "Oscillator Selection bits".
+using TFieldTexts = std::map<std::string, std::string>;
+
 struct TProcessorHeader {
   std::vector<TEquate> FamilyEquates;  // the constants before the register list (W, F, ACCESS, ...)
   std::vector<TEquate> Registers;      // name and address, header order
@@ -46,6 +50,7 @@ struct TProcessorHeader {
   std::vector<TAddressRange> BadRam;
   std::vector<TEquate> ConfigRegisters;  // "CONFIG1H" (without the header's "_") and its address
   std::vector<TConfigOptions> ConfigOptions;
+  TFieldTexts FieldTexts;  // from the settings list PIC18 headers carry; empty on the others
 };
 
 enum class TLkrKind : uint8_t { CodePage, DataBank, ShareBank, AccessBank, LinearMem };

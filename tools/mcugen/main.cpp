@@ -2,6 +2,7 @@
 // 14-bit, enhanced 14-bit and PIC18 device that gputils' headers and linker scripts describe.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -39,7 +40,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mcugen: cannot create %s\n", out.c_str());
     return 1;
   }
-  int written = 0;
+  // All headers first: a key one header leaves undescribed takes the text the others give it.
+  struct TSource {
+    std::string Stem;  // "16f877a"
+    TLinkerScript Script;
+  };
+  std::vector<TSource> sources;
+  std::vector<TProcessorHeader> headers;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(data + "header", error)) {
     const std::string file = entry.path().filename().string();
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
         !lower.ends_with(".inc")) {
       continue;
     }
-    const std::string stem = lower.substr(1, lower.size() - 5);  // "16f877a"
+    const std::string stem = lower.substr(1, lower.size() - 5);
     std::string headerText;
     std::string scriptText;
     if (!ReadFileBytes(entry.path().string(), headerText) ||
@@ -57,9 +64,16 @@ int main(int argc, char** argv) {
     }
     TProcessorHeader header;
     if (!ParseProcessorHeader(headerText, header)) continue;
-    TLinkerScript script;
-    ParseLinkerScript(scriptText, script);
-    const std::optional<TDevice> device = BuildDevice(Joined("P", UpperCase(stem)), header, script);
+    TSource source{.Stem = stem, .Script = {}};
+    ParseLinkerScript(scriptText, source.Script);
+    sources.push_back(std::move(source));
+    headers.push_back(std::move(header));
+  }
+  const TFieldTexts fieldTexts = CommonFieldTexts(headers);
+  int written = 0;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const std::optional<TDevice> device =
+        BuildDevice(Joined("P", UpperCase(sources[i].Stem)), headers[i], sources[i].Script, fieldTexts);
     if (!device) continue;
     if (!WriteIfChanged(out + device->Name + ".vdev", DefinitionText(*device)) ||
         !WriteIfChanged(out + device->Name + ".vrsc", UnitText(*device))) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
@@ -187,6 +189,41 @@ TEST(EditProjectBlink, ACancelledDeviceChangeKeepsTheDeviceAndItsWords) {
   trigger("actSaveProject");
   EXPECT_EQ(vel::testing::ReadFileText(cfg), shipped);
   for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+// Each device chosen in the dialog shows every configuration selector under a description, never
+// under its bare key ("PWRTE") or an empty label.
+TEST(EditProjectBlink, EveryConfigurationSelectorHasADescription) {
+  vel::testing::TScratchFolder folder;
+  testing::TRecordingDialogs dialogs;
+  TDialogsScope scope{dialogs};
+  std::unique_ptr<TfrmMain> window = OpenBlinkCopy(folder.Path());
+  window->show();
+  std::map<std::string, std::string> bare;  // device -> its keys shown bare
+  std::map<std::string, int> shown;         // device -> its labels shown
+  window->EditProject().ExecDialog = [&](QDialog& dialog) {
+    auto& form = static_cast<TfrmConfigs&>(dialog);
+    for (const char* device : {"P16F887", "P16F1825", "P18F4520", "P18F26K42"}) {
+      const int index = form.DeviceBox->findText(device);
+      EXPECT_GE(index, 0) << device;
+      form.DeviceBox->setCurrentIndex(index);
+      for (const QLabel* label : form.SelectorBox->findChildren<QLabel*>()) {
+        const std::string name = FromQ(label->objectName());
+        if (!name.starts_with("Label_") || label->isHidden()) continue;
+        ++shown[device];
+        const std::string key = name.substr(name.find('_', 6) + 1);
+        const std::string text = FromQ(label->text());
+        if (text.empty() || text == key) bare[device] += key + " ";
+      }
+    }
+    dialog.reject();
+    return dialog.result();
+  };
+  window->Actions().UpdateAll();
+  window->Actions().Find("actEditProject")->trigger();
+  EXPECT_EQ(shown.size(), 4u);
+  for (const auto& [device, count] : shown) EXPECT_GT(count, 5) << device;
+  EXPECT_EQ(bare, (std::map<std::string, std::string>{}));
 }
 
 // A project compiled in legacy interrupt mode is never built with a words file that enables the

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <cstdio>
@@ -351,6 +353,33 @@ TEST_F(MainIcd, ReadsTheProgramIntoTheCodeWindow) {
   EXPECT_TRUE(window.Grid->viewport()->rect().contains(window.Grid->visualRect(last).center()));
   Trigger("actReadCode");
   EXPECT_FALSE(grid.data(grid.index(0, 0), Qt::ForegroundRole).isValid());
+  Trigger("actStopDebugger");
+}
+
+// The debug windows added to a session never push the main window past the screen's room: its
+// status bar stays in sight.
+TEST_F(MainIcd, AddedDebugWindowsKeepTheMainWindowOnTheScreen) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd");
+  const QRect room = Window->screen()->availableGeometry();
+  const auto text = [](const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+  };
+  ASSERT_TRUE(room.contains(Window->frameGeometry()))
+      << text(Window->frameGeometry()) << " in " << text(room);
+  Trigger("actStartDebugger");
+  ASSERT_TRUE(Settle());
+  for (const char* id : {"actWatchEeprom", "actWatchCode", "actViewRam", "actViewWatchWindow"}) {
+    Window->Actions().UpdateAll();
+    if (!Window->Actions().Find(id)->isChecked()) Trigger(id);
+  }
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(room.contains(Window->frameGeometry()))
+      << text(Window->frameGeometry()) << " in " << text(room);
+  const QRect bar(Window->statusBar()->mapTo(Window.get(), QPoint(0, 0)), Window->statusBar()->size());
+  EXPECT_TRUE(Window->rect().contains(bar));
   Trigger("actStopDebugger");
 }
 

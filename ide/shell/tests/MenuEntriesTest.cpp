@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -15,8 +22,11 @@
 #include "ide/build/CompilerMessages.h"
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/shell/IdeStyles.h"
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainSettings.h"
+#include "ide/shell/MenuHoverStyle.h"
 #include "ide/shell/tests/BlinkCopy.h"
 #include "ide/shell/tests/MenuPath.h"
 #include "platform/FileNames.h"
@@ -69,6 +79,56 @@ TEST_F(MenuEntries, EveryDisabledEntrySaysWhy) {
   std::unique_ptr<TfrmMain> window = OpenBlinkCopy(Folder.Path());
   window->show();
   EXPECT_EQ(SilentEntries(*window), "") << "with the example open";
+}
+
+// The mouse resting on a disabled entry of an open menu shows why in the status bar; a click
+// there does nothing and leaves the menu open. The style that allows it keeps the palettes of
+// the IDE's styles.
+TEST_F(MenuEntries, ADisabledEntryTellsWhyWhileTheMouseRestsOnIt) {
+  const QString previousStyle = QApplication::style()->name();
+  const auto restore = qScopeGuard([&previousStyle] { QApplication::setStyle(previousStyle); });
+  UseMenuHoverStyle();
+  std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->Actions().UpdateAll();
+  struct TCase {
+    std::vector<std::string> Path;
+    std::vector<std::string> Neighbour;  // where the mouse comes from
+  };
+  const TCase cases[] = {
+      {{"Build", "Build All Projects"}, {"Build", "Stop Build All"}},
+      {{"Build", "Stop Build All"}, {"Build", "Build All Projects"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path.back());
+    QAction* top = testing::MenuItem(*window, {c.Path.front()});
+    QAction* entry = testing::MenuItem(*window, c.Path);
+    QAction* neighbour = testing::MenuItem(*window, c.Neighbour);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_FALSE(entry->isEnabled());
+    ASSERT_FALSE(entry->statusTip().isEmpty());
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    QMenu* menu = top->menu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+    QTest::mouseMove(menu, menu->actionGeometry(neighbour).center());
+    QTest::mouseMove(menu, menu->actionGeometry(entry).center());
+    EXPECT_EQ(menu->activeAction(), entry);
+    EXPECT_EQ(FromQ(window->statusBar()->currentMessage()), FromQ(entry->statusTip()));
+    QSignalSpy triggered(entry, &QAction::triggered);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    EXPECT_EQ(triggered.count(), 0);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000));
+  }
+  QComboBox& styles = *window->Settings().ComboBox1();
+  for (int index = 0; index < styles.count(); ++index) {
+    styles.setCurrentIndex(index);
+    window->Settings().ComboBox1Change();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), IdeStyle(index).Window) << index;
+  }
 }
 
 // The open editors and, last, the list of the tool windows; "Files" shows the open-files window.

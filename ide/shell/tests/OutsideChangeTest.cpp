@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,89 @@ TEST_F(OutsideChange, TypingIsAskedAboutUnderEveryPolicy) {
       Key(Qt::Key_Z, Qt::ControlModifier);  // the typing comes back
       EXPECT_EQ(Control().TextBytes(), typed);
     }
+    Window.reset();
+  }
+}
+
+// Two files typed into and both changed outside: the question comes for the file in front, then
+// for the other when Ctrl+Tab brings it to the front, each answered on its own and never again;
+// Close All then asks the save question once, and its group answer writes or drops what is left
+// typed in both.
+TEST_F(OutsideChange, TwoTypedFilesAreAskedAboutOneByOneAndSavedByTheGroupAnswer) {
+  const std::string notes = Folder.Path() + "Blink/Notes.txt";
+  const auto writeOutside = [](const std::string& path, const std::string& bytes) {
+    const int32_t age = FileAge(path);
+    WriteFileBytes(path, bytes);
+    FileSetDate(path, (age & 0x1F) >= 4 ? age - 4 : age + 4);
+  };
+  struct TCase {
+    const char* Name;
+    int Unit;   // the answer for the unit in front
+    int Notes;  // and for the notes, once in front
+    int Group;  // "Yes to All" or "No to All" on Close All
+  };
+  const TCase cases[] = {
+      {"no, no, yes to all", mrNo, mrNo, mrYesToAll},
+      {"no, no, no to all", mrNo, mrNo, mrNoToAll},
+      {"yes, no, yes to all", mrYes, mrNo, mrYesToAll},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/Blink.vrsc", Unit(),
+                  fs::copy_options::overwrite_existing);
+    WriteFileBytes(notes, "notes\n");
+    Window = CreateMainWindow(ProgramFolder(), {Folder.Path() + "Blink/Blink.vrprj", notes});
+    Window->show();
+    ASSERT_NE(Window->Files().FindEditor(notes), nullptr);
+    // Typed into both, the unit last, so it is in front.
+    std::map<std::string, std::string> typed;
+    for (const std::string& file : {notes, Unit()}) {
+      Window->Files().ActivateEditor(file);
+      Focus();
+      Key(Qt::Key_Home, Qt::ControlModifier);
+      QTest::keyClicks(&Control(), "{typed}");
+      typed[file] = Control().TextBytes();
+    }
+    const std::map<std::string, std::string> outside{{Unit(), "{outside}" + Disk()},
+                                                     {notes, "{outside} notes\n"}};
+    for (const auto& [file, bytes] : outside) writeOutside(file, bytes);
+
+    const std::size_t before = Answers.Questions().size();  // the earlier cases'
+    const auto asked = [this, before] { return Answers.Questions().size() - before; };
+    Answers.Expect(c.Unit);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, 5000));
+    Focus();
+    LetTheCheckRun();  // the notes are not asked about while the unit is in front
+    EXPECT_EQ(asked(), 1u) << ::testing::PrintToString(Answers.Questions());
+    Answers.Expect(c.Notes);
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, 5000));
+    Focus();
+    EXPECT_EQ(Editor()->FileName, notes);
+    Key(Qt::Key_Tab, Qt::ControlModifier);  // back to the unit: no second question
+    LetTheCheckRun();
+    EXPECT_EQ(Answers.Unexpected(), 0);
+    ASSERT_EQ(asked(), 2u) << ::testing::PrintToString(Answers.Questions());
+    EXPECT_NE(Answers.Questions()[before].find("\"Blink.vrsc\" has changed"), std::string::npos);
+    EXPECT_NE(Answers.Questions()[before + 1].find("\"Notes.txt\" has changed"), std::string::npos);
+
+    // What each editor holds: its typing after "No", the file's new text after "Yes".
+    const std::map<std::string, int> answers{{Unit(), c.Unit}, {notes, c.Notes}};
+    std::map<std::string, std::string> expected;
+    for (const auto& [file, answer] : answers) {
+      TfrmEditor* editor = Window->Files().FindEditor(file);
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->SrcEditor()->TextBytes(), answer == mrNo ? typed[file] : outside.at(file)) << file;
+      expected[file] = answer == mrNo && c.Group == mrYesToAll ? typed[file] : outside.at(file);
+    }
+    const bool typing = c.Unit == mrNo || c.Notes == mrNo;  // something is left to save
+    if (typing) Answers.Expect(c.Group);
+    Key(Qt::Key_F4, Qt::ShiftModifier | Qt::ControlModifier);  // Close All
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, 5000));
+    EXPECT_TRUE(Window->Files().Editors().empty());
+    EXPECT_EQ(Answers.Unexpected(), 0);
+    EXPECT_EQ(asked(), typing ? 3u : 2u) << ::testing::PrintToString(Answers.Questions());
+    for (const auto& [file, bytes] : expected) EXPECT_EQ(vel::testing::ReadFileText(file), bytes) << file;
     Window.reset();
   }
 }

@@ -178,5 +178,79 @@ TEST(McugenConfig, WritesTheConfigurationPart) {
   EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
 }
 
+// A PIC18 header describes its keys in its settings list; mcugen's own texts for the keys the
+// IDE's default rules read stand over a header's; a key a header leaves undescribed takes the
+// text the other headers give it, and only a key no one describes shows as itself.
+TEST(McugenConfig, FieldDescriptionsFromTheHeadersSettingsLists) {
+  TProcessorHeader header;
+  ASSERT_TRUE(ParseProcessorHeader(R"(
+;----- Register Files ---
+STATUS EQU H'0FD8'
+;==========================================================================
+;
+;   IMPORTANT: For the PIC18 devices, the __CONFIG directive has been
+;              superseded by the CONFIG directive.  The following settings
+;              are available for this device.
+;
+;   4 X PLL Enable bit:
+;     PLLEN = OFF          PLL disabled
+;     PLLEN = ON           PLL enabled
+;
+;   Power-up Timer Enable bit:
+;     PWRT = ON            PWRT enabled
+;     PWRT = OFF           PWRT disabled
+;
+;   NAME            Address
+;   CONFIG1H        300001h
+;
+;==========================================================================
+_CONFIG1H        EQU  H'300001'
+
+;----- CONFIG1H Options --------------------------------------------------
+_PLLEN_OFF_1H        EQU  H'BF'    ; PLL disabled
+_PLLEN_ON_1H         EQU  H'FF'    ; PLL enabled
+
+_PWRT_ON_1H          EQU  H'F7'    ; PWRT enabled
+_PWRT_OFF_1H         EQU  H'FF'    ; PWRT disabled
+
+_BOREN_OFF_1H        EQU  H'EF'    ; BOR disabled
+_BOREN_ON_1H         EQU  H'FF'    ; BOR enabled
+
+_NEW_OFF_1H          EQU  H'DF'    ; off
+_NEW_ON_1H           EQU  H'FF'    ; on
+)",
+                                   header));
+  EXPECT_EQ(header.FieldTexts,
+            (TFieldTexts{{"PLLEN", "4 X PLL Enable bit"}, {"PWRT", "Power-up Timer Enable bit"}}));
+  const TFieldTexts shared{{"BOREN", "Brown-out Reset Enable bits"}, {"PWRT", "Power-up Timer bit"}};
+  const std::vector<TConfigRegister> registers = ConfigRegistersOf(header, TDeviceFamily::PIC18, shared);
+  ASSERT_EQ(registers.size(), 1u);
+  std::vector<std::string> described;
+  for (const TConfigField& field : registers[0].Fields)
+    described.push_back(field.Key + ": " + field.Description);
+  EXPECT_EQ(described, (std::vector<std::string>{"PLLEN: PLL Enable bit", "PWRT: Power-up Timer Enable bit",
+                                                 "BOREN: Brown-out Reset Enable bits", "NEW: NEW"}));
+}
+
+// Texts naming a number describe their own device's range or block, never another's.
+TEST(McugenConfig, CommonFieldTextsTakeTheTextMostHeadersGive) {
+  const auto headerWith = [](TFieldTexts texts) {
+    TProcessorHeader header;
+    header.FieldTexts = std::move(texts);
+    return header;
+  };
+  const std::vector<TProcessorHeader> headers{
+      headerWith({{"CP", "Code Protection bit"}, {"WDT", "Watchdog"}}),
+      headerWith({{"CP", "Code Protection bits"}, {"WRT", "Write Protection bit"}}),
+      headerWith({{"CP", "Code Protection bits"}, {"WDT", "A watchdog"}}),
+      headerWith({{"CP", "Code Protect 00000-03FFF"}, {"CP0", "Code Protection Block 0"}}),
+      headerWith({{"CP", "Code Protect 00000-03FFF"}}),
+      headerWith({{"CP", "Code Protect 00000-03FFF"}}),
+  };
+  EXPECT_EQ(CommonFieldTexts(headers), (TFieldTexts{{"CP", "Code Protection bits"},
+                                                    {"WDT", "A watchdog"},  // a tie: the first in order
+                                                    {"WRT", "Write Protection bit"}}));
+}
+
 }  // namespace
 }  // namespace vel
