@@ -427,6 +427,7 @@ TEST_F(DesignerEdits, ASelectedGroupShowsItsHandlesAndRows) {
     EXPECT_EQ(handlesShown(bounds), 8);
     EXPECT_FALSE(boxHandleShown());
     EXPECT_EQ(FromQ(components.currentText()), "___dgrGroup___1");
+    EXPECT_EQ(Screen().LastSelControl, "___dgrGroup___1") << "the selection a reopened design comes back to";
     // The rows the boxes share; where their values differ, the row is empty.
     EXPECT_EQ(RowValue("Left"), "");
     EXPECT_EQ(RowValue("Width"), std::to_string(static_cast<int>(box.width())));
