@@ -116,7 +116,8 @@ class TatDiagram : public QGraphicsView, public TStreamable {
   bool LayerEditable(int32_t index) const;
   void ApplyLayerState(TDiagramControl& object);
 
-  // Selection. Objects on hidden or locked layers and objects with crNoSelect stay unselected.
+  // Selection. Objects on hidden or locked layers and objects with crNoSelect stay unselected. A
+  // group is selected with its members, as one.
   bool CanSelect(const TDiagramControl& object) const;
   void Select(TDiagramControl* object, bool add = false);
   void Unselect(TDiagramControl* object);
@@ -235,6 +236,10 @@ class TatDiagram : public QGraphicsView, public TStreamable {
   void TakeObject(std::unique_ptr<TDiagramControl> object);
   void Restack();
   std::vector<TDiagramControl*> TopLevelSelection() const;
+  // The object's selection, and its members' for a group.
+  static void MarkSelected(TDiagramControl& object, bool selected);
+  // The selection flags of the objects, in drawing order.
+  std::vector<bool> SelectionFlags() const;
   TDiagramControl* ObjectAt(QPointF p) const;
   void PaintRulers(QPainter& painter);
   QRectF PageRect() const;

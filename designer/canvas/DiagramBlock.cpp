@@ -161,20 +161,27 @@ void TCustomDiagramBlock::DragHandle(TBlockHandle handle, QPointF p) {
   SetBounds(left, top, right - left, bottom - top);
 }
 
-void TCustomDiagramBlock::PaintHandles(TCanvas& canvas) const {
-  const bool visio = Diagram() == nullptr || Diagram()->HandlesStyle == THandlesStyle::hsVisio;
+void PaintHandleMarks(TCanvas& canvas, const TatDiagram* diagram, TColor color,
+                      const std::vector<QPointF>& squares, const std::vector<QPointF>& circles) {
+  const bool visio = diagram == nullptr || diagram->HandlesStyle == THandlesStyle::hsVisio;
   canvas.SetPen({.Color = visio ? 0x000000 : 0x808080, .Width = 1});
-  canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = SelColor});
+  canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = color});
+  const auto mark = [](QPointF c) {
+    return QRectF(c.x() - HandleSize / 2, c.y() - HandleSize / 2, HandleSize, HandleSize);
+  };
+  for (QPointF c : squares) visio ? canvas.Rectangle(mark(c)) : canvas.Ellipse(mark(c));
+  for (QPointF c : circles) canvas.Ellipse(mark(c));
+}
+
+void TCustomDiagramBlock::PaintHandles(TCanvas& canvas) const {
+  std::vector<QPointF> squares;
+  std::vector<QPointF> circles;
   for (int i = 0; i <= static_cast<int>(TBlockHandle::bhRotation); ++i) {
     const auto handle = static_cast<TBlockHandle>(i);
     if (HiddenHandles.Contains(handle)) continue;
-    const QPointF c = HandlePoint(handle);
-    const QRectF r(c.x() - HandleSize / 2, c.y() - HandleSize / 2, HandleSize, HandleSize);
-    if (handle == TBlockHandle::bhRotation || !visio)
-      canvas.Ellipse(r);
-    else
-      canvas.Rectangle(r);
+    (handle == TBlockHandle::bhRotation ? circles : squares).push_back(HandlePoint(handle));
   }
+  PaintHandleMarks(canvas, Diagram(), SelColor, squares, circles);
 }
 
 const TClassInfo& TCustomDiagramBlock::StaticInfo() {
@@ -190,7 +197,7 @@ const TClassInfo& TCustomDiagramBlock::StaticInfo() {
        FieldProp("Shape", &TBlock::Shape, Def(TBlockShape::bsRectangle),
                  TEnumConv<TBlockShape>{BlockShapeNames}),
        FieldProp("Color", &TBlock::Color, Def<TColor>(0xFFFFFF), colour),
-       FieldProp("SelColor", &TBlock::SelColor, Def<TColor>(0x00FF00), colour),
+       FieldProp("SelColor", &TBlock::SelColor, Def<TColor>(DefaultSelColor), colour),
        FieldProp("Transparent", &TBlock::Transparent, Def(false)),
        FieldProp("Transparency", &TBlock::Transparency, Def<int32_t>(0)),
        FieldProp("Angle", &TBlock::Angle, Def(0.0)), ObjectProp("Pen", &TBlock::Pen),

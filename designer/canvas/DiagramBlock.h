@@ -11,6 +11,9 @@
 
 namespace vel::designer {
 
+// The fill of selection handles unless a block says otherwise.
+inline constexpr TColor DefaultSelColor = 0x00FF00;
+
 class TCustomDiagramBlock : public TDiagramControl {
  public:
   double Left() const { return FLeft; }
@@ -28,7 +31,7 @@ class TCustomDiagramBlock : public TDiagramControl {
   double MinHeight = 0;
   TBlockShape Shape = TBlockShape::bsRectangle;
   TColor Color = 0xFFFFFF;
-  TColor SelColor = 0x00FF00;  // fill of the selection handles
+  TColor SelColor = DefaultSelColor;  // fill of the selection handles
   bool Transparent = false;
   int32_t Transparency = 0;  // 0-100
   double Angle = 0;          // degrees, clockwise about the centre
@@ -74,5 +77,11 @@ class TDiagramBlock final : public TCustomDiagramBlock {
 
 // Handles are squares of this size.
 inline constexpr double HandleSize = 7;
+
+// Selection handles filled with `color` and centred on the points: `squares` are squares in the
+// diagram's Visio style (and without a diagram) and circles in the classic one; `circles` are
+// circles in both.
+void PaintHandleMarks(TCanvas& canvas, const TatDiagram* diagram, TColor color,
+                      const std::vector<QPointF>& squares, const std::vector<QPointF>& circles);
 
 }  // namespace vel::designer

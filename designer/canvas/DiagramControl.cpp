@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "designer/canvas/Diagram.h"
+#include "designer/canvas/GroupBlock.h"
 #include "designer/canvas/PainterCanvas.h"
 #include "designer/componenttext/PropertyTable.h"
 
@@ -55,9 +56,15 @@ void TDiagramControl::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
   }
 }
 
+bool TDiagramControl::InSelectedGroup() const {
+  return FGroup != nullptr && FGroup->Selected();
+}
+
 void TDiagramControl::Changed() {
   prepareGeometryChange();
   update();
+  // The group's outline and handles follow its members.
+  if (FGroup != nullptr) FGroup->Changed();
 }
 
 const TClassInfo& TDiagramControl::StaticInfo() {

@@ -27,6 +27,8 @@ class TDiagramControl : public QGraphicsItem, public TStreamable {
   // The group block that holds the control, or nullptr.
   TGroupBlock* Group() const { return FGroup; }
   bool Selected() const { return FSelected; }
+  // Selected with its group: the group's handles stand for it.
+  bool InSelectedGroup() const;
 
   // Index of the control's layer in its diagram.
   int32_t Layer() const { return FLayer; }

@@ -76,7 +76,7 @@ void TatDiagram::mousePressEvent(QMouseEvent* event) {
   FDrag = std::make_unique<TDrag>();
   FDrag->Start = FDrag->Last = p;
   for (const std::unique_ptr<TDiagramControl>& o : FObjects) {
-    if (!o->Selected()) continue;
+    if (!o->Selected() || o->InSelectedGroup()) continue;
     if (auto* block = dynamic_cast<TCustomDiagramBlock*>(o.get());
         block != nullptr && !block->Restrictions.Contains(TRestriction::crNoResize)) {
       if (std::optional<TBlockHandle> handle = block->HandleAt(p)) {

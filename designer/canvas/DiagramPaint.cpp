@@ -14,7 +14,7 @@ void TatDiagram::PaintControl(TDiagramControl& object, TCanvas& canvas) {
   object.Paint(canvas);
   if (auto* block = dynamic_cast<TCustomDiagramBlock*>(&object); block != nullptr && OnBlockDrawn)
     OnBlockDrawn(*block, canvas);
-  if (object.Selected()) object.PaintHandles(canvas);
+  if (object.Selected() && !object.InSelectedGroup()) object.PaintHandles(canvas);
 }
 
 void TatDiagram::LayOutObjects() {

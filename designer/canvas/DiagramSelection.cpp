@@ -16,7 +16,7 @@ bool OfKind(const TDiagramControl& o, TSelectionKind kind) {
     case TSelectionKind::skGroups:
       return dynamic_cast<const TGroupBlock*>(&o) != nullptr;
     case TSelectionKind::skNotInSelectedGroup:
-      return o.Group() == nullptr || !o.Group()->Selected();
+      return !o.InSelectedGroup();
   }
   return false;
 }
@@ -38,25 +38,30 @@ void TatDiagram::SelectionChanged() {
   if (OnSelectionChanged) OnSelectionChanged();
 }
 
+void TatDiagram::MarkSelected(TDiagramControl& object, bool selected) {
+  object.FSelected = selected;
+  if (auto* group = dynamic_cast<TGroupBlock*>(&object))
+    for (TDiagramControl* m : group->FMembers) MarkSelected(*m, selected);
+}
+
+std::vector<bool> TatDiagram::SelectionFlags() const {
+  std::vector<bool> flags;
+  for (const std::unique_ptr<TDiagramControl>& o : FObjects) flags.push_back(o->FSelected);
+  return flags;
+}
+
 void TatDiagram::Select(TDiagramControl* object, bool add) {
   if (object == nullptr || !CanSelect(*object)) return;
-  bool changed = false;
+  const std::vector<bool> before = SelectionFlags();
   if (!add)
-    for (const std::unique_ptr<TDiagramControl>& o : FObjects)
-      if (o.get() != object && o->FSelected) {
-        o->FSelected = false;
-        changed = true;
-      }
-  if (!object->FSelected) {
-    object->FSelected = true;
-    changed = true;
-  }
-  if (changed) SelectionChanged();
+    for (const std::unique_ptr<TDiagramControl>& o : FObjects) o->FSelected = false;
+  MarkSelected(*object, true);
+  if (SelectionFlags() != before) SelectionChanged();
 }
 
 void TatDiagram::Unselect(TDiagramControl* object) {
   if (object == nullptr || !object->FSelected) return;
-  object->FSelected = false;
+  MarkSelected(*object, false);
   SelectionChanged();
 }
 
@@ -70,13 +75,10 @@ void TatDiagram::UnselectAll() {
 }
 
 void TatDiagram::SelectAll() {
-  bool changed = false;
-  for (const std::unique_ptr<TDiagramControl>& o : FObjects) {
-    const bool select = o->FGroup == nullptr && CanSelect(*o);
-    changed = changed || o->FSelected != select;
-    o->FSelected = select;
-  }
-  if (changed) SelectionChanged();
+  const std::vector<bool> before = SelectionFlags();
+  for (const std::unique_ptr<TDiagramControl>& o : FObjects)
+    if (o->FGroup == nullptr) MarkSelected(*o, CanSelect(*o));
+  if (SelectionFlags() != before) SelectionChanged();
 }
 
 int32_t TatDiagram::SelectedCount(TSelectionKind kind) const {
@@ -108,12 +110,11 @@ TGroupBlock* TatDiagram::GroupSelecteds() {
   for (TDiagramControl* m : members) {
     group->FMembers.push_back(m);
     m->FGroup = group.get();
-    m->FSelected = false;
   }
   group->FLayer = members.front()->Layer();
   TGroupBlock* result = group.get();
   TakeObject(std::move(group));
-  result->FSelected = true;
+  MarkSelected(*result, true);
   SelectionChanged();
   return result;
 }

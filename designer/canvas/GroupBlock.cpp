@@ -1,5 +1,6 @@
 #include "designer/canvas/GroupBlock.h"
 
+#include "designer/canvas/DiagramBlock.h"
 #include "designer/componenttext/PropertyTable.h"
 
 namespace vel::designer {
@@ -13,6 +14,21 @@ QRectF TGroupBlock::BoundsRect() const {
 void TGroupBlock::MoveBy(double dx, double dy) {
   for (TDiagramControl* m : FMembers) m->MoveBy(dx, dy);
   Changed();
+}
+
+void TGroupBlock::PaintHandles(TCanvas& canvas) const {
+  const QRectF r = BoundsRect();
+  const QPointF c = r.center();
+  PaintHandleMarks(canvas, Diagram(), DefaultSelColor,
+                   {r.topLeft(),
+                    {c.x(), r.top()},
+                    r.topRight(),
+                    {r.right(), c.y()},
+                    r.bottomRight(),
+                    {c.x(), r.bottom()},
+                    r.bottomLeft(),
+                    {r.left(), c.y()}},
+                   {});
 }
 
 bool TGroupBlock::HitTest(QPointF p) const {

@@ -17,6 +17,8 @@ class TGroupBlock final : public TDiagramControl {
   void MoveBy(double dx, double dy) override;
   // A group draws nothing of its own: its members draw themselves.
   void Paint(TCanvas&) override {}
+  // Eight handles around the members.
+  void PaintHandles(TCanvas& canvas) const override;
   bool HitTest(QPointF p) const override;
 
   std::vector<TStreamable*> StreamChildren() override;

@@ -398,8 +398,10 @@ TSetObject SelectionInfo(TatDiagram& diagram) {
     info.Control = group != nullptr ? group : diagram.Selecteds(0);
   }
   if (diagram.SelectedCount() > 0) {
-    if (auto* screen = dynamic_cast<TQnDiagram*>(&diagram))
-      screen->LastSelControl = diagram.Selecteds(0)->GetName();
+    // A member of a selected group stands for its group: reopened, the group is selected again.
+    TDiagramControl* first = diagram.Selecteds(0);
+    while (first->InSelectedGroup()) first = first->Group();
+    if (auto* screen = dynamic_cast<TQnDiagram*>(&diagram)) screen->LastSelControl = first->GetName();
   }
   return info;
 }

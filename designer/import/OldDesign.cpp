@@ -1,6 +1,7 @@
 #include "designer/import/OldDesign.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -97,6 +98,17 @@ void CopyBlock(TStringList& out, const TStringList& lines, std::string_view star
   out.Add(endMarker);
 }
 
+// DIMENSIONS of the information block, larger side first.
+std::pair<int32_t, int32_t> LandscapeSize(const std::string& dimensions) {
+  const std::size_t x = dimensions.find('x');
+  int32_t first = 0;
+  int32_t second = 0;
+  if (x == std::string::npos || !TryStrToInt(Trim(dimensions.substr(0, x)), first) ||
+      !TryStrToInt(Trim(dimensions.substr(x + 1)), second))
+    throw TImportError("DIMENSIONS \"" + dimensions + "\" is not a width x height.");
+  return {std::max(first, second), std::min(first, second)};
+}
+
 std::string CurrentClassName(const std::string& oldName) {
   const std::size_t old = oldName.find("Old");
   return old == std::string::npos ? oldName : oldName.substr(0, old);
@@ -186,15 +198,8 @@ TStringList ConvertProjectInfo(const TStringList& lines, int32_t screenCount) {
   out.Add("CALIBRATION   = " + value("CALIBRATION"));
   const std::string enable = value("TP_ENABLE");
   out.Add("TP_ENABLED    = " + (enable.empty() ? value("TP_CHECKED") : enable == "1" ? "True" : "False"));
-  const std::string dimensions = value("DIMENSIONS");
-  const std::size_t x = dimensions.find('x');
-  int32_t first = 0;
-  int32_t second = 0;
-  if (x == std::string::npos || !TryStrToInt(Trim(dimensions.substr(0, x)), first) ||
-      !TryStrToInt(Trim(dimensions.substr(x + 1)), second))
-    throw TImportError("DIMENSIONS \"" + dimensions + "\" is not a width x height.");
-  out.Add("DIMENSIONS    = " + std::to_string(std::max(first, second)) + "x" +
-          std::to_string(std::min(first, second)));
+  const auto [width, height] = LandscapeSize(value("DIMENSIONS"));
+  out.Add("DIMENSIONS    = " + std::to_string(width) + "x" + std::to_string(height));
   for (std::string_view block :
        {"TFT_CONNECTION_START", "TP_CONNECTION_START", "TFT_PARAMETERS_START", "TOUCH_PANEL_START"})
     CopyBlock(out, lines, block);
@@ -237,6 +242,7 @@ std::string ConvertOldDesign(const TStringList& oldLines, const TClassRegistry& 
   TStringList info;
   GetSection(info, lines, "PROJECT_INFO_START", true, false);
   const std::string controller = GetSectionValue(info, "CONTROLLER");
+  const auto [width, height] = LandscapeSize(GetSectionValue(info, "DIMENSIONS"));
   const std::string text = lines.Text();
   TComponentTextReader reader(text);
   std::string output;
@@ -245,6 +251,10 @@ std::string ConvertOldDesign(const TStringList& oldLines, const TClassRegistry& 
     TQnScreen screen;
     screen.ImportingScreen = true;
     screen.QnDiagram()->AssignImported(old.get(), &records[i]);
+    // The page is the display's, crosswise on a portrait screen.
+    const bool portrait = records[i].ScreenOrientation == "1";
+    screen.SetScreenWidth(portrait ? height : width);
+    screen.SetScreenHeight(portrait ? width : height);
     ConvertBlocks(*old, *screen.QnDiagram(), classes, controller);
     output += SaveComponentText(*screen.QnDiagram());
   }

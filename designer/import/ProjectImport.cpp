@@ -88,6 +88,17 @@ std::string ConvertVersion7(const std::string& text) {
 
 }  // namespace
 
+bool ReadDesignerVersion(const TStringList& lines, int32_t& version) {
+  TStringList info;
+  GetSection(info, lines, "PROJECT_INFO_START", true, false);
+  return TryStrToInt(GetSectionValue(info, "VERSION"), version) && version >= 0;
+}
+
+bool ReadDesignerFileVersion(const std::string& designerFile, int32_t& version) {
+  TStringList lines;
+  return lines.LoadFromFile(designerFile) && ReadDesignerVersion(lines, version);
+}
+
 std::string FindCompilerProject(const std::string& designerFile, const std::string& productTitle) {
   std::error_code error;
   if (designerFile.empty() || !fs::exists(designerFile, error)) return {};
@@ -111,7 +122,7 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
   TStringList info;
   GetSection(info, lines, "PROJECT_INFO_START", true, false);
   int32_t version = 0;
-  if (!TryStrToInt(GetSectionValue(info, "VERSION"), version) || version < 0)
+  if (!ReadDesignerVersion(lines, version))
     return {TKind::Failed, "The designer file " + request.DesignerFile + " has no valid VERSION.", {}};
   if (version == CurrentVistelVersion) return {TKind::AlreadyCurrent, "No need for import.", {}};
   if (version > CurrentVistelVersion)
@@ -146,8 +157,8 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
   fs::create_directories(result.BackupFolder, error);
   // Links are kept as links: what they lead to outside the project is not copied.
   if (!error)
-    fs::copy(projectFolder, result.BackupFolder, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-             error);
+    fs::copy(projectFolder, result.BackupFolder,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
   if (error)
     return {TKind::Failed,
             "The project could not be backed up in " + result.BackupFolder + ": " + error.message(),

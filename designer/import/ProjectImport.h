@@ -4,8 +4,11 @@
 // widget classes).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/StringList.h"
 
 namespace vel::designer {
 
@@ -23,6 +26,12 @@ struct TImportResult {
   std::string Message;       // for AlreadyCurrent and Failed
   std::string BackupFolder;  // with its final "/"
 };
+
+// The format version in the information block of the designer file's lines; false when it has
+// none that reads as a number of 0 or more.
+bool ReadDesignerVersion(const TStringList& lines, int32_t& version);
+// The same for a file on disk; false also when it cannot be read.
+bool ReadDesignerFileVersion(const std::string& designerFile, int32_t& version);
 
 // The first existing of <folder>/<name>.vrprj and <folder>/<name>_Code/<product>/<name>.vrprj;
 // empty when the designer file does not exist or neither is there.

@@ -118,7 +118,7 @@ void TVistelOptionsController::AttachEditProjectDialog(ide::TfrmConfigs& dialog,
 }
 
 std::string TVistelOptionsController::BoardFile(const std::string& patternName) const {
-  return BoardDefinitionFolder() + patternName + ".XML";
+  return BoardDefinitionFile(patternName);
 }
 
 // The pattern selector going back loads no pattern file: the project takes back its own board,
@@ -353,7 +353,7 @@ void TVistelOptionsController::WizardNext(const TObjParam& button) {
     ide::Dialogs().ShowError("Invalid value", error.what(), "");
     return;
   }
-  if (!pattern.SaveToFile(BoardFile(pattern.Name))) {
+  if (SaveBoardDefinition(pattern).empty()) {
     ide::Dialogs().ShowError("Pattern not saved",
                              "The pattern \"" + pattern.Name + "\" could not be written.",
                              BoardFile(pattern.Name));

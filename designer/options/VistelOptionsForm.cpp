@@ -11,7 +11,7 @@
 #include "designer/commands/Controller.h"
 #include "designer/core/GlobalUtil.h"
 #include "designer/hardware/Board.h"
-#include "designer/hardware/Controllers.h"
+#include "designer/hardware/BoardDefinitionFiles.h"
 #include "designer/options/VistelOptionsModel.h"
 #include "designer/options/VistelOptionsTabs.h"
 #include "ide/common/Dialogs.h"
@@ -74,14 +74,13 @@ void TfrmVistelOptions::ShowProjectPattern(const TBoard& board) {
   const QString name = ToQ(board.Name);
   if (BoardCB->findText(name, Qt::MatchFixedString) < 0) FController.SendCommand(cmdGetBoardDefs);
   int index = BoardCB->findText(name, Qt::MatchFixedString);
-  const std::string file = BoardDefinitionFolder() + board.Name + ".XML";
   // A pattern file of that name is never replaced from here.
-  if (index < 0 && !FileExists(file)) {
+  if (index < 0 && !FileExists(BoardDefinitionFile(board.Name))) {
     ide::Dialogs().ShowInformation(
         "New Board Definition \"" + board.Name + "\" has been detected.",
         "Board def file for this Board Definition will be added.",
         "NOTE: Board Deginition file will be made just for current selected language.");
-    board.SaveToFile(file);
+    SaveBoardDefinition(board);
     FController.SendCommand(cmdGetBoardDefs);
     index = BoardCB->findText(name, Qt::MatchFixedString);
   }

@@ -352,10 +352,6 @@ bool TfrmProjectWizard::IsDesignerType() const {
   return projectType_LB->currentRow() == 1;
 }
 
-std::string TfrmProjectWizard::BoardFileName() const {
-  return FBoardFolder + FromQ(hardwarePattern_CB->currentText()) + ".XML";
-}
-
 void TfrmProjectWizard::ApplyProjectType() {
   const bool designer = IsDesignerType();
   QFormLayout* form = FSettingsForm;
@@ -365,15 +361,14 @@ void TfrmProjectWizard::ApplyProjectType() {
   FSettingsHelp->setText(designer ? "Enter project name, project folder, select HW pattern" : SettingsHelp);
   if (!designer || !FHooks.BoardPatterns) return;
   hardwarePattern_CB->clear();
-  for (const std::string& pattern : FHooks.BoardPatterns(FBoardFolder))
-    hardwarePattern_CB->addItem(ToQ(pattern));
+  for (const std::string& pattern : FHooks.BoardPatterns()) hardwarePattern_CB->addItem(ToQ(pattern));
   hardwarePattern_CB->setCurrentIndex(hardwarePattern_CB->count() > 0 ? 0 : -1);
 }
 
 void TfrmProjectWizard::CreateProject() {
   std::unique_ptr<TProject> project;
   if (IsDesignerType()) {
-    project = FHooks.CreateDesignerProject(FProjectFileName, BoardFileName());
+    project = FHooks.CreateDesignerProject(FProjectFileName, FromQ(hardwarePattern_CB->currentText()));
     if (!project) return;
     project->Processor().ProgramFolder = FExeFolder;
     FMainUnitFileName.clear();

@@ -36,12 +36,12 @@ std::vector<std::string> SplitQuotedFileNames(std::string_view text);
 struct TProjectWizardHooks {
   std::function<bool(const std::string& projectFile)> IsProjectOpen;
   std::function<void()> CloseActiveProject;
-  // The designer's hardware patterns (board definitions by name) and the folder that holds them,
-  // with its "/"; while unset, the "Vistel project" type cannot be chosen.
-  std::function<std::vector<std::string>(std::string& folder)> BoardPatterns;
-  // A designer project named `projectFile` on the board of `boardFile`, with the board's device and
-  // clock; nullptr when the board cannot be read.
-  std::function<std::unique_ptr<TProject>(const std::string& projectFile, const std::string& boardFile)>
+  // The names of the designer's hardware patterns (board definitions); while unset, the "Vistel
+  // project" type cannot be chosen.
+  std::function<std::vector<std::string>()> BoardPatterns;
+  // A designer project named `projectFile` on the board of the pattern `pattern`, with the board's
+  // device and clock; nullptr when the board cannot be read.
+  std::function<std::unique_ptr<TProject>(const std::string& projectFile, const std::string& pattern)>
       CreateDesignerProject;
 };
 
@@ -71,8 +71,6 @@ class TfrmProjectWizard final : public QDialog {
   const std::string& MainUnitFileName() const { return FMainUnitFileName; }
   // The "Vistel project" type is chosen.
   bool IsDesignerType() const;
-  // The board file of the chosen pattern: the patterns' folder, the pattern and ".XML".
-  std::string BoardFileName() const;
   std::string StepsText() const;
 
   QStackedWidget* Pages = nullptr;  // children
@@ -105,7 +103,6 @@ class TfrmProjectWizard final : public QDialog {
   TProjectWizardHooks FHooks;
   std::string FProjectFileName;
   std::string FMainUnitFileName;
-  std::string FBoardFolder;
   QLabel* FSettingsHelp = nullptr;
   QLayout* FClockRow = nullptr;
   QFormLayout* FSettingsForm = nullptr;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
@@ -130,6 +131,9 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
 
   // The boards and controller catalogues beside the program, also for a project opened at start.
   designer::SetBoardDefinitionFolder(main.ExeFolder() + "Board Defs/");
+  // Patterns the user makes while the program's folder cannot be written.
+  designer::SetUserBoardDefinitionFolder(
+      FromQ(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) + "/Board Defs/");
   // A designer file read before any screen was made names the screen classes.
   designer::RegisterScreenClasses();
   designer::InstallDesignerControllerFactories();
@@ -517,18 +521,18 @@ bool TMainDesigner::IsEditorFileInProject(const TfrmEditor& editor) const {
 }
 
 void TMainDesigner::AddWizardHooks(TProjectWizardHooks& hooks) const {
-  hooks.BoardPatterns = [this](std::string& folder) {
-    folder = FMain.ExeFolder() + "Board Defs/";
+  hooks.BoardPatterns = [this] {
     std::vector<std::string> patterns;
     const std::unique_ptr<TStringList> names = designer::GetBoardDefinitionFiles(FMain.ExeFolder());
     for (int i = 0; i < names->Count(); ++i) patterns.push_back((*names)[i]);
     return patterns;
   };
   hooks.CreateDesignerProject = [](const std::string& projectFile,
-                                   const std::string& boardFile) -> std::unique_ptr<TProject> {
+                                   const std::string& pattern) -> std::unique_ptr<TProject> {
     auto project = std::make_unique<TProjectVistel>();
     project->SetFileName(projectFile);
-    if (!project->Board().LoadFromFile(ResolvePathCase(boardFile))) return nullptr;
+    if (!project->Board().LoadFromFile(ResolvePathCase(designer::BoardDefinitionFile(pattern))))
+      return nullptr;
     project->SetDeviceName(project->Board().DefaultDevice);
     std::string clock = project->Board().DefaultClock;
     std::erase(clock, '.');

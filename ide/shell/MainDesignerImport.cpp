@@ -4,9 +4,11 @@
 
 #include "designer/commands/CommandNames.h"
 #include "designer/import/ImportController.h"
+#include "designer/import/ProjectImport.h"
 #include "designer/resources/ResourceCollectionController.h"
 #include "ide/build/BuildController.h"
 #include "ide/common/ActionRegistry.h"
+#include "ide/common/Dialogs.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
 
@@ -18,6 +20,22 @@ TMainDesignerImport::TMainDesignerImport(TfrmMain& main) : FMain(main) {
   QAction* action = FMain.Actions().Add("actImportVistelProject", "Import Vistel Project",
                                         [&main](QAction& a) { a.setEnabled(!main.Building); });
   QObject::connect(action, &QAction::triggered, action, [this] { Run(); });
+  main.Projects().Hooks.ImportOldDesign = [this](const std::string& designerFile, bool ask) {
+    return ImportOldDesign(designerFile, ask);
+  };
+}
+
+bool TMainDesignerImport::ImportOldDesign(const std::string& designerFile, bool ask) {
+  int32_t version = 0;
+  if (!designer::ReadDesignerFileVersion(designerFile, version) || version >= designer::CurrentVistelVersion)
+    return false;
+  if (ask && Dialogs().AskAddRemove("Import Vistel project",
+                                    "Please note that old project will be changed permanently without "
+                                    "posibility to undo action. Are you sure you want to continue?",
+                                    "") != mrYes)
+    return true;
+  Run(designerFile);
+  return true;
 }
 
 TMainDesignerImport::~TMainDesignerImport() = default;
@@ -32,7 +50,9 @@ void TMainDesignerImport::Run(const std::string& designerFile) {
 }
 
 void TMainDesignerImport::Opened(const std::string& projectFile) {
-  FMain.Projects().OpenProject(projectFile);
+  TOpenProjectFlags flags;
+  flags.Imported = true;
+  FMain.Projects().OpenProject(projectFile, flags);
 }
 
 }  // namespace vel::ide

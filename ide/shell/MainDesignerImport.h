@@ -25,6 +25,9 @@ class TMainDesignerImport {
   // Shows the dialog; with a designer file the import runs at once. The controller lives until
   // the next import, so its dialog can be looked at.
   void Run(const std::string& designerFile = {});
+  // A designer file older than the current format is imported (after a Yes when `ask`) and its
+  // project opened; false for a current file.
+  bool ImportOldDesign(const std::string& designerFile, bool ask);
   designer::TImportVistelProjectController* Controller() const { return FController.get(); }
 
  private:

@@ -104,6 +104,9 @@ struct TProjectWindowHooks {
   // it cannot be read); joins its designer files once it is open.
   std::function<std::unique_ptr<TProject>(const std::string& projectFile)> LoadDesignerProject;
   std::function<void(TProject& project)> DesignerProjectOpened;
+  // A designer file of an older format: the import takes the project over, asking first when
+  // `ask`, and opens it once converted; true when the file is of an older format.
+  std::function<bool(const std::string& designerFile, bool ask)> ImportOldDesign;
   // The start page: its list of recent projects, and its selected entry (nothing while it does
   // not exist or has no selection); clearing the selection.
   std::function<void(const std::vector<TRecentProject>& projects)> ShowRecentProjects;

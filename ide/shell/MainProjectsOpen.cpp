@@ -107,6 +107,10 @@ int TMainProjects::OpenProjectFile(const std::string& fileName, const TOpenProje
   }
   if (RefuseDesignerProject(*project)) return 1;
   const bool designer = project->DesignerFiles.Count() > 0;
+  // An old design opens only through its import, which opens the converted project.
+  if (designer && !flags.Imported && Hooks.ImportOldDesign &&
+      Hooks.ImportOldDesign(ResolvePathCase(project->DesignerFiles[0]), flags.AskBeforeImport))
+    return FindOpenProject(*FManager, fileName) != nullptr ? 0 : 1;
   if (designer && !(project = Hooks.LoadDesignerProject(fileName))) return 1;
   if (!FImportInProgress) FProgress->show();
   TProject& opened = *project;

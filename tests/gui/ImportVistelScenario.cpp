@@ -1,5 +1,7 @@
 // "Import Vistel Project" from the Project menu: a version 7 design typed into the dialog and
 // imported with Enter; the design is rewritten as version 8 and its backup lies beside the project.
+// Then a project with a version 6 design of two screens, opened as velloran starts: Yes to the
+// import question converts it on its own board, and the designer shows its start screen.
 #include <chrono>
 #include <cstdio>
 
@@ -21,6 +23,47 @@ bool HasBackup(const fs::path& folder) {
     if (entry.path().filename().string().ends_with("_backup") && fs::exists(entry.path() / "Demo.vistel"))
       return true;
   return false;
+}
+
+std::string OldScreen(const std::string& name, const std::string& start) {
+  return "ScreenName=" + name + "\r\nCurrentLayer=0\r\nStartScreen=" + start +
+         "\r\nStaticScreen=False\r\nScreenColor=clWhite\r\nScreenOrientation=0\r\nActive=True\r\n";
+}
+
+bool OpensAVersion6Design(const TScenarioContext& context, const fs::path& scratch) {
+  const fs::path project = scratch / "Old";
+  fs::create_directories(project);
+  WriteText(project / "Old.vrprj",
+            "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[Vistel]\r\nFile=Old.vistel\r\n");
+  const fs::path design = project / "Old.vistel";
+  WriteText(design,
+            "object Main: TatDiagram\r\nend\r\nobject Settings: TatDiagram\r\nend\r\nSCREEN_SECTION\r\n" +
+                OldScreen("Main", "False") + OldScreen("Settings", "True") +
+                "ScreenCount=2\r\nSCREEN_SECTION_END\r\n\r\nPROJECT_INFO_START\r\n"
+                "VERSION       = 6\r\nBOARD         = Velloran_SSD1963_800x480\r\n"
+                "COMPILER      = Velloran\r\nCONTROLLER    = SSD1963_8Bit\r\n"
+                "TPCONTROLLER  = TSC2006\r\nCALIBRATION   = Manual\r\nTP_ENABLE     = 1\r\n"
+                "DIMENSIONS    = 480x800\r\nPROJECT_INFO_END\r\n");
+  const TScratch program;
+  TVelloranRun run(context, program.Path(), {(project / "Old.vrprj").string()});
+  const TXSession& x = context.X;
+  bool ok = true;
+  const TAccessible yes = run.WaitFor("push button", "Yes");
+  if (!yes || !run.Click(yes)) ok = Fail("opening the version 6 design asked no import question");
+  if (ok && !WaitUntil([&] { return Contains(design, "VERSION       = 8"); }, ImportWait))
+    ok = Fail("the version 6 design was not imported");
+  if (ok && !Contains(design, "Velloran_SSD1963_800x480")) ok = Fail("the imported design lost its board");
+  if (ok && !run.WaitForProjectWindow("Old.vrprj")) ok = false;
+  if (ok) {
+    x.Click(run.MainWindow(), 600, 10);
+    x.Press("F12");
+    // The Screens box shows the start screen, which the designer puts in front.
+    if (!run.WaitFor("list item", "Settings")) ok = Fail("the designer lists no screen Settings");
+    x.Screenshot("import-version6");
+  }
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the version 6 import");
+  if (!ok) std::fprintf(stderr, "design:\n%s\n", ReadFile(design).c_str());
+  return ok;
 }
 
 }  // namespace
@@ -51,12 +94,14 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context) {
         return item && item.Showing();
       },
       TVelloranRun::ShowWait);
-  if (!item || !item.Showing() || !run.Click(item)) ok = Fail("the Project menu shows no Import Vistel Project");
+  if (!item || !item.Showing() || !run.Click(item))
+    ok = Fail("the Project menu shows no Import Vistel Project");
   if (ok && !run.WaitFor("dialog", "Import Project")) ok = Fail("no Import Project dialog appeared");
   if (ok) {
     x.Type(design.string());
     x.Press("Return");
-    if (!WaitUntil([&] { return Contains(design, "VERSION       = 8") && Contains(design, "'None'"); }, ImportWait))
+    if (!WaitUntil([&] { return Contains(design, "VERSION       = 8") && Contains(design, "'None'"); },
+                   ImportWait))
       ok = Fail("the design was not imported");
     else if (!HasBackup(scratch.Path()))
       ok = Fail("no backup beside the project");
@@ -65,5 +110,5 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context) {
   if (ok && !run.WaitForProjectWindow("Demo.vrprj")) ok = false;
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the import");
   if (!ok) std::fprintf(stderr, "design:\n%s\n", ReadFile(design).c_str());
-  return ok;
+  return ok && OpensAVersion6Design(context, scratch.Path());
 }

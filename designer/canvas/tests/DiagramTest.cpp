@@ -99,10 +99,11 @@ TEST(Diagram, GroupsAndUngroupsWithTheThreeCounts) {
                    diagram.SelectedCount(TSelectionKind::skGroups),
                    diagram.SelectedCount(TSelectionKind::skNotInSelectedGroup)};
   };
-  EXPECT_EQ(counts(), (TCounts{1, 1, 1, 1}));
+  // The group is selected with its members.
+  EXPECT_EQ(counts(), (TCounts{3, 1, 1, 1}));
   diagram.Select(c, true);
   diagram.Select(a, true);
-  EXPECT_EQ(counts(), (TCounts{3, 2, 1, 2}));
+  EXPECT_EQ(counts(), (TCounts{4, 2, 1, 2}));
   EXPECT_EQ(diagram.Selecteds(1, TSelectionKind::skNotInSelectedGroup), group);
   EXPECT_EQ(diagram.Selecteds(-1), nullptr);
 

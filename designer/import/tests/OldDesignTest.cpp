@@ -177,6 +177,38 @@ TEST_F(OldDesignImport, Version6ReCreatesTheLegacyWidgetsAsCurrentClasses) {
   EXPECT_EQ(saved, OldDesign("TDgrButton", OneScreen));
 }
 
+// Screens of an old file take the display's size as their page, crosswise when portrait.
+TEST_F(OldDesignImport, Version6ScreensTakeTheDisplaysPage) {
+  const std::string design =
+      "object A: TatDiagram\r\nend\r\nobject B: TatDiagram\r\nend\r\nSCREEN_SECTION\r\n"
+      "ScreenName=Wide\r\nScreenOrientation=0\r\nStartScreen=False\r\n"
+      "ScreenName=Tall\r\nScreenOrientation=1\r\nStartScreen=True\r\nScreenCount=2\r\nSCREEN_SECTION_END\r\n"
+      "PROJECT_INFO_START\r\nVERSION       = 6\r\nBOARD         = Velloran_SSD1963_800x480\r\n"
+      "CONTROLLER    = SSD1963_8Bit\r\nDIMENSIONS    = 480x800\r\nPROJECT_INFO_END\r\n";
+  const TImportResult result = Import(design);
+  ASSERT_EQ(result.Kind, TImportResult::TKind::Imported) << result.Message;
+  const std::string text = Text("Old.vistel");
+  EXPECT_NE(text.find("BOARD         = Velloran_SSD1963_800x480\r\n"), std::string::npos);
+  RegisterWidgetClasses();
+  TComponentTextReader reader(text);
+  struct TCase {
+    const char* Name;
+    double Width, Height;
+    bool Start;
+  };
+  for (const TCase& c : {TCase{"Wide", 800, 480, false}, TCase{"Tall", 480, 800, true}}) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(reader.AtObject());
+    std::unique_ptr<TStreamable> loaded = ObjectFromText(reader.ReadObject());
+    auto* screen = dynamic_cast<TQnDiagram*>(loaded.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetName(), c.Name);
+    EXPECT_EQ(screen->PageSettings.PaperWidth, c.Width);
+    EXPECT_EQ(screen->PageSettings.PaperHeight, c.Height);
+    EXPECT_EQ(screen->StartScreen, c.Start);
+  }
+}
+
 TEST_F(OldDesignImport, TheResourceCollectionBecomesAHiddenScreenOfCurrentWidgets) {
   const std::string collection =
       "object Collection: TatDiagram\r\n  object Button9: TDgrButton\r\n"

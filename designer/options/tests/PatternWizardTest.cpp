@@ -8,9 +8,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <filesystem>
 
 #include "designer/commands/CommandNames.h"
 #include "designer/hardware/Board.h"
+#include "designer/hardware/BoardDefinitionFiles.h"
 #include "designer/hardware/DisplayChip.h"
 #include "designer/options/PatternWizard.h"
 #include "designer/options/tests/OptionsFixture.h"
@@ -112,6 +114,56 @@ TEST_F(PatternWizardTest, FromScratchWritesAUserPatternThatTheProjectTakes) {
   EXPECT_EQ(Board().Size, "300x240");
   EXPECT_EQ(Board().DisplayController->Name, written.DisplayController->Name);
   EXPECT_EQ(Tabs->Pager->currentIndex(), opGeneral);
+}
+
+// A program folder marked read-only: Finish writes the pattern into the user's board folder, and
+// nothing is written before Finish. Without a user's folder the wizard says so and stays open.
+TEST_F(PatternWizardTest, AReadOnlyProgramFolderSendsThePatternToTheUsersFolder) {
+  namespace fs = std::filesystem;
+  const std::string program = Folder / "Board Defs";
+  struct TReadOnly {
+    explicit TReadOnly(std::string folder) : Folder(std::move(folder)) {
+      fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    ~TReadOnly() {
+      fs::permissions(Folder, fs::perms::owner_all);
+      SetUserBoardDefinitionFolder("");
+    }
+    std::string Folder;
+  } readOnly(program);
+  test::TTempFolder home;
+  struct TCase {
+    std::string Pattern;
+    std::string UserFolder;
+    bool Saved;
+  };
+  const TCase cases[] = {{"Nowhere_Board", "", false}, {"User_Board", home / "Board Defs", true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Pattern);
+    SetUserBoardDefinitionFolder(c.UserFolder);
+    const std::string userFile = c.UserFolder + "/" + c.Pattern + ".XML";
+    NextWithName(c.Pattern);
+    for (int guard = 0; guard < 10 && Wizard->Next_Btn->text() != "Finish"; ++guard)
+      Wizard->Next_Btn->click();
+    ASSERT_EQ(Wizard->Next_Btn->text(), "Finish");
+    EXPECT_FALSE(FileExists(userFile));
+    const std::size_t before = Dialogs.Calls().size();
+    Wizard->Next_Btn->click();
+    EXPECT_FALSE(FileExists(program + "/" + c.Pattern + ".XML"));
+    EXPECT_EQ(FileExists(userFile), c.Saved);
+    EXPECT_EQ(Controller->Model().WizardActive, !c.Saved);
+    if (!c.Saved) {
+      ASSERT_EQ(Dialogs.Calls().size(), before + 1);
+      EXPECT_EQ(Dialogs.Calls().back().Instruction, "Pattern not saved");
+      continue;
+    }
+    TBoard written;
+    ASSERT_TRUE(written.LoadFromFile(userFile));
+    EXPECT_EQ(written.Name, c.Pattern);
+    EXPECT_EQ(FromQ(Options->BoardCB->currentText()), c.Pattern);
+    EXPECT_EQ(Board().Name, c.Pattern);
+    EXPECT_GE(GetBoardDefinitionFiles(Folder.Path())->IndexOf(c.Pattern), 0);
+  }
 }
 
 TEST_F(PatternWizardTest, FromExistingOneProposesACopy) {

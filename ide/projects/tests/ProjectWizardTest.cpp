@@ -134,15 +134,12 @@ TEST_F(ProjectWizard, AsksBeforeAnExistingProjectFileIsReplaced) {
 
 TEST_F(ProjectWizard, DesignerTypeChoosesAPatternAndCreatesTheProjectOnItsBoard) {
   EXPECT_FALSE(SettingsPage()->projectType_LB->item(1)->flags() & Qt::ItemIsEnabled);  // no designer
-  std::string boardFile, projectFile;
+  std::string pattern, projectFile;
   TProjectWizardHooks hooks;
-  hooks.BoardPatterns = [](std::string& folder) {
-    folder = "/boards/Board Defs/";
-    return std::vector<std::string>{"Board_A", "Board_B"};
-  };
-  hooks.CreateDesignerProject = [&](const std::string& project, const std::string& board) {
+  hooks.BoardPatterns = [] { return std::vector<std::string>{"Board_A", "Board_B"}; };
+  hooks.CreateDesignerProject = [&](const std::string& project, const std::string& chosen) {
     projectFile = project;
-    boardFile = board;
+    pattern = chosen;
     auto created = std::make_unique<TProject>();
     created->SetFileName(project);
     return created;
@@ -163,7 +160,7 @@ TEST_F(ProjectWizard, DesignerTypeChoosesAPatternAndCreatesTheProjectOnItsBoard)
   ASSERT_EQ(wizard.PageIndex(), 2);
   wizard.NextClick();
   EXPECT_EQ(wizard.result(), QDialog::Accepted);
-  EXPECT_EQ(boardFile, "/boards/Board Defs/Board_B.XML");
+  EXPECT_EQ(pattern, "Board_B");
   EXPECT_EQ(projectFile, Folder.Path() + "Demo.vrprj");
   std::unique_ptr<TProject> project = wizard.TakeProject();
   ASSERT_NE(project, nullptr);

@@ -1,10 +1,14 @@
 // Edits on a screen of the main window's designer, made with the mouse, the keys and the menus:
 // each marks the project modified, the inspector shows the new geometry and Save All writes it.
-// The resource collection comes back after closing and reopening; an idle screen is not painted.
+// The resource collection comes back after closing and reopening; an idle screen is not painted;
+// a selected group shows its handles and rows.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -361,6 +365,80 @@ TEST_F(DesignerEdits, InsertedWidgetsFollowTheLayerAndUndoTakesTheirNames) {
     Trigger("actDgrRedo");
     EXPECT_EQ(Screen().DControlNames, with);
   }
+}
+
+// A group picked with a click on one of its members, or in the Components box, shows its
+// handles around all its members (theirs hidden) and the rows its members share.
+TEST_F(DesignerEdits, ASelectedGroupShowsItsHandlesAndRows) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  Drop(Screen(), "Box", QPoint(40, 40));
+  Drop(Screen(), "Box", QPoint(100, 120));
+  Click(Object("Box1").BoundsRect().center());
+  Click(Object("Box2").BoundsRect().center(), Qt::ShiftModifier);
+  Trigger("actGroupSelecteds");
+  TDiagramControl* group = Screen().FindObject("___dgrGroup___1");
+  ASSERT_NE(group, nullptr);
+  const QRectF bounds = group->BoundsRect();
+  const QRectF box = Object("Box1").BoundsRect();
+  // The handles' fill where the group's eight handles stand; the box's own corner apart.
+  const auto handlesShown = [&](const QRectF& bounds) {
+    const QImage image = Screen().viewport()->grab().toImage();
+    const QPointF c = bounds.center();
+    int shown = 0;
+    for (QPointF p : {bounds.topLeft(), QPointF(c.x(), bounds.top()), bounds.topRight(),
+                      QPointF(bounds.right(), c.y()), bounds.bottomRight(), QPointF(c.x(), bounds.bottom()),
+                      bounds.bottomLeft(), QPointF(bounds.left(), c.y())})
+      shown += image.pixelColor(At(p)) == QColor(0, 255, 0) ? 1 : 0;
+    return shown;
+  };
+  const auto boxHandleShown = [&] {
+    return Screen().viewport()->grab().toImage().pixelColor(At(box.bottomRight())) == QColor(0, 255, 0);
+  };
+  QComboBox& components = *Inspector().ComponentsCB();
+  struct TCase {
+    const char* Name;
+    std::function<void(DesignerEdits&)> Pick;
+  };
+  const TCase cases[] = {
+      {"click on a member", [&](DesignerEdits& t) { t.Click(t.Object("Box2").BoundsRect().center()); }},
+      {"Components box",
+       [&](DesignerEdits&) {
+         // The list opened with a click on the box's arrow, the entry reached with the arrow keys and
+         // taken with Enter.
+         QTest::mouseClick(&components, Qt::LeftButton, Qt::NoModifier,
+                           QPoint(components.width() - 6, components.height() / 2));
+         QAbstractItemView& list = *components.view();
+         ASSERT_TRUE(list.isVisible());
+         const int row = components.findText("___dgrGroup___1");
+         ASSERT_GE(row, 0);
+         QTest::keyClick(&list, Qt::Key_Home);
+         for (int i = 0; i < row; ++i) QTest::keyClick(&list, Qt::Key_Down);
+         QTest::keyClick(&list, Qt::Key_Return);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Click(QPointF(10, 200));  // the page beside the widgets: nothing selected
+    ASSERT_FALSE(group->Selected());
+    EXPECT_EQ(handlesShown(bounds), 0);
+    EXPECT_EQ(RowValue("Left"), "?");
+    c.Pick(*this);
+    EXPECT_TRUE(group->Selected());
+    EXPECT_EQ(handlesShown(bounds), 8);
+    EXPECT_FALSE(boxHandleShown());
+    EXPECT_EQ(FromQ(components.currentText()), "___dgrGroup___1");
+    EXPECT_EQ(Screen().LastSelControl, "___dgrGroup___1") << "the selection a reopened design comes back to";
+    // The rows the boxes share; where their values differ, the row is empty.
+    EXPECT_EQ(RowValue("Left"), "");
+    EXPECT_EQ(RowValue("Width"), std::to_string(static_cast<int>(box.width())));
+    EXPECT_NE(RowValue("Color"), "?");
+  }
+  // The handles go with the group when it is dragged.
+  Drag(Object("Box1").BoundsRect().center(), QPoint(0, 30));
+  const QRectF moved = group->BoundsRect();
+  EXPECT_GT(moved.top(), bounds.top());
+  EXPECT_EQ(moved.size(), bounds.size());
+  EXPECT_EQ(handlesShown(moved), 8);
 }
 
 TEST_F(DesignerEdits, TheResourceCollectionComesBackAfterReopening) {

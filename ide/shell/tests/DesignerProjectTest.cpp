@@ -24,6 +24,7 @@
 #include "designer/core/DgrDragButton.h"
 #include "designer/core/SettingsForm.h"
 #include "designer/display/DisplayController.h"
+#include "designer/display/DisplayModel.h"
 #include "designer/display/DisplayView.h"
 #include "designer/inspector/Inspector.h"
 #include "designer/inspector/InspectorController.h"
@@ -155,6 +156,57 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
   EXPECT_TRUE(StartsText("Finished (with errors)", messages.RowMessage(last)->Text));
   EXPECT_FALSE(FileExists(Folder.Path() + "Demo.hex"));
   for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+}
+
+// A project whose design is of format version 6, with two screens and no widgets: opened as the
+// user opens a project, it is imported first and comes up on its own board, page size and start
+// screen, whatever project was open before.
+TEST_F(DesignerProject, AVersion6DesignOpensOnItsBoardPageAndStartScreen) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  Trigger("actSaveAll");
+  ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+  const auto screen = [](const char* name, const char* start) {
+    return std::string("ScreenName=") + name + "\r\nCurrentLayer=0\r\nStartScreen=" + start +
+           "\r\nStaticScreen=False\r\nScreenColor=clWhite\r\nScreenOrientation=0\r\nActive=True\r\n";
+  };
+  Folder.Write("Old/Old.vrprj",
+               "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[Vistel]\r\nFile=Old.vistel\r\n");
+  const std::string design = Folder.Write(
+      "Old/Old.vistel",
+      "object Main: TatDiagram\r\nend\r\nobject Settings: TatDiagram\r\nend\r\nSCREEN_SECTION\r\n" +
+          screen("Main", "False") + screen("Settings", "True") +
+          "ScreenCount=2\r\nSCREEN_SECTION_END\r\n\r\nPROJECT_INFO_START\r\nVERSION       = 6\r\n"
+          "BOARD         = Velloran_SSD1963_800x480\r\nCOMPILER      = Velloran\r\n"
+          "CONTROLLER    = SSD1963_8Bit\r\nTPCONTROLLER  = TSC2006\r\nCALIBRATION   = Manual\r\n"
+          "TP_ENABLE     = 1\r\nDIMENSIONS    = 480x800\r\nPROJECT_INFO_END\r\n");
+  Dialogs.Answer(mrYes);
+  ASSERT_EQ(Window->Projects().OpenProject(Folder.Path() + "Old/Old.vrprj"), 0);
+  ASSERT_FALSE(Dialogs.Calls().empty());
+  EXPECT_EQ(Dialogs.Calls().front().Instruction, "Import Vistel project");
+  for (std::size_t i = 1; i < Dialogs.Calls().size(); ++i)
+    ADD_FAILURE() << Dialogs.Calls()[i].Kind << ": " << Dialogs.Calls()[i].Instruction << " "
+                  << Dialogs.Calls()[i].Content;
+  EXPECT_NE(vel::testing::ReadFileText(design).find("VERSION       = 8"), std::string::npos);
+
+  TMainDesigner& designer = Window->Designer();
+  TProjectVistel* project = designer.ActiveDesignerProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->Board().Name, "Velloran_SSD1963_800x480");
+  designer.ShowDesigner();
+  designer::TDisplayController* display = Display();
+  ASSERT_NE(display, nullptr);
+  const std::vector<TQnScreen*>& screens = display->Model().Screens;
+  ASSERT_EQ(screens.size(), 2u);
+  for (const TQnScreen* page : screens) {
+    SCOPED_TRACE(page->GetName());
+    EXPECT_EQ(page->ScreenWidth(), 800);
+    EXPECT_EQ(page->ScreenHeight(), 480);
+    EXPECT_EQ(page->QnDiagram()->PageSettings.PaperWidth, 800);
+    EXPECT_EQ(page->QnDiagram()->PageSettings.PaperHeight, 480);
+  }
+  EXPECT_EQ(screens[0]->GetName(), "Main");
+  EXPECT_FALSE(screens[0]->QnDiagram()->StartScreen);
+  EXPECT_TRUE(screens[1]->QnDiagram()->StartScreen);
 }
 
 // The designer's pop-up menu leads to its settings: the options window opens on the "Vistel
