@@ -46,6 +46,7 @@ enum TExecEvent : uint32_t {
   kEventDepth = 4,   // the call depth changed
   kEventHalt = 8,    // the run stops without a message
   kEventChain = 16,  // the next instruction belongs to the same step (PIC18 restart at 0)
+  kEventWake = 32,   // a timer or interrupt register was written: the peripherals are due
   kFirstFamilyEvent = 0x100,
 };
 
@@ -76,8 +77,8 @@ inline TAfterStep AfterStep(TCore& c, uint32_t leave) {
 // of its own, while c.Vector is set).
 // Between the instructions that raise an event or wake the peripherals a quiet stretch runs,
 // with only the marks, the limit and the end of the program tested: no position is watched, no
-// interrupt waits and the peripherals stay idle until an instruction says otherwise. TakeEvents
-// must leave an event of kEventDepth alone to the caller.
+// interrupt waits and the peripherals stay idle until an instruction raises kEventWake
+// (WakePeripherals). TakeEvents must leave an event of kEventDepth alone to the caller.
 template <class TCore>
 inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
   // Locals: the stops must not be read again after every store into the image.
@@ -120,8 +121,8 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
         const TExecSlot& q = c.Slots[c.Pc];
         if ((q.Mark & quietStops) != 0) break;
         c.Execute(q);
-        if (c.Event != 0 || c.PeripheralsDue) {
-          if (c.Event != quietEvent || c.PeripheralsDue) {
+        if (c.Event != 0) {
+          if (c.Event != quietEvent) {
             raised = true;
             break;
           }
