@@ -46,6 +46,7 @@ enum TExecEvent : uint32_t {
   kEventDepth = 4,   // the call depth changed
   kEventHalt = 8,    // the run stops without a message
   kEventChain = 16,  // the next instruction belongs to the same step (PIC18 restart at 0)
+  kEventWake = 32,   // a timer or interrupt register was written: the peripherals are due
   kFirstFamilyEvent = 0x100,
 };
 
@@ -57,6 +58,16 @@ struct TStops {
   uint32_t Leave = kEventError | kEventHalt;  // after an instruction raising one of these
 };
 
+// What follows an instruction: its events taken and the peripherals run.
+enum class TAfterStep { Next, Chain, Leave };
+template <class TCore>
+inline TAfterStep AfterStep(TCore& c, uint32_t leave) {
+  uint32_t events = c.Event != 0 ? c.TakeEvents() : 0;
+  if (c.PeripheralsDue && c.Peripherals()) events |= c.TakeEvents();
+  if ((events & kEventChain) != 0) return TAfterStep::Chain;
+  return (events & leave) != 0 ? TAfterStep::Leave : TAfterStep::Next;
+}
+
 // Runs instructions from c.Pc until `limit` have run or a stop applies; returns how many ran.
 // The first instruction always runs; the stops are tested between instructions. TCore keeps the
 // registers in locals and gives Execute (one instruction, raising events in c.Event), TakeEvents
@@ -64,12 +75,19 @@ struct TStops {
 // interrupt entry: Peripherals (the timers count the instruction's cycles; true when it took an
 // interrupt at once; called only while c.PeripheralsDue) and Interrupt (an entry that is a step
 // of its own, while c.Vector is set).
+// Between the instructions that raise an event or wake the peripherals a quiet stretch runs,
+// with only the marks, the limit and the end of the program tested: no position is watched, no
+// interrupt waits and the peripherals stay idle until an instruction raises kEventWake
+// (WakePeripherals). TakeEvents must leave an event of kEventDepth alone to the caller.
 template <class TCore>
 inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
   // Locals: the stops must not be read again after every store into the image.
   const uint8_t marks = stops.Marks;
+  const auto quietStops = static_cast<uint8_t>(marks | kMarkNoRecord);  // no record: an empty slot
   const bool watch = stops.WatchPos;
   const uint32_t pos = stops.Pos, leave = stops.Leave;
+  // A call or return alone needs no work after it unless the run leaves on it.
+  const uint32_t quietEvent = (leave & kEventDepth) != 0 ? 0u : uint32_t{kEventDepth};
   uint8_t markNow = 0;  // no stop before the first instruction
   bool watchNow = false;
   int64_t done = 0;
@@ -88,17 +106,31 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
     }
     markNow = marks;
     watchNow = watch;
-    uint32_t events = c.Event != 0 ? c.TakeEvents() : 0;
-    if (c.PeripheralsDue && c.Peripherals()) events |= c.TakeEvents();
-    if (events != 0) {
-      if ((events & kEventChain) != 0) {
+    for (bool raised = true; raised;) {
+      const TAfterStep after = AfterStep(c, leave);
+      if (after == TAfterStep::Leave) return done + 1;
+      if (after == TAfterStep::Chain) {
         markNow = 0;
         watchNow = false;
-        continue;
+        break;
       }
-      if ((events & leave) != 0) return done + 1;
+      ++done;
+      raised = false;
+      if (watch || c.Vector != 0 || c.PeripheralsDue) break;
+      while (done != limit && c.Pc < c.SlotCount) {
+        const TExecSlot& q = c.Slots[c.Pc];
+        if ((q.Mark & quietStops) != 0) break;
+        c.Execute(q);
+        if (c.Event != 0) {
+          if (c.Event != quietEvent) {
+            raised = true;
+            break;
+          }
+          c.Event = 0;
+        }
+        ++done;
+      }
     }
-    ++done;
   }
   return done;
 }

@@ -11,10 +11,17 @@
 
 namespace vel {
 
+// A write that may start a timer or request an interrupt: Peripherals runs after the instruction.
+template <class Core>
+void WakePeripherals(Core& c) {
+  c.PeripheralsDue = true;
+  c.Event |= kEventWake;
+}
+
 // The timers count the cycles of the instruction; an interrupt whose flag rose before its last
 // cycle is taken at once (Core::Interrupt), else the entry is the next step. True when taken.
 // With the timers idle and no interrupt requested, the next call is due only after a write to a
-// timer or interrupt register (Core::PeripheralsDue, set by the write path).
+// timer or interrupt register (WakePeripherals, called by the write path).
 template <class Core>
 bool RunPeripherals(Core& c) {
   const bool early = c.Sim.Timers.Advance(c.Ram, c.Prev, c.Cycles);

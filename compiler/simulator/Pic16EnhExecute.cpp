@@ -127,7 +127,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Save();
     work();
     Load();
-    PeripheralsDue = true;
+    WakePeripherals(*this);
   }
 
   // ---- registers ----
@@ -197,7 +197,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
         Sim.Timers.Tmr0Written();
         [[fallthrough]];
       case E::kCodeTimerControl:
-        PeripheralsDue = true;
+        WakePeripherals(*this);
         break;
       default:
         break;

@@ -132,7 +132,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         Sim.Timers.Tmr0Written();
         [[fallthrough]];
       case S::kCodeTimerControl:
-        PeripheralsDue = true;
+        WakePeripherals(*this);
         break;
       default:
         break;

@@ -152,7 +152,7 @@ struct TPic18Core {
     Save();
     work();
     Load();
-    PeripheralsDue = true;
+    WakePeripherals(*this);
   }
 
   // ---- registers ----
@@ -248,7 +248,7 @@ struct TPic18Core {
         Sim.Timers.Tmr0Written();
         [[fallthrough]];
       case S::kCodeTimerControl:
-        PeripheralsDue = true;
+        WakePeripherals(*this);
         return Store(h, v);
       default:
         return Store(h, v);
