@@ -170,11 +170,9 @@ bool TProject::SaveToFile(std::string_view name) {
   WriteFileList(ini, "ACTIVE_COMMENTS_FILES", ActiveCommentsFiles, folder);
   WriteFileList(ini, "OTHER_FILES", OtherFiles, folder);
   WritePaths(ini, "SEARCH_PATH", SearchPaths, folder);
-  // The project's own file keeps its header sections as read; a file elsewhere receives them.
-  if (!SameFileName(ExpandFileName(name), ProjectFileName)) {
-    WritePaths(ini, "HEADER_PATH", HeaderPaths, folder);
-    WriteFileList(ini, "HEADERS", Headers, folder);
-  }
+  // The project's own file keeps its header paths as read; a file elsewhere receives them.
+  if (!SameFileName(ExpandFileName(name), ProjectFileName)) WritePaths(ini, "HEADER_PATH", HeaderPaths, folder);
+  WriteFileList(ini, "HEADERS", Headers, folder);
 
   WriteFileList(ini, "PLDS", DefineFiles, folder);
   ini.EraseSection("Useses");
