@@ -73,6 +73,7 @@ TFileGroup GroupOfExtension(std::string_view extension) {
   if (IsOneOf(extension, {".vrsc", ".vrpp"})) return TFileGroup::Sources;
   if (SameText(extension, ".vlb")) return TFileGroup::Binaries;
   if (SameText(extension, ".pld")) return TFileGroup::Defines;
+  if (SameText(extension, ".h")) return TFileGroup::Headers;
   if (IsPictureExt(extension)) return TFileGroup::Images;
   if (SameText(extension, ".ihex")) return TFileGroup::Eeprom;
   if (SameText(extension, ".xml")) return TFileGroup::ActiveComments;

@@ -37,27 +37,31 @@ inline constexpr int PlainFileImage = 96;
 inline constexpr int SourceFileImage = 180;
 inline constexpr int ActiveCommentsImage = 154;
 
+// When a group stands under its project node.
+enum class TGroupShown { Always, DesignerPart, WithFiles };
+
 struct TGroupDef {
   std::string_view Caption;
   TFileGroup Group;
   int Image;  // of the group's files
-  bool DesignerOnly;
+  TGroupShown Shown;
 };
 
 // The groups in the order in which they stand under a project node.
-inline constexpr std::array<TGroupDef, 9> ProjectGroups{{
-    {.Caption = "Sources", .Group = TFileGroup::Sources, .Image = 180, .DesignerOnly = false},
-    {.Caption = "Binaries", .Group = TFileGroup::Binaries, .Image = 182, .DesignerOnly = false},
-    {.Caption = "Project Level Defines", .Group = TFileGroup::Defines, .Image = 182, .DesignerOnly = false},
-    {.Caption = "Image Files", .Group = TFileGroup::Images, .Image = 183, .DesignerOnly = false},
-    {.Caption = "EEPROM Files", .Group = TFileGroup::Eeprom, .Image = 182, .DesignerOnly = false},
+inline constexpr std::array<TGroupDef, 10> ProjectGroups{{
+    {.Caption = "Sources", .Group = TFileGroup::Sources, .Image = 180, .Shown = TGroupShown::Always},
+    {.Caption = "Binaries", .Group = TFileGroup::Binaries, .Image = 182, .Shown = TGroupShown::Always},
+    {.Caption = "Project Level Defines", .Group = TFileGroup::Defines, .Image = 182, .Shown = TGroupShown::Always},
+    {.Caption = "Image Files", .Group = TFileGroup::Images, .Image = 183, .Shown = TGroupShown::Always},
+    {.Caption = "EEPROM Files", .Group = TFileGroup::Eeprom, .Image = 182, .Shown = TGroupShown::Always},
     {.Caption = "Active Comments Files",
      .Group = TFileGroup::ActiveComments,
      .Image = 154,
-     .DesignerOnly = false},
-    {.Caption = "Output Files", .Group = TFileGroup::Outputs, .Image = 184, .DesignerOnly = false},
-    {.Caption = "Vistel File", .Group = TFileGroup::Designer, .Image = 187, .DesignerOnly = true},
-    {.Caption = "Other Files", .Group = TFileGroup::Other, .Image = 185, .DesignerOnly = false},
+     .Shown = TGroupShown::Always},
+    {.Caption = "Output Files", .Group = TFileGroup::Outputs, .Image = 184, .Shown = TGroupShown::Always},
+    {.Caption = "Vistel File", .Group = TFileGroup::Designer, .Image = 187, .Shown = TGroupShown::DesignerPart},
+    {.Caption = "Header Files", .Group = TFileGroup::Headers, .Image = 185, .Shown = TGroupShown::WithFiles},
+    {.Caption = "Other Files", .Group = TFileGroup::Other, .Image = 185, .Shown = TGroupShown::Always},
 }};
 
 // The project's list of a group; nullptr for None.

@@ -43,7 +43,8 @@ void TfrmProjectManager::FillProjectNode(TProjectNode& node, const std::string& 
   qDeleteAll(node.takeChildren());
   TProjectNode* focus = nullptr;
   for (const TGroupDef& def : ProjectGroups) {
-    if (def.DesignerOnly && !HasDesignerPart(project)) continue;
+    if (def.Shown == TGroupShown::DesignerPart && !HasDesignerPart(project)) continue;
+    if (def.Shown == TGroupShown::WithFiles && ListOfGroup(project, def.Group)->Count() == 0) continue;
     auto* group = new TProjectNode(TProjectNode::TKind::Group, &project, std::string(def.Caption),
                                    def.Group == TFileGroup::Other ? OtherGroupImage : GroupImage);
     group->Group = def.Group;

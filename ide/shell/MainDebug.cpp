@@ -266,6 +266,8 @@ void TMainDebug::StartDebugger() {
   if (!SameText(current, DebugLayoutName) || LayoutBeforeDebug.empty()) LayoutBeforeDebug = current;
   if (LayoutNames && ApplyLayout)
     if (std::optional<std::string> name = FindName(LayoutNames(), DebugLayoutName)) ApplyLayout(*name);
+  // The stopwatch counts simulated cycles: the layout of a session on the target leaves it out.
+  if (FMain.DebugCommands().IsHardwareDebugging()) FStopwatchDock->hide();
 }
 
 void TMainDebug::StopDebugger() {

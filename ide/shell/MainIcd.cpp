@@ -185,7 +185,9 @@ void TMainIcd::IcdStart() {
   Session()->SetPeripheralFreeze(FDebug.WatchValues().PeripheralsFreeze()->isChecked());
   if (auto* enhanced = dynamic_cast<icd::TPIC16EnhICDDebugger*>(FDebug.Debugger.get()))
     enhanced->RamWindowVisible = FDebug.WatchRamDock() != nullptr && FDebug.WatchRamDock()->isVisible();
+  ShowState(TfrmWatchValues::THardwareState::Starting);
   if (const int32_t answer = FDebug.Debugger->Reset(); answer != 0) {
+    ShowState(TfrmWatchValues::THardwareState::None);
     Dialogs().ShowError(StartError(answer), "", "");
     return;
   }
@@ -219,10 +221,15 @@ void TMainIcd::AfterStep() {
   DebugBusy = false;
 }
 
+void TMainIcd::ShowState(TfrmWatchValues::THardwareState state) {
+  FDebug.WatchValues().SetHardwareState(state);
+}
+
 void TMainIcd::IcdStepOver() {
   if (Session() == nullptr || !FDebug.DebugActive || FDebug.Debugger->Running || !FDebug.PrepareDebugStep())
     return AfterStep();
   FDebug.Debugger->Running = false;
+  ShowState(TfrmWatchValues::THardwareState::Stepping);
   Session()->StepOver();
   AfterStep();
 }
@@ -231,6 +238,7 @@ void TMainIcd::IcdStepInto() {
   if (Session() == nullptr || !FDebug.DebugActive || FDebug.Debugger->Running || !FDebug.PrepareDebugStep())
     return AfterStep();
   FDebug.Debugger->Running = false;
+  ShowState(TfrmWatchValues::THardwareState::Stepping);
   Session()->StepInto();
   AfterStep();
 }
@@ -239,6 +247,7 @@ void TMainIcd::IcdStepOut() {
   if (Session() == nullptr || !FDebug.DebugActive || FDebug.Debugger->Running || !FDebug.PrepareDebugStep())
     return AfterStep();
   FDebug.Debugger->Running = false;
+  ShowState(TfrmWatchValues::THardwareState::Stepping);
   Session()->StepOut();
   AfterStep();
 }
@@ -248,6 +257,7 @@ void TMainIcd::IcdRunPause() {
   if (!FDebug.Debugger->Running) {
     if (!FDebug.PrepareDebugStep()) return AfterStep();
     FDebug.Debugger->Running = false;
+    ShowState(TfrmWatchValues::THardwareState::Running);
   }
   Session()->Run();
   AfterStep();
@@ -270,6 +280,7 @@ void TMainIcd::IcdRunToCursor() {
   const std::string fileName = editor->FileName;
   if (!FDebug.PrepareDebugStep()) return AfterStep();
   FDebug.Debugger->Running = false;
+  ShowState(TfrmWatchValues::THardwareState::Running);
   Session()->RunToCursor(fileName, target);
   AfterStep();
 }
@@ -282,6 +293,7 @@ void TMainIcd::IcdStop() {
   WaitWhile([this] { return FDebug.DebugActive; });
   DebugBusy = false;
   DebugStopping = false;
+  ShowState(TfrmWatchValues::THardwareState::None);
   FDebug.EndSessionViews();
   TfrmProjectSettings& settings = FMain.Projects().Settings();
   settings.cbDeviceName->setEnabled(true);
@@ -292,6 +304,7 @@ void TMainIcd::IcdStop() {
 
 void TMainIcd::DebuggerDetached() {
   FDebug.SetDebugActive(false);
+  ShowState(TfrmWatchValues::THardwareState::None);
 }
 
 void TMainIcd::TargetHalted() {
@@ -299,6 +312,7 @@ void TMainIcd::TargetHalted() {
   if (session == nullptr || !FDebug.DebugActive) return;
   const int32_t outside = session->CheckAfterHalt();
   if (session->Running) return;
+  ShowState(TfrmWatchValues::THardwareState::Paused);
   if (outside != 0) {
     Dialogs().ShowError("Debug error: PC out of scope. Please reprogram chip and restart debugger. ", "", "");
     FDebug.StopDebugger();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "ide/debugger/windows/WatchValues.h"
+
 namespace vel {
 class TMcuInfoPIC;
 }
@@ -62,6 +64,8 @@ class TMainIcd final : public QObject {
   // The checks of the programmed HEX file; false after a warning.
   bool HexFileProgrammed(const std::string& hexFile);
   void AfterStep();
+  // What the watch window's status says of the target.
+  void ShowState(TfrmWatchValues::THardwareState state);
   // The watch window's switches for the device's family: the peripheral freeze always, the
   // advanced breakpoints on PIC18 and enhanced PIC16 (elsewhere switched off).
   void ShowWatchSwitches(const TMcuInfoPIC& mcu);

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <tuple>
 
+#include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
 #include "ide/build/BuildController.h"
 #include "ide/common/Dialogs.h"
@@ -240,9 +241,12 @@ void TMainTools::RunTool(int index) {
   if (!StartProgram(command, error)) Dialogs().ShowError("Failed to start the tool", error, error);
 }
 
+// A relative folder lies beside velloran (the stand-in programmer's entry).
 std::string TMainTools::ProgramOfKey(std::string_view key, std::string_view program) const {
-  const std::string folder = RegistryValue(key);
-  return folder.empty() ? std::string() : IncludeTrailingPathDelimiter(folder) + std::string(program);
+  std::string folder = RegistryValue(key);
+  if (folder.empty()) return {};
+  if (IsRelativePath(folder)) folder = FMain.ExeFolder() + folder;
+  return IncludeTrailingPathDelimiter(folder) + std::string(program);
 }
 
 void TMainTools::RunProgrammer() {

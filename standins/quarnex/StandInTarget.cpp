@@ -1,13 +1,13 @@
 #include "standins/quarnex/StandInTarget.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
+#include "standins/quarnex/TargetFlash.h"
 
 namespace vel::standin {
 
@@ -98,32 +98,27 @@ void TStandInTarget::PowerOn() {
   StdBreakpoints.clear();
   Buff1.clear();
   Buff2.clear();
-  LoadEeprom();
+  LoadMemory();
 }
 
-void TStandInTarget::LoadEeprom() {
+// The programmed image when the stand-in programmer left one for the device, else the project's
+// HEX file (a target that came programmed).
+void TStandInTarget::LoadMemory() {
+  Flash.clear();
+  std::string file = TargetFlashFile(DeviceName);
+  FProgrammed = FileExists(file);
+  if (!FProgrammed) file = ChangeFileExt(ProjectFile, ".hex");
+  std::string text;
+  std::string error;
+  std::map<int64_t, uint8_t> image;
+  if (ReadFileBytes(file, text) && ReadHexImage(text, image, error)) Flash = std::move(image);
+  else FProgrammed = false;
   const int64_t size = FMcu->HasEeprom ? FMcu->EepromRange.Size() : 0;
   Eeprom.assign(static_cast<std::size_t>(std::max<int64_t>(size, 0)), 0xFF);
-  std::ifstream hex(ChangeFileExt(ProjectFile, ".hex"));
   const auto [base, stride] = EepromInHex(FMcu->Family);
-  int64_t upper = 0;
-  for (std::string line; std::getline(hex, line);) {
-    if (line.size() < 11 || line[0] != ':') continue;
-    auto byteAt = [&](std::size_t i) {
-      return static_cast<int64_t>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16));
-    };
-    const int64_t count = byteAt(0);
-    const int64_t offset = byteAt(1) * 256 + byteAt(2);
-    const int64_t type = byteAt(3);
-    if (line.size() < static_cast<std::size_t>(11 + 2 * count)) continue;
-    if (type == 4 && count == 2) upper = (byteAt(4) * 256 + byteAt(5)) << 16;
-    if (type != 0) continue;
-    for (int64_t i = 0; i < count; ++i) {
-      const int64_t at = upper + offset + i - base;
-      if (at < 0 || at % stride != 0 || at / stride >= size) continue;
-      Eeprom[static_cast<std::size_t>(at / stride)] =
-          static_cast<uint16_t>(byteAt(4 + static_cast<std::size_t>(i)));
-    }
+  for (const auto& [address, value] : Flash) {
+    const int64_t at = address - base;
+    if (at >= 0 && at % stride == 0 && at / stride < size) Eeprom[static_cast<std::size_t>(at / stride)] = value;
   }
 }
 
@@ -138,8 +133,13 @@ int64_t TStandInTarget::CodeSize() const {
 
 // PIC18: the byte at the byte address; the PIC16 families: the word at the word address.
 int64_t TStandInTarget::CodeWord(int64_t address) {
-  if (FMcu->Family == 2) return FSim->ReadProgramByte(address) & 0xFF;
-  return (FSim->ReadProgramByte(2 * address) & 0xFF) | ((FSim->ReadProgramByte(2 * address + 1) & 0xFF) << 8);
+  const auto byte = [this](int64_t at) -> int64_t {
+    if (!FProgrammed) return FSim->ReadProgramByte(at) & 0xFF;
+    const auto found = Flash.find(at);
+    return found == Flash.end() ? 0xFF : found->second;  // erased
+  };
+  if (FMcu->Family == 2) return byte(address);
+  return byte(2 * address) | (byte(2 * address + 1) << 8);
 }
 
 void TStandInTarget::Abandon() {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,7 +32,7 @@ class TStandInTarget {
   bool SetProject(const std::string& projectFile, const std::string& mcuFile);
   // The loaded program was built for this device ("PIC16F887" or "P16F887").
   bool Matches(const std::string& mcuName) const;
-  // The target at power-on: PC 0, RAM cleared, EEPROM from the HEX file or erased.
+  // The target at power-on: PC 0, RAM cleared, program memory and EEPROM as programmed.
   void PowerOn();
   // Starts a run on the worker; `halted(outsideProgram)` is called when it stops, after
   // `afterStart` let it (the library call that started it has returned).
@@ -57,6 +58,7 @@ class TStandInTarget {
   std::vector<int32_t> Buff2;
   int32_t HwBreakpointCount = 1;
   std::vector<uint16_t> Eeprom;
+  std::map<int64_t, uint8_t> Flash;  // the programmed bytes by HEX address
   std::string ProjectFile;
   std::string DeviceName;  // "P16F887"
 
@@ -65,7 +67,7 @@ class TStandInTarget {
   bool AtStdBreakpoint() const;
   bool InProgram() const;
   int64_t NextInstruction() const;
-  void LoadEeprom();
+  void LoadMemory();
 
   std::unique_ptr<TMcuInfoPIC> FMcu;
   std::unique_ptr<TPicSimulator> FSim;
@@ -75,6 +77,7 @@ class TStandInTarget {
   std::thread FWorker;
   std::atomic<bool> FPauseRequest{false};
   std::atomic<bool> FRunning{false};
+  bool FProgrammed = false;  // Flash came from the stand-in programmer
 };
 
 }  // namespace vel::standin

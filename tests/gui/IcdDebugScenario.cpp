@@ -1,15 +1,15 @@
-// A program built for the in-circuit debugger and programmed (as the settings remember), debugged
-// on the stand-in target: "ICD Debug" chooses the in-circuit debugger, F9 starts the session on
-// the target, which halts on the first line, F8 steps over it, the EEPROM window reads the
-// target's EEPROM, the code window the program's first word, the window still fits the screen
-// with both, Ctrl+F2 stops.
+// A program built for the in-circuit debugger, programmed and debugged on the stand-in target:
+// "ICD Debug" chooses the in-circuit debugger, F11 programs the target through the programmer
+// entry shipped beside velloran, F9 starts the session on the target, which halts on the first
+// line, F8 steps over it, the EEPROM window reads the target's EEPROM, the code window the
+// program's first word, the window still fits the screen with both, Ctrl+F2 stops.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -61,18 +61,6 @@ bool BuildForTarget(const TScenarioContext& context, const fs::path& tools, cons
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The program folder's settings name the HEX file as the one last programmed, with its time in
-// days since 1899-12-30.
-void RememberProgrammed(const fs::path& programFolder, const fs::path& hexFile) {
-  fs::create_directories(programFolder);
-  const auto written = std::chrono::file_clock::to_sys(fs::last_write_time(hexFile));
-  const double seconds = std::chrono::duration<double>(written.time_since_epoch()).count();
-  char days[64];
-  std::snprintf(days, sizeof days, "%.10f", 25569.0 + seconds / 86400.0);
-  std::ofstream(programFolder / "settings.ini")
-      << "[frmMain]\nLast_Programmed=" << hexFile.string() << "\nLast_Programmed_Time=" << days << "\n";
 }
 
 // The main window's status bar, near the top of the application's tree: the label of the program
@@ -166,9 +154,13 @@ bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
   const fs::path projectFile = folder / "OnTarget.vrprj";
   if (!BuildForTarget(context, scratch.Path() / "tools", projectFile))
     return Fail("tallix did not build the program for the in-circuit debugger");
-  RememberProgrammed(scratch.Path() / "program", folder / "OnTarget.hex");
-
+  // The stand-in target's memory, in this scenario's folder: velloran and the programmer it
+  // starts take it over.
+  const fs::path target = scratch.Path() / "target";
+  fs::create_directories(target);
+  setenv("VEL_ICD_TARGET_FLASH", target.c_str(), 1);
   TVelloranRun run(context, scratch.Path(), {projectFile.string()});
+  unsetenv("VEL_ICD_TARGET_FLASH");
   if (!run.WaitForProjectWindow(projectFile.string())) return false;
   bool ok = true;
   const TAccessible icd = run.WaitFor("radio button", "ICD Debug");
@@ -177,6 +169,12 @@ bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
   const TAccessible statusBar = FindStatusBar(run.Application(), 4);
   if (!statusBar) ok = Fail("no status bar found");
   if (ok && !run.ClickUnitText("OnTarget.vrsc")) ok = false;
+  if (ok) {
+    context.X.Press("F11");
+    const std::string hex = ReadFile(folder / "OnTarget.hex");
+    if (!WaitUntil([&] { return ReadFile(target / "P16F887.hex") == hex; }, IcdWait))
+      ok = Fail("F11 did not program the stand-in target with the project's HEX file");
+  }
   if (ok) {
     context.X.Press("F9");
     if (!WaitUntil([&] { return !(started = ProgramCounterShown(statusBar)).empty(); }, IcdWait))

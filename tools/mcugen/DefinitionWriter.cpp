@@ -152,7 +152,7 @@ std::string PascalName(std::string_view name) {
   return reserved ? std::string(name) + "_" : std::string(name);
 }
 
-std::string DefinitionText(const TDevice& device) {
+std::string DefinitionText(const TDevice& device, const std::vector<std::string>& libraries) {
   const TFamilyRules& rules = RulesOf(device.Family);
   const bool pic18 = device.Family == TDeviceFamily::PIC18;
   std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MCU_DEFINITION>\n";
@@ -184,6 +184,8 @@ std::string DefinitionText(const TDevice& device) {
     out += std::string("    <LIBRARY><TYPE>SYSTEM</TYPE><FILE>__Lib_") + alias + "</FILE><ALIAS>" + alias +
            "</ALIAS></LIBRARY>\n";
   }
+  for (const std::string& unit : libraries)
+    out += "    <LIBRARY><TYPE>USER</TYPE><FILE>" + unit + "</FILE><ALIAS>" + unit + "</ALIAS></LIBRARY>\n";
   out += "  </LIBRARIES>\n";
   for (const TAddressRange& r : device.BadRam) Pair(out, "  ", "BADRAM", r);
   for (const std::vector<TAddressRange>& group : device.MappedGroups) {

@@ -4,12 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/mcugen/DeviceModel.h"
 
 namespace vel {
 
-std::string DefinitionText(const TDevice& device);
+// `libraries`: the selectable libraries of the device's family, listed after its system libraries.
+std::string DefinitionText(const TDevice& device, const std::vector<std::string>& libraries = {});
 std::string UnitText(const TDevice& device);
 
 /// The identifier a header name is declared under: names the language reserves (its

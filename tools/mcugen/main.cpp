@@ -1,5 +1,7 @@
-// mcugen <gputils data folder> <output folder>: writes <MCU>.vdev and <MCU>.vrsc for every
-// 14-bit, enhanced 14-bit and PIC18 device that gputils' headers and linker scripts describe.
+// mcugen <gputils data folder> <output folder> [<family>=<folder>,...]...: writes <MCU>.vdev and
+// <MCU>.vrsc for every 14-bit, enhanced 14-bit and PIC18 device that gputils' headers and linker
+// scripts describe; each family's definitions list the units of its run-time folders as
+// selectable libraries.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "tools/mcugen/DefinitionWriter.h"
 #include "tools/mcugen/DeviceModel.h"
 #include "tools/mcugen/GputilsFiles.h"
+#include "tools/mcugen/RuntimeUnits.h"
 
 #include <filesystem>
 
@@ -26,8 +29,15 @@ bool WriteIfChanged(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: mcugen <gputils data folder> <output folder>\n");
+  bool usage = argc < 3;
+  std::vector<std::string> libraries[3];
+  for (int i = 3; i < argc && !usage; ++i) {
+    const std::optional<TFamilyFolders> family = ParseFamilyFolders(argv[i]);
+    usage = !family;
+    if (family) libraries[static_cast<int>(family->Family)] = SelectableUnits(family->Folders);
+  }
+  if (usage) {
+    std::fprintf(stderr, "usage: mcugen <gputils data folder> <output folder> [P16|P16_Enh|P18=<folder>,...]...\n");
     return 2;
   }
   const std::string data = IncludeTrailingPathDelimiter(argv[1]);
@@ -75,7 +85,7 @@ int main(int argc, char** argv) {
     const std::optional<TDevice> device =
         BuildDevice(Joined("P", UpperCase(sources[i].Stem)), headers[i], sources[i].Script, fieldTexts);
     if (!device) continue;
-    if (!WriteIfChanged(out + device->Name + ".vdev", DefinitionText(*device)) ||
+    if (!WriteIfChanged(out + device->Name + ".vdev", DefinitionText(*device, libraries[static_cast<int>(device->Family)])) ||
         !WriteIfChanged(out + device->Name + ".vrsc", UnitText(*device))) {
       std::fprintf(stderr, "mcugen: cannot write the files of %s into %s\n", device->Name.c_str(),
                    out.c_str());

@@ -177,8 +177,9 @@ class TProject {
   }
   void ReadPaths(const TIniFile& ini, std::string_view section, TStringList& paths);
   void ReadFileList(const TIniFile& ini, std::string_view section, TStringList& list, bool resolve);
+  // `keepPlace`: a section the file has keeps its place (its keys are written anew).
   void WriteFileList(TIniFile& ini, std::string_view section, const TStringList& list,
-                     std::string_view folder) const;
+                     std::string_view folder, bool keepPlace = false) const;
   void WritePaths(TIniFile& ini, std::string_view section, const TStringList& paths,
                   std::string_view folder) const;
   std::string Absolute(std::string_view path) const;

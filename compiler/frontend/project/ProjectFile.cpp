@@ -120,8 +120,14 @@ TProject* TProject::LoadFromFile(std::string_view name) {
 }
 
 void TProject::WriteFileList(TIniFile& ini, std::string_view section, const TStringList& list,
-                             std::string_view folder) const {
-  ini.EraseSection(section);
+                             std::string_view folder, bool keepPlace) const {
+  if (keepPlace) {
+    TStringList keys;
+    ini.ReadSection(section, keys);
+    for (int k = 0; k < keys.Count(); ++k) ini.DeleteKey(section, keys[k]);
+  } else {
+    ini.EraseSection(section);
+  }
   ini.WriteInteger(section, "Count", list.Count());
   // Entries whose file is missing at this moment are kept: the file may come back.
   for (int k = 0; k < list.Count(); ++k) {
@@ -170,11 +176,9 @@ bool TProject::SaveToFile(std::string_view name) {
   WriteFileList(ini, "ACTIVE_COMMENTS_FILES", ActiveCommentsFiles, folder);
   WriteFileList(ini, "OTHER_FILES", OtherFiles, folder);
   WritePaths(ini, "SEARCH_PATH", SearchPaths, folder);
-  // The project's own file keeps its header sections as read; a file elsewhere receives them.
-  if (!SameFileName(ExpandFileName(name), ProjectFileName)) {
-    WritePaths(ini, "HEADER_PATH", HeaderPaths, folder);
-    WriteFileList(ini, "HEADERS", Headers, folder);
-  }
+  // The project's own file keeps its header paths as read; a file elsewhere receives them.
+  if (!SameFileName(ExpandFileName(name), ProjectFileName)) WritePaths(ini, "HEADER_PATH", HeaderPaths, folder);
+  WriteFileList(ini, "HEADERS", Headers, folder, true);
 
   WriteFileList(ini, "PLDS", DefineFiles, folder);
   ini.EraseSection("Useses");

@@ -461,6 +461,12 @@ void TfrmWatchValues::SetTargetState(TTargetState state) {
   UpdateStatusBar();
 }
 
+void TfrmWatchValues::SetHardwareState(THardwareState state) {
+  FHardware = state;
+  if (state == THardwareState::Stepping) SetTargetState(TTargetState::Stepping);
+  UpdateStatusBar();
+}
+
 void TfrmWatchValues::UpdateStatusBar() {
   const TAbstractDebuger* session = FTree.Session();
   FPcPanel->setText(session ? ToQ(Joined("PC= 0x", IntToHex(session->PC, 6))) : QString());

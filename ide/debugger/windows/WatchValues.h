@@ -50,7 +50,8 @@ class TfrmWatchValues final : public QWidget {
   void UpdateValues();
   // Around every run and step.
   void SetTargetState(TTargetState state);
-  void SetHardwareState(THardwareState state) { FHardware = state; }
+  // The in-circuit session's phase, shown at once; stepping also in the status bar's colour.
+  void SetHardwareState(THardwareState state);
   // The status bar now (the timer does this every 300 ms).
   void UpdateStatusBar();
 

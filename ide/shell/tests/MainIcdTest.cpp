@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -44,6 +46,7 @@
 #include "ide/shell/MainIcdMemory.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
+#include "platform/IniFile.h"
 #include "platform/Text.h"
 #include "tests/support/ProgramFolder.h"
 
@@ -79,8 +82,14 @@ class MainIcd : public ::testing::Test {
       const vel::testing::TTallixRun run = Programs->Run(args, folder);
       BuildError += run.ExitCode == 0 ? "" : run.Output;
     }
+    // The stand-in target's memory of these tests: unprogrammed unless a test programs it.
+    std::filesystem::create_directories(Programs->Path() + "target");
+    setenv("VEL_ICD_TARGET_FLASH", (Programs->Path() + "target").c_str(), 1);
   }
-  static void TearDownTestSuite() { Programs.reset(); }
+  static void TearDownTestSuite() {
+    unsetenv("VEL_ICD_TARGET_FLASH");
+    Programs.reset();
+  }
 
   void TearDown() override {
     Window.reset();
@@ -127,6 +136,64 @@ class MainIcd : public ::testing::Test {
   TDialogsScope Scope{Dialogs};
   std::unique_ptr<TfrmMain> Window;
 };
+
+// F11 programs the target through the programmer entry shipped beside velloran (the stand-in
+// programmer writes the HEX into the stand-in target) and remembers the file; F9 then debugs on
+// the target. The watch window's status follows the target: starting, stepping, paused, real time.
+TEST_F(MainIcd, ProgramKeyProgramsTheTargetThenF9DebugsIt) {
+  ASSERT_EQ(BuildError, "");
+  namespace fs = std::filesystem;
+  const fs::path bin = VEL_BIN_DIR;
+  const vel::testing::TScratchFolder exe;
+  for (const char* name : {"Defs", "Uses", "QuarnexDLL.so", "registry.ini", "StandInProgrammer", "Layouts"})
+    fs::create_symlink(bin / name, exe.Path() + name);
+  Folder = Programs->Path() + "icd/";
+  const std::string hex = Folder + "OnTarget.hex";
+  const std::string flash = Programs->Path() + "target/P18F4520.hex";
+  fs::remove(flash);
+  Window = CreateMainWindow(exe.Path(), {Folder + "OnTarget.vrprj"});
+  Window->show();
+  Window->activateWindow();
+  Trigger("actPindrel");
+  TEditorControl& control = *Window->Files().GetActiveEditor()->SrcEditor();
+  control.setFocus();
+  QElapsedTimer waited;
+  waited.start();
+  while (QApplication::focusWidget() != &control && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  ASSERT_EQ(QApplication::focusWidget(), &control);
+
+  QTest::keyClick(&control, Qt::Key_F11);
+  ASSERT_EQ(LastError(), "");
+  EXPECT_EQ(Window->Tools().LastProgrammed, hex);
+  EXPECT_EQ(TIniFile(exe.Path() + "settings.ini").ReadString("frmMain", "Last_Programmed", ""), hex);
+  waited.restart();
+  while (vel::testing::ReadFileText(flash) != vel::testing::ReadFileText(hex) && waited.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(vel::testing::ReadFileText(flash), vel::testing::ReadFileText(hex)) << "the target was not programmed";
+
+  const QLabel& state = *Debug().WatchValues().StatusPanel(1);
+  QTest::keyClick(&control, Qt::Key_F9);
+  ASSERT_EQ(LastError(), "");
+  ASSERT_TRUE(Debug().DebugActive);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ExecutionLine(), 5);
+  EXPECT_EQ(state.text(), "Paused");
+  EXPECT_FALSE(Debug().StopwatchDock()->isVisible());
+  QTest::keyClick(&control, Qt::Key_F8);
+  EXPECT_EQ(state.text(), "Stepping Mode");
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ExecutionLine(), 6);
+  EXPECT_EQ(state.text(), "Paused");
+  QTest::keyClick(&control, Qt::Key_F6);
+  EXPECT_EQ(state.text(), "Real Time Mode");
+  QTest::keyClick(&control, Qt::Key_F2, Qt::ControlModifier);
+  EXPECT_FALSE(Debug().DebugActive);
+  for (const char* shown : {"Starting HW debugger", "Stepping Mode", "Real Time Mode", "Paused"})
+    EXPECT_NE(state.text(), shown);
+  Window.reset();
+  fs::remove(flash);
+}
 
 // Start runs the target to the first line; a step over halts on the next; stop ends the session.
 TEST_F(MainIcd, StartsStepsAndStopsOnTheTarget) {

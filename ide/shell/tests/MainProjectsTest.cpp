@@ -340,6 +340,32 @@ TEST_F(MainProjects, AddExistingFileOpensTheTextFilesOfTheActiveProject) {
   EXPECT_EQ(EditorNames(), (std::vector<std::string>{"P.vrsc", "A.vrsc", "B.vrsc"}));
 }
 
+// A header added through the project manager is listed under its own group, and the project
+// file keeps it: saved, closed and opened again, it is there.
+TEST_F(MainProjects, AddedHeaderSurvivesSaveAndReopen) {
+  const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
+  const std::string header = Folder.Write("p/uart.h", "#define BAUD 9600\n");
+  ASSERT_EQ(Projects().OpenProject(file), 0);
+  Select("Sources");
+  Dialogs.AnswerFiles(TFileDialogResult{{header}, 1});
+  Run("actAddToProject");
+  const auto groupOfHeader = [this] {
+    const auto items = Manager().Tree()->findItems("uart.h", Qt::MatchExactly | Qt::MatchRecursive);
+    return items.size() == 1 && items.front()->parent() != nullptr ? FromQ(items.front()->parent()->text(0))
+                                                                   : std::string();
+  };
+  EXPECT_EQ(groupOfHeader(), "Header Files");
+  Run("actSaveProject");
+  Run("actCloseProject");
+  ASSERT_TRUE(Manager().Projects().empty());
+  ASSERT_EQ(Projects().OpenProject(file), 0);
+  EXPECT_EQ(groupOfHeader(), "Header Files");
+  ASSERT_EQ(Manager().ActiveProject()->Headers.Count(), 1);
+  EXPECT_TRUE(SameFileName(Manager().ActiveProject()->Headers[0], header));
+  // The file dialog was the only question.
+  EXPECT_EQ(CallKinds(), std::vector<std::string>{"PromptOpenFiles "});
+}
+
 TEST_F(MainProjects, RemovingAHeaderAsksWithYesAndNo) {
   // A header that the tree shows stands among the other files.
   const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"}, "\n[OTHER_FILES]\nCount=1\nFile0=uart.h\n");

@@ -240,6 +240,25 @@ TEST_F(ProjectFile, SaveToAnotherFolderKeepsWhatTheEntriesName) {
   EXPECT_GE(again.HeaderPaths.IndexOf(Folder + "a/inc/"), 0);
 }
 
+// Headers are written into the project's own file as well; a file without the section reads
+// with no headers and gains an empty one.
+TEST_F(ProjectFile, HeadersStayInTheProjectsOwnFile) {
+  Write("main.vrsc", "");
+  Write("inc/defs.h", "");
+  const std::string file =
+      Write("p.vrprj", Lines({"[DEVICE]", "Name=P16F877A", "[FILES]", "Count=1", "File0=main.vrsc"}));
+  ASSERT_TRUE(Project.LoadFromFile(file));
+  EXPECT_EQ(Project.Headers.Count(), 0);
+  Project.AddFile(Folder + "inc/defs.h", false, -1, false, 0);
+  ASSERT_TRUE(Project.SaveToFile(file));
+  const std::string saved = Read(file);
+  EXPECT_NE(saved.find(Lines({"[HEADERS]", "Count=1", "File0=./inc/defs.h"})), std::string::npos) << saved;
+  TProject again;
+  ASSERT_TRUE(again.LoadFromFile(file));
+  ASSERT_EQ(again.Headers.Count(), 1);
+  EXPECT_EQ(again.Headers[0], Folder + "inc/defs.h");
+}
+
 TEST_F(ProjectFile, LoadingLeavesTheWorkingFolderAndTheFileAlone) {
   const std::string text = Lines({"[DEVICE]", "Name=p16f1827", "[EXPANDED NODES]", "Count=2", "0=Sources",
                                   "1=", "[LIB_EXPANDED_NODES]", "Math=1", "Count=1"});
