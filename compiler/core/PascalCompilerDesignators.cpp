@@ -268,7 +268,7 @@ TSymbol* TPascalCompiler::ParseSelectorChain(TSymbol*& slot, TSymbol* symbol) {
     copy->Assign(*symbol);
     pointer->TypeLink = copy;
     pointer->IsPointer = true;
-    TSymbol* address = MakeAddressOf(symbol, pointer, false);
+    TSymbol* address = MakeAddressOf(symbol, pointer, true);
     symbol = NewPointerTarget(address ? address : pointer);
     slot = symbol;
   }

@@ -79,7 +79,7 @@ int32_t TPascalCompiler::FinishUnit() {
       TSymbol* main = NewRoutineSymbol("main", "_main");
       main->StorageClass = TStorageClass::_scExtern;
       main->AddReferencedItem(FModuleRoutine);
-      FExterns.AddObject(main->Name, main);
+      main->LibIndex = ~FExterns.AddObject(main->Name, main);
       *FModuleRoutine->FuncPart->UsedSymbols = FModuleUsedSymbols;
       FMir->EmitRoutineBegin(FModuleRoutine);
       FMir->EmitRoutineEnd(FModuleRoutine);

@@ -90,8 +90,8 @@ bool ToptimizerPIC::DefinitionTakes(const TinstMIR& def, const TSymbol* v) const
   if (IsComparison(def.Op) && (def.Src1 == v || def.Src2 == v)) return false;
   if (def.Op == O::_moAdd && IsLongTypeIndex(index) && Family() == 0 && (def.Src1 == v || def.Src2 == v)) {
     const TSymbol* other = def.Src1 == v ? def.Src2 : def.Src1;
-    // From level 1 on the addition runs in place beside a constant too.
-    if (other && (IsConstant(other) ? Level1 < 0 : other->Size < 4)) return false;
+    // From level 1 on the addition runs in place beside a constant or a narrower operand too.
+    if (other && Level1 < 0 && (IsConstant(other) || other->Size < 4)) return false;
   }
   if (IsShift(def.Op) && IsVolatileSymbol(v)) return false;
   return true;

@@ -133,6 +133,7 @@ void ToptimizerPIC::RunPipeline(TOptimRoutine& routine) {
     for (int pass = 0; pass < 4; ++pass)
       for (const TBasicBlock& block : routine.Blocks) PropagateCopies(block);
     RemoveDeadCode(routine);
+    FoldShiftedOperands(routine);
   }
   AllocateTemporaries(routine);
   StepElementAddresses(routine);

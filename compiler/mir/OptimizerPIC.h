@@ -65,6 +65,7 @@ class ToptimizerPIC final : public Toptimizer {
   void FuseCompares(TOptimRoutine& routine);
   void NarrowShiftSources(TOptimRoutine& routine);
   void NarrowProductSources(TOptimRoutine& routine);
+  void FoldShiftedOperands(TOptimRoutine& routine);
   void NarrowTemporaries(TOptimRoutine& routine);
   void ForwardResults(TOptimRoutine& routine);
   void PlacePointerRegisters(TOptimRoutine& routine);

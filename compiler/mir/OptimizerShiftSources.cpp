@@ -1,6 +1,7 @@
 // Whole-byte left shifts and products of a widened value: the shift or product reads the narrow
 // value itself, so the bytes that the widening copy would clear are not built; a product of a
-// narrow factor calls the routine of its width.
+// narrow factor calls the routine of its width; a shifted value added or combined into a variable
+// goes into the variable's upper bytes alone.
 #include "compiler/mir/OptimizerPIC.h"
 #include "compiler/mir/OptimizerSymbols.h"
 
@@ -43,7 +44,84 @@ bool NarrowsProduct(const TinstMIR& copy, const TinstMIR& product) {
   return !readAs && product.Dest && product.Dest->Size == t->Size;
 }
 
+// d := x shl 8n, x unsigned, whose bytes all land in d.
+int32_t WholeByteShift(const TinstMIR& shift, const TSymbol* count) {
+  const TSymbol* t = shift.Dest;
+  const TSymbol* x = shift.Src1;
+  if (!IsOp(shift, TMirOperator::_moShl) || !IsTempSymbol(t) || IsVolatileSymbol(t) || !x || shift.Src1Type ||
+      HasConstValue(x) || ThroughPointer(x) || IsVolatileSymbol(x) || !IsUnsignedValue(x) || !count ||
+      !HasConstValue(count) || count->Value % 8 != 0 || count->Value <= 0)
+    return 0;
+  const auto bytes = static_cast<int32_t>(count->Value / 8);
+  return bytes + x->Size <= t->Size ? bytes : 0;
+}
+
+// v := v op t (or t op v for a commutative op), v a plain variable of t's size whose bytes from
+// the shift's on make a byte or a word.
+bool TakesShifted(const TinstMIR& user, const TSymbol* t, int32_t bytes) {
+  const TSymbol* v = user.Dest;
+  if (!IsOperation(user) || !v || user.Src1Type || user.Src2Type || v->Size != t->Size) return false;
+  const TMirOperator op = user.Op;
+  const bool commutative = op == TMirOperator::_moAdd || op == TMirOperator::_moXor || op == TMirOperator::_moOr;
+  if (!commutative && op != TMirOperator::_moSub) return false;
+  const bool vFirst = user.Src1 == v && user.Src2 == t;
+  if (!vFirst && !(commutative && user.Src1 == t && user.Src2 == v)) return false;
+  if (IsTempSymbol(v) || IsBitTemp(v) || v->ScopeClass == TScopeClass::_scpTemporary ||
+      v->ScopeClass == TScopeClass::_scpReturnValue || v->Owner || ThroughPointer(v) || v->MemberOffset != 0 ||
+      IsVolatileSymbol(v) || v->Kind != TSymbolKind::_skVariable || !IsIntegralKind(v->TypeKind) ||
+      v->ByReference)
+    return false;
+  const int32_t upper = v->Size - bytes;
+  return upper == 1 || upper == 2;
+}
+
 }  // namespace
+
+// `t := x shl 8n; v := v op t`: v's upper bytes take x (the low bytes keep theirs: the shifted
+// value has zeros there), through a view of v at byte n; the count loaded for the shift goes too.
+void ToptimizerPIC::FoldShiftedOperands(TOptimRoutine& routine) {
+  for (int32_t i = routine.BeginIndex + 1; i + 1 < routine.EndIndex; ++i) {
+    TinstMIR& shift = At(i);
+    TinstMIR& user = At(i + 1);
+    if (!IsOp(shift, TMirOperator::_moShl)) continue;
+    // The count is a constant or a temporary the instruction before loads it into.
+    TSymbol* count = shift.Src2;
+    int32_t countLoad = -1;
+    if (count && !HasConstValue(count) && IsTempSymbol(count) && i - 1 > routine.BeginIndex &&
+        IsCopy(At(i - 1)) && At(i - 1).Dest == count && HasConstValue(At(i - 1).Src1) && !At(i - 1).Src1Type) {
+      countLoad = i - 1;
+      count = At(i - 1).Src1;
+    }
+    const int32_t bytes = WholeByteShift(shift, count);
+    if (bytes == 0 || !TakesShifted(user, shift.Dest, bytes)) continue;
+    bool readElsewhere = false;
+    for (int32_t k = routine.BeginIndex; k <= routine.EndIndex && !readElsewhere; ++k) {
+      const TinstMIR& x = At(k);
+      readElsewhere = (k != i + 1 && k != i && UsesSymbol(x, shift.Dest)) ||
+                      (x.Dest && x.Dest->PointerBase == shift.Dest) ||
+                      (countLoad >= 0 && k != i && k != countLoad && UsesSymbol(x, shift.Src2));
+    }
+    if (readElsewhere) continue;
+    TSymbol* v = user.Dest;
+    TSymbol* view = NewTemp();
+    view->Assign(*v);
+    view->Owner = v;
+    view->MemberOffset = bytes;
+    view->SetTypeKind(v->Size - bytes == 1 ? TSymbolTypeKind::_tkByte : TSymbolTypeKind::_tkWord);
+    view->Size = v->Size - bytes;
+    UpdateStorageType(*view);
+    user.Dest = view;
+    user.Src1 = view;
+    user.Src2 = shift.Src1;
+    user.Midx = TypeKindIndex(view->TypeKind);
+    user.OwnResult = true;
+    DeleteIndexes.push_back(i);
+    if (countLoad >= 0) DeleteIndexes.push_back(countLoad);
+    ++i;
+  }
+  DeleteNoted();
+  Refresh(routine);
+}
 
 void ToptimizerPIC::NarrowProductSources(TOptimRoutine& routine) {
   BuildDefUse(routine);

@@ -171,9 +171,27 @@ void TP16CodeGen::AddChain(TSymbol* dest, TSymbol* e) {
       Emit(TMn::ADDWF, MakeOperand(dest, k), F());
       continue;
     }
+    if (k >= SizeOf(e) && !IsConstant(e) && !IsSignedOperand(e)) {
+      AddCarryTo(dest, k);
+      continue;
+    }
     LoadByteOrFill(e, k < SizeOf(e) ? k : SizeOf(e));
     AddWithCarryOf(dest, k);
   }
+}
+
+// A zero byte adds the carry alone: W takes it, or the last byte takes it straight.
+void TP16CodeGen::AddCarryTo(TSymbol* dest, int32_t k) {
+  const TOperandDesc status = MakeOperand(Status(), 0), carry = MakeOperand(CarryBit(), 0);
+  if (k == LastByte(dest)) {
+    Emit(TMn::BTFSC, status, carry);
+    Emit(TMn::INCF, MakeOperand(dest, k), F());
+    return;
+  }
+  Emit(TMn::MOVLW, Literal(0));
+  Emit(TMn::BTFSC, status, carry);
+  Emit(TMn::MOVLW, Literal(1));
+  Emit(TMn::ADDWF, MakeOperand(dest, k), F());
 }
 
 // A constant or fill byte is subtracted as its complement added with the carry (no borrow).

@@ -130,6 +130,8 @@ class TP16CodeGen final : public TVirtualCodeGen {
   void SubChain(TSymbol* dest, TSymbol* e);
   // Byte k of dest += W + carry, for a W that a variable's INCFSZ cannot form.
   void AddWithCarryOf(TSymbol* dest, int32_t k);
+  // Byte k of dest += carry.
+  void AddCarryTo(TSymbol* dest, int32_t k);
 
   std::array<TSymbol*, 25> FRegs{};
   std::array<TSymbol*, 16> FWorkRegs{};  // R0..R15 by index

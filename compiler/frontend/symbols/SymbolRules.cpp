@@ -80,9 +80,11 @@ bool PointsToConst(TSymbol* symbol) {
   if (!symbol || (symbol->TypeKind != K::_tkNone && symbol->TypeKind != K::_tkPointer)) return false;
   const TSymbol* definition = FindTypeDefinition(symbol);
   if (!definition) return false;
+  // A pointer on the chain is itself the target when it is const: a pointer kept in program memory.
   for (const TSymbol* s = definition->TypeLink; s; s = s->TypeLink) {
-    if (s->IsPointer || s->TypeKind == K::_tkFunction) return false;
+    if (s->TypeKind == K::_tkFunction) return false;
     if (IsConstQualifier(s->Qualifier)) return true;
+    if (s->IsPointer) return false;
   }
   return false;
 }

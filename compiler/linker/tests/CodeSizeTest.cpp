@@ -72,7 +72,7 @@ TEST(CodeSize, GlobalsComputedInPlace) {
        "program prog;\nvar B: byte; Mid: word; Sum: dword;\nbegin\n  Mid := Mid * 3 + B;\n  Sum := Sum + "
        "Mid;\n"
        "  Sum := Sum + B;\nend.\n",
-       {{78, 78}, {31, 31}, {28, 28}}},
+       {{78, 47}, {31, 31}, {28, 28}}},
   };
   ExpectMainSizes(cases);
 }

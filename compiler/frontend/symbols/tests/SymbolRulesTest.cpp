@@ -255,6 +255,10 @@ TEST(SymbolRules, PointerClasses) {
   TSymbol* outer = t.Pointer(inner);
   EXPECT_FALSE(PointsToConst(outer));
   EXPECT_EQ(GetPointerSpace(outer), PointerSpaceData);
+  // A const inner pointer is kept in program memory: the outer pointer reads from there.
+  inner->Qualifier = TTypeQualifier::_tqConst;
+  EXPECT_TRUE(PointsToConst(outer));
+  EXPECT_EQ(GetPointerSpace(outer), PointerSpaceCData);
 
   EXPECT_EQ(GetPointerSpace(byteType), PointerSpaceData);
 }
