@@ -180,12 +180,12 @@ std::string DefinitionText(const TDevice& device, const std::vector<std::string>
          "></CALLSTACK>\n";
   Pair(out, "  ", "RX", device.Rx);
   out += "  <LIBRARIES>\n";
-  for (const char* alias : {"System", "Math", "MathDouble"}) {
-    out += std::string("    <LIBRARY><TYPE>SYSTEM</TYPE><FILE>__Lib_") + alias + "</FILE><ALIAS>" + alias +
+  for (const std::string_view alias : kSystemLibraryAliases) {
+    out += "    <LIBRARY><TYPE>SYSTEM</TYPE><FILE>__Lib_" + std::string(alias) + "</FILE><ALIAS>" + std::string(alias) +
            "</ALIAS></LIBRARY>\n";
   }
   for (const std::string& unit : libraries)
-    out += "    <LIBRARY><TYPE>USER</TYPE><FILE>" + unit + "</FILE><ALIAS>" + unit + "</ALIAS></LIBRARY>\n";
+    out += "    <LIBRARY><TYPE>USER</TYPE><FILE>" + unit + "</FILE><ALIAS>" + LibraryAlias(unit) + "</ALIAS></LIBRARY>\n";
   out += "  </LIBRARIES>\n";
   for (const TAddressRange& r : device.BadRam) Pair(out, "  ", "BADRAM", r);
   for (const std::vector<TAddressRange>& group : device.MappedGroups) {

@@ -28,6 +28,11 @@ std::optional<TFamilyFolders> ParseFamilyFolders(std::string_view argument) {
   return result;
 }
 
+std::string LibraryAlias(std::string_view unit) {
+  constexpr std::string_view prefix = "__Lib_";
+  return std::string(StartsText(prefix, unit) ? unit.substr(prefix.size()) : unit);
+}
+
 std::vector<std::string> SelectableUnits(const std::vector<std::string>& folders) {
   std::vector<std::string> units;
   for (const std::string& folder : folders) {
@@ -35,13 +40,16 @@ std::vector<std::string> SelectableUnits(const std::vector<std::string>& folders
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
       if (!entry.is_regular_file() || !SameText(entry.path().extension().string(), ".vrsc")) continue;
       const std::string name = entry.path().stem().string();
-      if (StartsText("__Lib_", name)) continue;
+      const std::string alias = LibraryAlias(name);
+      if (alias != name && std::any_of(kSystemLibraryAliases.begin(), kSystemLibraryAliases.end(),
+                                       [&](std::string_view system) { return SameText(system, alias); }))
+        continue;
       if (std::none_of(units.begin(), units.end(), [&](const std::string& u) { return SameText(u, name); }))
         units.push_back(name);
     }
   }
   std::sort(units.begin(), units.end(),
-            [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+            [](const std::string& a, const std::string& b) { return CompareText(LibraryAlias(a), LibraryAlias(b)) < 0; });
   return units;
 }
 

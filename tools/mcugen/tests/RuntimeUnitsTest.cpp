@@ -44,7 +44,7 @@ TEST(McugenRuntimeUnits, FamilyArguments) {
 TEST(McugenRuntimeUnits, UnitsOfTheFoldersBecomeSelectableLibraries) {
   std::string pattern = (fs::temp_directory_path() / "mcugen-units-XXXXXX").string();
   const fs::path root = mkdtemp(pattern.data());
-  for (const char* file : {"Shared/Heap.inc", "Shared/String.vrsc", "P18/__Lib_System.vrsc", "P18/__lib_math.vrsc",
+  for (const char* file : {"Shared/Heap.inc", "Shared/String.vrsc", "P18/__Lib_System.vrsc", "P18/__lib_math.vrsc", "P18/__Lib_Conv.vrsc",
                            "P18/TFT.vrsc", "P18/TFT_Defs.vrsc", "P18/string.vrsc", "P18/Notes.txt",
                            "P18/Sub/Inner.vrsc"}) {
     fs::create_directories((root / file).parent_path());
@@ -52,7 +52,7 @@ TEST(McugenRuntimeUnits, UnitsOfTheFoldersBecomeSelectableLibraries) {
   }
   const std::vector<std::string> units =
       SelectableUnits({(root / "Shared").string(), (root / "P18").string(), (root / "Missing").string()});
-  EXPECT_EQ(units, (std::vector<std::string>{"String", "TFT", "TFT_Defs"}));
+  EXPECT_EQ(units, (std::vector<std::string>{"__Lib_Conv", "String", "TFT", "TFT_Defs"}));
 
   TDevice device;
   device.Name = "P18F4520";
@@ -62,6 +62,7 @@ TEST(McugenRuntimeUnits, UnitsOfTheFoldersBecomeSelectableLibraries) {
                       "    <LIBRARY><TYPE>USER</TYPE><FILE>String</FILE><ALIAS>String</ALIAS></LIBRARY>\n"),
             std::string::npos)
       << vdev;
+  EXPECT_NE(vdev.find("<LIBRARY><TYPE>USER</TYPE><FILE>__Lib_Conv</FILE><ALIAS>Conv</ALIAS></LIBRARY>\n"), std::string::npos);
   EXPECT_NE(vdev.find("<LIBRARY><TYPE>USER</TYPE><FILE>TFT_Defs</FILE><ALIAS>TFT_Defs</ALIAS></LIBRARY>\n"
                       "  </LIBRARIES>"),
             std::string::npos);
