@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using vel::fuzz::THarness;
 
 const THarness* FindHarness(const std::string& name) {
-  for (auto harnesses : {vel::fuzz::ProjectHarnesses(), vel::fuzz::DebuggerHarnesses(),
-                         vel::fuzz::DesignerHarnesses()})
+  for (auto harnesses :
+       {vel::fuzz::ProjectHarnesses(), vel::fuzz::DebuggerHarnesses(), vel::fuzz::DesignerHarnesses()})
     for (const THarness& h : harnesses)
       if (name == h.Name) return &h;
   return nullptr;
@@ -45,7 +45,8 @@ std::vector<std::string> ReadCorpus(const fs::path& folder) {
 
 // The bytes are read from a fresh folder each time: a reader may write beside its file. A message
 // a reader shows is taken by recording dialogs: none waits for an answer.
-bool ReadOnce(const THarness& harness, const fs::path& folder, const std::string& bytes, const std::string& what) {
+bool ReadOnce(const THarness& harness, const fs::path& folder, const std::string& bytes,
+              const std::string& what) {
   vel::ide::testing::TRecordingDialogs dialogs;
   const vel::ide::TDialogsScope shown(dialogs);
   fs::remove_all(folder);

@@ -8,12 +8,14 @@ namespace {
 
 // Pieces that reach the readers' edges: counts and numbers out of range, markup opened and
 // never closed, separators and line ends.
+// clang-format off
 constexpr std::string_view Pieces[] = {
-    "Count=2147483647", "Count=-1",   "=",          "[",      "]\r\n",        "\r\n",          "\n",
-    "4294967295",       "-2147483648", "99999999999999999999", "0x80000000", "$FFFFFFFF", "<",    ">",
-    "</",               "<item ",     "\"",         "'",      "&amp;",        "&#0;",          "object ",
-    "end\r\n",          "(",          ")",          "<<",     "{",            "}",             "item\r\n",
-    "..",               "/",          "\\",         std::string_view("\0", 1), "\xff\xfe", "1e4000", "nan"};
+    "Count=2147483647", "Count=-1", "=", "[", "]\r\n", "\r\n", "\n",
+    "4294967295", "-2147483648", "99999999999999999999", "0x80000000", "$FFFFFFFF", "1e4000", "nan",
+    "<", ">", "</", "<item ", "\"", "'", "&amp;", "&#0;", "<<",
+    "object ", "end\r\n", "(", ")", "{", "}", "item\r\n",
+    "..", "/", "\\", std::string_view("\0", 1), "\xff\xfe"};
+// clang-format on
 
 }  // namespace
 
@@ -73,7 +75,8 @@ void TMutator::Edit(std::string& s, const std::vector<std::string>& others) {
     default: {  // a block of bytes overwritten with a little-endian number
       if (s.size() < 4) break;
       const std::size_t at = Below(s.size() - 3);
-      const uint32_t v = Below(2) ? static_cast<uint32_t>(Next()) : 0x7FFFFFFFu + static_cast<uint32_t>(Below(3));
+      const uint32_t v =
+          Below(2) ? static_cast<uint32_t>(Next()) : 0x7FFFFFFFu + static_cast<uint32_t>(Below(3));
       for (int i = 0; i < 4; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
       break;
     }

@@ -57,8 +57,10 @@ void ReadEditorState(const std::string& path) {
 }
 
 constexpr THarness Harnesses[] = {
-    {"project", ".vrprj", ReadProject},         {"group", ".vrgroup", ReadGroup},
-    {"ini", ".ini", ReadIni},                   {"dictionary", ".dct", ReadDictionary},
+    {"project", ".vrprj", ReadProject},
+    {"group", ".vrgroup", ReadGroup},
+    {"ini", ".ini", ReadIni},
+    {"dictionary", ".dct", ReadDictionary},
     {"editorstate", ".ini", ReadEditorState},
 };
 

@@ -108,7 +108,8 @@ TProject* TProject::LoadFromFile(std::string_view name) {
     ReadFileList(ini, "OPENED_FILES", OpenedFiles, false);
     TListedEntries usedLibraries(UsedLibraries);
     for (const auto& [k, library] : ini.ReadNumberedValues("Useses", "File"))
-      if (!library.empty() && usedLibraries.IndexOf(library) < 0) usedLibraries.Note(UsedLibraries.Add(library));
+      if (!library.empty() && usedLibraries.IndexOf(library) < 0)
+        usedLibraries.Note(UsedLibraries.Add(library));
     ReadFileList(ini, "OTHER_FILES", OtherFiles, false);
     const std::string designer = Absolute(ini.ReadString("Vistel", "File", ""));
     if (!designer.empty()) AddFileEntry(DesignerFiles, designer, false, 0, -1, false);

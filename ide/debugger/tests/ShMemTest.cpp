@@ -63,8 +63,8 @@ TEST(ShMem, BlockOpenToOthersOrOfAnotherUserIsRefused) {
     bool OtherOwner;
     const char* Shown;
   };
-  for (const TCase& c : {TCase{0666, false, "mode 0666"}, TCase{0640, false, "mode 0640"},
-                         TCase{0600, true, "user 65534"}}) {
+  for (const TCase& c :
+       {TCase{0666, false, "mode 0666"}, TCase{0640, false, "mode 0640"}, TCase{0600, true, "user 65534"}}) {
     SCOPED_TRACE(c.Shown);
     if (c.OtherOwner && geteuid() != 0) GTEST_SKIP() << "giving a block to another user needs root";
     PlantedBlock planted(c.Mode, c.OtherOwner ? 65534 : geteuid());

@@ -306,7 +306,8 @@ TEST_F(ProjectFile, LongListsKeepOrderAndListEachEntryOnce) {
   Write("sub/found.vrsc", "");
   std::string text = Lines({"[DEVICE]", "Name=P16F877A", "[FILES]"});
   text += "Count=" + std::to_string(Entries + 2) + "\r\n";
-  for (int i = 0; i < Entries; ++i) text += "File" + std::to_string(i) + "=./sub/u" + std::to_string(i) + ".vrsc\r\n";
+  for (int i = 0; i < Entries; ++i)
+    text += "File" + std::to_string(i) + "=./sub/u" + std::to_string(i) + ".vrsc\r\n";
   text += Lines({"File20000=./SUB/U7.VRSC", "File20001=./sub/found.vrsc", "[OTHER_FILES]", "Count=3",
                  "File0=./notes/a.txt", "File1=./notes/A.TXT", "File2=./notes/b.txt"});
   const std::string file = Write("p.vrprj", text);
@@ -318,7 +319,8 @@ TEST_F(ProjectFile, LongListsKeepOrderAndListEachEntryOnce) {
   EXPECT_EQ(Project.Sources[Entries], Folder + "sub/found.vrsc");
   EXPECT_EQ(Project.OtherFiles.CommaText(), Folder + "notes/a.txt," + Folder + "notes/b.txt");
   int subFolders = 0;
-  for (int i = 0; i < Project.SearchPaths.Count(); ++i) subFolders += Project.SearchPaths[i] == Folder + "sub/";
+  for (int i = 0; i < Project.SearchPaths.Count(); ++i)
+    subFolders += Project.SearchPaths[i] == Folder + "sub/";
   EXPECT_EQ(subFolders, 1);
 }
 
