@@ -145,14 +145,6 @@ class Toptimizer {
   };
   std::vector<TRoundState> RoundStates(const TOptimRoutine& routine) const;
 
-  // Subexpression sharing.
-  struct TAvailable {
-    std::vector<TinstMIR*> Unary, Binary, Addresses;
-    void Clear() { Unary.clear(), Binary.clear(), Addresses.clear(); }
-  };
-  bool MatchesAvailable(const TinstMIR& earlier, const TinstMIR& instr) const;
-  void InvalidateAfter(TAvailable& available, const TinstMIR& instr);
-
   // Dead code.
   struct TDeadCodeState;
   void TakeRoot(TDeadCodeState& state, TinstMIR* root);

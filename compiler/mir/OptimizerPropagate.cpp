@@ -1,6 +1,7 @@
 // Constant and copy propagation and subexpression sharing, block by block.
 #include <algorithm>
 
+#include "compiler/mir/AvailableExpressions.h"
 #include "compiler/mir/Optimizer.h"
 #include "compiler/mir/OptimizerSymbols.h"
 
@@ -15,13 +16,6 @@ bool IsLiteralAddress(const TSymbol* s) {
          s->TypeLink;
 }
 
-// Writing `dest` may change `operand`: the same object, one inside the other, or two views of one.
-bool Overlaps(const TSymbol* operand, const TSymbol* dest) {
-  if (!operand || !dest) return false;
-  if (operand == dest || HasOwner(operand, dest) || HasOwner(dest, operand)) return true;
-  return (operand->Owner || dest->Owner) && AliasOf(operand) == AliasOf(dest);
-}
-
 // Two pointers into the same memory: both to program memory or both to data.
 bool SameMemory(TSymbol* a, TSymbol* b) {
   return PointsToConst(a) == PointsToConst(b) && GetPointerSpace(a) == GetPointerSpace(b);
@@ -29,11 +23,6 @@ bool SameMemory(TSymbol* a, TSymbol* b) {
 
 bool ForgetsEverything(const TinstMIR& instr) {
   return instr.Kind == TMirInstKind::_mkCall || (instr.Kind == TMirInstKind::_mkAsm && instr.GetMidx() != 0);
-}
-
-bool IsCommutative(O op) {
-  return op == O::_moAdd || op == O::_moMul || op == O::_moEq || op == O::_moNe || op == O::_moAnd ||
-         op == O::_moOr || op == O::_moXor;
 }
 
 }  // namespace
@@ -251,58 +240,8 @@ void Toptimizer::PropagateCopies(const TBasicBlock& block) {
 
 // ---- Subexpression sharing ----
 
-bool Toptimizer::MatchesAvailable(const TinstMIR& earlier, const TinstMIR& instr) const {
-  if (earlier.Op != instr.Op) return false;
-  const bool binary = IsBinaryOperator(instr.Op);
-  bool same = earlier.Src1 == instr.Src1 && earlier.Src1Type == instr.Src1Type &&
-              (!binary || (earlier.Src2 == instr.Src2 && earlier.Src2Type == instr.Src2Type));
-  if (!same && binary && IsCommutative(instr.Op))
-    same = earlier.Src1 == instr.Src2 && earlier.Src1Type == instr.Src2Type && earlier.Src2 == instr.Src1 &&
-           earlier.Src2Type == instr.Src1Type;
-  if (!same) return false;
-  const TSymbol* a = earlier.Dest;
-  const TSymbol* b = instr.Dest;
-  if (!a || !b) return true;
-  if (instr.Op == O::_moCast && IsRealKind(b->TypeKind) && a->Size != b->Size) return false;
-  if (a->TypeKind != TSymbolTypeKind::_tkNone && b->TypeKind != TSymbolTypeKind::_tkNone &&
-      a->TypeKind != b->TypeKind)
-    return false;
-  return a->Size == b->Size;
-}
-
-void Toptimizer::InvalidateAfter(TAvailable& available, const TinstMIR& instr) {
-  TSymbol* d = instr.Dest;
-  if (!d) return;
-  if (ThroughPointer(d)) {
-    available.Unary.clear();
-    available.Binary.clear();
-    if (IsAggregateKind(d->TypeKind))
-      available.Addresses.clear();
-    else
-      available.Unary = available.Addresses;
-    return;
-  }
-  auto reads = [d](const TinstMIR* op) {
-    return Overlaps(op->Src1, d) || (IsBinaryOperator(op->Op) && Overlaps(op->Src2, d)) ||
-           Overlaps(op->Dest, d);
-  };
-  std::erase_if(available.Unary, [&](const TinstMIR* op) { return op->Op != O::_moAddr && reads(op); });
-  std::erase_if(available.Binary, reads);
-  std::erase_if(available.Addresses, [d](const TinstMIR* op) { return Overlaps(op->Dest, d); });
-  if (TSymbol* u = OutermostUnion(d)) {
-    auto inUnion = [u](const TinstMIR* op) {
-      return HasOwner(op->Src1, u) || (IsBinaryOperator(op->Op) && HasOwner(op->Src2, u));
-    };
-    std::erase_if(available.Unary, inUnion);
-    std::erase_if(available.Binary, inUnion);
-  }
-  // A store into a variable may change what a pointer reaches.
-  if (!IsTempSymbol(d) && !IsBitTemp(d))
-    std::erase_if(available.Unary, [](const TinstMIR* op) { return op->Op == O::_moDeref; });
-}
-
 void Toptimizer::ShareSubexpressions(const TBasicBlock& block) {
-  TAvailable available;
+  TAvailableExpressions available;
   for (int32_t i = block.FirstIndex; i <= block.LastIndex; ++i) {
     TinstMIR& instr = At(i);
     if (ForgetsEverything(instr)) {
@@ -314,18 +253,15 @@ void Toptimizer::ShareSubexpressions(const TBasicBlock& block) {
         !IsCopy(instr) && instr.Src1 && (IsUnaryOperator(instr.Op) || IsBinaryOperator(instr.Op));
     bool matched = false;
     if (candidate) {
-      const auto& list = IsUnaryOperator(instr.Op) ? available.Unary : available.Binary;
-      auto it = std::find_if(list.rbegin(), list.rend(),
-                             [&](const TinstMIR* earlier) { return MatchesAvailable(*earlier, instr); });
-      if (it != list.rend()) {
-        MakeCopy(instr, (*it)->Dest);
+      if (const TinstMIR* earlier = available.Latest(instr)) {
+        MakeCopy(instr, earlier->Dest);
         instr.Src2Type = nullptr;
         if (instr.Dest && instr.Dest->ScopeClass == TScopeClass::_scpReturnValue)
           instr.Dest->ScopeClass = TScopeClass::_scpTemporary;
         matched = true;
       }
     }
-    if (instr.Kind == TMirInstKind::_mkOperation) InvalidateAfter(available, instr);
+    if (instr.Kind == TMirInstKind::_mkOperation) available.Invalidate(instr.Dest);
     if (!candidate || matched || !instr.Dest) continue;
     const bool binary = IsBinaryOperator(instr.Op);
     if (instr.Op == O::_moPush || instr.Op == O::_moSetBit || ThroughPointer(instr.Dest) ||
@@ -333,8 +269,7 @@ void Toptimizer::ShareSubexpressions(const TBasicBlock& block) {
         (binary && IsVolatileSymbol(instr.Src2)) || Overlaps(instr.Src1, instr.Dest) ||
         (binary && Overlaps(instr.Src2, instr.Dest)))
       continue;
-    (binary ? available.Binary : available.Unary).push_back(&instr);
-    if (instr.Op == O::_moAddr) available.Addresses.push_back(&instr);
+    available.Add(instr);
   }
 }
 

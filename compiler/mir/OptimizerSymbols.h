@@ -53,6 +53,13 @@ inline TSymbol* AliasOf(const TSymbol* s) {
   return ResolveAliasTarget(const_cast<TSymbol*>(s));
 }
 
+// Writing `dest` may change `operand`: the same object, one inside the other, or two views of one.
+inline bool Overlaps(const TSymbol* operand, const TSymbol* dest) {
+  if (!operand || !dest) return false;
+  if (operand == dest || HasOwner(operand, dest) || HasOwner(dest, operand)) return true;
+  return (operand->Owner || dest->Owner) && AliasOf(operand) == AliasOf(dest);
+}
+
 inline bool SameAlias(const TSymbol* a, const TSymbol* b) {
   return a && b && (a == b || AliasOf(a) == AliasOf(b));
 }

@@ -17,7 +17,11 @@ bool OpenChannel(TCommRec& channel, const std::string& name) {
   mem->ShareName = channel.ShareName;
   mem->Size = IcdBlockSize;
   if (mem->CreateMapping() || mem->OpenExisting()) channel.View = mem->MapView();
-  if (channel.View == nullptr) return false;
+  if (channel.View == nullptr) {
+    channel.Error = mem->Error;
+    return false;
+  }
+  channel.Error.clear();
   channel.Mem = std::move(mem);
   channel.Stream.Clear();
   return true;

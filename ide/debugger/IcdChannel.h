@@ -24,9 +24,11 @@ struct TCommRec {
   std::unique_ptr<TShMem> Mem;
   uint8_t* View = nullptr;
   TIcdStream Stream;
+  std::string Error;  // why the last OpenChannel failed, when known
 };
 
-// Creates the block (or opens one that exists) and maps it; false when neither works.
+// Creates the block (or opens one of this user's that exists) and maps it; false when neither
+// works.
 bool OpenChannel(TCommRec& channel, const std::string& name);
 void CloseChannel(TCommRec& channel);
 // Clears the stream and writes the code.

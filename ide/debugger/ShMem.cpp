@@ -1,5 +1,7 @@
 #include "ide/debugger/ShMem.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -7,19 +9,34 @@
 
 namespace vel::icd {
 
+namespace {
+
+std::string OctalMode(mode_t mode) {
+  std::string text;
+  for (int shift = 9; shift >= 0; shift -= 3) text += static_cast<char>('0' + ((mode >> shift) & 7));
+  return text;
+}
+
+}  // namespace
+
 bool TShMem::CreateMapping() {
   bool result = FHandle < 0;
   Close();
+  Error.clear();
   FHandle = shm_open(ObjectName().c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
-  if (FHandle < 0) return false;
+  if (FHandle < 0) {
+    if (errno != EEXIST) Error = "The shared memory block " + ObjectName() + " cannot be created.";
+    return false;
+  }
   FCreated = true;
   if (ftruncate(FHandle, Size) != 0) {
     Close();
     return false;
   }
-  FMutex = sem_open(MutexName().c_str(), O_CREAT, 0600, 1);
+  FMutex = sem_open(MutexName().c_str(), O_CREAT | O_EXCL, 0600, 1);
   if (FMutex == SEM_FAILED) {
     FMutex = nullptr;
+    Error = "The semaphore " + MutexName() + " cannot be created: a semaphore of that name exists.";
     Close();
     return false;
   }
@@ -28,10 +45,19 @@ bool TShMem::CreateMapping() {
 
 bool TShMem::OpenExisting() {
   if (FHandle >= 0) return false;
+  Error.clear();
   FHandle = shm_open(ObjectName().c_str(), O_RDWR | O_CLOEXEC, 0600);
   if (FHandle < 0) return false;
   struct stat status {};
   if (fstat(FHandle, &status) != 0 || status.st_size < Size) {
+    Close();
+    return false;
+  }
+  // Another user's block, or one others may open, could be read or written behind our back.
+  if (status.st_uid != geteuid() || (status.st_mode & 077) != 0) {
+    Error = "The shared memory block " + ObjectName() + " is refused: it belongs to user " +
+            std::to_string(status.st_uid) + " with mode " + OctalMode(status.st_mode) +
+            "; only the current user's block with mode 0600 is used.";
     Close();
     return false;
   }

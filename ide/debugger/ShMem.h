@@ -17,9 +17,11 @@ class TShMem {
   TShMem(const TShMem&) = delete;
   TShMem& operator=(const TShMem&) = delete;
 
-  // Creates the block of Size bytes; false when it already existed or cannot be made.
+  // Creates the block of Size bytes; false when it already existed or cannot be made (Error
+  // tells why, but for a block that exists).
   bool CreateMapping();
-  // Opens the block another object created; false when none exists.
+  // Opens the block another object created; false when none exists, and when the block belongs
+  // to another user or others may open it (Error tells then).
   bool OpenExisting();
   // The whole block, readable (and writable unless ReadOnly); nil without a block.
   uint8_t* MapView();
@@ -31,6 +33,7 @@ class TShMem {
   int32_t Size = 0;
   bool ReadOnly = false;
   int32_t Timeout = -1;  // kept; no operation waits
+  std::string Error;     // why the last create or open failed; empty when no reason is known
 
  private:
   std::string ObjectName() const { return "/" + ShareName; }

@@ -28,6 +28,7 @@ bool MovesADesignToAnEvePattern(const TScenarioContext& context);
 bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context);
 bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context);
 bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context);
+bool ShowsWhatIsDamagedAndStaysUsable(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -60,4 +61,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"eve-widgets", &PlacesTheEveWidgetsOnAnFt800Screen},
     {"outside-change", &KeepsTheTypingOverAChangeOutside},
     {"designer-report", &RefusesToBuildADesignWithAReservedName},
+    {"damaged-files", &ShowsWhatIsDamagedAndStaysUsable},
 };

@@ -147,12 +147,19 @@ bool TProject::FindIn(std::initializer_list<const TStringList*> folderLists, boo
 TKorvaFile* TProject::AddFileEntry(TStringList& list, std::string_view name, bool newFile, uint8_t fileKind,
                                    int position, bool resolve) {
   const int existing = list.IndexOf(name);
-  if (existing >= 0) {
-    auto* entry = static_cast<TKorvaFile*>(list.Objects(existing));
-    entry->Unsaved = newFile;
-    entry->FileKind = fileKind;
-    return entry;
-  }
+  if (existing >= 0) return MarkFileEntry(list, existing, newFile, fileKind);
+  return NewFileEntry(list, name, newFile, fileKind, position, resolve);
+}
+
+TKorvaFile* TProject::MarkFileEntry(const TStringList& list, int index, bool newFile, uint8_t fileKind) {
+  auto* entry = static_cast<TKorvaFile*>(list.Objects(index));
+  entry->Unsaved = newFile;
+  entry->FileKind = fileKind;
+  return entry;
+}
+
+TKorvaFile* TProject::NewFileEntry(TStringList& list, std::string_view name, bool newFile, uint8_t fileKind,
+                                   int position, bool resolve) {
   auto entry = std::make_unique<TKorvaFile>();
   entry->Unsaved = newFile;
   entry->FileKind = fileKind;

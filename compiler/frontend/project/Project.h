@@ -188,6 +188,10 @@ class TProject {
   std::string FamilyFolder() const;
   bool FindIn(std::initializer_list<const TStringList*> folderLists, bool filePartOnly, std::string& name,
               bool skipProjectFolder) const;
+  static TKorvaFile* MarkFileEntry(const TStringList& list, int index, bool newFile, uint8_t fileKind);
+  // AddFileEntry for a name the list does not hold.
+  TKorvaFile* NewFileEntry(TStringList& list, std::string_view name, bool newFile, uint8_t fileKind,
+                           int position, bool resolve);
 
   // Unit closure (ProjectUnits.cpp).
   struct TUnitWalk;

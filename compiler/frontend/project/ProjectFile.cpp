@@ -4,6 +4,7 @@
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
+#include "compiler/frontend/symbols/MyHashedStringList.h"
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -33,25 +34,51 @@ void WriteNodeLines(TIniFile& ini, std::string_view section, const TStringList& 
   ini.WriteInteger(section, "Count", lines.Count());
 }
 
+// The entries of a list by their text without regard to case, as IndexOf compares them: a file
+// with many entries is read in time proportional to them.
+class TListedEntries {
+ public:
+  explicit TListedEntries(const TStringList& list) : FList(list) {
+    for (int i = 0; i < list.Count(); ++i) Note(i);
+  }
+  int IndexOf(std::string_view s) const { return FIndex.ValueOf(s); }
+  // The list's entry at `index` was added.
+  void Note(int index) {
+    if (FIndex.ValueOf(FList[index]) < 0) FIndex.Add(FList[index], index);
+  }
+
+ private:
+  const TStringList& FList;
+  TStringHash FIndex{TMyHashedStringList::IndexBuckets, true};
+};
+
 }  // namespace
 
 void TProject::ReadPaths(const TIniFile& ini, std::string_view section, TStringList& paths) {
+  TListedEntries listed(paths);
   for (const auto& [k, value] : ini.ReadNumberedValues(section, "Path")) {
     if (value.empty()) continue;
     const std::string path = IncludeTrailingPathDelimiter(Absolute(value));
-    if (paths.IndexOf(path) >= 0) continue;
-    paths.AddObject(path, IntToObject(IsRelativePath(value) ? RelativePath : 0));
+    if (listed.IndexOf(path) >= 0) continue;
+    listed.Note(paths.AddObject(path, IntToObject(IsRelativePath(value) ? RelativePath : 0)));
   }
 }
 
 void TProject::ReadFileList(const TIniFile& ini, std::string_view section, TStringList& list, bool resolve) {
+  TListedEntries listed(list);
   for (const auto& [k, value] : ini.ReadNumberedValues(section, "File")) {
     if (value.empty()) continue;
     const std::string path = Absolute(value);
+    if (const int at = listed.IndexOf(path); at >= 0) {
+      MarkFileEntry(list, at, false, 0);
+      continue;
+    }
     std::string probe = path;
-    if (resolve && !FindFile(probe, false))
-      SearchPaths.AddObject(ExtractFilePath(path), IntToObject(IsRelativePath(value) ? RelativePath : 0));
-    AddFileEntry(list, path, false, 0, -1, resolve);
+    const std::string folder = ExtractFilePath(path);
+    if (resolve && !FindFile(probe, false) && SearchPaths.IndexOf(folder) < 0)
+      SearchPaths.AddObject(folder, IntToObject(IsRelativePath(value) ? RelativePath : 0));
+    NewFileEntry(list, path, false, 0, -1, resolve);
+    listed.Note(list.Count() - 1);
   }
 }
 
@@ -79,8 +106,10 @@ TProject* TProject::LoadFromFile(std::string_view name) {
     ReadFileList(ini, "EEPROM", EepromFiles, false);
     ReadFileList(ini, "ACTIVE_COMMENTS_FILES", ActiveCommentsFiles, false);
     ReadFileList(ini, "OPENED_FILES", OpenedFiles, false);
+    TListedEntries usedLibraries(UsedLibraries);
     for (const auto& [k, library] : ini.ReadNumberedValues("Useses", "File"))
-      if (!library.empty() && UsedLibraries.IndexOf(library) < 0) UsedLibraries.Add(library);
+      if (!library.empty() && usedLibraries.IndexOf(library) < 0)
+        usedLibraries.Note(UsedLibraries.Add(library));
     ReadFileList(ini, "OTHER_FILES", OtherFiles, false);
     const std::string designer = Absolute(ini.ReadString("Vistel", "File", ""));
     if (!designer.empty()) AddFileEntry(DesignerFiles, designer, false, 0, -1, false);

@@ -100,7 +100,8 @@ void TForm_Dbg::LoadDebuggerLibrary() {
       ide::Dialogs().ShowError(FProgramFolder + LibraryFileName + " is missing " + missing + ".", "", "");
     }
   }
-  Exchange.Open();
+  if (!Exchange.Open() && !Exchange.Channel.Error.empty())
+    ide::Dialogs().ShowError(Exchange.Channel.Error, "", "");
 }
 
 void TForm_Dbg::UnloadDebuggerLibrary() {

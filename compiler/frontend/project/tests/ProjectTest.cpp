@@ -9,6 +9,7 @@
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
+#include "platform/FileNames.h"
 
 namespace vel {
 namespace {
@@ -315,6 +316,31 @@ TEST_F(ProjectFile, ListCountsReadOnlyTheKeysPresent) {
   EXPECT_EQ(Project.ExpandedNodes.CommaText(), "3=Sources");
   EXPECT_EQ(Project.UsedLibraries.CommaText(), "UART");
   EXPECT_EQ(Project.Binaries.CommaText(), Folder + "x.vlb");
+}
+
+// A long list reads in time proportional to it: entries equal but for case count once, in the
+// order first listed, and the folder of missing sources joins the search paths once.
+TEST_F(ProjectFile, LongListsKeepOrderAndListEachEntryOnce) {
+  constexpr int Entries = 20000;
+  Write("sub/found.vrsc", "");
+  std::string text = Lines({"[DEVICE]", "Name=P16F877A", "[FILES]"});
+  text += "Count=" + std::to_string(Entries + 2) + "\r\n";
+  for (int i = 0; i < Entries; ++i)
+    text += "File" + std::to_string(i) + "=./sub/u" + std::to_string(i) + ".vrsc\r\n";
+  text += Lines({"File20000=./SUB/U7.VRSC", "File20001=./sub/found.vrsc", "[OTHER_FILES]", "Count=3",
+                 "File0=./notes/a.txt", "File1=./notes/A.TXT", "File2=./notes/b.txt"});
+  const std::string file = Write("p.vrprj", text);
+  const TFileLookupScope lookups;  // as tallix reads it
+  ASSERT_TRUE(Project.LoadFromFile(file));
+  ASSERT_EQ(Project.Sources.Count(), Entries + 1);
+  for (const int i : {0, 7, 8, Entries - 1})
+    EXPECT_EQ(Project.Sources[i], Folder + "sub/u" + std::to_string(i) + ".vrsc");
+  EXPECT_EQ(Project.Sources[Entries], Folder + "sub/found.vrsc");
+  EXPECT_EQ(Project.OtherFiles.CommaText(), Folder + "notes/a.txt," + Folder + "notes/b.txt");
+  int subFolders = 0;
+  for (int i = 0; i < Project.SearchPaths.Count(); ++i)
+    subFolders += Project.SearchPaths[i] == Folder + "sub/";
+  EXPECT_EQ(subFolders, 1);
 }
 
 TEST_F(ProjectFile, MissingOrUnreadableFileLoadsNothing) {

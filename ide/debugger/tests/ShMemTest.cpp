@@ -1,0 +1,86 @@
+// The channel's block is never shared with another user: a block that exists under its name with
+// a wider mode or another owner is refused with a message, and the channel does not open on it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ide/debugger/IcdChannel.h"
+
+namespace vel::icd {
+namespace {
+
+constexpr const char* ChannelName = "ShMemTest Channel";
+
+// A block made under the channel's name before the channel opens, as another program could.
+class PlantedBlock {
+ public:
+  PlantedBlock(mode_t mode, uid_t owner) : FName("/" + IcdShareName(ChannelName)) {
+    const int fd = shm_open(FName.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    EXPECT_GE(fd, 0);
+    if (fd < 0) return;
+    EXPECT_EQ(ftruncate(fd, IcdBlockSize), 0);
+    EXPECT_EQ(fchmod(fd, mode), 0);
+    if (owner != geteuid()) {
+      EXPECT_EQ(fchown(fd, owner, static_cast<gid_t>(-1)), 0);
+    }
+    close(fd);
+  }
+  ~PlantedBlock() { shm_unlink(FName.c_str()); }
+  PlantedBlock(const PlantedBlock&) = delete;
+  PlantedBlock& operator=(const PlantedBlock&) = delete;
+
+ private:
+  std::string FName;
+};
+
+TEST(ShMem, ChannelCreatesItsOwnPrivateBlock) {
+  TCommRec channel;
+  ASSERT_TRUE(OpenChannel(channel, ChannelName));
+  const int fd = shm_open(("/" + channel.ShareName).c_str(), O_RDONLY, 0);
+  ASSERT_GE(fd, 0);
+  struct stat status {};
+  ASSERT_EQ(fstat(fd, &status), 0);
+  close(fd);
+  EXPECT_EQ(status.st_uid, geteuid());
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  // The stand-in opens the same block as its owner.
+  TShMem peer;
+  peer.ShareName = channel.ShareName;
+  peer.Size = IcdBlockSize;
+  EXPECT_TRUE(peer.OpenExisting()) << peer.Error;
+  peer.Close();
+  CloseChannel(channel);
+}
+
+TEST(ShMem, BlockOpenToOthersOrOfAnotherUserIsRefused) {
+  struct TCase {
+    mode_t Mode;
+    bool OtherOwner;
+    const char* Shown;
+  };
+  for (const TCase& c :
+       {TCase{0666, false, "mode 0666"}, TCase{0640, false, "mode 0640"}, TCase{0600, true, "user 65534"}}) {
+    SCOPED_TRACE(c.Shown);
+    if (c.OtherOwner && geteuid() != 0) GTEST_SKIP() << "giving a block to another user needs root";
+    PlantedBlock planted(c.Mode, c.OtherOwner ? 65534 : geteuid());
+    TCommRec channel;
+    EXPECT_FALSE(OpenChannel(channel, ChannelName));
+    EXPECT_EQ(channel.View, nullptr);
+    EXPECT_NE(channel.Error.find(c.Shown), std::string::npos) << channel.Error;
+    EXPECT_NE(channel.Error.find("refused"), std::string::npos) << channel.Error;
+
+    TShMem peer;
+    peer.ShareName = IcdShareName(ChannelName);
+    peer.Size = IcdBlockSize;
+    EXPECT_FALSE(peer.OpenExisting());
+    EXPECT_FALSE(peer.IsOpen());
+  }
+}
+
+}  // namespace
+}  // namespace vel::icd

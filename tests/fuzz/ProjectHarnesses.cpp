@@ -1,0 +1,73 @@
+// The project's own files: project and group files, INI files, the identifier dictionary and
+// the editor state.
+#include <filesystem>
+
+#include "compiler/frontend/project/Processor.h"
+#include "compiler/frontend/project/Project.h"
+#include "ide/editor/EditorStateFile.h"
+#include "ide/projects/ProjectGroupFile.h"
+#include "platform/IniFile.h"
+#include "platform/StringList.h"
+#include "tests/fuzz/Harnesses.h"
+
+namespace vel::fuzz {
+
+namespace {
+
+void ReadProject(const std::string& path) {
+  TProject project;
+  project.Processor().ProgramFolder = std::string(VEL_BIN_DIR) + "/";
+  project.LoadFromFile(path);
+}
+
+void ReadGroup(const std::string& path) {
+  ide::TProjectGroup group;
+  ide::ReadProjectGroup(path, group);
+}
+
+// Every section through each of the INI class's readers.
+void ReadIni(const std::string& path) {
+  TIniFile ini;
+  ini.SetFileName(path);
+  if (!ini.Load()) return;
+  TStringList sections;
+  ini.ReadSections(sections);
+  for (int i = 0; i < sections.Count(); ++i) {
+    TStringList lines;
+    ini.ReadSection(sections[i], lines);
+    ini.ReadSectionValues(sections[i], lines);
+    for (const char* prefix : {"", "File", "Path", "Project", "Line"}) {
+      ini.ReadNumberedValues(sections[i], prefix);
+      ini.ReadNumberedList(sections[i], prefix, ini.ReadInteger(sections[i], "Count", 0));
+    }
+  }
+}
+
+void ReadDictionary(const std::string& path) {
+  TIdentifierChecker checker;
+  checker.LoadFromFile(path);
+}
+
+// The state file of a source, moved to the name the editor looks for.
+void ReadEditorState(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const std::string source = "/project/Main.vrsc";
+  std::filesystem::rename(path, ide::EditorStateFileName(folder, source));
+  ide::LoadEditorState(folder, source);
+}
+
+constexpr THarness Harnesses[] = {
+    {"project", ".vrprj", ReadProject},
+    {"group", ".vrgroup", ReadGroup},
+    {"ini", ".ini", ReadIni},
+    {"dictionary", ".dct", ReadDictionary},
+    {"editorstate", ".ini", ReadEditorState},
+};
+
+}  // namespace
+
+std::span<const THarness> ProjectHarnesses() {
+  return Harnesses;
+}
+
+}  // namespace vel::fuzz
