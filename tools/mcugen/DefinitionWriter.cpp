@@ -8,6 +8,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "tools/mcugen/RuntimeUnits.h"
 #include "tools/mcugen/SupplyVoltage.h"
 
 namespace vel {

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QImage>
@@ -371,8 +372,15 @@ TEST_F(DesignerEdits, InsertedWidgetsFollowTheLayerAndUndoTakesTheirNames) {
 // handles around all its members (theirs hidden) and the rows its members share.
 TEST_F(DesignerEdits, ASelectedGroupShowsItsHandlesAndRows) {
   NewDesignerProject("Velloran_HX8347D_320x240");
-  Drop(Screen(), "Box", QPoint(40, 40));
-  Drop(Screen(), "Box", QPoint(100, 120));
+  // The IDE's side windows closed, as a user of a small screen does, so that the page shows beside
+  // the designer's own windows.
+  for (QDockWidget* dock : Window->findChildren<QDockWidget*>()) {
+    const Qt::DockWidgetArea area = Window->dockWidgetArea(dock);
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) dock->close();
+  }
+  QCoreApplication::processEvents();
+  Drop(Screen(), "Box", QPoint(40, 20));
+  Drop(Screen(), "Box", QPoint(100, 60));
   Click(Object("Box1").BoundsRect().center());
   Click(Object("Box2").BoundsRect().center(), Qt::ShiftModifier);
   Trigger("actGroupSelecteds");
