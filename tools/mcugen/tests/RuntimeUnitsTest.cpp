@@ -58,11 +58,12 @@ TEST(McugenRuntimeUnits, UnitsOfTheFoldersBecomeSelectableLibraries) {
   device.Name = "P18F4520";
   device.Family = TDeviceFamily::PIC18;
   const std::string vdev = DefinitionText(device, units);
+  // A "__Lib_" unit that is no system library is chosen by the rest of its name.
   EXPECT_NE(vdev.find("<FILE>__Lib_MathDouble</FILE><ALIAS>MathDouble</ALIAS></LIBRARY>\n"
+                      "    <LIBRARY><TYPE>USER</TYPE><FILE>__Lib_Conv</FILE><ALIAS>Conv</ALIAS></LIBRARY>\n"
                       "    <LIBRARY><TYPE>USER</TYPE><FILE>String</FILE><ALIAS>String</ALIAS></LIBRARY>\n"),
             std::string::npos)
       << vdev;
-  EXPECT_NE(vdev.find("<LIBRARY><TYPE>USER</TYPE><FILE>__Lib_Conv</FILE><ALIAS>Conv</ALIAS></LIBRARY>\n"), std::string::npos);
   EXPECT_NE(vdev.find("<LIBRARY><TYPE>USER</TYPE><FILE>TFT_Defs</FILE><ALIAS>TFT_Defs</ALIAS></LIBRARY>\n"
                       "  </LIBRARIES>"),
             std::string::npos);
