@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/project/Processor.h"
 #include "designer/codegen/GenerationReport.h"
 #include "designer/codegen/GeneratorRegistry.h"
@@ -298,7 +299,10 @@ bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
     messages.FirstErrorIndex = -1;
     // A design with errors or without a generator for the project's kind sends nothing.
     designer::TGenerationReport report;
-    const bool generated = designer::GenerateDesignerCode(
+    // The display units are PIC18 libraries.
+    if (DeviceFamily(project->DeviceName) != TPicFamily::PIC18)
+      report.AddError("A display program needs a PIC18 device; " + project->DeviceName + " is not one");
+    const bool generated = !report.HasErrors() && designer::GenerateDesignerCode(
         [&] { messages.AddCompilerMessage(DesignerRecord(122, *project, "Vistel Code Generation started")); },
         &report);
     for (const std::string& record : ReportRecords(report, *project)) messages.AddCompilerMessage(record);

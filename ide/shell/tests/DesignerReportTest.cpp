@@ -82,5 +82,30 @@ TEST_F(DesignerReport, BadNamesStopGenerationAndBuild) {
   EXPECT_EQ(after, before);
 }
 
+// The display units are PIC18 libraries: a project moved to a PIC16 by hand is refused at generation.
+TEST_F(DesignerReport, ADisplayProjectOnAPic16IsRefused) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  Trigger("actSaveAll");
+  Window.reset();
+  const std::string projectFile = Folder.Path() + "Demo.vrprj";
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(projectFile, text));
+  const std::size_t name = text.find("[DEVICE]\r\nName=");
+  ASSERT_NE(name, std::string::npos) << text;
+  const std::size_t start = name + std::string_view("[DEVICE]\r\nName=").size();
+  text.replace(start, text.find('\r', start) - start, "P16F887");
+  ASSERT_TRUE(WriteFileBytes(projectFile, text));
+
+  InstallGenerator();
+  vel::testing::TDesignerGeneration generation;
+  ASSERT_TRUE(generation.Open(projectFile));
+  const auto before = Snapshot(generation.Folder.Path());
+  EXPECT_FALSE(generation.Generate());
+  const std::vector<std::string> messages = generation.Messages();
+  EXPECT_TRUE(Shows(messages, "A display program needs a PIC18 device; P16F887 is not one"));
+  EXPECT_TRUE(Shows(messages, "Vistel Code Generation failed"));
+  EXPECT_EQ(Snapshot(generation.Folder.Path()), before);
+}
+
 }  // namespace
 }  // namespace vel::ide::testing
