@@ -1,6 +1,10 @@
 #include "designer/codegen/DesignResources.h"
 
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <map>
 
 #include "designer/canvas/DiagramControl.h"
 #include "designer/properties/TextProperty.h"
@@ -71,6 +75,26 @@ std::vector<TFontUse> CollectFontUses(const std::vector<TQnScreen*>& screens, co
     if (screen) AddUses(*screen->QnDiagram(), screen->GetName(), uses);
   if (resources) AddUses(*resources, "Resources", uses);
   return uses;
+}
+
+void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationReport& report) {
+  std::map<std::string, std::vector<const TFontUse*>> missing;
+  std::vector<std::string> order;
+  for (const TFontUse& use : uses) {
+    if (use.Font.SystemFont || QFontDatabase::hasFamily(QString::fromStdString(use.Font.Name))) continue;
+    auto& users = missing[use.Font.Name];
+    if (users.empty()) order.push_back(use.Font.Name);
+    users.push_back(&use);
+  }
+  for (const std::string& family : order) {
+    const std::vector<const TFontUse*>& users = missing[family];
+    std::string widgets;
+    for (const TFontUse* use : users)
+      widgets += (widgets.empty() ? "" : ", ") + use->Object + " (" + use->Screen + ")";
+    const std::string drawn = QFontInfo(QFont(QString::fromStdString(family))).family().toStdString();
+    report.AddWarning("The font " + family + " is not installed: " + drawn + " is drawn in its place for " + widgets,
+                      users.front()->Screen, users.front()->Object);
+  }
 }
 
 void AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,

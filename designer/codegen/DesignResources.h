@@ -19,6 +19,9 @@ class TQnScreen;
 // Every text widget's font, screens in order (empty entries skipped), then the resource
 // collection's (the screen "Resources"); nullptr for no resource collection.
 std::vector<TFontUse> CollectFontUses(const std::vector<TQnScreen*>& screens, const TatDiagram* resources);
+// A warning for each font family the system lacks, naming the family Qt draws in its place and
+// the widgets using it.
+void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationReport& report);
 
 // Appends each picture's array (bitmaps from the file as stored, JPEG files as their bytes) and
 // its declaration line to `arrayNames`. A picture that is neither a bitmap nor a JPEG file, or

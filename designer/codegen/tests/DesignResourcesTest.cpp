@@ -36,6 +36,17 @@ TEST_F(DesignResourcesTest, FontUsesByScreen) {
   EXPECT_EQ(uses[0].Font.EndChar, 57);
   EXPECT_EQ(uses[0].Screen, "Main");
   EXPECT_EQ(uses[0].Object, "Title");
+
+  TGenerationReport report;
+  ReportMissingFontFamilies({uses[0], {.Font = {.Name = "NoSuchFamily Xq", .Size = 8}, .Screen = "S", .Object = "A"},
+                             {.Font = {.Name = "NoSuchFamily Xq", .Size = 9}, .Screen = "S", .Object = "B"}},
+                            report);
+  ASSERT_FALSE(report.Empty());
+  const TReportEntry& warning = report.Entries().back();
+  EXPECT_EQ(warning.Kind, TReportKind::rkWarning);
+  EXPECT_NE(warning.Text.find("NoSuchFamily Xq"), std::string::npos) << warning.Text;
+  EXPECT_NE(warning.Text.find("A (S), B (S)"), std::string::npos) << warning.Text;
+  EXPECT_FALSE(report.HasErrors());
 }
 
 TEST_F(DesignResourcesTest, PictureArraysAndUnusablePictures) {
