@@ -1,8 +1,7 @@
 #include "designer/display/PictureFiles.h"
 
-#include <QImageReader>
-#include <QString>
 #include <cctype>
+#include <fstream>
 
 #include "platform/Text.h"
 
@@ -44,12 +43,35 @@ bool GetBmpFileSize(const std::string& path, int32_t& width, int32_t& height) {
 
 bool GetJpegFileSize(const std::string& path, int32_t& width, int32_t& height) {
   width = height = 0;
-  QImageReader reader(QString::fromStdString(path), "jpeg");
-  const QSize size = reader.size();
-  if (!size.isValid()) return false;
-  width = size.width();
-  height = size.height();
-  return true;
+  std::ifstream in(path, std::ios::binary);
+  auto read = [&in](std::size_t count) {
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    return in.gcount() == static_cast<std::streamsize>(count) ? std::optional<std::string>(bytes) : std::nullopt;
+  };
+  auto u8 = [](const std::string& b, std::size_t at) { return static_cast<unsigned char>(b[at]); };
+  auto be16 = [&u8](const std::string& b, std::size_t at) { return (u8(b, at) << 8) | u8(b, at + 1); };
+  const std::optional<std::string> start = read(2);
+  if (!start || u8(*start, 0) != 0xFF || u8(*start, 1) != 0xD8) return false;
+  for (std::optional<std::string> prefix = read(1); prefix && u8(*prefix, 0) == 0xFF; prefix = read(1)) {
+    const std::optional<std::string> marker = read(1);
+    if (!marker) return false;
+    const unsigned code = u8(*marker, 0);
+    if (code == 0xC0 || code == 0xC1 || code == 0xC2) {
+      const std::optional<std::string> frame = read(8);
+      if (!frame || !read(3 * std::size_t{u8(*frame, 7)})) return false;
+      height = be16(*frame, 3);
+      width = be16(*frame, 5);
+      return true;
+    }
+    if (code == 0xD9 || code == 0xDA) return false;
+    if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;
+    const std::optional<std::string> length = read(2);
+    if (!length) return false;
+    const int size = be16(*length, 0);
+    if (size > 2 && !read(static_cast<std::size_t>(size - 2))) return false;
+  }
+  return false;
 }
 
 bool GetImageFileSize(const std::string& path, int32_t& width, int32_t& height) {

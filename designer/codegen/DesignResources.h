@@ -1,0 +1,33 @@
+// What the design's widgets ask of the resources: the fonts of their texts and the pictures'
+// source arrays.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "designer/codegen/Fonts.h"
+#include "designer/codegen/GenerationReport.h"
+#include "designer/codegen/Pictures.h"
+#include "platform/StringList.h"
+
+namespace vel::designer {
+
+class TatDiagram;
+class TMyImageList;
+class TQnScreen;
+
+// Every text widget's font, screens in order (empty entries skipped), then the resource
+// collection's (the screen "Resources"); nullptr for no resource collection.
+std::vector<TFontUse> CollectFontUses(const std::vector<TQnScreen*>& screens, const TatDiagram* resources);
+// A warning for each font family the system lacks, naming the family Qt draws in its place and
+// the widgets using it.
+void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationReport& report);
+
+// Appends each picture's array (bitmaps from the file as stored, JPEG files as their bytes) and
+// its declaration line to `arrayNames`. A picture that is neither a bitmap nor a JPEG file, or
+// whose file cannot be read, is a report error naming the widget, its screen and the path.
+void AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,
+                    const std::string& projectFolder, const TPictureTarget& target, TStringList& lines,
+                    std::vector<std::string>& arrayNames, TGenerationReport& report);
+
+}  // namespace vel::designer
