@@ -51,7 +51,7 @@ std::vector<int> DefaultFont() {
   const std::string text = ReadFileText(std::string(VEL_SOURCE_DIR) + "/runtime/P18/TFT_defaultFont.inc");
   std::vector<int> bytes;
   const std::string data = text.substr(text.find('('));
-  const std::regex hex("\\$([0-9A-F]{2})");
+  const std::regex hex("(?:\\$|0x)([0-9A-F]{2})");
   for (auto it = std::sregex_iterator(data.begin(), data.end(), hex); it != std::sregex_iterator(); ++it)
     bytes.push_back(std::stoi((*it)[1].str(), nullptr, 16));
   return bytes;
@@ -153,7 +153,8 @@ TEST_P(TftPrimitives, WritesTheGlyphsOfTheFont) {
   const int first = font[0], height = font[2];
   const TFrame screen = Screen();
   // 'A' at 0, 20 from a variable text; 'A' and 'B' at 60, 20 from a text in code memory
-  const std::vector<std::tuple<char, int, int>> glyphs = {{'A', 0, 20}, {'A', 60, 20}, {'B', 66, 20}};
+  const int widthA = font[3 + 3 * ('A' - first)];
+  const std::vector<std::tuple<char, int, int>> glyphs = {{'A', 0, 20}, {'A', 60, 20}, {'B', 60 + widthA, 20}};
   for (const auto& [character, left, top] : glyphs) {
     const int entry = 3 + 3 * (character - first);
     const int width = font[entry], offset = font[entry + 1] | font[entry + 2] << 8;
@@ -173,8 +174,16 @@ TEST_P(TftPrimitives, WritesTheGlyphsOfTheFont) {
 // The size of '1234%' (made by WordToStr, Ltrim, strcpy and strcat) and of the code text 'AB',
 // drawn as rectangles from caption_length and caption_height.
 TEST_P(TftPrimitives, ReturnsTheSizeOfTexts) {
-  EXPECT_EQ(WritesCovering(100, 100, 100 + 5 * 6 - 1, 107).size(), 1u);
-  EXPECT_EQ(WritesCovering(150, 100, 150 + 2 * 6 - 1, 107).size(), 1u);
+  const std::vector<int> font = DefaultFont();
+  ASSERT_GT(font.size(), 3u);
+  const auto length = [&](std::string_view text) {
+    int sum = 0;
+    for (char c : text) sum += font[3 + 3 * (c - font[0])];
+    return sum;
+  };
+  const int bottom = 100 + font[2] - 1;
+  EXPECT_EQ(WritesCovering(100, 100, 100 + length("1234%") - 1, bottom).size(), 1u);
+  EXPECT_EQ(WritesCovering(150, 100, 150 + length("AB") - 1, bottom).size(), 1u);
 }
 
 // 16-bit and 4-bit pictures of 2 x 2 at 5, 5, the 16-bit one again at ratio 2, and the 4-bit one
