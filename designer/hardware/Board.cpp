@@ -34,6 +34,17 @@ constexpr TCodeBlock CodeBlocks[] = {
     {"ADDITIONAL_CODE", &TBoard::AdditionalCode},
 };
 
+// The flags of development boards that the generated code treats apart.
+struct TBoardFlag {
+  const char* Element;
+  bool TBoard::*Value;
+};
+constexpr TBoardFlag BoardFlags[] = {
+    {"TFT_16BIT_LIBRARY", &TBoard::Tft16BitLibrary},
+    {"PERIPHERAL_PIN_SELECT", &TBoard::PeripheralPinSelect},
+    {"MAKER_BOARD", &TBoard::MakerBoard},
+};
+
 struct TExtMemBlock {
   std::string_view Element;
   TStringList TExtMem::*Lines;
@@ -86,6 +97,9 @@ TBoard::TBoard(const TBoard& source, TCopyTag)
       WriteData(source.WriteData),
       AdditionalCode(source.AdditionalCode),
       CustomTftRoutines(source.CustomTftRoutines),
+      Tft16BitLibrary(source.Tft16BitLibrary),
+      PeripheralPinSelect(source.PeripheralPinSelect),
+      MakerBoard(source.MakerBoard),
       ExtMem(source.ExtMem),
       KeepLoadedConnections(source.KeepLoadedConnections),
       DBC(source.DBC),
@@ -111,6 +125,7 @@ void TBoard::Assign(const TBoard& source) {
   CalibrationPreset = source.CalibrationPreset;
   for (const TCodeBlock& block : CodeBlocks) (this->*block.Lines).Assign(source.*block.Lines);
   CustomTftRoutines = source.CustomTftRoutines;
+  for (const TBoardFlag& flag : BoardFlags) this->*flag.Value = source.*flag.Value;
   ExtMem.Assign(source.ExtMem);
 }
 
@@ -156,6 +171,10 @@ void TBoard::Read(std::string_view fileName) {
     CalibrationPreset = SameText(calibration.text().get(), "PRESET");
   const pugi::xml_node custom = root.child("CUSTOM_TFT_ROUTINES");
   CustomTftRoutines = custom && StrToBool(custom.text().get());
+  for (const TBoardFlag& flag : BoardFlags) {
+    const pugi::xml_node node = root.child(flag.Element);
+    this->*flag.Value = node && StrToBool(node.text().get());
+  }
   for (const TCodeBlock& block : CodeBlocks) ReadCodeBlock(root, block.Element, this->*block.Lines);
   ReadExtMem(root);
 }
@@ -221,6 +240,8 @@ bool TBoard::SaveToFile(std::string_view fileName) const {
   if (IsSSD1963() || IsSSD1963_8Bit()) AddTextChild(root, "DBC", BoolToStr(DBC));
   DisplayController->SaveToBoard(root);
   TouchController->SaveToBoard(root);
+  for (const TBoardFlag& flag : BoardFlags)
+    if (this->*flag.Value) AddTextChild(root, flag.Element, BoolToStr(true));
   WriteCodeBlock(root, "MCU_INIT", McuInit);
   if (!IsEveDisplay() && !IsTIVA()) {
     AddTextChild(root, "CUSTOM_TFT_ROUTINES", BoolToStr(CustomTftRoutines));

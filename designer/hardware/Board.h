@@ -88,6 +88,10 @@ class TBoard {
   bool CalibrationPreset = false;
   TStringList McuInit, SetIndex, WriteCommand, WriteData, AdditionalCode;
   bool CustomTftRoutines = false;  // the three custom routines replace the library's display access
+  // Development boards that the generated code treats apart; each off unless its board file says so.
+  bool Tft16BitLibrary = false;      // TFT_16BIT_LIBRARY: always the 16-bit TFT library
+  bool PeripheralPinSelect = false;  // PERIPHERAL_PIN_SELECT: the pin select library
+  bool MakerBoard = false;           // MAKER_BOARD: a board of the maker's own table
   TExtMem ExtMem;
   // The controllers' connection lists came from a board file and are not derived again.
   bool KeepLoadedConnections = false;

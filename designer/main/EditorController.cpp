@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "designer/codegen/CodeGenerator.h"
+#include "designer/codegen/GenerationReport.h"
 #include "designer/codegen/GeneratorRegistry.h"
+#include "designer/codegen/NameCheck.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/core/DesignerControllers.h"
 #include "designer/display/DisplayController.h"
@@ -14,6 +16,7 @@
 #include "designer/main/EditorModel.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
+#include "designer/screens/QnScreen.h"
 
 namespace vel::designer {
 
@@ -159,9 +162,18 @@ std::vector<std::string_view> DesignerGenerateSequence(bool eveProject, bool bin
   return sequence;
 }
 
-bool GenerateDesignerCode(const std::function<void()>& onStart) {
+void CheckActiveDesign(TGenerationReport& report) {
+  if (const TDisplayController* display = Display(); display != nullptr && ActiveDesignerProject() != nullptr)
+    CheckDesignNames(display->Model().Screens, report);
+}
+
+bool GenerateDesignerCode(const std::function<void()>& onStart, TGenerationReport* report) {
   const TProjectVistel* project = ActiveDesignerProject();
   if (project == nullptr) return false;
+  TGenerationReport design;
+  CheckActiveDesign(design);
+  if (report != nullptr) report->Append(design);
+  if (design.HasErrors()) return false;
   if (const std::string missing = MissingGeneratorMessage(*project); !missing.empty()) {
     if (TEditorController* editor = EditorController()) editor->Model().MessageLine(missing);
     return false;
@@ -171,6 +183,9 @@ bool GenerateDesignerCode(const std::function<void()>& onStart) {
   for (std::string_view name :
        DesignerGenerateSequence(project->Board().IsEveDisplay(), project->UsesBinaryResources()))
     ControlCenter().SendIntegerCommand(name, pascal);
+  if (TEditorController* editor = EditorController(); editor != nullptr && report != nullptr)
+    if (const TCodeGeneratorAbstract* generator = editor->Model().Generator())
+      report->Append(generator->Report());
   return true;
 }
 

@@ -14,6 +14,7 @@ namespace vel::designer {
 
 class TCodeGeneratorAbstract;
 class TEditorModel;
+class TGenerationReport;
 class TatDiagram;
 
 // The environment's editor container as the designer sees it: an observer of the editor model
@@ -63,10 +64,14 @@ class TEditorController final : public TController {
 
 // The commands of a regeneration, in order, for a project of that kind.
 std::vector<std::string_view> DesignerGenerateSequence(bool eveProject, bool binaryResources);
+// The errors of the active design that stop its generation: names the generated program cannot
+// declare. Empty while no design is open.
+void CheckActiveDesign(TGenerationReport& report);
 // Sends the regeneration of the active designer project with the output language Pascal.
-// Without a generator for its kind nothing is sent: the editor model's message line says why and
-// the result is false. `onStart` runs just before the first command.
-bool GenerateDesignerCode(const std::function<void()>& onStart = {});
+// A design with errors (the report gets them) sends nothing; nor does a project whose kind has no
+// generator: the editor model's message line says why. Then the result is false. Otherwise the
+// report gets what the generator found. `onStart` runs just before the first command.
+bool GenerateDesignerCode(const std::function<void()>& onStart = {}, TGenerationReport* report = nullptr);
 // The registered editor controller; nullptr while there is none.
 TEditorController* EditorController();
 

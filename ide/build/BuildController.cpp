@@ -126,8 +126,13 @@ int TBuildController::DoBuild(bool library, bool rebuild, bool clearMessages, bo
   FProjectFileName = project->ProjectFileName;
   PrepareProject(*project);
   if (SaveProjectFirst(*project) != 0) return 1;
-  if (const std::string refusal = BuildRefusal ? BuildRefusal(*project) : std::string(); !refusal.empty()) {
-    AddCompilerMessage(refusal);
+  if (const std::vector<std::string> refusal =
+          BuildRefusal ? BuildRefusal(*project) : std::vector<std::string>();
+      !refusal.empty()) {
+    LogStartLine = FMessages.LogLines().size();
+    for (const std::string& record : refusal) AddCompilerMessage(record);
+    AddFinishedWithErrors(project->ProjectFileName);
+    SaveBuildLog();
     return 1;
   }
   if (AddRecentDevice) AddRecentDevice(UpperCase(project->DeviceName));
@@ -245,14 +250,18 @@ void TBuildController::ReadOutput() {
   FSplitter.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+void TBuildController::AddFinishedWithErrors(const std::string& projectFileName) {
+  AddCompilerMessage(std::to_string(FinishedWithErrorsNumber) + "\t \t" + ExtractFileName(projectFileName) +
+                     "\tFinished (with errors): " + BuildFinishedTime());
+}
+
 void TBuildController::CompilerTerminated() {
   if (CompilerFinished) return;
   ReadOutput();
   FSplitter.Flush();
   const std::string project = ExtractFileName(FProjectFileName);
   if (BuildFailed || BuildErrorCount > 0)
-    AddCompilerMessage(std::to_string(FinishedWithErrorsNumber) + "\t \t" + project +
-                       "\tFinished (with errors): " + BuildFinishedTime());
+    AddFinishedWithErrors(FProjectFileName);
   else
     AddCompilerMessage(std::to_string(FinishedNumber) + "\t \t" + project +
                        "\tFinished successfully: " + BuildFinishedTime());

@@ -36,6 +36,8 @@ class TBuildController final : public QObject {
   int DoBuild(bool library, bool rebuild, bool clearMessages, bool buildAll);
   // Parses one record and adds its message (also for the IDE's own lines).
   void AddCompilerMessage(std::string_view record);
+  // The closing line of a build that stopped with errors before or in the compiler.
+  void AddFinishedWithErrors(const std::string& projectFileName);
   // Resolves the file through the active project's paths and shows the place.
   void OpenMessageLocation(const std::string& fileName, int line, int column);
 
@@ -70,8 +72,9 @@ class TBuildController final : public QObject {
   std::function<void()> RunProgrammer;
   std::function<bool()> SimulatorRunning;
   std::function<void(bool building)> OnBuildingChanged;
-  // A message record saying why the project cannot be built now, or empty.
-  std::function<std::string(const TProject& project)> BuildRefusal;
+  // The message records saying why the project cannot be built now, or none. A refused build
+  // ends with "Finished (with errors)".
+  std::function<std::vector<std::string>(const TProject& project)> BuildRefusal;
 
  private:
   void RegisterActions(TActionRegistry& actions);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "compiler/frontend/project/Processor.h"
+#include "designer/codegen/GenerationReport.h"
 #include "designer/codegen/GeneratorRegistry.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
@@ -61,6 +62,22 @@ namespace {
 // A line of the messages window about a designer project.
 std::string DesignerRecord(int number, const TProject& project, const std::string& text) {
   return "  " + std::to_string(number) + "\t0\t" + project.ProjectFileName + "\t" + text;
+}
+
+// The messages window's numbers of a generation report's errors and warnings, in the compiler's
+// bands of error and warning messages.
+constexpr int GenerationErrorNumber = 300;
+constexpr int GenerationWarningNumber = 1500;
+
+// The report's entries and, with an error, the line saying the generation failed.
+std::vector<std::string> ReportRecords(const designer::TGenerationReport& report, const TProject& project) {
+  std::vector<std::string> records;
+  for (const designer::TReportEntry& entry : report.Entries())
+    records.push_back(DesignerRecord(
+        entry.Kind == designer::TReportKind::rkError ? GenerationErrorNumber : GenerationWarningNumber,
+        project, entry.Text));
+  if (report.HasErrors()) records.push_back(DesignerRecord(122, project, "Vistel Code Generation failed"));
+  return records;
 }
 
 // The designer's file kinds that a new designer project lists, in the order they are added.
@@ -119,12 +136,18 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   designer::InstallVistelOptionsController(main.ExeFolder(), &main.EditProject().Form(),
                                            [this](bool regenerate) { EditProjectAccepted(regenerate); });
   designer::SetEditorContainerSource([this] { return FEditors.get(); });
-  // A designer project builds only with the units its generator makes.
-  main.Build().BuildRefusal = [](const TProject& project) {
+  // A designer project builds only from a design its generator accepts, with the units it makes.
+  main.Build().BuildRefusal = [this](const TProject& project) {
     const auto* vistel = dynamic_cast<const TProjectVistel*>(&project);
-    const std::string missing =
-        vistel != nullptr ? designer::MissingGeneratorMessage(*vistel) : std::string();
-    return missing.empty() ? missing : DesignerRecord(122, project, missing);
+    if (vistel == nullptr) return std::vector<std::string>();
+    if (vistel == ActiveDesignerProject()) {
+      designer::TGenerationReport report;
+      designer::CheckActiveDesign(report);
+      if (report.HasErrors()) return ReportRecords(report, project);
+    }
+    const std::string missing = designer::MissingGeneratorMessage(*vistel);
+    if (missing.empty()) return std::vector<std::string>();
+    return std::vector<std::string>{DesignerRecord(122, project, missing)};
   };
   TfrmProjectManager& manager = projects.ProjectManager();
   designer::SetActiveProjectSource([&manager] { return manager.ActiveProject(); });
@@ -246,12 +269,13 @@ void TMainDesigner::CreateActions() {
 
 // Generation.
 
-void TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
+bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
   TProjectVistel* project = ActiveDesignerProject();
-  if (project == nullptr) return;
+  if (project == nullptr) return false;
   GeneratingDesignerCode = true;
   Generating = true;
   TBuildController& messages = FMain.Build();
+  bool succeeded = false;
   const auto finish = [&] {
     Generating = false;
     if (DesignerImport) {
@@ -259,22 +283,27 @@ void TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
       FProjects.ProjectManager().SaveProject(*project);
       DesignerImport = false;
     }
-    if (build) messages.AddCompilerMessage(DesignerRecord(123, *project, "Initiate project build"));
+    if (build && succeeded)
+      messages.AddCompilerMessage(DesignerRecord(123, *project, "Initiate project build"));
+    if (build && !succeeded) messages.AddFinishedWithErrors(project->ProjectFileName);
     GeneratingDesignerCode = false;
   };
   try {
     FFiles.OpenFile(project->EventsFile);
     if (clearMessages) FMain.BuildStatus().ClearMessages();
     messages.FirstErrorIndex = -1;
-    // Without a generator for the project's kind nothing is sent; the designer says why.
-    const bool generated = designer::GenerateDesignerCode([&] {
-      messages.AddCompilerMessage(DesignerRecord(122, *project, "Vistel Code Generation started"));
-    });
-    if (!generated) {
+    // A design with errors or without a generator for the project's kind sends nothing.
+    designer::TGenerationReport report;
+    const bool generated = designer::GenerateDesignerCode(
+        [&] { messages.AddCompilerMessage(DesignerRecord(122, *project, "Vistel Code Generation started")); },
+        &report);
+    for (const std::string& record : ReportRecords(report, *project)) messages.AddCompilerMessage(record);
+    succeeded = generated && !report.HasErrors();
+    if (generated) project->SetModified(true);
+    if (!succeeded) {
       finish();
-      return;
+      return false;
     }
-    project->SetModified(true);
     messages.AddCompilerMessage(DesignerRecord(123, *project, "Vistel Code Generation succesfully finished"));
     if (!build && ShowCodeGeneratedMessage(FMain.ExeFolder()))
       Dialogs().ShowInformation("Code generated", "Your code has been succesfully generated.",
@@ -284,6 +313,7 @@ void TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
     throw;
   }
   finish();
+  return true;
 }
 
 void TMainDesigner::RequestDesignerFileGeneration() {
@@ -310,9 +340,9 @@ void TMainDesigner::GenerateForAllProjects(bool build) {
     TProject* project = manager.Projects()[i].get();
     if (project != manager.ActiveProject()) designer::FreeDesignerControllers();
     manager.SetActiveProject(project);
-    if (IsDesignerProject(*project)) GenerateDesignerCode(build, false);
+    const bool generated = !IsDesignerProject(*project) || GenerateDesignerCode(build, false);
     const bool saved = SaveActiveProjectAll();
-    if (build && saved && Build) Build();
+    if (build && generated && saved && Build) Build();
   }
   BatchGeneration = false;
 }

@@ -51,8 +51,9 @@ class TMainDesigner final : public QObject {
   void ShowDesigner();
   void HideDesigner();
 
-  // Regenerates the designer's sources of the active designer project.
-  void GenerateDesignerCode(bool build, bool clearMessages);
+  // Regenerates the designer's sources of the active designer project; the messages window shows
+  // what the generation reported. False when it did not generate (a build then stops there).
+  bool GenerateDesignerCode(bool build, bool clearMessages);
   // The designer writes the designer file's text into the project.
   void RequestDesignerFileGeneration();
   // Every modified editor and the active project (with its designer file's text) saved;

@@ -27,6 +27,7 @@ bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context);
 bool MovesADesignToAnEvePattern(const TScenarioContext& context);
 bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context);
 bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context);
+bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -58,4 +59,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"designer-settings", &MovesADesignToAnEvePattern},
     {"eve-widgets", &PlacesTheEveWidgetsOnAnFt800Screen},
     {"outside-change", &KeepsTheTypingOverAChangeOutside},
+    {"designer-report", &RefusesToBuildADesignWithAReservedName},
 };

@@ -34,6 +34,7 @@
 #include "ide/shell/MainDesigner.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainWizards.h"
+#include "tests/support/DesignerGeneration.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide::testing {
@@ -41,11 +42,7 @@ namespace vel::ide::testing {
 class DesignerMainFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    const fs::path bin(VEL_BIN_DIR);
-    fs::copy(bin / "Board Defs", fs::path(Exe.Path()) / "Board Defs");
-    for (const char* folder : {"Defs", "Uses"})
-      fs::create_directory_symlink(bin / folder, fs::path(Exe.Path()) / folder);
+    vel::testing::PrepareProgramFolder(Exe.Path());
     Window = CreateMainWindow(Exe.Path());
     Window->resize(1200, 800);
     Window->show();

@@ -149,10 +149,10 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
   // Without a code generator for its display the project is not built without its units.
   Trigger("actBuild");
   const TfrmBuildStatus& messages = Window->BuildStatus();
-  ASSERT_GT(messages.MessageCount(), 0u);
-  EXPECT_NE(
-      messages.RowMessage(static_cast<int>(messages.MessageCount()) - 1)->Text.find("no code generator"),
-      std::string::npos);
+  ASSERT_GT(messages.MessageCount(), 1u);
+  const int last = static_cast<int>(messages.MessageCount()) - 1;
+  EXPECT_NE(messages.RowMessage(last - 1)->Text.find("no code generator"), std::string::npos);
+  EXPECT_TRUE(StartsText("Finished (with errors)", messages.RowMessage(last)->Text));
   EXPECT_FALSE(FileExists(Folder.Path() + "Demo.hex"));
   for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
 }

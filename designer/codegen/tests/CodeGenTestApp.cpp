@@ -1,0 +1,2 @@
+// The offscreen QApplication of the generator base tests.
+#include "ide/common/tests/QtTestApp.h"
