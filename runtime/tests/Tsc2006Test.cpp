@@ -55,7 +55,7 @@ constexpr int kX = 0, kY = 1, kZ1 = 2, kCfr0 = 12, kCfr2 = 14;
 // at 2050, 2050 with the pressure above the threshold reads back as (160, 120).
 TEST(Tsc2006, ConfiguresTheChipAndReadsTheCalibratedPosition) {
   TScratchFolder folder;
-  ASSERT_EQ(BuildBusProgram(folder, "touch", "TouchTsc2006", {"TSC2006.vlb", "SPI.vlb", "TouchScale.vlb"}), "");
+  ASSERT_EQ(BuildBusProgram(folder, "touch", "TouchTsc2006", {"TSC2006.vlb", "SPI.vlb"}), "");
   TTsc2006Model chip;
   chip.Registers[kX] = 2050;
   chip.Registers[kY] = 2050;
