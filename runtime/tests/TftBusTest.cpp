@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "runtime/tests/BusProgram.h"
 #include "tests/support/DisplayBus.h"
 #include "tests/support/DisplayModel.h"
 #include "tests/support/TallixRun.h"
@@ -16,7 +17,6 @@
 namespace vel::testing {
 namespace {
 
-const std::string kDevice = "P18F4520";
 const std::vector<std::string> kEightBitLibraries = {"TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb",
                                                      "__Lib_String.vlb", "Conversions.vlb"};
 const std::vector<std::string> kSixteenBitLibraries = {"TFT_16bit.vlb", "TFT_16bit_Defs.vlb", "TFT_Fonts.vlb",
@@ -30,12 +30,8 @@ struct TTftRun {
 // Builds runtime/tests/tft/<name>.vrsc with the libraries and records its bus until main ends.
 TTftRun RunTftProgram(const std::string& name, const std::vector<std::string>& libraries, const TBusPins& pins) {
   TScratchFolder folder;
-  folder.Write(name + ".vrsc", ReadFileText(std::string(VEL_SOURCE_DIR) + "/runtime/tests/tft/" + name + ".vrsc"));
-  std::vector<std::string> args = {"-P" + kDevice, "-DBG", "-SP" + folder.Path(), name + ".vrsc"};
-  args.insert(args.end(), libraries.begin(), libraries.end());
-  const TTallixRun built = RunTallix(args, folder.Path());
-  if (built.ExitCode != 0 || ReadFileText(folder.Path() + name + ".dbg").empty()) return {built.Output, {}};
-  TDisplayBusRecorder recorder(kDevice, pins);
+  if (std::string error = BuildBusProgram(folder, "tft", name, libraries); !error.empty()) return {error, {}};
+  TDisplayBusRecorder recorder(kBusDevice, pins);
   TBusRun run = recorder.Run(folder.Path() + name + ".dbg", 40'000'000);
   return {run.Error, std::move(run.Records)};
 }

@@ -69,6 +69,9 @@ class TDisplayBusRecorder {
 
   void AddPeripheral(TPeripheralModel* model) { FPeripherals.push_back(model); }
 
+  // A RAM byte as the run left it.
+  uint8_t Ram(int32_t address) const { return Latch(address); }
+
   // Runs the program of the debug file from reset until it loops on one instruction (the end
   // of main) or `limit` instructions have passed.
   TBusRun Run(const std::string& debugFile, int64_t limit) {
