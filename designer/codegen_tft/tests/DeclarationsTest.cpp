@@ -7,12 +7,6 @@
 namespace vel::designer::testing {
 namespace {
 
-std::vector<std::string> LinesOf(const TStringList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
-
 TEST_F(TftFixture, ScreenGesturesAreAssignedWhereTheControllerReportsThem) {
   OpenProject({.Touch = "FT5X06"});
   TQnScreen* screen = AddScreen("Screen1");

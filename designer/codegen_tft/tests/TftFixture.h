@@ -19,6 +19,12 @@
 
 namespace vel::designer::testing {
 
+inline std::vector<std::string> LinesOf(const TStringList& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+  return lines;
+}
+
 // The TFT base's behaviour alone: every unit is empty.
 class TTftBaseOnly final : public TCodeGeneratorBase {
  public:
