@@ -23,7 +23,8 @@ std::string TCodeGeneratorBase::GetTPConnection(std::string_view name) const {
 
 const TStringList& TCodeGeneratorBase::ControllerGestures() const {
   static const TStringList none;
-  const auto* ft5x = FBoard != nullptr ? dynamic_cast<const TQnTPController_FT5X*>(FBoard->TouchController) : nullptr;
+  const auto* ft5x =
+      FBoard != nullptr ? dynamic_cast<const TQnTPController_FT5X*>(FBoard->TouchController) : nullptr;
   return ft5x != nullptr ? ft5x->Gestures : none;
 }
 

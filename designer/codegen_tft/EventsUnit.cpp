@@ -1,8 +1,6 @@
 #include "designer/codegen_tft/EventsUnit.h"
 
-#include <algorithm>
 #include <array>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +21,13 @@ constexpr std::string_view DeclarationsEnd = "//-------------- End of User code 
 constexpr std::string_view ExternalsStart = "//--------------------- Externals ---------------------//";
 constexpr std::string_view ExternalsEnd = "//----------------- End of Externals ------------------//";
 constexpr std::string_view HandlersHeader = "// Event Handlers";
-constexpr std::array<std::string_view, 7> Markers{UserCodeStart,   UserCodeEnd,  DeclarationsStart, DeclarationsEnd,
-                                                  ExternalsStart, ExternalsEnd, HandlersHeader};
+constexpr std::array<std::string_view, 7> Markers{UserCodeStart,   UserCodeEnd,    DeclarationsStart,
+                                                  DeclarationsEnd, ExternalsStart, ExternalsEnd,
+                                                  HandlersHeader};
 
-bool Contains(const std::string& line, std::string_view text) { return line.find(text) != std::string::npos; }
+bool Contains(const std::string& line, std::string_view text) {
+  return line.find(text) != std::string::npos;
+}
 
 bool IsMarker(const std::string& line) {
   for (std::string_view marker : Markers)
@@ -62,10 +63,22 @@ bool HasUserCodeMarker(const TStringList& lines) {
   return false;
 }
 
+// A line "procedure <handler>(" or "procedure <handler>;", blanks between the words.
+bool IsHandlerHead(std::string_view text, std::string_view handler) {
+  constexpr std::string_view Keyword = "procedure";
+  std::string line = TrimLeft(text);
+  if (line.size() <= Keyword.size() || !SameText(line.substr(0, Keyword.size()), Keyword) ||
+      static_cast<unsigned char>(line[Keyword.size()]) > ' ')
+    return false;
+  line = TrimLeft(std::string_view(line).substr(Keyword.size()));
+  if (line.size() <= handler.size() || !SameText(line.substr(0, handler.size()), handler)) return false;
+  line = TrimLeft(std::string_view(line).substr(handler.size()));
+  return !line.empty() && (line[0] == '(' || line[0] == ';');
+}
+
 bool HasBody(const TStringList& lines, const std::string& handler) {
-  const std::regex head("^\\s*procedure\\s+" + handler + "\\s*[(;]", std::regex::icase);
   for (int i = 0; i < lines.Count(); ++i)
-    if (std::regex_search(lines[i], head)) return true;
+    if (IsHandlerHead(lines[i], handler)) return true;
   return false;
 }
 
@@ -87,11 +100,13 @@ TStringList WriteEventsUnit(TCodeGeneratorBase& generator, const TStringList& ol
   const int handlersFrom = header >= 0 ? header + 1 : HasUserCodeMarker(oldText) ? userCodeEnd : -1;
   if (handlersFrom < 0 && !IsBlank(oldText)) {
     const TProjectVistel* project = generator.Project();
-    generator.Report().AddError("The handler code of " + (project != nullptr ? project->EventsFile : std::string("the events unit")) +
+    generator.Report().AddError("The handler code of " +
+                                (project != nullptr ? project->EventsFile : std::string("the events unit")) +
                                 " cannot be told apart: the unit was left as it is.");
     return oldText;
   }
-  for (int i = std::max(handlersFrom, 0); handlersFrom >= 0 && i < oldText.Count(); ++i) handlerCode.Add(oldText[i]);
+  if (handlersFrom >= 0)
+    for (int i = handlersFrom; i < oldText.Count(); ++i) handlerCode.Add(oldText[i]);
 
   const std::string& name = generator.ProjectName();
   const std::vector<std::string>& handlers = generator.EventHandlerNames();

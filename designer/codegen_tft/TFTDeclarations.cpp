@@ -21,7 +21,8 @@ void AddGestureAssignment(TStringList& lines, std::string_view gesture, std::str
   lines.Add(line.append(handler).append(";"));
 }
 
-void AddScreenGestureAssignments(TStringList& lines, const TQnScreen* screen, const TStringList& controllerGestures) {
+void AddScreenGestureAssignments(TStringList& lines, const TQnScreen* screen,
+                                 const TStringList& controllerGestures) {
   if (screen == nullptr) return;
   const TQnDiagram& diagram = *screen->QnDiagram();
   const std::pair<const char*, const std::string*> gestures[] = {

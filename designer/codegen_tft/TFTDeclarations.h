@@ -18,7 +18,8 @@ void AddGesturePointerFields(TStringList& lines, const TStringList& gestures);
 void AddGestureAssignment(TStringList& lines, std::string_view gesture, std::string_view handler,
                           std::string_view screen);
 // The screen's gesture handlers that the touch controller reports; nothing for no screen.
-void AddScreenGestureAssignments(TStringList& lines, const TQnScreen* screen, const TStringList& controllerGestures);
+void AddScreenGestureAssignments(TStringList& lines, const TQnScreen* screen,
+                                 const TStringList& controllerGestures);
 // "procedure <name>();", with " external;" before the end when external.
 void AddEventHandlerDeclarations(TStringList& lines, const std::vector<std::string>& names, bool external);
 

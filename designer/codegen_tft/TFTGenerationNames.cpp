@@ -15,7 +15,8 @@ std::string TouchPrefixOf(const TBoard& board) {
 
 }  // namespace
 
-TTFTGenerationNames MakeGenerationNames(const TBoard& board, bool uses16BitLibrary, bool usesBinaryResources) {
+TTFTGenerationNames MakeGenerationNames(const TBoard& board, bool uses16BitLibrary,
+                                        bool usesBinaryResources) {
   TTFTGenerationNames names;
   if (board.IsTIVA()) {
     names.DisplayPrefix = "TFTIntern_";

@@ -22,7 +22,8 @@ TEST_F(TftFixture, ScreenGesturesAreAssignedWhereTheControllerReportsThem) {
                                                      "    Screen1.OnZoomInPtr         := 0;"));
   TStringList fields;
   AddGesturePointerFields(fields, generator.ControllerGestures());
-  EXPECT_THAT(LinesOf(fields), ::testing::ElementsAre("   OnSwipeUpPtr: ^TOnEventPtr;", "   OnZoomInPtr: ^TOnEventPtr;"));
+  EXPECT_THAT(LinesOf(fields),
+              ::testing::ElementsAre("   OnSwipeUpPtr: ^TOnEventPtr;", "   OnZoomInPtr: ^TOnEventPtr;"));
 }
 
 TEST_F(TftFixture, WithoutFT5XControllerNoGestureIsAssigned) {
@@ -44,8 +45,8 @@ TEST(TftDeclarations, HandlersAreDeclaredInOrderExternalOrForward) {
   TStringList external, forward;
   AddEventHandlerDeclarations(external, {"ButtonClick", "Swipe_Up"}, true);
   AddEventHandlerDeclarations(forward, {"ButtonClick", "Swipe_Up"}, false);
-  EXPECT_THAT(LinesOf(external),
-              ::testing::ElementsAre("procedure ButtonClick(); external;", "procedure Swipe_Up(); external;"));
+  EXPECT_THAT(LinesOf(external), ::testing::ElementsAre("procedure ButtonClick(); external;",
+                                                        "procedure Swipe_Up(); external;"));
   EXPECT_THAT(LinesOf(forward), ::testing::ElementsAre("procedure ButtonClick();", "procedure Swipe_Up();"));
 }
 

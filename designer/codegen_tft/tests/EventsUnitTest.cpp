@@ -98,9 +98,10 @@ TEST_F(EventsUnit, UserRegionsAndHandlerCodeAreKept) {
   EXPECT_EQ(Occurrences(unit, "var Count : byte;\n//-------------- End of User code declarations"), 1);
   EXPECT_EQ(Occurrences(unit, "User code ---------------------//\nprocedure Helper(); begin end;\n//---"), 1);
   // The kept code stays as it was; the handler added since gets its stub before "end.".
-  EXPECT_NE(unit.find("// Event Handlers\nprocedure ButtonClick();\n  begin Inc(Count); end;\n\n"
-                      "procedure Old_Handler();\n  begin end;\n\nprocedure Swipe_Up();\n  begin\n  end;\nend.\n"),
-            std::string::npos)
+  EXPECT_NE(
+      unit.find("// Event Handlers\nprocedure ButtonClick();\n  begin Inc(Count); end;\n\n"
+                "procedure Old_Handler();\n  begin end;\n\nprocedure Swipe_Up();\n  begin\n  end;\nend.\n"),
+      std::string::npos)
       << unit;
   EXPECT_EQ(Write(unit), unit);
 }
@@ -144,11 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Title); });
 
 TEST_F(EventsUnit, BlankHandlerSectionGetsStubs) {
-  const std::string unit = Write("//--------------------- User code ---------------------//\n"
-                                 "//----------------- End of User code ------------------//\n"
-                                 "// Event Handlers\n\n   \n");
-  EXPECT_NE(unit.find("// Event Handlers\nprocedure ButtonClick();\n  begin\n\n  end;\n\nprocedure Swipe_Up();"),
-            std::string::npos)
+  const std::string unit = Write(
+      "//--------------------- User code ---------------------//\n"
+      "//----------------- End of User code ------------------//\n"
+      "// Event Handlers\n\n   \n");
+  EXPECT_NE(
+      unit.find("// Event Handlers\nprocedure ButtonClick();\n  begin\n\n  end;\n\nprocedure Swipe_Up();"),
+      std::string::npos)
       << unit;
 }
 

@@ -33,9 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
         TNamesCase{"EightBitController",
                    {},
                    {"TFT_", "", "TP_TFT_", "TFT_Set_Font", "TFT_Image", "caption_height", "caption_length"}},
-        TNamesCase{"BinaryResources",
-                   {.BinaryResources = true},
-                   {"TFT_", "", "TP_TFT_", "TFT_Set_Ext_Font", "TFT_Ext_Image", "caption_height", "caption_length"}},
+        TNamesCase{
+            "BinaryResources",
+            {.BinaryResources = true},
+            {"TFT_", "", "TP_TFT_", "TFT_Set_Ext_Font", "TFT_Ext_Image", "caption_height", "caption_length"}},
         TNamesCase{"SSD1963OnPic",
                    {.Display = "SSD1963", .Touch = "TSC2006"},
                    {"TFT_16bit_", "_16bit", "TSC2006_", "TFT_16bit_Set_Font", "TFT_16bit_Image",

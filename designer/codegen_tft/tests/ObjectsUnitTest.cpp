@@ -20,9 +20,10 @@ TEST_F(TftFixture, ScreenIDsCountEachKindApartAndMarkConstScreens) {
   generator.SetScreens(Screens);
   TStringList lines;
   AddScreenIDConstants(lines, generator);
-  EXPECT_THAT(LinesOf(lines), ::testing::ElementsAre("", "  const MainScreenID   = 32768;",
-                                                     "  const SetupScreenID  = 0;", "  const InfoScreenID   = 32769;",
-                                                     "  const AVeryLongScreenNameScreenID = 1;", ""));
+  EXPECT_THAT(LinesOf(lines),
+              ::testing::ElementsAre("", "  const MainScreenID   = 32768;", "  const SetupScreenID  = 0;",
+                                     "  const InfoScreenID   = 32769;",
+                                     "  const AVeryLongScreenNameScreenID = 1;", ""));
 }
 
 TEST_F(TftFixture, WithoutConstScreensNoScreenIDs) {

@@ -52,11 +52,11 @@ class TftFixture : public ::testing::Test {
 
   // The active designer project on the board.
   void OpenProject(const TTftBoard& board) {
-    const std::string file = Hardware.Write(
-        "Board.XML", "<B><CONTROLLER>" + board.Display + "</CONTROLLER><TPCONTROLLER>" + board.Touch +
-                         "</TPCONTROLLER><SIZE>" + board.Size +
-                         "</SIZE><DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE>"
-                         "<DEFAULT_CLOCK>8000000</DEFAULT_CLOCK></B>");
+    const std::string file =
+        Hardware.Write("Board.XML", "<B><CONTROLLER>" + board.Display + "</CONTROLLER><TPCONTROLLER>" +
+                                        board.Touch + "</TPCONTROLLER><SIZE>" + board.Size +
+                                        "</SIZE><DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE>"
+                                        "<DEFAULT_CLOCK>8000000</DEFAULT_CLOCK></B>");
     Project = std::make_unique<TProjectVistel>();
     Project->SetFileName(Hardware.File("MyDisplayProject.vrprj"));
     ASSERT_TRUE(Project->Board().LoadFromFile(file));
