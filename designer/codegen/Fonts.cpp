@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "designer/codegen/ObjTypes.h"
+#include "designer/resources/ResourceCollection.h"
 #include "designer/codegen/ProjectUtilities.h"
 #include "platform/Text.h"
 

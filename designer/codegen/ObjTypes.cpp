@@ -49,22 +49,6 @@ int32_t MaxLength(TObjTypesSet set, std::string_view TObjTypeRow::*name) {
   return static_cast<int32_t>(longest);
 }
 
-constexpr std::array<std::string_view, 16> FontStyleTexts{"",
-                                                          "Bold",
-                                                          "Italic",
-                                                          "BoldItalic",
-                                                          "UnderLine",
-                                                          "BoldUnderLine",
-                                                          "ItalicUnderLine",
-                                                          "BoldItalicUnderLine",
-                                                          "StrikeOut",
-                                                          "BoldStrike",
-                                                          "ItalicStrikeOut",
-                                                          "BoldItalicStrike",
-                                                          "UnderLineStrike",
-                                                          "BoldUnderLineStrike",
-                                                          "ItalicUnderLineStrike",
-                                                          "BoldItalicUnderLineStrike"};
 
 }  // namespace
 
@@ -127,9 +111,6 @@ std::string PadRight(std::string_view text, int32_t width) {
   return padded;
 }
 
-std::string_view FontStyleToStr(int32_t style) {
-  return style > 0 && style < 16 ? FontStyleTexts[static_cast<std::size_t>(style)] : std::string_view();
-}
 
 bool IsStaticObjType(TObjTypes type) {
   return Contains(LowerCase(Row(type).Name), "static");

@@ -84,8 +84,6 @@ std::string PadRight(std::string_view text, int32_t width);
 inline std::string PadRight22(std::string_view text) {
   return PadRight(text, 22);
 }
-// Bit 0 bold, 1 italic, 2 underline, 3 strike-out; empty for 0 and for other values.
-std::string_view FontStyleToStr(int32_t style);
 
 // Predicates over kinds.
 bool IsStaticObjType(TObjTypes type);

@@ -82,7 +82,7 @@ QFont PreviewFont(TDgrLabel& label) {
 
 }  // namespace
 
-std::string FontStyleToStr(TFontStyles style) {
+std::string_view FontStyleToStr(int32_t style) {
   static constexpr std::array<std::string_view, 16> Names{"",
                                                           "Bold",
                                                           "Italic",
@@ -99,12 +99,16 @@ std::string FontStyleToStr(TFontStyles style) {
                                                           "BoldUnderLineStrike",
                                                           "ItalicUnderLineStrike",
                                                           "BoldItalicUnderLineStrike"};
-  int bits = 0;
+  return style > 0 && style < 16 ? Names[static_cast<std::size_t>(style)] : std::string_view();
+}
+
+std::string FontStyleToStr(TFontStyles style) {
+  int32_t bits = 0;
   if (style.Contains(TFontStyle::fsBold)) bits |= 1;
   if (style.Contains(TFontStyle::fsItalic)) bits |= 2;
   if (style.Contains(TFontStyle::fsUnderline)) bits |= 4;
   if (style.Contains(TFontStyle::fsStrikeOut)) bits |= 8;
-  return std::string(Names[static_cast<std::size_t>(bits)]);
+  return std::string(FontStyleToStr(bits));
 }
 
 TfrmResourceCollection::TfrmResourceCollection(QWidget* parent) : QDialog(parent) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,8 +35,10 @@ struct TCollectionRow {
   bool operator==(const TCollectionRow&) const = default;
 };
 
-// "Bold", "Italic", "BoldItalic" ... "BoldItalicUnderLineStrike"; empty for no style.
+// "Bold", "Italic", "BoldItalic" ... "BoldItalicUnderLineStrike"; empty for no style. The bits
+// form: 1 bold, 2 italic, 4 underline, 8 strike-out; empty for 0 and for other values.
 std::string FontStyleToStr(TFontStyles style);
+std::string_view FontStyleToStr(int32_t style);
 
 class TfrmResourceCollection final : public QDialog, public IObserver {
  public:

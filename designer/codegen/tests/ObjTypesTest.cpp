@@ -1,5 +1,6 @@
 // The object kinds: names, the class mapping both ways and the predicates.
 #include "designer/codegen/ObjTypes.h"
+#include "designer/resources/ResourceCollection.h"
 #include "designer/codegen/tests/CodeGenFixture.h"
 #include "designer/properties/StaticProperty.h"
 
