@@ -54,7 +54,8 @@ class CodeGenFixture : public ::testing::Test {
     Project->SetFileName(Hardware.File("MyDisplayProject.vrprj"));
     ASSERT_TRUE(Project->Board().LoadFromFile(board));
     Project->Board().ExtMem.ResourcesInCode = resourcesInCode;
-    FSource = SetActiveProjectSource([this] { return Project.get(); });
+    // A second project in one test keeps the source found before the first.
+    if (!FSourceSet) FSource = SetActiveProjectSource([this] { return Project.get(); });
     FSourceSet = true;
   }
   void TearDown() override {
