@@ -11,31 +11,16 @@
 #include "designer/core/ColorIdents.h"
 #include "designer/display/PictureFiles.h"
 #include "designer/resources/BmpImage.h"
+#include "tests/support/BmpFile.h"
 
 namespace vel::designer::testing {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes.push_back(static_cast<char>(v));
-  return bytes;
-}
-
-std::string U32(uint32_t v) {
-  return Bytes({static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF),
-                static_cast<int>(v >> 24)});
-}
+using vel::testing::Bytes;
 
 // An uncompressed bitmap; `rows` hold each row's stored bytes from the top, unpadded.
 TBmpImage Bmp(int bits, int width, const std::vector<TRgb>& palette, const std::vector<std::string>& rows) {
-  const std::size_t stride = ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
-  const auto pixelsAt = static_cast<uint32_t>(14 + 40 + 4 * palette.size());
-  std::string file = "BM" + U32(pixelsAt + static_cast<uint32_t>(stride * rows.size())) + U32(0) + U32(pixelsAt);
-  file += U32(40) + U32(static_cast<uint32_t>(width)) + U32(static_cast<uint32_t>(rows.size())) + Bytes({1, 0}) +
-          Bytes({bits, 0}) + U32(0) + U32(0) + U32(0) + U32(0) + U32(static_cast<uint32_t>(palette.size())) + U32(0);
-  for (const TRgb& c : palette) file += Bytes({c.B, c.G, c.R, 0});
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row) file += *row + std::string(stride - row->size(), '\0');
-  std::optional<TBmpImage> image = TBmpImage::Parse(file);
+  std::optional<TBmpImage> image = TBmpImage::Parse(vel::testing::BmpFileBytes(bits, width, palette, rows));
   EXPECT_TRUE(image.has_value());
   return image.value_or(TBmpImage::FromRgb(0, 0, {}));
 }

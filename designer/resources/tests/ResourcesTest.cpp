@@ -9,37 +9,19 @@
 #include "designer/widgets/DgrLabel.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 #include "platform/Text.h"
+#include "tests/support/BmpFile.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::designer {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes.push_back(static_cast<char>(v));
-  return bytes;
-}
-
-std::string U32(uint32_t v) {
-  return Bytes({static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                static_cast<int>((v >> 16) & 0xFF), static_cast<int>(v >> 24)});
-}
+using vel::testing::Bytes;
+using vel::testing::U32;
 
 // An uncompressed bitmap file; `rows` hold each row's stored bytes from the top, unpadded.
 void WriteBmp(const std::string& path, int bits, int width, const std::vector<TRgb>& palette,
               const std::vector<std::string>& rows) {
-  const std::size_t stride =
-      ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
-  const auto pixelsAt = static_cast<uint32_t>(14 + 40 + 4 * palette.size());
-  std::string file =
-      "BM" + U32(pixelsAt + static_cast<uint32_t>(stride * rows.size())) + U32(0) + U32(pixelsAt);
-  file += U32(40) + U32(static_cast<uint32_t>(width)) + U32(static_cast<uint32_t>(rows.size())) +
-          Bytes({1, 0}) + Bytes({bits, 0}) + U32(0) + U32(0) + U32(0) + U32(0) +
-          U32(static_cast<uint32_t>(palette.size())) + U32(0);
-  for (const TRgb& c : palette) file += Bytes({c.B, c.G, c.R, 0});
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-    file += *row + std::string(stride - row->size(), '\0');
-  std::ofstream(path, std::ios::binary) << file;
+  std::ofstream(path, std::ios::binary) << vel::testing::BmpFileBytes(bits, width, palette, rows);
 }
 
 const std::vector<std::string> TahomaData = {"const Tahoma11x13_Regular : array[4] of byte = (",
