@@ -97,9 +97,10 @@ void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationRep
   }
 }
 
-void AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,
-                    const std::string& projectFolder, const TPictureTarget& target, TStringList& lines,
-                    std::vector<std::string>& arrayNames, TGenerationReport& report) {
+TPictureKinds AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,
+                             const std::string& projectFolder, const TPictureTarget& target, TStringList& lines,
+                             std::vector<std::string>& arrayNames, TGenerationReport& report) {
+  TPictureKinds kinds;
   for (int i = 0; i < images.Count(); ++i) {
     const TImageInfo& image = images.Items(i);
     if (image.Users.empty() || !image.Users.front()) continue;
@@ -128,19 +129,23 @@ void AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& s
       continue;
     }
     TStringList produced;
-    if (extension == ".BMP") {
-      const std::optional<TBmpImage> bitmap = TBmpImage::Parse(bytes);
+    if (extension == ".BMP" || target.JpegAsBitmap) {
+      const bool bmp = extension == ".BMP";
+      const std::optional<TBmpImage> bitmap = bmp ? TBmpImage::Parse(bytes) : TBmpImage::Decode(bytes);
       if (!bitmap) {
-        fail("is not an uncompressed 1-, 4-, 8-, 16-, 24- or 32-bit bitmap");
+        fail(bmp ? "is not an uncompressed 1-, 4-, 8-, 16-, 24- or 32-bit bitmap" : "cannot be decoded");
         continue;
       }
       BitmapToSourceArray(*bitmap, name, target, produced);
+      kinds.Bitmap = true;
     } else {
       PictureToSourceArray(bytes, name, target, produced);
+      kinds.Jpeg = true;
     }
     arrayNames.push_back(produced[0]);
     lines.AddStrings(produced);
   }
+  return kinds;
 }
 
 }  // namespace vel::designer
