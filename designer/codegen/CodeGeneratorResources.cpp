@@ -94,6 +94,11 @@ bool TCodeGeneratorAbstract::WriteResources(TStringList& sourceLines, TStringLis
                       .Eve = IsEveProject()});
   for (const TFontEntry& font : FFonts) resource.Fonts.push_back({.Text = font.Text(), .Widget = nullptr, .Data = font.Lines});
   resource.Images = FImages;
+  for (int i = 0; i < FImages.Count(); ++i) {
+    TImageInfo image = FImages.Items(i);
+    image.Path = ResolvedPicturePath(image.Path, FProjectFolder);
+    resource.Images.SetItems(i, std::move(image));
+  }
   if (resource.GenerateResources(sourceLines, headerLines, stream)) return true;
   FReport.AddError(resource.ErrorMessage());
   return false;

@@ -52,14 +52,6 @@ std::string UpperExtension(const std::string& path) {
   return UpperCase(path.substr(dot));
 }
 
-// A path from ".\" (or "./") on lies in the project's folder.
-std::string ResolvedPath(const std::string& path, const std::string& projectFolder) {
-  for (const std::string_view relative : {".\\", "./"})
-    if (const std::size_t at = path.find(relative); at != std::string::npos)
-      return projectFolder + path.substr(0, at) + path.substr(at + relative.size());
-  return path;
-}
-
 bool ReadBytes(const std::string& path, std::string& bytes) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -68,6 +60,13 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
 }
 
 }  // namespace
+
+std::string ResolvedPicturePath(const std::string& path, const std::string& projectFolder) {
+  for (const std::string_view relative : {".\\", "./"})
+    if (const std::size_t at = path.find(relative); at != std::string::npos)
+      return projectFolder + path.substr(0, at) + path.substr(at + relative.size());
+  return path;
+}
 
 std::vector<TFontUse> CollectFontUses(const std::vector<TQnScreen*>& screens, const TatDiagram* resources) {
   std::vector<TFontUse> uses;
@@ -108,7 +107,7 @@ TPictureKinds AddImageArrays(const TMyImageList& images, const std::vector<TQnSc
     auto* control = dynamic_cast<TDiagramControl*>(widget);
     const std::string object = control ? control->GetName() : std::string();
     const std::string screen = ScreenOf(screens, widget);
-    std::string name = image.Name, path = ResolvedPath(image.Path, projectFolder);
+    std::string name = image.Name, path = ResolvedPicturePath(image.Path, projectFolder);
     // The image list files a picture without path under the placeholder's name.
     if (name.empty() || image.Path.empty() || LowerCase(image.Path) == "no_image_tft_bmp.bmp") {
       name = "no_image_TFT_bmp";

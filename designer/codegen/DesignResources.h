@@ -23,6 +23,9 @@ std::vector<TFontUse> CollectFontUses(const std::vector<TQnScreen*>& screens, co
 // the widgets using it.
 void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationReport& report);
 
+// A picture path from ".\" (or "./") on lies in the project's folder (with its trailing "/").
+std::string ResolvedPicturePath(const std::string& path, const std::string& projectFolder);
+
 // The kinds of picture arrays written: bitmap arrays (JPEG pictures decoded too) and JPEG bytes.
 struct TPictureKinds {
   bool Bitmap = false;

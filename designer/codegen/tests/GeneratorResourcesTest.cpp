@@ -170,6 +170,13 @@ TEST_F(GeneratorResourcesTest, BinaryResources) {
   EXPECT_NE(unit->Text().find("dot_jpg"), std::string::npos) << unit->Text();
   EXPECT_TRUE(Generator.GenerateResourcesHeader().has_value());
   EXPECT_FALSE(Generator.Report().HasErrors());
+  // A picture path from "./" on is read from the project's folder.
+  Generator.Images().Clear();
+  Generator.Images().AddImage("./dot.jpg", dynamic_cast<IInterface*>(main->QnDiagram()->Object(1)));
+  TStringList source, header;
+  std::string relative;
+  ASSERT_TRUE(Generator.WriteResources(source, header, relative));
+  EXPECT_NE(relative.find(jpeg), std::string::npos);
 
   OpenProject("HX8347-D", "Default", true);
   EXPECT_FALSE(Generator.GenerateResources().has_value());
