@@ -21,9 +21,11 @@ namespace {
 // and again for the binary resource file.
 void AppendNew(TGenerationReport& report, const TGenerationReport& found) {
   for (const TReportEntry& entry : found.Entries()) {
-    const bool known = std::any_of(report.Entries().begin(), report.Entries().end(), [&entry](const TReportEntry& e) {
-      return e.Kind == entry.Kind && e.Text == entry.Text && e.Screen == entry.Screen && e.Object == entry.Object;
-    });
+    const bool known =
+        std::any_of(report.Entries().begin(), report.Entries().end(), [&entry](const TReportEntry& e) {
+          return e.Kind == entry.Kind && e.Text == entry.Text && e.Screen == entry.Screen &&
+                 e.Object == entry.Object;
+        });
     if (known) continue;
     if (entry.Kind == TReportKind::rkError)
       report.AddError(entry.Text, entry.Screen, entry.Object);
@@ -47,8 +49,9 @@ void TCodeGeneratorAbstract::CollectFonts(std::vector<TFontEntry>& fonts) {
     };
   }
   const TProjectVistel* project = ActiveDesignerProject();
-  const TFontTarget target{
-      .Eve = IsEveProject(), .OnePixelSpace = project != nullptr && project->OnePixelSpaceWidth, .Convert = FFontConvert};
+  const TFontTarget target{.Eve = IsEveProject(),
+                           .OnePixelSpace = project != nullptr && project->OnePixelSpaceWidth,
+                           .Convert = FFontConvert};
   const std::vector<TFontUse> uses = CollectFontUses(FScreens, FResourceDiagram);
   TGenerationReport found;
   ReportMissingFontFamilies(uses, found);
@@ -75,16 +78,18 @@ void TCodeGeneratorAbstract::CollectImages(TMyImageList* images) const {
 }
 
 TPictureKinds TCodeGeneratorAbstract::AddImageArrays(TStringList& lines, const TPictureTarget& target) {
-  return designer::AddImageArrays(FImages, FScreens, FProjectFolder, target, lines, FImageArrayNames, FReport);
+  return designer::AddImageArrays(FImages, FScreens, FProjectFolder, target, lines, FImageArrayNames,
+                                  FReport);
 }
 
 std::string TCodeGeneratorAbstract::FindFontName(const TFontSpec& font) const {
-  const auto found =
-      std::find_if(FFonts.begin(), FFonts.end(), [&font](const TFontEntry& e) { return SameFontSpec(e.Font, font); });
+  const auto found = std::find_if(FFonts.begin(), FFonts.end(),
+                                  [&font](const TFontEntry& e) { return SameFontSpec(e.Font, font); });
   return found == FFonts.end() ? std::string() : found->Identifier;
 }
 
-bool TCodeGeneratorAbstract::WriteResources(TStringList& sourceLines, TStringList& headerLines, std::string& stream) {
+bool TCodeGeneratorAbstract::WriteResources(TStringList& sourceLines, TStringList& headerLines,
+                                            std::string& stream) {
   const TProjectVistel* project = ActiveDesignerProject();
   if (project == nullptr) return false;
   const TExtMem& memory = project->Board().ExtMem;
@@ -92,7 +97,8 @@ bool TCodeGeneratorAbstract::WriteResources(TStringList& sourceLines, TStringLis
                       .FileSystem = memory.FileSystem,
                       .JpegToBmp = memory.JpegToBmp,
                       .Eve = IsEveProject()});
-  for (const TFontEntry& font : FFonts) resource.Fonts.push_back({.Text = font.Text(), .Widget = nullptr, .Data = font.Lines});
+  for (const TFontEntry& font : FFonts)
+    resource.Fonts.push_back({.Text = font.Text(), .Widget = nullptr, .Data = font.Lines});
   resource.Images = FImages;
   for (int i = 0; i < FImages.Count(); ++i) {
     TImageInfo image = FImages.Items(i);

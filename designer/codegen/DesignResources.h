@@ -37,7 +37,8 @@ struct TPictureKinds {
 // picture that is neither a bitmap nor a JPEG file, or whose file cannot be read or decoded, is a
 // report error naming the widget, its screen and the path.
 TPictureKinds AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,
-                    const std::string& projectFolder, const TPictureTarget& target, TStringList& lines,
-                    std::vector<std::string>& arrayNames, TGenerationReport& report);
+                             const std::string& projectFolder, const TPictureTarget& target,
+                             TStringList& lines, std::vector<std::string>& arrayNames,
+                             TGenerationReport& report);
 
 }  // namespace vel::designer

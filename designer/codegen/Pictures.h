@@ -15,8 +15,8 @@ namespace vel::designer {
 class TBmpImage;
 
 struct TPictureTarget {
-  bool Eve = false;      // an FT8xx project: its own format codes, the bitmap's palette
-  bool FarCode = false;  // dsPIC and AVR keep constants in far code memory
+  bool Eve = false;           // an FT8xx project: its own format codes, the bitmap's palette
+  bool FarCode = false;       // dsPIC and AVR keep constants in far code memory
   bool JpegAsBitmap = false;  // JPEG pictures decoded and written as 16-bit bitmaps
 };
 

@@ -24,14 +24,16 @@ std::optional<TStringList> TCodeGeneratorBase::GenerateResources() {
   CollectFonts(Fonts());
   Images().Clear();
   CollectImages(&Images());
-  if (FProject != nullptr && FProject->UsesBinaryResources()) return TCodeGeneratorAbstract::GenerateResources();
+  if (FProject != nullptr && FProject->UsesBinaryResources())
+    return TCodeGeneratorAbstract::GenerateResources();
   FCurrentScreenPrefix.clear();
   SetResourceFileName({});
   return GenerateTftResourcesUnit(*this);
 }
 
 std::optional<TStringList> TCodeGeneratorBase::GenerateResourcesHeader() {
-  if (FProject != nullptr && FProject->UsesBinaryResources()) return TCodeGeneratorAbstract::GenerateResourcesHeader();
+  if (FProject != nullptr && FProject->UsesBinaryResources())
+    return TCodeGeneratorAbstract::GenerateResourcesHeader();
   return TStringList();
 }
 

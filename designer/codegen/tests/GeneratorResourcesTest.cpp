@@ -74,8 +74,9 @@ TEST_F(GeneratorResourcesTest, FontEntriesOfTheWholeDesign) {
   Generator.SetScreens(Screens);
   Generator.SetResourceCollection(resources.QnDiagram());
   Generator.CollectFonts(Generator.Fonts());
-  EXPECT_EQ(FontTexts(), (std::vector<std::string>{"courier,8,,courier8_Regular", "Verdana,10,,Verdana10_Regular",
-                                                   "Verdana,10,Bold,Verdana10_Bold"}));
+  EXPECT_EQ(FontTexts(),
+            (std::vector<std::string>{"courier,8,,courier8_Regular", "Verdana,10,,Verdana10_Regular",
+                                      "Verdana,10,Bold,Verdana10_Bold"}));
   const TFontEntry& merged = Generator.Fonts()[1];
   EXPECT_EQ(merged.Font.StartChar, 32);
   EXPECT_EQ(merged.Font.EndChar, 90);

@@ -30,7 +30,9 @@ class TTftResources final : public TCodeGeneratorBase {
 // Draws the font's '0' and two pictures on an ILI9341 on the 8-bit bus of the TFT unit's tests.
 std::string DrawingProgram(const std::string& unit, const std::string& font) {
   return "program ResourcesDrawn;\n"
-         "uses " + unit + ";\n"
+         "uses " +
+         unit +
+         ";\n"
          "var\n"
          "  TFT_DataPort : char at PORTD;\n"
          "  TFT_RST : sbit at LATC.1;\n"
@@ -50,7 +52,9 @@ std::string DrawingProgram(const std::string& unit, const std::string& font) {
          "begin\n"
          "  TFT_Init_ILI9341(320, 240);\n"
          "  TFT_Fill_Screen(CL_WHITE);\n"
-         "  TFT_Set_Font(@" + font + ", CL_BLUE, FO_HORIZONTAL);\n"
+         "  TFT_Set_Font(@" +
+         font +
+         ", CL_BLUE, FO_HORIZONTAL);\n"
          "  TFT_Write_Text('0', 0, 20);\n"
          "  TFT_Image(50, 50, @logo_bmp, 1);\n"
          "  TFT_Image(60, 50, @photo_jpg, 1);\n"
@@ -62,7 +66,8 @@ std::vector<int> HexBytes(const std::vector<std::string>& lines) {
   std::vector<int> bytes;
   const std::regex hex("0x([0-9A-F]{2})");
   for (std::size_t i = 1; i < lines.size(); ++i)
-    for (auto it = std::sregex_iterator(lines[i].begin(), lines[i].end(), hex); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(lines[i].begin(), lines[i].end(), hex); it != std::sregex_iterator();
+         ++it)
       bytes.push_back(std::stoi((*it)[1].str(), nullptr, 16));
   return bytes;
 }
@@ -73,7 +78,8 @@ class ResourcesUnitTest : public TftFixture {
     TftFixture::SetUpTestSuite();
     RegisterWidgetClasses();
   }
-  static TDiagramControl* AddWidget(TQnScreen& screen, const std::string& className, const std::string& name) {
+  static TDiagramControl* AddWidget(TQnScreen& screen, const std::string& className,
+                                    const std::string& name) {
     std::unique_ptr<TStreamable> created = ComponentClasses().Find(className)->Create();
     auto* control = dynamic_cast<TDiagramControl*>(created.release());
     control->SetName(name);
@@ -122,7 +128,8 @@ TEST_F(ResourcesUnitTest, FontsAndPicturesInCodeDrawnOnTheDisplay) {
   ASSERT_EQ(generator.Fonts().size(), 1u);
   const TFontEntry& font = generator.Fonts()[0];
   ASSERT_FALSE(font.Identifier.empty());
-  EXPECT_TRUE(font.Identifier.starts_with("DejaVuSans") && font.Identifier.ends_with("_Regular")) << font.Identifier;
+  EXPECT_TRUE(font.Identifier.starts_with("DejaVuSans") && font.Identifier.ends_with("_Regular"))
+      << font.Identifier;
   ASSERT_GE(unit.size(), 6u);
   EXPECT_EQ(unit[0], "unit MyDisplayProject_resources;");
   EXPECT_EQ(unit[1], "");
@@ -134,8 +141,9 @@ TEST_F(ResourcesUnitTest, FontsAndPicturesInCodeDrawnOnTheDisplay) {
   for (std::size_t i = 0; i + 1 < unit.size(); ++i)
     if (unit[i].starts_with("const ") && unit[i] != font.Lines.front())
       arrays.emplace_back(unit[i].substr(6, unit[i].find(' ', 6) - 6), unit[i + 1]);
-  EXPECT_EQ(arrays, (std::vector<std::pair<std::string, std::string>>{
-                        {"logo_bmp", "0x00,0x10,"}, {"photo_jpg", "0x00,0x10,"}, {"no_image_TFT_bmp", "0x00,0x10,"}}));
+  EXPECT_EQ(arrays, (std::vector<std::pair<std::string, std::string>>{{"logo_bmp", "0x00,0x10,"},
+                                                                      {"photo_jpg", "0x00,0x10,"},
+                                                                      {"no_image_TFT_bmp", "0x00,0x10,"}}));
   EXPECT_TRUE(generator.HasBitmapPictures());
   EXPECT_FALSE(generator.HasJpegPictures());
   ASSERT_EQ(generator.Report().Entries().size(), 1u);
@@ -155,13 +163,15 @@ TEST_F(ResourcesUnitTest, FontsAndPicturesInCodeDrawnOnTheDisplay) {
   const ::vel::testing::TBusRun run = recorder.Run(scratch.Path() + "ResourcesDrawn.dbg", 40'000'000);
   ASSERT_EQ(run.Error, "");
   ::vel::testing::TFrame screen(320, 240);
-  for (const ::vel::testing::TMemoryWrite& w : ::vel::testing::MemoryWrites(run.Records, false)) screen.Apply(w);
+  for (const ::vel::testing::TMemoryWrite& w : ::vel::testing::MemoryWrites(run.Records, false))
+    screen.Apply(w);
 
   const std::vector<int> data = HexBytes(font.Lines);
   ASSERT_GT(data.size(), 3u);
   const int entry = 3 + 3 * ('0' - data[0]), height = data[2];
   const int width = data[static_cast<std::size_t>(entry)];
-  const int offset = data[static_cast<std::size_t>(entry) + 1] | data[static_cast<std::size_t>(entry) + 2] << 8;
+  const int offset = data[static_cast<std::size_t>(entry) + 1] | data[static_cast<std::size_t>(entry) + 2]
+                                                                     << 8;
   ASSERT_GT(width, 0);
   int ink = 0;
   for (int row = 0; row < height; ++row)
