@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "designer/codegen/DesignResources.h"
+#include "designer/codegen/Fonts.h"
 #include "designer/codegen/GenerationReport.h"
 #include "designer/codegen/ObjTypes.h"
+#include "designer/resources/ImageUtils.h"
 #include "platform/StringList.h"
 
 namespace vel::designer {
@@ -49,11 +52,18 @@ class TCodeGeneratorAbstract {
   // The events unit keeping the user's code of the given text.
   virtual TStringList GenerateEventsCode(const TStringList& eventsText) = 0;
   virtual TStringList GenerateMain() = 0;
-  // None when the open project has no designer part.
-  virtual std::optional<TStringList> GenerateResources() = 0;
-  virtual std::optional<TStringList> GenerateResourcesHeader() = 0;
-  // The bytes of the binary resource file (fonts and pictures); none when they cannot be made.
-  virtual std::optional<std::string> GenerateBinaryResources() = 0;
+  // With a binary resource file, the resource writer's unit (header) of the fonts and pictures
+  // collected before; none otherwise, or when the writer fails (a report error).
+  virtual std::optional<TStringList> GenerateResources();
+  virtual std::optional<TStringList> GenerateResourcesHeader();
+  // Runs the resource writer on the fonts and pictures; false with a report error.
+  virtual bool WriteResources(TStringList& sourceLines, TStringList& headerLines, std::string& stream);
+  // Collects the fonts and pictures and returns the bytes of the binary resource file; none when
+  // they cannot be made.
+  virtual std::optional<std::string> GenerateBinaryResources();
+  // One entry a font of the screens and the resource collection, ranges merged, converted, system
+  // fonts left out, sorted; a failed conversion and a missing family go to the report.
+  virtual void CollectFonts(std::vector<TFontEntry>& fonts);
 
   // Borrowed: the display model owns the screens. Caches the counts of const and dynamic screens.
   virtual void SetScreens(std::vector<TQnScreen*> screens);
@@ -127,6 +137,20 @@ class TCodeGeneratorAbstract {
   // The board is one of the maker's development boards (its board file says so).
   bool IsBoardInMakerTable() const;
 
+  // Fonts and pictures of the generation (CodeGeneratorResources.cpp).
+  // Registers the pictures of the screens' picture widgets when a picture kind is used, and with
+  // EXT_RSRC those of the resource collection; nothing without a list.
+  void CollectImages(TMyImageList* images) const;
+  // Appends the arrays of Images() and keeps their declaration lines in ImageArrayNames().
+  TPictureKinds AddImageArrays(TStringList& lines, const TPictureTarget& target);
+  // The identifier of the font entry with the font's name, size and style; empty when none.
+  std::string FindFontName(const TFontSpec& font) const;
+  std::vector<TFontEntry>& Fonts() { return FFonts; }
+  TMyImageList& Images() { return FImages; }
+  const std::vector<std::string>& ImageArrayNames() const { return FImageArrayNames; }
+  // Fontmera beside the program unless a test gives another converter.
+  void SetFontConverter(TFontConvertFunction convert) { FFontConvert = std::move(convert); }
+
   // What this generation found wrong; emitters add to it.
   TGenerationReport& Report() { return FReport; }
   const TGenerationReport& Report() const { return FReport; }
@@ -174,6 +198,10 @@ class TCodeGeneratorAbstract {
   int32_t FConstScreenCount = 0;
   std::string FBinaryResourceFile;
   TGenerationReport FReport;
+  std::vector<TFontEntry> FFonts;
+  TMyImageList FImages;
+  std::vector<std::string> FImageArrayNames;
+  TFontConvertFunction FFontConvert;
 };
 
 // The generator's state while it writes one initialisation block of the FT8xx generator.

@@ -52,14 +52,6 @@ std::string UpperExtension(const std::string& path) {
   return UpperCase(path.substr(dot));
 }
 
-// A path from ".\" (or "./") on lies in the project's folder.
-std::string ResolvedPath(const std::string& path, const std::string& projectFolder) {
-  for (const std::string_view relative : {".\\", "./"})
-    if (const std::size_t at = path.find(relative); at != std::string::npos)
-      return projectFolder + path.substr(0, at) + path.substr(at + relative.size());
-  return path;
-}
-
 bool ReadBytes(const std::string& path, std::string& bytes) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -68,6 +60,13 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
 }
 
 }  // namespace
+
+std::string ResolvedPicturePath(const std::string& path, const std::string& projectFolder) {
+  for (const std::string_view relative : {".\\", "./"})
+    if (const std::size_t at = path.find(relative); at != std::string::npos)
+      return projectFolder + path.substr(0, at) + path.substr(at + relative.size());
+  return path;
+}
 
 std::vector<TFontUse> CollectFontUses(const std::vector<TQnScreen*>& screens, const TatDiagram* resources) {
   std::vector<TFontUse> uses;
@@ -97,9 +96,10 @@ void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationRep
   }
 }
 
-void AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,
-                    const std::string& projectFolder, const TPictureTarget& target, TStringList& lines,
-                    std::vector<std::string>& arrayNames, TGenerationReport& report) {
+TPictureKinds AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,
+                             const std::string& projectFolder, const TPictureTarget& target, TStringList& lines,
+                             std::vector<std::string>& arrayNames, TGenerationReport& report) {
+  TPictureKinds kinds;
   for (int i = 0; i < images.Count(); ++i) {
     const TImageInfo& image = images.Items(i);
     if (image.Users.empty() || !image.Users.front()) continue;
@@ -107,7 +107,7 @@ void AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& s
     auto* control = dynamic_cast<TDiagramControl*>(widget);
     const std::string object = control ? control->GetName() : std::string();
     const std::string screen = ScreenOf(screens, widget);
-    std::string name = image.Name, path = ResolvedPath(image.Path, projectFolder);
+    std::string name = image.Name, path = ResolvedPicturePath(image.Path, projectFolder);
     // The image list files a picture without path under the placeholder's name.
     if (name.empty() || image.Path.empty() || LowerCase(image.Path) == "no_image_tft_bmp.bmp") {
       name = "no_image_TFT_bmp";
@@ -128,19 +128,23 @@ void AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& s
       continue;
     }
     TStringList produced;
-    if (extension == ".BMP") {
-      const std::optional<TBmpImage> bitmap = TBmpImage::Parse(bytes);
+    if (extension == ".BMP" || target.JpegAsBitmap) {
+      const bool bmp = extension == ".BMP";
+      const std::optional<TBmpImage> bitmap = bmp ? TBmpImage::Parse(bytes) : TBmpImage::Decode(bytes);
       if (!bitmap) {
-        fail("is not an uncompressed 1-, 4-, 8-, 16-, 24- or 32-bit bitmap");
+        fail(bmp ? "is not an uncompressed 1-, 4-, 8-, 16-, 24- or 32-bit bitmap" : "cannot be decoded");
         continue;
       }
       BitmapToSourceArray(*bitmap, name, target, produced);
+      kinds.Bitmap = true;
     } else {
       PictureToSourceArray(bytes, name, target, produced);
+      kinds.Jpeg = true;
     }
     arrayNames.push_back(produced[0]);
     lines.AddStrings(produced);
   }
+  return kinds;
 }
 
 }  // namespace vel::designer

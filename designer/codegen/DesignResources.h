@@ -23,11 +23,22 @@ std::vector<TFontUse> CollectFontUses(const std::vector<TQnScreen*>& screens, co
 // the widgets using it.
 void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationReport& report);
 
-// Appends each picture's array (bitmaps from the file as stored, JPEG files as their bytes) and
-// its declaration line to `arrayNames`. A picture that is neither a bitmap nor a JPEG file, or
-// whose file cannot be read, is a report error naming the widget, its screen and the path.
-void AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,
-                    const std::string& projectFolder, const TPictureTarget& target, TStringList& lines,
-                    std::vector<std::string>& arrayNames, TGenerationReport& report);
+// A picture path from ".\" (or "./") on lies in the project's folder (with its trailing "/").
+std::string ResolvedPicturePath(const std::string& path, const std::string& projectFolder);
+
+// The kinds of picture arrays written: bitmap arrays (JPEG pictures decoded too) and JPEG bytes.
+struct TPictureKinds {
+  bool Bitmap = false;
+  bool Jpeg = false;
+};
+
+// Appends each picture's array (bitmaps from the file as stored, JPEG files as their bytes or,
+// for a target that asks it, decoded as bitmaps) and its declaration line to `arrayNames`. A
+// picture that is neither a bitmap nor a JPEG file, or whose file cannot be read or decoded, is a
+// report error naming the widget, its screen and the path.
+TPictureKinds AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,
+                             const std::string& projectFolder, const TPictureTarget& target,
+                             TStringList& lines, std::vector<std::string>& arrayNames,
+                             TGenerationReport& report);
 
 }  // namespace vel::designer

@@ -15,8 +15,9 @@ namespace vel::designer {
 class TBmpImage;
 
 struct TPictureTarget {
-  bool Eve = false;      // an FT8xx project: its own format codes, the bitmap's palette
-  bool FarCode = false;  // dsPIC and AVR keep constants in far code memory
+  bool Eve = false;           // an FT8xx project: its own format codes, the bitmap's palette
+  bool FarCode = false;       // dsPIC and AVR keep constants in far code memory
+  bool JpegAsBitmap = false;  // JPEG pictures decoded and written as 16-bit bitmaps
 };
 
 // The distinct 16-bit colours of the bitmap, column by column, at most `maximum` of them.

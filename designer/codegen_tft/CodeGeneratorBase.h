@@ -31,6 +31,19 @@ class TCodeGeneratorBase : public TCodeGeneratorAbstract {
   int32_t DisplayWidth() const { return FDisplayWidth; }
   int32_t DisplayHeight() const { return FDisplayHeight; }
 
+  // The resources unit of the fonts and pictures collected first: the resource writer's unit with
+  // a binary resource file, else the arrays in code (ResourcesUnit.cpp).
+  std::optional<TStringList> GenerateResources() override;
+  // With resources in code an empty list: that unit has no header.
+  std::optional<TStringList> GenerateResourcesHeader() override;
+  // The kinds of picture arrays the resources unit wrote; the image drawing reads them.
+  bool HasBitmapPictures() const { return FPictureKinds.Bitmap; }
+  bool HasJpegPictures() const { return FPictureKinds.Jpeg; }
+  void NotePictureKinds(TPictureKinds kinds) {
+    FPictureKinds.Bitmap = FPictureKinds.Bitmap || kinds.Bitmap;
+    FPictureKinds.Jpeg = FPictureKinds.Jpeg || kinds.Jpeg;
+  }
+
   const TBoard* Board() const { return FBoard; }
   const TProjectVistel* Project() const { return FProject; }
 
@@ -40,6 +53,7 @@ class TCodeGeneratorBase : public TCodeGeneratorAbstract {
   TTFTGenerationNames FNames;
   int32_t FDisplayWidth = 0;
   int32_t FDisplayHeight = 0;
+  TPictureKinds FPictureKinds;
 };
 
 }  // namespace vel::designer

@@ -1,5 +1,6 @@
 #include "designer/resources/BmpImage.h"
 
+#include <QImage>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -87,6 +88,22 @@ TBmpImage TBmpImage::FromRgb(int width, int height, std::vector<TRgb> pixels) {
   image.FBitsPerPixel = 24;
   image.FPixels = std::move(pixels);
   return image;
+}
+
+std::optional<TBmpImage> TBmpImage::Decode(std::string_view bytes) {
+  QImage decoded;
+  if (!decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+    return std::nullopt;
+  decoded = decoded.convertToFormat(QImage::Format_RGB888);
+  std::vector<TRgb> pixels;
+  pixels.reserve(static_cast<std::size_t>(decoded.width()) * static_cast<std::size_t>(decoded.height()));
+  for (int y = 0; y < decoded.height(); ++y)
+    for (int x = 0; x < decoded.width(); ++x) {
+      const QRgb c = decoded.pixel(x, y);
+      pixels.push_back(
+          {static_cast<uint8_t>(qRed(c)), static_cast<uint8_t>(qGreen(c)), static_cast<uint8_t>(qBlue(c))});
+    }
+  return FromRgb(decoded.width(), decoded.height(), std::move(pixels));
 }
 
 std::optional<TBmpImage> TBmpImage::Parse(const std::string& bytes) {

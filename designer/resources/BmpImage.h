@@ -40,6 +40,8 @@ class TBmpImage {
   static std::optional<TBmpImage> Parse(const std::string& bytes);
   // A 24-bit image of the colours, rows from the top.
   static TBmpImage FromRgb(int width, int height, std::vector<TRgb> pixels);
+  // A picture file Qt decodes (a JPEG) as a 24-bit image; nothing when it cannot be decoded.
+  static std::optional<TBmpImage> Decode(std::string_view bytes);
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }

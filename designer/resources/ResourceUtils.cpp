@@ -1,6 +1,5 @@
 #include "designer/resources/ResourceUtils.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -216,27 +215,15 @@ bool TResource::WritePicture(TREntry& entry, const std::string& path, std::strin
   if (!IsJpeg(extension)) return Fail("The picture \"" + path + "\" is neither a BMP nor a JPEG file.");
   entry.SetDataOffset(static_cast<uint32_t>(out.size()));
   entry.DataSize = 0;
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return true;
   if (!FTarget.JpegToBmp) {
-    std::string bytes;
-    if (ReadFileBytes(path, bytes)) {
-      entry.DataSize = static_cast<uint32_t>(bytes.size());
-      out += bytes;
-    }
+    entry.DataSize = static_cast<uint32_t>(bytes.size());
+    out += bytes;
     return true;
   }
-  QImage decoded;
-  if (!decoded.load(QString::fromStdString(path))) return true;
-  decoded = decoded.convertToFormat(QImage::Format_RGB888);
-  std::vector<TRgb> pixels;
-  pixels.reserve(static_cast<std::size_t>(decoded.width()) * static_cast<std::size_t>(decoded.height()));
-  for (int y = 0; y < decoded.height(); ++y)
-    for (int x = 0; x < decoded.width(); ++x) {
-      const QRgb c = decoded.pixel(x, y);
-      pixels.push_back(
-          {static_cast<uint8_t>(qRed(c)), static_cast<uint8_t>(qGreen(c)), static_cast<uint8_t>(qBlue(c))});
-    }
-  return WriteBitmapBlock(entry, TBmpImage::FromRgb(decoded.width(), decoded.height(), std::move(pixels)),
-                          out);
+  const std::optional<TBmpImage> decoded = TBmpImage::Decode(bytes);
+  return !decoded || WriteBitmapBlock(entry, *decoded, out);
 }
 
 bool TResource::WriteBitmapBlock(TREntry& entry, const TBmpImage& image, std::string& out) const {

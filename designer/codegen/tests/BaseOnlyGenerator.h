@@ -1,14 +1,11 @@
 // A generator of the base class's behaviour alone, for tests that need a generator but no units.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "designer/codegen/CodeGenerator.h"
 
 namespace vel::designer::testing {
 
-// The base class's behaviour alone: every unit is empty.
+// The base class's behaviour alone: every unit it leaves abstract is empty.
 class TBaseOnlyGenerator final : public TCodeGeneratorAbstract {
  public:
   TBaseOnlyGenerator() { FCommentPrefix = "//"; }
@@ -17,9 +14,6 @@ class TBaseOnlyGenerator final : public TCodeGeneratorAbstract {
   TStringList GenerateDriver() override { return {}; }
   TStringList GenerateEventsCode(const TStringList&) override { return {}; }
   TStringList GenerateMain() override { return {}; }
-  std::optional<TStringList> GenerateResources() override { return std::nullopt; }
-  std::optional<TStringList> GenerateResourcesHeader() override { return std::nullopt; }
-  std::optional<std::string> GenerateBinaryResources() override { return std::nullopt; }
 };
 
 }  // namespace vel::designer::testing

@@ -9,28 +9,10 @@
 #include <map>
 
 #include "designer/codegen/Fonts.h"
+#include "designer/codegen/tests/FakeFontConverter.h"
 
 namespace vel::designer::testing {
 namespace {
-
-// Stands in for the converter: records each call and answers a preamble and one data line.
-struct TFakeConverter {
-  std::vector<TFontConversion> Calls;
-  std::string FontName = "Tahoma10x13";
-  bool Fail = false;
-  TFontConvertFunction Function() {
-    return [this](const TFontConversion& c, std::string& text, std::string& error) {
-      Calls.push_back(c);
-      if (Fail) {
-        error = "returned 2";
-        return false;
-      }
-      text = "0\r\n1\r\n2\r\n3\r\n4\r\n// Font name: " + FontName + "\r\n6\r\n7\r\nconst " + FontName +
-             " : array[1] of byte = (\r\n0x00\r\n); code;\r\n";
-      return true;
-    };
-  }
-};
 
 TFontUse Use(std::string name, int32_t style, int32_t start, int32_t end, bool system = false) {
   return {.Font = {.Name = std::move(name), .Size = 10, .Style = style, .StartChar = start, .EndChar = end,
