@@ -3,6 +3,7 @@
 // static objects.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
