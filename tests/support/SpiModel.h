@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "tests/support/DisplayBus.h"
+#include "tests/support/SspBuffer.h"
 
 namespace vel::testing {
-
-constexpr int32_t kSspBuf = 0xFC9, kSspStat = 0xFC7;
 
 class TSpiDevice {
  public:
@@ -26,23 +25,19 @@ class TSpiModel : public TPeripheralModel {
     const bool selected = ((sim.Ram.ReadByte(FCs.Latch) >> FCs.Bit) & 1) == 0;
     if (selected && !FSelected) FDevice.Select();
     FSelected = selected;
-    // A write stores the register's old value as its previous one; the mark left after each
-    // instruction differs from that old value, so a write of any value shows.
-    const uint8_t now = sim.Ram.ReadByte(kSspBuf);
-    if (sim.PreviousRam.ReadByte(kSspBuf) != FMark) {
-      const uint8_t answer = selected ? FDevice.Transfer(now) : 0xFF;
+    if (FBuffer.Written(sim)) {
+      const uint8_t answer = selected ? FDevice.Transfer(sim.Ram.ReadByte(kSspBuf)) : 0xFF;
       sim.Ram.WriteByte(kSspBuf, answer);
       sim.Ram.WriteByte(kSspStat, static_cast<uint8_t>(sim.Ram.ReadByte(kSspStat) | 1));
     }
-    FMark = static_cast<uint8_t>(sim.Ram.ReadByte(kSspBuf) ^ 0xFF);
-    sim.PreviousRam.WriteByte(kSspBuf, FMark);
+    FBuffer.Rearm(sim);
   }
 
  private:
   TSpiDevice& FDevice;
   TBusPin FCs;
   bool FSelected = false;
-  uint8_t FMark = 0;
+  TSspBufferWatch FBuffer;
 };
 
 }  // namespace vel::testing
