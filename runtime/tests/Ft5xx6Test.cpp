@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint8_t kDeviceMode = 0x00, kGestId = 0x01, kTdStatus = 0x02, kTouch1Xh = 0x03, kGMode = 0xA4,
                   kCipher = 0xA3;
-constexpr uint8_t kMoveUp = 0x10, kContact = 0x80;
+constexpr uint8_t kMoveUp = 0x10, kMoveLeft = 0x14, kMoveDown = 0x18, kMoveRight = 0x1C, kContact = 0x80;
 
 // The chip at 0x38 with its vendor id, one finger in contact and a gesture id.
 class TFt5x06Model : public TI2cRegisterDevice {
@@ -34,7 +34,8 @@ class TFt5x06Model : public TI2cRegisterDevice {
 };
 
 // Set up as FT5XX6_Config does, the chip's swipe up reaches Process_TP_Gesture; a touch at
-// (100, 50) on the panel reads back turned by each rotation of a 320 x 240 display; an address
+// (100, 50) on the panel and the swipe read back turned by each rotation of a 320 x 240 display
+// (a swipe up on the panel turned by 90 degrees is one to the left on the display); an address
 // with no chip is not operational; the decoder finds each gesture in a track of points.
 TEST(Ft5xx6, ConfiguresTheChipAndReadsGesturesAndRotatedTouches) {
   TScratchFolder folder;
@@ -58,14 +59,16 @@ TEST(Ft5xx6, ConfiguresTheChipAndReadsGesturesAndRotatedTouches) {
   EXPECT_EQ(recorder.Ram(0x303), 1) << "FT5XX6_IsOperational without a chip";
 
   const std::array<std::pair<uint16_t, uint16_t>, 4> turned = {{{100, 50}, {50, 139}, {219, 189}, {269, 100}}};
+  const std::array<uint8_t, 4> swipes = {kMoveUp, kMoveLeft, kMoveDown, kMoveRight};
   for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(recorder.Ram(0x320 + r), swipes[static_cast<std::size_t>(r)]) << "the swipe at rotation " << r;
     EXPECT_EQ(recorder.Ram(0x314 + r), 0) << "FT5XX6_GetCoordinates at rotation " << r;
     EXPECT_EQ(recorder.RamWord(0x304 + 2 * r), turned[static_cast<std::size_t>(r)].first) << "x at rotation " << r;
     EXPECT_EQ(recorder.RamWord(0x30C + 2 * r), turned[static_cast<std::size_t>(r)].second) << "y at rotation " << r;
   }
 
   // up, none more in the same touch, down, left, right, zoom in, zoom out, none below the threshold
-  const std::array<uint8_t, 8> decoded = {kMoveUp, 0, 0x18, 0x14, 0x1C, 0x48, 0x49, 0};
+  const std::array<uint8_t, 8> decoded = {kMoveUp, 0, kMoveDown, kMoveLeft, kMoveRight, 0x48, 0x49, 0};
   for (std::size_t i = 0; i < decoded.size(); ++i)
     EXPECT_EQ(recorder.Ram(static_cast<int32_t>(0x318 + i)), decoded[i]) << "track " << i;
 }
