@@ -71,6 +71,10 @@ class TDisplayBusRecorder {
 
   // A RAM byte as the run left it.
   uint8_t Ram(int32_t address) const { return Latch(address); }
+  // A RAM word as the run left it, low byte first.
+  uint16_t RamWord(int32_t address) const {
+    return static_cast<uint16_t>(Latch(address) | Latch(address + 1) << 8);
+  }
 
   // Runs the program of the debug file from reset until it loops on one instruction (the end
   // of main) or `limit` instructions have passed.
