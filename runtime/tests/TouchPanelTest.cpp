@@ -37,10 +37,6 @@ struct TPanel {
   }
 };
 
-uint16_t Word(const TDisplayBusRecorder& r, int32_t address) {
-  return static_cast<uint16_t>(r.Ram(address) | r.Ram(address + 1) << 8);
-}
-
 // Pressed at 512, 512 with the calibration 120..910 by 110..920 on 320 x 240: the press is seen,
 // read as (158, 119) (scaled linearly, truncated); released, neither the sense nor the read
 // report a press.
@@ -55,8 +51,8 @@ TEST(TouchPanel, ReadsTheCalibratedPositionAndSensesTheRelease) {
   EXPECT_EQ(panel.Senses, 4u);
   EXPECT_EQ(recorder.Ram(0x304), 1) << "TP_TFT_Press_Detect while pressed";
   EXPECT_EQ(recorder.Ram(0x305), 0) << "TP_TFT_Get_Coordinates while pressed";
-  EXPECT_EQ(Word(recorder, 0x300), 158);
-  EXPECT_EQ(Word(recorder, 0x302), 119);
+  EXPECT_EQ(recorder.RamWord(0x300), 158);
+  EXPECT_EQ(recorder.RamWord(0x302), 119);
   EXPECT_EQ(recorder.Ram(0x306), 0) << "TP_TFT_Press_Detect released";
   EXPECT_NE(recorder.Ram(0x307), 0) << "TP_TFT_Get_Coordinates released";
 }
