@@ -1,5 +1,6 @@
 #include "designer/codegen_tft/EventsUnit.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -41,14 +42,25 @@ int FindLine(const TStringList& lines, std::string_view text, int from = 0) {
   return -1;
 }
 
+// The index of the text's last line "end."; the count of lines without one.
+int FinalEndLine(const TStringList& lines) {
+  for (int i = lines.Count() - 1; i >= 0; --i)
+    if (SameText(Trim(lines[i]), "end.")) return i;
+  return lines.Count();
+}
+
 // The lines after the start marker up to its end marker; a region without its end marker ends at
-// the next marker. Returns the index after the region (-1 without the start marker).
+// the next marker or before the unit's final "end.". Returns the index after the region (-1
+// without the start marker).
 int CopyRegion(const TStringList& lines, std::string_view start, std::string_view end, TStringList& out) {
   const int first = FindLine(lines, start);
   if (first < 0) return -1;
-  int i = first + 1;
-  for (; i < lines.Count() && !IsMarker(lines[i]); ++i) out.Add(lines[i]);
-  return i < lines.Count() && Contains(lines[i], end) ? i + 1 : i;
+  int stop = first + 1;
+  while (stop < lines.Count() && !IsMarker(lines[stop])) ++stop;
+  const bool ended = stop < lines.Count() && Contains(lines[stop], end);
+  if (!ended) stop = std::clamp(FinalEndLine(lines), first + 1, stop);
+  for (int i = first + 1; i < stop; ++i) out.Add(lines[i]);
+  return ended ? stop + 1 : stop;
 }
 
 bool IsBlank(const TStringList& lines) {
@@ -127,14 +139,14 @@ TStringList WriteEventsUnit(TCodeGeneratorBase& generator, const TStringList& ol
   unit.Add(std::string(UserCodeEnd));
   unit.Add("");
   unit.Add(std::string(HandlersHeader));
-  if (IsBlank(handlerCode)) {
-    AddStubs(unit, handlers);
-  } else {
-    std::vector<std::string> missing;
-    for (const std::string& handler : handlers)
-      if (!HasBody(handlerCode, handler)) missing.push_back(handler);
+  // A handler the user wrote in the user code has its body there.
+  std::vector<std::string> missing;
+  for (const std::string& handler : handlers)
+    if (!HasBody(handlerCode, handler) && !HasBody(userCode, handler)) missing.push_back(handler);
+  if (IsBlank(handlerCode))
+    AddStubs(unit, missing);
+  else
     unit.AddStrings(generator.GenerateHandlerStubs(handlerCode, missing));
-  }
   bool hasEnd = false;
   for (int i = 0; i < unit.Count() && !hasEnd; ++i) hasEnd = SameText(Trim(unit[i]), "end.");
   if (!hasEnd) unit.Add("end.");
