@@ -69,6 +69,17 @@ bool IsBlank(const TStringList& lines) {
   return true;
 }
 
+// Nothing but a unit's frame: its head, "implementation", "end." and blank lines, as the editor's
+// text of a new file holds.
+bool HoldsOnlyUnitFrame(const TStringList& lines) {
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string text = Trim(lines[i]);
+    const bool head = StartsText("unit ", text) && text.ends_with(';');
+    if (!text.empty() && !head && !SameText(text, "implementation") && !SameText(text, "end.")) return false;
+  }
+  return true;
+}
+
 bool HasUserCodeMarker(const TStringList& lines) {
   for (int i = 0; i < lines.Count(); ++i)
     if (SameText(lines[i], UserCodeStart)) return true;
@@ -110,7 +121,7 @@ TStringList WriteEventsUnit(TCodeGeneratorBase& generator, const TStringList& ol
   // The handler code follows "// Event Handlers", or else the user code of a generated text.
   const int header = FindLine(oldText, HandlersHeader);
   const int handlersFrom = header >= 0 ? header + 1 : HasUserCodeMarker(oldText) ? userCodeEnd : -1;
-  if (handlersFrom < 0 && !IsBlank(oldText)) {
+  if (handlersFrom < 0 && !HoldsOnlyUnitFrame(oldText)) {
     const TProjectVistel* project = generator.Project();
     generator.Report().AddError("The handler code of " +
                                 (project != nullptr ? project->EventsFile : std::string("the events unit")) +

@@ -77,6 +77,8 @@ TEST_F(EventsUnit, NewProjectGetsOneStubPerHandlerAndRegeneratesToItself) {
                       "\n"
                       "end.\n");
   EXPECT_EQ(Write(unit), unit);
+  // The editor's text of a new file holds nothing to keep.
+  EXPECT_EQ(Write("unit |;\r\n\r\nimplementation\r\n\r\nend.\r\n"), unit);
   EXPECT_FALSE(Generator->Report().HasErrors());
 }
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "designer/codegen/GeneratorRegistry.h"
 #include "designer/core/DesignerControllers.h"
 #include "designer/core/DgrDragButton.h"
 #include "designer/core/SettingsForm.h"
@@ -148,7 +149,9 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
   EXPECT_EQ(vel::testing::ReadFileText(vistel), saved);
 
   // Without a code generator for its display the project is not built without its units.
+  const TCodeGeneratorFactory generator = SetCodeGeneratorFactory(TGeneratorKind::gkTFT, nullptr);
   Trigger("actBuild");
+  SetCodeGeneratorFactory(TGeneratorKind::gkTFT, generator);
   const TfrmBuildStatus& messages = Window->BuildStatus();
   ASSERT_GT(messages.MessageCount(), 1u);
   const int last = static_cast<int>(messages.MessageCount()) - 1;
