@@ -1,8 +1,12 @@
-// A display project's code generated: a new "Vistel project" on the HX8347_D board, a Button dragged
-// from the palette onto Screen1, Build > "Generate Vistel Code", the "Code generated" message
-// closed, "Save All" on the tool bar: the main, driver, events and objects units are on disk, the main program names
-// the project's board and the driver declares the Button's draw routine.
+// A display project's code generated: a new "Vistel project" on the HX8347_D board, a Button
+// dragged from the palette onto Screen1, Build > "Generate Vistel Code", the "Code generated"
+// message closed, "Save All" on the tool bar: the main, driver, events and objects units are on
+// disk, the main program names the project's board and the driver declares the Button's draw
+// routine; reopened, the project lists them and leaves them as they were.
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "tests/gui/DesignerSteps.h"
 #include "tests/gui/Scenarios.h"
@@ -32,6 +36,21 @@ bool ChooseGenerate(TVelloranRun& run) {
   if (!build || !run.Click(build)) return Fail("the menu bar shows no \"Build\"");
   const TAccessible generate = Showing(build, "menu item", "Generate Vistel Code", 3);
   return (generate && run.Click(generate)) || Fail("the Build menu shows no \"Generate Vistel Code\"");
+}
+
+// Waits until a tree of the program (the project manager's) shows the name.
+bool Lists(TVelloranRun& run, const std::string& name) {
+  return WaitForAccessible(
+      [&] {
+        const TAccessible application = run.Application();
+        application.Refresh();
+        for (const char* role : {"tree item", "table cell"}) {
+          const std::vector<std::string> names = application.Names(role);
+          if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+        }
+        return false;
+      },
+      TVelloranRun::ShowWait);
 }
 
 }  // namespace
@@ -83,5 +102,15 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
   else if (ok && !Contains(folder / "Demo_objects.vrsc", "unit Demo_objects;"))
     ok = Fail("the objects unit was not written");
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the generation");
+  if (!ok) return false;
+  // Reopened, the project shows its units as they were saved and leaves them so.
+  const std::string saved = ReadFile(driver);
+  const TScratch again;
+  TVelloranRun reopened(context, again.Path(), {(folder / "Demo.vrprj").string()});
+  if (!reopened.WaitForProjectWindow((folder / "Demo.vrprj").string())) return false;
+  if (!Lists(reopened, "Demo_driver.vrsc")) ok = Fail("the reopened project lists no Demo_driver.vrsc");
+  x.Screenshot("tft-generation-reopened");
+  if (reopened.Close() != 0) ok = Fail("velloran did not exit cleanly after reopening the project");
+  if (ok && ReadFile(driver) != saved) ok = Fail("reopening the project changed the driver unit");
   return ok;
 }
