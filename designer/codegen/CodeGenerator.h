@@ -118,8 +118,9 @@ class TCodeGeneratorAbstract {
   void AddStackFlagConstants(TStringList& lines, TLanguage language, bool external) const;
   void AddDrawHandlerTable(TStringList& lines, TLanguage language, bool external) const;
   void AddAnimationTable(TStringList& lines, TLanguage language, bool external) const;
-  // The board's external-memory and MCU code; "%FILE_NAME" becomes the binary resource file.
-  void AddExternMemoryDeclarations(TStringList* lines) const;
+  // The board's external-memory and MCU code; "%FILE_NAME" becomes the binary resource file. The
+  // declarations stand between empty lines, or with an empty line after them alone.
+  void AddExternMemoryDeclarations(TStringList* lines, bool leadingBlank = true) const;
   void AddExternMemoryInit(TStringList* lines) const;
   void AddExternMemoryRead(TStringList* lines) const;
   void AddBoardMcuInit(TStringList* lines) const;

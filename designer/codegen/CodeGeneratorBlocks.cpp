@@ -121,10 +121,10 @@ void TCodeGeneratorAbstract::AddAnimationTable(TStringList& lines, TLanguage, bo
   lines.Add("");
 }
 
-void TCodeGeneratorAbstract::AddExternMemoryDeclarations(TStringList* lines) const {
+void TCodeGeneratorAbstract::AddExternMemoryDeclarations(TStringList* lines, bool leadingBlank) const {
   const TStringList* board = ExternMemoryLines(lines, &TExtMem::DECL);
   if (board == nullptr) return;
-  lines->Add("");
+  if (leadingBlank) lines->Add("");
   lines->Add("// Extern memory interface");
   AddWithFileName(*lines, *board, FBinaryResourceFile);
   lines->Add("// End of extern memory interface");

@@ -1,5 +1,6 @@
 #include "designer/codegen_tft/EventsUnit.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -41,19 +42,41 @@ int FindLine(const TStringList& lines, std::string_view text, int from = 0) {
   return -1;
 }
 
+// The index of the text's last line "end."; the count of lines without one.
+int FinalEndLine(const TStringList& lines) {
+  for (int i = lines.Count() - 1; i >= 0; --i)
+    if (SameText(Trim(lines[i]), "end.")) return i;
+  return lines.Count();
+}
+
 // The lines after the start marker up to its end marker; a region without its end marker ends at
-// the next marker. Returns the index after the region (-1 without the start marker).
+// the next marker or before the unit's final "end.". Returns the index after the region (-1
+// without the start marker).
 int CopyRegion(const TStringList& lines, std::string_view start, std::string_view end, TStringList& out) {
   const int first = FindLine(lines, start);
   if (first < 0) return -1;
-  int i = first + 1;
-  for (; i < lines.Count() && !IsMarker(lines[i]); ++i) out.Add(lines[i]);
-  return i < lines.Count() && Contains(lines[i], end) ? i + 1 : i;
+  int stop = first + 1;
+  while (stop < lines.Count() && !IsMarker(lines[stop])) ++stop;
+  const bool ended = stop < lines.Count() && Contains(lines[stop], end);
+  if (!ended) stop = std::clamp(FinalEndLine(lines), first + 1, stop);
+  for (int i = first + 1; i < stop; ++i) out.Add(lines[i]);
+  return ended ? stop + 1 : stop;
 }
 
 bool IsBlank(const TStringList& lines) {
   for (int i = 0; i < lines.Count(); ++i)
     if (!Trim(lines[i]).empty()) return false;
+  return true;
+}
+
+// Nothing but a unit's frame: its head, "implementation", "end." and blank lines, as the editor's
+// text of a new file holds.
+bool HoldsOnlyUnitFrame(const TStringList& lines) {
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string text = Trim(lines[i]);
+    const bool head = StartsText("unit ", text) && text.ends_with(';');
+    if (!text.empty() && !head && !SameText(text, "implementation") && !SameText(text, "end.")) return false;
+  }
   return true;
 }
 
@@ -98,7 +121,7 @@ TStringList WriteEventsUnit(TCodeGeneratorBase& generator, const TStringList& ol
   // The handler code follows "// Event Handlers", or else the user code of a generated text.
   const int header = FindLine(oldText, HandlersHeader);
   const int handlersFrom = header >= 0 ? header + 1 : HasUserCodeMarker(oldText) ? userCodeEnd : -1;
-  if (handlersFrom < 0 && !IsBlank(oldText)) {
+  if (handlersFrom < 0 && !HoldsOnlyUnitFrame(oldText)) {
     const TProjectVistel* project = generator.Project();
     generator.Report().AddError("The handler code of " +
                                 (project != nullptr ? project->EventsFile : std::string("the events unit")) +
@@ -127,14 +150,14 @@ TStringList WriteEventsUnit(TCodeGeneratorBase& generator, const TStringList& ol
   unit.Add(std::string(UserCodeEnd));
   unit.Add("");
   unit.Add(std::string(HandlersHeader));
-  if (IsBlank(handlerCode)) {
-    AddStubs(unit, handlers);
-  } else {
-    std::vector<std::string> missing;
-    for (const std::string& handler : handlers)
-      if (!HasBody(handlerCode, handler)) missing.push_back(handler);
+  // A handler the user wrote in the user code has its body there.
+  std::vector<std::string> missing;
+  for (const std::string& handler : handlers)
+    if (!HasBody(handlerCode, handler) && !HasBody(userCode, handler)) missing.push_back(handler);
+  if (IsBlank(handlerCode))
+    AddStubs(unit, missing);
+  else
     unit.AddStrings(generator.GenerateHandlerStubs(handlerCode, missing));
-  }
   bool hasEnd = false;
   for (int i = 0; i < unit.Count() && !hasEnd; ++i) hasEnd = SameText(Trim(unit[i]), "end.");
   if (!hasEnd) unit.Add("end.");

@@ -12,6 +12,7 @@
 #include "compiler/frontend/project/Processor.h"
 #include "designer/codegen/GenerationReport.h"
 #include "designer/codegen/GeneratorRegistry.h"
+#include "designer/codegen_tft/CodeGenerator_P.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/core/DesignerControllers.h"
@@ -138,6 +139,7 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   // A designer file read before any screen was made names the screen classes.
   designer::RegisterScreenClasses();
   designer::InstallDesignerControllerFactories();
+  designer::InstallTftCodeGenerator();
   designer::InstallVistelOptionsController(main.ExeFolder(), &main.EditProject().Form(),
                                            [this](bool regenerate) { EditProjectAccepted(regenerate); });
   designer::SetEditorContainerSource([this] { return FEditors.get(); });

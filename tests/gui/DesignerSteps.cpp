@@ -39,6 +39,12 @@ bool CreateVistelProject(TVelloranRun& run, const TXSession& x, const fs::path& 
   x.Press("Return");
   if (!shows("push button", "Finish")) return Fail("the wizard did not take the settings");
   x.Press("Return");
+  // A new project's code is generated at once, and the message saying so is closed; the FT8xx
+  // boards have no generator yet.
+  if (board.find("FT8") == std::string::npos) {
+    if (!run.WaitFor("label", "Code generated")) return Fail("the new project showed no \"Code generated\"");
+    x.Press("Return");
+  }
   // The project's dictionary is written as it opens; the rest waits for Save All.
   return WaitUntil([&] { return fs::exists(folder / (name + ".dct")); }, std::chrono::seconds(20)) ||
          Fail("the wizard made no designer project");

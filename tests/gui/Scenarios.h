@@ -29,6 +29,7 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context);
 bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context);
 bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context);
 bool ShowsWhatIsDamagedAndStaysUsable(const TScenarioContext& context);
+bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -62,4 +63,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"outside-change", &KeepsTheTypingOverAChangeOutside},
     {"designer-report", &RefusesToBuildADesignWithAReservedName},
     {"damaged-files", &ShowsWhatIsDamagedAndStaysUsable},
+    {"tft-generation", &GeneratesTheUnitsOfADisplayProject},
 };

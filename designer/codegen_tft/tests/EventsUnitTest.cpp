@@ -77,6 +77,8 @@ TEST_F(EventsUnit, NewProjectGetsOneStubPerHandlerAndRegeneratesToItself) {
                       "\n"
                       "end.\n");
   EXPECT_EQ(Write(unit), unit);
+  // The editor's text of a new file holds nothing to keep.
+  EXPECT_EQ(Write("unit |;\r\n\r\nimplementation\r\n\r\nend.\r\n"), unit);
   EXPECT_FALSE(Generator->Report().HasErrors());
 }
 
@@ -123,6 +125,7 @@ TEST_P(KeptHandlers, StandOnceAfterTheNewHead) {
   EXPECT_EQ(Occurrences(unit, "procedure ButtonClick();"), 2) << unit;  // the declaration and the body
   EXPECT_EQ(Occurrences(unit, "procedure Swipe_Up();"), 2) << unit;
   EXPECT_EQ(Occurrences(unit, "\nend.\n"), 1) << unit;
+  EXPECT_TRUE(unit.ends_with("\nend.\n")) << unit;
   EXPECT_FALSE(Generator->Report().HasErrors());
 }
 
@@ -141,7 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Head + "//-------------- End of User code declarations --------//\nimplementation\n"
                          "//--------------------- User code ---------------------//\n"
                          "var Helper : byte;\n"
-                         "// Event Handlers\nprocedure ButtonClick();\n  begin Kept(); end;\nend.\n"}),
+                         "// Event Handlers\nprocedure ButtonClick();\n  begin Kept(); end;\nend.\n"},
+        // The region ends before the unit's end; the handler written there is kept as user code.
+        TKeptCase{"UserCodeWithoutEndMarkerOrEventHandlersLine",
+                  Head + "//-------------- End of User code declarations --------//\nimplementation\n"
+                         "//--------------------- User code ---------------------//\n"
+                         "procedure ButtonClick();\n  begin Kept(); end;\nend.\n"}),
     [](const auto& info) { return std::string(info.param.Title); });
 
 TEST_F(EventsUnit, BlankHandlerSectionGetsStubs) {

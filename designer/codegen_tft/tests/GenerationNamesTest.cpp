@@ -1,5 +1,6 @@
 // The TFT generator's names, fixed from the board and resource setting at its creation, and its
 // board-derived queries: touch connections and the display size by the start screen.
+#include "designer/codegen_tft/CodeGenerator_P.h"
 #include "designer/codegen_tft/tests/TftFixture.h"
 
 namespace vel::designer::testing {
@@ -15,7 +16,7 @@ class GenerationNames : public TftFixture, public ::testing::WithParamInterface<
 
 TEST_P(GenerationNames, FollowTheBoardAndResourceSetting) {
   OpenProject(GetParam().Board);
-  const TTftBaseOnly generator;
+  const TCodeGenerator_P generator;
   const TTFTGenerationNames& names = generator.Names();
   const TTFTGenerationNames& expected = GetParam().Expected;
   EXPECT_EQ(names.DisplayPrefix, expected.DisplayPrefix);

@@ -134,8 +134,10 @@ TEST(DesignerOptionsMain, AnFT812PatternMakesTheDemoAnEveProject) {
   trigger("actSaveAll");
   const std::string saved = vel::testing::ReadFileText(folder.Path() + "Demo.vistel");
   EXPECT_NE(saved.find("CONTROLLER     = FT812"), std::string::npos);
-  ASSERT_FALSE(dialogs.Calls().empty());
-  EXPECT_EQ(dialogs.Calls().front().Instruction, "FT800 project change");
+  // The new project's first generation said "Code generated".
+  ASSERT_GE(dialogs.Calls().size(), 2u);
+  EXPECT_EQ(dialogs.Calls()[0].Instruction, "Code generated");
+  EXPECT_EQ(dialogs.Calls()[1].Instruction, "FT800 project change");
 }
 
 class DesignerOptions : public testing::DesignerMainFixture {

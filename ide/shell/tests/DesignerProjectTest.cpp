@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "designer/codegen/GeneratorRegistry.h"
 #include "designer/core/DesignerControllers.h"
 #include "designer/core/DgrDragButton.h"
 #include "designer/core/SettingsForm.h"
@@ -148,14 +149,20 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
   EXPECT_EQ(vel::testing::ReadFileText(vistel), saved);
 
   // Without a code generator for its display the project is not built without its units.
+  const TCodeGeneratorFactory generator = SetCodeGeneratorFactory(TGeneratorKind::gkTFT, nullptr);
   Trigger("actBuild");
+  SetCodeGeneratorFactory(TGeneratorKind::gkTFT, generator);
   const TfrmBuildStatus& messages = Window->BuildStatus();
   ASSERT_GT(messages.MessageCount(), 1u);
   const int last = static_cast<int>(messages.MessageCount()) - 1;
   EXPECT_NE(messages.RowMessage(last - 1)->Text.find("no code generator"), std::string::npos);
   EXPECT_TRUE(StartsText("Finished (with errors)", messages.RowMessage(last)->Text));
   EXPECT_FALSE(FileExists(Folder.Path() + "Demo.hex"));
-  for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
+  // The new project's first generation said so; nothing else asked or warned.
+  ASSERT_FALSE(Dialogs.Calls().empty());
+  EXPECT_EQ(Dialogs.Calls().front().Instruction, "Code generated");
+  for (std::size_t i = 1; i < Dialogs.Calls().size(); ++i)
+    ADD_FAILURE() << Dialogs.Calls()[i].Kind << ": " << Dialogs.Calls()[i].Instruction;
 }
 
 // A project whose design is of format version 6, with two screens and no widgets: opened as the
@@ -181,9 +188,11 @@ TEST_F(DesignerProject, AVersion6DesignOpensOnItsBoardPageAndStartScreen) {
           "TP_ENABLE     = 1\r\nDIMENSIONS    = 480x800\r\nPROJECT_INFO_END\r\n");
   Dialogs.Answer(mrYes);
   ASSERT_EQ(Window->Projects().OpenProject(Folder.Path() + "Old/Old.vrprj"), 0);
-  ASSERT_FALSE(Dialogs.Calls().empty());
-  EXPECT_EQ(Dialogs.Calls().front().Instruction, "Import Vistel project");
-  for (std::size_t i = 1; i < Dialogs.Calls().size(); ++i)
+  // After the new project's "Code generated" the import's question alone.
+  ASSERT_GE(Dialogs.Calls().size(), 2u);
+  EXPECT_EQ(Dialogs.Calls()[0].Instruction, "Code generated");
+  EXPECT_EQ(Dialogs.Calls()[1].Instruction, "Import Vistel project");
+  for (std::size_t i = 2; i < Dialogs.Calls().size(); ++i)
     ADD_FAILURE() << Dialogs.Calls()[i].Kind << ": " << Dialogs.Calls()[i].Instruction << " "
                   << Dialogs.Calls()[i].Content;
   EXPECT_NE(vel::testing::ReadFileText(design).find("VERSION       = 8"), std::string::npos);

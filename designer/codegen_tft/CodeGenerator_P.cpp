@@ -1,0 +1,64 @@
+#include "designer/codegen_tft/CodeGenerator_P.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <memory>
+#include <utility>
+
+#include "designer/codegen/GeneratorRegistry.h"
+#include "designer/codegen_tft/DriverUnit.h"
+#include "designer/codegen_tft/EventsUnit.h"
+#include "designer/codegen_tft/MainUnit.h"
+#include "designer/codegen_tft/ObjectsUnit.h"
+
+namespace vel::designer {
+
+namespace {
+
+// "implementation", an empty line and "end.".
+void AddUnitEnd(TStringList& lines) {
+  lines.Add("implementation");
+  lines.Add("");
+  lines.Add("end.");
+}
+
+}  // namespace
+
+TCodeGenerator_P::TCodeGenerator_P(TClock clock) : FClock(std::move(clock)) {}
+
+TStringList TCodeGenerator_P::GenerateTypes() {
+  return {};
+}
+
+TStringList TCodeGenerator_P::GenerateObjects() {
+  return GenerateTftObjectsUnit(*this);
+}
+
+TStringList TCodeGenerator_P::GenerateDriver() {
+  SetDisplaySize();
+  TStringList lines;
+  AddDriverHead(lines, *this);
+  AddUnitEnd(lines);
+  return lines;
+}
+
+TStringList TCodeGenerator_P::GenerateEventsCode(const TStringList& eventsText) {
+  return WriteEventsUnit(*this, eventsText);
+}
+
+TStringList TCodeGenerator_P::GenerateMain() {
+  return WriteMainUnit(*this, DateText());
+}
+
+std::string TCodeGenerator_P::DateText() const {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(FClock().time_since_epoch());
+  const QDate day = QDateTime::fromSecsSinceEpoch(seconds.count()).date();
+  return QLocale::system().toString(day, QLocale::ShortFormat).toStdString();
+}
+
+void InstallTftCodeGenerator() {
+  if (HasCodeGenerator(TGeneratorKind::gkTFT)) return;
+  SetCodeGeneratorFactory(TGeneratorKind::gkTFT, [] { return std::make_unique<TCodeGenerator_P>(); });
+}
+
+}  // namespace vel::designer

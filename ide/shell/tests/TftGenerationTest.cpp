@@ -1,0 +1,46 @@
+// A display project on a shipped TFT board: a Button dropped on its screen, "Generate Vistel Code"
+// as the user picks it and "Save All" write the main, events, objects and driver units, and the
+// generation reports nothing.
+#include <string>
+#include <vector>
+
+#include "ide/shell/tests/DesignerMainFixture.h"
+#include "tests/support/DesignerGeneration.h"
+
+namespace vel::ide::testing {
+namespace {
+
+class TftGeneration : public DesignerMainFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TftGeneration, WritesTheUnitsWithoutReport) {
+  NewDesignerProject(GetParam());
+  Drop(*ActiveScreen()->QnDiagram(), "Button", QPoint(60, 50));
+  Trigger("actSaveAll");
+  Window.reset();
+
+  vel::testing::TDesignerGeneration generation;
+  ASSERT_TRUE(generation.Open(Folder.Path() + "Demo.vrprj"));
+  ASSERT_TRUE(generation.Generate()) << ::testing::PrintToString(generation.Messages()) << generation.Unit("Demo_events_code.vrsc");
+  EXPECT_EQ(generation.Messages(),
+            (std::vector<std::string>{"Vistel Code Generation started", "Vistel Code Generation succesfully finished"}));
+
+  const std::string main = generation.Unit("Demo_main.vrsc");
+  EXPECT_NE(main.find("program Demo_main;"), std::string::npos) << main;
+  EXPECT_NE(main.find(GetParam()), std::string::npos) << main;
+  const std::string driver = generation.Unit("Demo_driver.vrsc");
+  EXPECT_TRUE(driver.starts_with("unit Demo_driver;")) << driver;
+  EXPECT_NE(driver.find("procedure DrawButton(Abutton : ^TButton);"), std::string::npos) << driver;
+  EXPECT_NE(driver.find("end."), std::string::npos) << driver;
+  const std::string events = generation.Unit("Demo_events_code.vrsc");
+  EXPECT_TRUE(events.starts_with("unit Demo_events_code;")) << events;
+  EXPECT_NE(events.find("// Event Handlers"), std::string::npos) << events;
+  const std::string objects = generation.Unit("Demo_objects.vrsc");
+  EXPECT_TRUE(objects.starts_with("unit Demo_objects;")) << objects;
+  for (const auto& call : generation.Dialogs.Calls()) EXPECT_EQ(call.Kind, "ShowInformation") << call.Instruction;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedBoards, TftGeneration,
+                         ::testing::Values("Velloran_HX8347D_320x240", "Velloran_SSD1963_800x480"));
+
+}  // namespace
+}  // namespace vel::ide::testing

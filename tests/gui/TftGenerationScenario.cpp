@@ -1,0 +1,116 @@
+// A display project's code generated: a new "Vistel project" on the HX8347_D board, a Button
+// dragged from the palette onto Screen1, Build > "Generate Vistel Code", the "Code generated"
+// message closed, "Save All" on the tool bar: the main, driver, events and objects units are on
+// disk, the main program names the project's board and the driver declares the Button's draw
+// routine; reopened, the project lists them and leaves them as they were.
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/gui/DesignerSteps.h"
+#include "tests/gui/Scenarios.h"
+
+namespace {
+
+// "Button" is the second item of "Common", the category after the four items of "Basic".
+constexpr int PaletteButtonY = 2 * PaletteCategoryBar + 5 * PaletteItemHeight + PaletteItemHeight / 2;
+
+// The object of the role and name once it shows below `below`, within `depth`; empty after the wait.
+TAccessible Showing(const TAccessible& below, std::string_view role, std::string_view name, int depth) {
+  TAccessible found;
+  WaitForAccessible(
+      [&] {
+        below.Refresh();
+        found = below.Find(role, name, depth);
+        return found && found.Showing();
+      },
+      TVelloranRun::ShowWait);
+  return found;
+}
+
+// Build > "Generate Vistel Code" with the mouse; false, and the failure reported, when it is missing.
+bool ChooseGenerate(TVelloranRun& run) {
+  const TAccessible bar = run.Application().Find("menu bar", "", 3);
+  const TAccessible build = bar ? Showing(bar, "menu item", "Build", 2) : TAccessible();
+  if (!build || !run.Click(build)) return Fail("the menu bar shows no \"Build\"");
+  const TAccessible generate = Showing(build, "menu item", "Generate Vistel Code", 3);
+  return (generate && run.Click(generate)) || Fail("the Build menu shows no \"Generate Vistel Code\"");
+}
+
+// Waits until a tree of the program (the project manager's) shows the name.
+bool Lists(TVelloranRun& run, const std::string& name) {
+  return WaitForAccessible(
+      [&] {
+        const TAccessible application = run.Application();
+        application.Refresh();
+        for (const char* role : {"tree item", "table cell"}) {
+          const std::vector<std::string> names = application.Names(role);
+          if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+        }
+        return false;
+      },
+      TVelloranRun::ShowWait);
+}
+
+}  // namespace
+
+bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
+  const TScratch scratch;
+  const fs::path folder = scratch.Path() / "Demo";
+  fs::create_directories(folder);
+  const TXSession& x = context.X;
+  TVelloranRun run(context, scratch.Path(), {});
+  if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
+    return Fail("no main window appeared");
+  TDesignerDocks docks;
+  bool ok = CreateVistelProject(run, x, folder, "Demo", "Velloran_HX8347D_320x240", 2) && docks.Find(run);
+  const TInspectorRows rows(docks.Inspector);
+  int px = 0, py = 0, pw = 0, ph = 0, dx = 0, dy = 0, dw = 0, dh = 0;
+  const TAccessible view = docks.View();
+  if (ok && (!docks.Palette().Extents(px, py, pw, ph) || !view || !view.Extents(dx, dy, dw, dh) || !rows))
+    ok = Fail("the designer shows no palette, display or inspector rows");
+  if (ok) {
+    x.Drag(px + pw / 2, py + PaletteButtonY, dx + 100, dy + 80);
+    if (!rows.WaitFor("Name", "Button1")) ok = Fail("the Button dragged from the palette did not reach the inspector");
+  }
+  if (ok) ok = ChooseGenerate(run);
+  if (ok) {
+    const TAccessible done = run.WaitFor("label", "Code generated");
+    if (!done) ok = Fail("\"Generate Vistel Code\" did not say the code was generated");
+    x.Screenshot("tft-generation");
+    x.Press("Return");
+  }
+  const fs::path main = folder / "Demo_main.vrsc";
+  const fs::path driver = folder / "Demo_driver.vrsc";
+  if (ok) {
+    const TAccessible saveAll = run.WaitFor("push button", "Save All");
+    if (!saveAll || !run.Click(saveAll)) ok = Fail("the tool bar shows no \"Save All\"");
+  }
+  if (ok) {
+    if (!WaitUntil([&] { return Contains(driver, "procedure DrawButton(Abutton : ^TButton);"); },
+                   std::chrono::seconds(20)))
+      ok = Fail("Save All wrote no driver unit declaring DrawButton");
+    x.Screenshot("tft-generation-saved");
+  }
+  if (ok && !Contains(main, "program Demo_main;"))
+    ok = Fail("the main unit is no program Demo_main");
+  else if (ok && !Contains(main, "Velloran_HX8347D_320x240"))
+    ok = Fail("the main unit does not name the board");
+  else if (ok && !Contains(folder / "Demo_events_code.vrsc", "// Event Handlers"))
+    ok = Fail("the events unit has no \"// Event Handlers\" section");
+  else if (ok && !Contains(folder / "Demo_objects.vrsc", "unit Demo_objects;"))
+    ok = Fail("the objects unit was not written");
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the generation");
+  if (!ok) return false;
+  // Reopened, the project shows its units as they were saved and leaves them so.
+  const std::string saved = ReadFile(driver);
+  const TScratch again;
+  TVelloranRun reopened(context, again.Path(), {(folder / "Demo.vrprj").string()});
+  if (!reopened.WaitForProjectWindow((folder / "Demo.vrprj").string())) return false;
+  if (!Lists(reopened, "Demo_driver.vrsc")) ok = Fail("the reopened project lists no Demo_driver.vrsc");
+  x.Screenshot("tft-generation-reopened");
+  if (reopened.Close() != 0) ok = Fail("velloran did not exit cleanly after reopening the project");
+  if (ok && ReadFile(driver) != saved) ok = Fail("reopening the project changed the driver unit");
+  return ok;
+}
