@@ -8,6 +8,7 @@
 #include "designer/codegen_tft/TouchSetup.h"
 #include "designer/codegen_tft/tests/TftFixture.h"
 #include "designer/hardware/BoardDefinitionFiles.h"
+#include "designer/hardware/DisplayChipTIVA.h"
 #include "designer/hardware/TPControllerSTMPE610.h"
 #include "designer/hardware/TPControllerTSC2006.h"
 
@@ -275,6 +276,41 @@ TEST_F(TouchSetup, StartTPCallsTheBoardCodeAndCalibratesByHand) {
                                       "    InitializeTouchPanel();", "", "    Delay_ms(1000);",
                                       "    TFT_Fill_Screen(0);", "    Calibrate();",
                                       "    TFT_Fill_Screen(0);", ""}));
+}
+
+TEST_F(TouchSetup, InternalControllerSetUpWithPingPongBuffers) {
+  OpenProject({.Display = "TIVA", .Touch = "TSC2006"});
+  Project->SetClock(120000000);
+  auto& tiva = dynamic_cast<TQnDisplayChip_TIVA&>(*Project->Board().DisplayController);
+  tiva.CLOCK_FREQUENCY = "30000000", tiva.PALLETE = "24 Bit Packed",
+  tiva.DATA_LOADING = "Load Pallete and Data";
+  tiva.TIMING_SYNC = "Rising", tiva.OE_ACTIVE = "Active High", tiva.PXL_CLOCK_ACTIVE = "Active High";
+  tiva.HSYNC_ACTIVE = "Active Low", tiva.VSYNC_ACTIVE = "Active Low", tiva.DMA_BYTE_ORDER = "0123";
+  tiva.DMA_BURST_SIZE = "16", tiva.DMA_FIFO_SIZE = "64", tiva.DMA_PRIORITY = "Priority 2";
+  tiva.MAPPED_MEMORY_SPACE = "0x60000000", tiva.MEMORY_SPACE_OFFSET = "400",
+  tiva.DMA_PING_PONG_TRANSFER = "True";
+  AddTFTInternConfig(*Generator(), Settings, Lines);
+  EXPECT_TRUE(Report.Empty());
+  EXPECT_EQ(Lines[0], "procedure TFTIntern_Config() ;");
+  EXPECT_EQ(Containing(Lines, "TFTIntern_ModeSet("),
+            std::vector<std::string>{"    TFTIntern_ModeSet(_TFT_INTERN_MODE_RASTER or "
+                                     "_TFT_INTERN_MODE_AUTO_UFLOW_RESTART, 30000000, 120000000);"});
+  EXPECT_EQ(Containing(Lines, "RasterConfigSet"),
+            std::vector<std::string>{"    TFTIntern_RasterConfigSet(_RASTER_FMT_ACTIVE_24BPP_PACKED or "
+                                     "(_RASTER_LOAD_DATA_ONLY or _RASTER_LOAD_PALETTE_ONLY), 0);"});
+  EXPECT_EQ(Containing(Lines, "Timings.config"),
+            std::vector<std::string>{"    Timings.config :=  _RASTER_TIMING_SYNCS_ON_RISING_PIXCLK or "
+                                     "_RASTER_TIMING_ACTIVE_HIGH_OE or _RASTER_TIMING_ACTIVE_HIGH_PIXCLK or "
+                                     "_RASTER_TIMING_ACTIVE_LOW_HSYNC or _RASTER_TIMING_ACTIVE_LOW_VSYNC;"});
+  EXPECT_EQ(Containing(Lines, "DMAConfigSet"),
+            std::vector<std::string>{"    TFTIntern_DMAConfigSet(_TFT_INTERN_DMA_PRIORITY_2 or "
+                                     "_TFT_INTERN_DMA_FIFORDY_64_WORDS or _TFT_INTERN_DMA_BURST_16 or "
+                                     "_TFT_INTERN_DMA_BYTE_ORDER_0123 or _TFT_INTERN_DMA_PING_PONG);"});
+  EXPECT_EQ(
+      Containing(Lines, "FrameBufferSet"),
+      (std::vector<std::string>{"    TFTIntern_RasterFrameBufferSet(0, ^dword(0x60000000+0x400),153600);",
+                                "    TFTIntern_RasterFrameBufferSet(1, ^dword(0x60000000+0x400),153600);"}));
+  EXPECT_EQ(Lines[Lines.Count() - 2], "end;");
 }
 
 TEST(TouchSetupTexts, FT5XRotationAndMemoryOffset) {
