@@ -43,6 +43,8 @@ constexpr TBoardFlag BoardFlags[] = {
     {"TFT_16BIT_LIBRARY", &TBoard::Tft16BitLibrary},
     {"PERIPHERAL_PIN_SELECT", &TBoard::PeripheralPinSelect},
     {"MAKER_BOARD", &TBoard::MakerBoard},
+    {"ROTATED_CALIBRATION", &TBoard::RotatedCalibration},
+    {"CALIBRATE_MAXIMUM_FIRST", &TBoard::CalibrateMaxFirst},
 };
 
 struct TExtMemBlock {
@@ -100,6 +102,8 @@ TBoard::TBoard(const TBoard& source, TCopyTag)
       Tft16BitLibrary(source.Tft16BitLibrary),
       PeripheralPinSelect(source.PeripheralPinSelect),
       MakerBoard(source.MakerBoard),
+      RotatedCalibration(source.RotatedCalibration),
+      CalibrateMaxFirst(source.CalibrateMaxFirst),
       ExtMem(source.ExtMem),
       KeepLoadedConnections(source.KeepLoadedConnections),
       DBC(source.DBC),

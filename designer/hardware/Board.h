@@ -92,6 +92,8 @@ class TBoard {
   bool Tft16BitLibrary = false;      // TFT_16BIT_LIBRARY: always the 16-bit TFT library
   bool PeripheralPinSelect = false;  // PERIPHERAL_PIN_SELECT: the pin select library
   bool MakerBoard = false;           // MAKER_BOARD: a board of the maker's own table
+  bool RotatedCalibration = false;   // ROTATED_CALIBRATION: calibration marks of the rotated boards
+  bool CalibrateMaxFirst = false;    // CALIBRATE_MAXIMUM_FIRST: the first corner calibrates the maximum
   TExtMem ExtMem;
   // The controllers' connection lists came from a board file and are not derived again.
   bool KeepLoadedConnections = false;

@@ -17,11 +17,13 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <span>
 #include <vector>
 
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
 #include "designer/hardware/Board.h"
+#include "designer/hardware/SettingTranslations.h"
 #include "designer/options/VistelOptionsModel.h"
 #include "designer/project/ProjectVistel.h"
 #include "ide/common/QtText.h"
@@ -66,6 +68,30 @@ class TMemoEnlarger final : public QObject {
 QStringList Items(std::initializer_list<const char*> texts) {
   QStringList items;
   for (const char* text : texts) items << text;
+  return items;
+}
+
+namespace tr = translations;
+
+// The settings whose accepted texts a page offers, by page.
+constexpr const TSettingTranslation* TivaOffers[] = {
+    &tr::TIVAPallete,        &tr::TIVATimingSync,   &tr::TIVAOEActive,
+    &tr::TIVAPxlClockActive, &tr::TIVAHsyncActive,  &tr::TIVAVsyncActive,
+    &tr::TIVADMAFifoSize,    &tr::TIVADMABurstSize, &tr::TIVADMAByteOrder};
+constexpr const TSettingTranslation* StmpeOffers[] = {
+    &tr::STMPE610ADCVoltRef,        &tr::STMPE610ADCResolution, &tr::STMPE610ADCSampleTime,
+    &tr::STMPE610AverageSample,     &tr::STMPE610ADCClock,      &tr::STMPE610TouchDetectDelay,
+    &tr::STMPE610TPSettlingTime,    &tr::STMPE610TrackingIndex, &tr::STMPE610TPIDrive,
+    &tr::STMPE610InterruptPolarity, &tr::STMPE610InterruptType};
+constexpr const TSettingTranslation* TscOffers[] = {&tr::TSC2006ResolutionCB1, &tr::TSC2006ConversionClock,
+                                                    &tr::TSC2006StabilizationTime, &tr::TSC2006PrechargeTime,
+                                                    &tr::TSC2006SenseTime};
+
+// The accepted texts of the key's setting; none when the page offers none for it.
+QStringList OfferedItems(std::span<const TSettingTranslation* const> offers, std::string_view key) {
+  QStringList items;
+  if (const TSettingTranslation* translation = FindSettingTranslation(offers, key))
+    for (const std::string& value : OfferedSettingValues(*translation)) items << ide::ToQ(value);
   return items;
 }
 
@@ -126,7 +152,8 @@ QPlainTextEdit* TfrmVistelOptionsTabs::AddMemo(QPlainTextEdit* memo) {
 }
 
 QWidget* TfrmVistelOptionsTabs::AddKeyed(QGridLayout* grid, int row, int column, const std::string& key,
-                                         const QStringList& items, std::vector<TKeyedInput>& inputs) {
+                                         const QStringList& items, std::vector<TKeyedInput>& inputs,
+                                         bool editable) {
   auto* label = new QLabel(ToQ(key));
   QWidget* control = nullptr;
   if (items.isEmpty()) {
@@ -134,6 +161,7 @@ QWidget* TfrmVistelOptionsTabs::AddKeyed(QGridLayout* grid, int row, int column,
   } else {
     auto* combo = new QComboBox;
     combo->addItems(items);
+    combo->setEditable(editable);
     control = FInputs.Add(combo);
   }
   grid->addWidget(label, row, column);
@@ -388,7 +416,8 @@ void TfrmVistelOptionsTabs::CreateTftPages() {
                             "DMA_PING_PONG_TRANSFER"};
   index = 0;
   for (const char* key : tivaKeys) {
-    AddKeyed(tivaGrid, index % 11, (index / 11) * 2, key, {}, FTivaParameters);
+    AddKeyed(tivaGrid, index % 11, (index / 11) * 2, key, OfferedItems(TivaOffers, key), FTivaParameters,
+             true);
     ++index;
   }
 }
@@ -501,7 +530,7 @@ void TfrmVistelOptionsTabs::CreateTouchPages() {
         "TP_THRESHOLD",       "ENABLE_INTERRUPTS", "INTERRUPT_POLARITY", "INTERRUPT_TYPE",      "ROTATION"};
     int index = 0;
     for (const char* key : keys) {
-      AddKeyed(grid, index % 8, (index / 8) * 2, key, {}, FStmpe);
+      AddKeyed(grid, index % 8, (index / 8) * 2, key, OfferedItems(StmpeOffers, key), FStmpe, true);
       ++index;
     }
     I2cAddressGroup = FInputs.Add(new TRadioGroup("TP_I2C_ADDRESS", Items({"0x82", "0x88"})));
@@ -531,7 +560,7 @@ void TfrmVistelOptionsTabs::CreateTouchPages() {
         "SENSE_TIME",     "LONGER_SAMPLING_MODE", "TOUCH_TRESHOLD"};
     int index = 0;
     for (const char* key : keys) {
-      AddKeyed(grid, index % 6, (index / 6) * 2, key, {}, FTsc);
+      AddKeyed(grid, index % 6, (index / 6) * 2, key, OfferedItems(TscOffers, key), FTsc, true);
       ++index;
     }
     auto* calibration = new QWidget;

@@ -159,9 +159,10 @@ class TfrmVistelOptionsTabs final : public QWidget, public IObserver {
   void CreateTouchPages();
   void CreateResourcesPage();
   QWidget* AddPage(const char* caption);
-  // A labelled edit or, with items, a labelled selector, added to the grid and registered.
+  // A labelled edit or, with items, a labelled selector, added to the grid and registered. An
+  // editable selector offers its items and keeps any other text typed or loaded.
   QWidget* AddKeyed(QGridLayout* grid, int row, int column, const std::string& key, const QStringList& items,
-                    std::vector<TKeyedInput>& inputs);
+                    std::vector<TKeyedInput>& inputs, bool editable = false);
   QPlainTextEdit* AddMemo(QPlainTextEdit* memo);
   TTouchPage AddTouchCommon(QWidget* page, QWidget* fields, QWidget* calibration);
   // Every edit of an input not handled on its own counts as an edit of the options.

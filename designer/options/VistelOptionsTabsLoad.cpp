@@ -161,12 +161,14 @@ std::string InputText(const QWidget* control) {
   return {};
 }
 
-// A selector takes the item equal to the text (without regard to case), or `fallback`.
+// A selector takes the item equal to the text (without regard to case), or `fallback`; an editable
+// one shows any other text as it is.
 void SetInputText(QWidget* control, std::string_view text, std::string_view fallback = {}) {
   if (auto* combo = qobject_cast<QComboBox*>(control)) {
     int index = combo->findText(ToQ(text), Qt::MatchFixedString);
     if (index < 0 && !fallback.empty()) index = combo->findText(ToQ(fallback), Qt::MatchFixedString);
     combo->setCurrentIndex(index);
+    if (index < 0 && combo->isEditable()) combo->setEditText(ToQ(text));
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     edit->setText(ToQ(text));
   }

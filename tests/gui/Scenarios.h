@@ -25,6 +25,7 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context);
 bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context);
 bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context);
 bool MovesADesignToAnEvePattern(const TScenarioContext& context);
+bool PicksATouchSettingFromTheOfferedTexts(const TScenarioContext& context);
 bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context);
 bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context);
 bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context);
@@ -59,6 +60,7 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"designer", &DesignsAScreenAndFindsItAgain},
     {"designer-save", &SavesAMovedBoxAndShowsItAgain},
     {"designer-settings", &MovesADesignToAnEvePattern},
+    {"touch-settings", &PicksATouchSettingFromTheOfferedTexts},
     {"eve-widgets", &PlacesTheEveWidgetsOnAnFt800Screen},
     {"outside-change", &KeepsTheTypingOverAChangeOutside},
     {"designer-report", &RefusesToBuildADesignWithAReservedName},
