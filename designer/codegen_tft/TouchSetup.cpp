@@ -376,7 +376,10 @@ void AddResistiveCalibrate(const TCodeGeneratorBase& generator, TStringList& lin
   constexpr std::string_view Instruction = "Touch selected corners for calibration";
   TArrow first{};
   TArrow second{};
-  std::string textX = "50", textY = "80";
+  // The instruction stands at the left edge, half-way down, on a portrait panel.
+  const bool textAtLeft = !landscape;
+  const std::string textX = textAtLeft ? "1" : "50";
+  const std::string textY = !textAtLeft ? "80" : to_string((rotated ? w : h) / 2);
   if (rotated && landscape) {
     first = {{{w - 5, h - 1, w - 1, h - 1}, {w - 11, h - 11, w - 1, h - 1}, {w - 1, h - 6, w - 1, h - 1}},
              "first here",
@@ -385,8 +388,6 @@ void AddResistiveCalibrate(const TCodeGeneratorBase& generator, TStringList& lin
              false};
     second = {{{0, 0, 5, 0}, {0, 0, 0, 5}, {0, 0, 10, 10}}, "now here ", 20, 5, true};
   } else if (rotated) {
-    textX = "1";
-    textY = to_string(w / 2);
     first = {{{0, h - 1, 5, h - 1}, {0, h - 1, 0, h - 6}, {0, h - 1, 10, h - 11}},
              "first here",
              20,
@@ -403,8 +404,6 @@ void AddResistiveCalibrate(const TCodeGeneratorBase& generator, TStringList& lin
     second = {
         {{0, h - 1, 0, h - 5}, {0, h - 1, 5, h - 1}, {0, h - 1, 10, h - 10}}, "now here ", 15, h - 40, false};
   } else {
-    textX = "1";
-    textY = to_string(h / 2);
     first = {{{w - 11, h - 11, w - 1, h - 1}, {w - 7, h - 1, w - 1, h - 1}, {w - 1, h - 7, w - 1, h - 1}},
              "first here",
              h / 2,
