@@ -30,6 +30,29 @@ inline constexpr uint8_t kOpEmpty = 0;      // no instruction starts in this wor
 inline constexpr uint8_t kOpNoHandler = 1;  // an instruction kind the family cannot execute
 inline constexpr uint8_t kFirstFamilyOp = 2;
 
+// A register instruction has one operation for each operand form (its Dest bits), chosen at
+// decode, so that the handler of each tests neither bit: form 0 is the instruction kind's own
+// operation; forms 1 to 3 of the family's first `registerOps` operations follow `end`, the
+// family's last operation.
+constexpr uint8_t FormOp(uint8_t op, uint8_t form, uint8_t end, uint8_t registerOps) {
+  return form == 0 ? op : static_cast<uint8_t>(end + (form - 1) * registerOps + (op - kFirstFamilyOp));
+}
+
+// The cases of a register operation in Execute, one per operand form, each calling
+// handler<form>(s, ...); the family defines Form(op, form). An operation whose result never goes
+// to W (decoded without kDestFile) has the two forms of VEL_FILE_FORMS.
+#define VEL_FILE_FORMS(op, handler, ...)             \
+  case Form(op, 0):                                  \
+    return handler<0>(s __VA_OPT__(, ) __VA_ARGS__); \
+  case Form(op, kDestFixed):                         \
+    return handler<kDestFixed>(s __VA_OPT__(, ) __VA_ARGS__)
+#define VEL_REGISTER_FORMS(op, handler, ...)                 \
+  VEL_FILE_FORMS(op, handler __VA_OPT__(, ) __VA_ARGS__);    \
+  case Form(op, kDestFile):                                  \
+    return handler<kDestFile>(s __VA_OPT__(, ) __VA_ARGS__); \
+  case Form(op, kDestFile | kDestFixed):                     \
+    return handler<kDestFile | kDestFixed>(s __VA_OPT__(, ) __VA_ARGS__)
+
 // Marks a command may stop at, tested before the instruction of the slot runs.
 enum TSlotMark : uint8_t {
   kMarkAddressBreak = 1,  // an enabled address breakpoint

@@ -42,41 +42,75 @@ void CountEntryCycle(Core& c, bool alone) {
   c.Vector = c.Sim.Timers.Pending(c.Ram);
 }
 
+// Calls run.template operator()<F>() with F the operand form of a slot whose operation does not
+// tell it (the DECFSZ of a delay loop, the counters of the loop).
+template <class TRun>
+void WithForm(const TExecSlot& s, TRun run) {
+  switch (s.Dest & (kDestFile | kDestFixed)) {
+    case 0:
+      return run.template operator()<0>();
+    case kDestFile:
+      return run.template operator()<kDestFile>();
+    case kDestFixed:
+      return run.template operator()<kDestFixed>();
+    default:
+      return run.template operator()<kDestFile | kDestFixed>();
+  }
+}
+
+// A compiler delay loop of `levels` levels passes in one step: level k decrements the register of
+// slot Pc + 2k. The counters end at 0, as the loop run instruction by instruction leaves them.
+template <class Core>
+void PassDelayLoop(Core& c, int levels) {
+  int32_t counters[4] = {};
+  for (int k = 0; k < levels; ++k) {
+    const TExecSlot& s = c.Slots[c.Pc + 2 * static_cast<uint32_t>(k)];
+    WithForm(s, [&]<uint8_t F>() { counters[k] = c.template Get<F>(s); });
+  }
+  for (int k = 0; k < levels; ++k) {
+    const TExecSlot& s = c.Slots[c.Pc + 2 * static_cast<uint32_t>(k)];
+    WithForm(s, [&]<uint8_t F>() { c.template Put<F>(s, 0); });
+  }
+  const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
+  c.Pc += 2 * static_cast<uint32_t>(levels);
+  c.Cycles += cycles;
+  c.Last = cycles;
+}
+
 template <class Core>
 struct TMidrangeSteps {
+  template <uint8_t F>
   void CountSkip(const TExecSlot& s, uint32_t step, uint32_t skipAt) {
-    const uint32_t f = Self().Get(s);
-    Self().Result(s, f + step);
+    const uint32_t f = Self().template Get<F>(s);
+    Self().template Result<F>(s, f + step);
     Self().Skip(f == skipAt);
   }
+  template <uint8_t F>
   void BitSet(const TExecSlot& s, bool set) {
     Self().Next();
-    const uint32_t f = Self().Get(s);
-    Self().Put(s, set ? f | s.Bit : f & ~uint32_t{s.Bit});
+    const uint32_t f = Self().template Get<F>(s);
+    Self().template Put<F>(s, set ? f | s.Bit : f & ~uint32_t{s.Bit});
   }
+  template <uint8_t F>
   void BitTest(const TExecSlot& s, bool skipWhenSet) {
-    Self().Skip(((Self().Get(s) & s.Bit) != 0) == skipWhenSet);
+    Self().Skip(((Self().template Get<F>(s) & s.Bit) != 0) == skipWhenSet);
   }
-  // Level k of the loop decrements the register of slot Pc + 2k; the loop jumps back inside
-  // the page PCLATH selects, so it is one only when that page is PC's. The counters end at 0,
-  // as the loop run instruction by instruction leaves them.
+  // The loop jumps back inside the page PCLATH selects, so it is one only when that page is PC's.
   bool DelayLoop(const TExecSlot& s) {
     Core& c = Self();
     if (c.Sim.DisassemblyMode || c.Page() != (c.Pc & Core::kPageBits) ||
         c.Sim.Timers.InterruptsEnabled(c.Ram))
       return false;
-    const int levels = s.Value;
-    int32_t counters[4] = {};
-    for (int k = 0; k < levels; ++k) counters[k] = c.Get(c.Slots[c.Pc + 2 * k]);
-    const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
-    for (int k = 0; k < levels; ++k) c.Put(c.Slots[c.Pc + 2 * k], 0);
-    c.Pc += 2 * levels;
-    c.Cycles += cycles;
-    c.Last = cycles;
+    PassDelayLoop(c, s.Value);
     return true;
   }
-  void Decfsz(const TExecSlot& s, bool delay) {
-    if (!delay || !DelayLoop(s)) CountSkip(s, 0xFFFFFFFFu, 1);
+  template <uint8_t F>
+  void Decfsz(const TExecSlot& s) {
+    CountSkip<F>(s, 0xFFFFFFFFu, 1);
+  }
+  // The DECFSZ of a delay loop, in the form of its slot.
+  void DecfszDelay(const TExecSlot& s) {
+    if (!DelayLoop(s)) WithForm(s, [&]<uint8_t F>() { Decfsz<F>(s); });
   }
 
  private:

@@ -9,7 +9,8 @@
 namespace vel {
 
 namespace {
-// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop.
+// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop, then the
+// other operand forms of the register instructions (ADDWF to BTFSS).
 enum TEnhExec : uint8_t {
   kAddwf = kFirstFamilyOp,
   kAddwfc,
@@ -65,8 +66,14 @@ enum TEnhExec : uint8_t {
   kMovwi,
   kMovwiIdx,
   kDecfszDelay,
+  kEndOps,
 };
 static_assert(kMovwiIdx - kAddwf + 1 == Opc(TP16EnhOp::Count), "one operation per enhanced PIC16 kind");
+constexpr uint8_t kRegisterOps = kBtfss - kAddwf + 1;
+constexpr uint8_t Form(uint8_t op, uint8_t form) {
+  return FormOp(op, form, kEndOps, kRegisterOps);
+}
+static_assert(kEndOps + 3 * kRegisterOps <= 0x100, "every operation fits in a slot");
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
 constexpr uint32_t kEventPcl = kFirstFamilyEvent;               // PC follows PCLATH:PCL
@@ -101,22 +108,16 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Cycles = Sim.CycleTotal;
     Last = Sim.LastCycles;
     W = Ram[E::kWreg];
-    WPrev = Prev[E::kWreg];
     St = Ram[E::kStatus];
-    StPrev = Prev[E::kStatus];
     Bsr = Ram[E::kBsr];
-    BsrPrev = Prev[E::kBsr];
   }
   void Save() {
     if (!Outside) Sim.PC = Pc;
     Sim.CycleTotal = Cycles;
     Sim.LastCycles = Last;
     Ram[E::kWreg] = W;
-    Prev[E::kWreg] = WPrev;
     Ram[E::kStatus] = St;
-    Prev[E::kStatus] = StPrev;
     Ram[E::kBsr] = Bsr;
-    Prev[E::kBsr] = BsrPrev;
     Sim.FMap.SyncCopies(Ram, Prev);
     Sim.FEvents = Reported;
     Sim.FStatus = ErrorStatus;
@@ -233,31 +234,42 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     }
   }
   void SetW(uint32_t v) {
-    WPrev = W;
+    Prev[E::kWreg] = W;
     W = static_cast<uint8_t>(v);
   }
   void SetBsr(uint32_t v) {
-    BsrPrev = Bsr;
+    Prev[E::kBsr] = Bsr;
     Bsr = static_cast<uint8_t>(v & BsrMask);
   }
-  // The register operand: its home when the decoder could fix it, else by its address.
-  uint8_t Get(const TExecSlot& s) { return (s.Dest & kDestFixed) != 0 ? Ram[s.File] : Read(Addr(s)); }
+  // The register operand of form F: its home when the decoder could fix it, else by its address.
+  template <uint8_t F>
+  uint8_t Get(const TExecSlot& s) {
+    if constexpr ((F & kDestFixed) != 0)
+      return Ram[s.File];
+    else
+      return Read(Addr(s));
+  }
+  template <uint8_t F>
   void Put(const TExecSlot& s, uint32_t v) {
-    if ((s.Dest & kDestFixed) == 0) return Write(Addr(s), static_cast<uint8_t>(v));
-    Prev[s.File] = Ram[s.File];
-    Ram[s.File] = static_cast<uint8_t>(v);
+    if constexpr ((F & kDestFixed) == 0) {
+      Write(Addr(s), static_cast<uint8_t>(v));
+    } else {
+      Prev[s.File] = Ram[s.File];
+      Ram[s.File] = static_cast<uint8_t>(v);
+    }
   }
   // d = 1: the register, d = 0: W.
+  template <uint8_t F>
   void Result(const TExecSlot& s, uint32_t v) {
-    if ((s.Dest & kDestFile) != 0)
-      Put(s, v);
+    if constexpr ((F & kDestFile) != 0)
+      Put<F>(s, v);
     else
       SetW(v);
   }
 
   // ---- flags and time ----
   void SetStatus(uint8_t mask, uint32_t bits) {
-    StPrev = St;
+    Prev[E::kStatus] = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
   static uint32_t ZeroFlag(uint32_t r) { return (r & 0xFF) == 0 ? kFlagZ : 0; }
@@ -323,11 +335,11 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
 
   // ---- instructions ----
   // dest := op(F, W) with the Z flag of the result (COMF, DECF, INCF, MOVF and the logic ones).
-  template <class TOp>
+  template <uint8_t F, class TOp>
   void FileZ(const TExecSlot& s, TOp op) {
     Next();
-    const uint32_t v = op(Get(s), W) & 0xFF;
-    Result(s, v);
+    const uint32_t v = op(Get<F>(s), W) & 0xFF;
+    Result<F>(s, v);
     FlagsZ(v);
   }
   // W := op(k, W), with the Z flag of the result when `zero`.
@@ -337,16 +349,18 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     SetW(op(k, W));
     if (zero) FlagsZ(W);
   }
+  template <uint8_t F>
   void AddFile(const TExecSlot& s, uint32_t carry) {
     Next();
-    const uint32_t f = Get(s), w = W;
-    Result(s, w + f + carry);
+    const uint32_t f = Get<F>(s), w = W;
+    Result<F>(s, w + f + carry);
     FlagsAdd(w, f, carry);
   }
+  template <uint8_t F>
   void SubFile(const TExecSlot& s, int32_t borrow) {
     Next();
-    const uint32_t f = Get(s), w = W;
-    Result(s, f - w - static_cast<uint32_t>(borrow));
+    const uint32_t f = Get<F>(s), w = W;
+    Result<F>(s, f - w - static_cast<uint32_t>(borrow));
     FlagsSub(static_cast<int32_t>(f), static_cast<int32_t>(w), borrow);
   }
   void Addlw(uint32_t k) {
@@ -361,32 +375,38 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     SetW(k - w);
     FlagsSub(static_cast<int32_t>(k), static_cast<int32_t>(w), 0);
   }
-  void Clear(const TExecSlot* s) {
+  template <uint8_t F>
+  void Clrf(const TExecSlot& s) {
     Next();
-    if (s != nullptr)
-      Put(*s, 0);
-    else
-      SetW(0);
+    Put<F>(s, 0);
     FlagsZ(0);
   }
+  void Clrw() {
+    Next();
+    SetW(0);
+    FlagsZ(0);
+  }
+  template <uint8_t F>
   void Movwf(const TExecSlot& s) {
     Next();
-    Put(s, W);
+    Put<F>(s, W);
   }
+  template <uint8_t F>
   void Swapf(const TExecSlot& s) {
     Next();
-    const uint32_t f = Get(s);
-    Result(s, (f << 4) | (f >> 4));
+    const uint32_t f = Get<F>(s);
+    Result<F>(s, (f << 4) | (f >> 4));
   }
   // Bit 0 or 7 comes in: the carry (RLF, RRF), 0 (LSLF, LSRF) or the sign (ASRF). LSLF, LSRF
   // and ASRF set Z; RLF and RRF only C.
   enum TShiftIn { kInCarry, kInZero, kInSign };
+  template <uint8_t F>
   void Shift(const TExecSlot& s, bool left, TShiftIn in) {
     Next();
-    const uint32_t f = Get(s);
+    const uint32_t f = Get<F>(s);
     const uint32_t bit = in == kInCarry ? St & kFlagC : in == kInSign ? f >> 7 : 0;
     const uint32_t v = (left ? (f << 1) | bit : (f >> 1) | (bit << 7)) & 0xFF;
-    Result(s, v);
+    Result<F>(s, v);
     const bool zero = in != kInCarry;
     SetStatus(kFlagC | (zero ? kFlagZ : 0), ((left ? f >> 7 : f) & 1) | (zero ? ZeroFlag(v) : 0));
   }
@@ -465,60 +485,35 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   void Execute(const TExecSlot& s) {
     const auto k = static_cast<uint32_t>(s.Value);
     switch (s.Op) {
-      case kAddwf:
-        return AddFile(s, 0);
-      case kAddwfc:
-        return AddFile(s, St & kFlagC);
-      case kAndwf:
-        return FileZ(s, [](uint32_t f, uint32_t w) { return f & w; });
-      case kAsrf:
-        return Shift(s, false, kInSign);
-      case kLslf:
-        return Shift(s, true, kInZero);
-      case kLsrf:
-        return Shift(s, false, kInZero);
-      case kClrf:
-        return Clear(&s);
+      VEL_REGISTER_FORMS(kAddwf, AddFile, 0);
+      VEL_REGISTER_FORMS(kAddwfc, AddFile, St & kFlagC);
+      VEL_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
+      VEL_REGISTER_FORMS(kAsrf, Shift, false, kInSign);
+      VEL_REGISTER_FORMS(kLslf, Shift, true, kInZero);
+      VEL_REGISTER_FORMS(kLsrf, Shift, false, kInZero);
+      VEL_FILE_FORMS(kClrf, Clrf);
       case kClrw:
-        return Clear(nullptr);
-      case kComf:
-        return FileZ(s, [](uint32_t f, uint32_t) { return ~f; });
-      case kDecf:
-        return FileZ(s, [](uint32_t f, uint32_t) { return f - 1; });
-      case kIncf:
-        return FileZ(s, [](uint32_t f, uint32_t) { return f + 1; });
-      case kIorwf:
-        return FileZ(s, [](uint32_t f, uint32_t w) { return f | w; });
-      case kMovf:
-        return FileZ(s, [](uint32_t f, uint32_t) { return f; });
-      case kMovwf:
-        return Movwf(s);
-      case kRlf:
-        return Shift(s, true, kInCarry);
-      case kRrf:
-        return Shift(s, false, kInCarry);
-      case kSubwf:
-        return SubFile(s, 0);
-      case kSubwfb:
-        return SubFile(s, (St & kFlagC) == 0 ? 1 : 0);
-      case kSwapf:
-        return Swapf(s);
-      case kXorwf:
-        return FileZ(s, [](uint32_t f, uint32_t w) { return f ^ w; });
-      case kDecfsz:
-        return Decfsz(s, false);
+        return Clrw();
+        VEL_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });
+        VEL_REGISTER_FORMS(kDecf, FileZ, [](uint32_t f, uint32_t) { return f - 1; });
+        VEL_REGISTER_FORMS(kIncf, FileZ, [](uint32_t f, uint32_t) { return f + 1; });
+        VEL_REGISTER_FORMS(kIorwf, FileZ, [](uint32_t f, uint32_t w) { return f | w; });
+        VEL_REGISTER_FORMS(kMovf, FileZ, [](uint32_t f, uint32_t) { return f; });
+        VEL_FILE_FORMS(kMovwf, Movwf);
+        VEL_REGISTER_FORMS(kRlf, Shift, true, kInCarry);
+        VEL_REGISTER_FORMS(kRrf, Shift, false, kInCarry);
+        VEL_REGISTER_FORMS(kSubwf, SubFile, 0);
+        VEL_REGISTER_FORMS(kSubwfb, SubFile, (St & kFlagC) == 0 ? 1 : 0);
+        VEL_REGISTER_FORMS(kSwapf, Swapf);
+        VEL_REGISTER_FORMS(kXorwf, FileZ, [](uint32_t f, uint32_t w) { return f ^ w; });
+        VEL_REGISTER_FORMS(kDecfsz, Decfsz);
       case kDecfszDelay:
-        return Decfsz(s, true);
-      case kIncfsz:
-        return CountSkip(s, 1, 0xFF);
-      case kBcf:
-        return BitSet(s, false);
-      case kBsf:
-        return BitSet(s, true);
-      case kBtfsc:
-        return BitTest(s, false);
-      case kBtfss:
-        return BitTest(s, true);
+        return DecfszDelay(s);
+        VEL_REGISTER_FORMS(kIncfsz, CountSkip, 1, 0xFF);
+        VEL_FILE_FORMS(kBcf, BitSet, false);
+        VEL_FILE_FORMS(kBsf, BitSet, true);
+        VEL_FILE_FORMS(kBtfsc, BitTest, false);
+        VEL_FILE_FORMS(kBtfss, BitTest, true);
       case kAddlw:
         return Addlw(k);
       case kAndlw:
@@ -610,7 +605,9 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   uint32_t Pc = 0;
   int64_t Cycles = 0;
   int64_t Last = 0;
-  uint8_t W = 0, WPrev = 0, St = 0, StPrev = 0, Bsr = 0, BsrPrev = 0;
+  // W, STATUS and BSR live here while instructions run; their previous values go straight into
+  // the previous image.
+  uint8_t W = 0, St = 0, Bsr = 0;
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;
@@ -684,6 +681,11 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
     default:
       break;
   }
+  // CLRF and MOVWF always write the register, the bit instructions have no destination.
+  const bool toW = record.Opcode < Opc(TP16EnhOp::BCF) && record.Opcode != Opc(TP16EnhOp::CLRF) &&
+                   record.Opcode != Opc(TP16EnhOp::MOVWF);
+  if (registerOperand && s.Op != kDecfszDelay)
+    s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed : kDestFixed));
   return s;
 }
 

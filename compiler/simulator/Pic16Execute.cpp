@@ -9,7 +9,8 @@
 namespace vel {
 
 namespace {
-// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop.
+// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop, then the
+// other operand forms of the register instructions (ADDWF to BTFSS).
 enum TP16Exec : uint8_t {
   kAddwf = kFirstFamilyOp,
   kAndwf,
@@ -47,8 +48,14 @@ enum TP16Exec : uint8_t {
   kSublw,
   kXorlw,
   kDecfszDelay,
+  kEndOps,
 };
 static_assert(kXorlw - kAddwf + 1 == Opc(TP16Op::Count), "one operation per PIC16 kind");
+constexpr uint8_t kRegisterOps = kBtfss - kAddwf + 1;
+constexpr uint8_t Form(uint8_t op, uint8_t form) {
+  return FormOp(op, form, kEndOps, kRegisterOps);
+}
+static_assert(kEndOps + 3 * kRegisterOps <= 0x100, "every operation fits in a slot");
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
 constexpr uint32_t kEventPcl = kFirstFamilyEvent;  // PCL was written: PC follows PCLATH:PCL
@@ -70,18 +77,14 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         Cycles(sim.CycleTotal),
         Last(sim.LastCycles),
         W(Ram[S::kW]),
-        WPrev(Prev[S::kW]),
         St(Ram[S::kStatus]),
-        StPrev(Prev[S::kStatus]),
         Bank((St & 0x60u) << 2),
         Vector(sim.Timers.Pending(Ram)) {}
 
   void Save() {
     if (!Outside) Sim.PC = Pc;
     Ram[S::kW] = W;
-    Prev[S::kW] = WPrev;
     Ram[S::kStatus] = St;
-    Prev[S::kStatus] = StPrev;
     Sim.CycleTotal = Cycles;
     Sim.LastCycles = Last;
     Sim.FMap.SyncCopies(Ram, Prev);
@@ -153,27 +156,38 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     }
   }
   void SetW(uint32_t v) {
-    WPrev = W;
+    Prev[S::kW] = W;
     W = static_cast<uint8_t>(v);
   }
-  // The register operand: its home when the decoder could fix it, else by its address.
-  uint8_t Get(const TExecSlot& s) const { return (s.Dest & kDestFixed) != 0 ? Ram[s.File] : Read(Addr(s)); }
+  // The register operand of form F: its home when the decoder could fix it, else by its address.
+  template <uint8_t F>
+  uint8_t Get(const TExecSlot& s) const {
+    if constexpr ((F & kDestFixed) != 0)
+      return Ram[s.File];
+    else
+      return Read(Addr(s));
+  }
+  template <uint8_t F>
   void Put(const TExecSlot& s, uint32_t v) {
-    if ((s.Dest & kDestFixed) == 0) return Write(Addr(s), static_cast<uint8_t>(v));
-    Prev[s.File] = Ram[s.File];
-    Ram[s.File] = static_cast<uint8_t>(v);
+    if constexpr ((F & kDestFixed) == 0) {
+      Write(Addr(s), static_cast<uint8_t>(v));
+    } else {
+      Prev[s.File] = Ram[s.File];
+      Ram[s.File] = static_cast<uint8_t>(v);
+    }
   }
   // d = 1: the register, d = 0: W.
+  template <uint8_t F>
   void Result(const TExecSlot& s, uint32_t v) {
-    if ((s.Dest & kDestFile) != 0)
-      Put(s, v);
+    if constexpr ((F & kDestFile) != 0)
+      Put<F>(s, v);
     else
       SetW(v);
   }
 
   // ---- flags and time ----
   void SetStatus(uint8_t mask, uint32_t bits) {
-    StPrev = St;
+    Prev[S::kStatus] = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
     if ((mask & 0x60) != 0) Bank = (St & 0x60u) << 2;
   }
@@ -206,11 +220,11 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
 
   // ---- instructions ----
   // dest := op(F, W) with the Z flag of the result (COMF, DECF, INCF, MOVF and the logic ones).
-  template <class TOp>
+  template <uint8_t F, class TOp>
   void FileZ(const TExecSlot& s, TOp op) {
     Next();
-    const uint32_t v = op(Get(s), W) & 0xFF;
-    Result(s, v);
+    const uint32_t v = op(Get<F>(s), W) & 0xFF;
+    Result<F>(s, v);
     FlagsZ(v);
   }
   // W := op(k, W) with the Z flag of the result.
@@ -220,16 +234,18 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     SetW(op(k, W));
     FlagsZ(W);
   }
+  template <uint8_t F>
   void Addwf(const TExecSlot& s) {
     Next();
-    const uint32_t f = Get(s), w = W;
-    Result(s, w + f);
+    const uint32_t f = Get<F>(s), w = W;
+    Result<F>(s, w + f);
     FlagsAdd(w, f);
   }
+  template <uint8_t F>
   void Subwf(const TExecSlot& s) {
     Next();
-    const uint32_t f = Get(s), w = W;
-    Result(s, f - w);
+    const uint32_t f = Get<F>(s), w = W;
+    Result<F>(s, f - w);
     FlagsSub(f, w);
   }
   void Addlw(uint32_t k) {
@@ -244,31 +260,37 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     SetW(k - w);
     FlagsSub(k, w);
   }
-  void Clear(const TExecSlot* s) {
+  template <uint8_t F>
+  void Clrf(const TExecSlot& s) {
     Next();
-    if (s != nullptr)
-      Put(*s, 0);
-    else
-      SetW(0);
+    Put<F>(s, 0);
     FlagsZ(0);
   }
+  void Clrw() {
+    Next();
+    SetW(0);
+    FlagsZ(0);
+  }
+  template <uint8_t F>
   void Movwf(const TExecSlot& s) {
     Next();
-    Put(s, W);
+    Put<F>(s, W);
   }
   void Movlw(uint32_t k) {
     Next();
     SetW(k);
   }
+  template <uint8_t F>
   void Swapf(const TExecSlot& s) {
     Next();
-    const uint32_t f = Get(s);
-    Result(s, (f << 4) | (f >> 4));
+    const uint32_t f = Get<F>(s);
+    Result<F>(s, (f << 4) | (f >> 4));
   }
+  template <uint8_t F>
   void Rotate(const TExecSlot& s, bool left) {
     Next();
-    const uint32_t f = Get(s), c = St & kFlagC;
-    Result(s, left ? (f << 1) | c : (f >> 1) | (c << 7));
+    const uint32_t f = Get<F>(s), c = St & kFlagC;
+    Result<F>(s, left ? (f << 1) | c : (f >> 1) | (c << 7));
     SetStatus(kFlagC, (left ? f >> 7 : f) & 1);
   }
   void Call(uint32_t k) {
@@ -317,52 +339,32 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   void Execute(const TExecSlot& s) {
     const auto k = static_cast<uint32_t>(s.Value);
     switch (s.Op) {
-      case kAddwf:
-        return Addwf(s);
-      case kAndwf:
-        return FileZ(s, [](uint32_t f, uint32_t w) { return f & w; });
-      case kClrf:
-        return Clear(&s);
+      VEL_REGISTER_FORMS(kAddwf, Addwf);
+      VEL_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
+      VEL_FILE_FORMS(kClrf, Clrf);
       case kClrw:
-        return Clear(nullptr);
-      case kComf:
-        return FileZ(s, [](uint32_t f, uint32_t) { return ~f; });
-      case kDecf:
-        return FileZ(s, [](uint32_t f, uint32_t) { return f - 1; });
-      case kDecfsz:
-        return Decfsz(s, false);
+        return Clrw();
+        VEL_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });
+        VEL_REGISTER_FORMS(kDecf, FileZ, [](uint32_t f, uint32_t) { return f - 1; });
+        VEL_REGISTER_FORMS(kDecfsz, Decfsz);
       case kDecfszDelay:
-        return Decfsz(s, true);
-      case kIncf:
-        return FileZ(s, [](uint32_t f, uint32_t) { return f + 1; });
-      case kIncfsz:
-        return CountSkip(s, 1, 0xFF);
-      case kIorwf:
-        return FileZ(s, [](uint32_t f, uint32_t w) { return f | w; });
-      case kMovf:
-        return FileZ(s, [](uint32_t f, uint32_t) { return f; });
-      case kMovwf:
-        return Movwf(s);
+        return DecfszDelay(s);
+        VEL_REGISTER_FORMS(kIncf, FileZ, [](uint32_t f, uint32_t) { return f + 1; });
+        VEL_REGISTER_FORMS(kIncfsz, CountSkip, 1, 0xFF);
+        VEL_REGISTER_FORMS(kIorwf, FileZ, [](uint32_t f, uint32_t w) { return f | w; });
+        VEL_REGISTER_FORMS(kMovf, FileZ, [](uint32_t f, uint32_t) { return f; });
+        VEL_FILE_FORMS(kMovwf, Movwf);
       case kNop:
         return Next();
-      case kRlf:
-        return Rotate(s, true);
-      case kRrf:
-        return Rotate(s, false);
-      case kSubwf:
-        return Subwf(s);
-      case kSwapf:
-        return Swapf(s);
-      case kXorwf:
-        return FileZ(s, [](uint32_t f, uint32_t w) { return f ^ w; });
-      case kBcf:
-        return BitSet(s, false);
-      case kBsf:
-        return BitSet(s, true);
-      case kBtfsc:
-        return BitTest(s, false);
-      case kBtfss:
-        return BitTest(s, true);
+        VEL_REGISTER_FORMS(kRlf, Rotate, true);
+        VEL_REGISTER_FORMS(kRrf, Rotate, false);
+        VEL_REGISTER_FORMS(kSubwf, Subwf);
+        VEL_REGISTER_FORMS(kSwapf, Swapf);
+        VEL_REGISTER_FORMS(kXorwf, FileZ, [](uint32_t f, uint32_t w) { return f ^ w; });
+        VEL_FILE_FORMS(kBcf, BitSet, false);
+        VEL_FILE_FORMS(kBsf, BitSet, true);
+        VEL_FILE_FORMS(kBtfsc, BitTest, false);
+        VEL_FILE_FORMS(kBtfss, BitTest, true);
       case kAddlw:
         return Addlw(k);
       case kAndlw:
@@ -417,7 +419,9 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   uint32_t Pc;
   int64_t Cycles;
   int64_t Last;
-  uint8_t W, WPrev, St, StPrev;
+  // W and STATUS live here while instructions run; their previous values go straight into the
+  // previous image.
+  uint8_t W, St;
   uint32_t Bank;               // RP1:RP0 × 128
   int32_t Vector;              // an interrupt to enter before the next instruction; 0 none
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
@@ -459,6 +463,10 @@ TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     s.Dest |= kDestFixed;
     s.File = static_cast<uint16_t>(TDataMap::Home(route));
   }
+  // CLRF and MOVWF always write the register, the bit instructions have no destination.
+  const bool toW = record.Opcode < Opc(TP16Op::BCF) && record.Opcode != Opc(TP16Op::CLRF) &&
+                   record.Opcode != Opc(TP16Op::MOVWF);
+  if (registerOperand) s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed : kDestFixed));
   if (record.Opcode == Opc(TP16Op::DECFSZ))
     if (const int levels = DelayLevelsAt(slot); levels > 0) {
       s.Op = kDecfszDelay;

@@ -1,6 +1,9 @@
 // The PIC18 inner loop: the predecoded slots run through one switch with PC, WREG, STATUS, BSR
 // and the cycle count in locals. Plain registers are read and written straight in the image;
 // the indirect registers, PCL, the stack registers and the masked ones take a longer way.
+#include <algorithm>
+#include <iterator>
+
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/simulator/ExecSteps.h"
 #include "compiler/simulator/Pic18Simulator.h"
@@ -9,7 +12,8 @@
 namespace vel {
 
 namespace {
-// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop.
+// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop, then the
+// other operand forms of the register instructions (ADDWF to BTG).
 enum TP18Exec : uint8_t {
   kAddwf = kFirstFamilyOp,
   kAddwfc,
@@ -91,8 +95,14 @@ enum TP18Exec : uint8_t {
   kMovffl,
   kData,
   kDecfszDelay,
+  kEndOps,
 };
 static_assert(kData - kAddwf + 1 == Opc(TP18Op::Count), "one operation per PIC18 kind");
+constexpr uint8_t kRegisterOps = kBtg - kAddwf + 1;
+constexpr uint8_t Form(uint8_t op, uint8_t form) {
+  return FormOp(op, form, kEndOps, kRegisterOps);
+}
+static_assert(kEndOps + 3 * kRegisterOps <= 0x100, "every operation fits in a slot");
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagOV = 8, kFlagN = 16;
 constexpr int32_t kSkipStatus = 2;  // a skip with no instruction after it
@@ -270,16 +280,26 @@ struct TPic18Core {
     Prev[Base + S::kBsr] = Bsr;
     Bsr = static_cast<uint8_t>(v & BsrMask);
   }
-  // The register operand: its home when the decoder could fix it, else by its address.
-  uint8_t Get(const TExecSlot& s) { return (s.Dest & kDestFixed) != 0 ? Ram[s.File] : Read(Addr(s)); }
+  // The register operand of form F: its home when the decoder could fix it, else by its address.
+  template <uint8_t F>
+  uint8_t Get(const TExecSlot& s) {
+    if constexpr ((F & kDestFixed) != 0)
+      return Ram[s.File];
+    else
+      return Read(Addr(s));
+  }
+  template <uint8_t F>
   void Put(const TExecSlot& s, uint32_t v) {
-    if ((s.Dest & kDestFixed) == 0) return Write(Addr(s), static_cast<uint8_t>(v));
-    Store(s.File, static_cast<uint8_t>(v));
+    if constexpr ((F & kDestFixed) != 0)
+      Store(s.File, static_cast<uint8_t>(v));
+    else
+      Write(Addr(s), static_cast<uint8_t>(v));
   }
   // d = 1: the register, d = 0: WREG.
+  template <uint8_t F>
   void Result(const TExecSlot& s, uint32_t v) {
-    if ((s.Dest & kDestFile) != 0)
-      Put(s, v);
+    if constexpr ((F & kDestFile) != 0)
+      Put<F>(s, v);
     else
       SetW(v);
   }
@@ -353,55 +373,58 @@ struct TPic18Core {
   }
 
   // ---- instructions ----
+  template <uint8_t F>
   void AddFile(const TExecSlot& s, uint32_t carry) {
     Next();
-    const uint32_t f = Get(s), w = W;
-    Result(s, w + f + carry);
+    const uint32_t f = Get<F>(s), w = W;
+    Result<F>(s, w + f + carry);
     FlagsAdd(w, f, carry);
   }
   // x - y - borrow, x the register (SUBWF, SUBWFB) or WREG (SUBFWB).
+  template <uint8_t F>
   void SubFile(const TExecSlot& s, bool fromRegister, uint32_t borrow) {
     Next();
-    const uint32_t f = Get(s), w = W;
+    const uint32_t f = Get<F>(s), w = W;
     const uint32_t x = fromRegister ? f : w, y = fromRegister ? w : f;
-    Result(s, x - y - borrow);
+    Result<F>(s, x - y - borrow);
     FlagsSub(x, y, borrow);
   }
-  void Logic(const TExecSlot& s, uint32_t v) {
-    Result(s, v);
-    FlagsZN(v);
-  }
+  template <uint8_t F>
   void Rotate(const TExecSlot& s, bool left, bool throughCarry) {
     Next();
-    const uint32_t f = Get(s), c = St & kFlagC;
+    const uint32_t f = Get<F>(s), c = St & kFlagC;
     const uint32_t in = throughCarry ? c : left ? f >> 7 : f & 1;
     const uint32_t v = (left ? (f << 1) | in : (f >> 1) | (in << 7)) & 0xFF;
-    Result(s, v);
+    Result<F>(s, v);
     const uint32_t carry = throughCarry ? (left ? f >> 7 : f & 1) : c;
     SetStatus(kFlagC | kFlagZ | kFlagN, carry | ZeroNegative(v));
   }
+  template <uint8_t F>
   void Incf(const TExecSlot& s, bool up) {
     Next();
-    const uint32_t f = Get(s);
-    Result(s, up ? f + 1 : f - 1);
+    const uint32_t f = Get<F>(s);
+    Result<F>(s, up ? f + 1 : f - 1);
     if (up)
       FlagsAdd(f, 1, 0);
     else
       FlagsSub(f, 1, 0);
   }
+  template <uint8_t F>
   void CountSkip(const TExecSlot& s, bool up, bool skipAtEnd) {
-    const uint32_t f = Get(s);
-    Result(s, up ? f + 1 : f - 1);
+    const uint32_t f = Get<F>(s);
+    Result<F>(s, up ? f + 1 : f - 1);
     Skip(s, (f == (up ? 0xFFu : 1u)) == skipAtEnd);
   }
+  template <uint8_t F>
   void Compare(const TExecSlot& s, int sign) {
-    const int32_t f = Get(s), w = W;
+    const int32_t f = Get<F>(s), w = W;
     Skip(s, sign == 0 ? f == w : sign > 0 ? f > w : f < w);
   }
   // BCF clears, BSF sets, BTG toggles the bit.
+  template <uint8_t F>
   void BitOp(const TExecSlot& s, uint32_t clear, uint32_t set, uint32_t toggle) {
     Next();
-    Put(s, ((Get(s) & ~clear) | set) ^ toggle);
+    Put<F>(s, ((Get<F>(s) & ~clear) | set) ^ toggle);
   }
   void Branch(const TExecSlot& s, bool taken) {
     ++Pc;
@@ -411,14 +434,14 @@ struct TPic18Core {
   }
   // dest := op(F, W) with Z and N of the result (COMF, MOVF and the logic ones). MOVF reads
   // PCL with its upper bytes.
-  template <class TOp>
+  template <uint8_t F, class TOp>
   void FileZN(const TExecSlot& s, TOp op, bool latch = false) {
     Next();
     Latch = latch;
-    const uint32_t f = Get(s);
+    const uint32_t f = Get<F>(s);
     Latch = false;
     const uint32_t v = op(f, W) & 0xFF;
-    Result(s, v);
+    Result<F>(s, v);
     FlagsZN(v);
   }
   // WREG := op(k, WREG), with Z and N of the result when `flags`.
@@ -441,25 +464,38 @@ struct TPic18Core {
     FlagsSub(k, w, 0);
   }
   // Writes of a register without flags: MOVWF, SETF (and CLRF, which sets Z).
+  template <uint8_t F>
   void Move(const TExecSlot& s, uint32_t v, bool zero) {
     Next();
-    Put(s, v);
+    Put<F>(s, v);
     if (zero) SetStatus(kFlagZ, kFlagZ);
   }
+  template <uint8_t F>
   void Negf(const TExecSlot& s) {
     Next();
-    const uint32_t f = Get(s);
-    Put(s, 0u - f);
+    const uint32_t f = Get<F>(s);
+    Put<F>(s, 0u - f);
     FlagsSub(0, f, 0);
   }
+  template <uint8_t F>
   void Swapf(const TExecSlot& s) {
     Next();
-    const uint32_t f = Get(s);
-    Result(s, (f << 4) | (f >> 4));
+    const uint32_t f = Get<F>(s);
+    Result<F>(s, (f << 4) | (f >> 4));
   }
-  void Mul(const TExecSlot* s, uint32_t k) {
+  template <uint8_t F>
+  void Mulwf(const TExecSlot& s) {
     Next();
-    Multiply(s != nullptr ? Get(*s) : k);
+    Multiply(Get<F>(s));
+  }
+  void Mullw(uint32_t k) {
+    Next();
+    Multiply(k);
+  }
+  // Skips when the register masked is zero (TSTFSZ, BTFSC) or, unless `whenZero`, when it is not.
+  template <uint8_t F>
+  void SkipIf(const TExecSlot& s, uint32_t mask, bool whenZero) {
+    Skip(s, ((Get<F>(s) & mask) == 0) == whenZero);
   }
   void Movlb(uint32_t k) {
     Next();
@@ -576,14 +612,7 @@ struct TPic18Core {
   // A compiler delay loop passes in one step; the executed loop leaves its counters at 0.
   bool DelayLoop(const TExecSlot& s) {
     if (Sim.DisassemblyMode || Sim.Timers.InterruptsEnabled(Ram)) return false;
-    const int levels = s.Bit;
-    int32_t counters[4] = {};
-    for (int k = 0; k < levels; ++k) counters[k] = Get(Slots[Pc + 2 * k]);
-    const int64_t cycles = TPic18Simulator::DelayCycles(counters, levels);
-    for (int k = 0; k < levels; ++k) Put(Slots[Pc + 2 * k], 0);
-    Pc += 2 * levels;
-    Cycles += cycles;
-    Last = cycles;
+    PassDelayLoop(*this, s.Bit);
     return true;
   }
 
@@ -649,82 +678,47 @@ struct TPic18Core {
 inline void TPic18Core::Dispatch(const TExecSlot& s) {
   const auto k = static_cast<uint32_t>(s.Value);
   switch (s.Op) {
-    case kAddwf:
-      return AddFile(s, 0);
-    case kAddwfc:
-      return AddFile(s, C());
-    case kAndwf:
-      return FileZN(s, [](uint32_t f, uint32_t w) { return f & w; });
-    case kClrf:
-      return Move(s, 0, true);
-    case kComf:
-      return FileZN(s, [](uint32_t f, uint32_t) { return ~f; });
-    case kCpfseq:
-      return Compare(s, 0);
-    case kCpfsgt:
-      return Compare(s, 1);
-    case kCpfslt:
-      return Compare(s, -1);
-    case kDecf:
-      return Incf(s, false);
-    case kDecfsz:
-      return CountSkip(s, false, true);
+    VEL_REGISTER_FORMS(kAddwf, AddFile, 0);
+    VEL_REGISTER_FORMS(kAddwfc, AddFile, C());
+    VEL_REGISTER_FORMS(kAndwf, FileZN, [](uint32_t f, uint32_t w) { return f & w; });
+    VEL_FILE_FORMS(kClrf, Move, 0, true);
+    VEL_REGISTER_FORMS(kComf, FileZN, [](uint32_t f, uint32_t) { return ~f; });
+    VEL_FILE_FORMS(kCpfseq, Compare, 0);
+    VEL_FILE_FORMS(kCpfsgt, Compare, 1);
+    VEL_FILE_FORMS(kCpfslt, Compare, -1);
+    VEL_REGISTER_FORMS(kDecf, Incf, false);
+    VEL_REGISTER_FORMS(kDecfsz, CountSkip, false, true);
     case kDecfszDelay:
       if (DelayLoop(s)) return;
-      return CountSkip(s, false, true);
-    case kDcfsnz:
-      return CountSkip(s, false, false);
-    case kIncf:
-      return Incf(s, true);
-    case kIncfsz:
-      return CountSkip(s, true, true);
-    case kInfsnz:
-      return CountSkip(s, true, false);
-    case kIorwf:
-      return FileZN(s, [](uint32_t f, uint32_t w) { return f | w; });
-    case kMovf:
-      return FileZN(
-          s, [](uint32_t f, uint32_t) { return f; }, true);
+      return WithForm(s, [&]<uint8_t F>() { CountSkip<F>(s, false, true); });
+      VEL_REGISTER_FORMS(kDcfsnz, CountSkip, false, false);
+      VEL_REGISTER_FORMS(kIncf, Incf, true);
+      VEL_REGISTER_FORMS(kIncfsz, CountSkip, true, true);
+      VEL_REGISTER_FORMS(kInfsnz, CountSkip, true, false);
+      VEL_REGISTER_FORMS(kIorwf, FileZN, [](uint32_t f, uint32_t w) { return f | w; });
+      VEL_REGISTER_FORMS(
+          kMovf, FileZN, [](uint32_t f, uint32_t) { return f; }, true);
     case kMovff:
       return MovFile(s.File, s.File2, 2);
-    case kMovwf:
-      return Move(s, W, false);
-    case kMulwf:
-      return Mul(&s, 0);
-    case kNegf:
-      return Negf(s);
-    case kRlcf:
-      return Rotate(s, true, true);
-    case kRlncf:
-      return Rotate(s, true, false);
-    case kRrcf:
-      return Rotate(s, false, true);
-    case kRrncf:
-      return Rotate(s, false, false);
-    case kSetf:
-      return Move(s, 0xFF, false);
-    case kSubfwb:
-      return SubFile(s, false, C() ^ 1);
-    case kSubwf:
-      return SubFile(s, true, 0);
-    case kSubwfb:
-      return SubFile(s, true, C() ^ 1);
-    case kSwapf:
-      return Swapf(s);
-    case kTstfsz:
-      return Skip(s, Get(s) == 0);
-    case kXorwf:
-      return FileZN(s, [](uint32_t f, uint32_t w) { return f ^ w; });
-    case kBcf:
-      return BitOp(s, s.Bit, 0, 0);
-    case kBsf:
-      return BitOp(s, 0, s.Bit, 0);
-    case kBtfsc:
-      return Skip(s, (Get(s) & s.Bit) == 0);
-    case kBtfss:
-      return Skip(s, (Get(s) & s.Bit) != 0);
-    case kBtg:
-      return BitOp(s, 0, 0, s.Bit);
+      VEL_FILE_FORMS(kMovwf, Move, W, false);
+      VEL_FILE_FORMS(kMulwf, Mulwf);
+      VEL_FILE_FORMS(kNegf, Negf);
+      VEL_REGISTER_FORMS(kRlcf, Rotate, true, true);
+      VEL_REGISTER_FORMS(kRlncf, Rotate, true, false);
+      VEL_REGISTER_FORMS(kRrcf, Rotate, false, true);
+      VEL_REGISTER_FORMS(kRrncf, Rotate, false, false);
+      VEL_FILE_FORMS(kSetf, Move, 0xFF, false);
+      VEL_REGISTER_FORMS(kSubfwb, SubFile, false, C() ^ 1);
+      VEL_REGISTER_FORMS(kSubwf, SubFile, true, 0);
+      VEL_REGISTER_FORMS(kSubwfb, SubFile, true, C() ^ 1);
+      VEL_REGISTER_FORMS(kSwapf, Swapf);
+      VEL_FILE_FORMS(kTstfsz, SkipIf, 0xFF, true);
+      VEL_REGISTER_FORMS(kXorwf, FileZN, [](uint32_t f, uint32_t w) { return f ^ w; });
+      VEL_FILE_FORMS(kBcf, BitOp, s.Bit, 0, 0);
+      VEL_FILE_FORMS(kBsf, BitOp, 0, s.Bit, 0);
+      VEL_FILE_FORMS(kBtfsc, SkipIf, s.Bit, true);
+      VEL_FILE_FORMS(kBtfss, SkipIf, s.Bit, false);
+      VEL_FILE_FORMS(kBtg, BitOp, 0, 0, s.Bit);
     case kBc:
       return Branch(s, Flag(kFlagC));
     case kBn:
@@ -785,7 +779,7 @@ inline void TPic18Core::Dispatch(const TExecSlot& s) {
       return LiteralOp(
           k, [](uint32_t l, uint32_t) { return l; }, false);
     case kMullw:
-      return Mul(nullptr, k);
+      return Mullw(k);
     case kSublw:
       return Sublw(k);
     case kXorlw:
@@ -840,9 +834,15 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
   s.File2 = banked ? 0xFF00 : 0;
   s.Dest = static_cast<uint8_t>((w >> 9) & 1);
   // An access-bank register that is plain memory.
-  if (!banked && record.Opcode <= Opc(TP18Op::BTG) && record.Opcode != Opc(TP18Op::MOVFF) &&
-      TDataMap::Code(FMap.Route(s.File)) == 0)
-    s.Dest |= kDestFixed;
+  const bool registerOperand = record.Opcode <= Opc(TP18Op::BTG) && record.Opcode != Opc(TP18Op::MOVFF);
+  if (!banked && registerOperand && TDataMap::Code(FMap.Route(s.File)) == 0) s.Dest |= kDestFixed;
+  // The kinds whose d bit sends the result to WREG.
+  static constexpr TP18Op kToW[] = {
+      TP18Op::ADDWF,  TP18Op::ADDWFC, TP18Op::ANDWF,  TP18Op::COMF,   TP18Op::DECF,   TP18Op::DECFSZ,
+      TP18Op::DCFSNZ, TP18Op::INCF,   TP18Op::INCFSZ, TP18Op::INFSNZ, TP18Op::IORWF,  TP18Op::MOVF,
+      TP18Op::RLCF,   TP18Op::RLNCF,  TP18Op::RRCF,   TP18Op::RRNCF,  TP18Op::SUBFWB, TP18Op::SUBWF,
+      TP18Op::SUBWFB, TP18Op::SWAPF,  TP18Op::XORWF};
+  const bool toW = std::ranges::find(kToW, static_cast<TP18Op>(record.Opcode)) != std::end(kToW);
   s.Bit = static_cast<uint8_t>(1u << ((w >> 9) & 7));
   s.Value = static_cast<int32_t>(f);
   switch (s.Op) {
@@ -917,6 +917,8 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     default:
       break;
   }
+  if (registerOperand && s.Op != kDecfszDelay)
+    s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed : kDestFixed));
   return s;
 }
 

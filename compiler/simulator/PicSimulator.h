@@ -102,6 +102,8 @@ class TPicSimulator : public TAbstractDebuger {
   static int64_t DelayCycles(const int32_t* counters, int levels);
   template <class Core>
   friend struct TMidrangeSteps;
+  template <class Core>
+  friend void PassDelayLoop(Core& c, int levels);
   // Linear data memory: 80 bytes of each bank from 0x20 on, mapped from 0x2000.
   static int32_t ToLinearAddress(int32_t address);
 

@@ -2,8 +2,13 @@
 // STATUS, PC, the cycle count and the data memory must agree after every instruction.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/tests/GpsimFamilyHarness.h"
+#include "compiler/simulator/tests/OperandForms.h"
 #include "compiler/simulator/tests/Pic16EnhSimulatorFixture.h"
 
 namespace vel {
@@ -261,6 +266,25 @@ sub return
  end
 )",
               12);
+}
+
+// Every register instruction with its result in W and in the register, on common RAM (a register
+// the decoder fixes) and on bank 0; in short programs, since gpsim leaves this chip at 0 after 156
+// steps.
+TEST(Pic16EnhSimulatorGpsim, EveryOperandForm) {
+  using TOps = std::vector<std::string_view>;
+  const std::pair<TOps, TOps> kParts[] = {
+      {{"addwf", "addwfc", "andwf", "asrf", "lslf", "lsrf", "comf", "decf", "incf", "iorwf"}, {}},
+      {{"movf", "rlf", "rrf", "subwf", "subwfb", "swapf", "xorwf", "decfsz", "incfsz"}, {}},
+      {{}, {"clrf R", "movwf R", "bcf R,3", "bsf R,1", "btfsc R,2", "btfss R,2"}},
+  };
+  for (const testing::TFormRegister& r :
+       {testing::TFormRegister{"0x70", ""}, testing::TFormRegister{"0x20", ""}})
+    for (const auto& [withDest, others] : kParts) {
+      SCOPED_TRACE(r.Name);
+      const testing::TFormProgram p = testing::OperandFormsProgram(withDest, others, r);
+      RunLockStep(p.Body, p.Steps);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/tests/GpsimCompared.h"
 #include "compiler/simulator/tests/GpsimHarness.h"
+#include "compiler/simulator/tests/OperandForms.h"
 #include "compiler/simulator/tests/SimulatorFixture.h"
 
 namespace vel {
@@ -294,6 +295,20 @@ far incf 0x26,F
  end
 )",
                    39);
+}
+
+// Every register instruction with its result in W and in the register, on common RAM (a register
+// the decoder fixes) and on bank 0.
+TEST(Pic16SimulatorGpsim, EveryOperandForm) {
+  for (const testing::TFormRegister& r :
+       {testing::TFormRegister{"0x70", ""}, testing::TFormRegister{"0x20", ""}}) {
+    SCOPED_TRACE(r.Name);
+    const testing::TFormProgram p = testing::OperandFormsProgram(
+        {"addwf", "andwf", "comf", "decf", "decfsz", "incf", "incfsz", "iorwf", "movf", "rlf", "rrf", "subwf",
+         "swapf", "xorwf"},
+        {"clrf R", "movwf R", "bcf R,3", "bsf R,1", "btfsc R,2", "btfss R,2"}, r);
+    RunPic16LockStep(p.Body, p.Steps);
+  }
 }
 
 }  // namespace

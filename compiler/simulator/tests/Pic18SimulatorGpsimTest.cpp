@@ -5,6 +5,7 @@
 #include "compiler/simulator/Pic18Simulator.h"
 #include "compiler/simulator/tests/GpsimCompared.h"
 #include "compiler/simulator/tests/GpsimFamilyHarness.h"
+#include "compiler/simulator/tests/OperandForms.h"
 #include "compiler/simulator/tests/Pic18SimulatorFixture.h"
 
 namespace vel {
@@ -307,6 +308,23 @@ isr movlw 0x99
  retfie FAST
 )",
                    29);
+}
+
+// Every register instruction with its result in WREG and in the register, in the access bank (a
+// register the decoder fixes) and through BSR.
+TEST(Pic18SimulatorGpsim, EveryOperandForm) {
+  for (const testing::TFormRegister& r :
+       {testing::TFormRegister{"0x20", ",A"}, testing::TFormRegister{"0x20", ",BANKED"}}) {
+    SCOPED_TRACE(r.Access);
+    const testing::TFormProgram p = testing::OperandFormsProgram(
+        {"addwf", "addwfc", "andwf",  "comf",  "decf",   "decfsz", "dcfsnz",
+         "incf",  "incfsz", "infsnz", "iorwf", "movf",   "rlcf",   "rlncf",
+         "rrcf",  "rrncf",  "subfwb", "subwf", "subwfb", "swapf",  "xorwf"},
+        {"clrf R", "cpfseq R", "cpfsgt R", "cpfslt R", "movwf R", "mulwf R", "negf R", "setf R", "tstfsz R",
+         "bcf R,3", "bsf R,1", "btfsc R,2", "btfss R,2", "btg R,4"},
+        r);
+    RunPic18LockStep(" movlb 1\n" + p.Body, p.Steps + 1);
+  }
 }
 
 }  // namespace
