@@ -18,6 +18,18 @@ namespace vel::designer {
 
 namespace {
 
+// The families designs from the original platform name most; where Linux lacks them, the system's
+// own sans, serif or monospace face stands in as their substitute, so they are no missing font.
+bool HasStandIn(const std::string& family) {
+  static const char* const Families[] = {"Arial",         "Calibri",        "Cambria",       "Consolas",
+                                         "Courier New",   "Georgia",        "Lucida Console", "Microsoft Sans Serif",
+                                         "MS Sans Serif", "Segoe UI",       "Tahoma",        "Times New Roman",
+                                         "Trebuchet MS",  "Verdana"};
+  for (const char* name : Families)
+    if (SameText(family, name)) return true;
+  return false;
+}
+
 void AddUses(const TatDiagram& diagram, const std::string& screen, std::vector<TFontUse>& uses) {
   for (int32_t i = 0; i < diagram.ObjectCount(); ++i) {
     TDiagramControl* control = diagram.Object(i);
@@ -80,7 +92,9 @@ void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationRep
   std::map<std::string, std::vector<const TFontUse*>> missing;
   std::vector<std::string> order;
   for (const TFontUse& use : uses) {
-    if (use.Font.SystemFont || QFontDatabase::hasFamily(QString::fromStdString(use.Font.Name))) continue;
+    if (use.Font.SystemFont || HasStandIn(use.Font.Name) ||
+        QFontDatabase::hasFamily(QString::fromStdString(use.Font.Name)))
+      continue;
     auto& users = missing[use.Font.Name];
     if (users.empty()) order.push_back(use.Font.Name);
     users.push_back(&use);

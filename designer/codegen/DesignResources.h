@@ -19,8 +19,8 @@ class TQnScreen;
 // Every text widget's font, screens in order (empty entries skipped), then the resource
 // collection's (the screen "Resources"); nullptr for no resource collection.
 std::vector<TFontUse> CollectFontUses(const std::vector<TQnScreen*>& screens, const TatDiagram* resources);
-// A warning for each font family the system lacks, naming the family Qt draws in its place and
-// the widgets using it.
+// A warning for each font family the system lacks and no stand-in replaces (the usual families of
+// the original platform have one), naming the family Qt draws in its place and the widgets using it.
 void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationReport& report);
 
 // A picture path from ".\" (or "./") on lies in the project's folder (with its trailing "/").

@@ -41,7 +41,7 @@ TEST_F(DesignResourcesTest, FontUsesByScreen) {
   ReportMissingFontFamilies({uses[0], {.Font = {.Name = "NoSuchFamily Xq", .Size = 8}, .Screen = "S", .Object = "A"},
                              {.Font = {.Name = "NoSuchFamily Xq", .Size = 9}, .Screen = "S", .Object = "B"}},
                             report);
-  ASSERT_FALSE(report.Empty());
+  ASSERT_EQ(report.Entries().size(), 1u);  // Verdana has a stand-in: no warning
   const TReportEntry& warning = report.Entries().back();
   EXPECT_EQ(warning.Kind, TReportKind::rkWarning);
   EXPECT_NE(warning.Text.find("NoSuchFamily Xq"), std::string::npos) << warning.Text;

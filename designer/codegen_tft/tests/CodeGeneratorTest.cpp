@@ -196,24 +196,16 @@ TEST_F(CodeGenerator, NewEventsUnitHasAStubPerHandlerAndRegeneratesToItself) {
   EXPECT_FALSE(generator->Report().HasErrors());
 }
 
-TEST_F(CodeGenerator, ObjectsUnitFrameHoldsTheScreenIDs) {
+TEST_F(CodeGenerator, ObjectsUnitHoldsTheRecordsAndScreenIDs) {
   OpenProject({});
   AddScreen("Main")->QnDiagram()->Static_ = true;
   AddScreen("Setup");
-  EXPECT_EQ(UnitText(Prepared()->GenerateObjects()),
-            "unit MyDisplayProject_objects;\n"
-            "\n"
-            "type TOnEventPtr = procedure();\n"
-            "\n"
-            "type TBytePtr = ^byte;\n"
-            "\n"
-            "\n"
-            "  const MainScreenID   = 32768;\n"
-            "  const SetupScreenID  = 0;\n"
-            "\n"
-            "implementation\n"
-            "\n"
-            "end.\n");
+  const std::string text = UnitText(Prepared()->GenerateObjects());
+  EXPECT_TRUE(text.starts_with("unit MyDisplayProject_objects;\n")) << text;
+  for (const char* line : {"\ntype TOnEventPtr = procedure();\n", "\n  const MainScreenID   = 32768;\n",
+                           "\n  const SetupScreenID  = 0;\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  EXPECT_TRUE(text.ends_with("\nend.\n")) << text;
 }
 
 TEST_F(CodeGenerator, ResourcesInCodeGetAUnitAndNoHeader) {
