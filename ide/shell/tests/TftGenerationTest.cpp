@@ -39,6 +39,19 @@ TEST_P(TftGeneration, WritesTheUnitsWithoutReport) {
   for (const auto& call : generation.Dialogs.Calls()) EXPECT_EQ(call.Kind, "ShowInformation") << call.Instruction;
 }
 
+// "Generate Vistel Code" in the open design, without saving it first: the units hold the Button
+// that was just dropped.
+TEST_P(TftGeneration, GeneratesFromTheOpenDesign) {
+  NewDesignerProject(GetParam());
+  Drop(*ActiveScreen()->QnDiagram(), "Button", QPoint(60, 50));
+  Trigger("actGenerateCode");
+  Trigger("actSaveAll");
+  const std::string driver = vel::testing::ReadFileText(Folder.Path() + "Demo_driver.vrsc");
+  EXPECT_NE(driver.find("procedure DrawButton(Abutton : ^TButton);"), std::string::npos) << driver;
+  const std::string objects = vel::testing::ReadFileText(Folder.Path() + "Demo_objects.vrsc");
+  EXPECT_NE(objects.find("type TButton = record"), std::string::npos) << objects;
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedBoards, TftGeneration,
                          ::testing::Values("Velloran_HX8347D_320x240", "Velloran_SSD1963_800x480"));
 
