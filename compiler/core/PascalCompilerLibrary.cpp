@@ -67,6 +67,7 @@ void TPascalCompiler::CheckRoutineSymbols() {
       }
       item.Symbol = found;
     }
+    func.CallIndex->Forget();
     if (ErrorCount > 0) return;
   }
 }

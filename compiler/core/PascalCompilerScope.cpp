@@ -254,9 +254,7 @@ void TPascalCompiler::RegisterReference(TSymbol* symbol) {
   if (inBody) {
     TFuncContent* func = FCurrentRoutine->FuncPart.get();
     if (!func) return;
-    const bool listed = std::any_of(func->Calls->begin(), func->Calls->end(),
-                                    [&](const TCallItem& item) { return item.Symbol == symbol; });
-    if (listed) return;
+    if (func->CallIndex->Find(*func->Calls, symbol) >= 0) return;
     if (global ||
         (symbol->Kind == TSymbolKind::_skConstant && symbol->ScopeClass == TScopeClass::_scpLocal)) {
       FCurrentRoutine->AddReferencedItem(symbol);

@@ -34,6 +34,7 @@ void RemovePointerItems(TSymbol* routine) {
     calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(i));
     if (i < sizes.size()) sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  routine->FuncPart->CallIndex->Forget();
 }
 
 bool IsIntegralOrChar(K kind) {

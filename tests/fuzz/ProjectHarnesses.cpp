@@ -1,10 +1,14 @@
-// The project's own files: project and group files, INI files, the identifier dictionary and
-// the editor state.
+// The project's own files: project and group files, INI files, the identifier dictionary, the
+// editor state and the configuration words.
 #include <filesystem>
+#include <stdexcept>
+#include <vector>
 
+#include "compiler/frontend/mcu/ConfigValues.h"
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
 #include "ide/editor/EditorStateFile.h"
+#include "ide/projects/ConfigBitsPIC.h"
 #include "ide/projects/ProjectGroupFile.h"
 #include "platform/IniFile.h"
 #include "platform/StringList.h"
@@ -56,12 +60,34 @@ void ReadEditorState(const std::string& path) {
   ide::LoadEditorState(folder, source);
 }
 
+// The P18F4520's configuration bits, its definition read once.
+const ide::TConfigBitsPIC& LoadedDevice() {
+  static const ide::TConfigBitsPIC bits = [] {
+    ide::TConfigBitsPIC loaded;
+    if (!loaded.LoadDevice(std::string(VEL_BIN_DIR) + "/Defs/P18F4520.vdev"))
+      throw std::runtime_error("the P18F4520 definition did not load");
+    return loaded;
+  }();
+  return bits;
+}
+
+// The configuration words file as the linker reads it, and as the edit-project dialog reads it
+// (words or scheme) for the loaded device.
+void ReadConfig(const std::string& path) {
+  std::vector<TConfigValue> values;
+  LoadConfigValues(path, "P18F4520", values);
+  ide::TConfigBitsPIC bits = LoadedDevice();
+  bits.LoadConfigFile(path);
+  bits.LoadConfigValues(path, true);
+}
+
 constexpr THarness Harnesses[] = {
     {"project", ".vrprj", ReadProject},
     {"group", ".vrgroup", ReadGroup},
     {"ini", ".ini", ReadIni},
     {"dictionary", ".dct", ReadDictionary},
     {"editorstate", ".ini", ReadEditorState},
+    {"config", ".cfg", ReadConfig},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "compiler/frontend/mcu/McuInfo.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace vel {
@@ -18,6 +19,16 @@ void TRamRange::SetRange(int64_t start, int64_t end) {
   const uint64_t span = static_cast<uint64_t>(end) - static_cast<uint64_t>(start);
   const std::size_t count = span >= MapBits - 1 ? MapBits : static_cast<std::size_t>(span) + 1;
   FreeMap |= ~TFreeMap() >> (MapBits - count);
+}
+
+int64_t TRamRange::NextFreeOffset(int64_t offset) const {
+  offset = std::max<int64_t>(offset, 0);
+  if (offset >= MapBits) return -1;
+  static const TFreeMap lowWord(~0ULL);
+  TFreeMap rest = FreeMap >> static_cast<std::size_t>(offset);
+  for (int64_t base = offset; rest.any(); base += 64, rest >>= 64)
+    if (const uint64_t word = (rest & lowWord).to_ullong(); word != 0) return base + std::countr_zero(word);
+  return -1;
 }
 
 // ---- TMcuInfoAbstract ----

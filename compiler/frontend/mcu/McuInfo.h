@@ -40,6 +40,8 @@ class TRamRange : public TRange {
 
   void SetRange(int64_t start, int64_t end) override;  // marks every address of the range free
   bool IsFreeOffset(int64_t offset) const { return offset >= 0 && offset < MapBits && FreeMap[offset]; }
+  /// The first free offset at or after `offset` (a word of the map at a time); -1 when none.
+  int64_t NextFreeOffset(int64_t offset) const;
   void MarkUsedOffset(int64_t offset) {
     if (offset >= 0 && offset < MapBits) FreeMap.reset(offset);
   }
@@ -158,6 +160,8 @@ class TMcuInfoPIC : public TMcuInfoAbstract {
   // Allocation search helpers.
   static bool FindFreeInRange(const TRamRange& range, int64_t& address, int64_t alignment);
   bool IsFreeAddress(int64_t address) const;
+  /// The lowest free address at or above `address` in any range; -1 when there is none.
+  int64_t NextFreeAddress(int64_t address) const;
   int64_t FindFreeBlock(int32_t size, uint8_t mode) const;
 
   void SaveAllocationState();

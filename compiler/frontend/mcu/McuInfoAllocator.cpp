@@ -1,6 +1,8 @@
 // RAM allocation in the MCU description: free-byte search, block placement and bits.
 #include "compiler/frontend/mcu/McuInfo.h"
 
+#include <algorithm>
+
 #include "compiler/frontend/symbols/SymbolRules.h"
 
 namespace vel {
@@ -31,6 +33,17 @@ bool TMcuInfoPIC::IsFreeAddress(int64_t address) const {
     if (FindFreeInRange(range, probe, 0)) return true;
   }
   return false;
+}
+
+int64_t TMcuInfoPIC::NextFreeAddress(int64_t address) const {
+  int64_t lowest = -1;
+  for (const TRamRange& range : Current()) {
+    if (range.RangeEnd < address || (lowest >= 0 && range.RangeStart >= lowest)) continue;
+    const int64_t offset = range.NextFreeOffset(std::max<int64_t>(address - range.RangeStart, 0));
+    if (offset < 0 || range.RangeStart + offset > range.RangeEnd) continue;
+    if (lowest < 0 || range.RangeStart + offset < lowest) lowest = range.RangeStart + offset;
+  }
+  return lowest;
 }
 
 int64_t TMcuInfoPIC::NextBlockByte(int64_t address, uint8_t) const {
@@ -84,8 +97,8 @@ int64_t TMcuInfoPIC::FindFreeBlock(int32_t size, uint8_t mode) const {
       byte = NextBlockByte(byte, mode);
     }
     if (next < 0) return candidate;
-    while (next <= lastEnd && !IsFreeAddress(next)) ++next;
-    candidate = next;
+    candidate = NextFreeAddress(next);
+    if (candidate < 0) return -1;
   }
 }
 

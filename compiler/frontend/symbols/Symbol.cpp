@@ -66,10 +66,8 @@ double TSymbol::GetRealValue() const {
 }
 
 int TSymbol::AddReferencedItem(TSymbol* item) {
-  if (!FuncPart->Calls) FuncPart->Calls = std::make_shared<std::vector<TCallItem>>();
   std::vector<TCallItem>& calls = *FuncPart->Calls;
-  for (std::size_t i = 0; i < calls.size(); ++i)
-    if (calls[i].Symbol == item) return static_cast<int>(i);
+  if (const int32_t found = FuncPart->CallIndex->Find(calls, item); found >= 0) return found;
   calls.push_back({.Symbol = item});
   return static_cast<int>(calls.size() - 1);
 }
@@ -162,6 +160,7 @@ void TSymbol::Assign(const TSymbol& source) {
     part->Params = from.Params;
     part->Locals = from.Locals;
     part->Calls = from.Calls;
+    part->CallIndex = from.CallIndex;
     part->UsedSymbols = from.UsedSymbols;
     part->CallArgSizes = from.CallArgSizes;
     part->InterruptLevel = from.InterruptLevel;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/frontend/symbols/CallIndex.h"
 #include "compiler/frontend/symbols/RecordPool.h"
 #include "platform/StringList.h"
 
@@ -136,13 +137,6 @@ class TArrayContent : public TObject {
   int32_t FCount = 0;
 };
 
-// One entry of a routine's referenced items. The compiler stages hold the symbol; a list read
-// from a compiled library holds the raw record index instead (negative: complement of an extern).
-struct TCallItem {
-  TSymbol* Symbol = nullptr;
-  int32_t Index = 0;
-};
-
 // The lists of a function part, made in one allocation.
 struct TFuncLists {
   TStringList Labels;
@@ -151,6 +145,7 @@ struct TFuncLists {
   TSymbolList Params;
   TSymbolList Locals;
   std::vector<TCallItem> Calls;
+  TCallIndex CallIndex;
   TSymbolList UsedSymbols;
   std::vector<int32_t> CallArgSizes;
 };
@@ -177,6 +172,8 @@ class TFuncContent : public TObject {
   std::shared_ptr<TSymbolList> Locals;
   // Each item once; an item's position is how the routine's code records name it.
   std::shared_ptr<std::vector<TCallItem>> Calls;
+  // Finds an item of Calls; told to forget when entries are replaced or removed.
+  std::shared_ptr<TCallIndex> CallIndex;
   std::shared_ptr<TSymbolList> UsedSymbols;
   // Per entry of Calls: above 0, the size the call passes for the callee's last parameter.
   std::shared_ptr<std::vector<int32_t>> CallArgSizes;
@@ -195,6 +192,7 @@ class TFuncContent : public TObject {
         Params(lists, &lists->Params),
         Locals(lists, &lists->Locals),
         Calls(lists, &lists->Calls),
+        CallIndex(lists, &lists->CallIndex),
         UsedSymbols(lists, &lists->UsedSymbols),
         CallArgSizes(lists, &lists->CallArgSizes) {}
 

@@ -67,6 +67,23 @@ TEST(RamAllocator, PlacesBlocksOneAfterAnother) {
   EXPECT_TRUE(mcu.IsFreeAddress(0x26));
 }
 
+// The next free address over ranges given out of order, a used run across a map word and the
+// end of a range shorter than its map.
+TEST(RamAllocator, NextFreeAddressFindsTheLowestFreeOne) {
+  TMcuInfoPIC16 mcu;
+  Describe(mcu, {{0x120, 0x16F}, {0x20, 0x7F}, {0xA0, 0xA4}});
+  for (int64_t a = 0x20; a < 0x70; ++a) mcu.AllocateAt(a);
+  mcu.AllocateAt(0xA0);
+  struct TCase {
+    int64_t From, Expected;
+  };
+  constexpr TCase cases[] = {{0, 0x70},    {0x20, 0x70},  {0x70, 0x70},   {0x7F, 0x7F}, {0x80, 0xA1},
+                             {0xA4, 0xA4}, {0xA5, 0x120}, {0x16F, 0x16F}, {0x170, -1},  {-9, 0x70}};
+  for (const TCase& c : cases) EXPECT_EQ(mcu.NextFreeAddress(c.From), c.Expected) << c.From;
+  for (int64_t a = 0x70; a <= 0x7F; ++a) mcu.AllocateAt(a);
+  EXPECT_EQ(mcu.NextFreeAddress(0), 0xA1);
+}
+
 TEST(RamAllocator, KeepsMultiByteObjectsInsideOneBankWhenAsked) {
   struct TCase {
     uint8_t Mode;

@@ -195,6 +195,29 @@ TEST(Symbol, AddReferencedItemAddsEachItemOnce) {
   EXPECT_EQ(routine->FuncPart->Calls->size(), 2u);
 }
 
+// The list changed by other hands (a library reader appends, the compiler removes and replaces
+// entries): the item is still found where it stands, and added once.
+TEST(Symbol, AddReferencedItemFollowsTheListChangedElsewhere) {
+  TSymbols t;
+  TSymbol* routine = t.New(K::_tkFunction, TSymbolKind::_skFunction);
+  routine->FuncPart = std::make_unique<TFuncContent>();
+  std::vector<TCallItem>& calls = *routine->FuncPart->Calls;
+  TSymbol* a = t.New();
+  TSymbol* b = t.New();
+  TSymbol* c = t.New();
+  EXPECT_EQ(routine->AddReferencedItem(a), 0);
+  calls.push_back({.Symbol = b});
+  EXPECT_EQ(routine->AddReferencedItem(b), 1);
+  calls.erase(calls.begin());
+  EXPECT_EQ(routine->AddReferencedItem(b), 0);
+  EXPECT_EQ(routine->AddReferencedItem(a), 1);
+  calls[0].Symbol = c;
+  routine->FuncPart->CallIndex->Forget();
+  EXPECT_EQ(routine->AddReferencedItem(c), 0);
+  EXPECT_EQ(routine->AddReferencedItem(b), 2);
+  EXPECT_EQ(calls.size(), 3u);
+}
+
 TEST(Symbol, UpdateStorageTypeFromTypeKind) {
   using S = TStorageType;
   using G = TSignedness;
