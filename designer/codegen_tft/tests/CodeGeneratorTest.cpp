@@ -18,12 +18,6 @@
 namespace vel::designer::testing {
 namespace {
 
-std::string UnitText(const TStringList& lines) {
-  std::string text;
-  for (int i = 0; i < lines.Count(); ++i) text += lines[i] + "\n";
-  return text;
-}
-
 bool Has(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }

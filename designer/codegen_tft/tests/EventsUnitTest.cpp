@@ -16,12 +16,6 @@ TStringList Lines(const std::string& text) {
   return lines;
 }
 
-std::string Text(const TStringList& lines) {
-  std::string text;
-  for (int i = 0; i < lines.Count(); ++i) text += lines[i] + "\n";
-  return text;
-}
-
 int Occurrences(const std::string& text, const std::string& part) {
   int count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -48,7 +42,7 @@ class EventsUnit : public TftFixture {
     Generator->SetProjectFile(Hardware.File("MyDisplayProject.vrprj"));
     Generator->SetEventHandlerNames({"ButtonClick", "Swipe_Up"});
   }
-  std::string Write(const std::string& oldText) { return Text(WriteEventsUnit(*Generator, Lines(oldText))); }
+  std::string Write(const std::string& oldText) { return UnitText(WriteEventsUnit(*Generator, Lines(oldText))); }
 
   std::unique_ptr<TTftBaseOnly> Generator;
 };

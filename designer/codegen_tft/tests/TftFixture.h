@@ -19,6 +19,13 @@
 
 namespace vel::designer::testing {
 
+// The lines, each ended by "\n".
+inline std::string UnitText(const TStringList& lines) {
+  std::string text;
+  for (int i = 0; i < lines.Count(); ++i) text += lines[i] + "\n";
+  return text;
+}
+
 inline std::vector<std::string> LinesOf(const TStringList& list) {
   std::vector<std::string> lines;
   for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
