@@ -17,16 +17,6 @@
 namespace vel::designer::testing {
 namespace {
 
-// The TFT base with its own resource slots; the other units are empty.
-class TTftResources final : public TCodeGeneratorBase {
- public:
-  TStringList GenerateTypes() override { return {}; }
-  TStringList GenerateObjects() override { return {}; }
-  TStringList GenerateDriver() override { return {}; }
-  TStringList GenerateEventsCode(const TStringList&) override { return {}; }
-  TStringList GenerateMain() override { return {}; }
-};
-
 // Draws the font's '0' and two pictures on an ILI9341 on the 8-bit bus of the TFT unit's tests.
 std::string DrawingProgram(const std::string& unit, const std::string& font) {
   return "program ResourcesDrawn;\n"
@@ -116,7 +106,7 @@ TEST_F(ResourcesUnitTest, FontsAndPicturesInCodeDrawnOnTheDisplay) {
   AddWidget(*main, "TDgrImage", "Empty");
   AddPicture(*main, "Icon", folder + "icon.png");
 
-  TTftResources generator;
+  TTftBaseOnly generator;
   generator.SetProjectFile(Project->ProjectFileName);
   generator.SetScreens(Screens);
   generator.FillUsedObjectTypes();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,7 @@ inline std::vector<std::string> LinesOf(const TStringList& list) {
   return lines;
 }
 
-// The TFT base's behaviour alone: every unit is empty.
+// The TFT base's behaviour alone: the units it does not write are empty.
 class TTftBaseOnly final : public TCodeGeneratorBase {
  public:
   TStringList GenerateTypes() override { return {}; }
@@ -40,9 +39,6 @@ class TTftBaseOnly final : public TCodeGeneratorBase {
   TStringList GenerateDriver() override { return {}; }
   TStringList GenerateEventsCode(const TStringList&) override { return {}; }
   TStringList GenerateMain() override { return {}; }
-  std::optional<TStringList> GenerateResources() override { return std::nullopt; }
-  std::optional<TStringList> GenerateResourcesHeader() override { return std::nullopt; }
-  std::optional<std::string> GenerateBinaryResources() override { return std::nullopt; }
 };
 
 struct TTftBoard {
