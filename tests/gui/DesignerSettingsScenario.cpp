@@ -9,21 +9,6 @@
 
 namespace {
 
-// The object of the role and name once it shows, searched to the depth below the application:
-// a short search spares a walk through the whole designer. Empty after the wait.
-TAccessible ShownInVelloran(TVelloranRun& run, std::string_view role, std::string_view name, int depth) {
-  TAccessible found;
-  WaitForAccessible(
-      [&] {
-        const TAccessible application = run.Application();
-        application.Refresh();
-        found = application.Find(role, name, depth);
-        return found && found.Showing();
-      },
-      TVelloranRun::ShowWait);
-  return found;
-}
-
 // Drags the palette's first item onto the display: "EveClock" in an FT8xx project, whose palette
 // begins with the EVE category.
 bool DragFirstPaletteItem(TVelloranRun& run, const TXSession& x) {
@@ -51,10 +36,10 @@ bool MovesADesignToAnEvePattern(const TScenarioContext& context) {
   if (ok) {
     x.Click(run.MainWindow(), 600, 10);
     x.Press("p", false, false, true);
-    const TAccessible edit = ShownInVelloran(run, "menu item", "Edit Project...", 6);
+    const TAccessible edit = ShownBelow(run.Application(), "menu item", "Edit Project...", 6);
     if (!edit || !run.Click(edit)) ok = Fail("the Project menu shows no \"Edit Project...\"");
   }
-  const TAccessible dialog = ok ? ShownInVelloran(run, "dialog", "Edit Project", 2) : TAccessible();
+  const TAccessible dialog = ok ? ShownBelow(run.Application(), "dialog", "Edit Project", 2) : TAccessible();
   if (ok && !dialog) ok = Fail("\"Edit Project...\" showed no window \"Edit Project\"");
   if (ok) {
     const TAccessible page = dialog.Find("page tab", "Vistel settings");
@@ -86,7 +71,7 @@ bool MovesADesignToAnEvePattern(const TScenarioContext& context) {
     if (!okButton || !run.Click(okButton)) ok = Fail("the dialog shows no \"OK\"");
   }
   if (ok) {
-    const TAccessible yes = ShownInVelloran(run, "push button", "Yes", 6);
+    const TAccessible yes = ShownBelow(run.Application(), "push button", "Yes", 6);
     if (!yes || !run.Click(yes)) ok = Fail("OK asked no \"FT800 project change\" question");
   }
   if (ok && !WaitForAccessible([&] { return !dialog.Showing(); }, TVelloranRun::ShowWait))

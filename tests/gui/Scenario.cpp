@@ -57,7 +57,7 @@ std::string ProgramCopy(const fs::path& velloran, const fs::path& folder) {
   fs::create_directories(folder);
   fs::copy_file(velloran, folder / "velloran", fs::copy_options::overwrite_existing);
   for (const char* name : {"tallix", "Defs", "Uses", "UpdateVersion.ini", "QuarnexDLL.so", "Board Defs",
-                           "registry.ini", "StandInProgrammer"})
+                           "registry.ini", "StandInProgrammer", "libFontmera.so"})
     if (fs::exists(velloran.parent_path() / name) && !fs::exists(fs::symlink_status(folder / name)))
       fs::create_symlink(velloran.parent_path() / name, folder / name);
   return (folder / "velloran").string();
@@ -140,6 +140,18 @@ TAccessible TVelloranRun::WaitFor(std::string_view role, std::string_view name,
         return static_cast<bool>(found);
       },
       limit);
+  return found;
+}
+
+TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::string_view name, int depth) {
+  TAccessible found;
+  WaitForAccessible(
+      [&] {
+        below.Refresh();
+        found = below.Find(role, name, depth);
+        return found && found.Showing();
+      },
+      TVelloranRun::ShowWait);
   return found;
 }
 

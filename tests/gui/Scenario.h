@@ -95,3 +95,7 @@ class TVelloranRun {
 
 // The window of the file text's editor: the caret goes to the start of the line.
 void GoToLine(const TXSession& x, int line);
+
+// Waits until an object of the role and name shows below `below`, searched to `depth` (a short
+// search spares a walk through the whole designer); empty after the wait.
+TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::string_view name, int depth = 24);

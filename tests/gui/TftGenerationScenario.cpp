@@ -16,25 +16,12 @@ namespace {
 // "Button" is the second item of "Common", the category after the four items of "Basic".
 constexpr int PaletteButtonY = 2 * PaletteCategoryBar + 5 * PaletteItemHeight + PaletteItemHeight / 2;
 
-// The object of the role and name once it shows below `below`, within `depth`; empty after the wait.
-TAccessible Showing(const TAccessible& below, std::string_view role, std::string_view name, int depth) {
-  TAccessible found;
-  WaitForAccessible(
-      [&] {
-        below.Refresh();
-        found = below.Find(role, name, depth);
-        return found && found.Showing();
-      },
-      TVelloranRun::ShowWait);
-  return found;
-}
-
 // Build > "Generate Vistel Code" with the mouse; false, and the failure reported, when it is missing.
 bool ChooseGenerate(TVelloranRun& run) {
   const TAccessible bar = run.Application().Find("menu bar", "", 3);
-  const TAccessible build = bar ? Showing(bar, "menu item", "Build", 2) : TAccessible();
+  const TAccessible build = bar ? ShownBelow(bar, "menu item", "Build", 2) : TAccessible();
   if (!build || !run.Click(build)) return Fail("the menu bar shows no \"Build\"");
-  const TAccessible generate = Showing(build, "menu item", "Generate Vistel Code", 3);
+  const TAccessible generate = ShownBelow(build, "menu item", "Generate Vistel Code", 3);
   return (generate && run.Click(generate)) || Fail("the Build menu shows no \"Generate Vistel Code\"");
 }
 

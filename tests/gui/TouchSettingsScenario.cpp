@@ -1,26 +1,13 @@
 // The touch settings of an STMPE610 design: a new "Vistel project" on the ILI9341_STMPE610
 // pattern, "Edit Project...", the "Vistel settings" page, its "Touch Panel" page; the touch-detect
-// delay is picked from the offered texts with the keyboard, OK, and Save All writes it into
-// Demo.vistel.
+// delay is picked from the offered texts with the keyboard, OK (the code is generated again), and
+// Save All writes it into Demo.vistel.
 #include <chrono>
 
 #include "tests/gui/DesignerSteps.h"
 #include "tests/gui/Scenarios.h"
 
 namespace {
-
-// The object of the role and name once the window shows it; empty after the wait.
-TAccessible ShownIn(const TAccessible& window, std::string_view role, std::string_view name) {
-  TAccessible found;
-  WaitForAccessible(
-      [&] {
-        window.Refresh();
-        found = window.Find(role, name);
-        return found && found.Showing();
-      },
-      TVelloranRun::ShowWait);
-  return found;
-}
 
 // The object of the role and name below `object` that has a place on the screen.
 TAccessible ShowingBelow(const TAccessible& object, std::string_view role, std::string_view name, int depth) {
@@ -60,10 +47,10 @@ bool PicksATouchSettingFromTheOfferedTexts(const TScenarioContext& context) {
   if (ok) {
     x.Click(run.MainWindow(), 600, 10);
     x.Press("p", false, false, true);
-    const TAccessible edit = ShownIn(run.Application(), "menu item", "Edit Project...");
+    const TAccessible edit = ShownBelow(run.Application(), "menu item", "Edit Project...");
     if (!edit || !run.Click(edit)) ok = Fail("the Project menu shows no \"Edit Project...\"");
   }
-  const TAccessible dialog = ok ? ShownIn(run.Application(), "dialog", "Edit Project") : TAccessible();
+  const TAccessible dialog = ok ? ShownBelow(run.Application(), "dialog", "Edit Project") : TAccessible();
   if (ok && !dialog) ok = Fail("\"Edit Project...\" showed no window \"Edit Project\"");
   if (ok) {
     const TAccessible page = dialog.Find("page tab", "Vistel settings");
@@ -90,7 +77,10 @@ bool PicksATouchSettingFromTheOfferedTexts(const TScenarioContext& context) {
   }
   if (ok && !WaitForAccessible([&] { return !dialog.Showing(); }, TVelloranRun::ShowWait))
     ok = Fail("OK did not close the dialog");
+  // Changed settings generate the code again; the message saying so is closed.
+  if (ok && !run.WaitFor("label", "Code generated")) ok = Fail("OK generated no code with the new settings");
   if (ok) {
+    x.Press("Return");
     x.Click(run.MainWindow(), 600, 10);
     x.Press("s", true, true);
     const auto saved = [&] {
