@@ -6,23 +6,15 @@
 #include <utility>
 
 #include "designer/codegen/GeneratorRegistry.h"
+#include "designer/codegen_tft/DriverRoutines.h"
 #include "designer/codegen_tft/DriverUnit.h"
 #include "designer/codegen_tft/EventsUnit.h"
+#include "designer/codegen_tft/InitializeObjects.h"
 #include "designer/codegen_tft/MainUnit.h"
 #include "designer/codegen_tft/ObjectsUnit.h"
+#include "designer/codegen_tft/ScreenDeclarations.h"
 
 namespace vel::designer {
-
-namespace {
-
-// "implementation", an empty line and "end.".
-void AddUnitEnd(TStringList& lines) {
-  lines.Add("implementation");
-  lines.Add("");
-  lines.Add("end.");
-}
-
-}  // namespace
 
 TCodeGenerator_P::TCodeGenerator_P(TClock clock) : FClock(std::move(clock)) {}
 
@@ -38,7 +30,10 @@ TStringList TCodeGenerator_P::GenerateDriver() {
   SetDisplaySize();
   TStringList lines;
   AddDriverHead(lines, *this);
-  AddUnitEnd(lines);
+  AddScreenDeclarations(lines, *this);
+  AddInitializeObjects(lines, *this);
+  AddDriverRoutines(lines, *this);
+  lines.Add("end.");
   return lines;
 }
 

@@ -1,0 +1,7 @@
+#include "designer/codegen_tft/InitializeObjects.h"
+
+namespace vel::designer {
+
+void AddInitializeObjects(TStringList&, const TCodeGeneratorBase&) {}
+
+}  // namespace vel::designer
