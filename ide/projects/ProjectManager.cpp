@@ -104,7 +104,7 @@ class TProjectNodeDelegate final : public TMatchHighlightDelegate {
 }  // namespace
 
 TfrmProjectManager::TfrmProjectManager(std::string programFolder, TActionRegistry& actions, QWidget* parent)
-    : QWidget(parent), FProgramFolder(std::move(programFolder)) {
+    : QWidget(parent), FProgramFolder(std::move(programFolder)), FActions(actions) {
   setWindowTitle("Project Manager");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -140,7 +140,6 @@ TfrmProjectManager::TfrmProjectManager(std::string programFolder, TActionRegistr
   FBuild = actions.Find("actBuild");
   FBuildAll = actions.Find("actBuildAll");
   FRemoveFile = actions.Find("actRemoveFromProject");
-  FShowDesign = actions.Find("actShowDesign");
   if (FSetActiveImage != nullptr) FSetActiveImage->setEnabled(true);
 
   connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OpenNode(item); });

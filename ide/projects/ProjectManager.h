@@ -198,7 +198,7 @@ class TfrmProjectManager final : public QWidget {
   QAction* FBuildAll = nullptr;
   QAction* FRemoveFile = nullptr;
   QAction* FSetActiveImage = nullptr;
-  QAction* FShowDesign = nullptr;
+  TActionRegistry& FActions;  // the designer's actions come after this window
 };
 
 }  // namespace vel::ide

@@ -8,6 +8,7 @@
 
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
+#include "ide/common/ActionRegistry.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/IDEUtils.h"
 #include "ide/common/QtText.h"
@@ -201,7 +202,8 @@ void TfrmProjectManager::OpenFileNode(TProjectNode& node) {
       Main.ShowActiveComments(caption.substr(0, caption.size() >= 4 ? caption.size() - 4 : 0));
     return;
   }
-  if (node.Group == TFileGroup::Designer && FShowDesign != nullptr) FShowDesign->trigger();
+  if (node.Group == TFileGroup::Designer)
+    if (QAction* show = FActions.Find("actShowDesign")) show->trigger();
   if (IsRelativePath(name)) name = ExpandFileName(project.ProjectFolder + name);
   if (FileExists(name)) {
     name = ResolvePathCase(name);

@@ -12,6 +12,7 @@
 #include "compiler/frontend/project/Processor.h"
 #include "designer/codegen/GenerationReport.h"
 #include "designer/codegen/GeneratorRegistry.h"
+#include "designer/codegen/ProjectUtilities.h"
 #include "designer/codegen_tft/CodeGenerator_P.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
@@ -22,6 +23,7 @@
 #include "designer/hardware/BoardDefinitionFiles.h"
 #include "designer/hardware/Controllers.h"
 #include "designer/hardware/DisplayChip.h"
+#include "designer/import/ProjectImport.h"
 #include "designer/main/DesignerHost.h"
 #include "designer/main/EditorController.h"
 #include "designer/main/EditorModel.h"
@@ -143,6 +145,7 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   designer::InstallVistelOptionsController(main.ExeFolder(), &main.EditProject().Form(),
                                            [this](bool regenerate) { EditProjectAccepted(regenerate); });
   designer::SetEditorContainerSource([this] { return FEditors.get(); });
+  main.FileOpeners().Register(".vistel", [this](const std::string& fileName) { OpenVistelFile(fileName); });
   // A designer project builds only from a design its generator accepts, with the units it makes.
   main.Build().BuildRefusal = [this](const TProject& project) {
     const auto* vistel = dynamic_cast<const TProjectVistel*>(&project);
@@ -305,8 +308,11 @@ bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
     if (DeviceFamily(project->DeviceName) != TPicFamily::PIC18)
       report.AddError("A display program needs a PIC18 device; " + project->DeviceName + " is not one");
     const bool generated = !report.HasErrors() && designer::GenerateDesignerCode(
-        [&] { messages.AddCompilerMessage(DesignerRecord(122, *project, "Vistel Code Generation started")); },
-        &report);
+                                                      [&] {
+                                                        messages.AddCompilerMessage(DesignerRecord(
+                                                            122, *project, "Vistel Code Generation started"));
+                                                      },
+                                                      &report);
     for (const std::string& record : ReportRecords(report, *project)) messages.AddCompilerMessage(record);
     succeeded = generated && !report.HasErrors();
     if (generated) project->SetModified(true);
@@ -482,6 +488,23 @@ void TMainDesigner::NewDesignerProject(TProjectVistel& project) {
   chain.SendStringCommand(designer::cmdSendSchemeNameToUnConfigs, project.Board().DefaultScheme);
   FFiles.OpenFile(project.EventsFile);
   ShowDesigner();
+}
+
+// A current design opens the project beside it that names it; an old one is imported.
+void TMainDesigner::OpenVistelFile(const std::string& fileName) {
+  if (int32_t version = 0; designer::ReadDesignerFileVersion(fileName, version) && version <= 6) {
+    ImportOldDesignerProject(fileName, true, "");
+    return;
+  }
+  const std::string projectFile = designer::GetProjectFileOfFolder(fileName);
+  if (!projectFile.empty() &&
+      SameFileName(designer::GetVistelFileOfProject(projectFile), ExpandFileName(fileName))) {
+    FMain.FileOpeners().Open(projectFile);
+    return;
+  }
+  Dialogs().ShowError("Cannot find project file.",
+                      "Project file using " + ExtractFileName(fileName) + " cannot be found.",
+                      "IDE Cannot find project file. Try to locate project file, then open it.");
 }
 
 void TMainDesigner::ImportOldDesignerProject(const std::string& designerFile, bool ask,

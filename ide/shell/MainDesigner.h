@@ -65,6 +65,8 @@ class TMainDesigner final : public QObject {
   void RegisterMainController();
   // The wizard made a designer project the active one.
   void NewDesignerProject(designer::TProjectVistel& project);
+  // Opens the project of a designer file, or imports an old one.
+  void OpenVistelFile(const std::string& fileName);
   // Starts converting an old designer file (no file: the import chooses one); without a folder
   // every open project is closed first.
   void ImportOldDesignerProject(const std::string& designerFile, bool ask, const std::string& folder);

@@ -329,11 +329,6 @@ void TMainProjects::RegisterOpeners() {
   });
   FMain.FileOpeners().Register(".vrgroup",
                                [this](const std::string& fileName) { OpenProjectGroup(fileName); });
-  FMain.FileOpeners().Register(".vistel", [](const std::string& fileName) {
-    Dialogs().ShowError("Cannot open designer file",
-                        "Designer file \"" + ExtractFileName(fileName) + "\" cannot be opened.",
-                        "Open the project that uses it once the designer is available.");
-  });
 }
 
 void TMainProjects::WireProjectManager() {

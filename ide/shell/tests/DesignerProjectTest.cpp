@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
 
@@ -163,6 +164,37 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
   EXPECT_EQ(Dialogs.Calls().front().Instruction, "Code generated");
   for (std::size_t i = 1; i < Dialogs.Calls().size(); ++i)
     ADD_FAILURE() << Dialogs.Calls()[i].Kind << ": " << Dialogs.Calls()[i].Instruction;
+}
+
+// A double click on the design in the Project Manager brings the designer up on its own project,
+// with no message.
+TEST_F(DesignerProject, DoubleClickOnTheDesignShowsIt) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  Trigger("actSaveAll");
+  TMainDesigner& designer = Window->Designer();
+  designer.HideDesigner();
+  const std::size_t asked = Dialogs.Calls().size();
+  TfrmProjectManager& manager = Window->Projects().ProjectManager();
+  QTreeWidget* tree = manager.Tree();
+  if (!tree->isVisible()) Window->Actions().Find("actViewProjectManager")->trigger();
+  ASSERT_TRUE(tree->isVisible());
+  const QList<QTreeWidgetItem*> found = tree->findItems("Demo.vistel", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  tree->scrollToItem(found[0]);
+  const QPoint at = tree->visualItemRect(found[0]).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(designer.DesignerShown());
+  EXPECT_NE(designer.ActiveDesignerProject(), nullptr);
+  for (std::size_t i = asked; i < Dialogs.Calls().size(); ++i)
+    ADD_FAILURE() << Dialogs.Calls()[i].Kind << ": " << Dialogs.Calls()[i].Instruction;
+
+  // A copy of the design has no project that names it.
+  std::filesystem::copy_file(Folder.Path() + "Demo.vistel", Folder.Path() + "Copy.vistel");
+  Window->Files().OpenFile(Folder.Path() + "Copy.vistel");
+  ASSERT_EQ(Dialogs.Calls().size(), asked + 1);
+  EXPECT_EQ(Dialogs.Calls().back().Instruction, "Cannot find project file.");
+  EXPECT_EQ(Dialogs.Calls().back().Content, "Project file using Copy.vistel cannot be found.");
 }
 
 // A project whose design is of format version 6, with two screens and no widgets: opened as the
