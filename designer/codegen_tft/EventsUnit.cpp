@@ -43,22 +43,30 @@ int FindLine(const TStringList& lines, std::string_view text, int from = 0) {
 }
 
 // The index of the text's last line "end."; the count of lines without one.
-int FinalEndLine(const TStringList& lines) {
+int FinalEndLine(const TStringList& lines, int) {
   for (int i = lines.Count() - 1; i >= 0; --i)
     if (SameText(Trim(lines[i]), "end.")) return i;
   return lines.Count();
 }
 
+// The first "implementation" line after `from`, or the count.
+int ImplementationLine(const TStringList& lines, int from) {
+  for (int i = from; i < lines.Count(); ++i)
+    if (SameText(Trim(lines[i]), "implementation")) return i;
+  return lines.Count();
+}
+
 // The lines after the start marker up to its end marker; a region without its end marker ends at
-// the next marker or before the unit's final "end.". Returns the index after the region (-1
-// without the start marker).
-int CopyRegion(const TStringList& lines, std::string_view start, std::string_view end, TStringList& out) {
+// the next marker or before `boundary` (the unit's "implementation" or its final "end."). Returns
+// the index after the region (-1 without the start marker).
+int CopyRegion(const TStringList& lines, std::string_view start, std::string_view end, TStringList& out,
+               int (*boundary)(const TStringList&, int)) {
   const int first = FindLine(lines, start);
   if (first < 0) return -1;
   int stop = first + 1;
   while (stop < lines.Count() && !IsMarker(lines[stop])) ++stop;
   const bool ended = stop < lines.Count() && Contains(lines[stop], end);
-  if (!ended) stop = std::clamp(FinalEndLine(lines), first + 1, stop);
+  if (!ended) stop = std::clamp(boundary(lines, first + 1), first + 1, stop);
   for (int i = first + 1; i < stop; ++i) out.Add(lines[i]);
   return ended ? stop + 1 : stop;
 }
@@ -116,8 +124,8 @@ void AddStubs(TStringList& lines, const std::vector<std::string>& handlers) {
 
 TStringList WriteEventsUnit(TCodeGeneratorBase& generator, const TStringList& oldText) {
   TStringList userCode, declarations, handlerCode;
-  const int userCodeEnd = CopyRegion(oldText, UserCodeStart, UserCodeEnd, userCode);
-  CopyRegion(oldText, DeclarationsStart, DeclarationsEnd, declarations);
+  const int userCodeEnd = CopyRegion(oldText, UserCodeStart, UserCodeEnd, userCode, FinalEndLine);
+  CopyRegion(oldText, DeclarationsStart, DeclarationsEnd, declarations, ImplementationLine);
   // The handler code follows "// Event Handlers", or else the user code of a generated text.
   const int header = FindLine(oldText, HandlersHeader);
   const int handlersFrom = header >= 0 ? header + 1 : HasUserCodeMarker(oldText) ? userCodeEnd : -1;

@@ -42,7 +42,9 @@ class EventsUnit : public TftFixture {
     Generator->SetProjectFile(Hardware.File("MyDisplayProject.vrprj"));
     Generator->SetEventHandlerNames({"ButtonClick", "Swipe_Up"});
   }
-  std::string Write(const std::string& oldText) { return UnitText(WriteEventsUnit(*Generator, Lines(oldText))); }
+  std::string Write(const std::string& oldText) {
+    return UnitText(WriteEventsUnit(*Generator, Lines(oldText)));
+  }
 
   std::unique_ptr<TTftBaseOnly> Generator;
 };
@@ -119,6 +121,7 @@ TEST_P(KeptHandlers, StandOnceAfterTheNewHead) {
   EXPECT_EQ(Occurrences(unit, "procedure ButtonClick();"), 2) << unit;  // the declaration and the body
   EXPECT_EQ(Occurrences(unit, "procedure Swipe_Up();"), 2) << unit;
   EXPECT_EQ(Occurrences(unit, "\nend.\n"), 1) << unit;
+  EXPECT_EQ(Occurrences(unit, "\nimplementation\n"), 1) << unit;
   EXPECT_TRUE(unit.ends_with("\nend.\n")) << unit;
   EXPECT_FALSE(Generator->Report().HasErrors());
 }
@@ -138,6 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Head + "//-------------- End of User code declarations --------//\nimplementation\n"
                          "//--------------------- User code ---------------------//\n"
                          "var Helper : byte;\n"
+                         "// Event Handlers\nprocedure ButtonClick();\n  begin Kept(); end;\nend.\n"},
+        TKeptCase{"DeclarationsWithoutEndMarker",
+                  Head + "var Counter : byte;\n\nimplementation\n"
+                         "//--------------------- User code ---------------------//\n"
+                         "//----------------- End of User code ------------------//\n"
                          "// Event Handlers\nprocedure ButtonClick();\n  begin Kept(); end;\nend.\n"},
         // The region ends before the unit's end; the handler written there is kept as user code.
         TKeptCase{"UserCodeWithoutEndMarkerOrEventHandlersLine",
