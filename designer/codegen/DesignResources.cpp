@@ -1,6 +1,5 @@
 #include "designer/codegen/DesignResources.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -21,10 +20,11 @@ namespace {
 // The families designs from the original platform name most; where Linux lacks them, the system's
 // own sans, serif or monospace face stands in as their substitute, so they are no missing font.
 bool HasStandIn(const std::string& family) {
-  static const char* const Families[] = {"Arial",         "Calibri",        "Cambria",       "Consolas",
-                                         "Courier New",   "Georgia",        "Lucida Console", "Microsoft Sans Serif",
-                                         "MS Sans Serif", "Segoe UI",       "Tahoma",        "Times New Roman",
-                                         "Trebuchet MS",  "Verdana"};
+  static const char* const Families[] = {
+      "Arial",         "Calibri",  "Cambria",        "Consolas",
+      "Courier New",   "Georgia",  "Lucida Console", "Microsoft Sans Serif",
+      "MS Sans Serif", "Segoe UI", "Tahoma",         "Times New Roman",
+      "Trebuchet MS",  "Verdana"};
   for (const char* name : Families)
     if (SameText(family, name)) return true;
   return false;
@@ -64,13 +64,6 @@ std::string UpperExtension(const std::string& path) {
   return UpperCase(path.substr(dot));
 }
 
-bool ReadBytes(const std::string& path, std::string& bytes) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  bytes = file.readAll().toStdString();
-  return true;
-}
-
 }  // namespace
 
 std::string ResolvedPicturePath(const std::string& path, const std::string& projectFolder) {
@@ -105,14 +98,16 @@ void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationRep
     for (const TFontUse* use : users)
       widgets += (widgets.empty() ? "" : ", ") + use->Object + " (" + use->Screen + ")";
     const std::string drawn = QFontInfo(QFont(QString::fromStdString(family))).family().toStdString();
-    report.AddWarning("The font " + family + " is not installed: " + drawn + " is drawn in its place for " + widgets,
-                      users.front()->Screen, users.front()->Object);
+    report.AddWarning(
+        "The font " + family + " is not installed: " + drawn + " is drawn in its place for " + widgets,
+        users.front()->Screen, users.front()->Object);
   }
 }
 
 TPictureKinds AddImageArrays(const TMyImageList& images, const std::vector<TQnScreen*>& screens,
-                             const std::string& projectFolder, const TPictureTarget& target, TStringList& lines,
-                             std::vector<std::string>& arrayNames, TGenerationReport& report) {
+                             const std::string& projectFolder, const TPictureTarget& target,
+                             TStringList& lines, std::vector<std::string>& arrayNames,
+                             TGenerationReport& report) {
   TPictureKinds kinds;
   for (int i = 0; i < images.Count(); ++i) {
     const TImageInfo& image = images.Items(i);
@@ -123,13 +118,10 @@ TPictureKinds AddImageArrays(const TMyImageList& images, const std::vector<TQnSc
     const std::string screen = ScreenOf(screens, widget);
     std::string name = image.Name, path = ResolvedPicturePath(image.Path, projectFolder);
     // The image list files a picture without path under the placeholder's name.
-    if (name.empty() || image.Path.empty() || LowerCase(image.Path) == "no_image_tft_bmp.bmp") {
-      name = "no_image_TFT_bmp";
-      path = ":/NO_IMAGE.BMP";
-    }
+    if (name.empty() || IsPlaceholderPicture(image.Path)) name = "no_image_TFT_bmp";
     auto fail = [&](const std::string& why) {
-      report.AddError("The picture " + image.Path + " of " + object + " on screen " + screen + " " + why, screen,
-                      object);
+      report.AddError("The picture " + image.Path + " of " + object + " on screen " + screen + " " + why,
+                      screen, object);
     };
     const std::string extension = UpperExtension(path);
     if (extension != ".BMP" && extension != ".JPG" && extension != ".JPEG") {
@@ -137,7 +129,7 @@ TPictureKinds AddImageArrays(const TMyImageList& images, const std::vector<TQnSc
       continue;
     }
     std::string bytes;
-    if (!ReadBytes(path, bytes)) {
+    if (!ReadPictureBytes(path, bytes)) {
       fail("cannot be read from " + path);
       continue;
     }

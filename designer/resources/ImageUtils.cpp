@@ -1,5 +1,6 @@
 #include "designer/resources/ImageUtils.h"
 
+#include <QFile>
 #include <algorithm>
 
 #include "designer/properties/TextProperty.h"
@@ -14,6 +15,17 @@ constexpr std::string_view NoImagePath = "no_image_TFT_bmp.bmp";
 constexpr std::string_view NoImageName = "no_image_TFT_bmp";
 
 }  // namespace
+
+bool IsPlaceholderPicture(std::string_view path) {
+  return SameText(ExtractFileName(path), NoImagePath);
+}
+
+bool ReadPictureBytes(const std::string& path, std::string& bytes) {
+  QFile file(IsPlaceholderPicture(path) ? QString(":/NO_IMAGE.BMP") : QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  bytes = file.readAll().toStdString();
+  return true;
+}
 
 int TMyImageList::AddImage(std::string_view path, IInterface* widget) {
   if (const auto known = FPaths.find(LowerCase(path)); known != FPaths.end()) {

@@ -35,6 +35,12 @@ class TMyImageList {
   std::map<std::string, int> FNames;          // identifier -> how often its base was taken again
 };
 
+// A widget without picture is filed under the placeholder's name (any folder, any case); its
+// picture is the built-in placeholder bitmap.
+bool IsPlaceholderPicture(std::string_view path);
+// The bytes of a picture file; the placeholder's from the program's resources.
+bool ReadPictureBytes(const std::string& path, std::string& bytes);
+
 // One font of a design: the entry text's last comma-separated item is its identifier.
 struct TFontListEntry {
   std::string Text;

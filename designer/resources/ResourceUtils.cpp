@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "designer/resources/BmpImage.h"
+#include "designer/resources/ImageUtils.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -208,7 +209,9 @@ bool TResource::GenerateResources(TStringList& unitLines, TStringList& headerLin
 bool TResource::WritePicture(TREntry& entry, const std::string& path, std::string& out) {
   const std::string extension = LowerCase(FileExtension(path));
   if (extension == "bmp") {
-    const std::optional<TBmpImage> image = TBmpImage::Load(path);
+    std::string bytes;
+    const std::optional<TBmpImage> image =
+        ReadPictureBytes(path, bytes) ? TBmpImage::Parse(bytes) : std::optional<TBmpImage>();
     if (!image) return Fail("The picture \"" + path + "\" cannot be read as a bitmap.");
     return WriteBitmapBlock(entry, *image, out);
   }
@@ -216,7 +219,7 @@ bool TResource::WritePicture(TREntry& entry, const std::string& path, std::strin
   entry.SetDataOffset(static_cast<uint32_t>(out.size()));
   entry.DataSize = 0;
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return true;
+  if (!ReadPictureBytes(path, bytes)) return true;
   if (!FTarget.JpegToBmp) {
     entry.DataSize = static_cast<uint32_t>(bytes.size());
     out += bytes;

@@ -146,7 +146,8 @@ TEST_F(GeneratorResourcesTest, PicturesOfScreensAndResourceCollection) {
   EXPECT_NE(error.Text.find(folder + "gone.bmp"), std::string::npos) << error.Text;
 }
 
-// A binary resource project: the unit names each font and picture, the file holds their data.
+// A binary resource project: the unit names each font and picture, the file holds their data; a
+// picture widget without picture holds the placeholder.
 TEST_F(GeneratorResourcesTest, BinaryResources) {
   OpenProject("HX8347-D", "Default", false);
   Generator.SetProjectFile(Project->ProjectFileName);
@@ -155,6 +156,7 @@ TEST_F(GeneratorResourcesTest, BinaryResources) {
   TQnScreen* main = AddScreen("Main");
   AddLabel(*main, "Title", {.Name = "Verdana"});
   AddPicture(*main, "Dot", folder + "dot.jpg");
+  AddPicture(*main, "Empty", "NO_IMAGE.BMP");  // drawn as the built-in placeholder
   Project->Board().ExtMem.JpegToBmp = false;
   Generator.SetScreens(Screens);
   Generator.FillUsedObjectTypes();
@@ -169,6 +171,7 @@ TEST_F(GeneratorResourcesTest, BinaryResources) {
   EXPECT_EQ((*unit)[0], "unit MyDisplayProject_resources;");
   EXPECT_NE(unit->Text().find("Verdana10_Regular"), std::string::npos) << unit->Text();
   EXPECT_NE(unit->Text().find("dot_jpg"), std::string::npos) << unit->Text();
+  EXPECT_NE(unit->Text().find("no_image_TFT_bmp"), std::string::npos) << unit->Text();
   EXPECT_TRUE(Generator.GenerateResourcesHeader().has_value());
   EXPECT_FALSE(Generator.Report().HasErrors());
   // A picture path from "./" on is read from the project's folder.
