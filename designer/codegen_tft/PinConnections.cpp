@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "designer/codegen/GenerationReport.h"
 #include "designer/codegen_tft/BoardSettings.h"
@@ -9,6 +11,7 @@
 #include "designer/hardware/Board.h"
 #include "designer/hardware/DisplayChip.h"
 #include "designer/hardware/TPController.h"
+#include "designer/hardware/TPControllerTSC2006.h"
 #include "ide/common/Dialogs.h"
 #include "platform/Text.h"
 
@@ -19,8 +22,6 @@ namespace {
 constexpr std::string_view ResistivePins[] = {
     "DriveX_Left",           "DriveX_Right",           "DriveY_Up",           "DriveY_Down",
     "DriveX_Left_Direction", "DriveX_Right_Direction", "DriveY_Up_Direction", "DriveY_Down_Direction"};
-constexpr std::string_view TSC2006Pins[] = {"TSC2006_CS", "TSC2006_CS_DIRECTION", "TSC2006_RST",
-                                            "TSC2006_RST_DIRECTION"};
 
 bool IsUndefined(const std::string& value) {
   return value.empty() || Contains(UpperCase(value), "TODO");
@@ -115,14 +116,19 @@ void AddPinConnections(TStringList& lines, const TCodeGeneratorBase& generator, 
   lines.Add("");
   const bool stmpe610 = board->IsSTMPE610();
   if (!stmpe610) lines.Add("// Touch Panel module connections");
-  auto touchPins = [&](const auto& names) {
-    for (std::string_view name : names)
+  if (board->IsDefaultTouchController()) {
+    for (std::string_view name : ResistivePins)
       writer.Declare("var ", std::string(name), "sbit", generator.GetTPConnection(name));
-  };
-  if (board->IsDefaultTouchController())
-    touchPins(ResistivePins);
-  else if (board->IsTSC2006())
-    touchPins(TSC2006Pins);
+  } else if (const auto* tsc = dynamic_cast<const TQnTPController_TSC2006*>(board->TouchController);
+             tsc != nullptr && board->IsTSC2006()) {
+    // The controller's description holds its pins.
+    const std::pair<const char*, const std::string*> pins[] = {
+        {"TSC2006_CS", &tsc->TSC2006_CS},
+        {"TSC2006_CS_DIRECTION", &tsc->TSC2006_CS_DIRECTION},
+        {"TSC2006_RST", &tsc->TSC2006_RST},
+        {"TSC2006_RST_DIRECTION", &tsc->TSC2006_RST_DIRECTION}};
+    for (const auto& [name, pin] : pins) writer.Declare("var ", name, "sbit", *pin);
+  }
   if (!stmpe610) lines.Add("// End Touch Panel module connections");
   lines.Add("");
   if (writer.MissingPins().Empty()) return;

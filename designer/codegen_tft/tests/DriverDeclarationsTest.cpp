@@ -14,11 +14,13 @@
 #include "designer/codegen_tft/PinConnections.h"
 #include "designer/codegen_tft/ScreenDeclarations.h"
 #include "designer/codegen_tft/tests/TftDesign.h"
+#include "designer/hardware/BoardDefinitionFiles.h"
 #include "designer/hardware/DisplayChip.h"
 #include "designer/properties/BrushProperty.h"
 #include "designer/properties/EventProperties.h"
 #include "designer/properties/PenProperty.h"
 #include "designer/properties/TextProperty.h"
+#include "designer/widgets/DgrImage.h"
 
 namespace vel::designer::testing {
 namespace {
@@ -210,6 +212,29 @@ TEST_F(TftDesignFixture, ConstRecordWritesEveryFieldInOrder) {
   EXPECT_EQ(all.back(), "         ); code;");
 }
 
+// Every field of a const image is written, whatever its picture; the dynamic one leaves the type
+// and ratio of a picture of another format unassigned.
+TEST_F(TftDesignFixture, ImagesOfEveryPictureFillTheirRecord) {
+  OpenProject({});
+  TQnScreen* screen = AddScreen("Screen1");
+  for (const char* path : {"", "photo.png"}) {
+    SCOPED_TRACE(path);
+    TDiagramControl* fixed = AddWidget(*screen, "TDgrImage", "Image1", true);
+    TDiagramControl* dynamic = AddWidget(*screen, "TDgrImage", "Image2", false);
+    dynamic_cast<TDgrImage*>(fixed)->PicturePath = path;
+    dynamic_cast<TDgrImage*>(dynamic)->PicturePath = path;
+    TTftBaseOnly generator;
+    Prepare(generator);
+    TStringList constLines, dynamicLines;
+    AddConstObjectInitializer(constLines, generator, *screen, *fixed, 0);
+    AddDynamicObjectInit(dynamicLines, generator, *screen, *dynamic, 1);
+    EXPECT_EQ(constLines.Count(), 17);
+    EXPECT_THAT(LinesOf(constLines),
+                ::testing::Contains("         0                     , //   Image1.Picture_Type"));
+    EXPECT_THAT(LinesOf(dynamicLines), Not(::testing::Contains(HasSubstr("Picture_Type"))));
+  }
+}
+
 // A line has no events: its last value has no comma.
 TEST_F(TftDesignFixture, ConstLineEndsWithoutComma) {
   OpenProject({});
@@ -358,6 +383,24 @@ TEST_F(PinConnections, TouchBlocksFollowTheController) {
     EXPECT_THAT(lines, ElementsAreArray(c.Lines));
   }
   EXPECT_EQ(Report.Entries().size(), 7u);  // the resistive panel's undefined pins
+}
+
+// Every shipped board binds all the pins it lists: its driver builds.
+TEST_F(PinConnections, ShippedBoardsDefineTheirPins) {
+  const std::unique_ptr<TStringList> names =
+      GetBoardDefinitionFiles(std::string(VEL_SOURCE_DIR) + "/data/designer/");
+  ASSERT_GT(names->Count(), 0);
+  OpenProject({});
+  for (int i = 0; i < names->Count(); ++i) {
+    SCOPED_TRACE((*names)[i]);
+    Project = std::make_unique<TProjectVistel>();
+    ASSERT_TRUE(Project->Board().LoadFromFile(BoardDefinitionFolder() + (*names)[i] + ".XML"));
+    TTftBaseOnly generator;
+    TStringList lines;
+    AddPinConnections(lines, generator, Report);
+    EXPECT_TRUE(Report.Empty()) << (Report.Empty() ? "" : Report.Entries()[0].Text);
+    Report.Clear();
+  }
 }
 
 }  // namespace
