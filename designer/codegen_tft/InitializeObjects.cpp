@@ -77,8 +77,11 @@ void AddInitializeObjects(TStringList& lines, const TCodeGeneratorBase& generato
   lines.Add("  begin");
   for (const TQnScreen* screen : generator.Screens()) {
     if (screen == nullptr) continue;
-    if (!screen->QnDiagram()->Static_) AddScreenFields(lines, generator, *screen);
-    if (gestures) AddScreenGestureAssignments(lines, screen, generator.ControllerGestures());
+    // A const screen holds its gesture handlers in its record.
+    if (!screen->QnDiagram()->Static_) {
+      AddScreenFields(lines, generator, *screen);
+      if (gestures) AddScreenGestureAssignments(lines, screen, generator.ControllerGestures());
+    }
     lines.Add("");
   }
   for (const TQnScreen* screen : generator.Screens())

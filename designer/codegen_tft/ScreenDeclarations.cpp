@@ -7,6 +7,7 @@
 #include "designer/codegen/ObjTypes.h"
 #include "designer/codegen_tft/CodeGeneratorBase.h"
 #include "designer/codegen_tft/ConstInitialisers.h"
+#include "designer/codegen_tft/TFTDeclarations.h"
 #include "designer/codegen_tft/TFTObjectDeclaration.h"
 #include "designer/codegen_tft/TFTRecordTypes.h"
 #include "designer/codegen_tft/TftObjectValues.h"
@@ -89,6 +90,12 @@ void AddConstScreenInitializer(TStringList& lines, const TCodeGeneratorBase& gen
       values.push_back(ScreenIndent + PadRight22("0") + ",//,//  " + name +
                        (underscored || kind == _otCheckBox ? "._" : ".") + list);
   }
+  // The gesture handlers of an FT5X panel: a const screen's record cannot be assigned at run time.
+  const TStringList& gestures = generator.ControllerGestures();
+  for (int i = 0; i < gestures.Count(); ++i) {
+    const std::string handler = ScreenGestureHandler(screen, gestures[i]);
+    value(handler.empty() || handler == "0" ? "0" : AddressOf(handler), "." + gestures[i] + "Ptr");
+  }
   AddParenthesised(lines, values, Qualifier(generator));
   lines.Add("");
 }
@@ -115,6 +122,8 @@ void AddScreen(TStringList& lines, const TCodeGeneratorBase& generator, const TQ
     lines.Add("var " + screen.GetName() + "           : TScreen;");
   }
   ForEachScreenObject(screen, [&](TDiagramControl& object, int32_t order) {
+    // Polygons are left out of the program: it does not draw them.
+    if (IsTftPolygon(GetObjType(object))) return;
     AddObjectDeclaration(
         lines, generator, object, screen.GetName(), order, "",
         [&](TStringList& out, const std::string&, TDiagramControl& initialized, int32_t number) {

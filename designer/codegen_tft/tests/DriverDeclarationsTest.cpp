@@ -293,6 +293,44 @@ TEST_F(TftDesignFixture, GroupBlocksTakeNoOrderNumber) {
                                                     "    Setup" + PadRight(".ObjectsCount", 27) + ":= 3;"}));
 }
 
+// Polygons are not drawn: neither declared nor initialised, counted as none in their screen fields.
+TEST_F(TftDesignFixture, PolygonsAreLeftOut) {
+  OpenProject({});
+  TQnScreen* main = AddScreen("Main");
+  main->QnDiagram()->Static_ = true;
+  AddWidget(*main, "TDgrPolygon", "Polygon1", true);
+  AddWidget(*main, "TDgrBox", "Box1", true);
+  AddWidget(*AddScreen("Setup"), "TDgrPolygon", "Polygon2");
+  TTftBaseOnly generator;
+  Prepare(generator);
+  const std::vector<std::string> declarations = Declarations(generator);
+  EXPECT_THAT(declarations, Not(::testing::Contains(HasSubstr("Polygon1"))));
+  EXPECT_THAT(declarations,
+              IsSupersetOf(std::vector<std::string>{
+                  "         0                     ,//  Main.CPolygonesCount" + std::string(14, ' '),
+                  "         0                     //,//  Main.CPolygones",  // the last value
+                  "         0                     , //   Box1.Order"}));
+  const std::vector<std::string> initialization = Initialization(generator);
+  EXPECT_THAT(initialization, Not(::testing::Contains(HasSubstr("Polygon2"))));
+  EXPECT_THAT(initialization, ::testing::Contains("    Setup" + PadRight(".PolygonesCount", 27) + ":= 0;"));
+}
+
+// A const screen's record holds its gesture handlers; a dynamic screen's are assigned.
+TEST_F(TftDesignFixture, GestureHandlersOfBothScreenForms) {
+  OpenProject({.Touch = "FT5X06"});
+  TQnScreen* main = AddScreen("Main");
+  main->QnDiagram()->Static_ = true;
+  main->QnDiagram()->OnSwipeUp = "Swipe_Up";
+  AddScreen("Setup")->QnDiagram()->OnZoomIn = "Zoom_In";
+  TTftBaseOnly generator;
+  Prepare(generator);
+  EXPECT_THAT(Declarations(generator), IsSupersetOf({"         @Swipe_Up             ,//  Main.OnSwipeUpPtr",
+                                                     "         0                     //  Main.OnZoomInPtr"}));
+  const std::vector<std::string> initialization = Initialization(generator);
+  EXPECT_THAT(initialization, ::testing::Contains("    Setup.OnZoomInPtr         := @Zoom_In;"));
+  EXPECT_THAT(initialization, Not(::testing::Contains(HasSubstr("Main."))));
+}
+
 TEST_F(TftDesignFixture, PortraitScreenExchangesTheBoardSize) {
   OpenProject({});
   TQnScreen* screen = AddScreen("Screen1");
