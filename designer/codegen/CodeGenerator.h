@@ -148,6 +148,7 @@ class TCodeGeneratorAbstract {
   std::string FindFontName(const TFontSpec& font) const;
   std::vector<TFontEntry>& Fonts() { return FFonts; }
   TMyImageList& Images() { return FImages; }
+  const TMyImageList& Images() const { return FImages; }
   const std::vector<std::string>& ImageArrayNames() const { return FImageArrayNames; }
   // Fontmera beside the program unless a test gives another converter.
   void SetFontConverter(TFontConvertFunction convert) { FFontConvert = std::move(convert); }

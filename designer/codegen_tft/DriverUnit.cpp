@@ -7,6 +7,7 @@
 #include "designer/codegen/ObjTypes.h"
 #include "designer/codegen_tft/CodeGeneratorBase.h"
 #include "designer/codegen_tft/DriverGlobals.h"
+#include "designer/codegen_tft/PinConnections.h"
 #include "designer/codegen_tft/TFTDeclarations.h"
 #include "designer/project/ProjectVistel.h"
 
@@ -52,7 +53,7 @@ constexpr std::array<TDrawDeclaration, 24> DrawDeclarations{{
 
 }  // namespace
 
-void AddDriverHead(TStringList& lines, const TCodeGeneratorBase& generator) {
+void AddDriverHead(TStringList& lines, TCodeGeneratorBase& generator) {
   const std::string& name = generator.ProjectName();
   const TProjectVistel* project = generator.Project();
   const bool touch = project != nullptr && project->TouchPanelEnabled;
@@ -77,6 +78,7 @@ void AddDriverHead(TStringList& lines, const TCodeGeneratorBase& generator) {
   lines.Add("");
   generator.AddExternMemoryDeclarations(&lines, false);
   lines.Add("");
+  AddPinConnections(lines, generator, generator.Report());
   AddDriverGlobals(lines, generator);
   lines.Add("");
   lines.Add("");

@@ -1,6 +1,6 @@
 #include "designer/codegen_tft/TFTDeclarations.h"
 
-#include <utility>
+#include <iterator>
 
 #include "designer/screens/QnDiagram.h"
 #include "designer/screens/QnScreen.h"
@@ -21,17 +21,29 @@ void AddGestureAssignment(TStringList& lines, std::string_view gesture, std::str
   lines.Add(line.append(handler).append(";"));
 }
 
+namespace {
+
+constexpr const char* Gestures[] = {"OnSwipeUp",    "OnSwipeDown", "OnSwipeLeft",
+                                    "OnSwipeRight", "OnZoomIn",    "OnZoomOut"};
+
+}  // namespace
+
+std::string ScreenGestureHandler(const TQnScreen& screen, std::string_view gesture) {
+  const TQnDiagram& diagram = *screen.QnDiagram();
+  const std::string* handlers[] = {&diagram.OnSwipeUp,    &diagram.OnSwipeDown, &diagram.OnSwipeLeft,
+                                   &diagram.OnSwipeRight, &diagram.OnZoomIn,    &diagram.OnZoomOut};
+  for (std::size_t i = 0; i < std::size(Gestures); ++i)
+    if (gesture == Gestures[i]) return *handlers[i];
+  return {};
+}
+
 void AddScreenGestureAssignments(TStringList& lines, const TQnScreen* screen,
                                  const TStringList& controllerGestures) {
   if (screen == nullptr) return;
-  const TQnDiagram& diagram = *screen->QnDiagram();
-  const std::pair<const char*, const std::string*> gestures[] = {
-      {"OnSwipeUp", &diagram.OnSwipeUp},     {"OnSwipeDown", &diagram.OnSwipeDown},
-      {"OnSwipeLeft", &diagram.OnSwipeLeft}, {"OnSwipeRight", &diagram.OnSwipeRight},
-      {"OnZoomIn", &diagram.OnZoomIn},       {"OnZoomOut", &diagram.OnZoomOut}};
-  for (const auto& [gesture, handler] : gestures)
-    if (!handler->empty() && controllerGestures.IndexOf(gesture) >= 0)
-      AddGestureAssignment(lines, gesture, *handler, diagram.GetName());
+  for (const char* gesture : Gestures)
+    if (const std::string handler = ScreenGestureHandler(*screen, gesture);
+        !handler.empty() && controllerGestures.IndexOf(gesture) >= 0)
+      AddGestureAssignment(lines, gesture, handler, screen->QnDiagram()->GetName());
 }
 
 void AddEventHandlerDeclarations(TStringList& lines, const std::vector<std::string>& names, bool external) {

@@ -17,6 +17,8 @@ void AddGesturePointerFields(TStringList& lines, const TStringList& gestures);
 // "    <screen>.<gesture>Ptr<padded to 20>:= @<handler>;"; a handler "0" is written without "@".
 void AddGestureAssignment(TStringList& lines, std::string_view gesture, std::string_view handler,
                           std::string_view screen);
+// The screen's handler of the gesture ("OnSwipeUp" ... "OnZoomOut"); empty for none.
+std::string ScreenGestureHandler(const TQnScreen& screen, std::string_view gesture);
 // The screen's gesture handlers that the touch controller reports; nothing for no screen.
 void AddScreenGestureAssignments(TStringList& lines, const TQnScreen* screen,
                                  const TStringList& controllerGestures);

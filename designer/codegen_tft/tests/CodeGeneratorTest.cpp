@@ -55,7 +55,9 @@ TEST_F(CodeGenerator, DriverHeadAndGlobalsOfADynamicScreen) {
   TQnScreen* screen = AddScreen("Screen1");
   AddWidget(*screen, "TDgrButton");
   AddWidget(*screen, "TDgrProgressBar");
-  EXPECT_EQ(UnitText(Prepared({"ButtonClick", "Swipe_Up"})->GenerateDriver()),
+  const std::string driver = UnitText(Prepared({"ButtonClick", "Swipe_Up"})->GenerateDriver());
+  // The head; the declarations of the screens and objects follow.
+  EXPECT_EQ(driver.substr(0, driver.find("const Screen1_Buttons")),
             "unit MyDisplayProject_driver;\n"
             "\n"
             "uses MyDisplayProject_objects, MyDisplayProject_resources;\n"
@@ -77,6 +79,20 @@ TEST_F(CodeGenerator, DriverHeadAndGlobalsOfADynamicScreen) {
             "ASectorAction : byte);\n"
             "procedure UpdatePBPosition(AProgressBar : ^TProgressBar);\n"
             "\n"
+            "\n"
+            "// TFT module connections\n"
+            "// End TFT module connections\n"
+            "\n"
+            "// Touch Panel module connections\n"
+            "var DriveX_Left : sbit at LATB.0;\n"
+            "var DriveX_Right : sbit at ;\n"
+            "var DriveY_Up : sbit at ;\n"
+            "var DriveY_Down : sbit at ;\n"
+            "var DriveX_Left_Direction : sbit at ;\n"
+            "var DriveX_Right_Direction : sbit at ;\n"
+            "var DriveY_Up_Direction : sbit at ;\n"
+            "var DriveY_Down_Direction : sbit at ;\n"
+            "// End Touch Panel module connections\n"
             "\n"
             "// Global variables\n"
             "var Xcoord, Ycoord : word;\n"
@@ -100,10 +116,7 @@ TEST_F(CodeGenerator, DriverHeadAndGlobalsOfADynamicScreen) {
             "\n"
             "/////////////////////////\n"
             "var CurrentScreen : ^ TScreen;\n"
-            "\n"
-            "implementation\n"
-            "\n"
-            "end.\n");
+            "\n");
 }
 
 // Touch disabled, a const screen with static objects, a touch controller of its own, the binary
@@ -125,7 +138,7 @@ TEST_F(CodeGenerator, DriverHeadFollowsTouchScreensAndBoard) {
   EXPECT_NE(driver.find("procedure Start_TP();\nprocedure DrawCButton(Abutton : ^TCButton);\n"
                         "procedure DrawLabel(ALabel : ^TLabel);\n\n"
                         "// Extern memory interface\nvar Ext_File : word; // MyDisplayProject.RES\n"
-                        "// End of extern memory interface\n\n\n// Global variables\n"),
+                        "// End of extern memory interface\n\n\n// TFT module connections\n"),
             std::string::npos)
       << driver;
   EXPECT_EQ(driver.find("ADC_THRESHOLD"), std::string::npos) << driver;
@@ -136,7 +149,8 @@ TEST_F(CodeGenerator, DriverHeadFollowsTouchScreensAndBoard) {
                         "    local_label : ^TLabel;\n"),
             std::string::npos)
       << driver;
-  EXPECT_TRUE(driver.ends_with("/////////////////////////\nvar CurrentScreenID : word;\n\nimplementation\n\nend.\n"))
+  EXPECT_NE(driver.find("/////////////////////////\nvar CurrentScreenID : word;\n\nconst Main_CButtons  :"),
+            std::string::npos)
       << driver;
   EXPECT_TRUE(Has(UnitText(generator->GenerateMain()), "        //Check_TP();"));
 }
