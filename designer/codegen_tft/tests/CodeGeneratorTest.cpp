@@ -55,7 +55,10 @@ TEST_F(CodeGenerator, DriverHeadAndGlobalsOfADynamicScreen) {
   TQnScreen* screen = AddScreen("Screen1");
   AddWidget(*screen, "TDgrButton");
   AddWidget(*screen, "TDgrProgressBar");
-  EXPECT_EQ(UnitText(Prepared({"ButtonClick", "Swipe_Up"})->GenerateDriver()),
+  // The head and declarations, up to the routines.
+  const std::string driver = UnitText(Prepared({"ButtonClick", "Swipe_Up"})->GenerateDriver());
+  EXPECT_TRUE(driver.ends_with("end.\n"));
+  EXPECT_EQ(driver.substr(0, driver.find("\nimplementation\n") + 16),
             "unit MyDisplayProject_driver;\n"
             "\n"
             "uses MyDisplayProject_objects, MyDisplayProject_resources;\n"
@@ -101,9 +104,7 @@ TEST_F(CodeGenerator, DriverHeadAndGlobalsOfADynamicScreen) {
             "/////////////////////////\n"
             "var CurrentScreen : ^ TScreen;\n"
             "\n"
-            "implementation\n"
-            "\n"
-            "end.\n");
+            "implementation\n");
 }
 
 // Touch disabled, a const screen with static objects, a touch controller of its own, the binary
@@ -132,11 +133,14 @@ TEST_F(CodeGenerator, DriverHeadFollowsTouchScreensAndBoard) {
   EXPECT_NE(driver.find("var PenDown : byte;\ntype TPointer = dword;\nvar PressedObject : TPointer;\n"),
             std::string::npos)
       << driver;
-  EXPECT_NE(driver.find("    local_cbutton : ^TCButton;\n    exec_cbutton : ^TCButton;\n    cbutton_order : integer;\n"
-                        "    local_label : ^TLabel;\n"),
-            std::string::npos)
+  EXPECT_NE(
+      driver.find(
+          "    local_cbutton : ^TCButton;\n    exec_cbutton : ^TCButton;\n    cbutton_order : integer;\n"
+          "    local_label : ^TLabel;\n"),
+      std::string::npos)
       << driver;
-  EXPECT_TRUE(driver.ends_with("/////////////////////////\nvar CurrentScreenID : word;\n\nimplementation\n\nend.\n"))
+  EXPECT_NE(driver.find("/////////////////////////\nvar CurrentScreenID : word;\n\nimplementation\n"),
+            std::string::npos)
       << driver;
   EXPECT_TRUE(Has(UnitText(generator->GenerateMain()), "        //Check_TP();"));
 }
