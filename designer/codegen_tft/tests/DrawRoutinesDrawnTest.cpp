@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "designer/codegen_tft/DrawRoutines.h"
 #include "designer/codegen_tft/ObjectsUnit.h"
@@ -18,11 +19,10 @@ constexpr int Red = 0xF800, Blue = 0x001F, Green = 0x07E0, White = 0xFFFF, Black
 constexpr int Untouched = -1;
 
 // The program around the routines: an ILI9341 on the 8-bit bus of the TFT unit's tests, the
-// records filled by hand, one draw after the other.
-std::string Program(const std::string& routines) {
+// records filled by hand, one draw after the other. `vars` and `body` are the program's own.
+std::string Program(const std::string& routines, const std::string& vars, const std::string& body) {
   return R"(program Drawn;
 uses MyDisplayProject_objects;
-const Picture : array[14] of byte = (0x00,0x10,0x02,0x00,0x02,0x00,0x00,0xF8,0xE0,0x07,0x1F,0x00,0xFF,0xFF);
 var
   TFT_DataPort : char at PORTD;
   TFT_RST : sbit at LATC.1;
@@ -40,15 +40,23 @@ var
   TFT_WR_Direction : sbit at TRISE.1;
   object_pressed : byte;
   CurrentScreen : ^TScreen;
-  Button1, Button2, Button3 : TButton;
   ButtonCaption : string[3];
+)" + vars +
+         routines + body;
+}
+
+// Buttons, check boxes, a radio button, progress bars and a 2 x 2 picture.
+const std::string ControlVars = R"(  Button1, Button2, Button3 : TButton;
   CheckBox1, CheckBox2, CheckBox3 : TCheckBox;
   RadioButton1 : TRadioButton;
   Bar1, Bar2, Bar3, Bar4, Bar5, Bar6 : TProgressBar;
   Caption1, Caption2, Caption3, Caption4, Caption5, Caption6 : string[5];
   Image1 : TImage;
-)" + routines +
-         R"(
+)";
+
+const std::string ControlBody = R"(
+const Picture : array[14] of byte = (0x00,0x10,0x02,0x00,0x02,0x00,0x00,0xF8,0xE0,0x07,0x1F,0x00,0xFF,0xFF);
+
 procedure PlaceButton(b : ^TButton; x : word);
 begin
   b^.Left := x; b^.Top := 10; b^.Width := 40; b^.Height := 20;
@@ -132,7 +140,63 @@ begin
   TFT_Write_Text('0%', 10, 190);
 end.
 )";
-}
+
+// Rounded and circle buttons, a label, a circle, boxes and a line; their const forms built too.
+const std::string ShapeVars = R"(  RoundButton1 : TButton_Round;
+  Label1 : TLabel;
+  Circle1 : TCircle;
+  CircleButton1 : TCircleButton;
+  Box1 : TBox;
+  RoundBox1 : TBox_Round;
+  Line1 : TLine;
+)";
+
+const std::string ShapeBody = R"(
+begin
+  TFT_Init_ILI9341(320, 240);
+  ButtonCaption := 'OK';
+  object_pressed := 0;
+  RoundButton1.Left := 100; RoundButton1.Top := 110; RoundButton1.Width := 60; RoundButton1.Height := 20;
+  RoundButton1.Corner_Radius := 5; RoundButton1.Pen_Width := 1; RoundButton1.Pen_Color := $0000;
+  RoundButton1.Visible := 1; RoundButton1.Transparent := 1; RoundButton1.Caption := @ButtonCaption;
+  RoundButton1.TextAlign := _taCenter; RoundButton1.TextAlignVertical := _tavMiddle;
+  RoundButton1.FontName := @TFT_defaultFont; RoundButton1.Font_Color := $07FF; RoundButton1.VerticalText := 0;
+  RoundButton1.Gradient := 0; RoundButton1.Color := $F800;
+  DrawRoundButton(@RoundButton1);
+
+  Label1.Left := 100; Label1.Top := 140; Label1.Caption := @ButtonCaption; Label1.FontName := @TFT_defaultFont;
+  Label1.Font_Color := $07FF; Label1.VerticalText := 0; Label1.Visible := 1;
+  DrawLabel(@Label1);
+
+  Circle1.Left := 100; Circle1.Top := 160; Circle1.Radius := 8; Circle1.Pen_Width := 1; Circle1.Pen_Color := $0000;
+  Circle1.Visible := 1; Circle1.Transparent := 1; Circle1.Gradient := 0; Circle1.Color := $F800;
+  DrawCircle(@Circle1);
+
+  CircleButton1.Left := 120; CircleButton1.Top := 160; CircleButton1.Radius := 10; CircleButton1.Pen_Width := 1;
+  CircleButton1.Pen_Color := $0000; CircleButton1.Visible := 1; CircleButton1.Transparent := 1;
+  CircleButton1.Caption := @ButtonCaption; CircleButton1.TextAlign := _taCenter;
+  CircleButton1.TextAlignVertical := _tavMiddle; CircleButton1.FontName := @TFT_defaultFont;
+  CircleButton1.Font_Color := $07FF; CircleButton1.VerticalText := 0; CircleButton1.Gradient := 0;
+  CircleButton1.Color := $F800;
+  DrawCircleButton(@CircleButton1);
+
+  Box1.Left := 280; Box1.Top := 40; Box1.Width := 30; Box1.Height := 20; Box1.Pen_Width := 1;
+  Box1.Pen_Color := $0000; Box1.Visible := 1; Box1.Transparent := 1; Box1.Gradient := 0; Box1.Color := $F800;
+  DrawBox(@Box1);
+
+  RoundBox1.Left := 280; RoundBox1.Top := 70; RoundBox1.Width := 30; RoundBox1.Height := 20;
+  RoundBox1.Corner_Radius := 4; RoundBox1.Pen_Width := 1; RoundBox1.Pen_Color := $0000; RoundBox1.Visible := 1;
+  RoundBox1.Transparent := 1; RoundBox1.Gradient := 0; RoundBox1.Color := $F800;
+  DrawRoundBox(@RoundBox1);
+
+  Line1.First_Point_X := 280; Line1.First_Point_Y := 100; Line1.Second_Point_X := 310;
+  Line1.Second_Point_Y := 130; Line1.Pen_Width := 1; Line1.Visible := 1; Line1.Color := $001F;
+  DrawLine(@Line1);
+
+  TFT_Set_Font(@TFT_defaultFont, $07FF, FO_HORIZONTAL);
+  TFT_Write_Text('OK', 10, 10);
+end.
+)";
 
 using TInk = std::set<std::pair<int, int>>;
 
@@ -150,32 +214,45 @@ TInk InkIn(const vel::testing::TFrame& screen, int x1, int y1, int x2, int y2) {
   return moved;
 }
 
-class DrawRoutinesDrawn : public TftDesignFixture {};
+class DrawRoutinesDrawn : public TftDesignFixture {
+ protected:
+  // The routines of the widget kinds (and of their const forms too) built with the objects unit
+  // into the program of `vars` and `body`, run, and the screen it leaves.
+  void Draw(const std::vector<std::string>& kinds, bool constToo, const std::string& vars,
+            const std::string& body) {
+    OpenProject({});
+    TQnScreen* screen = AddScreen("Main");
+    for (const std::string& kind : kinds) {
+      AddWidget(*screen, kind, kind.substr(4) + "1");
+      if (constToo) AddWidget(*screen, kind, "Const" + kind.substr(4), true);
+    }
+    TTftBaseOnly generator;
+    Prepare(generator);
+    generator.NotePictureKinds({.Bitmap = true});
+    TStringList routines;
+    AddDrawRoutines(routines, generator);
 
-TEST_F(DrawRoutinesDrawn, DrawOnTheDisplay) {
-  OpenProject({});
-  TQnScreen* screen = AddScreen("Main");
-  for (const char* kind : {"TDgrButton", "TDgrCheckBox", "TDgrRadioButton", "TDgrProgressBar", "TDgrImage"})
-    AddWidget(*screen, kind, std::string(kind).substr(4) + "1");
-  TTftBaseOnly generator;
-  Prepare(generator);
-  generator.NotePictureKinds({.Bitmap = true});
-  TStringList routines;
-  AddDrawRoutines(routines, generator);
+    ::vel::testing::TScratchFolder scratch;
+    scratch.Write("MyDisplayProject_objects.vrsc", GenerateTftObjectsUnit(generator).Text());
+    scratch.Write("Drawn.vrsc", Program(routines.Text(), vars, body));
+    const ::vel::testing::TTallixRun built = ::vel::testing::RunTallix(
+        {"-PP18F4520", "-DBG", "-SP" + scratch.Path(), "Drawn.vrsc", "MyDisplayProject_objects.vrsc",
+         "TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb", "__Lib_String.vlb", "Conversions.vlb"},
+        scratch.Path());
+    ASSERT_EQ(built.ExitCode, 0) << built.Output;
+    ::vel::testing::TDisplayBusRecorder recorder("P18F4520", {});
+    const ::vel::testing::TBusRun run = recorder.Run(scratch.Path() + "Drawn.dbg", 60'000'000);
+    ASSERT_EQ(run.Error, "");
+    for (const ::vel::testing::TMemoryWrite& w : ::vel::testing::MemoryWrites(run.Records, false)) s.Apply(w);
+  }
 
-  ::vel::testing::TScratchFolder scratch;
-  scratch.Write("MyDisplayProject_objects.vrsc", GenerateTftObjectsUnit(generator).Text());
-  scratch.Write("Drawn.vrsc", Program(routines.Text()));
-  const ::vel::testing::TTallixRun built = ::vel::testing::RunTallix(
-      {"-PP18F4520", "-DBG", "-SP" + scratch.Path(), "Drawn.vrsc", "MyDisplayProject_objects.vrsc", "TFT.vlb",
-       "TFT_Defs.vlb", "TFT_Fonts.vlb", "__Lib_String.vlb", "Conversions.vlb"},
-      scratch.Path());
-  ASSERT_EQ(built.ExitCode, 0) << built.Output;
-  ::vel::testing::TDisplayBusRecorder recorder("P18F4520", {});
-  const ::vel::testing::TBusRun run = recorder.Run(scratch.Path() + "Drawn.dbg", 60'000'000);
-  ASSERT_EQ(run.Error, "");
-  ::vel::testing::TFrame s(320, 240);
-  for (const ::vel::testing::TMemoryWrite& w : ::vel::testing::MemoryWrites(run.Records, false)) s.Apply(w);
+  ::vel::testing::TFrame s{320, 240};
+};
+
+TEST_F(DrawRoutinesDrawn, ButtonsCheckBoxesProgressBarsAndPictures) {
+  Draw({"TDgrButton", "TDgrCheckBox", "TDgrRadioButton", "TDgrProgressBar", "TDgrImage"}, false, ControlVars,
+       ControlBody);
+  if (HasFatalFailure()) return;
 
   // Buttons of 40 x 20 at 10, 60 and 110: the pen on the edge, the colour inside, nothing around;
   // the second one pressed, the third one no longer.
@@ -254,6 +331,39 @@ TEST_F(DrawRoutinesDrawn, DrawOnTheDisplay) {
   EXPECT_EQ(s.At(300, 11), Blue);
   EXPECT_EQ(s.At(301, 11), White);
   EXPECT_EQ(s.At(302, 10), Untouched);
+}
+
+TEST_F(DrawRoutinesDrawn, ShapesAndRoundButtons) {
+  Draw({"TDgrButtonRound", "TDgrLabel", "TDgrCircle", "TDgrCircleButton", "TDgrBox", "TDgrBoxRound",
+        "TDgrLine"},
+       true, ShapeVars, ShapeBody);
+  if (HasFatalFailure()) return;
+
+  // The rounded button's outline one pixel inside, the label's text, the circle and the circle
+  // button round their centres, the box, the rounded box, the line.
+  EXPECT_EQ(s.At(100, 120), Untouched);
+  EXPECT_EQ(s.At(101, 120), Black);
+  EXPECT_EQ(s.At(105, 115), Red);
+  const TInk ok = InkIn(s, 10, 10, 40, 25);
+  ASSERT_FALSE(ok.empty());
+  EXPECT_EQ(InkIn(s, 95, 135, 135, 155), ok) << "the label's caption";
+  EXPECT_EQ(s.At(99, 140), Untouched);
+  EXPECT_EQ(s.At(108, 168), Red);
+  EXPECT_EQ(s.At(108, 160), Black);
+  EXPECT_EQ(s.At(100, 160), Untouched);
+  EXPECT_EQ(s.At(130, 160), Black);
+  EXPECT_EQ(s.At(123, 170), Red);
+  EXPECT_EQ(InkIn(s, 120, 160, 140, 180), ok) << "the circle button's caption";
+  EXPECT_EQ(s.At(279, 40), Untouched);
+  EXPECT_EQ(s.At(280, 40), Black);
+  EXPECT_EQ(s.At(290, 50), Red);
+  EXPECT_EQ(s.At(309, 59), Black);
+  EXPECT_EQ(s.At(310, 59), Untouched);
+  EXPECT_EQ(s.At(280, 80), Untouched);
+  EXPECT_EQ(s.At(281, 80), Black);
+  EXPECT_EQ(s.At(295, 80), Red);
+  for (int k = 0; k <= 30; k += 15) EXPECT_EQ(s.At(280 + k, 100 + k), Blue) << k;
+  EXPECT_EQ(s.At(310, 100), Untouched);
 }
 
 }  // namespace
