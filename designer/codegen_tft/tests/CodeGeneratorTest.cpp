@@ -56,6 +56,7 @@ TEST_F(CodeGenerator, DriverHeadAndGlobalsOfADynamicScreen) {
   AddWidget(*screen, "TDgrButton");
   AddWidget(*screen, "TDgrProgressBar");
   const std::string driver = UnitText(Prepared({"ButtonClick", "Swipe_Up"})->GenerateDriver());
+  EXPECT_TRUE(driver.ends_with("end.\n"));
   // The head; the declarations of the screens and objects follow.
   EXPECT_EQ(driver.substr(0, driver.find("const Screen1_Buttons")),
             "unit MyDisplayProject_driver;\n"
@@ -145,9 +146,11 @@ TEST_F(CodeGenerator, DriverHeadFollowsTouchScreensAndBoard) {
   EXPECT_NE(driver.find("var PenDown : byte;\ntype TPointer = dword;\nvar PressedObject : TPointer;\n"),
             std::string::npos)
       << driver;
-  EXPECT_NE(driver.find("    local_cbutton : ^TCButton;\n    exec_cbutton : ^TCButton;\n    cbutton_order : integer;\n"
-                        "    local_label : ^TLabel;\n"),
-            std::string::npos)
+  EXPECT_NE(
+      driver.find(
+          "    local_cbutton : ^TCButton;\n    exec_cbutton : ^TCButton;\n    cbutton_order : integer;\n"
+          "    local_label : ^TLabel;\n"),
+      std::string::npos)
       << driver;
   EXPECT_NE(driver.find("/////////////////////////\nvar CurrentScreenID : word;\n\nconst Main_CButtons  :"),
             std::string::npos)
