@@ -55,7 +55,9 @@ TEST_F(CodeGenerator, DriverHeadAndGlobalsOfADynamicScreen) {
   TQnScreen* screen = AddScreen("Screen1");
   AddWidget(*screen, "TDgrButton");
   AddWidget(*screen, "TDgrProgressBar");
-  EXPECT_EQ(UnitText(Prepared({"ButtonClick", "Swipe_Up"})->GenerateDriver()),
+  const std::string driver = UnitText(Prepared({"ButtonClick", "Swipe_Up"})->GenerateDriver());
+  // The head up to the routines; Start_TP ends the unit.
+  EXPECT_EQ(driver.substr(0, driver.find("implementation\n\n") + 16),
             "unit MyDisplayProject_driver;\n"
             "\n"
             "uses MyDisplayProject_objects, MyDisplayProject_resources;\n"
@@ -102,8 +104,8 @@ TEST_F(CodeGenerator, DriverHeadAndGlobalsOfADynamicScreen) {
             "var CurrentScreen : ^ TScreen;\n"
             "\n"
             "implementation\n"
-            "\n"
-            "end.\n");
+            "\n");
+  EXPECT_TRUE(driver.ends_with("    InitializeObjects();\n  end;\n\nend.\n")) << driver;
 }
 
 // Touch disabled, a const screen with static objects, a touch controller of its own, the binary
@@ -136,8 +138,10 @@ TEST_F(CodeGenerator, DriverHeadFollowsTouchScreensAndBoard) {
                         "    local_label : ^TLabel;\n"),
             std::string::npos)
       << driver;
-  EXPECT_TRUE(driver.ends_with("/////////////////////////\nvar CurrentScreenID : word;\n\nimplementation\n\nend.\n"))
+  EXPECT_NE(driver.find("/////////////////////////\nvar CurrentScreenID : word;\n\nimplementation\n\n"),
+            std::string::npos)
       << driver;
+  EXPECT_TRUE(driver.ends_with("\nend.\n")) << driver;
   EXPECT_TRUE(Has(UnitText(generator->GenerateMain()), "        //Check_TP();"));
 }
 
