@@ -21,7 +21,7 @@ void AddDriverRoutines(TStringList& lines, TCodeGeneratorBase& generator) {
   }
   CheckExternMemoryCode(generator);
   CheckCustomTftRoutines(generator);
-  TBoardSettings settings(generator.Report());
+  TBoardSettings settings(generator.Report(), generator.ShowSettingDialogs());
   const bool touch = generator.TouchPanelEnabled();
   // Ahead of the routines that call them: the board's controller routines and InitializeTouchPanel.
   AddInitializeTouchPanel(lines, generator, settings);
