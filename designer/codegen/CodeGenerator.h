@@ -153,6 +153,10 @@ class TCodeGeneratorAbstract {
   // Fontmera beside the program unless a test gives another converter.
   void SetFontConverter(TFontConvertFunction convert) { FFontConvert = std::move(convert); }
 
+  // A refused board setting shows its error dialog too; not while every project is built.
+  void SetShowSettingDialogs(bool show) { FShowSettingDialogs = show; }
+  bool ShowSettingDialogs() const { return FShowSettingDialogs; }
+
   // What this generation found wrong; emitters add to it.
   TGenerationReport& Report() { return FReport; }
   const TGenerationReport& Report() const { return FReport; }
@@ -200,6 +204,7 @@ class TCodeGeneratorAbstract {
   int32_t FConstScreenCount = 0;
   std::string FBinaryResourceFile;
   TGenerationReport FReport;
+  bool FShowSettingDialogs = false;
   std::vector<TFontEntry> FFonts;
   TMyImageList FImages;
   std::vector<std::string> FImageArrayNames;

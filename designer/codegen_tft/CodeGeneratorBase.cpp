@@ -28,6 +28,10 @@ const TStringList& TCodeGeneratorBase::ControllerGestures() const {
   return ft5x != nullptr ? ft5x->Gestures : none;
 }
 
+bool TCodeGeneratorBase::TouchPanelEnabled() const {
+  return FProject != nullptr && FProject->TouchPanelEnabled;
+}
+
 void TCodeGeneratorBase::SetDisplaySize() {
   if (FBoard == nullptr) return;
   const bool portrait = GetStartScreenOrientationFlag();

@@ -44,6 +44,9 @@ class TCodeGeneratorBase : public TCodeGeneratorAbstract {
     FPictureKinds.Jpeg = FPictureKinds.Jpeg || kinds.Jpeg;
   }
 
+  // The project's touch panel is enabled.
+  bool TouchPanelEnabled() const;
+
   const TBoard* Board() const { return FBoard; }
   const TProjectVistel* Project() const { return FProject; }
 

@@ -33,7 +33,6 @@ TStringList TCodeGenerator_P::GenerateDriver() {
   AddScreenDeclarations(lines, *this);
   AddInitializeObjects(lines, *this);
   AddDriverRoutines(lines, *this);
-  lines.Add("end.");
   return lines;
 }
 

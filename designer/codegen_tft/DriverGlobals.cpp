@@ -6,6 +6,7 @@
 
 #include "designer/codegen/ObjTypes.h"
 #include "designer/codegen_tft/CodeGeneratorBase.h"
+#include "designer/codegen_tft/TouchDispatch.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/TPController.h"
 
@@ -66,12 +67,9 @@ void AddDriverGlobals(TStringList& lines, const TCodeGeneratorBase& generator) {
     lines.Add("const ADC_THRESHOLD = " + std::to_string(board->TouchController->AdcThreshold) + ";");
   lines.Add("var PenDown : byte;");
   // A pointer into code memory needs the wider type once const objects exist.
-  if (generator.HasStaticObjects() || !generator.HasDynamicObjects()) {
-    lines.Add("type TPointer = dword;");
-    lines.Add("var PressedObject : TPointer;");
-  } else {
-    lines.Add("var PressedObject : TBytePtr;");
-  }
+  const std::string pressed = PressedObjectTypeName(generator);
+  if (pressed == "TPointer") lines.Add("type TPointer = dword;");
+  lines.Add("var PressedObject : " + pressed + ";");
   lines.Add("var PressedObjectType : integer;");
   lines.Add("var display_width, display_height : word;");
   lines.Add("");

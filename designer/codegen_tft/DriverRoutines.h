@@ -1,5 +1,7 @@
-// The driver's routine section in its fixed order: screen selection and drawing, the draw procedures, touch
-// dispatch and polling, the set-up routines and Start_TP.
+// The driver's routine section in its fixed order: the set-up section around InitializeTouchPanel,
+// the draw procedures, screen selection and drawing, touch dispatch and polling, the board's MCU
+// and memory code, the controller set-up routines and Start_TP, which ends the unit. Refused
+// settings and missing board code go to the generator's report.
 #pragma once
 
 #include "platform/StringList.h"
@@ -8,6 +10,6 @@ namespace vel::designer {
 
 class TCodeGeneratorBase;
 
-void AddDriverRoutines(TStringList& lines, const TCodeGeneratorBase& generator);
+void AddDriverRoutines(TStringList& lines, TCodeGeneratorBase& generator);
 
 }  // namespace vel::designer

@@ -29,10 +29,6 @@ const T* Controller(const TCodeGeneratorBase& generator) {
   return board != nullptr ? dynamic_cast<const T*>(board->TouchController) : nullptr;
 }
 
-bool TouchPanelEnabled(const TCodeGeneratorBase& generator) {
-  return generator.Project() != nullptr && generator.Project()->TouchPanelEnabled;
-}
-
 // The header of a set-up routine: a procedure with a TSC2006 panel, else a function of a byte.
 std::string RoutineHeader(const TCodeGeneratorBase& generator, std::string_view name) {
   const bool tsc2006 = generator.Board()->IsTSC2006();
@@ -513,7 +509,7 @@ void AddStartTP(const TCodeGeneratorBase& generator, TStringList& lines) {
 
 void AddTouchAdcInitCode(const TCodeGeneratorBase& generator, TStringList& lines) {
   const TBoard* board = generator.Board();
-  if (!TouchPanelEnabled(generator) || board == nullptr || board->TouchController == nullptr ||
+  if (!generator.TouchPanelEnabled() || board == nullptr || board->TouchController == nullptr ||
       board->TouchController->AdcInitCode.Count() == 0)
     return;
   lines.Add("");

@@ -167,7 +167,7 @@ void CheckActiveDesign(TGenerationReport& report) {
     CheckDesignNames(display->Model().Screens, report);
 }
 
-bool GenerateDesignerCode(const std::function<void()>& onStart, TGenerationReport* report) {
+bool GenerateDesignerCode(const std::function<void()>& onStart, TGenerationReport* report, bool settingDialogs) {
   const TProjectVistel* project = ActiveDesignerProject();
   if (project == nullptr) return false;
   TGenerationReport design;
@@ -181,8 +181,14 @@ bool GenerateDesignerCode(const std::function<void()>& onStart, TGenerationRepor
   if (onStart) onStart();
   constexpr int32_t pascal = static_cast<int32_t>(TLanguage::_lngPascal);
   for (std::string_view name :
-       DesignerGenerateSequence(project->Board().IsEveDisplay(), project->UsesBinaryResources()))
+       DesignerGenerateSequence(project->Board().IsEveDisplay(), project->UsesBinaryResources())) {
+    // The generator renewed by the earlier commands writes the driver, which translates the settings.
+    if (name == cmdGenerateDriverFile)
+      if (TEditorController* editor = EditorController())
+        if (TCodeGeneratorAbstract* generator = editor->Model().Generator())
+          generator->SetShowSettingDialogs(settingDialogs);
     ControlCenter().SendIntegerCommand(name, pascal);
+  }
   if (TEditorController* editor = EditorController(); editor != nullptr && report != nullptr)
     if (const TCodeGeneratorAbstract* generator = editor->Model().Generator())
       report->Append(generator->Report());

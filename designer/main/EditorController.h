@@ -70,8 +70,10 @@ void CheckActiveDesign(TGenerationReport& report);
 // Sends the regeneration of the active designer project with the output language Pascal.
 // A design with errors (the report gets them) sends nothing; nor does a project whose kind has no
 // generator: the editor model's message line says why. Then the result is false. Otherwise the
-// report gets what the generator found. `onStart` runs just before the first command.
-bool GenerateDesignerCode(const std::function<void()>& onStart = {}, TGenerationReport* report = nullptr);
+// report gets what the generator found. `onStart` runs just before the first command. A refused
+// board setting shows its error dialog when `settingDialogs` is set.
+bool GenerateDesignerCode(const std::function<void()>& onStart = {}, TGenerationReport* report = nullptr,
+                          bool settingDialogs = false);
 // The registered editor controller; nullptr while there is none.
 TEditorController* EditorController();
 

@@ -307,12 +307,11 @@ bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
     // The display units are PIC18 libraries.
     if (DeviceFamily(project->DeviceName) != TPicFamily::PIC18)
       report.AddError("A display program needs a PIC18 device; " + project->DeviceName + " is not one");
-    const bool generated = !report.HasErrors() && designer::GenerateDesignerCode(
-                                                      [&] {
-                                                        messages.AddCompilerMessage(DesignerRecord(
-                                                            122, *project, "Vistel Code Generation started"));
-                                                      },
-                                                      &report);
+    const bool generated =
+        !report.HasErrors() &&
+        designer::GenerateDesignerCode(
+            [&] { messages.AddCompilerMessage(DesignerRecord(122, *project, "Vistel Code Generation started")); },
+            &report, !BatchGeneration);
     for (const std::string& record : ReportRecords(report, *project)) messages.AddCompilerMessage(record);
     succeeded = generated && !report.HasErrors();
     if (generated) project->SetModified(true);

@@ -118,6 +118,7 @@ TEST_F(CodeGenerator, DriverHeadAndGlobalsOfADynamicScreen) {
             "/////////////////////////\n"
             "var CurrentScreen : ^ TScreen;\n"
             "\n");
+  EXPECT_TRUE(driver.ends_with("    InitializeObjects();\n  end;\n\nend.\n")) << driver;
 }
 
 // Touch disabled, a const screen with static objects, a touch controller of its own, the binary
@@ -155,6 +156,7 @@ TEST_F(CodeGenerator, DriverHeadFollowsTouchScreensAndBoard) {
   EXPECT_NE(driver.find("/////////////////////////\nvar CurrentScreenID : word;\n\nconst Main_CButtons  :"),
             std::string::npos)
       << driver;
+  EXPECT_TRUE(driver.ends_with("\nend.\n")) << driver;
   EXPECT_TRUE(Has(UnitText(generator->GenerateMain()), "        //Check_TP();"));
 }
 

@@ -85,7 +85,7 @@ class TftFixture : public ::testing::Test {
 
  private:
   static constexpr std::string_view Displays =
-      "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><HX8347-D /><SSD1963 /><TIVA /><ILI9341_16bit />"
+      "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><HX8347-D /><SSD1963 /><TIVA /><ILI9341_16bit /><ILI9341 />"
       "</DISPLAY_CONTROLLERS>";
   static constexpr std::string_view Touches =
       "<?xml version=\"1.0\"?><TP_CONTROLLERS>"
