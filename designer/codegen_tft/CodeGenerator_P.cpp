@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "designer/codegen/GeneratorRegistry.h"
+#include "designer/codegen_tft/BoardSettings.h"
 #include "designer/codegen_tft/DriverRoutines.h"
 #include "designer/codegen_tft/DriverUnit.h"
 #include "designer/codegen_tft/EventsUnit.h"
@@ -31,8 +32,10 @@ TStringList TCodeGenerator_P::GenerateDriver() {
   TStringList lines;
   AddDriverHead(lines, *this);
   AddScreenDeclarations(lines, *this);
+  TBoardSettings settings(Report(), ShowSettingDialogs());
+  AddDriverSetup(lines, *this, settings);
   AddInitializeObjects(lines, *this);
-  AddDriverRoutines(lines, *this);
+  AddDriverRoutines(lines, *this, settings);
   return lines;
 }
 

@@ -12,20 +12,33 @@
 
 namespace vel::designer {
 
-void AddDriverRoutines(TStringList& lines, TCodeGeneratorBase& generator) {
+namespace {
+
+// The board with both controllers, or null: a driver without them has no set-up or touch routines.
+const TBoard* ControllerBoard(const TCodeGeneratorBase& generator) {
   const TBoard* board = generator.Board();
-  if (board == nullptr || board->DisplayController == nullptr || board->TouchController == nullptr) {
-    AddDrawRoutines(lines, generator);
+  return board == nullptr || board->DisplayController == nullptr || board->TouchController == nullptr
+             ? nullptr
+             : board;
+}
+
+}  // namespace
+
+void AddDriverSetup(TStringList& lines, TCodeGeneratorBase& generator, TBoardSettings& settings) {
+  if (ControllerBoard(generator) == nullptr) return;
+  CheckExternMemoryCode(generator);
+  CheckCustomTftRoutines(generator);
+  AddInitializeTouchPanel(lines, generator, settings);
+}
+
+void AddDriverRoutines(TStringList& lines, TCodeGeneratorBase& generator, TBoardSettings& settings) {
+  const TBoard* board = ControllerBoard(generator);
+  AddDrawRoutines(lines, generator);
+  if (board == nullptr) {
     lines.Add("end.");
     return;
   }
-  CheckExternMemoryCode(generator);
-  CheckCustomTftRoutines(generator);
-  TBoardSettings settings(generator.Report(), generator.ShowSettingDialogs());
   const bool touch = generator.TouchPanelEnabled();
-  // Ahead of the routines that call them: the board's controller routines and InitializeTouchPanel.
-  AddInitializeTouchPanel(lines, generator, settings);
-  AddDrawRoutines(lines, generator);
   if (generator.HasConstScreens()) AddSetCurrentScreenByIndex(lines, generator);
   AddDrawScreen(lines, generator);
   if (touch) {

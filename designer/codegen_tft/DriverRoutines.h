@@ -8,8 +8,12 @@
 
 namespace vel::designer {
 
+class TBoardSettings;
 class TCodeGeneratorBase;
 
-void AddDriverRoutines(TStringList& lines, TCodeGeneratorBase& generator);
+// After "implementation": the board's controller routines and InitializeTouchPanel, ahead of the
+// routines that call them.
+void AddDriverSetup(TStringList& lines, TCodeGeneratorBase& generator, TBoardSettings& settings);
+void AddDriverRoutines(TStringList& lines, TCodeGeneratorBase& generator, TBoardSettings& settings);
 
 }  // namespace vel::designer

@@ -33,7 +33,8 @@ void ForTouchKinds(const TCodeGeneratorBase& generator, F&& write) {
 }
 
 void AddExecResets(TStringList& lines, const TCodeGeneratorBase& generator) {
-  ForTouchKinds(generator, [&](const TDriverKind& kind) { lines.Add("    " + Padded20(Exec(kind)) + ":= 0;"); });
+  ForTouchKinds(generator,
+                [&](const TDriverKind& kind) { lines.Add("    " + Padded20(Exec(kind)) + ":= 0;"); });
 }
 
 void AddGetObjectCall(TStringList& lines) {
@@ -63,10 +64,11 @@ void AddGetObjectKindScan(TStringList& lines, const TDriverKind& kind, const std
 
 void AddPressKindBlock(TStringList& lines, const TDriverKind& kind) {
   const std::string e = Exec(kind);
-  AddLines(lines, {"        if (_object_count = " + Str(kind.OrderVariable) + ") then",
-                   "          if (" + e + "^.Active <> 0) then", "            if (" + e + "^.OnPressPtr <> 0) then",
-                   "              begin", "                " + e + "^.OnPressPtr^();", "                exit;",
-                   "              end;", ""});
+  AddLines(lines,
+           {"        if (_object_count = " + Str(kind.OrderVariable) + ") then",
+            "          if (" + e + "^.Active <> 0) then", "            if (" + e + "^.OnPressPtr <> 0) then",
+            "              begin", "                " + e + "^.OnPressPtr^();", "                exit;",
+            "              end;", ""});
 }
 
 void AddDownKindBlock(TStringList& lines, const TDriverKind& kind, const std::string& cast) {
@@ -75,34 +77,38 @@ void AddDownKindBlock(TStringList& lines, const TDriverKind& kind, const std::st
                    "          if (" + e + "^.Active <> 0) then", "            begin"});
   if (kind.PressColour)
     AddLines(lines, {"              if (" + e + "^.PressColEnabled <> 0) then", "                begin",
-                     "                  object_pressed := 1;", "                  " + Str(kind.Draw) + "(" + e + ");",
-                     "                end;"});
+                     "                  object_pressed := 1;",
+                     "                  " + Str(kind.Draw) + "(" + e + ");", "                end;"});
   AddLines(lines, {"              PressedObject := " + cast + "(" + e + ");",
                    "              PressedObjectType := " + std::to_string(kind.Code) + ";",
                    "              if (" + e + "^.OnDownPtr <> 0) then", "                begin",
-                   "                  " + e + "^.OnDownPtr^();", "                  exit;", "                end;",
-                   "            end;", ""});
+                   "                  " + e + "^.OnDownPtr^();", "                  exit;",
+                   "                end;", "            end;", ""});
 }
 
-void AddPressColorRestoreCase(TStringList& lines, const TCodeGeneratorBase& generator, const TDriverKind& kind) {
+void AddPressColorRestoreCase(TStringList& lines, const TCodeGeneratorBase& generator,
+                              const TDriverKind& kind) {
   const std::string e = Exec(kind);
   const std::string owner = generator.HasConstScreens() ? e + "^.OwnerScreenID = CurrentScreenID"
                                                         : e + "^.OwnerScreenAddress = ^byte(CurrentScreen)";
-  AddLines(lines, {"      // " + Str(kind.RestoreComment), "      " + std::to_string(kind.Code) + " : begin",
-                   "            if (PressedObject <> 0) then", "              begin",
-                   "                " + e + " := ^" + Str(ObjTypeToTypeName(kind.Type)) + "(PressedObject);",
-                   "                if ((" + e + "^.PressColEnabled <> 0) and (" + owner + ")) then",
-                   "                  " + Str(kind.Draw) + "(" + e + ");", "              end;", "          end;"});
+  AddLines(lines,
+           {"      // " + Str(kind.RestoreComment), "      " + std::to_string(kind.Code) + " : begin",
+            "            if (PressedObject <> 0) then", "              begin",
+            "                " + e + " := ^" + Str(ObjTypeToTypeName(kind.Type)) + "(PressedObject);",
+            "                if ((" + e + "^.PressColEnabled <> 0) and (" + owner + ")) then",
+            "                  " + Str(kind.Draw) + "(" + e + ");", "              end;", "          end;"});
 }
 
 void AddUpKindBlock(TStringList& lines, const TDriverKind& kind, const std::string& cast) {
   const std::string e = Exec(kind);
   const bool radio = kind.Type == TObjTypes::_otRadioButton;
   const std::string r = radio ? "  " : "";
-  AddLines(lines, {"        // " + Str(kind.UpComment), "        if (_object_count = " + Str(kind.OrderVariable) + ") then",
-                   "          begin", "            if (" + e + "^.Active <> 0) then", "              begin",
-                   "                if (" + e + "^.OnUpPtr <> 0) then", "                  " + e + "^.OnUpPtr();",
-                   "                if PressedObject = " + cast + "(" + e + ") then"});
+  AddLines(lines,
+           {"        // " + Str(kind.UpComment),
+            "        if (_object_count = " + Str(kind.OrderVariable) + ") then", "          begin",
+            "            if (" + e + "^.Active <> 0) then", "              begin",
+            "                if (" + e + "^.OnUpPtr <> 0) then", "                  " + e + "^.OnUpPtr();",
+            "                if PressedObject = " + cast + "(" + e + ") then"});
   if (radio)
     AddLines(lines, {"                  begin", "                    if (" + e + "^.Checked = 0) then",
                      "                      begin", "                        " + e + "^.Checked := 1;",
@@ -144,12 +150,12 @@ struct TGesture {
   std::string_view Name, Constant;
 };
 
-constexpr std::array<TGesture, 6> Gestures{{{"OnSwipeUp", "ft5xx6_gest_move_up"},
-                                            {"OnSwipeLeft", "ft5xx6_gest_move_left"},
-                                            {"OnSwipeDown", "ft5xx6_gest_move_down"},
-                                            {"OnSwipeRight", "ft5xx6_gest_move_right"},
-                                            {"OnZoomIn", "FT5XX6_GEST_ZOOM_IN"},
-                                            {"OnZoomOut", "FT5XX6_GEST_ZOOM_OUT"}}};
+constexpr std::array<TGesture, 6> GestureChecks{{{"OnSwipeUp", "ft5xx6_gest_move_up"},
+                                                 {"OnSwipeLeft", "ft5xx6_gest_move_left"},
+                                                 {"OnSwipeDown", "ft5xx6_gest_move_down"},
+                                                 {"OnSwipeRight", "ft5xx6_gest_move_right"},
+                                                 {"OnZoomIn", "FT5XX6_GEST_ZOOM_IN"},
+                                                 {"OnZoomOut", "FT5XX6_GEST_ZOOM_OUT"}}};
 
 }  // namespace
 
@@ -160,8 +166,9 @@ std::string PressedObjectTypeName(const TCodeGeneratorBase& generator) {
 void AddGetObject(TStringList& lines, const TCodeGeneratorBase& generator) {
   const std::string s = ScreenAccessPrefix(generator);
   AddLines(lines, {"", "procedure Get_Object( X : word; Y : word);", "var counter : integer;", "  begin"});
-  ForTouchKinds(generator,
-                [&](const TDriverKind& kind) { lines.Add("    " + Padded20(Str(kind.OrderVariable)) + ":= -1;"); });
+  ForTouchKinds(generator, [&](const TDriverKind& kind) {
+    lines.Add("    " + Padded20(Str(kind.OrderVariable)) + ":= -1;");
+  });
   ForTouchKinds(generator, [&](const TDriverKind& kind) { AddGetObjectKindScan(lines, kind, s); });
   lines.Add("    _object_count := -1;");
   ForTouchKinds(generator, [&](const TDriverKind& kind) {
@@ -224,11 +231,11 @@ void AddProcessTPGesture(TStringList& lines, const TCodeGeneratorBase& generator
   if (listed.Count() == 0) return;
   const std::string s = ScreenAccessPrefix(generator);
   AddLines(lines, {"procedure Process_TP_Gesture(aGestID : byte);", "begin"});
-  for (const TGesture& gesture : Gestures) {
+  for (const TGesture& gesture : GestureChecks) {
     if (listed.IndexOf(Str(gesture.Name)) < 0) continue;
     const std::string pointer = s + Str(gesture.Name) + "Ptr";
-    AddLines(lines, {"  if (aGestID = " + Str(gesture.Constant) + ") then", "    if (" + pointer + " <> 0) then",
-                     "      " + pointer + "();", "  "});
+    AddLines(lines, {"  if (aGestID = " + Str(gesture.Constant) + ") then",
+                     "    if (" + pointer + " <> 0) then", "      " + pointer + "();", "  "});
   }
   AddLines(lines, {"end;", ""});
 }

@@ -1,11 +1,8 @@
-// The driver unit's routine section built by tallix for P18F4520 on a resistive and a capacitive
-// board, with dynamic screens and with a const screen; the declarations of the screens and objects
-// and the draw procedures are written as stand-ins.
+// The generated units built by tallix for P18F4520 on a resistive and a capacitive board, with
+// dynamic screens and with a const screen.
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "designer/codegen_tft/DriverKinds.h"
 
 #include "designer/codegen_tft/CodeGenerator_P.h"
 #include "designer/codegen_tft/tests/TftDesign.h"
@@ -15,64 +12,7 @@
 namespace vel::designer::testing {
 namespace {
 
-// The pins of the TFT unit's tests and of the resistive board's touch panel.
-constexpr std::string_view DisplayPins =
-    "var\n"
-    "  TFT_DataPort : char at PORTD;\n"
-    "  TFT_RST : sbit at LATC.1;\n"
-    "  TFT_BLED : sbit at LATC.2;\n"
-    "  TFT_RS : sbit at LATC.0;\n"
-    "  TFT_CS : sbit at LATE.2;\n"
-    "  TFT_RD : sbit at LATE.0;\n"
-    "  TFT_WR : sbit at LATE.1;\n"
-    "  TFT_DataPort_Direction : char at TRISD;\n"
-    "  TFT_RST_Direction : sbit at TRISC.1;\n"
-    "  TFT_BLED_Direction : sbit at TRISC.2;\n"
-    "  TFT_RS_Direction : sbit at TRISC.0;\n"
-    "  TFT_CS_Direction : sbit at TRISE.2;\n"
-    "  TFT_RD_Direction : sbit at TRISE.0;\n"
-    "  TFT_WR_Direction : sbit at TRISE.1;\n";
-constexpr std::string_view PanelPins =
-    "var\n"
-    "  DriveX_Left : sbit at LATB.0;\n"
-    "  DriveX_Right : sbit at LATB.1;\n"
-    "  DriveY_Up : sbit at LATB.2;\n"
-    "  DriveY_Down : sbit at LATB.3;\n"
-    "  DriveX_Left_Direction : sbit at TRISB.0;\n"
-    "  DriveX_Right_Direction : sbit at TRISB.1;\n"
-    "  DriveY_Up_Direction : sbit at TRISB.2;\n"
-    "  DriveY_Down_Direction : sbit at TRISB.3;\n";
-
-// The accessors, the draw procedures and the hit test of the used kinds, and InitializeObjects.
-std::string StandInRoutines(TObjTypesSet used) {
-  std::string text = "function IsInsideObject(X, Y, Left, Top, Width, Height : word) : byte;\n"
-                     "begin\n  Result := 0;\nend;\n";
-  for (const TDriverKind& kind : DriverKinds) {
-    if (!used.Contains(kind.Type)) continue;
-    const std::string type(ObjTypeToTypeName(kind.Type));
-    text += "function " + std::string(kind.Getter) + "(index : byte) : " + type + "Ptr;\nbegin\n  Result := 0;\nend;\n";
-    text += "procedure " + std::string(kind.Draw) + "(AObject : ^" + type + ");\nbegin\nend;\n";
-  }
-  return text + "procedure InitializeObjects();\nbegin\nend;\n";
-}
-
-std::string StandInDeclarations(const TCodeGenerator_P& generator) {
-  std::string text;
-  for (const TDriverKind& kind : DriverKinds)
-    if (generator.UsedObjTypes().Contains(kind.Type)) {
-      const std::string type(ObjTypeToTypeName(kind.Type));
-      text += "type " + type + "Ptr = ^" + type + ";\n";
-    }
-  if (generator.HasConstScreens())
-    text += "var CurrentQnScreen : TQnScreen;\n"
-            "    CScreens : array[1] of ^TCScreen;\n"
-            "    DScreens : array[1] of ^TScreen;\n";
-  for (const TQnScreen* screen : generator.Screens())
-    if (!screen->QnDiagram()->Static_) text += "var " + screen->QnDiagram()->GetName() + " : TScreen;\n";
-  return text;
-}
-
-constexpr std::string_view Program =
+constexpr std::string_view PanelProgram =
     "program Panel;\n"
     "uses MyDisplayProject_driver;\n"
     "begin\n"
@@ -103,7 +43,6 @@ TEST_P(DriverBuild, RoutineSectionBuildsForP18F4520) {
   const TBuildCase& c = GetParam();
   OpenProject(c.Board);
   TBoard& board = Project->Board();
-  const bool resistive = board.IsDefaultTouchController();
   board.TouchController->AdcInitCode.Clear();
   for (const char* line : {"procedure Init_ADC();", "begin", "  ADCON2 := $BE;", "end;"})
     board.TouchController->AdcInitCode.Add(line);
@@ -122,18 +61,13 @@ TEST_P(DriverBuild, RoutineSectionBuildsForP18F4520) {
   generator.SetProjectFile(Project->ProjectFileName);
   generator.SetScreens(Screens);
   generator.FillUsedObjectTypes();
-  std::string driver = UnitText(generator.GenerateDriver());
-  const std::size_t implementation = driver.find("\nimplementation\n");
-  ASSERT_NE(implementation, std::string::npos) << driver;
-  driver.insert(implementation + 16, StandInRoutines(generator.UsedObjTypes()));
-  driver.insert(implementation + 1, std::string(DisplayPins) + std::string(resistive ? PanelPins : "") +
-                                        StandInDeclarations(generator));
+  const std::string driver = UnitText(generator.GenerateDriver());
 
   ::vel::testing::TScratchFolder scratch;
   scratch.Write("MyDisplayProject_driver.vrsc", driver);
   scratch.Write("MyDisplayProject_objects.vrsc", UnitText(generator.GenerateObjects()));
   scratch.Write("MyDisplayProject_resources.vrsc", "unit MyDisplayProject_resources;\nimplementation\nend.\n");
-  scratch.Write("Panel.vrsc", std::string(Program));
+  scratch.Write("Panel.vrsc", std::string(PanelProgram));
   std::vector<std::string> arguments{"-PP18F4520",
                                      "-SP" + scratch.Path(),
                                      "Panel.vrsc",

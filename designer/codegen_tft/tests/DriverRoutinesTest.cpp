@@ -38,7 +38,8 @@ class DriverRoutines : public TftDesignFixture {
     screen->QnDiagram()->Static_ = isConst;
     return screen;
   }
-  static void Add(TQnScreen& screen, const std::string& className, const std::string& name, bool isStatic = false) {
+  static void Add(TQnScreen& screen, const std::string& className, const std::string& name,
+                  bool isStatic = false) {
     AddWidget(screen, className, name, isStatic);
   }
 
@@ -53,7 +54,9 @@ class DriverRoutines : public TftDesignFixture {
     TCodeGenerator_P generator;
     return Driver(generator);
   }
-  TQnTPController_FT5X& FT5X() { return dynamic_cast<TQnTPController_FT5X&>(*Project->Board().TouchController); }
+  TQnTPController_FT5X& FT5X() {
+    return dynamic_cast<TQnTPController_FT5X&>(*Project->Board().TouchController);
+  }
 };
 
 struct TCase {
@@ -83,13 +86,15 @@ const std::vector<TCase>& Cases() {
        },
        {"procedure SetCurrentQnScreenByIndex(aScreenID : word);",
         "  memset(@CurrentQnScreen, 0, sizeof(CurrentQnScreen));", "  if (aScreenID and 0x8000) then",
-        "      aScreenID := aScreenID xor 0x8000;", "      CurrentQnScreen.Color        :=  CScreens[aScreenID]^.Color;",
+        "      aScreenID := aScreenID xor 0x8000;",
+        "      CurrentQnScreen.Color        :=  CScreens[aScreenID]^.Color;",
         "      CurrentQnScreen.CButtonsCount   :=  CScreens[aScreenID]^.CButtonsCount;",
         "      CurrentQnScreen.CButtons        :=  CScreens[aScreenID]^.CButtons;", "  else",
         "      CurrentQnScreen.LabelsCount   :=  DScreens[aScreenID]^.LabelsCount;", "    end;",
         "procedure DrawScreen(aScreenID : word);", "    SetCurrentQnScreenByIndex(aScreenID);",
         "    CurrentScreenID := aScreenID;", "      if (cbutton_idx < CurrentQnScreen.CButtonsCount) then",
-        "                if ((exec_cbutton^.PressColEnabled <> 0) and (exec_cbutton^.OwnerScreenID = CurrentScreenID)) "
+        "                if ((exec_cbutton^.PressColEnabled <> 0) and (exec_cbutton^.OwnerScreenID = "
+        "CurrentScreenID)) "
         "then",
         "                if PressedObject = TPointer(exec_cbutton) then"},
        {"procedure DrawScreen(aScreen : ^TScreen);"}},
@@ -113,10 +118,10 @@ const std::vector<TCase>& Cases() {
          for (const char* kind : {"TDgrImage", "TDgrCircle", "TDgrLine"})
            DriverRoutines::Add(*screen, kind, std::string(kind).substr(4) + "1");
        },
-       {"var image_idx : byte;", "    local_image : ^TImage;", "var circle_idx : byte;", "var line_idx : byte;",
-        "      if (circle_idx < CurrentScreen^.CirclesCount) then",
-        "      if (line_idx < CurrentScreen^.LinesCount) then", "      if (image_idx < CurrentScreen^.ImagesCount) then",
-        "              DrawImage(local_image);"},
+       {"var image_idx : byte;", "    local_image : ^TImage;", "var circle_idx : byte;",
+        "var line_idx : byte;", "      if (circle_idx < CurrentScreen^.CirclesCount) then",
+        "      if (line_idx < CurrentScreen^.LinesCount) then",
+        "      if (image_idx < CurrentScreen^.ImagesCount) then", "              DrawImage(local_image);"},
        {}},
       {"TouchResetsArePaddedPerRoutine",
        {},
@@ -128,12 +133,14 @@ const std::vector<TCase>& Cases() {
        },
        {"procedure Get_Object( X : word; Y : word);", "    clabel_order        := -1;",
         "    ccircle_button_order := -1;",
-        "                            (local_ccircle_button^.Radius * 2), (local_ccircle_button^.Radius * 2)) = 1) then",
-        "    if (ccircle_button_order >  _object_count ) then", "procedure Process_TP_Press( X : word; Y : word); // static",
-        "    exec_clabel         := 0;", "    exec_ccircle_button := 0;",
-        "procedure Process_TP_Up( X : word; Y : word); // static", "      // CCircle Button", "      13 : begin",
-        "    exec_clabel          := 0;", "procedure Process_TP_Down( X : word; Y : word); // static",
-        "    exec_clabel         := 0;", "                  DrawCCircleButton(exec_ccircle_button);",
+        "                            (local_ccircle_button^.Radius * 2), (local_ccircle_button^.Radius * 2)) "
+        "= 1) then",
+        "    if (ccircle_button_order >  _object_count ) then",
+        "procedure Process_TP_Press( X : word; Y : word); // static", "    exec_clabel         := 0;",
+        "    exec_ccircle_button := 0;", "procedure Process_TP_Up( X : word; Y : word); // static",
+        "      // CCircle Button", "      13 : begin", "    exec_clabel          := 0;",
+        "procedure Process_TP_Down( X : word; Y : word); // static", "    exec_clabel         := 0;",
+        "                  DrawCCircleButton(exec_ccircle_button);",
         "              PressedObjectType := 13;"},
        {}},
       {"GesturesGuardedOnTheCurrentQnScreen",
@@ -148,8 +155,9 @@ const std::vector<TCase>& Cases() {
         "    if (CurrentQnScreen.OnSwipeUpPtr <> 0) then", "      CurrentQnScreen.OnSwipeUpPtr();",
         "  if (aGestID = FT5XX6_GEST_ZOOM_IN) then", "procedure Check_TP();", "  var gestureid: byte;",
         "    if (FT5XX6_PressDetect()) then", "         gestureid := FT5XX6_GetGesture();",
-        "            Process_TP_Gesture(gestureid);", "         if (FT5XX6_GetCoordinates(@Xcoord, @Ycoord) = 0) then",
-        "function FT5XX6_Config()  : byte;", "procedure Start_TP();"},
+        "            Process_TP_Gesture(gestureid);",
+        "         if (FT5XX6_GetCoordinates(@Xcoord, @Ycoord) = 0) then", "function FT5XX6_Config()  : byte;",
+        "procedure Start_TP();"},
        {"  if (aGestID = ft5xx6_gest_move_left) then", "procedure Calibrate();"}},
       {"GesturesOfThePointerForm",
        {.Display = "ILI9341_16bit", .Touch = "FT5X06"},
@@ -164,7 +172,8 @@ const std::vector<TCase>& Cases() {
        {"procedure InitializeTouchPanel(); // static", "    TFT_Init(320, 240);", "    PenDown := 0;",
         "procedure DrawScreen(aScreen : ^TScreen);", "procedure Start_TP();", "end."},
        {"procedure Check_TP();", "procedure Calibrate();", "procedure Get_Object( X : word; Y : word);",
-        "    Init_ADC();", "        TP_TFT_Set_ADC_Threshold(ADC_THRESHOLD);                              // Set touch "
+        "    Init_ADC();",
+        "        TP_TFT_Set_ADC_Threshold(ADC_THRESHOLD);                              // Set touch "
         "panel ADC threshold"}},
       {"ResistivePanelInitialisesAndReadsThroughTheLibrary",
        {},
@@ -172,22 +181,26 @@ const std::vector<TCase>& Cases() {
        [](DriverRoutines& f) { DriverRoutines::Add(*f.StartScreen("Screen1"), "TDgrCheckBox", "CheckBox1"); },
        {"procedure InitializeTouchPanel(); // static", "    Init_ADC();", "    TFT_Init(320, 240);",
         "    TP_TFT_Init(320, 240, 0, 0);                                  // Initialize touch panel",
-        "    TP_TFT_Set_ADC_Threshold(ADC_THRESHOLD);                            // Set touch panel ADC threshold",
+        "    TP_TFT_Set_ADC_Threshold(ADC_THRESHOLD);                            // Set touch panel ADC "
+        "threshold",
         "procedure Calibrate();",
-        "        TP_TFT_Init(CurrentScreen^.Width, CurrentScreen^.Height, 0, 0);                                  // "
+        "        TP_TFT_Init(CurrentScreen^.Width, CurrentScreen^.Height, 0, 0);                             "
+        "     // "
         "Initialize touch panel",
-        "        // CheckBoxes", "                      exec_checkbox^.Checked := 0", "    if (TP_TFT_Press_Detect()) then",
+        "        // CheckBoxes", "                      exec_checkbox^.Checked := 0",
+        "    if (TP_TFT_Press_Detect()) then",
         "        if (TP_TFT_Get_Coordinates(@Xcoord, @Ycoord) = 0) then"},
        {"  var gestureid: byte;"}},
       {"ControllerPanelsSetTheirSize",
        {.Display = "SSD1963", .Touch = "TSC2006"},
        true,
        [](DriverRoutines& f) { DriverRoutines::Add(*f.StartScreen("Screen1"), "TDgrButton", "Button1"); },
-       {"procedure TSC2006_Config() ;", "procedure InitializeTouchPanel(); // static", "    TFT_Init_SSD1963(320, 240);",
-        "    TSC2006_Config();", "procedure Calibrate();",
+       {"procedure TSC2006_Config() ;", "procedure InitializeTouchPanel(); // static",
+        "    TFT_Init_SSD1963(320, 240);", "    TSC2006_Config();", "procedure Calibrate();",
         "        TFT_Init_SSD1963(CurrentScreen^.Width, CurrentScreen^.Height);",
         "        TSC2006_SetDisplaySize(CurrentScreen^.Width, CurrentScreen^.Height);",
-        "    if (TSC2006_PressDetect()) then", "        if (TSC2006_GetCoordinates(@Xcoord, @Ycoord) = 0) then"},
+        "    if (TSC2006_PressDetect()) then",
+        "        if (TSC2006_GetCoordinates(@Xcoord, @Ycoord) = 0) then"},
        {"    Init_ADC();"}},
   };
   return cases;
@@ -202,7 +215,8 @@ TEST_P(DriverRoutineCases, LinesComeInOrder) {
   std::string text;
   for (const std::string& line : driver) text += line + "\n";
   EXPECT_EQ(FirstOutOfOrder(driver, c.InOrder), "") << text;
-  for (const std::string& line : c.Absent) EXPECT_EQ(Find(driver, line), driver.size()) << line << "\n" << text;
+  for (const std::string& line : c.Absent)
+    EXPECT_EQ(Find(driver, line), driver.size()) << line << "\n" << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Driver, DriverRoutineCases, ::testing::ValuesIn(Cases()),
@@ -212,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Driver, DriverRoutineCases, ::testing::ValuesIn(Cases()
 std::vector<std::string> RoutineHeaders(const std::vector<std::string>& driver) {
   std::vector<std::string> headers;
   for (std::size_t i = Find(driver, "implementation"); i < driver.size(); ++i)
-    if (driver[i].starts_with("procedure ") || driver[i].starts_with("function ")) headers.push_back(driver[i]);
+    if (driver[i].starts_with("procedure ") || driver[i].starts_with("function "))
+      headers.push_back(driver[i]);
   return headers;
 }
 
@@ -237,27 +252,39 @@ TEST_F(RoutineSection, TouchBoardOrder) {
   TCodeGenerator_P generator;
   const std::vector<std::string> driver = Driver(generator);
   EXPECT_EQ(RoutineHeaders(driver),
-            (std::vector<std::string>{"procedure Set_Index(index : byte);", "procedure Write_Command(cmd : byte);",
-                                      "procedure Write_Data(_data : word);",
-                                      "procedure InitializeTouchPanel(); // static", "procedure Calibrate();",
-                                      "procedure SetCurrentQnScreenByIndex(aScreenID : word);",
-                                      "procedure DrawScreen(aScreenID : word);",
-                                      "procedure Get_Object( X : word; Y : word);",
-                                      "procedure Process_TP_Press( X : word; Y : word); // static",
-                                      "procedure Process_TP_Up( X : word; Y : word); // static",
-                                      "procedure Process_TP_Down( X : word; Y : word); // static",
-                                      "procedure Check_TP();", "procedure Init_MCU();",
-                                      "function STMPE610_Config()  : byte;", "procedure Start_TP();"}));
+            (std::vector<std::string>{
+                "procedure Set_Index(index : byte);",
+                "procedure Write_Command(cmd : byte);",
+                "procedure Write_Data(_data : word);",
+                "procedure InitializeTouchPanel(); // static",
+                "procedure Calibrate();",
+                "procedure InitializeObjects();    // static",
+                "function IsInsideObject (X, Y, Left, Top, Width, Height : word) : byte; // static",
+                "function GetCButton (index : byte) : ^TCButton; // static",
+                "function GetLabel (index : byte) : ^TLabel; // static",
+                "procedure DrawCButton(Abutton : ^TCButton);",
+                "procedure DrawLabel(ALabel : ^TLabel);",
+                "procedure SetCurrentQnScreenByIndex(aScreenID : word);",
+                "procedure DrawScreen(aScreenID : word);",
+                "procedure Get_Object( X : word; Y : word);",
+                "procedure Process_TP_Press( X : word; Y : word); // static",
+                "procedure Process_TP_Up( X : word; Y : word); // static",
+                "procedure Process_TP_Down( X : word; Y : word); // static",
+                "procedure Check_TP();",
+                "procedure Init_MCU();",
+                "function STMPE610_Config()  : byte;",
+                "procedure Start_TP();"}));
   EXPECT_EQ(driver.back(), "end.");
   EXPECT_EQ(Find(driver, "end."), driver.size() - 1);
   std::string text;
   for (const std::string& line : driver) text += line + "\n";
-  EXPECT_EQ(FirstOutOfOrder(driver, {"    TFT_16bit_Set_Active(@Set_Index, @Write_Command, @Write_Data);",
-                                     "    TFT_Init_SSD1963(320, 240);",
-                                     "        TFT_16bit_Set_Active(@Set_Index, @Write_Command, @Write_Data);",
-                                     "        STMPE610_SetSize(CurrentQnScreen.Width, CurrentQnScreen.Height);",
-                                     "        if (STMPE610_GetLastCoordinates(@Xcoord, @Ycoord) = 0) then"}),
-            "")
+  EXPECT_EQ(
+      FirstOutOfOrder(driver, {"    TFT_16bit_Set_Active(@Set_Index, @Write_Command, @Write_Data);",
+                               "    TFT_Init_SSD1963(320, 240);",
+                               "        TFT_16bit_Set_Active(@Set_Index, @Write_Command, @Write_Data);",
+                               "        STMPE610_SetSize(CurrentQnScreen.Width, CurrentQnScreen.Height);",
+                               "        if (STMPE610_GetLastCoordinates(@Xcoord, @Ycoord) = 0) then"}),
+      "")
       << text;
   for (const TReportEntry& entry : generator.Report().Entries())
     EXPECT_EQ(entry.Text.find("CUSTOM_TFT_ROUTINES"), std::string::npos) << entry.Text;
@@ -266,13 +293,18 @@ TEST_F(RoutineSection, TouchBoardOrder) {
 TEST_F(RoutineSection, TouchDisabledOrder) {
   Project->TouchPanelEnabled = false;
   const std::vector<std::string> driver = Driver();
-  EXPECT_EQ(RoutineHeaders(driver),
-            (std::vector<std::string>{"procedure Set_Index(index : byte);", "procedure Write_Command(cmd : byte);",
-                                      "procedure Write_Data(_data : word);",
-                                      "procedure InitializeTouchPanel(); // static",
-                                      "procedure SetCurrentQnScreenByIndex(aScreenID : word);",
-                                      "procedure DrawScreen(aScreenID : word);", "procedure Init_MCU();",
-                                      "procedure Start_TP();"}));
+  EXPECT_EQ(
+      RoutineHeaders(driver),
+      (std::vector<std::string>{
+          "procedure Set_Index(index : byte);", "procedure Write_Command(cmd : byte);",
+          "procedure Write_Data(_data : word);", "procedure InitializeTouchPanel(); // static",
+          "procedure InitializeObjects();    // static",
+          "function IsInsideObject (X, Y, Left, Top, Width, Height : word) : byte; // static",
+          "function GetCButton (index : byte) : ^TCButton; // static",
+          "function GetLabel (index : byte) : ^TLabel; // static",
+          "procedure DrawCButton(Abutton : ^TCButton);", "procedure DrawLabel(ALabel : ^TLabel);",
+          "procedure SetCurrentQnScreenByIndex(aScreenID : word);", "procedure DrawScreen(aScreenID : word);",
+          "procedure Init_MCU();", "procedure Start_TP();"}));
   EXPECT_EQ(driver.back(), "end.");
 }
 
