@@ -20,6 +20,7 @@ TRoutineChart::TRoutineChart(TChartKind kind, QWidget* parent) : QWidget(parent)
 
 void TRoutineChart::SetEntries(std::string title, std::vector<TChartEntry> entries, bool namedMarks) {
   FTitle = std::move(title);
+  setAccessibleName(ToQ(FTitle));
   FEntries = std::move(entries);
   FNamedMarks = namedMarks;
   update();

@@ -48,6 +48,7 @@ QWidget* TStatGeneratorPIC::CreateCallTreePage() {
   auto* left = new QVBoxLayout;
   FCallTreeView = new QTreeWidget(page);
   FCallTreeView->setObjectName("VirtualStringTree1");
+  FCallTreeView->setAccessibleName("Call Tree");
   FCallTreeView->setHeaderHidden(true);
   FCallTreeView->setMinimumSize(420, 560);
   left->addWidget(FCallTreeView);

@@ -77,6 +77,9 @@ TStatGeneratorPIC::TStatGeneratorPIC(QWidget* parent)
   FScroll->setWidgetResizable(true);
   FPager = new QTabWidget(FScroll);
   FPager->setObjectName("abstractPager");
+  // Every tab within reach: long captions are shortened rather than scrolled away.
+  FPager->setUsesScrollButtons(false);
+  FPager->setElideMode(Qt::ElideRight);
   FScroll->setWidget(FPager);
   setCentralWidget(FScroll);
 
@@ -119,7 +122,7 @@ QWidget* TStatGeneratorPIC::AddPage(const QString& caption, QWidget* content) {
   auto* page = new QWidget;
   page->setObjectName(caption);
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(content);
+  layout->addWidget(content, 0, Qt::AlignTop);
   layout->addStretch();
   FFooters.push_back(new TPageFooter(page));
   layout->addWidget(FFooters.back());

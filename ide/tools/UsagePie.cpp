@@ -46,7 +46,9 @@ void TUsagePie::paintEvent(QPaintEvent*) {
     painter.setBrush(gradient);
     painter.drawPie(pie, start, span);
     start += span;
+    painter.setPen(palette().color(QPalette::Mid));
     painter.fillRect(side + 20, legendY, 12, 12, FromBgr(s.Colour));
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(side + 38, legendY + 11, ToQ(s.Caption) + QString(" %1").arg(s.Value, 0, 'f', 1));
     legendY += 20;
   }
