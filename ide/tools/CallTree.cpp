@@ -1,7 +1,6 @@
 #include "ide/tools/CallTree.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/StringList.h"
 #include "platform/Text.h"

@@ -1,6 +1,5 @@
 // The "Functions Tree" page: the linker's call tree and the details of the selected routine.
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

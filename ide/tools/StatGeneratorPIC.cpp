@@ -3,12 +3,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "ide/common/MinimizeName.h"
 #include "ide/common/QtText.h"
@@ -83,11 +80,10 @@ TStatGeneratorPIC::TStatGeneratorPIC(QWidget* parent)
   FScroll->setWidget(FPager);
   setCentralWidget(FScroll);
 
-  TUsageGroup* none = nullptr;
-  AddPage("RAM Memory Usage", CreateUsagePage(FRamGroup, none, true));
+  AddPage("RAM Memory Usage", CreateUsagePage(FRamGroup, "DATA", true));
   AddPage("Variables", CreateSymbolPage(TSymbolTable::Variables, FVariableTree, FVariablesCaption));
   AddPage("SFR Locations", CreateSfrPage());
-  AddPage("ROM Memory  Usage", CreateUsagePage(none, FRomGroup, false));
+  AddPage("ROM Memory  Usage", CreateUsagePage(FRomGroup, "ROM Usage", false));
   AddPage("ROM Memory Constants", CreateConstantsPage());
   AddPage("Functions", CreateSymbolPage(TSymbolTable::Functions, FFunctionTree, FFunctionsCaption));
   AddPage("Functions Sorted By Name Chart", CreateChartPage(FNameChart, TChartKind::Bars));
@@ -136,16 +132,11 @@ QWidget* TStatGeneratorPIC::Page(const QString& caption) const {
   return nullptr;
 }
 
-QWidget* TStatGeneratorPIC::CreateUsagePage(TUsageGroup*& data, TUsageGroup*& rom, bool dataGroup) {
+QWidget* TStatGeneratorPIC::CreateUsagePage(TUsageGroup*& group, const QString& title, bool heapRow) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  if (dataGroup) {
-    data = new TUsageGroup("DATA", true, page);
-    layout->addWidget(data);
-  } else {
-    rom = new TUsageGroup("ROM Usage", false, page);
-    layout->addWidget(rom);
-  }
+  group = new TUsageGroup(title, heapRow, page);
+  layout->addWidget(group);
   return page;
 }
 

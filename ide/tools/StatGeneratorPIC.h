@@ -77,9 +77,8 @@ class TStatGeneratorPIC final : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct TTablePage;
   QWidget* AddPage(const QString& caption, QWidget* content);
-  QWidget* CreateUsagePage(TUsageGroup*& data, TUsageGroup*& rom, bool dataGroup);
+  QWidget* CreateUsagePage(TUsageGroup*& group, const QString& title, bool heapRow);
   QWidget* CreateSymbolPage(TSymbolTable table, QTreeWidget*& tree, QLabel*& caption);
   QWidget* CreateSfrPage();
   QWidget* CreateConstantsPage();

@@ -140,6 +140,12 @@ TEST_F(StatGeneratorPICTest, ChartsOpenEnlargedAndPagesArePrinted) {
   EXPECT_EQ(FromQ(view.windowTitle()), "Funtions Sorted By Name");
   EXPECT_TRUE(view.Chart2().isHidden());
   EXPECT_EQ(view.Chart1().Entries().size(), chart->Entries().size());
+  QAction* printChart = view.menuBar()->actions().value(0);
+  ASSERT_NE(printChart, nullptr);
+  EXPECT_EQ(FromQ(printChart->text()), "Print to file");
+  printChart->trigger();
+  EXPECT_TRUE(std::filesystem::exists(Folder.Path() + "Images/Funtions Sorted By Name.bmp"));
+  Opened.clear();
 
   ShowPage("ROM Memory Constants");
   QAction* print = Window.menuBar()->actions().value(0);
