@@ -80,6 +80,7 @@ QWidget* TStatGeneratorPIC::CreateSymbolPage(TSymbolTable table, QTreeWidget*& t
   layout->addWidget(caption);
   layout->addWidget(new QLabel(SortHint, page));
   tree = NewTable(page, {"Address", "Name", "Unique Assembler Name", "Size In Bytes"}, {120, 250, 270, 150});
+  tree->setAccessibleName(table == TSymbolTable::Variables ? "Variables" : "Functions");
   layout->addWidget(tree);
   tree->header()->setSectionsClickable(true);
   connect(tree->header(), &QHeaderView::sectionClicked, this,

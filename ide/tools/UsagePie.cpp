@@ -44,7 +44,7 @@ void TUsagePie::paintEvent(QPaintEvent*) {
     gradient.setColorAt(0, Qt::white);
     gradient.setColorAt(1, FromBgr(s.Colour));
     painter.setBrush(gradient);
-    painter.drawPie(pie, start, span);
+    if (span != 0) painter.drawPie(pie, start, span);
     start += span;
     painter.setPen(palette().color(QPalette::Mid));
     painter.fillRect(side + 20, legendY, 12, 12, FromBgr(s.Colour));

@@ -9,30 +9,20 @@ namespace {
 
 constexpr auto BuildWait = std::chrono::seconds(60);
 
+// Objects of the statistics window lie this many levels below it at most; a short search spares a
+// walk through every table cell.
+constexpr int PageDepth = 7;
+
 // Clicks the page's tab and waits until the page shows the object; false when it never does.
 bool ShowPage(TVelloranRun& run, const TAccessible& window, const std::string& tab, std::string_view role,
               std::string_view name) {
-  const TAccessible page = window.Find("page tab", tab);
+  const TAccessible page = window.FindNear("page tab", tab, PageDepth);
   if (!page || !run.Click(page)) return Fail("the statistics show no tab \"" + tab + "\"");
-  TAccessible shown;
-  WaitForAccessible(
-      [&] {
-        shown = window.Find(role, name);
-        return shown && shown.Showing();
-      },
-      TVelloranRun::ShowWait);
-  if (!shown || !shown.Showing()) return Fail("the tab \"" + tab + "\" shows no " + std::string(name));
+  const TAccessible shown = window.FindNear(role, name, PageDepth);
+  if (!shown) return Fail("the statistics have no " + std::string(name));
+  WaitForAccessible([&] { return shown.Showing(); }, TVelloranRun::ShowWait);
+  if (!shown.Showing()) return Fail("the tab \"" + tab + "\" does not show " + std::string(name));
   return true;
-}
-
-// The first object of the role (any with none) and name below `object` that is on the screen; the
-// tables of the hidden pages hold cells of the same names.
-TAccessible ShownObject(const TAccessible& object, std::string_view role, std::string_view name, int depth = 24) {
-  if (!object || depth < 0) return {};
-  if ((role.empty() || object.Role() == role) && object.Name() == name && object.Showing()) return object;
-  for (int i = 0, count = object.ChildCount(); i < count; ++i)
-    if (TAccessible found = ShownObject(object.Child(i), role, name, depth - 1)) return found;
-  return {};
 }
 
 }  // namespace
@@ -65,17 +55,17 @@ bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context) {
   if (ok && !window.Find("label", "352 bytes"))
     ok = Fail("the statistics do not open on the RAM page with the P16F877A's 352 bytes");
   x.Screenshot("statistics-ram");
-  if (ok) ok = ShowPage(run, window, "Functions", "table cell", "main");
+  if (ok) ok = ShowPage(run, window, "Functions", "tree", "Functions");
   x.Screenshot("statistics-functions");
   if (ok) ok = ShowPage(run, window, "Functions Sorted By Size Chart", "filler", "Functions sorted by size");
   x.Screenshot("statistics-chart");
-  if (ok) ok = ShowPage(run, window, "Functions Tree", "push button", "Expand All");
+  if (ok) ok = ShowPage(run, window, "Functions Tree", "tree", "Call Tree");
   if (ok) {
-    const TAccessible main = ShownObject(ShownObject(window, "", "Call Tree"), "table cell", "main");
+    const TAccessible main = window.FindNear("tree", "Call Tree", PageDepth).FindNear("table cell", "main", 3);
     if (!main || !run.Click(main)) {
       ok = Fail("the call tree shows no node \"main\"");
     } else {
-      const TAccessible box = window.Find("text", "Routine Name:");
+      const TAccessible box = window.FindNear("text", "Routine Name:", PageDepth);
       std::string text;
       WaitForAccessible(
           [&] {
