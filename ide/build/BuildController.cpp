@@ -99,6 +99,7 @@ void TBuildController::RegisterActions(TActionRegistry& actions) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DoBuild(false, false, true, false);
     QApplication::restoreOverrideCursor();
+    if (BuildCommandFinished) BuildCommandFinished();
   });
   QAction* rebuild = actions.Add("actRebuildAllSources", "Rebuild All Sources", enable);
   rebuild->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F9));

@@ -72,6 +72,8 @@ class TBuildController final : public QObject {
   std::function<void()> RunProgrammer;
   std::function<bool()> SimulatorRunning;
   std::function<void(bool building)> OnBuildingChanged;
+  // After the "Build" command's build, whatever its outcome.
+  std::function<void()> BuildCommandFinished;
   // The message records saying why the project cannot be built now, or none. A refused build
   // ends with "Finished (with errors)".
   std::function<std::vector<std::string>(const TProject& project)> BuildRefusal;

@@ -354,6 +354,7 @@ constexpr TActionTip Tips[] = {
     {"actViewAssembly",
      "Opens the project's assembly file; needs a project built with \"Generate ASM file\""},
     {"actViewListing", "Opens the project's listing file; needs a built project"},
+    {"actViewStatistics", "Shows the memory use, symbols and call tree of the last build; needs an open project"},
     {"actNavigateBack", "Goes back to where the last jump started; available after a jump"},
     {"actNavigateForward", "Goes forward again after Navigate Back"},
     {"actSaveProject", "Saves the active project; available when it has changes"},

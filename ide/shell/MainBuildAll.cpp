@@ -9,6 +9,7 @@
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainStatistics.h"
 
 namespace vel::ide {
 
@@ -43,6 +44,7 @@ void TMainBuildAll::actBuildAllExecute() {
   for (std::size_t i = 0; i < count && i < manager.Projects().size(); ++i) {
     manager.SetActiveProject(manager.Projects()[i].get());
     build.DoBuild(false, false, false, false);
+    FMain.Statistics().AfterBuild();
     QCoreApplication::processEvents();
     if (StopBuildAll) break;
   }

@@ -21,6 +21,7 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainStatistics.h"
 #include "ide/shell/MainTools.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -43,6 +44,7 @@ TMainEditProject::TMainEditProject(TfrmMain& main)
     projects.cbDeviceNameChange();
   };
   form.ProjectDeviceChanged = form.SelectMainDevice;
+  form.RefreshStatistics = [this] { FMain.Statistics().AfterProjectOptions(); };
   form.ApplyEditProjectSettings = [&projects](const std::string& device, const std::string& clock,
                                               int buildType) {
     projects.ApplyEditProjectSettings(device, clock, buildType);

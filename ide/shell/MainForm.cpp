@@ -29,6 +29,7 @@
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainBuildAll.h"
+#include "ide/shell/MainStatistics.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
@@ -149,6 +150,7 @@ void TfrmMain::FormCreate() {
   FIcd = std::make_unique<TMainIcd>(*this);
   FDesigner = std::make_unique<TMainDesigner>(*this, *FFiles, *FProjects, *central);
   FBuildAll = std::make_unique<TMainBuildAll>(*this);
+  FStatistics = std::make_unique<TMainStatistics>(*this);
   CreateCodeExplorer();
   editors->OnActiveEditorChanged = [this] { ActiveEditorChanged(); };
   WireBuild();
@@ -208,6 +210,7 @@ void TfrmMain::WireBuild() {
   FBuild->SelectInFile = [this](const std::string& file, int line, int column) {
     FFiles->SelectInFile(file, line, column, 0, true);
   };
+  FBuild->BuildCommandFinished = [this] { FStatistics->AfterBuild(); };
 }
 
 QMenu* TfrmMain::MainMenu(std::string_view caption) const {

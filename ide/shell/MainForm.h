@@ -62,6 +62,7 @@ class TMainEditProject;
 class TMainIcd;
 class TMainDesigner;
 class TMainBuildAll;
+class TMainStatistics;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -186,6 +187,8 @@ class TfrmMain final : public QMainWindow {
   TMainTools& Tools() { return *FTools; }
   TMainBuildAll& BuildAll() { return *FBuildAll; }
   TMainEditProject& EditProject() { return *FEditProject; }
+  // The statistics window of the last build.
+  TMainStatistics& Statistics() { return *FStatistics; }
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -339,6 +342,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainEditProject> FEditProject;
   std::unique_ptr<TMainIcd> FIcd;  // over the debug session and the in-circuit control
   std::unique_ptr<TMainBuildAll> FBuildAll;
+  std::unique_ptr<TMainStatistics> FStatistics;
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ide/common/MinimizeName.h"
+
 namespace vel::ide {
 
 // Status panels, left to right.
@@ -51,10 +53,6 @@ std::string BuildStateText(const TStatusInputs& in);
 
 // `fits` tells whether a text fits the panel.
 TStatusTexts ComputeStatusTexts(const TStatusInputs& in, const std::function<bool(std::string_view)>& fits);
-
-// The path shortened until `fits` holds: leading folders become ".../" one at a time, then the
-// folder goes, leaving the bare file name.
-std::string MinimizeName(std::string_view path, const std::function<bool(std::string_view)>& fits);
 
 // The file-name panel takes 38 % of the status bar.
 int FileNamePanelWidth(int statusBarWidth);

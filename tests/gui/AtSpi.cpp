@@ -110,6 +110,18 @@ bool TAccessible::Extents(int& x, int& y, int& width, int& height) const {
   return width > 0 && height > 0;
 }
 
+std::string TAccessible::Text() const {
+  if (FObject == nullptr) return {};
+  AtspiText* text = atspi_accessible_get_text_iface(FObject);
+  if (text == nullptr) return {};
+  gchar* all = atspi_text_get_text(text, 0, -1, nullptr);
+  g_object_unref(text);
+  if (all == nullptr) return {};
+  std::string result(all);
+  g_free(all);
+  return result;
+}
+
 int TAccessible::CaretOffset() const {
   if (FObject == nullptr) return -1;
   AtspiText* text = atspi_accessible_get_text_iface(FObject);

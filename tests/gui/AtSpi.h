@@ -39,6 +39,8 @@ class TAccessible {
   bool Focused() const;
   // Screen position and size; false when the object has no place on the screen.
   bool Extents(int& x, int& y, int& width, int& height) const;
+  // The whole text of a text object (an edit box); empty without one.
+  std::string Text() const;
   // A text's caret offset in characters; -1 without a text.
   int CaretOffset() const;
   // The screen place of a text's character; false without one.

@@ -31,6 +31,7 @@ bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context);
 bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context);
 bool ShowsWhatIsDamagedAndStaysUsable(const TScenarioContext& context);
 bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context);
+bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -66,4 +67,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"designer-report", &RefusesToBuildADesignWithAReservedName},
     {"damaged-files", &ShowsWhatIsDamagedAndStaysUsable},
     {"tft-generation", &GeneratesTheUnitsOfADisplayProject},
+    {"statistics", &ShowsTheStatisticsOfTheLastBuild},
 };
