@@ -3,6 +3,7 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "platform/FileBuffer.h"

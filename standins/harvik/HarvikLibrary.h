@@ -40,7 +40,7 @@ class THarvikLibrary {
  private:
   std::string Repository() const;
   std::string Packages() const;
-  // The index entry with a downloadable package, or null.
+  // The id's entry of the index the last synchronisation wrote; false when there is none.
   bool FindPackage(int id, TIndexEntry& entry) const;
 
   void Load(const std::string& architecture);

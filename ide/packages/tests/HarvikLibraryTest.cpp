@@ -12,6 +12,8 @@ namespace {
 
 using vel::testing::ReadFileText;
 
+const bool CoreRegistered = (::testing::AddGlobalTestEnvironment(new TCoreEnvironment), true);
+
 const std::string DisplayZip = MakeZip({Entry("Uses/", "", 040755),
                                         Entry("Uses/Display.vlb", "unit code"),
                                         Entry("Examples/Demo.vrsc", "program Demo; begin end.")});

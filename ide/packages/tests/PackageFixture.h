@@ -22,7 +22,7 @@
 
 namespace vel::ide::testing {
 
-// One QCoreApplication for the test program.
+// One QCoreApplication for a test program without a QApplication: registered by one of its files.
 class TCoreEnvironment final : public ::testing::Environment {
  public:
   void SetUp() override { FApp = std::make_unique<QCoreApplication>(FArgc, FArgv); }
@@ -34,8 +34,6 @@ class TCoreEnvironment final : public ::testing::Environment {
   char* FArgv[2] = {FName, nullptr};
   std::unique_ptr<QCoreApplication> FApp;
 };
-
-inline const bool CoreRegistered = (::testing::AddGlobalTestEnvironment(new TCoreEnvironment), true);
 
 // The callbacks' events in order ("install 0 3", "progress 40 3", "status <text> 3", ...) and
 // whether any ran on the thread that made the library call.
