@@ -1,8 +1,6 @@
 // Harvik.so, the package library velloran loads from its folder: the entries over one
-// THarvikLibrary, made at the first initDllCoreApp and gone with the library.
+// THarvikLibrary, made at the first initDllCoreApp and gone when the library is unloaded.
 #include <dlfcn.h>
-
-#include <memory>
 
 #include "platform/FileNames.h"
 #include "standins/harvik/HarvikLibrary.h"
@@ -11,9 +9,18 @@ namespace {
 
 using vel::harvik::THarvikLibrary;
 
-std::unique_ptr<THarvikLibrary>& Library() {
-  static std::unique_ptr<THarvikLibrary> library;
+// Not a static object: the statics of the code it runs (file-name look-ups, Qt) are made after
+// it and would go before it, under a job still running. StopLibrary ends it first.
+THarvikLibrary*& Library() {
+  static THarvikLibrary* library = nullptr;
   return library;
+}
+
+// Runs on unloading before the library's static objects are destroyed: the worker is joined
+// while everything its job uses is still there.
+__attribute__((destructor)) void StopLibrary() {
+  delete Library();
+  Library() = nullptr;
 }
 
 // The folder this library was loaded from, with its trailing "/".
@@ -24,7 +31,7 @@ std::string OwnFolder() {
 }
 
 THarvikLibrary& Get() {
-  if (!Library()) Library() = std::make_unique<THarvikLibrary>(OwnFolder());
+  if (!Library()) Library() = new THarvikLibrary(OwnFolder());
   return *Library();
 }
 
