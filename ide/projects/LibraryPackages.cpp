@@ -10,6 +10,7 @@
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "platform/PackagesFolder.h"
 #include "platform/Text.h"
 
 namespace vel::ide {
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TIniFile PackagesIni(std::string_view programFolder) {
-  return TIniFile(ResolvePathCase(std::string(programFolder) + "Packages/packages.ini"));
+  return TIniFile(ResolvePathCase(PackagesFolder(programFolder) + "packages.ini"));
 }
 
 // The folder's files with the extension (names without folder), in the file system's order.
@@ -47,7 +48,7 @@ bool ListsLibrary(const std::vector<std::string>& names, const TStringList& file
 }  // namespace
 
 std::string PackageFolder(std::string_view programFolder, std::string_view package) {
-  return std::string(programFolder) + "Packages/" + std::string(package) + "/";
+  return PackagesFolder(programFolder) + std::string(package) + "/";
 }
 
 std::vector<std::string> ReadPackageNames(std::string_view programFolder) {

@@ -12,7 +12,7 @@
 
 namespace vel::ide {
 
-// "Packages/<package>/" in the program folder.
+// "<package>/" in the packages folder (PackagesFolder).
 std::string PackageFolder(std::string_view programFolder, std::string_view package);
 
 // The packages "Packages/packages.ini" lists: keys Package1 .. PackageN of section "Packages",

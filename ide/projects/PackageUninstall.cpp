@@ -4,6 +4,7 @@
 
 #include "ide/common/XmlFiles.h"
 #include "platform/FileNames.h"
+#include "platform/PackagesFolder.h"
 #include "platform/Text.h"
 
 namespace vel::ide {
@@ -20,13 +21,8 @@ std::vector<std::string> UninstallerArguments(std::string_view package, std::str
   return {"-USP", std::string(package), "-COMP", std::string(programFolder)};
 }
 
-bool IsSafePackageName(std::string_view package) {
-  return !package.empty() && package.find_first_of("/\\") == std::string_view::npos &&
-         package.find("..") == std::string_view::npos;
-}
-
 std::string InstalledPackagesFile(std::string_view programFolder) {
-  return ResolvePathCase(std::string(programFolder) + "Packages/parcelon_api/installedPackages.snapling");
+  return ResolvePathCase(PackagesFolder(programFolder) + "parcelon_api/installedPackages.snapling");
 }
 
 bool RemoveInstalledPackage(std::string_view programFolder, std::string_view package) {

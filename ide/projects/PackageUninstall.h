@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PackagesFolder.h"
+
 namespace vel::ide {
 
 // "bin/pack_im_ex" in the program folder; it runs in "bin/".
@@ -14,10 +16,7 @@ std::string UninstallerProgram(std::string_view programFolder);
 // -USP, the package, -COMP, the program folder: one argument each, never a command line.
 std::vector<std::string> UninstallerArguments(std::string_view package, std::string_view programFolder);
 
-// A package name names a folder below "Packages/": not empty, without "/", "\" or "..".
-bool IsSafePackageName(std::string_view package);
-
-// "Packages/parcelon_api/installedPackages.snapling" in the program folder.
+// "parcelon_api/installedPackages.snapling" in the packages folder.
 std::string InstalledPackagesFile(std::string_view programFolder);
 // Removes the first child of the document's root whose text is the package (without regard to
 // case) and writes the document back. True when the file is as it should be: nothing to remove

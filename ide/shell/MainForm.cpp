@@ -73,11 +73,6 @@ constexpr std::string_view UpdateServer = "https://update.quarnex.example/";
 
 }  // namespace
 
-QEvent::Type TPackageMessageEvent::EventType() {
-  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return type;
-}
-
 bool& PackageUpdateInProgress() {
   static bool inProgress = false;
   return inProgress;
@@ -106,6 +101,8 @@ TfrmMain::TfrmMain(TKey, std::string exeFolder, std::vector<std::string> paramet
 // The editors go with the container after this object's fields: their page changes must not
 // reach it any more.
 TfrmMain::~TfrmMain() {
+  // No package-library delivery waits on, or reaches, a window that is going.
+  TPackageMessenger::Close();
   if (FFiles) FFiles->Container().OnActiveEditorChanged = nullptr;
 }
 
@@ -118,6 +115,8 @@ void TfrmMain::FormCreate() {
   const std::string templates = FExeFolder + "AutoComplete.ini";
   if (!FileExists(templates)) WriteFileBytes(templates, "");
   ReadUpdateSettings();
+  TPackageMessenger::SetWindow(TPackageWindow::Main, this);
+  FWendleProvider = std::make_unique<TWendleProvider>(FExeFolder);
 
   QAction* statusUpdate =
       FActions.Add("actUpdateStatusBar", "", [this](QAction&) { actUpdateStatusBarUpdate(); });

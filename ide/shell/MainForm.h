@@ -18,6 +18,8 @@
 #include "ide/common/ActionRegistry.h"
 #include "ide/common/FileOpeners.h"
 #include "ide/editor/Navigation.h"
+#include "ide/packages/PackageMessages.h"
+#include "ide/packages/WendleProvider.h"
 #include "ide/shell/StatusBarTexts.h"
 
 class QDockWidget;
@@ -86,31 +88,6 @@ struct TEditorOptions {
   int SourceFileChangePolicy = 1;  // "If Opened Source File Is Externally Modified": reload
 };
 
-// Messages that the package library's threads post to the main window.
-enum TPackageMessage : int {
-  WM_PACKAGE_INSTALLED = 5015,
-  WM_PACKAGE_UNINSTALLED = 5016,
-  WM_PACKAGE_UPDATED = 5017,
-  WM_OPEN_PACKAGE_EXAMPLE = 5018,
-  WM_PACKAGES_IDLE = 5020,
-  WM_PACKAGES_SYNC = 5021,
-  WM_PACKAGES_LOADED = 5022,
-  WM_PACKAGE_PROGRESS = 6032,
-  WM_PACKAGE_STATUS = 6033,
-};
-
-// A package-library message, posted from any thread (QCoreApplication::postEvent).
-class TPackageMessageEvent final : public QEvent {
- public:
-  static QEvent::Type EventType();
-  TPackageMessageEvent(int message, qintptr wParam, qintptr lParam, std::string text = {})
-      : QEvent(EventType()), Message(message), WParam(wParam), LParam(lParam), Text(std::move(text)) {}
-  int Message;
-  qintptr WParam;
-  qintptr LParam;    // -1 marks "done"
-  std::string Text;  // the text a message carries (example path, status text)
-};
-
 class TfrmMain;
 
 // The main window as velloran runs it, its editors, builds and active project wired: the one way
@@ -132,6 +109,8 @@ class TfrmMain final : public QMainWindow {
 
   // State other folders read.
   const std::string& ExeFolder() const { return FExeFolder; }
+  // The package plug-in, for the package browser.
+  TWendleProvider& WendleProvider() const { return *FWendleProvider; }
   const std::string& BaseCaption() const { return FBaseCaption; }
   const std::string& UpdateUrl() const { return FUpdateUrl; }
   // The program file's version ("major.minor.release"), known from the first showing on.
@@ -340,6 +319,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainTools> FTools;
   std::unique_ptr<TMainPrinting> FPrinting;
   std::unique_ptr<TMainEditProject> FEditProject;
+  std::unique_ptr<TWendleProvider> FWendleProvider;
   std::unique_ptr<TMainIcd> FIcd;  // over the debug session and the in-circuit control
   std::unique_ptr<TMainBuildAll> FBuildAll;
   std::unique_ptr<TMainStatistics> FStatistics;

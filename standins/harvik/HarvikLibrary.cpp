@@ -1,0 +1,325 @@
+#include "standins/harvik/HarvikLibrary.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/FileNames.h"
+#include "platform/IniFile.h"
+#include "platform/PackagesFolder.h"
+#include "platform/Text.h"
+#include "standins/harvik/HarvikArchive.h"
+#include "standins/harvik/HarvikFetch.h"
+
+namespace vel::harvik {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* RegistrySection = "Software\\Velloran\\Packages";
+
+// A new empty folder "<prefix>XXXXXX" inside the packages folder, or "".
+std::string MakeTempFolder(const std::string& packages, const std::string& prefix) {
+  std::error_code error;
+  fs::create_directories(packages, error);
+  std::string pattern = packages + prefix + "XXXXXX";
+  return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+void RemoveTree(const std::string& folder) {
+  std::error_code error;
+  if (!folder.empty()) fs::remove_all(folder, error);
+}
+
+bool Move(const std::string& from, const std::string& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  return !error;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+bool IsVpkg(const std::string& link) { return LowerCase(ExtractFileExt(link)) == ".vpkg"; }
+
+}  // namespace
+
+THarvikLibrary::THarvikLibrary(std::string programFolder) : FProgramFolder(std::move(programFolder)) {}
+
+std::string THarvikLibrary::Repository() const {
+  return TIniFile(ResolvePathCase(FProgramFolder + "registry.ini")).ReadString(RegistrySection, "Repository", "");
+}
+
+std::string THarvikLibrary::Packages() const { return PackagesFolder(FProgramFolder); }
+
+void THarvikLibrary::Status(const std::string& text, int id) {
+  if (THarvikStatus status = Callbacks.Status.load()) status(text.c_str(), id);
+}
+
+void THarvikLibrary::Step(const std::atomic<THarvikStep>& callback, bool done, int id) {
+  if (THarvikStep step = callback.load()) step(done ? 1 : 0, id);
+}
+
+bool THarvikLibrary::FindPackage(int id, TIndexEntry& entry) const {
+  std::string text;
+  std::vector<TIndexEntry> index;
+  std::string architecture;
+  {
+    std::lock_guard lock(FLock);
+    architecture = FArchitecture;
+  }
+  if (!ReadFileBytes(Packages() + IndexFile, text) || !ReadIndex(text, architecture, index)) return false;
+  const TIndexEntry* found = FindEntry(index, id);
+  if (!found) return false;
+  entry = *found;
+  return true;
+}
+
+// ---- entries: check, queue, return
+
+void THarvikLibrary::LoadPackages(std::string language, std::string architecture) {
+  (void)language;
+  {
+    std::lock_guard lock(FLock);
+    FArchitecture = architecture;
+  }
+  FWorker.Queue([this, architecture] { Load(architecture); });
+}
+
+int THarvikLibrary::InstallPackage(int id) {
+  TIndexEntry entry;
+  if (!FindPackage(id, entry)) return 1;
+  if (!IsVpkg(entry.Link)) return 2;
+  FWorker.Queue([this, entry] { Install(entry); });
+  return 0;
+}
+
+int THarvikLibrary::UninstallPackage(int id, const std::string& name) {
+  if (!IsSafePackageName(name)) return 1;
+  FWorker.Queue([this, id, name] { Uninstall(id, name); });
+  return 0;
+}
+
+int THarvikLibrary::UpdatePackage(int id, const std::string& name) {
+  TIndexEntry entry;
+  if (!IsSafePackageName(name) || !FindPackage(id, entry)) return 1;
+  if (!IsVpkg(entry.Link)) return 2;
+  FWorker.Queue([this, entry, name] { Update(entry, name); });
+  return 0;
+}
+
+int THarvikLibrary::BackupPackages(const std::string& fileName) {
+  if (fileName.empty()) return 1;
+  FWorker.Queue([this, fileName] { Backup(fileName); });
+  return 0;
+}
+
+int THarvikLibrary::RestorePackages(const std::string& fileName) {
+  if (fileName.empty()) return 1;
+  FWorker.Queue([this, fileName] { Restore(fileName); });
+  return 0;
+}
+
+// ---- the work, on the worker
+
+void THarvikLibrary::Load(const std::string& architecture) {
+  const std::string packages = Packages();
+  const TFetched fetched = Fetch(Repository(), "index.xml", [](int) {});
+  std::vector<TIndexEntry> previous, index;
+  std::string previousText;
+  bool ok = fetched.Ok && ReadIndex(fetched.Data, architecture, index);
+  if (ok) {
+    if (ReadFileBytes(packages + IndexFile, previousText)) ReadIndex(previousText, architecture, previous);
+    std::error_code error;
+    fs::create_directories(packages + ListsFolder, error);
+    // Entries whose folder has gone are dropped, so the two installed lists agree.
+    std::vector<TInstalledEntry> installed = ReadInstalled(packages);
+    std::erase_if(installed, [&](const TInstalledEntry& e) {
+      return !IsSafePackageName(e.Name) || !DirectoryExists(packages + e.Name);
+    });
+    ok = WriteFileBytes(packages + IndexFile, fetched.Data) && WriteInstalled(packages, installed) &&
+         WriteFileBytes(packages + StateFile, StateText(previous, index, installed));
+  }
+  if (!ok) {
+    const std::string why = fetched.Ok ? "Cannot write the package lists" : fetched.Error;
+    if (THarvikErrorHandler error = Callbacks.Error.load()) error(why.c_str());
+  }
+  if (THarvikResult loaded = Callbacks.Loaded.load()) loaded(ok ? 1 : 0);
+}
+
+std::string THarvikLibrary::Stage(const TIndexEntry& entry) {
+  const int id = entry.Id;
+  Step(Callbacks.Download, false, id);
+  Step(Callbacks.Downloading, true, id);
+  int last = -1;
+  const TFetched fetched = Fetch(Repository(), entry.Link, [&](int position) {
+    if (position <= last) return;
+    last = position;
+    if (THarvikProgress progress = Callbacks.Progress.load()) progress(position, id);
+  });
+  Status(fetched.Ok ? "Downloaded " + entry.PackageName : fetched.Error, id);
+  Step(Callbacks.Downloading, false, id);
+  Step(Callbacks.Download, true, id);
+  if (!fetched.Ok) return {};
+  const std::string staging = MakeTempFolder(Packages(), ".staging-");
+  if (staging.empty()) {
+    Status("Cannot make a staging folder", id);
+    return {};
+  }
+  if (std::string why = ExtractArchive(fetched.Data, staging); !why.empty()) {
+    RemoveTree(staging);
+    Status("Package refused: " + why, id);
+    return {};
+  }
+  return staging;
+}
+
+void THarvikLibrary::Install(const TIndexEntry& entry) {
+  const int id = entry.Id;
+  const std::string packages = Packages();
+  Step(Callbacks.Install, false, id);
+  Step(Callbacks.Pending, false, id);
+  std::vector<TInstalledEntry> installed = ReadInstalled(packages);
+  const std::string& name = entry.PackageName;
+  if (!IsSafePackageName(name)) {
+    Status("Bad package name \"" + name + "\"", id);
+  } else if (Exists(packages + name)) {
+    Status(name + " is already installed", id);
+  } else if (const std::string staging = Stage(entry); !staging.empty()) {
+    Step(Callbacks.Installing, true, id);
+    installed.push_back({.Id = id, .Version = entry.Version, .Name = name});
+    if (!Move(staging, packages + name)) {
+      RemoveTree(staging);
+      Status("Cannot install " + name, id);
+    } else if (!WriteInstalled(packages, installed)) {
+      RemoveTree(packages + name);
+      Status("Cannot write the package lists", id);
+    } else {
+      Status("Installed " + name, id);
+    }
+    Step(Callbacks.Installing, false, id);
+  }
+  Step(Callbacks.Install, true, id);
+}
+
+void THarvikLibrary::Uninstall(int id, const std::string& name) {
+  const std::string packages = Packages();
+  Step(Callbacks.Uninstall, false, id);
+  Step(Callbacks.Pending, false, id);
+  Step(Callbacks.Uninstalling, true, id);
+  std::vector<TInstalledEntry> installed = ReadInstalled(packages);
+  const std::size_t before = installed.size();
+  std::erase_if(installed, [&](const TInstalledEntry& e) { return e.Name == name; });
+  const std::string trash = MakeTempFolder(packages, ".removed-");
+  if (installed.size() == before) {
+    Status(name + " is not installed", id);
+  } else if (trash.empty() || (Exists(packages + name) && !Move(packages + name, trash + "/" + name))) {
+    Status("Cannot remove " + name, id);
+  } else if (!WriteInstalled(packages, installed)) {
+    Move(trash + "/" + name, packages + name);
+    Status("Cannot write the package lists", id);
+  } else {
+    Status("Uninstalled " + name, id);
+  }
+  RemoveTree(trash);
+  Step(Callbacks.Uninstalling, false, id);
+  Step(Callbacks.Uninstall, true, id);
+}
+
+void THarvikLibrary::Update(const TIndexEntry& entry, const std::string& name) {
+  const int id = entry.Id;
+  const std::string packages = Packages();
+  Step(Callbacks.Update, false, id);
+  Step(Callbacks.Pending, false, id);
+  std::vector<TInstalledEntry> installed = ReadInstalled(packages);
+  const auto at = std::find_if(installed.begin(), installed.end(), [&](const TInstalledEntry& e) { return e.Name == name; });
+  if (at == installed.end() || !DirectoryExists(packages + name)) {
+    Status(name + " is not installed", id);
+  } else if (const std::string staging = Stage(entry); !staging.empty()) {
+    const std::string old = MakeTempFolder(packages, ".old-");
+    at->Version = entry.Version;
+    at->Id = id;
+    if (old.empty() || !Move(packages + name, old + "/" + name)) {
+      Status("Cannot update " + name, id);
+    } else if (!Move(staging, packages + name)) {
+      Move(old + "/" + name, packages + name);
+      Status("Cannot update " + name, id);
+    } else if (!WriteInstalled(packages, installed)) {
+      RemoveTree(packages + name);
+      Move(old + "/" + name, packages + name);
+      Status("Cannot write the package lists", id);
+    } else {
+      Status("Updated " + name, id);
+    }
+    RemoveTree(staging);
+    RemoveTree(old);
+  }
+  Step(Callbacks.Update, true, id);
+}
+
+void THarvikLibrary::Backup(const std::string& fileName) {
+  const std::string packages = Packages();
+  std::vector<std::string> entries{PackagesIniFile, InstalledFile};
+  for (const TInstalledEntry& entry : ReadInstalled(packages))
+    if (IsSafePackageName(entry.Name)) entries.push_back(entry.Name);
+  std::string why = Exists(packages + InstalledFile) ? WriteArchive(packages, entries, fileName)
+                                                     : std::string("No installed packages");
+  if (!why.empty())
+    if (THarvikErrorHandler error = Callbacks.Error.load()) error(why.c_str());
+  if (THarvikResult backup = Callbacks.Backup.load()) backup(why.empty() ? 1 : 0);
+}
+
+void THarvikLibrary::Restore(const std::string& fileName) {
+  const std::string packages = Packages();
+  std::string data, why;
+  const std::string staging = MakeTempFolder(packages, ".staging-");
+  std::vector<TInstalledEntry> restored;
+  if (staging.empty() || !ReadFileBytes(fileName, data)) {
+    why = "Cannot read " + fileName;
+  } else if (why = ExtractArchive(data, staging); why.empty()) {
+    restored = ReadInstalled(staging + "/");
+    if (!Exists(staging + "/" + PackagesIniFile) || !Exists(staging + "/" + InstalledFile)) why = "Not a package backup";
+    for (const TInstalledEntry& entry : restored)
+      if (!IsSafePackageName(entry.Name) || !DirectoryExists(staging + "/" + entry.Name)) why = "Damaged package backup";
+  }
+  // The old set moves aside whole; on any failure it moves back.
+  const std::string old = why.empty() ? MakeTempFolder(packages, ".old-") : std::string();
+  if (why.empty() && old.empty()) why = "Cannot make a folder";
+  std::vector<std::string> current{PackagesIniFile, InstalledFile};
+  for (const TInstalledEntry& entry : ReadInstalled(packages))
+    if (IsSafePackageName(entry.Name)) current.push_back(entry.Name);
+  std::vector<std::string> moved, placed;
+  if (why.empty()) {
+    std::error_code error;
+    fs::create_directories(old + "/" + ListsFolder, error);
+    fs::create_directories(packages + ListsFolder, error);
+  }
+  for (const std::string& name : current) {
+    if (!why.empty()) break;
+    if (!Exists(packages + name)) continue;
+    if (!Move(packages + name, old + "/" + name)) why = "Cannot move " + name;
+    else moved.push_back(name);
+  }
+  std::vector<std::string> incoming{PackagesIniFile, InstalledFile};
+  for (const TInstalledEntry& entry : restored) incoming.push_back(entry.Name);
+  for (const std::string& name : incoming) {
+    if (!why.empty()) break;
+    if (Exists(packages + name) || !Move(staging + "/" + name, packages + name)) why = "Cannot restore " + name;
+    else placed.push_back(name);
+  }
+  if (!why.empty()) {
+    for (const std::string& name : placed) Move(packages + name, staging + "/" + name);
+    for (const std::string& name : moved) Move(old + "/" + name, packages + name);
+    if (THarvikErrorHandler error = Callbacks.Error.load()) error(why.c_str());
+  }
+  RemoveTree(staging);
+  RemoveTree(old);
+  if (THarvikResult restore = Callbacks.Restore.load()) restore(why.empty() ? 1 : 0);
+}
+
+}  // namespace vel::harvik
