@@ -135,6 +135,9 @@ void TDesignerEditors::Refresh(const TCommand& command) {
     SaveToHistory(command.GetStrParam());
   } else if (command.IsCommand(designer::cmdLoad2EditorFromFile)) {
     LoadFromHistory(command.GetStrParam());
+  } else if (command.IsCommand(designer::cmdUpdateLibraryManager)) {
+    const TProject* project = command.GetObjParam().As<TProject>();
+    if (project != nullptr && LibrariesChanged) LibrariesChanged(*project);
   }
 }
 

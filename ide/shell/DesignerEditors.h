@@ -56,6 +56,8 @@ class TDesignerEditors final : public designer::IDesignerEditorContainer {
   void ReportRoutines(TfrmEditor& editor);
   // An open project lists the file among its opened files.
   std::function<bool(const TfrmEditor& editor)> IsEditorFileInProject;
+  // The libraries the generated code needs were put into the project's list.
+  std::function<void(const TProject& project)> LibrariesChanged;
 
   // The generated text of a kind: into its open editor, else a new editor for the events file,
   // else the file.

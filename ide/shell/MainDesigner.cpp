@@ -39,6 +39,7 @@
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
 #include "ide/common/Utils.h"
+#include "ide/projects/LibraryManager.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/Options.h"
@@ -131,6 +132,9 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
       files, [this] { return ActiveDesignerProject(); }, [this] { HideDesigner(); });
   FEditors->IsEditorFileInProject = [this](const TfrmEditor& editor) {
     return IsEditorFileInProject(editor);
+  };
+  FEditors->LibrariesChanged = [this](const TProject& project) {
+    FProjects.LibraryManager().UpdateLibraryManager(project);
   };
 
   // The boards and controller catalogues beside the program, also for a project opened at start.
@@ -307,11 +311,12 @@ bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
     // The display units are PIC18 libraries.
     if (DeviceFamily(project->DeviceName) != TPicFamily::PIC18)
       report.AddError("A display program needs a PIC18 device; " + project->DeviceName + " is not one");
-    const bool generated =
-        !report.HasErrors() &&
-        designer::GenerateDesignerCode(
-            [&] { messages.AddCompilerMessage(DesignerRecord(122, *project, "Vistel Code Generation started")); },
-            &report, !BatchGeneration);
+    const bool generated = !report.HasErrors() && designer::GenerateDesignerCode(
+                                                      [&] {
+                                                        messages.AddCompilerMessage(DesignerRecord(
+                                                            122, *project, "Vistel Code Generation started"));
+                                                      },
+                                                      &report, !BatchGeneration);
     for (const std::string& record : ReportRecords(report, *project)) messages.AddCompilerMessage(record);
     succeeded = generated && !report.HasErrors();
     if (generated) project->SetModified(true);

@@ -34,6 +34,7 @@ inline void PrepareProgramFolder(const std::string& exeFolder) {
   fs::copy(bin / "Board Defs", fs::path(exeFolder) / "Board Defs", fs::copy_options::recursive);
   for (const char* folder : {"Defs", "Uses"})
     fs::create_directory_symlink(bin / folder, fs::path(exeFolder) / folder);
+  fs::create_symlink(bin / "tallix", fs::path(exeFolder) / "tallix");
 }
 
 class TDesignerGeneration {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ide/build/BuildStatus.h"
 #include "ide/shell/tests/DesignerMainFixture.h"
+#include "platform/FileNames.h"
 #include "tests/support/DesignerGeneration.h"
 
 namespace vel::ide::testing {
@@ -20,9 +22,10 @@ TEST_P(TftGeneration, WritesTheUnitsWithoutReport) {
 
   vel::testing::TDesignerGeneration generation;
   ASSERT_TRUE(generation.Open(Folder.Path() + "Demo.vrprj"));
-  ASSERT_TRUE(generation.Generate()) << ::testing::PrintToString(generation.Messages()) << generation.Unit("Demo_events_code.vrsc");
-  EXPECT_EQ(generation.Messages(),
-            (std::vector<std::string>{"Vistel Code Generation started", "Vistel Code Generation succesfully finished"}));
+  ASSERT_TRUE(generation.Generate()) << ::testing::PrintToString(generation.Messages())
+                                     << generation.Unit("Demo_events_code.vrsc");
+  EXPECT_EQ(generation.Messages(), (std::vector<std::string>{"Vistel Code Generation started",
+                                                             "Vistel Code Generation succesfully finished"}));
 
   const std::string main = generation.Unit("Demo_main.vrsc");
   EXPECT_NE(main.find("program Demo_main;"), std::string::npos) << main;
@@ -36,7 +39,8 @@ TEST_P(TftGeneration, WritesTheUnitsWithoutReport) {
   EXPECT_NE(events.find("// Event Handlers"), std::string::npos) << events;
   const std::string objects = generation.Unit("Demo_objects.vrsc");
   EXPECT_TRUE(objects.starts_with("unit Demo_objects;")) << objects;
-  for (const auto& call : generation.Dialogs.Calls()) EXPECT_EQ(call.Kind, "ShowInformation") << call.Instruction;
+  for (const auto& call : generation.Dialogs.Calls())
+    EXPECT_EQ(call.Kind, "ShowInformation") << call.Instruction;
 }
 
 // "Generate Vistel Code" in the open design, without saving it first: the units hold the Button
@@ -52,8 +56,28 @@ TEST_P(TftGeneration, GeneratesFromTheOpenDesign) {
   EXPECT_NE(objects.find("type TButton = record"), std::string::npos) << objects;
 }
 
+// A Button and a Label generated and built: the board's device gets the project's HEX.
+TEST_P(TftGeneration, BuildsToAHex) {
+  NewDesignerProject(GetParam());
+  Drop(*ActiveScreen()->QnDiagram(), "Button", QPoint(60, 50));
+  Drop(*ActiveScreen()->QnDiagram(), "Label", QPoint(60, 150));
+  Trigger("actGenerateCode");
+  Trigger("actSaveAll");
+  Trigger("actBuild");
+  const TfrmBuildStatus& messages = Window->BuildStatus();
+  std::string text;
+  for (std::size_t i = 0; i < messages.MessageCount(); ++i)
+    text += messages.RowMessage(static_cast<int>(i))->Text + "\n";
+  ASSERT_GT(messages.MessageCount(), 0u);
+  EXPECT_TRUE(messages.RowMessage(static_cast<int>(messages.MessageCount()) - 1)
+                  ->Text.starts_with("Finished successfully"))
+      << text;
+  EXPECT_TRUE(FileExists(Folder.Path() + "Demo.hex")) << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedBoards, TftGeneration,
-                         ::testing::Values("Velloran_HX8347D_320x240", "Velloran_SSD1963_800x480"));
+                         ::testing::Values("Velloran_HX8347D_320x240", "Velloran_SSD1963_800x480",
+                                           "Velloran_ILI9341_FT5X06", "Velloran_ILI9341_STMPE610"));
 
 }  // namespace
 }  // namespace vel::ide::testing
