@@ -1,11 +1,12 @@
-// The generated units built by tallix for P18F4520 on a resistive and a capacitive board, with
-// dynamic screens and with a const screen.
+// The generated units built by tallix on a resistive and a capacitive board, with dynamic screens
+// and with a const screen.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "designer/codegen_tft/CodeGenerator_P.h"
 #include "designer/codegen_tft/tests/TftDesign.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/hardware/TPController.h"
 #include "tests/support/TallixRun.h"
 
@@ -24,7 +25,7 @@ constexpr std::string_view PanelProgram =
 struct TBuildCase {
   std::string Name;
   TTftBoard Board;
-  bool ConstScreen = false;  // Main, const, beside the dynamic start screen
+  bool ConstScreen = false;  // Home, const, beside the dynamic start screen
   std::vector<std::string> Libraries;
 };
 
@@ -32,27 +33,45 @@ void PrintTo(const TBuildCase& c, std::ostream* out) {
   *out << c.Name;
 }
 
-const std::vector<std::string> ResistiveLibraries{"TFT.vlb",  "TFT_Defs.vlb",   "TFT_Fonts.vlb",
-                                                  "TFT_TouchPanel.vlb", "ADC.vlb", "TouchScale.vlb"};
-const std::vector<std::string> CapacitiveLibraries{"TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb", "FT5xx6.vlb",
-                                                   "FT5xx6_Gesture_Decoder.vlb", "I2C.vlb"};
+const std::vector<std::string> ResistiveLibraries{
+    "TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb", "TFT_TouchPanel.vlb", "ADC.vlb", "TouchScale.vlb"};
+const std::vector<std::string> CapacitiveLibraries{
+    "TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb", "FT5xx6.vlb", "FT5xx6_Gesture_Decoder.vlb", "I2C.vlb"};
 
 class DriverBuild : public TftDesignFixture, public ::testing::WithParamInterface<TBuildCase> {};
 
-TEST_P(DriverBuild, RoutineSectionBuildsForP18F4520) {
+// The second screen's objects do not fit the 32 kB of P18F4520: that design builds for P18F4620.
+TEST_P(DriverBuild, BuildsToAHex) {
   const TBuildCase& c = GetParam();
   OpenProject(c.Board);
   TBoard& board = Project->Board();
   board.TouchController->AdcInitCode.Clear();
   for (const char* line : {"procedure Init_ADC();", "begin", "  ADCON2 := $BE;", "end;"})
     board.TouchController->AdcInitCode.Add(line);
-  for (const char* line : {"procedure Init_MCU();", "begin", "  ADCON1 := $0D;", "end;"}) board.McuInit.Add(line);
+  for (const char* line : {"procedure Init_MCU();", "begin", "  ADCON1 := $0D;", "end;"})
+    board.McuInit.Add(line);
+  // The pins of the shipped HX8347-D board.
+  board.DisplayController->Connections.Clear();
+  for (const char* pin :
+       {"TFT_BLED=LATC.2", "TFT_CS=LATE.2", "TFT_DataPort=PORTD", "TFT_RD=LATE.0", "TFT_RS=LATC.0",
+        "TFT_RST=LATC.1", "TFT_WR=LATE.1", "TFT_BLED_Direction=TRISC.2", "TFT_CS_Direction=TRISE.2",
+        "TFT_DataPort_Direction=TRISD", "TFT_RD_Direction=TRISE.0", "TFT_RST_Direction=TRISC.1",
+        "TFT_RS_Direction=TRISC.0", "TFT_WR_Direction=TRISE.1"})
+    board.DisplayController->Connections.Add(pin);
+  if (board.IsDefaultTouchController()) {
+    board.TouchController->Connections.Clear();
+    for (const char* pin :
+         {"DriveX_Left=LATB.0", "DriveX_Right=LATB.1", "DriveY_Up=LATB.2", "DriveY_Down=LATB.3",
+          "DriveX_Left_Direction=TRISB.0", "DriveX_Right_Direction=TRISB.1", "DriveY_Up_Direction=TRISB.2",
+          "DriveY_Down_Direction=TRISB.3"})
+      board.TouchController->Connections.Add(pin);
+  }
   TQnScreen* screen = AddScreen("Screen1");
   screen->QnDiagram()->StartScreen = true;
   AddWidget(*screen, "TDgrButton", "Button1");
   AddWidget(*screen, "TDgrCheckBox", "CheckBox1");
   if (c.ConstScreen) {
-    TQnScreen* main = AddScreen("Main");
+    TQnScreen* main = AddScreen("Home");  // "Main" is the program's own routine
     main->QnDiagram()->Static_ = true;
     for (const char* kind : {"TDgrButton", "TDgrCircleButton", "TDgrLabel", "TDgrRadioButton", "TDgrLine"})
       AddWidget(*main, kind, std::string(kind).substr(4) + "2", true);
@@ -66,9 +85,10 @@ TEST_P(DriverBuild, RoutineSectionBuildsForP18F4520) {
   ::vel::testing::TScratchFolder scratch;
   scratch.Write("MyDisplayProject_driver.vrsc", driver);
   scratch.Write("MyDisplayProject_objects.vrsc", UnitText(generator.GenerateObjects()));
-  scratch.Write("MyDisplayProject_resources.vrsc", "unit MyDisplayProject_resources;\nimplementation\nend.\n");
+  scratch.Write("MyDisplayProject_resources.vrsc",
+                "unit MyDisplayProject_resources;\nimplementation\nend.\n");
   scratch.Write("Panel.vrsc", std::string(PanelProgram));
-  std::vector<std::string> arguments{"-PP18F4520",
+  std::vector<std::string> arguments{"-P" + std::string(c.ConstScreen ? "P18F4620" : "P18F4520"),
                                      "-SP" + scratch.Path(),
                                      "Panel.vrsc",
                                      "MyDisplayProject_driver.vrsc",
@@ -82,13 +102,14 @@ TEST_P(DriverBuild, RoutineSectionBuildsForP18F4520) {
   EXPECT_TRUE(std::filesystem::exists(scratch.Path() + "Panel.hex")) << built.Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, DriverBuild,
-    ::testing::Values(TBuildCase{"ResistiveDynamic", {}, false, ResistiveLibraries},
-                      TBuildCase{"ResistiveConstScreen", {}, true, ResistiveLibraries},
-                      TBuildCase{"CapacitiveConstScreen", {.Display = "ILI9341", .Touch = "FT5X06"}, true,
-                                 CapacitiveLibraries}),
-    [](const ::testing::TestParamInfo<TBuildCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Boards, DriverBuild,
+                         ::testing::Values(TBuildCase{"ResistiveDynamic", {}, false, ResistiveLibraries},
+                                           TBuildCase{"ResistiveConstScreen", {}, true, ResistiveLibraries},
+                                           TBuildCase{"CapacitiveConstScreen",
+                                                      {.Display = "ILI9341", .Touch = "FT5X06"},
+                                                      true,
+                                                      CapacitiveLibraries}),
+                         [](const ::testing::TestParamInfo<TBuildCase>& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace vel::designer::testing
