@@ -70,6 +70,7 @@ bool TfrmMerge::Merge(const std::string& baseFile, const std::string& userFile, 
   FConflicts = 0;
   FDiff1.Clear();
   FDiff2.Clear();
+  if (!FileExists(userFile)) return true;  // nothing of the user's to keep
   std::set<int32_t> userAdded, userModified;
   const bool withBase = FileExists(baseFile);
   if (withBase) {

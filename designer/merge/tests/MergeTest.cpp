@@ -118,6 +118,19 @@ TEST_F(MergeTest, ChangedIsNeverCleared) {
   EXPECT_TRUE(changed);
 }
 
+TEST_F(MergeTest, WithoutTheUsersCopyNothingIsWritten) {
+  Write(New, {"a"});
+  for (const bool withBase : {false, true}) {
+    if (withBase) Write(Base, {"a"});
+    TfrmMerge merge;
+    bool changed = false;
+    EXPECT_TRUE(merge.Merge(Base, User, New, changed));
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(std::filesystem::exists(User));
+    EXPECT_FALSE(std::filesystem::exists(New + "mg"));
+  }
+}
+
 TEST_F(MergeTest, CompareListsOfAnEmptySideLeavesNoRecords) {
   TfrmMerge merge;
   TStringList left, right;
