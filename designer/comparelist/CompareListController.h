@@ -26,8 +26,8 @@ struct TCompareListHost {
   std::function<int(const TDialogSetup& setup, bool& verified)> Ask;
 };
 
-// Copies "*.vrsc" and then "*.h" of the source folder into the
-// target, replacing only older copies.
+// Copies "*.vrsc" and then "*.h" of the source folder into the target, replacing only older
+// copies; throws when the target cannot be made.
 bool CopyProjectSources(const std::string& source, const std::string& target);
 
 class TCompareListController final : public TController {

@@ -36,10 +36,10 @@ class TStandInEditors final : public TController {
  protected:
   void HandleStringCommand(std::string_view name, const std::string& path) override {
     if (name != cmdLoad2EditorFromFile) return;
-    Loaded.push_back(fs::path(path).filename().string());
-    std::string name2 = fs::path(path).filename().string();
-    name2.resize(name2.size() - 2);
-    fs::copy_file(path, FFolder + name2, fs::copy_options::overwrite_existing);
+    std::string target = fs::path(path).filename().string();
+    Loaded.push_back(target);
+    target.resize(target.size() - 2);  // less the "mg"
+    fs::copy_file(path, FFolder + target, fs::copy_options::overwrite_existing);
   }
 
  private:
