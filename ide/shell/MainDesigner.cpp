@@ -276,7 +276,12 @@ void TMainDesigner::CreateActions() {
   show->setCheckable(true);
   show->setShortcut(QKeySequence(Qt::Key_F12));
   QAction* compare = actions.Add("actViewCompareList", "View Compare List",
-                                 [this](QAction& a) { a.setEnabled(ActiveDesignerProject() != nullptr); });
+                                 [this](QAction& a) {
+                                   a.setEnabled(ActiveDesignerProject() != nullptr);
+                                   a.setStatusTip(a.isEnabled() ? QString()
+                                                                : "Shows the files of the last Vistel code "
+                                                                  "generation to merge by hand; needs a Vistel project");
+                                 });
   compare->setCheckable(true);
   connect(compare, &QAction::triggered, this,
           [] { ControlCenter().SendCommand(designer::cmdMakeVisibleCompareList); });
