@@ -10,6 +10,7 @@
 #include "designer/codegen/NameCheck.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/core/DesignerControllers.h"
+#include "designer/core/GenerationStop.h"
 #include "designer/display/DisplayController.h"
 #include "designer/display/DisplayModel.h"
 #include "designer/hardware/Board.h"
@@ -180,14 +181,25 @@ bool GenerateDesignerCode(const std::function<void()>& onStart, TGenerationRepor
   }
   if (onStart) onStart();
   constexpr int32_t pascal = static_cast<int32_t>(TLanguage::_lngPascal);
-  for (std::string_view name :
-       DesignerGenerateSequence(project->Board().IsEveDisplay(), project->UsesBinaryResources())) {
+  const std::vector<std::string_view> sequence =
+      DesignerGenerateSequence(project->Board().IsEveDisplay(), project->UsesBinaryResources());
+  // "on generate code" comes first; a controller may stop the generation there.
+  try {
+    ControlCenter().SendIntegerCommand(sequence.front(), pascal);
+  } catch (const EGenerationStopped& stop) {
+    if (report != nullptr)
+      report->AddError(stop.what());
+    else if (TEditorController* editor = EditorController())
+      editor->Model().MessageLine(stop.what());
+    return false;
+  }
+  for (std::size_t i = 1; i < sequence.size(); ++i) {
     // The generator renewed by the earlier commands writes the driver, which translates the settings.
-    if (name == cmdGenerateDriverFile)
+    if (sequence[i] == cmdGenerateDriverFile)
       if (TEditorController* editor = EditorController())
         if (TCodeGeneratorAbstract* generator = editor->Model().Generator())
           generator->SetShowSettingDialogs(settingDialogs);
-    ControlCenter().SendIntegerCommand(name, pascal);
+    ControlCenter().SendIntegerCommand(sequence[i], pascal);
   }
   if (TEditorController* editor = EditorController(); editor != nullptr && report != nullptr)
     if (const TCodeGeneratorAbstract* generator = editor->Model().Generator())

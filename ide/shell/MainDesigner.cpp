@@ -13,6 +13,7 @@
 #include "designer/codegen/GenerationReport.h"
 #include "designer/codegen/GeneratorRegistry.h"
 #include "designer/codegen/ProjectUtilities.h"
+#include "designer/comparelist/CompareListController.h"
 #include "designer/codegen_tft/CodeGenerator_P.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
@@ -49,6 +50,7 @@
 #include "ide/shell/DesignerEditors.h"
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
+#include "ide/shell/MainBuildAll.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMenus.h"
 #include "ide/shell/MainOptions.h"
@@ -150,6 +152,7 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
                                            [this](bool regenerate) { EditProjectAccepted(regenerate); });
   designer::SetEditorContainerSource([this] { return FEditors.get(); });
   main.FileOpeners().Register(".vistel", [this](const std::string& fileName) { OpenVistelFile(fileName); });
+  InstallCompareList();
   // A designer project builds only from a design its generator accepts, with the units it makes.
   main.Build().BuildRefusal = [this](const TProject& project) {
     const auto* vistel = dynamic_cast<const TProjectVistel*>(&project);
@@ -240,6 +243,21 @@ void TMainDesigner::HideDesigner() {
   }
 }
 
+void TMainDesigner::InstallCompareList() {
+  designer::TCompareListHost host;
+  host.BuildAll = [this] { return BatchGeneration || FMain.BuildAll().BuildingAll(); };
+  host.ImportedProject = [this] { return DesignerImport; };
+  host.MessageLine = [this](const std::string& line) {
+    if (const TProjectVistel* project = ActiveDesignerProject())
+      FMain.Build().AddCompilerMessage(DesignerRecord(122, *project, line));
+  };
+  host.SetCompareListChecked = [this](bool checked) {
+    if (QAction* action = FMain.Actions().Find("actViewCompareList")) action->setChecked(checked);
+  };
+  host.ShowDesigner = [this] { ShowDesigner(); };
+  designer::InstallCompareListController(std::move(host));
+}
+
 void TMainDesigner::CreateActions() {
   TActionRegistry& actions = FMain.Actions();
   const auto idle = [this] { return !FMain.Building && !GeneratingDesignerCode; };
@@ -264,6 +282,16 @@ void TMainDesigner::CreateActions() {
   });
   show->setCheckable(true);
   show->setShortcut(QKeySequence(Qt::Key_F12));
+  QAction* compare = actions.Add("actViewCompareList", "View Compare List",
+                                 [this](QAction& a) {
+                                   a.setEnabled(ActiveDesignerProject() != nullptr);
+                                   a.setStatusTip(a.isEnabled() ? QString()
+                                                                : "Shows the files of the last Vistel code "
+                                                                  "generation to merge by hand; needs a Vistel project");
+                                 });
+  compare->setCheckable(true);
+  connect(compare, &QAction::triggered, this,
+          [] { ControlCenter().SendCommand(designer::cmdMakeVisibleCompareList); });
   connect(show, &QAction::triggered, this, [this] { DesignerShown() ? HideDesigner() : ShowDesigner(); });
 
   // "Save All" also saves a designer project with its design; the editors' save runs first.

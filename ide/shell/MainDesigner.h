@@ -100,6 +100,9 @@ class TMainDesigner final : public QObject {
 
  private:
   void CreateActions();
+  // The compare-list controller with the environment it asks: messages, Build All, the View
+  // action, the designer in front.
+  void InstallCompareList();
   void SendDevicesAndSchemes();
   void ProjectActivated(TProject* project);
   void ProjectClosing(TProject& project);

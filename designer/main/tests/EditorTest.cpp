@@ -3,6 +3,7 @@
 // the project; a kind of project without a generator sends nothing and says why.
 #include "designer/codegen/CodeGenerator.h"
 #include "designer/codegen/GeneratorRegistry.h"
+#include "designer/core/GenerationStop.h"
 #include "designer/main/EditorModel.h"
 #include "designer/main/tests/MainFixture.h"
 #include "platform/FileNames.h"
@@ -122,6 +123,29 @@ TEST_F(EditorTest, BinaryResourcesFollowTheTypesIntoTheirFile) {
       (std::vector<std::string_view>{cmdOnGenerateCode, cmdFillUsedObjectTypesOnScreens, cmdFillUsedEvents,
                                      cmdGenerateResourceFile, cmdGenerateDriverFile, cmdGenerateEventsFile,
                                      cmdGenerateMainFile, cmdGenerateObjectsFile, cmdAfterGenerateCode}));
+}
+
+// A controller that cannot keep the user's edits stops the generation before any file is made.
+class TStoppingController final : public TController {
+ protected:
+  void HandleIntegerCommand(std::string_view name, int32_t) override {
+    if (name == cmdOnGenerateCode) throw EGenerationStopped("Cannot create /p/History");
+  }
+};
+
+TEST_F(EditorTest, AStopAtTheStartWritesNothingAndSaysWhy) {
+  OpenProject("FT812", true);
+  AddScreen();
+  TController* stopping = ControlCenter().RegisterController(std::make_unique<TStoppingController>());
+  Recorder->Names.clear();
+  TGenerationReport report;
+  EXPECT_FALSE(GenerateDesignerCode(nullptr, &report));
+  ControlCenter().UnregisterController(stopping);
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_TRUE(Container.Received.empty());
+  ASSERT_EQ(report.Entries().size(), 1U);
+  EXPECT_EQ(report.Entries()[0].Text, "Cannot create /p/History");
+  EXPECT_TRUE(report.HasErrors());
 }
 
 TEST_F(EditorTest, NoGeneratorForTheKindSendsNothingAndSaysWhy) {
