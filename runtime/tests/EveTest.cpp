@@ -1,0 +1,166 @@
+// Units FT800, FT810 and FT812 of bin/Uses/P18 on unit SPI: runtime/tests/eve/EveCalls.vrsc, with
+// the family's name put in, built by tallix for P18F4520 and run in our simulator beside a model
+// of the controller on the MSSP.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "runtime/tests/BusProgram.h"
+#include "tests/support/DisplayBus.h"
+#include "tests/support/EveModel.h"
+
+namespace vel::testing {
+namespace {
+
+struct TFamily {
+  std::string Name;
+  TEveMap Map;
+  uint32_t HCycle, HSize, VCycle, VSize, PClock;  // register addresses
+  uint32_t Red;    // what the program's colour $F800 is in 24 bits
+  uint32_t White;  // and $FFFF
+};
+
+void PrintTo(const TFamily& family, std::ostream* out) { *out << family.Name; }
+
+constexpr uint32_t kFt81xRegs[] = {0x30202C, 0x302034, 0x302040, 0x302048, 0x302070};
+constexpr TEveMap kFt810Map{0x308000, 0x302000, 0x3020F8, 0x3020FC, 0x30212C, 0x10};
+
+const TFamily kFamilies[] = {
+    {"FT800", kFt800Map, 0x102428, 0x102430, 0x10243C, 0x102444, 0x10246C, 0xFF0000, 0xFFFFFF},
+    {"FT810", kFt810Map, kFt81xRegs[0], kFt81xRegs[1], kFt81xRegs[2], kFt81xRegs[3], kFt81xRegs[4], 0xFF0000,
+     0xFFFFFF},
+    {"FT812", kFt812Map, kFt81xRegs[0], kFt81xRegs[1], kFt81xRegs[2], kFt81xRegs[3], kFt81xRegs[4], 0x00F800,
+     0x00FFFF},
+};
+
+struct TEveRun {
+  std::string Error;
+  std::vector<TEveModel::TWrite> Writes;
+  std::vector<uint32_t> Words;
+  std::vector<uint8_t> FontBytes;  // graphics RAM from 1000 on
+  uint8_t Tag = 0;
+  uint32_t FontAt = 0;
+};
+
+constexpr uint8_t kFingerTag = 7;
+constexpr uint32_t kFontAt = 1000, kFontSize = 154;
+
+// Builds and runs the program once per family.
+const TEveRun& RunFamily(const TFamily& family) {
+  static std::map<std::string, TEveRun> runs;
+  auto [at, added] = runs.try_emplace(family.Name);
+  TEveRun& run = at->second;
+  if (!added) return run;
+  TScratchFolder folder;
+  std::string source = ReadFileText(std::string(VEL_SOURCE_DIR) + "/runtime/tests/eve/EveCalls.vrsc");
+  for (std::size_t p; (p = source.find("FTxxx")) != std::string::npos;) source.replace(p, 5, family.Name);
+  folder.Write("EveCalls.vrsc", source);
+  const TTallixRun built =
+      RunTallix({"-P" + kBusDevice, "-DBG", "-SP" + folder.Path(), "EveCalls.vrsc", family.Name + ".vlb",
+                 family.Name + "_Types.vlb", family.Name + "_Defs.vlb", "SPI.vlb"},
+                folder.Path());
+  if (built.ExitCode != 0 || ReadFileText(folder.Path() + "EveCalls.dbg").empty()) {
+    run.Error = built.Output.empty() ? "tallix failed" : built.Output;
+    return run;
+  }
+  TEveModel chip(family.Map);
+  chip.TouchTag = kFingerTag;
+  TSpiModel spi(chip, TBusPin{kLatC, 0});
+  TBusPins pins;
+  pins.Cs = TBusPin{};
+  TDisplayBusRecorder recorder(kBusDevice, pins);
+  recorder.AddPeripheral(&spi);
+  run.Error = recorder.Run(folder.Path() + "EveCalls.dbg", 3'000'000).Error;
+  run.Writes = chip.Writes;
+  run.Words = chip.CommandWords();
+  for (uint32_t i = 0; i < kFontSize; ++i) run.FontBytes.push_back(chip.Memory(kFontAt + i));
+  run.Tag = recorder.Ram(0x300);
+  run.FontAt = recorder.Ram(0x304) | recorder.Ram(0x305) << 8 | recorder.Ram(0x306) << 16 | recorder.Ram(0x307) << 24;
+  return run;
+}
+
+// The place of the first write of value to address (16 bits little-endian, or one byte), or -1.
+long WriteAt(const std::vector<TEveModel::TWrite>& writes, uint32_t address, uint32_t value) {
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    const auto& w = writes[i];
+    if (w.Address != address || w.Bytes.empty()) continue;
+    const uint32_t got = w.Bytes.size() > 1 ? w.Bytes[0] | w.Bytes[1] << 8 : w.Bytes[0];
+    if (got == value) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+long Find(const std::vector<uint32_t>& words, const std::vector<uint32_t>& run) {
+  const auto at = std::search(words.begin(), words.end(), run.begin(), run.end());
+  return at == words.end() ? -1 : at - words.begin();
+}
+
+class Eve : public ::testing::TestWithParam<TFamily> {};
+
+// The board's timing reaches the family's registers, and the pixel clock starts after it.
+TEST_P(Eve, DisplayConfigWritesTheTimingThenThePixelClock) {
+  const TFamily& f = GetParam();
+  const TEveRun& run = RunFamily(f);
+  ASSERT_EQ(run.Error, "");
+  const long pclock = WriteAt(run.Writes, f.PClock, 5);
+  ASSERT_GE(pclock, 0);
+  for (const auto& [address, value] : std::vector<std::pair<uint32_t, uint32_t>>{
+           {f.HSize, 480}, {f.VSize, 272}, {f.HCycle, 548}, {f.VCycle, 292}}) {
+    const long at = WriteAt(run.Writes, address, value);
+    EXPECT_GE(at, 0) << std::hex << address;
+    EXPECT_LT(at, pclock) << std::hex << address;
+  }
+  for (std::size_t i = static_cast<std::size_t>(pclock) + 1; i < run.Writes.size(); ++i)
+    EXPECT_FALSE(run.Writes[i].Address >= f.HCycle && run.Writes[i].Address <= f.PClock)
+        << std::hex << run.Writes[i].Address;
+}
+
+// Tag, colours and the button command with its coordinates, font, options and padded caption.
+TEST_P(Eve, ButtonGoesToTheFifoUnderItsTag) {
+  const TFamily& f = GetParam();
+  const TEveRun& run = RunFamily(f);
+  ASSERT_EQ(run.Error, "");
+  const long button = Find(run.Words, {0xFFFFFF0D, 20u << 16 | 10, 40u << 16 | 100, 0x0100u << 16 | 27,
+                                       0x72617453 /* "Star" */, 0x00000074 /* "t" */});
+  ASSERT_GE(button, 0);
+  const long tag = Find(run.Words, {0x03000000u | kFingerTag});
+  EXPECT_TRUE(tag >= 0 && tag < button);
+  const long foreground = Find(run.Words, {0xFFFFFF0A, f.Red});
+  EXPECT_TRUE(foreground >= 0 && foreground < button);
+  const long textColor = Find(run.Words, {0x04000000u | f.White});
+  EXPECT_TRUE(textColor >= 0 && textColor < button);
+  EXPECT_GE(Find(run.Words, {0x00000000, 0xFFFFFF01}), button) << "DISPLAY and swap after the button";
+  EXPECT_EQ(run.Tag, kFingerTag);
+}
+
+// The font's bytes at its address with the bitmaps' address filled in, and handle 1 set to it.
+TEST_P(Eve, LoadedFontTakesItsAddressAndHandle) {
+  const TFamily& f = GetParam();
+  const TEveRun& run = RunFamily(f);
+  ASSERT_EQ(run.Error, "");
+  EXPECT_EQ(run.FontAt, kFontAt);
+  std::vector<uint8_t> expected(kFontSize, 0);
+  expected[65] = 6;
+  expected[66] = 7;
+  expected[128] = 1;
+  expected[132] = 1;
+  expected[136] = 8;
+  expected[140] = 2;
+  const uint32_t bitmaps = kFontAt + 148 - 64 * 2;  // character 64's place
+  for (int k = 0; k < 4; ++k) expected[144 + k] = static_cast<uint8_t>(bitmaps >> (8 * k));
+  const uint8_t rows[] = {0x00, 0x00, 0x3C, 0x66, 0x7C, 0x66};
+  std::copy(std::begin(rows), std::end(rows), expected.begin() + 148);
+  EXPECT_EQ(run.FontBytes, expected);
+  EXPECT_GE(Find(run.Words, {0x05000001, 0x01000000 | bitmaps}), 0);
+  EXPECT_GE(Find(run.Words, {0xFFFFFF2B, 1, kFontAt}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Eve, ::testing::ValuesIn(kFamilies),
+                         [](const auto& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace vel::testing
