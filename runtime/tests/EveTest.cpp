@@ -1,6 +1,6 @@
 // Units FT800, FT810 and FT812 of bin/Uses/P18 on unit SPI: runtime/tests/eve/EveCalls.vrsc, with
 // the family's name put in, built by tallix for P18F4520 and run in our simulator beside a model
-// of the controller on the MSSP.
+// of the controller on the MSSP; and EveLinkAll built for each family.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,24 +49,30 @@ struct TEveRun {
 constexpr uint8_t kFingerTag = 7;
 constexpr uint32_t kFontAt = 1000, kFontSize = 154;
 
-// Builds and runs the program once per family.
+// Builds runtime/tests/eve/<name>.vrsc for the family (its name in place of FTxxx, and defined)
+// with the family's units; "" when <name>.dbg is there, else tallix's output.
+std::string BuildForFamily(const TScratchFolder& folder, const std::string& name, const TFamily& family) {
+  std::string source = ReadFileText(std::string(VEL_SOURCE_DIR) + "/runtime/tests/eve/" + name + ".vrsc");
+  for (std::size_t p; (p = source.find("FTxxx")) != std::string::npos;) source.replace(p, 5, family.Name);
+  folder.Write(name + ".vrsc", "{$DEFINE " + family.Name + "}\n" + source);
+  const TTallixRun built =
+      RunTallix({"-P" + kBusDevice, "-DBG", "-SP" + folder.Path(), name + ".vrsc", family.Name + ".vlb",
+                 family.Name + "_Types.vlb", family.Name + "_Defs.vlb", "SPI.vlb"},
+                folder.Path());
+  if (built.ExitCode != 0 || ReadFileText(folder.Path() + name + ".dbg").empty())
+    return built.Output.empty() ? "tallix failed" : built.Output;
+  return "";
+}
+
+// Builds and runs EveCalls once per family.
 const TEveRun& RunFamily(const TFamily& family) {
   static std::map<std::string, TEveRun> runs;
   auto [at, added] = runs.try_emplace(family.Name);
   TEveRun& run = at->second;
   if (!added) return run;
   TScratchFolder folder;
-  std::string source = ReadFileText(std::string(VEL_SOURCE_DIR) + "/runtime/tests/eve/EveCalls.vrsc");
-  for (std::size_t p; (p = source.find("FTxxx")) != std::string::npos;) source.replace(p, 5, family.Name);
-  folder.Write("EveCalls.vrsc", source);
-  const TTallixRun built =
-      RunTallix({"-P" + kBusDevice, "-DBG", "-SP" + folder.Path(), "EveCalls.vrsc", family.Name + ".vlb",
-                 family.Name + "_Types.vlb", family.Name + "_Defs.vlb", "SPI.vlb"},
-                folder.Path());
-  if (built.ExitCode != 0 || ReadFileText(folder.Path() + "EveCalls.dbg").empty()) {
-    run.Error = built.Output.empty() ? "tallix failed" : built.Output;
-    return run;
-  }
+  run.Error = BuildForFamily(folder, "EveCalls", family);
+  if (!run.Error.empty()) return run;
   TEveModel chip(family.Map);
   chip.TouchTag = kFingerTag;
   TSpiModel spi(chip, TBusPin{kLatC, 0});
@@ -157,6 +163,12 @@ TEST_P(Eve, LoadedFontTakesItsAddressAndHandle) {
   EXPECT_EQ(run.FontBytes, expected);
   EXPECT_GE(Find(run.Words, {0x05000001, 0x01000000 | bitmaps}), 0);
   EXPECT_GE(Find(run.Words, {0xFFFFFF2B, 1, kFontAt}), 0);
+}
+
+// Every name the generated programs write, in their forms, links (built, not run).
+TEST_P(Eve, EveryNameTheGeneratedProgramsWriteLinks) {
+  TScratchFolder folder;
+  EXPECT_EQ(BuildForFamily(folder, "EveLinkAll", GetParam()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Eve, ::testing::ValuesIn(kFamilies),
