@@ -143,6 +143,24 @@ TEST_P(Eve, ButtonGoesToTheFifoUnderItsTag) {
   EXPECT_EQ(run.Tag, kFingerTag);
 }
 
+// 160 texts of 28 bytes each (colour, opacity, text command) wrap round the 4 KB FIFO intact,
+// one of them across its end (the commands start at FIFO offset 0).
+TEST_P(Eve, CommandsWrapRoundTheFifo) {
+  const TEveRun& run = RunFamily(GetParam());
+  ASSERT_EQ(run.Error, "");
+  bool across = false;
+  for (std::size_t i = 0; i < run.Words.size(); ++i)
+    across |= run.Words[i] == 0xFFFFFF0C && i * 4 % 4096 > 4096 - 20;
+  EXPECT_TRUE(across) << "no text command crosses the FIFO's end";
+  long from = 0;
+  for (uint32_t x = 0; x < 160; ++x) {
+    const std::vector<uint32_t> text = {0xFFFFFF0C, x, 0x0100u << 16 | 27, 0x72617453, 0x00000074};
+    const auto at = std::search(run.Words.begin() + from, run.Words.end(), text.begin(), text.end());
+    ASSERT_NE(at, run.Words.end()) << "text " << x;
+    from = at - run.Words.begin() + 1;
+  }
+}
+
 // The font's bytes at its address with the bitmaps' address filled in, and handle 1 set to it.
 TEST_P(Eve, LoadedFontTakesItsAddressAndHandle) {
   const TFamily& f = GetParam();
