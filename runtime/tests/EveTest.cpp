@@ -42,12 +42,14 @@ struct TEveRun {
   std::vector<TEveModel::TWrite> Writes;
   std::vector<uint32_t> Words;
   std::vector<uint8_t> FontBytes;  // graphics RAM from 1000 on
+  std::vector<uint8_t> PictureBytes;  // graphics RAM from 2000 on
   uint8_t Tag = 0;
-  uint32_t FontAt = 0;
+  uint32_t FontAt = 0, RgbAt = 0, JpegAt = 0;
+  uint32_t JpegWidth = 0, JpegHeight = 0, JpegFormat = 0, LoadFailed = 0;
 };
 
 constexpr uint8_t kFingerTag = 7;
-constexpr uint32_t kFontAt = 1000, kFontSize = 154;
+constexpr uint32_t kFontAt = 1000, kFontSize = 154, kPicturesAt = 2000;
 
 // Builds runtime/tests/eve/<name>.vrsc for the family (its name in place of FTxxx, and defined)
 // with the family's units; "" when <name>.dbg is there, else tallix's output.
@@ -84,8 +86,16 @@ const TEveRun& RunFamily(const TFamily& family) {
   run.Writes = chip.Writes;
   run.Words = chip.CommandWords();
   for (uint32_t i = 0; i < kFontSize; ++i) run.FontBytes.push_back(chip.Memory(kFontAt + i));
+  for (uint32_t i = 0; i < 4; ++i) run.PictureBytes.push_back(chip.Memory(kPicturesAt + i));
+  const auto dword = [&](int32_t a) { return uint32_t(recorder.RamWord(a) | recorder.RamWord(a + 2) << 16); };
   run.Tag = recorder.Ram(0x300);
-  run.FontAt = recorder.Ram(0x304) | recorder.Ram(0x305) << 8 | recorder.Ram(0x306) << 16 | recorder.Ram(0x307) << 24;
+  run.FontAt = dword(0x304);
+  run.RgbAt = dword(0x308);
+  run.JpegAt = dword(0x30C);
+  run.JpegWidth = recorder.RamWord(0x310);
+  run.JpegHeight = recorder.RamWord(0x312);
+  run.JpegFormat = recorder.Ram(0x314);
+  run.LoadFailed = recorder.Ram(0x315);
   return run;
 }
 
@@ -187,6 +197,23 @@ TEST_P(Eve, LoadedFontTakesItsAddressAndHandle) {
 TEST_P(Eve, EveryNameTheGeneratedProgramsWriteLinks) {
   TScratchFolder folder;
   EXPECT_EQ(BuildForFamily(folder, "EveLinkAll", GetParam()), "");
+}
+
+// A bitmap's pixels are copied after its header; a JPEG goes whole to the co-processor to decode at
+// the next aligned address, and its size is read from its start of frame.
+TEST_P(Eve, PicturesLoadIntoGraphicsRam) {
+  const TEveRun& run = RunFamily(GetParam());
+  ASSERT_EQ(run.Error, "");
+  EXPECT_EQ(run.LoadFailed, 0u);
+  EXPECT_EQ(run.RgbAt, kPicturesAt);
+  EXPECT_EQ(run.PictureBytes, (std::vector<uint8_t>{0x00, 0xF8, 0xE0, 0x07}));
+  EXPECT_EQ(run.JpegAt, kPicturesAt + 4);
+  EXPECT_GE(Find(run.Words, {0xFFFFFF24, kPicturesAt + 4, 0, 0xC0FFD8FF, 0x00081100, 0x03020003, 0x02002201,
+                             0x11030111, 0x00D9FF01}),
+            0);
+  EXPECT_EQ(run.JpegWidth, 2u);
+  EXPECT_EQ(run.JpegHeight, 3u);
+  EXPECT_EQ(run.JpegFormat, 7u) << "decoded to RGB565";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Eve, ::testing::ValuesIn(kFamilies),
