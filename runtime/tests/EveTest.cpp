@@ -43,8 +43,9 @@ struct TEveRun {
   std::vector<uint32_t> Words;
   std::vector<uint8_t> FontBytes;  // graphics RAM from 1000 on
   std::vector<uint8_t> PictureBytes;  // graphics RAM from 2000 on
+  std::vector<uint8_t> ExtBytes;      // and from 2100 on
   uint8_t Tag = 0;
-  uint32_t FontAt = 0, RgbAt = 0, JpegAt = 0;
+  uint32_t FontAt = 0, RgbAt = 0, JpegAt = 0, ExtAt = 0;
   uint32_t JpegWidth = 0, JpegHeight = 0, JpegFormat = 0, LoadFailed = 0;
 };
 
@@ -86,7 +87,10 @@ const TEveRun& RunFamily(const TFamily& family) {
   run.Writes = chip.Writes;
   run.Words = chip.CommandWords();
   for (uint32_t i = 0; i < kFontSize; ++i) run.FontBytes.push_back(chip.Memory(kFontAt + i));
-  for (uint32_t i = 0; i < 4; ++i) run.PictureBytes.push_back(chip.Memory(kPicturesAt + i));
+  for (uint32_t i = 0; i < 4; ++i) {
+    run.PictureBytes.push_back(chip.Memory(kPicturesAt + i));
+    run.ExtBytes.push_back(chip.Memory(kPicturesAt + 100 + i));
+  }
   const auto dword = [&](int32_t a) { return uint32_t(recorder.RamWord(a) | recorder.RamWord(a + 2) << 16); };
   run.Tag = recorder.Ram(0x300);
   run.FontAt = dword(0x304);
@@ -96,6 +100,7 @@ const TEveRun& RunFamily(const TFamily& family) {
   run.JpegHeight = recorder.RamWord(0x312);
   run.JpegFormat = recorder.Ram(0x314);
   run.LoadFailed = recorder.Ram(0x315);
+  run.ExtAt = dword(0x318);
   return run;
 }
 
@@ -214,6 +219,15 @@ TEST_P(Eve, PicturesLoadIntoGraphicsRam) {
   EXPECT_EQ(run.JpegWidth, 2u);
   EXPECT_EQ(run.JpegHeight, 3u);
   EXPECT_EQ(run.JpegFormat, 7u) << "decoded to RGB565";
+}
+
+// A picture of the external memory, read by a routine that changes the SPI routines: with the
+// lines shared the unit's own are set again, so the pixels still reach the controller.
+TEST_P(Eve, ExternalPictureLoadsOverSharedLines) {
+  const TEveRun& run = RunFamily(GetParam());
+  ASSERT_EQ(run.Error, "");
+  EXPECT_EQ(run.ExtAt, kPicturesAt + 100);
+  EXPECT_EQ(run.ExtBytes, (std::vector<uint8_t>{0x00, 0xF8, 0xE0, 0x07}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Eve, ::testing::ValuesIn(kFamilies),
