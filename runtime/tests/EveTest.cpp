@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/tests/BusProgram.h"
@@ -67,10 +68,11 @@ std::string BuildForFamily(const TScratchFolder& folder, const std::string& name
   return "";
 }
 
-// Builds and runs EveCalls once per family.
-const TEveRun& RunFamily(const TFamily& family) {
-  static std::map<std::string, TEveRun> runs;
-  auto [at, added] = runs.try_emplace(family.Name);
+// Builds and runs EveCalls once per family, beside a working controller or one whose
+// co-processor reads only 0xFFFF as its FIFO's read pointer (no controller on the lines).
+const TEveRun& RunFamily(const TFamily& family, bool silent = false) {
+  static std::map<std::pair<std::string, bool>, TEveRun> runs;
+  auto [at, added] = runs.try_emplace({family.Name, silent});
   TEveRun& run = at->second;
   if (!added) return run;
   TScratchFolder folder;
@@ -78,6 +80,10 @@ const TEveRun& RunFamily(const TFamily& family) {
   if (!run.Error.empty()) return run;
   TEveModel chip(family.Map);
   chip.TouchTag = kFingerTag;
+  if (silent) {
+    chip.SetMemory(family.Map.RegCmdRead, 0xFF);
+    chip.SetMemory(family.Map.RegCmdRead + 1, 0xFF);
+  }
   TSpiModel spi(chip, TBusPin{kLatC, 0});
   TBusPins pins;
   pins.Cs = TBusPin{};
@@ -228,6 +234,14 @@ TEST_P(Eve, ExternalPictureLoadsOverSharedLines) {
   ASSERT_EQ(run.Error, "");
   EXPECT_EQ(run.ExtAt, kPicturesAt + 100);
   EXPECT_EQ(run.ExtBytes, (std::vector<uint8_t>{0x00, 0xF8, 0xE0, 0x07}));
+}
+
+// Without an answering co-processor the program does not wait for it for ever: the commands are
+// dropped and the program ends.
+TEST(EveSilent, CommandsAreDroppedAndTheProgramEnds) {
+  const TEveRun& run = RunFamily(kFamilies[0], true);
+  EXPECT_EQ(run.Error, "");
+  EXPECT_TRUE(run.Words.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Eve, ::testing::ValuesIn(kFamilies),

@@ -43,6 +43,7 @@ class TEveModel : public TSpiDevice {
   std::vector<uint8_t> Commands;      // the bytes the co-processor read from its FIFO, in order
 
   uint8_t Memory(uint32_t address) const { return FMemory[address]; }
+  void SetMemory(uint32_t address, uint8_t value) { FMemory[address] = value; }
 
   // The 32-bit words of Commands, little-endian.
   std::vector<uint32_t> CommandWords() const {
