@@ -5,6 +5,28 @@
 
 namespace vel::designer {
 
+namespace {
+
+// The brush of `a` with its own colours, or with the press colour and the gradient reversed.
+// `split` breaks the line after the orientation, the rest 14 blanks further in.
+void AddBrush(TStringList& lines, const TDrawNames& names, int indent, std::string_view a, bool pressed,
+              bool split) {
+  const std::string o(a);
+  const std::string head = Blanks(indent) + names.P + "Set_Brush(" + o + "^.Transparent, " + o +
+                           (pressed ? "^.Press_Color, " : "^.Color, ") + o + "^.Gradient, " + o +
+                           "^.Gradient_Orientation,";
+  const std::string start = o + "^.Gradient_Start_Color", end = o + "^.Gradient_End_Color";
+  const std::string colours = pressed ? end + ", " + start + ");" : start + ", " + end + ");";
+  if (split) {
+    lines.Add(head);
+    lines.Add(Blanks(indent + 14) + colours);
+  } else {
+    lines.Add(head + " " + colours);
+  }
+}
+
+}  // namespace
+
 TDrawNames MakeDrawNames(const TCodeGeneratorBase& generator) {
   const TTFTGenerationNames& n = generator.Names();
   return {n.DisplayPrefix,     n.DisplaySuffix,
@@ -52,22 +74,6 @@ void AddHorizontalAlignment(TStringList& lines, const TDrawNames& names, std::st
   lines.Add("        else if (" + o + "^.TextAlign = _taRight) then");
   lines.Add("          ALeft := " + o + "^.Left + " + w + " - " + names.CL + " - 4;");
   lines.Add("");
-}
-
-void AddBrush(TStringList& lines, const TDrawNames& names, int indent, std::string_view a, bool pressed,
-              bool split) {
-  const std::string o(a);
-  const std::string head = Blanks(indent) + names.P + "Set_Brush(" + o + "^.Transparent, " + o +
-                           (pressed ? "^.Press_Color, " : "^.Color, ") + o + "^.Gradient, " + o +
-                           "^.Gradient_Orientation,";
-  const std::string start = o + "^.Gradient_Start_Color", end = o + "^.Gradient_End_Color";
-  const std::string colours = pressed ? end + ", " + start + ");" : start + ", " + end + ");";
-  if (split) {
-    lines.Add(head);
-    lines.Add(Blanks(indent + 14) + colours);
-  } else {
-    lines.Add(head + " " + colours);
-  }
 }
 
 void AddPressedBrush(TStringList& lines, const TDrawNames& names, std::string_view a,

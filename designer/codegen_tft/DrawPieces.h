@@ -41,11 +41,6 @@ void AddFontChoice(TStringList& lines, const TDrawNames& names, std::string_view
 void AddHorizontalAlignment(TStringList& lines, const TDrawNames& names, std::string_view a,
                             std::string_view width);
 
-// The brush of `a` with its own colours, or with the press colour and the gradient reversed.
-// `split` breaks the line after the orientation, the rest 14 blanks further in.
-void AddBrush(TStringList& lines, const TDrawNames& names, int indent, std::string_view a, bool pressed,
-              bool split);
-
 struct TPressedForm {
   int Indent = 8;
   bool Parenthesised = false;  // "if (object_pressed = 1) then"
