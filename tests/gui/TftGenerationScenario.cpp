@@ -1,8 +1,8 @@
 // A display project's code generated: a new "Vistel project" on the HX8347_D board, a Button
 // dragged from the palette onto Screen1, Build > "Generate Vistel Code", the "Code generated"
 // message closed, "Save All" on the tool bar: the main, driver, events and objects units are on
-// disk, the main program names the project's board and the driver declares the Button's draw
-// routine; reopened, the project lists them and leaves them as they were.
+// disk, the main program names the project's board, the driver declares the Button's draw
+// routine, draws it in DrawScreen and processes touches; reopened, the project lists them and leaves them as they were.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -88,6 +88,10 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
     ok = Fail("the events unit has no \"// Event Handlers\" section");
   else if (ok && !Contains(folder / "Demo_objects.vrsc", "unit Demo_objects;"))
     ok = Fail("the objects unit was not written");
+  else if (ok && !Contains(driver, "      if (button_idx < CurrentScreen^.ButtonsCount) then"))
+    ok = Fail("the driver's DrawScreen does not draw the Button");
+  else if (ok && !Contains(driver, "procedure Process_TP_Down( X : word; Y : word); // static"))
+    ok = Fail("the driver has no touch processing");
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the generation");
   if (!ok) return false;
   // Reopened, the project shows its units as they were saved and leaves them so.
