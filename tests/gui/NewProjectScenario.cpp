@@ -9,15 +9,6 @@ namespace {
 
 constexpr auto NewProjectBuildWait = std::chrono::seconds(60);
 
-// The "table cell" of the messages window whose text begins with the words.
-bool ShowsRowStarting(TVelloranRun& run, const std::string& words) {
-  const TAccessible application = run.Application();
-  application.Refresh();
-  for (const std::string& name : application.Names("table cell"))
-    if (name.starts_with(words)) return true;
-  return false;
-}
-
 }  // namespace
 
 bool CreatesAndBuildsANewProject(const TScenarioContext& context) {

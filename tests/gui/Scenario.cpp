@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-
 TScratch::TScratch() {
   std::string pattern = (fs::temp_directory_path() / "velloran-xvfb-XXXXXX").string();
   FPath = mkdtemp(pattern.data());
@@ -153,6 +152,14 @@ TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::str
       },
       TVelloranRun::ShowWait);
   return found;
+}
+
+bool ShowsRowStarting(TVelloranRun& run, const std::string& words) {
+  const TAccessible application = run.Application();
+  application.Refresh();
+  for (const std::string& name : application.Names("table cell"))
+    if (name.starts_with(words)) return true;
+  return false;
 }
 
 bool TVelloranRun::WaitUntilGone(std::string_view role, std::string_view name,

@@ -98,4 +98,8 @@ void GoToLine(const TXSession& x, int line);
 
 // Waits until an object of the role and name shows below `below`, searched to `depth` (a short
 // search spares a walk through the whole designer); empty after the wait.
-TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::string_view name, int depth = 24);
+TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::string_view name,
+                       int depth = 24);
+
+// The messages window has a "table cell" whose text begins with the words.
+bool ShowsRowStarting(TVelloranRun& run, const std::string& words);

@@ -1,8 +1,10 @@
-// A display project's code generated: a new "Vistel project" on the HX8347_D board, a Button
-// dragged from the palette onto Screen1, Build > "Generate Vistel Code", the "Code generated"
-// message closed, "Save All" on the tool bar: the main, driver, events and objects units are on
-// disk, the main program names the project's board, the driver declares the Button's draw
-// routine, draws it in DrawScreen and processes touches; reopened, the project lists them and leaves them as they were.
+// A display project's code generated and built: a new "Vistel project" on the HX8347_D board, a
+// Button and a Label dragged from the palette onto Screen1, Build > "Generate Vistel Code", the
+// "Code generated" message closed, "Save All" on the tool bar: the main, driver, events and objects
+// units are on disk, the main program names the project's board, the driver declares the Button's
+// draw routine, draws it in DrawScreen and processes touches; Ctrl+F9 builds the project's HEX and
+// the messages end "Finished successfully"; reopened, the project lists its units and leaves them
+// as they were.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -15,6 +17,7 @@ namespace {
 
 // "Button" is the second item of "Common", the category after the four items of "Basic".
 constexpr int PaletteButtonY = 2 * PaletteCategoryBar + 5 * PaletteItemHeight + PaletteItemHeight / 2;
+constexpr int PaletteLabelY = PaletteButtonY - PaletteItemHeight;
 
 // Build > "Generate Vistel Code" with the mouse; false, and the failure reported, when it is missing.
 bool ChooseGenerate(TVelloranRun& run) {
@@ -59,7 +62,13 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
     ok = Fail("the designer shows no palette, display or inspector rows");
   if (ok) {
     x.Drag(px + pw / 2, py + PaletteButtonY, dx + 100, dy + 80);
-    if (!rows.WaitFor("Name", "Button1")) ok = Fail("the Button dragged from the palette did not reach the inspector");
+    if (!rows.WaitFor("Name", "Button1"))
+      ok = Fail("the Button dragged from the palette did not reach the inspector");
+  }
+  if (ok) {
+    x.Drag(px + pw / 2, py + PaletteLabelY, dx + 100, dy + 160);
+    if (!rows.WaitFor("Name", "Label1"))
+      ok = Fail("the Label dragged from the palette did not reach the inspector");
   }
   if (ok) ok = ChooseGenerate(run);
   if (ok) {
@@ -92,6 +101,15 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
     ok = Fail("the driver's DrawScreen does not draw the Button");
   else if (ok && !Contains(driver, "procedure Process_TP_Down( X : word; Y : word); // static"))
     ok = Fail("the driver has no touch processing");
+  if (ok) {
+    x.Press("F9", true);
+    if (!WaitUntil([&] { return fs::exists(folder / "Demo.hex"); }, std::chrono::seconds(60)))
+      ok = Fail("Ctrl+F9 did not build Demo.hex");
+    else if (!WaitForAccessible([&] { return ShowsRowStarting(run, "Finished successfully"); },
+                                TVelloranRun::ShowWait))
+      ok = Fail("the messages show no \"Finished successfully\" row");
+    x.Screenshot("tft-generation-built");
+  }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the generation");
   if (!ok) return false;
   // Reopened, the project shows its units as they were saved and leaves them so.
