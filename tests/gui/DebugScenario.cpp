@@ -16,16 +16,6 @@ namespace {
 constexpr auto DebugBuildWait = std::chrono::seconds(60);
 constexpr auto DebugStepWait = std::chrono::seconds(20);
 
-// The status bar's program counter text ("PC: 0x..."); empty when none shows.
-std::string ShownProgramCounter(TVelloranRun& run) {
-  const TAccessible application = run.Application();
-  application.Refresh();
-  const std::vector<std::string> labels = application.Names("label");
-  const auto found = std::find_if(labels.begin(), labels.end(),
-                                  [](const std::string& s) { return s.starts_with("PC: 0x"); });
-  return found == labels.end() ? std::string() : *found;
-}
-
 // The watch window shows a row named `name`.
 bool ShowsWatch(TVelloranRun& run, const std::string& name) {
   const TAccessible application = run.Application();
@@ -76,7 +66,10 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
   const std::string projectFile = (project / "Blink.vrprj").string();
 
   TVelloranRun run(context, scratch.Path(), {projectFile});
-  if (!run.WaitForProjectWindow(projectFile) || !run.ClickUnitText("Blink.vrsc")) return false;
+  if (!run.WaitForProjectWindow(projectFile)) return false;
+  const TAccessible statusBar = FindStatusBar(run.Application(), 4);
+  if (!statusBar) return Fail("no status bar found");
+  if (!run.ClickUnitText("Blink.vrsc")) return false;
   const TXSession& x = context.X;
   bool ok = true;
   x.Press("F9", true);
@@ -88,7 +81,7 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
   if (ok) {
     run.ClickUnitText("Blink.vrsc");
     x.Press("F9");
-    if (!WaitUntil([&] { return !(started = ShownProgramCounter(run)).empty(); }, DebugStepWait))
+    if (!WaitUntil([&] { return !(started = ProgramCounterShown(statusBar)).empty(); }, DebugStepWait))
       ok = Fail("F9 started no session: the status bar shows no program counter");
   }
   if (ok) {
@@ -103,48 +96,51 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
   }
   if (ok) {
     x.Press("F8");
-    if (!WaitUntil([&] { return ShownProgramCounter(run) != started; }, DebugStepWait))
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }, DebugStepWait))
       ok = Fail("F8 left the program counter at " + started);
   }
   if (ok) {
     x.Press("F6");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     // The run leaves the window its turns: it still answers while the program runs.
-    if (ShownProgramCounter(run).empty()) ok = Fail("the window did not answer during the run");
+    if (ProgramCounterShown(statusBar).empty()) ok = Fail("the window did not answer during the run");
     x.Press("F6");
     std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   if (ok) {
     // Only a paused session takes a step.
-    const std::string paused = ShownProgramCounter(run);
+    const std::string paused = ProgramCounterShown(statusBar);
     x.Press("F8");
-    if (!WaitUntil([&] { return ShownProgramCounter(run) != paused; }, DebugStepWait))
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != paused; }, DebugStepWait))
       ok = Fail("F6 did not pause the run: F8 left the program counter at " + paused);
   }
   if (ok) {
     // Line 10, "PORTB := not PORTB;", inside the loop.
     const std::string text = ReadFile(project / "Blink.vrsc");
     int lineStart = 0;
-    for (int line = 1; line < 10; ++line) lineStart = static_cast<int>(text.find('\n', static_cast<std::size_t>(lineStart))) + 1;
+    for (int line = 1; line < 10; ++line)
+      lineStart = static_cast<int>(text.find('\n', static_cast<std::size_t>(lineStart))) + 1;
     // A pause may leave the session on line 10 already: a step leaves it first, so that F6 must
     // run to come back there.
     const TAccessible onLine = run.WaitFor("text", "Blink.vrsc");
     if (onLine.CaretOffset() == lineStart) {
-      const std::string before = ShownProgramCounter(run);
+      const std::string before = ProgramCounterShown(statusBar);
       x.Press("F8");
-      WaitUntil([&] { return ShownProgramCounter(run) != before; }, DebugStepWait);
+      WaitUntil([&] { return ProgramCounterShown(statusBar) != before; }, DebugStepWait);
     }
-    const std::string stepped = ShownProgramCounter(run);
+    const std::string stepped = ProgramCounterShown(statusBar);
     if (!ClickGutter(run, x, 10)) {
       ok = Fail("the editor shows no place for line 10");
     } else if (!run.WaitFor("table cell", "10")) {
-      ok = Fail("a click in the gutter set no breakpoint on line 10: the breakpoints window shows no row of it");
+      ok = Fail(
+          "a click in the gutter set no breakpoint on line 10: the breakpoints window shows no row of it");
     } else {
       run.ClickUnitText("Blink.vrsc");
       x.Press("F6");
       const TAccessible editor = run.WaitFor("text", "Blink.vrsc");
-      if (!WaitUntil([&] { return editor.CaretOffset() == lineStart && ShownProgramCounter(run) != stepped; },
-                     DebugStepWait))
+      if (!WaitUntil(
+              [&] { return editor.CaretOffset() == lineStart && ProgramCounterShown(statusBar) != stepped; },
+              DebugStepWait))
         ok = Fail("F6 did not stop on the breakpoint of line 10 with the caret there (offset " +
                   std::to_string(editor.CaretOffset()) + ", wanted " + std::to_string(lineStart) + ")");
       x.Screenshot("debug-breakpoint");
@@ -152,7 +148,7 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
   }
   if (ok) {
     x.Press("F2", true);
-    if (!WaitUntil([&] { return ShownProgramCounter(run).empty(); }, DebugStepWait))
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }, DebugStepWait))
       ok = Fail("Ctrl+F2 did not stop the session");
   }
   // The breakpoint changed the project: its question to save is answered No.

@@ -63,26 +63,6 @@ bool BuildForTarget(const TScenarioContext& context, const fs::path& tools, cons
   return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The main window's status bar, near the top of the application's tree: the label of the program
-// counter is read there, without a walk through the debug windows' many cells.
-TAccessible FindStatusBar(const TAccessible& object, int depth) {
-  if (!object || depth < 0) return {};
-  if (object.Role() == "status bar") return object;
-  const int count = object.ChildCount();
-  for (int i = 0; i < count; ++i)
-    if (TAccessible found = FindStatusBar(object.Child(i), depth - 1)) return found;
-  return {};
-}
-
-// The status bar's program counter text ("PC: 0x..."); empty when none shows.
-std::string ProgramCounterShown(const TAccessible& statusBar) {
-  statusBar.Refresh();
-  const std::vector<std::string> labels = statusBar.Names("label", 2);
-  const auto found = std::find_if(labels.begin(), labels.end(),
-                                  [](const std::string& s) { return s.starts_with("PC: 0x"); });
-  return found == labels.end() ? std::string() : *found;
-}
-
 // The first program word of the HEX file as the code window shows it ("2803"); empty without one.
 std::string FirstProgramWord(const fs::path& hexFile) {
   std::ifstream in(hexFile);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +41,23 @@ void CopyExample(const TScenarioContext& context, std::string_view example, cons
   fs::create_directories(folder);
   for (const std::string& name : names)
     fs::copy_file(context.SourceFolder / "examples" / example / name, folder / name);
+}
+
+TAccessible FindStatusBar(const TAccessible& object, int depth) {
+  if (!object || depth < 0) return {};
+  if (object.Role() == "status bar") return object;
+  const int count = object.ChildCount();
+  for (int i = 0; i < count; ++i)
+    if (TAccessible found = FindStatusBar(object.Child(i), depth - 1)) return found;
+  return {};
+}
+
+std::string ProgramCounterShown(const TAccessible& statusBar) {
+  statusBar.Refresh();
+  const std::vector<std::string> labels = statusBar.Names("label", 2);
+  const auto found = std::find_if(labels.begin(), labels.end(),
+                                  [](const std::string& s) { return s.starts_with("PC: 0x"); });
+  return found == labels.end() ? std::string() : *found;
 }
 
 void GoToLine(const TXSession& x, int line) {

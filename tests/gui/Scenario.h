@@ -46,6 +46,14 @@ bool Contains(const fs::path& file, const std::string& text);
 void CopyExample(const TScenarioContext& context, std::string_view example, const fs::path& folder,
                  const std::vector<std::string>& names);
 
+// The main window's status bar, at most `depth` levels below `object`, near the top of the
+// application's tree: the label of the program counter is read there, without a walk through the
+// debug windows' many cells (every object asked costs a round trip to a program that may be busy
+// running the simulation).
+TAccessible FindStatusBar(const TAccessible& object, int depth);
+// The status bar's program counter text ("PC: 0x..."); empty when none shows.
+std::string ProgramCounterShown(const TAccessible& statusBar);
+
 // velloran running from a copy of its folder beside links to the compiler and its data.
 class TVelloranRun {
  public:

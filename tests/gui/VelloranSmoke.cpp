@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
             .count();
     std::printf("%s %s (%lld ms)\n", ok ? "passed" : "FAILED", scenario.Name, static_cast<long long>(ms));
+    // A run stopped at its time limit still shows the scenarios it finished.
+    std::fflush(stdout);
     if (!ok) ++failed;
   }
   return failed == 0 ? 0 : 1;
