@@ -38,12 +38,33 @@
 #include "ide/shell/MainTools.h"
 #include "ide/shell/tests/BlinkCopy.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
 namespace {
 
+// The options window keeps its settings beside the program: the test leaves that file as it found it.
+class TKeptFile {
+ public:
+  explicit TKeptFile(std::string path) : FPath(std::move(path)), FExisted(std::filesystem::exists(FPath)) {
+    if (FExisted) ReadFileBytes(FPath, FBytes);
+  }
+  ~TKeptFile() {
+    if (FExisted)
+      WriteFileBytes(FPath, FBytes);
+    else
+      std::filesystem::remove(FPath);
+  }
+
+ private:
+  std::string FPath;
+  bool FExisted;
+  std::string FBytes;
+};
+
 TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
+  const TKeptFile settings(std::string(VEL_BIN_DIR) + "/settings.ini");
   vel::testing::TScratchFolder folder;
   testing::TRecordingDialogs dialogs;
   TDialogsScope scope{dialogs};
@@ -233,7 +254,8 @@ TEST(EditProjectBlink, ALegacyModeBuildGetsNoVectorTable) {
   testing::TRecordingDialogs dialogs;
   TDialogsScope scope{dialogs};
   const std::string definition = std::string(VEL_BIN_DIR) + "/Defs/P18F26K42.vdev";
-  folder.Write("Legacy.vrsc", "program Legacy;\nvar counter: byte;\nbegin\n  counter := 1;\n  while true do ;\nend.\n");
+  folder.Write("Legacy.vrsc",
+               "program Legacy;\nvar counter: byte;\nbegin\n  counter := 1;\n  while true do ;\nend.\n");
   folder.Write("Legacy.vrprj", vel::testing::ProjectFileText("P18F26K42", 8000000, {"Legacy.vrsc"}) +
                                    "\n[OPENED_FILES]\nCount=1\nFile0=Legacy.vrsc\n");
   TConfigBitsPIC words;
