@@ -112,7 +112,10 @@ TStatGeneratorPIC::TStatGeneratorPIC(QWidget* parent)
   };
 }
 
-TStatGeneratorPIC::~TStatGeneratorPIC() = default;
+// The pages' rows read the statistics, which go before the base class deletes its widgets.
+TStatGeneratorPIC::~TStatGeneratorPIC() {
+  delete centralWidget();
+}
 
 QWidget* TStatGeneratorPIC::AddPage(const QString& caption, QWidget* content) {
   auto* page = new QWidget;
