@@ -324,6 +324,8 @@ int32_t TPascalCompiler::ParseCaseStatement(TSymbol* selector) {
   int32_t result = 0;
   while (FParser->Tokens(2).LowerText != "end" && FParser->Tokens(2).Kind != TTokenKind::tkNull) {
     do {
+      // "name:" closing a line is one label token; here it is a case label and its colon.
+      FParser->SplitLabel();
       TSymbol* value = ParseExpression(nullptr);
       if (!value) return 1;
       const std::string key = value->Name.empty() ? std::to_string(value->GetValue()) : value->Name;

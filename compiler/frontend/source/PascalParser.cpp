@@ -10,6 +10,7 @@ TPascalParser::TPascalParser() {
 
 void TPascalParser::Reset() {
   FPending.clear();
+  FHeld.reset();
   FLine = 1;
   FColumn = 1;
   NextToken(false);
@@ -21,6 +22,11 @@ void TPascalParser::NextToken(bool advance) {
   // The token leaving the window lends its object (and string buffers) to the new one.
   std::unique_ptr<TToken> token = std::move(FWindow[0]);
   for (int i = 0; i < 3; ++i) FWindow[i] = std::move(FWindow[i + 1]);
+  if (FHeld) {
+    // The tokenizer still stands on the held token.
+    FWindow[3] = std::move(FHeld);
+    return;
+  }
   if (advance) ScanToken();
 
   if (!FPending.empty() && FPending.front().Token == FWindow[1].get()) {
@@ -72,6 +78,23 @@ void TPascalParser::NextToken(bool advance) {
   FColumn += static_cast<int32_t>(token->Text.size());
   if (item) item->Token = token.get();
   FWindow[3] = std::move(token);
+}
+
+void TPascalParser::SplitLabel() {
+  TToken& name = *FWindow[2];
+  if (!name.IsLabel() || FHeld) return;
+  auto colon = std::make_unique<TToken>(name);
+  name.Text.pop_back();
+  name.LowerText.pop_back();
+  name.Kind = TTokenKind::tkIdentifier;
+  const auto length = static_cast<int32_t>(name.Text.size());
+  colon->Text = ":";
+  colon->LowerText = ":";
+  colon->Position += length;
+  colon->Column += length;
+  colon->Kind = TTokenKind::tkSymbol;
+  FHeld = std::move(FWindow[3]);
+  FWindow[3] = std::move(colon);
 }
 
 }  // namespace vel

@@ -57,6 +57,9 @@ class TPascalParser : public TSynPasSyn {
   // Slot 0 previous, 1 current, 2 next, 3 the one after next.
   const TToken& Tokens(int slot) const { return *FWindow.at(slot); }
 
+  // Reads the label token in slot 2 ("name:" at a line end) as the name followed by ":".
+  void SplitLabel();
+
  private:
   struct TDirecInfo {
     std::string Text;
@@ -74,6 +77,7 @@ class TPascalParser : public TSynPasSyn {
   int32_t FColumn = 1;
   std::deque<TDirecInsertItem> FPending;  // oldest first
   std::array<std::unique_ptr<TToken>, 4> FWindow;
+  std::unique_ptr<TToken> FHeld;  // scanned token waiting behind a split label
 };
 
 }  // namespace vel
