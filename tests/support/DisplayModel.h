@@ -1,7 +1,8 @@
-// Test helper: what a MIPI-DCS display controller (ILI9341, SSD1963) makes of a recorded bus:
-// column address 0x2A and page address 0x2B set the window, memory write 0x2C fills it row by
-// row with the pixel words that follow, two bytes each (high first) on an 8-bit bus, one
-// transfer each on a 16-bit bus.
+// Test helper: what a display controller makes of a recorded bus. A MIPI-DCS controller (ILI9341,
+// SSD1963): column address 0x2A and page address 0x2B set the window, memory write 0x2C fills it
+// row by row with the pixel words that follow, two bytes each (high first) on an 8-bit bus, one
+// transfer each on a 16-bit bus. A register controller (HX8347-D): registers 0x02..0x09 hold the
+// window's bytes (x1, x2, y1, y2, high first), index 0x22 is the memory write.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,9 @@ struct TMemoryWrite {
 };
 
 // The memory writes of the records, in order.
-inline std::vector<TMemoryWrite> MemoryWrites(const std::vector<TBusRecord>& records, bool wideBus) {
+inline std::vector<TMemoryWrite> MemoryWrites(const std::vector<TBusRecord>& records, bool wideBus,
+                                              bool registers = false) {
+  const int memoryWrite = registers ? 0x22 : 0x2C;
   std::vector<TMemoryWrite> writes;
   int command = -1;
   std::vector<uint16_t> params;
@@ -30,11 +33,11 @@ inline std::vector<TMemoryWrite> MemoryWrites(const std::vector<TBusRecord>& rec
       command = r.Value & 0xFF;
       params.clear();
       highByte = true;
-      if (command == 0x2C) writes.push_back({window[0], window[2], window[1], window[3], {}});
+      if (command == memoryWrite) writes.push_back({window[0], window[2], window[1], window[3], {}});
       continue;
     }
     if (r.Kind != TBusKind::Data) continue;
-    if (command == 0x2C) {
+    if (command == memoryWrite) {
       if (wideBus) {
         writes.back().Pixels.push_back(r.Value);
       } else if (highByte) {
@@ -47,7 +50,11 @@ inline std::vector<TMemoryWrite> MemoryWrites(const std::vector<TBusRecord>& rec
       continue;
     }
     params.push_back(r.Value & 0xFF);
-    if ((command == 0x2A || command == 0x2B) && params.size() == 4) {
+    if (registers && command >= 0x02 && command <= 0x09) {
+      const int at = (command - 0x02) / 2;
+      const int shift = command % 2 == 0 ? 8 : 0;
+      window[at] = (window[at] & ~(0xFF << shift)) | (r.Value & 0xFF) << shift;
+    } else if (!registers && (command == 0x2A || command == 0x2B) && params.size() == 4) {
       const int at = command == 0x2A ? 0 : 2;
       window[at] = params[0] << 8 | params[1];
       window[at + 1] = params[2] << 8 | params[3];
