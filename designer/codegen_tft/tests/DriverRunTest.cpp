@@ -75,7 +75,7 @@ void Place(TDiagramControl& control, double left, double top, double width, doub
 
 TEST_F(DriverRun, DrawsTheStartScreenAndAnswersTouches) {
   OpenProject({});
-  // The shipped board, its calibration taken as preset.
+  // The shipped board (a P18F4620), its calibration taken as preset.
   TBoard& board = Project->Board();
   ASSERT_TRUE(board.LoadFromFile(std::string(VEL_BIN_DIR) + "/Board Defs/Velloran_HX8347D_320x240.XML"));
   board.ExtMem.ResourcesInCode = true;
@@ -107,7 +107,7 @@ TEST_F(DriverRun, DrawsTheStartScreenAndAnswersTouches) {
   scratch.Write("MyDisplayProject_resources.vrsc", "unit MyDisplayProject_resources;\nimplementation\nend.\n");
   scratch.Write("Panel.vrsc", std::string(RunProgram));
   const ::vel::testing::TTallixRun built = ::vel::testing::RunTallix(
-      {"-PP18F4520", "-DBG", "-SP" + scratch.Path(), "Panel.vrsc", "MyDisplayProject_driver.vrsc",
+      {"-PP18F4620", "-DBG", "-SP" + scratch.Path(), "Panel.vrsc", "MyDisplayProject_driver.vrsc",
        "MyDisplayProject_objects.vrsc", "MyDisplayProject_events_code.vrsc", "MyDisplayProject_resources.vrsc",
        "__Lib_String.vlb", "Conversions.vlb", "TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb", "TFT_TouchPanel.vlb",
        "ADC.vlb", "TouchScale.vlb"},
@@ -115,7 +115,7 @@ TEST_F(DriverRun, DrawsTheStartScreenAndAnswersTouches) {
   ASSERT_EQ(built.ExitCode, 0) << built.Output;
 
   TAdcModel adc(PanelAnswer);
-  TDisplayBusRecorder recorder("P18F4520", ::vel::testing::TBusPins{});
+  TDisplayBusRecorder recorder("P18F4620", ::vel::testing::TBusPins{});
   recorder.AddPeripheral(&adc);
   const ::vel::testing::TBusRun run = recorder.Run(scratch.Path() + "Panel.dbg", 40'000'000);
   ASSERT_EQ(run.Error, "");

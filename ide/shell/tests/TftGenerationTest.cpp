@@ -75,6 +75,30 @@ TEST_P(TftGeneration, BuildsToAHex) {
   EXPECT_TRUE(FileExists(Folder.Path() + "Demo.hex")) << text;
 }
 
+// One object of every TFT kind of the palette, generated and built for the board's device.
+TEST_P(TftGeneration, EveryKindBuildsToAHex) {
+  NewDesignerProject(GetParam());
+  const char* kinds[] = {"Button", "Rounded Button", "Circle Button", "Box", "Rounded Box", "Circle",
+                         "Line", "Image", "Label", "CheckBox", "Radio Button", "ProgressBar"};
+  int at = 0;
+  for (const char* kind : kinds) {
+    Drop(*ActiveScreen()->QnDiagram(), kind, QPoint(20 + at % 3 * 90, 20 + at / 3 * 50));
+    ++at;
+  }
+  Trigger("actGenerateCode");
+  Trigger("actSaveAll");
+  Trigger("actBuild");
+  const TfrmBuildStatus& messages = Window->BuildStatus();
+  std::string text;
+  for (std::size_t i = 0; i < messages.MessageCount(); ++i)
+    text += messages.RowMessage(static_cast<int>(i))->Text + "\n";
+  ASSERT_GT(messages.MessageCount(), 0u);
+  EXPECT_TRUE(messages.RowMessage(static_cast<int>(messages.MessageCount()) - 1)
+                  ->Text.starts_with("Finished successfully"))
+      << text;
+  EXPECT_TRUE(FileExists(Folder.Path() + "Demo.hex")) << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedBoards, TftGeneration,
                          ::testing::Values("Velloran_HX8347D_320x240", "Velloran_SSD1963_800x480",
                                            "Velloran_ILI9341_FT5X06", "Velloran_ILI9341_STMPE610"));
