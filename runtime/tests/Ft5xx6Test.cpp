@@ -9,29 +9,11 @@
 
 #include "runtime/tests/BusProgram.h"
 #include "tests/support/DisplayBus.h"
+#include "tests/support/Ft5x06Model.h"
 #include "tests/support/I2cModel.h"
 
 namespace vel::testing {
 namespace {
-
-constexpr uint8_t kDeviceMode = 0x00, kGestId = 0x01, kTdStatus = 0x02, kTouch1Xh = 0x03, kGMode = 0xA4,
-                  kCipher = 0xA3;
-constexpr uint8_t kMoveUp = 0x10, kMoveLeft = 0x14, kMoveDown = 0x18, kMoveRight = 0x1C, kContact = 0x80;
-
-// The chip at 0x38 with its vendor id, one finger in contact and a gesture id.
-class TFt5x06Model : public TI2cRegisterDevice {
- public:
-  TFt5x06Model() : TI2cRegisterDevice(0x38) { Registers[kCipher] = 0x55; }
-
-  void Touch(uint16_t x, uint16_t y, uint8_t gesture) {
-    Registers[kGestId] = gesture;
-    Registers[kTdStatus] = 1;
-    Registers[kTouch1Xh] = static_cast<uint8_t>(kContact | x >> 8);
-    Registers[kTouch1Xh + 1] = static_cast<uint8_t>(x);
-    Registers[kTouch1Xh + 2] = static_cast<uint8_t>(y >> 8);
-    Registers[kTouch1Xh + 3] = static_cast<uint8_t>(y);
-  }
-};
 
 // Set up as FT5XX6_Config does, the chip's swipe up reaches Process_TP_Gesture; a touch at
 // (100, 50) on the panel and the swipe read back turned by each rotation of a 320 x 240 display
@@ -42,7 +24,7 @@ TEST(Ft5xx6, ConfiguresTheChipAndReadsGesturesAndRotatedTouches) {
   ASSERT_EQ(BuildBusProgram(folder, "touch", "TouchFt5xx6", {"FT5xx6.vlb", "FT5xx6_Gesture_Decoder.vlb", "I2C.vlb"}),
             "");
   TFt5x06Model chip;
-  chip.Touch(100, 50, kMoveUp);
+  chip.Touch(100, 50, kFt5MoveUp);
   TI2cModel bus;
   bus.Attach(chip);
   TBusPins pins;
@@ -53,13 +35,13 @@ TEST(Ft5xx6, ConfiguresTheChipAndReadsGesturesAndRotatedTouches) {
   ASSERT_EQ(run.Error, "");
 
   EXPECT_EQ(recorder.Ram(0x300), 0) << "FT5XX6_Config";
-  EXPECT_EQ(chip.Writes, (std::vector<std::pair<uint8_t, uint8_t>>{{kDeviceMode, 0x00}, {kGMode, 0x00}}));
-  EXPECT_EQ(recorder.Ram(0x301), kMoveUp) << "FT5XX6_GetGesture";
+  EXPECT_EQ(chip.Writes, (std::vector<std::pair<uint8_t, uint8_t>>{{kFt5DeviceMode, 0x00}, {kFt5GMode, 0x00}}));
+  EXPECT_EQ(recorder.Ram(0x301), kFt5MoveUp) << "FT5XX6_GetGesture";
   EXPECT_EQ(recorder.Ram(0x302), 1) << "the gesture equals ft5xx6_gest_move_up";
   EXPECT_EQ(recorder.Ram(0x303), 1) << "FT5XX6_IsOperational without a chip";
 
   const std::array<std::pair<uint16_t, uint16_t>, 4> turned = {{{100, 50}, {50, 139}, {219, 189}, {269, 100}}};
-  const std::array<uint8_t, 4> swipes = {kMoveUp, kMoveLeft, kMoveDown, kMoveRight};
+  const std::array<uint8_t, 4> swipes = {kFt5MoveUp, kFt5MoveLeft, kFt5MoveDown, kFt5MoveRight};
   for (int r = 0; r < 4; ++r) {
     EXPECT_EQ(recorder.Ram(0x320 + r), swipes[static_cast<std::size_t>(r)]) << "the swipe at rotation " << r;
     EXPECT_EQ(recorder.Ram(0x314 + r), 0) << "FT5XX6_GetCoordinates at rotation " << r;
@@ -68,7 +50,7 @@ TEST(Ft5xx6, ConfiguresTheChipAndReadsGesturesAndRotatedTouches) {
   }
 
   // up, none more in the same touch, down, left, right, zoom in, zoom out, none below the threshold
-  const std::array<uint8_t, 8> decoded = {kMoveUp, 0, kMoveDown, kMoveLeft, kMoveRight, 0x48, 0x49, 0};
+  const std::array<uint8_t, 8> decoded = {kFt5MoveUp, 0, kFt5MoveDown, kFt5MoveLeft, kFt5MoveRight, 0x48, 0x49, 0};
   for (std::size_t i = 0; i < decoded.size(); ++i)
     EXPECT_EQ(recorder.Ram(static_cast<int32_t>(0x318 + i)), decoded[i]) << "track " << i;
 }

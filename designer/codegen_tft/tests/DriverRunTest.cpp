@@ -1,6 +1,7 @@
-// A design on the resistive board generated, built by tallix and run in our simulator beside the
-// panel's converter: Start_TP draws the start screen, a press on the button and its release run
-// the button's OnClick handler, a press on the check box flips it.
+// Designs on shipped boards generated, built by tallix and run in our simulator beside the touch
+// controller's model: on the resistive board Start_TP draws the start screen, a press on the
+// button and its release run the button's OnClick handler, a press on the check box flips it; on
+// the capacitive board a swipe without a handler does nothing.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "tests/support/AdcModel.h"
 #include "tests/support/DisplayBus.h"
 #include "tests/support/DisplayModel.h"
+#include "tests/support/Ft5x06Model.h"
+#include "tests/support/I2cModel.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::designer::testing {
@@ -63,8 +66,6 @@ constexpr std::string_view ClickHandler =
     "    Inc(Clicks);\n"
     "  end;\n";
 
-class DriverRun : public TftDesignFixture {};
-
 void Place(TDiagramControl& control, double left, double top, double width, double height) {
   auto& bounds = dynamic_cast<IQnBoundsProperty&>(control);
   bounds.SetLeft(left);
@@ -73,51 +74,76 @@ void Place(TDiagramControl& control, double left, double top, double width, doub
   bounds.SetHeight(height);
 }
 
+class DriverRun : public TftDesignFixture {
+ protected:
+  // The shipped board (a P18F4620) with its calibration taken as preset; Screen1 starts, with
+  // Button1 at (100, 90), 120 x 60, whose OnClick counts in Clicks, and CheckBox1 at (20, 200).
+  void OpenShippedBoard(const std::string& boardFile) {
+    OpenProject({});
+    TBoard& board = Project->Board();
+    ASSERT_TRUE(board.LoadFromFile(std::string(VEL_BIN_DIR) + "/Board Defs/" + boardFile));
+    board.ExtMem.ResourcesInCode = true;
+    board.CalibrationPreset = true;
+    Screen = AddScreen("Screen1");
+    Screen->QnDiagram()->StartScreen = true;
+    TDiagramControl* button = AddWidget(*Screen, "TDgrButton", "Button1");
+    Place(*button, 100, 90, 120, 60);
+    dynamic_cast<IQnEventProperties*>(button)->SetOnClick("Button1OnClick");
+    Place(*AddWidget(*Screen, "TDgrCheckBox", "CheckBox1"), 20, 200, 100, 25);
+  }
+
+  // The units generated, the user's handler typed into the events unit, the program built with
+  // the libraries; the run's debug file.
+  std::string Build(const std::vector<std::string>& libraries) {
+    TCodeGenerator_P generator;
+    generator.SetProjectFile(Project->ProjectFileName);
+    generator.SetScreens(Screens);
+    generator.FillUsedObjectTypes();
+    generator.SetEventHandlerNames({"Button1OnClick"});
+    std::string events = UnitText(generator.GenerateEventsCode(TStringList()));
+    const std::size_t stub = events.find("procedure Button1OnClick();", events.find("// Event Handlers"));
+    EXPECT_NE(stub, std::string::npos) << events;
+    if (stub == std::string::npos) return "";
+    events.replace(stub, events.find("end;", stub) + 5 - stub, ClickHandler);
+    events.insert(events.find("//-------------- End of User code declarations"), "var Clicks : byte; absolute $5F1;\n");
+
+    Scratch.Write("MyDisplayProject_driver.vrsc", UnitText(generator.GenerateDriver()));
+    Scratch.Write("MyDisplayProject_objects.vrsc", UnitText(generator.GenerateObjects()));
+    Scratch.Write("MyDisplayProject_events_code.vrsc", events);
+    Scratch.Write("MyDisplayProject_resources.vrsc", "unit MyDisplayProject_resources;\nimplementation\nend.\n");
+    Scratch.Write("Panel.vrsc", std::string(RunProgram));
+    std::vector<std::string> arguments{"-PP18F4620",
+                                       "-DBG",
+                                       "-SP" + Scratch.Path(),
+                                       "Panel.vrsc",
+                                       "MyDisplayProject_driver.vrsc",
+                                       "MyDisplayProject_objects.vrsc",
+                                       "MyDisplayProject_events_code.vrsc",
+                                       "MyDisplayProject_resources.vrsc",
+                                       "__Lib_String.vlb",
+                                       "Conversions.vlb",
+                                       "TFT.vlb",
+                                       "TFT_Defs.vlb",
+                                       "TFT_Fonts.vlb"};
+    arguments.insert(arguments.end(), libraries.begin(), libraries.end());
+    const ::vel::testing::TTallixRun built = ::vel::testing::RunTallix(arguments, Scratch.Path());
+    EXPECT_EQ(built.ExitCode, 0) << built.Output;
+    return built.ExitCode == 0 ? Scratch.Path() + "Panel.dbg" : "";
+  }
+
+  TQnScreen* Screen = nullptr;
+  ::vel::testing::TScratchFolder Scratch;
+};
+
 TEST_F(DriverRun, DrawsTheStartScreenAndAnswersTouches) {
-  OpenProject({});
-  // The shipped board (a P18F4620), its calibration taken as preset.
-  TBoard& board = Project->Board();
-  ASSERT_TRUE(board.LoadFromFile(std::string(VEL_BIN_DIR) + "/Board Defs/Velloran_HX8347D_320x240.XML"));
-  board.ExtMem.ResourcesInCode = true;
-  board.CalibrationPreset = true;
-  TQnScreen* screen = AddScreen("Screen1");
-  screen->QnDiagram()->StartScreen = true;
-  TDiagramControl* button = AddWidget(*screen, "TDgrButton", "Button1");
-  Place(*button, 100, 90, 120, 60);
-  dynamic_cast<IQnEventProperties*>(button)->SetOnClick("Button1OnClick");
-  Place(*AddWidget(*screen, "TDgrCheckBox", "CheckBox1"), 20, 200, 100, 25);
-
-  TCodeGenerator_P generator;
-  generator.SetProjectFile(Project->ProjectFileName);
-  generator.SetScreens(Screens);
-  generator.FillUsedObjectTypes();
-  generator.SetEventHandlerNames({"Button1OnClick"});
-  // The user's handler and the global it counts in, as typed into the events unit.
-  std::string events = UnitText(generator.GenerateEventsCode(TStringList()));
-  const std::size_t stub = events.find("procedure Button1OnClick();", events.find("// Event Handlers"));
-  ASSERT_NE(stub, std::string::npos) << events;
-  events.replace(stub, events.find("end;", stub) + 5 - stub, ClickHandler);
-  const std::string declarations = "//-------------- End of User code declarations";
-  events.insert(events.find(declarations), "var Clicks : byte; absolute $5F1;\n");
-
-  ::vel::testing::TScratchFolder scratch;
-  scratch.Write("MyDisplayProject_driver.vrsc", UnitText(generator.GenerateDriver()));
-  scratch.Write("MyDisplayProject_objects.vrsc", UnitText(generator.GenerateObjects()));
-  scratch.Write("MyDisplayProject_events_code.vrsc", events);
-  scratch.Write("MyDisplayProject_resources.vrsc", "unit MyDisplayProject_resources;\nimplementation\nend.\n");
-  scratch.Write("Panel.vrsc", std::string(RunProgram));
-  const ::vel::testing::TTallixRun built = ::vel::testing::RunTallix(
-      {"-PP18F4620", "-DBG", "-SP" + scratch.Path(), "Panel.vrsc", "MyDisplayProject_driver.vrsc",
-       "MyDisplayProject_objects.vrsc", "MyDisplayProject_events_code.vrsc", "MyDisplayProject_resources.vrsc",
-       "__Lib_String.vlb", "Conversions.vlb", "TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb", "TFT_TouchPanel.vlb",
-       "ADC.vlb", "TouchScale.vlb"},
-      scratch.Path());
-  ASSERT_EQ(built.ExitCode, 0) << built.Output;
+  OpenShippedBoard("Velloran_HX8347D_320x240.XML");
+  const std::string debugFile = Build({"TFT_TouchPanel.vlb", "ADC.vlb", "TouchScale.vlb"});
+  ASSERT_FALSE(debugFile.empty());
 
   TAdcModel adc(PanelAnswer);
   TDisplayBusRecorder recorder("P18F4620", ::vel::testing::TBusPins{});
   recorder.AddPeripheral(&adc);
-  const ::vel::testing::TBusRun run = recorder.Run(scratch.Path() + "Panel.dbg", 40'000'000);
+  const ::vel::testing::TBusRun run = recorder.Run(debugFile, 40'000'000);
   ASSERT_EQ(run.Error, "");
   EXPECT_EQ(recorder.Ram(kPhase), 4) << "the program ends";
   EXPECT_EQ(recorder.Ram(kClicks), 1) << "pressed and released over the button";
@@ -133,6 +159,38 @@ TEST_F(DriverRun, DrawsTheStartScreenAndAnswersTouches) {
   EXPECT_GT(buttonDraws, 1);
   EXPECT_NE(frame.At(160, 120), frame.At(5, 5));
   EXPECT_NE(frame.At(5, 5), -1);
+}
+
+// The capacitive board: a swipe up away from the button, on a screen without a swipe handler,
+// does nothing (no jump through an empty handler, no click), and the program ends.
+TEST_F(DriverRun, ASwipeWithoutHandlerDoesNothing) {
+  OpenShippedBoard("Velloran_ILI9341_FT5X06.XML");
+  const std::string debugFile = Build({"FT5xx6.vlb", "FT5xx6_Gesture_Decoder.vlb", "I2C.vlb"});
+  ASSERT_FALSE(debugFile.empty());
+
+  ::vel::testing::TFt5x06Model chip;
+  // The finger swipes in phases 1 and 3 and is lifted in between.
+  struct TFinger : ::vel::testing::TPeripheralModel {
+    explicit TFinger(::vel::testing::TFt5x06Model& c) : Chip(c) {}
+    void AfterInstruction(TPicSimulator& sim) override {
+      const uint8_t phase = sim.Ram.ReadByte(kPhase);
+      if (phase == 1 || phase == 3)
+        Chip.Touch(20, 20, ::vel::testing::kFt5MoveUp);
+      else
+        Chip.Release();
+    }
+    ::vel::testing::TFt5x06Model& Chip;
+  } finger(chip);
+  ::vel::testing::TI2cModel bus;
+  bus.Attach(chip);
+  TDisplayBusRecorder recorder("P18F4620", ::vel::testing::TBusPins{});
+  recorder.AddPeripheral(&finger);
+  recorder.AddPeripheral(&bus);
+  const ::vel::testing::TBusRun run = recorder.Run(debugFile, 40'000'000);
+  ASSERT_EQ(run.Error, "");
+  EXPECT_EQ(recorder.Ram(kPhase), 4) << "the program ends";
+  EXPECT_EQ(recorder.Ram(kClicks), 0);
+  EXPECT_EQ(recorder.Ram(kChecked), 1) << "the check box as it started";
 }
 
 }  // namespace
