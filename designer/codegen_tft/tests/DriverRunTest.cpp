@@ -1,7 +1,7 @@
 // Designs on shipped boards generated, built by tallix and run in our simulator beside the touch
-// controller's model: on the resistive board Start_TP draws the start screen, a press on the
-// button and its release run the button's OnClick handler, a press on the check box flips it; on
-// the capacitive board a swipe without a handler does nothing.
+// controller's model: on the resistive board Start_TP draws the start screen (its objects in a
+// group), a press on the button and its release run the button's OnClick handler, a press on the
+// check box flips it; on the capacitive board a swipe without a handler does nothing.
 #include <string>
 #include <vector>
 
@@ -135,8 +135,11 @@ class DriverRun : public TftDesignFixture {
   ::vel::testing::TScratchFolder Scratch;
 };
 
+// The button and the check box grouped: the group block takes no place in the drawing order.
 TEST_F(DriverRun, DrawsTheStartScreenAndAnswersTouches) {
   OpenShippedBoard("Velloran_HX8347D_320x240.XML");
+  Screen->QnDiagram()->SelectAll();
+  ASSERT_NE(Screen->QnDiagram()->GroupSelecteds(), nullptr);
   const std::string debugFile = Build({"TFT_TouchPanel.vlb", "ADC.vlb", "TouchScale.vlb"});
   ASSERT_FALSE(debugFile.empty());
 
