@@ -111,5 +111,76 @@ INSTANTIATE_TEST_SUITE_P(Boards, DriverBuild,
                                                       CapacitiveLibraries}),
                          [](const ::testing::TestParamInfo<TBuildCase>& info) { return info.param.Name; });
 
+// One object of every kind, all dynamic or on a const screen, on each shipped board.
+struct TShippedCase {
+  std::string Name;
+  std::string BoardFile;
+  bool ConstScreen = false;
+  std::vector<std::string> Libraries;
+};
+
+void PrintTo(const TShippedCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+class ShippedBoardBuild : public TftDesignFixture, public ::testing::WithParamInterface<TShippedCase> {};
+
+TEST_P(ShippedBoardBuild, EveryKindBuildsToAHex) {
+  const TShippedCase& c = GetParam();
+  UseShippedCatalogues();
+  OpenProject({});
+  ASSERT_TRUE(Project->Board().LoadFromFile(std::string(VEL_BIN_DIR) + "/Board Defs/" + c.BoardFile));
+  Project->Board().ExtMem.ResourcesInCode = true;
+  if (c.ConstScreen)
+    BuildConstDesign("Home");  // "Main" is the program's own routine
+  else
+    BuildDynamicDesign();
+  Screens.front()->QnDiagram()->StartScreen = true;
+  TCodeGenerator_P generator;
+  generator.SetProjectFile(Project->ProjectFileName);
+  generator.SetScreens(Screens);
+  generator.FillUsedObjectTypes();
+  const std::string driver = UnitText(generator.GenerateDriver());
+
+  ::vel::testing::TScratchFolder scratch;
+  scratch.Write("MyDisplayProject_driver.vrsc", driver);
+  scratch.Write("MyDisplayProject_objects.vrsc", UnitText(generator.GenerateObjects()));
+  scratch.Write("MyDisplayProject_resources.vrsc", UnitText(*generator.GenerateResources()));
+  scratch.Write("Panel.vrsc", std::string(PanelProgram));
+  std::vector<std::string> arguments{"-P" + Project->Board().DefaultDevice,
+                                     "-SP" + scratch.Path(),
+                                     "Panel.vrsc",
+                                     "MyDisplayProject_driver.vrsc",
+                                     "MyDisplayProject_objects.vrsc",
+                                     "MyDisplayProject_resources.vrsc",
+                                     "__Lib_String.vlb",
+                                     "Conversions.vlb",
+                                     "TFT.vlb",
+                                     "TFT_Defs.vlb",
+                                     "TFT_Fonts.vlb"};
+  arguments.insert(arguments.end(), c.Libraries.begin(), c.Libraries.end());
+  const ::vel::testing::TTallixRun built = ::vel::testing::RunTallix(arguments, scratch.Path());
+  EXPECT_EQ(built.ExitCode, 0) << built.Output;
+  EXPECT_TRUE(std::filesystem::exists(scratch.Path() + "Panel.hex")) << built.Output;
+}
+
+const std::vector<std::string> Stmpe610Libraries{"STMPE610.vlb", "I2C.vlb"};
+const std::vector<std::string> Tsc2006Libraries{"TSC2006.vlb", "SPI.vlb"};
+const std::vector<std::string> ShippedResistiveLibraries{"TFT_TouchPanel.vlb", "ADC.vlb", "TouchScale.vlb"};
+const std::vector<std::string> ShippedCapacitiveLibraries{"FT5xx6.vlb", "FT5xx6_Gesture_Decoder.vlb", "I2C.vlb"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, ShippedBoardBuild,
+    ::testing::Values(
+        TShippedCase{"HX8347D", "Velloran_HX8347D_320x240.XML", false, ShippedResistiveLibraries},
+        TShippedCase{"HX8347DConst", "Velloran_HX8347D_320x240.XML", true, ShippedResistiveLibraries},
+        TShippedCase{"FT5X06", "Velloran_ILI9341_FT5X06.XML", false, ShippedCapacitiveLibraries},
+        TShippedCase{"FT5X06Const", "Velloran_ILI9341_FT5X06.XML", true, ShippedCapacitiveLibraries},
+        TShippedCase{"STMPE610", "Velloran_ILI9341_STMPE610.XML", false, Stmpe610Libraries},
+        TShippedCase{"STMPE610Const", "Velloran_ILI9341_STMPE610.XML", true, Stmpe610Libraries},
+        TShippedCase{"SSD1963", "Velloran_SSD1963_800x480.XML", false, Tsc2006Libraries},
+        TShippedCase{"SSD1963Const", "Velloran_SSD1963_800x480.XML", true, Tsc2006Libraries}),
+    [](const ::testing::TestParamInfo<TShippedCase>& info) { return info.param.Name; });
+
 }  // namespace
 }  // namespace vel::designer::testing

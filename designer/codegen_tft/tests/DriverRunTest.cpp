@@ -79,6 +79,7 @@ class DriverRun : public TftDesignFixture {
   // The shipped board (a P18F4620) with its calibration taken as preset; Screen1 starts, with
   // Button1 at (100, 90), 120 x 60, whose OnClick counts in Clicks, and CheckBox1 at (20, 200).
   void OpenShippedBoard(const std::string& boardFile) {
+    UseShippedCatalogues();
     OpenProject({});
     TBoard& board = Project->Board();
     ASSERT_TRUE(board.LoadFromFile(std::string(VEL_BIN_DIR) + "/Board Defs/" + boardFile));

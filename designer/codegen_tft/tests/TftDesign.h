@@ -11,6 +11,7 @@
 #include "designer/canvas/DiagramControl.h"
 #include "designer/codegen_tft/tests/TftFixture.h"
 #include "designer/componenttext/ClassRegistry.h"
+#include "designer/hardware/Controllers.h"
 #include "designer/properties/StaticProperty.h"
 #include "designer/widgets/WidgetClasses.h"
 #include "designer/widgets/tests/WidgetFixture.h"
@@ -50,15 +51,26 @@ class TftDesignFixture : public TftFixture {
     return screen.QnDiagram()->AddObject(std::unique_ptr<TDiagramControl>(control));
   }
 
+  // The controller catalogues shipped beside the program in place of the fixture's, for the
+  // projects opened after this.
+  void UseShippedCatalogues() {
+    for (std::string_view name : {DisplayCatalogueFile, TouchCatalogueFile}) {
+      std::string bytes;
+      ASSERT_TRUE(ReadFileBytes(std::string(VEL_BIN_DIR) + "/Board Defs/" + std::string(name), bytes));
+      Hardware.Write(std::string(name), bytes);
+    }
+  }
+
   // Screen1 holds one dynamic object of every kind.
   void BuildDynamicDesign() {
     TQnScreen* screen = AddScreen("Screen1");
     for (const auto& [className, name] : TftWidgetKinds()) AddWidget(*screen, className, name);
   }
-  // The const screen Main holds one static object of every kind that has a const form and the
-  // check box, radio button and progress bar; the dynamic screen Setup a button and a label.
-  void BuildConstDesign() {
-    TQnScreen* main = AddScreen("Main");
+  // The const screen (Main unless named) holds one static object of every kind that has a const
+  // form and the check box, radio button and progress bar; the dynamic screen Setup a button and a
+  // label.
+  void BuildConstDesign(const std::string& constScreen = "Main") {
+    TQnScreen* main = AddScreen(constScreen);
     main->QnDiagram()->Static_ = true;
     for (const auto& [className, name] : TftWidgetKinds()) AddWidget(*main, className, name, true);
     TQnScreen* setup = AddScreen("Setup");
