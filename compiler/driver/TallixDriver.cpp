@@ -190,6 +190,19 @@ void TTallixDriver::CheckVectorBase() {
     Builder->Error(TDriverMessage::BadVectorBase, 0, " ", "0x" + IntToHex(base, 8));
 }
 
+// Loads the device's description; a vector table base the options set before stays.
+bool TTallixDriver::LoadDescription(const std::string& description) {
+  auto* pic18 = dynamic_cast<TMcuInfoPIC18*>(McuInfo.get());
+  const bool vectorTable = pic18 != nullptr && pic18->GetVectorMode() != 0;
+  const int32_t base = pic18 != nullptr ? pic18->GetVectorBase() : 0;
+  if (!McuInfo->LoadFromFile(description)) return false;
+  if (vectorTable) {
+    pic18->SetVectorMode(1);
+    pic18->SetVectorBase(base);
+  }
+  return true;
+}
+
 void TTallixDriver::PrepareDevice() {
   Compiler->SetProjectInfo(Settings.get());
   Compiler->IcdBuild = McuInfo->GetIcdBuild();
@@ -207,7 +220,7 @@ void TTallixDriver::PrepareDevice() {
   // The description the project file named is read once; settings the options made since stay.
   const std::string description = ChangeFileExt(definition, ".vdev");
   const bool loaded = McuInfo->Loaded && description == LoadedDescription;
-  if (loaded || McuInfo->LoadFromFile(description)) {
+  if (loaded || LoadDescription(description)) {
     LoadedDescription = description;
     McuInfo->SelectMemorySpace(0);
     AddSystemLibraries();  // a build without a project file links them too

@@ -62,6 +62,7 @@ class TTallixDriver {
   // Build steps.
   void CreateGlobalObjects();
   void PrepareDevice();
+  bool LoadDescription(const std::string& description);
   void CheckVectorBase();
   // The libraries to load besides the system ones: the MCU's selectable libraries with -L or -R,
   // then the library arguments that are not also sources; otherwise the MCU's libraries move first.

@@ -249,18 +249,20 @@ TEST_F(Driver, RandomOptionValuesAreTakenOrOneError) {
   }
 }
 
+// The device named by the project file or by -p, the IDE's form.
 TEST_F(Driver, VectorTableOutsideProgramMemoryIsAnError) {
   const std::string project = Folder.Write("p.vrprj", "[DEVICE]\r\nName=P18F4520\r\nClock=8000000\r\n");
-  for (const char* base : {"0x00007FF0", "0x00008000", "-8"}) {
-    SCOPED_TRACE(base);
-    SetUp();
-    Output.clear();
-    Params({"-MSF", "-PF", project, "-IVB", base});
-    D.PrepareDevice();
-    const bool inside = std::string_view(base) == "0x00007FF0";  // 32 KB of program memory
-    EXPECT_EQ(D.ErrorCount, inside ? 0 : 1) << Output;
-    EXPECT_EQ(Output.find("Bad interrupt vector base argument") != std::string::npos, !inside) << Output;
-  }
+  for (const std::string& device : {"-PF" + project, std::string("-pP18F4520")})
+    for (const char* base : {"0x00007FF0", "0x00008000", "-8"}) {
+      SCOPED_TRACE(device + " " + base);
+      SetUp();
+      Output.clear();
+      Params({"-MSF", device, "-IVB", base, "-SP" + std::string(VEL_BIN_DIR) + "/Uses/P18/"});
+      D.PrepareDevice();
+      const bool inside = std::string_view(base) == "0x00007FF0";  // 32 KB of program memory
+      EXPECT_EQ(D.ErrorCount, inside ? 0 : 1) << Output;
+      EXPECT_EQ(Output.find("Bad interrupt vector base argument") != std::string::npos, !inside) << Output;
+    }
 }
 
 TEST_F(Driver, MemoryModelWarning) {
