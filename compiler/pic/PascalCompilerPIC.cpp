@@ -352,8 +352,9 @@ int32_t TPascalCompilerPIC::FinishUnit() {
     exporter.DataSymbols = FProcessor ? &FProcessor->DataNames : nullptr;
     if (FProject)
       exporter.FindSource = [this](std::string_view name) { return FProject->FindSourceFile(name); };
-    exporter.Export(ChangeFileExt(FSourcePath, ".vlb"), (FOutputOptions & 64) != 0,
-                    FProject ? FProject->DeviceName : std::string());
+    if (!exporter.Export(ChangeFileExt(FSourcePath, ".vlb"), (FOutputOptions & 64) != 0,
+                         FProject ? FProject->DeviceName : std::string()))
+      Error(73, 0, "Could not save the assembly file " + ChangeFileExt(FSourcePath, ".asm"));
   }
   return result;
 }

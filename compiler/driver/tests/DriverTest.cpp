@@ -281,6 +281,16 @@ TEST_F(Driver, StandardFoldersLeadTheSearchPaths) {
   EXPECT_EQ(paths[2], Folder.Path());
 }
 
+// A folder standing where the unit's assembly text goes: the build says so and fails.
+TEST_F(Driver, AnAssemblyFileThatCannotBeSavedFailsTheBuild) {
+  Folder.Write("main.vrsc", "program main; begin end.");
+  std::filesystem::create_directory(Folder.Path() + "main.asm");
+  D.Build({"-MSF", "-pP18F4520", "-fo8", "-O11111114", "-SP" + Folder.Path(), "main.vrsc"});
+  EXPECT_NE(Output.find("Could not save the assembly file " + Folder.Path() + "main.asm"), std::string::npos)
+      << Output;
+  EXPECT_EQ(D.ExitCode(), 1);
+}
+
 TEST_F(Driver, CompileFileDefinesThePredefinedSymbols) {
   const std::string main = Folder.Write("main.vrsc", "program main; begin end.");
   Folder.Write("extra.pld", "  SYM_ONE \r\nSYM_TWO\r\n");
