@@ -39,8 +39,8 @@ void TPascalCompiler::InitializeState() {
   CreateFamilyObjects(FProject ? FProject->DeviceName : std::string());
 
   FParser = std::make_unique<TPascalParser>();
-  FParser->onDirective = [this](const std::string& text, int32_t position) { OnDirective(text, position); };
-  FParser->OnIncludedLine = [this](const std::string& text, int32_t position) {
+  FParser->onDirective = [this](const std::string& text, TPosition position) { OnDirective(text, position); };
+  FParser->OnIncludedLine = [this](const std::string& text, TPosition position) {
     OnIncludedLine(text, position);
   };
   FPreprocessor = std::make_unique<TPascalPreprocessor>();
@@ -290,11 +290,11 @@ int32_t TPascalCompiler::NextColumn() const {
   return FParser->Tokens(2).Column;
 }
 
-int32_t TPascalCompiler::CurrentPosition() const {
+TPosition TPascalCompiler::CurrentPosition() const {
   return PackPosition(CurrentLine(), CurrentColumn());
 }
 
-int32_t TPascalCompiler::NextPosition() const {
+TPosition TPascalCompiler::NextPosition() const {
   return PackPosition(NextLine(), NextColumn());
 }
 
@@ -307,14 +307,13 @@ std::string TPascalCompiler::CurrentTokenText() const {
   return FParser->Tokens(1).LowerText;
 }
 
-void TPascalCompiler::OnDirective(const std::string& text, int32_t position) {
-  const auto packed = static_cast<uint32_t>(position);
-  const int32_t line = RelativeLine(static_cast<int32_t>(packed & 0xFFFF));
-  Error(73, PackPosition(line, static_cast<int32_t>(packed >> 16)), "Unsupported directive: " + text);
+void TPascalCompiler::OnDirective(const std::string& text, TPosition position) {
+  Error(73, PackPosition(RelativeLine(PositionLine(position)), PositionColumn(position)),
+        "Unsupported directive: " + text);
 }
 
-void TPascalCompiler::OnIncludedLine(const std::string& text, int32_t position) {
-  const int32_t line = static_cast<int32_t>(static_cast<uint32_t>(position) & 0xFFFF);
+void TPascalCompiler::OnIncludedLine(const std::string& text, TPosition position) {
+  const int32_t line = PositionLine(position);
   const std::size_t start = Pos("//:ps:", text);
   if (start > 0) {
     FIncludeStack.AddObject(FCurrentFileName, IntToObject(line));

@@ -19,6 +19,7 @@
 #include "compiler/core/Specifiers.h"
 #include "compiler/core/SymbolRunTimeStack.h"
 #include "compiler/frontend/library/LabelList.h"
+#include "compiler/frontend/source/SourcePosition.h"
 #include "compiler/frontend/symbols/ErrorStructure.h"
 #include "compiler/frontend/symbols/MyHashedStringList.h"
 #include "compiler/frontend/symbols/Symbol.h"
@@ -74,10 +75,10 @@ class TPascalCompiler {
   virtual void SetFileName(std::string_view path);
   // True (failure) when the current token is not `word`; reports error 4.
   virtual bool Expect(std::string_view word);
-  virtual int32_t Error(int32_t n, int32_t position, std::string_view text1 = {}, std::string_view text2 = {},
+  virtual int32_t Error(int32_t n, TPosition position, std::string_view text1 = {}, std::string_view text2 = {},
                         std::string_view fileName = {});
-  virtual int32_t Hint(int32_t n, int32_t position, std::string_view text1 = {}, std::string_view text2 = {});
-  virtual int32_t HintIfEnabled(int32_t n, int32_t position, std::string_view text1 = {},
+  virtual int32_t Hint(int32_t n, TPosition position, std::string_view text1 = {}, std::string_view text2 = {});
+  virtual int32_t HintIfEnabled(int32_t n, TPosition position, std::string_view text1 = {},
                                 std::string_view text2 = {});
   virtual int32_t HintAtLine(int32_t n, std::string_view text1, std::string_view text2, int32_t line);
   virtual TSymbol* NewTempSymbol();
@@ -218,8 +219,8 @@ class TPascalCompiler {
   int32_t CurrentColumn() const;
   int32_t NextColumn() const;
   // column * 65536 + line: the form every message operation takes.
-  int32_t CurrentPosition() const;
-  int32_t NextPosition() const;
+  TPosition CurrentPosition() const;
+  TPosition NextPosition() const;
   // Advances one token; returns the new current token's lower-case text (kept by the window).
   const std::string& NextToken();
   std::string CurrentTokenText() const;
@@ -648,8 +649,8 @@ class TPascalCompiler {
 
   // Pipeline steps.
   int32_t ParseUsesClause();
-  void OnDirective(const std::string& text, int32_t position);
-  void OnIncludedLine(const std::string& text, int32_t position);
+  void OnDirective(const std::string& text, TPosition position);
+  void OnIncludedLine(const std::string& text, TPosition position);
   int32_t RelativeLine(int32_t line) const;
   void SourcePosition(std::string& fileName, int32_t& line);
   TSymbol* CallRoutineByRealName(TSymbol* caller, const std::string& asmName);

@@ -416,7 +416,7 @@ int32_t TPascalCompiler::ParseConstList(bool isParameter) {
         break;
       }
 
-      const int32_t remembered = NextPosition();
+      const TPosition remembered = NextPosition();
       const std::string rememberedText = FParser->Tokens(2).Text;
       FSpecifiers.Clear();
       FSpecifiers.Qualifiers = QualifiersOf(symbol);

@@ -147,7 +147,7 @@ TSymbol* TPascalCompiler::NewBitSymbol(TSymbol* variable, int32_t n) {
 TSymbol* TPascalCompiler::ParseIdentifier(TSymbol* /*expected*/, bool /*flag*/) {
   try {
     const std::string name = FParser->Tokens(2).Text;
-    const int32_t position = NextPosition();
+    const TPosition position = NextPosition();
     NextToken();
     TSymbol* symbol = FindWithField(name, true);
     if (!symbol) symbol = FindWrittenName(name, TNameUse::Value);
@@ -212,7 +212,7 @@ TSymbol* TPascalCompiler::ParseBitSelector(TSymbol* symbol) {
   } restore{FBitSelection};
   if (FCallStatement) return symbol;
   NextToken();
-  const int32_t dotPosition = CurrentPosition();
+  const TPosition dotPosition = CurrentPosition();
   if (Expect(".")) return symbol;
   const int32_t errorsBefore = ErrorCount;
   TSymbol* number = ParseFactor(NewTempSymbol());

@@ -291,7 +291,7 @@ TSymbol* TPascalCompiler::ParseTerm(TSymbol* expected, int32_t* trueLabel, int32
     if (!left) return nullptr;
     TSymbol* result = nullptr;  // the result slot of the operations
     for (std::string op = NextMultiplicativeOperator(); !op.empty(); op = NextMultiplicativeOperator()) {
-      const int32_t position = NextPosition();
+      const TPosition position = NextPosition();
       NextToken();
       if (op.size() == 2 && op[0] == op[1]) NextToken();
       if (OperatorCode(op) < 0) {

@@ -61,7 +61,7 @@ TSymbol* TPascalCompiler::ParseFactor(TSymbol* expected, int32_t* trueLabel, int
     TSymbol* candidate = nullptr;
     // A field of an open with statement hides the routines of its name.
     if ((next.IsIdentifier() || next.Text == "^") && !FindWithField(next.Text, false)) {
-      const int32_t castPosition = NextPosition();
+      const TPosition castPosition = NextPosition();
       if (TSymbol* cast = ParseTypeCast()) return ParseSelectors(cast);
       if (NextPosition() != castPosition) return nullptr;  // a failed cast consumed its tokens
       const std::string name = next.Text;

@@ -20,7 +20,7 @@ namespace vel {
 
 namespace {
 
-int32_t DeclPosition(const TSymbol* symbol) {
+TPosition DeclPosition(const TSymbol* symbol) {
   return PackPosition(symbol->DeclLine, symbol->DeclColumn);
 }
 

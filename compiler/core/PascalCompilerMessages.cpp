@@ -31,10 +31,9 @@ std::string FormatMessage(std::string_view text, std::string_view text1, std::st
   return Format(text, {Clipped(text1), Clipped(text2)});
 }
 
-void Unpack(int32_t position, int32_t& line, int32_t& column) {
-  const auto packed = static_cast<uint32_t>(position);
-  line = static_cast<int32_t>(packed & 0xFFFF);
-  column = static_cast<int32_t>(packed >> 16);
+void Unpack(TPosition position, int32_t& line, int32_t& column) {
+  line = PositionLine(position);
+  column = PositionColumn(position);
 }
 
 // The text of message `n` in `texts`, or a bare "%s" outside the table.
@@ -67,7 +66,7 @@ int32_t PreprocessorLine(std::string_view text) {
 
 }  // namespace
 
-int32_t TPascalCompiler::Error(int32_t n, int32_t position, std::string_view text1, std::string_view text2,
+int32_t TPascalCompiler::Error(int32_t n, TPosition position, std::string_view text1, std::string_view text2,
                                std::string_view fileName) {
   if (++ErrorCount > MaxReportedErrors) return 0;
   if (!OnMessage) return n;
@@ -90,7 +89,7 @@ int32_t TPascalCompiler::Error(int32_t n, int32_t position, std::string_view tex
   }
 }
 
-int32_t TPascalCompiler::Hint(int32_t n, int32_t position, std::string_view text1, std::string_view text2) {
+int32_t TPascalCompiler::Hint(int32_t n, TPosition position, std::string_view text1, std::string_view text2) {
   ++HintCount;
   if (!OnHint || !OnMessage) return 0;
   try {
@@ -104,7 +103,7 @@ int32_t TPascalCompiler::Hint(int32_t n, int32_t position, std::string_view text
   }
 }
 
-int32_t TPascalCompiler::HintIfEnabled(int32_t n, int32_t position, std::string_view text1,
+int32_t TPascalCompiler::HintIfEnabled(int32_t n, TPosition position, std::string_view text1,
                                        std::string_view text2) {
   if (HintsOff) return 0;
   return Hint(n, position, text1, text2);

@@ -144,7 +144,7 @@ int32_t TPascalCompiler::ScanUsedNames(const std::string& file, const TStringLis
                                        TUnitInfo& unit) {
   for (int i = 0; i < uses.Count(); ++i) {
     const auto* at = dynamic_cast<const TSymbol*>(uses.Objects(i));
-    const int32_t position = at ? PackPosition(at->DeclLine, at->DeclColumn) : CurrentPosition();
+    const TPosition position = at ? PackPosition(at->DeclLine, at->DeclColumn) : CurrentPosition();
     std::string name = ChangeFileExt(uses[i], "");
     if (!FindInSearchPaths(name, ".vrsc", searchPaths) && !FindInSearchPaths(name, ".vlb", searchPaths)) {
       Error(7, position, ChangeFileExt(uses[i], "") + ".vrsc", "", file);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "compiler/core/tests/CompilerFixture.h"
 #include "platform/FileNames.h"
 
@@ -78,6 +81,20 @@ TEST_F(TDeclarations, ErrorsAtTheirLineAndColumn) {
     EXPECT_EQ(error->Column, c.Column);
     EXPECT_EQ(error->Text, c.Text);
     EXPECT_EQ(error->FileName, "main.vrsc");
+  }
+}
+
+// Past line 65,535 and column 65,535 a message still names its place.
+TEST_F(TDeclarations, ErrorsFarDownAndFarRightKeepTheirPlace) {
+  const std::string farDown = "program main;\n" + std::string(69'996, '\n') + "var x: nothing;\nbegin\nend.\n";
+  const std::string farRight = "program main;\nvar" + std::string(70'000, ' ') + "x: nothing;\nbegin\nend.\n";
+  for (const auto& [source, line, column] : {std::tuple{farDown, 69'998, 8}, std::tuple{farRight, 2, 70'007}}) {
+    Messages.clear();
+    Compile("main.vrsc", source, false);
+    const TErrorStructure* error = Find(337);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->Line, line);
+    EXPECT_EQ(error->Column, column);
   }
 }
 

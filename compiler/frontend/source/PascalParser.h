@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/frontend/source/SourcePosition.h"
 #include "compiler/frontend/source/SynPasSyn.h"
 
 namespace vel {
@@ -34,12 +35,7 @@ class TToken {
   bool IsLabel() const { return Kind == TTokenKind::tkLabel; }
 };
 
-// ALineNumber packs a position: line in the low 16 bits, column in the high 16 bits.
-using TDirecEvent = std::function<void(const std::string& DirecText, int32_t ALineNumber)>;
-
-inline int32_t PackPosition(int32_t line, int32_t column) {
-  return static_cast<int32_t>((static_cast<uint32_t>(column) << 16) + static_cast<uint32_t>(line));
-}
+using TDirecEvent = std::function<void(const std::string& DirecText, TPosition ALineNumber)>;
 
 class TPascalParser : public TSynPasSyn {
  public:

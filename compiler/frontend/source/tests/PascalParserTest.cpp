@@ -26,8 +26,8 @@ class TokenWindow : public ::testing::Test {
  protected:
   void Load(std::string_view text) {
     auto record = [this](std::string kind) {
-      return [this, kind](const std::string& text, int32_t pos) {
-        Events.push_back({kind, text, pos & 0xFFFF, pos >> 16, ""});
+      return [this, kind](const std::string& text, TPosition pos) {
+        Events.push_back({kind, text, PositionLine(pos), PositionColumn(pos), ""});
         FFired.push_back(&Events.back() - Events.data());
       };
     };

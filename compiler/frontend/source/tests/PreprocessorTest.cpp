@@ -227,9 +227,9 @@ TEST_F(PreprocessorIncludes, MarkersMapLinesBackToTheIncludedFile) {
   };
   std::vector<TFrame> stack;
   int32_t mainOffset = 0;  // lines the include added to the main text
-  parser.OnIncludedLine = [&](const std::string& text, int32_t pos) {
-    const int32_t line = pos & 0xFFFF;
-    EXPECT_EQ(pos >> 16, 0);
+  parser.OnIncludedLine = [&](const std::string& text, TPosition pos) {
+    const int32_t line = PositionLine(pos);
+    EXPECT_EQ(PositionColumn(pos), 0);
     if (text.starts_with("//:ps:")) {
       stack.push_back({text.substr(6), line});
     } else if (text.starts_with("//:pe:")) {
