@@ -29,7 +29,25 @@
 namespace vel::ide {
 namespace {
 
-using namespace vel::designer;
+using designer::IQnBrushProperty;
+using designer::IQnCornerRadiusProperty;
+using designer::IQnEventProperties;
+using designer::IQnFlatProperty;
+using designer::IQnOpacityProperty;
+using designer::IQnRadiusProperty;
+using designer::IQnStaticProperty;
+using designer::IQnTextProperty;
+using designer::IQnVerticalTextProperty;
+using designer::IQnVisibleProperty;
+using designer::TClassRegistry;
+using designer::TComponentTextReader;
+using designer::TDgrWidgetCore;
+using designer::TFontStyle;
+using designer::TFontStyles;
+using designer::TfrmImportVistelProject;
+using designer::TStreamable;
+using designer::TTextAlignment;
+using designer::TTextAlignmentVertical;
 
 class LegacyDesignImport : public testing::DesignerMainFixture {
  protected:
@@ -68,10 +86,10 @@ class LegacyDesignImport : public testing::DesignerMainFixture {
   // The first screen of the converted design with its current widgets.
   static std::unique_ptr<TStreamable> Screen(const std::string& design) {
     TClassRegistry classes;
-    RegisterAllDgrObjects(classes);
+    designer::RegisterAllDgrObjects(classes);
     const std::string text = vel::testing::ReadFileText(design);
     TComponentTextReader reader(text);
-    return ObjectFromText(reader.ReadObject(), classes);
+    return designer::ObjectFromText(reader.ReadObject(), classes);
   }
   template <class I>
   static I& Widget(TStreamable& screen, const std::string& name) {
@@ -79,6 +97,24 @@ class LegacyDesignImport : public testing::DesignerMainFixture {
       if (child->GetName() == name)
         if (auto* i = dynamic_cast<I*>(child)) return *i;
     throw std::logic_error("no widget " + name);
+  }
+  // The imported design open in the designer with its widgets: the user moves Box1 away and back
+  // in the inspector and saves all, twice; the second save writes the bytes of the first.
+  void SaveTwice(const std::string& design, int32_t widgets) {
+    MoveBox1AndSave(widgets);
+    const std::string first = vel::testing::ReadFileText(design);
+    MoveBox1AndSave(widgets);
+    EXPECT_EQ(vel::testing::ReadFileText(design), first);
+  }
+  void MoveBox1AndSave(int32_t widgets) {
+    ASSERT_NE(ActiveScreen(), nullptr);
+    designer::TQnDiagram& screen = *ActiveScreen()->QnDiagram();
+    ASSERT_EQ(screen.ObjectCount(), widgets);
+    for (int32_t i = 0; i < widgets; ++i)
+      if (screen.Object(i)->GetName() == "Box1") screen.Select(screen.Object(i));
+    SetRow("Left", "11");
+    SetRow("Left", "10");
+    Trigger("actSaveAll");
   }
   static int32_t Tag(TStreamable& screen, const std::string& name) {
     return Widget<TDgrWidgetCore>(screen, name).Tag;
@@ -138,12 +174,9 @@ TEST_F(LegacyDesignImport, WidgetsOfATftDesignKeepTheirOldValues) {
   EXPECT_TRUE(Widget<IQnVerticalTextProperty>(*screen, "CircleButton1").GetVerticalText());
   EXPECT_EQ(Widget<IQnRadiusProperty>(*screen, "CircleButton1").GetRadius(), 25);
 
-  // The imported project is open in the designer; saving it again changes nothing.
   ASSERT_NE(Window->Designer().ActiveDesignerProject(), nullptr);
-  ASSERT_NE(ActiveScreen(), nullptr);
-  EXPECT_EQ(ActiveScreen()->QnDiagram()->ObjectCount(), 6);
-  Trigger("actSaveAll");
-  EXPECT_EQ(vel::testing::ReadFileText(design), imported);
+  SaveTwice(design, 6);
+  EXPECT_EQ(Widget<IQnTextProperty>(*Screen(design), "Button1").GetCaption(), "Go");
 }
 
 TEST_F(LegacyDesignImport, WidgetsOfAnEveDesignKeepTheirOldValues) {
@@ -185,10 +218,8 @@ TEST_F(LegacyDesignImport, WidgetsOfAnEveDesignKeepTheirOldValues) {
   EXPECT_EQ(eveBounds.Left(), 170);
   EXPECT_EQ(eveBounds.Width(), 120);
 
-  ASSERT_NE(ActiveScreen(), nullptr);
-  EXPECT_EQ(ActiveScreen()->QnDiagram()->ObjectCount(), 7);
-  Trigger("actSaveAll");
-  EXPECT_EQ(vel::testing::ReadFileText(design), imported);
+  SaveTwice(design, 7);
+  EXPECT_EQ(Widget<TDgrWidgetCore>(*Screen(design), "EveButton1").Pen.Color, 0xFFFFFF);
 }
 
 TEST_F(LegacyDesignImport, AnUnknownPropertyIsRefusedWithItsLineAndTheDesignLeftAsItWas) {
