@@ -2,11 +2,52 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace vel::designer {
 namespace {
 
 const TColorConv Colour;
+constexpr int32_t PixelsPerInch = 96;
+
+// a * b / c rounded half away from zero.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  return static_cast<int32_t>(std::lround(static_cast<double>(a) * b / c));
+}
+
+// A character set written by its identifier when it has one ("DEFAULT_CHARSET"), else as a number.
+struct TCharsetConv {
+  static constexpr TValueType Type = TValueType::vtInteger;
+  static constexpr std::pair<std::string_view, int32_t> Charsets[] = {
+      {"ANSI_CHARSET", 0},         {"DEFAULT_CHARSET", 1},     {"SYMBOL_CHARSET", 2},
+      {"MAC_CHARSET", 77},         {"SHIFTJIS_CHARSET", 128},  {"HANGEUL_CHARSET", 129},
+      {"JOHAB_CHARSET", 130},      {"GB2312_CHARSET", 134},    {"CHINESEBIG5_CHARSET", 136},
+      {"GREEK_CHARSET", 161},      {"TURKISH_CHARSET", 162},   {"VIETNAMESE_CHARSET", 163},
+      {"HEBREW_CHARSET", 177},     {"ARABIC_CHARSET", 178},    {"BALTIC_CHARSET", 186},
+      {"RUSSIAN_CHARSET", 204},    {"THAI_CHARSET", 222},      {"EASTEUROPE_CHARSET", 238},
+      {"OEM_CHARSET", 255}};
+  TTextValue ToValue(int32_t v) const {
+    for (const auto& [name, value] : Charsets)
+      if (value == v) return TTextValue::Ident(std::string(name));
+    return TTextValue::Integer(v);
+  }
+  int32_t FromValue(const TTextValue& v) const {
+    if (v.Kind == TValueKind::Ident)
+      for (const auto& [name, value] : Charsets)
+        if (name == v.Text) return value;
+    return TValueConv<int32_t>().FromValue(v);
+  }
+};
+
+// Old files give a font's size as its Height; it is read, never written.
+TPropInfo HeightProp() {
+  TPropInfo p = AccessorProp<TDiagramFont, int32_t>(
+      "Height", [](const TDiagramFont& f) { return f.Height(); },
+      [](TDiagramFont& f, int32_t v) { f.SetHeight(v); });
+  p.Stored = false;
+  return p;
+}
 const std::vector<std::string_view> GridStyleNames{"gsDots", "gsLines"};
 const std::vector<std::string_view> OrientationNames{"poPortrait", "poLandscape"};
 
@@ -39,7 +80,8 @@ const TClassInfo& TDiagramShadow::ClassInfo() const {
                                {FieldProp("Visible", &TDiagramShadow::Visible, Def(false)),
                                 FieldProp("Color", &TDiagramShadow::Color, Def<TColor>(0x808080), Colour),
                                 FieldProp("HOffset", &TDiagramShadow::HOffset, Def(5.0)),
-                                FieldProp("VOffset", &TDiagramShadow::VOffset, Def(5.0))});
+                                FieldProp("VOffset", &TDiagramShadow::VOffset, Def(5.0)),
+                                FieldProp("Transparency", &TDiagramShadow::Transparency, Def<int32_t>(0))});
   return info;
 }
 
@@ -49,8 +91,17 @@ const TClassInfo& TDiagramFont::ClassInfo() const {
       {FieldProp("Name", &TDiagramFont::Name, Def<std::string>("Tahoma")),
        FieldProp("Size", &TDiagramFont::Size, Def<int32_t>(8)),
        FieldProp("Color", &TDiagramFont::Color, Def<TColor>(0), Colour),
-       FieldProp("Style", &TDiagramFont::Style, Def(TFontStyles{}), TSetConv<TFontStyle>{FontStyleNames})});
+       FieldProp("Style", &TDiagramFont::Style, Def(TFontStyles{}), TSetConv<TFontStyle>{FontStyleNames}),
+       FieldProp("Charset", &TDiagramFont::Charset, Def<int32_t>(1), TCharsetConv{}), HeightProp()});
   return info;
+}
+
+int32_t TDiagramFont::Height() const {
+  return -MulDiv(Size, PixelsPerInch, 72);
+}
+
+void TDiagramFont::SetHeight(int32_t height) {
+  Size = height < 0 ? -MulDiv(height, 72, PixelsPerInch) : MulDiv(height, 72, PixelsPerInch);
 }
 
 const TClassInfo& TTextCell::ClassInfo() const {
@@ -61,7 +112,9 @@ const TClassInfo& TTextCell::ClassInfo() const {
                  TEnumConv<THorzAlign>{HorzAlignNames}),
        FieldProp("VertAlign", &TTextCell::VertAlign, Def(TVertAlign::vaCenter),
                  TEnumConv<TVertAlign>{VertAlignNames}),
-       FieldProp("WordWrap", &TTextCell::WordWrap, Def(true))});
+       FieldProp("WordWrap", &TTextCell::WordWrap, Def(true)),
+       FieldProp("RotateFont", &TTextCell::RotateFont, Def(false)),
+       FieldProp("DControlAngle", &TTextCell::DControlAngle, Def(false))});
   return info;
 }
 

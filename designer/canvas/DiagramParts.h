@@ -36,6 +36,7 @@ class TDiagramShadow final : public TStreamable {
   TColor Color = 0x808080;
   double HOffset = 5;
   double VOffset = 5;
+  int32_t Transparency = 0;
 
   const TClassInfo& ClassInfo() const override;
 };
@@ -46,8 +47,12 @@ class TDiagramFont final : public TStreamable {
   int32_t Size = 8;
   TColor Color = 0x000000;
   TFontStyles Style;
+  int32_t Charset = 1;  // the class library's DEFAULT_CHARSET
 
   const TClassInfo& ClassInfo() const override;
+  // The class library's pixel height at 96 pixels an inch: negative for a size in points.
+  int32_t Height() const;
+  void SetHeight(int32_t height);
   TCanvasFont CanvasFont() const { return {Name, Size, Color, Style}; }
 };
 
@@ -59,6 +64,10 @@ class TTextCell final : public TStreamable {
   THorzAlign Alignment = THorzAlign::taCenter;
   TVertAlign VertAlign = TVertAlign::vaCenter;
   bool WordWrap = true;
+  // Flags of the diagram library's cell that old designer files carry; the legacy widgets keep
+  // values in them.
+  bool RotateFont = false;
+  bool DControlAngle = false;
 
   const TClassInfo& ClassInfo() const override;
 };

@@ -135,6 +135,8 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
   std::string converted;
   std::string collection;
   const std::string collectionFile = ChangeFileExt(request.DesignerFile, ".ers");
+  // The widgets built while the design converts ask for the kind of project.
+  SetImportedControllerName(GetSectionValue(info, "CONTROLLER"));
   if (version < 7) {
     try {
       TClassRegistry classes;
@@ -170,7 +172,6 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
       fs::path(request.DesignerFile).parent_path() / (design.substr(0, design.find('.')) + "_Code");
   fs::remove_all(code / "History", error);
   fs::remove_all(code / "__HistoryBKP", error);
-  SetImportedControllerName(GetSectionValue(info, "CONTROLLER"));
   LinkProjectFiles(request);
   if (version < 7) {
     if (!collection.empty()) {

@@ -5,6 +5,7 @@
 #include "designer/commands/CommandNames.h"
 #include "designer/import/ImportController.h"
 #include "designer/import/ProjectImport.h"
+#include "designer/legacy/LegacyWidgets.h"
 #include "designer/resources/ResourceCollectionController.h"
 #include "ide/build/BuildController.h"
 #include "ide/common/ActionRegistry.h"
@@ -15,6 +16,7 @@
 namespace vel::ide {
 
 TMainDesignerImport::TMainDesignerImport(TfrmMain& main) : FMain(main) {
+  designer::RegisterLegacyWidgets();
   designer::InstallImportController();
   designer::InstallResourceCollectionController();
   QAction* action = FMain.Actions().Add("actImportVistelProject", "Import Vistel Project",

@@ -1,7 +1,9 @@
 // "Import Vistel Project" from the Project menu: a version 7 design typed into the dialog and
 // imported with Enter; the design is rewritten as version 8 and its backup lies beside the project.
 // Then a project with a version 6 design of two screens, opened as velloran starts: Yes to the
-// import question converts it on its own board, and the designer shows its start screen.
+// import question converts it on its own board, and the designer shows its start screen. Last an
+// EVE design of version 6 holding every widget class of the time: its widgets come back under
+// their names in the inspector and on the screen.
 #include <chrono>
 #include <cstdio>
 
@@ -66,6 +68,34 @@ bool OpensAVersion6Design(const TScenarioContext& context, const fs::path& scrat
   return ok;
 }
 
+bool ImportsVersion6Widgets(const TScenarioContext& context, const fs::path& scratch) {
+  const fs::path project = scratch / "Widgets";
+  fs::create_directories(project);
+  WriteText(project / "Widgets.vrprj",
+            "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[Vistel]\r\nFile=Widgets.vistel\r\n");
+  const fs::path design = project / "Widgets.vistel";
+  WriteText(design, ReadFile(context.SourceFolder / "designer/legacy/tests/fixtures/OldEveWidgets.vistel"));
+  const TScratch program;
+  TVelloranRun run(context, program.Path(), {(project / "Widgets.vrprj").string()});
+  const TXSession& x = context.X;
+  bool ok = true;
+  const TAccessible yes = run.WaitFor("push button", "Yes");
+  if (!yes || !run.Click(yes)) ok = Fail("opening the version 6 widgets asked no import question");
+  if (ok && !WaitUntil([&] { return Contains(design, "VERSION       = 8"); }, ImportWait))
+    ok = Fail("the version 6 widgets were not imported");
+  if (ok && !run.WaitForProjectWindow("Widgets.vrprj")) ok = false;
+  if (ok) {
+    x.Click(run.MainWindow(), 600, 10);
+    x.Press("F12");
+    for (const char* name : {"Box1", "BoxRound1", "Button1", "ButtonRound1", "EveButton1", "Circle1", "CircleButton1"})
+      if (ok && !run.WaitFor("list item", name)) ok = Fail(std::string("the inspector lists no ") + name);
+    x.Screenshot("import-version6-widgets");
+  }
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the widgets' import");
+  if (!ok) std::fprintf(stderr, "design:\n%s\n", ReadFile(design).c_str());
+  return ok;
+}
+
 }  // namespace
 
 bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context) {
@@ -110,5 +140,5 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context) {
   if (ok && !run.WaitForProjectWindow("Demo.vrprj")) ok = false;
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the import");
   if (!ok) std::fprintf(stderr, "design:\n%s\n", ReadFile(design).c_str());
-  return ok && OpensAVersion6Design(context, scratch.Path());
+  return ok && OpensAVersion6Design(context, scratch.Path()) && ImportsVersion6Widgets(context, scratch.Path());
 }

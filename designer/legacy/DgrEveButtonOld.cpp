@@ -1,0 +1,119 @@
+#include "designer/legacy/DgrEveButtonOld.h"
+
+#include "designer/widgets/CaptionText.h"
+
+namespace vel::designer {
+namespace {
+
+constexpr double Corner = 4;
+
+}  // namespace
+
+TDgrEveButtonOld::TDgrEveButtonOld() {
+  TTextCell& cell = FirstCell();
+  cell.Font.Size = 8;
+  cell.Font.Style = {};
+  cell.Font.Color = 0xFFFFFF;
+  Caption = "Button";
+  cell.WordWrap = false;
+  cell.Alignment = THorzAlign::taCenter;
+  cell.VertAlign = TVertAlign::vaCenter;
+  PressColorEnabled = true;
+  SelColor = Color;
+  Shape = TBlockShape::bsRectangle;
+  LegacyRestrictions = {TLegacyRestriction::crNoRotation};
+  SetActiveFlag(true);
+  Static_ = false;
+  TCustomDiagramBlock::SetBounds(Left(), Top(), 100, 15);
+  Shadow.HOffset = 0;
+  Shadow.VOffset = 1;
+  MinWidth = 10;
+  MinHeight = 3;
+  TextAlign = TTextAlignment::_taNoAlignmentObject;
+  Tag = 255;
+  Pen.Color = 0xFFFFFF;
+  cell.Font.Name = "Roboto";
+  StartChar = 0;
+  EndChar = 127;
+  SystemFont = true;
+  cell.Font.Size = 10;
+  ObjectPropertySet = TObjectProperties::FromWords(0x3FA000B7, 0x03CC3007, 0x0A000002, 0);
+  FillGradient.Visible = true;
+  FillGradient.Direction = TGradientKind::grBottomTop;
+  FillGradient.StartColor = 0xFFFFFF;
+  FillGradient.EndColor = 0xC0C0C0;
+  Color = 0xD17802;
+  ColorTo = 0xFEC67A;
+  Shadow.Color = 0xFEC67A;
+  PressColorTo = 0xD17802;
+  SelColor = Color;
+  SetEveSounds();
+}
+
+TLegacyEveTextValues TDgrEveButtonOld::LegacyEveTextValues() const {
+  TLegacyEveTextValues v;
+  v.Caption = Caption;
+  if (!TextCells.empty()) v.Font = TextCells.front()->Font.CanvasFont();
+  v.TextAlign = TextAlign;
+  v.SystemFont = SystemFont;
+  v.StartChar = StartChar;
+  v.EndChar = EndChar;
+  v.Flat = Flat;
+  return v;
+}
+
+void TDgrEveButtonOld::PaintStep(TCanvas& canvas) {
+  FCaptionColor = FirstCell().Font.Color;
+  EveCanvasSetUp(canvas, false);
+  const double l = Left();
+  const double t = Top();
+  const double r = l + Width();
+  const double b = t + Height();
+  if (!Flat) {
+    canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = 0xFFFFFF, .Transparency = Transparency});
+    canvas.RoundRect(QRectF(QPointF(l - 0.5, t - 0.5), QPointF(r - 0.5, b - 0.5)), Corner, Corner);
+    canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = 0x000000, .Transparency = Transparency});
+    canvas.RoundRect(QRectF(QPointF(l + 0.5, t + 0.5), QPointF(r + 0.5, b + 0.5)), Corner, Corner);
+    canvas.SetBrush({.Kind = TBrushKind::bkGradient, .Color = ColorTo, .ColorTo = Color, .Transparency = Transparency});
+    canvas.RoundRect(BoundsRect(), Corner, Corner);
+    canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = Color, .Transparency = Transparency * 50 / 100 + 50});
+  }
+  canvas.RoundRect(BoundsRect(), Corner, Corner);
+}
+
+void TDgrEveButtonOld::TextStep(TCanvas& canvas) {
+  TCanvasFont font = FirstCell().Font.CanvasFont();
+  SetDrawsWithGdiPlus(CaptionMeasurer().IsTrueTypeFont(font));
+  const QRectF bounds = BoundsRect();
+  if (!Flat) {
+    font.Color = 0x000000;
+    const QRectF shadow = DrawsWithGdiPlus() ? QRectF(QPointF(bounds.left() - 1, bounds.top() - 1), bounds.bottomRight())
+                                             : bounds.translated(-0.5, -0.5);
+    PaintCellText(*this, canvas, shadow, Caption, font, THorzAlign::taCenter, TVertAlign::vaCenter, false);
+  }
+  font.Color = FCaptionColor;
+  PaintCellText(*this, canvas, bounds, Caption, font, THorzAlign::taCenter, TVertAlign::vaCenter, false);
+  SetDrawsWithGdiPlus(true);
+}
+
+const TClassInfo& TDgrEveButtonOld::ClassInfo() const {
+  using TB = TDgrEveButtonOld;
+  TPropInfo font;
+  font.Name = "Font";
+  font.Type = TPropType::Object;
+  font.Object = [](TStreamable& o) -> TStreamable* { return &static_cast<TB&>(o).FirstCell().Font; };
+  static const TClassInfo info(
+      "TDgrEveButtonOld", nullptr,
+      LegacyProps(TLegacyBase::lbCustomDiagramBlock,
+                  JoinNames({{"SelBrush", "Color", "SelColor", "Pen", "Restrictions", "MinWidth", "MinHeight",
+                              "Transparent", "Shadow", "Cursor", "Visible", "Layer", "LayerName", "Transparency",
+                              "ShowHint", "Hint", "width", "Height", "Gradient", "TextCells"},
+                             LegacyCommonNames(),
+                             {"StartChar", "EndChar", "TextAlign", "SystemFont"},
+                             LegacySoundNames(),
+                             {"Caption", "Flat", "Font"}}),
+                  {FieldProp("Caption", &TB::Caption), font}));
+  return info;
+}
+
+}  // namespace vel::designer

@@ -1,0 +1,31 @@
+#include "designer/legacy/LegacyWidgets.h"
+
+#include <memory>
+
+#include "designer/import/LegacyClasses.h"
+#include "designer/legacy/DgrBoxOld.h"
+#include "designer/legacy/DgrButtonOld.h"
+#include "designer/legacy/DgrCircleOld.h"
+#include "designer/legacy/DgrEveButtonOld.h"
+
+namespace vel::designer {
+namespace {
+
+template <class T>
+void Add(const char* className) {
+  LegacyClasses().Register({className, [] { return std::make_unique<T>(); }, "", ""});
+}
+
+}  // namespace
+
+void RegisterLegacyWidgets() {
+  Add<TDgrBoxOld>("TDgrBoxOld");
+  Add<TDgrBoxRoundOld>("TDgrBoxRoundOld");
+  Add<TDgrButtonOld>("TDgrButtonOld");
+  Add<TDgrButtonRoundOld>("TDgrButtonRoundOld");
+  Add<TDgrEveButtonOld>("TDgrEveButtonOld");
+  Add<TDgrCircleOld>("TDgrCircleOld");
+  Add<TDgrCircleButtonOld>("TDgrCircleButtonOld");
+}
+
+}  // namespace vel::designer

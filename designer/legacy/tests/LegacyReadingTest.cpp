@@ -1,0 +1,108 @@
+// Old component text read into the legacy classes: what the text holds replaces the construction
+// defaults, what it leaves out keeps them, and the library's published set reads as it is.
+#include <gtest/gtest.h>
+
+#include "designer/componenttext/ComponentStreamer.h"
+#include "designer/componenttext/ComponentTextError.h"
+#include "designer/legacy/DgrEveButtonOld.h"
+#include "designer/legacy/tests/LegacyTestSupport.h"
+#include "designer/widgets/tests/WidgetFixture.h"
+
+namespace vel::designer {
+namespace {
+
+std::unique_ptr<TLegacyBlock> Read(const std::string& text) {
+  RegisterLegacyWidgets();
+  TClassRegistry classes;
+  RegisterOldDgrObjects(classes);
+  std::unique_ptr<TStreamable> object = LoadComponentText(text, classes);
+  auto* block = dynamic_cast<TLegacyBlock*>(object.get());
+  if (block == nullptr) return nullptr;
+  object.release();
+  return std::unique_ptr<TLegacyBlock>(block);
+}
+
+TEST(LegacyReading, TheTextReplacesTheCellsAndLeavesOutDefaults) {
+  testing::TProjectKindScope kind(false);
+  const auto button = Read(
+      "object ButtonRound1: TDgrButtonRoundOld\r\n"
+      "  Left = 12.000000000000000000\r\n  Top = 30.000000000000000000\r\n  Width = 80.000000000000000000\r\n"
+      "  Height = 30.000000000000000000\r\n  Angle = 15.000000000000000000\r\n"
+      "  Brush.Color = clYellow\r\n  Color = clRed\r\n  SelColor = clRed\r\n  ClipText = False\r\n"
+      "  TextCells = <\r\n    item\r\n      Text = 'Go'\r\n      Font.Charset = DEFAULT_CHARSET\r\n"
+      "      Font.Color = clBlue\r\n      Font.Height = -13\r\n      Font.Name = 'Arial'\r\n"
+      "      Font.Style = [fsBold]\r\n      RotateFont = True\r\n      WordWrap = False\r\n    end>\r\n"
+      "  Restrictions = [crNoRotation, crKeepRatio]\r\n  Cursor = crHandPoint\r\n"
+      "  Shadow.Color = 14869218\r\n  Shadow.HOffset = 5.000000000000000000\r\n"
+      "  Shadow.VOffset = 0\r\n  Gradient.Visible = True\r\n  Gradient.Direction = grLeftRight\r\n"
+      "  Bitmap.Data = {0000}\r\n  StringData = 'x'\r\n  OnUp = 'GoUp'\r\n  ColorTo = clWhite\r\n"
+      "  PressColor = clGreen\r\n  PressColorTo = clBlack\r\n  PressColorEnabled = True\r\n  Static_ = True\r\n"
+      "  StartChar = 32\r\n  EndChar = 90\r\n  TextAlign = _taRight\r\n  TextAlignVertical = _tavNone\r\n"
+      "  VerticalText = False\r\n  CornerRadius = 8\r\n  SystemFont = True\r\n  SoundUp = 'Start'\r\n"
+      "end\r\n");
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(button->TextCells.size(), 1u) << "reading the collection replaces the two cells";
+  const TLegacyWidgetValues v = button->LegacyValues();
+  EXPECT_EQ(v.Tag, 255) << "no Tag line";
+  EXPECT_EQ(v.Width, 80);
+  EXPECT_EQ(v.Color, 0x0000FF);
+  EXPECT_EQ(v.CaptionText, "Go");
+  EXPECT_EQ(v.CaptionFont.Name, "Arial");
+  EXPECT_EQ(v.CaptionFont.Size, 10);
+  EXPECT_EQ(v.CaptionFont.Color, 0xFF0000);
+  EXPECT_TRUE(v.FirstCellRotateFont);
+  EXPECT_EQ(v.ShadowVOffset, 0);
+  EXPECT_EQ(v.ShadowHOffset, 5);
+  EXPECT_EQ(v.ShadowColor, 0xE2E2E2);
+  EXPECT_EQ(v.PressColor, 0x008000);
+  EXPECT_TRUE(v.GradientVisible);
+  EXPECT_EQ(v.GradientDirection, TGradientKind::grLeftRight);
+  EXPECT_EQ(v.OnEvent[0], "GoUp");
+  EXPECT_EQ(v.Sound[0], "Start");
+  EXPECT_EQ(v.EndChar, 90);
+  EXPECT_EQ(v.TextAlign, TTextAlignment::_taRight);
+  EXPECT_EQ(v.TextAlignVertical, TTextAlignmentVertical::_tavNone);
+  EXPECT_EQ(v.CornerRadius, 8);
+  EXPECT_TRUE(v.SystemFont);
+  EXPECT_TRUE(v.Static_);
+  EXPECT_EQ(button->Kept.at("Cursor"), TTextValue::Ident("crHandPoint"));
+  EXPECT_TRUE(button->LegacyRestrictions.Contains(TLegacyRestriction::crKeepRatio));
+}
+
+TEST(LegacyReading, EveButtonReadsItsFontIntoTheFirstCellAndKeepsItsWhitePen) {
+  const auto read = Read(
+      "object EveButton1: TDgrEveButtonOld\r\n  Left = 5.000000000000000000\r\n"
+      "  Top = 6.000000000000000000\r\n  TextCells = <\r\n    item\r\n      RotateFont = True\r\n"
+      "    end>\r\n  width = 120.000000000000000000\r\n  Caption = 'Start'\r\n  Flat = True\r\n"
+      "  Font.Charset = DEFAULT_CHARSET\r\n  Font.Color = clYellow\r\n  Font.Height = -16\r\n"
+      "  Font.Name = 'Roboto'\r\n  Font.Style = []\r\nend\r\n");
+  ASSERT_NE(read, nullptr);
+  auto& button = dynamic_cast<TDgrEveButtonOld&>(*read);
+  EXPECT_EQ(button.Width(), 120);
+  EXPECT_EQ(button.Pen.Color, 0xFFFFFF);
+  const TLegacyEveTextValues v = button.LegacyEveTextValues();
+  EXPECT_EQ(v.Caption, "Start");
+  EXPECT_EQ(v.Font.Name, "Roboto");
+  EXPECT_EQ(v.Font.Size, 12);
+  EXPECT_EQ(v.Font.Color, 0x00FFFF);
+  EXPECT_TRUE(v.Flat);
+}
+
+TEST(LegacyReading, AnUnknownPropertyOrValueIsRefusedWithItsLine) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"  Tag = 3\r\n  Bogus = 1\r\n", "Line 3"},
+      {"  TextAlign = _taMiddle\r\n", "Line 2"},
+      {"  Restrictions = [crNoFly]\r\n", "Line 2"},
+  };
+  for (const auto& [lines, line] : rows) {
+    try {
+      Read(std::string("object B: TDgrButtonOld\r\n") + lines + "end\r\n");
+      ADD_FAILURE() << lines;
+    } catch (const TComponentTextError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(line)) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vel::designer

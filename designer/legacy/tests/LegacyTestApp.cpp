@@ -1,0 +1,2 @@
+// The offscreen QApplication of the legacy widget tests.
+#include "ide/common/tests/QtTestApp.h"

@@ -1,0 +1,33 @@
+// Helpers of the legacy widget tests: legacy objects made by class name as the import makes them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "designer/import/LegacyClasses.h"
+#include "designer/legacy/LegacyBlock.h"
+#include "designer/legacy/LegacyWidgets.h"
+
+namespace vel::designer::testing {
+
+inline std::unique_ptr<TLegacyBlock> MakeLegacy(const std::string& className) {
+  RegisterLegacyWidgets();
+  const TClassEntry* entry = LegacyClasses().Find(className);
+  if (entry == nullptr) return nullptr;
+  std::unique_ptr<TStreamable> object = entry->Create();
+  auto* block = dynamic_cast<TLegacyBlock*>(object.get());
+  if (block == nullptr) return nullptr;
+  object.release();
+  return std::unique_ptr<TLegacyBlock>(block);
+}
+
+template <class I>
+I& As(TLegacyBlock& block) {
+  I* i = dynamic_cast<I*>(&block);
+  if (i == nullptr) throw std::logic_error("interface missing");
+  return *i;
+}
+
+}  // namespace vel::designer::testing

@@ -1,0 +1,238 @@
+// Designs of format version 6 imported from the Project menu: every widget of the time comes
+// back as its current class with the old values, the designer shows and saves it unchanged, and a
+// design naming a property the old classes lack is refused and left as it was.
+#include <gtest/gtest.h>
+
+#include <QMenuBar>
+#include <QTimer>
+#include <functional>
+
+#include "designer/componenttext/ComponentStreamer.h"
+#include "designer/componenttext/ComponentTextReader.h"
+#include "designer/import/ImportController.h"
+#include "designer/import/LegacyClasses.h"
+#include "designer/properties/BrushProperty.h"
+#include "designer/properties/CornerRadiusProperty.h"
+#include "designer/properties/EventProperties.h"
+#include "designer/properties/FlagProperties.h"
+#include "designer/properties/OpacityProperty.h"
+#include "designer/properties/PenProperty.h"
+#include "designer/properties/RadiusProperty.h"
+#include "designer/properties/StaticProperty.h"
+#include "designer/properties/TextProperty.h"
+#include "designer/properties/VerticalTextProperty.h"
+#include "designer/properties/VisibleProperty.h"
+#include "designer/widgets/DgrBlockWidget.h"
+#include "ide/shell/tests/DesignerMainFixture.h"
+#include "platform/FileNames.h"
+
+namespace vel::ide {
+namespace {
+
+using designer::IQnBrushProperty;
+using designer::IQnCornerRadiusProperty;
+using designer::IQnEventProperties;
+using designer::IQnFlatProperty;
+using designer::IQnOpacityProperty;
+using designer::IQnRadiusProperty;
+using designer::IQnStaticProperty;
+using designer::IQnTextProperty;
+using designer::IQnVerticalTextProperty;
+using designer::IQnVisibleProperty;
+using designer::TClassRegistry;
+using designer::TComponentTextReader;
+using designer::TDgrWidgetCore;
+using designer::TFontStyle;
+using designer::TFontStyles;
+using designer::TfrmImportVistelProject;
+using designer::TStreamable;
+using designer::TTextAlignment;
+using designer::TTextAlignmentVertical;
+
+class LegacyDesignImport : public testing::DesignerMainFixture {
+ protected:
+  // The fixture design copied into its own project folder; returns the design's path.
+  std::string OldProject(const std::string& fixture, const std::string& edit = {}) {
+    std::string text = vel::testing::ReadFileText(std::string(VEL_SOURCE_DIR) + "/designer/legacy/tests/fixtures/" +
+                                                  fixture);
+    if (!edit.empty()) text.insert(text.find("    Cursor = crHandPoint"), edit);
+    Folder.Write("Old/Old.vrprj", "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[FILES]\r\nCount=0\r\n");
+    return Folder.Write("Old/Old.vistel", text);
+  }
+  // Project > Import Vistel Project; the design's path typed into the dialog and Enter, then Esc
+  // when the dialog is still open.
+  void ImportFromTheMenu(const std::string& design) {
+    auto* timer = new QTimer(Window.get());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, design] {
+      auto* dialog = dynamic_cast<TfrmImportVistelProject*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      timer->stop();
+      timer->deleteLater();
+      QTest::keyClicks(dialog->VistelFileEdit(), ToQ(design));
+      QTest::keyClick(dialog->VistelFileEdit(), Qt::Key_Return);
+      if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    timer->start(10);
+    Window->Actions().UpdateAll();
+    for (QAction* top : Window->menuBar()->actions())
+      for (QAction* item : top->menu()->actions())
+        if (item->objectName() == "actImportVistelProject") {
+          ASSERT_EQ(FromQ(top->text()).find("Project") != std::string::npos, true);
+          ASSERT_TRUE(item->isEnabled());
+          return item->trigger();
+        }
+    ADD_FAILURE() << "no Import Vistel Project in the menus";
+  }
+  // The first screen of the converted design with its current widgets.
+  static std::unique_ptr<TStreamable> Screen(const std::string& design) {
+    TClassRegistry classes;
+    designer::RegisterAllDgrObjects(classes);
+    const std::string text = vel::testing::ReadFileText(design);
+    TComponentTextReader reader(text);
+    return designer::ObjectFromText(reader.ReadObject(), classes);
+  }
+  template <class I>
+  static I& Widget(TStreamable& screen, const std::string& name) {
+    for (TStreamable* child : screen.StreamChildren())
+      if (child->GetName() == name)
+        if (auto* i = dynamic_cast<I*>(child)) return *i;
+    throw std::logic_error("no widget " + name);
+  }
+  // The imported design open in the designer with its widgets: the user moves Box1 away and back
+  // in the inspector and saves all, twice; the second save writes the bytes of the first.
+  void SaveTwice(const std::string& design, int32_t widgets) {
+    MoveBox1AndSave(widgets);
+    const std::string first = vel::testing::ReadFileText(design);
+    MoveBox1AndSave(widgets);
+    EXPECT_EQ(vel::testing::ReadFileText(design), first);
+  }
+  void MoveBox1AndSave(int32_t widgets) {
+    ASSERT_NE(ActiveScreen(), nullptr);
+    designer::TQnDiagram& screen = *ActiveScreen()->QnDiagram();
+    ASSERT_EQ(screen.ObjectCount(), widgets);
+    for (int32_t i = 0; i < widgets; ++i)
+      if (screen.Object(i)->GetName() == "Box1") screen.Select(screen.Object(i));
+    SetRow("Left", "11");
+    SetRow("Left", "10");
+    Trigger("actSaveAll");
+  }
+  static int32_t Tag(TStreamable& screen, const std::string& name) {
+    return Widget<TDgrWidgetCore>(screen, name).Tag;
+  }
+};
+
+TEST_F(LegacyDesignImport, WidgetsOfATftDesignKeepTheirOldValues) {
+  const std::string design = OldProject("OldWidgets.vistel");
+  ImportFromTheMenu(design);
+  for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction << call.Content;
+  const std::string imported = vel::testing::ReadFileText(design);
+  ASSERT_NE(imported.find("VERSION       = 8"), std::string::npos) << imported;
+  const auto screen = Screen(design);
+  ASSERT_EQ(screen->StreamChildren().size(), 6u);
+
+  auto& box = Widget<IQnBrushProperty>(*screen, "Box1");
+  EXPECT_EQ(box.GetColor(), 0x0000FF);
+  EXPECT_EQ(box.GetPressColor(), 0xE2E2E2);
+  EXPECT_TRUE(box.GetGradientEnabled());
+  auto& boxEvents = Widget<IQnEventProperties>(*screen, "Box1");
+  EXPECT_EQ(boxEvents.GetOnUp(), "Box1Up");
+  EXPECT_EQ(boxEvents.GetToneUp(), "PIANO");
+  EXPECT_EQ(boxEvents.GetVolumeUp(), 50);
+  EXPECT_EQ(boxEvents.GetSoundUp(), "Play") << "Start becomes Play";
+  EXPECT_EQ(Tag(*screen, "Box1"), 255) << "no Tag line: the construction value";
+
+  EXPECT_EQ(Tag(*screen, "BoxRound1"), 7);
+  EXPECT_FALSE(Widget<IQnVisibleProperty>(*screen, "BoxRound1").GetVisible());
+  EXPECT_EQ(Widget<IQnOpacityProperty>(*screen, "BoxRound1").GetOpacity(), 70);
+  EXPECT_TRUE(Widget<IQnStaticProperty>(*screen, "BoxRound1").GetStatic());
+  EXPECT_EQ(Widget<IQnCornerRadiusProperty>(*screen, "BoxRound1").GetCornerRadius(), 8);
+  EXPECT_EQ(Widget<IQnEventProperties>(*screen, "BoxRound1").GetSoundUp(), "Stop");
+
+  auto& button = Widget<IQnTextProperty>(*screen, "Button1");
+  EXPECT_EQ(button.GetCaption(), "Go");
+  EXPECT_EQ(button.GetFontName(), "Arial");
+  EXPECT_EQ(button.GetFontSize(), 10);
+  EXPECT_EQ(button.GetFontColor(), 0x800000);
+  EXPECT_EQ(button.GetMaxLength(), 12);
+  EXPECT_EQ(button.GetTextAlign(), TTextAlignment::_taLeft);
+  EXPECT_FALSE(button.GetSystemFont());
+  EXPECT_EQ(Widget<IQnVerticalTextProperty>(*screen, "Button1").GetTextAlignVertical(),
+            TTextAlignmentVertical::_tavBottom);
+
+  auto& round = Widget<IQnTextProperty>(*screen, "ButtonRound1");
+  EXPECT_EQ(round.GetCaption(), "Stop");
+  EXPECT_FALSE(round.GetSystemFont()) << "outside EVE";
+  EXPECT_FALSE(Widget<IQnEventProperties>(*screen, "ButtonRound1").GetActive());
+  EXPECT_EQ(Widget<IQnCornerRadiusProperty>(*screen, "ButtonRound1").GetCornerRadius(), 5);
+
+  EXPECT_EQ(Tag(*screen, "Circle1"), 3);
+  EXPECT_EQ(Widget<IQnRadiusProperty>(*screen, "Circle1").GetRadius(), 20);
+  EXPECT_EQ(Widget<IQnBrushProperty>(*screen, "Circle1").GetColor(), 0x00FFFF);
+  EXPECT_EQ(Widget<IQnEventProperties>(*screen, "Circle1").GetSoundUp(), "Play");
+
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "CircleButton1").GetCaption(), "O\r\nK");
+  EXPECT_TRUE(Widget<IQnVerticalTextProperty>(*screen, "CircleButton1").GetVerticalText());
+  EXPECT_EQ(Widget<IQnRadiusProperty>(*screen, "CircleButton1").GetRadius(), 25);
+
+  ASSERT_NE(Window->Designer().ActiveDesignerProject(), nullptr);
+  SaveTwice(design, 6);
+  EXPECT_EQ(Widget<IQnTextProperty>(*Screen(design), "Button1").GetCaption(), "Go");
+}
+
+TEST_F(LegacyDesignImport, WidgetsOfAnEveDesignKeepTheirOldValues) {
+  const std::string design = OldProject("OldEveWidgets.vistel");
+  ImportFromTheMenu(design);
+  for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction << call.Content;
+  const std::string imported = vel::testing::ReadFileText(design);
+  ASSERT_NE(imported.find("VERSION       = 8"), std::string::npos) << imported;
+  const auto screen = Screen(design);
+  ASSERT_EQ(screen->StreamChildren().size(), 7u);
+
+  auto& box = Widget<IQnBrushProperty>(*screen, "Box1");
+  EXPECT_FALSE(box.GetGradientEnabled());
+  EXPECT_EQ(box.GetColorTo(), 0xFFFFFF);
+  EXPECT_EQ(box.GetPressColor(), 0xFFFFFF);
+  EXPECT_EQ(box.GetPressColorTo(), 0xC0C0C0);
+  EXPECT_EQ(Widget<IQnEventProperties>(*screen, "Box1").GetToneDown(), "XYLOPHONE");
+  // The circle's text has no tones and pitches: it keeps those of an EVE project.
+  EXPECT_EQ(Widget<IQnEventProperties>(*screen, "Circle1").GetToneClick(), "XYLOPHONE");
+  EXPECT_EQ(Widget<IQnEventProperties>(*screen, "Circle1").GetPitchPress(), "A5");
+  EXPECT_TRUE(Widget<IQnTextProperty>(*screen, "Button1").GetSystemFont());
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "Button1").GetFontName(), "Roboto");
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "Button1").GetStartChar(), 0);
+
+  auto& eve = Widget<IQnTextProperty>(*screen, "EveButton1");
+  EXPECT_EQ(eve.GetCaption(), "Play");
+  EXPECT_EQ(eve.GetFontName(), "Roboto");
+  EXPECT_EQ(eve.GetFontSize(), 12);
+  EXPECT_EQ(eve.GetFontColor(), 0xFFFFFF);
+  EXPECT_EQ(eve.GetFontStyle(), TFontStyles{TFontStyle::fsBold});
+  EXPECT_EQ(eve.GetMaxLength(), 20);
+  EXPECT_TRUE(Widget<IQnFlatProperty>(*screen, "EveButton1").GetFlat());
+  EXPECT_EQ(Widget<TDgrWidgetCore>(*screen, "EveButton1").Pen.Color, 0xFFFFFF)
+      << "no pen colour line: the white of the construction";
+  auto& eveEvents = Widget<IQnEventProperties>(*screen, "EveButton1");
+  EXPECT_EQ(eveEvents.GetOnUp(), "EveUp");
+  EXPECT_EQ(eveEvents.GetSoundUp(), "Start") << "the EVE button keeps its sound actions";
+  auto& eveBounds = Widget<TDgrWidgetCore>(*screen, "EveButton1");
+  EXPECT_EQ(eveBounds.Left(), 170);
+  EXPECT_EQ(eveBounds.Width(), 120);
+
+  SaveTwice(design, 7);
+  EXPECT_EQ(Widget<TDgrWidgetCore>(*Screen(design), "EveButton1").Pen.Color, 0xFFFFFF);
+}
+
+TEST_F(LegacyDesignImport, AnUnknownPropertyIsRefusedWithItsLineAndTheDesignLeftAsItWas) {
+  const std::string design = OldProject("OldWidgets.vistel", "    Bogus = 1\r\n");
+  const std::string before = vel::testing::ReadFileText(design);
+  ImportFromTheMenu(design);
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  EXPECT_EQ(Dialogs.Calls()[0].Kind, "ShowError");
+  EXPECT_NE(Dialogs.Calls()[0].Content.find("Line 14"), std::string::npos) << Dialogs.Calls()[0].Content;
+  EXPECT_NE(Dialogs.Calls()[0].Content.find("Bogus"), std::string::npos) << Dialogs.Calls()[0].Content;
+  EXPECT_EQ(vel::testing::ReadFileText(design), before);
+  EXPECT_EQ(Window->Designer().ActiveDesignerProject(), nullptr);
+}
+
+}  // namespace
+}  // namespace vel::ide
