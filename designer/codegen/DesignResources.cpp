@@ -35,14 +35,7 @@ void AddUses(const TatDiagram& diagram, const std::string& screen, std::vector<T
     TDiagramControl* control = diagram.Object(i);
     auto* text = dynamic_cast<IQnTextProperty*>(control);
     if (!text) continue;
-    uses.push_back({.Font = {.Name = text->GetFontName(),
-                             .Size = text->GetFontSize(),
-                             .Style = static_cast<int32_t>(text->GetFontStyle().Bits()),
-                             .StartChar = text->GetStartChar(),
-                             .EndChar = text->GetEndChar(),
-                             .SystemFont = text->GetSystemFont()},
-                    .Screen = screen,
-                    .Object = control->GetName()});
+    uses.push_back({.Font = WidgetFontSpec(*text), .Screen = screen, .Object = control->GetName()});
   }
 }
 
@@ -65,6 +58,15 @@ std::string UpperExtension(const std::string& path) {
 }
 
 }  // namespace
+
+TFontSpec WidgetFontSpec(IQnTextProperty& text) {
+  return {.Name = text.GetFontName(),
+          .Size = text.GetFontSize(),
+          .Style = static_cast<int32_t>(text.GetFontStyle().Bits()),
+          .StartChar = text.GetStartChar(),
+          .EndChar = text.GetEndChar(),
+          .SystemFont = text.GetSystemFont()};
+}
 
 std::string ResolvedPicturePath(const std::string& path, const std::string& projectFolder) {
   for (const std::string_view relative : {".\\", "./"})

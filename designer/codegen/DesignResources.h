@@ -12,9 +12,13 @@
 
 namespace vel::designer {
 
+class IQnTextProperty;
 class TatDiagram;
 class TMyImageList;
 class TQnScreen;
+
+// The font of a text widget as the font list compares it.
+TFontSpec WidgetFontSpec(IQnTextProperty& text);
 
 // Every text widget's font, screens in order (empty entries skipped), then the resource
 // collection's (the screen "Resources"); nullptr for no resource collection.
