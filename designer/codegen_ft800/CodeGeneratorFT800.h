@@ -74,8 +74,9 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
   // Plans the screen's pictures and fonts in graphics RAM; true when it places no font of its own.
   bool PlanScreen(const TQnScreen* screen, TObjTypesSet resourceTypes);
 
-  // Writes `lines` beside the generated units as <name>.inc; false with a report error.
-  bool WriteIncludeFile(const std::string& unitSuffix, const TStringList& lines);
+  // Writes `lines` beside the unit's file, its extension replaced by ".inc"; false with a report
+  // error naming the file.
+  bool WriteIncludeFile(const std::string& unitFile, const TStringList& lines);
   // The clock's day in the short date format of the system's locale.
   std::string DateText() const;
 
