@@ -7,14 +7,26 @@
 
 #include "designer/codegen/GeneratorRegistry.h"
 #include "designer/hardware/Board.h"
+#include "designer/hardware/DisplayChip.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
 #include "designer/screens/QnScreen.h"
 
 namespace vel::designer {
 
+namespace {
+
+std::string DisplayControllerName(const TProjectVistel* project) {
+  const TQnDisplayChip* display = project != nullptr ? project->Board().DisplayController : nullptr;
+  return display != nullptr ? display->Name : std::string();
+}
+
+}  // namespace
+
 TCodeGeneratorFT800_Pascal::TCodeGeneratorFT800_Pascal(TClock clock)
-    : FProject(ActiveDesignerProject()), FClock(std::move(clock)) {
+    : FProject(ActiveDesignerProject()),
+      FClock(std::move(clock)),
+      FGRamPlan(Fonts(), GRamTargetOf(DisplayControllerName(FProject)), ProjectFolder(), Report()) {
   if (FProject != nullptr) FBoard = &FProject->Board();
   NormalizeFT8xxName();
   // Assigned as strings: GCC 12 misreads a literal's assignment here at -O3 (-Wrestrict).

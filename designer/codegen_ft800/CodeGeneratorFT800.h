@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "designer/codegen/CodeGenerator.h"
+#include "designer/codegen_ft800/GramPlan.h"
 
 namespace vel::designer {
 
@@ -49,6 +50,8 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
   void SetStatementTerminator(std::string terminator) { FStatementTerminator = std::move(terminator); }
   // No screen places a font of its own in graphics RAM; set by PlanResources.
   bool OnlySystemFonts() const { return FOnlySystemFonts; }
+  // The screens' pictures and fonts in graphics RAM; filled by PlanResources.
+  const TFT800GRamInfoList& GRamPlan() const { return FGRamPlan; }
   // The prefix through which the driver's code reaches the current screen; set by GenerateDriver.
   const std::string& CurrentScreenPrefix() const { return FCurrentScreenPrefix; }
   // "uintcolor_ft" on FT812/FT813, else "word".
@@ -86,6 +89,7 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
   std::string FStatementTerminator = ";";
   TInitElementBasicInfo FInitInfo;
   bool FOnlySystemFonts = false;
+  TFT800GRamInfoList FGRamPlan;
 };
 
 // Makes TCodeGeneratorFT800_Pascal the generator of the FT8xx projects; a factory installed before

@@ -9,13 +9,14 @@ namespace vel::designer {
 namespace {
 
 struct TConstantBlock {
-  std::string_view Title, Usage, End;  // the first, second and closing comments
+  std::string_view Title, Usage, End;       // the first, second and closing comments
   std::span<const std::string_view> Lines;  // the defining form
 };
 
 constexpr std::array<std::string_view, 7> TextAlignment{
-    "const taNone:    TTextAlign = 0;", "const taLeft:    TTextAlign = 1;", "const taCenter:  TTextAlign = 2;",
-    "const taRight:   TTextAlign = 3;", "const taCenterX: TTextAlign = 4;", "const taCenterY: TTextAlign = 5;",
+    "const taNone:    TTextAlign = 0;", "const taLeft:    TTextAlign = 1;",
+    "const taCenter:  TTextAlign = 2;", "const taRight:   TTextAlign = 3;",
+    "const taCenterX: TTextAlign = 4;", "const taCenterY: TTextAlign = 5;",
     "const taRightX:  TTextAlign = 6;"};
 
 constexpr std::array<std::string_view, 3> SoundActions{"const VISTEL_SNDACT_NONE: byte = 0;",
@@ -30,9 +31,11 @@ constexpr std::array<std::string_view, 4> ResourceLoading{
 
 constexpr std::array<std::string_view, 3> DisplayEffects{
     "const VISTEL_DISPLAY_EFF_NONE:        byte = 0x00; // no effect when switching between screens",
-    "const VISTEL_DISPLAY_EFF_LIGHTS_FADE: byte = 0x04; // backlight: fade out before, fade in after drawing new "
+    "const VISTEL_DISPLAY_EFF_LIGHTS_FADE: byte = 0x04; // backlight: fade out before, fade in after drawing "
+    "new "
     "screen",
-    "const VISTEL_DISPLAY_EFF_LIGHTS_OFF:  byte = 0x08; // backlight: turn off before, turn on after drawing new "
+    "const VISTEL_DISPLAY_EFF_LIGHTS_OFF:  byte = 0x08; // backlight: turn off before, turn on after drawing "
+    "new "
     "screen"};
 
 void AddBlock(TStringList& lines, const TConstantBlock& block, bool external) {
@@ -50,12 +53,15 @@ std::string ExternalConstantLine(const std::string& defining) {
 }
 
 void AddTextAlignmentConstants(TStringList& lines, bool external) {
-  AddBlock(lines, {"Text alignment", "Usage: internally used by Vistel stack", "Text alignment", TextAlignment}, external);
+  AddBlock(lines,
+           {"Text alignment", "Usage: internally used by Vistel stack", "Text alignment", TextAlignment},
+           external);
 }
 
 void AddSoundActionConstants(TStringList& lines, bool external) {
-  AddBlock(lines, {"Sound action constants", "Usage: sound event action property and ProcessEvent",
-                   "Sound action constants", SoundActions},
+  AddBlock(lines,
+           {"Sound action constants", "Usage: sound event action property and ProcessEvent",
+            "Sound action constants", SoundActions},
            external);
 }
 
@@ -67,7 +73,9 @@ void AddResourceLoadingConstants(TStringList& lines, bool external) {
 }
 
 void AddDisplayEffectConstants(TStringList& lines, bool external) {
-  AddBlock(lines, {"Display effect constants", "Usage: DrawScreenO", "Display effect constants", DisplayEffects}, external);
+  AddBlock(lines,
+           {"Display effect constants", "Usage: DrawScreenO", "Display effect constants", DisplayEffects},
+           external);
 }
 
 }  // namespace vel::designer

@@ -27,10 +27,12 @@ int32_t LongestName(const std::vector<const TQnScreen*>& screens) {
 }
 
 // DScreens or CScreens: each entry the screen record's address and its ID, the last without comma.
-void AddScreenTable(TStringList& lines, bool external, const TCodeGeneratorAbstract& generator, bool isConst) {
+void AddScreenTable(TStringList& lines, bool external, const TCodeGeneratorAbstract& generator,
+                    bool isConst) {
   const std::vector<const TQnScreen*> screens = ScreensOfKind(generator, isConst);
   const std::string head = std::string("const ") + (isConst ? "CScreens" : "DScreens") + ": array[" +
-                           std::to_string(screens.size()) + "] of " + (isConst ? "TCScreenPtr" : "TScreenPtr");
+                           std::to_string(screens.size()) + "] of " +
+                           (isConst ? "TCScreenPtr" : "TScreenPtr");
   if (external) {
     lines.Add(head + "; code; external;");
     return;
@@ -54,7 +56,8 @@ void AddScreenIDs(TStringList& lines, bool external, const TCodeGeneratorAbstrac
   const int32_t width = LongestName(all) + 8;
   for (const TQnScreen* screen : all) {
     const std::string name = "const " + PadRight(screen->GetName() + "ScreenID", width) + ": word";
-    lines.Add(external ? name + "; external;" : name + " = " + std::to_string(generator.GetScreenID(screen)) + ";");
+    lines.Add(external ? name + "; external;"
+                       : name + " = " + std::to_string(generator.GetScreenID(screen)) + ";");
   }
 }
 

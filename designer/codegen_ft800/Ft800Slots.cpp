@@ -6,17 +6,8 @@
 namespace vel::designer {
 
 void TCodeGeneratorFT800_Pascal::AddModuleConnections(TStringList&) {}
-void TCodeGeneratorFT800_Pascal::AddTextAlignmentConstants(TStringList&, bool) {}
-void TCodeGeneratorFT800_Pascal::AddSoundActionConstants(TStringList&, bool) {}
-void TCodeGeneratorFT800_Pascal::AddResourceLoadingConstants(TStringList&, bool) {}
-void TCodeGeneratorFT800_Pascal::AddDisplayEffectConstants(TStringList&, bool) {}
-void TCodeGeneratorFT800_Pascal::AddDefaultConfiguration(TStringList&, bool) {}
-void TCodeGeneratorFT800_Pascal::AddScreenDeclarations(TStringList&, bool) {}
 void TCodeGeneratorFT800_Pascal::AddDriverRoutines(TStringList&) {}
 void TCodeGeneratorFT800_Pascal::AddTypeDeclarations(TStringList&) {}
 void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList&, bool) {}
-bool TCodeGeneratorFT800_Pascal::PlanScreen(const TQnScreen*, TObjTypesSet) {
-  return true;
-}
 
 }  // namespace vel::designer

@@ -63,26 +63,15 @@ uint32_t RowBytes(uint32_t width, const std::optional<TBmpImage>& bitmap, bool f
 
 }  // namespace
 
-TGRamTarget GRamTargetOf(const std::string& controllerName, const std::string& projectFolder) {
-  const bool ft80x = IsFT800Or801Name(controllerName);
+TGRamTarget GRamTargetOf(const std::string& controllerName) {
   return {.Controller = controllerName,
           .Ft812 = IsFT812Or813Name(controllerName),
-          .Capacity = ft80x ? 256u * 1024 : 1024u * 1024,
-          .ProjectFolder = projectFolder};
+          .Capacity = IsFT800Or801Name(controllerName) ? 256u * 1024 : 1024u * 1024};
 }
 
 TFT800GRamInfoList::TFT800GRamInfoList(const std::vector<TFontEntry>& fonts, TGRamTarget target,
-                                       TGenerationReport& report)
-    : FFonts(fonts), FTarget(std::move(target)), FReport(report) {}
-
-bool TFT800GRamInfoList::PlanScreens(const std::vector<TQnScreen*>& screens, TObjTypesSet types) {
-  bool onlySystemFonts = true;
-  for (const TQnScreen* screen : screens) {
-    PlanScreen(screen, types);
-    onlySystemFonts = onlySystemFonts && HasNoFonts();
-  }
-  return onlySystemFonts;
-}
+                                       const std::string& projectFolder, TGenerationReport& report)
+    : FFonts(fonts), FTarget(std::move(target)), FProjectFolder(projectFolder), FReport(report) {}
 
 void TFT800GRamInfoList::PlanScreen(const TQnScreen* screen, TObjTypesSet types) {
   FHighestEnd = 0;
@@ -91,6 +80,8 @@ void TFT800GRamInfoList::PlanScreen(const TQnScreen* screen, TObjTypesSet types)
   FPlacedFonts.clear();
   if (screen == nullptr) return;
   TQnDiagram& diagram = *screen->QnDiagram();
+  // A screen planned again (a second generation by one generator) gets new blocks.
+  std::erase_if(FBlocks, [&diagram](const auto& block) { return block->Screen == &diagram; });
   for (int32_t i = 0; i < diagram.ObjectCount(); ++i)
     if (GetObjType(*diagram.Object(i)) == TObjTypes::_otStaticImage) AddImage(*diagram.Object(i), diagram);
   FFontPointer = FPicturePointer;
@@ -196,8 +187,8 @@ std::string TFT800GRamInfoList::GetFontIdentifier(TDiagramControl& object) const
   auto* text = dynamic_cast<IQnTextProperty*>(&object);
   if (text == nullptr) return {};
   const TFontSpec font = WidgetFontSpec(*text);
-  const auto found =
-      std::find_if(FFonts.begin(), FFonts.end(), [&font](const TFontEntry& e) { return SameFontSpec(e.Font, font); });
+  const auto found = std::find_if(FFonts.begin(), FFonts.end(),
+                                  [&font](const TFontEntry& e) { return SameFontSpec(e.Font, font); });
   return found == FFonts.end() ? std::string() : found->Identifier;
 }
 
@@ -217,10 +208,11 @@ uint32_t TFT800GRamInfoList::GetPictureBlockSize(TDiagramControl& object) const 
   const std::string path = picture->GetPicturePath();
   if (UpperExtension(path) != ".BMP")
     // The co-processor decodes other pictures into 16-bit colour.
-    return static_cast<uint32_t>(picture->GetPictureWidth()) * static_cast<uint32_t>(picture->GetPictureHeight()) * 2;
+    return static_cast<uint32_t>(picture->GetPictureWidth()) *
+           static_cast<uint32_t>(picture->GetPictureHeight()) * 2;
   std::string bytes;
   std::optional<TBmpImage> bitmap;
-  if (ReadPictureBytes(ResolvedPicturePath(path, FTarget.ProjectFolder), bytes)) bitmap = TBmpImage::Parse(bytes);
+  if (ReadPictureBytes(ResolvedPicturePath(path, FProjectFolder), bytes)) bitmap = TBmpImage::Parse(bytes);
   const auto width = static_cast<uint32_t>(std::max(picture->GetOriginalWidth(), 0));
   const auto height = static_cast<uint32_t>(std::max(picture->GetOriginalHeight(), 0));
   return RowBytes(width, bitmap, FTarget.Ft812) * height;

@@ -36,23 +36,21 @@ struct TGRamTarget {
   std::string Controller = "FT800";  // named by the report
   bool Ft812 = false;                // FT812 and FT813 keep 24- and 32-bit pixels in 3 bytes
   uint32_t Capacity = 256 * 1024;    // the controller's graphics RAM: 256 KiB FT80x, 1 MiB FT81x
-  std::string ProjectFolder;         // with its trailing "/": where ".\" picture paths lie
 };
 
 // The target of the board's display controller (FT801 counts as FT800, and so on).
-TGRamTarget GRamTargetOf(const std::string& controllerName, const std::string& projectFolder);
+TGRamTarget GRamTargetOf(const std::string& controllerName);
 
 class TFT800GRamInfoList {
  public:
-  // Keeps the font list and the report, both owned by the generator; the fonts may be collected
-  // after the plan is made.
-  TFT800GRamInfoList(const std::vector<TFontEntry>& fonts, TGRamTarget target, TGenerationReport& report);
+  // Keeps the font list, the project folder (with its trailing "/", where ".\" picture paths lie)
+  // and the report, all owned by the generator; the fonts may be collected after the plan is made.
+  TFT800GRamInfoList(const std::vector<TFontEntry>& fonts, TGRamTarget target,
+                     const std::string& projectFolder, TGenerationReport& report);
 
-  // Plans every screen in order for the resource kinds; true when no screen places a font of its
-  // own (OnlySystemFonts).
-  bool PlanScreens(const std::vector<TQnScreen*>& screens, TObjTypesSet types);
-  // Plans one screen; its diagram's StaticResourceSize takes the end of the highest block. A screen
-  // whose blocks pass the graphics RAM is a report error naming it.
+  // Plans one screen for the resource kinds, in place of its earlier blocks; its diagram's
+  // StaticResourceSize takes the end of the highest block. A screen whose blocks pass the graphics
+  // RAM is a report error naming it.
   void PlanScreen(const TQnScreen* screen, TObjTypesSet types);
   void AddImage(TDiagramControl& object, const TQnDiagram& screen);
   void AddFont(TDiagramControl& object, const TQnDiagram& screen);
@@ -89,6 +87,7 @@ class TFT800GRamInfoList {
   uint32_t FFontPointer = 0;
   uint32_t FPicturePointer = 0;
   TGRamTarget FTarget;
+  const std::string& FProjectFolder;
   TGenerationReport& FReport;
 };
 

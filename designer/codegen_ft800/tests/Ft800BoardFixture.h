@@ -39,26 +39,42 @@ class Ft800BoardFixture : public ::testing::Test {
   }
 
   void OpenProject(const TFt800Board& board = {}) {
-    std::map<std::string, std::string> parameters{
-        {"VSYNCH0", "0"},         {"VSYNCH1", "10"},        {"VOFFSET", "12"},
-        {"VSIZE", "272"},         {"VCYCLE", "292"},        {"HCYCLE", "548"},
-        {"HSYNCH0", "0"},         {"HSYNCH1", "41"},        {"HOFFSET", "43"},
-        {"HSIZE", "480"},         {"RENDER", "NORMAL"},     {"SCANLINE", "0"},
-        {"ROTATE", "0"},          {"CLOCK_FREQUENCY", "48000000"}, {"CLOCK_POLARITY", "FALL"},
-        {"CLOCK_PRESCALER", "5"}, {"CLOCK_SPREAD", "ENABLED"}, {"OUT_BITS_RED", "6"},
-        {"OUT_BITS_GREEN", "6"},  {"OUT_BITS_BLUE", "6"},   {"RGB_ORDER", "RGB"},
-        {"BIT_ORDER", "NORMAL"},  {"BACKLIGHT_FREQUENCY", "250"}, {"BACKLIGHT_INTENSITY", "128"}};
+    std::map<std::string, std::string> parameters{{"VSYNCH0", "0"},
+                                                  {"VSYNCH1", "10"},
+                                                  {"VOFFSET", "12"},
+                                                  {"VSIZE", "272"},
+                                                  {"VCYCLE", "292"},
+                                                  {"HCYCLE", "548"},
+                                                  {"HSYNCH0", "0"},
+                                                  {"HSYNCH1", "41"},
+                                                  {"HOFFSET", "43"},
+                                                  {"HSIZE", "480"},
+                                                  {"RENDER", "NORMAL"},
+                                                  {"SCANLINE", "0"},
+                                                  {"ROTATE", "0"},
+                                                  {"CLOCK_FREQUENCY", "48000000"},
+                                                  {"CLOCK_POLARITY", "FALL"},
+                                                  {"CLOCK_PRESCALER", "5"},
+                                                  {"CLOCK_SPREAD", "ENABLED"},
+                                                  {"OUT_BITS_RED", "6"},
+                                                  {"OUT_BITS_GREEN", "6"},
+                                                  {"OUT_BITS_BLUE", "6"},
+                                                  {"RGB_ORDER", "RGB"},
+                                                  {"BIT_ORDER", "NORMAL"},
+                                                  {"BACKLIGHT_FREQUENCY", "250"},
+                                                  {"BACKLIGHT_INTENSITY", "128"}};
     for (const auto& [key, value] : board.Parameters) parameters[key] = value;
     std::string xml = "<B><CONTROLLER>" + board.Display + "</CONTROLLER><TPCONTROLLER>" + board.Touch +
                       "</TPCONTROLLER><SIZE>480x272</SIZE><DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE>"
                       "<DEFAULT_CLOCK>40000000</DEFAULT_CLOCK><TFT_PARAMETERS>";
     for (const auto& [key, value] : parameters) xml += "<" + key + ">" + value + "</" + key + ">";
-    xml += "</TFT_PARAMETERS><TOUCH_PANEL><TOUCH_MODE>CONTINUOUS</TOUCH_MODE>"
-           "<TOUCH_ADC_MODE>DIFFERENTIAL</TOUCH_ADC_MODE><TOUCH_CHARGE>6000</TOUCH_CHARGE>"
-           "<TOUCH_SETTLE>3</TOUCH_SETTLE><TOUCH_OVERSAMPLE>7</TOUCH_OVERSAMPLE>"
-           "<TOUCH_THRESHOLD>1200</TOUCH_THRESHOLD><TRANSFORM_A>1</TRANSFORM_A><TRANSFORM_B>2</TRANSFORM_B>"
-           "<TRANSFORM_C>3</TRANSFORM_C><TRANSFORM_D>4</TRANSFORM_D><TRANSFORM_E>5</TRANSFORM_E>"
-           "<TRANSFORM_F>6</TRANSFORM_F></TOUCH_PANEL>";
+    xml +=
+        "</TFT_PARAMETERS><TOUCH_PANEL><TOUCH_MODE>CONTINUOUS</TOUCH_MODE>"
+        "<TOUCH_ADC_MODE>DIFFERENTIAL</TOUCH_ADC_MODE><TOUCH_CHARGE>6000</TOUCH_CHARGE>"
+        "<TOUCH_SETTLE>3</TOUCH_SETTLE><TOUCH_OVERSAMPLE>7</TOUCH_OVERSAMPLE>"
+        "<TOUCH_THRESHOLD>1200</TOUCH_THRESHOLD><TRANSFORM_A>1</TRANSFORM_A><TRANSFORM_B>2</TRANSFORM_B>"
+        "<TRANSFORM_C>3</TRANSFORM_C><TRANSFORM_D>4</TRANSFORM_D><TRANSFORM_E>5</TRANSFORM_E>"
+        "<TRANSFORM_F>6</TRANSFORM_F></TOUCH_PANEL>";
     if (board.CalibrationPreset) xml += "<CALIBRATION>PRESET</CALIBRATION>";
     xml += "</B>";
     const std::string file = Hardware.Write("Board.XML", xml);

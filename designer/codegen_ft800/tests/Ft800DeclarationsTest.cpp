@@ -27,8 +27,8 @@ std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& li
 
 TEST(Ft800ConstantsTest, BothFormsOfEachBlock) {
   using TEmitter = void (*)(TStringList&, bool);
-  const TEmitter emitters[] = {AddTextAlignmentConstants, AddSoundActionConstants, AddResourceLoadingConstants,
-                               AddDisplayEffectConstants};
+  const TEmitter emitters[] = {AddTextAlignmentConstants, AddSoundActionConstants,
+                               AddResourceLoadingConstants, AddDisplayEffectConstants};
   std::vector<std::string> defining, external;
   for (TEmitter add : emitters) {
     TStringList unit, include;
@@ -50,10 +50,12 @@ TEST(Ft800ConstantsTest, BothFormsOfEachBlock) {
   EXPECT_TRUE(Has(external, "const VISTEL_SNDACT_PLAY: byte; external;"));
   EXPECT_TRUE(Has(defining, "// Resource loading constants."));
   EXPECT_TRUE(Has(defining, "// ~Resource loading constants"));
-  EXPECT_TRUE(Has(defining, "const VISTEL_LOAD_RES_STATIC:  byte = 0x01; // load g-ram resources for static objects"));
+  EXPECT_TRUE(Has(defining,
+                  "const VISTEL_LOAD_RES_STATIC:  byte = 0x01; // load g-ram resources for static objects"));
   EXPECT_TRUE(Has(external, "const VISTEL_LOAD_RES_ALL:     byte; external;"));
-  EXPECT_TRUE(Has(defining, "const VISTEL_DISPLAY_EFF_LIGHTS_FADE: byte = 0x04; // backlight: fade out before, fade "
-                            "in after drawing new screen"));
+  EXPECT_TRUE(Has(defining,
+                  "const VISTEL_DISPLAY_EFF_LIGHTS_FADE: byte = 0x04; // backlight: fade out before, fade "
+                  "in after drawing new screen"));
   EXPECT_TRUE(Has(external, "const VISTEL_DISPLAY_EFF_LIGHTS_OFF:  byte; external;"));
   EXPECT_EQ(external.back(), "// ~Display effect constants");
   EXPECT_EQ(defining.size(), 10u + 6 + 7 + 6);
@@ -68,7 +70,7 @@ class Ft800DeclarationsTest : public Ft800BoardFixture {
   }
   std::vector<std::string> Configuration(bool external, bool touch = true) {
     TStringList lines;
-    AddDefaultConfiguration(lines, external, Project->Board(), Generator.FT8xxName(), touch);
+    AddDefaultConfiguration(lines, external, Project->Board(), Generator.FT8xxName(), touch, Report);
     return LinesOf(lines);
   }
   std::vector<std::string> Declarations(bool external, bool touch = true) {
@@ -78,6 +80,7 @@ class Ft800DeclarationsTest : public Ft800BoardFixture {
   }
 
   TBaseOnlyGenerator Generator;
+  TGenerationReport Report;
 };
 
 TEST_F(Ft800DeclarationsTest, DisplayRecordOfTheBoard) {
@@ -96,17 +99,21 @@ TEST_F(Ft800DeclarationsTest, DisplayRecordOfTheBoard) {
   EXPECT_EQ(lines[18], "  0x01B6,          // OutBits            = output bits resolution");
   EXPECT_EQ(lines[20], "  0x0000,          // OutSwizzle         = output swizzle");
   EXPECT_EQ(lines[21], "  1,               // OutCSpread         = output clock spread enable");
-  EXPECT_EQ(lines[22], "  1,               // PClockPolarity     = clock polarity: 0 - rising edge, 1 - falling edge");
-  EXPECT_EQ(lines[23],
-            "  5                // PClock             = clock prescaler of FT800: - 0 means disable and >0 means "
-            "48MHz/pclock");
+  EXPECT_EQ(lines[22],
+            "  1,               // PClockPolarity     = clock polarity: 0 - rising edge, 1 - falling edge");
+  EXPECT_EQ(
+      lines[23],
+      "  5                // PClock             = clock prescaler of FT800: - 0 means disable and >0 means "
+      "48MHz/pclock");
   EXPECT_EQ(lines[24], ");");
   EXPECT_EQ(lines[25], "");
   EXPECT_EQ(lines[26], "const VISTEL_FT800_CONFIG_TOUCH: TFT800Touch =");
-  EXPECT_EQ(lines[28], "  3,               // TouchMode        = touch screen mode (2 bits): 0 - off, 1 - oneshot, "
-                       "2 - frame, 3 - continuous");
+  EXPECT_EQ(lines[28],
+            "  3,               // TouchMode        = touch screen mode (2 bits): 0 - off, 1 - oneshot, "
+            "2 - frame, 3 - continuous");
   EXPECT_TRUE(Has(lines, "  6                // TransformF = touch matrix transformation coefficient F"));
-  EXPECT_TRUE(Has(lines, "  0xFC,            // GPIODIR = GPIO direction: 1 - output, 0 - input (8bit wide)"));
+  EXPECT_TRUE(
+      Has(lines, "  0xFC,            // GPIODIR = GPIO direction: 1 - output, 0 - input (8bit wide)"));
   EXPECT_TRUE(Has(lines, "  128              // Duty = PWM duty cycle, 0 to 128 is the range"));
   // AUDIO closes the block without an empty line.
   const std::size_t end = lines.size();
@@ -116,22 +123,36 @@ TEST_F(Ft800DeclarationsTest, DisplayRecordOfTheBoard) {
   std::vector<std::string> heads;
   for (const std::string& line : lines)
     if (line.starts_with("const ")) heads.push_back(line.substr(0, line.find(':')));
-  EXPECT_EQ(heads, (std::vector<std::string>{"const VISTEL_FT800_CONFIG_DISPLAY", "const VISTEL_FT800_CONFIG_TOUCH",
-                                             "const VISTEL_FT800_CONFIG_TOUCHTRANSFORM",
-                                             "const VISTEL_FT800_CONFIG_GPIO", "const VISTEL_FT800_CONFIG_PWM",
-                                             "const VISTEL_FT800_CONFIG_INTERRUPT", "const VISTEL_FT800_CONFIG_SOUND",
-                                             "const VISTEL_FT800_CONFIG_AUDIO"}));
+  EXPECT_EQ(heads, (std::vector<std::string>{
+                       "const VISTEL_FT800_CONFIG_DISPLAY", "const VISTEL_FT800_CONFIG_TOUCH",
+                       "const VISTEL_FT800_CONFIG_TOUCHTRANSFORM", "const VISTEL_FT800_CONFIG_GPIO",
+                       "const VISTEL_FT800_CONFIG_PWM", "const VISTEL_FT800_CONFIG_INTERRUPT",
+                       "const VISTEL_FT800_CONFIG_SOUND", "const VISTEL_FT800_CONFIG_AUDIO"}));
   EXPECT_EQ(Configuration(true),
-            (std::vector<std::string>{"// Default configuration parameters",
-                                      "const VISTEL_FT800_CONFIG_PWM: TFT800PWM; external;",
-                                      "const VISTEL_FT800_CONFIG_GPIO: TFT800GPIO; external;",
-                                      "const VISTEL_FT800_CONFIG_SOUND: TFT800Sound; external;",
-                                      "const VISTEL_FT800_CONFIG_AUDIO: TFT800Audio; external;",
-                                      "const VISTEL_FT800_CONFIG_DISPLAY: TFT800Display; external;",
-                                      "const VISTEL_FT800_CONFIG_INTERRUPT: TFT800Interrupt; external;",
-                                      "const VISTEL_FT800_CONFIG_TOUCH: TFT800Touch; external;",
-                                      "const VISTEL_FT800_CONFIG_TOUCHTRANSFORM: TFT800TouchTransform; external;",
-                                      "// ~Default configuration parameters"}));
+            (std::vector<std::string>{
+                "// Default configuration parameters", "const VISTEL_FT800_CONFIG_PWM: TFT800PWM; external;",
+                "const VISTEL_FT800_CONFIG_GPIO: TFT800GPIO; external;",
+                "const VISTEL_FT800_CONFIG_SOUND: TFT800Sound; external;",
+                "const VISTEL_FT800_CONFIG_AUDIO: TFT800Audio; external;",
+                "const VISTEL_FT800_CONFIG_DISPLAY: TFT800Display; external;",
+                "const VISTEL_FT800_CONFIG_INTERRUPT: TFT800Interrupt; external;",
+                "const VISTEL_FT800_CONFIG_TOUCH: TFT800Touch; external;",
+                "const VISTEL_FT800_CONFIG_TOUCHTRANSFORM: TFT800TouchTransform; external;",
+                "// ~Default configuration parameters"}));
+  EXPECT_TRUE(Report.Empty());
+}
+
+// An element without value would not compile: each is a report error naming the board's setting.
+TEST_F(Ft800DeclarationsTest, BoardSettingsWithoutValueAreReportErrors) {
+  OpenProject({.Parameters = {{"CLOCK_FREQUENCY", ""}, {"RENDER", "SIDEWAYS"}}});
+  Prepare();
+  Configuration(true);
+  EXPECT_TRUE(Report.Empty());
+  Configuration(false);
+  ASSERT_EQ(Report.Entries().size(), 2u);
+  EXPECT_NE(Report.Entries()[0].Text.find("CLOCK_FREQUENCY"), std::string::npos) << Report.Entries()[0].Text;
+  EXPECT_NE(Report.Entries()[1].Text.find("RENDER"), std::string::npos) << Report.Entries()[1].Text;
+  EXPECT_TRUE(Report.HasErrors());
 }
 
 TEST_F(Ft800DeclarationsTest, ConfigurationByBoard) {
@@ -143,30 +164,50 @@ TEST_F(Ft800DeclarationsTest, ConfigurationByBoard) {
   };
   const TCase cases[] = {
       {"GBR reversed, other out bits",
-       {.Parameters = {{"RGB_ORDER", "GBR"}, {"BIT_ORDER", "REVERSE"}, {"OUT_BITS_RED", "5"},
-                       {"OUT_BITS_GREEN", "6"}, {"OUT_BITS_BLUE", "4"}}},
+       {.Parameters = {{"RGB_ORDER", "GBR"},
+                       {"BIT_ORDER", "REVERSE"},
+                       {"OUT_BITS_RED", "5"},
+                       {"OUT_BITS_GREEN", "6"},
+                       {"OUT_BITS_BLUE", "4"}}},
        true,
        {"  0x0009,          // OutSwizzle         = output swizzle",
         "  0x0174,          // OutBits            = output bits resolution"},
        {}},
-      {"BGR", {.Parameters = {{"RGB_ORDER", "BGR"}}}, true,
-       {"  0x0002,          // OutSwizzle         = output swizzle"}, {}},
-      {"rotate empty", {.Parameters = {{"ROTATE", ""}}}, true,
-       {"  1,               // Rotate             = rotate display"}, {}},
-      {"FT801", {.Display = "FT801", .Touch = "FT81x", .Parameters = {}}, true,
+      {"BGR",
+       {.Parameters = {{"RGB_ORDER", "BGR"}}},
+       true,
+       {"  0x0002,          // OutSwizzle         = output swizzle"},
+       {}},
+      {"rotate empty",
+       {.Parameters = {{"ROTATE", ""}}},
+       true,
+       {"  1,               // Rotate             = rotate display"},
+       {}},
+      {"FT801",
+       {.Display = "FT801", .Touch = "FT81x", .Parameters = {}},
+       true,
        {"  0xFC,            // GPIODIR = GPIO direction: 1 - output, 0 - input (8bit wide)",
-        "  0xFF             // GPIO    = GPIO data latch", "const VISTEL_FT800_CONFIG_TOUCHTRANSFORM: TFT800TouchTransform ="},
+        "  0xFF             // GPIO    = GPIO data latch",
+        "const VISTEL_FT800_CONFIG_TOUCHTRANSFORM: TFT800TouchTransform ="},
        {"const VISTEL_FT800_CONFIG_TOUCH: TFT800Touch ="}},
-      {"FT812", {.Display = "FT812", .Touch = "FT81x", .Parameters = {}}, true,
+      {"FT812",
+       {.Display = "FT812", .Touch = "FT80x", .Parameters = {}},
+       true,
        {"  0xFFF0,          // GPIODIR = GPIO direction: 1 - output, 0 - input (16bit wide)",
         "  0xFFFF           // GPIO    = GPIO data latch", "const VISTEL_FT812_CONFIG_TOUCH: TFT812Touch =",
         "  5                // PClock             = clock prescaler of FT812: - 0 means disable and >0 means "
         "48MHz/pclock"},
        {}},
-      {"touch off", {}, false, {"const VISTEL_FT800_CONFIG_GPIO: TFT800GPIO ="},
+      {"touch off",
+       {},
+       false,
+       {"const VISTEL_FT800_CONFIG_GPIO: TFT800GPIO ="},
        {"const VISTEL_FT800_CONFIG_TOUCH: TFT800Touch =",
         "const VISTEL_FT800_CONFIG_TOUCHTRANSFORM: TFT800TouchTransform ="}},
-      {"no preset calibration", {.CalibrationPreset = false, .Parameters = {}}, true, {"const VISTEL_FT800_CONFIG_TOUCH: TFT800Touch ="},
+      {"no preset calibration",
+       {.CalibrationPreset = false, .Parameters = {}},
+       true,
+       {"const VISTEL_FT800_CONFIG_TOUCH: TFT800Touch ="},
        {"const VISTEL_FT800_CONFIG_TOUCHTRANSFORM: TFT800TouchTransform ="}},
   };
   for (const TCase& c : cases) {
@@ -190,24 +231,16 @@ TEST_F(Ft800DeclarationsTest, ConstScreensByID) {
   AddScreen("Settings", true);
   Prepare();
   const std::vector<std::string> lines = Declarations(false);
-  EXPECT_EQ(lines, (std::vector<std::string>{"const MainScreenID    : word = 32768;",
-                                             "const SettingsScreenID: word = 32769;",
-                                             "",
-                                             "const CScreens: array[2] of TCScreenPtr = (",
-                                             "  @Main,           // matching ID: MainScreenID = 32768",
-                                             "  @Settings        // matching ID: SettingsScreenID = 32769",
-                                             "); code;",
-                                             "",
-                                             "var CurrentQnScreen: TQnScreen;",
-                                             "var CurrentScreenID: word;",
-                                             "var TouchS: TTouchStat;",
-                                             "",
-                                             "// Routine declarations",
-                                             "procedure DrawScreenO(aScreenID: word; aOptions: byte);",
-                                             "procedure DrawScreen(aScreenID: word);",
-                                             "procedure ProcessVistelStack();",
-                                             "procedure InitVistelStack();",
-                                             "// ~Routine declarations"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "const MainScreenID    : word = 32768;", "const SettingsScreenID: word = 32769;", "",
+                "const CScreens: array[2] of TCScreenPtr = (",
+                "  @Main,           // matching ID: MainScreenID = 32768",
+                "  @Settings        // matching ID: SettingsScreenID = 32769", "); code;", "",
+                "var CurrentQnScreen: TQnScreen;", "var CurrentScreenID: word;", "var TouchS: TTouchStat;",
+                "", "// Routine declarations", "procedure DrawScreenO(aScreenID: word; aOptions: byte);",
+                "procedure DrawScreen(aScreenID: word);", "procedure ProcessVistelStack();",
+                "procedure InitVistelStack();", "// ~Routine declarations"}));
   const std::vector<std::string> external = Declarations(true, false);
   EXPECT_EQ(external[0], "const MainScreenID    : word; external;");
   EXPECT_EQ(external[3], "const CScreens: array[2] of TCScreenPtr; code; external;");
@@ -235,10 +268,12 @@ TEST_F(Ft800DeclarationsTest, MixedScreensAndObjectRoutines) {
   EXPECT_EQ(lines[6], "  @Second          // matching ID: SecondScreenID = 1");
   EXPECT_EQ(lines[10], "  @AboutThisDevice // matching ID: AboutThisDeviceScreenID = 32768");
   EXPECT_TRUE(Has(lines, "var ScreensEveAnimationTable : array[3] of TBytePtr;"));
-  const std::size_t enable = IndexOf(lines, "procedure EnableEveAnimation(aScreenID : dword; AEveAnimation : TBytePtr);");
+  const std::size_t enable =
+      IndexOf(lines, "procedure EnableEveAnimation(aScreenID : dword; AEveAnimation : TBytePtr);");
   EXPECT_EQ(lines[enable + 1], "procedure DisableEveAnimation(aScreenID : word);");
-  EXPECT_EQ(lines[enable + 2], "procedure GetEveSketchBmpCfg(AEveSketch : ^TEveSketch; xPos, yPos : ^integer; "
-                               "bmpCfg : ^TFT800BmpConfig);");
+  EXPECT_EQ(lines[enable + 2],
+            "procedure GetEveSketchBmpCfg(AEveSketch : ^TEveSketch; xPos, yPos : ^integer; "
+            "bmpCfg : ^TFT800BmpConfig);");
   // Kinds in ascending order; only the spinner's draw routine is a function.
   EXPECT_EQ(lines[enable + 3], "function  DrawEveSpinner(AEveSpinner: TEveSpinnerPtr) : byte;");
   EXPECT_EQ(lines[enable + 4], "procedure DrawEveSketch(AEveSketch: TEveSketchPtr);");
@@ -257,7 +292,8 @@ TEST_F(Ft800DeclarationsTest, DynamicScreensByPointer) {
   EXPECT_TRUE(Has(lines, "procedure DrawScreen(aScreen: ^TScreen); external;"));
   const std::size_t disable = IndexOf(lines, "procedure DisableEveAnimation(AScreen : ^TScreen); external;");
   ASSERT_LT(disable, lines.size());
-  EXPECT_EQ(lines[disable + 1], "procedure EnableEveAnimation(AScreen : ^TScreen; AEveAnimation : TBytePtr); external;");
+  EXPECT_EQ(lines[disable + 1],
+            "procedure EnableEveAnimation(AScreen : ^TScreen; AEveAnimation : TBytePtr); external;");
   EXPECT_FALSE(Has(lines, "var CurrentQnScreen: TQnScreen; external;"));
   for (const std::string& line : lines) EXPECT_EQ(line.find("ScreenID"), std::string::npos) << line;
 }

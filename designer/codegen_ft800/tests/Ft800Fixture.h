@@ -42,13 +42,14 @@ class Ft800Fixture : public ::testing::Test {
     RegisterWidgetClasses();
   }
 
-  // The active designer project MyDisplayProject on a board of the display controller.
+  // The active designer project MyDisplayProject on a board of the display controller with the
+  // resistive touch engine, as the shipped FT800 and FT812 boards have.
   void OpenProject(const std::string& display = "FT800", bool touch = true) {
     const std::string board = Hardware.Write(
-        "Board.XML", "<B><CONTROLLER>" + display + "</CONTROLLER><TPCONTROLLER>" +
-                         (display == "FT800" ? "FT80x" : "FT81x") +
-                         "</TPCONTROLLER><SIZE>480x272</SIZE><DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE>"
-                         "<DEFAULT_CLOCK>32000000</DEFAULT_CLOCK></B>");
+        "Board.XML", "<B><CONTROLLER>" + display +
+                         "</CONTROLLER><TPCONTROLLER>FT80x</TPCONTROLLER><SIZE>480x272</SIZE>"
+                         "<DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE><DEFAULT_CLOCK>32000000</DEFAULT_CLOCK>" +
+                         std::string(Parameters) + "</B>");
     Project = std::make_unique<TProjectVistel>();
     Project->SetFileName(Hardware.File("MyDisplayProject.vrprj"));
     ASSERT_TRUE(Project->Board().LoadFromFile(board));
@@ -112,6 +113,20 @@ class Ft800Fixture : public ::testing::Test {
   std::vector<TQnScreen*> Screens;
 
  private:
+  // The controller parameters of the shipped FT812 board.
+  static constexpr std::string_view Parameters =
+      "<TFT_PARAMETERS><VSYNCH0>0</VSYNCH0><VSYNCH1>3</VSYNCH1><VOFFSET>32</VOFFSET><VSIZE>480</VSIZE>"
+      "<VCYCLE>525</VCYCLE><HCYCLE>928</HCYCLE><HSYNCH0>0</HSYNCH0><HSYNCH1>48</HSYNCH1><HOFFSET>88</HOFFSET>"
+      "<HSIZE>800</HSIZE><RENDER>NORMAL</RENDER><SCANLINE>0</SCANLINE><ROTATE>0</ROTATE>"
+      "<CLOCK_FREQUENCY>60000000</CLOCK_FREQUENCY><CLOCK_POLARITY>RISE</CLOCK_POLARITY>"
+      "<CLOCK_PRESCALER>2</CLOCK_PRESCALER><CLOCK_SPREAD>DISABLED</CLOCK_SPREAD>"
+      "<OUT_BITS_RED>6</OUT_BITS_RED><OUT_BITS_GREEN>6</OUT_BITS_GREEN><OUT_BITS_BLUE>6</OUT_BITS_BLUE>"
+      "<RGB_ORDER>RGB</RGB_ORDER>"
+      "<BIT_ORDER>NORMAL</BIT_ORDER><BACKLIGHT_FREQUENCY>250</BACKLIGHT_FREQUENCY>"
+      "<BACKLIGHT_INTENSITY>128</BACKLIGHT_INTENSITY></TFT_PARAMETERS><TOUCH_PANEL>"
+      "<TOUCH_MODE>CONTINUOUS</TOUCH_MODE><TOUCH_ADC_MODE>DIFFERENTIAL</TOUCH_ADC_MODE>"
+      "<TOUCH_CHARGE>6000</TOUCH_CHARGE><TOUCH_SETTLE>3</TOUCH_SETTLE><TOUCH_OVERSAMPLE>7</TOUCH_OVERSAMPLE>"
+      "<TOUCH_THRESHOLD>1200</TOUCH_THRESHOLD></TOUCH_PANEL>";
   static constexpr std::string_view Displays =
       "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><FT800 /><FT812 /></DISPLAY_CONTROLLERS>";
   static constexpr std::string_view Touches =

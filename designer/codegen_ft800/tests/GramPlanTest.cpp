@@ -6,6 +6,7 @@
 
 #include "designer/codegen_ft800/GramPlan.h"
 #include "designer/codegen_ft800/tests/Ft800BoardFixture.h"
+#include "designer/codegen_ft800/tests/Ft800Fixture.h"
 #include "designer/properties/TextProperty.h"
 #include "designer/widgets/DgrImage.h"
 #include "tests/support/BmpFile.h"
@@ -23,16 +24,18 @@ TObjTypesSet AllTypes() {
 TFontEntry Font(const std::string& name, int32_t points, const std::string& identifier, uint32_t size) {
   return {.Font = {.Name = name, .Size = points},
           .Identifier = identifier,
-          .Lines = {"const " + identifier + " : array[" + std::to_string(size) + "] of byte = (", "0x00", "); code;"}};
+          .Lines = {"const " + identifier + " : array[" + std::to_string(size) + "] of byte = (", "0x00",
+                    "); code;"}};
 }
 
 class GramPlanTest : public Ft800BoardFixture {
  protected:
   // A static image of a width x height bitmap file with the bits and palette, in the project folder.
-  TDgrImage* AddImage(TQnScreen& screen, const std::string& name, const std::string& file, int bits, int width,
-                      int height, const std::vector<TRgb>& palette = {}, bool isStatic = true) {
+  TDgrImage* AddImage(TQnScreen& screen, const std::string& name, const std::string& file, int bits,
+                      int width, int height, const std::vector<TRgb>& palette = {}, bool isStatic = true) {
     const std::string row(static_cast<std::size_t>((width * bits + 7) / 8), '\0');
-    Hardware.Write(file, vel::testing::BmpFileBytes(bits, width, palette, std::vector<std::string>(height, row)));
+    Hardware.Write(file,
+                   vel::testing::BmpFileBytes(bits, width, palette, std::vector<std::string>(height, row)));
     auto* image = dynamic_cast<TDgrImage*>(AddWidget(screen, "TDgrImage", name, isStatic));
     image->PicturePath = ".\\" + file;
     image->OriginalWidth = width;
@@ -50,10 +53,10 @@ class GramPlanTest : public Ft800BoardFixture {
     return control;
   }
   TFT800GRamInfoList Plan(const std::string& controller) {
-    return TFT800GRamInfoList(Fonts, GRamTargetOf(controller, Hardware.File("")), Report);
+    return TFT800GRamInfoList(Fonts, GRamTargetOf(controller), Folder, Report);
   }
-
   std::vector<TFontEntry> Fonts;
+  const std::string Folder = Hardware.File("");
   TGenerationReport Report;
 };
 
@@ -149,22 +152,23 @@ TEST_F(GramPlanTest, FontHandlesAndStaticBeforeDynamic) {
   EXPECT_EQ(main->QnDiagram()->StaticResourceSize, 1001);
 }
 
-TEST_F(GramPlanTest, ScreensPlannedApartAndOnlySystemFonts) {
+TEST_F(GramPlanTest, ScreensPlannedApartFromZero) {
   TQnScreen* main = AddScreen("Main", true);
   TQnScreen* settings = AddScreen("Settings");
-  AddText(*main, "TDgrLabel", "A", "Roboto", 16, true, true);
-  AddImage(*settings, "Picture", "p.bmp", 4, 10, 10, std::vector<TRgb>(16, TRgb{1, 1, 1}));
+  AddImage(*main, "Logo", "p.bmp", 4, 10, 10, std::vector<TRgb>(16, TRgb{1, 1, 1}));
+  AddImage(*settings, "Same", "p.bmp", 4, 10, 10, std::vector<TRgb>(16, TRgb{1, 1, 1}));
+  AddImage(*settings, "Other", "q.bmp", 4, 10, 10, std::vector<TRgb>(16, TRgb{1, 1, 1}));
   TFT800GRamInfoList plan = Plan("FT800");
-  EXPECT_TRUE(plan.PlanScreens(Screens, AllTypes()));
+  plan.PlanScreen(main, AllTypes());
+  plan.PlanScreen(settings, AllTypes());
+  EXPECT_EQ(plan.Blocks().size(), 3u);
   EXPECT_EQ(plan.FindByObject(settings->QnDiagram()->Object(0))->Address, 0u);
-  EXPECT_EQ(main->QnDiagram()->StaticResourceSize, 0);
-  EXPECT_EQ(settings->QnDiagram()->StaticResourceSize, 50);
-
-  TDiagramControl* custom = AddText(*settings, "TDgrEveText", "B", "Tahoma", 9, false);
-  Fonts.push_back(Font("Tahoma", 9, "Tahoma8x11_Regular", 400));
-  TFT800GRamInfoList again = Plan("FT800");
-  EXPECT_FALSE(again.PlanScreens(Screens, AllTypes()));
-  EXPECT_EQ(again.FindFontByObject(custom)->FontHandle, 1u);
+  EXPECT_EQ(plan.FindByObject(settings->QnDiagram()->Object(1))->Address, 52u);
+  EXPECT_EQ(main->QnDiagram()->StaticResourceSize, 50);
+  EXPECT_EQ(settings->QnDiagram()->StaticResourceSize, 102);
+  // Planned again, a screen's blocks are replaced.
+  plan.PlanScreen(settings, AllTypes());
+  EXPECT_EQ(plan.Blocks().size(), 3u);
 }
 
 TEST_F(GramPlanTest, ScreenPastGraphicsRamIsAReportErrorNamingIt) {
@@ -212,6 +216,45 @@ TEST_F(GramPlanTest, RomFontHandles) {
     EXPECT_EQ(GetRomFontHandle(*control), c.Handle) << c.Font << " " << c.Points << " from " << c.First;
   }
   EXPECT_EQ(GetRomFontHandle(*AddWidget(*main, "TDgrBox", "Box")), 16);
+}
+
+}  // namespace
+}  // namespace vel::designer::testing
+
+namespace vel::designer::testing {
+namespace {
+
+class GeneratorPlanTest : public Ft800Fixture {};
+
+// The resources step collects the fonts and plans every screen; OnlySystemFonts holds while no
+// screen has a custom font.
+TEST_F(GeneratorPlanTest, OnlySystemFontsAndFontHandles) {
+  OpenProject("FT800");
+  TQnScreen* main = AddScreen("Main", true);
+  TQnScreen* setup = AddScreen("Setup");
+  auto* system = dynamic_cast<IQnTextProperty*>(AddWidget(*main, "TDgrLabel", "Label1", true));
+  system->SetFontName("Roboto");
+  system->SetFontSize(16);
+  system->SetSystemFont(true);
+  std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared();
+  ASSERT_TRUE(generator->GenerateResources().has_value());
+  EXPECT_TRUE(generator->OnlySystemFonts());
+  EXPECT_TRUE(generator->GRamPlan().Blocks().empty());
+
+  TDiagramControl* label = AddWidget(*setup, "TDgrLabel", "Label2");
+  auto* custom = dynamic_cast<IQnTextProperty*>(label);
+  custom->SetFontName("Tahoma");
+  custom->SetFontSize(11);
+  custom->SetSystemFont(false);
+  generator = Prepared();
+  ASSERT_TRUE(generator->GenerateResources().has_value());
+  EXPECT_FALSE(generator->OnlySystemFonts());
+  ASSERT_NE(generator->GRamPlan().FindFontByObject(label), nullptr);
+  EXPECT_EQ(generator->GRamPlan().FindFontByObject(label)->FontHandle, 1u);
+  // The fake converter's font has 1 byte.
+  EXPECT_EQ(generator->GRamPlan().FindFontByObject(label)->Size, 1u);
+  ASSERT_TRUE(generator->GenerateResources().has_value());
+  EXPECT_EQ(generator->GRamPlan().Blocks().size(), 1u);
 }
 
 }  // namespace
