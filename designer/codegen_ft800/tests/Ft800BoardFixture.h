@@ -105,7 +105,7 @@ class Ft800BoardFixture : public ::testing::Test {
   }
 
   static constexpr std::string_view Displays =
-      "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><FT800 /><FT801 /><FT810 /><FT812 />"
+      "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><FT800 /><FT801 /><FT810 /><FT812 /><FT813 />"
       "</DISPLAY_CONTROLLERS>";
   static constexpr std::string_view Touches =
       "<?xml version=\"1.0\"?><TP_CONTROLLERS><FT80x /><FT81x /></TP_CONTROLLERS>";

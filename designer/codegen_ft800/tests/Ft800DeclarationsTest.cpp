@@ -7,9 +7,17 @@
 #include "designer/codegen_ft800/Ft800Constants.h"
 #include "designer/codegen_ft800/Ft800ScreenDeclarations.h"
 #include "designer/codegen_ft800/tests/Ft800BoardFixture.h"
+#include "platform/Text.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel::designer::testing {
 namespace {
+
+std::string ProgramText(const TStringList& lines) {
+  std::string text;
+  for (int i = 0; i < lines.Count(); ++i) text += lines[i] + "\n";
+  return text;
+}
 
 std::vector<std::string> LinesOf(const TStringList& list) {
   std::vector<std::string> lines;
@@ -222,6 +230,47 @@ TEST_F(Ft800DeclarationsTest, ConfigurationByBoard) {
       const std::string head = line.substr(0, line.find(" ="));
       EXPECT_FALSE(Has(Configuration(true, c.Touch), head + "; external;")) << head;
     }
+  }
+}
+
+// The constants and the records, as the driver unit defines them, build with the family's units:
+// their element order and values fit the units' record types (8-bit GPIO on the FT800 and FT801).
+TEST_F(Ft800DeclarationsTest, ConfigurationBuildsWithTheFamilyUnits) {
+  for (const char* display : {"FT801", "FT810", "FT813"}) {
+    SCOPED_TRACE(display);
+    OpenProject({.Display = display, .Parameters = {}});
+    Prepare();
+    const std::string family = Generator.FT8xxName();
+    TStringList lines;
+    lines.Add("program Configuration;");
+    lines.Add("type TTextAlign = byte;");
+    for (auto add : {AddTextAlignmentConstants, AddSoundActionConstants, AddResourceLoadingConstants,
+                     AddDisplayEffectConstants})
+      add(lines, false);
+    AddDefaultConfiguration(lines, false, Project->Board(), family, true, Report);
+    // A copy of each record written; TOUCH only of the FT810, the others' touch being capacitive.
+    std::string body;
+    for (const char* record :
+         {"Display", "Touch", "TouchTransform", "GPIO", "PWM", "Interrupt", "Sound", "Audio"}) {
+      const std::string name = "VISTEL_" + family + "_CONFIG_" + UpperCase(record);
+      if (!Has(LinesOf(lines), "const " + name + ": T" + family + record + " =")) continue;
+      lines.Add("var " + std::string(record) + "Copy: T" + family + record + ";");
+      body += "  " + std::string(record) + "Copy := " + name + ";\n";
+    }
+    EXPECT_EQ(body.find("TouchCopy :=") != std::string::npos, family == "FT810");
+    lines.Add("var LoadOptions: byte;");
+    lines.Add("begin");
+    lines.Add(body + "  LoadOptions := VISTEL_LOAD_RES_ALL or VISTEL_DISPLAY_EFF_LIGHTS_FADE or taRightX;");
+    lines.Add("end.");
+    const vel::testing::TScratchFolder folder;
+    folder.Write("Configuration.vrsc", ProgramText(lines));
+    const vel::testing::TTallixRun built =
+        vel::testing::RunTallix({"-PP18F4520", "-DBG", "-SP" + folder.Path(), "Configuration.vrsc",
+                                 family + ".vlb", family + "_Types.vlb", family + "_Defs.vlb", "SPI.vlb"},
+                                folder.Path());
+    EXPECT_EQ(built.ExitCode, 0) << built.Output;
+    EXPECT_FALSE(vel::testing::ReadFileText(folder.Path() + "Configuration.hex").empty()) << built.Output;
+    EXPECT_TRUE(Report.Empty());
   }
 }
 
