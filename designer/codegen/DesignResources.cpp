@@ -50,14 +50,14 @@ std::string ScreenOf(const std::vector<TQnScreen*>& screens, const IInterface* w
   return {};
 }
 
+}  // namespace
+
 std::string UpperExtension(const std::string& path) {
   const std::size_t dot = path.find_last_of('.');
   const std::size_t slash = path.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
   return UpperCase(path.substr(dot));
 }
-
-}  // namespace
 
 TFontSpec WidgetFontSpec(IQnTextProperty& text) {
   return {.Name = text.GetFontName(),

@@ -23,13 +23,6 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::any_of(names.begin(), names.end(), [&name](const std::string& n) { return SameText(n, name); });
 }
 
-std::string UpperExtension(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return UpperCase(path.substr(dot));
-}
-
 // N of the converted font's declaration "const <name> : array[N] of byte = (".
 uint32_t ConvertedFontSize(const TFontEntry& entry) {
   if (entry.Lines.empty()) return 0;
@@ -195,8 +188,8 @@ std::string TFT800GRamInfoList::GetFontIdentifier(TDiagramControl& object) const
 uint32_t TFT800GRamInfoList::GetFontBlockSize(TDiagramControl& object) const {
   if (dynamic_cast<IQnTextProperty*>(&object) == nullptr) return 0;
   const std::string identifier = GetFontIdentifier(object);
+  if (identifier.empty()) return 0;
   uint32_t size = 0;
-  if (identifier.empty()) return size;
   for (const TFontEntry& entry : FFonts)
     if (SameText(entry.Identifier, identifier)) size = std::max(size, ConvertedFontSize(entry));
   return size;
