@@ -116,7 +116,10 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
     if (!run.WaitFor("label", "Code generated"))
       ok = Fail("\"Generate Vistel Code\" did not say the code was generated");
     x.Press("Return");
-    x.Press("s", true, true);
+    const TAccessible saveAll = run.WaitFor("push button", "Save All");
+    if (!saveAll || !run.Click(saveAll)) ok = Fail("the tool bar shows no \"Save All\"");
+  }
+  if (ok) {
     if (!WaitUntil([&] { return Contains(folder / "Eve_objects.vrsc", "@DrawEveGauge,"); },
                    std::chrono::seconds(20)))
       ok = Fail("Save All wrote no objects unit with the gauge's draw handler");
