@@ -1,7 +1,5 @@
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <memory>
 #include <utility>
 
@@ -53,15 +51,10 @@ bool TCodeGeneratorFT800_Pascal::TouchPanelEnabled() const {
   return FProject != nullptr && FProject->TouchPanelEnabled;
 }
 
-std::string TCodeGeneratorFT800_Pascal::DateText() const {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(FClock().time_since_epoch());
-  const QDate day = QDateTime::fromSecsSinceEpoch(seconds.count()).date();
-  return QLocale::system().toString(day, QLocale::ShortFormat).toStdString();
-}
-
 void InstallFt800CodeGenerator() {
   if (HasCodeGenerator(TGeneratorKind::gkFT8xx)) return;
-  SetCodeGeneratorFactory(TGeneratorKind::gkFT8xx, [] { return std::make_unique<TCodeGeneratorFT800_Pascal>(); });
+  SetCodeGeneratorFactory(TGeneratorKind::gkFT8xx,
+                          [] { return std::make_unique<TCodeGeneratorFT800_Pascal>(); });
 }
 
 }  // namespace vel::designer

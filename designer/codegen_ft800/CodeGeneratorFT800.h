@@ -35,7 +35,8 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
 
   // Emitters the other parts of the generator call; each appends to the list it is given.
   // The field lines of one screen record over the object types of `types`.
-  void AddScreenRecordFields(TStringList& lines, TObjTypesSet types, bool isMainRecord, bool isConstRecord) const;
+  void AddScreenRecordFields(TStringList& lines, TObjTypesSet types, bool isMainRecord,
+                             bool isConstRecord) const;
   // The lines that copy a const (or dynamic) screen's header into the current-screen record.
   void AddScreenHeaderCopy(TStringList& lines, bool isConst) const;
   // A local pointer variable for each object type of `types`, then the object-list pointers.
@@ -80,14 +81,11 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
   // Writes `lines` beside the unit's file, its extension replaced by ".inc"; false with a report
   // error naming the file.
   bool WriteIncludeFile(const std::string& unitFile, const TStringList& lines);
-  // The clock's day in the short date format of the system's locale.
-  std::string DateText() const;
 
   const TProjectVistel* FProject = nullptr;  // not owned
   const TBoard* FBoard = nullptr;            // not owned
   TClock FClock;
   std::string FStatementTerminator = ";";
-  TInitElementBasicInfo FInitInfo;
   bool FOnlySystemFonts = false;
   TFT800GRamInfoList FGRamPlan;
 };

@@ -1,6 +1,7 @@
 // The frame of the FT8xx driver unit and its include file, filled side by side: each declaration
 // section goes to the unit in its defining form and to the include file in its external form.
 #include <string>
+#include <utility>
 
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/project/ProjectVistel.h"
@@ -13,7 +14,8 @@ TStringList TCodeGeneratorFT800_Pascal::GenerateDriver() {
   TStringList unit, include;
   unit.Add("unit " + name + "_driver;");
   unit.Add("");
-  unit.Add("uses " + name + "_types, " + name + "_objects, " + name + "_resources, " + name + "_events_code;");
+  unit.Add("uses " + name + "_types, " + name + "_objects, " + name + "_resources, " + name +
+           "_events_code;");
   unit.Add("");
   AddExternMemoryDeclarations(&unit);
   AddModuleConnections(unit);

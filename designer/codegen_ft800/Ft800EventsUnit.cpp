@@ -2,6 +2,7 @@
 // user code and event handlers of the old text kept between their markers.
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/project/ProjectVistel.h"
@@ -94,8 +95,8 @@ TStringList TCodeGeneratorFT800_Pascal::GenerateEventsCode(const TStringList& ev
     unit.AddStrings(handlers);
   else
     for (const std::string& handler : EventHandlerNames())
-      for (const std::string& line : {std::string(), "procedure " + handler + "();", std::string("begin"),
-                                      std::string("end;")})
+      for (const std::string& line :
+           {std::string(), "procedure " + handler + "();", std::string("begin"), std::string("end;")})
         unit.Add(line);
   unit.Add("end.");
   return unit;

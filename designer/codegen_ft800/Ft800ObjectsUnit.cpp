@@ -9,9 +9,10 @@ namespace vel::designer {
 TStringList TCodeGeneratorFT800_Pascal::GenerateObjects() {
   const std::string& name = ProjectName();
   TStringList unit, include;
-  for (const std::string& line : {"unit " + name + "_objects;", std::string(),
-                                  "uses " + name + "_types, " + name + "_resources, " + name + "_events_code;",
-                                  std::string(), "{$I " + name + "_driver.inc}", std::string()})
+  for (const std::string& line :
+       {"unit " + name + "_objects;", std::string(),
+        "uses " + name + "_types, " + name + "_resources, " + name + "_events_code;", std::string(),
+        "{$I " + name + "_driver.inc}", std::string()})
     unit.Add(line);
   AddObjectDeclarations(unit, false);
   AddObjectDeclarations(include, true);

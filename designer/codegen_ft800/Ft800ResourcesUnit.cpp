@@ -15,7 +15,8 @@ std::optional<TStringList> TCodeGeneratorFT800_Pascal::GenerateResources() {
   CollectImages(&Images());
   CollectFonts(Fonts());
   PlanResources();
-  if (FProject != nullptr && FProject->UsesBinaryResources()) return TCodeGeneratorAbstract::GenerateResources();
+  if (FProject != nullptr && FProject->UsesBinaryResources())
+    return TCodeGeneratorAbstract::GenerateResources();
 
   TStringList unit, declarations, include;
   AddLine(&unit, "unit " + ProjectName() + "_resources;");

@@ -24,8 +24,8 @@ std::string WithoutSemicolons(std::string_view text) {
 
 }  // namespace
 
-void TCodeGeneratorFT800_Pascal::AddScreenRecordFields(TStringList& lines, TObjTypesSet types, bool isMainRecord,
-                                                       bool isConstRecord) const {
+void TCodeGeneratorFT800_Pascal::AddScreenRecordFields(TStringList& lines, TObjTypesSet types,
+                                                       bool isMainRecord, bool isConstRecord) const {
   const int32_t width = std::max(18, MaxObjListNameLength(types) + 6);
   const std::string qualifier = FEmitNames ? WithoutSemicolons(GetCodeQualifier(TLanguage::_lngPascal)) : "";
   const auto field = [&](std::string_view name, std::string_view type, int32_t w) {
@@ -56,7 +56,8 @@ void TCodeGeneratorFT800_Pascal::AddScreenHeaderCopy(TStringList& lines, bool is
   const int32_t longest = MaxObjListNameLength(types);
   const int32_t width = std::max(longest > 0 ? longest + 5 : longest, 17);
   const auto copy = [&](const std::string& name) {
-    lines.Add(indent + "CurrentQnScreen." + PadRight(name, width) + " := " + screens + "[aScreenID]^." + name + ";");
+    lines.Add(indent + "CurrentQnScreen." + PadRight(name, width) + " := " + screens + "[aScreenID]^." +
+              name + ";");
   };
   if (isConst) {
     lines.Add(indent + "aScreenID := aScreenID xor 0x8000;");

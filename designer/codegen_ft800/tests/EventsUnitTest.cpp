@@ -87,29 +87,30 @@ TEST_P(KeptRegions, KeepTheUsersLines) {
   EXPECT_TRUE(Generator->Report().Empty());
 }
 
-const std::string Stubs = "\nprocedure Button1Click();\nbegin\nend;\n\nprocedure Main_OnPress();\nbegin\nend;\n";
+const std::string Stubs =
+    "\nprocedure Button1Click();\nbegin\nend;\n\nprocedure Main_OnPress();\nbegin\nend;\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, KeptRegions,
     ::testing::Values(
         TKeptCase{"Markers",
                   {DeclarationsStart, "var Count: byte;", DeclarationsEnd, "implementation", CodeStart,
-                   "procedure Helper();", "begin", "end;", CodeEnd, "// Event Handlers", "procedure Button1Click();",
-                   "begin", "  Helper();", "end;", "end."},
+                   "procedure Helper();", "begin", "end;", CodeEnd, "// Event Handlers",
+                   "procedure Button1Click();", "begin", "  Helper();", "end;", "end."},
                   "var Count: byte;\n",
                   "procedure Helper();\nbegin\nend;\n",
                   "procedure Button1Click();\nbegin\n  Helper();\nend;\n"},
         TKeptCase{"MarkersInOtherLetterCase",
                   {"//-------------- USER CODE DECLARATIONS ---------------//", "var Count: byte;",
-                   "//-------------- end of user code declarations --------//", "// EVENT HANDLERS", "x := 1;",
-                   "END."},
+                   "//-------------- end of user code declarations --------//", "// EVENT HANDLERS",
+                   "x := 1;", "END."},
                   "var Count: byte;\n",
                   "",
                   "x := 1;\n"},
         TKeptCase{"MarkersWithBlanksAround",
-                  {std::string(" ") + DeclarationsStart, "var Count: byte;", std::string(DeclarationsEnd) + "  ",
-                   std::string("\t") + CodeStart, "const Limit = 4;", CodeEnd, "  // Event Handlers  ", "x := 1;",
-                   "  end.  "},
+                  {std::string(" ") + DeclarationsStart, "var Count: byte;",
+                   std::string(DeclarationsEnd) + "  ", std::string("\t") + CodeStart, "const Limit = 4;",
+                   CodeEnd, "  // Event Handlers  ", "x := 1;", "  end.  "},
                   "var Count: byte;\n",
                   "const Limit = 4;\n",
                   "x := 1;\n"},
@@ -130,7 +131,8 @@ TEST_F(EventsUnit, UnpairedMarkersLeaveTheOldText) {
       {CodeStart, "x := 1;", "// Event Handlers", "end."},
       {"x := 1;", CodeEnd, "end."},
       {DeclarationsEnd, "var Count: byte;", DeclarationsStart, "end."},
-      {std::string(CodeStart) + " ", "x := 1;", "//----------------- End of User code -------------------//", "end."}};
+      {std::string(CodeStart) + " ", "x := 1;", "//----------------- End of User code -------------------//",
+       "end."}};
   for (const std::vector<std::string>& text : texts) {
     Generator->Report().Clear();
     const TStringList old = Lines(text);
@@ -139,7 +141,8 @@ TEST_F(EventsUnit, UnpairedMarkersLeaveTheOldText) {
     const std::string& error = Generator->Report().Entries()[0].Text;
     EXPECT_TRUE(Generator->Report().HasErrors());
     EXPECT_TRUE(Contains(error, "MyDisplayProject_events_code.vrsc")) << error;
-    EXPECT_TRUE(Contains(error, text[0].find("declarations") != std::string::npos ? DeclarationsStart : CodeStart))
+    EXPECT_TRUE(
+        Contains(error, text[0].find("declarations") != std::string::npos ? DeclarationsStart : CodeStart))
         << error;
   }
 }
@@ -153,8 +156,9 @@ TEST_F(EventsUnit, StubsBeforeTheUnitEnd) {
   ASSERT_EQ(result.Count(), 53);
   std::vector<std::string> stubs;
   for (int i = 40; i < 52; ++i) stubs.push_back(result[i]);
-  EXPECT_EQ(stubs, (std::vector<std::string>{"", "procedure A();", "  begin", "  end;", "", "procedure B();", "  begin",
-                                              "  end;", "", "procedure C();", "  begin", "  end;"}));
+  EXPECT_EQ(stubs,
+            (std::vector<std::string>{"", "procedure A();", "  begin", "  end;", "", "procedure B();",
+                                      "  begin", "  end;", "", "procedure C();", "  begin", "  end;"}));
   EXPECT_EQ(result[52], "end.");
   EXPECT_EQ(result[39], "// line 39");
 }

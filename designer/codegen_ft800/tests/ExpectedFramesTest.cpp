@@ -12,7 +12,8 @@ namespace vel::designer::testing {
 namespace {
 
 std::string Expected(const std::string& name) {
-  return vel::testing::ReadFileText(std::string(VEL_SOURCE_DIR) + "/designer/codegen_ft800/tests/expected/" + name);
+  return vel::testing::ReadFileText(std::string(VEL_SOURCE_DIR) + "/designer/codegen_ft800/tests/expected/" +
+                                    name);
 }
 
 class ExpectedFrames : public Ft800Fixture {

@@ -61,10 +61,10 @@ TEST_F(Frames, DriverAndItsIncludeFile) {
   AddScreen("Main");
   Hardware.Write("MyDisplayProject_driver.inc", "old text\n");
   const std::string unit = UnitText(Prepared()->GenerateDriver());
-  EXPECT_TRUE(unit.starts_with(
-      "unit MyDisplayProject_driver;\n\n"
-      "uses MyDisplayProject_types, MyDisplayProject_objects, MyDisplayProject_resources, "
-      "MyDisplayProject_events_code;\n\n"))
+  EXPECT_TRUE(
+      unit.starts_with("unit MyDisplayProject_driver;\n\n"
+                       "uses MyDisplayProject_types, MyDisplayProject_objects, MyDisplayProject_resources, "
+                       "MyDisplayProject_events_code;\n\n"))
       << unit;
   EXPECT_NE(unit.find("\nconst VISTEL_EVT_CLICK: byte = 2;\n"), std::string::npos) << unit;
   EXPECT_TRUE(unit.ends_with("\nimplementation\nend.\n")) << unit;
@@ -101,7 +101,8 @@ TEST_P(ScreenRecords, DeclaredByTheKindsOfScreens) {
   const std::string unit = UnitText(Prepared()->GenerateTypes());
   std::vector<std::string> records;
   for (const char* record : {"TCScreen", "TScreen", "TQnScreen"})
-    if (unit.find(std::string("\ntype ") + record + " = record\n") != std::string::npos) records.push_back(record);
+    if (unit.find(std::string("\ntype ") + record + " = record\n") != std::string::npos)
+      records.push_back(record);
   EXPECT_EQ(records, GetParam().Records) << unit;
   EXPECT_TRUE(unit.starts_with("unit MyDisplayProject_types;\n\n")) << unit;
   EXPECT_TRUE(unit.ends_with("\n\nimplementation\n\nend.\n")) << unit;
@@ -134,11 +135,11 @@ TEST_P(ExternalDeclarations, FirstInitialiserBecomesTheQualifier) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ExternalDeclarations,
-    ::testing::Values(
-        TDeclarationCase{"const Tahoma11x13_Regular : array[1] of byte = (",
-                         "const Tahoma11x13_Regular : array[1] of byte; code; external;"},
-        TDeclarationCase{"const Pic: array[2] of byte = ( = (", "const Pic: array[2] of byte; code; external; = ("},
-        TDeclarationCase{"const Pic: array[2] of byte =(", "const Pic: array[2] of byte =("}));
+    ::testing::Values(TDeclarationCase{"const Tahoma11x13_Regular : array[1] of byte = (",
+                                       "const Tahoma11x13_Regular : array[1] of byte; code; external;"},
+                      TDeclarationCase{"const Pic: array[2] of byte = ( = (",
+                                       "const Pic: array[2] of byte; code; external; = ("},
+                      TDeclarationCase{"const Pic: array[2] of byte =(", "const Pic: array[2] of byte =("}));
 
 // A font's declaration line is declared external in the resources include file.
 TEST_F(Frames, FontDeclarationOfTheResourcesIncludeFile) {
@@ -151,8 +152,9 @@ TEST_F(Frames, FontDeclarationOfTheResourcesIncludeFile) {
   Converter.FontName = "Tahoma11x13";
   const std::optional<TStringList> unit = Prepared()->GenerateResources();
   ASSERT_TRUE(unit.has_value());
-  EXPECT_TRUE(UnitText(*unit).starts_with("unit MyDisplayProject_resources;\n"
-                                          "const Tahoma11x13_Regular : array[1] of byte = (\n"))
+  EXPECT_TRUE(
+      UnitText(*unit).starts_with("unit MyDisplayProject_resources;\n"
+                                  "const Tahoma11x13_Regular : array[1] of byte = (\n"))
       << UnitText(*unit);
   EXPECT_EQ(IncludeText("resources"), "const Tahoma11x13_Regular : array[1] of byte; code; external;\n");
 }

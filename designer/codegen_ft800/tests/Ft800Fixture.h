@@ -96,7 +96,8 @@ class Ft800Fixture : public ::testing::Test {
   // The generated text with the fixed day written as "@DATE@".
   static std::string Dated(std::string text) {
     const std::string day = QLocale::system().toString(QDate(2026, 3, 4), QLocale::ShortFormat).toStdString();
-    if (const std::size_t at = text.find(day); at != std::string::npos) text.replace(at, day.size(), "@DATE@");
+    if (const std::size_t at = text.find(day); at != std::string::npos)
+      text.replace(at, day.size(), "@DATE@");
     return text;
   }
   // An include file written beside the units, its lines ended by "\n"; empty when there is none.
