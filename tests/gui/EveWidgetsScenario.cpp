@@ -2,7 +2,8 @@
 // palette opens with the EVE category; a slider, scroll bar, progress bar, gauge, dial, clock,
 // gradient, button, toggle, keys and number dragged onto Screen1, and an image from "Common"; the
 // gauge's Value set in the inspector; Save All writes every one of them into the design; Build >
-// "Generate Vistel Code" and Save All write the six units and their include files.
+// "Generate Vistel Code" and Save All write the six units and their include files, the driver with
+// the board's configuration records and the screen's declarations.
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -137,6 +138,16 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
     ok = Fail("the objects' include file declares no draw handler table");
   else if (ok && !fs::exists(folder / "Eve_resources.inc"))
     ok = Fail("the generation wrote no resources include file");
+  // The driver's configuration records take the board's settings; the one dynamic screen is named
+  // by pointer.
+  else if (ok && !Contains(folder / "Eve_driver.vrsc",
+                           "  48000000,        // Frequency          = main clock frequency"))
+    ok = Fail("the driver's display record has not the FT800 board's clock");
+  else if (ok && !Contains(folder / "Eve_driver.inc",
+                           "const VISTEL_FT800_CONFIG_TOUCHTRANSFORM: TFT800TouchTransform; external;"))
+    ok = Fail("the driver's include file declares no touch transform of the preset calibration");
+  else if (ok && !Contains(folder / "Eve_driver.inc", "procedure DrawScreen(aScreen: ^TScreen); external;"))
+    ok = Fail("the driver's include file declares no DrawScreen of the dynamic screen");
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the design");
   return ok;
 }

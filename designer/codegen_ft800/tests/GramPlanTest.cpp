@@ -1,6 +1,7 @@
 // The graphics-RAM plan: picture sizes by pixel format and controller, 4-aligned blocks from 0,
 // one address a picture file, font blocks of the converted fonts' sizes with their handles, the
 // screens' StaticResourceSize, and screens past the controller's graphics RAM.
+#include <QImage>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,14 @@ TEST_F(GramPlanTest, PictureSizeByPixelFormatAndController) {
     EXPECT_EQ(plan.Blocks()[0]->Address, 0u);
     EXPECT_EQ(screen->QnDiagram()->StaticResourceSize, static_cast<int32_t>(c.Size));
   }
+  // The co-processor decodes a JPEG picture into 16-bit colour.
+  TQnScreen* photos = AddScreen("Photos", true);
+  auto* photo = dynamic_cast<TDgrImage*>(AddWidget(*photos, "TDgrImage", "Photo", true));
+  photo->PicturePath = ".\\photo.jpg";
+  photo->Picture = QImage(20, 10, QImage::Format_RGB32);
+  TFT800GRamInfoList plan = Plan("FT812");
+  plan.PlanScreen(photos, AllTypes());
+  EXPECT_EQ(plan.FindByObject(photo)->Size, 400u);
   EXPECT_TRUE(Report.Empty());
 }
 
