@@ -7,7 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "designer/codegen/CodeGenerator.h"
 #include "designer/codegen_ft800/GramPlan.h"
