@@ -35,14 +35,7 @@ void AddUses(const TatDiagram& diagram, const std::string& screen, std::vector<T
     TDiagramControl* control = diagram.Object(i);
     auto* text = dynamic_cast<IQnTextProperty*>(control);
     if (!text) continue;
-    uses.push_back({.Font = {.Name = text->GetFontName(),
-                             .Size = text->GetFontSize(),
-                             .Style = static_cast<int32_t>(text->GetFontStyle().Bits()),
-                             .StartChar = text->GetStartChar(),
-                             .EndChar = text->GetEndChar(),
-                             .SystemFont = text->GetSystemFont()},
-                    .Screen = screen,
-                    .Object = control->GetName()});
+    uses.push_back({.Font = WidgetFontSpec(*text), .Screen = screen, .Object = control->GetName()});
   }
 }
 
@@ -57,6 +50,8 @@ std::string ScreenOf(const std::vector<TQnScreen*>& screens, const IInterface* w
   return {};
 }
 
+}  // namespace
+
 std::string UpperExtension(const std::string& path) {
   const std::size_t dot = path.find_last_of('.');
   const std::size_t slash = path.find_last_of("/\\");
@@ -64,7 +59,14 @@ std::string UpperExtension(const std::string& path) {
   return UpperCase(path.substr(dot));
 }
 
-}  // namespace
+TFontSpec WidgetFontSpec(IQnTextProperty& text) {
+  return {.Name = text.GetFontName(),
+          .Size = text.GetFontSize(),
+          .Style = static_cast<int32_t>(text.GetFontStyle().Bits()),
+          .StartChar = text.GetStartChar(),
+          .EndChar = text.GetEndChar(),
+          .SystemFont = text.GetSystemFont()};
+}
 
 std::string ResolvedPicturePath(const std::string& path, const std::string& projectFolder) {
   for (const std::string_view relative : {".\\", "./"})

@@ -12,9 +12,13 @@
 
 namespace vel::designer {
 
+class IQnTextProperty;
 class TatDiagram;
 class TMyImageList;
 class TQnScreen;
+
+// The font of a text widget as the font list compares it.
+TFontSpec WidgetFontSpec(IQnTextProperty& text);
 
 // Every text widget's font, screens in order (empty entries skipped), then the resource
 // collection's (the screen "Resources"); nullptr for no resource collection.
@@ -23,6 +27,8 @@ std::vector<TFontUse> CollectFontUses(const std::vector<TQnScreen*>& screens, co
 // the original platform have one), naming the family Qt draws in its place and the widgets using it.
 void ReportMissingFontFamilies(const std::vector<TFontUse>& uses, TGenerationReport& report);
 
+// The path's extension in capitals with its dot (".BMP"); empty without one.
+std::string UpperExtension(const std::string& path);
 // A picture path from ".\" (or "./") on lies in the project's folder (with its trailing "/").
 std::string ResolvedPicturePath(const std::string& path, const std::string& projectFolder);
 

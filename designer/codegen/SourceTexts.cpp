@@ -1,8 +1,17 @@
 #include "designer/codegen/SourceTexts.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 #include "platform/Text.h"
 
 namespace vel::designer {
+
+std::string CreationDateText(std::chrono::system_clock::time_point time) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch());
+  const QDate day = QDateTime::fromSecsSinceEpoch(seconds.count()).date();
+  return QLocale::system().toString(day, QLocale::ShortFormat).toStdString();
+}
 
 std::string QuoteStringWithChr(std::string_view text, char quote) {
   if (text.empty()) return std::string(2, quote);

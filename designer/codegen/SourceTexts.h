@@ -1,6 +1,7 @@
 // Small texts of the generated Pascal sources that need no generator.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ std::string QuoteStringWithChr(std::string_view text, char quote = '\'');
 inline std::string QuoteStringLiteral(std::string_view text) {
   return QuoteStringWithChr(text, '\'');
 }
+// The time's day in the short date format of the system's locale, as a main program's header
+// dates its creation.
+std::string CreationDateText(std::chrono::system_clock::time_point time);
 // Every "%FILE_NAME", without regard to case, replaced by the file name.
 std::string ReplaceFileNameMark(std::string_view line, std::string_view fileName);
 // Puts eight blanks + "Check_TP();" (or "//Check_TP();" when not enabled) over the first line but

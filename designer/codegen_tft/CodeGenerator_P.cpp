@@ -1,11 +1,10 @@
 #include "designer/codegen_tft/CodeGenerator_P.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <memory>
 #include <utility>
 
 #include "designer/codegen/GeneratorRegistry.h"
+#include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_tft/BoardSettings.h"
 #include "designer/codegen_tft/DriverRoutines.h"
 #include "designer/codegen_tft/DriverUnit.h"
@@ -48,9 +47,7 @@ TStringList TCodeGenerator_P::GenerateMain() {
 }
 
 std::string TCodeGenerator_P::DateText() const {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(FClock().time_since_epoch());
-  const QDate day = QDateTime::fromSecsSinceEpoch(seconds.count()).date();
-  return QLocale::system().toString(day, QLocale::ShortFormat).toStdString();
+  return CreationDateText(FClock());
 }
 
 void InstallTftCodeGenerator() {

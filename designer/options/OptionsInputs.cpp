@@ -82,9 +82,10 @@ std::vector<TInput> TInputRegistry::Inside(const QWidget* group) const {
 
 void SetConnectionValue(TStringList& list, std::string_view name, std::string_view value) {
   if (list.Count() == 0 || name.empty()) return;
+  // An existing entry keeps the spelling of its name (names compare without regard to case).
   const int index = list.IndexOfName(name);
   if (index >= 0)
-    list.Put(index, std::string(name) + "=" + std::string(value));
+    list.Put(index, list.Names(index) + "=" + std::string(value));
   else
     list.Add(std::string(name) + "=" + std::string(value));
 }

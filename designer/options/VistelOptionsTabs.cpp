@@ -329,7 +329,7 @@ void TfrmVistelOptionsTabs::CreateTftPages() {
   auto* eveConnections = new QGroupBox("FT8xx connections");
   EveConnections = eveConnections;
   auto* connectionGrid = new QGridLayout(eveConnections);
-  const char* connections[] = {"FT800_CS", "FT800_PD", "FT800_CS_Direction", "FT800_PD_Direction"};
+  const char* connections[] = {"CS", "RST", "RST_Direction", "CS_Direction", "SPI_No"};
   int row = 0;
   for (const char* name : connections) {
     auto* label = new QLabel(name);

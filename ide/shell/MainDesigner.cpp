@@ -14,6 +14,7 @@
 #include "designer/codegen/GeneratorRegistry.h"
 #include "designer/codegen/ProjectUtilities.h"
 #include "designer/comparelist/CompareListController.h"
+#include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/codegen_tft/CodeGenerator_P.h"
 #include "designer/commands/CommandNames.h"
 #include "designer/commands/Controller.h"
@@ -148,6 +149,7 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   designer::RegisterScreenClasses();
   designer::InstallDesignerControllerFactories();
   designer::InstallTftCodeGenerator();
+  designer::InstallFt800CodeGenerator();
   designer::InstallVistelOptionsController(main.ExeFolder(), &main.EditProject().Form(),
                                            [this](bool regenerate) { EditProjectAccepted(regenerate); });
   designer::SetEditorContainerSource([this] { return FEditors.get(); });

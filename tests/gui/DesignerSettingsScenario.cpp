@@ -1,7 +1,7 @@
 // A designer project moved to an FT8xx pattern through its settings: a new "Vistel project" on the
 // HX8347_D pattern, "Edit Project...", the "Vistel settings" page, the FT812 pattern chosen, Yes to
-// "FT800 project change", OK; the palette then offers the EVE widgets and Save All writes the new
-// controller into Demo.vistel.
+// "FT800 project change", OK; the code is generated again by the FT8xx generator, the palette then
+// offers the EVE widgets and Save All writes the new controller into Demo.vistel and the types unit.
 #include <chrono>
 
 #include "tests/gui/DesignerSteps.h"
@@ -76,6 +76,9 @@ bool MovesADesignToAnEvePattern(const TScenarioContext& context) {
   }
   if (ok && !WaitForAccessible([&] { return !dialog.Showing(); }, TVelloranRun::ShowWait))
     ok = Fail("OK did not close the dialog");
+  // The project's code is generated again, now by the FT8xx generator.
+  if (ok && !run.WaitFor("label", "Code generated")) ok = Fail("OK generated no code for the FT812 pattern");
+  if (ok) x.Press("Return");
   ok = ok && DragFirstPaletteItem(run, x);
   if (ok) {
     x.Click(run.MainWindow(), 600, 10);
@@ -85,6 +88,8 @@ bool MovesADesignToAnEvePattern(const TScenarioContext& context) {
       ok = Fail("Save All wrote no Demo.vistel on the FT812 controller");
     else if (!Contains(folder / "Demo.vistel", "TDgrEveClock"))
       ok = Fail("the palette's first item of the FT812 project is no EVE clock");
+    else if (!Contains(folder / "Demo_types.vrsc", "unit Demo_types;"))
+      ok = Fail("the FT812 project's code has no types unit");
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the pattern change");
   return ok;

@@ -39,15 +39,20 @@ bool CreateVistelProject(TVelloranRun& run, const TXSession& x, const fs::path& 
   x.Press("Return");
   if (!shows("push button", "Finish")) return Fail("the wizard did not take the settings");
   x.Press("Return");
-  // A new project's code is generated at once, and the message saying so is closed; the FT8xx
-  // boards have no generator yet.
-  if (board.find("FT8") == std::string::npos) {
-    if (!run.WaitFor("label", "Code generated")) return Fail("the new project showed no \"Code generated\"");
-    x.Press("Return");
-  }
+  // A new project's code is generated at once, and the message saying so is closed.
+  if (!run.WaitFor("label", "Code generated")) return Fail("the new project showed no \"Code generated\"");
+  x.Press("Return");
   // The project's dictionary is written as it opens; the rest waits for Save All.
   return WaitUntil([&] { return fs::exists(folder / (name + ".dct")); }, std::chrono::seconds(20)) ||
          Fail("the wizard made no designer project");
+}
+
+bool ChooseGenerate(TVelloranRun& run) {
+  const TAccessible bar = run.Application().Find("menu bar", "", 3);
+  const TAccessible build = bar ? ShownBelow(bar, "menu item", "Build", 2) : TAccessible();
+  if (!build || !run.Click(build)) return Fail("the menu bar shows no \"Build\"");
+  const TAccessible generate = ShownBelow(build, "menu item", "Generate Vistel Code", 3);
+  return (generate && run.Click(generate)) || Fail("the Build menu shows no \"Generate Vistel Code\"");
 }
 
 bool TDesignerDocks::Find(TVelloranRun& run) {

@@ -12,10 +12,13 @@ inline constexpr int PaletteItemHeight = 30;
 
 // Shift+Ctrl+N and the wizard's pages for a Vistel project `name` in `folder` on the pattern at
 // `pattern` of the wizard's sorted list (FT800 0, FT812 1, HX8347D 2, ...), which lists `board`;
-// the message of the first generation on a TFT board closed; false, and the failure reported,
-// when the project's dictionary is not written.
+// the message of the first generation closed; false, and the failure reported, when the project's
+// dictionary is not written.
 bool CreateVistelProject(TVelloranRun& run, const TXSession& x, const fs::path& folder,
                          const std::string& name, const std::string& board, int pattern);
+
+// Build > "Generate Vistel Code" with the mouse; false, and the failure reported, when it is missing.
+bool ChooseGenerate(TVelloranRun& run);
 
 // The designer's docked windows.
 struct TDesignerDocks {

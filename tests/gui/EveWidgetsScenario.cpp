@@ -1,7 +1,9 @@
 // The EVE widgets through the menus and the mouse: a new "Vistel project" on the FT800 board, whose
 // palette opens with the EVE category; a slider, scroll bar, progress bar, gauge, dial, clock,
 // gradient, button, toggle, keys and number dragged onto Screen1, and an image from "Common"; the
-// gauge's Value set in the inspector; Save All writes every one of them into the design.
+// gauge's Value set in the inspector; Save All writes every one of them into the design; Build >
+// "Generate Vistel Code" and Save All write the six units and their include files, the driver with
+// the board's configuration records and the screen's declarations.
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -108,6 +110,44 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
       ok = Fail("the saved design holds no Image1");
     if (saved.find("Value = 75.0") == std::string::npos) ok = Fail("the saved design lost the gauge's Value");
   }
+  // Build > "Generate Vistel Code" and Save All: the six units, and the include files the generator
+  // writes beside them, hold the widgets.
+  if (ok) ok = ChooseGenerate(run);
+  if (ok) {
+    if (!run.WaitFor("label", "Code generated"))
+      ok = Fail("\"Generate Vistel Code\" did not say the code was generated");
+    x.Press("Return");
+    const TAccessible saveAll = run.WaitFor("push button", "Save All");
+    if (!saveAll || !run.Click(saveAll)) ok = Fail("the tool bar shows no \"Save All\"");
+  }
+  if (ok) {
+    if (!WaitUntil([&] { return Contains(folder / "Eve_objects.vrsc", "@DrawEveGauge,"); },
+                   std::chrono::seconds(20)))
+      ok = Fail("Save All wrote no objects unit with the gauge's draw handler");
+    x.Screenshot("eve-generation");
+  }
+  for (const char* unit : {"main", "types", "objects", "resources", "driver", "events_code"})
+    if (ok && !Contains(folder / (std::string("Eve_") + unit + ".vrsc"), std::string(" Eve_") + unit + ";"))
+      ok = Fail(std::string("the generation wrote no unit Eve_") + unit);
+  if (ok && !Contains(folder / "Eve_types.vrsc", "  EveGauges:"))
+    ok = Fail("the types unit's screen record has no gauges");
+  else if (ok && !Contains(folder / "Eve_driver.inc", "const VISTEL_OT_EVEGAUGE: "))
+    ok = Fail("the driver's include file declares no gauge type constant");
+  else if (ok &&
+           !Contains(folder / "Eve_objects.inc", "const DrawHandlerTable: array[44] of TPointer; external;"))
+    ok = Fail("the objects' include file declares no draw handler table");
+  else if (ok && !fs::exists(folder / "Eve_resources.inc"))
+    ok = Fail("the generation wrote no resources include file");
+  // The driver's configuration records take the board's settings; the one dynamic screen is named
+  // by pointer.
+  else if (ok && !Contains(folder / "Eve_driver.vrsc",
+                           "  48000000,        // Frequency          = main clock frequency"))
+    ok = Fail("the driver's display record has not the FT800 board's clock");
+  else if (ok && !Contains(folder / "Eve_driver.inc",
+                           "const VISTEL_FT800_CONFIG_TOUCHTRANSFORM: TFT800TouchTransform; external;"))
+    ok = Fail("the driver's include file declares no touch transform of the preset calibration");
+  else if (ok && !Contains(folder / "Eve_driver.inc", "procedure DrawScreen(aScreen: ^TScreen); external;"))
+    ok = Fail("the driver's include file declares no DrawScreen of the dynamic screen");
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the design");
   return ok;
 }
