@@ -112,6 +112,7 @@ TfrmSnaplingDetails::TfrmSnaplingDetails(std::string programFolder, QWidget* par
   FOpenExampleBtn->setObjectName("openExampleBtn");
   FOpenExampleBtn->setText("Open");
   FOpenExampleBtn->setToolTip("Open example");
+  FOpenExampleBtn->setAccessibleName("Open example");
   FExamplesMenu = new QMenu(FOpenExampleBtn);
   FExamplesMenu->setObjectName("ExamplesBtnMenu");
   for (QWidget* button : {static_cast<QWidget*>(FInstallBtn), static_cast<QWidget*>(FUpdateBtn),
@@ -200,10 +201,9 @@ void TfrmSnaplingDetails::ShowPackage(const ISnaplingModel& package) {
   if (TSnaplingState* state = StateOf(package->GetId()))
     state->Show();
   else
-    FControls.ShowState(0);
+    ShowIdle();
   RefreshOpenExample();
   FUpdateBtn->setVisible(package->GetHasUpdate());
-  FBuyBtn->setVisible(!package->GetProductLink().empty());
   FCaptionLbl->setText(ToQ(package->GetName()));
   FAuthorLbl->setText(ToQ(package->GetAuthor()));
   FVersionLbl->setText(ToQ(TSnaplingUtils::VersionText(package.get())));
@@ -310,7 +310,7 @@ void TfrmSnaplingDetails::HandleMessage(const TPackageMessageEvent& m) {
       if (done) {
         EndState(skInstall, id);
         if (shown) {
-          FControls.ShowState(0);
+          ShowIdle();
           RefreshOpenExample();
         }
       } else {
@@ -323,7 +323,7 @@ void TfrmSnaplingDetails::HandleMessage(const TPackageMessageEvent& m) {
       if (done) {
         EndState(skUninstall, id);
         if (shown) {
-          FControls.ShowState(0);
+          ShowIdle();
           FOpenExampleBtn->hide();
         }
       } else {
@@ -337,7 +337,7 @@ void TfrmSnaplingDetails::HandleMessage(const TPackageMessageEvent& m) {
         UpdateInProgress() = false;
         EndState(skUpdate, id);
         RemoveUpdateMark(id);
-        if (shown) FControls.ShowState(0);
+        if (shown) ShowIdle();
       } else {
         NewState(skUpdate, package);
       }
@@ -348,12 +348,18 @@ void TfrmSnaplingDetails::HandleMessage(const TPackageMessageEvent& m) {
         NewState(skPending, package);
       } else {
         EndState(skPending, id);
-        if (shown) FControls.ShowState(0);
+        if (shown) ShowIdle();
       }
       break;
     default: return;
   }
   if (OnChanged) OnChanged();
+}
+
+// The buttons of a package with nothing going on; Buy only for a package with a product link.
+void TfrmSnaplingDetails::ShowIdle() {
+  FControls.ShowState(0);
+  FBuyBtn->setVisible(FShown && !FShown->GetProductLink().empty());
 }
 
 void TfrmSnaplingDetails::RefreshOpenExample() {

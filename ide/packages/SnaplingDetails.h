@@ -69,6 +69,7 @@ class TfrmSnaplingDetails final : public QWidget {
   void EndState(int kind, int id);
   TSnaplingState* StateOf(int id) const;
   bool IsShown(const ISnaplingModel& package) const { return package && FShown && package->GetId() == FShown->GetId(); }
+  void ShowIdle();
   void RefreshOpenExample();
   void OpenExample(const std::string& folder);
   void RemoveUpdateMark(int id) const;

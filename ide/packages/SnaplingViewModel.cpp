@@ -132,7 +132,8 @@ void TSnaplingViewModel::Tint(QPainter& painter, const QRect& rect, int alpha, c
 
 TSnaplingNode::TSnaplingNode(ISnaplingViewModel viewModel)
     : QTreeWidgetItem(SnaplingNodeType), FViewModel(std::move(viewModel)) {
-  setText(0, " ");
+  // The card draws the texts; the caption names the node for the accessibility tools.
+  setText(0, ToQ(FViewModel->GetModel()->GetName()));
   setToolTip(0, "Double click to see details");
   setData(0, NodeDataTextRole, ToQ(TSnaplingUtils::PackageText(*FViewModel->GetModel())));
 }

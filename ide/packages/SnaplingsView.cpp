@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -205,6 +206,7 @@ TfrmSnaplingsView::TfrmSnaplingsView(std::string programFolder, std::string prod
     page->Tree->setRootIsDecorated(false);
     page->Tree->setIndentation(0);
     page->Tree->setMouseTracking(true);
+    page->Tree->viewport()->setMouseTracking(true);
     page->Tree->setUniformRowHeights(false);
     page->Tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     page->Tree->setItemDelegate(new TSnaplingCardDelegate(
@@ -216,9 +218,13 @@ TfrmSnaplingsView::TfrmSnaplingsView(std::string programFolder, std::string prod
         }));
     page->Tree->viewport()->installEventFilter(this);
     layout->addWidget(page->Tree, 1);
-    page->Hover = new QPushButton(page->Setup->Hover, page->Tree->viewport());
+    // On the page over its tree, where the accessibility tools find it too.
+    page->Hover = new QPushButton(page->Setup->Hover, page->Widget);
     page->Hover->setObjectName(QString("hover%1Btn").arg(page->Setup->Name));
-    if (i == piBrowse) page->Hover->setToolTip("Install package\nDownload and install package");
+    if (i == piBrowse) {
+      page->Hover->setToolTip("Install package\nDownload and install package");
+      page->Hover->setAccessibleName("Install package");
+    }
     page->Hover->setStyleSheet(
         "QPushButton { border: 1px solid #242424; border-radius: 0; color: #EFEFEF; background: #676767; "
         "padding: 3px 10px; } QPushButton:hover { background: #242424; }");
@@ -260,6 +266,7 @@ TfrmSnaplingsView::TfrmSnaplingsView(std::string programFolder, std::string prod
   FSearch = TSearchEdit::CreateForTree(searchPanel, Tree(piBrowse), "Search for packages", false,
                                        [this](QTreeWidget* tree) { UpdateFilterCount(tree); });
   FSearch->setObjectName("searchEdit");
+  FSearch->setAccessibleName("Search for packages");
   FSearch->PackageNodes = true;
   FSearch->FlatList = true;
 
@@ -419,14 +426,15 @@ void TfrmSnaplingsView::SortBy(int key, const QString& caption) {
   if (tree.topLevelItemCount() > 0) tree.scrollToItem(tree.topLevelItem(0));
 }
 
+// The caption of the tree's own page: a page change clears the search of the page left.
 void TfrmSnaplingsView::UpdateFilterCount(QTreeWidget* tree) {
   if (tree == nullptr) return;
   int visible = 0;
   for (QTreeWidgetItem* node : PackageNodes(*tree))
     if (!node->isHidden() && (!node->parent() || !node->parent()->isHidden())) ++visible;
-  const int index = FPager->currentIndex();
-  if (visible > 0 && index >= 0)
-    FPager->setTabText(index, QString("%1 (%2)").arg(PageSetups[index].Name).arg(visible));
+  for (const auto& page : FPages)
+    if (page->Tree == tree && visible > 0)
+      FPager->setTabText(page->Index, QString("%1 (%2)").arg(page->Setup->Name).arg(visible));
 }
 
 bool TfrmSnaplingsView::eventFilter(QObject* watched, QEvent* event) {
@@ -435,7 +443,8 @@ bool TfrmSnaplingsView::eventFilter(QObject* watched, QEvent* event) {
     if (!page || watched != page->Tree->viewport()) continue;
     if (event->type() == QEvent::MouseMove)
       HoverOver(*page, static_cast<QMouseEvent*>(event)->position().toPoint());
-    else if (event->type() == QEvent::Leave && !page->Hover->underMouse())
+    else if (event->type() == QEvent::Leave &&
+             !page->Hover->rect().contains(page->Hover->mapFromGlobal(QCursor::pos())))
       page->Hover->hide();
   }
   return QWidget::eventFilter(watched, event);
@@ -449,7 +458,8 @@ void TfrmSnaplingsView::HoverOver(TPage& page, const QPoint& position) {
   const QRect rect = page.Tree->visualItemRect(node);
   const int margin = FFlat ? 2 : 15;
   page.Hover->adjustSize();
-  page.Hover->move(rect.right() - page.Hover->width() - margin - 10, rect.bottom() - page.Hover->height() - 10);
+  const QPoint place(rect.right() - page.Hover->width() - margin - 10, rect.bottom() - page.Hover->height() - 10);
+  page.Hover->move(page.Tree->viewport()->mapTo(page.Widget, place));
   if (page.Hover->isHidden() && !Busy(*viewModel->GetModel())) {
     page.Hover->show();
     page.Hover->raise();

@@ -142,7 +142,7 @@ class PackageBrowser : public ::testing::Test {
     QTest::mouseMove(tree.viewport(), card.center());
     QPushButton* button = Browser().HoverButton(page);
     ASSERT_TRUE(WaitUntil([&] { return button->isVisible(); }, 2000));
-    EXPECT_TRUE(card.contains(button->geometry().center()));
+    EXPECT_TRUE(card.contains(tree.viewport()->mapFrom(button->parentWidget(), button->geometry().center())));
     QTest::mouseClick(button, Qt::LeftButton);
   }
   void Install(int page, int id) {
