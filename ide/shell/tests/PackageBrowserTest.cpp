@@ -14,6 +14,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -299,6 +302,58 @@ TEST_F(PackageBrowser, TwoExamplesGiveADropDownThatOpensTheChosenProject) {
   const std::optional<TActiveProjectInfo> project = FWindow->ActiveProject();
   ASSERT_TRUE(project);
   EXPECT_EQ(project->FileName, FExe.Path() + "Packages/LedDriver/Examples/Example2/Example2.vrprj");
+}
+
+
+// Clicks the middle of the first occurrence of the text in the browser's page.
+void ClickText(QTextBrowser& browser, const QString& text) {
+  const QTextCursor found = browser.document()->find(text);
+  ASSERT_FALSE(found.isNull()) << text.toStdString();
+  QTextCursor middle(browser.document());
+  middle.setPosition(found.selectionStart() + 1);
+  QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(middle).center());
+}
+
+TEST_F(PackageBrowser, SearchSortAndADescriptionThatOpensOnlyWebLinks) {
+  TIndexPackage led = Pkg(1, "1.0", "LedDriver", "Led.vpkg"), gauge = Pkg(2, "1.0", "Gauge", "Gauge.vpkg");
+  led.Modified = "01/01/2023 10:00:00";
+  gauge.Modified = "01/06/2024 10:00:00";
+  led.Description = "&lt;p&gt;See &lt;a href=\"https://parcelon.example/led\"&gt;WebPage&lt;/a&gt; or &lt;a "
+                    "href=\"file:///etc/passwd\"&gt;LocalFile&lt;/a&gt;&lt;img src=\"" + FServer.Address() +
+                    "/pixel.png\"&gt;&lt;script&gt;document.title='Injected'&lt;/script&gt;&lt;/p&gt;";
+  Publish({led, gauge});
+  OpenBrowser();
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), (std::vector<int>{1, 2}));
+  QAction* byDate = nullptr;
+  for (QAction* entry : Browser().SortButton()->menu()->actions())
+    if (entry->text() == "By date") byDate = entry;
+  ASSERT_NE(byDate, nullptr);
+  byDate->trigger();
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), (std::vector<int>{2, 1}));  // the newest first
+  EXPECT_EQ(Browser().SortButton()->text(), "By date");
+
+  TSearchEdit& search = *Browser().SearchBox();
+  QTest::mouseClick(&search, Qt::LeftButton);
+  QTest::keyClicks(&search, "Led*");
+  ASSERT_TRUE(WaitUntil([&] { return Caption(View::piBrowse) == "Browse (1)"; }, 2000));
+  EXPECT_TRUE(Tree(View::piBrowse).topLevelItem(0)->isHidden());  // Gauge
+  QTest::keyClick(&search, Qt::Key_Escape);
+  EXPECT_EQ(Caption(View::piBrowse), "Browse (2)");
+
+  std::vector<std::string> opened;
+  Browser().Details()->OpenUrl = [&](const QUrl& url) { opened.push_back(url.toString().toStdString()); };
+  const int requests = FServer.Requests();
+  QTreeWidget& tree = Tree(View::piBrowse);
+  tree.scrollToItem(tree.topLevelItem(1));
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.topLevelItem(1)).topLeft() + QPoint(20, 20));
+  ASSERT_TRUE(Browser().DetailsShown());
+  QTextBrowser& page = *Browser().Details()->Description();
+  EXPECT_EQ(page.toPlainText().indexOf("Injected"), -1) << page.toPlainText().toStdString();
+  ClickText(page, "LocalFile");
+  ClickText(page, "WebPage");
+  EXPECT_EQ(opened, std::vector<std::string>{"https://parcelon.example/led"});
+  QTest::qWait(100);
+  EXPECT_EQ(FServer.Requests(), requests);  // the picture in the text was not fetched
 }
 
 }  // namespace
