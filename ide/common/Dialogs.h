@@ -28,6 +28,7 @@ struct TFileDialogSetup {
   std::string InitialFolder;     // with its trailing "/"; empty for the current folder
   std::string FileName;          // the name proposed
   std::string DefaultExtension;  // "*.vrsc" form; added to a name typed without extension
+  std::string Title;             // the dialog's caption; empty for the platform's
 };
 
 // The files chosen, with the filter in force when the dialog closed.

@@ -46,6 +46,7 @@ QStringList QtNameFilters(std::string_view filter) {
 
 std::optional<TFileDialogResult> RunFileDialog(const TFileDialogSetup& setup, bool save) {
   QFileDialog dialog(QApplication::activeWindow());
+  if (!setup.Title.empty()) dialog.setWindowTitle(ToQ(setup.Title));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
   const QStringList filters = QtNameFilters(setup.Filter);

@@ -41,6 +41,14 @@ enum class TLanguage : uint8_t { _lngUnknown, _lngC, _lngPascal, _lngBasic };
 inline constexpr int NodeDataTextRole = Qt::UserRole + 1;
 inline constexpr int NodeNumberRole = Qt::UserRole + 2;
 
+// How a node's text is taken: a package node's text (kept as its data text; a category node's
+// caption in the category view), the data text, or the caption followed by the number.
+struct TNodeTextMode {
+  bool Flat = false;
+  bool Package = false;
+  bool DataText = false;
+};
+
 // The expansion of every node of a tree, valid while the tree keeps those nodes.
 using TExpandStates = std::vector<std::pair<const QTreeWidgetItem*, bool>>;
 
@@ -84,6 +92,7 @@ class TIDEUtils {
 
   // A node's text: its data text, or its caption followed by its number; empty without a node.
   static std::string GetNodeText(const QTreeWidgetItem* node, bool dataText);
+  static std::string GetNodeText(const QTreeWidgetItem* node, TNodeTextMode mode);
   // One line "absolute index=text" per expanded node, in tree order (the list is cleared first).
   static void SaveCheckedNodes(const QTreeWidget* tree, TStringList* list, bool dataText);
   // Expands every node whose line (compared without regard to case) is in the list.
@@ -95,6 +104,7 @@ class TIDEUtils {
   // Shows the nodes that match (and their ancestors, expanded); hides the rest. An empty filter
   // shows every node.
   static void FilterTree(std::string_view filter, QTreeWidget* tree, bool dataText, bool regularExpression);
+  static void FilterTree(std::string_view filter, QTreeWidget* tree, TNodeTextMode mode, bool regularExpression);
   // The spans (start, length) of the text that the search box's filter highlights.
   static std::vector<std::pair<int, int>> HighlightSpans(std::string_view filter, std::string_view text);
   // Paints grey boxes behind those spans of a caption about to be drawn into `rect`.

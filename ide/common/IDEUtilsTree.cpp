@@ -28,8 +28,13 @@ constexpr QColor MedGray(0xA0, 0xA0, 0xA4);
 }  // namespace
 
 std::string TIDEUtils::GetNodeText(const QTreeWidgetItem* node, bool dataText) {
+  return GetNodeText(node, TNodeTextMode{.DataText = dataText});
+}
+
+std::string TIDEUtils::GetNodeText(const QTreeWidgetItem* node, TNodeTextMode mode) {
   if (node == nullptr) return "";
-  if (dataText) return FromQ(node->data(0, NodeDataTextRole).toString());
+  if (mode.Package && !mode.Flat && node->parent() == nullptr) return FromQ(node->text(0));
+  if (mode.Package || mode.DataText) return FromQ(node->data(0, NodeDataTextRole).toString());
   const QVariant number = node->data(0, NodeNumberRole);
   return FromQ(node->text(0)) + (number.isValid() ? std::to_string(number.toInt()) : std::string());
 }
@@ -72,11 +77,16 @@ void TIDEUtils::RestoreExpandStates(QTreeWidget* tree, const TExpandStates* stat
 
 void TIDEUtils::FilterTree(std::string_view filter, QTreeWidget* tree, bool dataText,
                            bool regularExpression) {
+  FilterTree(filter, tree, TNodeTextMode{.DataText = dataText}, regularExpression);
+}
+
+void TIDEUtils::FilterTree(std::string_view filter, QTreeWidget* tree, TNodeTextMode mode,
+                           bool regularExpression) {
   if (tree == nullptr) return;
   tree->setUpdatesEnabled(false);
   ForEachNode(tree, [&](QTreeWidgetItem& node, int) {
     node.setHidden(true);
-    const std::string text = GetNodeText(&node, dataText);
+    const std::string text = GetNodeText(&node, mode);
     const bool match = regularExpression ? RegexMatch(filter, text) : WildcardMatch(filter, text);
     if (!match && !filter.empty()) return;
     node.setHidden(false);

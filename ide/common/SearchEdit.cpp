@@ -101,7 +101,8 @@ void TSearchEdit::TextChanged(const QString& t) {
 }
 
 void TSearchEdit::Filter(const std::string& text, bool regularExpression) {
-  TIDEUtils::FilterTree(text, Tree, UseDataText, regularExpression);
+  TIDEUtils::FilterTree(text, Tree, TNodeTextMode{.Flat = FlatList, .Package = PackageNodes, .DataText = UseDataText},
+                        regularExpression);
   if (OnFiltered) OnFiltered(Tree);
 }
 

@@ -29,6 +29,8 @@ class TSearchEdit final : public QLineEdit {
   TFiltered OnFiltered;
   bool IgnoreChange = true;  // a change of the text starts no filtering while set
   bool UseDataText = false;
+  bool PackageNodes = false;  // a package tree's node texts
+  bool FlatList = false;      // of a package tree shown flat
 
   QAction* RegexButton() const { return FRegexButton; }
   QAction* ClearButton() const { return FClearButton; }

@@ -37,13 +37,44 @@ std::string TSnaplingsModel::PackagesFolder() const { return vel::PackagesFolder
 std::string TSnaplingsModel::IndexFile() const { return PackagesFolder() + "parcelon_api/packages.snapling"; }
 
 const std::vector<ISnaplingModel>& TSnaplingsModel::GetList(int kind) const {
+  // List only picks one of this object's lists.
+  const std::vector<ISnaplingModel>* list = const_cast<TSnaplingsModel*>(this)->List(kind);
+  return list != nullptr ? *list : NoPackages;
+}
+
+std::vector<ISnaplingModel>* TSnaplingsModel::List(int kind) {
   switch (static_cast<TSnaplingListKind>(kind)) {
-    case TSnaplingListKind::Installed: return FInstalled;
-    case TSnaplingListKind::New: return FNew;
-    case TSnaplingListKind::Updates: return FUpdates;
-    case TSnaplingListKind::Browse: return FBrowse;
+    case TSnaplingListKind::Installed: return &FInstalled;
+    case TSnaplingListKind::New: return &FNew;
+    case TSnaplingListKind::Updates: return &FUpdates;
+    case TSnaplingListKind::Browse: return &FBrowse;
   }
-  return NoPackages;
+  return nullptr;
+}
+
+ISnaplingModel TSnaplingsModel::FindPackage(int id) const {
+  for (const auto* list : {&FBrowse, &FInstalled, &FUpdates, &FNew})
+    for (const ISnaplingModel& package : *list)
+      if (package->GetId() == id) return package;
+  return nullptr;
+}
+
+bool TSnaplingsModel::MovePackage(int id, int from, int to) {
+  std::vector<ISnaplingModel>* source = List(from);
+  std::vector<ISnaplingModel>* target = List(to);
+  if (source == nullptr || target == nullptr) return false;
+  const auto same = [id](const ISnaplingModel& p) { return p->GetId() == id; };
+  const auto found = std::find_if(source->begin(), source->end(), same);
+  if (found == source->end()) return false;
+  const ISnaplingModel package = *found;
+  source->erase(found);
+  if (std::none_of(target->begin(), target->end(), same)) target->insert(target->begin(), package);
+  return true;
+}
+
+void TSnaplingsModel::RemovePackage(int id, int kind) {
+  if (std::vector<ISnaplingModel>* list = List(kind))
+    std::erase_if(*list, [id](const ISnaplingModel& p) { return p->GetId() == id; });
 }
 
 bool TSnaplingsModel::LoadLibrary() {

@@ -33,6 +33,13 @@ class TSnaplingsModel {
   int LoadPackages(const std::string& indexFile);
   void Reload();
   void AddPackage(const ISnaplingModel& package);
+  // The id's package of any list; null when none holds it.
+  ISnaplingModel FindPackage(int id) const;
+  // Takes the id's package out of the `from` list and puts it first in the `to` list, where it
+  // stands once. False when `from` does not hold it.
+  bool MovePackage(int id, int from, int to);
+  // Takes the id's package out of the list.
+  void RemovePackage(int id, int kind);
   // True on failure: the library does not load or lacks one of the four loading entries.
   bool LoadLibrary();
   void SetProductTitle(std::string title) { FProductTitle = std::move(title); }
@@ -43,6 +50,8 @@ class TSnaplingsModel {
   std::string IndexFile() const;  // parcelon_api/packages.snapling in the packages folder
 
  private:
+  std::vector<ISnaplingModel>* List(int kind);
+
   std::string FProgramFolder;
   std::vector<ISnaplingModel> FBrowse, FInstalled, FUpdates, FNew;
   std::vector<std::string> FStates;  // "id=value" entries of the state file

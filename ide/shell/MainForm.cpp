@@ -25,6 +25,7 @@
 #include "ide/common/QtText.h"
 #include "ide/common/Utils.h"
 #include "ide/editor/EditorContainer.h"
+#include "ide/packages/SnaplingStates.h"
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainActiveComments.h"
@@ -40,6 +41,7 @@
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
+#include "ide/shell/MainPackages.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainRoutines.h"
 #include "ide/shell/MainAutoComplete.h"
@@ -72,11 +74,6 @@ constexpr std::array<int, StatusPanelCount> PanelWidths{0, 100, 50, 160, 160, 40
 constexpr std::string_view UpdateServer = "https://update.quarnex.example/";
 
 }  // namespace
-
-bool& PackageUpdateInProgress() {
-  static bool inProgress = false;
-  return inProgress;
-}
 
 std::string ReadVersionText(std::string_view exeFolder) {
   const std::string file = std::string(exeFolder) + "UpdateVersion.ini";
@@ -157,6 +154,7 @@ void TfrmMain::FormCreate() {
   FDocking = std::make_unique<TMainDocking>(*this);
   FDocking->CreateToolWindows();
   FDocking->TabBottomWindowsWithMessages();
+  FPackages = std::make_unique<TMainPackages>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -492,17 +490,19 @@ void TfrmMain::HandlePackageMessage(const TPackageMessageEvent& m) {
   switch (m.Message) {
     case WM_PACKAGE_UPDATED:
       if (!done) return;
-      PackageUpdateInProgress() = false;
+      UpdateInProgress() = false;
       break;
     case WM_PACKAGE_UNINSTALLED:
       if (!done) return;
       CloseUninstalledExample();
       break;
     case WM_PACKAGE_INSTALLED:
-    case WM_PACKAGES_IDLE:
-    case WM_PACKAGES_SYNC:
     case WM_PACKAGES_LOADED:
       if (!done) return;
+      break;
+    case WM_PACKAGES_IDLE:
+    case WM_PACKAGES_SYNC:
+      // A failed backup or restore ends too: the browser leaves its loading panel.
       break;
     case WM_OPEN_PACKAGE_EXAMPLE:
       FLastPackageExample = m.Text;

@@ -46,6 +46,7 @@ class TMainCodeInsight;
 class TMainDebug;
 class TMainProjects;
 class TMainSideWindows;
+class TMainPackages;
 class TMainDebugCommands;
 class TMainSearch;
 class TMainEdit;
@@ -141,6 +142,7 @@ class TfrmMain final : public QMainWindow {
   TMainCodeInsight& CodeInsight() { return *FCodeInsight; }
   // The open-files window and the macro list.
   TMainSideWindows& SideWindows() { return *FSideWindows; }
+  TMainPackages& Packages() { return *FPackages; }
   // The debugger view commands and the session hooks they use.
   TMainDebugCommands& DebugCommands() { return *FDebugCommands; }
   // The search commands and their windows.
@@ -300,6 +302,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainOptions> FOptions;
   std::unique_ptr<TMainMarks> FMarks;  // over the docked bookmarks and breakpoints, children
   std::unique_ptr<TMainCodeInsight> FCodeInsight;
+  std::unique_ptr<TMainPackages> FPackages;  // over the package browser in its tool page
   std::unique_ptr<TMainSideWindows> FSideWindows;  // over the docked files and macros, children
   std::unique_ptr<TMainDebugCommands> FDebugCommands;
   std::unique_ptr<TMainSearch> FSearch;      // its dialogs and the docked results window
@@ -329,8 +332,5 @@ class TfrmMain final : public QMainWindow {
 // The version text of the update information beside the program: [UPDATE_VERSION] Version
 // without its last two characters; empty without the file.
 std::string ReadVersionText(std::string_view exeFolder);
-
-// Marks that a package update is in progress (set by the package state machine).
-bool& PackageUpdateInProgress();
 
 }  // namespace vel::ide

@@ -110,6 +110,12 @@ void TXSession::ClickAt(int x, int y, bool twice) const {
   std::this_thread::sleep_for(InputPause * 5);
 }
 
+void TXSession::MoveTo(int x, int y) const {
+  XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), x, y, CurrentTime);
+  XSync(FDisplay, False);
+  std::this_thread::sleep_for(InputPause * 5);
+}
+
 void TXSession::Key(KeySym symbol, bool control, bool shift, bool alt) const {
   const KeyCode code = XKeysymToKeycode(FDisplay, symbol);
   const KeyCode controlCode = XKeysymToKeycode(FDisplay, XK_Control_L);

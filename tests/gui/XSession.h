@@ -30,6 +30,8 @@ class TXSession {
   void Click(Window window, int x, int y) const;
   // Presses the left button at (x, y) of the screen; twice for a double click.
   void ClickAt(int x, int y, bool twice = false) const;
+  // Moves the pointer there without a button.
+  void MoveTo(int x, int y) const;
   // Keys by their names ("Home", "Down", "F9"), with Control, Shift or Alt held when asked.
   void Press(std::string_view key, bool control = false, bool shift = false, bool alt = false) const;
   // Printable text, "\n" as Return; Shift is held where a character needs it.

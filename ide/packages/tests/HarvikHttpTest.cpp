@@ -1,80 +1,13 @@
 // The package library over an http repository: a server on 127.0.0.1 in the test that answers,
-// fails, cuts a body short, drops the connection or answers late.
+// fails, cuts a body short, drops the connection or answers late (THttpRepository).
 #include <gtest/gtest.h>
 
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
-#include <atomic>
-#include <future>
-#include <map>
-
+#include "ide/packages/tests/HttpRepository.h"
 #include "ide/packages/tests/PackageFixture.h"
 #include "ide/packages/tests/ZipBuilder.h"
 
 namespace vel::ide::testing {
 namespace {
-
-struct TRoute {
-  std::string Body;
-  int Status = 200;
-  bool Truncate = false;  // Content-Length says more than comes
-  bool Drop = false;      // the connection closes without an answer
-  int DelayMs = 0;
-};
-
-class THttpRepository {
- public:
-  explicit THttpRepository(std::map<std::string, TRoute> routes) : FRoutes(std::move(routes)) {
-    std::promise<quint16> port;
-    FThread.reset(QThread::create([this, &port] { Serve(port); }));
-    FThread->start();
-    FPort = port.get_future().get();
-  }
-  ~THttpRepository() {
-    FStop = true;
-    FThread->wait();
-  }
-  std::string Address() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/repo"; }
-
- private:
-  void Serve(std::promise<quint16>& port) {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    port.set_value(server.serverPort());
-    while (!FStop) {
-      if (!server.waitForNewConnection(20)) continue;
-      std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-      QByteArray request;
-      while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(2000)) request += socket->readAll();
-      Answer(*socket, request.split(' ').value(1).toStdString());
-      socket->disconnectFromHost();
-      if (socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(2000);
-    }
-  }
-  void Answer(QTcpSocket& socket, const std::string& path) {
-    const auto found = FRoutes.find(path);
-    if (found == FRoutes.end()) {
-      socket.write("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
-      socket.waitForBytesWritten(2000);
-      return;
-    }
-    const TRoute& route = found->second;
-    if (route.Drop) return;
-    QThread::msleep(static_cast<unsigned long>(route.DelayMs));
-    const std::size_t length = route.Body.size() + (route.Truncate ? 1000 : 0);
-    socket.write(QByteArray::fromStdString("HTTP/1.0 " + std::to_string(route.Status) + " OK\r\nContent-Length: " +
-                                           std::to_string(length) + "\r\n\r\n" + route.Body));
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(2000)) {
-    }
-  }
-
-  std::map<std::string, TRoute> FRoutes;
-  std::unique_ptr<QThread> FThread;
-  std::atomic<bool> FStop = false;
-  quint16 FPort = 0;
-};
 
 const std::string HttpDisplayZip = MakeZip({Entry("Uses/Display.vlb", "unit code")});
 

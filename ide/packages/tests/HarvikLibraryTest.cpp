@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ide/common/tests/QtTestApp.h"
 #include "ide/packages/tests/PackageFixture.h"
 #include "ide/packages/tests/ZipBuilder.h"
 
@@ -11,8 +12,6 @@ namespace vel::ide::testing {
 namespace {
 
 using vel::testing::ReadFileText;
-
-const bool CoreRegistered = (::testing::AddGlobalTestEnvironment(new TCoreEnvironment), true);
 
 const std::string DisplayZip = MakeZip({Entry("Uses/", "", 040755),
                                         Entry("Uses/Display.vlb", "unit code"),

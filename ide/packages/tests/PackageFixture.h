@@ -22,19 +22,6 @@
 
 namespace vel::ide::testing {
 
-// One QCoreApplication for a test program without a QApplication: registered by one of its files.
-class TCoreEnvironment final : public ::testing::Environment {
- public:
-  void SetUp() override { FApp = std::make_unique<QCoreApplication>(FArgc, FArgv); }
-  void TearDown() override { FApp.reset(); }
-
- private:
-  int FArgc = 1;
-  char FName[16] = "packages_tests";
-  char* FArgv[2] = {FName, nullptr};
-  std::unique_ptr<QCoreApplication> FApp;
-};
-
 // The callbacks' events in order ("install 0 3", "progress 40 3", "status <text> 3", ...) and
 // whether any ran on the thread that made the library call.
 struct TRecorder {
@@ -97,10 +84,20 @@ struct TIndexPackage {
   std::string Version = "1.0.0";
   std::string PackageName;
   std::string Link;  // for pic
+  std::string Category = "Displays";
+  std::string Modified = "03/04/2024 11:22:33";
+  int Downloaded = 17;
+  std::string Image;
+  std::string Description;
 };
 
 inline TIndexPackage Pkg(int id, std::string version, std::string name, std::string link) {
-  return {.Id = id, .Version = std::move(version), .PackageName = std::move(name), .Link = std::move(link)};
+  TIndexPackage package;
+  package.Id = id;
+  package.Version = std::move(version);
+  package.PackageName = std::move(name);
+  package.Link = std::move(link);
+  return package;
 }
 
 // An index in the repository's format.
@@ -108,9 +105,11 @@ inline std::string IndexXml(const std::vector<TIndexPackage>& packages) {
   std::string xml = "<?xml version=\"1.0\"?>\n<packages>\n";
   for (const TIndexPackage& p : packages)
     xml += "<package id=\"" + std::to_string(p.Id) + "\" version=\"" + p.Version +
-           "\" project_created=\"01/02/2024 10:20:30\" project_modified=\"03/04/2024 11:22:33\">"
+           "\" project_created=\"01/02/2024 10:20:30\" project_modified=\"" + p.Modified + "\">"
            "<name>" + p.PackageName + " package</name><package_name>" + p.PackageName +
-           "</package_name><category>Displays</category><rating>4</rating><downloaded>17</downloaded>"
+           "</package_name><category>" + p.Category + "</category><rating>4</rating><downloaded>" +
+           std::to_string(p.Downloaded) + "</downloaded><image>" + p.Image + "</image><description>" +
+           p.Description + "</description>"
            "<last_checked>05/06/2024 12:00:00</last_checked><files><file microcontroller=\"PIC\" download_link=\"" +
            p.Link + "\"/></files></package>\n";
   return xml + "</packages>\n";

@@ -12,6 +12,7 @@
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/packages/SnaplingStates.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "tests/support/TallixRun.h"
@@ -237,7 +238,7 @@ TEST_F(MainForm, PackageMessages) {
   QObject::connect(&w, &TfrmMain::PackageMessage, &w,
                    [&](int m, qintptr, qintptr, const QString& text) { forwarded.emplace_back(m, text); });
   const std::string example = FFolder.Write("Packages/Led/Examples/Led.vrprj", "[DEVICE]");
-  PackageUpdateInProgress() = true;
+  UpdateInProgress() = true;
   for (TPackageMessageEvent* e :
        {new TPackageMessageEvent(WM_PACKAGE_UPDATED, 0, 0),
         new TPackageMessageEvent(WM_PACKAGE_UPDATED, 0, -1),
@@ -247,7 +248,7 @@ TEST_F(MainForm, PackageMessages) {
     QCoreApplication::postEvent(&w, e);
   QCoreApplication::processEvents();
 
-  EXPECT_FALSE(PackageUpdateInProgress());
+  EXPECT_FALSE(UpdateInProgress());
   EXPECT_TRUE(opened.empty());
   ASSERT_TRUE(w.ActiveProject());
   EXPECT_EQ(w.ActiveProject()->FileName, example);  // opened as the active project

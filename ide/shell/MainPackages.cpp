@@ -1,0 +1,45 @@
+#include "ide/shell/MainPackages.h"
+
+#include <QDockWidget>
+
+#include "ide/packages/PackageMessages.h"
+#include "ide/packages/SnaplingsView.h"
+#include "ide/projects/LibraryManager.h"
+#include "ide/shell/MainDocking.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
+
+namespace vel::ide {
+
+TMainPackages::TMainPackages(TfrmMain& main) {
+  QDockWidget* page = main.Docking().Page("Parcelon Manager");
+  FView = new TfrmSnaplingsView(main.ExeFolder(), "Velloran", page);
+  page->setWidget(FView);
+  page->setMinimumSize(350, 244);
+  FView->SetProvider(&main.WendleProvider());
+  connect(&main, &TfrmMain::PackageMessage, this,
+          [this](int message, qintptr wParam, qintptr lParam, const QString& text) {
+            Route(message, wParam, lParam, text);
+          });
+  TfrmLibraryManager& libraries = main.Projects().LibraryManager();
+  libraries.BackupPackages = [this] { FView->backupBtnClick(); };
+  libraries.RestorePackages = [this] { FView->restoreBtnClick(); };
+}
+
+void TMainPackages::Route(int message, qintptr wParam, qintptr lParam, const QString& text) {
+  const bool done = lParam == -1;
+  const int id = static_cast<int>(wParam);
+  switch (message) {
+    case WM_PACKAGE_INSTALLED: FView->PackageInstalled(id); break;
+    case WM_PACKAGE_UNINSTALLED: FView->PackageUninstalled(id); break;
+    case WM_PACKAGE_UPDATED: FView->PackageUpdated(id); break;
+    case WM_PACKAGES_IDLE: FView->BackupFinished(done); break;
+    case WM_PACKAGES_SYNC: FView->RestoreFinished(done); break;
+    case WM_PACKAGES_LOADED: FView->PackagesLoaded(); break;
+    case WM_PACKAGE_PROGRESS: FView->SetLoadingProgress(id); break;
+    case WM_PACKAGE_STATUS: FView->SetLoadingText(text); break;
+    default: break;
+  }
+}
+
+}  // namespace vel::ide

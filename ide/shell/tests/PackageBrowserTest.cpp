@@ -1,0 +1,360 @@
+// The package browser in the real main window over the package library and a repository served
+// on 127.0.0.1: the user's way through its pages, hover buttons, bulk actions, details page,
+// backup and restore.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+
+#include "ide/common/SearchEdit.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/packages/SnaplingDetails.h"
+#include "ide/packages/SnaplingStates.h"
+#include "ide/packages/SnaplingViewModel.h"
+#include "ide/packages/SnaplingsView.h"
+#include "ide/packages/tests/HttpRepository.h"
+#include "ide/packages/tests/PackageFixture.h"
+#include "ide/packages/tests/ZipBuilder.h"
+#include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/MainPackages.h"
+
+namespace vel::ide {
+namespace {
+
+using testing::Entry;
+using testing::IndexXml;
+using testing::MakeZip;
+using testing::Pkg;
+using testing::TIndexPackage;
+using View = TfrmSnaplingsView;
+
+std::string PackageZip(const std::string& name, int examples = 0) {
+  std::vector<testing::TZipEntry> entries{Entry("Uses/" + name + ".vrsc", "unit " + name + ";\nend.\n")};
+  for (int i = 1; i <= examples; ++i) {
+    const std::string example = "Example" + std::to_string(i);
+    entries.push_back(Entry("Examples/" + example + "/" + example + ".vrprj", "[DEVICE]\r\n"));
+  }
+  return MakeZip(entries);
+}
+
+std::vector<int> Ids(QTreeWidget& tree) {
+  std::vector<int> ids;
+  for (int i = 0; i < tree.topLevelItemCount(); ++i)
+    if (const TSnaplingViewModel* model = TSnaplingNode::Of(tree.topLevelItem(i))) ids.push_back(model->GetModel()->GetId());
+  return ids;
+}
+
+class PackageBrowser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(VEL_BIN_DIR) + "/Harvik.so", FExe.Path() + "Harvik.so");
+    FExe.Write("registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + FServer.Address() + "\r\n");
+    FWindow = CreateMainWindow(FExe.Path());
+    QObject::connect(FWindow.get(), &TfrmMain::PackageMessage, [this](int message, qintptr wParam, qintptr lParam, const QString&) {
+      FMessages.emplace_back(message, wParam, lParam);
+    });
+    FWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
+  }
+  void TearDown() override { UpdateInProgress() = false; }
+
+  void Publish(const std::vector<TIndexPackage>& packages) {
+    FServer.SetRoute("/repo/index.xml", {.Body = IndexXml(packages)});
+  }
+  void Serve(const std::string& file, const std::string& body) { FServer.SetRoute("/repo/" + file, {.Body = body}); }
+
+  View& Browser() { return FWindow->Packages().View(); }
+  QTreeWidget& Tree(int page) { return *Browser().Tree(page); }
+  QString Caption(int page) { return Browser().Pager()->tabText(page); }
+  bool TabShown(int page) { return Browser().Pager()->isTabVisible(page); }
+
+  static bool WaitUntil(const std::function<bool()>& condition, int ms = 20000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition() && waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+  }
+  // Waits for the message with done set for the id.
+  void WaitForDone(int message, int id) {
+    const auto seen = [&] {
+      return std::find(FMessages.begin(), FMessages.end(), std::tuple<int, qintptr, qintptr>{message, id, -1}) !=
+             FMessages.end();
+    };
+    ASSERT_TRUE(WaitUntil(seen)) << "no " << message << " for " << id;
+    FMessages.clear();
+  }
+  void WaitForLoaded() { WaitForDone(WM_PACKAGES_LOADED, 0); }
+
+  // View > Parcelon Manager: the first showing synchronises.
+  void OpenBrowser() {
+    QAction* view = FWindow->Actions().Find("actViewSnaplings");
+    ASSERT_NE(view, nullptr);
+    view->trigger();
+    ASSERT_TRUE(Browser().isVisible());
+    WaitForLoaded();
+  }
+  // A click on the tool bar's button of the action.
+  void ClickTool(const char* action) {
+    QWidget* button = Browser().findChild<QToolBar*>("snaplingsToolBar")->widgetForAction(
+        Browser().findChild<QAction*>(action));
+    ASSERT_NE(button, nullptr) << action;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  void Sync() {
+    ClickTool("actSyncParcelon");
+    WaitForLoaded();
+  }
+  void ShowPage(int page) {
+    QTest::qWait(20);  // the pages laid out after a switch of panels
+    QTabBar* bar = Browser().Pager()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    ASSERT_EQ(Browser().Pager()->currentIndex(), page);
+  }
+  // The mouse over the package's card, then a click on the button that comes up over it.
+  void PressHoverButton(int page, int id) {
+    if (Browser().DetailsShown()) QTest::mouseClick(Browser().Details()->findChild<QPushButton*>("backBtn"), Qt::LeftButton);
+    ShowPage(page);
+    QTreeWidget& tree = Tree(page);
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+      if (const TSnaplingViewModel* m = TSnaplingNode::Of(tree.topLevelItem(i)); m && m->GetModel()->GetId() == id)
+        node = tree.topLevelItem(i);
+    ASSERT_NE(node, nullptr) << id;
+    tree.scrollToItem(node);
+    const QRect card = tree.visualItemRect(node);
+    // A move from elsewhere on the card: the pointer may rest where it ended last time.
+    QTest::mouseMove(tree.viewport(), card.topLeft() + QPoint(3, 3));
+    QTest::mouseMove(tree.viewport(), card.center());
+    QPushButton* button = Browser().HoverButton(page);
+    ASSERT_TRUE(WaitUntil([&] { return button->isVisible(); }, 2000));
+    EXPECT_TRUE(card.contains(tree.viewport()->mapFrom(button->parentWidget(), button->geometry().center())));
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  void Install(int page, int id) {
+    PressHoverButton(page, id);
+    WaitForDone(WM_PACKAGE_INSTALLED, id);
+  }
+  std::string StateFile() const {
+    return vel::testing::ReadFileText(FExe.Path() + "Packages/parcelon_api/snaplingsState.snapling");
+  }
+
+  vel::testing::TScratchFolder FExe;
+  testing::THttpRepository FServer{{}};
+  testing::TRecordingDialogs FDialogs;
+  TDialogsScope FScope{FDialogs};
+  std::unique_ptr<TfrmMain> FWindow;
+  std::vector<std::tuple<int, qintptr, qintptr>> FMessages;
+};
+
+TEST_F(PackageBrowser, SyncCaptionsNewBadgeAndInstallFromNew) {
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg")});
+  Serve("Clock.vpkg", PackageZip("Clock"));
+  OpenBrowser();
+  EXPECT_EQ(Caption(View::piBrowse), "Browse (2)");
+  // Every package is new after the first synchronisation: no New page for them.
+  EXPECT_FALSE(TabShown(View::piNew));
+  EXPECT_FALSE(TabShown(View::piInstalled));
+  EXPECT_FALSE(TabShown(View::piUpdates));
+  EXPECT_TRUE(Browser().SearchBox()->isVisible());
+
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg"), Pkg(3, "1.0", "Clock", "Clock.vpkg")});
+  Sync();
+  EXPECT_EQ(Caption(View::piBrowse), "Browse (3)");
+  ASSERT_TRUE(TabShown(View::piNew));
+  EXPECT_FALSE(Browser().Pager()->tabIcon(View::piNew).isNull());  // the badge
+  ShowPage(View::piNew);
+  EXPECT_TRUE(Browser().Pager()->tabIcon(View::piNew).isNull());
+  EXPECT_EQ(Caption(View::piNew), "New (1)");
+
+  Install(View::piNew, 3);
+  EXPECT_EQ(Browser().Pager()->currentIndex(), View::piInstalled);
+  EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{3});
+  EXPECT_EQ(Caption(View::piInstalled), "Installed (1)");
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(TabShown(View::piNew));
+  EXPECT_EQ(Caption(View::piBrowse), "Browse (2)");
+}
+
+// Each message acts on its own package: after both installs neither is left busy.
+TEST_F(PackageBrowser, InstallAllOfTwoLeavesNeitherBusy) {
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg")});
+  OpenBrowser();
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg"), Pkg(3, "1.0", "Clock", "Clock.vpkg")});
+  Serve("Gauge.vpkg", PackageZip("Gauge"));
+  Serve("Clock.vpkg", PackageZip("Clock"));
+  Sync();
+  ShowPage(View::piNew);
+  QTest::mouseClick(Browser().BulkButton(View::piNew), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Tree(View::piInstalled).topLevelItemCount() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return !Browser().Details()->HasStates(); }));
+  for (int id : {2, 3}) {
+    const ISnaplingModel package = Browser().Model()->FindPackage(id);
+    ASSERT_TRUE(package);
+    EXPECT_FALSE(package->GetInstalling() || package->GetPending() || package->GetDownloading()) << id;
+    EXPECT_FALSE(package->GetInstalledName().empty()) << id;
+  }
+  EXPECT_EQ(Browser().BulkBar(View::piNew)->value(), 2);  // one step per finished package
+  EXPECT_EQ(Caption(View::piInstalled), "Installed (2)");
+  EXPECT_FALSE(TabShown(View::piNew));
+}
+
+TEST_F(PackageBrowser, UpdateRemovesItsMarkAndAnInstallDuringAnUpdateMovesNothing) {
+  Publish({Pkg(7, "1.0", "LedDriver", "Led.vpkg")});
+  Serve("Led.vpkg", PackageZip("LedDriver"));
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  Publish({Pkg(7, "2.0", "LedDriver", "Led.vpkg"), Pkg(3, "1.0", "Clock", "Clock.vpkg")});
+  Serve("Clock.vpkg", PackageZip("Clock"));
+  Sync();
+  ASSERT_TRUE(TabShown(View::piUpdates));
+  EXPECT_NE(StateFile().find("7=update"), std::string::npos) << StateFile();
+  PressHoverButton(View::piUpdates, 7);
+  WaitForDone(WM_PACKAGE_UPDATED, 7);
+  EXPECT_EQ(StateFile().find("7=update"), std::string::npos) << StateFile();
+  EXPECT_NE(StateFile().find("3=new"), std::string::npos) << StateFile();
+  EXPECT_FALSE(TabShown(View::piUpdates));
+  EXPECT_FALSE(UpdateInProgress());
+
+  UpdateInProgress() = true;
+  Install(View::piBrowse, 3);
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), std::vector<int>{3});
+  EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{7});
+}
+
+TEST_F(PackageBrowser, UninstallAllBackupAndRestore) {
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg")});
+  Serve("Led.vpkg", PackageZip("LedDriver"));
+  Serve("Gauge.vpkg", PackageZip("Gauge"));
+  OpenBrowser();
+  Install(View::piBrowse, 1);
+  Install(View::piBrowse, 2);
+  QTest::mouseClick(Browser().Details()->findChild<QPushButton*>("backBtn"), Qt::LeftButton);
+  const std::string backup = FExe.Path() + "all.zip";
+  FDialogs.AnswerFile(backup);
+  ClickTool("backupBtn");
+  WaitForDone(WM_PACKAGES_IDLE, 0);
+  EXPECT_EQ(FDialogs.FileDialogs().back().Title, "Backup all packages...");
+  EXPECT_FALSE(Browser().LoadingPanel()->isVisible());
+
+  ShowPage(View::piInstalled);
+  FDialogs.Answer(mrNo);
+  QTest::mouseClick(Browser().BulkButton(View::piInstalled), Qt::LeftButton);
+  EXPECT_EQ(FDialogs.Calls().back().Instruction, "You are about to uninstall all packages");
+  EXPECT_EQ(Ids(Tree(View::piInstalled)).size(), 2u);
+  FDialogs.Answer(mrYes);
+  QTest::mouseClick(Browser().BulkButton(View::piInstalled), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Tree(View::piInstalled).topLevelItemCount() == 0 && !Browser().Details()->HasStates(); }));
+  EXPECT_FALSE(TabShown(View::piInstalled));
+  EXPECT_EQ(Caption(View::piBrowse), "Browse (2)");
+
+  const std::string damaged = FExe.Write("damaged.zip", "PK\x03\x04 not an archive");
+  ShowPage(View::piBrowse);
+  FDialogs.AnswerFile(damaged);
+  ClickTool("restoreBtn");
+  ASSERT_TRUE(WaitUntil([&] { return Browser().StatusLabel()->isVisible(); }));
+  EXPECT_TRUE(Browser().StatusLabel()->text().startsWith("Restore failed")) << Browser().StatusLabel()->text().toStdString();
+  EXPECT_FALSE(Browser().LoadingPanel()->isVisible());
+  EXPECT_EQ(Browser().Pager()->currentIndex(), View::piBrowse);
+  EXPECT_EQ(Caption(View::piBrowse), "Browse (2)");
+
+  FDialogs.AnswerFile(backup);
+  ClickTool("restoreBtn");
+  WaitForLoaded();
+  EXPECT_EQ(FDialogs.FileDialogs().back().Title, "Select restore packages file...");
+  EXPECT_EQ(Caption(View::piInstalled), "Installed (2)");
+}
+
+TEST_F(PackageBrowser, TwoExamplesGiveADropDownThatOpensTheChosenProject) {
+  Publish({Pkg(4, "1.0", "LedDriver", "Led.vpkg"), Pkg(5, "1.0", "Gauge", "Gauge.vpkg")});
+  Serve("Led.vpkg", PackageZip("LedDriver", 2));
+  Serve("Gauge.vpkg", PackageZip("Gauge"));
+  OpenBrowser();
+  Install(View::piBrowse, 5);
+  EXPECT_FALSE(Browser().Details()->OpenExampleButton()->isVisible());  // no examples
+  Install(View::piBrowse, 4);
+  QToolButton* open = Browser().Details()->OpenExampleButton();
+  ASSERT_TRUE(open->isVisible());
+  ASSERT_NE(open->menu(), nullptr);
+  ASSERT_EQ(open->menu()->actions().size(), 2);
+  const QList<QAction*> entries = open->menu()->actions();
+  const auto second = std::find_if(entries.begin(), entries.end(), [](QAction* a) { return a->text() == "Example2"; });
+  ASSERT_NE(second, entries.end());
+  EXPECT_EQ((*second)->toolTip().toStdString(), FExe.Path() + "Packages/LedDriver/Examples/Example2");
+  (*second)->trigger();
+  const std::optional<TActiveProjectInfo> project = FWindow->ActiveProject();
+  ASSERT_TRUE(project);
+  EXPECT_EQ(project->FileName, FExe.Path() + "Packages/LedDriver/Examples/Example2/Example2.vrprj");
+}
+
+
+// Clicks the middle of the first occurrence of the text in the browser's page.
+void ClickText(QTextBrowser& browser, const QString& text) {
+  const QTextCursor found = browser.document()->find(text);
+  ASSERT_FALSE(found.isNull()) << text.toStdString();
+  QTextCursor middle(browser.document());
+  middle.setPosition(found.selectionStart() + 1);
+  QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(middle).center());
+}
+
+TEST_F(PackageBrowser, SearchSortAndADescriptionThatOpensOnlyWebLinks) {
+  TIndexPackage led = Pkg(1, "1.0", "LedDriver", "Led.vpkg"), gauge = Pkg(2, "1.0", "Gauge", "Gauge.vpkg");
+  led.Modified = "01/01/2023 10:00:00";
+  gauge.Modified = "01/06/2024 10:00:00";
+  led.Description = "&lt;p&gt;See &lt;a href=\"https://parcelon.example/led\"&gt;WebPage&lt;/a&gt; or &lt;a "
+                    "href=\"file:///etc/passwd\"&gt;LocalFile&lt;/a&gt;&lt;img src=\"" + FServer.Address() +
+                    "/pixel.png\"&gt;&lt;script&gt;document.title='Injected'&lt;/script&gt;&lt;/p&gt;";
+  Publish({led, gauge});
+  OpenBrowser();
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), (std::vector<int>{1, 2}));
+  QAction* byDate = nullptr;
+  for (QAction* entry : Browser().SortButton()->menu()->actions())
+    if (entry->text() == "By date") byDate = entry;
+  ASSERT_NE(byDate, nullptr);
+  byDate->trigger();
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), (std::vector<int>{2, 1}));  // the newest first
+  EXPECT_EQ(Browser().SortButton()->text(), "By date");
+
+  TSearchEdit& search = *Browser().SearchBox();
+  QTest::mouseClick(&search, Qt::LeftButton);
+  QTest::keyClicks(&search, "Led*");
+  ASSERT_TRUE(WaitUntil([&] { return Caption(View::piBrowse) == "Browse (1)"; }, 2000));
+  EXPECT_TRUE(Tree(View::piBrowse).topLevelItem(0)->isHidden());  // Gauge
+  QTest::keyClick(&search, Qt::Key_Escape);
+  EXPECT_EQ(Caption(View::piBrowse), "Browse (2)");
+
+  std::vector<std::string> opened;
+  Browser().Details()->OpenUrl = [&](const QUrl& url) { opened.push_back(url.toString().toStdString()); };
+  const int requests = FServer.Requests();
+  QTreeWidget& tree = Tree(View::piBrowse);
+  tree.scrollToItem(tree.topLevelItem(1));
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.topLevelItem(1)).topLeft() + QPoint(20, 20));
+  ASSERT_TRUE(Browser().DetailsShown());
+  QTextBrowser& page = *Browser().Details()->Description();
+  EXPECT_EQ(page.toPlainText().indexOf("Injected"), -1) << page.toPlainText().toStdString();
+  ClickText(page, "LocalFile");
+  ClickText(page, "WebPage");
+  EXPECT_EQ(opened, std::vector<std::string>{"https://parcelon.example/led"});
+  QTest::qWait(100);
+  EXPECT_EQ(FServer.Requests(), requests);  // the picture in the text was not fetched
+}
+
+}  // namespace
+}  // namespace vel::ide

@@ -1,0 +1,122 @@
+// The package browser as a user meets it: View > Parcelon Manager synchronises with a repository
+// folder, the search keeps the LED package, the button over its card installs it, the Installed
+// page lists it and the details page's Open button opens its example as the active project.
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ide/packages/tests/ZipBuilder.h"
+#include "tests/gui/Scenarios.h"
+
+namespace {
+
+using vel::ide::testing::Entry;
+using vel::ide::testing::MakeZip;
+
+constexpr auto SyncWait = std::chrono::seconds(30);
+
+std::string IndexEntry(int id, const std::string& name, const std::string& description) {
+  return "<package id=\"" + std::to_string(id) +
+         "\" version=\"1.0.2.0\" project_created=\"01/02/2024 10:20:30\" project_modified=\"03/04/2024 11:22:33\">"
+         "<name>" + name + "</name><package_name>" + name + "</package_name><author>Quarnex Labs</author>"
+         "<description>" + description + "</description><category>Displays</category><rating>4</rating>"
+         "<downloaded>1234</downloaded><files><file microcontroller=\"PIC\" download_link=\"" + name +
+         ".vpkg\"/></files></package>\n";
+}
+
+std::string Index(const std::vector<std::string>& entries) {
+  std::string xml = "<?xml version=\"1.0\"?>\n<packages>\n";
+  for (const std::string& entry : entries) xml += entry;
+  return xml + "</packages>\n";
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// The program folder the run starts from: its own package library over the repository folder,
+// and the index of a synchronisation before, so that two packages are new now.
+void PrepareProgram(const TScenarioContext& context, const fs::path& program, const fs::path& repository) {
+  fs::create_directories(program);
+  fs::copy_file(fs::absolute(context.Velloran).parent_path() / "Harvik.so", program / "Harvik.so");
+  WriteText(program / "registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + repository.string() + "/\r\n");
+  const std::string led = IndexEntry(1, "LedDriver", "Drives LED bars and seven-segment digits.");
+  const std::string entries[] = {led, IndexEntry(2, "Gauge", "Round gauges for TFT screens."),
+                                 IndexEntry(3, "Keypad", "Scans a 4x4 keypad.")};
+  WriteText(program / "Packages/parcelon_api/packages.snapling", Index({entries[0]}));
+  WriteText(repository / "index.xml", Index({entries[0], entries[1], entries[2]}));
+  WriteText(repository / "LedDriver.vpkg",
+            MakeZip({Entry("Uses/LedBars.vrsc", "unit LedBars;\n\nimplementation\n\nend.\n"),
+                     Entry("Examples/LedDemo/LedDemo.vrsc", "program LedDemo;\n\nbegin\nend.\n"),
+                     Entry("Examples/LedDemo/LedDemo.vrprj",
+                           "[DEVICE]\r\nName=P16F887\r\nClock=8000000\r\n[FILES]\r\nCount=1\r\nFile0=LedDemo.vrsc\r\n")}));
+  for (const char* name : {"Gauge", "Keypad"})
+    WriteText(repository / (std::string(name) + ".vpkg"), MakeZip({Entry("Uses/" + std::string(name) + ".vrsc", "unit x;\nend.\n")}));
+}
+
+TAccessible Showing(TVelloranRun& run, std::string_view role, std::string_view name,
+                    std::chrono::milliseconds limit = TVelloranRun::ShowWait) {
+  TAccessible found;
+  WaitForAccessible(
+      [&] {
+        const TAccessible top = run.Application();
+        top.Refresh();
+        found = top.Find(role, name);
+        return found && found.Showing();
+      },
+      limit);
+  return found;
+}
+
+}  // namespace
+
+bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context) {
+  const TScratch scratch;
+  const fs::path program = scratch.Path() / "program";
+  PrepareProgram(context, program, scratch.Path() / "repository");
+  TVelloranRun run(context, scratch.Path(), {});
+  if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
+    return Fail("no main window appeared");
+  const TXSession& x = context.X;
+  x.Click(run.MainWindow(), 600, 400);
+  x.Press("v", false, false, true);
+  const TAccessible item = Showing(run, "menu item", "Parcelon Manager");
+  if (!item || !run.Click(item)) return Fail("the View menu shows no \"Parcelon Manager\"");
+  if (!Showing(run, "page tab", "Browse (3)", SyncWait)) return Fail("the synchronisation shows no \"Browse (3)\" page");
+  if (!Showing(run, "page tab", "New")) return Fail("two new packages show no \"New\" page");
+  x.Screenshot("packages-cards");
+
+  const TAccessible search = Showing(run, "text", "Search for packages");
+  if (!search || !run.Click(search)) return Fail("the browser shows no search box");
+  x.Type("Led");
+  if (!Showing(run, "page tab", "Browse (1)")) return Fail("the search for \"Led\" leaves no single package");
+  const TAccessible card = Showing(run, "table cell", "LedDriver");
+  int left = 0, top = 0, width = 0, height = 0;
+  if (!card || !card.Extents(left, top, width, height)) return Fail("the search hides the LedDriver card");
+  x.MoveTo(left + 20, top + 20);
+  x.MoveTo(left + width / 2, top + height / 2);
+  const TAccessible install = Showing(run, "push button", "Install package");
+  if (!install || !run.Click(install)) return Fail("no Install button over the hovered card");
+  // The details page shows the package; once installed, its example can be opened.
+  if (!Showing(run, "push button", "Open example", SyncWait)) return Fail("the installed package shows no Open button");
+  x.Screenshot("packages-details");
+  const TAccessible back = Showing(run, "push button", "Back");
+  if (!back || !run.Click(back)) return Fail("the details page shows no Back button");
+  if (!Showing(run, "page tab", "Installed (1)")) return Fail("the Installed page does not list the package");
+  const TAccessible installed = Showing(run, "table cell", "LedDriver");
+  x.Screenshot("packages-installed");
+  if (!installed || !run.Click(installed)) return Fail("the Installed page shows no LedDriver card");
+  const TAccessible open = Showing(run, "push button", "Open example");
+  if (!open || !run.Click(open)) return Fail("the details page shows no Open button for the example");
+  const fs::path project = program / "Packages/LedDriver/Examples/LedDemo/LedDemo.vrprj";
+  if (!run.WaitForProjectWindow(project.string())) {
+    x.Screenshot("packages-example-failed");
+    return false;
+  }
+  x.Screenshot("packages-example");
+  if (!fs::exists(program / "Packages/LedDriver/Uses/LedBars.vrsc")) return Fail("the package's files are not installed");
+  if (run.Close() != 0) return Fail("velloran did not exit cleanly after the package browser");
+  return true;
+}
