@@ -64,8 +64,9 @@ struct TCellWrite {
   uint8_t Value = 0;
 };
 
-void Apply(TEepromImage& image, const std::vector<TCellWrite>& writes) {
-  for (const TCellWrite& w : writes) image.PutBytes(w.Address, std::span<const uint8_t>(&w.Value, 1), nullptr);
+void Apply(TEepromEditImage& image, const std::vector<TCellWrite>& writes) {
+  for (const TCellWrite& w : writes)
+    image.PutBytes(w.Address, std::span<const uint8_t>(&w.Value, 1), nullptr);
 }
 
 }  // namespace
@@ -128,21 +129,22 @@ std::vector<std::string> SplitFields(std::string_view line) {
   return fields;
 }
 
-std::string FormatEedLine(const TEepromImage& image, const TEepromInput& input) {
+std::string FormatEedLine(const TEepromEditImage& image, const TEepromInput& input) {
   return IntToHex(input.Address, 4) + IntToHex(input.Size, 4) +
          HexByte(static_cast<uint8_t>(input.InputType | (input.Highlighted ? 0x80 : 0))) +
          image.CellTexts(input.Address, input.Size);
 }
 
-bool LoadEedFileDispatcher(TEepromImage& image, const std::string& file, IEepromPrompts& prompts) {
+bool LoadEedFileDispatcher(TEepromEditImage& image, const std::string& file, IEepromPrompts& prompts) {
   std::vector<std::string> lines;
   if (!ReadEepromLines(file, lines, prompts)) return false;
   const std::vector<std::string> first = SplitFields(lines.front());
-  if (!first.empty() && SameText(first.front(), "0x00")) return LoadLegacyEedFile(image, lines, file, prompts);
+  if (!first.empty() && SameText(first.front(), "0x00"))
+    return LoadLegacyEedFile(image, lines, file, prompts);
   return LoadEedFile(image, lines, file, prompts);
 }
 
-bool LoadEedFile(TEepromImage& image, const std::vector<std::string>& lines, const std::string& file,
+bool LoadEedFile(TEepromEditImage& image, const std::vector<std::string>& lines, const std::string& file,
                  IEepromPrompts& prompts) {
   // A file's last line may end like the others.
   const std::size_t count = lines.size() > 1 && lines.back().empty() ? lines.size() - 1 : lines.size();
@@ -156,8 +158,8 @@ bool LoadEedFile(TEepromImage& image, const std::vector<std::string>& lines, con
   for (std::size_t i = 0; i < parsed.size(); ++i) {
     const TEedLine& line = parsed[i];
     if (line.Address + line.Size > image.Size()) {
-      prompts.Warn("Input No." + IntToStr(static_cast<int64_t>(i + 1)) + " in file '" + ExtractFileName(file) +
-                   "' goes out of grid boundaries. It will be ignored.");
+      prompts.Warn("Input No." + IntToStr(static_cast<int64_t>(i + 1)) + " in file '" +
+                   ExtractFileName(file) + "' goes out of grid boundaries. It will be ignored.");
       continue;
     }
     TEepromInput& input = image.AddInput(line.Address, line.Size, (line.Type & 0x80) != 0, line.Type & 0x7F);
@@ -167,19 +169,19 @@ bool LoadEedFile(TEepromImage& image, const std::vector<std::string>& lines, con
   return true;
 }
 
-bool LoadLegacyEedFile(TEepromImage& image, const std::vector<std::string>& lines, const std::string& file,
-                       IEepromPrompts& prompts) {
+bool LoadLegacyEedFile(TEepromEditImage& image, const std::vector<std::string>& lines,
+                       const std::string& file, IEepromPrompts& prompts) {
   std::vector<TCellWrite> writes;
   for (std::size_t k = 0; k < lines.size() && static_cast<int>(k) < image.Rows(); ++k) {
     const std::vector<std::string> fields = SplitFields(lines[k]);
-    for (std::size_t j = 1; j < fields.size() && j <= TEepromImage::RowLength; ++j) {
+    for (std::size_t j = 1; j < fields.size() && j <= TEepromEditImage::RowLength; ++j) {
       const std::optional<uint8_t> value = ByteField(fields[j]);
       if (!value) {
         prompts.Warn(MalformedFileText(file, IntToStr(static_cast<int64_t>(k + 1)),
                                        "the byte '" + fields[j] + "' is not hexadecimal"));
         return false;
       }
-      writes.push_back({static_cast<int>(k) * TEepromImage::RowLength + static_cast<int>(j) - 1, *value});
+      writes.push_back({static_cast<int>(k) * TEepromEditImage::RowLength + static_cast<int>(j) - 1, *value});
     }
   }
   Apply(image, writes);
@@ -187,7 +189,7 @@ bool LoadLegacyEedFile(TEepromImage& image, const std::vector<std::string>& line
   return true;
 }
 
-bool LoadTxtFile(TEepromImage& image, const std::string& file, IEepromPrompts& prompts) {
+bool LoadTxtFile(TEepromEditImage& image, const std::string& file, IEepromPrompts& prompts) {
   std::vector<std::string> lines;
   if (!ReadEepromLines(file, lines, prompts)) return false;
   const std::string name = ExtractFileName(file);
@@ -204,7 +206,7 @@ bool LoadTxtFile(TEepromImage& image, const std::string& file, IEepromPrompts& p
     const std::vector<std::string> fields = SplitFields(lines[index]);
     for (std::size_t f = 0; f < fields.size(); ++f) {
       const int j = static_cast<int>(f + 1);
-      if (j > TEepromImage::RowLength) {
+      if (j > TEepromEditImage::RowLength) {
         prompts.Warn("Row " + IntToStr(i) + " in file '" + name + "' has more than" + "16" +
                      " inputs. These inputs will be ignored.");
         break;
@@ -212,7 +214,8 @@ bool LoadTxtFile(TEepromImage& image, const std::string& file, IEepromPrompts& p
       if (fields[f].size() != 2) {
         const IEepromPrompts::TAnswer answer = prompts.AskAbortIgnore(
             "Input at (row=" + IntToStr(i) + ";col=" + IntToStr(j) + ") in file '" + name +
-            "' has more/less than two characters.\nIgnore this input and continue file loading or abort further "
+            "' has more/less than two characters.\nIgnore this input and continue file loading or abort "
+            "further "
             "file loading?");
         if (answer == IEepromPrompts::aIgnore) continue;
         aborted = answer == IEepromPrompts::aAbort;
@@ -223,7 +226,7 @@ bool LoadTxtFile(TEepromImage& image, const std::string& file, IEepromPrompts& p
         prompts.Warn(MalformedFileText(file, IntToStr(i), "the byte '" + fields[f] + "' is not hexadecimal"));
         return false;
       }
-      writes.push_back({(i - 1) * TEepromImage::RowLength + j - 1, *value});
+      writes.push_back({(i - 1) * TEepromEditImage::RowLength + j - 1, *value});
     }
   }
   Apply(image, writes);
@@ -231,7 +234,7 @@ bool LoadTxtFile(TEepromImage& image, const std::string& file, IEepromPrompts& p
   return true;
 }
 
-bool SaveToEedFile(TEepromImage& image, const std::string& file, IEepromPrompts& prompts) {
+bool SaveToEedFile(TEepromEditImage& image, const std::string& file, IEepromPrompts& prompts) {
   if (image.Inputs().empty()) {
     prompts.Inform("Nothing to save.\nThere are no valid eed inputs.");
     return false;
@@ -243,12 +246,12 @@ bool SaveToEedFile(TEepromImage& image, const std::string& file, IEepromPrompts&
   return true;
 }
 
-bool SaveToTxtFile(TEepromImage& image, const std::string& file, IEepromPrompts& prompts) {
+bool SaveToTxtFile(TEepromEditImage& image, const std::string& file, IEepromPrompts& prompts) {
   std::string text;
   for (int row = 0; row < image.Rows(); ++row) {
-    for (int c = 0; c < TEepromImage::RowLength; ++c) {
+    for (int c = 0; c < TEepromEditImage::RowLength; ++c) {
       if (c > 0) text += '\t';
-      text += HexByte(image.Byte(row * TEepromImage::RowLength + c));
+      text += HexByte(image.Byte(row * TEepromEditImage::RowLength + c));
     }
     text += LineEnd;
   }
@@ -257,7 +260,7 @@ bool SaveToTxtFile(TEepromImage& image, const std::string& file, IEepromPrompts&
   return true;
 }
 
-TUncoveredBytes UncoveredBytes(const TEepromImage& image) {
+TUncoveredBytes UncoveredBytes(const TEepromEditImage& image) {
   TUncoveredBytes result;
   for (int a = 0; a < image.Size(); ++a) {
     if (image.InputAt(a) != nullptr || image.Byte(a) == 0xFF) continue;

@@ -25,25 +25,25 @@ std::string MalformedFileText(const std::string& file, std::string_view line, st
 bool WriteEepromFile(const std::string& file, std::string_view text, IEepromPrompts& prompts);
 
 // One ".eed" line: address, size, type byte with bit 7 for highlighted, then the bytes.
-std::string FormatEedLine(const TEepromImage& image, const TEepromInput& input);
+std::string FormatEedLine(const TEepromEditImage& image, const TEepromInput& input);
 // The legacy form when the first field of the first line is "0x00", else the current form.
-bool LoadEedFileDispatcher(TEepromImage& image, const std::string& file, IEepromPrompts& prompts);
-bool LoadEedFile(TEepromImage& image, const std::vector<std::string>& lines, const std::string& file,
+bool LoadEedFileDispatcher(TEepromEditImage& image, const std::string& file, IEepromPrompts& prompts);
+bool LoadEedFile(TEepromEditImage& image, const std::vector<std::string>& lines, const std::string& file,
                  IEepromPrompts& prompts);
-bool LoadLegacyEedFile(TEepromImage& image, const std::vector<std::string>& lines, const std::string& file,
-                       IEepromPrompts& prompts);
-bool LoadTxtFile(TEepromImage& image, const std::string& file, IEepromPrompts& prompts);
+bool LoadLegacyEedFile(TEepromEditImage& image, const std::vector<std::string>& lines,
+                       const std::string& file, IEepromPrompts& prompts);
+bool LoadTxtFile(TEepromEditImage& image, const std::string& file, IEepromPrompts& prompts);
 
 // Without inputs nothing is written and the image stays unsaved (after the information).
-bool SaveToEedFile(TEepromImage& image, const std::string& file, IEepromPrompts& prompts);
-bool SaveToTxtFile(TEepromImage& image, const std::string& file, IEepromPrompts& prompts);
+bool SaveToEedFile(TEepromEditImage& image, const std::string& file, IEepromPrompts& prompts);
+bool SaveToTxtFile(TEepromEditImage& image, const std::string& file, IEepromPrompts& prompts);
 
 // The bytes an ".eed" file loses: those no input covers that hold anything but the erased 0xFF.
 struct TUncoveredBytes {
   int Count = 0;
   int First = -1;
 };
-TUncoveredBytes UncoveredBytes(const TEepromImage& image);
+TUncoveredBytes UncoveredBytes(const TEepromEditImage& image);
 
 // Fields of a line: split at tabs and blanks, runs counting as one, leading ones skipped.
 std::vector<std::string> SplitFields(std::string_view line);

@@ -1,5 +1,6 @@
 #include "ide/tools/EepromHex.h"
 
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "platform/XmlFiles.h"
 
 namespace vel::ide {
 
@@ -35,8 +37,8 @@ class TSilentPrompts final : public IEepromPrompts {
 };
 
 // The records up to the end record; nothing, after the warning, when a line is malformed.
-std::optional<std::vector<TRecord>> ReadRecords(const std::vector<std::string>& lines, const std::string& file,
-                                                IEepromPrompts& prompts) {
+std::optional<std::vector<TRecord>> ReadRecords(const std::vector<std::string>& lines,
+                                                const std::string& file, IEepromPrompts& prompts) {
   const std::string name = ExtractFileName(file);
   std::vector<TRecord> records;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -50,7 +52,8 @@ std::optional<std::vector<TRecord>> ReadRecords(const std::vector<std::string>& 
     if (line.empty()) return fail("the line is blank");
     if (line.front() != ':') return fail("the line does not begin with ':'");
     const std::optional<std::vector<uint8_t>> bytes = HexPairs(line.substr(1));
-    if (!bytes) return fail("the line holds characters that are not hexadecimal digits, or an odd number of them");
+    if (!bytes)
+      return fail("the line holds characters that are not hexadecimal digits, or an odd number of them");
     if (bytes->size() < 5) return fail("the record is too short");
     if (bytes->front() + 5U != bytes->size()) return fail("the byte count does not match the data");
     uint8_t sum = 0;
@@ -93,7 +96,7 @@ THexLayout EepromHexLayout(std::string_view device, int64_t minAddr) {
   return layout;
 }
 
-std::string FormatIntelHex(const TEepromImage& image, const THexLayout& layout) {
+std::string FormatIntelHex(const TEepromEditImage& image, const THexLayout& layout) {
   uint32_t high = layout.Base >> 16, address = layout.Base & 0xFFFF;
   std::string text = ExtendedRecord(high);
   // HEX bytes of one EEPROM byte: the byte and its zeros.
@@ -125,8 +128,8 @@ std::string FormatIntelHex(const TEepromImage& image, const THexLayout& layout) 
   return text + ":00000001FF\r\n";
 }
 
-THexLoad LoadIntelHexFile(TEepromImage& image, const std::string& file, const THexLayout& layout, bool interactive,
-                          IEepromPrompts& prompts) {
+THexLoad LoadIntelHexFile(TEepromEditImage& image, const std::string& file, const THexLayout& layout,
+                          bool interactive, IEepromPrompts& prompts) {
   if (!FileExists(file)) return THexLoad::Missing;
   TSilentPrompts silent;
   IEepromPrompts& shown = interactive ? prompts : static_cast<IEepromPrompts&>(silent);
@@ -149,8 +152,8 @@ THexLoad LoadIntelHexFile(TEepromImage& image, const std::string& file, const TH
     }
     if (a >= image.Size()) {
       if (!beyondSaid)
-        shown.Warn("There are inputs  in file '" + ExtractFileName(file) + "' which exceed eeprom space size.\n" +
-                   "These inputs will be ignored.");
+        shown.Warn("There are inputs  in file '" + ExtractFileName(file) +
+                   "' which exceed eeprom space size.\n" + "These inputs will be ignored.");
       beyondSaid = true;
       continue;
     }
@@ -165,6 +168,40 @@ THexLoad LoadIntelHexFile(TEepromImage& image, const std::string& file, const TH
   }
   image.FileFlags = ffHex;
   return THexLoad::Loaded;
+}
+
+}  // namespace vel::ide
+
+namespace vel::ide {
+
+namespace {
+
+std::optional<int64_t> ReadAddress(std::string_view text) {
+  text = TrimmedView(text);
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  } else if (text.starts_with("$")) {
+    text.remove_prefix(1);
+    base = 16;
+  }
+  int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::pair<int64_t, int64_t>> ReadEepromRange(const std::string& definition) {
+  pugi::xml_document document;
+  if (!LoadXmlFile(definition, document)) return std::nullopt;
+  const pugi::xml_node eeprom = document.document_element().child("EEPROM");
+  const std::optional<int64_t> first = ReadAddress(eeprom.child("MIN_ADDR").text().as_string());
+  const std::optional<int64_t> last = ReadAddress(eeprom.child("MAX_ADDR").text().as_string());
+  if (!first || !last) return std::nullopt;
+  return std::pair{*first, *last};
 }
 
 }  // namespace vel::ide

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ide/tools/EepromImage.h"
 
@@ -25,12 +27,20 @@ THexLayout EepromHexLayout(std::string_view device, int64_t minAddr);
 
 // The whole image: an extended address record, 16 data bytes a record, a new extended address
 // record at every 64 KiB crossing, the end record.
-std::string FormatIntelHex(const TEepromImage& image, const THexLayout& layout);
+std::string FormatIntelHex(const TEepromEditImage& image, const THexLayout& layout);
 
 enum class THexLoad { Missing, Refused, Loaded };
 // A missing file is ignored; a malformed one (digits, count, checksum, no end record) changes
 // nothing; the others replace the inputs and place their records. Messages only when interactive.
-THexLoad LoadIntelHexFile(TEepromImage& image, const std::string& file, const THexLayout& layout, bool interactive,
-                          IEepromPrompts& prompts);
+THexLoad LoadIntelHexFile(TEepromEditImage& image, const std::string& file, const THexLayout& layout,
+                          bool interactive, IEepromPrompts& prompts);
+
+}  // namespace vel::ide
+
+namespace vel::ide {
+
+// EEPROM/MIN_ADDR and EEPROM/MAX_ADDR of a device definition (decimal, or hexadecimal after
+// "0x" or "$"); nothing when either is missing or no number.
+std::optional<std::pair<int64_t, int64_t>> ReadEepromRange(const std::string& definition);
 
 }  // namespace vel::ide

@@ -36,7 +36,8 @@ std::string HexByte(uint8_t value) {
 
 std::string StrExtract(std::string_view text, int start, bool reverse, int count) {
   if (start < 1 || count < 0 || static_cast<int>(text.size()) < start + count - 1) return {};
-  const std::string_view range = text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+  const std::string_view range =
+      text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
   if (!reverse) return std::string(range);
   std::string out;
   out.reserve(range.size());
@@ -44,14 +45,14 @@ std::string StrExtract(std::string_view text, int start, bool reverse, int count
   return out;
 }
 
-void TEepromImage::Rebuild(int size) {
+void TEepromEditImage::Rebuild(int size) {
   ClearInputs();
   FBytes.assign(static_cast<std::size_t>(std::max(size, 0)), 0xFF);
   FRefs.assign(FBytes.size(), nullptr);
   FileFlags = 0;
 }
 
-void TEepromImage::PutBytes(int address, std::span<const uint8_t> bytes, TEepromInput* input) {
+void TEepromEditImage::PutBytes(int address, std::span<const uint8_t> bytes, TEepromInput* input) {
   FileFlags = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const std::size_t at = static_cast<std::size_t>(address) + i;
@@ -61,7 +62,7 @@ void TEepromImage::PutBytes(int address, std::span<const uint8_t> bytes, TEeprom
   }
 }
 
-bool TEepromImage::PutHexString(int address, std::string_view hex, TEepromInput* input) {
+bool TEepromEditImage::PutHexString(int address, std::string_view hex, TEepromInput* input) {
   if (hex.empty()) return true;
   std::optional<std::vector<uint8_t>> bytes = HexPairs(hex);
   if (!bytes) return false;
@@ -70,35 +71,38 @@ bool TEepromImage::PutHexString(int address, std::string_view hex, TEepromInput*
   return true;
 }
 
-void TEepromImage::FillGrid(uint8_t value) {
+void TEepromEditImage::FillGrid(uint8_t value) {
   std::fill(FBytes.begin(), FBytes.end(), value);
   FileFlags = 0;
 }
 
-TEepromInput& TEepromImage::AddInput(uint16_t address, uint16_t size, bool highlighted, uint8_t type) {
+TEepromInput& TEepromEditImage::AddInput(uint16_t address, uint16_t size, bool highlighted, uint8_t type) {
   FInputs.push_back(std::make_unique<TEepromInput>(
       TEepromInput{.Address = address, .Size = size, .InputType = type, .Highlighted = highlighted}));
   return *FInputs.back();
 }
 
-void TEepromImage::ClearInputs() {
+void TEepromEditImage::ClearInputs() {
   std::fill(FRefs.begin(), FRefs.end(), nullptr);
   FInputs.clear();
 }
 
-std::string TEepromImage::RowText(int row) const {
+std::string TEepromEditImage::RowText(int row) const {
   std::string text;
   for (int a = row * RowLength; a < (row + 1) * RowLength && a < Size(); ++a) {
     const uint8_t b = Byte(a);
-    if (const std::string_view name = CodeToName(b); !name.empty())
-      text += "<" + std::string(name) + ">";
-    else
+    if (const std::string_view name = CodeToName(b); !name.empty()) {
+      text += '<';
+      text.append(name);
+      text += '>';
+    } else {
       text += CodePageToUtf8(std::string(1, static_cast<char>(b)));
+    }
   }
   return text;
 }
 
-std::string TEepromImage::CellTexts(int address, int count) const {
+std::string TEepromEditImage::CellTexts(int address, int count) const {
   std::string text;
   for (int a = address; a < address + count && a < Size(); ++a) text += HexByte(Byte(a));
   return text;

@@ -36,14 +36,15 @@ struct TEepromInput {
 // Saved-state flags: the forms the image was last written or read as; 0 means unsaved changes.
 enum TEepromFileFlag : uint32_t { ffEed = 1, ffHex = 2, ffText = 4, ffAll = 7 };
 
-class TEepromImage {
+class TEepromEditImage {
  public:
   static constexpr int RowLength = 16;
-  static constexpr std::array<int, 14> Sizes{0, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536};
+  static constexpr std::array<int, 14> Sizes{0,    16,   32,   64,   128,   256,   512,
+                                             1024, 2048, 4096, 8192, 16384, 32768, 65536};
 
-  TEepromImage() = default;
-  TEepromImage(const TEepromImage&) = delete;
-  TEepromImage& operator=(const TEepromImage&) = delete;
+  TEepromEditImage() = default;
+  TEepromEditImage(const TEepromEditImage&) = delete;
+  TEepromEditImage& operator=(const TEepromEditImage&) = delete;
 
   int Size() const { return static_cast<int>(FBytes.size()); }
   int Rows() const { return Size() / RowLength; }

@@ -41,16 +41,17 @@ std::vector<uint8_t> LittleEndian(uint64_t value, int size) {
 // A number with "." as separator and nothing after it; "+" may lead.
 std::optional<double> ReadFloat(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '-' ||
-                        text.front() == '.'))
+  if (text.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '-' || text.front() == '.'))
     return std::nullopt;
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-uint32_t LittleEndianValue(const TEepromImage& image, int address, int count) {
+uint32_t LittleEndianValue(const TEepromEditImage& image, int address, int count) {
   uint32_t value = 0;
   for (int i = count - 1; i >= 0; --i)
     value = value << 8 | (address + i < image.Size() ? image.Byte(address + i) : 0U);
@@ -80,7 +81,8 @@ std::string ValidateDecValue(std::string_view text, int size, bool isSigned) {
   const bool negative = text.front() == '-';
   std::string_view digits = text;
   if (negative || text.front() == '+') digits.remove_prefix(1);
-  if (digits.empty() || (negative && !isSigned) || digits.find_first_not_of("0123456789") != std::string_view::npos)
+  if (digits.empty() || (negative && !isSigned) ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos)
     return std::string(NotDecimal);
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
   const uint64_t limit =
@@ -111,11 +113,11 @@ std::string ValidateStringValue(std::string_view text, bool hex) {
   return text.size() % 2 != 0 ? "Input string must be of even length." : std::string();
 }
 
-bool Fits(const TEepromImage& image, int address, int size) {
+bool Fits(const TEepromEditImage& image, int address, int size) {
   return address >= 0 && address + size <= image.Size();
 }
 
-void WriteDecValue(TEepromImage& image, int address, std::string_view text, int size, bool isSigned) {
+void WriteDecValue(TEepromEditImage& image, int address, std::string_view text, int size, bool isSigned) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int64_t value = 0;
   if (!TryStrToInt64(text, value)) return;
@@ -124,13 +126,14 @@ void WriteDecValue(TEepromImage& image, int address, std::string_view text, int 
   image.PutBytes(address, LittleEndian(static_cast<uint64_t>(value), size), &input);
 }
 
-void WriteHexValue(TEepromImage& image, int address, std::string_view text, int size, bool createInput) {
+void WriteHexValue(TEepromEditImage& image, int address, std::string_view text, int size, bool createInput) {
   TEepromInput* input =
-      createInput ? &image.AddInput(static_cast<uint16_t>(address), static_cast<uint16_t>(size), true, itHex) : nullptr;
+      createInput ? &image.AddInput(static_cast<uint16_t>(address), static_cast<uint16_t>(size), true, itHex)
+                  : nullptr;
   image.PutBytes(address, LittleEndian(HexValue(text), size), input);
 }
 
-void WriteFloatValue(TEepromImage& image, int address, std::string_view text, bool ieee) {
+void WriteFloatValue(TEepromEditImage& image, int address, std::string_view text, bool ieee) {
   const std::optional<double> value = ReadFloat(text);
   if (!value) return;
   const uint32_t pattern = ieee ? std::bit_cast<uint32_t>(static_cast<float>(*value)) : IeeeToMchp(*value);
@@ -143,17 +146,18 @@ int StringSize(std::string_view text, bool hex) {
   return static_cast<int>(hex ? text.size() / 2 : text.size());
 }
 
-void WriteStringValue(TEepromImage& image, int address, std::string_view text, bool createInput, bool hex) {
+void WriteStringValue(TEepromEditImage& image, int address, std::string_view text, bool createInput,
+                      bool hex) {
   std::vector<uint8_t> bytes;
   if (hex) {
     bytes = HexPairs(text).value_or(std::vector<uint8_t>{});
   } else {
     bytes.assign(text.begin(), text.end());
   }
-  TEepromInput* input = createInput ? &image.AddInput(static_cast<uint16_t>(address),
-                                                      static_cast<uint16_t>(bytes.size()), true,
-                                                      hex ? itHexString : itString)
-                                    : nullptr;
+  TEepromInput* input =
+      createInput ? &image.AddInput(static_cast<uint16_t>(address), static_cast<uint16_t>(bytes.size()), true,
+                                    hex ? itHexString : itString)
+                  : nullptr;
   image.PutBytes(address, bytes, input);
 }
 
@@ -186,7 +190,7 @@ std::string DecodeStringInput(std::string_view text, IEepromPrompts& prompts) {
   return out;
 }
 
-std::string GetInputDescription(const TEepromImage& image, const TEepromInput& input) {
+std::string GetInputDescription(const TEepromEditImage& image, const TEepromInput& input) {
   const int address = input.Address, size = input.Size;
   switch (input.InputType) {
     case itHex: {
@@ -196,7 +200,8 @@ std::string GetInputDescription(const TEepromImage& image, const TEepromInput& i
     }
     case itString: {
       std::string bytes;
-      for (int a = address; a < address + size && a < image.Size(); ++a) bytes += static_cast<char>(image.Byte(a));
+      for (int a = address; a < address + size && a < image.Size(); ++a)
+        bytes += static_cast<char>(image.Byte(a));
       return "STR: " + CodePageToUtf8(bytes);
     }
     case itDecSigned:

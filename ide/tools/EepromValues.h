@@ -28,12 +28,13 @@ std::string StatusError(std::string_view head, std::string_view reason);
 
 // The writers take validated texts and a start address that leaves room for the value (see
 // Fits); each places its bytes through PutBytes.
-bool Fits(const TEepromImage& image, int address, int size);
-void WriteDecValue(TEepromImage& image, int address, std::string_view text, int size, bool isSigned);
-void WriteHexValue(TEepromImage& image, int address, std::string_view text, int size, bool createInput);
-void WriteFloatValue(TEepromImage& image, int address, std::string_view text, bool ieee);
+bool Fits(const TEepromEditImage& image, int address, int size);
+void WriteDecValue(TEepromEditImage& image, int address, std::string_view text, int size, bool isSigned);
+void WriteHexValue(TEepromEditImage& image, int address, std::string_view text, int size, bool createInput);
+void WriteFloatValue(TEepromEditImage& image, int address, std::string_view text, bool ieee);
 // Bytes of the code page in character mode, digits in hexadecimal mode.
-void WriteStringValue(TEepromImage& image, int address, std::string_view text, bool createInput, bool hex);
+void WriteStringValue(TEepromEditImage& image, int address, std::string_view text, bool createInput,
+                      bool hex);
 // The string's bytes with "<CR>" and the other control names decoded; a name that is none
 // stays as typed after a warning.
 std::string DecodeStringInput(std::string_view text, IEepromPrompts& prompts);
@@ -41,6 +42,6 @@ std::string DecodeStringInput(std::string_view text, IEepromPrompts& prompts);
 int StringSize(std::string_view text, bool hex);
 
 // "HEX: 0x1234", "STR: Hi", "DEC_SGN: -1", ... read from the image's current bytes.
-std::string GetInputDescription(const TEepromImage& image, const TEepromInput& input);
+std::string GetInputDescription(const TEepromEditImage& image, const TEepromInput& input);
 
 }  // namespace vel::ide

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/windows/BreakPoints.h"
 #include "ide/editor/EditorControl.h"

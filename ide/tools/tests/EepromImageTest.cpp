@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "ide/common/McuFloat.h"
 #include "ide/tools/CharTable.h"
@@ -21,12 +21,12 @@ namespace {
 
 using testing::TRecordingPrompts;
 
-std::string Bytes(const TEepromImage& image, int address, int count) {
+std::string Bytes(const TEepromEditImage& image, int address, int count) {
   return image.CellTexts(address, count);
 }
 
 TEST(EepromImage, PlacementPutsTheLastPairAtTheAddressAndStopsAtTheEnd) {
-  TEepromImage image;
+  TEepromEditImage image;
   image.Rebuild(32);
   image.FileFlags = ffAll;
   EXPECT_TRUE(image.PutHexString(0x10, "", nullptr));
@@ -54,7 +54,7 @@ TEST(EepromImage, EveryByteRoundTripsThroughTheCharacterTable) {
   EXPECT_EQ(NameToCode(""), -1);
   EXPECT_EQ(NameToCode("SPC"), -1);
   EXPECT_EQ(CodeToName(31), "US");
-  TEepromImage image;
+  TEepromEditImage image;
   image.Rebuild(16);
   image.PutBytes(0, std::vector<uint8_t>{'H', 'i', 0, 0x7F, 0x80}, nullptr);
   EXPECT_TRUE(image.RowText(0).starts_with("Hi<NUL><DEL>\u20AC\u00FF")) << image.RowText(0);
@@ -101,7 +101,7 @@ TEST(EepromValues, ValidationNamesTheFirstRuleThatFails) {
 }
 
 TEST(EepromValues, ValuesAreWrittenLittleEndianAndDescribed) {
-  TEepromImage image;
+  TEepromEditImage image;
   image.Rebuild(256);
   struct TCase {
     std::function<void()> Write;
@@ -111,7 +111,8 @@ TEST(EepromValues, ValuesAreWrittenLittleEndianAndDescribed) {
   const TCase cases[] = {
       {[&] { WriteDecValue(image, 0x10, "-2", 2, true); }, 0x10, 2, "FEFF", "DEC_SGN: -2"},
       {[&] { WriteDecValue(image, 0xFE, "+5", 2, false); }, 0xFE, 2, "0500", "DEC_USGN: 5"},
-      {[&] { WriteDecValue(image, 0x20, "4294967295", 4, false); }, 0x20, 4, "FFFFFFFF", "DEC_USGN: 4294967295"},
+      {[&] { WriteDecValue(image, 0x20, "4294967295", 4, false); }, 0x20, 4, "FFFFFFFF",
+       "DEC_USGN: 4294967295"},
       {[&] { WriteDecValue(image, 0x24, "-1", 4, true); }, 0x24, 4, "FFFFFFFF", "DEC_SGN: -1"},
       {[&] { WriteDecValue(image, 0x28, "-0", 1, true); }, 0x28, 1, "00", "DEC_SGN: 0"},
       {[&] { WriteHexValue(image, 0x30, "123", 2, true); }, 0x30, 2, "2301", "HEX: 0x0123"},
@@ -119,7 +120,8 @@ TEST(EepromValues, ValuesAreWrittenLittleEndianAndDescribed) {
       {[&] { WriteFloatValue(image, 0x44, "-0.5", false); }, 0x44, 4, "0000807E", "FLT_MCHP: -0.5"},
       {[&] { WriteFloatValue(image, 0x48, "1", false); }, 0x48, 4, "0000007F", "FLT_MCHP: 1"},
       {[&] { WriteFloatValue(image, 0x4C, "100.0", true); }, 0x4C, 4, "0000C842", "FLT_IEEE: 100"},
-      {[&] { WriteFloatValue(image, 0x50, "3.14", true); }, 0x50, 4, "C3F54840", "FLT_IEEE: 3.14000010490417"},
+      {[&] { WriteFloatValue(image, 0x50, "3.14", true); }, 0x50, 4, "C3F54840",
+       "FLT_IEEE: 3.14000010490417"},
       {[&] { WriteFloatValue(image, 0x54, "0", false); }, 0x54, 4, "00000000", "FLT_MCHP: 0"},
       {[&] { WriteStringValue(image, 0x60, "Hi", true, false); }, 0x60, 2, "4869", "STR: Hi"},
       {[&] { WriteStringValue(image, 0x70, "0A0B", true, true); }, 0x70, 2, "0A0B", "HEX_STR: 0A0B"},
@@ -157,11 +159,14 @@ TEST(EepromValues, ControlNamesAreDecodedWithAWarningForAnythingElse) {
         "It will be placed in grid as plain string."}},
       {"a<",
        "a<",
-       {"'<' at position 2 in string 'a<' does not have '>' match.\nIt will be placed in grid as plain character.",
+       {"'<' at position 2 in string 'a<' does not have '>' match.\nIt will be placed in grid as plain "
+        "character.",
         "'<>' at position 2 in string 'a<' is not a non-printing ASCII character.\n"
         "It will be placed in grid as plain string."}},
-      {"<>", "<>", {"'<>' at position 1 in string '<>' is not a non-printing ASCII character.\n"
-                    "It will be placed in grid as plain string."}},
+      {"<>",
+       "<>",
+       {"'<>' at position 1 in string '<>' is not a non-printing ASCII character.\n"
+        "It will be placed in grid as plain string."}},
   };
   for (const TCase& c : cases) {
     TRecordingPrompts prompts;
@@ -192,7 +197,7 @@ class EepromFiles : public ::testing::Test {
   }
 
   vel::testing::TScratchFolder Folder;
-  TEepromImage Image;
+  TEepromEditImage Image;
   TRecordingPrompts Prompts;
 };
 
@@ -207,7 +212,7 @@ TEST_F(EepromFiles, EedLinesRoundTripAndLinesBeyondTheEepromAreSkipped) {
   ASSERT_TRUE(SaveToEedFile(Image, path, Prompts));
   EXPECT_EQ(Read(path), "00100002803412\r\n00FE0002816F6B\r\n");
 
-  TEepromImage small;
+  TEepromEditImage small;
   small.Rebuild(256);
   ASSERT_TRUE(LoadEedFileDispatcher(small, path, Prompts));
   EXPECT_EQ(Bytes(small, 0x10, 2), "3412");
@@ -219,11 +224,12 @@ TEST_F(EepromFiles, EedLinesRoundTripAndLinesBeyondTheEepromAreSkipped) {
   ASSERT_TRUE(LoadEedFileDispatcher(small, Write("over.eed", "007F000101AA\r\n0080000101BB\r\n"), Prompts));
   EXPECT_EQ(Bytes(small, 0, 1), "42");  // bytes no line covers stay
   EXPECT_EQ(Bytes(small, 0x7F, 1), "AA");
-  EXPECT_EQ(Prompts.Texts.back(), "Input No.2 in file 'over.eed' goes out of grid boundaries. It will be ignored.");
+  EXPECT_EQ(Prompts.Texts.back(),
+            "Input No.2 in file 'over.eed' goes out of grid boundaries. It will be ignored.");
 
   // With no inputs nothing is written and the image stays unsaved.
   Prompts.Texts.clear();
-  TEepromImage empty;
+  TEepromEditImage empty;
   empty.Rebuild(16);
   EXPECT_FALSE(SaveToEedFile(empty, Folder.Path() + "none.eed", Prompts));
   EXPECT_EQ(Prompts.Texts, std::vector<std::string>{"Nothing to save.\nThere are no valid eed inputs."});
@@ -249,7 +255,8 @@ TEST_F(EepromFiles, TheLegacyFormIsKnownByItsFirstField) {
 
 TEST_F(EepromFiles, MalformedEedFilesChangeNothing) {
   WriteHexValue(Image, 0, "AB", 1, true);
-  ExpectRefused(Write("addr.eed", "0000000100FF\r\nZZZZ000100FF\r\n"), "line 2: the address 'ZZZZ' is not hexadecimal");
+  ExpectRefused(Write("addr.eed", "0000000100FF\r\nZZZZ000100FF\r\n"),
+                "line 2: the address 'ZZZZ' is not hexadecimal");
   ExpectRefused(Write("size.eed", "00000X0100FF"), "line 1: the size '0X01' is not hexadecimal");
   ExpectRefused(Write("type.eed", "000000010GFF"), "line 1: the type '0G' is not hexadecimal");
   ExpectRefused(Write("data.eed", "000000020000AG"), "line 1: the data '00AG' are not hexadecimal");
@@ -262,19 +269,22 @@ TEST_F(EepromFiles, MalformedEedFilesChangeNothing) {
 TEST_F(EepromFiles, TextRowsWarnAndAskAsTheyGo) {
   Image.Rebuild(32);
   ASSERT_TRUE(SaveToTxtFile(Image, Folder.Path() + "all.txt", Prompts));
-  EXPECT_EQ(Read(Folder.Path() + "all.txt").substr(0, 50), "FF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\r\nF");
+  EXPECT_EQ(Read(Folder.Path() + "all.txt").substr(0, 50),
+            "FF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\tFF\r\nF");
   std::string seventeen = "01";
   for (int i = 2; i <= 17; ++i) seventeen += "\t" + HexByte(static_cast<uint8_t>(i));
   ASSERT_TRUE(LoadTxtFile(Image, Write("wide.txt", seventeen + "\r\n0A F 0B\r\n0C\r\n"), Prompts));
   EXPECT_EQ(Bytes(Image, 0, 16), "0102030405060708090A0B0C0D0E0F10");
   ASSERT_EQ(Prompts.Texts.size(), 3U);
-  EXPECT_EQ(Prompts.Texts[0], "Row 1 in file 'wide.txt' has more than16 inputs. These inputs will be ignored.");
+  EXPECT_EQ(Prompts.Texts[0],
+            "Row 1 in file 'wide.txt' has more than16 inputs. These inputs will be ignored.");
   EXPECT_EQ(Prompts.Texts[1],
             "Input at (row=2;col=2) in file 'wide.txt' has more/less than two characters.\n"
             "Ignore this input and continue file loading or abort further file loading?");
   EXPECT_EQ(Bytes(Image, 16, 2), "0AFF");  // the dialog closed without a choice ends the line only
-  EXPECT_EQ(Prompts.Texts[2], "Inputs following and including row 3 in file 'wide.txt' go out of grid boundaries. "
-                              "These inputs will be ignored.");
+  EXPECT_EQ(Prompts.Texts[2],
+            "Inputs following and including row 3 in file 'wide.txt' go out of grid boundaries. "
+            "These inputs will be ignored.");
   Prompts.Texts.clear();
   Prompts.Answers = {IEepromPrompts::aIgnore};
   ASSERT_TRUE(LoadTxtFile(Image, Write("f.txt", "F 11 12"), Prompts));
@@ -301,7 +311,7 @@ TEST(EepromHex, TheFamilyGivesTheBaseAndTheLayout) {
   EXPECT_EQ(EepromHexLayout("P30F4013", 0).Spread, 4);
   EXPECT_EQ(EepromHexLayout("Custom", 0x10).Base, 0x10U);
 
-  TEepromImage image;
+  TEepromEditImage image;
   image.Rebuild(16);
   EXPECT_EQ(FormatIntelHex(image, EepromHexLayout("Custom", 0)),
             ":020000040000FA\r\n:10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00\r\n:00000001FF\r\n");
@@ -311,9 +321,11 @@ TEST(EepromHex, TheFamilyGivesTheBaseAndTheLayout) {
             ":10421000080009000A000B000C000D000E000F0042\r\n:00000001FF\r\n");
   EXPECT_TRUE(FormatIntelHex(image, EepromHexLayout("P16F1825", 0))
                   .starts_with(":020000040001F9\r\n:10E0000000000100020003000400050006000700F4\r\n"));
-  EXPECT_TRUE(FormatIntelHex(image, EepromHexLayout("P18F4520", 0)).starts_with(":0200000400F00A\r\n:10000000"));
+  EXPECT_TRUE(
+      FormatIntelHex(image, EepromHexLayout("P18F4520", 0)).starts_with(":0200000400F00A\r\n:10000000"));
   // Double words: two EEPROM bytes, two zeros.
-  EXPECT_TRUE(FormatIntelHex(image, EepromHexLayout("P30F4013", 0)).starts_with(":020000040000FA\r\n:1000000000010000020300000405000006070000"));
+  EXPECT_TRUE(FormatIntelHex(image, EepromHexLayout("P30F4013", 0))
+                  .starts_with(":020000040000FA\r\n:1000000000010000020300000405000006070000"));
 
   image.Rebuild(8192);
   const std::string eight = FormatIntelHex(image, EepromHexLayout("P18F4520", 0));
@@ -321,12 +333,14 @@ TEST(EepromHex, TheFamilyGivesTheBaseAndTheLayout) {
   EXPECT_EQ(eight.find(":02000004", 1), std::string::npos);
   image.Rebuild(65536);
   const std::string full = FormatIntelHex(image, EepromHexLayout("Custom", 0));
-  EXPECT_TRUE(full.ends_with(":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF11\r\n:020000040001F9\r\n:00000001FF\r\n"));
+  EXPECT_TRUE(
+      full.ends_with(":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF11\r\n:020000040001F9\r\n:00000001FF\r\n"));
   // The crossing at 64 KiB inside an image.
   image.Rebuild(256);
   const std::string crossing = FormatIntelHex(image, EepromHexLayout("Custom", 0xFF80));
   EXPECT_NE(crossing.find(":10FFF000"), std::string::npos);
-  EXPECT_NE(crossing.find(":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF11\r\n:020000040001F9\r\n:10000000"), std::string::npos);
+  EXPECT_NE(crossing.find(":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF11\r\n:020000040001F9\r\n:10000000"),
+            std::string::npos);
 }
 
 class EepromHexFiles : public EepromFiles {
@@ -352,7 +366,8 @@ TEST_F(EepromHexFiles, WrittenFilesReadBackAndForeignRecordsAreSkipped) {
   const std::string written = Bytes(Image, 0, 256);
   for (std::string_view device : {"P16F877A", "P16F1825", "P18F4520", "P30F4013", "Custom"}) {
     SCOPED_TRACE(device);
-    const std::string path = Write(std::string(device) + ".hex", FormatIntelHex(Image, EepromHexLayout(device, 0)));
+    const std::string path =
+        Write(std::string(device) + ".hex", FormatIntelHex(Image, EepromHexLayout(device, 0)));
     WriteHexValue(Image, 0, "00", 1, true);
     Image.FillGrid(0);
     EXPECT_EQ(Load(path, device), THexLoad::Loaded);
@@ -368,33 +383,39 @@ TEST_F(EepromHexFiles, WrittenFilesReadBackAndForeignRecordsAreSkipped) {
   EXPECT_EQ(Prompts.Texts, std::vector<std::string>{"Intel HEX file was not generated for this MCU."});
   Prompts.Texts.clear();
   // A record before any extended address counts from the base; lines after the end record are not read.
-  EXPECT_EQ(Load(Write("past.hex", ":0100000011EE\r\n:02440000AABB55\r\n:02440200AABB53\r\n:00000001FF\r\nrest")),
-            THexLoad::Loaded);
+  EXPECT_EQ(
+      Load(Write("past.hex", ":0100000011EE\r\n:02440000AABB55\r\n:02440200AABB53\r\n:00000001FF\r\nrest")),
+      THexLoad::Loaded);
   EXPECT_EQ(Bytes(Image, 0, 1), "11");
-  EXPECT_EQ(Prompts.Texts, std::vector<std::string>{"There are inputs  in file 'past.hex' which exceed eeprom "
-                                                    "space size.\nThese inputs will be ignored."});
+  EXPECT_EQ(Prompts.Texts,
+            std::vector<std::string>{"There are inputs  in file 'past.hex' which exceed eeprom "
+                                     "space size.\nThese inputs will be ignored."});
 }
 
 TEST_F(EepromHexFiles, MalformedFilesChangeNothing) {
   WriteHexValue(Image, 0, "AB", 1, true);
   const std::string good = ":020000040000FA\r\n:0142000011AC\r\n";
   ExpectRefused(Write("g.hex", good + ":0142000G11AC\r\n:00000001FF\r\n"), "at line 2 in file 'g.hex'");
-  ExpectRefused(Write("count.hex", good + ":0242000011AC\r\n:00000001FF\r\n"), "at line 2 in file 'count.hex': the byte count");
+  ExpectRefused(Write("count.hex", good + ":0242000011AC\r\n:00000001FF\r\n"),
+                "at line 2 in file 'count.hex': the byte count");
   std::string seven = ":020000040000FA\r\n";
   for (int i = 0; i < 6; ++i) seven += ":0142000011AC\r\n";
   ExpectRefused(Write("crc.hex", seven + ":0142000011AD\r\n:00000001FF\r\n"),
                 "CRC check failed. Invalid CRC at line 7 in file 'crc.hex'.\nNo data will be loaded.");
   ExpectRefused(Write("end.hex", good), "'end.hex' has no end record");
-  ExpectRefused(Write("junk.hex", "junk\r\n"), "at line 0 in file 'junk.hex': the line does not begin with ':'");
-  ExpectRefused(Write("blank.hex", good + "\r\n:00000001FF\r\n"), "at line 2 in file 'blank.hex': the line is blank");
+  ExpectRefused(Write("junk.hex", "junk\r\n"),
+                "at line 0 in file 'junk.hex': the line does not begin with ':'");
+  ExpectRefused(Write("blank.hex", good + "\r\n:00000001FF\r\n"),
+                "at line 2 in file 'blank.hex': the line is blank");
   const std::string big = Folder.Path() + "big.hex";
   std::ofstream(big).close();
   std::filesystem::resize_file(big, 50 * 1024 * 1024);
   ExpectRefused(big, "'big.hex' is too large");
   // Not interactive: no message, nothing changed.
   Prompts.Texts.clear();
-  EXPECT_EQ(LoadIntelHexFile(Image, Folder.Path() + "crc.hex", EepromHexLayout("P16F877A", 0), false, Prompts),
-            THexLoad::Refused);
+  EXPECT_EQ(
+      LoadIntelHexFile(Image, Folder.Path() + "crc.hex", EepromHexLayout("P16F877A", 0), false, Prompts),
+      THexLoad::Refused);
   EXPECT_TRUE(Prompts.Texts.empty());
 }
 
