@@ -30,6 +30,8 @@ constexpr const char* OpenFilter =
 constexpr const char* SaveFilter =
     "EEPROM Dump (*.eed)|*.eed|Intel HEX (*.ihex; *.hex)|*.ihex; *.hex|Text (Tab delimited) (*.txt)|*.txt|"
     "All Files (*.*)|*.*";
+// The grid keeps the room for its 16 byte columns; the row texts scroll in beside them.
+constexpr int SidePanelWidth = 200;
 constexpr std::array<const char*, 4> FilterExtensions{".eed", ".ihex", ".txt", ""};
 
 // The first line as the dialog's instruction, the rest as its content.
@@ -143,6 +145,7 @@ void TfrmEeprom::CreateControls() {
 
 QWidget* TfrmEeprom::CreateSidePanel() {
   auto* side = new QWidget(this);
+  side->setFixedWidth(SidePanelWidth);
   auto* layout = new QVBoxLayout(side);
   layout->setContentsMargins(0, 0, 0, 0);
 

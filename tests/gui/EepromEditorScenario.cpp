@@ -74,8 +74,7 @@ bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context) {
   }
   if (ok && !WaitUntil([&] { return Contains(saved, ":10420000480069"); }, TVelloranRun::ShowWait))
     ok = Fail("data.ihex does not hold \"Hi\" at 0x4200: " + ReadFile(saved));
-  if (ok && !ShownBelow(run.Application(), "tree item", "data.ihex"))
-    ok = Fail("the project manager does not list data.ihex");
+  if (ok && !ListsInATree(run, "data.ihex")) ok = Fail("the project manager does not list data.ihex");
   x.Screenshot("eeprom-editor-saved");
   if (run.Close({"Yes"}) != 0) ok = Fail("velloran did not exit cleanly after the EEPROM editor");
   if (ok && !Contains(project / "Blink.vrprj", "data.ihex"))
