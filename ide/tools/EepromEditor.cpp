@@ -156,7 +156,9 @@ QWidget* TfrmEeprom::CreateSidePanel() {
   FFillValue->setObjectName("EEPROMFillValueEditBox");
   FFillValue->setToolTip("Fill Value");
   FFillValue->setMaxLength(2);
+  FFillValue->setMaximumWidth(40);
   valueLabel->setBuddy(FFillValue);
+  valueLabel->setMinimumWidth(valueLabel->sizeHint().width());
   connect(FFillValue, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (text != text.toUpper()) FFillValue->setText(text.toUpper());
   });

@@ -56,7 +56,8 @@ QVariant TEepromGridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return address < 0 ? ToQ(FImage.RowText(index.row())) : ToQ(HexByte(FImage.Byte(address)));
+      return address < 0 ? QString::fromStdString(FImage.RowText(index.row()))
+                         : ToQ(HexByte(FImage.Byte(address)));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::AlignCenter);
     case Qt::BackgroundRole: {

@@ -255,7 +255,7 @@ bool TEepromValueEntry::ValidateAddress() {
 }
 
 std::string TEepromValueEntry::ValueReason() const {
-  const std::string text = FromQ(ValueBox()->text());
+  const std::string text = ValueBox()->text().toStdString();  // UTF-8: strings take the code page
   switch (CheckedId(*FFormat)) {
     case fmDec:
       return ValidateDecValue(text, SizeBytes[static_cast<std::size_t>(CheckedId(*FDecSize))],
@@ -289,7 +289,7 @@ int TEepromValueEntry::ValueSize(const std::string& stringBytes) const {
 void TEepromValueEntry::Enter() {
   if (!ValidateAddress() || !ValidateValue()) return;
   const int address = static_cast<int>(std::strtol(FromQ(FAddress->text()).c_str(), nullptr, 16));
-  const std::string text = FromQ(ValueBox()->text());
+  const std::string text = ValueBox()->text().toStdString();  // UTF-8: strings take the code page
   const int format = CheckedId(*FFormat);
   const bool hexString = FHexString->isChecked();
   std::string stringBytes = text;

@@ -162,7 +162,6 @@ void WriteStringValue(TEepromEditImage& image, int address, std::string_view tex
 }
 
 std::string DecodeStringInput(std::string_view text, IEepromPrompts& prompts) {
-  const std::string shown = CodePageToUtf8(text);
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '<') {
@@ -173,8 +172,8 @@ std::string DecodeStringInput(std::string_view text, IEepromPrompts& prompts) {
     const std::size_t close = text.find('>', i + 1);
     std::string_view name;
     if (close == std::string_view::npos || close > i + 4) {
-      prompts.Warn("'<' at position " + position + " in string '" + shown + "' does not have '>' match.\n" +
-                   "It will be placed in grid as plain character.");
+      prompts.Warn("'<' at position " + position + " in string '" + std::string(text) +
+                   "' does not have '>' match.\n" + "It will be placed in grid as plain character.");
     } else {
       name = text.substr(i + 1, close - i - 1);
     }
@@ -183,8 +182,9 @@ std::string DecodeStringInput(std::string_view text, IEepromPrompts& prompts) {
       i = close;
       continue;
     }
-    prompts.Warn("'<" + CodePageToUtf8(name) + ">' at position " + position + " in string '" + shown +
-                 "' is not a non-printing ASCII character.\n" + "It will be placed in grid as plain string.");
+    prompts.Warn("'<" + std::string(name) + ">' at position " + position + " in string '" +
+                 std::string(text) + "' is not a non-printing ASCII character.\n" +
+                 "It will be placed in grid as plain string.");
     out += '<';
   }
   return out;

@@ -16,7 +16,7 @@ inline constexpr std::string_view AddressHead = "Invalid address input.";
 inline constexpr std::string_view DataHead = "Invalid data input.";
 inline constexpr std::string_view OutOfGrid = "Input goes out of grid boundaries.";
 
-// Each returns the reason a text is refused, empty when it is valid.
+// Each returns the reason a text is refused, empty when it is valid. Texts are UTF-8.
 std::string ValidateAddress(std::string_view text, int eepromSize);
 std::string ValidateDecValue(std::string_view text, int size, bool isSigned);
 std::string ValidateHexValue(std::string_view text, int size);

@@ -99,8 +99,11 @@ TEST_F(EepromEditorBlink, AStringSavedAsTheProjectsEepromFileIsBuiltIntoTheHex) 
   EXPECT_EQ(Bytes(0x10, 4), "48690DFF");
   EXPECT_EQ(FromQ(Child<QLineEdit>("EEPROMAddressEditBox").text()), "0013");
   EXPECT_EQ(Editor().StatusText(), ": ");
-  EXPECT_TRUE(FromQ(grid.model()->index(1, TEepromGridModel::CharColumn).data().toString())
-                  .starts_with("Hi<CR>\u00FF"));
+  EXPECT_TRUE(grid.model()
+                  ->index(1, TEepromGridModel::CharColumn)
+                  .data()
+                  .toString()
+                  .startsWith(QString::fromUtf8("Hi<CR>\u00FF")));
   EXPECT_EQ(FromQ(grid.model()->index(1, 0).data(Qt::ToolTipRole).toString()), "STR: Hi\r");
 
   // A byte typed into the grid: letters upper-cased, "G" refused, Enter on to the next byte.
@@ -122,7 +125,7 @@ TEST_F(EepromEditorBlink, AStringSavedAsTheProjectsEepromFileIsBuiltIntoTheHex) 
   Dialogs.Answer(mrYes);
   QTest::mouseClick(&Child<QPushButton>("EEPROMFileSaveButton"), Qt::LeftButton);
   EXPECT_EQ(Asked(), (std::vector<std::string>{"PromptSaveFile: Blink",
-                                              "AskYesNo: Use this EEPROM definition in project?"}));
+                                               "AskYesNo: Use this EEPROM definition in project?"}));
   ASSERT_EQ(project->EepromFiles.Count(), 1);
   EXPECT_TRUE(SameFileName(project->EepromFiles[0], Folder.Path() + "data.ihex"));
   EXPECT_TRUE(project->UseEeprom);
