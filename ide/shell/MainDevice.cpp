@@ -237,12 +237,11 @@ void TMainProjects::SyncEepromFile(TProject& project, bool initialise) {
   }
 }
 
-void TMainProjects::LoadEepromDump() {
-  const TProject* project = FActive->Get();
-  if (project == nullptr || !project->UseEeprom || project->EepromFiles.Count() > 0 ||
-      !FileExists(project->EedFileName))
-    return;
-  if (Hooks.LoadEepromDump) Hooks.LoadEepromDump(ResolvePathCase(project->EedFileName));
+// Asked of the project as the import or the copy made it: its activation clears the flag of a
+// project without EEPROM file.
+void TMainProjects::LoadEepromDump(const TProject& produced) {
+  if (!produced.UseEeprom || produced.EepromFiles.Count() > 0 || !FileExists(produced.EedFileName)) return;
+  if (Hooks.LoadEepromDump) Hooks.LoadEepromDump(ResolvePathCase(produced.EedFileName));
 }
 
 std::string TMainProjects::DeviceDefinition(const std::string& device) const {

@@ -193,9 +193,9 @@ class TMainProjects final : public QObject {
   void DebuggerChosen(int index);
   // The EEPROM editor follows the project; the project's EEPROM file follows its EEPROM list.
   void SyncEepromEditor(TProject& project, bool initialise);
-  // After an import or "Save Project As...": the active project's ".eed" file into the EEPROM
-  // editor when the project uses EEPROM data, has no EEPROM file and the dump exists.
-  void LoadEepromDump();
+  // After an import or "Save Project As..." opened the project produced: its ".eed" file into the
+  // EEPROM editor when that project uses EEPROM data, has no EEPROM file and the dump exists.
+  void LoadEepromDump(const TProject& produced);
   // Every known device name, as the device panel lists them.
   const std::vector<std::string>& Devices() const { return FDevices; }
   // A listed device's definition: beside the program, else in a package; empty when none.

@@ -113,7 +113,7 @@ bool TMainWizards::OpenImportedProject(const TProject& project, const std::strin
   if (projects.ProjectManager().ActiveProject() != nullptr && projects.CloseActiveProject() != 0)
     return false;
   if (projects.OpenProject(fileName) != 0) return false;
-  projects.LoadEepromDump();
+  projects.LoadEepromDump(*copy);
   return true;
 }
 
