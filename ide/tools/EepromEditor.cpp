@@ -224,14 +224,14 @@ void TfrmEeprom::FillDeviceList(const std::vector<std::string>& devices) {
 }
 
 bool TfrmEeprom::SelectDevice(const std::string& device) {
+  // A device the list does not hold leaves none chosen, as "Custom" without a size.
   const int index = FDevices->findText(ToQ(device), Qt::MatchFixedString);
-  if (index < 0) return false;
   {
     const QSignalBlocker blocking(FDevices);
     FDevices->setCurrentIndex(index);
   }
   DeviceChanged();
-  return true;
+  return index >= 0;
 }
 
 std::string TfrmEeprom::DeviceName() const {

@@ -63,7 +63,8 @@ class TfrmEeprom final : public QWidget {
 
   // "Custom" followed by the devices; "Custom" chosen.
   void FillDeviceList(const std::vector<std::string>& devices);
-  // Chooses the device (when listed) and runs the device change; false when it is not listed.
+  // Chooses the device and runs the device change; false, with no device chosen, when it is not
+  // listed.
   bool SelectDevice(const std::string& device);
   std::string DeviceName() const;
   void SetDefaultFileNames(const std::string& folder, const std::string& projectFile);

@@ -170,10 +170,6 @@ THexLoad LoadIntelHexFile(TEepromEditImage& image, const std::string& file, cons
   return THexLoad::Loaded;
 }
 
-}  // namespace vel::ide
-
-namespace vel::ide {
-
 namespace {
 
 std::optional<int64_t> ReadAddress(std::string_view text) {

@@ -35,10 +35,6 @@ enum class THexLoad { Missing, Refused, Loaded };
 THexLoad LoadIntelHexFile(TEepromEditImage& image, const std::string& file, const THexLayout& layout,
                           bool interactive, IEepromPrompts& prompts);
 
-}  // namespace vel::ide
-
-namespace vel::ide {
-
 // EEPROM/MIN_ADDR and EEPROM/MAX_ADDR of a device definition (decimal, or hexadecimal after
 // "0x" or "$"); nothing when either is missing or no number.
 std::optional<std::pair<int64_t, int64_t>> ReadEepromRange(const std::string& definition);
