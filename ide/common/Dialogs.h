@@ -15,6 +15,8 @@ enum TModalResult : int {
   mrNone = 0,
   mrOk = 1,
   mrCancel = 2,
+  mrAbort = 3,
+  mrIgnore = 5,
   mrYes = 6,
   mrNo = 7,
   mrYesToAll = 100,
@@ -55,6 +57,8 @@ class IDialogs {
                              std::string_view details) = 0;
   // The Yes/No/Cancel question without its Cancel button: Yes or No.
   virtual int AskYesNo(std::string_view instruction, std::string_view content, std::string_view details) = 0;
+  // Abort or Ignore under "Confirm"; Escape or the close box give mrCancel.
+  virtual int AskAbortIgnore(std::string_view instruction, std::string_view content, std::string_view details) = 0;
   // A window's own save question: Yes, No or Cancel (also Escape) under the given title, with a
   // question icon.
   virtual int AskSave(std::string_view title, std::string_view instruction, std::string_view content) = 0;

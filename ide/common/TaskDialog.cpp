@@ -23,7 +23,7 @@ struct TKindRow {
   bool Escapable;
 };
 
-constexpr std::array<TKindRow, 8> KindRows{{
+constexpr std::array<TKindRow, 9> KindRows{{
     {.Kind = TTaskDialogKind::Error,
      .Title = "Error",
      .Icon = QStyle::SP_MessageBoxCritical,
@@ -51,6 +51,10 @@ constexpr std::array<TKindRow, 8> KindRows{{
     {.Kind = TTaskDialogKind::Save, .Title = "", .Icon = QStyle::SP_MessageBoxQuestion, .Escapable = true},
     {.Kind = TTaskDialogKind::SaveToAll,
      .Title = "",
+     .Icon = QStyle::SP_MessageBoxQuestion,
+     .Escapable = true},
+    {.Kind = TTaskDialogKind::AbortIgnore,
+     .Title = "Confirm",
      .Icon = QStyle::SP_MessageBoxQuestion,
      .Escapable = true},
 }};
@@ -141,6 +145,10 @@ void TTaskDialog::AddButtons(TTaskDialogKind kind) {
       AddButton("Yes to All", mrYesToAll);
       AddButton("No to All", mrNoToAll);
       break;
+    case TTaskDialogKind::AbortIgnore:
+      AddButton("&Abort", mrAbort);
+      AddButton("&Ignore", mrIgnore);
+      break;
   }
 }
 
@@ -219,6 +227,11 @@ int TdmDialogs::AskYesNoCancel(std::string_view instruction, std::string_view co
 
 int TdmDialogs::AskYesNo(std::string_view instruction, std::string_view content, std::string_view details) {
   return Run(TTaskDialogKind::YesNo, instruction, content, details);
+}
+
+int TdmDialogs::AskAbortIgnore(std::string_view instruction, std::string_view content,
+                               std::string_view details) {
+  return Run(TTaskDialogKind::AbortIgnore, instruction, content, details);
 }
 
 int TdmDialogs::AskSave(std::string_view title, std::string_view instruction, std::string_view content) {

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace vel::ide {
 
-enum class TTaskDialogKind { Error, Information, Warning, AddRemove, YesNoCancel, YesNo, Save, SaveToAll };
+enum class TTaskDialogKind { Error, Information, Warning, AddRemove, YesNoCancel, YesNo, Save, SaveToAll, AbortIgnore };
 
 class TTaskDialog final : public QDialog {
  public:
@@ -54,6 +54,7 @@ class TdmDialogs final : public IDialogs {
   int AskYesNoCancel(std::string_view instruction, std::string_view content,
                      std::string_view details) override;
   int AskYesNo(std::string_view instruction, std::string_view content, std::string_view details) override;
+  int AskAbortIgnore(std::string_view instruction, std::string_view content, std::string_view details) override;
   int AskSave(std::string_view title, std::string_view instruction, std::string_view content) override;
   int AskSaveToAll(std::string_view title, std::string_view instruction, std::string_view content) override;
   std::optional<TFileDialogResult> PromptOpenFiles(const TFileDialogSetup& setup) override;

@@ -215,6 +215,11 @@ void TMainProjects::SelectDebugger(int index) {
 // "The project has no EEPROM file" is taken as: it uses none.
 void TMainProjects::SyncEepromEditor(TProject& project, bool initialise) {
   if (Hooks.SyncEepromEditor) Hooks.SyncEepromEditor(project, initialise);
+  SyncEepromFile(project, initialise);
+  if (Hooks.EepromEditorBound) Hooks.EepromEditorBound();
+}
+
+void TMainProjects::SyncEepromFile(TProject& project, bool initialise) {
   const TStringList& list = project.EepromFiles;
   const bool hasFile = project.UseEeprom && !project.EepromFileName.empty();
   if (!initialise && (list.Count() > 0 ? SameText(list[0], project.EepromFileName) : !hasFile)) return;
@@ -230,6 +235,25 @@ void TMainProjects::SyncEepromEditor(TProject& project, bool initialise) {
     project.SetUseEeprom(false);
     if (Hooks.SetEepromEditorFile) Hooks.SetEepromEditorFile({}, false);
   }
+}
+
+// Asked of the project as the import or the copy made it: its activation clears the flag of a
+// project without EEPROM file.
+void TMainProjects::LoadEepromDump(const TProject& produced) {
+  if (!produced.UseEeprom || produced.EepromFiles.Count() > 0 || !FileExists(produced.EedFileName)) return;
+  if (Hooks.LoadEepromDump) Hooks.LoadEepromDump(ResolvePathCase(produced.EedFileName));
+}
+
+std::string TMainProjects::DeviceDefinition(const std::string& device) const {
+  if (!IsValidDeviceName(device)) return {};
+  if (std::string found = DefinitionIn(FMain.ExeFolder() + "Defs/", device); !found.empty()) return found;
+  for (const std::string& package : ReadPackageNames(FMain.ExeFolder())) {
+    if (package.empty()) continue;
+    std::string found =
+        DefinitionIn(PackageFolder(FMain.ExeFolder(), ChangeFileExt(package, "")) + "Defs/", device);
+    if (!found.empty()) return found;
+  }
+  return {};
 }
 
 bool TMainProjects::CanRemoveSearchPath(const std::string& folder) const {

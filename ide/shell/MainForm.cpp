@@ -36,6 +36,7 @@
 #include "ide/shell/MainEdit.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDocking.h"
+#include "ide/shell/MainEeprom.h"
 #include "ide/shell/MainMenus.h"
 #include "ide/shell/MainShortcuts.h"
 #include "ide/shell/MainFiles.h"
@@ -155,6 +156,7 @@ void TfrmMain::FormCreate() {
   FDocking->CreateToolWindows();
   FDocking->TabBottomWindowsWithMessages();
   FPackages = std::make_unique<TMainPackages>(*this);
+  FEeprom = std::make_unique<TMainEeprom>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -263,6 +265,7 @@ void TfrmMain::FormShow() {
     FFiles->LoadSettings(ini);
     FProjects->LoadSettings(ini);
     FSearch->LoadSettings(ini);
+    FEeprom->LoadSettings(ini);
   }
   // Without a stored folder the explorer looks for the examples.
   FProjects->ProjectExplorer().ReadSettings(ini);
@@ -441,6 +444,7 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::FormClose() {
+  FEeprom->FormClose();
   TIniFile settings;
   settings.SetFileName(FExeFolder + "settings.ini");
   // A settings file that cannot be read is left as it is.
@@ -450,6 +454,7 @@ void TfrmMain::FormClose() {
     FFiles->SaveSettings(settings);
     FProjects->SaveSettings(settings);
     FSearch->SaveSettings(settings);
+    FEeprom->SaveSettings(settings);
     settings.UpdateFile();
   }
   FDocking->FormClose();

@@ -66,6 +66,7 @@ class TMainIcd;
 class TMainDesigner;
 class TMainBuildAll;
 class TMainStatistics;
+class TMainEeprom;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -170,6 +171,7 @@ class TfrmMain final : public QMainWindow {
   TMainEditProject& EditProject() { return *FEditProject; }
   // The statistics window of the last build.
   TMainStatistics& Statistics() { return *FStatistics; }
+  TMainEeprom& Eeprom() { return *FEeprom; }
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -326,6 +328,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainIcd> FIcd;  // over the debug session and the in-circuit control
   std::unique_ptr<TMainBuildAll> FBuildAll;
   std::unique_ptr<TMainStatistics> FStatistics;
+  std::unique_ptr<TMainEeprom> FEeprom;      // over its docked page
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

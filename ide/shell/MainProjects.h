@@ -83,6 +83,10 @@ struct TProjectWindowHooks {
   // Intel HEX when `load`.
   std::function<void(TProject& project, bool initialise)> SyncEepromEditor;
   std::function<void(const std::string& eepromFile, bool load)> SetEepromEditorFile;
+  // The binding is done (whichever way it went).
+  std::function<void()> EepromEditorBound;
+  // A new project (import, "Save Project As...") that uses EEPROM data from its ".eed" file.
+  std::function<void(const std::string& eedFile)> LoadEepromDump;
   // The Edit Project dialog: switched to the configuration file and device definition; its
   // "Build Type" set (and its click handled); given the device panel's values.
   std::function<void(const std::string& configFile, const std::string& definition)> SetDeviceAndConfig;
@@ -179,6 +183,7 @@ class TMainProjects final : public QObject {
   // The box's text is not a device entry: the project's device comes back (the separator
   // without a project).
   void ValidateDeviceBox();
+  void SyncEepromFile(TProject& project, bool initialise);
   // The device chosen in the box becomes the project's; also run by the library batch builds.
   void cbDeviceNameChange();
   // The build type of the panel applied to the project, the Edit Project dialog and the debugger.
@@ -188,6 +193,13 @@ class TMainProjects final : public QObject {
   void DebuggerChosen(int index);
   // The EEPROM editor follows the project; the project's EEPROM file follows its EEPROM list.
   void SyncEepromEditor(TProject& project, bool initialise);
+  // After an import or "Save Project As..." opened the project produced: its ".eed" file into the
+  // EEPROM editor when that project uses EEPROM data, has no EEPROM file and the dump exists.
+  void LoadEepromDump(const TProject& produced);
+  // Every known device name, as the device panel lists them.
+  const std::vector<std::string>& Devices() const { return FDevices; }
+  // A listed device's definition: beside the program, else in a package; empty when none.
+  std::string DeviceDefinition(const std::string& device) const;
   // False when a file of the active project lies in the folder.
   bool CanRemoveSearchPath(const std::string& folder) const;
   // "Edit Project...": the device box checked, the values copied into the Edit Project dialog,

@@ -178,7 +178,7 @@ void TMainProjects::SaveProjectAs() {
                         "They are still listed and stay where they were:" + files);
   }
   if (CloseActiveProject() != 0) return;
-  OpenProject(fileName);
+  if (OpenProject(fileName) == 0) LoadEepromDump(*copy);
 }
 
 }  // namespace vel::ide

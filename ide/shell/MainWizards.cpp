@@ -112,7 +112,9 @@ bool TMainWizards::OpenImportedProject(const TProject& project, const std::strin
   TMainProjects& projects = FMain.Projects();
   if (projects.ProjectManager().ActiveProject() != nullptr && projects.CloseActiveProject() != 0)
     return false;
-  return projects.OpenProject(fileName) == 0;
+  if (projects.OpenProject(fileName) != 0) return false;
+  projects.LoadEepromDump(*copy);
+  return true;
 }
 
 }  // namespace vel::ide

@@ -225,3 +225,17 @@ int TVelloranRun::Close(const std::vector<std::string>& answers) {
   FChild = 0;
   return code;
 }
+
+bool ListsInATree(TVelloranRun& run, const std::string& name) {
+  return WaitForAccessible(
+      [&] {
+        const TAccessible application = run.Application();
+        application.Refresh();
+        for (const char* role : {"tree item", "table cell"}) {
+          const std::vector<std::string> names = application.Names(role);
+          if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+        }
+        return false;
+      },
+      TVelloranRun::ShowWait);
+}

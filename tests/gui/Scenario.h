@@ -111,3 +111,6 @@ TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::str
 
 // The messages window has a "table cell" whose text begins with the words.
 bool ShowsRowStarting(TVelloranRun& run, const std::string& words);
+
+// Waits until a tree of the program (the project manager's) names the file, shown or not.
+bool ListsInATree(TVelloranRun& run, const std::string& name);

@@ -33,6 +33,7 @@ bool ShowsWhatIsDamagedAndStaysUsable(const TScenarioContext& context);
 bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context);
 bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context);
 bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context);
+bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -70,4 +71,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"tft-generation", &GeneratesTheUnitsOfADisplayProject},
     {"statistics", &ShowsTheStatisticsOfTheLastBuild},
     {"packages", &InstallsAPackageAndOpensItsExample},
+    {"eeprom-editor", &SavesTypedEepromDataIntoTheProject},
 };

@@ -5,7 +5,6 @@
 // draw routine, draws it in DrawScreen and processes touches; Ctrl+F9 builds the project's HEX and
 // the messages end "Finished successfully"; reopened, the project lists its units and leaves them
 // as they were.
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -19,20 +18,6 @@ namespace {
 constexpr int PaletteButtonY = 2 * PaletteCategoryBar + 5 * PaletteItemHeight + PaletteItemHeight / 2;
 constexpr int PaletteLabelY = PaletteButtonY - PaletteItemHeight;
 
-// Waits until a tree of the program (the project manager's) shows the name.
-bool Lists(TVelloranRun& run, const std::string& name) {
-  return WaitForAccessible(
-      [&] {
-        const TAccessible application = run.Application();
-        application.Refresh();
-        for (const char* role : {"tree item", "table cell"}) {
-          const std::vector<std::string> names = application.Names(role);
-          if (std::find(names.begin(), names.end(), name) != names.end()) return true;
-        }
-        return false;
-      },
-      TVelloranRun::ShowWait);
-}
 
 }  // namespace
 
@@ -108,7 +93,7 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
   const TScratch again;
   TVelloranRun reopened(context, again.Path(), {(folder / "Demo.vrprj").string()});
   if (!reopened.WaitForProjectWindow((folder / "Demo.vrprj").string())) return false;
-  if (!Lists(reopened, "Demo_driver.vrsc")) ok = Fail("the reopened project lists no Demo_driver.vrsc");
+  if (!ListsInATree(reopened, "Demo_driver.vrsc")) ok = Fail("the reopened project lists no Demo_driver.vrsc");
   x.Screenshot("tft-generation-reopened");
   if (reopened.Close() != 0) ok = Fail("velloran did not exit cleanly after reopening the project");
   if (ok && ReadFile(driver) != saved) ok = Fail("reopening the project changed the driver unit");

@@ -33,12 +33,13 @@ TEST(TaskDialog, EscapeAndButtonsFollowTheKind) {
       {TTaskDialogKind::YesNoCancel, "Warning", false, {mrYes, mrNo, mrCancel}},
       {TTaskDialogKind::YesNo, "Warning", false, {mrYes, mrNo}},
       {TTaskDialogKind::SaveToAll, "", true, {mrYes, mrNo, mrCancel, mrYesToAll, mrNoToAll}},
+      {TTaskDialogKind::AbortIgnore, "Confirm", true, {mrAbort, mrIgnore}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Title);
     TTaskDialog dialog(c.Kind, "Instruction", "Content", "");
     EXPECT_EQ(dialog.windowTitle(), c.Title);
-    for (int b : {mrOk, mrYes, mrNo, mrCancel, mrYesToAll, mrNoToAll}) {
+    for (int b : {mrOk, mrYes, mrNo, mrCancel, mrYesToAll, mrNoToAll, mrAbort, mrIgnore}) {
       const bool expected = std::find(c.Buttons.begin(), c.Buttons.end(), b) != c.Buttons.end();
       EXPECT_EQ(dialog.Button(b) != nullptr, expected) << b;
     }

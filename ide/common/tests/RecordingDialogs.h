@@ -50,6 +50,9 @@ class TRecordingDialogs final : public IDialogs {
   int AskYesNo(std::string_view i, std::string_view c, std::string_view d) override {
     return Ask("AskYesNo", i, c, d);
   }
+  int AskAbortIgnore(std::string_view i, std::string_view c, std::string_view d) override {
+    return Ask("AskAbortIgnore", i, c, d);
+  }
   int AskSave(std::string_view title, std::string_view i, std::string_view c) override {
     return Ask("AskSave", i, c, title);  // the title stands in Details
   }

@@ -37,31 +37,13 @@
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainTools.h"
 #include "ide/shell/tests/BlinkCopy.h"
+#include "ide/shell/tests/KeptFile.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
 namespace {
-
-// The options window keeps its settings beside the program: the test leaves that file as it found it.
-class TKeptFile {
- public:
-  explicit TKeptFile(std::string path) : FPath(std::move(path)), FExisted(std::filesystem::exists(FPath)) {
-    if (FExisted) ReadFileBytes(FPath, FBytes);
-  }
-  ~TKeptFile() {
-    if (FExisted)
-      WriteFileBytes(FPath, FBytes);
-    else
-      std::filesystem::remove(FPath);
-  }
-
- private:
-  std::string FPath;
-  bool FExisted;
-  std::string FBytes;
-};
 
 TEST(EditProjectBlink, TheOscillatorChosenInTheDialogIsBuiltIntoTheHex) {
   const TKeptFile settings(std::string(VEL_BIN_DIR) + "/settings.ini");

@@ -21,8 +21,10 @@
 #include "ide/projects/ProjectWizard.h"
 #include "ide/projects/tests/GpasmConfig.h"
 #include "ide/shell/MainDesignerImport.h"
+#include "ide/shell/MainEeprom.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/tools/EepromEditor.h"
 #include "platform/FileNames.h"
 #include "tests/support/TallixRun.h"
 
@@ -141,9 +143,10 @@ TEST(MainWizards, ImportsAnOldProjectAsTheActiveProject) {
   testing::TRecordingDialogs dialogs;
   TDialogsScope scope{dialogs};
   folder.Write("old/Main.vrsc", "program Main;\nbegin\nend.\n");
+  folder.Write("old/Main.eed", "00100002014869\r\n");  // its EEPROM dump: "Hi" at 0x0010
   const std::string old = folder.Write("old/Main.ppp",
                                        "[DeviceName]\nValue=P16F887\n[DeviceClock]\nValue=4\n"
-                                       "[MainUnit]\nValue=Main.vrsc\n");
+                                       "[MainUnit]\nValue=Main.vrsc\n[EEPROMinfo]\nisused=true\n");
   std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
   window->show();
   window->Wizards().ExecDialog = [&](QDialog& dialog) {
@@ -161,6 +164,12 @@ TEST(MainWizards, ImportsAnOldProjectAsTheActiveProject) {
   EXPECT_TRUE(SameFileName(window->ActiveProject()->FileName, folder.Path() + "new/Main.vrprj"));
   EXPECT_TRUE(FileExists(folder.Path() + "new/Main.vrsc"));
   EXPECT_TRUE(FileExists(folder.Path() + "new/Main.cfg"));
+  // The dump came along into the EEPROM editor, bound to the project's device.
+  const TEepromEditImage& eeprom = window->Eeprom().Editor().Image();
+  EXPECT_EQ(eeprom.Size(), 256);
+  EXPECT_EQ(eeprom.CellTexts(0x10, 3), "4869FF");
+  ASSERT_EQ(eeprom.Inputs().size(), 1U);
+  EXPECT_EQ(eeprom.Inputs()[0]->InputType, itString);
   for (const auto& call : dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction;
 }
 
