@@ -30,6 +30,7 @@
 #include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainBuildAll.h"
 #include "ide/shell/MainStatistics.h"
+#include "ide/shell/MainTerminal.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
@@ -157,6 +158,7 @@ void TfrmMain::FormCreate() {
   FDocking = std::make_unique<TMainDocking>(*this);
   FDocking->CreateToolWindows();
   FDocking->TabBottomWindowsWithMessages();
+  FTerminal = std::make_unique<TMainTerminal>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -452,6 +454,7 @@ void TfrmMain::FormClose() {
     FFiles->SaveSettings(settings);
     FProjects->SaveSettings(settings);
     FSearch->SaveSettings(settings);
+    FTerminal->SaveSettings(settings);
     settings.UpdateFile();
   }
   FDocking->FormClose();

@@ -65,6 +65,7 @@ class TMainIcd;
 class TMainDesigner;
 class TMainBuildAll;
 class TMainStatistics;
+class TMainTerminal;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -168,6 +169,7 @@ class TfrmMain final : public QMainWindow {
   TMainEditProject& EditProject() { return *FEditProject; }
   // The statistics window of the last build.
   TMainStatistics& Statistics() { return *FStatistics; }
+  TMainTerminal& Terminal() { return *FTerminal; }
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -323,6 +325,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainIcd> FIcd;  // over the debug session and the in-circuit control
   std::unique_ptr<TMainBuildAll> FBuildAll;
   std::unique_ptr<TMainStatistics> FStatistics;
+  std::unique_ptr<TMainTerminal> FTerminal;
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

@@ -171,6 +171,8 @@ QWidget* TfrmTerminal::CreatePortGroup() {
   PortCombo->setEditable(true);
   PortCombo->setInsertPolicy(QComboBox::NoInsert);
   PortCombo->setMinimumWidth(160);
+  // An editable combo box is named by its text on the accessibility bus; its box carries the name.
+  PortCombo->lineEdit()->setAccessibleName("Port");
   BaudCombo = ListCombo(box, "BaudCombo", BaudItems, DefaultBaudIndex);
   StopCombo = ListCombo(box, "StopCombo", StopItems, 0);
   ParityCombo = ListCombo(box, "ParityCombo", ParityItems, DefaultParityIndex);
