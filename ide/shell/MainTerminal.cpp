@@ -19,9 +19,8 @@ TMainTerminal::TMainTerminal(TfrmMain& main) : FMain(main) {
   connect(FPage, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (!visible && FPage->isHidden()) FForm->CloseTerminal();
   });
-  QAction* terminal = FMain.Actions().Add("actUsartTerminal", "USART Terminal", [this](QAction& a) {
-    a.setChecked(FPage->isVisibleTo(&FMain));
-  });
+  QAction* terminal = FMain.Actions().Add("actUsartTerminal", "USART Terminal",
+                                          [this](QAction& a) { a.setChecked(FPage->isVisibleTo(&FMain)); });
   terminal->setCheckable(true);
   terminal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   connect(terminal, &QAction::triggered, this, [this] { actUsartTerminalExecute(); });

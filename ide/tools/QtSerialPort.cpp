@@ -11,34 +11,45 @@ namespace vel::ide {
 
 namespace {
 
-constexpr int LinePollInterval = 50;  // ms
+constexpr int LinePollInterval = 50;    // ms
 constexpr int MinimumWriteWait = 2000;  // ms
 
 QSerialPort::StopBits ToQt(TStopBits bits) {
   switch (bits) {
-    case TStopBits::One: return QSerialPort::OneStop;
-    case TStopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
-    case TStopBits::Two: return QSerialPort::TwoStop;
+    case TStopBits::One:
+      return QSerialPort::OneStop;
+    case TStopBits::OneAndHalf:
+      return QSerialPort::OneAndHalfStop;
+    case TStopBits::Two:
+      return QSerialPort::TwoStop;
   }
   return QSerialPort::OneStop;
 }
 
 QSerialPort::Parity ToQt(TParity parity) {
   switch (parity) {
-    case TParity::None: return QSerialPort::NoParity;
-    case TParity::Odd: return QSerialPort::OddParity;
-    case TParity::Even: return QSerialPort::EvenParity;
-    case TParity::Mark: return QSerialPort::MarkParity;
-    case TParity::Space: return QSerialPort::SpaceParity;
+    case TParity::None:
+      return QSerialPort::NoParity;
+    case TParity::Odd:
+      return QSerialPort::OddParity;
+    case TParity::Even:
+      return QSerialPort::EvenParity;
+    case TParity::Mark:
+      return QSerialPort::MarkParity;
+    case TParity::Space:
+      return QSerialPort::SpaceParity;
   }
   return QSerialPort::NoParity;
 }
 
 QSerialPort::FlowControl ToQt(TFlowControl flow) {
   switch (flow) {
-    case TFlowControl::None: return QSerialPort::NoFlowControl;
-    case TFlowControl::Hardware: return QSerialPort::HardwareControl;
-    case TFlowControl::Software: return QSerialPort::SoftwareControl;
+    case TFlowControl::None:
+      return QSerialPort::NoFlowControl;
+    case TFlowControl::Hardware:
+      return QSerialPort::HardwareControl;
+    case TFlowControl::Software:
+      return QSerialPort::SoftwareControl;
   }
   return QSerialPort::NoFlowControl;
 }
@@ -75,7 +86,8 @@ void TQtSerialPort::OnPortThread(const std::function<void()>& work) {
 
 std::vector<std::string> TQtSerialPort::PortNames() const {
   std::vector<std::string> names;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names.push_back(FromQ(info.systemLocation()));
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+    names.push_back(FromQ(info.systemLocation()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -172,7 +184,8 @@ std::string TQtSerialPort::Write(std::string_view bytes) {
 
 void TQtSerialPort::ReadBlock() {
   const QByteArray bytes = FPort->readAll();
-  if (!bytes.isEmpty()) Received.QueuePush(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!bytes.isEmpty())
+    Received.QueuePush(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 // The port closes at once: a vanished device would report again and again.
@@ -185,9 +198,12 @@ void TQtSerialPort::PortFailed() {
 }
 
 void TQtSerialPort::Report(std::string error) {
-  QMetaObject::invokeMethod(this, [this, error = std::move(error)] {
-    if (FOpen && OnError) OnError(error);
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this, error = std::move(error)] {
+        if (FOpen && OnError) OnError(error);
+      },
+      Qt::QueuedConnection);
 }
 
 // A device without modem lines (a pseudo-terminal) leaves them off and is not polled again.
@@ -208,9 +224,12 @@ void TQtSerialPort::PollLines() {
                           .Ring = pins.testFlag(QSerialPort::RingIndicatorSignal)};
   if (lines == FLines) return;
   FLines = lines;
-  QMetaObject::invokeMethod(this, [this, lines] {
-    if (FOpen && OnLines) OnLines(lines);
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this, lines] {
+        if (FOpen && OnLines) OnLines(lines);
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace vel::ide

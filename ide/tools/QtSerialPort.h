@@ -41,13 +41,13 @@ class TQtSerialPort final : public QObject, public TSerialPort {
   void Report(std::string error);
 
   QThread FThread;
-  QObject* FWorker = nullptr;        // on FThread; owns the port and the poll timer
-  QSerialPort* FPort = nullptr;      // child of FWorker
-  QTimer* FPoll = nullptr;           // child of FWorker
-  bool FOpen = false;                // as the GUI thread sees it
-  bool FFailed = false;              // on the port's thread: one failure reported per opening
-  bool FProbing = false;             // on the port's thread: a modem-line call may fail quietly
-  TModemLines FLines;                // on the port's thread
+  QObject* FWorker = nullptr;    // on FThread; owns the port and the poll timer
+  QSerialPort* FPort = nullptr;  // child of FWorker
+  QTimer* FPoll = nullptr;       // child of FWorker
+  bool FOpen = false;            // as the GUI thread sees it
+  bool FFailed = false;          // on the port's thread: one failure reported per opening
+  bool FProbing = false;         // on the port's thread: a modem-line call may fail quietly
+  TModemLines FLines;            // on the port's thread
 };
 
 }  // namespace vel::ide

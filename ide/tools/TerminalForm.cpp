@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QDockWidget>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -28,7 +28,8 @@ namespace vel::ide {
 namespace {
 
 constexpr const char* NewLineItems[] = {"CR+LF (0x0D + 0x0A)", "LF (0x0A)", "CR (0x0D)"};
-constexpr const char* NewLineHints[] = {"Windows like systems", "Unix-like systems", "Commodore, Apple II ..."};
+constexpr const char* NewLineHints[] = {"Windows like systems", "Unix-like systems",
+                                        "Commodore, Apple II ..."};
 constexpr const char* NewLineArticle = "https://en.wikipedia.org/wiki/Newline#Representation";
 constexpr const char* FormatItems[] = {"ASCII", "HEX", "DEC", "BIN"};
 // The spin edits take a few more digits than their range while typing; the check clamps them.
@@ -115,9 +116,7 @@ QString TerminalViewText(std::string_view line) {
 }
 
 TfrmTerminal::TfrmTerminal(QWidget* parent, std::unique_ptr<TSerialPort> port)
-    : QWidget(parent),
-      FPort(port ? std::move(port) : std::make_unique<TQtSerialPort>()),
-      FTerminal(*FPort) {
+    : QWidget(parent), FPort(port ? std::move(port) : std::make_unique<TQtSerialPort>()), FTerminal(*FPort) {
   setObjectName("frmTerminal");
   CreateControls();
   WireControls();
@@ -184,10 +183,15 @@ QWidget* TfrmTerminal::CreatePortGroup() {
   FlowControlCB = ListCombo(box, "FlowControlCB", FlowItems, 0);
   RefreshButton = Button(box, "RefreshButton", "Refresh");
   int row = 0;
-  for (const auto& [caption, widget] :
-       {std::pair<const char*, QWidget*>{"Port", PortCombo}, {"Baud Rate", BaudCombo}, {"Stop Bits", StopCombo},
-        {"Parity", ParityCombo}, {"", ParityCheck}, {"Data Bits", DataCombo}, {"Buffer Size", BufferSizeCB},
-        {"Flow Control", FlowControlCB}, {"", RefreshButton}}) {
+  for (const auto& [caption, widget] : {std::pair<const char*, QWidget*>{"Port", PortCombo},
+                                        {"Baud Rate", BaudCombo},
+                                        {"Stop Bits", StopCombo},
+                                        {"Parity", ParityCombo},
+                                        {"", ParityCheck},
+                                        {"Data Bits", DataCombo},
+                                        {"Buffer Size", BufferSizeCB},
+                                        {"Flow Control", FlowControlCB},
+                                        {"", RefreshButton}}) {
     grid->addWidget(new QLabel(caption, box), row, 0);
     grid->addWidget(widget, row++, 1);
   }
@@ -286,7 +290,8 @@ QWidget* TfrmTerminal::CreatePinsGroup() {
                        QWidget** offWidget) {
     auto* offButton = new QToolButton(box);
     auto* onButton = new QToolButton(box);
-    for (auto& [button, name, icon] : {std::tuple{offButton, offName, &off}, std::tuple{onButton, onName, &on}}) {
+    for (auto& [button, name, icon] :
+         {std::tuple{offButton, offName, &off}, std::tuple{onButton, onName, &on}}) {
       button->setObjectName(name);
       button->setIcon(*icon);
       button->setAutoRaise(true);
@@ -435,7 +440,8 @@ void TfrmTerminal::LoadSettings(const TIniFile& settings) {
   }
   for (QComboBox* combo : findChildren<QComboBox*>()) {
     if (combo == PortCombo) continue;
-    const int index = settings.ReadInteger(s, FromQ(combo->objectName()) + "_ItemIndex", combo->currentIndex());
+    const int index =
+        settings.ReadInteger(s, FromQ(combo->objectName()) + "_ItemIndex", combo->currentIndex());
     if (index >= 0 && index < combo->count()) combo->setCurrentIndex(index);
   }
   for (QButtonGroup* group : {NewLineRadioGroup, DataFormatGrp}) {
@@ -458,7 +464,8 @@ void TfrmTerminal::SaveSettings(TIniFile& settings) const {
   for (const QCheckBox* box : findChildren<QCheckBox*>())
     settings.WriteBool(s, FromQ(box->objectName()) + "_Checked", box->isChecked());
   for (const QComboBox* combo : findChildren<QComboBox*>())
-    if (combo != PortCombo) settings.WriteInteger(s, FromQ(combo->objectName()) + "_ItemIndex", combo->currentIndex());
+    if (combo != PortCombo)
+      settings.WriteInteger(s, FromQ(combo->objectName()) + "_ItemIndex", combo->currentIndex());
   for (const QButtonGroup* group : {NewLineRadioGroup, DataFormatGrp})
     settings.WriteInteger(s, FromQ(group->objectName()) + "_ItemIndex", group->checkedId());
   settings.WriteInteger(s, "AsciiEdit_Value", AsciiEdit->value());

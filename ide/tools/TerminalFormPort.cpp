@@ -1,14 +1,13 @@
 // The terminal window's port: connecting, the pins, the 20 ms drain of the receive queue and the
 // common failure path.
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -148,8 +147,9 @@ void TfrmTerminal::DisconnectPort() {
 void TfrmTerminal::SetConnectedState(bool open) {
   ConnectBtn->setEnabled(!open);
   DisconnectBtn->setEnabled(open);
-  for (QWidget* setting : std::initializer_list<QWidget*>{PortCombo, BaudCombo, StopCombo, ParityCombo, ParityCheck,
-                                                         DataCombo, BufferSizeCB, FlowControlCB, RefreshButton})
+  for (QWidget* setting :
+       std::initializer_list<QWidget*>{PortCombo, BaudCombo, StopCombo, ParityCombo, ParityCheck, DataCombo,
+                                       BufferSizeCB, FlowControlCB, RefreshButton})
     setting->setEnabled(!open);
   ConnectedOn->setVisible(open);
   if (!open) ShowLines({});
@@ -218,6 +218,7 @@ void TfrmTerminal::TimerHandleSendRecvTimer() {
     FProcessed = 0;
   }
   RxOn->setVisible(received);
+  TxOn->setVisible(FTerminal.SendLines().Changed());
   ShowChanges(*RcvMemo, FTerminal.ReceiveLines(), FReceiveLastStart);
   ShowChanges(*SendMemo, FTerminal.SendLines(), FSendLastStart);
   TimerHandleSendRecv->start();

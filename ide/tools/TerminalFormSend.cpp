@@ -106,8 +106,10 @@ void TfrmTerminal::SendFromFileBtnClick() {
   std::string stream;
   for (int i = 0; i < lines.Count(); ++i) FTerminal.SendText(lines[i], &stream);
   std::string error;
-  for (std::size_t at = 0; at < stream.size() && FFileSending && error.empty(); at += FileChunk) {
-    error = FPort->IsOpen() ? FPort->Write(std::string_view(stream).substr(at, FileChunk)) : "The port is closed";
+  // A port closed meanwhile (Disconnect, the page hidden) ends the sending quietly.
+  for (std::size_t at = 0; at < stream.size() && FFileSending && FPort->IsOpen() && error.empty();
+       at += FileChunk) {
+    error = FPort->Write(std::string_view(stream).substr(at, FileChunk));
     QApplication::processEvents();
   }
   RestoreSendFileButton();

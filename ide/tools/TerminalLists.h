@@ -14,10 +14,21 @@ struct TBaudItem {
   int32_t Rate = 0;
 };
 inline constexpr std::array<TBaudItem, 15> BaudItems{{
-    {"110 bps", 110},     {"300 bps", 300},       {"600 bps", 600},       {"1200 bps", 1200},
-    {"2400 bps", 2400},   {"4800 bps", 4800},     {"9600 bps", 9600},     {"14400 bps", 14400},
-    {"19200 bps", 19200}, {"38400 bps", 38400},   {"56000 bps", 56000},   {"57600 bps", 57600},
-    {"115200 bps", 115200}, {"128000 bps", 128000}, {"256000 bps", 256000},
+    {"110 bps", 110},
+    {"300 bps", 300},
+    {"600 bps", 600},
+    {"1200 bps", 1200},
+    {"2400 bps", 2400},
+    {"4800 bps", 4800},
+    {"9600 bps", 9600},
+    {"14400 bps", 14400},
+    {"19200 bps", 19200},
+    {"38400 bps", 38400},
+    {"56000 bps", 56000},
+    {"57600 bps", 57600},
+    {"115200 bps", 115200},
+    {"128000 bps", 128000},
+    {"256000 bps", 256000},
 }};
 inline constexpr int DefaultBaudIndex = 6;
 
@@ -50,7 +61,10 @@ struct TDataBitsItem {
   int Bits = 8;
 };
 inline constexpr std::array<TDataBitsItem, 4> DataBitsItems{{
-    {"Five", 5}, {"Six", 6}, {"Seven", 7}, {"Eight", 8},
+    {"Five", 5},
+    {"Six", 6},
+    {"Seven", 7},
+    {"Eight", 8},
 }};
 inline constexpr int DefaultDataBitsIndex = 3;
 

@@ -43,10 +43,14 @@ std::string ByteText(TDataFormat format, uint8_t byte, bool lineHasCr) {
 
 std::size_t ByteTextLength(TDataFormat format) {
   switch (format) {
-    case TDataFormat::Ascii: return 1;
-    case TDataFormat::Hex: return 5;
-    case TDataFormat::Dec: return 4;
-    case TDataFormat::Bin: return 11;
+    case TDataFormat::Ascii:
+      return 1;
+    case TDataFormat::Hex:
+      return 5;
+    case TDataFormat::Dec:
+      return 4;
+    case TDataFormat::Bin:
+      return 11;
   }
   return 1;
 }
@@ -78,7 +82,8 @@ std::string TypingDelta(std::string_view before, std::string_view after) {
   if (before.empty()) return std::string(after);
   if (after.empty() || after == before) return {};
   if (after.starts_with(before)) return std::string(after.substr(before.size()));
-  if (const std::size_t at = after.find(before); at != std::string_view::npos && at + before.size() == after.size())
+  if (const std::size_t at = after.find(before);
+      at != std::string_view::npos && at + before.size() == after.size())
     return std::string(after.substr(0, at));
   const std::size_t shorter = std::min(before.size(), after.size());
   std::size_t prefix = 0;
@@ -91,9 +96,12 @@ std::string TypingDelta(std::string_view before, std::string_view after) {
 
 std::string_view NewLineBytes(TNewLineMode mode) {
   switch (mode) {
-    case TNewLineMode::CrLf: return "\r\n";
-    case TNewLineMode::Lf: return "\n";
-    case TNewLineMode::Cr: return "\r";
+    case TNewLineMode::CrLf:
+      return "\r\n";
+    case TNewLineMode::Lf:
+      return "\n";
+    case TNewLineMode::Cr:
+      return "\r";
   }
   return {};
 }

@@ -1,6 +1,7 @@
 // The USART terminal on a pseudo-terminal: the scenario plays a board that answers "OK" to every
 // line. Ctrl+T shows the terminal, the slave's path typed into the port box, Connect, "Hi" and
-// Enter: the answer shows in the receive view and "Connected to" in the messages.
+// Enter: the answer shows in the receive view and "Connected to" in the messages. Closing velloran
+// keeps the terminal's settings, not its port.
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -105,8 +106,10 @@ bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context) {
     x.Type(board.SlavePath);
     const TAccessible append = run.WaitFor("check box", "Append New Line");
     const TAccessible connect = run.WaitFor("push button", "Connect");
-    if (!append || !run.Click(append)) ok = Fail("the terminal shows no \"Append New Line\"");
-    else if (!connect || !run.Click(connect)) ok = Fail("the terminal shows no \"Connect\"");
+    if (!append || !run.Click(append))
+      ok = Fail("the terminal shows no \"Append New Line\"");
+    else if (!connect || !run.Click(connect))
+      ok = Fail("the terminal shows no \"Connect\"");
   }
   const TAccessible messages = ok ? run.WaitFor("text", "Messages") : TAccessible();
   if (ok && !ShowsText(messages, "Connected to " + board.SlavePath))
@@ -126,5 +129,9 @@ bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context) {
               " lines reached the board)");
   x.Screenshot("terminal");
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the terminal");
+  const fs::path settings = scratch.Path() / "program" / "settings.ini";
+  if (ok && !Contains(settings, "AppendNewLineCheckBox_Checked=1"))
+    ok = Fail("settings.ini does not keep the terminal's \"Append New Line\"");
+  if (ok && Contains(settings, board.SlavePath)) ok = Fail("settings.ini keeps the terminal's port");
   return ok;
 }

@@ -45,7 +45,8 @@ class TPty {
     }
   }
   // What the master reads until `count` bytes came or the time is up, the GUI running meanwhile.
-  std::string Read(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const {
+  std::string Read(std::size_t count,
+                   std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const {
     std::string bytes;
     const auto end = std::chrono::steady_clock::now() + limit;
     while (bytes.size() < count && std::chrono::steady_clock::now() < end) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ide/tools/Cp1252.h"
-#include "ide/tools/tests/FileText.h"
 #include "ide/tools/tests/FakeSerialPort.h"
+#include "ide/tools/tests/FileText.h"
 
 namespace vel::ide {
 namespace {
@@ -22,8 +22,9 @@ class TerminalTest : public ::testing::Test {
     Port.Open({});
     Terminal.Clock = [this] { return Second; };
     Terminal.Log().AddMessage = [this](const std::string& text) { Messages.push_back(text); };
-    Folder = fs::temp_directory_path() / ("terminal-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder = fs::temp_directory_path() /
+             ("terminal-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }
@@ -169,11 +170,11 @@ TEST(TerminalText, TypingSendsOnlyWhatWasAdded) {
     const char* Sent;
   };
   const std::vector<TCase> cases = {
-      {"", "abc", "abc"},  {"ab", "abc", "c"},  {"abc", "xabc", "x"}, {"abc", "ab", ""},
-      {"abc", "", ""},     {"abc", "aXc", "X"}, {"abc", "abc", ""},   {"aa", "aaa", "a"},
-      {"abcd", "aXYd", "XY"},
+      {"", "abc", "abc"},  {"ab", "abc", "c"}, {"abc", "xabc", "x"}, {"abc", "ab", ""},      {"abc", "", ""},
+      {"abc", "aXc", "X"}, {"abc", "abc", ""}, {"aa", "aaa", "a"},   {"abcd", "aXYd", "XY"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(TypingDelta(c.Before, c.After), c.Sent) << c.Before << " -> " << c.After;
+  for (const TCase& c : cases)
+    EXPECT_EQ(TypingDelta(c.Before, c.After), c.Sent) << c.Before << " -> " << c.After;
 }
 
 TEST(TerminalText, EveryByteRoundTripsThroughTheCharacterTable) {
@@ -190,7 +191,8 @@ TEST_F(TerminalTest, ALogThatCannotBeOpenedOrWrittenStopsWithAMessage) {
   EXPECT_FALSE(Terminal.Log().Start((Folder / "missing" / "log.txt").string(), true));
   EXPECT_FALSE(Terminal.Log().Active());
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0], "Log file " + (Folder / "missing" / "log.txt").string() + " cannot be opened/created.");
+  EXPECT_EQ(Messages[0],
+            "Log file " + (Folder / "missing" / "log.txt").string() + " cannot be opened/created.");
   if (!fs::exists("/dev/full")) return;
   int stopped = 0;
   Terminal.Log().OnStopped = [&] { ++stopped; };
