@@ -31,6 +31,7 @@
 #include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainBuildAll.h"
 #include "ide/shell/MainStatistics.h"
+#include "ide/shell/MainTerminal.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
@@ -157,6 +158,7 @@ void TfrmMain::FormCreate() {
   FDocking->TabBottomWindowsWithMessages();
   FPackages = std::make_unique<TMainPackages>(*this);
   FEeprom = std::make_unique<TMainEeprom>(*this);
+  FTerminal = std::make_unique<TMainTerminal>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -455,6 +457,7 @@ void TfrmMain::FormClose() {
     FProjects->SaveSettings(settings);
     FSearch->SaveSettings(settings);
     FEeprom->SaveSettings(settings);
+    FTerminal->SaveSettings(settings);
     settings.UpdateFile();
   }
   FDocking->FormClose();

@@ -67,6 +67,7 @@ class TMainDesigner;
 class TMainBuildAll;
 class TMainStatistics;
 class TMainEeprom;
+class TMainTerminal;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -172,6 +173,7 @@ class TfrmMain final : public QMainWindow {
   // The statistics window of the last build.
   TMainStatistics& Statistics() { return *FStatistics; }
   TMainEeprom& Eeprom() { return *FEeprom; }
+  TMainTerminal& Terminal() { return *FTerminal; }
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -329,6 +331,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainBuildAll> FBuildAll;
   std::unique_ptr<TMainStatistics> FStatistics;
   std::unique_ptr<TMainEeprom> FEeprom;      // over its docked page
+  std::unique_ptr<TMainTerminal> FTerminal;
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

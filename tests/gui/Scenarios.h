@@ -34,6 +34,7 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context);
 bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context);
 bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context);
 bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context);
+bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -72,4 +73,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"statistics", &ShowsTheStatisticsOfTheLastBuild},
     {"packages", &InstallsAPackageAndOpensItsExample},
     {"eeprom-editor", &SavesTypedEepromDataIntoTheProject},
+    {"terminal", &TalksToABoardOverTheUsartTerminal},
 };
