@@ -44,6 +44,16 @@ function(vel_add_tests name dir)
   vel_test_program(${name}_gpsim gpsim ${gpsim} SHARDS 4 LIBS ${A_UNPARSED_ARGUMENTS})
 endfunction()
 
+# What every test program compiles and links with: GoogleTest, the source and bin folders, and
+# no optimisation (at -O3 much of a test's compile time goes to optimising GoogleTest's macros;
+# the libraries the tests drive keep their level).
+function(vel_test_compile_settings target)
+  target_link_libraries(${target} PRIVATE GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    VEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # A GoogleTest program run by CTest as a whole, or split by GoogleTest's sharding into SHARDS
 # tests <name>/<i> that run in parallel: one process per program costs far less than one per
 # test case.
@@ -54,12 +64,9 @@ function(vel_test_program name label)
   endif()
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   vel_unity_build(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    VEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  # The tests' own code needs no optimisation (at -O3 much of its compile time goes to optimising
-  # GoogleTest's macros); the libraries they drive keep their level.
-  target_compile_options(${name} PRIVATE -O0)
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  vel_test_compile_settings(${name})
+  set_property(GLOBAL APPEND PROPERTY VEL_TEST_PROGRAMS ${name})
   if(NOT T_SHARDS)
     set(T_SHARDS 1)
   endif()
@@ -101,4 +108,74 @@ function(vel_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   vel_unity_build(${name})
+endfunction()
+
+# True in `out` when one of the targets links Qt, itself or through the libraries it links.
+function(vel_links_qt out)
+  set(todo ${ARGN})
+  set(seen)
+  set(found FALSE)
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t MATCHES "^Qt6::")
+      set(found TRUE)
+      break()
+    endif()
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${t} ${property})
+      if(libs)
+        list(APPEND todo ${libs})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# With clang, much of a test program's compile time goes to GoogleTest's headers, the standard
+# library's and, in the IDE's and the designer's tests, Qt's: they are parsed once into a
+# precompiled header that every test program reuses, one with Qt's widgets for the programs that
+# link Qt, one without. Each is made by a test program of its own (an empty one), so that its
+# compile options are those of the programs that reuse it. GCC loads a precompiled header whole
+# (over 100 MB here), which takes about as long as parsing the headers: its builds parse them.
+# Called once every test program is defined.
+function(vel_share_test_headers)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  set(common <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <filesystem> <fstream>
+             <functional> <map> <memory> <optional> <set> <sstream> <string> <vector>)
+  set(widgets <QApplication> <QCoreApplication> <QAction> <QComboBox> <QKeyEvent> <QLabel>
+              <QLineEdit> <QPushButton> <QCheckBox> <QTreeWidget> <QDockWidget> <QTimer>
+              <QImage> <QMainWindow>)
+  set(stub ${CMAKE_BINARY_DIR}/vel_test_headers.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "")
+  endif()
+  foreach(owner vel_test_headers vel_test_headers_qt)
+    add_executable(${owner} EXCLUDE_FROM_ALL ${stub})
+    vel_test_compile_settings(${owner})
+  endforeach()
+  target_precompile_headers(vel_test_headers PRIVATE ${common})
+  # Qt's include folders and the definitions every program that links Qt has (those of QtCore).
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+  target_link_libraries(vel_test_headers_qt PRIVATE Qt6::Core)
+  foreach(module Gui Widgets)
+    target_include_directories(vel_test_headers_qt SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_precompile_headers(vel_test_headers_qt PRIVATE ${common} ${widgets})
+  get_property(programs GLOBAL PROPERTY VEL_TEST_PROGRAMS)
+  foreach(program IN LISTS programs)
+    vel_links_qt(qt ${program})
+    if(qt)
+      target_precompile_headers(${program} REUSE_FROM vel_test_headers_qt)
+    else()
+      target_precompile_headers(${program} REUSE_FROM vel_test_headers)
+    endif()
+  endforeach()
 endfunction()
