@@ -18,7 +18,7 @@
 #include <QToolButton>
 
 #include "ide/common/QtText.h"
-#include "ide/tools/Cp1252.h"
+#include "ide/tools/CharTable.h"
 #include "ide/tools/QtSerialPort.h"
 #include "ide/tools/TerminalLists.h"
 #include "platform/IniFile.h"
@@ -109,7 +109,7 @@ QString TerminalViewText(std::string_view line) {
       text += '\n';
       ++i;
     } else if (c != '\r' && c != '\n') {
-      text += Cp1252ToChar(static_cast<uint8_t>(c));
+      text += QChar(static_cast<char16_t>(CodePageChar(static_cast<uint8_t>(c))));
     }
   }
   return text;

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <vector>
 
-#include "ide/tools/Cp1252.h"
 #include "ide/tools/tests/FakeSerialPort.h"
 #include "ide/tools/tests/FileText.h"
 
@@ -175,16 +174,6 @@ TEST(TerminalText, TypingSendsOnlyWhatWasAdded) {
   };
   for (const TCase& c : cases)
     EXPECT_EQ(TypingDelta(c.Before, c.After), c.Sent) << c.Before << " -> " << c.After;
-}
-
-TEST(TerminalText, EveryByteRoundTripsThroughTheCharacterTable) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const auto back = CharToCp1252(Cp1252ToChar(static_cast<uint8_t>(byte)));
-    ASSERT_TRUE(back.has_value()) << byte;
-    EXPECT_EQ(*back, byte);
-  }
-  EXPECT_EQ(Cp1252ToChar(0x80), QChar(0x20AC));
-  EXPECT_FALSE(CharToCp1252(QChar(0x0100)).has_value());
 }
 
 TEST_F(TerminalTest, ALogThatCannotBeOpenedOrWrittenStopsWithAMessage) {
