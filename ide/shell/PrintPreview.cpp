@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>

@@ -386,7 +386,8 @@ void TfrmEeprom::LoadWithDialog() {
                          .FilterIndex = 2,
                          .InitialFolder = FDialogFolder,
                          .FileName = FDialogFileName,
-                         .DefaultExtension = "*.eed"};
+                         .DefaultExtension = "*.eed",
+                         .Title = {}};
   const std::optional<TFileDialogResult> chosen = Dialogs().PromptOpenFiles(setup);
   if (!chosen) return;
   const std::string file = chosen->FileNames.empty() ? std::string() : chosen->FileNames.front();
@@ -410,7 +411,8 @@ void TfrmEeprom::SaveWithDialog(int filterIndex) {
                          .FilterIndex = filterIndex,
                          .InitialFolder = FDialogFolder,
                          .FileName = FDialogFileName,
-                         .DefaultExtension = ""};
+                         .DefaultExtension = "",
+                         .Title = {}};
   const std::optional<TFileDialogResult> chosen = Dialogs().PromptSaveFile(setup);
   if (!chosen) return;
   const std::string name = chosen->FileNames.empty() ? std::string() : chosen->FileNames.front();

@@ -167,7 +167,8 @@ void TfrmTerminal::BrowseFile(QLineEdit& edit, bool save) {
                                .FilterIndex = 1,
                                .InitialFolder = name.empty() ? std::string() : ExtractFilePath(name),
                                .FileName = ExtractFileName(name),
-                               .DefaultExtension = {}};
+                               .DefaultExtension = {},
+                               .Title = {}};
   const std::optional<TFileDialogResult> chosen =
       save ? Dialogs().PromptSaveFile(setup) : Dialogs().PromptOpenFiles(setup);
   if (chosen && !chosen->FileNames.empty()) edit.setText(ToQ(chosen->FileNames.front()));
