@@ -139,15 +139,20 @@ QsciScintilla* TfrmMergeEdits::CreatePane(const char* name) {
   pane->setEolMode(QsciScintilla::EolUnix);
   auto* lexer = new QsciLexerCPP(pane);
   QFont font("Courier New");
-  font.setPixelSize(13);
+  font.setPointSize(10);
   lexer->setDefaultFont(font);
   lexer->setFont(font);
   LoadColours(*lexer);
   pane->setLexer(lexer);
   pane->setMarginType(0, QsciScintilla::NumberMargin);
   pane->setMarginWidth(0, "000000");
+  // Line shades draw in the text only when a margin takes them: the hidden margin 1 does, so the
+  // gutter is never shaded.
   pane->setMarginWidth(1, 0);
-  for (int margin = 0; margin < 3; ++margin) pane->setMarginMarkerMask(margin, 0);  // the gutter is never shaded
+  pane->setMarginMarkerMask(0, 0);
+  pane->setMarginMarkerMask(1, (1 << Marker(TChangeKind::ckAdd)) | (1 << Marker(TChangeKind::ckDelete)) |
+                                   (1 << Marker(TChangeKind::ckModify)));
+  pane->setMarginMarkerMask(2, 0);
   for (TChangeKind kind : {TChangeKind::ckAdd, TChangeKind::ckDelete, TChangeKind::ckModify}) {
     pane->markerDefine(QsciScintilla::Background, Marker(kind));
     pane->setMarkerBackgroundColor(FromBgr(LineShades[static_cast<std::size_t>(kind)]), Marker(kind));

@@ -17,6 +17,9 @@ inline constexpr int PaletteItemHeight = 30;
 bool CreateVistelProject(TVelloranRun& run, const TXSession& x, const fs::path& folder,
                          const std::string& name, const std::string& board, int pattern);
 
+// Build > "Generate Vistel Code" with the mouse; false, and the failure reported, when it is missing.
+bool ChooseGenerate(TVelloranRun& run);
+
 // The designer's docked windows.
 struct TDesignerDocks {
   TAccessible Tools, Display, Inspector;

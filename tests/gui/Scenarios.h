@@ -32,6 +32,7 @@ bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context);
 bool ShowsWhatIsDamagedAndStaysUsable(const TScenarioContext& context);
 bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context);
 bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context);
+bool MergesAConflictByHand(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -68,4 +69,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"damaged-files", &ShowsWhatIsDamagedAndStaysUsable},
     {"tft-generation", &GeneratesTheUnitsOfADisplayProject},
     {"statistics", &ShowsTheStatisticsOfTheLastBuild},
+    {"merge-by-hand", &MergesAConflictByHand},
 };

@@ -19,15 +19,6 @@ namespace {
 constexpr int PaletteButtonY = 2 * PaletteCategoryBar + 5 * PaletteItemHeight + PaletteItemHeight / 2;
 constexpr int PaletteLabelY = PaletteButtonY - PaletteItemHeight;
 
-// Build > "Generate Vistel Code" with the mouse; false, and the failure reported, when it is missing.
-bool ChooseGenerate(TVelloranRun& run) {
-  const TAccessible bar = run.Application().Find("menu bar", "", 3);
-  const TAccessible build = bar ? ShownBelow(bar, "menu item", "Build", 2) : TAccessible();
-  if (!build || !run.Click(build)) return Fail("the menu bar shows no \"Build\"");
-  const TAccessible generate = ShownBelow(build, "menu item", "Generate Vistel Code", 3);
-  return (generate && run.Click(generate)) || Fail("the Build menu shows no \"Generate Vistel Code\"");
-}
-
 // Waits until a tree of the program (the project manager's) shows the name.
 bool Lists(TVelloranRun& run, const std::string& name) {
   return WaitForAccessible(

@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTabBar>
@@ -135,6 +136,15 @@ TEST_F(CompareListTest, EnterOpensAnAlignedPageOnceAndNextWalksTheList) {
   EXPECT_EQ(Line(editor.LeftPane(), 2), "  a := 1;");
   EXPECT_EQ(Line(editor.RightPane(), 2), "  a := 2;");
   EXPECT_EQ(CaretLine(editor.LeftPane()), 2);  // the first difference
+  // The shade shows: green over the modified line, nothing over the line above.
+  const QImage shown = editor.LeftPane()->viewport()->grab().toImage();
+  const auto pixel = [&](int line) {
+    const int y = static_cast<int>(editor.LeftPane()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL,
+                                                                    editor.LeftPane()->positionFromLineIndex(line, 0)));
+    return shown.pixelColor(shown.width() - 20, y + 5);
+  };
+  EXPECT_EQ(pixel(1), QColor(Qt::white));
+  EXPECT_EQ(pixel(2), QColor(223, 255, 223));
   EXPECT_EQ(Shade(editor.LeftPane(), 1), 0);
   EXPECT_EQ(Shade(editor.RightPane(), 4), 3);
   // In-line: the changed character of a modified line, not the rest of it.
