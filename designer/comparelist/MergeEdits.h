@@ -36,8 +36,6 @@ class TfrmMergeEdits final : public QWidget {
   QsciScintilla* RightPane() const { return FRight; }
   // The pane with the focus, the right one when both report it; nullptr for none.
   QsciScintilla* FocusedPane() const;
-  const std::string& LeftFileName() const { return FLeftFileName; }
-  const std::string& RightFileName() const { return FRightFileName; }
 
   // Copies the run of differing lines from the source's caret line downwards, or that line only,
   // into the target pane.
