@@ -12,6 +12,8 @@
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
 #include "platform/FileNames.h"
+#include "platform/StringList.h"
+#include "platform/Text.h"
 
 namespace vel::designer {
 
@@ -40,7 +42,9 @@ bool CopyProjectSources(const std::string& source, const std::string& target) {
 }
 
 TCompareListController::TCompareListController(TCompareListHost host)
-    : FHost(std::move(host)), FWindow(new TfrmCompareList) {}
+    : FHost(std::move(host)), FWindow(new TfrmCompareList) {
+  FWindow->SetFileOpenHandler([this](const std::string& path) { MergeSaved(path); });
+}
 
 TCompareListController::~TCompareListController() {
   delete FWindow.data();
@@ -143,7 +147,10 @@ void TCompareListController::AfterMerge(bool changed) {
     }
     if (!buildAll && answer == AnswerYes) {
       ShowCompareList();
-      if (FWindow->Count() == 1) FWindow->Select(0);
+      if (FWindow->Count() == 1) {
+        FWindow->Select(0);
+        FWindow->Open();
+      }
     }
   } else if (changed) {
     if (settings.GetShowAutoMergeMsg() && !buildAll) {
@@ -169,6 +176,19 @@ void TCompareListController::AfterMerge(bool changed) {
 
 void TCompareListController::LoadEditorFromFile(const std::string& path) {
   SendStringCommand(cmdLoad2EditorFromFile, path);
+}
+
+void TCompareListController::MergeSaved(const std::string& path) {
+  if (EndsText("mg", path)) {
+    LoadEditorFromFile(path);
+    return;
+  }
+  // A saved user copy reaches the project the way the merge's user side did: by its "mg" copy.
+  TStringList lines;
+  if (lines.LoadFromFile(path) && lines.SaveToFile(path + "mg"))
+    LoadEditorFromFile(path + "mg");
+  else
+    Message("Code merge: cannot pass " + path + " on to the project");
 }
 
 int TCompareListController::Ask(const TDialogSetup& setup, bool& verified) {

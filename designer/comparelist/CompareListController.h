@@ -48,6 +48,8 @@ class TCompareListController final : public TController {
   bool MergeGeneratedFiles();
   void AfterMerge(bool changed);
   void LoadEditorFromFile(const std::string& path);
+  // A merge editor saved one of its panes: the merge goes on into the project's file.
+  void MergeSaved(const std::string& path);
   int Ask(const TDialogSetup& setup, bool& verified);
   void Message(const std::string& line) const;
   void ShowCompareList();

@@ -41,6 +41,8 @@ class TfrmMerge {
   const TDiff& FirstDiff() const { return FDiff1; }
   // User copy against new file; after a merge the user-side result against the proposed one.
   const TDiff& SecondDiff() const { return FDiff2; }
+  // The merge editor marks copied lines done in it.
+  TDiff& SecondDiff() { return FDiff2; }
   const TStringList& LeftLines() const { return FLeft; }
   const TStringList& RightLines() const { return FRight; }
   const std::string& LeftFileName() const { return FLeftFileName; }

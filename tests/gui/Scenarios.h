@@ -35,6 +35,7 @@ bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context);
 bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context);
 bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context);
 bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context);
+bool MergesAConflictByHand(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -74,4 +75,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"packages", &InstallsAPackageAndOpensItsExample},
     {"eeprom-editor", &SavesTypedEepromDataIntoTheProject},
     {"terminal", &TalksToABoardOverTheUsartTerminal},
+    {"merge-by-hand", &MergesAConflictByHand},
 };

@@ -2,6 +2,10 @@
 // dialogs, settings and editor container.
 #include <gtest/gtest.h>
 
+#include <Qsci/qsciscintilla.h>
+
+#include <QTest>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,6 +13,7 @@
 #include "designer/commands/CommandNames.h"
 #include "designer/comparelist/CompareList.h"
 #include "designer/comparelist/CompareListController.h"
+#include "designer/comparelist/MergeEdits.h"
 #include "designer/core/DesignerControllers.h"
 #include "designer/core/GenerationStop.h"
 #include "designer/core/SettingsController.h"
@@ -187,6 +192,32 @@ TEST_F(CompareListControllerTest, AConflictIsListedAskedAndLeavesTheUsersSide) {
   EXPECT_EQ(Asked.size(), 1U);
   EXPECT_EQ(Controller->Window()->Count(), 1);
   EXPECT_EQ(Read(ProjectFolder + "P_driver.vrsc"), user);
+}
+
+// Yes opens the single listed file on its page; a saved pane, either one, reaches the project's
+// file through "load 2 editor from file".
+TEST_F(CompareListControllerTest, AManualMergeSavedReachesTheProjectsFile) {
+  Generate(First);
+  Write("P_driver.vrsc", "unit P_driver;\r\nleft := 99;\r\nend.\r\n");
+  Answer = 6;
+  Generate(Second);
+  TfrmCompareList& list = *Controller->Window();
+  TfrmMergeEdits* editor = list.CurrentEditor();
+  ASSERT_NE(editor, nullptr);
+  QsciScintilla* left = editor->LeftPane();
+  EXPECT_EQ(left->text(1).toStdString(), "left := 99;\n");
+  left->setCursorPosition(1, 0);
+  QTest::keyClick(left, Qt::Key_Left, Qt::AltModifier);
+  QTest::keyClick(left, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(Editors->Loaded.back(), "P_driver.vrscmg");
+  EXPECT_EQ(Read(ProjectFolder + "P_driver.vrsc"), Second.at("P_driver.vrsc"));
+  EXPECT_EQ(Read(History("Modified/P_driver.vrsc")), Second.at("P_driver.vrsc"));
+
+  QsciScintilla* right = editor->RightPane();
+  right->setCursorPosition(1, 0);
+  QTest::keyClicks(right, "x");
+  QTest::keyClick(right, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(Read(ProjectFolder + "P_driver.vrsc"), "unit P_driver;\r\nxleft := 20;\r\nend.\r\n");
 }
 
 TEST_F(CompareListControllerTest, BuildAllAsksNothingButLists) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "designer/merge/Diff.h"
+#include "designer/merge/InlineDiff.h"
 #include "designer/merge/LineHash.h"
 
 namespace vel::designer {
@@ -98,6 +99,27 @@ TEST(LineHashTest, BlanksTabsAndCaseDoNotCount) {
   for (const char* same : {"Begin", "  begin", "be\tGIN  ", "B E G I N"}) EXPECT_EQ(LineHash(same), LineHash("begin"));
   for (const char* empty : {"", "   ", "\t \t"}) EXPECT_EQ(LineHash(empty), 0U) << '"' << empty << '"';
   EXPECT_NE(LineHash("begin;"), LineHash("begin"));
+}
+
+// The shaded characters of a modified line: runs per side, a "<" in the text taken as text.
+TEST(DiffTest, InlineRunsShadeTheDifferingCharactersOfEachSide) {
+  struct TCase {
+    std::string Left, Right;
+    std::vector<TCharRun> LeftRuns, RightRuns;
+  };
+  const TCase cases[] = {
+      {"x := 10;", "x := 20;", {{5, 1, ckModify}}, {{5, 1, ckModify}}},
+      {"if a < b then", "if a <= b then", {}, {{6, 1, ckAdd}}},
+      {"a <BC:FFAAAA> b", "a <BC:FFAAAA> bc", {}, {{15, 1, ckAdd}}},
+      {"abcXYZ", "abc", {{3, 3, ckDelete}}, {}},
+      {"aXbY", "aPbQR", {{1, 1, ckModify}, {3, 1, ckModify}}, {{1, 1, ckModify}, {3, 1, ckModify}, {4, 1, ckAdd}}},
+      {"same", "same", {}, {}},
+  };
+  for (const TCase& c : cases) {
+    const TInlineRuns runs = InlineDiff(c.Left, c.Right);
+    EXPECT_EQ(runs.Left, c.LeftRuns) << c.Left << " / " << c.Right;
+    EXPECT_EQ(runs.Right, c.RightRuns) << c.Left << " / " << c.Right;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Regenerating a display project keeps what the user typed into the generated units: a line in
-// the main loop outlives the next "Generate Vistel Code", while a button moved in between reaches
-// the driver.
+// the main loop and one in the driver's Start_TP outlive the next "Generate Vistel Code", while a
+// button moved in between reaches the driver.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -36,6 +36,23 @@ class Regeneration : public DesignerMainFixture {
     });
     timer->start(50);
   }
+  // Opens the unit and types the text on a new line below the first line holding the anchor after
+  // the last line holding `section`, as the user does in its editor.
+  void TypeLineBelow(const std::string& file, const std::string& section, const std::string& anchor,
+                     const std::string& text) {
+    Window->Files().OpenFile(file);
+    TfrmEditor* editor = Window->Files().FindEditor(file);
+    ASSERT_NE(editor, nullptr);
+    TEditorControl& control = *editor->SrcEditor();
+    const std::string bytes = control.TextBytes();
+    const std::size_t at = bytes.find(anchor, bytes.rfind(section));
+    ASSERT_NE(at, std::string::npos) << bytes;
+    control.SetCaret(1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n')),
+                     1000);
+    control.setFocus();
+    QTest::keyClick(&control, Qt::Key_Return);
+    QTest::keyClicks(&control, QString::fromStdString(text));
+  }
   std::vector<std::string> Titles;
 };
 
@@ -48,18 +65,9 @@ TEST_F(Regeneration, UserLinesOutliveTheNextGeneration) {
   Trigger("actSaveAll");
 
   const std::string main = Folder.Path() + "Demo_main.vrsc";
-  Window->Files().OpenFile(main);
-  TfrmEditor* editor = Window->Files().FindEditor(main);
-  ASSERT_NE(editor, nullptr);
-  TEditorControl& control = *editor->SrcEditor();
-  const std::string text = control.TextBytes();
-  const std::size_t call = text.find("Check_TP();");
-  ASSERT_NE(call, std::string::npos) << text;
-  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + call, '\n'));
-  control.SetCaret(line, 1000);
-  control.setFocus();
-  QTest::keyClick(&control, Qt::Key_Return);
-  QTest::keyClicks(&control, "// kept by the user");
+  const std::string driver = Folder.Path() + "Demo_driver.vrsc";
+  TypeLineBelow(main, "while (TRUE) do", "Check_TP();", "// kept by the user");
+  TypeLineBelow(driver, "procedure Start_TP();", "InitializeTouchPanel();", "// kept in Start_TP");
   Trigger("actSaveAll");
 
   Window->Designer().ShowDesigner();
@@ -69,10 +77,14 @@ TEST_F(Regeneration, UserLinesOutliveTheNextGeneration) {
   Trigger("actSaveAll");
   EXPECT_NE(vel::testing::ReadFileText(main).find("// kept by the user"), std::string::npos)
       << vel::testing::ReadFileText(main);
-  const std::string driver = vel::testing::ReadFileText(Folder.Path() + "Demo_driver.vrsc");
-  const std::size_t left = driver.find("Button1.Left");
-  ASSERT_NE(left, std::string::npos) << driver;
-  EXPECT_NE(driver.substr(left, driver.find('\n', left) - left).find(":= 150;"), std::string::npos) << driver;
+  const std::string driverText = vel::testing::ReadFileText(driver);
+  const std::size_t startTP = driverText.rfind("procedure Start_TP();");
+  ASSERT_NE(startTP, std::string::npos) << driverText;
+  EXPECT_NE(driverText.find("// kept in Start_TP", startTP), std::string::npos) << driverText;
+  const std::size_t left = driverText.find("Button1.Left");
+  ASSERT_NE(left, std::string::npos) << driverText;
+  EXPECT_NE(driverText.substr(left, driverText.find('\n', left) - left).find(":= 150;"), std::string::npos)
+      << driverText;
   for (const auto& call : Dialogs.Calls()) EXPECT_EQ(call.Kind, "ShowInformation") << call.Instruction;
   EXPECT_EQ(Titles, std::vector<std::string>{"Code merged."});
 }
