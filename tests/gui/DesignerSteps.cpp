@@ -55,14 +55,6 @@ bool CreateVistelProject(TVelloranRun& run, const TXSession& x, const fs::path& 
          Fail("the wizard made no designer project");
 }
 
-bool ChooseGenerate(TVelloranRun& run) {
-  const TAccessible bar = run.Application().Find("menu bar", "", 3);
-  const TAccessible build = bar ? ShownBelow(bar, "menu item", "Build", 2) : TAccessible();
-  if (!build || !run.Click(build)) return Fail("the menu bar shows no \"Build\"");
-  const TAccessible generate = ShownBelow(build, "menu item", "Generate Vistel Code", 3);
-  return (generate && run.Click(generate)) || Fail("the Build menu shows no \"Generate Vistel Code\"");
-}
-
 bool TDesignerDocks::Find(TVelloranRun& run) {
   WaitForAccessible(
       [&] {

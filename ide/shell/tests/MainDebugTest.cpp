@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QHelpEvent>
 #include <QTreeWidget>
 #include <filesystem>
