@@ -7,6 +7,7 @@
 #include "designer/legacy/DgrButtonOld.h"
 #include "designer/legacy/DgrCircleOld.h"
 #include "designer/legacy/DgrEveButtonOld.h"
+#include "designer/legacy/DgrLabelOld.h"
 
 namespace vel::designer {
 namespace {
@@ -26,6 +27,7 @@ void RegisterLegacyWidgets() {
   Add<TDgrEveButtonOld>("TDgrEveButtonOld");
   Add<TDgrCircleOld>("TDgrCircleOld");
   Add<TDgrCircleButtonOld>("TDgrCircleButtonOld");
+  Add<TDgrLabelOld>("TDgrLabelOld");
 }
 
 }  // namespace vel::designer
