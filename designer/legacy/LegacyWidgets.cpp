@@ -8,6 +8,7 @@
 #include "designer/legacy/DgrCircleOld.h"
 #include "designer/legacy/DgrEveButtonOld.h"
 #include "designer/legacy/DgrLabelOld.h"
+#include "designer/legacy/DgrLineOld.h"
 
 namespace vel::designer {
 namespace {
@@ -28,6 +29,7 @@ void RegisterLegacyWidgets() {
   Add<TDgrCircleOld>("TDgrCircleOld");
   Add<TDgrCircleButtonOld>("TDgrCircleButtonOld");
   Add<TDgrLabelOld>("TDgrLabelOld");
+  Add<TDgrLineOld>("TDgrLineOld");
 }
 
 }  // namespace vel::designer
