@@ -291,7 +291,7 @@ void TLegacyBlock::SharedTextStep(TCanvas& canvas) {
   if (!IsTrueTypeFont(*this)) FGdiPlus = false;
   for (const std::unique_ptr<TTextCell>& cell : TextCells)
     if (!cell->Text.empty())
-      PaintCellText(*this, canvas, BoundsRect(), cell->Text, cell->Font.CanvasFont(), cell->Alignment,
+      PaintCellText(*this, canvas, CellRect(), cell->Text, cell->Font.CanvasFont(), cell->Alignment,
                     cell->VertAlign, cell->WordWrap);
   FGdiPlus = true;
 }

@@ -5,10 +5,12 @@
 #include "designer/import/LegacyClasses.h"
 #include "designer/legacy/DgrBoxOld.h"
 #include "designer/legacy/DgrButtonOld.h"
+#include "designer/legacy/DgrCheckBoxOld.h"
 #include "designer/legacy/DgrCircleOld.h"
 #include "designer/legacy/DgrEveButtonOld.h"
 #include "designer/legacy/DgrLabelOld.h"
 #include "designer/legacy/DgrLineOld.h"
+#include "designer/legacy/DgrRadioButtonOld.h"
 
 namespace vel::designer {
 namespace {
@@ -30,6 +32,8 @@ void RegisterLegacyWidgets() {
   Add<TDgrCircleButtonOld>("TDgrCircleButtonOld");
   Add<TDgrLabelOld>("TDgrLabelOld");
   Add<TDgrLineOld>("TDgrLineOld");
+  Add<TDgrRadioButtonOld>("TDgrRadioButtonOld");
+  Add<TDgrCheckBoxOld>("TDgrCheckBoxOld");
 }
 
 }  // namespace vel::designer

@@ -44,6 +44,13 @@ TEST(LegacyInterfaces, EachClassAnswersExactlyItsInterfaces) {
       {"TDgrLabelOld",
        "IQnOpacityProperty IQnStaticProperty IQnVerticalTextProperty IQnTextProperty IQnBoundsProperty "
        "IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
+      {"TDgrRadioButtonOld",
+       "IQnOpacityProperty IQnBackColorProperty IQnCheckedProperty IQnTextProperty IQnBrushProperty "
+       "IQnPenProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
+      {"TDgrCheckBoxOld",
+       "IQnOpacityProperty IQnBackColorProperty IQnCheckedProperty IQnCornerRadiusProperty IQnTextProperty "
+       "IQnBrushProperty IQnPenProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty "
+       "IQnEventProperties"},
   };
   for (const auto& [className, names] : rows) {
     const auto block = MakeLegacy(className);

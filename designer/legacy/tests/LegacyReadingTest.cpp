@@ -116,6 +116,27 @@ TEST(LegacyReading, LabelReadsTheTextBlockSet) {
     EXPECT_THROW(Read(std::string("object L: TDgrLabelOld\r\n") + own + "end\r\n"), TComponentTextError) << own;
 }
 
+TEST(LegacyReading, CheckBoxAndRadioButtonReadTheirMarkValues) {
+  testing::TProjectKindScope kind(false);
+  const auto box = Read(
+      "object CheckBox1: TDgrCheckBoxOld\r\n  BackColor = clRed\r\n  TextAlign = _taRight\r\n"
+      "  Checked = False\r\n  CornerRadius = 5\r\n  Rounded = False\r\n  SystemFont = True\r\nend\r\n");
+  ASSERT_NE(box, nullptr);
+  TLegacyWidgetValues v = box->LegacyValues();
+  EXPECT_EQ(v.Control.BackColor, 0x0000FF);
+  EXPECT_FALSE(v.Control.Checked);
+  EXPECT_FALSE(v.Control.Rounded);
+  EXPECT_EQ(v.CornerRadius, 5);
+  EXPECT_EQ(v.TextAlign, TTextAlignment::_taRight);
+  const auto radio = Read("object Radio1: TDgrRadioButtonOld\r\n  Checked = False\r\n  GradientBackup = False\r\nend\r\n");
+  ASSERT_NE(radio, nullptr);
+  v = radio->LegacyValues();
+  EXPECT_FALSE(v.Control.Checked);
+  EXPECT_EQ(v.Control.BackColor, 0x808080);
+  EXPECT_FALSE(v.GradientBackup);
+  EXPECT_THROW(Read("object R: TDgrRadioButtonOld\r\n  Rounded = True\r\nend\r\n"), TComponentTextError);
+}
+
 TEST(LegacyReading, AnUnknownPropertyOrValueIsRefusedWithItsLine) {
   const std::pair<const char*, const char*> rows[] = {
       {"  Tag = 3\r\n  Bogus = 1\r\n", "Line 3"},
