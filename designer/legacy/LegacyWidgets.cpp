@@ -10,6 +10,7 @@
 #include "designer/legacy/DgrEveButtonOld.h"
 #include "designer/legacy/DgrLabelOld.h"
 #include "designer/legacy/DgrLineOld.h"
+#include "designer/legacy/DgrProgressBarOld.h"
 #include "designer/legacy/DgrRadioButtonOld.h"
 
 namespace vel::designer {
@@ -34,6 +35,8 @@ void RegisterLegacyWidgets() {
   Add<TDgrLineOld>("TDgrLineOld");
   Add<TDgrRadioButtonOld>("TDgrRadioButtonOld");
   Add<TDgrCheckBoxOld>("TDgrCheckBoxOld");
+  Add<TDgrProgressBarOld>("TDgrProgressBarOld");
+  Add<TDgrEveProgressBarOld>("TDgrEveProgressBarOld");
 }
 
 }  // namespace vel::designer

@@ -51,6 +51,12 @@ TEST(LegacyInterfaces, EachClassAnswersExactlyItsInterfaces) {
        "IQnOpacityProperty IQnBackColorProperty IQnCheckedProperty IQnCornerRadiusProperty IQnTextProperty "
        "IQnBrushProperty IQnPenProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty "
        "IQnEventProperties"},
+      {"TDgrProgressBarOld",
+       "IQnOpacityProperty IQnBackColorProperty IQnCornerRadiusProperty IQnTextProperty IQnBrushProperty "
+       "IQnPenProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty"},
+      {"TDgrEveProgressBarOld",
+       "IQnBackColorProperty IQnRangeProperty IQnValueProperty IQnFlatProperty IQnOpacityProperty "
+       "IQnBrushProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty"},
   };
   for (const auto& [className, names] : rows) {
     const auto block = MakeLegacy(className);

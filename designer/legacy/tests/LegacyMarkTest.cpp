@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "designer/canvas/RecordingCanvas.h"
 #include "designer/legacy/DgrCheckBoxOld.h"
 #include "designer/legacy/DgrRadioButtonOld.h"
 #include "designer/legacy/tests/LegacyTestSupport.h"
@@ -14,17 +13,8 @@ namespace vel::designer {
 namespace {
 
 using testing::As;
+using testing::Drawn;
 using testing::MakeLegacy;
-
-std::vector<std::string> Drawn(TLegacyBlock& block, std::string_view prefix) {
-  testing::TFakeCaptionMeasurer measurer;
-  TRecordingCanvas canvas;
-  block.Paint(canvas);
-  std::vector<std::string> calls;
-  std::copy_if(canvas.Calls.begin(), canvas.Calls.end(), std::back_inserter(calls),
-               [prefix](const std::string& c) { return c.starts_with(prefix); });
-  return calls;
-}
 
 TEST(LegacyMark, NewWidgetsOutsideAndInsideEve) {
   for (const bool eve : {false, true}) {
