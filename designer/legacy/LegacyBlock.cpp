@@ -163,16 +163,17 @@ std::vector<TPropInfo> TLegacyBlock::LegacyProps(TLegacyBase base, const std::ve
   const std::vector<std::string_view> library = base == TLegacyBase::lbCustomDiagramBlock ? CustomBlockNames
                                                  : base == TLegacyBase::lbTextBlock          ? TextBlockNames()
                                                                                              : BlockLibraryNames;
-  for (std::string_view name : library) props.push_back(NamedProp(name));
-  for (std::string_view name : names) {
-    bool found = false;
+  // A class's own property replaces the common or library one of its name.
+  const auto add = [&](std::string_view name) {
     for (TPropInfo& p : own)
       if (p.Name == name) {
         props.push_back(p);
-        found = true;
+        return;
       }
-    if (!found) props.push_back(NamedProp(name));
-  }
+    props.push_back(NamedProp(name));
+  };
+  for (std::string_view name : library) add(name);
+  for (std::string_view name : names) add(name);
   return props;
 }
 

@@ -8,6 +8,7 @@
 #include "designer/legacy/DgrCheckBoxOld.h"
 #include "designer/legacy/DgrCircleOld.h"
 #include "designer/legacy/DgrEveButtonOld.h"
+#include "designer/legacy/DgrImageOld.h"
 #include "designer/legacy/DgrLabelOld.h"
 #include "designer/legacy/DgrLineOld.h"
 #include "designer/legacy/DgrProgressBarOld.h"
@@ -37,6 +38,7 @@ void RegisterLegacyWidgets() {
   Add<TDgrCheckBoxOld>("TDgrCheckBoxOld");
   Add<TDgrProgressBarOld>("TDgrProgressBarOld");
   Add<TDgrEveProgressBarOld>("TDgrEveProgressBarOld");
+  Add<TDgrImageOld>("TDgrImageOld");
 }
 
 }  // namespace vel::designer
