@@ -57,6 +57,9 @@ TEST(LegacyInterfaces, EachClassAnswersExactlyItsInterfaces) {
       {"TDgrEveProgressBarOld",
        "IQnBackColorProperty IQnRangeProperty IQnValueProperty IQnFlatProperty IQnOpacityProperty "
        "IQnBrushProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty"},
+      {"TDgrImageOld",
+       "IQnOpacityProperty IQnStaticProperty IQnBoundsProperty IQnImageTransformProperty IQnImageProperties "
+       "IQnBlendColorProperty IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
   };
   for (const auto& [className, names] : rows) {
     const auto block = MakeLegacy(className);
