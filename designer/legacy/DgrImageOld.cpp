@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "designer/project/ProjectKinds.h"
+#include "designer/widgets/DgrImage.h"
 #include "designer/widgets/WidgetPicture.h"
 
 namespace vel::designer {
@@ -44,7 +45,8 @@ TDgrImageOld::TDgrImageOld() {
 }
 
 QPointF TDgrImageOld::CentreOnScreen() const {
-  return {Left() + RotationCentre.x() * Width() / 100, Top() + RotationCentre.y() * Height() / 100};
+  const QPointF relative(Left() + RotationCentre.x() * Width() / 100, Top() + RotationCentre.y() * Height() / 100);
+  return Turned(relative, BoundsRect().center(), Angle);
 }
 
 int32_t TDgrImageOld::GetRotationCenterLeft() {
@@ -55,16 +57,18 @@ int32_t TDgrImageOld::GetRotationCenterTop() {
   return static_cast<int32_t>(std::lround(CentreOnScreen().y()));
 }
 
+void TDgrImageOld::MoveRotationCentre(QPointF shift) {
+  if (Width() == 0 || Height() == 0) return;
+  const QPointF unturned = Turned(CentreOnScreen() + shift, BoundsRect().center(), -Angle);
+  RotationCentre = {(unturned.x() - Left()) / Width() * 100, (unturned.y() - Top()) / Height() * 100};
+}
+
 void TDgrImageOld::SetRotationCenterLeft(int32_t value) {
-  if (Width() == 0) return;
-  const double shift = value - std::nearbyint(CentreOnScreen().x());
-  RotationCentre.rx() += shift * 100 / Width();
+  MoveRotationCentre({value - std::nearbyint(CentreOnScreen().x()), 0});
 }
 
 void TDgrImageOld::SetRotationCenterTop(int32_t value) {
-  if (Height() == 0) return;
-  const double shift = value - std::nearbyint(CentreOnScreen().y());
-  RotationCentre.ry() += shift * 100 / Height();
+  MoveRotationCentre({0, value - std::nearbyint(CentreOnScreen().y())});
 }
 
 void TDgrImageOld::SetScaleX(double value) {

@@ -87,7 +87,9 @@ class TDgrImageOld final : public TLegacyFlowchartBlock,
   void FillShape(TCanvas& canvas) override { canvas.Polygon(Placed({{0, 0}, {100, 0}, {100, 100}, {0, 100}})); }
 
  private:
+  // The centre turned with the block, as the screen shows it; a move is unturned back.
   QPointF CentreOnScreen() const;
+  void MoveRotationCentre(QPointF shift);
   TPixelMap FGrid;
 };
 

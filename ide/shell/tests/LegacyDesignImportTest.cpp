@@ -24,6 +24,7 @@
 #include "designer/properties/OpacityProperty.h"
 #include "designer/properties/PenProperty.h"
 #include "designer/properties/RadiusProperty.h"
+#include "designer/properties/ScaleProperties.h"
 #include "designer/properties/StaticProperty.h"
 #include "designer/properties/TextProperty.h"
 #include "designer/properties/VerticalTextProperty.h"
@@ -211,7 +212,7 @@ TEST_F(LegacyDesignImport, WidgetsOfAnEveDesignKeepTheirOldValues) {
   const std::string imported = vel::testing::ReadFileText(design);
   ASSERT_NE(imported.find("VERSION       = 8"), std::string::npos) << imported;
   const auto screen = Screen(design);
-  ASSERT_EQ(screen->StreamChildren().size(), 7u);
+  ASSERT_EQ(screen->StreamChildren().size(), 10u);
 
   auto& box = Widget<IQnBrushProperty>(*screen, "Box1");
   EXPECT_FALSE(box.GetGradientEnabled());
@@ -243,7 +244,22 @@ TEST_F(LegacyDesignImport, WidgetsOfAnEveDesignKeepTheirOldValues) {
   EXPECT_EQ(eveBounds.Left(), 170);
   EXPECT_EQ(eveBounds.Width(), 120);
 
-  SaveTwice(design, 7);
+  EXPECT_TRUE(Widget<IQnTextProperty>(*screen, "Label1").GetSystemFont());
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "Label1").GetCaption(), "Speed");
+  EXPECT_EQ(Widget<IQnValueProperty>(*screen, "EveProgressBar1").GetValue(), 40);
+  EXPECT_EQ(Widget<IQnRangeProperty>(*screen, "EveProgressBar1").GetRange(), 200);
+  EXPECT_EQ(Widget<IQnBackColorProperty>(*screen, "EveProgressBar1").GetBackColor(), 0xFF0000);
+  EXPECT_TRUE(Widget<IQnFlatProperty>(*screen, "EveProgressBar1").GetFlat());
+  auto& image = Widget<IQnImageProperties>(*screen, "Image1");
+  EXPECT_EQ(image.GetPictureWidth(), 4) << "the streamed bitmap";
+  EXPECT_EQ(image.GetPicture().pixelColor(2, 1), QColor(Qt::red));
+  auto& transform = Widget<IQnImageTransformProperty>(*screen, "Image1");
+  EXPECT_EQ(transform.GetScaleX(), 2.0);
+  EXPECT_EQ(transform.GetAngle(), 30);
+  EXPECT_EQ(transform.GetRotationCenterLeft(), 320);
+  EXPECT_EQ(transform.GetRotationCenterTop(), 200);
+  EXPECT_EQ(Widget<IQnBlendColorProperty>(*screen, "Image1").GetBlendColor(), 0x0000FF);
+  SaveTwice(design, 10);
   EXPECT_EQ(Widget<TDgrWidgetCore>(*Screen(design), "EveButton1").Pen.Color, 0xFFFFFF);
 }
 
