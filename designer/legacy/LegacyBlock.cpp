@@ -87,6 +87,8 @@ const std::vector<TPropInfo>& AllProps() {
         FieldProp("SystemFont", &TL::SystemFont),
         FieldProp("CornerRadius", &TL::CornerRadius),
         FieldProp("Flat", &TL::Flat),
+        FieldProp("Shape", &TBlock::Shape, std::optional<TBlockShape>(), TEnumConv<TBlockShape>{BlockShapeNames}),
+        KeptProp("LinkPoints", &TL::Kept),
     };
     AddEventGroup(p, "On", &TL::OnEvent);
     AddEventGroup(p, "Tone", &TL::Tone);
@@ -108,6 +110,15 @@ const std::vector<std::string_view> BlockLibraryNames{
     "BitmapMode", "BitmapTransparent", "MetaFile", "Picture",    "PictureMode", "Transparent",
     "Cursor",   "StringData",     "Visible",      "Layer",       "LayerName",   "Transparency"};
 const std::vector<std::string_view> CustomBlockNames{"Tag", "Left", "Top"};
+
+// The text block adds these and spells the metafile with a small f.
+std::vector<std::string_view> TextBlockNames() {
+  std::vector<std::string_view> names = BlockLibraryNames;
+  for (std::string_view& name : names)
+    if (name == "MetaFile") name = "Metafile";
+  names.insert(names.end(), {"Shape", "LinkPoints"});
+  return names;
+}
 
 TPropInfo NamedProp(std::string_view name) {
   for (const TPropInfo& p : AllProps())
@@ -149,17 +160,20 @@ TLegacyBlock::TLegacyBlock(TLegacyBase base) : FBase(base) {
 std::vector<TPropInfo> TLegacyBlock::LegacyProps(TLegacyBase base, const std::vector<std::string_view>& names,
                                                  std::vector<TPropInfo> own) {
   std::vector<TPropInfo> props;
-  for (std::string_view name : base == TLegacyBase::lbCustomDiagramBlock ? CustomBlockNames : BlockLibraryNames)
-    props.push_back(NamedProp(name));
-  for (std::string_view name : names) {
-    bool found = false;
+  const std::vector<std::string_view> library = base == TLegacyBase::lbCustomDiagramBlock ? CustomBlockNames
+                                                 : base == TLegacyBase::lbTextBlock          ? TextBlockNames()
+                                                                                             : BlockLibraryNames;
+  // A class's own property replaces the common or library one of its name.
+  const auto add = [&](std::string_view name) {
     for (TPropInfo& p : own)
       if (p.Name == name) {
         props.push_back(p);
-        found = true;
+        return;
       }
-    if (!found) props.push_back(NamedProp(name));
-  }
+    props.push_back(NamedProp(name));
+  };
+  for (std::string_view name : library) add(name);
+  for (std::string_view name : names) add(name);
   return props;
 }
 
@@ -278,7 +292,7 @@ void TLegacyBlock::SharedTextStep(TCanvas& canvas) {
   if (!IsTrueTypeFont(*this)) FGdiPlus = false;
   for (const std::unique_ptr<TTextCell>& cell : TextCells)
     if (!cell->Text.empty())
-      PaintCellText(*this, canvas, BoundsRect(), cell->Text, cell->Font.CanvasFont(), cell->Alignment,
+      PaintCellText(*this, canvas, CellRect(), cell->Text, cell->Font.CanvasFont(), cell->Alignment,
                     cell->VertAlign, cell->WordWrap);
   FGdiPlus = true;
 }

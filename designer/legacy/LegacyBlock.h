@@ -91,6 +91,8 @@ class TLegacyBlock : public TCustomDiagramBlock, public IQnLegacyWidget {
   // The outline for plain GDI drawing, in diagram coordinates; empty while the block draws
   // through GDI+.
   virtual std::vector<QPointF> OutlinePolygon();
+  // Where the shared text step places the text cells.
+  virtual QRectF CellRect() const { return BoundsRect(); }
 
  protected:
   explicit TLegacyBlock(TLegacyBase base);

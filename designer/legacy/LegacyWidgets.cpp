@@ -5,8 +5,14 @@
 #include "designer/import/LegacyClasses.h"
 #include "designer/legacy/DgrBoxOld.h"
 #include "designer/legacy/DgrButtonOld.h"
+#include "designer/legacy/DgrCheckBoxOld.h"
 #include "designer/legacy/DgrCircleOld.h"
 #include "designer/legacy/DgrEveButtonOld.h"
+#include "designer/legacy/DgrImageOld.h"
+#include "designer/legacy/DgrLabelOld.h"
+#include "designer/legacy/DgrLineOld.h"
+#include "designer/legacy/DgrProgressBarOld.h"
+#include "designer/legacy/DgrRadioButtonOld.h"
 
 namespace vel::designer {
 namespace {
@@ -26,6 +32,13 @@ void RegisterLegacyWidgets() {
   Add<TDgrEveButtonOld>("TDgrEveButtonOld");
   Add<TDgrCircleOld>("TDgrCircleOld");
   Add<TDgrCircleButtonOld>("TDgrCircleButtonOld");
+  Add<TDgrLabelOld>("TDgrLabelOld");
+  Add<TDgrLineOld>("TDgrLineOld");
+  Add<TDgrRadioButtonOld>("TDgrRadioButtonOld");
+  Add<TDgrCheckBoxOld>("TDgrCheckBoxOld");
+  Add<TDgrProgressBarOld>("TDgrProgressBarOld");
+  Add<TDgrEveProgressBarOld>("TDgrEveProgressBarOld");
+  Add<TDgrImageOld>("TDgrImageOld");
 }
 
 }  // namespace vel::designer

@@ -14,15 +14,14 @@ namespace {
 
 using enum TObjectProperty;
 
-// P turned by the angle in degrees (clockwise on the screen) about Q.
+}  // namespace
+
 QPointF Turned(QPointF p, QPointF q, double degrees) {
   const double a = degrees * std::numbers::pi / 180;
   const double dx = p.x() - q.x();
   const double dy = p.y() - q.y();
   return {q.x() + dx * std::cos(a) - dy * std::sin(a), q.y() + dx * std::sin(a) + dy * std::cos(a)};
 }
-
-}  // namespace
 
 TDgrImage::TDgrImage() {
   Color = 0xC0C0C0;

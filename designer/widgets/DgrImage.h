@@ -16,6 +16,9 @@
 
 namespace vel::designer {
 
+// P turned by the angle in degrees (clockwise on the screen) about Q.
+QPointF Turned(QPointF p, QPointF q, double degrees);
+
 class TDgrImage final : public TWithPicture<TWithStaticProperty<TDgrWidget>>,
                         public IQnBoundsProperty,
                         public IQnImageTransformProperty,

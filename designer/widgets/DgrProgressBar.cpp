@@ -13,11 +13,11 @@ namespace {
 
 using enum TObjectProperty;
 
+}  // namespace
+
 TEnumConv<TProgressBarAlignment> ProgressBarAlignmentConv() {
   return {{"_pbHorizontal", "_pbVertical"}};
 }
-
-}  // namespace
 
 TDgrProgressBar::TDgrProgressBar() {
   TextCells.push_back(std::make_unique<TTextCell>());

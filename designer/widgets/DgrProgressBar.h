@@ -18,6 +18,7 @@ namespace vel::designer {
 
 // Direction of the bar in the generated program.
 enum class TProgressBarAlignment : uint8_t { _pbHorizontal, _pbVertical };
+TEnumConv<TProgressBarAlignment> ProgressBarAlignmentConv();
 
 class TDgrProgressBar final
     : public TWithPenProperty<TWithBrushProperty<TWithOpacityProperty<TDgrWidgetCore>>>,

@@ -87,7 +87,8 @@ bool ImportsVersion6Widgets(const TScenarioContext& context, const fs::path& scr
   if (ok) {
     x.Click(run.MainWindow(), 600, 10);
     x.Press("F12");
-    for (const char* name : {"Box1", "BoxRound1", "Button1", "ButtonRound1", "EveButton1", "Circle1", "CircleButton1"})
+    for (const char* name : {"Box1", "BoxRound1", "Button1", "ButtonRound1", "EveButton1", "Circle1", "CircleButton1",
+                             "Label1", "EveProgressBar1", "Image1"})
       if (ok && !run.WaitFor("list item", name)) ok = Fail(std::string("the inspector lists no ") + name);
     x.Screenshot("import-version6-widgets");
   }

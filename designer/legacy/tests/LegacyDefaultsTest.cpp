@@ -125,5 +125,45 @@ TEST(LegacyDefaults, ParticularsOfTheRoundAndEveWidgets) {
   EXPECT_EQ(button->Font.Size, 8);
 }
 
+TEST(LegacyDefaults, LabelOutsideAndInsideEve) {
+  struct TRow {
+    bool Eve;
+    const char* FontName;
+    int32_t FontSize;
+    uint8_t StartChar;
+    const char* Tone;
+    const char* Pitch;
+    int32_t Volume;
+  };
+  for (const TRow& row : {TRow{false, "Tahoma", 8, 32, "", "", 0}, TRow{true, "Roboto", 10, 0, "XYLOPHONE", "A5", 100}}) {
+    SCOPED_TRACE(row.Eve ? "in EVE" : "outside EVE");
+    testing::TProjectKindScope kind(row.Eve);
+    const auto label = MakeLegacy("TDgrLabelOld");
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->TextCells.size(), 1u);
+    const TTextCell& cell = label->FirstCell();
+    EXPECT_EQ(cell.Text, "Text");
+    EXPECT_EQ(cell.Font.Name, row.FontName);
+    EXPECT_EQ(cell.Font.Size, row.FontSize);
+    EXPECT_EQ(cell.Alignment, THorzAlign::taCenter);
+    EXPECT_EQ(cell.VertAlign, TVertAlign::vaCenter);
+    EXPECT_EQ(label->StartChar, row.StartChar);
+    EXPECT_EQ(label->EndChar, 127);
+    EXPECT_TRUE(label->SystemFont);
+    EXPECT_EQ(label->TextAlign, TTextAlignment::_taNoAlignmentObject);
+    EXPECT_EQ(label->Shadow.HOffset, 0);
+    EXPECT_EQ(label->Shadow.VOffset, 1);
+    EXPECT_EQ(label->Shadow.Color, 0xE2E2E2);
+    EXPECT_EQ(label->Tag, 255);
+    EXPECT_TRUE(label->ActiveFlag());
+    EXPECT_EQ(label->Tone, (std::array<std::string, 4>{row.Tone, row.Tone, row.Tone, row.Tone}));
+    EXPECT_EQ(label->Pitch, (std::array<std::string, 4>{row.Pitch, row.Pitch, row.Pitch, row.Pitch}));
+    EXPECT_EQ(label->Volume, (std::array<int32_t, 4>{row.Volume, row.Volume, row.Volume, row.Volume}));
+    EXPECT_TRUE(label->LegacyRestrictions.Contains(TLegacyRestriction::crNoResize));
+    for (int h = 0; h <= static_cast<int>(TBlockHandle::bhRotation); ++h)
+      EXPECT_TRUE(label->HiddenHandles.Contains(static_cast<TBlockHandle>(h))) << h;
+  }
+}
+
 }  // namespace
 }  // namespace vel::designer

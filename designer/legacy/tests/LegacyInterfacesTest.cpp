@@ -41,6 +41,25 @@ TEST(LegacyInterfaces, EachClassAnswersExactlyItsInterfaces) {
       {"TDgrCircleButtonOld",
        "IQnOpacityProperty IQnStaticProperty IQnRadiusProperty IQnTextProperty IQnBrushProperty "
        "IQnPenProperty IQnInspectorProperties IQnVisibleProperty IQnVerticalTextProperty IQnEventProperties"},
+      {"TDgrLabelOld",
+       "IQnOpacityProperty IQnStaticProperty IQnVerticalTextProperty IQnTextProperty IQnBoundsProperty "
+       "IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
+      {"TDgrRadioButtonOld",
+       "IQnOpacityProperty IQnBackColorProperty IQnCheckedProperty IQnTextProperty IQnBrushProperty "
+       "IQnPenProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
+      {"TDgrCheckBoxOld",
+       "IQnOpacityProperty IQnBackColorProperty IQnCheckedProperty IQnCornerRadiusProperty IQnTextProperty "
+       "IQnBrushProperty IQnPenProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty "
+       "IQnEventProperties"},
+      {"TDgrProgressBarOld",
+       "IQnOpacityProperty IQnBackColorProperty IQnCornerRadiusProperty IQnTextProperty IQnBrushProperty "
+       "IQnPenProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty"},
+      {"TDgrEveProgressBarOld",
+       "IQnBackColorProperty IQnRangeProperty IQnValueProperty IQnFlatProperty IQnOpacityProperty "
+       "IQnBrushProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty"},
+      {"TDgrImageOld",
+       "IQnOpacityProperty IQnStaticProperty IQnBoundsProperty IQnImageTransformProperty IQnImageProperties "
+       "IQnBlendColorProperty IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
   };
   for (const auto& [className, names] : rows) {
     const auto block = MakeLegacy(className);
@@ -175,6 +194,38 @@ TEST(LegacyInterfaces, ObjectPropertySetHoldsNinetySixMembers) {
   auto& set = As<IQnInspectorProperties>(*box);
   set.SetObjectProperties(TObjectProperties::FromWords(1, 2, 3, 4));
   EXPECT_EQ(set.GetObjectProperties(), TObjectProperties::FromWords(1, 2, 3, 0));
+}
+
+TEST(LegacyInterfaces, LabelCaptionAlignmentAndHeight) {
+  testing::TProjectKindScope kind(false);
+  const auto label = MakeLegacy("TDgrLabelOld");
+  auto& text = As<IQnTextProperty>(*label);
+  auto& vertical = As<IQnVerticalTextProperty>(*label);
+  text.SetCaption("A\r\nB");
+  EXPECT_EQ(label->FirstCell().Text, "AB");
+  vertical.SetVerticalText(true);
+  EXPECT_EQ(label->FirstCell().Text, "A\r\nB");
+  text.SetCaption("C\r\nD");
+  EXPECT_EQ(label->FirstCell().Text, "C\r\nD");
+
+  text.SetTextAlign(TTextAlignment::_taLeft);
+  EXPECT_EQ(label->TextAlign, TTextAlignment::_taNoAlignmentObject);
+  label->TextAlign = TTextAlignment::_taCenter;
+  EXPECT_EQ(text.GetTextAlign(), TTextAlignment::_taNoAlignmentObject);
+  vertical.SetTextAlignVertical(TTextAlignmentVertical::_tavBottom);
+  EXPECT_NE(label->TextAlignVertical, TTextAlignmentVertical::_tavBottom);
+
+  text.SetMaxLength(12);
+  EXPECT_EQ(label->Shadow.HOffset, 12);
+  EXPECT_FALSE(text.GetSystemFont()) << "only in EVE";
+
+  auto& bounds = As<IQnBoundsProperty>(*label);
+  const double height = label->Height();
+  bounds.SetHeight(height + 40);
+  bounds.SetWidth(123);
+  EXPECT_EQ(label->Height(), height);
+  EXPECT_EQ(label->Width(), 123);
+  EXPECT_EQ(bounds.GetHeight(), height);
 }
 
 }  // namespace

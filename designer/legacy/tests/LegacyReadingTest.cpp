@@ -88,6 +88,55 @@ TEST(LegacyReading, EveButtonReadsItsFontIntoTheFirstCellAndKeepsItsWhitePen) {
   EXPECT_TRUE(v.Flat);
 }
 
+TEST(LegacyReading, LabelReadsTheTextBlockSet) {
+  testing::TProjectKindScope kind(false);
+  const auto label = Read(
+      "object Label1: TDgrLabelOld\r\n  Left = 20.000000000000000000\r\n  Top = 40.000000000000000000\r\n"
+      "  Width = 60.000000000000000000\r\n  Height = 16.000000000000000000\r\n  Shape = bsNoShape\r\n"
+      "  LinkPoints = <>\r\n  Metafile.Data = {0000}\r\n  TextCells = <\r\n    item\r\n"
+      "      Text = 'Hello'\r\n      Font.Name = 'Arial'\r\n      RotateFont = False\r\n    end>\r\n"
+      "  Shadow.VOffset = 0\r\n  OnClick = 'Hi'\r\n  PressColor = clRed\r\n  StartChar = 48\r\n"
+      "  TextAlign = _taCenter\r\n  VerticalText = False\r\n  SystemFont = False\r\n  ToneUp = 'BELL'\r\n"
+      "end\r\n");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Shape, TBlockShape::bsNoShape);
+  EXPECT_EQ(label->MetaFile.Values.size(), 1u);
+  const TLegacyWidgetValues v = label->LegacyValues();
+  EXPECT_EQ(v.Left, 20);
+  EXPECT_EQ(v.Height, 16);
+  EXPECT_EQ(v.CaptionText, "Hello");
+  EXPECT_FALSE(v.FirstCellRotateFont);
+  EXPECT_EQ(v.ShadowVOffset, 0);
+  EXPECT_EQ(v.OnEvent[2], "Hi");
+  EXPECT_EQ(v.PressColor, 0x0000FF);
+  EXPECT_EQ(v.StartChar, 48);
+  EXPECT_EQ(v.Tone[0], "BELL");
+  EXPECT_EQ(v.TextAlign, TTextAlignment::_taCenter) << "kept as read; the interface answers no alignment";
+  for (const char* own : {"  TextAlignVertical = _tavTop\r\n", "  MaxLength = 4\r\n", "  PressColorEnabled = True\r\n"})
+    EXPECT_THROW(Read(std::string("object L: TDgrLabelOld\r\n") + own + "end\r\n"), TComponentTextError) << own;
+}
+
+TEST(LegacyReading, CheckBoxAndRadioButtonReadTheirMarkValues) {
+  testing::TProjectKindScope kind(false);
+  const auto box = Read(
+      "object CheckBox1: TDgrCheckBoxOld\r\n  BackColor = clRed\r\n  TextAlign = _taRight\r\n"
+      "  Checked = False\r\n  CornerRadius = 5\r\n  Rounded = False\r\n  SystemFont = True\r\nend\r\n");
+  ASSERT_NE(box, nullptr);
+  TLegacyWidgetValues v = box->LegacyValues();
+  EXPECT_EQ(v.Control.BackColor, 0x0000FF);
+  EXPECT_FALSE(v.Control.Checked);
+  EXPECT_FALSE(v.Control.Rounded);
+  EXPECT_EQ(v.CornerRadius, 5);
+  EXPECT_EQ(v.TextAlign, TTextAlignment::_taRight);
+  const auto radio = Read("object Radio1: TDgrRadioButtonOld\r\n  Checked = False\r\n  GradientBackup = False\r\nend\r\n");
+  ASSERT_NE(radio, nullptr);
+  v = radio->LegacyValues();
+  EXPECT_FALSE(v.Control.Checked);
+  EXPECT_EQ(v.Control.BackColor, 0x808080);
+  EXPECT_FALSE(v.GradientBackup);
+  EXPECT_THROW(Read("object R: TDgrRadioButtonOld\r\n  Rounded = True\r\nend\r\n"), TComponentTextError);
+}
+
 TEST(LegacyReading, AnUnknownPropertyOrValueIsRefusedWithItsLine) {
   const std::pair<const char*, const char*> rows[] = {
       {"  Tag = 3\r\n  Bogus = 1\r\n", "Line 3"},

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "designer/canvas/RecordingCanvas.h"
 
 #include "designer/import/LegacyClasses.h"
 #include "designer/legacy/LegacyBlock.h"
 #include "designer/legacy/LegacyWidgets.h"
+#include "designer/widgets/tests/WidgetFixture.h"
 
 namespace vel::designer::testing {
 
@@ -28,6 +34,17 @@ I& As(TLegacyBlock& block) {
   I* i = dynamic_cast<I*>(&block);
   if (i == nullptr) throw std::logic_error("interface missing");
   return *i;
+}
+
+// The calls of a paint that start with the prefix.
+inline std::vector<std::string> Drawn(TLegacyBlock& block, std::string_view prefix) {
+  TFakeCaptionMeasurer measurer;
+  TRecordingCanvas canvas;
+  block.Paint(canvas);
+  std::vector<std::string> calls;
+  std::copy_if(canvas.Calls.begin(), canvas.Calls.end(), std::back_inserter(calls),
+               [prefix](const std::string& c) { return c.starts_with(prefix); });
+  return calls;
 }
 
 }  // namespace vel::designer::testing

@@ -3,6 +3,8 @@
 // design naming a property the old classes lack is refused and left as it was.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QMenuBar>
 #include <QTimer>
 #include <functional>
@@ -11,13 +13,18 @@
 #include "designer/componenttext/ComponentTextReader.h"
 #include "designer/import/ImportController.h"
 #include "designer/import/LegacyClasses.h"
+#include "designer/properties/BoundsProperty.h"
 #include "designer/properties/BrushProperty.h"
+#include "designer/properties/ColorProperties.h"
 #include "designer/properties/CornerRadiusProperty.h"
 #include "designer/properties/EventProperties.h"
 #include "designer/properties/FlagProperties.h"
+#include "designer/properties/ImageProperties.h"
+#include "designer/properties/LinePointsProperty.h"
 #include "designer/properties/OpacityProperty.h"
 #include "designer/properties/PenProperty.h"
 #include "designer/properties/RadiusProperty.h"
+#include "designer/properties/ScaleProperties.h"
 #include "designer/properties/StaticProperty.h"
 #include "designer/properties/TextProperty.h"
 #include "designer/properties/VerticalTextProperty.h"
@@ -128,7 +135,7 @@ TEST_F(LegacyDesignImport, WidgetsOfATftDesignKeepTheirOldValues) {
   const std::string imported = vel::testing::ReadFileText(design);
   ASSERT_NE(imported.find("VERSION       = 8"), std::string::npos) << imported;
   const auto screen = Screen(design);
-  ASSERT_EQ(screen->StreamChildren().size(), 6u);
+  ASSERT_EQ(screen->StreamChildren().size(), 12u);
 
   auto& box = Widget<IQnBrushProperty>(*screen, "Box1");
   EXPECT_EQ(box.GetColor(), 0x0000FF);
@@ -174,8 +181,27 @@ TEST_F(LegacyDesignImport, WidgetsOfATftDesignKeepTheirOldValues) {
   EXPECT_TRUE(Widget<IQnVerticalTextProperty>(*screen, "CircleButton1").GetVerticalText());
   EXPECT_EQ(Widget<IQnRadiusProperty>(*screen, "CircleButton1").GetRadius(), 25);
 
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "Label1").GetCaption(), "Hello");
+  EXPECT_EQ(Widget<IQnBoundsProperty>(*screen, "Label1").GetLeft(), 10);
+  EXPECT_EQ(Widget<IQnPenProperty>(*screen, "Line1").GetPenColor(), 0xFF0000);
+  EXPECT_TRUE(Widget<IQnVisibleProperty>(*screen, "Line1").GetVisible());
+  EXPECT_EQ(Widget<IQnLinePointsProperty>(*screen, "Line1").GetSecondLeft(), 90);
+  EXPECT_EQ(Widget<IQnLinePointsProperty>(*screen, "Line1").GetFirstTop(), 130);
+  EXPECT_TRUE(Widget<IQnCheckedProperty>(*screen, "RadioButton1").GetChecked());
+  EXPECT_EQ(Widget<IQnBackColorProperty>(*screen, "RadioButton1").GetBackColor(), 0x008000);
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "RadioButton1").GetCaption(), "Radio");
+  EXPECT_FALSE(Widget<IQnCheckedProperty>(*screen, "CheckBox1").GetChecked());
+  EXPECT_EQ(Widget<IQnCornerRadiusProperty>(*screen, "CheckBox1").GetCornerRadius(), 4);
+  EXPECT_EQ(Widget<IQnBrushProperty>(*screen, "ProgressBar1").GetColor(), 0x800000);
+  EXPECT_EQ(Widget<IQnBoundsProperty>(*screen, "ProgressBar1").GetWidth(), 120);
+  auto& image = Widget<IQnImageProperties>(*screen, "Image1");
+  EXPECT_EQ(image.GetPictureWidth(), 4) << "the streamed PNG, not the placeholder";
+  EXPECT_EQ(image.GetPicture().pixelColor(1, 1), QColor(Qt::red));
+  EXPECT_EQ(image.GetPictureName(), "red");
+  EXPECT_EQ(Widget<IQnImageTransformProperty>(*screen, "Image1").GetScaleX(), 10.0);
+
   ASSERT_NE(Window->Designer().ActiveDesignerProject(), nullptr);
-  SaveTwice(design, 6);
+  SaveTwice(design, 12);
   EXPECT_EQ(Widget<IQnTextProperty>(*Screen(design), "Button1").GetCaption(), "Go");
 }
 
@@ -186,7 +212,7 @@ TEST_F(LegacyDesignImport, WidgetsOfAnEveDesignKeepTheirOldValues) {
   const std::string imported = vel::testing::ReadFileText(design);
   ASSERT_NE(imported.find("VERSION       = 8"), std::string::npos) << imported;
   const auto screen = Screen(design);
-  ASSERT_EQ(screen->StreamChildren().size(), 7u);
+  ASSERT_EQ(screen->StreamChildren().size(), 10u);
 
   auto& box = Widget<IQnBrushProperty>(*screen, "Box1");
   EXPECT_FALSE(box.GetGradientEnabled());
@@ -218,7 +244,22 @@ TEST_F(LegacyDesignImport, WidgetsOfAnEveDesignKeepTheirOldValues) {
   EXPECT_EQ(eveBounds.Left(), 170);
   EXPECT_EQ(eveBounds.Width(), 120);
 
-  SaveTwice(design, 7);
+  EXPECT_TRUE(Widget<IQnTextProperty>(*screen, "Label1").GetSystemFont());
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "Label1").GetCaption(), "Speed");
+  EXPECT_EQ(Widget<IQnValueProperty>(*screen, "EveProgressBar1").GetValue(), 40);
+  EXPECT_EQ(Widget<IQnRangeProperty>(*screen, "EveProgressBar1").GetRange(), 200);
+  EXPECT_EQ(Widget<IQnBackColorProperty>(*screen, "EveProgressBar1").GetBackColor(), 0xFF0000);
+  EXPECT_TRUE(Widget<IQnFlatProperty>(*screen, "EveProgressBar1").GetFlat());
+  auto& image = Widget<IQnImageProperties>(*screen, "Image1");
+  EXPECT_EQ(image.GetPictureWidth(), 4) << "the streamed bitmap";
+  EXPECT_EQ(image.GetPicture().pixelColor(2, 1), QColor(Qt::red));
+  auto& transform = Widget<IQnImageTransformProperty>(*screen, "Image1");
+  EXPECT_EQ(transform.GetScaleX(), 2.0);
+  EXPECT_EQ(transform.GetAngle(), 30);
+  EXPECT_EQ(transform.GetRotationCenterLeft(), 320);
+  EXPECT_EQ(transform.GetRotationCenterTop(), 200);
+  EXPECT_EQ(Widget<IQnBlendColorProperty>(*screen, "Image1").GetBlendColor(), 0x0000FF);
+  SaveTwice(design, 10);
   EXPECT_EQ(Widget<TDgrWidgetCore>(*Screen(design), "EveButton1").Pen.Color, 0xFFFFFF);
 }
 
