@@ -6,6 +6,13 @@
 
 namespace vel {
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 namespace {
 
 int64_t ClampToInt64(long double x) {
@@ -13,13 +20,6 @@ int64_t ClampToInt64(long double x) {
   if (x >= 9223372036854775807.0L) return std::numeric_limits<int64_t>::max();
   if (x <= -9223372036854775808.0L) return std::numeric_limits<int64_t>::min();
   return static_cast<int64_t>(x);
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Parses an integer text into a value of `bits` bits. Decimal texts must fit the signed range;

@@ -12,6 +12,9 @@ int64_t Round(long double x);
 // Toward zero.
 int64_t Trunc(long double x);
 
+// The value of a hexadecimal digit; -1 for any other character.
+int HexDigit(char c);
+
 // Integer text: leading blanks, an optional sign, then decimal digits or hex digits after
 // "$", "0x", "0X", "x" or "X". Nothing may follow. Overflow of the type fails.
 bool TryStrToInt(std::string_view s, int32_t& value);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "designer/componenttext/ComponentTextError.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace vel::designer {
@@ -20,13 +21,6 @@ bool IsDigit(char c) {
 
 bool IsIdentChar(char c) {
   return IsIdentStart(c) || IsDigit(c);
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // Far beyond any form; keeps damaged text from exhausting the stack.

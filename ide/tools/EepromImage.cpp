@@ -3,19 +3,9 @@
 #include <algorithm>
 
 #include "ide/tools/CharTable.h"
+#include "platform/Numbers.h"
 
 namespace vel::ide {
-
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::optional<std::vector<uint8_t>> HexPairs(std::string_view text) {
   if (text.size() % 2 != 0) return std::nullopt;

@@ -5,19 +5,9 @@
 #include <cstdio>
 
 #include "ide/common/Utils.h"
+#include "platform/Numbers.h"
 
 namespace vel::ide {
-
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string ByteText(TDataFormat format, uint8_t byte, bool lineHasCr) {
   switch (format) {

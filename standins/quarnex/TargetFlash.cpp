@@ -4,18 +4,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace vel::standin {
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // The record's bytes; empty when the line is no well-formed record.
 std::vector<uint8_t> RecordBytes(std::string_view line) {

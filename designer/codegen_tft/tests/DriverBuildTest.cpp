@@ -22,6 +22,32 @@ constexpr std::string_view PanelProgram =
     "    Check_TP();\n"
     "end.\n";
 
+// The generated driver, objects and (or an empty) resources unit with the panel program, built by
+// tallix for the device with the libraries: exit 0 and a HEX.
+void ExpectPanelBuilds(TCodeGenerator_P& generator, const std::string& device, bool withResources,
+                       const std::vector<std::string>& libraries) {
+  const std::string driver = UnitText(generator.GenerateDriver());
+  ::vel::testing::TScratchFolder scratch;
+  scratch.Write("MyDisplayProject_driver.vrsc", driver);
+  scratch.Write("MyDisplayProject_objects.vrsc", UnitText(generator.GenerateObjects()));
+  scratch.Write("MyDisplayProject_resources.vrsc",
+                withResources ? UnitText(*generator.GenerateResources())
+                              : "unit MyDisplayProject_resources;\nimplementation\nend.\n");
+  scratch.Write("Panel.vrsc", std::string(PanelProgram));
+  std::vector<std::string> arguments{"-P" + device,
+                                     "-SP" + scratch.Path(),
+                                     "Panel.vrsc",
+                                     "MyDisplayProject_driver.vrsc",
+                                     "MyDisplayProject_objects.vrsc",
+                                     "MyDisplayProject_resources.vrsc",
+                                     "__Lib_String.vlb",
+                                     "Conversions.vlb"};
+  arguments.insert(arguments.end(), libraries.begin(), libraries.end());
+  const ::vel::testing::TTallixRun built = ::vel::testing::RunTallix(arguments, scratch.Path());
+  EXPECT_EQ(built.ExitCode, 0) << built.Output << "\n" << driver;
+  EXPECT_TRUE(std::filesystem::exists(scratch.Path() + "Panel.hex")) << built.Output;
+}
+
 struct TBuildCase {
   std::string Name;
   TTftBoard Board;
@@ -80,26 +106,7 @@ TEST_P(DriverBuild, BuildsToAHex) {
   generator.SetProjectFile(Project->ProjectFileName);
   generator.SetScreens(Screens);
   generator.FillUsedObjectTypes();
-  const std::string driver = UnitText(generator.GenerateDriver());
-
-  ::vel::testing::TScratchFolder scratch;
-  scratch.Write("MyDisplayProject_driver.vrsc", driver);
-  scratch.Write("MyDisplayProject_objects.vrsc", UnitText(generator.GenerateObjects()));
-  scratch.Write("MyDisplayProject_resources.vrsc",
-                "unit MyDisplayProject_resources;\nimplementation\nend.\n");
-  scratch.Write("Panel.vrsc", std::string(PanelProgram));
-  std::vector<std::string> arguments{"-P" + std::string(c.ConstScreen ? "P18F4620" : "P18F4520"),
-                                     "-SP" + scratch.Path(),
-                                     "Panel.vrsc",
-                                     "MyDisplayProject_driver.vrsc",
-                                     "MyDisplayProject_objects.vrsc",
-                                     "MyDisplayProject_resources.vrsc",
-                                     "__Lib_String.vlb",
-                                     "Conversions.vlb"};
-  arguments.insert(arguments.end(), c.Libraries.begin(), c.Libraries.end());
-  const ::vel::testing::TTallixRun built = ::vel::testing::RunTallix(arguments, scratch.Path());
-  EXPECT_EQ(built.ExitCode, 0) << built.Output << "\n" << driver;
-  EXPECT_TRUE(std::filesystem::exists(scratch.Path() + "Panel.hex")) << built.Output;
+  ExpectPanelBuilds(generator, c.ConstScreen ? "P18F4620" : "P18F4520", false, c.Libraries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, DriverBuild,
@@ -140,28 +147,9 @@ TEST_P(ShippedBoardBuild, EveryKindBuildsToAHex) {
   generator.SetProjectFile(Project->ProjectFileName);
   generator.SetScreens(Screens);
   generator.FillUsedObjectTypes();
-  const std::string driver = UnitText(generator.GenerateDriver());
-
-  ::vel::testing::TScratchFolder scratch;
-  scratch.Write("MyDisplayProject_driver.vrsc", driver);
-  scratch.Write("MyDisplayProject_objects.vrsc", UnitText(generator.GenerateObjects()));
-  scratch.Write("MyDisplayProject_resources.vrsc", UnitText(*generator.GenerateResources()));
-  scratch.Write("Panel.vrsc", std::string(PanelProgram));
-  std::vector<std::string> arguments{"-P" + Project->Board().DefaultDevice,
-                                     "-SP" + scratch.Path(),
-                                     "Panel.vrsc",
-                                     "MyDisplayProject_driver.vrsc",
-                                     "MyDisplayProject_objects.vrsc",
-                                     "MyDisplayProject_resources.vrsc",
-                                     "__Lib_String.vlb",
-                                     "Conversions.vlb",
-                                     "TFT.vlb",
-                                     "TFT_Defs.vlb",
-                                     "TFT_Fonts.vlb"};
-  arguments.insert(arguments.end(), c.Libraries.begin(), c.Libraries.end());
-  const ::vel::testing::TTallixRun built = ::vel::testing::RunTallix(arguments, scratch.Path());
-  EXPECT_EQ(built.ExitCode, 0) << built.Output;
-  EXPECT_TRUE(std::filesystem::exists(scratch.Path() + "Panel.hex")) << built.Output;
+  std::vector<std::string> libraries{"TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb"};
+  libraries.insert(libraries.end(), c.Libraries.begin(), c.Libraries.end());
+  ExpectPanelBuilds(generator, Project->Board().DefaultDevice, true, libraries);
 }
 
 const std::vector<std::string> Stmpe610Libraries{"STMPE610.vlb", "I2C.vlb"};

@@ -12,7 +12,25 @@
 namespace vel::ide::testing {
 namespace {
 
-class TftGeneration : public DesignerMainFixture, public ::testing::WithParamInterface<const char*> {};
+class TftGeneration : public DesignerMainFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // "Generate Vistel Code", "Save All" and "Build" as the user picks them: the messages end
+  // "Finished successfully" and the project's HEX is there.
+  void GenerateAndBuild() {
+    Trigger("actGenerateCode");
+    Trigger("actSaveAll");
+    Trigger("actBuild");
+    const TfrmBuildStatus& messages = Window->BuildStatus();
+    std::string text;
+    for (std::size_t i = 0; i < messages.MessageCount(); ++i)
+      text += messages.RowMessage(static_cast<int>(i))->Text + "\n";
+    ASSERT_GT(messages.MessageCount(), 0u);
+    EXPECT_TRUE(messages.RowMessage(static_cast<int>(messages.MessageCount()) - 1)
+                    ->Text.starts_with("Finished successfully"))
+        << text;
+    EXPECT_TRUE(FileExists(Folder.Path() + "Demo.hex")) << text;
+  }
+};
 
 TEST_P(TftGeneration, WritesTheUnitsWithoutReport) {
   NewDesignerProject(GetParam());
@@ -61,18 +79,7 @@ TEST_P(TftGeneration, BuildsToAHex) {
   NewDesignerProject(GetParam());
   Drop(*ActiveScreen()->QnDiagram(), "Button", QPoint(60, 50));
   Drop(*ActiveScreen()->QnDiagram(), "Label", QPoint(60, 150));
-  Trigger("actGenerateCode");
-  Trigger("actSaveAll");
-  Trigger("actBuild");
-  const TfrmBuildStatus& messages = Window->BuildStatus();
-  std::string text;
-  for (std::size_t i = 0; i < messages.MessageCount(); ++i)
-    text += messages.RowMessage(static_cast<int>(i))->Text + "\n";
-  ASSERT_GT(messages.MessageCount(), 0u);
-  EXPECT_TRUE(messages.RowMessage(static_cast<int>(messages.MessageCount()) - 1)
-                  ->Text.starts_with("Finished successfully"))
-      << text;
-  EXPECT_TRUE(FileExists(Folder.Path() + "Demo.hex")) << text;
+  GenerateAndBuild();
 }
 
 // One object of every TFT kind of the palette, generated and built for the board's device.
@@ -85,18 +92,7 @@ TEST_P(TftGeneration, EveryKindBuildsToAHex) {
     Drop(*ActiveScreen()->QnDiagram(), kind, QPoint(20 + at % 3 * 90, 20 + at / 3 * 50));
     ++at;
   }
-  Trigger("actGenerateCode");
-  Trigger("actSaveAll");
-  Trigger("actBuild");
-  const TfrmBuildStatus& messages = Window->BuildStatus();
-  std::string text;
-  for (std::size_t i = 0; i < messages.MessageCount(); ++i)
-    text += messages.RowMessage(static_cast<int>(i))->Text + "\n";
-  ASSERT_GT(messages.MessageCount(), 0u);
-  EXPECT_TRUE(messages.RowMessage(static_cast<int>(messages.MessageCount()) - 1)
-                  ->Text.starts_with("Finished successfully"))
-      << text;
-  EXPECT_TRUE(FileExists(Folder.Path() + "Demo.hex")) << text;
+  GenerateAndBuild();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedBoards, TftGeneration,
