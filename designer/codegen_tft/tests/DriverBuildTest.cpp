@@ -63,6 +63,8 @@ const std::vector<std::string> ResistiveLibraries{
     "TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb", "TFT_TouchPanel.vlb", "ADC.vlb", "TouchScale.vlb"};
 const std::vector<std::string> CapacitiveLibraries{
     "TFT.vlb", "TFT_Defs.vlb", "TFT_Fonts.vlb", "FT5xx6.vlb", "FT5xx6_Gesture_Decoder.vlb", "I2C.vlb"};
+const std::vector<std::string> Wide16BitLibraries{"TFT_16bit.vlb", "TFT_16bit_Defs.vlb", "TFT_Fonts.vlb",
+                                                  "FT5xx6.vlb", "FT5xx6_Gesture_Decoder.vlb", "I2C.vlb"};
 
 class DriverBuild : public TftDesignFixture, public ::testing::WithParamInterface<TBuildCase> {};
 
@@ -76,14 +78,19 @@ TEST_P(DriverBuild, BuildsToAHex) {
     board.TouchController->AdcInitCode.Add(line);
   for (const char* line : {"procedure Init_MCU();", "begin", "  ADCON1 := $0D;", "end;"})
     board.McuInit.Add(line);
-  // The pins of the shipped HX8347-D board.
+  // The pins of the shipped HX8347-D board; a 16-bit bus takes PORTB as its high byte.
   board.DisplayController->Connections.Clear();
-  for (const char* pin :
-       {"TFT_BLED=LATC.2", "TFT_CS=LATE.2", "TFT_DataPort=PORTD", "TFT_RD=LATE.0", "TFT_RS=LATC.0",
-        "TFT_RST=LATC.1", "TFT_WR=LATE.1", "TFT_BLED_Direction=TRISC.2", "TFT_CS_Direction=TRISE.2",
-        "TFT_DataPort_Direction=TRISD", "TFT_RD_Direction=TRISE.0", "TFT_RST_Direction=TRISC.1",
-        "TFT_RS_Direction=TRISC.0", "TFT_WR_Direction=TRISE.1"})
-    board.DisplayController->Connections.Add(pin);
+  const std::string p = c.Board.Tft16BitLibrary ? "TFT_16bit_" : "TFT_";
+  const std::vector<std::string> ports =
+      c.Board.Tft16BitLibrary
+          ? std::vector<std::string>{"DataPort_Lo=PORTD", "DataPort_Hi=PORTB", "DataPort_Lo_Direction=TRISD",
+                                     "DataPort_Hi_Direction=TRISB"}
+          : std::vector<std::string>{"DataPort=PORTD", "DataPort_Direction=TRISD"};
+  for (const std::string& port : ports) board.DisplayController->Connections.Add(p + port);
+  for (const char* pin : {"BLED=LATC.2", "CS=LATE.2", "RD=LATE.0", "RS=LATC.0", "RST=LATC.1", "WR=LATE.1",
+                          "BLED_Direction=TRISC.2", "CS_Direction=TRISE.2", "RD_Direction=TRISE.0",
+                          "RST_Direction=TRISC.1", "RS_Direction=TRISC.0", "WR_Direction=TRISE.1"})
+    board.DisplayController->Connections.Add(p + pin);
   if (board.IsDefaultTouchController()) {
     board.TouchController->Connections.Clear();
     for (const char* pin :
@@ -115,7 +122,13 @@ INSTANTIATE_TEST_SUITE_P(Boards, DriverBuild,
                                            TBuildCase{"CapacitiveConstScreen",
                                                       {.Display = "ILI9341", .Touch = "FT5X06"},
                                                       true,
-                                                      CapacitiveLibraries}),
+                                                      CapacitiveLibraries},
+                                           TBuildCase{"Wide16BitConstScreen",
+                                                      {.Display = "ILI9341_16bit",
+                                                       .Touch = "FT5X06",
+                                                       .Tft16BitLibrary = true},
+                                                      true,
+                                                      Wide16BitLibraries}),
                          [](const ::testing::TestParamInfo<TBuildCase>& info) { return info.param.Name; });
 
 // One object of every kind, all dynamic or on a const screen, on each shipped board.
