@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTreeWidget>
 
 #include "ide/common/IDEUtils.h"
 #include "ide/common/QtText.h"
@@ -136,6 +137,16 @@ TSnaplingNode::TSnaplingNode(ISnaplingViewModel viewModel)
   setText(0, ToQ(FViewModel->GetModel()->GetName()));
   setToolTip(0, "Double click to see details");
   setData(0, NodeDataTextRole, ToQ(TSnaplingUtils::PackageText(*FViewModel->GetModel())));
+}
+
+// The node leaves its tree while it is still whole: the tree's views ask the card painter about
+// the rows that remain, and it reads the nodes.
+TSnaplingNode::~TSnaplingNode() {
+  if (QTreeWidgetItem* owner = parent()) {
+    owner->removeChild(this);
+  } else if (QTreeWidget* tree = treeWidget()) {
+    tree->takeTopLevelItem(tree->indexOfTopLevelItem(this));
+  }
 }
 
 TSnaplingViewModel* TSnaplingNode::Of(const QTreeWidgetItem* node) {

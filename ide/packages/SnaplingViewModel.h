@@ -49,6 +49,7 @@ using ISnaplingViewModel = std::shared_ptr<TSnaplingViewModel>;
 class TSnaplingNode final : public QTreeWidgetItem {
  public:
   explicit TSnaplingNode(ISnaplingViewModel viewModel);
+  ~TSnaplingNode() override;
   const ISnaplingViewModel& ViewModel() const { return FViewModel; }
   // The view model of a package node; null for a category node or none.
   static TSnaplingViewModel* Of(const QTreeWidgetItem* node);

@@ -99,7 +99,10 @@ TfrmEeprom::TfrmEeprom(QWidget* parent) : QWidget(parent) {
   FImage.FileFlags = ffAll;
 }
 
-TfrmEeprom::~TfrmEeprom() = default;
+// The grid reads the image: the child widgets go before the image does.
+TfrmEeprom::~TfrmEeprom() {
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void TfrmEeprom::CreateControls() {
   setMinimumSize(754, 506);
