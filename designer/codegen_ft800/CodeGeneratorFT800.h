@@ -46,6 +46,38 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
   // The main program's header comment on the project and its test configuration.
   void AddHeaderComment(TStringList& lines) const;
 
+  // The driver's routines in their fixed order, each under its condition.
+  void AddDriverImplementation(TStringList& unit);
+
+  // Object records, values and InitObjects.
+  void AddInitObjectsRoutine(TStringList& lines);
+
+  // Draw routines: one per used type, in the driver's order of draw routines.
+  void AddUsedDrawRoutines(TStringList& lines);
+
+  // Touch lookup, the touch stack and event dispatch.
+  void AddEventRecordTypes(TStringList& lines, const std::string& coordinateType);
+  void AddPressAreaTypes(TStringList& lines, const std::string& coordinateType);
+  void AddObjectListEntries(TStringList& lines, const TQnScreen& screen, TObjTypes type);
+  void AddIsInsideObject(TStringList& lines);
+  void AddDisableEveAnimation(TStringList& lines);
+  void AddEnableEveAnimation(TStringList& lines);
+  void AddGetActiveObjectByXY(TStringList& lines);
+  void AddGetActiveObjectByTag(TStringList& lines);
+  void AddProcessEvent(TStringList& lines);
+  void AddProcessCEvent(TStringList& lines);
+  void AddOnEvent(TStringList& lines);
+  void AddProcessIntrinsicClickEffects(TStringList& lines);
+  void AddProcessTPPress(TStringList& lines);
+  void AddProcessTPUp(TStringList& lines);
+  void AddProcessTPDown(TStringList& lines);
+  void AddProcessTPTagChange(TStringList& lines);
+  void AddProcessVistelStack(TStringList& lines);
+
+  // Screen resources, screen and object drawing, sketches and start-up.
+  void AddGetEveSketchBmpCfg(TStringList& lines, const std::string& sketch, const std::string& configuration);
+  void AddDrawEveSketch(TStringList& lines, bool isStatic);
+
   // Appended to every library-call line the call emitters write.
   const std::string& StatementTerminator() const { return FStatementTerminator; }
   void SetStatementTerminator(std::string terminator) { FStatementTerminator = std::move(terminator); }
@@ -72,9 +104,9 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
   void AddDisplayEffectConstants(TStringList& lines, bool external);
   void AddDefaultConfiguration(TStringList& lines, bool external);
   void AddScreenDeclarations(TStringList& lines, bool external);
-  void AddDriverRoutines(TStringList& unit);
   void AddTypeDeclarations(TStringList& unit);
   void AddObjectDeclarations(TStringList& lines, bool external);
+
   // Plans the screen's pictures and fonts in graphics RAM; true when it places no font of its own.
   bool PlanScreen(const TQnScreen* screen, TObjTypesSet resourceTypes);
 

@@ -40,7 +40,7 @@ TStringList TCodeGeneratorFT800_Pascal::GenerateDriver() {
   both([&](TStringList& lines, bool external) { AddScreenDeclarations(lines, external); }, 2);
 
   unit.Add("implementation");
-  AddDriverRoutines(unit);
+  AddDriverImplementation(unit);
   unit.Add("end.");
   if (FProject != nullptr) WriteIncludeFile(FProject->DriverFile, include);
   return unit;

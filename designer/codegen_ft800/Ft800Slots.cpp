@@ -6,7 +6,6 @@
 namespace vel::designer {
 
 void TCodeGeneratorFT800_Pascal::AddModuleConnections(TStringList&) {}
-void TCodeGeneratorFT800_Pascal::AddDriverRoutines(TStringList&) {}
 void TCodeGeneratorFT800_Pascal::AddTypeDeclarations(TStringList&) {}
 void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList&, bool) {}
 
