@@ -34,7 +34,7 @@ constexpr TStyleWord StyleWords[] = {
 
 std::string MakeObjectName(std::string_view name, bool eveProject) {
   std::string text(name);
-  if (IsIn(PascalReservedNames, name) || IsIn(CommonReservedNames, name) ||
+  if (IsIn(PascalReservedNames, name) || IsIn(CommonReservedNames, name) || IsIn(ProgramReservedNames, name) ||
       (eveProject && IsIn(EveReservedNames, name)))
     text.insert(text.begin(), '_');
   std::string result;

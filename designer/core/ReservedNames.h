@@ -188,4 +188,7 @@ inline constexpr std::array<std::string_view, 20> EveReservedNames{
     "TCEveKeys",       "TCEveButton",  "TCEveGradient", "TCEveText",   "TCEveNumber",
 };
 
+// The routine of the generated main program: an object or screen of this name does not link.
+inline constexpr std::array<std::string_view, 1> ProgramReservedNames{"main"};
+
 }  // namespace vel::designer

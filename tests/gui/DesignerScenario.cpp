@@ -5,6 +5,8 @@
 // the same display.
 #include <chrono>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "tests/gui/DesignerSteps.h"
 #include "tests/gui/Scenarios.h"
@@ -15,13 +17,25 @@ namespace {
 constexpr int PaletteButtonY = PaletteCategoryBar + 4 * PaletteItemHeight + PaletteCategoryBar +
                                PaletteItemHeight + PaletteItemHeight / 2;
 
-// The display view's pixels, with nothing selected on the screen (a click on an empty part).
-std::vector<unsigned long> DisplayPixels(const TDesignerDocks& docks, const TXSession& x) {
+// The display view's pixels with nothing selected on the screen (one click on an empty part),
+// taken once the paint has caught up: when they equal `expected`, or without it when two grabs
+// agree; empty when the view has no place.
+std::vector<unsigned long> DisplayPixels(const TDesignerDocks& docks, const TXSession& x,
+                                         const std::vector<unsigned long>& expected = {}) {
   int left = 0, top = 0, width = 0, height = 0;
   const TAccessible view = docks.View();
   if (!view || !view.Extents(left, top, width, height)) return {};
   x.ClickAt(left + 40, top + 240);  // an empty part of the page, below the left ruler's 100
-  return x.Grab(left, top, width, height);
+  std::vector<unsigned long> pixels = x.Grab(left, top, width, height);
+  WaitUntil(
+      [&] {
+        std::vector<unsigned long> next = x.Grab(left, top, width, height);
+        const bool settled = expected.empty() ? next == pixels : next == expected;
+        pixels = std::move(next);
+        return settled;
+      },
+      std::chrono::seconds(20));
+  return pixels;
 }
 
 // A button of the designer's "Screens" tool bar, clicked as the user does: one the bar has no
@@ -147,7 +161,7 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
   TDesignerDocks docks;
   if (ok) ok = docks.Find(run);
   if (ok) docks.WidenInspector(x);
-  if (ok && (before.empty() || DisplayPixels(docks, x) != before))
+  if (ok && (before.empty() || DisplayPixels(docks, x, before) != before))
     ok = Fail("the reopened display differs from the one saved");
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after reopening the design");
   return ok;

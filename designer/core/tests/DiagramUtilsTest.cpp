@@ -20,6 +20,9 @@ TEST(DiagramUtils, MakeObjectNameFollowsTheIdentifierRule) {
       {"TEveDial", true, "_TEveDial"},
       {"%%%", false, "_"},
       {"Button1", false, "Button1"},
+      {"Main", false, "_Main"},
+      {"Main", true, "_Main"},
+      {"Mainly", false, "Mainly"},
       {"a-b c", false, "ab_c"},
   };
   for (const TCase& c : cases) {
