@@ -16,7 +16,7 @@ namespace vel::designer {
 
 namespace {
 
-std::string SoundActionName(const std::string& sound) {
+std::string EventSoundActionName(const std::string& sound) {
   if (sound == "Play" || sound == "Start") return "VISTEL_SNDACT_PLAY";
   if (sound == "Stop") return "VISTEL_SNDACT_STOP";
   return "VISTEL_SNDACT_NONE";
@@ -60,7 +60,7 @@ std::vector<TFt800Event> Ft800ObjectEvents(TDiagramControl& object) {
 void AddEventRecordInit(TStringList& lines, const std::string& family, const std::string& recordName,
                         const TFt800Event& event, bool constantForm) {
   const std::string action = event.Handler.empty() ? "0" : "@" + event.Handler;
-  const std::string sound = SoundActionName(event.Sound);
+  const std::string sound = EventSoundActionName(event.Sound);
   const std::string effect =
       event.Tone.empty() ? "0"
                          : "_" + family + "_SOUND_" +

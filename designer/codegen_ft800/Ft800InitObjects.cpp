@@ -30,13 +30,13 @@ bool IsInitClass(const TDiagramControl& object, std::string_view className) {
   return object.ClassInfo().ClassName() == className;
 }
 
-int32_t TextLength(const std::string& text) {
+int32_t InitTextLength(const std::string& text) {
   return static_cast<int32_t>(text.size());
 }
 
 // The object's caption variables and the texts they start with: a toggle's two state captions,
 // another text object's caption; none for a number or an object without text.
-std::vector<std::pair<std::string, std::string>> CaptionVariables(TDiagramControl& object) {
+std::vector<std::pair<std::string, std::string>> InitCaptionVariables(TDiagramControl& object) {
   auto* text = dynamic_cast<IQnTextProperty*>(&object);
   if (text == nullptr || IsInitClass(object, "TDgrEveNumber")) return {};
   const std::string& name = object.GetName();
@@ -57,10 +57,10 @@ void TCodeGeneratorFT800_Pascal::AddScreenInitBlock(TStringList& lines, const TQ
   const int32_t longestList = MaxObjListNameLength(types);
   int32_t width = std::max(17, longestList + 5);
   if (constantForm) {
-    width = longestList + TextLength("@" + name + "_") + 1;
+    width = longestList + InitTextLength("@" + name + "_") + 1;
     for (const std::string* handler :
          {&diagram.OnUp, &diagram.OnDown, &diagram.OnPress, &diagram.OnTagChange})
-      width = std::max(width, TextLength(*handler));
+      width = std::max(width, InitTextLength(*handler));
     width = std::max(width, 16);
   }
   TStringList block;
@@ -116,23 +116,23 @@ void TCodeGeneratorFT800_Pascal::AddObjectInitBlock(TStringList& lines, const st
   const std::vector<TFt800RecordField> fields =
       Ft800RecordFields(*this, *typeWidget, IsStaticObjType(GetObjType(object)), &values);
   const std::string& name = object.GetName();
-  const std::vector<std::pair<std::string, std::string>> captions = CaptionVariables(object);
+  const std::vector<std::pair<std::string, std::string>> captions = InitCaptionVariables(object);
 
   int32_t width = Ft800FieldNameWidth(*typeWidget, HasConstScreens());
   if (constantForm) {
-    width = fields.empty() ? 0 : TextLength(fields.front().Value);
+    width = fields.empty() ? 0 : InitTextLength(fields.front().Value);
     // A toggle measures its off caption alone.
-    if (!captions.empty()) width = std::max(width, TextLength("@" + captions.front().first));
+    if (!captions.empty()) width = std::max(width, InitTextLength("@" + captions.front().first));
     if (dynamic_cast<IQnTextProperty*>(&object) != nullptr)
-      width = std::max(width, TextLength(Ft800FontNameValue(*this, object)));
+      width = std::max(width, InitTextLength(Ft800FontNameValue(*this, object)));
     for (const TFt800Event& event : Ft800ObjectEvents(object))
-      width = std::max(width, TextLength(event.Handler));
+      width = std::max(width, InitTextLength(event.Handler));
     if (dynamic_cast<IQnImageProperties*>(&object) != nullptr)
-      width = std::max(width, TextLength("@" + Ft800PictureIdentifier(*this, object)));
+      width = std::max(width, InitTextLength("@" + Ft800PictureIdentifier(*this, object)));
     auto* brush = dynamic_cast<IQnBrushProperty*>(&object);
     if (brush != nullptr && (IsInitClass(object, "TDgrEveGradient") || IsInitClass(object, "TDgrBox") ||
                              IsInitClass(object, "TDgrButton")))
-      width = std::max(width, TextLength(Ft800GradientText(*this, *brush)));
+      width = std::max(width, InitTextLength(Ft800GradientText(*this, *brush)));
     width = std::max(width + 1, 16);
   }
 
@@ -148,7 +148,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectInitBlock(TStringList& lines, const st
     if (!constantForm && !captions.empty() && (field.Name == "Caption" || field.Name == "StateOFF_Caption")) {
       TInitElementBasicInfo variables = info;
       variables.Prefix.clear();
-      variables.FieldWidth = width + TextLength(name) + 1;
+      variables.FieldWidth = width + InitTextLength(name) + 1;
       for (const auto& [variable, text] : captions)
         AddInitElement(variables, variable, QuoteStringLiteral(text));
     }

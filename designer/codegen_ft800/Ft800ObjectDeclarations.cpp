@@ -31,14 +31,14 @@ bool IsDeclaredClass(const TDiagramControl& object, std::string_view className) 
 }
 
 // The count with at least three digits: 2 gives 002, 1200 gives 1200.
-std::string ArrayBound(int32_t count) {
+std::string DeclaredArrayBound(int32_t count) {
   std::string digits = std::to_string(count);
   if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
   return digits;
 }
 
 // The object types of the screen's objects, group blocks left out.
-TObjTypesSet ScreenObjTypes(const TQnScreen& screen) {
+TObjTypesSet DeclaredScreenObjTypes(const TQnScreen& screen) {
   TObjTypesSet types;
   const TQnDiagram& diagram = *screen.QnDiagram();
   for (int32_t i = 0; i < diagram.ObjectCount(); ++i)
@@ -58,7 +58,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList& lines, bool 
     if (screen == nullptr) continue;
     const TQnDiagram& diagram = *screen->QnDiagram();
     const std::string& screenName = screen->GetName();
-    TObjTypesSet types = ScreenObjTypes(*screen);
+    TObjTypesSet types = DeclaredScreenObjTypes(*screen);
     types.Exclude(TObjTypes::_otUnknown);
     const int32_t typeWidth = MaxObjTypeNameLength(types) + 3;
     const int32_t listWidth = DeclaredLength(screenName + "_") + MaxObjListNameLength(types);
@@ -72,7 +72,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList& lines, bool 
         if (count == 0) continue;
         const std::string name = screenName + "_" + std::string(ObjTypeToListName(type));
         const std::string array =
-            "array[" + ArrayBound(count) + "] of " + std::string(ObjTypeToTypeName(type)) + "Ptr";
+            "array[" + DeclaredArrayBound(count) + "] of " + std::string(ObjTypeToTypeName(type)) + "Ptr";
         if (forward) {
           lines.Add("const " + PadRight(name + ":", listWidth + 1) + " " +
                     PadRight(array + ";", typeWidth + 16) + " " + qualifier + ext +

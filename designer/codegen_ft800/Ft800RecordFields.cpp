@@ -47,35 +47,35 @@ namespace vel::designer {
 
 namespace {
 
-bool IsWidgetClass(const TDiagramControl& widget, std::string_view className) {
+bool IsRecordWidgetClass(const TDiagramControl& widget, std::string_view className) {
   return widget.ClassInfo().ClassName() == className;
 }
 
 template <class I>
-bool Supports(TDiagramControl& widget) {
+bool RecordWidgetSupports(TDiagramControl& widget) {
   return dynamic_cast<I*>(&widget) != nullptr;
 }
 
-std::string FieldFlag(bool value) {
+std::string RecordFlag(bool value) {
   return value ? "1" : "0";
 }
 
 // Halves go to the even neighbour.
-int64_t RoundedNumber(double value) {
+int64_t RecordRoundedNumber(double value) {
   return static_cast<int64_t>(std::nearbyint(value));
 }
-std::string Rounded(double value) {
-  return std::to_string(RoundedNumber(value));
+std::string RecordRounded(double value) {
+  return std::to_string(RecordRoundedNumber(value));
 }
 
 // Four decimals and a ".", whatever the locale.
-std::string FixedFour(double value) {
+std::string RecordFixedFour(double value) {
   char text[64];
   const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
   return error == std::errc() ? std::string(text, end) : std::string("0.0000");
 }
 
-std::string TextAlignName(TTextAlignment align) {
+std::string RecordTextAlignName(TTextAlignment align) {
   switch (align) {
     case TTextAlignment::_taLeft:
       return "taLeft";
@@ -94,7 +94,7 @@ std::string TextAlignName(TTextAlignment align) {
   }
 }
 
-std::string UpperExtensionOf(const std::string& path) {
+std::string RecordUpperExtension(const std::string& path) {
   const std::size_t dot = path.find_last_of('.');
   return dot == std::string::npos ? std::string() : UpperCase(path.substr(dot));
 }
@@ -115,7 +115,7 @@ class TFt800RecordTable {
     Owner();
     if (!Is("TDgrEveSpinner")) Field("Order", "byte", [&] { return std::to_string(FObject->Order); });
     if (Has<IQnVisibleProperty>())
-      Field("Visible", "byte", [&] { return FieldFlag(Of<IQnVisibleProperty>().GetVisible()); });
+      Field("Visible", "byte", [&] { return RecordFlag(Of<IQnVisibleProperty>().GetVisible()); });
     if (Has<IQnOpacityProperty>())
       Field("Opacity", "byte",
             [&] { return std::to_string(Of<IQnOpacityProperty>().GetOpacity() * 255 / 100); });
@@ -127,9 +127,9 @@ class TFt800RecordTable {
     if (Is("TDgrLine")) LinePoints();
     if (Has<IQnImageProperties>()) Picture();
     if (Has<IQnRadiusProperty>()) {
-      Field("Left", Coordinate, [&] { return Rounded(Of<IQnRadiusProperty>().GetLeft()); });
-      Field("Top", Coordinate, [&] { return Rounded(Of<IQnRadiusProperty>().GetTop()); });
-      Field("Radius", Coordinate, [&] { return Rounded(Of<IQnRadiusProperty>().GetRadius()); });
+      Field("Left", Coordinate, [&] { return RecordRounded(Of<IQnRadiusProperty>().GetLeft()); });
+      Field("Top", Coordinate, [&] { return RecordRounded(Of<IQnRadiusProperty>().GetTop()); });
+      Field("Radius", Coordinate, [&] { return RecordRounded(Of<IQnRadiusProperty>().GetRadius()); });
     }
     if (Has<IQnPenProperty>()) {
       Field("Pen_Width", "byte", [&] { return std::to_string(Of<IQnPenProperty>().GetPenWidth()); });
@@ -148,7 +148,7 @@ class TFt800RecordTable {
                GetBitmapFormatName(Of<IQnColorFormatProperty>().GetColorFormat() != 0);
       });
     if (Has<IQnClearProperty>())
-      Field("Clear", "byte", [&] { return FieldFlag(Of<IQnClearProperty>().GetClear()); });
+      Field("Clear", "byte", [&] { return RecordFlag(Of<IQnClearProperty>().GetClear()); });
     if (Is("TDgrEveSketch")) Field("Source", "longint", [] { return std::string("0"); });
     if (Is("TDgrEveSpinner")) {
       Field("Style", "byte",
@@ -161,7 +161,7 @@ class TFt800RecordTable {
       Field("Corner_Radius", "byte",
             [&] { return std::to_string(Of<IQnCornerRadiusProperty>().GetCornerRadius()); });
     if (Has<IQnCheckedProperty>())
-      Field("Checked", "byte", [&] { return FieldFlag(Of<IQnCheckedProperty>().GetChecked()); });
+      Field("Checked", "byte", [&] { return RecordFlag(Of<IQnCheckedProperty>().GetChecked()); });
     if (Has<IQnTimeProperty>()) {
       Field("Hour", "byte", [&] { return std::to_string(Of<IQnTimeProperty>().GetHour()); });
       Field("Min", "byte", [&] { return std::to_string(Of<IQnTimeProperty>().GetMinute()); });
@@ -173,8 +173,9 @@ class TFt800RecordTable {
     }
     if (Has<IQnValueProperty>()) {
       const bool number = Is("TDgrEveNumber");
-      Field("Value", number ? "longint" : "word", [&] { return Rounded(Of<IQnValueProperty>().GetValue()); });
-      if (number) Field("Signed", "byte", [&] { return FieldFlag(Of<IQnNumberProperty>().GetSigned()); });
+      Field("Value", number ? "longint" : "word",
+            [&] { return RecordRounded(Of<IQnValueProperty>().GetValue()); });
+      if (number) Field("Signed", "byte", [&] { return RecordFlag(Of<IQnNumberProperty>().GetSigned()); });
     }
     if (Has<IQnRangeProperty>())
       Field("Range", "word", [&] { return std::to_string(Of<IQnRangeProperty>().GetRange()); });
@@ -197,7 +198,7 @@ class TFt800RecordTable {
     FFields.push_back(
         {std::move(name), std::move(type), FObject != nullptr ? std::string(value()) : std::string()});
   }
-  bool Is(std::string_view className) const { return IsWidgetClass(FWidget, className); }
+  bool Is(std::string_view className) const { return IsRecordWidgetClass(FWidget, className); }
   template <class I>
   bool Has() const {
     return dynamic_cast<I*>(&FWidget) != nullptr;
@@ -241,12 +242,12 @@ class TFt800RecordTable {
         IQnBoundsProperty& b = bounds();
         // A spinner is placed by its centre.
         if (Is("TDgrEveSpinner"))
-          return std::to_string(RoundedNumber(left ? b.GetLeft() : b.GetTop()) +
-                                RoundedNumber((left ? b.GetWidth() : b.GetHeight()) / 2));
+          return std::to_string(RecordRoundedNumber(left ? b.GetLeft() : b.GetTop()) +
+                                RecordRoundedNumber((left ? b.GetWidth() : b.GetHeight()) / 2));
         if (Has<IQnImageTransformProperty>() && Has<IQnBlendColorProperty>())
           if (auto* image = dynamic_cast<TDgrImage*>(&FObject->Object))
-            return Rounded(left ? image->GetRotatedLeft() : image->GetRotatedTop());
-        return Rounded(left ? b.GetLeft() : b.GetTop());
+            return RecordRounded(left ? image->GetRotatedLeft() : image->GetRotatedTop());
+        return RecordRounded(left ? b.GetLeft() : b.GetTop());
       };
       Field("Left", Coordinate, [&] { return position(true); });
       Field("Top", Coordinate, [&] { return position(false); });
@@ -257,7 +258,7 @@ class TFt800RecordTable {
           IQnImageProperties& image = Of<IQnImageProperties>();
           return std::to_string(width ? image.GetOriginalWidth() : image.GetOriginalHeight());
         }
-        return Rounded(width ? bounds().GetWidth() : bounds().GetHeight());
+        return RecordRounded(width ? bounds().GetWidth() : bounds().GetHeight());
       };
       Field("Width", Coordinate, [&] { return size(true); });
       Field("Height", Coordinate, [&] { return size(false); });
@@ -265,10 +266,14 @@ class TFt800RecordTable {
   }
 
   void LinePoints() {
-    Field("First_Point_X", Coordinate, [&] { return Rounded(Of<IQnLinePointsProperty>().GetFirstLeft()); });
-    Field("First_Point_Y", Coordinate, [&] { return Rounded(Of<IQnLinePointsProperty>().GetFirstTop()); });
-    Field("Second_Point_X", Coordinate, [&] { return Rounded(Of<IQnLinePointsProperty>().GetSecondLeft()); });
-    Field("Second_Point_Y", Coordinate, [&] { return Rounded(Of<IQnLinePointsProperty>().GetSecondTop()); });
+    Field("First_Point_X", Coordinate,
+          [&] { return RecordRounded(Of<IQnLinePointsProperty>().GetFirstLeft()); });
+    Field("First_Point_Y", Coordinate,
+          [&] { return RecordRounded(Of<IQnLinePointsProperty>().GetFirstTop()); });
+    Field("Second_Point_X", Coordinate,
+          [&] { return RecordRounded(Of<IQnLinePointsProperty>().GetSecondLeft()); });
+    Field("Second_Point_Y", Coordinate,
+          [&] { return RecordRounded(Of<IQnLinePointsProperty>().GetSecondTop()); });
   }
 
   void Picture() {
@@ -278,14 +283,14 @@ class TFt800RecordTable {
       IQnImageProperties& image = Of<IQnImageProperties>();
       int bits = 0;
       std::string bytes;
-      if (UpperExtensionOf(image.GetPicturePath()) == ".BMP" &&
+      if (RecordUpperExtension(image.GetPicturePath()) == ".BMP" &&
           ReadPictureBytes(ResolvedPicturePath(image.GetPicturePath(), FGenerator.ProjectFolder()), bytes))
         if (const std::optional<TBmpImage> bitmap = TBmpImage::Parse(bytes)) bits = bitmap->BitsPerPixel();
       return std::to_string(GetFT800BitmapFormat(image.GetPicturePath(), image.GetPictureName(), bits));
     });
     // A picture of neither kind is drawn at its own size.
     Field("Picture_Ratio", "byte", [&] {
-      return UpperExtensionOf(Of<IQnImageProperties>().GetPicturePath()) == ".BMP"
+      return RecordUpperExtension(Of<IQnImageProperties>().GetPicturePath()) == ".BMP"
                  ? std::to_string(Of<IQnImageProperties>().GetPictureRatio())
                  : std::string("1");
     });
@@ -303,7 +308,7 @@ class TFt800RecordTable {
   void Brush() {
     const auto brush = [&]() -> IQnBrushProperty& { return Of<IQnBrushProperty>(); };
     if (Is("TDgrEveSketch")) {
-      Field("Transparent", "byte", [&] { return FieldFlag(brush().GetTransparent()); });
+      Field("Transparent", "byte", [&] { return RecordFlag(brush().GetTransparent()); });
       return;
     }
     Field("Color", FColor, [&] { return Color(brush().GetColor()); });
@@ -330,7 +335,7 @@ class TFt800RecordTable {
       Field("Text_Length", "byte", [&] { return std::to_string(Of<IQnNumberProperty>().GetLength()); });
     }
     if (dynamic_cast<IQnTextProperty&>(FWidget).GetTextAlign() != TTextAlignment::_taNoAlignmentObject)
-      Field("TextAlign", "TTextAlign", [&] { return TextAlignName(text().GetTextAlign()); });
+      Field("TextAlign", "TTextAlign", [&] { return RecordTextAlignName(text().GetTextAlign()); });
     Field("FontName", FNamePointer, [&] { return Ft800FontNameValue(FGenerator, FObject->Object); });
     Field("Font_Color", FColor, [&] { return Color(text().GetFontColor()); });
     // A font without a block in graphics RAM is not loaded.
@@ -349,29 +354,29 @@ class TFt800RecordTable {
     Field("Min", "word", [&] { return std::to_string(progress().GetMinPos()); });
     Field("Max", "word", [&] { return std::to_string(progress().GetMaxPos()); });
     Field("Position", "word", [&] { return std::to_string(progress().GetPosition()); });
-    Field("Show_Position", "byte", [&] { return FieldFlag(progress().GetShowPosition()); });
-    Field("Show_Percentage", "byte", [&] { return FieldFlag(progress().GetShowPercentage()); });
-    Field("Smooth", "byte", [&] { return FieldFlag(progress().GetSmooth()); });
+    Field("Show_Position", "byte", [&] { return RecordFlag(progress().GetShowPosition()); });
+    Field("Show_Percentage", "byte", [&] { return RecordFlag(progress().GetShowPercentage()); });
+    Field("Smooth", "byte", [&] { return RecordFlag(progress().GetSmooth()); });
   }
 
   void Flags() {
     if (Has<IQnFlatProperty>())
-      Field("Flat", "byte", [&] { return FieldFlag(Of<IQnFlatProperty>().GetFlat()); });
+      Field("Flat", "byte", [&] { return RecordFlag(Of<IQnFlatProperty>().GetFlat()); });
     if (Has<IQnNoBGProperty>())
-      Field("NoBackground", "byte", [&] { return FieldFlag(Of<IQnNoBGProperty>().GetNoBG()); });
+      Field("NoBackground", "byte", [&] { return RecordFlag(Of<IQnNoBGProperty>().GetNoBG()); });
     if (Has<IQnNoPTRProperty>())
-      Field("NoPointer", "byte", [&] { return FieldFlag(Of<IQnNoPTRProperty>().GetNoPTR()); });
+      Field("NoPointer", "byte", [&] { return RecordFlag(Of<IQnNoPTRProperty>().GetNoPTR()); });
     if (Has<IQnAutoSizeProperty>())
-      Field("AutoSize", "byte", [&] { return FieldFlag(Of<IQnAutoSizeProperty>().GetAutoSize()); });
+      Field("AutoSize", "byte", [&] { return RecordFlag(Of<IQnAutoSizeProperty>().GetAutoSize()); });
     if (Has<IQnHourMinuteVisibleProperty>())
       Field("HandsVisible", "byte",
-            [&] { return FieldFlag(Of<IQnHourMinuteVisibleProperty>().GetHourMinuteVisible()); });
+            [&] { return RecordFlag(Of<IQnHourMinuteVisibleProperty>().GetHourMinuteVisible()); });
     if (Has<IQnSecondVisibleProperty>())
       Field("SecsVisible", "byte",
-            [&] { return FieldFlag(Of<IQnSecondVisibleProperty>().GetSecondVisible()); });
+            [&] { return RecordFlag(Of<IQnSecondVisibleProperty>().GetSecondVisible()); });
     if (Has<IQnTicksVisibleProperty>())
       Field("TicksVisible", "byte",
-            [&] { return FieldFlag(Of<IQnTicksVisibleProperty>().GetTicksVisible()); });
+            [&] { return RecordFlag(Of<IQnTicksVisibleProperty>().GetTicksVisible()); });
   }
 
   void Transform() {
@@ -380,13 +385,13 @@ class TFt800RecordTable {
     Field("RotationCenterLeft", "integer",
           [&] { return std::to_string(transform().GetRotationCenterLeft()); });
     Field("RotationCenterTop", "integer", [&] { return std::to_string(transform().GetRotationCenterTop()); });
-    Field("ScaleX", "real", [&] { return FixedFour(transform().GetScaleX()); });
-    Field("ScaleY", "real", [&] { return FixedFour(transform().GetScaleY()); });
+    Field("ScaleX", "real", [&] { return RecordFixedFour(transform().GetScaleX()); });
+    Field("ScaleY", "real", [&] { return RecordFixedFour(transform().GetScaleY()); });
   }
 
   void Events() {
     const std::string event = FStatic ? "^TCEvent" : "^TEvent";
-    Field("Active", "byte", [&] { return FieldFlag(Of<IQnEventProperties>().GetActive()); });
+    Field("Active", "byte", [&] { return RecordFlag(Of<IQnEventProperties>().GetActive()); });
     int32_t kind = 0;
     for (const char* name : {"OnUp", "OnDown", "OnClick", "OnPress"}) {
       Field(name, event, [&] {
@@ -461,38 +466,38 @@ int32_t Ft800FieldNameWidth(TDiagramControl& widget, bool hasConstScreens) {
   const auto measure = [&](bool applies, std::string_view name) {
     if (applies) width = std::max(width, name.size());
   };
-  const auto is = [&](std::string_view className) { return IsWidgetClass(widget, className); };
-  measure(Supports<IQnVisibleProperty>(widget), "Visible");
-  measure(Supports<IQnEventProperties>(widget), "OnPress");
-  measure(Supports<IQnBoundsProperty>(widget), "Height");
-  measure(Supports<IQnBrushProperty>(widget), "Press_ColorTo");
-  measure(Supports<IQnColorFormatProperty>(widget), "ColorFormat");
-  measure(Supports<IQnClearProperty>(widget), "Clear");
+  const auto is = [&](std::string_view className) { return IsRecordWidgetClass(widget, className); };
+  measure(RecordWidgetSupports<IQnVisibleProperty>(widget), "Visible");
+  measure(RecordWidgetSupports<IQnEventProperties>(widget), "OnPress");
+  measure(RecordWidgetSupports<IQnBoundsProperty>(widget), "Height");
+  measure(RecordWidgetSupports<IQnBrushProperty>(widget), "Press_ColorTo");
+  measure(RecordWidgetSupports<IQnColorFormatProperty>(widget), "ColorFormat");
+  measure(RecordWidgetSupports<IQnClearProperty>(widget), "Clear");
   measure(is("TDgrEveSketch"), "Status");
   measure(is("TDgrEveSpinner"), "Style");
-  measure(Supports<IQnBackColorProperty>(widget), "Background_Color");
-  if (Supports<IQnTextProperty>(widget))
+  measure(RecordWidgetSupports<IQnBackColorProperty>(widget), "Background_Color");
+  if (RecordWidgetSupports<IQnTextProperty>(widget))
     measure(true, is("TDgrEveToggle") ? "Right_Color" : is("TDgrEveNumber") ? "Text_Length" : "Font_Color");
-  measure(Supports<IQnPenProperty>(widget), "Pen_Color");
-  measure(Supports<IQnDrawColorProperty>(widget), "Draw_Color");
-  measure(Supports<IQnCheckedProperty>(widget), "Checked");
-  measure(Supports<IQnCornerRadiusProperty>(widget), "Corner_Radius");
-  measure(Supports<IQnRadiusProperty>(widget), "Radius");
-  measure(Supports<IQnOpacityProperty>(widget), "Opacity");
-  measure(Supports<IQnFlatProperty>(widget), "Flat");
-  measure(Supports<IQnNoBGProperty>(widget), "NoBackground");
-  measure(Supports<IQnNoPTRProperty>(widget), "NoPointer");
-  measure(Supports<IQnAutoSizeProperty>(widget), "AutoSize");
-  measure(Supports<IQnHourMinuteVisibleProperty>(widget), "HandsVisible");
-  measure(Supports<IQnSecondVisibleProperty>(widget), "SecsVisible");
-  measure(Supports<IQnTicksVisibleProperty>(widget), "TicksVisible");
-  measure(Supports<IQnValueProperty>(widget), "Value");
-  measure(Supports<IQnValueProperty>(widget) && is("TDgrEveNumber"), "Signed");
-  measure(Supports<IQnRangeProperty>(widget), "Range");
-  measure(Supports<IQnSizeProperty>(widget), "Size");
+  measure(RecordWidgetSupports<IQnPenProperty>(widget), "Pen_Color");
+  measure(RecordWidgetSupports<IQnDrawColorProperty>(widget), "Draw_Color");
+  measure(RecordWidgetSupports<IQnCheckedProperty>(widget), "Checked");
+  measure(RecordWidgetSupports<IQnCornerRadiusProperty>(widget), "Corner_Radius");
+  measure(RecordWidgetSupports<IQnRadiusProperty>(widget), "Radius");
+  measure(RecordWidgetSupports<IQnOpacityProperty>(widget), "Opacity");
+  measure(RecordWidgetSupports<IQnFlatProperty>(widget), "Flat");
+  measure(RecordWidgetSupports<IQnNoBGProperty>(widget), "NoBackground");
+  measure(RecordWidgetSupports<IQnNoPTRProperty>(widget), "NoPointer");
+  measure(RecordWidgetSupports<IQnAutoSizeProperty>(widget), "AutoSize");
+  measure(RecordWidgetSupports<IQnHourMinuteVisibleProperty>(widget), "HandsVisible");
+  measure(RecordWidgetSupports<IQnSecondVisibleProperty>(widget), "SecsVisible");
+  measure(RecordWidgetSupports<IQnTicksVisibleProperty>(widget), "TicksVisible");
+  measure(RecordWidgetSupports<IQnValueProperty>(widget), "Value");
+  measure(RecordWidgetSupports<IQnValueProperty>(widget) && is("TDgrEveNumber"), "Signed");
+  measure(RecordWidgetSupports<IQnRangeProperty>(widget), "Range");
+  measure(RecordWidgetSupports<IQnSizeProperty>(widget), "Size");
   if (is("TDgrLine"))
     measure(true, "Second_Point_X");
-  else if (Supports<IQnImageProperties>(widget))
+  else if (RecordWidgetSupports<IQnImageProperties>(widget))
     measure(true, "Picture_Ratio");
   else
     measure(is("TDgrAudio"), "Buffer_Size");

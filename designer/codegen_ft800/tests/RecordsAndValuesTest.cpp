@@ -17,13 +17,13 @@
 namespace vel::designer::testing {
 namespace {
 
-std::vector<std::string> ListLines(const TStringList& list) {
+std::vector<std::string> RecordLines(const TStringList& list) {
   std::vector<std::string> lines;
   for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
   return lines;
 }
 
-bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+bool HasRecordLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
@@ -54,18 +54,18 @@ std::vector<std::string> ValueFieldNames(const std::vector<std::string>& lines, 
 class RecordsAndValues : public Ft800EveryKindFixture {
  protected:
   std::vector<std::string> Types(TCodeGeneratorFT800_Pascal& generator) {
-    return ListLines(generator.GenerateTypes());
+    return RecordLines(generator.GenerateTypes());
   }
   std::vector<std::string> InitObjects(TCodeGeneratorFT800_Pascal& generator) {
     TStringList lines;
     generator.AddInitObjectsRoutine(lines);
-    return ListLines(lines);
+    return RecordLines(lines);
   }
   std::vector<std::string> ObjectValues(TCodeGeneratorFT800_Pascal& generator, const std::string& screen,
                                         TDiagramControl& object, bool constantForm, int32_t order = 0) {
     TStringList lines;
     generator.AddObjectInitBlock(lines, screen, object, order, constantForm);
-    return ListLines(lines);
+    return RecordLines(lines);
   }
   template <class I>
   static I& As(TDiagramControl* control) {
@@ -101,9 +101,9 @@ TEST_F(RecordsAndValues, TypesUnitRecordsByScreenKindAndClass) {
     const std::vector<std::string> number = RecordFieldNames(unit, "TEveNumber");
     EXPECT_EQ(std::count(number.begin(), number.end(), "Caption"), 0);
     EXPECT_EQ(std::count(number.begin(), number.end(), "Text_Length"), 1);
-    EXPECT_TRUE(HasLine(unit, "end; ")) << "a dynamic record ends with its blank";
+    EXPECT_TRUE(HasRecordLine(unit, "end; ")) << "a dynamic record ends with its blank";
     // A field name longer than its column is followed by ":" and one blank.
-    EXPECT_TRUE(HasLine(unit, "  RotationCenterLeft: integer;"));
+    EXPECT_TRUE(HasRecordLine(unit, "  RotationCenterLeft: integer;"));
     EXPECT_EQ(std::count(unit.begin(), unit.end(), "  ScaleX:        real;"), 1);
   }
 }
@@ -118,11 +118,11 @@ TEST_F(RecordsAndValues, ArrayBoundsOfThreeDigitsAtLeast) {
     TQnScreen* screen = AddScreen("Screen1");
     for (int i = 0; i < count; ++i) AddWidget(*screen, "TDgrLine", "Line" + std::to_string(i + 1));
     std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared();
-    const std::vector<std::string> unit = ListLines(generator->GenerateObjects());
+    const std::vector<std::string> unit = RecordLines(generator->GenerateObjects());
     // The type column is 24 wide with the semicolon, 23 without.
     const std::string head = "const Screen1_Lines: " + PadRight(std::string(array) + ";", 24);
-    EXPECT_TRUE(HasLine(unit, head + " code; forward;"));
-    EXPECT_TRUE(HasLine(unit, "const Screen1_Lines: " + PadRight(array, 23) + " = ("));
+    EXPECT_TRUE(HasRecordLine(unit, head + " code; forward;"));
+    EXPECT_TRUE(HasRecordLine(unit, "const Screen1_Lines: " + PadRight(array, 23) + " = ("));
     // The include file declares the array once.
     const std::string include = IncludeText("objects");
     const std::string external = head + " code; external;\n";
@@ -156,9 +156,9 @@ TEST_F(RecordsAndValues, CaptionStringsInBothForms) {
   auto& toggle = As<IQnStateProperty>(AddWidget(*setup, "TDgrEveToggle", "T1"));
   toggle.SetStateOffCaption("");
   toggle.SetStateOnCaption("O'Neill");
-  const std::vector<std::string> unit = ListLines(Prepared()->GenerateObjects());
-  EXPECT_TRUE(HasLine(unit, "const B1_Caption: string[2] = 'OK'; code;"));
-  EXPECT_TRUE(HasLine(unit, "const B1:         TCButton  = ("));
+  const std::vector<std::string> unit = RecordLines(Prepared()->GenerateObjects());
+  EXPECT_TRUE(HasRecordLine(unit, "const B1_Caption: string[2] = 'OK'; code;"));
+  EXPECT_TRUE(HasRecordLine(unit, "const B1:         TCButton  = ("));
   const std::string include = IncludeText("objects");
   EXPECT_NE(include.find("const B1_Caption: string[2]; code; external;\n"), std::string::npos) << include;
   EXPECT_NE(include.find("const B1:         TCButton;  code; external;\n"), std::string::npos) << include;
@@ -170,15 +170,15 @@ TEST_F(RecordsAndValues, CaptionStringsInBothForms) {
 
     EXPECT_NE(line->find(std::string(" ") + c.Declared + ";"), std::string::npos) << *line;
   }
-  EXPECT_TRUE(HasLine(unit, "var   T1_StateOFF_Caption: string[0]; "));
-  EXPECT_TRUE(HasLine(unit, "var   T1_StateON_Caption:  string[7]; "));
+  EXPECT_TRUE(HasRecordLine(unit, "var   T1_StateOFF_Caption: string[0]; "));
+  EXPECT_TRUE(HasRecordLine(unit, "var   T1_StateON_Caption:  string[7]; "));
 }
 
 TEST_F(RecordsAndValues, EventRecordValues) {
   TStringList lines;
   AddEventRecordInit(lines, "FT800", "Button1_OnUp", {"OnUp", "Button1OnUp", "Play", "XYLOPHONE", "A5", 100},
                      false);
-  EXPECT_EQ(ListLines(lines),
+  EXPECT_EQ(RecordLines(lines),
             (std::vector<std::string>{"  Button1_OnUp.Action       := @Button1OnUp;",
                                       "  Button1_OnUp.Sound.SndAct := VISTEL_SNDACT_PLAY;",
                                       "  Button1_OnUp.Sound.Effect := _FT800_SOUND_XYLOPHONE;",
@@ -201,14 +201,14 @@ TEST_F(RecordsAndValues, EventRecordValues) {
     TStringList values;
     AddEventRecordInit(values, "FT812", "E", c.Event, false);
     std::vector<std::string> got;
-    for (const std::string& line : ListLines(values)) got.push_back(line.substr(line.find(":= ") + 3));
+    for (const std::string& line : RecordLines(values)) got.push_back(line.substr(line.find(":= ") + 3));
     for (std::string& value : got) value.pop_back();
     EXPECT_EQ(got, c.Values) << c.Event.Tone;
   }
   TStringList constant;
   AddEventRecordInit(constant, "FT800", "Button1_OnUp",
                      {"OnUp", "Button1OnUp", "Play", "XYLOPHONE", "A5", 100}, true);
-  EXPECT_EQ(ListLines(constant),
+  EXPECT_EQ(RecordLines(constant),
             (std::vector<std::string>{"  @Button1OnUp,           // Button1_OnUp.Action", "  (",
                                       "  VISTEL_SNDACT_PLAY,     // Button1_OnUp.Sound.SndAct",
                                       "  _FT800_SOUND_XYLOPHONE, // Button1_OnUp.Sound.Effect",
@@ -225,7 +225,7 @@ TEST_F(RecordsAndValues, ScreenValuesByOrientation) {
   screen->QnDiagram()->SetOrientation(1);
   TStringList lines;
   generator->AddScreenInitBlock(lines, *screen, false);
-  EXPECT_EQ(ListLines(lines),
+  EXPECT_EQ(RecordLines(lines),
             (std::vector<std::string>{
                 "  // Screen1: Init block start", "  Screen1.Color             := 0x5AEB;",
                 "  Screen1.Width             := 480;", "  Screen1.Height            := 272;",
@@ -270,15 +270,15 @@ TEST_F(RecordsAndValues, DynamicObjectValues) {
   EXPECT_EQ(caption[1], "  Button1.Caption       := @Button1_Caption;");
 
   const std::vector<std::string> centre = ObjectValues(*generator, "Screen1", *spinner, false);
-  EXPECT_TRUE(HasLine(centre, "  EveSpinner1.Left          := 120;"));
-  EXPECT_TRUE(HasLine(centre, "  EveSpinner1.Top           := 70;"));
+  EXPECT_TRUE(HasRecordLine(centre, "  EveSpinner1.Left          := 120;"));
+  EXPECT_TRUE(HasRecordLine(centre, "  EveSpinner1.Top           := 70;"));
 
   const std::vector<std::string> labelled = ObjectValues(*generator, "Screen1", *label, false);
 
-  EXPECT_TRUE(HasLine(labelled, "  Label1_Caption     := 'ab' + Chr(39) + 'c';"));
-  EXPECT_TRUE(HasLine(labelled, "  Label1.FontName    := 23;"));
-  EXPECT_TRUE(HasLine(labelled, "  Label1.FontHandle  := 23;"));
-  EXPECT_TRUE(HasLine(labelled, "  Label1.Source      := -1;"));
+  EXPECT_TRUE(HasRecordLine(labelled, "  Label1_Caption     := 'ab' + Chr(39) + 'c';"));
+  EXPECT_TRUE(HasRecordLine(labelled, "  Label1.FontName    := 23;"));
+  EXPECT_TRUE(HasRecordLine(labelled, "  Label1.FontHandle  := 23;"));
+  EXPECT_TRUE(HasRecordLine(labelled, "  Label1.Source      := -1;"));
   EXPECT_TRUE(generator->Report().Empty());
 }
 
@@ -309,7 +309,36 @@ TEST_F(RecordsAndValues, PictureSourceOfStaticAndDynamicImages) {
       fixed.begin(), fixed.end(), [](const std::string& line) { return line.ends_with("// Second.Source"); });
   ASSERT_NE(source, fixed.end());
   EXPECT_TRUE(source->starts_with("  " + std::to_string(block->Address) + ",")) << *source;
-  EXPECT_TRUE(HasLine(ObjectValues(*generator, "Main", *dynamic, false, 2), "  Third.Source        := -1;"));
+  EXPECT_TRUE(
+      HasRecordLine(ObjectValues(*generator, "Main", *dynamic, false, 2), "  Third.Source        := -1;"));
+}
+
+// A picture that is neither a bitmap nor a JPEG file is drawn at its own size; the record has its
+// ratio field all the same.
+TEST_F(RecordsAndValues, PictureRatioByFileKind) {
+  OpenProject("FT800");
+  TQnScreen* screen = AddScreen("Screen1");
+  struct TCase {
+    const char* Path;
+    int32_t Ratio;
+    const char* Written;
+  };
+  const TCase cases[] = {{".\\a.bmp", 2, "2"},  {".\\b.BMP", 3, "3"}, {".\\c.jpg", 2, "1"},
+                         {".\\d.jpeg", 2, "1"}, {".\\e.png", 2, "1"}, {"", 2, "1"}};
+  std::vector<TDgrImage*> images;
+  for (const TCase& c : cases) {
+    images.push_back(dynamic_cast<TDgrImage*>(
+        AddWidget(*screen, "TDgrImage", "Image" + std::to_string(images.size() + 1))));
+    images.back()->PicturePath = c.Path;
+    images.back()->PictureRatio = c.Ratio;
+  }
+  std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const std::string name = images[i]->GetName();
+    const std::vector<std::string> values = ObjectValues(*generator, "Screen1", *images[i], false);
+    EXPECT_TRUE(HasRecordLine(values, "  " + name + ".Picture_Ratio := " + cases[i].Written + ";"))
+        << cases[i].Path;
+  }
 }
 
 // Values and fields come from one table: a font without a graphics-RAM block still gives its
@@ -341,8 +370,8 @@ TEST_F(RecordsAndValues, ValuesMatchTheRecordOfEveryKind) {
   EXPECT_EQ(checked, 2 * static_cast<int>(Ft800WidgetKinds().size()));
   const std::vector<std::string> text2 =
       ObjectValues(*generator, "Main", *EveryKindObject<TDiagramControl>("EveText2"), true, 5);
-  EXPECT_TRUE(HasLine(text2, "  " + PadRight("0,", 18) + " // EveText2.FontHandle"));
-  EXPECT_TRUE(HasLine(text2, "  " + PadRight("-1,", 18) + " // EveText2.Source"));
+  EXPECT_TRUE(HasRecordLine(text2, "  " + PadRight("0,", 18) + " // EveText2.FontHandle"));
+  EXPECT_TRUE(HasRecordLine(text2, "  " + PadRight("-1,", 18) + " // EveText2.Source"));
   EXPECT_FALSE(std::any_of(init.begin(), init.end(), [](const std::string& line) {
     return line.starts_with("  EveToggle1.TextAlign");
   }));
@@ -355,14 +384,14 @@ TEST_F(RecordsAndValues, ToggleStateCaptionsAreQuoted) {
   toggle.SetStateOffCaption("O'Neill");
   toggle.SetStateOnCaption("");
   const std::vector<std::string> init = InitObjects(*Prepared());
-  EXPECT_TRUE(HasLine(init, "  EveToggle1_StateOFF_Caption := 'O' + Chr(39) + 'Neill';"));
-  EXPECT_TRUE(HasLine(init, "  EveToggle1_StateON_Caption  := '';"));
+  EXPECT_TRUE(HasRecordLine(init, "  EveToggle1_StateOFF_Caption := 'O' + Chr(39) + 'Neill';"));
+  EXPECT_TRUE(HasRecordLine(init, "  EveToggle1_StateON_Caption  := '';"));
 }
 
 TEST_F(RecordsAndValues, ModuleConnectionsOfTheBoard) {
   OpenProject("FT800");
   AddScreen("Screen1");
-  const std::vector<std::string> driver = ListLines(Prepared()->GenerateDriver());
+  const std::vector<std::string> driver = RecordLines(Prepared()->GenerateDriver());
   const auto block = std::find(driver.begin(), driver.end(), "// TFT module connections");
   ASSERT_NE(block, driver.end());
   EXPECT_EQ(std::vector<std::string>(block, block + 7),
@@ -377,8 +406,8 @@ TEST_F(RecordsAndValues, ModuleConnectionsOfTheBoard) {
   connections.Add("CS=LATC.0");
   connections.Add("RST=LATC.1");
   std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared();
-  const std::vector<std::string> lacking = ListLines(generator->GenerateDriver());
-  EXPECT_TRUE(HasLine(lacking, "var FT800_CS: sbit at LATC.0;"));
+  const std::vector<std::string> lacking = RecordLines(generator->GenerateDriver());
+  EXPECT_TRUE(HasRecordLine(lacking, "var FT800_CS: sbit at LATC.0;"));
   for (const std::string& line : lacking) EXPECT_EQ(line.find("sbit at ;"), std::string::npos) << line;
   std::vector<std::string> errors;
   for (const TReportEntry& entry : generator->Report().Entries()) errors.push_back(entry.Text);
