@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/canvas/GroupBlock.h"
 #include "designer/codegen_ft800/Ft800EventRecords.h"
 #include "designer/codegen_ft800/tests/Ft800EveryKind.h"
 #include "designer/hardware/DisplayChip.h"
@@ -375,6 +376,25 @@ TEST_F(RecordsAndValues, ValuesMatchTheRecordOfEveryKind) {
   EXPECT_FALSE(std::any_of(init.begin(), init.end(), [](const std::string& line) {
     return line.starts_with("  EveToggle1.TextAlign");
   }));
+}
+
+// A group block takes no Order number and no declaration; a static object takes its number.
+TEST_F(RecordsAndValues, OrderPassesOverGroupBlocks) {
+  OpenProject("FT800");
+  TQnScreen* screen = AddScreen("Screen1");
+  AddWidget(*screen, "TDgrLabel", "Label1", true);
+  auto* group = screen->QnDiagram()->AddObject(std::make_unique<TGroupBlock>());
+  group->SetName("Group1");
+  AddWidget(*screen, "TDgrButton", "Button2");
+  std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared();
+  const std::vector<std::string> init = InitObjects(*generator);
+  EXPECT_TRUE(HasRecordLine(init, "  Button2.Order         := 1;"));
+  EXPECT_FALSE(std::any_of(init.begin(), init.end(),
+                           [](const std::string& line) { return line.starts_with("  Label1."); }));
+  const std::vector<std::string> unit = RecordLines(generator->GenerateObjects());
+  EXPECT_TRUE(HasRecordLine(unit, "  0,               // Label1.Order"));
+  EXPECT_FALSE(std::any_of(unit.begin(), unit.end(),
+                           [](const std::string& line) { return line.find("Group1") != std::string::npos; }));
 }
 
 TEST_F(RecordsAndValues, ToggleStateCaptionsAreQuoted) {
