@@ -217,6 +217,42 @@ TEST_F(RecordsAndValues, EventRecordValues) {
                                       "  255                     // Button1_OnUp.Sound.Volume", "  )"}));
 }
 
+// A screen event with a handler or a sound has a record: a variable that InitObjects fills for a
+// dynamic screen, a typed constant for a const one; the screen's record points at it.
+TEST_F(RecordsAndValues, ScreenEventRecords) {
+  OpenProject("FT800");
+  TQnDiagram& home = *AddScreen("Home", true)->QnDiagram();
+  home.SoundUp = "Stop";
+  TQnDiagram& setup = *AddScreen("Setup")->QnDiagram();
+  setup.OnPress = "SetupPress";
+  setup.OnTagChange = "SetupTag";
+  std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared({"SetupPress", "SetupTag"});
+  const std::vector<std::string> unit = RecordLines(generator->GenerateObjects());
+  const auto constant = std::find(unit.begin(), unit.end(), "const Home_OnUp: TCEvent  = (");
+  ASSERT_NE(constant, unit.end());
+  // The values' column fits the longest, the effect's name.
+  EXPECT_EQ(constant[1], "  0,                      // Home_OnUp.Action");
+  EXPECT_EQ(constant[3], "  VISTEL_SNDACT_STOP,     // Home_OnUp.Sound.SndAct");
+  EXPECT_EQ(constant[8], ");");
+  EXPECT_EQ(constant[9], "const Home:      TCScreen = (");
+  EXPECT_TRUE(HasRecordLine(unit, "  @Home_OnUp,      // Home.OnUp"));
+  const auto variables = std::find(unit.begin(), unit.end(), "var   Setup_OnTagChange: TEvent; ");
+  ASSERT_NE(variables, unit.end());
+  EXPECT_EQ(variables[1], "var   Setup_OnPress:     TEvent; ");
+  EXPECT_EQ(variables[2], "var   Setup:             TScreen;");
+  const std::string include = IncludeText("objects");
+  for (const char* line : {"const Home_OnUp: TCEvent;  external;\n", "const Home:      TCScreen; external;\n",
+                           "var   Setup_OnTagChange: TEvent;  external;\n"})
+    EXPECT_NE(include.find(line), std::string::npos) << line << include;
+  const std::vector<std::string> init = InitObjects(*generator);
+  EXPECT_TRUE(HasRecordLine(init, "  Setup.OnTagChange       := @Setup_OnTagChange;"));
+  EXPECT_TRUE(HasRecordLine(init, "  Setup.OnPress           := @Setup_OnPress;"));
+  EXPECT_TRUE(HasRecordLine(init, "  Setup_OnPress.Action       := @SetupPress;"));
+  EXPECT_TRUE(HasRecordLine(init, "  Setup_OnTagChange.Action       := @SetupTag;"));
+  EXPECT_FALSE(std::any_of(init.begin(), init.end(),
+                           [](const std::string& line) { return line.starts_with("  Home"); }));
+}
+
 TEST_F(RecordsAndValues, ScreenValuesByOrientation) {
   OpenProject("FT800");
   TQnScreen* screen = AddScreen("Screen1");
