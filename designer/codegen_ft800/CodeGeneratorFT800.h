@@ -14,6 +14,7 @@
 
 namespace vel::designer {
 
+class TDiagramControl;
 class TProjectVistel;
 
 class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
@@ -51,6 +52,13 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
 
   // Object records, values and InitObjects.
   void AddInitObjectsRoutine(TStringList& lines);
+  // The values of the screen's record: assignments in InitObjects, or in constant form the values
+  // of a const screen's typed constant.
+  void AddScreenInitBlock(TStringList& lines, const TQnScreen& screen, bool constantForm) const;
+  // The values of the object's record on the named screen, drawn in that order: assignments (a
+  // dynamic object's caption variables first), or in constant form a static object's values.
+  void AddObjectInitBlock(TStringList& lines, const std::string& screenName, TDiagramControl& object,
+                          int32_t order, bool constantForm) const;
 
   // Draw routines: one per used type, in the driver's order of draw routines.
   void AddUsedDrawRoutines(TStringList& lines);

@@ -48,7 +48,9 @@ class Ft800Fixture : public ::testing::Test {
     const std::string board = Hardware.Write(
         "Board.XML", "<B><CONTROLLER>" + display +
                          "</CONTROLLER><TPCONTROLLER>FT80x</TPCONTROLLER><SIZE>480x272</SIZE>"
-                         "<DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE><DEFAULT_CLOCK>32000000</DEFAULT_CLOCK>" +
+                         "<DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE><DEFAULT_CLOCK>32000000</DEFAULT_CLOCK>"
+                         "<TFT_MODULE_CONNECTIONS><CS>LATC.0</CS><RST>LATC.1</RST><CS_Direction>TRISC.0"
+                         "</CS_Direction><RST_Direction>TRISC.1</RST_Direction></TFT_MODULE_CONNECTIONS>" +
                          std::string(Parameters) + "</B>");
     Project = std::make_unique<TProjectVistel>();
     Project->SetFileName(Hardware.File("MyDisplayProject.vrprj"));

@@ -1,0 +1,20 @@
+// The lines of an FT8xx initialisation block: assignments in InitObjects, or the values of a typed
+// constant with their field names as comments.
+#pragma once
+
+#include <string_view>
+
+#include "designer/codegen/CodeGenerator.h"
+#include "platform/StringList.h"
+
+namespace vel::designer {
+
+// One line of the block `info` describes: with field and value both empty an empty line;
+// otherwise, unless the field width is below 0, "<indent><prefix>.<field padded> := <value>;" or,
+// in constant form, "<indent><value>, padded> // <prefix>.<field>". Nothing without lines.
+void AddInitElement(const TInitElementBasicInfo& info, std::string_view field, std::string_view value);
+
+// The first "," of the last line becomes a blank: the constant's last value.
+void EndConstantValues(TStringList& lines);
+
+}  // namespace vel::designer
