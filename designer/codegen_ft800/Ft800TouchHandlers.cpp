@@ -33,11 +33,6 @@ void AddScreenEventBlock(TStringList& lines, const TCodeGeneratorAbstract& gener
   }
 }
 
-bool UsesIntrinsicClickEffects(TObjTypesSet used) {
-  using enum TObjTypes;
-  return used.Contains(_otCheckBox) || used.Contains(_otRadioButton) || used.Contains(_otEveToggle);
-}
-
 }  // namespace
 
 void TCodeGeneratorFT800_Pascal::AddProcessTPDown(TStringList& lines) {

@@ -13,6 +13,13 @@ inline bool HasIntrinsicClickEffect(TObjTypes type) {
   return type == _otCheckBox || type == _otRadioButton || type == _otEveToggle;
 }
 
+inline bool UsesIntrinsicClickEffects(TObjTypesSet used) {
+  for (int32_t i = 1; i < ObjTypeCount; ++i)
+    if (const auto type = static_cast<TObjTypes>(i); used.Contains(type) && HasIntrinsicClickEffect(type))
+      return true;
+  return false;
+}
+
 // The members of `used` with touch events, in ascending order.
 inline std::vector<TObjTypes> TouchObjTypes(TObjTypesSet used) {
   std::vector<TObjTypes> types;

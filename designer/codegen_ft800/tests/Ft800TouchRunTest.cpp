@@ -20,8 +20,7 @@ using ::vel::testing::TEveModel;
 
 // Each phase is three polls of the stack; after it the program copies its counters to
 // Results + 8 * phase.
-constexpr int32_t kResults = 0x300, kPhases = 6, kPollsPerPhase = 3;
-enum TCounter { cCheckClicks, cCheckedSeen, cChecked, cButtonDowns, cButtonUps, cButtonClicks, cRedraws };
+constexpr int32_t kResults = 0x300, kPhases = 6;
 
 // The records of the check box and the button, as the types unit lays them out for a project
 // of dynamic screens on an FT800.
