@@ -21,6 +21,8 @@ using ::vel::testing::TEveModel;
 // Each phase is three polls of the stack; after it the program copies its counters to
 // Results + 8 * phase.
 constexpr int32_t kResults = 0x300, kPhases = 6;
+// Then the lookups of a screen of two buttons, their results at Lookups.
+constexpr int32_t kLookups = 0x330;
 
 // The records of the check box and the button, as the types unit lays them out for a project
 // of dynamic screens on an FT800.
@@ -130,13 +132,17 @@ constexpr std::string_view kGlobals =
     "  CurrentScreen : ^TScreen;\n"
     "  Home : TScreen;\n"
     "  CheckBox1 : TCheckBox;\n"
-    "  Button1 : TButton;\n"
+    "  Button1, Button2 : TButton;\n"
+    "  Second : TScreen;\n"
+    "  Info : TObjInfo;\n"
+    "  Lookups : array[10] of byte; absolute $330;\n"
     "  CheckBox1_OnClick, Button1_OnDown, Button1_OnUp, Button1_OnClick : TEvent;\n"
     "  phase, poll, k : byte;\n"
     "\n"
     "const\n"
     "  Home_CheckBoxes : array[1] of TCheckBoxPtr = (@CheckBox1); code;\n"
     "  Home_Buttons : array[1] of TButtonPtr = (@Button1); code;\n"
+    "  Second_Buttons : array[2] of TButtonPtr = (@Button1, @Button2); code;\n"
     "\n"
     "procedure CheckBox1Click();\n"
     "begin\n"
@@ -226,6 +232,27 @@ constexpr std::string_view kMain =
     "    for k := 0 to 7 do\n"
     "      Results[phase * 8 + k] := Counters[k];\n"
     "  end;\n"
+    "  memset(@Lookups, 0, 10);\n"
+    "  Button2 := Button1;\n"
+    "  Button2.Tag := 3;\n"
+    "  Button2.Order := 2;\n"
+    "  Button2.Left := 220;\n"
+    "  Second := Home;\n"
+    "  Second.ButtonsCount := 2;\n"
+    "  Second.Buttons := @Second_Buttons;\n"
+    "  CurrentScreen := @Second;\n"
+    "  Lookups[0] := GetActiveObjectByTag(2, @Info);\n"
+    "  if Info.Obj = TPointer(@Button1) then Lookups[1] := 1;\n"
+    "  Lookups[2] := GetActiveObjectByTag(3, @Info);\n"
+    "  if Info.Obj = TPointer(@Button2) then Lookups[3] := 1;\n"
+    "  Lookups[4] := GetActiveObjectByXY(240, 120, @Info);\n"
+    "  if Info.Obj = TPointer(@Button2) then Lookups[5] := 1;\n"
+    "  Button2.Active := 0;\n"
+    "  Lookups[6] := GetActiveObjectByXY(240, 120, @Info);\n"
+    "  if Info.Obj = TPointer(@Button1) then Lookups[7] := 1;\n"
+    "  Button2.Tag := 2;\n"
+    "  Lookups[8] := GetActiveObjectByTag(2, @Info);\n"
+    "  Lookups[9] := GetActiveObjectByTag(3, @Info);\n"
     "end.\n";
 
 using TSample = TEveModel::TTouchSample;
@@ -241,6 +268,7 @@ struct TTouchRun {
   std::string Error;
   std::array<std::array<uint8_t, 8>, kPhases> Counters{};
   std::vector<TEveModel::TWrite> Writes;
+  std::array<uint8_t, 10> Lookups{};
 };
 
 class Ft800TouchRun : public Ft800Fixture {
@@ -318,6 +346,7 @@ class Ft800TouchRun : public Ft800Fixture {
     for (int32_t phase = 0; phase < kPhases; ++phase)
       for (int32_t k = 0; k < 8; ++k) run.Counters[phase][k] = recorder.Ram(kResults + 8 * phase + k);
     run.Writes = chip.Writes;
+    for (int32_t k = 0; k < 10; ++k) run.Lookups[k] = recorder.Ram(kLookups + k);
     return run;
   }
 };
@@ -344,6 +373,15 @@ TEST_F(Ft800TouchRun, TouchesReachTheirObjects) {
     for (std::size_t k = 0; k < 7; ++k)
       EXPECT_EQ(run.Counters[phase][k], expected[phase].Counters[k])
           << expected[phase].What << ", counter " << k;
+}
+
+// On a screen of two buttons, the second (tag 3) overlapping the first and above it: each found
+// by its tag, the upper one by the point, the lower one while the upper is inactive; an inactive
+// last object of a tag hides an earlier one of the same tag.
+TEST_F(Ft800TouchRun, LookupsWalkTheWholeList) {
+  const TTouchRun& run = Run();
+  ASSERT_EQ(run.Error, "");
+  EXPECT_EQ(run.Lookups, (std::array<uint8_t, 10>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
 }
 
 // The button's up event plays its sound: volume, then effect and pitch, then play.
