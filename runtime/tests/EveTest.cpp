@@ -21,13 +21,11 @@ struct TFamily {
   std::string Name;
   TEveMap Map;
   uint32_t HCycle, HSize, VCycle, VSize, PClock;  // register addresses
-  uint32_t Red;                                   // what the program's colour $F800 is in 24 bits
-  uint32_t White;                                 // and $FFFF
+  uint32_t Red;    // what the program's colour $F800 is in 24 bits
+  uint32_t White;  // and $FFFF
 };
 
-void PrintTo(const TFamily& family, std::ostream* out) {
-  *out << family.Name;
-}
+void PrintTo(const TFamily& family, std::ostream* out) { *out << family.Name; }
 
 constexpr uint32_t kFt81xRegs[] = {0x30202C, 0x302034, 0x302040, 0x302048, 0x302070};
 constexpr TEveMap kFt810Map{0x308000, 0x302000, 0x3020F8, 0x3020FC, 0x30212C, 0x10};
@@ -44,7 +42,7 @@ struct TEveRun {
   std::string Error;
   std::vector<TEveModel::TWrite> Writes;
   std::vector<uint32_t> Words;
-  std::vector<uint8_t> FontBytes;     // graphics RAM from 1000 on
+  std::vector<uint8_t> FontBytes;  // graphics RAM from 1000 on
   std::vector<uint8_t> PictureBytes;  // graphics RAM from 2000 on
   std::vector<uint8_t> ExtBytes;      // and from 2100 on
   uint8_t Tag = 0;

@@ -38,7 +38,11 @@ class TEveModel : public TSpiDevice {
     FMemory[map.RegId] = 0x7C;
   }
 
-  uint8_t TouchTag = 0;  // the tag of the object under the finger
+  uint8_t TouchTag = 0;               // the tag of the object under the finger
+  std::vector<uint8_t> HostCommands;  // the first byte of each host command
+  std::vector<TWrite> Writes;         // every memory write, one per transfer
+  std::vector<uint8_t> Commands;      // the bytes the co-processor read from its FIFO, in order
+
   // What the touch engine sees at one poll: a finger at X, Y over the tag, or none.
   struct TTouchSample {
     bool Down;
@@ -48,9 +52,6 @@ class TEveModel : public TSpiDevice {
   // One sample for each read of REG_TOUCH_TAG_XY, the last one held; REG_TOUCH_TAG then answers
   // the sample's tag. Without any, TouchTag answers and the position is the memory's.
   std::vector<TTouchSample> TouchSamples;
-  std::vector<uint8_t> HostCommands;  // the first byte of each host command
-  std::vector<TWrite> Writes;         // every memory write, one per transfer
-  std::vector<uint8_t> Commands;      // the bytes the co-processor read from its FIFO, in order
 
   uint8_t Memory(uint32_t address) const { return FMemory[address]; }
   void SetMemory(uint32_t address, uint8_t value) { FMemory[address] = value; }
@@ -59,8 +60,7 @@ class TEveModel : public TSpiDevice {
   std::vector<uint32_t> CommandWords() const {
     std::vector<uint32_t> words;
     for (std::size_t i = 0; i + 3 < Commands.size(); i += 4)
-      words.push_back(Commands[i] | Commands[i + 1] << 8 | Commands[i + 2] << 16 |
-                      uint32_t(Commands[i + 3]) << 24);
+      words.push_back(Commands[i] | Commands[i + 1] << 8 | Commands[i + 2] << 16 | uint32_t(Commands[i + 3]) << 24);
     return words;
   }
 
