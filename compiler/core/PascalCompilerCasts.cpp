@@ -130,7 +130,10 @@ bool TPascalCompiler::PrepareCast(TSymbol* target, TSymbol* source) {
   const K tk = target->TypeKind;
   const K sk = source->TypeKind;
   const bool numericConstant = HasConstValue(source) && IsNumericOrCharKind(sk) && IsNumericOrCharKind(tk);
-  if (numericConstant || (IsLiteralPointer(source) && tk == K::_tkPointer)) {
+  // An object's address keeps its object only as the pointer's target: cast to another pointer
+  // type it is copied at run time, outside constant sections.
+  const bool objectAddress = IsAddressLiteral(source) && !FConstSection;
+  if (numericConstant || (IsLiteralPointer(source) && tk == K::_tkPointer && !objectAddress)) {
     MakeCastConstant(target, source);
     return false;
   }

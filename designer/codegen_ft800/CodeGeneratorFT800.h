@@ -81,6 +81,8 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
   void AddProcessTPDown(TStringList& lines);
   void AddProcessTPTagChange(TStringList& lines);
   void AddProcessVistelStack(TStringList& lines);
+  // The font tables of the resources unit; `declarations` gets the first line of each.
+  void AddFontTables(TStringList& lines, TStringList& declarations);
 
   // Screen resources, screen and object drawing, sketches and start-up.
   void AddGetEveSketchBmpCfg(TStringList& lines, const std::string& sketch, const std::string& configuration);

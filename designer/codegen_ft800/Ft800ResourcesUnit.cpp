@@ -20,11 +20,7 @@ std::optional<TStringList> TCodeGeneratorFT800_Pascal::GenerateResources() {
 
   TStringList unit, declarations, include;
   AddLine(&unit, "unit " + ProjectName() + "_resources;");
-  for (const TFontEntry& font : Fonts()) {
-    if (font.Lines.empty()) continue;
-    declarations.Add(font.Lines.front());
-    for (const std::string& line : font.Lines) AddLine(&unit, line);
-  }
+  AddFontTables(unit, declarations);
   const std::string qualifier = GetCodeQualifier(TLanguage::_lngPascal);
   for (int i = 0; i < declarations.Count(); ++i) include.Add(ExternalDeclaration(declarations[i], qualifier));
   const std::size_t firstPicture = ImageArrayNames().size();

@@ -46,6 +46,8 @@ struct TEveRun {
   std::vector<uint8_t> PictureBytes;  // graphics RAM from 2000 on
   std::vector<uint8_t> ExtBytes;      // and from 2100 on
   uint8_t Tag = 0;
+  uint16_t TouchX = 0, TouchY = 0;
+  uint8_t Touched = 0, Released = 0;
   uint32_t FontAt = 0, RgbAt = 0, JpegAt = 0, ExtAt = 0;
   uint32_t JpegWidth = 0, JpegHeight = 0, JpegFormat = 0, LoadFailed = 0;
 };
@@ -79,7 +81,7 @@ const TEveRun& RunFamily(const TFamily& family, bool silent = false) {
   run.Error = BuildForFamily(folder, "EveCalls", family);
   if (!run.Error.empty()) return run;
   TEveModel chip(family.Map);
-  chip.TouchTag = kFingerTag;
+  chip.TouchSamples = {{true, 130, 40, kFingerTag}, {false, 0, 0, kFingerTag}};
   if (silent) {
     chip.SetMemory(family.Map.RegCmdRead, 0xFF);
     chip.SetMemory(family.Map.RegCmdRead + 1, 0xFF);
@@ -107,6 +109,10 @@ const TEveRun& RunFamily(const TFamily& family, bool silent = false) {
   run.JpegFormat = recorder.Ram(0x314);
   run.LoadFailed = recorder.Ram(0x315);
   run.ExtAt = dword(0x318);
+  run.TouchX = recorder.RamWord(0x31C);
+  run.TouchY = recorder.RamWord(0x31E);
+  run.Touched = recorder.Ram(0x320);
+  run.Released = recorder.Ram(0x321);
   return run;
 }
 
@@ -162,6 +168,16 @@ TEST_P(Eve, ButtonGoesToTheFifoUnderItsTag) {
   EXPECT_TRUE(textColor >= 0 && textColor < button);
   EXPECT_GE(Find(run.Words, {0x00000000, 0xFFFFFF01}), button) << "DISPLAY and swap after the button";
   EXPECT_EQ(run.Tag, kFingerTag);
+}
+
+// The touch position answers 1 with the point while touched and 0 without a touch.
+TEST_P(Eve, TouchPositionAnswersOneWhileTouched) {
+  const TEveRun& run = RunFamily(GetParam());
+  ASSERT_EQ(run.Error, "");
+  EXPECT_EQ(run.Touched, 1u);
+  EXPECT_EQ(run.TouchX, 130u);
+  EXPECT_EQ(run.TouchY, 40u);
+  EXPECT_EQ(run.Released, 0u);
 }
 
 // 160 texts of 28 bytes each (colour, opacity, text command) wrap round the 4 KB FIFO intact,

@@ -1,9 +1,10 @@
 // Test model of an FT8xx display controller on SPI: its memory (graphics RAM, registers, command
 // FIFO) as the host reads and writes it, the host commands, and a co-processor that reads every
 // command handed over by REG_CMD_WRITE at once. It answers the chip id, REG_ID, the FIFO's read
-// pointer and the touch tag under the finger.
+// pointer and the touch tag under the finger, or a touch panel's samples in turn.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,16 @@ class TEveModel : public TSpiDevice {
   std::vector<TWrite> Writes;         // every memory write, one per transfer
   std::vector<uint8_t> Commands;      // the bytes the co-processor read from its FIFO, in order
 
+  // What the touch engine sees at one poll: a finger at X, Y over the tag, or none.
+  struct TTouchSample {
+    bool Down;
+    uint16_t X, Y;
+    uint8_t Tag;
+  };
+  // One sample for each read of REG_TOUCH_TAG_XY, the last one held; REG_TOUCH_TAG then answers
+  // the sample's tag. Without any, TouchTag answers and the position is the memory's.
+  std::vector<TTouchSample> TouchSamples;
+
   uint8_t Memory(uint32_t address) const { return FMemory[address]; }
   void SetMemory(uint32_t address, uint8_t value) { FMemory[address] = value; }
 
@@ -76,11 +87,24 @@ class TEveModel : public TSpiDevice {
     }
     if (n == 3) return 0;  // the dummy byte
     const uint32_t address = FAddress + uint32_t(n - 4);
+    if (!TouchSamples.empty()) return TouchAnswer(address);
     if (address == FMap.RegTouchTag) return TouchTag;
     return address < FMemory.size() ? FMemory[address] : 0;
   }
 
  private:
+  // REG_TOUCH_TAG_XY is the register before REG_TOUCH_TAG on every family: X in its high word,
+  // Y in its low one, 0x8000 in both without a finger.
+  uint8_t TouchAnswer(uint32_t address) {
+    const uint32_t xy = FMap.RegTouchTag - 4;
+    if (address == xy) FSample = std::min(FNextSample++, TouchSamples.size() - 1);
+    const TTouchSample& sample = TouchSamples[FSample];
+    if (address == FMap.RegTouchTag) return sample.Tag;
+    if (address < xy || address >= xy + 4) return address < FMemory.size() ? FMemory[address] : 0;
+    const uint32_t value = sample.Down ? uint32_t(sample.X) << 16 | sample.Y : 0x80008000;
+    return uint8_t(value >> (8 * (address - xy)));
+  }
+
   void Write(uint32_t address, uint8_t value) {
     Writes.back().Bytes.push_back(value);
     if (address >= FMemory.size()) return;
@@ -102,6 +126,7 @@ class TEveModel : public TSpiDevice {
   int FCount = 0;
   uint8_t FFirst = 0;
   uint32_t FAddress = 0;
+  std::size_t FSample = 0, FNextSample = 0;
 };
 
 }  // namespace vel::testing

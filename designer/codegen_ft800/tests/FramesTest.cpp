@@ -153,7 +153,7 @@ TEST_F(Frames, FontDeclarationOfTheResourcesIncludeFile) {
   const std::optional<TStringList> unit = Prepared()->GenerateResources();
   ASSERT_TRUE(unit.has_value());
   EXPECT_TRUE(
-      UnitText(*unit).starts_with("unit MyDisplayProject_resources;\n"
+      UnitText(*unit).starts_with("unit MyDisplayProject_resources;\n\n"
                                   "const Tahoma11x13_Regular : array[1] of byte = (\n"))
       << UnitText(*unit);
   EXPECT_EQ(IncludeText("resources"), "const Tahoma11x13_Regular : array[1] of byte; code; external;\n");
