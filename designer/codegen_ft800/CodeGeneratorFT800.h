@@ -62,27 +62,29 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
                                  std::string_view opacity);
   void AddCanvasBrushDualColor(TStringList& lines, std::string_view style, std::string_view color,
                                std::string_view color2, std::string_view opacity);
-  void AddCanvasBrush(TStringList& lines, std::string_view style, std::string_view gradient, std::string_view color,
-                      std::string_view color2, std::string_view pressColor, std::string_view opacity);
+  void AddCanvasBrush(TStringList& lines, std::string_view style, std::string_view gradient,
+                      std::string_view color, std::string_view color2, std::string_view pressColor,
+                      std::string_view opacity);
   void AddCanvasBrushGradient(TStringList& lines, std::string_view style, std::string_view gradient,
                               std::string_view color, std::string_view color2, std::string_view opacity);
   void AddCanvasTag(TStringList& lines, std::string_view tag);
   void AddCanvasDrawingOptions(TStringList& lines, std::string_view options);
-  void AddCanvasPen(TStringList& lines, std::string_view width, std::string_view color, std::string_view opacity);
-  void AddCanvasTime(TStringList& lines, std::string_view hours, std::string_view minutes, std::string_view seconds,
-                     std::string_view milliseconds);
+  void AddCanvasPen(TStringList& lines, std::string_view width, std::string_view color,
+                    std::string_view opacity);
+  void AddCanvasTime(TStringList& lines, std::string_view hours, std::string_view minutes,
+                     std::string_view seconds, std::string_view milliseconds);
   void AddCanvasMajorMinor(TStringList& lines, std::string_view major, std::string_view minor);
   void AddCanvasRange(TStringList& lines, std::string_view range);
   void AddCanvasValue(TStringList& lines, std::string_view value);
   void AddCanvasSize(TStringList& lines, std::string_view size);
   // FontExt with a binary resource file.
-  void AddCanvasFont(TStringList& lines, std::string_view handle, std::string_view fontName, std::string_view source,
-                     std::string_view color, std::string_view opacity);
+  void AddCanvasFont(TStringList& lines, std::string_view handle, std::string_view fontName,
+                     std::string_view source, std::string_view color, std::string_view opacity);
   void AddCanvasFontSystem(TStringList& lines, std::string_view handle, std::string_view color,
                            std::string_view opacity);
   void AddCanvasBitmapFullSize(TStringList& lines, std::string_view suffix, std::string_view handle,
-                               std::string_view pictureName, std::string_view source, std::string_view blendColor,
-                               std::string_view opacity);
+                               std::string_view pictureName, std::string_view source,
+                               std::string_view blendColor, std::string_view opacity);
   // The brushes with the pressed look while the object is the touched one.
   void AddObjectBrush(TStringList& lines, std::string_view a, TObjTypes type);
   void AddObjectGradientBrush(TStringList& lines, std::string_view a, TObjTypes type);
@@ -91,7 +93,8 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
                               std::string_view normalField, TObjTypes type);
   void AddObjectDualColorBrush(TStringList& lines, std::string_view a, TObjTypes type);
   void AddObjectDualColorBrushByFields(TStringList& lines, std::string_view a, std::string_view pressedField,
-                                       std::string_view normalField, std::string_view secondField, TObjTypes type);
+                                       std::string_view normalField, std::string_view secondField,
+                                       TObjTypes type);
   void AddObjectTag(TStringList& lines, std::string_view a, TObjTypes type);
   // The co-processor option word in the local drawOptions, then passed on.
   void AddObjectDrawingOptions(TStringList& lines, std::string_view a, TObjTypes type);
@@ -109,29 +112,33 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
                     std::string_view bottom);
   void AddScreenRectangleRound(TStringList& lines, std::string_view left, std::string_view top,
                                std::string_view right, std::string_view bottom, std::string_view radius);
-  void AddScreenBoxRound(TStringList& lines, std::string_view left, std::string_view top, std::string_view right,
-                         std::string_view bottom, std::string_view radius);
-  void AddScreenButtonCP(TStringList& lines, std::string_view suffix, std::string_view left, std::string_view top,
-                         std::string_view width, std::string_view height, std::string_view text);
-  void AddScreenTextCP(TStringList& lines, std::string_view suffix, std::string_view left, std::string_view top,
+  void AddScreenBoxRound(TStringList& lines, std::string_view left, std::string_view top,
+                         std::string_view right, std::string_view bottom, std::string_view radius);
+  void AddScreenButtonCP(TStringList& lines, std::string_view suffix, std::string_view left,
+                         std::string_view top, std::string_view width, std::string_view height,
+                         std::string_view text);
+  void AddScreenTextCP(TStringList& lines, std::string_view suffix, std::string_view left,
+                       std::string_view top, std::string_view text);
+  void AddScreenNumberCP(TStringList& lines, std::string_view left, std::string_view top,
+                         std::string_view value);
+  void AddScreenGradientCP(TStringList& lines, std::string_view left, std::string_view top,
+                           std::string_view width, std::string_view height);
+  void AddScreenKeysCP(TStringList& lines, std::string_view suffix, std::string_view left,
+                       std::string_view top, std::string_view width, std::string_view height,
                        std::string_view text);
-  void AddScreenNumberCP(TStringList& lines, std::string_view left, std::string_view top, std::string_view value);
-  void AddScreenGradientCP(TStringList& lines, std::string_view left, std::string_view top, std::string_view width,
-                           std::string_view height);
-  void AddScreenKeysCP(TStringList& lines, std::string_view suffix, std::string_view left, std::string_view top,
-                       std::string_view width, std::string_view height, std::string_view text);
   void AddScreenProgressBarCP(TStringList& lines, std::string_view left, std::string_view top,
                               std::string_view width, std::string_view height);
-  void AddScreenScrollBarCP(TStringList& lines, std::string_view left, std::string_view top, std::string_view width,
-                            std::string_view height);
-  void AddScreenSliderCP(TStringList& lines, std::string_view left, std::string_view top, std::string_view width,
-                         std::string_view height);
-  void AddScreenToggleCP(TStringList& lines, std::string_view left, std::string_view top, std::string_view width,
-                         std::string_view state, std::string_view offText, std::string_view onText);
+  void AddScreenScrollBarCP(TStringList& lines, std::string_view left, std::string_view top,
+                            std::string_view width, std::string_view height);
+  void AddScreenSliderCP(TStringList& lines, std::string_view left, std::string_view top,
+                         std::string_view width, std::string_view height);
+  void AddScreenToggleCP(TStringList& lines, std::string_view left, std::string_view top,
+                         std::string_view width, std::string_view state, std::string_view offText,
+                         std::string_view onText);
   void AddScreenLine(TStringList& lines, std::string_view x1, std::string_view y1, std::string_view x2,
                      std::string_view y2);
-  void AddScreenTextPos(TStringList& lines, std::string_view suffix, std::string_view left, std::string_view top,
-                        std::string_view text);
+  void AddScreenTextPos(TStringList& lines, std::string_view suffix, std::string_view left,
+                        std::string_view top, std::string_view text);
   // Centre and radius on three lines.
   void AddScreenClockCP(TStringList& lines, std::string_view x, std::string_view y, std::string_view radius);
   void AddScreenDialCP(TStringList& lines, std::string_view x, std::string_view y, std::string_view radius);
@@ -158,7 +165,8 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
 
   // Bitmap, sketch and spinner calls; each line ends in ");" whatever the terminator holds.
   void AddCanvasBmpParamsToCfg(TStringList& lines, std::string_view source, std::string_view width,
-                               std::string_view height, std::string_view format, std::string_view configuration);
+                               std::string_view height, std::string_view format,
+                               std::string_view configuration);
   void AddCanvasBmpGetInfo(TStringList& lines, std::string_view suffix, std::string_view name,
                            std::string_view format, std::string_view width, std::string_view height);
   void AddGetEveSketchBmpCfgCall(TStringList& lines, std::string_view sketch, std::string_view x,

@@ -11,9 +11,9 @@ namespace vel::designer {
 using TDrawBodyEmitter = void (TCodeGeneratorFT800_Pascal::*)(TStringList&, std::string_view, TObjTypes);
 
 // The const variant of a type with one when `isStatic`, else the type.
-TObjTypes RoutineType(TObjTypes dynamicType, bool isStatic);
+TObjTypes DrawRoutineType(TObjTypes dynamicType, bool isStatic);
 // "A" + the type's short name.
-std::string RoutineParameter(TObjTypes type);
+std::string DrawRoutineParameter(TObjTypes type);
 // An empty line, "procedure Draw<short name>(<parameter>: <record type>Ptr);", the locals, and the
 // body at level 2 inside "if (<parameter>^.Visible) then".
 void AddDrawRoutineFrame(TCodeGeneratorFT800_Pascal& generator, TStringList& lines, TObjTypes type,

@@ -13,14 +13,14 @@ namespace vel::designer {
 class TCodeGeneratorFT800_Pascal;
 
 // The parts one after the other.
-std::string Cat(std::initializer_list<std::string_view> parts);
+std::string JoinText(std::initializer_list<std::string_view> parts);
 // `a`^.`field`
-std::string Field(std::string_view a, std::string_view field);
+std::string FieldOf(std::string_view a, std::string_view field);
 // family + name + "(" + the arguments joined by ", " + ")" + terminator.
-std::string CallLine(std::string_view family, std::string_view name, std::initializer_list<std::string_view> args,
-                     std::string_view terminator);
+std::string LibraryCallLine(std::string_view family, std::string_view name,
+                            std::initializer_list<std::string_view> args, std::string_view terminator);
 // "_Const" for a static type where the board's library has const variants; else empty.
-std::string ConstSuffix(const TCodeGeneratorFT800_Pascal& generator, TObjTypes type);
+std::string ConstCallSuffix(const TCodeGeneratorFT800_Pascal& generator, TObjTypes type);
 // The project keeps its resources in a binary file: the library's "Ext" variants read them.
 bool UsesBinaryResourceFile(const TCodeGeneratorFT800_Pascal& generator);
 // True in the generated program while the object `a` of the type is the touched one.

@@ -31,7 +31,8 @@ const std::vector<TRecordLayout>& RecordLayouts() {
            font,
        true, true},
       {"Button_Round",
-       base + bounds + "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Caption: ^char; TextAlign: TTextAlign; " +
+       base + bounds +
+           "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Caption: ^char; TextAlign: TTextAlign; " +
            font + "Corner_Radius: byte; ",
        true, true},
       {"Label", base + bounds + "Caption: ^char; " + font, true, true},
@@ -42,15 +43,20 @@ const std::vector<TRecordLayout>& RecordLayouts() {
        true, true},
       {"Circle", base + circle + "Pen_Width: byte; Pen_Color, Color, Press_Color: C; ", true, true},
       {"CircleButton",
-       base + circle + "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Caption: ^char; TextAlign: TTextAlign; " +
+       base + circle +
+           "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Caption: ^char; TextAlign: TTextAlign; " +
            font,
        true, true},
-      {"Box", base + bounds + "Pen_Width: byte; Pen_Color, Color, Press_Color, ColorTo, Press_ColorTo: C; Gradient: byte; ",
+      {"Box",
+       base + bounds +
+           "Pen_Width: byte; Pen_Color, Color, Press_Color, ColorTo, Press_ColorTo: C; Gradient: byte; ",
        true, true},
-      {"Box_Round", base + bounds + "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Corner_Radius: byte; ", true,
+      {"Box_Round",
+       base + bounds + "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Corner_Radius: byte; ", true,
        true},
       {"Line",
-       base + "First_Point_X, First_Point_Y, Second_Point_X, Second_Point_Y: integer; Pen_Width: byte; Pen_Color: C; ",
+       base + "First_Point_X, First_Point_Y, Second_Point_X, Second_Point_Y: integer; Pen_Width: byte; "
+              "Pen_Color: C; ",
        false, true},
       {"CheckBox",
        base + bounds +
@@ -70,7 +76,8 @@ const std::vector<TRecordLayout>& RecordLayouts() {
        false, false},
       {"EveClock",
        base + circle +
-           "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Hour, Min, Sec, Flat, NoBackground, HandsVisible, "
+           "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Hour, Min, Sec, Flat, NoBackground, "
+           "HandsVisible, "
            "SecsVisible, TicksVisible: byte; ",
        true, false},
       {"EveGauge",
@@ -78,48 +85,58 @@ const std::vector<TRecordLayout>& RecordLayouts() {
            "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Major, Minor: byte; Value, Range: word; Flat, "
            "NoBackground, NoPointer, TicksVisible: byte; ",
        true, false},
-      {"EveDial", base + circle + "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Value: word; Flat: byte; ", true,
+      {"EveDial",
+       base + circle + "Pen_Width: byte; Pen_Color, Color, Press_Color: C; Value: word; Flat: byte; ", true,
        false},
       {"EveKeys",
-       base + bounds + "Color, Press_Color, ColorTo, Press_ColorTo: C; Caption: ^char; " + font + "Flat, AutoSize: byte; ",
+       base + bounds + "Color, Press_Color, ColorTo, Press_ColorTo: C; Caption: ^char; " + font +
+           "Flat, AutoSize: byte; ",
        true, true},
-      {"EveProgressBar", base + bounds + "Background_Color, Color: C; Value, Range: word; Flat: byte; ", false, false},
+      {"EveProgressBar", base + bounds + "Background_Color, Color: C; Value, Range: word; Flat: byte; ",
+       false, false},
       {"EveScrollbar",
-       base + bounds + "Background_Color, Color, Press_Color: C; Value, Range, Size: word; Flat: byte; ", true, false},
+       base + bounds + "Background_Color, Color, Press_Color: C; Value, Range, Size: word; Flat: byte; ",
+       true, false},
       {"EveToggle",
        base + bounds +
-           "Pen_Width: byte; Pen_Color, Background_Color, Color, Press_Color: C; StateOFF_Caption, StateON_Caption: "
+           "Pen_Width: byte; Pen_Color, Background_Color, Color, Press_Color: C; StateOFF_Caption, "
+           "StateON_Caption: "
            "^ char; " +
            font + "State: word; Flat: byte; ",
        true, false},
       {"EveSlider",
-       base + bounds + "Background_Color, Thumb_Color, Color, Press_Color: C; Value, Range: word; Flat: byte; ", true,
-       false},
+       base + bounds +
+           "Background_Color, Thumb_Color, Color, Press_Color: C; Value, Range: word; Flat: byte; ",
+       true, false},
       {"EveSpinner", "Tag: byte; Left, Top: integer; Color: C; Style, Scale: byte; ", false, false},
       {"EveScreenSaver",
-       "Order, Opacity, Tag: byte; Width, Height: integer; Picture_Name: ^code char; Picture_Type, Picture_Ratio: "
+       "Order, Opacity, Tag: byte; Width, Height: integer; Picture_Name: ^code char; Picture_Type, "
+       "Picture_Ratio: "
        "byte; Blend_Color: C; Source: longint; ",
        false, false},
       {"EveSketch",
        base + bounds +
-           "Pen_Width: byte; Pen_Color, Draw_Color, Background_Color: C; Transparent, ColorFormat, Clear: byte; "
+           "Pen_Width: byte; Pen_Color, Draw_Color, Background_Color: C; Transparent, ColorFormat, Clear: "
+           "byte; "
            "Source: longint; ",
        true, false},
       {"EveButton",
-       base + bounds + "Color, Press_Color, ColorTo, Press_ColorTo: C; Caption: ^char; " + font + "Flat: byte; ", true,
-       true},
+       base + bounds + "Color, Press_Color, ColorTo, Press_ColorTo: C; Caption: ^char; " + font +
+           "Flat: byte; ",
+       true, true},
       {"EveGradient",
-       "Order, Visible, Tag: byte; " + bounds + "Color, Press_Color, ColorTo, Press_ColorTo: C; Gradient: byte; ", true,
-       true},
+       "Order, Visible, Tag: byte; " + bounds +
+           "Color, Press_Color, ColorTo, Press_ColorTo: C; Gradient: byte; ",
+       true, true},
       {"EveText", base + bounds + "Caption: ^char; TextAlign: TTextAlign; " + font, true, true},
       {"EveNumber",
-       base + bounds + "Text_Length: byte; TextAlign: TTextAlign; " + font + "Value: longint; Signed: byte; ", true,
-       true},
+       base + bounds + "Text_Length: byte; TextAlign: TTextAlign; " + font + "Value: longint; Signed: byte; ",
+       true, true},
   };
   return layouts;
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+std::string ReplacedAll(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
     text.replace(at, from.size(), to);
   return text;
@@ -139,9 +156,9 @@ void AddRecordTypes(TStringList& lines, const std::string& color) {
   for (const TRecordLayout& layout : RecordLayouts()) {
     for (const bool isStatic : {false, true}) {
       if (isStatic && !layout.HasStatic) continue;
-      std::string fields = Replaced(layout.Fields, ": C;", ": " + color + ";");
+      std::string fields = ReplacedAll(layout.Fields, ": C;", ": " + color + ";");
       if (layout.Events) fields += "Active: byte; OnUp, OnDown, OnClick, OnPress: ^TEvent; ";
-      if (isStatic) fields = Replaced(Replaced(fields, "^char", "^code char"), "^TEvent", "^TCEvent");
+      if (isStatic) fields = ReplacedAll(ReplacedAll(fields, "^char", "^code char"), "^TEvent", "^TCEvent");
       const std::string name = (isStatic ? "TC" : "T") + layout.Name;
       lines.Add("type " + name + " = record OwnerScreenID: word; " + fields + "end;");
       lines.Add("type " + name + "Ptr = ^" + name + ";");
@@ -175,8 +192,8 @@ TEST_F(Ft800DrawBuild, EveryRoutineOfTheEveryKindDesignBuilds) {
       program.Add(routines[i]);
       for (const char* head : {"procedure Draw", "function Draw"})
         if (routines[i].starts_with(head)) {
-          const std::string name = routines[i].substr(routines[i].find("Draw"), routines[i].find('(') -
-                                                                                   routines[i].find("Draw"));
+          const std::string name =
+              routines[i].substr(routines[i].find("Draw"), routines[i].find('(') - routines[i].find("Draw"));
           calls += name == "DrawEveSpinner" ? "  drawn := DrawEveSpinner(0);\n" : "  " + name + "(0);\n";
         }
     }
@@ -184,8 +201,8 @@ TEST_F(Ft800DrawBuild, EveryRoutineOfTheEveryKindDesignBuilds) {
     const vel::testing::TScratchFolder folder;
     folder.Write("DrawBuild.vrsc", UnitText(program));
     const vel::testing::TTallixRun built = vel::testing::RunTallix(
-        {"-PP18F4620", "-DBG", "-SP" + folder.Path(), "DrawBuild.vrsc", family + ".vlb", family + "_Types.vlb",
-         family + "_Defs.vlb", "SPI.vlb", "__Lib_String.vlb", "Conversions.vlb"},
+        {"-PP18F4620", "-DBG", "-SP" + folder.Path(), "DrawBuild.vrsc", family + ".vlb",
+         family + "_Types.vlb", family + "_Defs.vlb", "SPI.vlb", "__Lib_String.vlb", "Conversions.vlb"},
         folder.Path());
     EXPECT_EQ(built.ExitCode, 0) << built.Output;
     EXPECT_FALSE(vel::testing::ReadFileText(folder.Path() + "DrawBuild.hex").empty()) << built.Output;

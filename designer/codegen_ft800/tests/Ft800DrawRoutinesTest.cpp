@@ -10,26 +10,27 @@
 namespace vel::designer::testing {
 namespace {
 
-std::vector<std::string> ListLines(const TStringList& list) {
+std::vector<std::string> DrawListLines(const TStringList& list) {
   std::vector<std::string> lines;
   for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
   return lines;
 }
 
-bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+bool DrawHasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // The routine whose head line starts with `head`, from its head to its last "end;".
-std::vector<std::string> Routine(const std::vector<std::string>& lines, const std::string& head) {
-  const auto from = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
+std::vector<std::string> DrawRoutineLines(const std::vector<std::string>& lines, const std::string& head) {
+  const auto from =
+      std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
   if (from == lines.end()) return {};
   const auto to = std::find(from, lines.end(), "end;");
   return {from, to == lines.end() ? to : to + 1};
 }
 
 // Each routine's head, from the lines that follow an empty line.
-std::vector<std::string> Heads(const std::vector<std::string>& lines) {
+std::vector<std::string> DrawRoutineHeads(const std::vector<std::string>& lines) {
   std::vector<std::string> heads;
   for (std::size_t i = 1; i < lines.size(); ++i)
     if (lines[i - 1].empty() && (lines[i].starts_with("procedure ") || lines[i].starts_with("function ")))
@@ -46,7 +47,7 @@ class Ft800DrawRoutines : public Ft800EveryKindFixture {
     TStringList lines;
     generator->AddUsedDrawRoutines(lines);
     EXPECT_EQ(generator->StatementTerminator(), ";");
-    return ListLines(lines);
+    return DrawListLines(lines);
   }
   std::vector<std::string> DrawRoutines() {
     std::unique_ptr<TCodeGeneratorFT800_Pascal> generator;
@@ -72,8 +73,8 @@ TEST_F(Ft800DrawRoutines, FamilyNameOfTheBoard) {
   struct TCase {
     std::string Display, Family;
   };
-  for (const TCase& c : {TCase{"FT812", "FT812"}, TCase{"FT813", "FT812"}, TCase{"FT811", "FT810"},
-                         TCase{"FT801", "FT800"}}) {
+  for (const TCase& c :
+       {TCase{"FT812", "FT812"}, TCase{"FT813", "FT812"}, TCase{"FT811", "FT810"}, TCase{"FT801", "FT800"}}) {
     SCOPED_TRACE(c.Display);
     Hardware.Write(std::string(DisplayCatalogueFile),
                    "<DISPLAY_CONTROLLERS><FT801 /><FT811 /><FT812 /><FT813 /></DISPLAY_CONTROLLERS>");
@@ -84,8 +85,9 @@ TEST_F(Ft800DrawRoutines, FamilyNameOfTheBoard) {
       AddWidget(*home, "TDgrButton", "Button1");
     }
     const std::vector<std::string> lines = DrawRoutines();
-    EXPECT_TRUE(HasLine(lines, "      " + c.Family + "_Canvas_Tag(AButton^.Tag);"));
-    EXPECT_TRUE(HasLine(lines, "    " + c.Family + "_Canvas_Pen(ALine^.Pen_Width, ALine^.Pen_Color, ALine^.Opacity);"));
+    EXPECT_TRUE(DrawHasLine(lines, "      " + c.Family + "_Canvas_Tag(AButton^.Tag);"));
+    EXPECT_TRUE(DrawHasLine(
+        lines, "    " + c.Family + "_Canvas_Pen(ALine^.Pen_Width, ALine^.Pen_Color, ALine^.Opacity);"));
     for (const std::string& line : lines)
       if (const std::size_t at = line.find("FT8"); at != std::string::npos) {
         EXPECT_EQ(line.substr(at, 5), c.Family) << line;
@@ -103,31 +105,34 @@ TEST_F(Ft800DrawRoutines, PressedStateTestOfDynamicAndStaticButtons) {
   AddWidget(*main, "TDgrButton", "Button1");
   AddWidget(*main, "TDgrButton", "Button2", true);
   const std::vector<std::string> lines = DrawRoutines();
-  const std::vector<std::string> dynamic = Routine(lines, "procedure DrawButton(");
-  const std::vector<std::string> fixed = Routine(lines, "procedure DrawCButton(");
+  const std::vector<std::string> dynamic = DrawRoutineLines(lines, "procedure DrawButton(");
+  const std::vector<std::string> fixed = DrawRoutineLines(lines, "procedure DrawCButton(");
   ASSERT_GT(dynamic.size(), 5u);
   ASSERT_GT(fixed.size(), 5u);
   EXPECT_EQ(dynamic[6],
-            "    if ((VISTEL_OT_BUTTON = TouchS.ActObjInfo.Type_) and (AButton = TButtonPtr(TouchS.ActObjInfo.Obj))) "
+            "    if ((VISTEL_OT_BUTTON = TouchS.ActObjInfo.Type_) and (AButton = "
+            "TButtonPtr(TouchS.ActObjInfo.Obj))) "
             "then");
   EXPECT_EQ(fixed[6],
             "    if ((VISTEL_OT_CBUTTON = TouchS.ActObjInfo.Type_) and (ACButton = "
             "TCButtonPtr(TouchS.ActObjInfo.Obj))) then");
   // The gradient-capable brush, its calls without terminator where an else follows.
-  EXPECT_EQ(std::vector<std::string>(dynamic.begin() + 7, dynamic.begin() + 21),
-            (std::vector<std::string>{
-                "    begin", "      if (AButton^.Gradient <> _FT800_BRUSH_GR_NONE) then",
-                "        FT800_Canvas_BrushGradient(_FT800_BRUSH_STYLE_SOLID, AButton^.Gradient, "
-                "AButton^.Press_Color, AButton^.Press_ColorTo, AButton^.Opacity)",
-                "      else",
-                "        FT800_Canvas_BrushSingleColor(_FT800_BRUSH_STYLE_SOLID, AButton^.Press_Color, "
-                "AButton^.Opacity);",
-                "    end", "    else ", "    begin", "      if (AButton^.Gradient <> _FT800_BRUSH_GR_NONE) then",
-                "        FT800_Canvas_BrushGradient(_FT800_BRUSH_STYLE_SOLID, AButton^.Gradient, AButton^.Color, "
-                "AButton^.ColorTo, AButton^.Opacity)",
-                "      else ",
-                "        FT800_Canvas_BrushSingleColor(_FT800_BRUSH_STYLE_SOLID, AButton^.Color, AButton^.Opacity);",
-                "    end;", ""}));
+  EXPECT_EQ(
+      std::vector<std::string>(dynamic.begin() + 7, dynamic.begin() + 21),
+      (std::vector<std::string>{
+          "    begin", "      if (AButton^.Gradient <> _FT800_BRUSH_GR_NONE) then",
+          "        FT800_Canvas_BrushGradient(_FT800_BRUSH_STYLE_SOLID, AButton^.Gradient, "
+          "AButton^.Press_Color, AButton^.Press_ColorTo, AButton^.Opacity)",
+          "      else",
+          "        FT800_Canvas_BrushSingleColor(_FT800_BRUSH_STYLE_SOLID, AButton^.Press_Color, "
+          "AButton^.Opacity);",
+          "    end", "    else ", "    begin", "      if (AButton^.Gradient <> _FT800_BRUSH_GR_NONE) then",
+          "        FT800_Canvas_BrushGradient(_FT800_BRUSH_STYLE_SOLID, AButton^.Gradient, AButton^.Color, "
+          "AButton^.ColorTo, AButton^.Opacity)",
+          "      else ",
+          "        FT800_Canvas_BrushSingleColor(_FT800_BRUSH_STYLE_SOLID, AButton^.Color, "
+          "AButton^.Opacity);",
+          "    end;", ""}));
 }
 
 TEST_F(Ft800DrawRoutines, CircularCallsOnThreeLines) {
@@ -139,13 +144,14 @@ TEST_F(Ft800DrawRoutines, CircularCallsOnThreeLines) {
   generator->SetIndent(1);
   generator->AddObjectCircle(lines, "ACircle", TObjTypes::_otCircle);
   const std::string b19(19, ' '), b18(18, ' ');
-  EXPECT_EQ(ListLines(lines), (std::vector<std::string>{
-                                "FT800_Screen_ClockCP(AEveClock^.Left+AEveClock^.Radius, ",
-                                b19 + "AEveClock^.Top+AEveClock^.Radius, ", b19 + "AEveClock^.Radius);",
-                                "FT800_Screen_DialCP(AEveDial^.Left+AEveDial^.Radius, ",
-                                b18 + "AEveDial^.Top+AEveDial^.Radius, ", b18 + "AEveDial^.Radius);",
-                                "  FT800_Screen_Circle(ACircle^.Left+ACircle^.Radius, ",
-                                "  " + b18 + "ACircle^.Top+ACircle^.Radius, ", "  " + b18 + "ACircle^.Radius);"}));
+  EXPECT_EQ(
+      DrawListLines(lines),
+      (std::vector<std::string>{
+          "FT800_Screen_ClockCP(AEveClock^.Left+AEveClock^.Radius, ",
+          b19 + "AEveClock^.Top+AEveClock^.Radius, ", b19 + "AEveClock^.Radius);",
+          "FT800_Screen_DialCP(AEveDial^.Left+AEveDial^.Radius, ", b18 + "AEveDial^.Top+AEveDial^.Radius, ",
+          b18 + "AEveDial^.Radius);", "  FT800_Screen_Circle(ACircle^.Left+ACircle^.Radius, ",
+          "  " + b18 + "ACircle^.Top+ACircle^.Radius, ", "  " + b18 + "ACircle^.Radius);"}));
 }
 
 // Shapes never carry the const suffix; the caption calls of a static object do.
@@ -155,31 +161,35 @@ TEST_F(Ft800DrawRoutines, StaticRoundedButtonCaption) {
   AddWidget(*main, "TDgrButtonRound", "ButtonRound1", true);
   AddWidget(*main, "TDgrCircleButton", "CircleButton1");
   const std::vector<std::string> lines = DrawRoutines();
-  const std::vector<std::string> routine = Routine(lines, "procedure DrawCButtonRound(");
+  const std::vector<std::string> routine = DrawRoutineLines(lines, "procedure DrawCButtonRound(");
   const std::string a = "ACButtonRound";
-  EXPECT_TRUE(HasLine(routine, "    FT800_Screen_BoxRound(" + a + "^.Left, " + a + "^.Top, " + a + "^.Left+" + a +
-                               "^.Width-1, " + a + "^.Top+" + a + "^.Height-1, " + a + "^.Corner_Radius);"));
+  EXPECT_TRUE(DrawHasLine(routine, "    FT800_Screen_BoxRound(" + a + "^.Left, " + a + "^.Top, " + a +
+                                       "^.Left+" + a + "^.Width-1, " + a + "^.Top+" + a + "^.Height-1, " + a +
+                                       "^.Corner_Radius);"));
   const std::vector<std::string> caption(std::find(routine.begin(), routine.end(), "    "), routine.end());
-  EXPECT_EQ(caption, (std::vector<std::string>{
-                         "    ", "    textWidth  := FT800_Canvas_TextWidth_Const(" + a + "^.Caption);",
-                         "    textHeight := FT800_Canvas_TextHeight();", "    if (" + a + "^.TextAlign = taLeft) then",
-                         "      FT800_Screen_TextPos_Const(" + a + "^.Left+(" + a + "^.Pen_Width)+1, " + a + "^.Top+(" +
-                             a + "^.Height-textHeight)/2, " + a + "^.Caption)",
-                         "    else if (" + a + "^.TextAlign = taCenter) then",
-                         "      FT800_Screen_TextPos_Const(" + a + "^.Left+(" + a + "^.Width-textWidth)/2, " + a +
-                             "^.Top+(" + a + "^.Height-textHeight)/2, " + a + "^.Caption)",
-                         "    else if (" + a + "^.TextAlign = taRight) then",
-                         "      FT800_Screen_TextPos_Const(" + a + "^.Left+" + a + "^.Width-textWidth-1, " + a +
-                             "^.Top+(" + a + "^.Height-textHeight)/2, " + a + "^.Caption);",
-                         "  end;", "end;"}));
+  EXPECT_EQ(caption,
+            (std::vector<std::string>{
+                "    ", "    textWidth  := FT800_Canvas_TextWidth_Const(" + a + "^.Caption);",
+                "    textHeight := FT800_Canvas_TextHeight();", "    if (" + a + "^.TextAlign = taLeft) then",
+                "      FT800_Screen_TextPos_Const(" + a + "^.Left+(" + a + "^.Pen_Width)+1, " + a +
+                    "^.Top+(" + a + "^.Height-textHeight)/2, " + a + "^.Caption)",
+                "    else if (" + a + "^.TextAlign = taCenter) then",
+                "      FT800_Screen_TextPos_Const(" + a + "^.Left+(" + a + "^.Width-textWidth)/2, " + a +
+                    "^.Top+(" + a + "^.Height-textHeight)/2, " + a + "^.Caption)",
+                "    else if (" + a + "^.TextAlign = taRight) then",
+                "      FT800_Screen_TextPos_Const(" + a + "^.Left+" + a + "^.Width-textWidth-1, " + a +
+                    "^.Top+(" + a + "^.Height-textHeight)/2, " + a + "^.Caption);",
+                "  end;", "end;"}));
   // A dynamic circle button: its circle, the text-size locals, the caption placed on the circle.
-  const std::vector<std::string> circle = Routine(lines, "procedure DrawCircleButton(");
+  const std::vector<std::string> circle = DrawRoutineLines(lines, "procedure DrawCircleButton(");
   ASSERT_GT(circle.size(), 3u);
   EXPECT_EQ(circle[1], "var textWidth:  integer;");
   EXPECT_EQ(circle[2], "var textHeight: integer;");
-  EXPECT_TRUE(HasLine(circle, "    FT800_Screen_Circle(ACircleButton^.Left+ACircleButton^.Radius, "));
-  EXPECT_TRUE(HasLine(circle, "      FT800_Screen_TextPos(ACircleButton^.Left+ACircleButton^.Radius*2-textWidth-1, "
-                          "ACircleButton^.Top+ACircleButton^.Radius-textHeight/2, ACircleButton^.Caption);"));
+  EXPECT_TRUE(DrawHasLine(circle, "    FT800_Screen_Circle(ACircleButton^.Left+ACircleButton^.Radius, "));
+  EXPECT_TRUE(
+      DrawHasLine(circle,
+                  "      FT800_Screen_TextPos(ACircleButton^.Left+ACircleButton^.Radius*2-textWidth-1, "
+                  "ACircleButton^.Top+ACircleButton^.Radius-textHeight/2, ACircleButton^.Caption);"));
 }
 
 // The keys brush carries no test; the keys' drawing options do, with the touched tag. A number
@@ -192,39 +202,43 @@ TEST_F(Ft800DrawRoutines, DrawingOptionsByKind) {
   generator->AddObjectDrawingOptions(keys, "AEveKeys", TObjTypes::_otEveKeys);
   generator->AddObjectDrawingOptions(number, "AEveNumber", TObjTypes::_otEveNumber);
   generator->AddObjectDrawingOptions(clock, "AEveClock", TObjTypes::_otEveClock);
-  EXPECT_EQ(ListLines(keys),
-            (std::vector<std::string>{
-                "FT800_Canvas_Brush(_FT800_BRUSH_STYLE_SOLID, _FT800_BRUSH_GR_BOTTOM_TO_TOP, AEveKeys^.Color, "
-                "AEveKeys^.ColorTo, AEveKeys^.Press_Color, AEveKeys^.Opacity);",
-                "drawOptions := 0;", "if (AEveKeys^.Flat) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_FLAT;",
-                "if ((VISTEL_OT_EVEKEYS = TouchS.ActObjInfo.Type_) and (AEveKeys = "
-                "TEveKeysPtr(TouchS.ActObjInfo.Obj))) then",
-                "  drawOptions := drawOptions or TouchS.Tag;", "if (AEveKeys^.AutoSize) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_CENTER;",
-                "FT800_Canvas_CPGraphics_DrawingOptions(drawOptions);"}));
-  EXPECT_EQ(ListLines(number),
-            (std::vector<std::string>{
-                "drawOptions := 0;", "if (AEveNumber^.TextAlign = taCenter) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_CENTER",
-                "else if (AEveNumber^.TextAlign = taCenterX) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_CENTERX",
-                "else if (AEveNumber^.TextAlign = taCenterY) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_CENTERY",
-                "else if (AEveNumber^.TextAlign = taRightX) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_RIGHTX;", "if (AEveNumber^.Signed) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_SIGNED;",
-                "drawOptions := drawOptions or AEveNumber^.Text_Length;",
-                "FT800_Canvas_CPGraphics_DrawingOptions(drawOptions);"}));
-  EXPECT_EQ(ListLines(clock),
-            (std::vector<std::string>{
-                "drawOptions := 0;", "if (AEveClock^.Flat) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_FLAT;", "if (AEveClock^.NoBackground) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_NOBACK;", "if (AEveClock^.TicksVisible = 0) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_NOTICKS;", "if (AEveClock^.HandsVisible = 0) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_NOPTR;", "if (AEveClock^.SecsVisible = 0) then",
-                "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_NOSECS;",
-                "FT800_Canvas_CPGraphics_DrawingOptions(drawOptions);"}));
+  EXPECT_EQ(
+      DrawListLines(keys),
+      (std::vector<std::string>{
+          "FT800_Canvas_Brush(_FT800_BRUSH_STYLE_SOLID, _FT800_BRUSH_GR_BOTTOM_TO_TOP, AEveKeys^.Color, "
+          "AEveKeys^.ColorTo, AEveKeys^.Press_Color, AEveKeys^.Opacity);",
+          "drawOptions := 0;", "if (AEveKeys^.Flat) then",
+          "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_FLAT;",
+          "if ((VISTEL_OT_EVEKEYS = TouchS.ActObjInfo.Type_) and (AEveKeys = "
+          "TEveKeysPtr(TouchS.ActObjInfo.Obj))) then",
+          "  drawOptions := drawOptions or TouchS.Tag;", "if (AEveKeys^.AutoSize) then",
+          "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_CENTER;",
+          "FT800_Canvas_CPGraphics_DrawingOptions(drawOptions);"}));
+  EXPECT_EQ(DrawListLines(number),
+            (std::vector<std::string>{"drawOptions := 0;", "if (AEveNumber^.TextAlign = taCenter) then",
+                                      "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_CENTER",
+                                      "else if (AEveNumber^.TextAlign = taCenterX) then",
+                                      "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_CENTERX",
+                                      "else if (AEveNumber^.TextAlign = taCenterY) then",
+                                      "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_CENTERY",
+                                      "else if (AEveNumber^.TextAlign = taRightX) then",
+                                      "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_RIGHTX;",
+                                      "if (AEveNumber^.Signed) then",
+                                      "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_SIGNED;",
+                                      "drawOptions := drawOptions or AEveNumber^.Text_Length;",
+                                      "FT800_Canvas_CPGraphics_DrawingOptions(drawOptions);"}));
+  EXPECT_EQ(
+      DrawListLines(clock),
+      (std::vector<std::string>{
+          "drawOptions := 0;", "if (AEveClock^.Flat) then",
+          "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_FLAT;", "if (AEveClock^.NoBackground) then",
+          "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_NOBACK;",
+          "if (AEveClock^.TicksVisible = 0) then",
+          "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_NOTICKS;",
+          "if (AEveClock^.HandsVisible = 0) then",
+          "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_NOPTR;", "if (AEveClock^.SecsVisible = 0) then",
+          "  drawOptions := drawOptions or _FT800_CP_DRAW_OPT_NOSECS;",
+          "FT800_Canvas_CPGraphics_DrawingOptions(drawOptions);"}));
 }
 
 // With the resources in a binary file the library's Ext calls read them; nothing else changes.
@@ -241,18 +255,21 @@ TEST_F(Ft800DrawRoutines, BinaryResourcesSelectTheExtCalls) {
   std::vector<std::pair<std::string, std::string>> changed;
   for (std::size_t i = 0; i < inCode.size(); ++i)
     if (inCode[i] != inFile[i]) changed.emplace_back(inCode[i], inFile[i]);
-  EXPECT_EQ(changed,
-            (std::vector<std::pair<std::string, std::string>>{
-                {"      FT800_Canvas_Font(ALabel^.FontHandle, ALabel^.FontName, ALabel^.Source, ALabel^.Font_Color, "
-                 "ALabel^.Opacity);",
-                 "      FT800_Canvas_FontExt(ALabel^.FontHandle, ALabel^.FontName, ALabel^.Source, ALabel^.Font_Color, "
-                 "ALabel^.Opacity);"},
-                {"      FT800_Canvas_BmpGetInfo(AImage^.Picture_Name, @format, @width, @height);",
-                 "      FT800_Canvas_BmpGetInfoExt(AImage^.Picture_Name, @format, @width, @height);"},
-                {"      FT800_Canvas_BitmapFullSize(0, AEveScreenSaver^.Picture_Name, AEveScreenSaver^.Source, "
-                 "AEveScreenSaver^.Blend_Color, AEveScreenSaver^.Opacity);",
-                 "      FT800_Canvas_BitmapFullSizeExt(0, AEveScreenSaver^.Picture_Name, AEveScreenSaver^.Source, "
-                 "AEveScreenSaver^.Blend_Color, AEveScreenSaver^.Opacity);"}}));
+  EXPECT_EQ(
+      changed,
+      (std::vector<std::pair<std::string, std::string>>{
+          {"      FT800_Canvas_Font(ALabel^.FontHandle, ALabel^.FontName, ALabel^.Source, "
+           "ALabel^.Font_Color, "
+           "ALabel^.Opacity);",
+           "      FT800_Canvas_FontExt(ALabel^.FontHandle, ALabel^.FontName, ALabel^.Source, "
+           "ALabel^.Font_Color, "
+           "ALabel^.Opacity);"},
+          {"      FT800_Canvas_BmpGetInfo(AImage^.Picture_Name, @format, @width, @height);",
+           "      FT800_Canvas_BmpGetInfoExt(AImage^.Picture_Name, @format, @width, @height);"},
+          {"      FT800_Canvas_BitmapFullSize(0, AEveScreenSaver^.Picture_Name, AEveScreenSaver^.Source, "
+           "AEveScreenSaver^.Blend_Color, AEveScreenSaver^.Opacity);",
+           "      FT800_Canvas_BitmapFullSizeExt(0, AEveScreenSaver^.Picture_Name, AEveScreenSaver^.Source, "
+           "AEveScreenSaver^.Blend_Color, AEveScreenSaver^.Opacity);"}}));
 }
 
 // The bitmap and spinner calls end in ");" whatever the terminator holds; the others take it.
@@ -273,8 +290,9 @@ TEST_F(Ft800DrawRoutines, CallEmittersAndTheTerminator) {
   generator->AddCanvasMajorMinor(lines, "M", "m");
   generator->AddScreenToggleCP(lines, "L", "T", "W", "S", "Off", "On");
   generator->AddCanvasBitmapFullSize(lines, "Ext", "0", "N", "S", "B", "O");
-  EXPECT_EQ(ListLines(lines), (std::vector<std::string>{
-                                "FT812_Canvas_BmpParamsToCfg(S^.Source, w, h, S^.ColorFormat, bmpCfg);",
+  EXPECT_EQ(
+      DrawListLines(lines),
+      (std::vector<std::string>{"FT812_Canvas_BmpParamsToCfg(S^.Source, w, h, S^.ColorFormat, bmpCfg);",
                                 "FT812_Canvas_BmpGetInfoExt(P, @f, @w, @h);",
                                 "GetEveSketchBmpCfg(AEveSketch, @sketchBmpX, @sketchBmpY, @bmpCfg);",
                                 "FT812_Canvas_Bitmap(0, @bmpCfg, B, O);",
@@ -291,24 +309,26 @@ TEST_F(Ft800DrawRoutines, CallEmittersAndTheTerminator) {
 TEST_F(Ft800DrawRoutines, RoutinesInTheDriversOrder) {
   OpenProject("FT800");
   BuildEveryKindDesign();
-  EXPECT_EQ(Heads(DrawRoutines()),
+  EXPECT_EQ(DrawRoutineHeads(DrawRoutines()),
             (std::vector<std::string>{
-                "procedure DrawButton", "procedure DrawCButton", "procedure DrawButtonRound",
-                "procedure DrawCButtonRound", "procedure DrawLabel", "procedure DrawCLabel", "procedure DrawImage",
-                "procedure DrawCImage", "procedure DrawCircle", "procedure DrawCCircle", "procedure DrawCircleButton",
-                "procedure DrawCCircleButton", "procedure DrawBox", "procedure DrawCBox", "procedure DrawBoxRound",
-                "procedure DrawCBoxRound", "procedure DrawLine", "procedure DrawCLine", "procedure DrawCheckBox",
-                "procedure DrawRadioButton", "procedure DrawProgressBar", "procedure DrawEveClock",
-                "procedure DrawEveGauge", "procedure DrawEveDial", "procedure DrawEveToggle",
-                "procedure DrawEveProgressBar", "procedure DrawEveSlider", "procedure DrawEveScrollBar",
-                "procedure DrawEveKeys", "procedure DrawCEveKeys", "function DrawEveSpinner",
-                "procedure DrawEveScreenSaver", "procedure DrawEveButton", "procedure DrawCEveButton",
-                "procedure DrawEveGradient", "procedure DrawCEveGradient", "procedure DrawEveText",
-                "procedure DrawCEveText", "procedure DrawEveNumber", "procedure DrawCEveNumber"}));
+                "procedure DrawButton",       "procedure DrawCButton",        "procedure DrawButtonRound",
+                "procedure DrawCButtonRound", "procedure DrawLabel",          "procedure DrawCLabel",
+                "procedure DrawImage",        "procedure DrawCImage",         "procedure DrawCircle",
+                "procedure DrawCCircle",      "procedure DrawCircleButton",   "procedure DrawCCircleButton",
+                "procedure DrawBox",          "procedure DrawCBox",           "procedure DrawBoxRound",
+                "procedure DrawCBoxRound",    "procedure DrawLine",           "procedure DrawCLine",
+                "procedure DrawCheckBox",     "procedure DrawRadioButton",    "procedure DrawProgressBar",
+                "procedure DrawEveClock",     "procedure DrawEveGauge",       "procedure DrawEveDial",
+                "procedure DrawEveToggle",    "procedure DrawEveProgressBar", "procedure DrawEveSlider",
+                "procedure DrawEveScrollBar", "procedure DrawEveKeys",        "procedure DrawCEveKeys",
+                "function DrawEveSpinner",    "procedure DrawEveScreenSaver", "procedure DrawEveButton",
+                "procedure DrawCEveButton",   "procedure DrawEveGradient",    "procedure DrawCEveGradient",
+                "procedure DrawEveText",      "procedure DrawCEveText",       "procedure DrawEveNumber",
+                "procedure DrawCEveNumber"}));
 
   Screens.clear();
   AddWidget(*AddScreen("Only", true), "TDgrBox", "Box1", true);
-  EXPECT_EQ(Heads(DrawRoutines()), (std::vector<std::string>{"procedure DrawCBox"}));
+  EXPECT_EQ(DrawRoutineHeads(DrawRoutines()), (std::vector<std::string>{"procedure DrawCBox"}));
   auto generator = Prepared();
   TStringList none;
   generator->AddDrawEveToggleIfUsed(none);
@@ -326,7 +346,7 @@ TEST_F(Ft800DrawRoutines, EveryRoutineIsWellFormed) {
     OpenProject(display);
     BuildEveryKindDesign();
     const std::vector<std::string> lines = DrawRoutines();
-    const std::vector<std::string> heads = Heads(lines);
+    const std::vector<std::string> heads = DrawRoutineHeads(lines);
     EXPECT_EQ(heads.size(), 40u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string_view trimmed = TrimmedView(lines[i]);

@@ -258,14 +258,14 @@ begin
 end.
 )";
 
-constexpr uint32_t kTag = 0x03000000, kLineWidth = 0x0E000000, kBeginLines = 0x1F000003,
-                   kBeginRects = 0x1F000009, kBeginBitmaps = 0x1F000001, kEnd = 0x21000000;
+constexpr uint32_t kDlTag = 0x03000000, kDlLineWidth = 0x0E000000, kDlBeginLines = 0x1F000003,
+                   kDlBeginRects = 0x1F000009, kDlBeginBitmaps = 0x1F000001, kDlEnd = 0x21000000;
 
-uint32_t Vertex(uint32_t x, uint32_t y) {
+uint32_t FifoVertex(uint32_t x, uint32_t y) {
   return 0x40000000u | (x << 15) | y;
 }
 
-long FindWords(const std::vector<uint32_t>& words, const std::vector<uint32_t>& run) {
+long FifoFind(const std::vector<uint32_t>& words, const std::vector<uint32_t>& run) {
   const auto at = std::search(words.begin(), words.end(), run.begin(), run.end());
   return at == words.end() ? -1 : at - words.begin();
 }
@@ -285,9 +285,10 @@ class Ft800DrawRun : public Ft800Fixture {
   // The words from the object's tag up to the next tag of another object.
   std::vector<uint32_t> Drawn(uint8_t tag) {
     const std::vector<uint32_t>& words = Run().Words;
-    const long from = FindWords(words, {kTag | tag});
+    const long from = FifoFind(words, {kDlTag | tag});
     if (from < 0) return {};
-    auto to = std::find_if(words.begin() + from + 1, words.end(), [](uint32_t w) { return (w & 0xFF000000) == kTag; });
+    auto to = std::find_if(words.begin() + from + 1, words.end(),
+                           [](uint32_t w) { return (w & 0xFF000000) == kDlTag; });
     return {words.begin() + from, to};
   }
 
@@ -313,10 +314,10 @@ class Ft800DrawRun : public Ft800Fixture {
     TDrawRun run;
     const vel::testing::TScratchFolder folder;
     folder.Write("DrawRun.vrsc", UnitText(program));
-    const vel::testing::TTallixRun built =
-        vel::testing::RunTallix({"-P" + std::string("P18F4520"), "-DBG", "-SP" + folder.Path(), "DrawRun.vrsc",
-                                 "FT800.vlb", "FT800_Types.vlb", "FT800_Defs.vlb", "SPI.vlb", "__Lib_String.vlb", "Conversions.vlb"},
-                                folder.Path());
+    const vel::testing::TTallixRun built = vel::testing::RunTallix(
+        {"-P" + std::string("P18F4520"), "-DBG", "-SP" + folder.Path(), "DrawRun.vrsc", "FT800.vlb",
+         "FT800_Types.vlb", "FT800_Defs.vlb", "SPI.vlb", "__Lib_String.vlb", "Conversions.vlb"},
+        folder.Path());
     if (built.ExitCode != 0 || vel::testing::ReadFileText(folder.Path() + "DrawRun.dbg").empty()) {
       run.Error = built.Output.empty() ? "tallix failed" : built.Output;
       return run;
@@ -337,35 +338,39 @@ class Ft800DrawRun : public Ft800Fixture {
 TEST_F(Ft800DrawRun, EveButtonCommandFromTheRecord) {
   ASSERT_EQ(Run().Error, "");
   const std::vector<uint32_t> drawn = Drawn(11);
-  EXPECT_GE(FindWords(drawn, {0xFFFFFF0D, 20u << 16 | 10, 40u << 16 | 100, 0x0100u << 16 | 27, 0x72617453 /* "Star" */,
-                         0x00000074 /* "t" */}),
+  EXPECT_GE(FifoFind(drawn, {0xFFFFFF0D, 20u << 16 | 10, 40u << 16 | 100, 0x0100u << 16 | 27,
+                             0x72617453 /* "Star" */, 0x00000074 /* "t" */}),
             0);
 }
 
 // The line's two vertices with the pen's width (LINE_WIDTH in sixteenths of half the width).
 TEST_F(Ft800DrawRun, LineVerticesWithThePenWidth) {
   ASSERT_EQ(Run().Error, "");
-  std::vector<uint32_t> expected = {kLineWidth | 3 * 8, kBeginLines};
-  for (const auto& [x, y] : {std::pair{5u, 6u}, std::pair{105u, 66u}}) expected.push_back(Vertex(x * 16, y * 16));
-  expected.push_back(kEnd);
-  EXPECT_GE(FindWords(Drawn(12), expected), 0);
+  std::vector<uint32_t> expected = {kDlLineWidth | 3 * 8, kDlBeginLines};
+  for (const auto& [x, y] : {std::pair{5u, 6u}, std::pair{105u, 66u}})
+    expected.push_back(FifoVertex(x * 16, y * 16));
+  expected.push_back(kDlEnd);
+  EXPECT_GE(FifoFind(Drawn(12), expected), 0);
 }
 
 // A checked box gets the tick's two strokes of pen width Height/8 inside its square; an unchecked
 // one none.
 TEST_F(Ft800DrawRun, CheckedBoxDrawsTheTick) {
   ASSERT_EQ(Run().Error, "");
-  const std::vector<uint32_t> tick = {kLineWidth | 5 * 8, kBeginLines, Vertex(209 * 16, 120 * 16),
-                                      Vertex(220 * 16, 131 * 16), kEnd};
+  const std::vector<uint32_t> tick = {kDlLineWidth | 5 * 8, kDlBeginLines, FifoVertex(209 * 16, 120 * 16),
+                                      FifoVertex(220 * 16, 131 * 16), kDlEnd};
   const std::vector<uint32_t> checked = Drawn(13);
-  const long first = FindWords(checked, tick);
+  const long first = FifoFind(checked, tick);
   EXPECT_GE(first, 0);
-  EXPECT_GE(FindWords(checked, {kBeginLines, Vertex(220 * 16, 131 * 16), Vertex(231 * 16, 109 * 16), kEnd}), first);
+  EXPECT_GE(FifoFind(checked,
+                     {kDlBeginLines, FifoVertex(220 * 16, 131 * 16), FifoVertex(231 * 16, 109 * 16), kDlEnd}),
+            first);
   // The square of side Height at the box's left.
-  EXPECT_GE(FindWords(checked, {kBeginRects, Vertex(203 * 16, 103 * 16), Vertex(236 * 16, 136 * 16)}), 0);
+  EXPECT_GE(
+      FifoFind(checked, {kDlBeginRects, FifoVertex(203 * 16, 103 * 16), FifoVertex(236 * 16, 136 * 16)}), 0);
   const std::vector<uint32_t> unchecked = Drawn(14);
   ASSERT_FALSE(unchecked.empty());
-  EXPECT_EQ(FindWords(unchecked, {kBeginLines}), -1);
+  EXPECT_EQ(FifoFind(unchecked, {kDlBeginLines}), -1);
 }
 
 // The picture's bitmap at its graphics-RAM address, rotated by 90 degrees about (1, 0), scaled
@@ -373,14 +378,17 @@ TEST_F(Ft800DrawRun, CheckedBoxDrawsTheTick) {
 TEST_F(Ft800DrawRun, ImageThroughTheBitmapTransform) {
   ASSERT_EQ(Run().Error, "");
   const std::vector<uint32_t> drawn = Drawn(15);
-  const long source = FindWords(drawn, {0x05000000, 0x01000000 | 2000, 0x07000000 | 7u << 19 | 4u << 9 | 1});
+  const long source = FifoFind(drawn, {0x05000000, 0x01000000 | 2000, 0x07000000 | 7u << 19 | 4u << 9 | 1});
   EXPECT_GE(source, 0);
-  const long transform = FindWords(drawn, {0xFFFFFF26, 0xFFFFFF27, 16u << 12, 0, 0xFFFFFF28, 2u << 16, 1u << 16,
-                                      0xFFFFFF29, 16384, 0xFFFFFF27, uint32_t(-(16 << 12)), 0, 0xFFFFFF2A});
+  const long transform =
+      FifoFind(drawn, {0xFFFFFF26, 0xFFFFFF27, 16u << 12, 0, 0xFFFFFF28, 2u << 16, 1u << 16, 0xFFFFFF29,
+                       16384, 0xFFFFFF27, uint32_t(-(16 << 12)), 0, 0xFFFFFF2A});
   EXPECT_GT(transform, source);
-  const long bitmap = FindWords(drawn, {kBeginBitmaps, Vertex(30 * 16, 40 * 16), kEnd});
+  const long bitmap = FifoFind(drawn, {kDlBeginBitmaps, FifoVertex(30 * 16, 40 * 16), kDlEnd});
   EXPECT_GT(bitmap, transform);
-  EXPECT_GE(FindWords(std::vector<uint32_t>(drawn.begin() + std::max(bitmap, 0L), drawn.end()), {0xFFFFFF26, 0xFFFFFF2A}), 0);
+  EXPECT_GE(FifoFind(std::vector<uint32_t>(drawn.begin() + std::max(bitmap, 0L), drawn.end()),
+                     {0xFFFFFF26, 0xFFFFFF2A}),
+            0);
 }
 
 // A position below Min, also far below with 100 times the distance beyond 16 bits, and an empty
@@ -397,20 +405,21 @@ TEST_F(Ft800DrawRun, ProgressBarFillsOnlyItsShare) {
     SCOPED_TRACE(int(c.Tag));
     const std::vector<uint32_t> drawn = Drawn(c.Tag);
     // The frame: the pen's rounded rectangle over the whole object.
-    EXPECT_GE(FindWords(drawn, {kLineWidth | 3 * 16, kBeginRects, Vertex(12 * 16, (c.Top + 2) * 16),
-                           Vertex(107 * 16, (c.Top + 17) * 16), kEnd}),
+    EXPECT_GE(FifoFind(drawn, {kDlLineWidth | 3 * 16, kDlBeginRects, FifoVertex(12 * 16, (c.Top + 2) * 16),
+                               FifoVertex(107 * 16, (c.Top + 17) * 16), kDlEnd}),
               0);
     // Filled: 50 % of the 92 pixels between the insets, from 14 on, outlined by the pen.
-    const long fill = FindWords(drawn, {kLineWidth | 2 * 8, kBeginLines, Vertex(15 * 16, (c.Top + 1) * 16),
-                                   Vertex(58 * 16, (c.Top + 1) * 16), kEnd});
+    const long fill =
+        FifoFind(drawn, {kDlLineWidth | 2 * 8, kDlBeginLines, FifoVertex(15 * 16, (c.Top + 1) * 16),
+                         FifoVertex(58 * 16, (c.Top + 1) * 16), kDlEnd});
     EXPECT_EQ(fill >= 0, c.Filled);
-    EXPECT_EQ(FindWords(drawn, {kBeginLines}) >= 0, c.Filled);
+    EXPECT_EQ(FifoFind(drawn, {kDlBeginLines}) >= 0, c.Filled);
   }
   // The last one shows its share as text.
   const std::vector<uint32_t> text = Drawn(18);
-  const long command = FindWords(text, {0xFFFFFF0C});
+  const long command = FifoFind(text, {0xFFFFFF0C});
   ASSERT_GE(command, 0);
-  EXPECT_EQ(FindWords(std::vector<uint32_t>(text.begin() + command, text.end()), {0x00253035 /* "50%" */}), 3);
+  EXPECT_EQ(FifoFind(std::vector<uint32_t>(text.begin() + command, text.end()), {0x00253035 /* "50%" */}), 3);
 }
 
 }  // namespace
