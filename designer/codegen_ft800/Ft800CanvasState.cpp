@@ -32,6 +32,10 @@ std::string LibraryCallLine(std::string_view family, std::string_view name,
   return JoinText({line, ")", terminator});
 }
 
+std::string SolidBrushStyle(std::string_view family) {
+  return JoinText({"_", family, "_BRUSH_STYLE_SOLID"});
+}
+
 std::string ConstCallSuffix(const TCodeGeneratorFT800_Pascal& generator, TObjTypes type) {
   const std::string prefix = generator.GetConstPrefix(IsStaticObjType(type));
   return prefix.empty() ? std::string() : "_" + prefix;
@@ -157,7 +161,7 @@ void TCodeGeneratorFT800_Pascal::AddCanvasBitmapFullSize(TStringList& lines, std
 }
 
 void TCodeGeneratorFT800_Pascal::AddObjectBrush(TStringList& lines, std::string_view a, TObjTypes type) {
-  const std::string solid = JoinText({"_", FT8xxName(), "_BRUSH_STYLE_SOLID"});
+  const std::string solid = SolidBrushStyle(FT8xxName());
   AddThenElseCalls(*this, lines, PressedStateTest(a, type), "else ", [&](bool pressed) {
     AddCanvasBrushSingleColor(lines, solid, FieldOf(a, pressed ? "Press_Color" : "Color"),
                               FieldOf(a, "Opacity"));
@@ -166,7 +170,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectBrush(TStringList& lines, std::string_
 
 void TCodeGeneratorFT800_Pascal::AddObjectGradientBrush(TStringList& lines, std::string_view a,
                                                         TObjTypes type) {
-  const std::string solid = JoinText({"_", FT8xxName(), "_BRUSH_STYLE_SOLID"});
+  const std::string solid = SolidBrushStyle(FT8xxName());
   const std::string gradientTest =
       JoinText({"if (", a, "^.Gradient <> _", FT8xxName(), "_BRUSH_GR_NONE) then"});
   // The gradient test and its two brushes; `pressed` chooses the colours.
@@ -198,7 +202,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectGradientBrush(TStringList& lines, std:
 
 void TCodeGeneratorFT800_Pascal::AddEveGradientBrush(TStringList& lines, std::string_view a, TObjTypes type) {
   const std::string& p = FT8xxName();
-  const std::string solid = JoinText({"_", p, "_BRUSH_STYLE_SOLID"});
+  const std::string solid = SolidBrushStyle(p);
   const std::string bottomToTop = JoinText({"_", p, "_BRUSH_GR_BOTTOM_TO_TOP"});
   if (type == TObjTypes::_otEveKeys || type == TObjTypes::_otStaticEveKeys) {
     SetStatementTerminator(";");
@@ -218,7 +222,7 @@ void TCodeGeneratorFT800_Pascal::AddEveGradientBrush(TStringList& lines, std::st
 void TCodeGeneratorFT800_Pascal::AddObjectBrushByFields(TStringList& lines, std::string_view a,
                                                         std::string_view pressedField,
                                                         std::string_view normalField, TObjTypes type) {
-  const std::string solid = JoinText({"_", FT8xxName(), "_BRUSH_STYLE_SOLID"});
+  const std::string solid = SolidBrushStyle(FT8xxName());
   AddThenElseCalls(*this, lines, PressedStateTest(a, type), "else", [&](bool pressed) {
     AddCanvasBrushSingleColor(lines, solid, FieldOf(a, pressed ? pressedField : normalField),
                               FieldOf(a, "Opacity"));
@@ -235,7 +239,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectDualColorBrushByFields(TStringList& li
                                                                  std::string_view normalField,
                                                                  std::string_view secondField,
                                                                  TObjTypes type) {
-  const std::string solid = JoinText({"_", FT8xxName(), "_BRUSH_STYLE_SOLID"});
+  const std::string solid = SolidBrushStyle(FT8xxName());
   AddThenElseCalls(*this, lines, PressedStateTest(a, type), "else", [&](bool pressed) {
     AddCanvasBrushDualColor(lines, solid, FieldOf(a, pressed ? pressedField : normalField),
                             FieldOf(a, secondField), FieldOf(a, "Opacity"));

@@ -271,7 +271,7 @@ void TCodeGeneratorFT800_Pascal::AddEveProgressBarBody(TStringList& lines, std::
                                                        TObjTypes type) {
   AddBodySteps(lines,
                {[&] {
-                  AddCanvasBrushSingleColor(lines, JoinText({"_", FT8xxName(), "_BRUSH_STYLE_SOLID"}),
+                  AddCanvasBrushSingleColor(lines, SolidBrushStyle(FT8xxName()),
                                             FieldOf(a, "Background_Color"), FieldOf(a, "Opacity"));
                 },
                 [&] { AddCanvasPen(lines, "1", FieldOf(a, "Color"), FieldOf(a, "Opacity")); },

@@ -19,6 +19,8 @@ std::string FieldOf(std::string_view a, std::string_view field);
 // family + name + "(" + the arguments joined by ", " + ")" + terminator.
 std::string LibraryCallLine(std::string_view family, std::string_view name,
                             std::initializer_list<std::string_view> args, std::string_view terminator);
+// The library's solid brush style of the family, "_" + family + "_BRUSH_STYLE_SOLID".
+std::string SolidBrushStyle(std::string_view family);
 // "_Const" for a static type where the board's library has const variants; else empty.
 std::string ConstCallSuffix(const TCodeGeneratorFT800_Pascal& generator, TObjTypes type);
 // The project keeps its resources in a binary file: the library's "Ext" variants read them.

@@ -1,8 +1,9 @@
 // The draw routines with run-time arithmetic of their own: check box, radio button, progress bar
 // and image; and the routines of the co-processor animations, screen saver and spinner.
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/codegen_ft800/Ft800DrawRoutineFrame.h"
@@ -21,7 +22,8 @@ void AddLinesAtLevel(TCodeGeneratorFT800_Pascal& generator, TStringList& lines, 
   generator.SetIndent(previous);
 }
 
-// The caption right of the mark for taLeft, left of it for taRight; `mark` assigns the mark's left.
+// The two assignments of the caption's and the mark's left: the caption right of the mark for
+// taLeft, left of it for taRight.
 void AddMarkAlignment(TCodeGeneratorFT800_Pascal& generator, TStringList& lines, std::string_view a,
                       std::string_view textLeftForLeft, std::string_view markForLeft,
                       std::string_view textLeftForRight, std::string_view markForRight) {
@@ -85,7 +87,7 @@ void TCodeGeneratorFT800_Pascal::AddCheckBoxBody(TStringList& lines, std::string
   AddLinesAtLevel(*this, lines, base, {JoinText({"if (", a, "^.Checked) then"}), "begin"});
   IncIndent();
   AddCanvasPen(lines, JoinText({h, "/8"}), FieldOf(a, "Pen_Color"), FieldOf(a, "Opacity"));
-  AddScreenLine(lines, JoinText({"rectLeft+checkOffset+1"}), JoinText({"rectTop+", h, "/2"}),
+  AddScreenLine(lines, "rectLeft+checkOffset+1", JoinText({"rectTop+", h, "/2"}),
                 JoinText({"rectLeft+", h, "/2"}), JoinText({"rectTop+", h, "-checkOffset-1"}));
   AddScreenLine(lines, JoinText({"rectLeft+", h, "/2"}), JoinText({"rectTop+", h, "-checkOffset-1"}),
                 JoinText({"rectLeft+", h, "-checkOffset-1"}), "rectTop+checkOffset+1");
@@ -122,8 +124,7 @@ void TCodeGeneratorFT800_Pascal::AddRadioButtonBody(TStringList& lines, std::str
   AddScreenCircle(lines, "cCenterLeft", "cCenterTop", "cOuterRadius");
   AddLinesAtLevel(*this, lines, base, {JoinText({"if (", a, "^.Checked) then"}), "begin"});
   IncIndent();
-  AddCanvasBrushSingleColor(lines, JoinText({"_", p, "_BRUSH_STYLE_SOLID"}), FieldOf(a, "Color"),
-                            FieldOf(a, "Opacity"));
+  AddCanvasBrushSingleColor(lines, SolidBrushStyle(p), FieldOf(a, "Color"), FieldOf(a, "Opacity"));
   AddScreenCircle(lines, "cCenterLeft", "cCenterTop", "cInnerRadius");
   DecIndent();
   AddLine(&lines, "end;");
@@ -138,8 +139,7 @@ void TCodeGeneratorFT800_Pascal::AddProgressBarBody(TStringList& lines, std::str
   const std::string filled = LibraryCallLine(
       p, "_Screen_RectangleRound",
       {"rect.Left", "rect.Top", "rect.Left+rect.Width-1", "rect.Top+rect.Height-1", "1"}, ";");
-  AddCanvasBrushSingleColor(lines, JoinText({"_", p, "_BRUSH_STYLE_SOLID"}), FieldOf(a, "Background_Color"),
-                            FieldOf(a, "Opacity"));
+  AddCanvasBrushSingleColor(lines, SolidBrushStyle(p), FieldOf(a, "Background_Color"), FieldOf(a, "Opacity"));
   lines.Add("");
   AddObjectPen(lines, a, type);
   lines.Add("");
@@ -162,8 +162,7 @@ void TCodeGeneratorFT800_Pascal::AddProgressBarBody(TStringList& lines, std::str
   AddLinesAtLevel(*this, lines, base + 1, {"relPos := 100;"});
   AddLinesAtLevel(*this, lines, base, {"if (relPos > 0) then", "begin"});
   SetIndent(base + 1);
-  AddCanvasBrushSingleColor(lines, JoinText({"_", p, "_BRUSH_STYLE_SOLID"}), FieldOf(a, "Color"),
-                            FieldOf(a, "Opacity"));
+  AddCanvasBrushSingleColor(lines, SolidBrushStyle(p), FieldOf(a, "Color"), FieldOf(a, "Opacity"));
   lines.Add("");
   AddLinesAtLevel(
       *this, lines, base + 1,
@@ -322,8 +321,7 @@ void TCodeGeneratorFT800_Pascal::AddEveSpinnerBody(TStringList& lines, std::stri
   const int32_t base = IndentLevel();
   AddObjectTag(lines, a, type);
   lines.Add("");
-  AddCanvasBrushSingleColor(lines, JoinText({"_", FT8xxName(), "_BRUSH_STYLE_SOLID"}), FieldOf(a, "Color"),
-                            "255");
+  AddCanvasBrushSingleColor(lines, SolidBrushStyle(FT8xxName()), FieldOf(a, "Color"), "255");
   AddCanvasSpinner(lines, FieldOf(a, "Style"), FieldOf(a, "Scale"));
   AddScreenSpinnerCP(lines, FieldOf(a, "Left"), FieldOf(a, "Top"));
   AddLinesAtLevel(*this, lines, base, {"Result := 1;"});

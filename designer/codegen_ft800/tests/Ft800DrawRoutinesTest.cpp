@@ -83,9 +83,13 @@ TEST_F(Ft800DrawRoutines, FamilyNameOfTheBoard) {
       TQnScreen* home = AddScreen("Home");
       AddWidget(*home, "TDgrLine", "Line1");
       AddWidget(*home, "TDgrButton", "Button1");
+      AddWidget(*home, "TDgrCheckBox", "CheckBox1");
     }
     const std::vector<std::string> lines = DrawRoutines();
     EXPECT_TRUE(DrawHasLine(lines, "      " + c.Family + "_Canvas_Tag(AButton^.Tag);"));
+    // A check box's caption without a const suffix.
+    EXPECT_TRUE(
+        DrawHasLine(lines, "    " + c.Family + "_Screen_TextPos(textLeft, textTop, ACheckBox^.Caption);"));
     EXPECT_TRUE(DrawHasLine(
         lines, "    " + c.Family + "_Canvas_Pen(ALine^.Pen_Width, ALine^.Pen_Color, ALine^.Opacity);"));
     for (const std::string& line : lines)
