@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"

@@ -1,5 +1,6 @@
 // The draw routines of the used object types, in the driver's order: their frame, heads and the
 // bodies made of canvas-state and drawing calls alone.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>

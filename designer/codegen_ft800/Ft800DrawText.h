@@ -14,7 +14,7 @@ class TCodeGeneratorFT800_Pascal;
 
 // The parts one after the other.
 std::string JoinText(std::initializer_list<std::string_view> parts);
-// `a`^.`field`
+// The field reference a^.field.
 std::string FieldOf(std::string_view a, std::string_view field);
 // family + name + "(" + the arguments joined by ", " + ")" + terminator.
 std::string LibraryCallLine(std::string_view family, std::string_view name,
