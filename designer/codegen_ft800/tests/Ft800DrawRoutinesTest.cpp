@@ -276,6 +276,23 @@ TEST_F(Ft800DrawRoutines, BinaryResourcesSelectTheExtCalls) {
            "AEveScreenSaver^.Blend_Color, AEveScreenSaver^.Opacity);"}}));
 }
 
+// The spinner, a function, draws only while it is the current screen's animation, reached on
+// dynamic screens through the screen pointer.
+TEST_F(Ft800DrawRoutines, SpinnerRoutineOnDynamicScreens) {
+  OpenProject("FT812");
+  AddWidget(*AddScreen("Home"), "TDgrEveSpinner", "EveSpinner1");
+  EXPECT_EQ(DrawRoutines(),
+            (std::vector<std::string>{
+                "", "function DrawEveSpinner(AEveSpinner: TEveSpinnerPtr) : byte;",
+                "var animationPtr : ^TBytePtr;", "begin", "  animationPtr := CurrentScreen^.EveAnimation;",
+                "  if(animationPtr^ = TBytePtr(AEveSpinner)) then", "  begin",
+                "    if (AEveSpinner^.Tag) then", "      FT812_Canvas_Tag(AEveSpinner^.Tag);", "",
+                "    FT812_Canvas_BrushSingleColor(_FT812_BRUSH_STYLE_SOLID, AEveSpinner^.Color, 255);",
+                "    FT812_Canvas_CPGraphics_Spinner(AEveSpinner^.Style, AEveSpinner^.Scale);",
+                "    FT812_Screen_SpinnerCP(AEveSpinner^.Left, AEveSpinner^.Top);", "    Result := 1;",
+                "  end", "  else", "    Result := 0;", "end;"}));
+}
+
 // The bitmap and spinner calls end in ");" whatever the terminator holds; the others take it.
 TEST_F(Ft800DrawRoutines, CallEmittersAndTheTerminator) {
   OpenProject("FT812");
