@@ -41,7 +41,7 @@ std::string ConstCallSuffix(const TCodeGeneratorFT800_Pascal& generator, TObjTyp
   return prefix.empty() ? std::string() : "_" + prefix;
 }
 
-bool UsesBinaryResourceFile(const TCodeGeneratorFT800_Pascal& generator) {
+bool KeepsResourcesInBinaryFile(const TCodeGeneratorFT800_Pascal& generator) {
   return generator.Project() != nullptr && generator.Project()->UsesBinaryResources();
 }
 
@@ -140,7 +140,7 @@ void TCodeGeneratorFT800_Pascal::AddCanvasSize(TStringList& lines, std::string_v
 void TCodeGeneratorFT800_Pascal::AddCanvasFont(TStringList& lines, std::string_view handle,
                                                std::string_view fontName, std::string_view source,
                                                std::string_view color, std::string_view opacity) {
-  const std::string_view name = UsesBinaryResourceFile(*this) ? "_Canvas_FontExt" : "_Canvas_Font";
+  const std::string_view name = KeepsResourcesInBinaryFile(*this) ? "_Canvas_FontExt" : "_Canvas_Font";
   AddLine(&lines, LibraryCallLine(FT8xxName(), name, {handle, fontName, source, color, opacity},
                                   FStatementTerminator));
 }

@@ -24,7 +24,7 @@ std::string SolidBrushStyle(std::string_view family);
 // "_Const" for a static type where the board's library has const variants; else empty.
 std::string ConstCallSuffix(const TCodeGeneratorFT800_Pascal& generator, TObjTypes type);
 // The project keeps its resources in a binary file: the library's "Ext" variants read them.
-bool UsesBinaryResourceFile(const TCodeGeneratorFT800_Pascal& generator);
+bool KeepsResourcesInBinaryFile(const TCodeGeneratorFT800_Pascal& generator);
 // True in the generated program while the object `a` of the type is the touched one.
 std::string PressedStateTest(std::string_view a, TObjTypes type);
 

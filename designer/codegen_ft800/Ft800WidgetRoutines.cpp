@@ -230,7 +230,7 @@ void TCodeGeneratorFT800_Pascal::AddImageBody(TStringList& lines, std::string_vi
   AddLinesAtLevel(*this, lines, base,
                   {JoinText({"if (", a, "^.Picture_Type <> _", p, "_BITMAP_FORMAT_JPEG) then"}), "begin"});
   SetIndent(base + 1);
-  AddCanvasBmpGetInfo(lines, UsesBinaryResourceFile(*this) ? "Ext" : "", FieldOf(a, "Picture_Name"),
+  AddCanvasBmpGetInfo(lines, KeepsResourcesInBinaryFile(*this) ? "Ext" : "", FieldOf(a, "Picture_Name"),
                       "@format", "@width", "@height");
   AddCanvasBmpParamsToCfg(lines, FieldOf(a, "Source"), "width", "height", "format", "@bmpCfg");
   AddCanvasBitmap(lines, "0", "bmpCfg", FieldOf(a, "Blend_Color"), FieldOf(a, "Opacity"));
@@ -309,7 +309,7 @@ void TCodeGeneratorFT800_Pascal::AddEveScreenSaverBody(TStringList& lines, std::
   AddLinesAtLevel(*this, lines, base,
                   {JoinText({"if (", a, "^.Picture_Type <> _", p, "_BITMAP_FORMAT_JPEG) then"}), "begin"});
   SetIndent(base + 1);
-  AddCanvasBitmapFullSize(lines, UsesBinaryResourceFile(*this) ? "Ext" : "", "0", FieldOf(a, "Picture_Name"),
+  AddCanvasBitmapFullSize(lines, KeepsResourcesInBinaryFile(*this) ? "Ext" : "", "0", FieldOf(a, "Picture_Name"),
                           FieldOf(a, "Source"), FieldOf(a, "Blend_Color"), FieldOf(a, "Opacity"));
   AddLine(&lines, JoinText({p, "_Screen_ScreenSaverCP();"}));
   AddLinesAtLevel(*this, lines, base, {"end"});
