@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "designer/codegen/CodeGenerator.h"
@@ -62,6 +63,187 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
 
   // Draw routines: one per used type, in the driver's order of draw routines.
   void AddUsedDrawRoutines(TStringList& lines);
+
+  // Canvas state. The call emitters write one library call ended by the statement terminator;
+  // the object emitters write from the fields of the record `a` points to.
+  void AddCanvasBrushSingleColor(TStringList& lines, std::string_view style, std::string_view color,
+                                 std::string_view opacity);
+  void AddCanvasBrushDualColor(TStringList& lines, std::string_view style, std::string_view color,
+                               std::string_view color2, std::string_view opacity);
+  void AddCanvasBrush(TStringList& lines, std::string_view style, std::string_view gradient,
+                      std::string_view color, std::string_view color2, std::string_view pressColor,
+                      std::string_view opacity);
+  void AddCanvasBrushGradient(TStringList& lines, std::string_view style, std::string_view gradient,
+                              std::string_view color, std::string_view color2, std::string_view opacity);
+  void AddCanvasTag(TStringList& lines, std::string_view tag);
+  void AddCanvasDrawingOptions(TStringList& lines, std::string_view options);
+  void AddCanvasPen(TStringList& lines, std::string_view width, std::string_view color,
+                    std::string_view opacity);
+  void AddCanvasTime(TStringList& lines, std::string_view hours, std::string_view minutes,
+                     std::string_view seconds, std::string_view milliseconds);
+  void AddCanvasMajorMinor(TStringList& lines, std::string_view major, std::string_view minor);
+  void AddCanvasRange(TStringList& lines, std::string_view range);
+  void AddCanvasValue(TStringList& lines, std::string_view value);
+  void AddCanvasSize(TStringList& lines, std::string_view size);
+  // FontExt with a binary resource file.
+  void AddCanvasFont(TStringList& lines, std::string_view handle, std::string_view fontName,
+                     std::string_view source, std::string_view color, std::string_view opacity);
+  void AddCanvasFontSystem(TStringList& lines, std::string_view handle, std::string_view color,
+                           std::string_view opacity);
+  void AddCanvasBitmapFullSize(TStringList& lines, std::string_view suffix, std::string_view handle,
+                               std::string_view pictureName, std::string_view source,
+                               std::string_view blendColor, std::string_view opacity);
+  // The brushes with the pressed look while the object is the touched one.
+  void AddObjectBrush(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectGradientBrush(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveGradientBrush(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectBrushByFields(TStringList& lines, std::string_view a, std::string_view pressedField,
+                              std::string_view normalField, TObjTypes type);
+  void AddObjectDualColorBrush(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectDualColorBrushByFields(TStringList& lines, std::string_view a, std::string_view pressedField,
+                                       std::string_view normalField, std::string_view secondField,
+                                       TObjTypes type);
+  void AddObjectTag(TStringList& lines, std::string_view a, TObjTypes type);
+  // The co-processor option word in the local drawOptions, then passed on.
+  void AddObjectDrawingOptions(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectPen(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectTime(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectMajorMinor(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectRange(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectValue(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectSize(TStringList& lines, std::string_view a, TObjTypes type);
+  // A built-in font for handles from 16, else the object's font in graphics RAM.
+  void AddObjectFont(TStringList& lines, std::string_view a, TObjTypes type);
+
+  // Drawing calls. The calls with a caption text take the const suffix first.
+  void AddScreenBox(TStringList& lines, std::string_view left, std::string_view top, std::string_view right,
+                    std::string_view bottom);
+  void AddScreenRectangleRound(TStringList& lines, std::string_view left, std::string_view top,
+                               std::string_view right, std::string_view bottom, std::string_view radius);
+  void AddScreenBoxRound(TStringList& lines, std::string_view left, std::string_view top,
+                         std::string_view right, std::string_view bottom, std::string_view radius);
+  void AddScreenButtonCP(TStringList& lines, std::string_view suffix, std::string_view left,
+                         std::string_view top, std::string_view width, std::string_view height,
+                         std::string_view text);
+  void AddScreenTextCP(TStringList& lines, std::string_view suffix, std::string_view left,
+                       std::string_view top, std::string_view text);
+  void AddScreenNumberCP(TStringList& lines, std::string_view left, std::string_view top,
+                         std::string_view value);
+  void AddScreenGradientCP(TStringList& lines, std::string_view left, std::string_view top,
+                           std::string_view width, std::string_view height);
+  void AddScreenKeysCP(TStringList& lines, std::string_view suffix, std::string_view left,
+                       std::string_view top, std::string_view width, std::string_view height,
+                       std::string_view text);
+  void AddScreenProgressBarCP(TStringList& lines, std::string_view left, std::string_view top,
+                              std::string_view width, std::string_view height);
+  void AddScreenScrollBarCP(TStringList& lines, std::string_view left, std::string_view top,
+                            std::string_view width, std::string_view height);
+  void AddScreenSliderCP(TStringList& lines, std::string_view left, std::string_view top,
+                         std::string_view width, std::string_view height);
+  void AddScreenToggleCP(TStringList& lines, std::string_view left, std::string_view top,
+                         std::string_view width, std::string_view state, std::string_view offText,
+                         std::string_view onText);
+  void AddScreenLine(TStringList& lines, std::string_view x1, std::string_view y1, std::string_view x2,
+                     std::string_view y2);
+  void AddScreenTextPos(TStringList& lines, std::string_view suffix, std::string_view left,
+                        std::string_view top, std::string_view text);
+  // Centre and radius on three lines.
+  void AddScreenClockCP(TStringList& lines, std::string_view x, std::string_view y, std::string_view radius);
+  void AddScreenDialCP(TStringList& lines, std::string_view x, std::string_view y, std::string_view radius);
+  void AddScreenGaugeCP(TStringList& lines, std::string_view x, std::string_view y, std::string_view radius);
+  void AddScreenCircle(TStringList& lines, std::string_view x, std::string_view y, std::string_view radius);
+  void AddObjectBoxShape(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectButtonCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectTextCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectNumberCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectGradientCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectKeysCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectClockCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectDialCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectGaugeCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectProgressBarCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectScrollBarCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectSliderCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectToggleCP(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectCircle(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectLine(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddObjectTextPos(TStringList& lines, std::string_view a, TObjTypes type);
+  // A shape button's caption, placed by its alignment from the measured text.
+  void AddObjectCaption(TStringList& lines, std::string_view a, TObjTypes type);
+
+  // Bitmap, sketch and spinner calls; each line ends in ");" whatever the terminator holds.
+  void AddCanvasBmpParamsToCfg(TStringList& lines, std::string_view source, std::string_view width,
+                               std::string_view height, std::string_view format,
+                               std::string_view configuration);
+  void AddCanvasBmpGetInfo(TStringList& lines, std::string_view suffix, std::string_view name,
+                           std::string_view format, std::string_view width, std::string_view height);
+  void AddGetEveSketchBmpCfgCall(TStringList& lines, std::string_view sketch, std::string_view x,
+                                 std::string_view y, std::string_view configuration);
+  void AddCanvasBitmap(TStringList& lines, std::string_view handle, std::string_view configuration,
+                       std::string_view blendColor, std::string_view opacity);
+  void AddScreenSketchCP(TStringList& lines, std::string_view x, std::string_view y, std::string_view width,
+                         std::string_view height);
+  void AddCanvasSpinner(TStringList& lines, std::string_view style, std::string_view scale);
+  void AddScreenSpinnerCP(TStringList& lines, std::string_view left, std::string_view top);
+  void AddScreenBitmap(TStringList& lines, std::string_view left, std::string_view top);
+
+  // The draw routines: a head emitter writes the routine of the dynamic type, or with `isStatic`
+  // of its const variant, around its body emitter.
+  void AddDrawButton(TStringList& lines, bool isStatic);
+  void AddDrawButtonRound(TStringList& lines, bool isStatic);
+  void AddDrawCircleButton(TStringList& lines, bool isStatic);
+  void AddDrawBox(TStringList& lines, bool isStatic);
+  void AddDrawBoxRound(TStringList& lines, bool isStatic);
+  void AddDrawCircle(TStringList& lines, bool isStatic);
+  void AddDrawLabel(TStringList& lines, bool isStatic);
+  void AddDrawLine(TStringList& lines, bool isStatic);
+  void AddDrawEveClock(TStringList& lines, bool isStatic);
+  void AddDrawEveGauge(TStringList& lines, bool isStatic);
+  void AddDrawEveDial(TStringList& lines, bool isStatic);
+  void AddDrawEveKeys(TStringList& lines, bool isStatic);
+  void AddDrawEveProgressBar(TStringList& lines, bool isStatic);
+  void AddDrawEveScrollBar(TStringList& lines, bool isStatic);
+  void AddDrawEveToggle(TStringList& lines, bool isStatic);
+  void AddDrawEveSlider(TStringList& lines, bool isStatic);
+  void AddDrawEveButton(TStringList& lines, bool isStatic);
+  void AddDrawEveGradient(TStringList& lines, bool isStatic);
+  void AddDrawEveText(TStringList& lines, bool isStatic);
+  void AddDrawEveNumber(TStringList& lines, bool isStatic);
+  void AddDrawCheckBox(TStringList& lines);
+  void AddDrawRadioButton(TStringList& lines);
+  void AddDrawProgressBar(TStringList& lines);
+  void AddDrawImage(TStringList& lines, bool isStatic);
+  void AddDrawEveScreenSaver(TStringList& lines, bool isStatic);
+  void AddDrawEveSpinner(TStringList& lines, bool isStatic);
+  void AddDrawEveToggleIfUsed(TStringList& lines);
+  void AddDrawEveSliderIfUsed(TStringList& lines);
+  void AddDrawEveSpinnerIfUsed(TStringList& lines);
+  // The bodies write at the level they find and leave it so.
+  void AddButtonBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddBoxBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddCircleBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddLabelBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddLineBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveClockBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveGaugeBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveDialBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveKeysBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveProgressBarBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveScrollBarBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveToggleBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveSliderBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveButtonBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveGradientBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveTextBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveNumberBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddCheckBoxBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddRadioButtonBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddProgressBarBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddImageBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveScreenSaverBody(TStringList& lines, std::string_view a, TObjTypes type);
+  void AddEveSpinnerBody(TStringList& lines, std::string_view a, TObjTypes type);
+  // The head of an animation routine: true while the object is the current screen's animation.
+  void AddAnimationGuard(TStringList& lines, std::string_view a);
 
   // Touch lookup, the touch stack and event dispatch.
   void AddEventRecordTypes(TStringList& lines, const std::string& coordinateType);
