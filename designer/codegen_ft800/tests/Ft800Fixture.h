@@ -114,9 +114,11 @@ class Ft800Fixture : public ::testing::Test {
   std::vector<TQnScreen*> Screens;
 
  private:
-  // The controller parameters of the shipped FT812 board.
+  // The controller connections and parameters of the shipped FT812 board.
   static constexpr std::string_view Parameters =
-      "<TFT_PARAMETERS><VSYNCH0>0</VSYNCH0><VSYNCH1>3</VSYNCH1><VOFFSET>32</VOFFSET><VSIZE>480</VSIZE>"
+      "<TFT_MODULE_CONNECTIONS><CS>LATC.0</CS><OSCILLATOR>EXTERNAL</OSCILLATOR><RST>LATC.1</RST>"
+      "<SHARED_SPI_LINES>False</SHARED_SPI_LINES><SPI_No>1</SPI_No><CS_Direction>TRISC.0</CS_Direction>"
+      "<RST_Direction>TRISC.1</RST_Direction></TFT_MODULE_CONNECTIONS><TFT_PARAMETERS><VSYNCH0>0</VSYNCH0><VSYNCH1>3</VSYNCH1><VOFFSET>32</VOFFSET><VSIZE>480</VSIZE>"
       "<VCYCLE>525</VCYCLE><HCYCLE>928</HCYCLE><HSYNCH0>0</HSYNCH0><HSYNCH1>48</HSYNCH1><HOFFSET>88</HOFFSET>"
       "<HSIZE>800</HSIZE><RENDER>NORMAL</RENDER><SCANLINE>0</SCANLINE><ROTATE>0</ROTATE>"
       "<CLOCK_FREQUENCY>60000000</CLOCK_FREQUENCY><CLOCK_POLARITY>RISE</CLOCK_POLARITY>"
