@@ -100,8 +100,8 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
                                  const std::string& y, const std::string& configuration) const;
   void AddCanvasBitmap(TStringList& lines, const std::string& handle, const std::string& configuration,
                        const std::string& blendColor, const std::string& opacity) const;
-  void AddScreenSketchCP(TStringList& lines, const std::string& x, const std::string& y, const std::string& width,
-                         const std::string& height) const;
+  void AddScreenSketchCP(TStringList& lines, const std::string& x, const std::string& y,
+                         const std::string& width, const std::string& height) const;
   void AddScreenBitmap(TStringList& lines, const std::string& left, const std::string& top) const;
 
   // Appended to every library-call line the call emitters write.

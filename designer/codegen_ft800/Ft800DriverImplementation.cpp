@@ -16,8 +16,8 @@ void TCodeGeneratorFT800_Pascal::ReportUndrawnObjects() {
       const TObjTypes type = GetObjType(object);
       if (type != TObjTypes::_otPolygon && type != TObjTypes::_otStaticPolygon && type != TObjTypes::_otAudio)
         continue;
-      Report().AddWarning("The " + std::string(type == TObjTypes::_otAudio ? "audio" : "polygon") + " object " +
-                              object.GetName() + " on screen " + diagram.GetName() +
+      Report().AddWarning("The " + std::string(type == TObjTypes::_otAudio ? "audio" : "polygon") +
+                              " object " + object.GetName() + " on screen " + diagram.GetName() +
                               " is left out: the FT8xx driver neither declares nor draws it",
                           diagram.GetName(), object.GetName());
     }

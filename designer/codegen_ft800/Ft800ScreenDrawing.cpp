@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/codegen_ft800/Ft800ScreenResources.h"
 #include "designer/hardware/Board.h"
@@ -45,8 +46,8 @@ void AddCounterInits(TStringList& lines, const std::string& prefix, TObjTypesSet
 void AddObjectPointerInits(TStringList& lines, const std::string& prefix, TObjTypesSet types) {
   const int32_t width = MaxObjShortNameLength(types);
   ForEachFt800ObjType(types, [&](TObjTypes type) {
-    lines.Add("  p" + PadRight(ShortNameOf(type), width) + " := " + prefix + std::string(ObjTypeToListName(type)) +
-              ";");
+    lines.Add("  p" + PadRight(ShortNameOf(type), width) + " := " + prefix +
+              std::string(ObjTypeToListName(type)) + ";");
   });
 }
 
@@ -55,29 +56,26 @@ void AddDrawByOrderBlock(TStringList& lines, TObjTypesSet types) {
   ForEachFt800ObjType(types, [&](TObjTypes type) {
     if (type == _otEveSpinner) return;
     const std::string s = ShortNameOf(type);
-    for (const std::string& line :
-         {"    if (p" + s + ") then", std::string("    begin"), "      while (p" + s + "^^.Order = cOrder) do",
-          std::string("      begin"), std::string("        if (actObjOrder <> cOrder) then // draw pressed object at the end"),
-          "          Draw" + s + "(p" + s + "^);", std::string("        Inc(cOrder);"), "        Inc(p" + s + ");",
-          "        Dec(cnt" + s + ");", "        if (cnt" + s + " = 0) then", std::string("        begin"),
-          "          p" + s + " := 0;", std::string("          break;"), std::string("        end;"),
-          std::string("      end;"), std::string("      if (saveOrder <> cOrder) then"),
-          std::string("        continue;"), std::string("    end;"), std::string("")})
-      lines.Add(line);
+    AddLines(lines,
+             {"    if (p" + s + ") then", "    begin", "      while (p" + s + "^^.Order = cOrder) do",
+              "      begin", "        if (actObjOrder <> cOrder) then // draw pressed object at the end",
+              "          Draw" + s + "(p" + s + "^);", "        Inc(cOrder);", "        Inc(p" + s + ");",
+              "        Dec(cnt" + s + ");", "        if (cnt" + s + " = 0) then", "        begin",
+              "          p" + s + " := 0;", "          break;", "        end;", "      end;",
+              "      if (saveOrder <> cOrder) then", "        continue;", "    end;", ""});
   });
 }
 
 void AddDisplaySizeSwitch(TStringList& lines, const std::string& p, const std::string& r) {
   const std::string rotate = "VISTEL_" + p + "_CONFIG_DISPLAY.Rotate180 mod 2";
-  for (const std::string& line :
-       {std::string(""), "  if ((" + p + "_Controller.Display.Width <> " + r + "Width) or",
-        "      (" + p + "_Controller.Display.Height <> " + r + "Height)) then", std::string("  begin"),
-        "    " + p + "_Controller.Display.Width := " + r + "Width;",
-        "    " + p + "_Controller.Display.Height := " + r + "Height;", "    " + p + "_Canvas_UnClip();",
-        std::string(""), "    if (" + p + "_Controller.Display.Width > " + p + "_Controller.Display.Height) then",
-        "      " + p + "_CP_CmdSetRotate(" + rotate + ")", std::string("    else"),
-        "      " + p + "_CP_CmdSetRotate((" + rotate + ") + 2);", std::string("  end;"), std::string("")})
-    lines.Add(line);
+  AddLines(lines,
+           {"", "  if ((" + p + "_Controller.Display.Width <> " + r + "Width) or",
+            "      (" + p + "_Controller.Display.Height <> " + r + "Height)) then", "  begin",
+            "    " + p + "_Controller.Display.Width := " + r + "Width;",
+            "    " + p + "_Controller.Display.Height := " + r + "Height;", "    " + p + "_Canvas_UnClip();",
+            "", "    if (" + p + "_Controller.Display.Width > " + p + "_Controller.Display.Height) then",
+            "      " + p + "_CP_CmdSetRotate(" + rotate + ")", "    else",
+            "      " + p + "_CP_CmdSetRotate((" + rotate + ") + 2);", "  end;", ""});
 }
 
 }  // namespace
@@ -96,15 +94,14 @@ void TCodeGeneratorFT800_Pascal::AddDrawScreenO(TStringList& lines) {
   lines.Add("  // counter variables");
   AddCounterDeclarations(lines, used);
   lines.Add("  // pointer variables");
-  AddObjectPointerDeclarations(lines, used, StringReplaceAll(GetCodeQualifier(TLanguage::_lngPascal), ";", ""));
-  for (const std::string& line :
-       {std::string("begin"), std::string("  // process screen switching effects"),
-        std::string("  if (aOptions and VISTEL_DISPLAY_EFF_LIGHTS_FADE) then"), std::string("  begin"),
-        "    " + p + "_PWM_Get(0, @pwmDuty);", "    " + p + "_PWM_FadeOut(pwmDuty, 0, (word(pwmDuty)+31) div 32, 1);",
-        std::string("  end"), std::string("  else if (aOptions and VISTEL_DISPLAY_EFF_LIGHTS_OFF) then"),
-        std::string("  begin"), "    " + p + "_PWM_Get(0, @pwmDuty);", "    " + p + "_PWM_Duty(0);",
-        std::string("  end;"), std::string("")})
-    lines.Add(line);
+  AddObjectPointerDeclarations(lines, used,
+                               StringReplaceAll(GetCodeQualifier(TLanguage::_lngPascal), ";", ""));
+  AddLines(lines, {"begin", "  // process screen switching effects",
+                   "  if (aOptions and VISTEL_DISPLAY_EFF_LIGHTS_FADE) then", "  begin",
+                   "    " + p + "_PWM_Get(0, @pwmDuty);",
+                   "    " + p + "_PWM_FadeOut(pwmDuty, 0, (word(pwmDuty)+31) div 32, 1);", "  end",
+                   "  else if (aOptions and VISTEL_DISPLAY_EFF_LIGHTS_OFF) then", "  begin",
+                   "    " + p + "_PWM_Get(0, @pwmDuty);", "    " + p + "_PWM_Duty(0);", "  end;", ""});
   lines.Add(byID ? "  if (CurrentScreenID <> aScreenID) then" : "  if (CurrentScreen <> aScreen) then");
   lines.Add("    // clear active object when drawing to new screen");
   lines.Add("    memset(@TouchS.ActObjInfo, 0, sizeof(TObjInfo));");
@@ -126,22 +123,21 @@ void TCodeGeneratorFT800_Pascal::AddDrawScreenO(TStringList& lines) {
   AddObjectPointerInits(lines, r, used);
   lines.Add("");
   lines.Add("  " + p + "_Screen_BeginUpdateCP();");
-  if (FBoard != nullptr && (FBoard->IsFT810Or811() || FBoard->IsFT812Or813())) AddDisplaySizeSwitch(lines, p, r);
+  if (FBoard != nullptr && (FBoard->IsFT810Or811() || FBoard->IsFT812Or813()))
+    AddDisplaySizeSwitch(lines, p, r);
   SetIndent(1);
   AddLine(&lines, p + "_Canvas_BrushSingleColor(_" + p + "_BRUSH_STYLE_SOLID, " + r + "Color, 255)" +
                       StatementTerminator());
-  for (const std::string& line :
-       {"  " + p + "_Canvas_Tag(0);", "  " + p + "_Screen_Clear(_" + p + "_CLEAR_ALL);", "  " + p + "_CP_CmdStop();",
-        std::string(""), std::string("  actObjOrder := -1;"), std::string("  if (TouchS.ActObjInfo.Obj) then"),
-        std::string("    if (TouchS.ActObjInfo.Flags and VISTEL_INT_BRING_TO_FRONT) then"),
-        std::string("      actObjOrder := TouchS.ActObjInfo.Order;"), std::string(""), std::string("  cOrder := 0;"),
-        "  while (cOrder < " + r + "ObjectsCount) do", std::string("  begin"), std::string("    saveOrder := cOrder;")})
-    lines.Add(line);
+  AddLines(lines,
+           {"  " + p + "_Canvas_Tag(0);", "  " + p + "_Screen_Clear(_" + p + "_CLEAR_ALL);",
+            "  " + p + "_CP_CmdStop();", "", "  actObjOrder := -1;", "  if (TouchS.ActObjInfo.Obj) then",
+            "    if (TouchS.ActObjInfo.Flags and VISTEL_INT_BRING_TO_FRONT) then",
+            "      actObjOrder := TouchS.ActObjInfo.Order;", "", "  cOrder := 0;",
+            "  while (cOrder < " + r + "ObjectsCount) do", "  begin", "    saveOrder := cOrder;"});
   AddDrawByOrderBlock(lines, used);
-  for (const char* line : {"    Inc(cOrder);", "  end;", "", "  // draw pressed object now",
-                           "  if (TouchS.ActObjInfo.Obj) then",
-                           "    DrawObject(TouchS.ActObjInfo.Obj, TouchS.ActObjInfo.Type_);", ""})
-    lines.Add(line);
+  AddLines(lines, {"    Inc(cOrder);", "  end;", "", "  // draw pressed object now",
+                   "  if (TouchS.ActObjInfo.Obj) then",
+                   "    DrawObject(TouchS.ActObjInfo.Obj, TouchS.ActObjInfo.Type_);", ""});
   SetIndent(1);
   if (used.Contains(_otEveSpinner)) {
     AddLine(&lines, "while(cntEveSpinner > 0) do");
@@ -175,12 +171,11 @@ void TCodeGeneratorFT800_Pascal::AddDrawScreenO(TStringList& lines) {
     AddLine(&lines, p + "_Screen_Show();");
   }
   SetIndent(0);
-  for (const std::string& line :
-       {std::string(""), std::string("  // process screen switching effects"),
-        std::string("  if (aOptions and VISTEL_DISPLAY_EFF_LIGHTS_FADE) then"), "    " + p + "_PWM_FadeIn(0, pwmDuty, 1, 3)",
-        std::string("  else if (aOptions and VISTEL_DISPLAY_EFF_LIGHTS_OFF) then"), "    " + p + "_PWM_Duty(pwmDuty);",
-        std::string(""), std::string("end;")})
-    lines.Add(line);
+  AddLines(lines, {"", "  // process screen switching effects",
+                   "  if (aOptions and VISTEL_DISPLAY_EFF_LIGHTS_FADE) then",
+                   "    " + p + "_PWM_FadeIn(0, pwmDuty, 1, 3)",
+                   "  else if (aOptions and VISTEL_DISPLAY_EFF_LIGHTS_OFF) then",
+                   "    " + p + "_PWM_Duty(pwmDuty);", "", "end;"});
 }
 
 void TCodeGeneratorFT800_Pascal::AddDrawScreen(TStringList& lines) {
@@ -198,10 +193,10 @@ void TCodeGeneratorFT800_Pascal::AddDrawScreen(TStringList& lines) {
 }
 
 void TCodeGeneratorFT800_Pascal::AddDrawObject(TStringList& lines) const {
-  for (const char* line : {"", "procedure DrawObject(aObj: TPointer; aObjType: byte);", "var drawHandler: TDrawHandler;",
-                           "begin", "  drawHandler := TDrawHandler(DrawHandlerTable[aObjType]);",
-                           "  if (drawHandler) then", "    drawHandler(aObj);", "end;"})
-    lines.Add(line);
+  AddLines(lines,
+           {"", "procedure DrawObject(aObj: TPointer; aObjType: byte);", "var drawHandler: TDrawHandler;",
+            "begin", "  drawHandler := TDrawHandler(DrawHandlerTable[aObjType]);", "  if (drawHandler) then",
+            "    drawHandler(aObj);", "end;"});
 }
 
 }  // namespace vel::designer

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/project/ProjectVistel.h"
 #include "platform/Text.h"
@@ -26,7 +27,8 @@ bool UsesBinaryResourceFile(const TCodeGeneratorFT800_Pascal& generator) {
 std::string ResourceNameParameter(const TCodeGeneratorFT800_Pascal& generator, const std::string& name,
                                   const char* beforeSemicolon) {
   if (UsesBinaryResourceFile(generator)) return name + ": TPointer" + beforeSemicolon;
-  return name + ": ^" + StringReplaceAll(generator.GetCodeQualifier(TLanguage::_lngPascal), ";", "") + " char";
+  return name + ": ^" + StringReplaceAll(generator.GetCodeQualifier(TLanguage::_lngPascal), ";", "") +
+         " char";
 }
 
 // The loop that gives every object of the type on the current screen the Source of the name.
@@ -127,27 +129,35 @@ void AddResourceLoadLoop(TStringList& lines, const TCodeGeneratorFT800_Pascal& g
 }
 
 // Loads the type first and takes it out of the set the remaining loops walk.
-void AddPriorityResourceLoadLoop(TStringList& lines, const TCodeGeneratorFT800_Pascal& generator, TObjTypes type,
-                                 TObjTypesSet& remaining, bool dynamicFontsLoaded) {
+void AddPriorityResourceLoadLoop(TStringList& lines, const TCodeGeneratorFT800_Pascal& generator,
+                                 TObjTypes type, TObjTypesSet& remaining, bool dynamicFontsLoaded) {
   if (!remaining.Contains(type)) return;
   AddResourceLoadLoop(lines, generator, type, dynamicFontsLoaded);
   remaining.Exclude(type);
 }
 
 void AddSketchBufferLoop(TStringList& lines, const std::string& p, const std::string& r) {
-  for (const std::string& line :
-       {std::string(""), "    i  := " + r + "EveSketchesCount;", "    ptrO := " + r + "EveSketches;",
-        std::string("    while (i) do"), std::string("    begin"),
-        std::string("      pEveSketch := TEveSketchPtr(ptrO^);"),
-        std::string("      pEveSketch^.Source := tmpDynResStart;"), std::string(""),
-        std::string("      GetEveSketchBmpCfg(pEveSketch, 0, 0, @bmpCfg);"),
-        std::string("      eveSketchRawBmpSize := dword(bmpCfg.Layout.LineStride) * bmpCfg.Layout.Height;"),
-        std::string(""), std::string("      tmpDynResStart := tmpDynResStart + eveSketchRawBmpSize;"),
-        std::string(""), "      " + p + "_CP_BeginUpdate();",
-        "      " + p + "_CP_CmdMemZero(pEveSketch^.Source, eveSketchRawBmpSize);", "      " + p + "_CP_EndUpdate();",
-        std::string(""), std::string("      Inc(ptrO);"), std::string("      Dec(i);"), std::string("    end;"),
-        std::string("")})
-    lines.Add(line);
+  AddLines(lines, {"",
+                   "    i  := " + r + "EveSketchesCount;",
+                   "    ptrO := " + r + "EveSketches;",
+                   "    while (i) do",
+                   "    begin",
+                   "      pEveSketch := TEveSketchPtr(ptrO^);",
+                   "      pEveSketch^.Source := tmpDynResStart;",
+                   "",
+                   "      GetEveSketchBmpCfg(pEveSketch, 0, 0, @bmpCfg);",
+                   "      eveSketchRawBmpSize := dword(bmpCfg.Layout.LineStride) * bmpCfg.Layout.Height;",
+                   "",
+                   "      tmpDynResStart := tmpDynResStart + eveSketchRawBmpSize;",
+                   "",
+                   "      " + p + "_CP_BeginUpdate();",
+                   "      " + p + "_CP_CmdMemZero(pEveSketch^.Source, eveSketchRawBmpSize);",
+                   "      " + p + "_CP_EndUpdate();",
+                   "",
+                   "      Inc(ptrO);",
+                   "      Dec(i);",
+                   "    end;",
+                   ""});
 }
 
 }  // namespace
@@ -209,8 +219,9 @@ void TCodeGeneratorFT800_Pascal::AddLoadCurrentScreenResToGRAM(TStringList& line
     lines.Add("  if (loadOptions and VISTEL_LOAD_RES_STATIC) then");
     lines.Add("  begin");
     AddPriorityResourceLoadLoop(lines, *this, _otStaticImage, sets.Static, sets.DynamicFontsLoaded);
-    ForEachFt800ObjType(sets.Static,
-                        [&](TObjTypes type) { AddResourceLoadLoop(lines, *this, type, sets.DynamicFontsLoaded); });
+    ForEachFt800ObjType(sets.Static, [&](TObjTypes type) {
+      AddResourceLoadLoop(lines, *this, type, sets.DynamicFontsLoaded);
+    });
     lines.Add("  end;");
   }
   if (!sets.Dynamic.Empty()) {
@@ -226,8 +237,9 @@ void TCodeGeneratorFT800_Pascal::AddLoadCurrentScreenResToGRAM(TStringList& line
       lines.Add("      Exit;");
       AddPriorityResourceLoadLoop(lines, *this, _otImage, sets.Dynamic, sets.DynamicFontsLoaded);
       AddPriorityResourceLoadLoop(lines, *this, _otEveScreenSaver, sets.Dynamic, sets.DynamicFontsLoaded);
-      ForEachFt800ObjType(sets.Dynamic,
-                          [&](TObjTypes type) { AddResourceLoadLoop(lines, *this, type, sets.DynamicFontsLoaded); });
+      ForEachFt800ObjType(sets.Dynamic, [&](TObjTypes type) {
+        AddResourceLoadLoop(lines, *this, type, sets.DynamicFontsLoaded);
+      });
       lines.Add("");
       lines.Add("    " + p + "_RES_EndLoad();");
     }
@@ -256,7 +268,8 @@ void TCodeGeneratorFT800_Pascal::AddSetIdenticalFontSources(TStringList& lines) 
 }
 
 void TCodeGeneratorFT800_Pascal::AddSetIdenticalImageSources(TStringList& lines) const {
-  const TObjTypesSet pictures = TObjTypesSet{_otImage, _otEveScreenSaver} * GetResourceObjTypes(UsedObjTypes());
+  const TObjTypesSet pictures =
+      TObjTypesSet{_otImage, _otEveScreenSaver} * GetResourceObjTypes(UsedObjTypes());
   if (pictures.Empty()) return;
   lines.Add("");
   lines.Add("procedure SetIdenticalImageSources(" + ResourceNameParameter(*this, "APictureName", " ") +

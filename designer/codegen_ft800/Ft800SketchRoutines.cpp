@@ -32,14 +32,16 @@ void TCodeGeneratorFT800_Pascal::AddGetEveSketchBmpCfgCall(TStringList& lines, c
 }
 
 void TCodeGeneratorFT800_Pascal::AddCanvasBitmap(TStringList& lines, const std::string& handle,
-                                                 const std::string& configuration, const std::string& blendColor,
+                                                 const std::string& configuration,
+                                                 const std::string& blendColor,
                                                  const std::string& opacity) const {
   AddLine(&lines, FT8xxName() + "_Canvas_Bitmap(" +
                       JoinSketchArguments({handle, "@" + configuration, blendColor, opacity}) + ");");
 }
 
-void TCodeGeneratorFT800_Pascal::AddScreenSketchCP(TStringList& lines, const std::string& x, const std::string& y,
-                                                   const std::string& width, const std::string& height) const {
+void TCodeGeneratorFT800_Pascal::AddScreenSketchCP(TStringList& lines, const std::string& x,
+                                                   const std::string& y, const std::string& width,
+                                                   const std::string& height) const {
   AddLine(&lines, FT8xxName() + "_Screen_SketchCP(" + JoinSketchArguments({x, y, width, height}) + ");");
 }
 
@@ -72,8 +74,8 @@ void TCodeGeneratorFT800_Pascal::AddGetEveSketchBmpCfg(TStringList& lines, const
   SetIndent(1);
   AddLine(&lines, "if (bmpCfg <> 0) then");
   SetIndent(2);
-  AddCanvasBmpParamsToCfg(lines, s + "^.Source", s + "^.Width - (2 * tmpPenW)", s + "^.Height - (2 * tmpPenW)",
-                          s + "^.ColorFormat", configuration);
+  AddCanvasBmpParamsToCfg(lines, s + "^.Source", s + "^.Width - (2 * tmpPenW)",
+                          s + "^.Height - (2 * tmpPenW)", s + "^.ColorFormat", configuration);
   SetIndent(0);
   AddLine(&lines, "end;");
 }
@@ -104,7 +106,8 @@ void TCodeGeneratorFT800_Pascal::AddDrawEveSketch(TStringList& lines, bool /*isS
   lines.Add("");
   AddLine(&lines, "if(" + a + "^.Clear <> 0) then");
   SetIndent(2);
-  AddLine(&lines, p + "_CP_CmdMemZero(" + a + "^.Source, dword(bmpCfg.Layout.LineStride) * bmpCfg.Layout.Height);");
+  AddLine(&lines,
+          p + "_CP_CmdMemZero(" + a + "^.Source, dword(bmpCfg.Layout.LineStride) * bmpCfg.Layout.Height);");
   lines.Add("");
   SetIndent(1);
   AddLine(&lines, "if(" + a + "^.Visible <> 0) then");
@@ -120,7 +123,8 @@ void TCodeGeneratorFT800_Pascal::AddDrawEveSketch(TStringList& lines, bool /*isS
   AddLine(&lines, "if(" + a + "^.Transparent = 0) then");
   AddLine(&lines, "begin");
   SetIndent(3);
-  call("_Canvas_BrushSingleColor", {"_" + p + "_BRUSH_STYLE_SOLID", a + "^.Background_Color", a + "^.Opacity"});
+  call("_Canvas_BrushSingleColor",
+       {"_" + p + "_BRUSH_STYLE_SOLID", a + "^.Background_Color", a + "^.Opacity"});
   call("_Canvas_Pen", {a + "^.Pen_Width", a + "^.Pen_Color", a + "^.Opacity"});
   call("_Screen_Box", {left, top, a + "^.Left + " + a + "^.Width - 1", a + "^.Top + " + a + "^.Height-1"});
   SetIndent(2);

@@ -51,8 +51,8 @@ void TCodeGeneratorFT800_Pascal::AddInitVistelStack(TStringList& lines) {
   const auto* display = dynamic_cast<const TQnDisplayChip_FT800*>(board.DisplayController);
   const auto* touch = dynamic_cast<const TQnTPController_FT800*>(board.TouchController);
   if (display == nullptr || touch == nullptr) {
-    Report().AddError("The board " + board.Name + " has no FT8xx " + (display == nullptr ? "display" : "touch") +
-                      " controller");
+    Report().AddError("The board " + board.Name + " has no FT8xx " +
+                      (display == nullptr ? "display" : "touch") + " controller");
     return;
   }
   const std::string& p = FT8xxName();
@@ -73,7 +73,9 @@ void TCodeGeneratorFT800_Pascal::AddInitVistelStack(TStringList& lines) {
   }
   lines.Add("");
   lines.Add("var   cfgBuff: array[sizeof(T" + p + "Display)] of byte;");
-  lines.Add("const calText = 'Touch blinking point on the screen!';");
+  // Typed, so that its address can be taken.
+  const std::string calText = "Touch blinking point on the screen!";
+  lines.Add("const calText: string[" + std::to_string(calText.size()) + "] = '" + calText + "';");
   lines.Add("begin");
 
   const std::string spiNo = RequiredConnection(*display, board, "SPI_No", Report());
@@ -127,7 +129,8 @@ void TCodeGeneratorFT800_Pascal::AddInitVistelStack(TStringList& lines) {
       const std::string& operation = touch->TOUCH_OPERATION_MODE;
       const std::string mode = touch->Resistive ? touch->TouchMode : touch->CapacitiveTouchMode;
       lines.Add(i + p + "_Touch_Mode(_" + p + "_TOUCH_SMPL_MODE_" + mode + ", _" + p + "_TOUCH_OP_MODE_" +
-                operation.substr(0, operation.find('(') == std::string::npos ? 0 : operation.find('(')) + ");");
+                operation.substr(0, operation.find('(') == std::string::npos ? 0 : operation.find('(')) +
+                ");");
     } else {
       configure("Touch", "TOUCH");
     }
@@ -143,8 +146,9 @@ void TCodeGeneratorFT800_Pascal::AddInitVistelStack(TStringList& lines) {
         lines.Add(i + p + "_Touch_Calibrate(_" + p + "_FONT_ROBOTO_SIZE_10,  @calText);");
       } else {
         const bool portrait = start != nullptr && start->QnDiagram()->Orientation() == 0;
-        lines.Add(i + p + "_Touch_Calibrate(_" + p + (portrait ? "_FONT_ROBOTO_SIZE_8" : "_FONT_ROBOTO_SIZE_10") +
-                  ",  @calText, " + startName + ".Width/2, " + startName + (portrait ? ".Height/4);" : ".Height/2);"));
+        lines.Add(i + p + "_Touch_Calibrate(_" + p +
+                  (portrait ? "_FONT_ROBOTO_SIZE_8" : "_FONT_ROBOTO_SIZE_10") + ",  @calText, " + startName +
+                  ".Width/2, " + startName + (portrait ? ".Height/4);" : ".Height/2);"));
       }
     }
   }
@@ -172,7 +176,8 @@ void TCodeGeneratorFT800_Pascal::AddInitVistelStack(TStringList& lines) {
   }
   lines.Add("");
   lines.Add(i + "// Draw start screen");
-  lines.Add(HasConstScreens() ? i + "DrawScreen(" + startName + "ScreenID);" : i + "DrawScreen(@" + startName + ");");
+  lines.Add(HasConstScreens() ? i + "DrawScreen(" + startName + "ScreenID);"
+                              : i + "DrawScreen(@" + startName + ");");
   lines.Add("end;");
 }
 

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "designer/codegen_ft800/tests/Ft800Fixture.h"
+#include "designer/codegen_ft800/tests/Ft800EveryKind.h"
 #include "designer/hardware/DisplayChipFT800.h"
 #include "designer/properties/TextProperty.h"
+#include "platform/Text.h"
 
 namespace vel::designer::testing {
 namespace {
@@ -24,12 +25,14 @@ bool HasLine(const TDriverLines& lines, const std::string& line) {
 }
 
 bool HasPart(const TDriverLines& lines, const std::string& part) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(part) != l.npos; });
 }
 
 // The routine whose head starts with `head`, up to its "end;" at column 0; empty when absent.
 TDriverLines RoutineLines(const TDriverLines& lines, const std::string& head) {
-  const auto start = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
+  const auto start =
+      std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
   if (start == lines.end()) return {};
   const auto end = std::find(start, lines.end(), "end;");
   return TDriverLines(start, end == lines.end() ? end : end + 1);
@@ -40,18 +43,21 @@ TDriverLines ImplementationRoutineNames(const TDriverLines& lines) {
   TDriverLines names;
   for (const std::string& line : lines)
     for (const std::string keyword : {"procedure ", "function "})
-      if (line.starts_with(keyword)) names.push_back(line.substr(keyword.size(), line.find('(') - keyword.size()));
+      if (line.starts_with(keyword))
+        names.push_back(Trim(line.substr(keyword.size(), line.find('(') - keyword.size())));
   return names;
 }
 
-class DriverRoutines : public Ft800Fixture {
+class DriverRoutines : public Ft800EveryKindFixture {
  protected:
   // The project on a board of the display controller at the shipped FT800 board's clock.
   void Open(const std::string& display = "FT800", bool touch = true) {
     OpenProject(display, touch);
     Display().CLOCK_FREQUENCY = "48000000";
   }
-  TQnDisplayChip_FT800& Display() { return dynamic_cast<TQnDisplayChip_FT800&>(*Project->Board().DisplayController); }
+  TQnDisplayChip_FT800& Display() {
+    return dynamic_cast<TQnDisplayChip_FT800&>(*Project->Board().DisplayController);
+  }
   // A label in a custom font, or in a system font.
   TDiagramControl* AddLabel(TQnScreen& screen, const std::string& name, bool system, bool isStatic = false) {
     TDiagramControl* label = AddWidget(screen, "TDgrLabel", name, isStatic);
@@ -77,81 +83,223 @@ class DriverRoutines : public Ft800Fixture {
   std::unique_ptr<TCodeGeneratorFT800_Pascal> Generator;
 };
 
-// Every routine the driver can hold for the every-kind design below, in the driver's order.
-const TDriverLines FullOrder = {"IsInsideObject", "DrawButton", "DrawImage", "DrawCircle", "DrawCBox", "DrawEveSpinner",
-                          "GetEveSketchBmpCfg", "DrawEveSketch", "DrawEveButton", "SetCurrentQnScreenByIndex",
-                          "DisableEveAnimation", "EnableEveAnimation", "SetIdenticalImageSources",
-                          "SetIdenticalFontSources", "ClearDynObjSource", "LoadCurrentScreenResToGRAM", "DrawObject",
-                          "DrawScreenO", "DrawScreen", "GetActiveObjectByXY", "GetActiveObjectByTag", "ProcessEvent",
-                          "ProcessCEvent", "OnEvent", "Process_TP_Press", "Process_TP_Up", "Process_TP_Down",
-                          "Process_TP_TagChange", "ProcessVistelStack", "InitObjects", "Init_MCU", "InitVistelStack"};
-const TDriverLines TouchRoutines = {"GetActiveObjectByXY", "GetActiveObjectByTag", "ProcessEvent",       "ProcessCEvent",
-                              "OnEvent",             "Process_TP_Press",     "Process_TP_Up",      "Process_TP_Down",
-                              "Process_TP_TagChange", "ProcessVistelStack"};
+const TDriverLines TouchRoutines = {"GetActiveObjectByXY",
+                                    "GetActiveObjectByTag",
+                                    "ProcessEvent",
+                                    "ProcessCEvent",
+                                    "OnEvent",
+                                    "ProcessIntrinsicClickEffects",
+                                    "Process_TP_Press",
+                                    "Process_TP_Up",
+                                    "Process_TP_Down",
+                                    "Process_TP_TagChange",
+                                    "ProcessVistelStack"};
+// The routines this file writes when their conditions hold.
+const TDriverLines ScreenRoutines = {"SetCurrentQnScreenByIndex",
+                                     "SetIdenticalImageSources",
+                                     "SetIdenticalFontSources",
+                                     "ClearDynObjSource",
+                                     "LoadCurrentScreenResToGRAM",
+                                     "DrawObject",
+                                     "DrawScreenO",
+                                     "DrawScreen",
+                                     "Init_MCU",
+                                     "InitVistelStack"};
 
-class RoutineOrder : public DriverRoutines, public ::testing::WithParamInterface<bool> {};
+enum class TOrderDesign { EveryKind, StaticBoxAlone, ImageAndCircle };
 
-// The routines stand in the fixed order whoever writes them; without touch panel none of the touch
-// routines is written, and the routines of this file are all there.
+struct TOrderCase {
+  const char* Title;
+  TOrderDesign Design;
+  bool Touch;
+  TDriverLines Expected;  // every routine of the driver in order, the touch routines left out without touch
+};
+
+class RoutineOrder : public DriverRoutines, public ::testing::WithParamInterface<TOrderCase> {};
+
+// The routines stand in the fixed order under their conditions. Only the routines written so far
+// take part in the comparison, but no routine may be out of place or unexpected, and those of this
+// file must all be there.
 TEST_P(RoutineOrder, FixedOrderUnderTheirConditions) {
-  const bool touch = GetParam();
-  Open("FT800", touch);
+  const TOrderCase& c = GetParam();
+  Open("FT800", c.Touch);
   Project->Board().McuInit.SetText("procedure Init_MCU();\nbegin\nend;\n");
-  TQnScreen& main = *AddScreen("Main", true);
-  TQnScreen& setup = *AddScreen("Setup");
-  AddWidget(main, "TDgrBox", "Box1", true);
-  AddWidget(main, "TDgrImage", "Image1");
-  AddWidget(main, "TDgrCircle", "Circle1");
-  AddWidget(setup, "TDgrButton", "Button1");
-  AddWidget(setup, "TDgrEveButton", "EveButton1");
-  AddWidget(setup, "TDgrEveSpinner", "EveSpinner1");
-  AddWidget(setup, "TDgrEveSketch", "EveSketch1");
-  AddLabel(setup, "Label1", false);
-  TDriverLines expected = FullOrder;
-  if (!touch)
-    std::erase_if(expected, [](const std::string& n) { return HasLine(TouchRoutines, n); });
+  switch (c.Design) {
+    case TOrderDesign::EveryKind:
+      BuildEveryKindDesign();
+      break;
+    case TOrderDesign::StaticBoxAlone:
+      AddWidget(*AddScreen("Main", true), "TDgrBox", "Box1", true);
+      break;
+    case TOrderDesign::ImageAndCircle: {
+      TQnScreen& screen = *AddScreen("Setup");
+      AddWidget(screen, "TDgrCircle", "Circle1");
+      AddWidget(screen, "TDgrImage", "Image1");
+      break;
+    }
+  }
+  TDriverLines expected = c.Expected;
+  if (!c.Touch) std::erase_if(expected, [](const std::string& name) { return HasLine(TouchRoutines, name); });
   const TDriverLines names = ImplementationRoutineNames(Driver());
-  TDriverLines present;
+  TDriverLines written;
   for (const std::string& name : expected)
-    if (HasLine(names, name)) present.push_back(name);
-  EXPECT_EQ(names, present) << "a routine out of order or not expected";
-  for (const char* own : {"SetCurrentQnScreenByIndex",
-                          "SetIdenticalImageSources", "SetIdenticalFontSources", "ClearDynObjSource",
-                          "LoadCurrentScreenResToGRAM", "DrawObject", "DrawScreenO", "DrawScreen", "Init_MCU",
-                          "InitVistelStack"})
-    EXPECT_TRUE(HasLine(names, own)) << own;
+    if (HasLine(names, name)) written.push_back(name);
+  EXPECT_EQ(names, written) << "a routine out of order or not expected";
+  for (const std::string& name : expected) {
+    if (HasLine(ScreenRoutines, name)) {
+      EXPECT_TRUE(HasLine(names, name)) << name;
+    }
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(TouchPanel, RoutineOrder, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Enabled" : "Disabled"; });
+const TDriverLines EveryKindOrder = {"IsInsideObject",
+                                     "DrawButton",
+                                     "DrawCButton",
+                                     "DrawButtonRound",
+                                     "DrawCButtonRound",
+                                     "DrawLabel",
+                                     "DrawCLabel",
+                                     "DrawImage",
+                                     "DrawCImage",
+                                     "DrawCircle",
+                                     "DrawCCircle",
+                                     "DrawCircleButton",
+                                     "DrawCCircleButton",
+                                     "DrawBox",
+                                     "DrawCBox",
+                                     "DrawBoxRound",
+                                     "DrawCBoxRound",
+                                     "DrawLine",
+                                     "DrawCLine",
+                                     "DrawCheckBox",
+                                     "DrawRadioButton",
+                                     "DrawProgressBar",
+                                     "DrawEveClock",
+                                     "DrawEveGauge",
+                                     "DrawEveDial",
+                                     "DrawEveToggle",
+                                     "DrawEveProgressBar",
+                                     "DrawEveSlider",
+                                     "DrawEveScrollBar",
+                                     "DrawEveKeys",
+                                     "DrawCEveKeys",
+                                     "DrawEveSpinner",
+                                     "DrawEveScreenSaver",
+                                     "GetEveSketchBmpCfg",
+                                     "DrawEveSketch",
+                                     "DrawEveButton",
+                                     "DrawCEveButton",
+                                     "DrawEveGradient",
+                                     "DrawCEveGradient",
+                                     "DrawEveText",
+                                     "DrawCEveText",
+                                     "DrawEveNumber",
+                                     "DrawCEveNumber",
+                                     "SetCurrentQnScreenByIndex",
+                                     "DisableEveAnimation",
+                                     "EnableEveAnimation",
+                                     "SetIdenticalImageSources",
+                                     "SetIdenticalFontSources",
+                                     "ClearDynObjSource",
+                                     "LoadCurrentScreenResToGRAM",
+                                     "DrawObject",
+                                     "DrawScreenO",
+                                     "DrawScreen",
+                                     "GetActiveObjectByXY",
+                                     "GetActiveObjectByTag",
+                                     "ProcessEvent",
+                                     "ProcessCEvent",
+                                     "OnEvent",
+                                     "ProcessIntrinsicClickEffects",
+                                     "Process_TP_Press",
+                                     "Process_TP_Up",
+                                     "Process_TP_Down",
+                                     "Process_TP_TagChange",
+                                     "ProcessVistelStack",
+                                     "InitObjects",
+                                     "Init_MCU",
+                                     "InitVistelStack"};
+const TDriverLines StaticBoxOrder = {"IsInsideObject",
+                                     "DrawCBox",
+                                     "SetCurrentQnScreenByIndex",
+                                     "DrawObject",
+                                     "DrawScreenO",
+                                     "DrawScreen",
+                                     "GetActiveObjectByXY",
+                                     "GetActiveObjectByTag",
+                                     "ProcessEvent",
+                                     "ProcessCEvent",
+                                     "OnEvent",
+                                     "Process_TP_Press",
+                                     "Process_TP_Up",
+                                     "Process_TP_Down",
+                                     "Process_TP_TagChange",
+                                     "ProcessVistelStack",
+                                     "InitObjects",
+                                     "Init_MCU",
+                                     "InitVistelStack"};
+const TDriverLines ImageAndCircleOrder = {"IsInsideObject",
+                                          "DrawImage",
+                                          "DrawCircle",
+                                          "SetIdenticalImageSources",
+                                          "ClearDynObjSource",
+                                          "LoadCurrentScreenResToGRAM",
+                                          "DrawObject",
+                                          "DrawScreenO",
+                                          "DrawScreen",
+                                          "GetActiveObjectByXY",
+                                          "GetActiveObjectByTag",
+                                          "ProcessEvent",
+                                          "OnEvent",
+                                          "Process_TP_Press",
+                                          "Process_TP_Up",
+                                          "Process_TP_Down",
+                                          "Process_TP_TagChange",
+                                          "ProcessVistelStack",
+                                          "InitObjects",
+                                          "Init_MCU",
+                                          "InitVistelStack"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, RoutineOrder,
+    ::testing::Values(TOrderCase{"EveryKindWithTouch", TOrderDesign::EveryKind, true, EveryKindOrder},
+                      TOrderCase{"EveryKindWithoutTouch", TOrderDesign::EveryKind, false, EveryKindOrder},
+                      TOrderCase{"StaticBoxAlone", TOrderDesign::StaticBoxAlone, true, StaticBoxOrder},
+                      TOrderCase{"ImageAndCircle", TOrderDesign::ImageAndCircle, false, ImageAndCircleOrder}),
+    [](const auto& info) { return std::string(info.param.Title); });
 
 TEST_F(DriverRoutines, DrawScreenAndDrawObjectByTheKindOfScreens) {
   Open();
   AddScreen("Setup");
   TDriverLines dynamicOnly = Driver();
   EXPECT_EQ(RoutineLines(dynamicOnly, "procedure DrawScreen("),
-            (TDriverLines{"procedure DrawScreen(aScreen: ^TScreen);", "begin", "  if (aScreen <> CurrentScreen) then",
-                    "    DrawScreenO(aScreen, VISTEL_LOAD_RES_ALL or VISTEL_DISPLAY_EFF_LIGHTS_FADE)", "  else",
-                    "    DrawScreenO(aScreen, VISTEL_LOAD_RES_NONE);", "end;"}));
+            (TDriverLines{"procedure DrawScreen(aScreen: ^TScreen);", "begin",
+                          "  if (aScreen <> CurrentScreen) then",
+                          "    DrawScreenO(aScreen, VISTEL_LOAD_RES_ALL or VISTEL_DISPLAY_EFF_LIGHTS_FADE)",
+                          "  else", "    DrawScreenO(aScreen, VISTEL_LOAD_RES_NONE);", "end;"}));
   EXPECT_TRUE(HasLine(dynamicOnly, "procedure DrawScreenO(aScreen: ^TScreen; aOptions: byte);"));
   EXPECT_TRUE(HasLine(dynamicOnly, "  CurrentScreen := aScreen;"));
   EXPECT_FALSE(HasPart(dynamicOnly, "SetCurrentQnScreenByIndex"));
-  EXPECT_EQ(RoutineLines(dynamicOnly, "procedure DrawObject("),
-            (TDriverLines{"procedure DrawObject(aObj: TPointer; aObjType: byte);", "var drawHandler: TDrawHandler;",
-                    "begin", "  drawHandler := TDrawHandler(DrawHandlerTable[aObjType]);", "  if (drawHandler) then",
-                    "    drawHandler(aObj);", "end;"}));
+  EXPECT_EQ(
+      RoutineLines(dynamicOnly, "procedure DrawObject("),
+      (TDriverLines{"procedure DrawObject(aObj: TPointer; aObjType: byte);", "var drawHandler: TDrawHandler;",
+                    "begin", "  drawHandler := TDrawHandler(DrawHandlerTable[aObjType]);",
+                    "  if (drawHandler) then", "    drawHandler(aObj);", "end;"}));
 
   AddScreen("Main", true);
   const TDriverLines withConst = Driver();
   EXPECT_EQ(RoutineLines(withConst, "procedure DrawScreen("),
-            (TDriverLines{"procedure DrawScreen(aScreenID: word);", "begin", "  if (aScreenID <> CurrentScreenID) then",
-                    "    DrawScreenO(aScreenID, VISTEL_LOAD_RES_ALL or VISTEL_DISPLAY_EFF_LIGHTS_FADE)", "  else",
-                    "    DrawScreenO(aScreenID, VISTEL_LOAD_RES_NONE);", "end;"}));
-  const TDriverLines drawScreenO = RoutineLines(withConst, "procedure DrawScreenO(aScreenID: word; aOptions: byte);");
+            (TDriverLines{"procedure DrawScreen(aScreenID: word);", "begin",
+                          "  if (aScreenID <> CurrentScreenID) then",
+                          "    DrawScreenO(aScreenID, VISTEL_LOAD_RES_ALL or VISTEL_DISPLAY_EFF_LIGHTS_FADE)",
+                          "  else", "    DrawScreenO(aScreenID, VISTEL_LOAD_RES_NONE);", "end;"}));
+  const TDriverLines drawScreenO =
+      RoutineLines(withConst, "procedure DrawScreenO(aScreenID: word; aOptions: byte);");
   EXPECT_TRUE(HasLine(drawScreenO, "  SetCurrentQnScreenByIndex(aScreenID);"));
   EXPECT_TRUE(HasLine(drawScreenO, "  while (cOrder < CurrentQnScreen.ObjectsCount) do"));
   // Dynamic screens beside the const one take the else branch of the header copy.
-  const TDriverLines select = RoutineLines(withConst, "procedure SetCurrentQnScreenByIndex(aScreenID: word);");
+  const TDriverLines select =
+      RoutineLines(withConst, "procedure SetCurrentQnScreenByIndex(aScreenID: word);");
   ASSERT_FALSE(select.empty());
   EXPECT_TRUE(HasLine(select, "  else"));
   EXPECT_EQ(select.back(), "end;");
@@ -166,16 +314,18 @@ TEST_F(DriverRoutines, DrawByOrderWithCountersAndSpinnersLast) {
   AddWidget(screen, "TDgrEveSpinner", "EveSpinner1");
   const TDriverLines drawScreenO = RoutineLines(Driver(), "procedure DrawScreenO(");
   // Names padded to the longest short name, EveSpinner.
-  for (const char* line : {"var cntBox:        byte;", "var cntEveSpinner: byte;", "var cntEveButton:  byte;",
-                           "var pBox:        ^code ^TBox;", "var pEveSpinner: ^code ^TEveSpinner;",
-                           "  cntBox        := CurrentScreen^.BoxesCount;",
-                           "  pEveButton  := CurrentScreen^.EveButtons;", "          DrawBox(pBox^);",
-                           "      while (pEveButton^^.Order = cOrder) do",
-                           "  FT800_Canvas_BrushSingleColor(_FT800_BRUSH_STYLE_SOLID, CurrentScreen^.Color, 255);",
-                           "    if(DrawEveSpinner(pEveSpinner^) <> 0) then", "      break;",
-                           "    FT800_Display_WaitSwapComplete(2000);"})
+  for (const char* line :
+       {"var cntBox:        byte;", "var cntEveSpinner: byte;", "var cntEveButton:  byte;",
+        "var pBox:        ^code ^TBox;", "var pEveSpinner: ^code ^TEveSpinner;",
+        "  cntBox        := CurrentScreen^.BoxesCount;", "  pEveButton  := CurrentScreen^.EveButtons;",
+        "          DrawBox(pBox^);", "      while (pEveButton^^.Order = cOrder) do",
+        "  FT800_Canvas_BrushSingleColor(_FT800_BRUSH_STYLE_SOLID, CurrentScreen^.Color, 255);",
+        "    if(DrawEveSpinner(pEveSpinner^) <> 0) then", "      break;",
+        "    FT800_Display_WaitSwapComplete(2000);"})
     EXPECT_TRUE(HasLine(drawScreenO, line)) << line;
-  const auto at = [&](const std::string& line) { return std::find(drawScreenO.begin(), drawScreenO.end(), line); };
+  const auto at = [&](const std::string& line) {
+    return std::find(drawScreenO.begin(), drawScreenO.end(), line);
+  };
   EXPECT_LT(at("    if (pBox) then"), at("    if (pEveButton) then"));
   EXPECT_FALSE(HasLine(drawScreenO, "    if (pEveSpinner) then"));
   EXPECT_LT(at("    DrawObject(TouchS.ActObjInfo.Obj, TouchS.ActObjInfo.Type_);"),
@@ -191,7 +341,8 @@ TEST_F(DriverRoutines, PolygonsAndAudioAreLeftOutWithAWarning) {
   AddWidget(screen, "TDgrAudio", "Audio1");
   AddWidget(screen, "TDgrBox", "Box1");
   const TDriverLines driver = Driver();
-  for (const char* part : {"Polygon", "TAudio", "pAudio", "cntAudio"}) EXPECT_FALSE(HasPart(driver, part)) << part;
+  for (const char* part : {"Polygon", "TAudio", "pAudio", "cntAudio"})
+    EXPECT_FALSE(HasPart(driver, part)) << part;
   EXPECT_TRUE(HasPart(driver, "DrawBox(pBox^);"));
   std::vector<std::string> named;
   for (const TReportEntry& entry : Generator->Report().Entries())
@@ -208,7 +359,8 @@ TEST_F(DriverRoutines, DisplaySizeSwitchOnlyBeyondTheFT80x) {
     const std::string p = display == std::string("FT812") ? "FT810" : "FT800";
     const bool switches = display == std::string("FT812");
     EXPECT_EQ(HasLine(drawScreenO, "    FT812_Canvas_UnClip();"), switches) << display;
-    EXPECT_EQ(HasLine(drawScreenO, "      FT812_CP_CmdSetRotate((VISTEL_FT812_CONFIG_DISPLAY.Rotate180 mod 2) + 2);"),
+    EXPECT_EQ(HasLine(drawScreenO,
+                      "      FT812_CP_CmdSetRotate((VISTEL_FT812_CONFIG_DISPLAY.Rotate180 mod 2) + 2);"),
               switches)
         << display;
     EXPECT_TRUE(HasPart(drawScreenO, "_Screen_BeginUpdateCP();")) << display;
@@ -242,11 +394,21 @@ TEST_P(ResourceLoader, LoadsWhatTheScreensNeed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResourceLoader,
     ::testing::Values(
-        TLoaderCase{"OnlySystemFonts", false, false, false, false, false, {},
+        TLoaderCase{"OnlySystemFonts",
+                    false,
+                    false,
+                    false,
+                    false,
+                    false,
+                    {},
                     {"ClearDynObjSource", "LoadCurrentScreenResToGRAM", "SetIdenticalFontSources",
                      "SetIdenticalImageSources"}},
         TLoaderCase{"CustomFont",
-                    true, false, false, false, false,
+                    true,
+                    false,
+                    false,
+                    false,
+                    false,
                     {"  LoadCurrentScreenResToGRAM(aOptions);", "    ClearDynObjSource();",
                      "procedure SetIdenticalFontSources(AFontName: ^code char; ASource: dword);",
                      "          currSource := FT800_RES_LoadFont(pLabel^.FontName);",
@@ -254,24 +416,38 @@ INSTANTIATE_TEST_SUITE_P(
                      "    if (pLabel^.FontName = AFontName) then", "    pLabel^.Source := -1;",
                      "    FT800_RES_EndLoad();"},
                     {"SetIdenticalImageSources", "LoadBitmap"}},
-        TLoaderCase{"ImagesBeforeFonts",
-                    true, true, true, false, false,
-                    {"        currSource := FT800_RES_LoadBitmapAddr(pCImage^.Source, pCImage^.Picture_Name);",
-                     "      if (pCImage^.Source > currSource) then", "      if (pImage^.Source = -1) then",
-                     "        SetIdenticalImageSources(pImage^.Picture_Name, currSource);",
-                     "procedure SetIdenticalImageSources(APictureName: ^code char; ASource: dword);",
-                     "    ptrCO := CurrentScreen^.CImages;"},
-                    {"LoadFontAddr"}},
-        TLoaderCase{"BinaryResources",
-                    true, true, true, false, true,
-                    {"        currSource := FT800_RES_LoadBitmapAddrExt(pCImage^.Source, pCImage^.Picture_Name);",
-                     "        currSource := FT800_RES_LoadBitmapExt(pImage^.Picture_Name);",
-                     "          currSource := FT800_RES_LoadFontExt(pLabel^.FontName);",
-                     "procedure SetIdenticalFontSources(AFontName: TPointer; ASource: dword);",
-                     "procedure SetIdenticalImageSources(APictureName: TPointer ; ASource: dword);"},
-                    {"FT800_RES_LoadBitmap(", "FT800_RES_LoadFont("}},
+        TLoaderCase{
+            "ImagesBeforeFonts",
+            true,
+            true,
+            true,
+            false,
+            false,
+            {"        currSource := FT800_RES_LoadBitmapAddr(pCImage^.Source, pCImage^.Picture_Name);",
+             "      if (pCImage^.Source > currSource) then", "      if (pImage^.Source = -1) then",
+             "        SetIdenticalImageSources(pImage^.Picture_Name, currSource);",
+             "procedure SetIdenticalImageSources(APictureName: ^code char; ASource: dword);",
+             "    ptrCO := CurrentScreen^.CImages;"},
+            {"LoadFontAddr"}},
+        TLoaderCase{
+            "BinaryResources",
+            true,
+            true,
+            true,
+            false,
+            true,
+            {"        currSource := FT800_RES_LoadBitmapAddrExt(pCImage^.Source, pCImage^.Picture_Name);",
+             "        currSource := FT800_RES_LoadBitmapExt(pImage^.Picture_Name);",
+             "          currSource := FT800_RES_LoadFontExt(pLabel^.FontName);",
+             "procedure SetIdenticalFontSources(AFontName: TPointer; ASource: dword);",
+             "procedure SetIdenticalImageSources(APictureName: TPointer ; ASource: dword);"},
+            {"FT800_RES_LoadBitmap(", "FT800_RES_LoadFont("}},
         TLoaderCase{"SketchOnly",
-                    false, false, false, true, false,
+                    false,
+                    false,
+                    false,
+                    true,
+                    false,
                     {"      pEveSketch^.Source := tmpDynResStart;", "  bmpCfg     : TFT800BmpConfig;",
                      "      FT800_CP_CmdMemZero(pEveSketch^.Source, eveSketchRawBmpSize);",
                      "  LoadCurrentScreenResToGRAM(aOptions);"},
@@ -286,7 +462,9 @@ TEST_F(DriverRoutines, DynamicPartLoadsImagesFirst) {
   AddWidget(screen, "TDgrButton", "Button1");
   AddWidget(screen, "TDgrImage", "Image1");
   const TDriverLines loader = RoutineLines(Driver(), "procedure LoadCurrentScreenResToGRAM(");
-  const auto at = [&](const std::string& line) { return std::find(loader.begin(), loader.end(), line) - loader.begin(); };
+  const auto at = [&](const std::string& line) {
+    return std::find(loader.begin(), loader.end(), line) - loader.begin();
+  };
   EXPECT_LT(at("    if (FT800_RES_BeginLoad(tmpDynResStart)) then"), at("    // Image"));
   EXPECT_LT(at("    // Image"), at("    // Button"));
   EXPECT_LT(at("    // Button"), at("    // Label"));
@@ -328,7 +506,8 @@ INSTANTIATE_TEST_SUITE_P(
         TStartUpCase{.Title = "BoardCodeOfAnotherModule",
                      .McuInit = "procedure Init_MCU();\nbegin\n  SPI2_Init();\nend;\n",
                      .Sequence = {"  Init_MCU();", "", "  SPI1_Init();"}},
-        TStartUpCase{.Title = "NoBoardCode", .Sequence = {"begin", "  SPI1_Init();", ""}, .Absent = {"Init_MCU"}},
+        TStartUpCase{
+            .Title = "NoBoardCode", .Sequence = {"begin", "  SPI1_Init();", ""}, .Absent = {"Init_MCU"}},
         TStartUpCase{.Title = "Pll48MHz",
                      .Sequence = {"  FT800_Core_ClockSource(_FT800_CLK_SOURCE_EXTERNAL);",
                                   "  FT800_Core_ClockPLL(_FT800_CLK_PLL_48MHz);", ""}},
@@ -343,17 +522,20 @@ INSTANTIATE_TEST_SUITE_P(
         TStartUpCase{.Title = "DynamicScreensOnly",
                      .Sequence = {"  memset(@TouchS, 0, sizeof(TTouchStat));", "  CurrentScreen := 0;", "",
                                   "  // Draw start screen", "  DrawScreen(@Screen1);", "end;"}},
-        TStartUpCase{.Title = "ConstScreen",
-                     .ConstScreen = true,
-                     .Sequence = {"  memset(@CurrentQnScreen, 0, sizeof(TQnScreen));", "  CurrentScreenID := 0xFFFF;",
-                                  "", "  // Draw start screen", "  DrawScreen(Screen1ScreenID);", "end;"}},
+        TStartUpCase{
+            .Title = "ConstScreen",
+            .ConstScreen = true,
+            .Sequence = {"  memset(@CurrentQnScreen, 0, sizeof(TQnScreen));", "  CurrentScreenID := 0xFFFF;",
+                         "", "  // Draw start screen", "  DrawScreen(Screen1ScreenID);", "end;"}},
         TStartUpCase{.Title = "ModulesThroughTheBuffer",
-                     .Sequence = {"  // Internal modules setup", "  TFT800DisplayPtr(@cfgBuff)^ := VISTEL_FT800_CONFIG_DISPLAY;",
+                     .Sequence = {"  // Internal modules setup",
+                                  "  TFT800DisplayPtr(@cfgBuff)^ := VISTEL_FT800_CONFIG_DISPLAY;",
                                   "  FT800_Display_SetConfig(TFT800DisplayPtr(@cfgBuff));", "",
                                   "  TFT800AudioPtr(@cfgBuff)^ := VISTEL_FT800_CONFIG_AUDIO;"}},
-        TStartUpCase{.Title = "PointerTypesAligned",
-                     .Sequence = {"procedure InitVistelStack();", "type TFT800PWMPtr            = ^TFT800PWM;",
-                                  "     TFT800GPIOPtr           = ^TFT800GPIO;"}}),
+        TStartUpCase{
+            .Title = "PointerTypesAligned",
+            .Sequence = {"procedure InitVistelStack();", "type TFT800PWMPtr            = ^TFT800PWM;",
+                         "     TFT800GPIOPtr           = ^TFT800GPIO;"}}),
     [](const auto& info) { return std::string(info.param.Title); });
 
 // Touch configuration: the resistive engine through the buffer, calibration unless preset.
@@ -385,7 +567,7 @@ TEST_F(DriverRoutines, ExternalMemoryWithSharedSpiLines) {
   Project->Board().DisplayController->Connections.SetValue("SHARED_SPI_LINES", "true");
   const TDriverLines init = RoutineLines(Driver(), "procedure InitVistelStack();");
   const TDriverLines block = {"  // External memory setup", "  FT800_SPI_SharedWithExtMem();",
-                        "  FT800_Register_GetExtData(@VISTEL_GetExtData);", ""};
+                              "  FT800_Register_GetExtData(@VISTEL_GetExtData);", ""};
   EXPECT_NE(std::search(init.begin(), init.end(), block.begin(), block.end()), init.end());
   EXPECT_TRUE(Errors().empty());
 }
@@ -424,7 +606,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, BoardSettingErrors,
                                            TBoardSettingCase{"SHARED_SPI_LINES", "Maybe", true},
                                            TBoardSettingCase{"SHARED_SPI_LINES", nullptr, true}),
                          [](const auto& info) {
-                           return std::string(info.param.Setting) + (info.param.Value ? "NoBoolean" : "Missing");
+                           return std::string(info.param.Setting) +
+                                  (info.param.Value ? "NoBoolean" : "Missing");
                          });
 
 // A design without start screen starts with its first screen.
@@ -446,24 +629,28 @@ TEST_F(DriverRoutines, SketchRoutines) {
   Generator->AddDrawEveSketch(routines, false);
   const TDriverLines driver = DriverLines(routines);
   EXPECT_EQ(RoutineLines(driver, "procedure GetEveSketchBmpCfg("),
-            (TDriverLines{"procedure GetEveSketchBmpCfg(AEveSketch : ^TEveSketch; xPos, yPos : ^integer; bmpCfg : "
-                    "^TFT812BmpConfig);",
-                    "var", "  tmpPenW : word;", "begin", "  tmpPenW := (AEveSketch^.Pen_Width div 2) + 1;", "",
-                    "  if (xPos <> 0) then", "    xPos^ := AEveSketch^.Left + tmpPenW;", "  if (yPos <> 0) then",
-                    "    yPos^ := AEveSketch^.Top + tmpPenW;", "", "  if (bmpCfg <> 0) then",
-                    "    FT812_Canvas_BmpParamsToCfg(AEveSketch^.Source, AEveSketch^.Width - (2 * tmpPenW), "
-                    "AEveSketch^.Height - (2 * tmpPenW), AEveSketch^.ColorFormat, bmpCfg);",
-                    "end;"}));
+            (TDriverLines{
+                "procedure GetEveSketchBmpCfg(AEveSketch : ^TEveSketch; xPos, yPos : ^integer; bmpCfg : "
+                "^TFT812BmpConfig);",
+                "var", "  tmpPenW : word;", "begin", "  tmpPenW := (AEveSketch^.Pen_Width div 2) + 1;", "",
+                "  if (xPos <> 0) then", "    xPos^ := AEveSketch^.Left + tmpPenW;", "  if (yPos <> 0) then",
+                "    yPos^ := AEveSketch^.Top + tmpPenW;", "", "  if (bmpCfg <> 0) then",
+                "    FT812_Canvas_BmpParamsToCfg(AEveSketch^.Source, AEveSketch^.Width - (2 * tmpPenW), "
+                "AEveSketch^.Height - (2 * tmpPenW), AEveSketch^.ColorFormat, bmpCfg);",
+                "end;"}));
   const TDriverLines draw = RoutineLines(driver, "procedure DrawEveSketch(");
   for (const char* line :
-       {"procedure DrawEveSketch(AEveSketch: TEveSketchPtr);", "  GetEveSketchBmpCfg(AEveSketch, @sketchBmpX, @sketchBmpY, @bmpCfg);",
-        "  if(AEveSketch^.Clear <> 0) then", "    if (AEveSketch^.Tag) then", "      FT812_Canvas_Tag(AEveSketch^.Tag);",
+       {"procedure DrawEveSketch(AEveSketch: TEveSketchPtr);",
+        "  GetEveSketchBmpCfg(AEveSketch, @sketchBmpX, @sketchBmpY, @bmpCfg);",
+        "  if(AEveSketch^.Clear <> 0) then", "    if (AEveSketch^.Tag) then",
+        "      FT812_Canvas_Tag(AEveSketch^.Tag);",
         "      FT812_Screen_Box(AEveSketch^.Left, AEveSketch^.Top, AEveSketch^.Left + AEveSketch^.Width - 1, "
         "AEveSketch^.Top + AEveSketch^.Height-1);",
         "      FT812_Screen_Line(AEveSketch^.Left + AEveSketch^.Width, AEveSketch^.Top, AEveSketch^.Left + "
         "AEveSketch^.Width, AEveSketch^.Top + AEveSketch^.Height);",
         "    FT812_Canvas_Bitmap(0, @bmpCfg, AEveSketch^.Draw_Color, AEveSketch^.Opacity);",
-        "    animationPtr := CurrentScreen^.EveAnimation;", "    if (animationPtr^ = TBytePtr(AEveSketch)) then",
+        "    animationPtr := CurrentScreen^.EveAnimation;",
+        "    if (animationPtr^ = TBytePtr(AEveSketch)) then",
         "      FT812_Screen_SketchCP(sketchBmpX, sketchBmpY, bmpCfg.Size.Width, bmpCfg.Size.Height);",
         "    FT812_Screen_Bitmap(sketchBmpX, sketchBmpY);", "  end;"})
     EXPECT_TRUE(HasLine(draw, line)) << line;
