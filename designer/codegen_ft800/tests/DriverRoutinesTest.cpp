@@ -340,14 +340,18 @@ TEST_F(DriverRoutines, PolygonsAndAudioAreLeftOutWithAWarning) {
   AddWidget(screen, "TDgrPolygon", "Polygon1");
   AddWidget(screen, "TDgrAudio", "Audio1");
   AddWidget(screen, "TDgrBox", "Box1");
+  AddWidget(*AddScreen("Main", true), "TDgrPolygon", "Polygon2", true);
   const TDriverLines driver = Driver();
   for (const char* part : {"Polygon", "TAudio", "pAudio", "cntAudio"})
     EXPECT_FALSE(HasPart(driver, part)) << part;
   EXPECT_TRUE(HasPart(driver, "DrawBox(pBox^);"));
+  const TDriverLines types = DriverLines(Generator->GenerateTypes());
+  EXPECT_FALSE(HasPart(types, "Polygon"));
+  EXPECT_FALSE(HasPart(types, "Audio"));
   std::vector<std::string> named;
   for (const TReportEntry& entry : Generator->Report().Entries())
     if (entry.Kind == TReportKind::rkWarning) named.push_back(entry.Object);
-  EXPECT_EQ(named, (std::vector<std::string>{"Polygon1", "Audio1"}));
+  EXPECT_EQ(named, (std::vector<std::string>{"Polygon1", "Audio1", "Polygon2"}));
   EXPECT_TRUE(Errors().empty());
 }
 
