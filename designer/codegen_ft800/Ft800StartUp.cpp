@@ -17,12 +17,16 @@ namespace vel::designer {
 
 namespace {
 
+std::string MissingSettingText(const TBoard& board, const std::string& name) {
+  return "The board " + board.Name + " has no " + name + " setting for its controllers";
+}
+
 // A setting of the display controller's module connections; a missing one is a report error
 // naming the board and the setting, and reads as the empty text.
 std::string RequiredConnection(const TQnDisplayChip& display, const TBoard& board, const std::string& name,
                                TGenerationReport& report) {
   if (display.Connections.IndexOfName(name) < 0 || Trim(display.Connections.Values(name)).empty()) {
-    report.AddError("The board " + board.Name + " has no " + name + " setting for its display controller");
+    report.AddError(MissingSettingText(board, name));
     return {};
   }
   return Trim(display.Connections.Values(name));
@@ -126,11 +130,12 @@ void TCodeGeneratorFT800_Pascal::AddInitVistelStack(TStringList& lines) {
     lines.Add("");
     const bool capacitive = board.IsFT81xTouchModel();
     if (capacitive) {
-      const std::string& operation = touch->TOUCH_OPERATION_MODE;
-      const std::string mode = touch->Resistive ? touch->TouchMode : touch->CapacitiveTouchMode;
-      lines.Add(i + p + "_Touch_Mode(_" + p + "_TOUCH_SMPL_MODE_" + mode + ", _" + p + "_TOUCH_OP_MODE_" +
-                operation.substr(0, operation.find('(') == std::string::npos ? 0 : operation.find('(')) +
-                ");");
+      // "EXTENDED(MULTI-TOUCH)" names the mode EXTENDED.
+      const std::string& text = touch->TOUCH_OPERATION_MODE;
+      const std::string operation = Trim(text.substr(0, text.find('(')));
+      if (operation.empty()) Report().AddError(MissingSettingText(board, "TOUCH_OPERATION_MODE"));
+      lines.Add(i + p + "_Touch_Mode(_" + p + "_TOUCH_SMPL_MODE_" + touch->TouchMode + ", _" + p +
+                "_TOUCH_OP_MODE_" + operation + ");");
     } else {
       configure("Touch", "TOUCH");
     }

@@ -6,6 +6,7 @@
 
 #include "designer/codegen_ft800/tests/Ft800EveryKind.h"
 #include "designer/hardware/DisplayChipFT800.h"
+#include "designer/hardware/TPControllerFT800.h"
 #include "designer/properties/TextProperty.h"
 #include "platform/Text.h"
 
@@ -356,18 +357,18 @@ TEST_F(DriverRoutines, PolygonsAndAudioAreLeftOutWithAWarning) {
 }
 
 TEST_F(DriverRoutines, DisplaySizeSwitchOnlyBeyondTheFT80x) {
-  for (const char* display : {"FT800", "FT812"}) {
+  for (const std::string display : {"FT800", "FT801", "FT810", "FT812"}) {
     Open(display);
-    AddScreen("Setup" + std::string(display));
+    AddScreen("Setup" + display);
     const TDriverLines drawScreenO = RoutineLines(Driver(), "procedure DrawScreenO(");
-    const std::string p = display == std::string("FT812") ? "FT810" : "FT800";
-    const bool switches = display == std::string("FT812");
-    EXPECT_EQ(HasLine(drawScreenO, "    FT812_Canvas_UnClip();"), switches) << display;
-    EXPECT_EQ(HasLine(drawScreenO,
-                      "      FT812_CP_CmdSetRotate((VISTEL_FT812_CONFIG_DISPLAY.Rotate180 mod 2) + 2);"),
-              switches)
+    const bool ft80x = display == "FT800" || display == "FT801";
+    const std::string p = ft80x ? "FT800" : display;
+    EXPECT_EQ(HasLine(drawScreenO, "    " + p + "_Canvas_UnClip();"), !ft80x) << display;
+    EXPECT_EQ(HasLine(drawScreenO, "      " + p + "_CP_CmdSetRotate((VISTEL_" + p +
+                                       "_CONFIG_DISPLAY.Rotate180 mod 2) + 2);"),
+              !ft80x)
         << display;
-    EXPECT_TRUE(HasPart(drawScreenO, "_Screen_BeginUpdateCP();")) << display;
+    EXPECT_TRUE(HasLine(drawScreenO, "  " + p + "_Screen_BeginUpdateCP();")) << display;
     Screens.clear();
   }
 }
@@ -523,6 +524,19 @@ INSTANTIATE_TEST_SUITE_P(
                      .Display = "FT812",
                      .Sequence = {"  FT812_Core_SetFrequency(VISTEL_FT812_CONFIG_DISPLAY.Frequency);"},
                      .Absent = {"ClockPLL"}},
+        TStartUpCase{.Title = "FT810SetsItsFrequency",
+                     .Display = "FT810",
+                     .Sequence = {"  FT810_Core_ClockSource(_FT810_CLK_SOURCE_EXTERNAL);",
+                                  "  FT810_Core_SetFrequency(VISTEL_FT810_CONFIG_DISPLAY.Frequency);"}},
+        TStartUpCase{
+            .Title = "FT801CapacitiveTouchMode",
+            .Display = "FT801",
+            .Sequence =
+                {"  FT800_Touch_Mode(_FT800_TOUCH_SMPL_MODE_CONTINUOUS, _FT800_TOUCH_OP_MODE_EXTENDED);"},
+            .Absent = {"Touch_SetConfig", "TouchPtr "}},
+        TStartUpCase{.Title = "FT801Pll",
+                     .Display = "FT801",
+                     .Sequence = {"  FT800_Core_ClockPLL(_FT800_CLK_PLL_48MHz);"}},
         TStartUpCase{.Title = "DynamicScreensOnly",
                      .Sequence = {"  memset(@TouchS, 0, sizeof(TTouchStat));", "  CurrentScreen := 0;", "",
                                   "  // Draw start screen", "  DrawScreen(@Screen1);", "end;"}},
@@ -588,12 +602,16 @@ class BoardSettingErrors : public DriverRoutines, public ::testing::WithParamInt
 // and the setting, not a conversion exception or text that does not compile.
 TEST_P(BoardSettingErrors, NameTheBoardAndTheSetting) {
   const TBoardSettingCase& c = GetParam();
-  Open();
+  const bool touchSetting = c.Setting == std::string("TOUCH_OPERATION_MODE");
+  Open(touchSetting ? "FT801" : "FT800");
   AddScreen("Screen1");
-  Project->Board().ExtMem.ResourcesInCode = !c.BinaryResources;
-  Project->Board().ExtMem.READ.SetText("procedure VISTEL_GetExtData();\nbegin\nend;\n");
-  TStringList& connections = Project->Board().DisplayController->Connections;
-  if (c.Value != nullptr)
+  TBoard& board = Project->Board();
+  board.ExtMem.ResourcesInCode = !c.BinaryResources;
+  board.ExtMem.READ.SetText("procedure VISTEL_GetExtData();\nbegin\nend;\n");
+  TStringList& connections = board.DisplayController->Connections;
+  if (touchSetting)
+    dynamic_cast<TQnTPController_FT800&>(*board.TouchController).TOUCH_OPERATION_MODE = "(MULTI-TOUCH)";
+  else if (c.Value != nullptr)
     connections.SetValue(c.Setting, c.Value);
   else
     connections.Delete(connections.IndexOfName(c.Setting));
@@ -608,7 +626,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, BoardSettingErrors,
                          ::testing::Values(TBoardSettingCase{"SPI_No", nullptr, false},
                                            TBoardSettingCase{"OSCILLATOR", nullptr, false},
                                            TBoardSettingCase{"SHARED_SPI_LINES", "Maybe", true},
-                                           TBoardSettingCase{"SHARED_SPI_LINES", nullptr, true}),
+                                           TBoardSettingCase{"SHARED_SPI_LINES", nullptr, true},
+                                           TBoardSettingCase{"TOUCH_OPERATION_MODE", nullptr, false}),
                          [](const auto& info) {
                            return std::string(info.param.Setting) +
                                   (info.param.Value ? "NoBoolean" : "Missing");

@@ -43,11 +43,13 @@ class Ft800Fixture : public ::testing::Test {
   }
 
   // The active designer project MyDisplayProject on a board of the display controller with the
-  // resistive touch engine, as the shipped FT800 and FT812 boards have.
+  // resistive touch engine, as the shipped FT800 and FT812 boards have, or the capacitive one of
+  // an FT801.
   void OpenProject(const std::string& display = "FT800", bool touch = true) {
+    const std::string engine = display == "FT801" ? "FT81x" : "FT80x";
     const std::string board = Hardware.Write(
-        "Board.XML", "<B><CONTROLLER>" + display +
-                         "</CONTROLLER><TPCONTROLLER>FT80x</TPCONTROLLER><SIZE>480x272</SIZE>"
+        "Board.XML", "<B><CONTROLLER>" + display + "</CONTROLLER><TPCONTROLLER>" + engine +
+                         "</TPCONTROLLER><SIZE>480x272</SIZE>"
                          "<DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE><DEFAULT_CLOCK>32000000</DEFAULT_CLOCK>" +
                          std::string(Parameters) + "</B>");
     Project = std::make_unique<TProjectVistel>();
@@ -130,9 +132,12 @@ class Ft800Fixture : public ::testing::Test {
       "<BACKLIGHT_INTENSITY>128</BACKLIGHT_INTENSITY></TFT_PARAMETERS><TOUCH_PANEL>"
       "<TOUCH_MODE>CONTINUOUS</TOUCH_MODE><TOUCH_ADC_MODE>DIFFERENTIAL</TOUCH_ADC_MODE>"
       "<TOUCH_CHARGE>6000</TOUCH_CHARGE><TOUCH_SETTLE>3</TOUCH_SETTLE><TOUCH_OVERSAMPLE>7</TOUCH_OVERSAMPLE>"
-      "<TOUCH_THRESHOLD>1200</TOUCH_THRESHOLD></TOUCH_PANEL>";
+      "<TOUCH_THRESHOLD>1200</TOUCH_THRESHOLD><TOUCH_OPERATION_MODE>EXTENDED(MULTI-TOUCH)</"
+      "TOUCH_OPERATION_MODE>"
+      "</TOUCH_PANEL>";
   static constexpr std::string_view Displays =
-      "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><FT800 /><FT812 /></DISPLAY_CONTROLLERS>";
+      "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><FT800 /><FT801 /><FT810 /><FT812 "
+      "/></DISPLAY_CONTROLLERS>";
   static constexpr std::string_view Touches =
       "<?xml version=\"1.0\"?><TP_CONTROLLERS><Default /><FT80x /><FT81x /></TP_CONTROLLERS>";
   std::vector<std::unique_ptr<TQnScreen>> FScreens;
