@@ -1,6 +1,7 @@
 // The driver's implementation section: every run-time routine in its fixed order.
 #include <string>
 
+#include "designer/canvas/DiagramControl.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/screens/QnDiagram.h"
 #include "designer/screens/QnScreen.h"

@@ -1,6 +1,5 @@
 // The driver's routines that draw a screen in its objects' order with the touched object on top,
 // and one object through the table of draw handlers.
-#include <algorithm>
 #include <string>
 
 #include "designer/codegen/SourceTexts.h"

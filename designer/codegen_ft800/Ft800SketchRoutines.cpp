@@ -1,5 +1,6 @@
 // The sketch widget's routines: its bitmap configuration and its drawing, with the call emitters
 // of bitmaps and sketches.
+#include <initializer_list>
 #include <string>
 
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"

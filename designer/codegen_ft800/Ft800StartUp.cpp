@@ -1,7 +1,7 @@
 // InitVistelStack: the driver's start-up from the board code and the SPI link to the controller's
 // core, clock, module configurations, touch, external memory, globals and the start screen.
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/hardware/Board.h"
