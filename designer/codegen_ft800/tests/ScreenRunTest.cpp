@@ -1,6 +1,7 @@
-// The generated FT800 screen routines built by tallix around hand-made object records
+// The generated FT800 start-up and screen routines built by tallix around hand-made object records
 // (tests/programs/ScreenRun.vrsc) and run in our simulator beside the controller model: the
-// draw order with its gap and the touched object, and the pictures loaded after DynResStart.
+// display configuration, the draw order with its gap and the touched object, and the pictures
+// loaded after DynResStart.
 #include <QImage>
 #include <algorithm>
 #include <string>
@@ -41,8 +42,8 @@ void ReplaceMark(std::string& text, const std::string& mark, const std::string& 
 
 class ScreenRun : public Ft800Fixture {};
 
-TEST_F(ScreenRun, DrawsInOrderWithTheTouchedObjectAndLoadsThePictures) {
-  OpenProject("FT800");
+TEST_F(ScreenRun, StartsDrawsInOrderWithTheTouchedObjectAndLoadsThePictures) {
+  OpenProject("FT800", false);
   TQnScreen& screen = *AddScreen("Screen1");
   for (const char* name : {"Box1", "Box2"}) AddWidget(screen, "TDgrBox", name);
   AddWidget(screen, "TDgrLabel", "Label1");
@@ -71,6 +72,11 @@ TEST_F(ScreenRun, DrawsInOrderWithTheTouchedObjectAndLoadsThePictures) {
     routines += routine + "\n";
   }
   ReplaceMark(program, "%ROUTINES%", routines);
+  ReplaceMark(
+      program, "%CONFIGURATION%",
+      RunProgramPart(driver, "// Default configuration parameters", "// ~Default configuration parameters"));
+  ReplaceMark(program, "%START_UP%",
+              RunProgramPart(driver, "procedure InitVistelStack(", "end;", implementation));
 
   vel::testing::TScratchFolder folder;
   folder.Write("ScreenRun.vrsc", program);
@@ -88,9 +94,18 @@ TEST_F(ScreenRun, DrawsInOrderWithTheTouchedObjectAndLoadsThePictures) {
   recorder.AddPeripheral(&spi);
   ASSERT_EQ(recorder.Run(folder.Path() + "ScreenRun.dbg", 20'000'000).Error, "");
 
+  // The display record of the board's size reaches HSIZE and VSIZE.
+  const auto written = [&](uint32_t address, uint32_t value) {
+    return std::any_of(chip.Writes.begin(), chip.Writes.end(), [&](const vel::testing::TEveModel::TWrite& w) {
+      return w.Address == address && w.Bytes.size() >= 2 && uint32_t(w.Bytes[0] | w.Bytes[1] << 8) == value;
+    });
+  };
+  EXPECT_TRUE(written(0x102430, 480));
+  EXPECT_TRUE(written(0x102444, 272));
   std::vector<int> drawn;
   for (int32_t at = 0x300; at < 0x300 + 24; ++at) drawn.push_back(recorder.Ram(at));
-  // Order 1 is passed over; Label1 brought to front is drawn last only, in its place twice.
+  // The start screen; Order 1 is passed over. Label1 brought to front is drawn last only, in its
+  // place twice.
   EXPECT_EQ(drawn,
             (std::vector<int>{1, 2, 3, 4, 5, 6, 0, 1, 3, 4, 5, 6, 2, 0, 1, 2, 3, 4, 5, 6, 2, 0, 0, 0}));
   const auto source = [&](int32_t at) {
