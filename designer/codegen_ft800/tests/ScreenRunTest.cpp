@@ -48,6 +48,7 @@ TEST_F(ScreenRun, StartsDrawsInOrderWithTheTouchedObjectAndLoadsThePictures) {
   for (const char* name : {"Box1", "Box2"}) AddWidget(screen, "TDgrBox", name);
   AddWidget(screen, "TDgrLabel", "Label1");
   for (const char* name : {"Image1", "Image2", "Image3"}) AddWidget(screen, "TDgrImage", name);
+  AddWidget(screen, "TDgrEveSketch", "EveSketch1");
   std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared();
   const TStringList driver = generator->GenerateDriver();
   const TStringList types = generator->GenerateTypes();
@@ -72,6 +73,10 @@ TEST_F(ScreenRun, StartsDrawsInOrderWithTheTouchedObjectAndLoadsThePictures) {
     routines += routine + "\n";
   }
   ReplaceMark(program, "%ROUTINES%", routines);
+  TStringList sketch;
+  generator->AddGetEveSketchBmpCfg(sketch, "AEveSketch", "bmpCfg");
+  generator->AddDrawEveSketch(sketch, false);
+  ReplaceMark(program, "%SKETCH_ROUTINES%", UnitText(sketch));
   ReplaceMark(
       program, "%CONFIGURATION%",
       RunProgramPart(driver, "// Default configuration parameters", "// ~Default configuration parameters"));
@@ -111,12 +116,23 @@ TEST_F(ScreenRun, StartsDrawsInOrderWithTheTouchedObjectAndLoadsThePictures) {
   const auto source = [&](int32_t at) {
     return static_cast<int64_t>(static_cast<int32_t>(recorder.RamWord(at) | recorder.RamWord(at + 2) << 16));
   };
-  // Image2 shares the picture of Image1; Image3's picture follows it.
-  EXPECT_EQ(source(0x320), 2000);
-  EXPECT_EQ(source(0x324), 2000);
-  EXPECT_GT(source(0x328), 2000);
-  EXPECT_EQ(chip.Memory(2000), 0x00);
-  EXPECT_EQ(chip.Memory(2001), 0xF8);
+  // The sketch's drawing area lies 4 div 2 + 1 pixels inside its border; its 94 x 44 bitmap takes
+  // the screen's first graphics RAM, cleared by the co-processor.
+  EXPECT_EQ(source(0x32C), 2000);
+  EXPECT_EQ(recorder.RamWord(0x330), 13);
+  EXPECT_EQ(recorder.RamWord(0x332), 23);
+  EXPECT_EQ(recorder.RamWord(0x334), 94);
+  EXPECT_EQ(recorder.RamWord(0x336), 44);
+  const std::vector<uint32_t> words = chip.CommandWords();
+  const std::vector<uint32_t> memZero = {0xFFFFFF1C, 2000, 94 * 44};
+  EXPECT_NE(std::search(words.begin(), words.end(), memZero.begin(), memZero.end()), words.end());
+  // Image2 shares the picture of Image1 after the sketch; Image3's picture follows it.
+  const int64_t pictures = 2000 + 94 * 44;
+  EXPECT_EQ(source(0x320), pictures);
+  EXPECT_EQ(source(0x324), pictures);
+  EXPECT_GT(source(0x328), pictures);
+  EXPECT_EQ(chip.Memory(static_cast<uint32_t>(pictures)), 0x00);
+  EXPECT_EQ(chip.Memory(static_cast<uint32_t>(pictures) + 1), 0xF8);
   const uint32_t green = static_cast<uint32_t>(source(0x328));
   EXPECT_EQ(chip.Memory(green), 0xE0);
   EXPECT_EQ(chip.Memory(green + 1), 0x07);
