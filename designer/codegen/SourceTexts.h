@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@
 #include "platform/StringList.h"
 
 namespace vel::designer {
+
+// Appends a fixed run of lines.
+inline void AddLines(TStringList& lines, std::initializer_list<std::string> texts) {
+  for (const std::string& text : texts) lines.Add(text);
+}
 
 // The text as a Pascal expression: runs of ordinary characters quoted, each quote character
 // written as "Chr(<q>)", the pieces joined with " + ".

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
+#include "designer/codegen_ft800/Ft800ScreenResources.h"
 #include "platform/Text.h"
 
 namespace vel::designer {
@@ -26,6 +27,7 @@ std::string WithoutSemicolons(std::string_view text) {
 
 void TCodeGeneratorFT800_Pascal::AddScreenRecordFields(TStringList& lines, TObjTypesSet types,
                                                        bool isMainRecord, bool isConstRecord) const {
+  types = Ft800DrawnObjTypes(types);
   const int32_t width = std::max(18, MaxObjListNameLength(types) + 6);
   const std::string qualifier = FEmitNames ? WithoutSemicolons(GetCodeQualifier(TLanguage::_lngPascal)) : "";
   const auto field = [&](std::string_view name, std::string_view type, int32_t w) {
@@ -52,7 +54,7 @@ void TCodeGeneratorFT800_Pascal::AddScreenRecordFields(TStringList& lines, TObjT
 void TCodeGeneratorFT800_Pascal::AddScreenHeaderCopy(TStringList& lines, bool isConst) const {
   const std::string indent(4, ' ');
   const std::string screens = isConst ? "CScreens" : "DScreens";
-  const TObjTypesSet types = isConst ? UsedConstObjTypes() : UsedDynamicObjTypes();
+  const TObjTypesSet types = Ft800DrawnObjTypes(isConst ? UsedConstObjTypes() : UsedDynamicObjTypes());
   const int32_t longest = MaxObjListNameLength(types);
   const int32_t width = std::max(longest > 0 ? longest + 5 : longest, 17);
   const auto copy = [&](const std::string& name) {

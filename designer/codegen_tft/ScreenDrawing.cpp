@@ -4,7 +4,7 @@
 
 #include "designer/codegen_tft/CodeGeneratorBase.h"
 #include "designer/codegen_tft/DriverKinds.h"
-#include "designer/codegen_tft/DriverText.h"
+#include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_tft/TFTRecordTypes.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/DisplayChip.h"

@@ -5,7 +5,7 @@
 
 #include "designer/codegen_tft/CodeGeneratorBase.h"
 #include "designer/codegen_tft/DriverKinds.h"
-#include "designer/codegen_tft/DriverText.h"
+#include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_tft/ScreenDrawing.h"
 #include "designer/codegen_tft/TFTRecordTypes.h"
 

@@ -67,7 +67,8 @@ TEST_F(Frames, DriverAndItsIncludeFile) {
                        "MyDisplayProject_events_code;\n\n"))
       << unit;
   EXPECT_NE(unit.find("\nconst VISTEL_EVT_CLICK: byte = 2;\n"), std::string::npos) << unit;
-  EXPECT_TRUE(unit.ends_with("\nimplementation\nend.\n")) << unit;
+  EXPECT_NE(unit.find("\nimplementation\n"), std::string::npos) << unit;
+  EXPECT_TRUE(unit.ends_with("\nend;\nend.\n")) << unit;
   const std::string include = IncludeText("driver");
   EXPECT_NE(include.find("\nconst VISTEL_EVT_UP:    byte; external;\n"), std::string::npos) << include;
   EXPECT_EQ(include.find("old text"), std::string::npos) << include;

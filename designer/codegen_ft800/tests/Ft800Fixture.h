@@ -43,14 +43,14 @@ class Ft800Fixture : public ::testing::Test {
   }
 
   // The active designer project MyDisplayProject on a board of the display controller with the
-  // resistive touch engine, as the shipped FT800 and FT812 boards have.
+  // resistive touch engine, as the shipped FT800 and FT812 boards have, or the capacitive one of
+  // an FT801.
   void OpenProject(const std::string& display = "FT800", bool touch = true) {
+    const std::string engine = display == "FT801" ? "FT81x" : "FT80x";
     const std::string board = Hardware.Write(
-        "Board.XML", "<B><CONTROLLER>" + display +
-                         "</CONTROLLER><TPCONTROLLER>FT80x</TPCONTROLLER><SIZE>480x272</SIZE>"
-                         "<DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE><DEFAULT_CLOCK>32000000</DEFAULT_CLOCK>"
-                         "<TFT_MODULE_CONNECTIONS><CS>LATC.0</CS><RST>LATC.1</RST><CS_Direction>TRISC.0"
-                         "</CS_Direction><RST_Direction>TRISC.1</RST_Direction></TFT_MODULE_CONNECTIONS>" +
+        "Board.XML", "<B><CONTROLLER>" + display + "</CONTROLLER><TPCONTROLLER>" + engine +
+                         "</TPCONTROLLER><SIZE>480x272</SIZE>"
+                         "<DEFAULT_DEVICE>P18F4520</DEFAULT_DEVICE><DEFAULT_CLOCK>32000000</DEFAULT_CLOCK>" +
                          std::string(Parameters) + "</B>");
     Project = std::make_unique<TProjectVistel>();
     Project->SetFileName(Hardware.File("MyDisplayProject.vrprj"));
@@ -116,8 +116,11 @@ class Ft800Fixture : public ::testing::Test {
   std::vector<TQnScreen*> Screens;
 
  private:
-  // The controller parameters of the shipped FT812 board.
+  // The controller connections and parameters of the shipped FT812 board.
   static constexpr std::string_view Parameters =
+      "<TFT_MODULE_CONNECTIONS><CS>LATC.0</CS><OSCILLATOR>EXTERNAL</OSCILLATOR><RST>LATC.1</RST>"
+      "<SHARED_SPI_LINES>False</SHARED_SPI_LINES><SPI_No>1</SPI_No><CS_Direction>TRISC.0</CS_Direction>"
+      "<RST_Direction>TRISC.1</RST_Direction></TFT_MODULE_CONNECTIONS>"
       "<TFT_PARAMETERS><VSYNCH0>0</VSYNCH0><VSYNCH1>3</VSYNCH1><VOFFSET>32</VOFFSET><VSIZE>480</VSIZE>"
       "<VCYCLE>525</VCYCLE><HCYCLE>928</HCYCLE><HSYNCH0>0</HSYNCH0><HSYNCH1>48</HSYNCH1><HOFFSET>88</HOFFSET>"
       "<HSIZE>800</HSIZE><RENDER>NORMAL</RENDER><SCANLINE>0</SCANLINE><ROTATE>0</ROTATE>"
@@ -129,9 +132,12 @@ class Ft800Fixture : public ::testing::Test {
       "<BACKLIGHT_INTENSITY>128</BACKLIGHT_INTENSITY></TFT_PARAMETERS><TOUCH_PANEL>"
       "<TOUCH_MODE>CONTINUOUS</TOUCH_MODE><TOUCH_ADC_MODE>DIFFERENTIAL</TOUCH_ADC_MODE>"
       "<TOUCH_CHARGE>6000</TOUCH_CHARGE><TOUCH_SETTLE>3</TOUCH_SETTLE><TOUCH_OVERSAMPLE>7</TOUCH_OVERSAMPLE>"
-      "<TOUCH_THRESHOLD>1200</TOUCH_THRESHOLD></TOUCH_PANEL>";
+      "<TOUCH_THRESHOLD>1200</TOUCH_THRESHOLD><TOUCH_OPERATION_MODE>EXTENDED(MULTI-TOUCH)</"
+      "TOUCH_OPERATION_MODE>"
+      "</TOUCH_PANEL>";
   static constexpr std::string_view Displays =
-      "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><FT800 /><FT812 /></DISPLAY_CONTROLLERS>";
+      "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><FT800 /><FT801 /><FT810 /><FT812 "
+      "/></DISPLAY_CONTROLLERS>";
   static constexpr std::string_view Touches =
       "<?xml version=\"1.0\"?><TP_CONTROLLERS><Default /><FT80x /><FT81x /></TP_CONTROLLERS>";
   std::vector<std::unique_ptr<TQnScreen>> FScreens;

@@ -1,0 +1,305 @@
+// The driver's routines that bring a screen's pictures and fonts into graphics RAM, give objects
+// sharing a picture or font the same address, and make a screen the current one.
+#include "designer/codegen_ft800/Ft800ScreenResources.h"
+
+#include <string>
+
+#include "designer/codegen/SourceTexts.h"
+#include "designer/codegen_ft800/CodeGeneratorFT800.h"
+#include "designer/project/ProjectVistel.h"
+#include "platform/Text.h"
+
+namespace vel::designer {
+
+namespace {
+
+using enum TObjTypes;
+
+constexpr TObjTypesSet PictureTypes{_otImage, _otStaticImage, _otEveScreenSaver};
+// The types whose objects need their resource whether or not the screens place fonts.
+constexpr TObjTypesSet AlwaysLoadedTypes{_otImage, _otStaticImage, _otEveScreenSaver, _otEveSketch};
+
+bool UsesBinaryResourceFile(const TCodeGeneratorFT800_Pascal& generator) {
+  return generator.Project() != nullptr && generator.Project()->UsesBinaryResources();
+}
+
+// The name parameter of the source-propagation routines: as the record field it is compared with.
+std::string ResourceNameParameter(const TCodeGeneratorFT800_Pascal& generator, const std::string& name,
+                                  const char* beforeSemicolon) {
+  if (UsesBinaryResourceFile(generator)) return name + ": TPointer" + beforeSemicolon;
+  return name + ": ^" + StringReplaceAll(generator.GetCodeQualifier(TLanguage::_lngPascal), ";", "") +
+         " char";
+}
+
+// The loop that gives every object of the type on the current screen the Source of the name.
+void AddSourcePropagationLoop(TStringList& lines, const std::string& prefix, TObjTypes type,
+                              const std::string& comparison) {
+  const std::string shortName(ObjTypeToShortName(type));
+  const std::string list(ObjTypeToListName(type));
+  lines.Add("");
+  lines.Add("  // " + shortName);
+  lines.Add("  i    := " + prefix + list + "Count;");
+  lines.Add("  ptrO := " + prefix + list + ";");
+  lines.Add("  while (i) do");
+  lines.Add("  begin");
+  lines.Add("    p" + shortName + " := " + std::string(ObjTypeToTypeName(type)) + "Ptr(ptrO^);");
+  lines.Add("    if (p" + shortName + "^." + comparison + ") then");
+  lines.Add("      p" + shortName + "^.Source := ASource;");
+  lines.Add("    Inc(ptrO);");
+  lines.Add("    Dec(i);");
+  lines.Add("  end;");
+}
+
+bool LoadsNothingFor(TObjTypes type) {
+  return type == _otAudio || type == _otEveSpinner || type == _otEveSketch;
+}
+
+// Marks every object of the (dynamic) type on the current screen as not loaded.
+void AddSourceResetLoop(TStringList& lines, const std::string& prefix, TObjTypes type) {
+  if (LoadsNothingFor(type)) return;
+  const std::string shortName(ObjTypeToShortName(type));
+  const std::string list(ObjTypeToListName(type));
+  lines.Add("");
+  lines.Add("  // " + shortName);
+  lines.Add("  i    := " + prefix + list + "Count;");
+  lines.Add("  ptrO := " + prefix + list + ";");
+  lines.Add("  while (i) do");
+  lines.Add("  begin");
+  lines.Add("    p" + shortName + " := " + std::string(ObjTypeToTypeName(type)) + "Ptr(ptrO^);");
+  lines.Add("    p" + shortName + "^.Source := -1;");
+  lines.Add("    Inc(ptrO);");
+  lines.Add("    Dec(i);");
+  lines.Add("  end;");
+}
+
+// Loads the resources of the type's objects on the current screen.
+void AddResourceLoadLoop(TStringList& lines, const TCodeGeneratorFT800_Pascal& generator, TObjTypes type,
+                         bool dynamicFontsLoaded) {
+  if (LoadsNothingFor(type)) return;
+  const std::string& p = generator.FT8xxName();
+  const std::string& r = generator.CurrentScreenPrefix();
+  const std::string ext = UsesBinaryResourceFile(generator) ? "Ext" : "";
+  const bool isStatic = IsStaticObjType(type);
+  const std::string walker = isStatic ? "ptrCO" : "ptrO";
+  const std::string list(ObjTypeToListName(type));
+  const std::string s = "p" + std::string(ObjTypeToShortName(type));
+  lines.Add("");
+  lines.Add("    // " + std::string(ObjTypeToShortName(type)));
+  lines.Add("    i    := " + r + list + "Count;");
+  lines.Add("    " + walker + " := " + r + list + ";");
+  lines.Add("    while (i) do");
+  lines.Add("    begin");
+  lines.Add("      " + s + " := " + std::string(ObjTypeToTypeName(type)) + "Ptr(" + walker + "^);");
+  if (PictureTypes.Contains(type)) {
+    if (isStatic) {
+      lines.Add("      if (" + s + "^.Source > currSource) then");
+      lines.Add("      begin");
+      lines.Add("        currSource := " + p + "_RES_LoadBitmapAddr" + ext + "(" + s + "^.Source, " + s +
+                "^.Picture_Name);");
+    } else {
+      lines.Add("      if (" + s + "^.Source = -1) then");
+      lines.Add("      begin");
+      lines.Add("        currSource := " + p + "_RES_LoadBitmap" + ext + "(" + s + "^.Picture_Name);");
+      lines.Add("        " + s + "^.Source := currSource;");
+    }
+    if (generator.UsedObjTypes().Contains(_otImage) || generator.UsedObjTypes().Contains(_otEveScreenSaver))
+      lines.Add("        SetIdenticalImageSources(" + s + "^.Picture_Name, currSource);");
+    lines.Add("      end;");
+  } else {
+    lines.Add("      if (" + s + "^.FontHandle < 16) then");
+    lines.Add("      begin");
+    if (isStatic) {
+      lines.Add("        if (" + s + "^.Source > currSource) then");
+      lines.Add("        begin");
+      lines.Add("          currSource := " + p + "_RES_LoadFontAddr" + ext + "(" + s + "^.Source, " + s +
+                "^.FontName);");
+    } else {
+      lines.Add("        if (" + s + "^.Source = -1) then");
+      lines.Add("        begin");
+      lines.Add("          currSource := " + p + "_RES_LoadFont" + ext + "(" + s + "^.FontName);");
+      lines.Add("          " + s + "^.Source := currSource;");
+    }
+    if (dynamicFontsLoaded) lines.Add("          SetIdenticalFontSources(" + s + "^.FontName, currSource);");
+    lines.Add("        end;");
+    lines.Add("      end;");
+  }
+  lines.Add("      Inc(" + walker + ");");
+  lines.Add("      Dec(i);");
+  lines.Add("    end;");
+}
+
+// Loads the type first and takes it out of the set the remaining loops walk.
+void AddPriorityResourceLoadLoop(TStringList& lines, const TCodeGeneratorFT800_Pascal& generator,
+                                 TObjTypes type, TObjTypesSet& remaining, bool dynamicFontsLoaded) {
+  if (!remaining.Contains(type)) return;
+  AddResourceLoadLoop(lines, generator, type, dynamicFontsLoaded);
+  remaining.Exclude(type);
+}
+
+void AddSketchBufferLoop(TStringList& lines, const std::string& p, const std::string& r) {
+  AddLines(lines, {"",
+                   "    i  := " + r + "EveSketchesCount;",
+                   "    ptrO := " + r + "EveSketches;",
+                   "    while (i) do",
+                   "    begin",
+                   "      pEveSketch := TEveSketchPtr(ptrO^);",
+                   "      pEveSketch^.Source := tmpDynResStart;",
+                   "",
+                   "      GetEveSketchBmpCfg(pEveSketch, 0, 0, @bmpCfg);",
+                   "      eveSketchRawBmpSize := dword(bmpCfg.Layout.LineStride) * bmpCfg.Layout.Height;",
+                   "",
+                   "      tmpDynResStart := tmpDynResStart + eveSketchRawBmpSize;",
+                   "",
+                   "      " + p + "_CP_BeginUpdate();",
+                   "      " + p + "_CP_CmdMemZero(pEveSketch^.Source, eveSketchRawBmpSize);",
+                   "      " + p + "_CP_EndUpdate();",
+                   "",
+                   "      Inc(ptrO);",
+                   "      Dec(i);",
+                   "    end;",
+                   ""});
+}
+
+}  // namespace
+
+TObjTypesSet Ft800DrawnObjTypes(TObjTypesSet used) {
+  return used - TObjTypesSet{_otPolygon, _otStaticPolygon, _otAudio, _otUnknown};
+}
+
+TFt800LoadSets::TFt800LoadSets(const TCodeGeneratorFT800_Pascal& generator) {
+  const bool fonts = !generator.OnlySystemFonts();
+  ForEachFt800ObjType(GetResourceObjTypes(generator.UsedObjTypes()), [&](TObjTypes type) {
+    if (!AlwaysLoadedTypes.Contains(type) && !fonts) return;
+    (IsStaticObjType(type) ? Static : Dynamic).Include(type);
+    if (!AlwaysLoadedTypes.Contains(type) && !IsStaticObjType(type)) DynamicFontsLoaded = true;
+  });
+}
+
+void TCodeGeneratorFT800_Pascal::AddClearDynObjSource(TStringList& lines) const {
+  const TObjTypesSet clear = TFt800LoadSets(*this).Dynamic;
+  if ((clear - TObjTypesSet{_otEveSketch}).Empty()) return;
+  lines.Add("");
+  lines.Add("procedure ClearDynObjSource();");
+  lines.Add("var i: byte;");
+  AddObjectPointerVars(lines, clear, true);
+  lines.Add("begin");
+  ForEachFt800ObjType(clear, [&](TObjTypes type) { AddSourceResetLoop(lines, FCurrentScreenPrefix, type); });
+  lines.Add("end;");
+}
+
+void TCodeGeneratorFT800_Pascal::AddLoadCurrentScreenResToGRAM(TStringList& lines) const {
+  TFt800LoadSets sets(*this);
+  if (sets.Empty()) return;
+  const std::string& p = FT8xxName();
+  const std::string& r = FCurrentScreenPrefix;
+  const bool sketches = UsedObjTypes().Contains(_otEveSketch);
+  const bool dynamicResources = !(sets.Dynamic - TObjTypesSet{_otEveSketch}).Empty();
+  lines.Add("");
+  lines.Add("procedure LoadCurrentScreenResToGRAM(loadOptions: byte);");
+  lines.Add("var i: byte;");
+  lines.Add("    currSource: longint;");
+  lines.Add("    tmpDynResStart: dword;");
+  AddObjectPointerVars(lines, sets.Static + sets.Dynamic, true);
+  if (sketches) {
+    lines.Add("  bmpCfg     : T" + p + "BmpConfig;");
+    lines.Add("  eveSketchRawBmpSize : dword;");
+  }
+  lines.Add("begin");
+  lines.Add("  currSource := -1;");
+  if (dynamicResources) {
+    lines.Add("");
+    lines.Add("  // clear dynamic resource addresses first, if necessary");
+    lines.Add("  if (loadOptions and VISTEL_LOAD_RES_DYNAMIC) then");
+    lines.Add("    ClearDynObjSource();");
+  }
+  if (!sets.Static.Empty()) {
+    lines.Add("");
+    lines.Add("  // static resources are allocated by Vistel tool,");
+    lines.Add("  // starting from address 0 in G Ram");
+    lines.Add("  if (loadOptions and VISTEL_LOAD_RES_STATIC) then");
+    lines.Add("  begin");
+    AddPriorityResourceLoadLoop(lines, *this, _otStaticImage, sets.Static, sets.DynamicFontsLoaded);
+    ForEachFt800ObjType(sets.Static, [&](TObjTypes type) {
+      AddResourceLoadLoop(lines, *this, type, sets.DynamicFontsLoaded);
+    });
+    lines.Add("  end;");
+  }
+  if (!sets.Dynamic.Empty()) {
+    lines.Add("");
+    lines.Add("  // dynamic resources allocation");
+    lines.Add("  if (loadOptions and VISTEL_LOAD_RES_DYNAMIC) then");
+    lines.Add("  begin");
+    lines.Add("");
+    lines.Add("    tmpDynResStart := " + r + "DynResStart;");
+    if (sketches) AddSketchBufferLoop(lines, p, r);
+    if (dynamicResources) {
+      lines.Add("    if (" + p + "_RES_BeginLoad(tmpDynResStart)) then");
+      lines.Add("      Exit;");
+      AddPriorityResourceLoadLoop(lines, *this, _otImage, sets.Dynamic, sets.DynamicFontsLoaded);
+      AddPriorityResourceLoadLoop(lines, *this, _otEveScreenSaver, sets.Dynamic, sets.DynamicFontsLoaded);
+      ForEachFt800ObjType(sets.Dynamic, [&](TObjTypes type) {
+        AddResourceLoadLoop(lines, *this, type, sets.DynamicFontsLoaded);
+      });
+      lines.Add("");
+      lines.Add("    " + p + "_RES_EndLoad();");
+    }
+    lines.Add("  end;");
+  }
+  lines.Add("end;");
+}
+
+void TCodeGeneratorFT800_Pascal::AddSetIdenticalFontSources(TStringList& lines) const {
+  if (OnlySystemFonts()) return;
+  TObjTypesSet fonts;
+  ForEachFt800ObjType(GetResourceObjTypes(UsedObjTypes()) - AlwaysLoadedTypes, [&](TObjTypes type) {
+    if (!IsStaticObjType(type)) fonts.Include(type);
+  });
+  if (fonts.Empty()) return;
+  lines.Add("");
+  lines.Add("procedure SetIdenticalFontSources(" + ResourceNameParameter(*this, "AFontName", "") +
+            "; ASource: dword);");
+  lines.Add("var i: byte;");
+  AddObjectPointerVars(lines, fonts, true);
+  lines.Add("begin");
+  ForEachFt800ObjType(fonts, [&](TObjTypes type) {
+    AddSourcePropagationLoop(lines, FCurrentScreenPrefix, type, "FontName = AFontName");
+  });
+  lines.Add("end;");
+}
+
+void TCodeGeneratorFT800_Pascal::AddSetIdenticalImageSources(TStringList& lines) const {
+  const TObjTypesSet pictures =
+      TObjTypesSet{_otImage, _otEveScreenSaver} * GetResourceObjTypes(UsedObjTypes());
+  if (pictures.Empty()) return;
+  lines.Add("");
+  lines.Add("procedure SetIdenticalImageSources(" + ResourceNameParameter(*this, "APictureName", " ") +
+            "; ASource: dword);");
+  lines.Add("var i: byte;");
+  AddObjectPointerVars(lines, pictures, true);
+  lines.Add("begin");
+  ForEachFt800ObjType(pictures, [&](TObjTypes type) {
+    AddSourcePropagationLoop(lines, FCurrentScreenPrefix, type, "Picture_Name = APictureName");
+  });
+  lines.Add("end;");
+}
+
+void TCodeGeneratorFT800_Pascal::AddSetCurrentQnScreenByIndex(TStringList& lines) const {
+  lines.Add("");
+  lines.Add("procedure SetCurrentQnScreenByIndex(aScreenID: word);");
+  lines.Add("begin");
+  lines.Add("  memset(TBytePtr(@CurrentQnScreen), 0, sizeof(CurrentQnScreen));");
+  lines.Add("");
+  lines.Add("  if (aScreenID and 0x8000) then");
+  lines.Add("  begin");
+  AddScreenHeaderCopy(lines, true);
+  if (HasDynamicScreens()) {
+    lines.Add("  end");
+    lines.Add("  else");
+    lines.Add("  begin");
+    AddScreenHeaderCopy(lines, false);
+  }
+  lines.Add("  end;");
+  lines.Add("end;");
+}
+
+}  // namespace vel::designer
