@@ -284,17 +284,6 @@ class TCodeGeneratorFT800_Pascal : public TCodeGeneratorAbstract {
   const TQnScreen* StartScreen() const;
   // A warning for each polygon and audio object, which the driver leaves out.
   void ReportUndrawnObjects();
-  // Bitmap and sketch calls; each line ends in ");".
-  void AddCanvasBmpParamsToCfg(TStringList& lines, const std::string& source, const std::string& width,
-                               const std::string& height, const std::string& format,
-                               const std::string& configuration) const;
-  void AddGetEveSketchBmpCfgCall(TStringList& lines, const std::string& sketch, const std::string& x,
-                                 const std::string& y, const std::string& configuration) const;
-  void AddCanvasBitmap(TStringList& lines, const std::string& handle, const std::string& configuration,
-                       const std::string& blendColor, const std::string& opacity) const;
-  void AddScreenSketchCP(TStringList& lines, const std::string& x, const std::string& y,
-                         const std::string& width, const std::string& height) const;
-  void AddScreenBitmap(TStringList& lines, const std::string& left, const std::string& top) const;
 
   // Appended to every library-call line the call emitters write.
   const std::string& StatementTerminator() const { return FStatementTerminator; }

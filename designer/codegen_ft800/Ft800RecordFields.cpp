@@ -214,7 +214,10 @@ class TFt800RecordTable {
   std::string Color(TColor color) const { return Ft800ColorText(FGenerator, color); }
   // The object's name + the suffix, addressed.
   std::string AddressOfName(std::string_view suffix) const {
-    return "@" + FObject->Object.GetName() + std::string(suffix);
+    std::string text = "@";
+    text += FObject->Object.GetName();
+    text += suffix;
+    return text;
   }
   // Fonts and pictures in a binary resource file are named by their offset, in code by address.
   std::string Resource(const std::string& identifier) const {

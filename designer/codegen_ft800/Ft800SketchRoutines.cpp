@@ -1,55 +1,10 @@
-// The sketch widget's routines: its bitmap configuration and its drawing, with the call emitters
-// of bitmaps and sketches.
-#include <initializer_list>
+// The sketch widget's routines: its bitmap configuration and its drawing.
 #include <string>
 
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/project/ProjectVistel.h"
 
 namespace vel::designer {
-
-namespace {
-
-std::string JoinSketchArguments(std::initializer_list<std::string> arguments) {
-  std::string text;
-  for (const std::string& argument : arguments) text += (text.empty() ? "" : ", ") + argument;
-  return text;
-}
-
-}  // namespace
-
-void TCodeGeneratorFT800_Pascal::AddCanvasBmpParamsToCfg(TStringList& lines, const std::string& source,
-                                                         const std::string& width, const std::string& height,
-                                                         const std::string& format,
-                                                         const std::string& configuration) const {
-  AddLine(&lines, FT8xxName() + "_Canvas_BmpParamsToCfg(" +
-                      JoinSketchArguments({source, width, height, format, configuration}) + ");");
-}
-
-void TCodeGeneratorFT800_Pascal::AddGetEveSketchBmpCfgCall(TStringList& lines, const std::string& sketch,
-                                                           const std::string& x, const std::string& y,
-                                                           const std::string& configuration) const {
-  AddLine(&lines, "GetEveSketchBmpCfg(" + JoinSketchArguments({sketch, x, y, "@" + configuration}) + ");");
-}
-
-void TCodeGeneratorFT800_Pascal::AddCanvasBitmap(TStringList& lines, const std::string& handle,
-                                                 const std::string& configuration,
-                                                 const std::string& blendColor,
-                                                 const std::string& opacity) const {
-  AddLine(&lines, FT8xxName() + "_Canvas_Bitmap(" +
-                      JoinSketchArguments({handle, "@" + configuration, blendColor, opacity}) + ");");
-}
-
-void TCodeGeneratorFT800_Pascal::AddScreenSketchCP(TStringList& lines, const std::string& x,
-                                                   const std::string& y, const std::string& width,
-                                                   const std::string& height) const {
-  AddLine(&lines, FT8xxName() + "_Screen_SketchCP(" + JoinSketchArguments({x, y, width, height}) + ");");
-}
-
-void TCodeGeneratorFT800_Pascal::AddScreenBitmap(TStringList& lines, const std::string& left,
-                                                 const std::string& top) const {
-  AddLine(&lines, FT8xxName() + "_Screen_Bitmap(" + JoinSketchArguments({left, top}) + ");");
-}
 
 void TCodeGeneratorFT800_Pascal::AddGetEveSketchBmpCfg(TStringList& lines, const std::string& sketch,
                                                        const std::string& configuration) {
@@ -84,10 +39,6 @@ void TCodeGeneratorFT800_Pascal::AddGetEveSketchBmpCfg(TStringList& lines, const
 void TCodeGeneratorFT800_Pascal::AddDrawEveSketch(TStringList& lines, bool /*isStatic*/) {
   const std::string& p = FT8xxName();
   const std::string a = "AEveSketch";
-  // One library call with the statement terminator.
-  const auto call = [&](const std::string& name, std::initializer_list<std::string> arguments) {
-    AddLine(&lines, p + name + "(" + JoinSketchArguments(arguments) + ")" + StatementTerminator());
-  };
   const std::string left = a + "^.Left", top = a + "^.Top";
   const std::string right = a + "^.Left + " + a + "^.Width", bottom = a + "^.Top + " + a + "^.Height";
 
@@ -115,29 +66,26 @@ void TCodeGeneratorFT800_Pascal::AddDrawEveSketch(TStringList& lines, bool /*isS
   AddLine(&lines, "begin");
 
   SetIndent(2);
-  AddLine(&lines, "if (" + a + "^.Tag) then");
-  SetIndent(3);
-  call("_Canvas_Tag", {a + "^.Tag"});
+  AddObjectTag(lines, a, TObjTypes::_otEveSketch);
   lines.Add("");
 
   SetIndent(2);
   AddLine(&lines, "if(" + a + "^.Transparent = 0) then");
   AddLine(&lines, "begin");
   SetIndent(3);
-  call("_Canvas_BrushSingleColor",
-       {"_" + p + "_BRUSH_STYLE_SOLID", a + "^.Background_Color", a + "^.Opacity"});
-  call("_Canvas_Pen", {a + "^.Pen_Width", a + "^.Pen_Color", a + "^.Opacity"});
-  call("_Screen_Box", {left, top, a + "^.Left + " + a + "^.Width - 1", a + "^.Top + " + a + "^.Height-1"});
+  AddCanvasBrushSingleColor(lines, "_" + p + "_BRUSH_STYLE_SOLID", a + "^.Background_Color", a + "^.Opacity");
+  AddCanvasPen(lines, a + "^.Pen_Width", a + "^.Pen_Color", a + "^.Opacity");
+  AddScreenBox(lines, left, top, a + "^.Left + " + a + "^.Width - 1", a + "^.Top + " + a + "^.Height-1");
   SetIndent(2);
   AddLine(&lines, "end");
   AddLine(&lines, "else if(" + a + "^.Pen_Width > 0) then");
   AddLine(&lines, "begin");
   SetIndent(3);
-  call("_Canvas_Pen", {a + "^.Pen_Width", a + "^.Pen_Color", a + "^.Opacity"});
-  call("_Screen_Line", {left, top, right, top});
-  call("_Screen_Line", {right, top, right, bottom});
-  call("_Screen_Line", {left, bottom, right, bottom});
-  call("_Screen_Line", {left, top, left, bottom});
+  AddCanvasPen(lines, a + "^.Pen_Width", a + "^.Pen_Color", a + "^.Opacity");
+  AddScreenLine(lines, left, top, right, top);
+  AddScreenLine(lines, right, top, right, bottom);
+  AddScreenLine(lines, left, bottom, right, bottom);
+  AddScreenLine(lines, left, top, left, bottom);
   SetIndent(2);
   AddLine(&lines, "end;");
   lines.Add("");
