@@ -105,9 +105,8 @@ const TClassInfo& TDgrEveButtonOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveButtonOld", nullptr,
       LegacyProps(TLegacyBase::lbCustomDiagramBlock,
-                  JoinNames({{"SelBrush", "Color", "SelColor", "Pen", "Restrictions", "MinWidth", "MinHeight",
-                              "Transparent", "Shadow", "Cursor", "Visible", "Layer", "LayerName", "Transparency",
-                              "ShowHint", "Hint", "width", "Height", "Gradient", "TextCells"},
+                  JoinNames({LegacyEveBlockNames(),
+                             {"Hint", "width", "Height", "Gradient", "TextCells"},
                              LegacyCommonNames(),
                              {"StartChar", "EndChar", "TextAlign", "SystemFont"},
                              LegacySoundNames(),

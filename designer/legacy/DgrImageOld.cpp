@@ -122,7 +122,8 @@ const TClassInfo& TDgrImageOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrImageOld", nullptr,
       LegacyProps(TLegacyBase::lbFlowchartBlock,
-                  JoinNames({{"OnUp", "OnDown", "OnClick", "OnPress", "PictureName", "ColorTo", "PressColor",
+                  JoinNames({LegacyEventNames(),
+                             {"PictureName", "ColorTo", "PressColor",
                               "PressColorTo", "Ratio", "PicturePath", "Static_", "PictureWidth", "PictureHeight"},
                              LegacySoundNames(),
                              {"BlendColor", "OriginalWidth", "OriginalHeight", "RotationCenterLeft",
