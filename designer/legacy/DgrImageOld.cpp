@@ -100,6 +100,7 @@ void TDgrImageOld::PaintStep(TCanvas& canvas) {
 TLegacyWidgetValues TDgrImageOld::LegacyValues() const {
   TLegacyWidgetValues v = TLegacyBlock::LegacyValues();
   v.Image.Picture = LegacyPicture.Image;
+  v.Image.PictureFailed = LegacyPicture.Failed;
   v.Image.PictureName = PictureName;
   v.Image.PicturePath = PicturePath;
   v.Image.PictureWidth = PictureWidth;

@@ -30,6 +30,7 @@
 #include "designer/properties/VerticalTextProperty.h"
 #include "designer/properties/VisibleProperty.h"
 #include "designer/widgets/DgrBlockWidget.h"
+#include "ide/build/BuildStatus.h"
 #include "ide/shell/tests/DesignerMainFixture.h"
 #include "platform/FileNames.h"
 
@@ -261,6 +262,31 @@ TEST_F(LegacyDesignImport, WidgetsOfAnEveDesignKeepTheirOldValues) {
   EXPECT_EQ(Widget<IQnBlendColorProperty>(*screen, "Image1").GetBlendColor(), 0x0000FF);
   SaveTwice(design, 10);
   EXPECT_EQ(Widget<TDgrWidgetCore>(*Screen(design), "EveButton1").Pen.Color, 0xFFFFFF);
+}
+
+TEST_F(LegacyDesignImport, APictureThatDoesNotDecodeIsNamedInTheMessagesWindowAndTheRestConverts) {
+  const std::string design = OldProject("OldWidgets.vistel");
+  std::string text = vel::testing::ReadFileText(design);
+  const std::size_t data = text.find("Picture.Data = {");
+  ASSERT_NE(data, std::string::npos);
+  // The PNG cut after its signature.
+  text.replace(data, text.find('}', data) - data, "Picture.Data = {0954506E67496D61676589504E470D0A1A0A");
+  Folder.Write("Old/Old.vistel", text);
+  ImportFromTheMenu(design);
+  for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction << call.Content;
+  const auto screen = Screen(design);
+  ASSERT_EQ(screen->StreamChildren().size(), 12u);
+  EXPECT_EQ(Widget<IQnImageProperties>(*screen, "Image1").GetPictureWidth(), 89) << "the placeholder";
+  const TfrmBuildStatus& messages = Window->BuildStatus();
+  int32_t found = 0;
+  for (int r = 0; r < messages.RowCount(); ++r) {
+    const std::string& line = messages.RowMessage(r)->Text;
+    if (line.find("picture") == std::string::npos) continue;
+    ++found;
+    EXPECT_NE(line.find("Image1"), std::string::npos) << line;
+    EXPECT_NE(line.find("screen Main"), std::string::npos) << line;
+  }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(LegacyDesignImport, AnUnknownPropertyIsRefusedWithItsLineAndTheDesignLeftAsItWas) {
