@@ -14,6 +14,8 @@
 #include "designer/screens/QnScreen.h"
 #include "designer/widgets/DgrBlockWidget.h"
 #include "designer/widgets/DgrEveButton.h"
+#include "designer/widgets/DgrEveGradient.h"
+#include "designer/widgets/DgrEveScreenSaver.h"
 #include "designer/widgets/DgrEveSketch.h"
 #include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrLine.h"
@@ -66,6 +68,8 @@ void AssignFromLegacy(TStreamable& target, const IQnLegacyWidget& source) {
   if (auto* w = dynamic_cast<TDgrLine*>(&target)) return w->Assign(source);
   if (auto* w = dynamic_cast<TDgrEveSketch*>(&target)) return w->Assign(source);
   if (auto* w = dynamic_cast<TDgrEveSpinner*>(&target)) return w->Assign(source);
+  if (auto* w = dynamic_cast<TDgrEveScreenSaver*>(&target)) return w->Assign(source);
+  if (auto* w = dynamic_cast<TDgrEveGradient*>(&target)) return w->Assign(source);
   if (auto* w = dynamic_cast<TDgrWidgetCore*>(&target)) return w->Assign(source);
   throw TImportError("The class " + target.ClassInfo().ClassName() + " cannot take a legacy widget.");
 }
