@@ -51,15 +51,7 @@ TDgrEveButtonOld::TDgrEveButtonOld() {
 }
 
 TLegacyEveTextValues TDgrEveButtonOld::LegacyEveTextValues() const {
-  TLegacyEveTextValues v;
-  v.Caption = Caption;
-  if (!TextCells.empty()) v.Font = TextCells.front()->Font.CanvasFont();
-  v.TextAlign = TextAlign;
-  v.SystemFont = SystemFont;
-  v.StartChar = StartChar;
-  v.EndChar = EndChar;
-  v.Flat = Flat;
-  return v;
+  return EveTextValues(Caption);
 }
 
 void TDgrEveButtonOld::PaintStep(TCanvas& canvas) {

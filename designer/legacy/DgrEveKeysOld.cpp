@@ -116,14 +116,7 @@ void TDgrEveKeysOld::TextStep(TCanvas& canvas) {
 }
 
 TLegacyEveTextValues TDgrEveKeysOld::LegacyEveTextValues() const {
-  TLegacyEveTextValues v;
-  v.Caption = Caption;
-  if (!TextCells.empty()) v.Font = TextCells.front()->Font.CanvasFont();
-  v.TextAlign = TextAlign;
-  v.SystemFont = SystemFont;
-  v.StartChar = StartChar;
-  v.EndChar = EndChar;
-  v.Flat = Flat;
+  TLegacyEveTextValues v = EveTextValues(Caption);
   v.AutoSize = AutoSize;
   return v;
 }

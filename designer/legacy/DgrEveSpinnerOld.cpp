@@ -230,16 +230,7 @@ void TDgrEveToggleOld::TextStep(TCanvas& canvas) {
 }
 
 TLegacyEveTextValues TDgrEveToggleOld::LegacyEveTextValues() const {
-  TLegacyEveTextValues v;
-  if (!TextCells.empty()) {
-    v.Caption = TextCells.front()->Text;
-    v.Font = TextCells.front()->Font.CanvasFont();
-  }
-  v.TextAlign = TextAlign;
-  v.SystemFont = SystemFont;
-  v.StartChar = StartChar;
-  v.EndChar = EndChar;
-  v.Flat = Flat;
+  TLegacyEveTextValues v = EveTextValues(TextCells.empty() ? std::string() : TextCells.front()->Text);
   v.State = State;
   v.StateOffCaption = StateOffCaption;
   v.StateOnCaption = StateOnCaption;

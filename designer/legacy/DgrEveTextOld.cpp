@@ -65,16 +65,7 @@ void TLegacyEveTextBlock::SetTextAlign(TTextAlignment value) {
 }
 
 TLegacyEveTextValues TLegacyEveTextBlock::LegacyEveTextValues() const {
-  TLegacyEveTextValues v;
-  if (!TextCells.empty()) {
-    v.Caption = TextCells.front()->Text;
-    v.Font = TextCells.front()->Font.CanvasFont();
-  }
-  v.TextAlign = TextAlign;
-  v.SystemFont = SystemFont;
-  v.StartChar = StartChar;
-  v.EndChar = EndChar;
-  return v;
+  return EveTextValues(TextCells.empty() ? std::string() : TextCells.front()->Text);
 }
 
 std::vector<std::string_view> TLegacyEveTextBlock::TextNames(const std::vector<std::string_view>& own) {

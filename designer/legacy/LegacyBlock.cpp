@@ -1,6 +1,7 @@
 #include "designer/legacy/LegacyBlock.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "designer/widgets/BlockProps.h"
 #include "designer/widgets/CaptionText.h"
@@ -270,6 +271,18 @@ TLegacyWidgetValues TLegacyBlock::LegacyValues() const {
   v.StartChar = StartChar;
   v.EndChar = EndChar;
   v.Eve.Flat = Flat;
+  return v;
+}
+
+TLegacyEveTextValues TLegacyBlock::EveTextValues(std::string caption) const {
+  TLegacyEveTextValues v;
+  v.Caption = std::move(caption);
+  if (!TextCells.empty()) v.Font = TextCells.front()->Font.CanvasFont();
+  v.TextAlign = TextAlign;
+  v.SystemFont = SystemFont;
+  v.StartChar = StartChar;
+  v.EndChar = EndChar;
+  v.Flat = Flat;
   return v;
 }
 

@@ -18,6 +18,7 @@
 #include "designer/properties/ObjectProperties.h"
 #include "designer/properties/PropertyTypes.h"
 #include "designer/widgets/DgrGradient.h"
+#include "designer/widgets/LegacyEveText.h"
 #include "designer/widgets/LegacyWidget.h"
 
 namespace vel::designer {
@@ -80,6 +81,9 @@ class TLegacyBlock : public TCustomDiagramBlock, public IQnLegacyWidget {
   // IQnLegacyWidget
   std::string LegacyClassName() const override { return ClassInfo().ClassName(); }
   TLegacyWidgetValues LegacyValues() const override;
+  // What the EVE text widgets hand on: the caption, the first cell's font, the caption settings
+  // and Flat.
+  TLegacyEveTextValues EveTextValues(std::string caption) const;
 
   // Drawing: the paint step (by default the body step), then the text step.
   bool DrawsWithGdiPlus() const { return FGdiPlus; }

@@ -2,6 +2,7 @@
 // defaults, what it leaves out keeps them, and the library's published set reads as it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "designer/componenttext/ComponentStreamer.h"
@@ -157,6 +158,21 @@ TEST(LegacyReading, AnUnknownPropertyOrValueIsRefusedWithItsLine) {
     } catch (const TComponentTextError& e) {
       EXPECT_TRUE(std::string(e.what()).starts_with(line)) << e.what();
     }
+  }
+}
+
+TEST(LegacyReading, EveryOldClassExistsAndPublishesEachNameOnce) {
+  RegisterLegacyWidgets();
+  for (const TOldDgrObject& old : OldDgrObjects) {
+    const TClassEntry* entry = LegacyClasses().Find(std::string(old.ClassName));
+    ASSERT_NE(entry, nullptr) << old.ClassName;
+    const std::unique_ptr<TStreamable> made = entry->Create();
+    ASSERT_NE(dynamic_cast<IQnLegacyWidget*>(made.get()), nullptr) << old.ClassName;
+    std::vector<std::string> names;
+    for (const TPropInfo* p : made->ClassInfo().Properties()) names.push_back(UpperCase(p->Name));
+    std::sort(names.begin(), names.end());
+    const auto twice = std::adjacent_find(names.begin(), names.end());
+    EXPECT_EQ(twice, names.end()) << old.ClassName << " publishes " << *twice << " twice";
   }
 }
 
