@@ -68,23 +68,8 @@ TDgrEveScreenSaverOld::TDgrEveScreenSaverOld() {
   BlendColor = 0xFFFFFF;
   TCustomDiagramBlock::SetBounds(Left(), Top(), 89, 89);
   ObjectPropertySet = TObjectProperties::FromWords(0x00000000, 0x80000105, 0x10000000, 0);
-  LegacyPicture.Image = PlaceholderPicture();
-  PictureName = "no image";
-  PicturePath.clear();
   for (int i = 0; i <= static_cast<int>(TBlockHandle::bhRotation); ++i)
     HiddenHandles.Include(static_cast<TBlockHandle>(i));
-}
-
-void TDgrEveScreenSaverOld::LoadPicture(const std::string& fileName) {
-  ReadPictureFile(fileName, LegacyPicture.Image);
-}
-
-void TDgrEveScreenSaverOld::ClearPixelMap() {
-  ClearPixelMapCells(FGrid, Width(), Height());
-}
-
-void TDgrEveScreenSaverOld::SetPixelMapValue(int32_t x, int32_t y, uint8_t value) {
-  SetPixelMapCell(FGrid, x, y, value);
 }
 
 void TDgrEveScreenSaverOld::PaintStep(TCanvas& canvas) {
@@ -94,16 +79,7 @@ void TDgrEveScreenSaverOld::PaintStep(TCanvas& canvas) {
 }
 
 TLegacyWidgetValues TDgrEveScreenSaverOld::LegacyValues() const {
-  TLegacyWidgetValues v = TLegacyBlock::LegacyValues();
-  v.Image.Picture = LegacyPicture.Image;
-  v.Image.PictureFailed = LegacyPicture.Failed;
-  v.Image.PictureName = PictureName;
-  v.Image.PicturePath = PicturePath;
-  v.Image.PictureWidth = PictureWidth;
-  v.Image.PictureHeight = PictureHeight;
-  v.Image.OriginalWidth = OriginalWidth;
-  v.Image.OriginalHeight = OriginalHeight;
-  v.Image.BlendColor = BlendColor;
+  TLegacyWidgetValues v = TLegacyPictureBlock::LegacyValues();
   v.Eve.Enabled = Enabled;
   return v;
 }
@@ -115,12 +91,7 @@ const TClassInfo& TDgrEveScreenSaverOld::ClassInfo() const {
       LegacyProps(TLegacyBase::lbFlowchartBlock,
                   {"PictureName", "Enabled", "BlendColor", "PicturePath", "PictureWidth", "PictureHeight",
                    "OriginalWidth", "OriginalHeight"},
-                  {ObjectProp("Picture", &TS::LegacyPicture), FieldProp("PictureName", &TS::PictureName),
-                   FieldProp("Enabled", &TS::Enabled),
-                   FieldProp("BlendColor", &TS::BlendColor, std::optional<TColor>(), TColorConv{}),
-                   FieldProp("PicturePath", &TS::PicturePath), FieldProp("PictureWidth", &TS::PictureWidth),
-                   FieldProp("PictureHeight", &TS::PictureHeight), FieldProp("OriginalWidth", &TS::OriginalWidth),
-                   FieldProp("OriginalHeight", &TS::OriginalHeight)}));
+                  PictureProps({FieldProp("Enabled", &TS::Enabled)})));
   return info;
 }
 
