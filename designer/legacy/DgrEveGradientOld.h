@@ -21,6 +21,8 @@ class TDgrEveGradientOld final : public TLegacyCustomBlock,
  protected:
   TLegacyBlock& Self() override { return *this; }
   bool GradientFollowsColor() override { return true; }
+  // No library shape: the preview shows no gradient of its own.
+  void BodyStep(TCanvas&) override {}
 };
 
 }  // namespace vel::designer

@@ -62,6 +62,8 @@ void TLegacyEveRoundBlock::Dot(TCanvas& canvas, QPointF at, double radius) {
 }
 
 TDgrEveClockOld::TDgrEveClockOld() {
+  // The clock takes the library's colour, before its own.
+  SelColor = 0xFFFFFF;
   Hour = 1;
   Minute = 15;
   Second = 30;

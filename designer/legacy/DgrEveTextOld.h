@@ -35,6 +35,8 @@ class TLegacyEveTextBlock : public TLegacyCustomBlock,
  protected:
   TLegacyEveTextBlock(const std::string& caption, uint8_t endChar);
   TLegacyBlock& Self() override { return *this; }
+  // No library shape: no body.
+  void BodyStep(TCanvas&) override {}
   void TextStep(TCanvas& canvas) override { SharedTextStep(canvas); }
   // The published set with the number's own names before the sounds' end.
   static std::vector<std::string_view> TextNames(const std::vector<std::string_view>& own);

@@ -233,12 +233,15 @@ TEST(LegacyEveControls, GradientColoursFollowInEve) {
     EXPECT_EQ(v.ColorTo, v.GradientEndColor);
     As<IQnBrushProperty>(*block).SetColor(0x0000FF);
     EXPECT_EQ(block->FillGradient.StartColor, eve ? 0x0000FF : 0xD17802);
+    EXPECT_TRUE(Drawn(*block, "Polygon").empty()) << "no shape to fill";
   }
 }
 
 TEST(LegacyEveControls, TextAnchorFollowsTextAlign) {
   auto block = MakeLegacy("TDgrEveTextOld");
   EXPECT_EQ(block->TextAlign, TTextAlignment::_taNone);
+  EXPECT_TRUE(Drawn(*block, "Polygon").empty()) << "no body";
+  EXPECT_FALSE(Drawn(*block, "Text").empty()) << "the caption";
   block->TCustomDiagramBlock::SetBounds(10, 20, 50, 25);
   block->TextAlign = TTextAlignment::_taCenter;
   auto& bounds = As<IQnBoundsProperty>(*block);

@@ -38,6 +38,8 @@ TEST(LegacyEveRound, ConstructionIsTheSameInEveryProject) {
       EXPECT_FALSE(block->HiddenHandles.Contains(TBlockHandle::bhTopLeft));
     }
   auto clock = MakeLegacy("TDgrEveClockOld");
+  EXPECT_EQ(clock->SelColor, 0xFFFFFF) << "the library's colour";
+  EXPECT_EQ(MakeLegacy("TDgrEveDialOld")->SelColor, 0xD17802);
   const TLegacyEveValues c = clock->LegacyValues().Eve;
   EXPECT_EQ(c.Hour, 1);
   EXPECT_EQ(c.Minute, 15);
