@@ -7,13 +7,19 @@ namespace vel::designer {
 namespace {
 
 // The published set of both bars; the slider adds ThumbColor after the sounds.
-std::vector<std::string_view> BarNames(std::vector<std::string_view> own, std::vector<std::string_view> afterSounds) {
-  std::vector<std::string_view> head{"GradientBackup", "Static_", "Flat", "Value", "Range", "PressColorEnabled",
-                                     "BackColor"};
+std::vector<std::string_view> BarNames(std::vector<std::string_view> own,
+                                       std::vector<std::string_view> afterSounds) {
+  std::vector<std::string_view> head{"GradientBackup", "Static_",           "Flat",     "Value",
+                                     "Range",          "PressColorEnabled", "BackColor"};
   head.insert(head.end(), own.begin(), own.end());
   afterSounds.insert(afterSounds.end(), {"ColorTo", "PressColor", "PressColorTo"});
-  return JoinNames({{"Width", "Height", "Brush"}, LegacyEveBlockNames(), {"TextCells", "Hint"}, head,
-                    LegacyEventNames(), LegacySoundNames(), afterSounds});
+  return JoinNames({{"Width", "Height", "Brush"},
+                    LegacyEveBlockNames(),
+                    {"TextCells", "Hint"},
+                    head,
+                    LegacyEventNames(),
+                    LegacySoundNames(),
+                    afterSounds});
 }
 
 template <class B>
@@ -55,7 +61,8 @@ void TLegacyEveBarBlock::Fill(TCanvas& canvas, TColor color) const {
   canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = color, .Transparency = Transparency});
 }
 
-void TLegacyEveBarBlock::PaintTrack(TCanvas& canvas, const QRectF& bar, std::optional<TColor> flatUnder) const {
+void TLegacyEveBarBlock::PaintTrack(TCanvas& canvas, const QRectF& bar,
+                                    std::optional<TColor> flatUnder) const {
   const double h = bar.height();
   if (!Flat) {
     Fill(canvas, 0x000000);
@@ -170,8 +177,9 @@ const TClassInfo& TDgrEveSliderOld::ClassInfo() const {
   using TS = TDgrEveSliderOld;
   static const TClassInfo info(
       "TDgrEveSliderOld", nullptr,
-      LegacyProps(TLegacyBase::lbCustomDiagramBlock, BarNames({}, {"ThumbColor"}),
-                  BarProps<TS>({FieldProp("ThumbColor", &TS::ThumbColor, std::optional<TColor>(), TColorConv{})})));
+      LegacyProps(
+          TLegacyBase::lbCustomDiagramBlock, BarNames({}, {"ThumbColor"}),
+          BarProps<TS>({FieldProp("ThumbColor", &TS::ThumbColor, std::optional<TColor>(), TColorConv{})})));
   return info;
 }
 

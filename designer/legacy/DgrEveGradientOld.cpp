@@ -30,12 +30,14 @@ TDgrEveGradientOld::TDgrEveGradientOld() {
 const TClassInfo& TDgrEveGradientOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveGradientOld", nullptr,
-      LegacyProps(TLegacyBase::lbCustomDiagramBlock,
-                  JoinNames({{"Width", "Height", "Brush", "SelBrush", "Color", "SelColor", "Restrictions", "MinWidth",
-                              "MinHeight", "Shadow", "ShowHint", "TextCells", "Hint", "ParentShowHint", "Gradient",
-                              "Transparent", "Cursor", "StringData", "Visible", "Layer", "LayerName", "Transparency"},
-                             LegacyCommonNames(),
-                             LegacySoundNames()})));
+      LegacyProps(
+          TLegacyBase::lbCustomDiagramBlock,
+          JoinNames({{"Width",        "Height",         "Brush",     "SelBrush",    "Color",    "SelColor",
+                      "Restrictions", "MinWidth",       "MinHeight", "Shadow",      "ShowHint", "TextCells",
+                      "Hint",         "ParentShowHint", "Gradient",  "Transparent", "Cursor",   "StringData",
+                      "Visible",      "Layer",          "LayerName", "Transparency"},
+                     LegacyCommonNames(),
+                     LegacySoundNames()})));
   return info;
 }
 

@@ -76,7 +76,8 @@ std::vector<QRectF> TDgrEveKeysOld::KeyRects() const {
   if (n == 0 || Width() < KeyGap * (n - 1)) return keys;
   const double d = (Width() - KeyGap * (n - 1)) / n;
   for (int i = 0; i < static_cast<int>(n); ++i)
-    keys.push_back(EveBox(Left() + i * d + KeyGap * i, Top(), Left() + (i + 1) * d + KeyGap * i, Top() + Height()));
+    keys.push_back(
+        EveBox(Left() + i * d + KeyGap * i, Top(), Left() + (i + 1) * d + KeyGap * i, Top() + Height()));
   return keys;
 }
 
@@ -89,11 +90,13 @@ void TDgrEveKeysOld::PaintStep(TCanvas& canvas) {
       canvas.RoundRect(key.translated(-0.5, -0.5), KeyCorner, KeyCorner);
       canvas.SetBrush({.Kind = TBrushKind::bkSolid, .Color = 0x000000, .Transparency = Transparency});
       canvas.RoundRect(key.translated(0.5, 0.5), KeyCorner, KeyCorner);
-      canvas.SetBrush({.Kind = TBrushKind::bkGradient, .Color = ColorTo, .ColorTo = Color, .Transparency = Transparency});
+      canvas.SetBrush(
+          {.Kind = TBrushKind::bkGradient, .Color = ColorTo, .ColorTo = Color, .Transparency = Transparency});
       canvas.RoundRect(key, KeyCorner, KeyCorner);
     }
-    canvas.SetBrush(
-        {.Kind = TBrushKind::bkSolid, .Color = Color, .Transparency = Flat ? Transparency : VeilTransparency()});
+    canvas.SetBrush({.Kind = TBrushKind::bkSolid,
+                     .Color = Color,
+                     .Transparency = Flat ? Transparency : VeilTransparency()});
     canvas.RoundRect(key, KeyCorner, KeyCorner);
   }
 }

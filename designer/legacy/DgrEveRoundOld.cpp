@@ -5,6 +5,15 @@
 #include "designer/widgets/EveLook.h"
 
 namespace vel::designer {
+namespace {
+
+// The published set of the three: the library's, then the class's own, then events and sounds.
+std::vector<std::string_view> RoundNames(std::vector<std::string_view> own) {
+  return JoinNames(
+      {{"Width", "Height", "Brush"}, LegacyEveBlockNames(), own, LegacyEventNames(), LegacySoundNames()});
+}
+
+}  // namespace
 
 TLegacyEveRoundBlock::TLegacyEveRoundBlock() {
   Shadow.Color = 0xFEC67A;
@@ -21,7 +30,8 @@ TLegacyEveRoundBlock::TLegacyEveRoundBlock() {
   MinWidth = 30;
   MinHeight = 30;
   PressColorEnabled = true;
-  for (TBlockHandle h : {TBlockHandle::bhTop, TBlockHandle::bhRight, TBlockHandle::bhBottom, TBlockHandle::bhLeft})
+  for (TBlockHandle h :
+       {TBlockHandle::bhTop, TBlockHandle::bhRight, TBlockHandle::bhBottom, TBlockHandle::bhLeft})
     HiddenHandles.Include(h);
   Flat = false;
   SetEveSounds();
@@ -124,17 +134,13 @@ const TClassInfo& TDgrEveClockOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveClockOld", nullptr,
       LegacyProps(TLegacyBase::lbCustomDiagramBlock,
-                  JoinNames({{"Width", "Height", "Brush"},
-                             LegacyEveBlockNames(),
-                             {"TextCells", "Hint", "hh", "mm", "ss", "ms", "HourMinuteVisible", "SecondVisible",
-                              "TicksVisible", "Flat", "NoBG", "Static_", "ColorTo", "PressColor", "PressColorTo",
-                              "PressColorEnabled"},
-                             LegacyEventNames(),
-                             LegacySoundNames()}),
+                  RoundNames({"TextCells", "Hint", "hh", "mm", "ss", "ms", "HourMinuteVisible",
+                              "SecondVisible", "TicksVisible", "Flat", "NoBG", "Static_", "ColorTo",
+                              "PressColor", "PressColorTo", "PressColorEnabled"}),
                   {FieldProp("hh", &TC::Hour), FieldProp("mm", &TC::Minute), FieldProp("ss", &TC::Second),
                    FieldProp("ms", &TC::MiliSecond), FieldProp("HourMinuteVisible", &TC::HourMinuteVisible),
-                   FieldProp("SecondVisible", &TC::SecondVisible), FieldProp("TicksVisible", &TC::TicksVisible),
-                   FieldProp("NoBG", &TC::NoBG)}));
+                   FieldProp("SecondVisible", &TC::SecondVisible),
+                   FieldProp("TicksVisible", &TC::TicksVisible), FieldProp("NoBG", &TC::NoBG)}));
   return info;
 }
 
@@ -173,12 +179,8 @@ const TClassInfo& TDgrEveDialOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveDialOld", nullptr,
       LegacyProps(TLegacyBase::lbCustomDiagramBlock,
-                  JoinNames({{"Width", "Height", "Brush"},
-                             LegacyEveBlockNames(),
-                             {"TextCells", "Hint", "Value", "Flat", "ColorTo", "PressColor", "PressColorTo",
-                              "PressColorEnabled", "Static_"},
-                             LegacyEventNames(),
-                             LegacySoundNames()}),
+                  RoundNames({"TextCells", "Hint", "Value", "Flat", "ColorTo", "PressColor", "PressColorTo",
+                              "PressColorEnabled", "Static_"}),
                   {FieldProp("Value", &TDgrEveDialOld::Value)}));
   return info;
 }
@@ -254,13 +256,9 @@ const TClassInfo& TDgrEveGaugeOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveGaugeOld", nullptr,
       LegacyProps(TLegacyBase::lbCustomDiagramBlock,
-                  JoinNames({{"Width", "Height", "Brush"},
-                             LegacyEveBlockNames(),
-                             {"Hint", "TextCells", "MajorTick", "MinorTick", "Value", "Range", "TicksVisible", "Flat",
-                              "NoBG", "NoPTR", "ColorTo", "PressColor", "PressColorTo", "PressColorEnabled",
-                              "Static_"},
-                             LegacyEventNames(),
-                             LegacySoundNames()}),
+                  RoundNames({"Hint", "TextCells", "MajorTick", "MinorTick", "Value", "Range", "TicksVisible",
+                              "Flat", "NoBG", "NoPTR", "ColorTo", "PressColor", "PressColorTo",
+                              "PressColorEnabled", "Static_"}),
                   {FieldProp("MajorTick", &TG::MajorTick), FieldProp("MinorTick", &TG::MinorTick),
                    FieldProp("Value", &TG::Value), FieldProp("Range", &TG::Range),
                    FieldProp("TicksVisible", &TG::TicksVisible), FieldProp("NoBG", &TG::NoBG),

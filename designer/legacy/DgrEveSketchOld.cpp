@@ -46,8 +46,8 @@ const TClassInfo& TDgrEveSketchOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveSketchOld", nullptr,
       LegacyProps(TLegacyBase::lbFlowchartBlock,
-                  JoinNames({{"GradientBackup", "ColorTo", "PressColor", "PressColorTo", "DrawColor", "ColorFormat",
-                              "PressColorEnabled", "Enabled", "Clear"},
+                  JoinNames({{"GradientBackup", "ColorTo", "PressColor", "PressColorTo", "DrawColor",
+                              "ColorFormat", "PressColorEnabled", "Enabled", "Clear"},
                              LegacyEventNames(),
                              LegacySoundNames()}),
                   {FieldProp("DrawColor", &TS::DrawColor, std::optional<TColor>(), TColorConv{}),

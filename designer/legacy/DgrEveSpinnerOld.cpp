@@ -84,7 +84,8 @@ void TDgrEveSpinnerOld::PaintStep(TCanvas& canvas) {
       const double cx = l + s / 2;
       canvas.Ellipse(EveBox(cx - 1, t + s / 2 - 1, cx + 1, t + s / 2 + 1));
       canvas.Ellipse(EveBox(cx - 0.5, t + s - 4 - 0.5, cx + 0.5, t + s - 4 + 0.5));
-      canvas.SetPen({.Color = Color, .Width = Width() / 2 * 0.0703125, .Style = TPenStyle::psSolid, .Transparency = 0});
+      canvas.SetPen(
+          {.Color = Color, .Width = Width() / 2 * 0.0703125, .Style = TPenStyle::psSolid, .Transparency = 0});
       canvas.Line(QPointF(cx, t + s / 2), QPointF(cx, t + s - 4));
       break;
     }
@@ -118,12 +119,12 @@ const TClassInfo& TDgrEveSpinnerOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveSpinnerOld", nullptr,
       LegacyProps(TLegacyBase::lbCustomDiagramBlock,
-                  {"Width", "Height", "Style", "Scale", "Enabled", "Brush", "SelBrush", "Color", "SelColor", "Pen",
-                   "Restrictions", "MinWidth", "MinHeight", "Cursor", "Visible", "Layer", "LayerName", "ShowHint",
-                   "Hint", "DispWidth", "DispHeight"},
+                  {"Width",   "Height",   "Style",     "Scale",        "Enabled",  "Brush",     "SelBrush",
+                   "Color",   "SelColor", "Pen",       "Restrictions", "MinWidth", "MinHeight", "Cursor",
+                   "Visible", "Layer",    "LayerName", "ShowHint",     "Hint",     "DispWidth", "DispHeight"},
                   {FieldProp("Style", &TS::Style, std::optional<TSpinnerStyle>(),
-                             TEnumConv<TSpinnerStyle>{
-                                 {"_ssCircle_Dots", "_ssLine_Dots", "_ssRotating_Clock", "_ssOrbiting_Dots"}}),
+                             TEnumConv<TSpinnerStyle>{{"_ssCircle_Dots", "_ssLine_Dots", "_ssRotating_Clock",
+                                                       "_ssOrbiting_Dots"}}),
                    FieldProp("Scale", &TS::Scale, std::optional<TSpinnerScale>(),
                              TEnumConv<TSpinnerScale>{{"_scNone", "_scHalf_Screen", "_scFull_Screen"}}),
                    FieldProp("Enabled", &TS::Enabled), FieldProp("DispWidth", &TS::DispWidth),
@@ -212,7 +213,8 @@ void TDgrEveToggleOld::PaintStep(TCanvas& canvas) {
     const double b = r.bottom();
     const double right = r.right();
     fill(0xFFFFFF);
-    canvas.Ellipse(State ? EveBox(right - h, t, right - 0.5, b - 0.5) : EveBox(l + 0.5, t + 0.5, l + h - 0.5, b - 0.5));
+    canvas.Ellipse(State ? EveBox(right - h, t, right - 0.5, b - 0.5)
+                         : EveBox(l + 0.5, t + 0.5, l + h - 0.5, b - 0.5));
     fill(0x000000);
     canvas.Ellipse(State ? EveBox(right - h + 0.5, t + 0.5, right, b) : EveBox(l + 1, t + 1, l + h - 0.5, b));
   }
@@ -224,8 +226,8 @@ void TDgrEveToggleOld::TextStep(TCanvas& canvas) {
   const TCanvasFont font = FirstCell().Font.CanvasFont();
   SetDrawsWithGdiPlus(CaptionMeasurer().IsTrueTypeFont(font));
   if (!StateCaption().empty())
-    PaintCellText(*this, canvas, CaptionRect(), StateCaption(), font, THorzAlign::taCenter, TVertAlign::vaCenter,
-                  false);
+    PaintCellText(*this, canvas, CaptionRect(), StateCaption(), font, THorzAlign::taCenter,
+                  TVertAlign::vaCenter, false);
   SetDrawsWithGdiPlus(true);
 }
 
@@ -245,8 +247,8 @@ const TClassInfo& TDgrEveToggleOld::ClassInfo() const {
       LegacyProps(TLegacyBase::lbCustomDiagramBlock,
                   JoinNames({{"Width", "Height"},
                              LegacyEveBlockNames(),
-                             {"TextCells", "Hint", "Flat", "GradientBackup", "SystemFont", "TextAlign", "StartChar",
-                              "EndChar", "BackColor", "State"},
+                             {"TextCells", "Hint", "Flat", "GradientBackup", "SystemFont", "TextAlign",
+                              "StartChar", "EndChar", "BackColor", "State"},
                              LegacyEventNames(),
                              LegacySoundNames(),
                              {"StateOffCaption", "StateOnCaption", "ColorTo", "PressColor", "PressColorTo",

@@ -70,8 +70,8 @@ TLegacyEveTextValues TLegacyEveTextBlock::LegacyEveTextValues() const {
 
 std::vector<std::string_view> TLegacyEveTextBlock::TextNames(const std::vector<std::string_view>& own) {
   // Strings, Alignment, VertAlign and WordWrap are never stored.
-  return JoinNames({{"Width", "Height", "ClipText", "TextCells", "Restrictions", "Font", "DiagramFont", "MinWidth", "MinHeight", "Layer", "LayerName", "Shadow",
-                     "Transparency", "Hint"},
+  return JoinNames({{"Width", "Height", "ClipText", "TextCells", "Restrictions", "Font", "DiagramFont",
+                     "MinWidth", "MinHeight", "Layer", "LayerName", "Shadow", "Transparency", "Hint"},
                     LegacyEventNames(),
                     {"Static_", "StartChar", "EndChar", "TextAlign", "SystemFont"},
                     LegacySoundNames(),
@@ -113,10 +113,11 @@ TLegacyEveTextValues TDgrEveNumberOld::LegacyEveTextValues() const {
 
 const TClassInfo& TDgrEveNumberOld::ClassInfo() const {
   using TN = TDgrEveNumberOld;
-  static const TClassInfo info("TDgrEveNumberOld", nullptr,
-                               LegacyProps(TLegacyBase::lbCustomDiagramBlock, TextNames({"Value", "Length", "Signed"}),
-                                           {FieldProp("Value", &TN::Value), FieldProp("Length", &TN::Length),
-                                            FieldProp("Signed", &TN::Signed)}));
+  static const TClassInfo info(
+      "TDgrEveNumberOld", nullptr,
+      LegacyProps(TLegacyBase::lbCustomDiagramBlock, TextNames({"Value", "Length", "Signed"}),
+                  {FieldProp("Value", &TN::Value), FieldProp("Length", &TN::Length),
+                   FieldProp("Signed", &TN::Signed)}));
   return info;
 }
 

@@ -37,14 +37,15 @@ TLegacyWidgetValues TLegacyPictureBlock::LegacyValues() const {
 
 std::vector<TPropInfo> TLegacyPictureBlock::PictureProps(std::vector<TPropInfo> own) {
   using TP = TLegacyPictureBlock;
-  std::vector<TPropInfo> props{ObjectProp("Picture", &TP::LegacyPicture),
-          FieldProp("PictureName", &TP::PictureName),
-          FieldProp("PicturePath", &TP::PicturePath),
-          FieldProp("PictureWidth", &TP::PictureWidth),
-          FieldProp("PictureHeight", &TP::PictureHeight),
-          FieldProp("BlendColor", &TP::BlendColor, std::optional<TColor>(), TColorConv{}),
-          FieldProp("OriginalWidth", &TP::OriginalWidth),
-          FieldProp("OriginalHeight", &TP::OriginalHeight)};
+  std::vector<TPropInfo> props{
+      ObjectProp("Picture", &TP::LegacyPicture),
+      FieldProp("PictureName", &TP::PictureName),
+      FieldProp("PicturePath", &TP::PicturePath),
+      FieldProp("PictureWidth", &TP::PictureWidth),
+      FieldProp("PictureHeight", &TP::PictureHeight),
+      FieldProp("BlendColor", &TP::BlendColor, std::optional<TColor>(), TColorConv{}),
+      FieldProp("OriginalWidth", &TP::OriginalWidth),
+      FieldProp("OriginalHeight", &TP::OriginalHeight)};
   props.insert(props.end(), own.begin(), own.end());
   return props;
 }

@@ -13,7 +13,9 @@
 
 namespace vel::designer {
 
-class TLegacyPictureBlock : public TLegacyFlowchartBlock, public IQnImageProperties, public IQnBlendColorProperty {
+class TLegacyPictureBlock : public TLegacyFlowchartBlock,
+                            public IQnImageProperties,
+                            public IQnBlendColorProperty {
  public:
   TLegacyPicture LegacyPicture;  // published as "Picture"
   std::string PictureName;

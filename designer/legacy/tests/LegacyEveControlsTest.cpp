@@ -20,8 +20,8 @@ namespace {
 
 using testing::As;
 using testing::Drawn;
-using testing::MakeLegacy;
 using testing::Made;
+using testing::MakeLegacy;
 
 TEST(LegacyEveControls, KeysLayOutOneKeyACharacter) {
   auto block = MakeLegacy("TDgrEveKeysOld");
@@ -168,8 +168,9 @@ TEST(LegacyEveControls, SpinnerSizesAndDots) {
   auto block = MakeLegacy("TDgrEveSpinnerOld");
   auto& spinner = Made<TDgrEveSpinnerOld>(block);
   spinner.DispHeight = 272;
-  const std::pair<TSpinnerScale, double> sizes[] = {
-      {TSpinnerScale::_scNone, 68}, {TSpinnerScale::_scHalf_Screen, 136}, {TSpinnerScale::_scFull_Screen, 272}};
+  const std::pair<TSpinnerScale, double> sizes[] = {{TSpinnerScale::_scNone, 68},
+                                                    {TSpinnerScale::_scHalf_Screen, 136},
+                                                    {TSpinnerScale::_scFull_Screen, 272}};
   for (const auto& [scale, size] : sizes) {
     spinner.Scale = scale;
     EXPECT_EQ(spinner.SpinnerSize(), size);
@@ -188,9 +189,9 @@ TEST(LegacyEveControls, SpinnerSizesAndDots) {
   EXPECT_EQ(brushes[7], "Brush(solid,$D17802,0)") << "dot 6 opaque";
 
   spinner.Style = TSpinnerStyle::_ssLineDots;
-  EXPECT_EQ(Drawn(*block, "Ellipse"), (std::vector<std::string>{"Ellipse(0,0,20,20)", "Ellipse(22,0,42,20)",
-                                                                 "Ellipse(44,0,64,20)", "Ellipse(66,0,86,20)",
-                                                                 "Ellipse(88,0,108,20)"}));
+  EXPECT_EQ(Drawn(*block, "Ellipse"),
+            (std::vector<std::string>{"Ellipse(0,0,20,20)", "Ellipse(22,0,42,20)", "Ellipse(44,0,64,20)",
+                                      "Ellipse(66,0,86,20)", "Ellipse(88,0,108,20)"}));
   EXPECT_EQ(block->Width(), 108);
   EXPECT_EQ(block->Height(), 20);
   spinner.Style = TSpinnerStyle::_ssOrbitingDots;
@@ -263,9 +264,9 @@ TEST(LegacyEveControls, NumberCaption) {
     uint8_t Length;
     const char* Caption;
   } cases[] = {
-      {42, 0, "42"},  {42, 5, "00042"},   {42, 1, "2"},     {123456, 3, "456"}, {-7, 3, "-007"},
-      {-0.3, 0, "-0"}, {2.5, 0, "2"},     {3.5, 0, "4"},    {-2.5, 0, "-2"},    {1e19, 0, "?"},
-      {-1e19, 0, "?"}, {9.2e18, 0, "9200000000000000000"},
+      {42, 0, "42"},   {42, 5, "00042"}, {42, 1, "2"},    {123456, 3, "456"},
+      {-7, 3, "-007"}, {-0.3, 0, "-0"},  {2.5, 0, "2"},   {3.5, 0, "4"},
+      {-2.5, 0, "-2"}, {1e19, 0, "?"},   {-1e19, 0, "?"}, {9.2e18, 0, "9200000000000000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(TDgrEveNumberOld::Caption(c.Value, c.Length), c.Caption) << c.Value;
   auto block = MakeLegacy("TDgrEveNumberOld");

@@ -13,8 +13,8 @@ namespace {
 
 using testing::As;
 using testing::Drawn;
-using testing::MakeLegacy;
 using testing::Made;
+using testing::MakeLegacy;
 
 TEST(LegacyEveRound, ConstructionIsTheSameInEveryProject) {
   for (const bool eve : {false, true})
