@@ -14,6 +14,8 @@
 #include "designer/screens/QnScreen.h"
 #include "designer/widgets/DgrBlockWidget.h"
 #include "designer/widgets/DgrEveButton.h"
+#include "designer/widgets/DgrEveGradient.h"
+#include "designer/widgets/DgrEveScreenSaver.h"
 #include "designer/widgets/DgrEveSketch.h"
 #include "designer/widgets/DgrEveSpinner.h"
 #include "designer/widgets/DgrLine.h"
@@ -66,6 +68,8 @@ void AssignFromLegacy(TStreamable& target, const IQnLegacyWidget& source) {
   if (auto* w = dynamic_cast<TDgrLine*>(&target)) return w->Assign(source);
   if (auto* w = dynamic_cast<TDgrEveSketch*>(&target)) return w->Assign(source);
   if (auto* w = dynamic_cast<TDgrEveSpinner*>(&target)) return w->Assign(source);
+  if (auto* w = dynamic_cast<TDgrEveScreenSaver*>(&target)) return w->Assign(source);
+  if (auto* w = dynamic_cast<TDgrEveGradient*>(&target)) return w->Assign(source);
   if (auto* w = dynamic_cast<TDgrWidgetCore*>(&target)) return w->Assign(source);
   throw TImportError("The class " + target.ClassInfo().ClassName() + " cannot take a legacy widget.");
 }
@@ -151,7 +155,7 @@ std::vector<TImportVistelScreenStruct> ReadScreenRecords(const TStringList& line
 }
 
 void ConvertBlocks(const TatDiagram& oldDiagram, TatDiagram& newDiagram, const TClassRegistry& classes,
-                   const std::string& controller) {
+                   const std::string& controller, const std::string& screenName, const TConversionReport& report) {
   for (int32_t i = 0; i < oldDiagram.ObjectCount(); ++i) {
     TDiagramControl* old = oldDiagram.Object(i);
     if (dynamic_cast<TGroupBlock*>(old) != nullptr) continue;
@@ -163,6 +167,9 @@ void ConvertBlocks(const TatDiagram& oldDiagram, TatDiagram& newDiagram, const T
                          " has no current class.");
     std::unique_ptr<TStreamable> created = entry->Create();
     AssignFromLegacy(*created, *legacy);
+    if (report && legacy->LegacyValues().Image.PictureFailed)
+      report("The picture of " + old->GetName() + " on the screen " + screenName +
+             " cannot be decoded; the widget shows the placeholder.");
     auto* control = dynamic_cast<TDiagramControl*>(created.get());
     if (control == nullptr) throw TImportError("The class " + entry->ClassName + " is not a widget.");
     created.release();
@@ -234,7 +241,8 @@ TStringList ConvertProjectInfo(const TStringList& lines, int32_t screenCount) {
   return out;
 }
 
-std::string ConvertOldDesign(const TStringList& oldLines, const TClassRegistry& classes) {
+std::string ConvertOldDesign(const TStringList& oldLines, const TClassRegistry& classes,
+                             const TConversionReport& report) {
   TStringList lines;
   lines.Assign(oldLines);
   RenameToOldClasses(lines);
@@ -255,14 +263,14 @@ std::string ConvertOldDesign(const TStringList& oldLines, const TClassRegistry& 
     const bool portrait = records[i].ScreenOrientation == "1";
     screen.SetScreenWidth(portrait ? height : width);
     screen.SetScreenHeight(portrait ? width : height);
-    ConvertBlocks(*old, *screen.QnDiagram(), classes, controller);
+    ConvertBlocks(*old, *screen.QnDiagram(), classes, controller, records[i].ScreenName, report);
     output += SaveComponentText(*screen.QnDiagram());
   }
   return output + ConvertProjectInfo(lines, static_cast<int32_t>(records.size())).Text();
 }
 
 std::string ConvertResourceCollection(const TStringList& oldLines, const TClassRegistry& classes,
-                                      const std::string& controller) {
+                                      const std::string& controller, const TConversionReport& report) {
   TStringList lines;
   lines.Assign(oldLines);
   RenameToOldClasses(lines);
@@ -272,7 +280,7 @@ std::string ConvertResourceCollection(const TStringList& oldLines, const TClassR
   TQnScreen screen;
   screen.hide();
   screen.QnDiagram()->SetName("ResourceCollection");
-  ConvertBlocks(*old, *screen.QnDiagram(), classes, controller);
+  ConvertBlocks(*old, *screen.QnDiagram(), classes, controller, screen.QnDiagram()->GetName(), report);
   return SaveComponentText(*screen.QnDiagram());
 }
 

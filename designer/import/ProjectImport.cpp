@@ -2,7 +2,9 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "designer/componenttext/ClassRegistry.h"
 #include "designer/hardware/SectionReader.h"
@@ -137,15 +139,18 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
   const std::string collectionFile = ChangeFileExt(request.DesignerFile, ".ers");
   // The widgets built while the design converts ask for the kind of project.
   SetImportedControllerName(GetSectionValue(info, "CONTROLLER"));
+  // What converted with a loss, told once the import goes ahead.
+  std::vector<std::string> losses;
   if (version < 7) {
     try {
       TClassRegistry classes;
       RegisterOldDgrObjects(classes);
       RegisterAllDgrObjects(classes);
-      converted = ConvertOldDesign(lines, classes);
+      const auto lost = [&losses](const std::string& message) { losses.push_back(message); };
+      converted = ConvertOldDesign(lines, classes, lost);
       TStringList oldCollection;
       if (fs::is_regular_file(collectionFile, error) && oldCollection.LoadFromFile(collectionFile))
-        collection = ConvertResourceCollection(oldCollection, classes, GetSectionValue(info, "CONTROLLER"));
+        collection = ConvertResourceCollection(oldCollection, classes, GetSectionValue(info, "CONTROLLER"), lost);
     } catch (const std::exception& e) {
       return {TKind::Failed,
               "The designer file " + request.DesignerFile + " cannot be imported: " + e.what() +
@@ -165,7 +170,10 @@ TImportResult ImportProject(const TImportRequest& request, const std::string& ti
     return {TKind::Failed,
             "The project could not be backed up in " + result.BackupFolder + ": " + error.message(),
             result.BackupFolder};
-  if (report) report("  122\t0\t" + result.BackupFolder + "\tProject backup in:");
+  if (report) {
+    report("  122\t0\t" + result.BackupFolder + "\tProject backup in:");
+    for (const std::string& loss : losses) report("  122\t0\t" + request.DesignerFile + "\t" + loss);
+  }
   // Only once the backup is complete: the design's history.
   const std::string design = ExtractFileName(request.DesignerFile);
   const fs::path code =

@@ -77,9 +77,7 @@ const TClassInfo& TDgrButtonOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrButtonOld", nullptr,
       LegacyProps(TLegacyBase::lbFlowchartBlock,
-                  JoinNames({LegacyCommonNames(),
-                             {"StartChar", "EndChar", "TextAlign", "TextAlignVertical", "VerticalText", "SystemFont"},
-                             LegacySoundNames()})));
+                  LegacyButtonNames()));
   return info;
 }
 
@@ -129,10 +127,7 @@ const TClassInfo& TDgrButtonRoundOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrButtonRoundOld", nullptr,
       LegacyProps(TLegacyBase::lbUMLStateBlock,
-                  JoinNames({LegacyCommonNames(),
-                             {"StartChar", "EndChar", "TextAlign", "TextAlignVertical", "VerticalText",
-                              "CornerRadius", "SystemFont"},
-                             LegacySoundNames()})));
+                  LegacyButtonNames({"CornerRadius"})));
   return info;
 }
 

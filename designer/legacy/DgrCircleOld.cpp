@@ -87,9 +87,7 @@ const TClassInfo& TDgrCircleButtonOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrCircleButtonOld", nullptr,
       LegacyProps(TLegacyBase::lbFlowchartBlock,
-                  JoinNames({LegacyCommonNames(),
-                             {"StartChar", "EndChar", "TextAlign", "TextAlignVertical", "VerticalText", "SystemFont"},
-                             LegacySoundNames()})));
+                  LegacyButtonNames()));
   return info;
 }
 

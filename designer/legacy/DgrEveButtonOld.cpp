@@ -51,15 +51,7 @@ TDgrEveButtonOld::TDgrEveButtonOld() {
 }
 
 TLegacyEveTextValues TDgrEveButtonOld::LegacyEveTextValues() const {
-  TLegacyEveTextValues v;
-  v.Caption = Caption;
-  if (!TextCells.empty()) v.Font = TextCells.front()->Font.CanvasFont();
-  v.TextAlign = TextAlign;
-  v.SystemFont = SystemFont;
-  v.StartChar = StartChar;
-  v.EndChar = EndChar;
-  v.Flat = Flat;
-  return v;
+  return EveTextValues(Caption);
 }
 
 void TDgrEveButtonOld::PaintStep(TCanvas& canvas) {
@@ -105,9 +97,8 @@ const TClassInfo& TDgrEveButtonOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveButtonOld", nullptr,
       LegacyProps(TLegacyBase::lbCustomDiagramBlock,
-                  JoinNames({{"SelBrush", "Color", "SelColor", "Pen", "Restrictions", "MinWidth", "MinHeight",
-                              "Transparent", "Shadow", "Cursor", "Visible", "Layer", "LayerName", "Transparency",
-                              "ShowHint", "Hint", "width", "Height", "Gradient", "TextCells"},
+                  JoinNames({LegacyEveBlockNames(),
+                             {"Hint", "width", "Height", "Gradient", "TextCells"},
                              LegacyCommonNames(),
                              {"StartChar", "EndChar", "TextAlign", "SystemFont"},
                              LegacySoundNames(),

@@ -34,9 +34,6 @@ TDgrImageOld::TDgrImageOld() {
   if (!eve)
     for (int i = 0; i <= static_cast<int>(TBlockHandle::bhRotation); ++i)
       HiddenHandles.Include(static_cast<TBlockHandle>(i));
-  LegacyPicture.Image = PlaceholderPicture();
-  PictureName = "no image";
-  PicturePath.clear();
   Shadow.Color = 0xE2E2E2;
   ObjectPropertySet = eve ? TObjectProperties::FromWords(0xC0000037, 0x03C00E07, 0x08000002, 0)
                           : TObjectProperties::FromWords(0xC0000037, 0x03C00E07, 0x00000002, 0);
@@ -79,18 +76,6 @@ void TDgrImageOld::SetScaleY(double value) {
   if (OriginalHeight != 0) TCustomDiagramBlock::SetHeight(OriginalHeight * value);
 }
 
-void TDgrImageOld::LoadPicture(const std::string& fileName) {
-  ReadPictureFile(fileName, LegacyPicture.Image);
-}
-
-void TDgrImageOld::ClearPixelMap() {
-  ClearPixelMapCells(FGrid, Width(), Height());
-}
-
-void TDgrImageOld::SetPixelMapValue(int32_t x, int32_t y, uint8_t value) {
-  SetPixelMapCell(FGrid, x, y, value);
-}
-
 void TDgrImageOld::PaintStep(TCanvas& canvas) {
   TLegacyFlowchartBlock::PaintStep(canvas);
   if (!LegacyPicture.Image.isNull()) canvas.Picture(BoundsRect(), LegacyPicture.Image);
@@ -98,15 +83,7 @@ void TDgrImageOld::PaintStep(TCanvas& canvas) {
 }
 
 TLegacyWidgetValues TDgrImageOld::LegacyValues() const {
-  TLegacyWidgetValues v = TLegacyBlock::LegacyValues();
-  v.Image.Picture = LegacyPicture.Image;
-  v.Image.PictureName = PictureName;
-  v.Image.PicturePath = PicturePath;
-  v.Image.PictureWidth = PictureWidth;
-  v.Image.PictureHeight = PictureHeight;
-  v.Image.OriginalWidth = OriginalWidth;
-  v.Image.OriginalHeight = OriginalHeight;
-  v.Image.BlendColor = BlendColor;
+  TLegacyWidgetValues v = TLegacyPictureBlock::LegacyValues();
   v.Image.Angle = Angle;
   v.Image.RelativeRotationCenter = RotationCentre;
   return v;
@@ -122,18 +99,15 @@ const TClassInfo& TDgrImageOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrImageOld", nullptr,
       LegacyProps(TLegacyBase::lbFlowchartBlock,
-                  JoinNames({{"OnUp", "OnDown", "OnClick", "OnPress", "PictureName", "ColorTo", "PressColor",
+                  JoinNames({LegacyEventNames(),
+                             {"PictureName", "ColorTo", "PressColor",
                               "PressColorTo", "Ratio", "PicturePath", "Static_", "PictureWidth", "PictureHeight"},
                              LegacySoundNames(),
                              {"BlendColor", "OriginalWidth", "OriginalHeight", "RotationCenterLeft",
                               "RotationCenterTop"}}),
-                  {ObjectProp("Picture", &TI::LegacyPicture), FieldProp("PictureName", &TI::PictureName),
-                   FieldProp("Ratio", &TI::Ratio), FieldProp("PicturePath", &TI::PicturePath),
-                   FieldProp("PictureWidth", &TI::PictureWidth), FieldProp("PictureHeight", &TI::PictureHeight),
-                   FieldProp("BlendColor", &TI::BlendColor, std::optional<TColor>(), TColorConv{}),
-                   FieldProp("OriginalWidth", &TI::OriginalWidth), FieldProp("OriginalHeight", &TI::OriginalHeight),
-                   centre("RotationCenterLeft", &TI::GetRotationCenterLeft, &TI::SetRotationCenterLeft),
-                   centre("RotationCenterTop", &TI::GetRotationCenterTop, &TI::SetRotationCenterTop)}));
+                  PictureProps({FieldProp("Ratio", &TI::Ratio),
+                             centre("RotationCenterLeft", &TI::GetRotationCenterLeft, &TI::SetRotationCenterLeft),
+                             centre("RotationCenterTop", &TI::GetRotationCenterTop, &TI::SetRotationCenterTop)})));
   return info;
 }
 

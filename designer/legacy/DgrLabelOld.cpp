@@ -34,7 +34,8 @@ const TClassInfo& TDgrLabelOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrLabelOld", nullptr,
       LegacyProps(TLegacyBase::lbTextBlock,
-                  JoinNames({{"OnUp", "OnDown", "OnClick", "OnPress", "ColorTo", "PressColor", "PressColorTo",
+                  JoinNames({LegacyEventNames(),
+                             {"ColorTo", "PressColor", "PressColorTo",
                               "Static_", "StartChar", "EndChar", "TextAlign", "VerticalText", "SystemFont"},
                              LegacySoundNames()})));
   return info;

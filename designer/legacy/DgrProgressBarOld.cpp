@@ -144,10 +144,10 @@ const TClassInfo& TDgrProgressBarOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrProgressBarOld", nullptr,
       LegacyProps(TLegacyBase::lbFlowchartBlock,
-                  {"OnUp", "OnDown", "OnClick", "OnPress", "GradientBackup", "ColorTo", "PressColor", "PressColorTo",
-                   "PressColorEnabled", "Static_", "StartChar", "EndChar", "TextAlign", "Position", "Orientation",
-                   "MinPos", "MaxPos", "BackColor", "Rounded", "CornerRadius", "ShowPercentage", "ShowPosition",
-                   "Smooth", "SystemFont"},
+                  JoinNames({LegacyCommonNames(),
+                             {"StartChar", "EndChar", "TextAlign", "Position", "Orientation", "MinPos", "MaxPos",
+                              "BackColor", "Rounded", "CornerRadius", "ShowPercentage", "ShowPosition", "Smooth",
+                              "SystemFont"}}),
                   {FieldProp("Position", &TP::Position),
                    FieldProp("Orientation", &TP::Orientation, std::optional<TProgressBarAlignment>(),
                              ProgressBarAlignmentConv()),
@@ -216,10 +216,10 @@ const TClassInfo& TDgrEveProgressBarOld::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveProgressBarOld", nullptr,
       LegacyProps(TLegacyBase::lbCustomDiagramBlock,
-                  {"Brush", "SelBrush", "Color", "SelColor", "Pen", "Restrictions", "MinWidth", "MinHeight",
-                   "Transparent", "Shadow", "Cursor", "Visible", "Layer", "LayerName", "Transparency", "ShowHint",
-                   "Hint", "Width", "Height", "GradientBackup", "Static_", "Flat", "Value", "Range",
-                   "PressColorEnabled", "ColorTo", "PressColor", "PressColorTo", "BackColor"},
+                  JoinNames({{"Brush"},
+                             LegacyEveBlockNames(),
+                             {"Hint", "Width", "Height", "GradientBackup", "Static_", "Flat", "Value", "Range",
+                              "PressColorEnabled", "ColorTo", "PressColor", "PressColorTo", "BackColor"}}),
                   {FieldProp("Value", &TE::Value), FieldProp("Range", &TE::Range),
                    FieldProp("BackColor", &TE::BackColor, std::optional<TColor>(), TColorConv{})}));
   return info;

@@ -1,6 +1,7 @@
 #include "designer/legacy/LegacyBlock.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "designer/widgets/BlockProps.h"
 #include "designer/widgets/CaptionText.h"
@@ -138,11 +139,29 @@ std::vector<std::string_view> JoinNames(std::initializer_list<std::vector<std::s
   return names;
 }
 
+const std::vector<std::string_view>& LegacyEventNames() {
+  static const std::vector<std::string_view> names{"OnUp", "OnDown", "OnClick", "OnPress"};
+  return names;
+}
+
 const std::vector<std::string_view>& LegacyCommonNames() {
-  static const std::vector<std::string_view> names{"OnUp",         "OnDown",     "OnClick",
-                                                   "OnPress",      "GradientBackup", "ColorTo",
-                                                   "PressColor",   "PressColorTo",   "PressColorEnabled",
-                                                   "Static_"};
+  static const std::vector<std::string_view> names =
+      JoinNames({LegacyEventNames(),
+                 {"GradientBackup", "ColorTo", "PressColor", "PressColorTo", "PressColorEnabled", "Static_"}});
+  return names;
+}
+
+std::vector<std::string_view> LegacyButtonNames(std::initializer_list<std::string_view> beforeSystemFont) {
+  std::vector<std::string_view> text{"StartChar", "EndChar", "TextAlign", "TextAlignVertical", "VerticalText"};
+  text.insert(text.end(), beforeSystemFont);
+  text.push_back("SystemFont");
+  return JoinNames({LegacyCommonNames(), text, LegacySoundNames()});
+}
+
+const std::vector<std::string_view>& LegacyEveBlockNames() {
+  static const std::vector<std::string_view> names{"SelBrush",  "Color",    "SelColor",  "Pen",         "Restrictions",
+                                                   "MinWidth",  "MinHeight", "Transparent", "Shadow",   "Cursor",
+                                                   "Visible",   "Layer",    "LayerName", "Transparency", "ShowHint"};
   return names;
 }
 
@@ -252,6 +271,18 @@ TLegacyWidgetValues TLegacyBlock::LegacyValues() const {
   v.StartChar = StartChar;
   v.EndChar = EndChar;
   v.Eve.Flat = Flat;
+  return v;
+}
+
+TLegacyEveTextValues TLegacyBlock::EveTextValues(std::string caption) const {
+  TLegacyEveTextValues v;
+  v.Caption = std::move(caption);
+  if (!TextCells.empty()) v.Font = TextCells.front()->Font.CanvasFont();
+  v.TextAlign = TextAlign;
+  v.SystemFont = SystemFont;
+  v.StartChar = StartChar;
+  v.EndChar = EndChar;
+  v.Flat = Flat;
   return v;
 }
 

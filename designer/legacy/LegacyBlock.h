@@ -18,6 +18,7 @@
 #include "designer/properties/ObjectProperties.h"
 #include "designer/properties/PropertyTypes.h"
 #include "designer/widgets/DgrGradient.h"
+#include "designer/widgets/LegacyEveText.h"
 #include "designer/widgets/LegacyWidget.h"
 
 namespace vel::designer {
@@ -80,6 +81,9 @@ class TLegacyBlock : public TCustomDiagramBlock, public IQnLegacyWidget {
   // IQnLegacyWidget
   std::string LegacyClassName() const override { return ClassInfo().ClassName(); }
   TLegacyWidgetValues LegacyValues() const override;
+  // What the EVE text widgets hand on: the caption, the first cell's font, the caption settings
+  // and Flat.
+  TLegacyEveTextValues EveTextValues(std::string caption) const;
 
   // Drawing: the paint step (by default the body step), then the text step.
   bool DrawsWithGdiPlus() const { return FGdiPlus; }
@@ -127,9 +131,15 @@ class TLegacyBlock : public TCustomDiagramBlock, public IQnLegacyWidget {
 
 // Names of published properties joined in order.
 std::vector<std::string_view> JoinNames(std::initializer_list<std::vector<std::string_view>> parts);
-// The common published properties in declaration order: the four events to Static_; and the
-// sixteen sound properties.
+// The common published properties in declaration order: the four events; the four events to
+// Static_; and the sixteen sound properties.
+const std::vector<std::string_view>& LegacyEventNames();
 const std::vector<std::string_view>& LegacyCommonNames();
 const std::vector<std::string_view>& LegacySoundNames();
+// The buttons' set: the common names, the caption settings (the given names before SystemFont),
+// the sounds.
+std::vector<std::string_view> LegacyButtonNames(std::initializer_list<std::string_view> beforeSystemFont = {});
+// The library properties the EVE widgets re-publish, SelBrush to ShowHint.
+const std::vector<std::string_view>& LegacyEveBlockNames();
 
 }  // namespace vel::designer

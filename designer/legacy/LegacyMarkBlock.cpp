@@ -74,7 +74,8 @@ std::vector<TPropInfo> TLegacyMarkBlock::MarkProps(const std::vector<std::string
   own.push_back(FieldProp("BackColor", &TM::BackColor, std::optional<TColor>(), TColorConv{}));
   own.push_back(FieldProp("Checked", &TM::Checked));
   return LegacyProps(TLegacyBase::lbFlowchartBlock,
-                     JoinNames({{"OnUp", "OnDown", "OnClick", "OnPress", "GradientBackup", "BackColor", "ColorTo",
+                     JoinNames({LegacyEventNames(),
+                                {"GradientBackup", "BackColor", "ColorTo",
                                  "PressColor", "PressColorTo", "PressColorEnabled", "Static_", "StartChar", "EndChar",
                                  "TextAlign", "Checked"},
                                 afterChecked,

@@ -7,7 +7,14 @@
 #include "designer/legacy/DgrButtonOld.h"
 #include "designer/legacy/DgrCheckBoxOld.h"
 #include "designer/legacy/DgrCircleOld.h"
+#include "designer/legacy/DgrEveBarOld.h"
 #include "designer/legacy/DgrEveButtonOld.h"
+#include "designer/legacy/DgrEveGradientOld.h"
+#include "designer/legacy/DgrEveKeysOld.h"
+#include "designer/legacy/DgrEveRoundOld.h"
+#include "designer/legacy/DgrEveSketchOld.h"
+#include "designer/legacy/DgrEveSpinnerOld.h"
+#include "designer/legacy/DgrEveTextOld.h"
 #include "designer/legacy/DgrImageOld.h"
 #include "designer/legacy/DgrLabelOld.h"
 #include "designer/legacy/DgrLineOld.h"
@@ -39,6 +46,19 @@ void RegisterLegacyWidgets() {
   Add<TDgrProgressBarOld>("TDgrProgressBarOld");
   Add<TDgrEveProgressBarOld>("TDgrEveProgressBarOld");
   Add<TDgrImageOld>("TDgrImageOld");
+  Add<TDgrEveClockOld>("TDgrEveClockOld");
+  Add<TDgrEveDialOld>("TDgrEveDialOld");
+  Add<TDgrEveGaugeOld>("TDgrEveGaugeOld");
+  Add<TDgrEveKeysOld>("TDgrEveKeysOld");
+  Add<TDgrEveSketchOld>("TDgrEveSketchOld");
+  Add<TDgrEveScreenSaverOld>("TDgrEveScreenSaverOld");
+  Add<TDgrEveScrollBarOld>("TDgrEveScrollBarOld");
+  Add<TDgrEveSliderOld>("TDgrEveSliderOld");
+  Add<TDgrEveSpinnerOld>("TDgrEveSpinnerOld");
+  Add<TDgrEveToggleOld>("TDgrEveToggleOld");
+  Add<TDgrEveGradientOld>("TDgrEveGradientOld");
+  Add<TDgrEveTextOld>("TDgrEveTextOld");
+  Add<TDgrEveNumberOld>("TDgrEveNumberOld");
 }
 
 }  // namespace vel::designer

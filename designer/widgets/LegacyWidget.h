@@ -45,6 +45,8 @@ struct TLegacyPictureValues {
   double Angle = 0;
   // The rotation centre in percent of the width and height.
   QPointF RelativeRotationCenter{50, 50};
+  // The old file's picture did not decode: Picture is the placeholder.
+  bool PictureFailed = false;
 };
 
 struct TLegacyWidgetValues {

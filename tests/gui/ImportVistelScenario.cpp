@@ -1,10 +1,12 @@
 // "Import Vistel Project" from the Project menu: a version 7 design typed into the dialog and
 // imported with Enter; the design is rewritten as version 8 and its backup lies beside the project.
 // Then a project with a version 6 design of two screens, opened as velloran starts: Yes to the
-// import question converts it on its own board, and the designer shows its start screen. Last an
-// EVE design of version 6 holding every widget class of the time: its widgets come back under
-// their names in the inspector and on the screen.
+// import question converts it on its own board, and the designer shows its start screen. Last two
+// EVE designs of version 6, one with the widget classes every design had, one with every EVE class:
+// their widgets come back under their names in the inspector and on the screen.
 #include <chrono>
+#include <initializer_list>
+#include <string>
 #include <cstdio>
 
 #include "tests/gui/Scenarios.h"
@@ -68,31 +70,38 @@ bool OpensAVersion6Design(const TScenarioContext& context, const fs::path& scrat
   return ok;
 }
 
-bool ImportsVersion6Widgets(const TScenarioContext& context, const fs::path& scratch) {
-  const fs::path project = scratch / "Widgets";
+// A version 6 design from the fixtures opened in its own project: Yes imports it, and the
+// inspector lists each of its widgets; the screen zoomed out as often as asked for the screenshot.
+bool ImportsVersion6Widgets(const TScenarioContext& context, const fs::path& scratch, const std::string& name,
+                            const std::string& fixture, std::initializer_list<const char*> widgets,
+                            const std::string& screenshot, int zoomOuts = 0) {
+  const fs::path project = scratch / name;
   fs::create_directories(project);
-  WriteText(project / "Widgets.vrprj",
-            "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[Vistel]\r\nFile=Widgets.vistel\r\n");
-  const fs::path design = project / "Widgets.vistel";
-  WriteText(design, ReadFile(context.SourceFolder / "designer/legacy/tests/fixtures/OldEveWidgets.vistel"));
+  WriteText(project / (name + ".vrprj"),
+            "[DEVICE]\r\nName=P18F4520\r\nClock=40000000\r\n[Vistel]\r\nFile=" + name + ".vistel\r\n");
+  const fs::path design = project / (name + ".vistel");
+  WriteText(design, ReadFile(context.SourceFolder / "designer/legacy/tests/fixtures" / fixture));
   const TScratch program;
-  TVelloranRun run(context, program.Path(), {(project / "Widgets.vrprj").string()});
+  TVelloranRun run(context, program.Path(), {(project / (name + ".vrprj")).string()});
   const TXSession& x = context.X;
   bool ok = true;
   const TAccessible yes = run.WaitFor("push button", "Yes");
-  if (!yes || !run.Click(yes)) ok = Fail("opening the version 6 widgets asked no import question");
+  if (!yes || !run.Click(yes)) ok = Fail("opening " + fixture + " asked no import question");
   if (ok && !WaitUntil([&] { return Contains(design, "VERSION       = 8"); }, ImportWait))
-    ok = Fail("the version 6 widgets were not imported");
-  if (ok && !run.WaitForProjectWindow("Widgets.vrprj")) ok = false;
+    ok = Fail(fixture + " was not imported");
+  if (ok && !run.WaitForProjectWindow(name + ".vrprj")) ok = false;
   if (ok) {
     x.Click(run.MainWindow(), 600, 10);
     x.Press("F12");
-    for (const char* name : {"Box1", "BoxRound1", "Button1", "ButtonRound1", "EveButton1", "Circle1", "CircleButton1",
-                             "Label1", "EveProgressBar1", "Image1"})
-      if (ok && !run.WaitFor("list item", name)) ok = Fail(std::string("the inspector lists no ") + name);
-    x.Screenshot("import-version6-widgets");
+    for (const char* widget : widgets)
+      if (ok && !run.WaitFor("list item", widget)) ok = Fail(std::string("the inspector lists no ") + widget);
+    for (int i = 0; ok && i < zoomOuts; ++i) {
+      const TAccessible zoomOut = run.WaitFor("push button", "Zoom Out");
+      if (!zoomOut || !run.Click(zoomOut)) ok = Fail("the designer shows no Zoom Out button");
+    }
+    x.Screenshot(screenshot);
   }
-  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the widgets' import");
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after importing " + fixture);
   if (!ok) std::fprintf(stderr, "design:\n%s\n", ReadFile(design).c_str());
   return ok;
 }
@@ -141,5 +150,14 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context) {
   if (ok && !run.WaitForProjectWindow("Demo.vrprj")) ok = false;
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the import");
   if (!ok) std::fprintf(stderr, "design:\n%s\n", ReadFile(design).c_str());
-  return ok && OpensAVersion6Design(context, scratch.Path()) && ImportsVersion6Widgets(context, scratch.Path());
+  return ok && OpensAVersion6Design(context, scratch.Path()) &&
+         ImportsVersion6Widgets(context, scratch.Path(), "Widgets", "OldEveWidgets.vistel",
+                                {"Box1", "BoxRound1", "Button1", "ButtonRound1", "EveButton1", "Circle1",
+                                 "CircleButton1", "Label1", "EveProgressBar1", "Image1"},
+                                "import-version6-widgets") &&
+         ImportsVersion6Widgets(context, scratch.Path(), "Display", "OldEveDisplay.vistel",
+                                {"Clock1", "Dial1", "Gauge1", "ScreenSaver1", "Spinner1", "Keys1", "Toggle1",
+                                 "Gradient1", "Sketch1", "EveButton1", "ScrollBar1", "Slider1", "EveProgressBar1",
+                                 "Text1", "Number1"},
+                                "import-version6-eve-display", 5);
 }

@@ -60,6 +60,46 @@ TEST(LegacyInterfaces, EachClassAnswersExactlyItsInterfaces) {
       {"TDgrImageOld",
        "IQnOpacityProperty IQnStaticProperty IQnBoundsProperty IQnImageTransformProperty IQnImageProperties "
        "IQnBlendColorProperty IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
+      {"TDgrEveClockOld",
+       "IQnOpacityProperty IQnSecondVisibleProperty IQnHourMinuteVisibleProperty IQnTimeProperty IQnNoBGProperty "
+       "IQnTicksVisibleProperty IQnFlatProperty IQnPenProperty IQnBrushProperty IQnRadiusProperty "
+       "IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
+      {"TDgrEveDialOld",
+       "IQnOpacityProperty IQnValueProperty IQnFlatProperty IQnPenProperty IQnBrushProperty IQnRadiusProperty "
+       "IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
+      {"TDgrEveGaugeOld",
+       "IQnTicksProperty IQnValueProperty IQnRangeProperty IQnNoPTRProperty IQnNoBGProperty IQnTicksVisibleProperty "
+       "IQnFlatProperty IQnOpacityProperty IQnPenProperty IQnBrushProperty IQnRadiusProperty IQnInspectorProperties "
+       "IQnVisibleProperty IQnEventProperties"},
+      {"TDgrEveKeysOld",
+       "IQnAutoSizeProperty IQnFlatProperty IQnOpacityProperty IQnStaticProperty IQnTextProperty IQnBrushProperty "
+       "IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
+      {"TDgrEveSketchOld",
+       "IQnOpacityProperty IQnClearProperty IQnColorFormatProperty IQnBackColorProperty IQnDrawColorProperty "
+       "IQnBrushProperty IQnPenProperty IQnBoundsProperty IQnEnabledProperty IQnEventProperties "
+       "IQnInspectorProperties IQnVisibleProperty"},
+      {"TDgrEveScreenSaverOld",
+       "IQnOpacityProperty IQnEnabledProperty IQnImageProperties IQnBlendColorProperty IQnInspectorProperties "
+       "IQnBoundsProperty"},
+      {"TDgrEveScrollBarOld",
+       "IQnSizeProperty IQnBackColorProperty IQnRangeProperty IQnValueProperty IQnFlatProperty IQnOpacityProperty "
+       "IQnBrushProperty IQnBoundsProperty IQnEventProperties IQnInspectorProperties IQnVisibleProperty"},
+      {"TDgrEveSliderOld",
+       "IQnBackColorProperty IQnRangeProperty IQnValueProperty IQnFlatProperty IQnOpacityProperty "
+       "IQnBrushProperty IQnBoundsProperty IQnEventProperties IQnInspectorProperties IQnVisibleProperty"},
+      {"TDgrEveSpinnerOld", "IQnEnabledProperty IQnBrushProperty IQnInspectorProperties IQnBoundsProperty"},
+      {"TDgrEveToggleOld",
+       "IQnBackColorProperty IQnFlatProperty IQnOpacityProperty IQnTextProperty IQnBrushProperty IQnPenProperty "
+       "IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
+      {"TDgrEveGradientOld",
+       "IQnStaticProperty IQnBrushProperty IQnBoundsProperty IQnInspectorProperties IQnVisibleProperty "
+       "IQnEventProperties"},
+      {"TDgrEveTextOld",
+       "IQnOpacityProperty IQnStaticProperty IQnTextProperty IQnBoundsProperty IQnInspectorProperties "
+       "IQnVisibleProperty IQnEventProperties"},
+      {"TDgrEveNumberOld",
+       "IQnValueProperty IQnOpacityProperty IQnStaticProperty IQnTextProperty IQnBoundsProperty "
+       "IQnInspectorProperties IQnVisibleProperty IQnEventProperties"},
   };
   for (const auto& [className, names] : rows) {
     const auto block = MakeLegacy(className);

@@ -2,9 +2,17 @@
 // defaults, what it leaves out keeps them, and the library's published set reads as it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "designer/componenttext/ComponentStreamer.h"
 #include "designer/componenttext/ComponentTextError.h"
+#include "designer/componenttext/ComponentTextReader.h"
+#include "designer/import/OldDesign.h"
 #include "designer/legacy/DgrEveButtonOld.h"
+#include "designer/widgets/LegacyEveText.h"
+#include "platform/StringList.h"
+#include "platform/Text.h"
 #include "designer/legacy/tests/LegacyTestSupport.h"
 #include "designer/widgets/tests/WidgetFixture.h"
 
@@ -151,6 +159,85 @@ TEST(LegacyReading, AnUnknownPropertyOrValueIsRefusedWithItsLine) {
       EXPECT_TRUE(std::string(e.what()).starts_with(line)) << e.what();
     }
   }
+}
+
+TEST(LegacyReading, EveryOldClassExistsAndPublishesEachNameOnce) {
+  RegisterLegacyWidgets();
+  for (const TOldDgrObject& old : OldDgrObjects) {
+    const TClassEntry* entry = LegacyClasses().Find(std::string(old.ClassName));
+    ASSERT_NE(entry, nullptr) << old.ClassName;
+    const std::unique_ptr<TStreamable> made = entry->Create();
+    ASSERT_NE(dynamic_cast<IQnLegacyWidget*>(made.get()), nullptr) << old.ClassName;
+    std::vector<std::string> names;
+    for (const TPropInfo* p : made->ClassInfo().Properties()) names.push_back(UpperCase(p->Name));
+    std::sort(names.begin(), names.end());
+    const auto twice = std::adjacent_find(names.begin(), names.end());
+    EXPECT_EQ(twice, names.end()) << old.ClassName << " publishes " << *twice << " twice";
+  }
+}
+
+// The old text of every EVE class, as a version 6 design holds it, read by the legacy classes.
+TEST(LegacyReading, EveClassesReadTheirOldText) {
+  testing::TProjectKindScope kind(true);
+  RegisterLegacyWidgets();
+  TClassRegistry classes;
+  RegisterOldDgrObjects(classes);
+  RegisterAllDgrObjects(classes);
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(std::string(VEL_SOURCE_DIR) + "/designer/legacy/tests/fixtures/OldEveDisplay.vistel", text));
+  TStringList lines;
+  lines.SetText(text);
+  RenameToOldClasses(lines);
+  const std::string renamed = lines.Text();
+  TComponentTextReader reader(renamed);
+  std::unique_ptr<TStreamable> screen = ObjectFromText(reader.ReadObject(), classes);
+  std::map<std::string, TLegacyWidgetValues> read;
+  std::map<std::string, TLegacyEveTextValues> texts;
+  for (TStreamable* child : screen->StreamChildren()) {
+    const auto* legacy = dynamic_cast<const IQnLegacyWidget*>(child);
+    ASSERT_NE(legacy, nullptr) << child->GetName();
+    EXPECT_EQ(legacy->LegacyClassName(), child->ClassInfo().ClassName());
+    read[child->GetName()] = legacy->LegacyValues();
+    if (const auto* eveText = dynamic_cast<const IQnLegacyEveText*>(child))
+      texts[child->GetName()] = eveText->LegacyEveTextValues();
+  }
+  ASSERT_EQ(read.size(), 15u);
+  EXPECT_EQ(read["Clock1"].Eve.Hour, 10);
+  EXPECT_EQ(read["Clock1"].Eve.Minute, 8);
+  EXPECT_EQ(read["Clock1"].Eve.Second, 0);
+  EXPECT_TRUE(read["Clock1"].Eve.Flat);
+  EXPECT_EQ(read["Clock1"].OnEvent[0], "ClockUp");
+  EXPECT_EQ(read["Dial1"].Eve.Value, 16383.75);
+  EXPECT_EQ(read["Gauge1"].Eve.MajorTick, 10) << "not in the text: the construction value";
+  EXPECT_EQ(read["Gauge1"].Eve.MinorTick, 5);
+  EXPECT_EQ(read["Gauge1"].Eve.Range, 100);
+  EXPECT_EQ(read["Gauge1"].Eve.Value, 30);
+  EXPECT_EQ(read["ScreenSaver1"].Image.Picture.width(), 4) << "the streamed bitmap";
+  EXPECT_FALSE(read["ScreenSaver1"].Image.PictureFailed);
+  EXPECT_EQ(read["ScreenSaver1"].Image.PictureName, "saver");
+  EXPECT_TRUE(read["ScreenSaver1"].Eve.Enabled);
+  EXPECT_EQ(read["Spinner1"].Eve.SpinnerStyle, TSpinnerStyle::_ssLineDots) << "_ssLine_Dots";
+  EXPECT_EQ(read["Spinner1"].Color, 0x0000FF);
+  EXPECT_EQ(texts["Keys1"].Caption, "ABC");
+  EXPECT_TRUE(texts["Keys1"].AutoSize);
+  EXPECT_EQ(read["Keys1"].Width, 150) << "width in lower case";
+  EXPECT_TRUE(texts["Toggle1"].State);
+  EXPECT_EQ(texts["Toggle1"].StateOffCaption, "Aus");
+  EXPECT_EQ(texts["Toggle1"].StateOnCaption, "Ein");
+  EXPECT_EQ(texts["Toggle1"].BackColor, 0x800080);
+  EXPECT_EQ(read["Gradient1"].GradientDirection, TGradientKind::grVertOutIn);
+  EXPECT_EQ(read["Sketch1"].Eve.DrawColor, 0xFF0000);
+  EXPECT_EQ(read["Sketch1"].Eve.ColorFormat, 2);
+  EXPECT_TRUE(read["Sketch1"].Eve.Clear);
+  EXPECT_EQ(read["ScrollBar1"].Control.Size, 30);
+  EXPECT_EQ(read["ScrollBar1"].Control.BackColor, 0x008000);
+  EXPECT_EQ(read["Slider1"].Control.ThumbColor, 0x00FFFF);
+  EXPECT_EQ(texts["Text1"].Caption, "Hello");
+  EXPECT_EQ(texts["Text1"].TextAlign, TTextAlignment::_taCenter);
+  EXPECT_EQ(texts["Number1"].Value, 42);
+  EXPECT_EQ(texts["Number1"].Length, 5);
+  EXPECT_TRUE(texts["Number1"].Signed);
+  EXPECT_EQ(texts["Number1"].EndChar, 57);
 }
 
 }  // namespace

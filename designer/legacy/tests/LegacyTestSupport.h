@@ -29,6 +29,12 @@ inline std::unique_ptr<TLegacyBlock> MakeLegacy(const std::string& className) {
   return std::unique_ptr<TLegacyBlock>(block);
 }
 
+// The made legacy object as its class.
+template <class T>
+T& Made(std::unique_ptr<TLegacyBlock>& block) {
+  return dynamic_cast<T&>(*block);
+}
+
 template <class I>
 I& As(TLegacyBlock& block) {
   I* i = dynamic_cast<I*>(&block);

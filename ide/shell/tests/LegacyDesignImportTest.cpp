@@ -21,15 +21,20 @@
 #include "designer/properties/FlagProperties.h"
 #include "designer/properties/ImageProperties.h"
 #include "designer/properties/LinePointsProperty.h"
+#include "designer/properties/NumberProperty.h"
 #include "designer/properties/OpacityProperty.h"
 #include "designer/properties/PenProperty.h"
 #include "designer/properties/RadiusProperty.h"
 #include "designer/properties/ScaleProperties.h"
+#include "designer/properties/SpinnerProperty.h"
+#include "designer/properties/StateProperty.h"
 #include "designer/properties/StaticProperty.h"
 #include "designer/properties/TextProperty.h"
+#include "designer/properties/TimeProperty.h"
 #include "designer/properties/VerticalTextProperty.h"
 #include "designer/properties/VisibleProperty.h"
 #include "designer/widgets/DgrBlockWidget.h"
+#include "ide/build/BuildStatus.h"
 #include "ide/shell/tests/DesignerMainFixture.h"
 #include "platform/FileNames.h"
 
@@ -166,6 +171,11 @@ TEST_F(LegacyDesignImport, WidgetsOfATftDesignKeepTheirOldValues) {
   EXPECT_EQ(Widget<IQnVerticalTextProperty>(*screen, "Button1").GetTextAlignVertical(),
             TTextAlignmentVertical::_tavBottom);
 
+  for (TStreamable* child : screen->StreamChildren()) {
+    if (auto* text = dynamic_cast<IQnTextProperty*>(child)) {
+      EXPECT_FALSE(text->GetSystemFont()) << child->GetName();
+    }
+  }
   auto& round = Widget<IQnTextProperty>(*screen, "ButtonRound1");
   EXPECT_EQ(round.GetCaption(), "Stop");
   EXPECT_FALSE(round.GetSystemFont()) << "outside EVE";
@@ -261,6 +271,103 @@ TEST_F(LegacyDesignImport, WidgetsOfAnEveDesignKeepTheirOldValues) {
   EXPECT_EQ(Widget<IQnBlendColorProperty>(*screen, "Image1").GetBlendColor(), 0x0000FF);
   SaveTwice(design, 10);
   EXPECT_EQ(Widget<TDgrWidgetCore>(*Screen(design), "EveButton1").Pen.Color, 0xFFFFFF);
+}
+
+TEST_F(LegacyDesignImport, EveWidgetsOfEveryClassKeepTheirOldValues) {
+  const std::string design = OldProject("OldEveDisplay.vistel");
+  ImportFromTheMenu(design);
+  for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction << call.Content;
+  const auto screen = Screen(design);
+  ASSERT_EQ(screen->StreamChildren().size(), 15u);
+  const std::pair<const char*, const char*> classes[] = {
+      {"Clock1", "TDgrEveClock"},       {"Dial1", "TDgrEveDial"},           {"Gauge1", "TDgrEveGauge"},
+      {"ScreenSaver1", "TDgrEveScreenSaver"}, {"Spinner1", "TDgrEveSpinner"}, {"Keys1", "TDgrEveKeys"},
+      {"Toggle1", "TDgrEveToggle"},     {"Gradient1", "TDgrEveGradient"},   {"Sketch1", "TDgrEveSketch"},
+      {"EveButton1", "TDgrEveButton"},  {"ScrollBar1", "TDgrEveScrollBar"}, {"Slider1", "TDgrEveSlider"},
+      {"EveProgressBar1", "TDgrEveProgressBar"}, {"Text1", "TDgrEveText"}, {"Number1", "TDgrEveNumber"}};
+  for (const auto& [name, className] : classes)
+    EXPECT_EQ(Widget<TStreamable>(*screen, name).ClassInfo().ClassName(), className);
+
+  auto& clock = Widget<designer::IQnTimeProperty>(*screen, "Clock1");
+  EXPECT_EQ(clock.GetHour(), 10);
+  EXPECT_EQ(clock.GetMinute(), 8);
+  EXPECT_EQ(clock.GetSecond(), 0);
+  EXPECT_TRUE(Widget<IQnFlatProperty>(*screen, "Clock1").GetFlat());
+  EXPECT_EQ(Widget<IQnEventProperties>(*screen, "Clock1").GetOnUp(), "ClockUp");
+  EXPECT_EQ(Widget<IQnValueProperty>(*screen, "Dial1").GetValue(), 16383.75);
+  auto& ticks = Widget<designer::IQnTicksProperty>(*screen, "Gauge1");
+  EXPECT_EQ(ticks.GetMajor(), 10) << "the text lacks MajorTick";
+  EXPECT_EQ(ticks.GetMinor(), 5);
+  EXPECT_EQ(Widget<IQnRangeProperty>(*screen, "Gauge1").GetRange(), 100);
+  EXPECT_EQ(Widget<IQnValueProperty>(*screen, "Gauge1").GetValue(), 30);
+  auto& saver = Widget<IQnImageProperties>(*screen, "ScreenSaver1");
+  EXPECT_EQ(saver.GetPictureWidth(), 4) << "the streamed bitmap";
+  EXPECT_EQ(saver.GetPictureName(), "saver");
+  EXPECT_EQ(Widget<designer::IQnSpinnerProperty>(*screen, "Spinner1").GetStyle(), designer::TSpinnerStyle::_ssLineDots);
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "Keys1").GetCaption(), "ABC");
+  EXPECT_TRUE(Widget<designer::IQnAutoSizeProperty>(*screen, "Keys1").GetAutoSize()) << "it fits the keys to the text";
+  auto& toggle = Widget<designer::IQnStateProperty>(*screen, "Toggle1");
+  EXPECT_TRUE(toggle.GetState());
+  EXPECT_EQ(toggle.GetStateOffCaption(), "Aus");
+  EXPECT_EQ(toggle.GetStateOnCaption(), "Ein");
+  EXPECT_EQ(Widget<IQnBackColorProperty>(*screen, "Toggle1").GetBackColor(), 0x800080);
+  EXPECT_EQ(Widget<IQnBrushProperty>(*screen, "Gradient1").GetGradientDirection(), designer::TGradientKind::grVertOutIn);
+  EXPECT_EQ(Widget<IQnDrawColorProperty>(*screen, "Sketch1").GetDrawColor(), 0xFF0000);
+  EXPECT_TRUE(Widget<designer::IQnClearProperty>(*screen, "Sketch1").GetClear());
+  EXPECT_EQ(Widget<IQnSizeProperty>(*screen, "ScrollBar1").GetSize(), 30);
+  EXPECT_EQ(Widget<IQnBackColorProperty>(*screen, "ScrollBar1").GetBackColor(), 0x008000);
+  EXPECT_EQ(Widget<IQnThumbColorProperty>(*screen, "Slider1").GetThumbColor(), 0x00FFFF);
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "Text1").GetCaption(), "Hello");
+  EXPECT_EQ(Widget<IQnTextProperty>(*screen, "Text1").GetTextAlign(), TTextAlignment::_taCenter);
+  EXPECT_EQ(Widget<IQnValueProperty>(*screen, "Number1").GetValue(), 42);
+  EXPECT_EQ(Widget<designer::IQnNumberProperty>(*screen, "Number1").GetLength(), 5);
+  EXPECT_TRUE(Widget<designer::IQnNumberProperty>(*screen, "Number1").GetSigned());
+  for (TStreamable* child : screen->StreamChildren()) {
+    if (auto* text = dynamic_cast<IQnTextProperty*>(child)) {
+      EXPECT_TRUE(text->GetSystemFont()) << child->GetName();
+    }
+  }
+
+  // Saved twice through the designer: the same bytes (moving Box1 is replaced by the clock).
+  ASSERT_NE(ActiveScreen(), nullptr);
+  designer::TQnDiagram& shown = *ActiveScreen()->QnDiagram();
+  ASSERT_EQ(shown.ObjectCount(), 15);
+  for (int32_t i = 0; i < 15; ++i)
+    if (shown.Object(i)->GetName() == "Clock1") shown.Select(shown.Object(i));
+  const auto moveAndSave = [this] {
+    SetRow("Left", "11");
+    SetRow("Left", "10");
+    Trigger("actSaveAll");
+  };
+  moveAndSave();
+  const std::string first = vel::testing::ReadFileText(design);
+  moveAndSave();
+  EXPECT_EQ(vel::testing::ReadFileText(design), first);
+}
+
+TEST_F(LegacyDesignImport, APictureThatDoesNotDecodeIsNamedInTheMessagesWindowAndTheRestConverts) {
+  const std::string design = OldProject("OldWidgets.vistel");
+  std::string text = vel::testing::ReadFileText(design);
+  const std::size_t data = text.find("Picture.Data = {");
+  ASSERT_NE(data, std::string::npos);
+  // The PNG cut after its signature.
+  text.replace(data, text.find('}', data) - data, "Picture.Data = {0954506E67496D61676589504E470D0A1A0A");
+  Folder.Write("Old/Old.vistel", text);
+  ImportFromTheMenu(design);
+  for (const auto& call : Dialogs.Calls()) ADD_FAILURE() << call.Kind << ": " << call.Instruction << call.Content;
+  const auto screen = Screen(design);
+  ASSERT_EQ(screen->StreamChildren().size(), 12u);
+  EXPECT_EQ(Widget<IQnImageProperties>(*screen, "Image1").GetPictureWidth(), 89) << "the placeholder";
+  const TfrmBuildStatus& messages = Window->BuildStatus();
+  int32_t found = 0;
+  for (int r = 0; r < messages.RowCount(); ++r) {
+    const std::string& line = messages.RowMessage(r)->Text;
+    if (line.find("picture") == std::string::npos) continue;
+    ++found;
+    EXPECT_NE(line.find("Image1"), std::string::npos) << line;
+    EXPECT_NE(line.find("screen Main"), std::string::npos) << line;
+  }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(LegacyDesignImport, AnUnknownPropertyIsRefusedWithItsLineAndTheDesignLeftAsItWas) {
