@@ -1,5 +1,5 @@
-// The LCD tools in their tool pages (Tools > LCD Custom Character), each window created once and
-// shown or hidden by its command.
+// The LCD tools in their tool pages (Tools > GLCD Bitmap Editor, Tools > LCD Custom Character),
+// each window created once and shown or hidden by its command.
 #pragma once
 
 #include <QObject>
@@ -13,10 +13,12 @@ class TIniFile;
 namespace vel::ide {
 
 class TfrmMain;
+class TfrmGlcdBmpEditor;
 class TfrmLcdCustomChar;
 
 class TMainLcdTools final : public QObject {
  public:
+  static constexpr const char* GlcdEditorCaption = " Quarnex GLCD Bitmap Editor";
   static constexpr const char* CustomCharCaption = " Quarnex LCD Custom Char Generator";
 
   // After the tool pages: creates the windows in their pages and the actions.
@@ -25,6 +27,7 @@ class TMainLcdTools final : public QObject {
   TMainLcdTools(const TMainLcdTools&) = delete;
   TMainLcdTools& operator=(const TMainLcdTools&) = delete;
 
+  TfrmGlcdBmpEditor& GlcdEditor() const { return *FGlcdEditor; }
   TfrmLcdCustomChar& CustomChar() const { return *FCustomChar; }
   void SaveSettings(TIniFile& settings) const;
 
@@ -32,7 +35,9 @@ class TMainLcdTools final : public QObject {
   void TogglePage(QDockWidget& page, const char* caption);
 
   TfrmMain& FMain;
-  QDockWidget* FCustomCharPage = nullptr;     // the main window's
+  QDockWidget* FGlcdEditorPage = nullptr;    // the main window's
+  TfrmGlcdBmpEditor* FGlcdEditor = nullptr;  // child of the page
+  QDockWidget* FCustomCharPage = nullptr;
   TfrmLcdCustomChar* FCustomChar = nullptr;  // child of the page
 };
 
