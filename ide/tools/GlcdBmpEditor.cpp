@@ -16,6 +16,7 @@ namespace vel::ide {
 
 TfrmGlcdBmpEditor::TfrmGlcdBmpEditor(QWidget* parent) : QWidget(parent) {
   setObjectName("frmGlcdBmpEditor");
+  setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   AdvOfficePager1 = new QTabWidget(this);
   AdvOfficePager1->setObjectName("AdvOfficePager1");

@@ -80,6 +80,7 @@ TGlcdNokiaPage::TGlcdNokiaPage(QWidget* parent) : QWidget(parent) {
   left->addWidget(N3310DrawGrid1);
   N3310RichEdit1 = new QPlainTextEdit(this);
   N3310RichEdit1->setObjectName("N3310RichEdit1");
+  N3310RichEdit1->setAccessibleName("Code");
   N3310RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
   N3310RichEdit1->setFont(QFont("Monospace"));
   left->addWidget(N3310RichEdit1, 1);

@@ -89,6 +89,7 @@ TGlcdPicturePage::TGlcdPicturePage(QWidget* parent, const TGlcdPageSetup& setup)
   FFileNameLabel = new QLabel(NoFileLoaded, this);
   FFileNameLabel->setObjectName(setup.FileNameLabel);
   left->addWidget(FFileNameLabel);
+  left->addWidget(CreatePreview());
   left->addStretch(1);
   layout->addLayout(left);
 
@@ -96,6 +97,7 @@ TGlcdPicturePage::TGlcdPicturePage(QWidget* parent, const TGlcdPageSetup& setup)
   for (std::size_t i = 0; i < FEditors.size(); ++i) {
     auto* editor = new QPlainTextEdit(this);
     editor->setObjectName(setup.Editors[i]);
+    editor->setAccessibleName(LcdLanguageCaptions[i]);
     editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor->setFont(QFont("Monospace"));
     right->addWidget(editor, 1);
@@ -106,7 +108,6 @@ TGlcdPicturePage::TGlcdPicturePage(QWidget* parent, const TGlcdPageSetup& setup)
   FCopyButton->setEnabled(false);
   connect(FCopyButton, &QPushButton::clicked, this, [this] { CopyCode(); });
   right->addWidget(FCopyButton);
-  right->addWidget(CreatePreview());
   layout->addLayout(right, 1);
   LanguageClick();
   SizeClick();

@@ -76,27 +76,29 @@ class TLcdDot final : public QWidget {
 
 TfrmLcdCustomChar::TfrmLcdCustomChar(QWidget* parent) : QWidget(parent) {
   setObjectName("frmLcdCustomChar");
+  setAutoFillBackground(true);
   CreateControls();
   HidePageOnEscape(*this);
   ShowCharRows(true);
 }
 
+// The dots, their controls, and the code beside them.
 void TfrmLcdCustomChar::CreateControls() {
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(CreateGrid(), 0, 0, Qt::AlignTop);
-  layout->addWidget(CreateSide(), 0, 1, Qt::AlignTop);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(CreateGrid(), 0, Qt::AlignTop);
+  layout->addWidget(CreateSide(), 0, Qt::AlignTop);
   CodePages = new QTabWidget(this);
   CodePages->setObjectName("PageControl1");
   for (std::size_t i = 0; i < FMemos.size(); ++i) {
     auto* memo = new QPlainTextEdit(CodePages);
     memo->setObjectName(std::array{"Memo_C", "Memo_pascal", "Memo_Basic"}[i]);
+    memo->setAccessibleName(QString(LcdLanguageCaptions[i]) + " code");
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     CodePages->addTab(memo, LcdLanguageCaptions[i]);
     FMemos[i] = memo;
   }
-  layout->addWidget(CodePages, 1, 0, 1, 2);
-  layout->setRowStretch(1, 1);
+  layout->addWidget(CodePages, 1);
 }
 
 QWidget* TfrmLcdCustomChar::CreateGrid() {
@@ -111,6 +113,7 @@ QWidget* TfrmLcdCustomChar::CreateGrid() {
       const auto n = static_cast<std::size_t>(r * TLcdCharacter::Columns + c);
       auto* dot = new TLcdDot(pozadi, false, QSize(40, 24));
       dot->setObjectName("s" + QString::number(n + 1));
+      dot->setAccessibleName(QString("Row %1 dot %2").arg(r + 1).arg(c + 1));
       dot->OnMouseDown = [this, r, c] { CellMouseDown(r, c); };
       grid->addWidget(dot, r, c);
       FCells[n] = dot;
@@ -126,6 +129,7 @@ QWidget* TfrmLcdCustomChar::CreateSide() {
   preview->setObjectName("PreviewPanel");
   auto* dots = new QGridLayout(preview);
   dots->setSpacing(1);
+  dots->setSizeConstraint(QLayout::SetFixedSize);
   for (int r = 0; r < TLcdCharacter::AllRows; ++r)
     for (int c = 0; c < TLcdCharacter::Columns; ++c) {
       const auto n = static_cast<std::size_t>(r * TLcdCharacter::Columns + c);
@@ -134,9 +138,8 @@ QWidget* TfrmLcdCustomChar::CreateSide() {
       dots->addWidget(dot, r, c);
       FPreview[n] = dot;
     }
-  column->addWidget(preview, 0, Qt::AlignLeft);
-
   auto* tools = new QHBoxLayout;
+  tools->addWidget(preview);
   But5x7 = new QToolButton(side);
   But5x7->setObjectName("But5x7");
   But5x7->setText("5 x 7");
@@ -161,7 +164,8 @@ QWidget* TfrmLcdCustomChar::CreateSide() {
     sizeLayout->addWidget(item);
   }
   connect(vyber, &QButtonGroup::idClicked, this, [this](int id) { ShowCharRows(id == 0); });
-  column->addWidget(size);
+  auto* choices = new QHBoxLayout;
+  choices->addWidget(size);
 
   auto* address = new QGroupBox("CGRAM address", side);
   auto* addressLayout = new QGridLayout(address);
@@ -177,13 +181,20 @@ QWidget* TfrmLcdCustomChar::CreateSide() {
   }
   connect(chr, &QSpinBox::valueChanged, this, [this](int v) { FCharacter.Char = v; });
   connect(chrdr, &QSpinBox::valueChanged, this, [this](int v) { FCharacter.DataRow = v; });
-  column->addWidget(address);
+  choices->addWidget(address);
+  column->addLayout(choices);
 
+  auto* buttons = new QGridLayout;
+  int placed = 0;
+  const auto place = [&](QPushButton* button) {
+    buttons->addWidget(button, placed / 2, placed % 2);
+    ++placed;
+  };
   const auto addButton = [&](const char* name, const char* caption, void (TfrmLcdCustomChar::*handler)()) {
     auto* button = new QPushButton(caption, side);
     button->setObjectName(name);
     connect(button, &QPushButton::clicked, this, handler);
-    column->addWidget(button);
+    place(button);
   };
   addButton("Buloz", "Save...", &TfrmLcdCustomChar::SaveLcdFile);
   addButton("Bnacti", "Load...", &TfrmLcdCustomChar::LoadLcdFile);
@@ -196,9 +207,10 @@ QWidget* TfrmLcdCustomChar::CreateSide() {
   auto* invertuj = new QPushButton("Invert", side);
   invertuj->setObjectName("Invertuj");
   connect(invertuj, &QPushButton::clicked, this, [this] { SetAll(-1); });
-  for (QPushButton* button : {vypln, vymaz, invertuj}) column->addWidget(button);
+  for (QPushButton* button : {vypln, vymaz, invertuj}) place(button);
   addButton("Button1", "Generate Code", &TfrmLcdCustomChar::GenerateCode);
   addButton("AdvGlowButton2", "Copy Code To Clipboard", &TfrmLcdCustomChar::CopyCode);
+  column->addLayout(buttons);
   column->addStretch(1);
   return side;
 }
