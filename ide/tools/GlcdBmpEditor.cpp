@@ -37,6 +37,11 @@ TfrmGlcdBmpEditor::TfrmGlcdBmpEditor(QWidget* parent) : QWidget(parent) {
   HidePageOnEscape(*this);
 }
 
+// The pages go while the form they report to is still whole.
+TfrmGlcdBmpEditor::~TfrmGlcdBmpEditor() {
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 void TfrmGlcdBmpEditor::SetPicturesFolder(const std::string& folder) {
   FKs0108->PicturesFolder = folder;
   FT6963->PicturesFolder = folder;

@@ -24,6 +24,9 @@ class TfrmGlcdBmpEditor final : public QWidget {
   static constexpr std::string_view SettingsSection = "frmGlcdBmpEditor";
 
   explicit TfrmGlcdBmpEditor(QWidget* parent = nullptr);
+  ~TfrmGlcdBmpEditor() override;
+  TfrmGlcdBmpEditor(const TfrmGlcdBmpEditor&) = delete;
+  TfrmGlcdBmpEditor& operator=(const TfrmGlcdBmpEditor&) = delete;
 
   // Without a pictures folder no picture is loaded.
   void SetPicturesFolder(const std::string& folder);

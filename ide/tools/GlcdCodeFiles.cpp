@@ -35,14 +35,15 @@ QString GlcdCodeText(const std::vector<std::string>& lines) {
   return ToQ(text);
 }
 
-bool WriteGlcdCodeFiles(const std::string& folder, const std::string& prefix, const TGlcdCodeSet& code) {
+bool WriteGlcdCodeFiles(const std::string& folder, const std::string& prefix, const TGlcdCodeSet& code,
+                        bool report) {
   bool written = ForceDirectories(folder);
   for (std::size_t i = 0; written && i < code.size(); ++i) {
     std::string bytes;
     for (const std::string& line : code[i]) bytes += line + "\r\n";
     written = WriteFileBytes(folder + prefix + CodeFileSuffixes[i], bytes);
   }
-  if (!written)
+  if (!written && report)
     Dialogs().ShowError("Code files not written.", "Could not write the generated code into " + folder,
                         "The code is shown in the editor and can be copied from there.");
   return written;

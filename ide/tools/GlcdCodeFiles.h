@@ -22,8 +22,9 @@ TGlcdCodeSet GlcdCodeSet(const TGlcdCodeHeader& header, const TCodeRows& rows);
 // The lines as an editor shows them.
 QString GlcdCodeText(const std::vector<std::string>& lines);
 // `prefix` + "_generated_Corvant.txt", "_Velloran.txt" and "_Bramlet.txt" in `folder`, lines closed
-// by CR LF; one error naming the folder when any of them cannot be written.
-bool WriteGlcdCodeFiles(const std::string& folder, const std::string& prefix, const TGlcdCodeSet& code);
+// by CR LF; when `report`, one error naming the folder when any of them cannot be written.
+bool WriteGlcdCodeFiles(const std::string& folder, const std::string& prefix, const TGlcdCodeSet& code,
+                        bool report);
 // The message of a picture chosen in the dialog that cannot be taken; none for a missing file.
 void ReportPictureError(TPictureError error, const std::string& file);
 // A titled group of radio buttons named `name`, the first chosen, added to `layout`.

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QBuffer>
 #include <QButtonGroup>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,11 @@ TGlcdNokiaPage::TGlcdNokiaPage(QWidget* parent) : QWidget(parent) {
   Repaint();
 }
 
+// The grid reads the banks: the child widgets go before the banks do.
+TGlcdNokiaPage::~TGlcdNokiaPage() {
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 QWidget* TGlcdNokiaPage::CreateControls() {
   auto* side = new QWidget(this);
   auto* column = new QVBoxLayout(side);
@@ -170,7 +176,7 @@ void TGlcdNokiaPage::N3310CreateCode(bool quiet) {
   const TGlcdCodeHeader header{true, name, NokiaModel, NokiaPictureName(name)};
   FCode = GlcdCodeSet(header, FBanks.Layout(width, height));
   CompilerClick();
-  if (!PicturesFolder.empty()) WriteGlcdCodeFiles(PicturesFolder, NokiaFiles, FCode);
+  if (!PicturesFolder.empty()) WriteGlcdCodeFiles(PicturesFolder, NokiaFiles, FCode, !quiet);
 }
 
 void TGlcdNokiaPage::SelectCell(int x, int y) {

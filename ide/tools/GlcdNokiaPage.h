@@ -27,6 +27,9 @@ class TNokiaGrid;
 class TGlcdNokiaPage final : public QWidget {
  public:
   explicit TGlcdNokiaPage(QWidget* parent);
+  ~TGlcdNokiaPage() override;
+  TGlcdNokiaPage(const TGlcdNokiaPage&) = delete;
+  TGlcdNokiaPage& operator=(const TGlcdNokiaPage&) = delete;
 
   std::string PicturesFolder;
 
@@ -39,7 +42,8 @@ class TGlcdNokiaPage final : public QWidget {
 
  private:
   QWidget* CreateControls();
-  // `quiet` (at activation) keeps dimensions beyond the display unreported.
+  // `quiet` (at activation) keeps dimensions beyond the display and files that cannot be written
+  // unreported.
   void N3310CreateCode(bool quiet);
   void SelectCell(int x, int y);
   void CompilerClick();

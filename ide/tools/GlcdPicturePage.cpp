@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QFont>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -84,7 +85,7 @@ TGlcdPicturePage::TGlcdPicturePage(QWidget* parent, const TGlcdPageSetup& setup)
   connect(FLanguageGroup, &QButtonGroup::idClicked, this, [this] { LanguageClick(); });
   if (setup.T6963) {
     FFontGroup = AddGlcdChoice(this, left, "FontSizeRG", "Font Size", {"Wide", "Narrow"});
-    connect(FFontGroup, &QButtonGroup::idClicked, this, [this] { CreateCode(); });
+    connect(FFontGroup, &QButtonGroup::idClicked, this, [this] { CreateCode(true); });
   }
   FFileNameLabel = new QLabel(NoFileLoaded, this);
   FFileNameLabel->setObjectName(setup.FileNameLabel);
@@ -182,10 +183,10 @@ void TGlcdPicturePage::LoadBMP(bool fromDialog, bool invert) {
   FMatrix = std::move(load.Matrix);
   FInvertButton->setEnabled(true);
   if (invert) remembered.Inverted = !remembered.Inverted;
-  CreateCode();
+  CreateCode(fromDialog || invert);
 }
 
-void TGlcdPicturePage::CreateCode() {
+void TGlcdPicturePage::CreateCode(bool report) {
   if (FPicture.empty()) return;
   const TGlcdSize& size = Size();
   const bool inverted = Remembered().Inverted;
@@ -194,7 +195,7 @@ void TGlcdPicturePage::CreateCode() {
                                       : Ks0108Layout(FMatrix, inverted);
   FCode = GlcdCodeSet(header, rows);
   for (std::size_t i = 0; i < FEditors.size(); ++i) FEditors[i]->setPlainText(GlcdCodeText(FCode[i]));
-  WriteGlcdCodeFiles(PicturesFolder, size.Files, FCode);
+  WriteGlcdCodeFiles(PicturesFolder, size.Files, FCode, report);
   FCopyButton->setEnabled(true);
   Preview();
 }

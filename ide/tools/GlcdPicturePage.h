@@ -66,7 +66,8 @@ class TGlcdPicturePage final : public QWidget {
   TRemembered& Remembered() { return FRemembered[static_cast<std::size_t>(SizeIndex())]; }
   void SizeClick();
   void LanguageClick();
-  void CreateCode();
+  // A generation the user asked for reports files that cannot be written; a silent reload does not.
+  void CreateCode(bool report);
   void Preview();
   void CopyCode();
 

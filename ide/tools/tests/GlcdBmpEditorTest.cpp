@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -177,6 +178,12 @@ TEST_F(GlcdBmpEditorWindow, AFolderThatTakesNoFilesIsReportedOnceAndTheCodeShown
   EXPECT_EQ(Dialogs.Calls().back().Content, "Could not write the generated code into " + blocked + "/");
   EXPECT_EQ(Lines("KS0108RichEdit_P")[5], "const mylogo2 : array[800] of byte = (");
   EXPECT_TRUE(Child("KS0108CopyCodeBtn")->isEnabled());
+  // Showing the window again reloads the picture without a word.
+  Form.hide();
+  Form.show();
+  EXPECT_TRUE(Shown().empty());
+  Click("InvertPicKS0108_Btn");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"ShowError: Code files not written."});
 }
 
 TEST_F(GlcdBmpEditorWindow, T6963SizesAndFontWidths) {

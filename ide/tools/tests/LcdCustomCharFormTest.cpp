@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -68,6 +72,11 @@ TEST_F(LcdCustomCharWindow, ClickedDotsGiveTheRowValues) {
   Click("vypln");
   Click("Button1");
   EXPECT_EQ(FirstLine("Memo_C"), "const char character[] = {31,31,31,31,31,31,31,31,31,31,31};");
+  // Copy takes the whole text of the page shown.
+  auto* pages = Child<QTabWidget>("PageControl1");
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(2).center());
+  Click("AdvGlowButton2");
+  EXPECT_EQ(QApplication::clipboard()->text(), Child<QPlainTextEdit>("Memo_Basic")->toPlainText());
 }
 
 TEST_F(LcdCustomCharWindow, FilesRoundTripAndAShortFileLosesNothing) {
