@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +255,12 @@ TEST_F(GlcdBmpEditorWindow, NokiaGridDrawsAndTheCodeFollows) {
   Child<QLineEdit>("N3310Edit2")->setText("16");
   QTest::mouseClick(grid, Qt::LeftButton, {}, GridCell(2, 2));
   EXPECT_EQ(Lines("N3310RichEdit1")[5], "const picture : array[40] of byte = (");
+  // "Set Dimensions" marks the picture's right and bottom edges in red.
+  Click("N3310SetDimBtn");
+  const QImage marked = grid->grab().toImage();
+  EXPECT_EQ(marked.pixelColor(7 * 20 + 7, 50), QColor(Qt::red));
+  EXPECT_EQ(marked.pixelColor(50, 7 * 16 + 7), QColor(Qt::red));
+  EXPECT_NE(marked.pixelColor(7 * 20 + 7, 7 * 16 + 30), QColor(Qt::red));
 
   // A smaller picture of any depth: its pixels that are not white, the rest clear.
   Load("N3310LoadBMPBtn", Logo);
