@@ -32,6 +32,7 @@
 #include "ide/shell/MainBuildAll.h"
 #include "ide/shell/MainStatistics.h"
 #include "ide/shell/MainTerminal.h"
+#include "ide/shell/MainLcdTools.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
@@ -159,6 +160,7 @@ void TfrmMain::FormCreate() {
   FPackages = std::make_unique<TMainPackages>(*this);
   FEeprom = std::make_unique<TMainEeprom>(*this);
   FTerminal = std::make_unique<TMainTerminal>(*this);
+  FLcdTools = std::make_unique<TMainLcdTools>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -458,6 +460,7 @@ void TfrmMain::FormClose() {
     FSearch->SaveSettings(settings);
     FEeprom->SaveSettings(settings);
     FTerminal->SaveSettings(settings);
+    FLcdTools->SaveSettings(settings);
     settings.UpdateFile();
   }
   FDocking->FormClose();

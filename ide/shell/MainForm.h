@@ -68,6 +68,7 @@ class TMainBuildAll;
 class TMainStatistics;
 class TMainEeprom;
 class TMainTerminal;
+class TMainLcdTools;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -174,6 +175,7 @@ class TfrmMain final : public QMainWindow {
   TMainStatistics& Statistics() { return *FStatistics; }
   TMainEeprom& Eeprom() { return *FEeprom; }
   TMainTerminal& Terminal() { return *FTerminal; }
+  TMainLcdTools& LcdTools() { return *FLcdTools; }
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -332,6 +334,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainStatistics> FStatistics;
   std::unique_ptr<TMainEeprom> FEeprom;      // over its docked page
   std::unique_ptr<TMainTerminal> FTerminal;
+  std::unique_ptr<TMainLcdTools> FLcdTools;
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

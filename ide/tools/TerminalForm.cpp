@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -21,6 +19,7 @@
 #include "ide/tools/CharTable.h"
 #include "ide/tools/QtSerialPort.h"
 #include "ide/tools/TerminalLists.h"
+#include "ide/tools/ToolPageKeys.h"
 #include "platform/IniFile.h"
 
 namespace vel::ide {
@@ -410,12 +409,7 @@ void TfrmTerminal::WireControls() {
   FPort->OnLines = [this](const TModemLines& lines) { ShowLines(lines); };
   FTerminal.Log().AddMessage = [this](const std::string& text) { AddMessage(text); };
   FTerminal.Log().OnStopped = [this] { LoggingStopped(); };
-  // The form sees Esc before its controls: it hides the page that holds it.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, this, [this] {
-    if (auto* dock = qobject_cast<QDockWidget*>(parentWidget())) dock->hide();
-  });
+  HidePageOnEscape(*this);
   setProperty("HelpKeyword", ToQ(HelpKeyword));
 }
 

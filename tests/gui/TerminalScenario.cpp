@@ -74,17 +74,6 @@ bool ClickInto(const TXSession& x, const TAccessible& box) {
   return true;
 }
 
-// Waits until the text box's text holds `part`.
-bool ShowsText(const TAccessible& box, const std::string& part) {
-  WaitForAccessible(
-      [&] {
-        box.Refresh();
-        return box.Text().find(part) != std::string::npos;
-      },
-      TVelloranRun::ShowWait);
-  return box.Text().find(part) != std::string::npos;
-}
-
 }  // namespace
 
 bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context) {
