@@ -32,6 +32,7 @@
 #include "ide/shell/MainBuildAll.h"
 #include "ide/shell/MainStatistics.h"
 #include "ide/shell/MainTerminal.h"
+#include "ide/shell/MainToolWindows.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
@@ -159,6 +160,7 @@ void TfrmMain::FormCreate() {
   FPackages = std::make_unique<TMainPackages>(*this);
   FEeprom = std::make_unique<TMainEeprom>(*this);
   FTerminal = std::make_unique<TMainTerminal>(*this);
+  FToolWindows = std::make_unique<TMainToolWindows>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);

@@ -68,6 +68,7 @@ class TMainBuildAll;
 class TMainStatistics;
 class TMainEeprom;
 class TMainTerminal;
+class TMainToolWindows;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -332,6 +333,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainStatistics> FStatistics;
   std::unique_ptr<TMainEeprom> FEeprom;      // over its docked page
   std::unique_ptr<TMainTerminal> FTerminal;
+  std::unique_ptr<TMainToolWindows> FToolWindows;
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

@@ -1,0 +1,76 @@
+// The small tool windows in the real main window: each from its menu entry, checked while it
+// shows, Esc hiding it and the window keeping its state while hidden.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "ide/common/QtText.h"
+#include "ide/common/tests/RecordingDialogs.h"
+#include "ide/shell/MainForm.h"
+#include "ide/shell/tests/MenuPath.h"
+#include "tests/support/TallixRun.h"
+
+namespace vel::ide {
+namespace {
+
+class ToolWindows : public ::testing::Test {
+ protected:
+  void Start() {
+    Window = CreateMainWindow(Exe.Path());
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  }
+  void Restart() {
+    Window->close();
+    Window.reset();
+    Start();
+  }
+  QDockWidget* Page(const char* key) const { return Window->findChild<QDockWidget*>(key); }
+  bool Checked(const std::vector<std::string>& path) {
+    Window->Actions().UpdateAll();
+    return testing::MenuItem(*Window, path)->isChecked();
+  }
+  void Type(QLineEdit* edit, const char* text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+  }
+
+  vel::testing::TScratchFolder Exe;
+  testing::TRecordingDialogs Dialogs;
+  TDialogsScope Scope{Dialogs};
+  std::unique_ptr<TfrmMain> Window;
+};
+
+TEST_F(ToolWindows, QuickConverterWithCtrlQ) {
+  Start();
+  QDockWidget* page = Page("{0B591569-2832-4C21-8075-8BB951BBF363}");
+  ASSERT_NE(page, nullptr);
+  QAction* item = testing::MenuItem(*Window, {"&View", "Quick Converter"});
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->shortcut(), QKeySequence("Ctrl+Q"));
+  Window->Actions().UpdateAll();
+  QTest::keyClick(Window.get(), Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_TRUE(page->isVisible());
+  EXPECT_TRUE(Checked({"&View", "Quick Converter"}));
+  auto* decimal = page->findChild<QLineEdit*>("EditDecimal");
+  ASSERT_NE(decimal, nullptr);
+  Type(decimal, "255");
+  EXPECT_EQ(page->findChild<QLineEdit*>("EditHex")->text(), "00 00 00 FF");
+
+  QTest::keyClick(decimal, Qt::Key_Escape);
+  EXPECT_FALSE(page->isVisible());
+  Window->Actions().UpdateAll();
+  QTest::keyClick(Window.get(), Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_TRUE(page->isVisible());
+  EXPECT_EQ(decimal->text(), "255");
+  EXPECT_EQ(page->findChild<QLineEdit*>("EditHex")->text(), "00 00 00 FF");
+}
+
+}  // namespace
+}  // namespace vel::ide
