@@ -7,11 +7,14 @@
 #include "ide/shell/MainDesigner.h"
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainForm.h"
+#include "ide/tools/AsciiChart.h"
 #include "ide/tools/Convertor.h"
 
 namespace vel::ide {
 
 TMainToolWindows::TMainToolWindows(TfrmMain& main) : FMain(main) {
+  // The chart floats at its own size.
+  AddWindow("Ascii Chart", new TfrmAscii, "actAsciiChart", "Ascii Chart", false)->setFloating(true);
   AddWindow("Quick Converter", new TfrmConvertor, "actViewQuickConverter", "Quick Converter", true);
   FMain.Actions().Find("actViewQuickConverter")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }

@@ -1,7 +1,7 @@
-// The small tool windows in their pages: the quick converter (View > Quick Converter, Ctrl+Q, not
-// while the designer is in front). Each is created once; its action shows or hides the page and
-// is checked while it shows; Esc in the window hides the page, which keeps the window and its
-// state.
+// The small tool windows in their pages: the ASCII chart (Tools > Ascii Chart) and the quick
+// converter (View > Quick Converter, Ctrl+Q, not while the designer is in front). Each is created
+// once; its action shows or hides the page and is checked while it shows; Esc in the window hides
+// the page, which keeps the window and its state.
 #pragma once
 
 #include <QObject>

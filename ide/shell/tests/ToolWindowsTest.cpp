@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 #include "ide/common/QtText.h"
@@ -46,6 +48,35 @@ class ToolWindows : public ::testing::Test {
   TDialogsScope Scope{Dialogs};
   std::unique_ptr<TfrmMain> Window;
 };
+
+TEST_F(ToolWindows, AsciiChartFromTheToolsMenu) {
+  Start();
+  QDockWidget* page = Page("{FE90F7BE-3E33-4DEA-8FBA-D52B021C1AFC}");
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->isVisible());
+  testing::ChooseMenuItem(*Window, {"Tools", "Ascii Chart"});
+  ASSERT_TRUE(page->isVisible());
+  EXPECT_TRUE(Checked({"Tools", "Ascii Chart"}));
+  auto* grid = page->findChild<QTableWidget*>("JvStringGrid1");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page->window()));
+  const QPoint a = grid->visualRect(grid->model()->index(4, 1)).center();
+  // The pointer moves over the window that shows the chart.
+  QWidget* top = grid->window();
+  QTest::mouseMove(top->windowHandle(), grid->viewport()->mapTo(top, a));
+  EXPECT_TRUE(QToolTip::text().startsWith("CHR: A\r\n"));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, a);
+
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_FALSE(page->isVisible());
+  EXPECT_FALSE(Checked({"Tools", "Ascii Chart"}));
+  testing::ChooseMenuItem(*Window, {"Tools", "Ascii Chart"});
+  ASSERT_TRUE(page->isVisible());
+  EXPECT_EQ(grid->currentRow(), 4);
+  EXPECT_EQ(grid->currentColumn(), 1);
+  testing::ChooseMenuItem(*Window, {"Tools", "Ascii Chart"});
+  EXPECT_FALSE(page->isVisible());
+}
 
 TEST_F(ToolWindows, QuickConverterWithCtrlQ) {
   Start();
