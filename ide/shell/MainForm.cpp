@@ -460,6 +460,7 @@ void TfrmMain::FormClose() {
     FSearch->SaveSettings(settings);
     FEeprom->SaveSettings(settings);
     FTerminal->SaveSettings(settings);
+    FToolWindows->SaveSettings(settings);
     settings.UpdateFile();
   }
   FDocking->FormClose();

@@ -175,6 +175,7 @@ class TfrmMain final : public QMainWindow {
   TMainStatistics& Statistics() { return *FStatistics; }
   TMainEeprom& Eeprom() { return *FEeprom; }
   TMainTerminal& Terminal() { return *FTerminal; }
+  TMainToolWindows* ToolWindows() { return FToolWindows.get(); }  // null until created
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -333,7 +334,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainStatistics> FStatistics;
   std::unique_ptr<TMainEeprom> FEeprom;      // over its docked page
   std::unique_ptr<TMainTerminal> FTerminal;
-  std::unique_ptr<TMainToolWindows> FToolWindows;
+  std::unique_ptr<TMainToolWindows> FToolWindows;  // the chart, the converter, the seven segments
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

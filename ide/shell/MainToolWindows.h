@@ -1,7 +1,8 @@
-// The small tool windows in their pages: the ASCII chart (Tools > Ascii Chart) and the quick
-// converter (View > Quick Converter, Ctrl+Q, not while the designer is in front). Each is created
-// once; its action shows or hides the page and is checked while it shows; Esc in the window hides
-// the page, which keeps the window and its state.
+// The small tool windows in their pages: the ASCII chart (Tools > Ascii Chart), the seven-segment
+// editor (Tools > Seven Segment Editor) and the quick converter (View > Quick Converter, Ctrl+Q,
+// not while the designer is in front). Each is created once; its action shows or hides the page
+// and is checked while it shows; Esc in the window hides the page, which keeps the window and its
+// state. The seven-segment editor keeps its choice in settings.ini and takes the style's colours.
 #pragma once
 
 #include <QObject>
@@ -10,9 +11,15 @@
 class QDockWidget;
 class QWidget;
 
+namespace vel {
+class TIniFile;
+}
+
 namespace vel::ide {
 
 class TfrmMain;
+class Tfrm7SegDisplay;
+struct TIdeStyle;
 
 class TMainToolWindows final : public QObject {
  public:
@@ -22,6 +29,10 @@ class TMainToolWindows final : public QObject {
   TMainToolWindows(const TMainToolWindows&) = delete;
   TMainToolWindows& operator=(const TMainToolWindows&) = delete;
 
+  void SaveSettings(TIniFile& settings) const;
+  // The style's tool-bar colours for the seven-segment digit.
+  void ApplyStyle(const TIdeStyle& style);
+
  private:
   // The form in the page of that caption and the action that toggles it; disabled while the
   // designer is in front when `offInDesigner`.
@@ -29,6 +40,7 @@ class TMainToolWindows final : public QObject {
                          std::string_view actionCaption, bool offInDesigner);
 
   TfrmMain& FMain;
+  Tfrm7SegDisplay* FSevenSegments = nullptr;  // child of its page
 };
 
 }  // namespace vel::ide

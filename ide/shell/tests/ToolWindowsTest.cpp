@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -14,6 +15,7 @@
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/tests/MenuPath.h"
+#include "ide/tools/DsSevenSegmentDisplay.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -101,6 +103,38 @@ TEST_F(ToolWindows, QuickConverterWithCtrlQ) {
   ASSERT_TRUE(page->isVisible());
   EXPECT_EQ(decimal->text(), "255");
   EXPECT_EQ(page->findChild<QLineEdit*>("EditHex")->text(), "00 00 00 FF");
+}
+
+TEST_F(ToolWindows, SevenSegmentChoiceSurvivesARestart) {
+  Start();
+  const auto page = [this] { return Page("{FDF02F22-0FFA-41A4-ABD7-791316A78127}"); };
+  ASSERT_NE(page(), nullptr);
+  testing::ChooseMenuItem(*Window, {"Tools", "Seven Segment Editor"});
+  ASSERT_TRUE(page()->isVisible());
+  EXPECT_TRUE(Checked({"Tools", "Seven Segment Editor"}));
+  const auto cathode = [&] { return page()->findChild<QLineEdit*>("Edit1")->text(); };
+  EXPECT_EQ(cathode(), "255");
+  // The top segment off, then the hexadecimal form.
+  auto* digit = page()->findChild<TdsSevenSegmentDisplay*>("dsSevenSegmentDisplay1");
+  ASSERT_NE(digit, nullptr);
+  QTest::mouseClick(
+      digit, Qt::LeftButton, {},
+      TdsSevenSegmentDisplay::SegmentPolygon(TdsDisplaySegment::tsTop, digit->width(), digit->height(), 4)
+          .boundingRect()
+          .center());
+  EXPECT_EQ(cathode(), "254");
+  for (QRadioButton* button : page()->findChildren<QRadioButton*>())
+    if (button->text() == "HEX")
+      QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
+  EXPECT_EQ(cathode(), "0xFE");
+  QTest::keyClick(digit->window(), Qt::Key_Escape);
+  EXPECT_FALSE(page()->isVisible());
+
+  Restart();
+  testing::ChooseMenuItem(*Window, {"Tools", "Seven Segment Editor"});
+  ASSERT_TRUE(page()->isVisible());
+  EXPECT_EQ(cathode(), "0xFE");
+  EXPECT_EQ(page()->findChild<QLineEdit*>("Edit2")->text(), "0x01");
 }
 
 }  // namespace
