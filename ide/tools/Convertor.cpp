@@ -121,6 +121,7 @@ QGroupBox* TfrmConvertor::AddEdit(const char* caption, const char* name, QLineEd
   auto* layout = new QVBoxLayout(box);
   edit = new QLineEdit(box);
   edit->setObjectName(name);
+  edit->setAccessibleName(caption);
   layout->addWidget(edit);
   if (label != nullptr) {
     *label = new QLabel(box);

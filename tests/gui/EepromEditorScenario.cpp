@@ -10,22 +10,6 @@ namespace {
 
 constexpr std::string_view PageCaption = " Quarnex EEPROM Editor";
 
-// A menu of the menu bar opened with the mouse, then its item clicked.
-bool ChooseMenuItem(TVelloranRun& run, std::string_view menu, std::string_view item) {
-  const TAccessible bar = run.Application().Find("menu bar", "", 3);
-  const TAccessible opened = bar ? ShownBelow(bar, "menu item", menu, 2) : TAccessible();
-  if (!opened || !run.Click(opened)) return Fail("the menu bar shows no \"" + std::string(menu) + "\"");
-  const TAccessible entry = ShownBelow(opened, "menu item", item, 3);
-  return (entry && run.Click(entry)) || Fail("the menu shows no \"" + std::string(item) + "\"");
-}
-
-// Clicks the object of the role and name below `below` once it shows.
-bool ClickShown(TVelloranRun& run, const TAccessible& below, std::string_view role, std::string_view name) {
-  const TAccessible object = ShownBelow(below, role, name, 12);
-  return (object && run.Click(object)) ||
-         Fail("no " + std::string(role) + " \"" + std::string(name) + "\" shows");
-}
-
 }  // namespace
 
 bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context) {

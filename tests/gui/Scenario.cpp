@@ -172,6 +172,20 @@ TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::str
   return found;
 }
 
+bool ChooseMenuItem(TVelloranRun& run, std::string_view menu, std::string_view item) {
+  const TAccessible bar = run.Application().Find("menu bar", "", 3);
+  const TAccessible opened = bar ? ShownBelow(bar, "menu item", menu, 2) : TAccessible();
+  if (!opened || !run.Click(opened)) return Fail("the menu bar shows no \"" + std::string(menu) + "\"");
+  const TAccessible entry = ShownBelow(opened, "menu item", item, 3);
+  return (entry && run.Click(entry)) || Fail("the menu shows no \"" + std::string(item) + "\"");
+}
+
+bool ClickShown(TVelloranRun& run, const TAccessible& below, std::string_view role, std::string_view name) {
+  const TAccessible object = ShownBelow(below, role, name, 12);
+  return (object && run.Click(object)) ||
+         Fail("no " + std::string(role) + " \"" + std::string(name) + "\" shows");
+}
+
 bool ShowsRowStarting(TVelloranRun& run, const std::string& words) {
   const TAccessible application = run.Application();
   application.Refresh();

@@ -109,6 +109,12 @@ void GoToLine(const TXSession& x, int line);
 TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::string_view name,
                        int depth = 24);
 
+// A menu of the menu bar opened with the mouse, then its item clicked; false after a failure report.
+bool ChooseMenuItem(TVelloranRun& run, std::string_view menu, std::string_view item);
+
+// Clicks the object of the role and name below `below` once it shows; false after a failure report.
+bool ClickShown(TVelloranRun& run, const TAccessible& below, std::string_view role, std::string_view name);
+
 // The messages window has a "table cell" whose text begins with the words.
 bool ShowsRowStarting(TVelloranRun& run, const std::string& words);
 
