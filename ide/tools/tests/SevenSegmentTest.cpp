@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 
@@ -91,6 +92,43 @@ TEST(Led, OnlyAChangeOfLedOnFiresAndRepaints) {
   led.SetLedOn(false);
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(led.grab().toImage().pixelColor(12, 12), QColor(0xFF, 0, 0));
+}
+
+TEST(Led, BevelsInShadowAndLight) {
+  struct TCase {
+    TdsLedShape Shape;
+    TdsLedBevel Bevel;
+    QPoint Point;
+    QPalette::ColorRole Role;
+  };
+  const TCase cases[] = {
+      {TdsLedShape::ltRectangle, TdsLedBevel::blLowered, {0, 0}, QPalette::Shadow},
+      {TdsLedShape::ltRectangle, TdsLedBevel::blLowered, {23, 23}, QPalette::Light},
+      {TdsLedShape::ltRectangle, TdsLedBevel::blRaised, {1, 1}, QPalette::Light},
+      {TdsLedShape::ltRectangle, TdsLedBevel::blRaised, {22, 22}, QPalette::Shadow},
+      {TdsLedShape::ltRectangle, TdsLedBevel::blBorder, {23, 23}, QPalette::Shadow},
+      {TdsLedShape::ltTriangleTop, TdsLedBevel::blLowered, {12, 23}, QPalette::Light},  // the bottom edge
+      {TdsLedShape::ltTriangleTop, TdsLedBevel::blRaised, {12, 23}, QPalette::Shadow},
+      {TdsLedShape::ltTriangleRight, TdsLedBevel::blLowered, {23, 12}, QPalette::Light},  // the right edge
+      {TdsLedShape::ltTriangleLeft, TdsLedBevel::blLowered, {0, 12}, QPalette::Shadow},   // the left edge
+  };
+  for (const TCase& c : cases) {
+    TdsLed led;
+    led.SetShape(c.Shape);
+    led.SetBevel(c.Bevel);
+    EXPECT_EQ(led.grab().toImage().pixel(c.Point), led.palette().color(c.Role).rgb())
+        << static_cast<int>(c.Shape) << " " << static_cast<int>(c.Bevel);
+  }
+  // Owner-drawn: only the event paints.
+  TdsLed led;
+  led.Style = TdsLedStyle::lsOwnerDraw;
+  QRect drawn;
+  led.OnDrawLed = [&](const QRect& rect, QPainter& canvas) {
+    drawn = rect;
+    canvas.fillRect(rect, Qt::blue);
+  };
+  EXPECT_EQ(led.grab().toImage().pixelColor(12, 12), QColor(Qt::blue));
+  EXPECT_EQ(drawn, QRect(0, 0, 24, 24));
 }
 
 class SevenSegmentEditor : public ::testing::Test {
