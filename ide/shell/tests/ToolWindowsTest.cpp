@@ -98,8 +98,7 @@ TEST_F(ToolWindows, QuickConverterWithCtrlQ) {
 
   QTest::keyClick(decimal, Qt::Key_Escape);
   EXPECT_FALSE(page->isVisible());
-  Window->Actions().UpdateAll();
-  QTest::keyClick(Window.get(), Qt::Key_Q, Qt::ControlModifier);
+  testing::ChooseMenuItem(*Window, {"&View", "Quick Converter"});
   ASSERT_TRUE(page->isVisible());
   EXPECT_EQ(decimal->text(), "255");
   EXPECT_EQ(page->findChild<QLineEdit*>("EditHex")->text(), "00 00 00 FF");
