@@ -19,7 +19,7 @@ namespace vel::ide {
 
 namespace {
 
-constexpr int CodeRole = Qt::UserRole;
+constexpr int AsciiCodeRole = Qt::UserRole;
 const QColor ChartTint(0xCD, 0xDE, 0xFE);
 
 // The code's decimal text in grey at the bottom, its character or name in bold red on top;
@@ -29,7 +29,7 @@ class TAsciiCellDelegate final : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const int code = index.data(CodeRole).toInt();
+    const int code = index.data(AsciiCodeRole).toInt();
     painter->save();
     painter->fillRect(option.rect, code >= 32 && code <= 127 ? ChartTint : QColor(Qt::white));
     if (option.state & QStyle::State_Selected) {
@@ -96,7 +96,7 @@ TfrmAscii::TfrmAscii(QWidget* parent) : QWidget(parent) {
   JvStringGrid1->setItemDelegate(new TAsciiCellDelegate(JvStringGrid1));
   for (int code = 0; code < 256; ++code) {
     auto* item = new QTableWidgetItem(CodeText(code));
-    item->setData(CodeRole, code);
+    item->setData(AsciiCodeRole, code);
     JvStringGrid1->setItem(code / 16, code % 16, item);
   }
   JvStringGrid1->setCurrentCell(0, 0);
@@ -148,7 +148,7 @@ void TfrmAscii::JvStringGrid1MouseMove(const QPoint& position, const QPoint& glo
     FLastHint = {-1, -1};
     return;
   }
-  const QString hint = HintText(index.data(CodeRole).toInt());
+  const QString hint = HintText(index.data(AsciiCodeRole).toInt());
   JvStringGrid1->viewport()->setToolTip(hint);
   FLastHint = position;
   QToolTip::showText(global, hint, JvStringGrid1->viewport());
@@ -157,7 +157,7 @@ void TfrmAscii::JvStringGrid1MouseMove(const QPoint& position, const QPoint& glo
 void TfrmAscii::Copy(int what) {
   const QTableWidgetItem* item = JvStringGrid1->currentItem();
   if (item == nullptr) return;
-  const int code = item->data(CodeRole).toInt();
+  const int code = item->data(AsciiCodeRole).toInt();
   const QString texts[] = {CodeText(code), QString::number(code), HexText(code),
                            QString::fromStdString(IntToBinGrouped(static_cast<uint64_t>(code), 8))};
   QGuiApplication::clipboard()->setText(texts[what]);

@@ -37,12 +37,12 @@ void SetConvertorColour(QWidget* widget, const std::optional<QColor>& colour) {
   widget->setPalette(palette);
 }
 
-std::string WithoutBlanks(const QString& text) {
+std::string BlanklessText(const QString& text) {
   return RemoveSpaces(FromQ(text));
 }
 
-QButtonGroup* AddRadioGroup(QWidget* owner, QHBoxLayout* row, const char* caption, const char* name,
-                            std::initializer_list<const char*> items, int checked) {
+QButtonGroup* AddConvertorRadioGroup(QWidget* owner, QHBoxLayout* row, const char* caption, const char* name,
+                                     std::initializer_list<const char*> items, int checked) {
   auto* box = new QGroupBox(caption, owner);
   box->setObjectName(name);
   auto* layout = new QHBoxLayout(box);
@@ -133,9 +133,10 @@ QGroupBox* TfrmConvertor::AddEdit(const char* caption, const char* name, QLineEd
 void TfrmConvertor::CreateControls() {
   auto* layout = new QVBoxLayout(this);
   auto* intChoices = new QHBoxLayout;
-  IntSizeRadioGroup =
-      AddRadioGroup(this, intChoices, "Size", "IntSizeRadioGroup", {"8 bits", "16 bits", "32 bits"}, 2);
-  IntSignRadioGroup = AddRadioGroup(this, intChoices, "Sign", "IntSignRadioGroup", {"Unsigned", "Signed"}, 0);
+  IntSizeRadioGroup = AddConvertorRadioGroup(this, intChoices, "Size", "IntSizeRadioGroup",
+                                             {"8 bits", "16 bits", "32 bits"}, 2);
+  IntSignRadioGroup =
+      AddConvertorRadioGroup(this, intChoices, "Sign", "IntSignRadioGroup", {"Unsigned", "Signed"}, 0);
   layout->addLayout(intChoices);
   auto* ints = new QGridLayout;
   ints->addWidget(AddEdit("HEXADECIMAL", "EditHex", EditHex, nullptr), 0, 0);
@@ -148,7 +149,7 @@ void TfrmConvertor::CreateControls() {
   layout->addWidget(IntMessageLabel);
 
   auto* floatChoices = new QHBoxLayout;
-  FloatFormatRG = AddRadioGroup(this, floatChoices, "Format", "FloatFormatRG", {"Bin", "Hex"}, 1);
+  FloatFormatRG = AddConvertorRadioGroup(this, floatChoices, "Format", "FloatFormatRG", {"Bin", "Hex"}, 1);
   floatChoices->addStretch();
   layout->addLayout(floatChoices);
   auto* reals = new QGridLayout;
@@ -221,14 +222,14 @@ std::optional<int64_t> TfrmConvertor::ReadInteger(TIntEditor editor, bool& empty
       return value;
     }
     case TIntEditor::Hex: {
-      const std::string text = WithoutBlanks(EditHex->text());
+      const std::string text = BlanklessText(EditHex->text());
       empty = EditHex->text().isEmpty();
       if (empty || !TryStrToInt64("$" + text, value)) return std::nullopt;
       return signedAdjust(value);
     }
     case TIntEditor::Binary: {
       empty = EditBinary->text().isEmpty();
-      const std::optional<int64_t> parsed = ParseBinary(WithoutBlanks(EditBinary->text()));
+      const std::optional<int64_t> parsed = ParseBinary(BlanklessText(EditBinary->text()));
       if (empty || !parsed) return std::nullopt;
       return signedAdjust(*parsed);
     }
@@ -318,7 +319,7 @@ bool TfrmConvertor::HexFormat() const {
 
 // A pattern edit's value in the chosen format; nothing when the text does not convert.
 std::optional<int64_t> TfrmConvertor::ReadPattern(const QLineEdit* edit) const {
-  const std::string text = WithoutBlanks(edit->text());
+  const std::string text = BlanklessText(edit->text());
   if (!HexFormat()) return ParseBinary(text);
   int64_t value = 0;
   if (!TryStrToInt64("$" + text, value)) return std::nullopt;
@@ -421,7 +422,7 @@ void TfrmConvertor::FloatFormatRGClick() {
                     : FLastRealEditor == TRealEditor::Radix     ? EditRadix
                                                                 : nullptr;
   if (edit != nullptr) {
-    const std::string text = WithoutBlanks(edit->text());
+    const std::string text = BlanklessText(edit->text());
     std::optional<int64_t> value;
     int64_t hex = 0;
     if (HexFormat())

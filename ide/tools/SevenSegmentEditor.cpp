@@ -28,7 +28,7 @@ constexpr TdsDisplaySegment DataSegments[] = {
 
 const QColor SegmentOffColour(0xCC, 0xCC, 0xCC);
 
-void SetBackground(QWidget* widget, const QColor& colour) {
+void SetSegmentPanelColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
   widget->setPalette(palette);
@@ -60,7 +60,7 @@ Tfrm7SegDisplay::Tfrm7SegDisplay(QWidget* parent) : QWidget(parent) {
   dsPanel = new QWidget(digitBox);
   dsPanel->setObjectName("dsPanel");
   dsPanel->setFixedSize(28, 28);
-  SetBackground(dsPanel, Qt::white);
+  SetSegmentPanelColour(dsPanel, Qt::white);
   dsLed1 = new TdsLed(dsPanel);
   dsLed1->setObjectName("dsLed1");
   dsLed1->setGeometry(2, 2, 24, 24);
@@ -143,10 +143,10 @@ void Tfrm7SegDisplay::dsSevenSegmentDisplay1MouseUp(const QPoint& position) {
 
 void Tfrm7SegDisplay::SetThemeColours(const QColor& back, const QColor& off) {
   dsSevenSegmentDisplay1->SetBackColor(back);
-  SetBackground(dsPanel, back);
+  SetSegmentPanelColour(dsPanel, back);
   dsSevenSegmentDisplay1->SetOffColor(off);
   dsLed1->SetOffColor(off);
-  SetBackground(FFormatBox, off);
+  SetSegmentPanelColour(FFormatBox, off);
 }
 
 void Tfrm7SegDisplay::LoadSettings(const TIniFile& ini) {
