@@ -350,9 +350,10 @@ void TfrmConvertor::RealChanged(TRealEditor editor) {
     if (text == "-") return;
     long double value = 0;
     if (!TryStrToFloat(text, value)) return ShowRealMessage(InvalidFormat, edit, label);
-    x = static_cast<double>(value);
-    if (std::fabs(x) > FMaxMicrochip || (x != 0 && std::fabs(x) < FMinIEEE))
+    // Checked before it narrows: texts beyond any double are out of range too.
+    if (std::fabs(value) > FMaxMicrochip || (value != 0 && std::fabs(value) < FMinIEEE))
       return ShowRealMessage(OutOfRange, edit, label);
+    x = static_cast<double>(value);
   } else {
     const std::optional<int64_t> pattern = ReadPattern(edit);
     if (!pattern) return ShowRealMessage(InvalidFormat, edit, label);

@@ -143,8 +143,10 @@ TEST_F(Convertor, RealsAndTheirPatterns) {
   Type("EditFloat", "3.4028236692093846E38");
   EXPECT_EQ(Text("EditMicrochip"), "FF 00 00 00");
 
-  Type("EditFloat", "1E-46");
-  EXPECT_EQ(Label("FloatLabel"), "Out of Range");
+  for (const char* outside : {"1E-46", "-7E38", "1E400"}) {
+    Type("EditFloat", outside);
+    EXPECT_EQ(Label("FloatLabel"), "Out of Range") << outside;
+  }
   EXPECT_EQ(Edit("EditFloat")->palette().color(QPalette::Text), QColor(0, 0x80, 0));
   Type("EditFloat", "1x");
   EXPECT_EQ(Label("FloatLabel"), "Invalid number format");
