@@ -164,6 +164,10 @@ TEST_F(Convertor, RealsAndTheirPatterns) {
   EXPECT_EQ(Label("RadixLabel"), "Out of Range");
   Type("EditIEEE", "1 0000 0000");
   EXPECT_EQ(Label("IEEELabel"), "Out of Range");
+  // Infinity has no Microchip pattern.
+  Type("EditIEEE", "7F800000");
+  EXPECT_EQ(Label("MchipLabel"), "Out of Range");
+  EXPECT_EQ(Label("RadixLabel"), "Out of Range");
 }
 
 TEST_F(Convertor, TheFormatSwitchRewritesEveryPattern) {
