@@ -141,8 +141,8 @@ void TfrmConvertor::CreateControls() {
   auto* ints = new QGridLayout;
   ints->addWidget(AddEdit("HEXADECIMAL", "EditHex", EditHex, nullptr), 0, 0);
   ints->addWidget(AddEdit("DECIMAL", "EditDecimal", EditDecimal, nullptr), 0, 1);
-  ints->addWidget(AddEdit("BINARY", "EditBinary", EditBinary, nullptr), 1, 0);
-  ints->addWidget(AddEdit("CHARACTER", "EditCharacter", EditCharacter, nullptr), 1, 1);
+  ints->addWidget(AddEdit("CHARACTER", "EditCharacter", EditCharacter, nullptr), 0, 2);
+  ints->addWidget(AddEdit("BINARY", "EditBinary", EditBinary, nullptr), 1, 0, 1, 3);  // 32 digits
   layout->addLayout(ints);
   IntMessageLabel = new QLabel(this);
   IntMessageLabel->setObjectName("IntMessageLabel");
