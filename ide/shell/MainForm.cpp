@@ -33,6 +33,7 @@
 #include "ide/shell/MainStatistics.h"
 #include "ide/shell/MainTerminal.h"
 #include "ide/shell/MainLcdTools.h"
+#include "ide/shell/MainToolWindows.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainEdit.h"
@@ -161,6 +162,7 @@ void TfrmMain::FormCreate() {
   FEeprom = std::make_unique<TMainEeprom>(*this);
   FTerminal = std::make_unique<TMainTerminal>(*this);
   FLcdTools = std::make_unique<TMainLcdTools>(*this);
+  FToolWindows = std::make_unique<TMainToolWindows>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -461,6 +463,7 @@ void TfrmMain::FormClose() {
     FEeprom->SaveSettings(settings);
     FTerminal->SaveSettings(settings);
     FLcdTools->SaveSettings(settings);
+    FToolWindows->SaveSettings(settings);
     settings.UpdateFile();
   }
   FDocking->FormClose();

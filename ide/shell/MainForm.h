@@ -69,6 +69,7 @@ class TMainStatistics;
 class TMainEeprom;
 class TMainTerminal;
 class TMainLcdTools;
+class TMainToolWindows;
 
 // The active project as the main window shows and watches it.
 struct TActiveProjectInfo {
@@ -176,6 +177,7 @@ class TfrmMain final : public QMainWindow {
   TMainEeprom& Eeprom() { return *FEeprom; }
   TMainTerminal& Terminal() { return *FTerminal; }
   TMainLcdTools& LcdTools() { return *FLcdTools; }
+  TMainToolWindows* ToolWindows() { return FToolWindows.get(); }  // null until created
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -335,6 +337,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainEeprom> FEeprom;      // over its docked page
   std::unique_ptr<TMainTerminal> FTerminal;
   std::unique_ptr<TMainLcdTools> FLcdTools;
+  std::unique_ptr<TMainToolWindows> FToolWindows;  // the chart, the converter, the seven segments
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

@@ -10,6 +10,7 @@
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainToolWindows.h"
 #include "ide/shell/MainOptions.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -104,6 +105,7 @@ void TMainSettings::ComboBox1Change() {
   container.StyleGutter.From = style.ToolBarSecond;
   container.StyleGutter.To = style.ToolBarFirst;
   FMain.Options().ApplyStyleToEditors();
+  if (TMainToolWindows* tools = FMain.ToolWindows()) tools->ApplyStyle(style);
 }
 
 // The first showing: the stored keys (their defaults without a settings file); a style box left

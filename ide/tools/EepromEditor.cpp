@@ -11,6 +11,7 @@
 
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
+#include "ide/tools/CharCellEditor.h"
 #include "ide/tools/EepromFiles.h"
 #include "ide/tools/EepromGrid.h"
 #include "ide/tools/EepromValueEntry.h"
@@ -128,6 +129,13 @@ void TfrmEeprom::CreateControls() {
   auto* groupLayout = new QVBoxLayout(FGridGroup);
   FGrid = new TEepromGridView(FImage, FGridGroup);
   FGrid->Model().CommitCell = [this](int address, const QString& text) { return CommitCell(address, text); };
+  FRowEditor = new TfrmCharCellEditor(this);
+  FGrid->Model().CommitRowText = [this](int row, const QString& text) {
+    FRowEditor->RowText = text;
+    FRowEditor->ParseRowText(text);
+    return ApplyRowText(row, FRowEditor->RowHex, false);
+  };
+  FGrid->OnRowTextDoubleClicked = [this](int row) { RowTextDoubleClicked(row); };
   groupLayout->addWidget(FGrid);
   gridLayout->addWidget(FGridGroup, 1);
   gridLayout->addWidget(CreateSidePanel());
@@ -353,6 +361,44 @@ bool TfrmEeprom::CommitCell(int address, const QString& text) {
   FEntry->AutoIncrementAllowed = false;
   WriteHexValue(FImage, address, digits, 1, false);
   FEntry->AutoIncrementAllowed = true;
+  return true;
+}
+
+void TfrmEeprom::RowTextDoubleClicked(int row) {
+  FRowEditor->RowText = QString::fromStdString(FImage.RowText(row));
+  if (FRowEditor->Execute()) ApplyRowText(row, FRowEditor->RowHex, true);
+}
+
+bool TfrmEeprom::ApplyRowText(int row, const QString& hex, bool fromDialog) {
+  std::string digits = FromQ(hex);
+  const auto restore = [this] {
+    ShowStatusError(StatusError(DataHead, "Previous value restored."));
+    return false;
+  };
+  constexpr std::string_view Restore = "Selecting NO will restore previous value.";
+  if (FRowEditor->ParseState == TfrmCharCellEditor::psMore) {
+    if (FPrompts.AskYesNo(
+            "Input string has more than 16 symbols.\nDo you want to make entry anyway (extra symbols "
+            "will be eliminated)? \n" +
+            std::string(Restore)) != IEepromPrompts::aYes)
+      return restore();
+  } else if (FRowEditor->ParseState == TfrmCharCellEditor::psLess) {
+    if (FPrompts.AskYesNo(
+            "Input string has less than 16 symbols.\nDo you want to make entry anyway (input will be "
+            "padded with current eeprom fill symbol)?\n" +
+            std::string(Restore)) != IEepromPrompts::aYes)
+      return restore();
+    // A one-digit fill value stands for its byte.
+    if (!ValidateFillValue()) return false;
+    std::string fill = FromQ(FFillValue->text());
+    if (fill.size() == 1) fill.insert(0, "0");
+    while (digits.size() < 2 * TEepromEditImage::RowLength) digits += fill;
+  }
+  const int address = row * TEepromEditImage::RowLength;
+  WriteStringValue(FImage, address, digits, false, true);
+  FGrid->Model().BytesChanged();
+  ShowStatus(": ");
+  if (fromDialog) FEntry->AdvanceTo(address + TEepromEditImage::RowLength);
   return true;
 }
 

@@ -27,6 +27,7 @@ namespace vel::ide {
 
 class TEepromGridView;
 class TEepromValueEntry;
+class TfrmCharCellEditor;
 
 // The editor's messages and questions as the shared task dialogs.
 class TEepromDialogPrompts final : public IEepromPrompts {
@@ -98,6 +99,10 @@ class TfrmEeprom final : public QWidget {
   void Fill();
   bool ValidateFillValue();
   bool CommitCell(int address, const QString& text);
+  // The row editor's result for the row, after its questions; false when nothing was written.
+  // `fromDialog`: the start address moves on as AutoInc says.
+  bool ApplyRowText(int row, const QString& hex, bool fromDialog);
+  void RowTextDoubleClicked(int row);
   void ImageChanged();
   bool SaveAs(const std::string& file, const std::string& extension);
   void AdoptHexFile(const std::string& file);
@@ -107,6 +112,7 @@ class TfrmEeprom final : public QWidget {
   TEepromDialogPrompts FPrompts;
   TEepromGridView* FGrid = nullptr;
   TEepromValueEntry* FEntry = nullptr;
+  TfrmCharCellEditor* FRowEditor = nullptr;  // child, hidden while not in use
   QGroupBox* FGridGroup = nullptr;
   QLineEdit* FFillValue = nullptr;
   QComboBox* FDevices = nullptr;

@@ -84,14 +84,17 @@ QVariant TEepromGridModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 Qt::ItemFlags TEepromGridModel::flags(const QModelIndex& index) const {
-  const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-  return Address(index) >= 0 ? flags | Qt::ItemIsEditable : flags;
+  return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
 bool TEepromGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   const int address = Address(index);
-  if (role != Qt::EditRole || address < 0 || !CommitCell) return false;
-  const bool written = CommitCell(address, value.toString());
+  if (role != Qt::EditRole) return false;
+  bool written = false;
+  if (address >= 0 && CommitCell)
+    written = CommitCell(address, value.toString());
+  else if (address < 0 && CommitRowText)
+    written = CommitRowText(index.row(), value.toString());
   BytesChanged();
   return written;
 }
@@ -109,7 +112,7 @@ QWidget* TEepromCellDelegate::createEditor(QWidget* parent, const QStyleOptionVi
                                            const QModelIndex& index) const {
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
   auto* line = qobject_cast<QLineEdit*>(editor);
-  if (line == nullptr) return editor;
+  if (line == nullptr || TEepromGridModel::Address(index) < 0) return editor;
   line->setMaxLength(2);
   line->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), line));
   connect(line, &QLineEdit::textEdited, line, [line](const QString& text) {
@@ -155,6 +158,7 @@ TEepromGridView::TEepromGridView(TEepromEditImage& image, QWidget* parent)
   connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     const int address = TEepromGridModel::Address(index);
     if (address >= 0 && OnByteDoubleClicked) OnByteDoubleClicked(address);
+    if (address < 0 && OnRowTextDoubleClicked) OnRowTextDoubleClicked(index.row());
   });
   connect(FModel, &QAbstractItemModel::modelReset, this, [this] { FHovered = nullptr; });
 }

@@ -33,13 +33,15 @@ class TEepromGridModel final : public QAbstractTableModel {
 
   // The text typed into the byte cell at the address; false when it was refused.
   std::function<bool(int address, const QString& text)> CommitCell;
+  // The text typed into a row's text cell; false when it was refused.
+  std::function<bool(int row, const QString& text)> CommitRowText;
 
  private:
   TEepromEditImage& FImage;
 };
 
 // Byte cells take at most two hexadecimal digits, upper-cased; Enter moves the edit on to the
-// next byte.
+// next byte. A row's text cell takes any text.
 class TEepromCellDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -55,8 +57,9 @@ class TEepromGridView final : public QTableView {
   TEepromGridView(TEepromEditImage& image, QWidget* parent);
   TEepromGridModel& Model() { return *FModel; }
 
-  // A double-click on a byte cell.
+  // A double-click on a byte cell, and on a row's text.
   std::function<void(int address)> OnByteDoubleClicked;
+  std::function<void(int row)> OnRowTextDoubleClicked;
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -327,6 +327,10 @@ void TEepromValueEntry::StartAt(int address) {
   ValidateValue();
 }
 
+void TEepromValueEntry::AdvanceTo(int address) {
+  if (FAutoInc->isChecked()) FAddress->setText(ToQ(IntToHex(address, 4)));
+}
+
 void TEepromValueEntry::LoadSettings(const TIniFile& ini, const std::string& section) {
   const auto text = [&](QLineEdit* box) {
     box->setText(ToQ(ini.ReadString(section, FromQ(box->objectName()) + ".Text", FromQ(box->text()))));

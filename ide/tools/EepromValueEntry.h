@@ -38,6 +38,8 @@ class TEepromValueEntry final : public QGroupBox {
 
   // A double-click on a byte: its address becomes the start, the value box takes the focus.
   void StartAt(int address);
+  // A row written through the row editor's dialog: the start moves on when AutoInc is ticked.
+  void AdvanceTo(int address);
   // The texts, options and format, under the section's "<control>.<property>" keys.
   void LoadSettings(const TIniFile& ini, const std::string& section);
   void SaveSettings(TIniFile& ini, const std::string& section) const;

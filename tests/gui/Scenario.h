@@ -109,17 +109,17 @@ void GoToLine(const TXSession& x, int line);
 TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::string_view name,
                        int depth = 24);
 
+// A menu of the menu bar opened with the mouse, then its item clicked; false after a failure report.
+bool ChooseMenuItem(TVelloranRun& run, std::string_view menu, std::string_view item);
+
+// Clicks the object of the role and name below `below` once it shows; false after a failure report.
+bool ClickShown(TVelloranRun& run, const TAccessible& below, std::string_view role, std::string_view name);
+
 // The messages window has a "table cell" whose text begins with the words.
 bool ShowsRowStarting(TVelloranRun& run, const std::string& words);
 
 // Waits until a tree of the program (the project manager's) names the file, shown or not.
 bool ListsInATree(TVelloranRun& run, const std::string& name);
-
-// A menu of the menu bar opened with the mouse, then its item clicked.
-bool ChooseMenuItem(TVelloranRun& run, std::string_view menu, std::string_view item);
-
-// Clicks the object of the role and name below `below` once it shows.
-bool ClickShown(TVelloranRun& run, const TAccessible& below, std::string_view role, std::string_view name);
 
 // Waits until the text box's text holds `part`.
 bool ShowsText(const TAccessible& box, const std::string& part);

@@ -37,6 +37,7 @@ bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context);
 bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context);
 bool MergesAConflictByHand(const TScenarioContext& context);
 bool ShowsPicturesAndCharactersAsCode(const TScenarioContext& context);
+bool UsesTheSmallTools(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -78,4 +79,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"terminal", &TalksToABoardOverTheUsartTerminal},
     {"merge-by-hand", &MergesAConflictByHand},
     {"lcd-tools", &ShowsPicturesAndCharactersAsCode},
+    {"small-tools", &UsesTheSmallTools},
 };

@@ -110,6 +110,14 @@ void TXSession::ClickAt(int x, int y, bool twice) const {
   std::this_thread::sleep_for(InputPause * 5);
 }
 
+void TXSession::RightClickAt(int x, int y) const {
+  XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), x, y, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, 3, True, CurrentTime);
+  XTestFakeButtonEvent(FDisplay, 3, False, CurrentTime);
+  XSync(FDisplay, False);
+  std::this_thread::sleep_for(InputPause * 5);
+}
+
 void TXSession::MoveTo(int x, int y) const {
   XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), x, y, CurrentTime);
   XSync(FDisplay, False);

@@ -30,6 +30,8 @@ class TXSession {
   void Click(Window window, int x, int y) const;
   // Presses the left button at (x, y) of the screen; twice for a double click.
   void ClickAt(int x, int y, bool twice = false) const;
+  // Presses the right button at (x, y) of the screen.
+  void RightClickAt(int x, int y) const;
   // Moves the pointer there without a button.
   void MoveTo(int x, int y) const;
   // Keys by their names ("Home", "Down", "F9"), with Control, Shift or Alt held when asked.

@@ -317,8 +317,18 @@ TEST_F(DesignerProject, MenusFollowTheSideInFront) {
   EXPECT_FALSE(has(edit, "actUndo"));
   EXPECT_TRUE(has(Entries({"Tools"}), "actResourceCollection"));
   EXPECT_FALSE(has(Entries({"&View"}), "actViewMessages"));  // the source side's windows rest
+  // Ctrl+Q's converter is the source side's: no page from the key while the designer is in front.
+  auto* converter = Window->findChild<QDockWidget*>("{0B591569-2832-4C21-8075-8BB951BBF363}");
+  ASSERT_NE(converter, nullptr);
+  Window->Actions().UpdateAll();
+  EXPECT_FALSE(Window->Actions().Find("actViewQuickConverter")->isEnabled());
+  QTest::keyClick(Window.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(converter->isVisible());
 
   Choose("&View", "Compiler IDE (F12)");
+  Window->Actions().UpdateAll();
+  QTest::keyClick(Window.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(converter->isVisible());
   EXPECT_FALSE(Window->Designer().DesignerShown());
   EXPECT_TRUE(Entries({"Screen"}).empty());
   EXPECT_TRUE(Entries({"Zoom"}).empty());

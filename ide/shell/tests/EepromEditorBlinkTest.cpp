@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/QtText.h"
@@ -119,6 +121,23 @@ TEST_F(EepromEditorBlink, AStringSavedAsTheProjectsEepromFileIsBuiltIntoTheHex) 
   EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 1));
   EXPECT_EQ(FromQ(Child<QLineEdit>("EEPROMAddressEditBox").text()), "0013");  // grid edits leave it
   EXPECT_EQ(Editor().Image().FileFlags, 0U);
+
+  // A double-click on a row's text opens the row editor with that text; Cancel changes nothing.
+  const QPoint rowText = grid.visualRect(grid.model()->index(3, TEepromGridModel::CharColumn)).center();
+  QString editorTitle, editorText;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      editorTitle = dialog->windowTitle();
+      editorText = dialog->findChild<QLineEdit*>("StringInputEditBox")->text();
+      QTest::mouseClick(dialog->findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
+    }
+  });
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rowText);
+  QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, rowText);
+  EXPECT_EQ(editorTitle, "CharCellEditor");
+  EXPECT_EQ(editorText, QString(16, QChar(0xFF)));
+  EXPECT_EQ(Bytes(0x30, 16), std::string(32, 'F'));
+  EXPECT_EQ(FromQ(Child<QLineEdit>("EEPROMAddressEditBox").text()), "0013");
 
   // Saved as the project's EEPROM file.
   Dialogs.AnswerFile(Folder.Path() + "data.ihex", 2);

@@ -111,8 +111,8 @@ TEST_F(MainMenus, CatalogueGivesEveryItemItsCaptionShortcutAndAction) {
   for (const TCatalogueAction& entry : OtherActions())
     EXPECT_NE(Action(entry.Id.data()), nullptr) << entry.Id;
   for (std::string_view id : InertActions()) EXPECT_FALSE(Action(std::string(id).c_str())->isEnabled()) << id;
-  for (const char* id : {"actPrint", "actShowDesign", "actTool1", "actAsciiChart"})
-    EXPECT_FALSE(Action(id)->isEnabled()) << id;
+  for (const char* id : {"actPrint", "actShowDesign", "actTool1"}) EXPECT_FALSE(Action(id)->isEnabled()) << id;
+  EXPECT_TRUE(Action("actAsciiChart")->isEnabled());
   EXPECT_TRUE(Action("actViewMessages")->isEnabled());
   EXPECT_TRUE(Action("actEEPROMEditor")->isEnabled());
   EXPECT_TRUE(Action("actUsartTerminal")->isEnabled());
