@@ -41,23 +41,33 @@
 namespace vel::ide {
 namespace {
 
+using designer::IQnAutoSizeProperty;
 using designer::IQnBackColorProperty;
 using designer::IQnBlendColorProperty;
 using designer::IQnBoundsProperty;
 using designer::IQnBrushProperty;
 using designer::IQnCheckedProperty;
+using designer::IQnClearProperty;
 using designer::IQnCornerRadiusProperty;
+using designer::IQnDrawColorProperty;
 using designer::IQnEventProperties;
 using designer::IQnFlatProperty;
 using designer::IQnImageProperties;
 using designer::IQnImageTransformProperty;
 using designer::IQnLinePointsProperty;
+using designer::IQnNumberProperty;
 using designer::IQnOpacityProperty;
 using designer::IQnPenProperty;
 using designer::IQnRadiusProperty;
 using designer::IQnRangeProperty;
+using designer::IQnSizeProperty;
+using designer::IQnSpinnerProperty;
+using designer::IQnStateProperty;
 using designer::IQnStaticProperty;
 using designer::IQnTextProperty;
+using designer::IQnThumbColorProperty;
+using designer::IQnTicksProperty;
+using designer::IQnTimeProperty;
 using designer::IQnValueProperty;
 using designer::IQnVerticalTextProperty;
 using designer::IQnVisibleProperty;
