@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/codegen/RuntimeRoutines.h"
@@ -116,18 +117,28 @@ struct TMessage {
   std::string Text;
 };
 
+// The device's description from the generated definitions.
+inline std::shared_ptr<TMcuInfoPIC> LoadDeviceDefinition(const std::string& device) {
+  std::shared_ptr<TMcuInfoPIC> mcu = CreateFamilyMcuInfo(device);
+  mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
+  return mcu;
+}
+
 // One compile of one source in a scratch folder, for a device of the generated definitions.
 template <class TCompiler = TRecordingCompiler>
 class TCompileRun {
  public:
-  explicit TCompileRun(const std::string& device = "P16F877A", double clock = 8) {
+  explicit TCompileRun(const std::string& device = "P16F877A", double clock = 8)
+      : TCompileRun(LoadDeviceDefinition(device), device, clock) {}
+  // With a description loaded before, which the compile only reads (many compiles may share
+  // one).
+  TCompileRun(std::shared_ptr<TMcuInfoPIC> mcu, const std::string& device, double clock = 8)
+      : Mcu(std::move(mcu)) {
     std::string pattern = (std::filesystem::temp_directory_path() / "stmt-test-XXXXXX").string();
     FFolder = mkdtemp(pattern.data());
     Project.SetDeviceName(device);
     Project.SearchPaths.Add(FFolder + "/");
     Project.Clock = clock;
-    Mcu = CreateFamilyMcuInfo(device);
-    Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
     Compiler.Reset();
     Compiler.SetMcuInfo(Mcu.get());
     Compiler.SetProjectInfo(&Project);
@@ -198,7 +209,7 @@ class TCompileRun {
   }
 
   TProjectInfo Project;
-  std::unique_ptr<TMcuInfoPIC> Mcu;
+  std::shared_ptr<TMcuInfoPIC> Mcu;
   TCompiler Compiler;
   std::vector<TMessage> Messages;
   std::string SourcePath;
