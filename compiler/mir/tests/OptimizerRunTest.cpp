@@ -444,7 +444,8 @@ const std::shared_ptr<TMcuInfoPIC>& SharedDefinition(const std::string& device) 
 }
 
 TRun RunProgram(const std::string& source, const char* device, int level, bool optimize, uint32_t seed) {
-  TCompileRun<TSnapshotCompiler> run(SharedDefinition(device), device);
+  static const auto folder = std::make_shared<const testing::TCompileFolder>();
+  TCompileRun<TSnapshotCompiler> run(SharedDefinition(device), folder, device);
   TSnapshotMachine& machine = run.Compiler.UseSnapshotMachine(optimize);
   run.Compiler.SetOptimizationLevel(level);
   run.Compile(source);
