@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QShortcut>
 
 #include "ide/shell/IdeStyles.h"
 #include "ide/shell/MainDesigner.h"
@@ -11,6 +10,7 @@
 #include "ide/tools/AsciiChart.h"
 #include "ide/tools/Convertor.h"
 #include "ide/tools/SevenSegmentEditor.h"
+#include "ide/tools/ToolPageKeys.h"
 #include "platform/IniFile.h"
 
 namespace vel::ide {
@@ -42,9 +42,7 @@ QDockWidget* TMainToolWindows::AddWindow(std::string_view caption, QWidget* form
   QDockWidget* page = FMain.Docking().Page(caption);
   form->setParent(page);
   page->setWidget(form);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, page, &QWidget::hide);
+  HidePageOnEscape(*form);
   QAction* action = FMain.Actions().Add(id, actionCaption, [this, page, offInDesigner](QAction& a) {
     a.setChecked(page->isVisibleTo(&FMain));
     if (offInDesigner) a.setEnabled(!FMain.Designer().DesignerShown());

@@ -13,10 +13,6 @@
 
 namespace {
 
-// "Button" is the second item of "Common", after the four of "Basic".
-constexpr int PaletteButtonY = PaletteCategoryBar + 4 * PaletteItemHeight + PaletteCategoryBar +
-                               PaletteItemHeight + PaletteItemHeight / 2;
-
 // The display view's pixels with nothing selected on the screen (one click on an empty part),
 // taken once the paint has caught up: when they equal `expected`, or without it when two grabs
 // agree; empty when the view has no place.
@@ -121,17 +117,7 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
     TDesignerDocks docks;
     ok = CreateVistelProject(run, x, folder, "Demo", "Velloran_HX8347D_320x240", 2) && docks.Find(run);
     const TInspectorRows rows(docks.Inspector);
-    if (ok) {
-      int px = 0, py = 0, pw = 0, ph = 0, dx = 0, dy = 0, dw = 0, dh = 0;
-      const TAccessible view = docks.View();
-      if (!docks.Palette().Extents(px, py, pw, ph) || !view || !view.Extents(dx, dy, dw, dh) || !rows) {
-        ok = Fail("the designer shows no palette, display or inspector rows");
-      } else {
-        x.Drag(px + pw / 2, py + PaletteButtonY, dx + 100, dy + 80);
-        if (!rows.WaitFor("Name", "Button1"))
-          ok = Fail("the Button dragged from the palette did not reach the inspector");
-      }
-    }
+    ok = ok && DropFromPalette(x, docks, rows, PaletteButtonY, 100, 80, "Button1");
     if (ok) docks.WidenInspector(x);
     if (ok) ok = ShowsTheDesignerMenus(run, x);
     ok = ok && rows.Set(x, "Name", "OkButton") && rows.Set(x, "Caption", "Start");

@@ -112,3 +112,13 @@ bool TInspectorRows::Set(const TXSession& x, const std::string& caption, const s
   x.Press("Return");
   return WaitFor(caption, value) || Fail("the inspector did not take " + value + " as " + caption);
 }
+
+bool DropFromPalette(const TXSession& x, const TDesignerDocks& docks, const TInspectorRows& rows, int itemY,
+                     int left, int top, const std::string& name) {
+  int px = 0, py = 0, pw = 0, ph = 0, dx = 0, dy = 0, dw = 0, dh = 0;
+  const TAccessible view = docks.View();
+  if (!docks.Palette().Extents(px, py, pw, ph) || !view || !view.Extents(dx, dy, dw, dh) || !rows)
+    return Fail("the designer shows no palette, display or inspector rows");
+  x.Drag(px + pw / 2, py + itemY, dx + left, dy + top);
+  return rows.WaitFor("Name", name) || Fail(name + " dragged from the palette did not reach the inspector");
+}

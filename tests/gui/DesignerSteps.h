@@ -9,6 +9,10 @@
 // The palette's rows: a category bar of 22 pixels, then items of 30.
 inline constexpr int PaletteCategoryBar = 22;
 inline constexpr int PaletteItemHeight = 30;
+// The middles of palette items below the palette's top: "Button" is the second item of "Common",
+// the category after the four items of "Basic"; "Label" is the first.
+inline constexpr int PaletteButtonY = 2 * PaletteCategoryBar + 5 * PaletteItemHeight + PaletteItemHeight / 2;
+inline constexpr int PaletteLabelY = PaletteButtonY - PaletteItemHeight;
 
 // Shift+Ctrl+N and the wizard's pages for a Vistel project `name` in `folder` on the pattern at
 // `pattern` of the wizard's sorted list (FT800 0, FT812 1, HX8347D 2, ...), which lists `board`;
@@ -49,3 +53,10 @@ class TInspectorRows {
  private:
   TAccessible FTree;
 };
+
+// Drags the palette item whose middle lies `itemY` below the palette's top onto the display,
+// `left` and `top` pixels into it, and waits for the inspector to name the new object `name`;
+// false, and the failure reported, when the designer shows no palette, display or rows or the
+// object does not arrive.
+bool DropFromPalette(const TXSession& x, const TDesignerDocks& docks, const TInspectorRows& rows, int itemY,
+                     int left, int top, const std::string& name);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int PaletteButtonY = 2 * PaletteCategoryBar + 5 * PaletteItemHeight + PaletteItemHeight / 2;
-
 // The line of the text holding `part`, without its line end; empty without one.
 std::string LineWith(const std::string& text, const std::string& part) {
   const std::size_t at = text.find(part);
@@ -44,14 +42,7 @@ bool MergesAConflictByHand(const TScenarioContext& context) {
   TDesignerDocks docks;
   bool ok = CreateVistelProject(run, x, folder, "Demo", "Velloran_HX8347D_320x240", 2) && docks.Find(run);
   const TInspectorRows rows(docks.Inspector);
-  int px = 0, py = 0, pw = 0, ph = 0, dx = 0, dy = 0, dw = 0, dh = 0;
-  const TAccessible view = docks.View();
-  if (ok && (!docks.Palette().Extents(px, py, pw, ph) || !view || !view.Extents(dx, dy, dw, dh) || !rows))
-    ok = Fail("the designer shows no palette, display or inspector rows");
-  if (ok) {
-    x.Drag(px + pw / 2, py + PaletteButtonY, dx + 100, dy + 80);
-    if (!rows.WaitFor("Name", "Button1")) ok = Fail("the Button dragged from the palette did not reach the inspector");
-  }
+  ok = ok && DropFromPalette(x, docks, rows, PaletteButtonY, 100, 80, "Button1");
   if (ok && ChooseGenerate(run)) {
     if (!run.WaitFor("label", "Code generated")) ok = Fail("the first generation did not say \"Code generated\"");
     x.Press("Return");

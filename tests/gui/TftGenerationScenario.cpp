@@ -12,15 +12,6 @@
 #include "tests/gui/DesignerSteps.h"
 #include "tests/gui/Scenarios.h"
 
-namespace {
-
-// "Button" is the second item of "Common", the category after the four items of "Basic".
-constexpr int PaletteButtonY = 2 * PaletteCategoryBar + 5 * PaletteItemHeight + PaletteItemHeight / 2;
-constexpr int PaletteLabelY = PaletteButtonY - PaletteItemHeight;
-
-
-}  // namespace
-
 bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
   const TScratch scratch;
   const fs::path folder = scratch.Path() / "Demo";
@@ -32,20 +23,8 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
   TDesignerDocks docks;
   bool ok = CreateVistelProject(run, x, folder, "Demo", "Velloran_HX8347D_320x240", 2) && docks.Find(run);
   const TInspectorRows rows(docks.Inspector);
-  int px = 0, py = 0, pw = 0, ph = 0, dx = 0, dy = 0, dw = 0, dh = 0;
-  const TAccessible view = docks.View();
-  if (ok && (!docks.Palette().Extents(px, py, pw, ph) || !view || !view.Extents(dx, dy, dw, dh) || !rows))
-    ok = Fail("the designer shows no palette, display or inspector rows");
-  if (ok) {
-    x.Drag(px + pw / 2, py + PaletteButtonY, dx + 100, dy + 80);
-    if (!rows.WaitFor("Name", "Button1"))
-      ok = Fail("the Button dragged from the palette did not reach the inspector");
-  }
-  if (ok) {
-    x.Drag(px + pw / 2, py + PaletteLabelY, dx + 100, dy + 160);
-    if (!rows.WaitFor("Name", "Label1"))
-      ok = Fail("the Label dragged from the palette did not reach the inspector");
-  }
+  ok = ok && DropFromPalette(x, docks, rows, PaletteButtonY, 100, 80, "Button1");
+  ok = ok && DropFromPalette(x, docks, rows, PaletteLabelY, 100, 160, "Label1");
   if (ok) ok = ChooseGenerate(run);
   if (ok) {
     const TAccessible done = run.WaitFor("label", "Code generated");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ class TScratchFolder {
 // The whole file, byte for byte; empty when it cannot be read.
 inline std::string ReadFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream text;
+  if (in) text << in.rdbuf();  // copied in blocks, not a character at a time
+  return text.str();
 }
 
 // A project file for the device: its clock, the source files (main first) and the folders

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/codegen/RuntimeRoutines.h"
@@ -116,18 +117,43 @@ struct TMessage {
   std::string Text;
 };
 
+// The device's description from the generated definitions.
+inline std::shared_ptr<TMcuInfoPIC> LoadDeviceDefinition(const std::string& device) {
+  std::shared_ptr<TMcuInfoPIC> mcu = CreateFamilyMcuInfo(device);
+  mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
+  return mcu;
+}
+
+// A scratch folder, removed with what it holds.
+class TCompileFolder {
+ public:
+  TCompileFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stmt-test-XXXXXX").string();
+    FPath = mkdtemp(pattern.data());
+  }
+  ~TCompileFolder() { std::filesystem::remove_all(FPath); }
+  TCompileFolder(const TCompileFolder&) = delete;
+  TCompileFolder& operator=(const TCompileFolder&) = delete;
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
+
 // One compile of one source in a scratch folder, for a device of the generated definitions.
 template <class TCompiler = TRecordingCompiler>
 class TCompileRun {
  public:
-  explicit TCompileRun(const std::string& device = "P16F877A", double clock = 8) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stmt-test-XXXXXX").string();
-    FFolder = mkdtemp(pattern.data());
+  explicit TCompileRun(const std::string& device = "P16F877A", double clock = 8)
+      : TCompileRun(LoadDeviceDefinition(device), std::make_shared<TCompileFolder>(), device, clock) {}
+  // With a description loaded before, which the compile only reads, and a folder whose source
+  // the compile overwrites: compiles one after the other may share both.
+  TCompileRun(std::shared_ptr<TMcuInfoPIC> mcu, std::shared_ptr<const TCompileFolder> folder,
+              const std::string& device, double clock = 8)
+      : Mcu(std::move(mcu)), FFolder(std::move(folder)) {
     Project.SetDeviceName(device);
-    Project.SearchPaths.Add(FFolder + "/");
+    Project.SearchPaths.Add(Folder() + "/");
     Project.Clock = clock;
-    Mcu = CreateFamilyMcuInfo(device);
-    Mcu->LoadFromFile(std::string(VEL_BIN_DIR) + "/Defs/" + device + ".vdev");
     Compiler.Reset();
     Compiler.SetMcuInfo(Mcu.get());
     Compiler.SetProjectInfo(&Project);
@@ -137,13 +163,12 @@ class TCompileRun {
     };
     Compiler.OnHint = [](std::unique_ptr<TErrorStructure>) {};
   }
-  ~TCompileRun() { std::filesystem::remove_all(FFolder); }
   TCompileRun(const TCompileRun&) = delete;
   TCompileRun& operator=(const TCompileRun&) = delete;
 
   // Compiles the program; the definition unit mode keeps used units out.
   int32_t Compile(const std::string& source, const std::string& name = "prog.vrsc") {
-    SourcePath = FFolder + "/" + name;
+    SourcePath = Folder() + "/" + name;
     std::ofstream(SourcePath, std::ios::binary) << source;
     Compiler.DefinitionUnit = true;
     Compiler.SetFileName(SourcePath);
@@ -188,7 +213,7 @@ class TCompileRun {
   }
   // The MIR listing with source lines, as the MIR machine saves it.
   std::string Dump() {
-    const std::string path = FFolder + "/dump.mir";
+    const std::string path = Folder() + "/dump.mir";
     Compiler.Mir().SaveDump(path);
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -198,13 +223,15 @@ class TCompileRun {
   }
 
   TProjectInfo Project;
-  std::unique_ptr<TMcuInfoPIC> Mcu;
+  std::shared_ptr<TMcuInfoPIC> Mcu;
   TCompiler Compiler;
   std::vector<TMessage> Messages;
   std::string SourcePath;
 
  private:
-  std::string FFolder;
+  const std::string& Folder() const { return FFolder->Path(); }
+
+  std::shared_ptr<const TCompileFolder> FFolder;
 };
 
 }  // namespace vel::testing

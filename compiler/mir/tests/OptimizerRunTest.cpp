@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <unordered_map>
@@ -434,8 +435,17 @@ struct TRun {
   bool Compiled = false;
 };
 
+// Each device's description, loaded once for the thousands of compiles (which only read it).
+const std::shared_ptr<TMcuInfoPIC>& SharedDefinition(const std::string& device) {
+  static std::map<std::string, std::shared_ptr<TMcuInfoPIC>> loaded;
+  std::shared_ptr<TMcuInfoPIC>& mcu = loaded[device];
+  if (!mcu) mcu = testing::LoadDeviceDefinition(device);
+  return mcu;
+}
+
 TRun RunProgram(const std::string& source, const char* device, int level, bool optimize, uint32_t seed) {
-  TCompileRun<TSnapshotCompiler> run(device);
+  static const auto folder = std::make_shared<const testing::TCompileFolder>();
+  TCompileRun<TSnapshotCompiler> run(SharedDefinition(device), folder, device);
   TSnapshotMachine& machine = run.Compiler.UseSnapshotMachine(optimize);
   run.Compiler.SetOptimizationLevel(level);
   run.Compile(source);
