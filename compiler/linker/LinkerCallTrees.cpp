@@ -176,8 +176,12 @@ void TP16P18Linker::AddCallee(int32_t calleeIndex, TSymbol* caller, std::size_t 
     callees.push_back(callee);
   }
   const std::vector<int32_t>& sizes = *caller->FuncPart->CallArgSizes;
+  // A routine whose address the caller only takes is linked but not called: it keeps the depth
+  // it has in the tree, and reaching it again is no recursion.
+  const bool addressOnly = position < sizes.size() && sizes[position] == AddressOnlyCallMark;
   for (TSymbol* target : callees) {
-    if (position < sizes.size() && sizes[position] > 0 && target->FuncPart &&
+    if (addressOnly && std::find(FCallTree.begin(), FCallTree.end(), target) != FCallTree.end()) continue;
+    if (!addressOnly && position < sizes.size() && sizes[position] > 0 && target->FuncPart &&
         !target->FuncPart->Params->empty()) {
       TSymbol* last = target->FuncPart->Params->back();
       last->Size = std::max(last->Size, sizes[position]);

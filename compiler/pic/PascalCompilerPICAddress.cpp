@@ -111,14 +111,14 @@ TSymbol* TPascalCompilerPIC::MakeAddressOf(TSymbol* operand, TSymbol* expectedPo
 }
 
 // A routine pointer that holds the address reaches the routine in the linker's call tree; kept
-// in anything else (a TPointer), the address links the routine through a call-list entry of the
-// routine that takes it.
+// in anything else (a TPointer), the address links the routine through an address-only entry in
+// the call list of the routine that takes it.
 void TPascalCompilerPIC::NoteRoutineAddress(TSymbol* routine, TSymbol* destination) {
   if (FAddressTaken.IndexOf(routine->Name) < 0) FAddressTaken.AddObject(routine->Name, routine);
   if (!FCurrentRoutine || !FCurrentRoutine->FuncPart || FCurrentRoutine == routine) return;
   TSymbol* definition = destination ? FindTypeDefinition(destination) : nullptr;
   if (definition && IsFunctionTyped(definition->TypeLink)) return;
-  FCurrentRoutine->AddReferencedItem(routine);
+  FCurrentRoutine->AddAddressReference(routine);
 }
 
 // The code that gives the pointer its value, or a constant address when none is needed.

@@ -231,6 +231,48 @@ TEST_F(CallTree, FieldsAndElementsHoldingRoutinePointersReachTheirRoutines) {
   }
 }
 
+// A routine whose address a routine only takes is linked one level below it; reaching a routine of
+// the tree again through a taken address is no recursion, calls among the routines below still are.
+TEST_F(CallTree, TakenAddressLinksTheRoutineWithoutCountingAsACall) {
+  enum class TBack { Address, Call, RecursionBelow };
+  struct TCase {
+    const char* Name;
+    TBack Back;
+    int32_t FirstDepth;
+  };
+  constexpr TCase cases[] = {{"addresses both ways", TBack::Address, 1},
+                             {"address, then a call back", TBack::Call, 3},
+                             {"recursion below the address", TBack::RecursionBelow, 0}};
+  UseDevice("P16F877A");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    TSymbol* first = unit.Routine("First");
+    TSymbol* second = unit.Routine("Second");
+    unit.Call(main, first);
+    first->AddAddressReference(second);
+    if (c.Back == TBack::Address) second->AddAddressReference(first);
+    if (c.Back == TBack::Call) unit.Call(second, first);
+    if (c.Back == TBack::RecursionBelow) {
+      TSymbol* third = unit.Routine("Third");
+      unit.Call(second, third);
+      unit.Call(third, second);
+    }
+    Link();
+    if (c.Back == TBack::RecursionBelow) {
+      ASSERT_FALSE(Errors().empty());
+      EXPECT_NE(Errors().front().find("Recursion or cross-calling"), std::string::npos) << Errors().front();
+      continue;
+    }
+    ASSERT_TRUE(Errors().empty()) << Errors().front();
+    ASSERT_NE(Linked("Second"), nullptr);
+    EXPECT_EQ(Linked("First")->MemberOffset, c.FirstDepth);
+    EXPECT_EQ(Linked("Second")->MemberOffset, 2);
+  }
+}
+
 TEST_F(CallTree, CallSignatureMustMatchTheCalledRoutine) {
   struct TCase {
     uint8_t ParamCode;
