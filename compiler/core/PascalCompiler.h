@@ -592,6 +592,7 @@ class TPascalCompiler {
   TSymbol* BitTest(TSymbol* variable, TSymbol* number);
   TSymbol* FindBuiltinTypeQuietly(std::string_view name);
   void MakeCastConstant(TSymbol* target, TSymbol* source);
+  TSymbol* CastAddressTarget(TSymbol* addressed, TSymbol* type);
   // Type sections and type definitions.
   void ParseNamedType(TSymbol* type);
   void ParseRecordType(TSymbol* type);

@@ -171,7 +171,16 @@ void TPascalCompiler::MakeCastConstant(TSymbol* target, TSymbol* source) {
   target->ScopeClass = TScopeClass::_scpNone;
   target->Name = value->Name;
   target->AsmName = value->AsmName;
-  if (IsLiteralPointer(source)) target->Owner = source->Owner;
+  if (IsLiteralPointer(source)) {
+    target->Owner = source->Owner;
+    // Like the address itself, the cast points at the object, now seen as the cast's target type.
+    TSymbol* addressed = source->TypeLink;
+    const TSymbol* definition = FindTypeDefinition(target);
+    if (addressed && definition && !IsFunctionTyped(addressed)) {
+      target->TypeLink = CastAddressTarget(addressed, definition->TypeLink);
+      target->IsPointer = true;
+    }
+  }
   int64_t v = value->Value;
   const int32_t size = target->Size;
   if (size > 0 && size < 8) {
@@ -182,6 +191,25 @@ void TPascalCompiler::MakeCastConstant(TSymbol* target, TSymbol* source) {
     v = static_cast<int64_t>(low);
   }
   target->Value = v;
+}
+
+// The object an address names, seen as `type`: placed where the object is.
+TSymbol* TPascalCompiler::CastAddressTarget(TSymbol* addressed, TSymbol* type) {
+  TSymbol* view = NewOwnedSymbol();
+  if (type) {
+    view->CopyTypeFrom(*type);
+    view->Members = type->Members;
+  }
+  view->SetKind(addressed->Kind);
+  view->ScopeClass = addressed->ScopeClass;
+  view->StorageClass = addressed->StorageClass;
+  view->MemorySpace = addressed->MemorySpace;
+  view->Placement = addressed->Placement;
+  view->Owner = addressed;
+  view->MemberOffset = addressed->MemberOffset;
+  view->Name = addressed->Name;
+  view->AsmName = addressed->AsmName;
+  return view;
 }
 
 }  // namespace vel

@@ -271,7 +271,8 @@ TSymbol* TPascalCompiler::NewElementLiteral(TSymbol* element, TSymbol* value) {
     literal->LibIndex = value->LibIndex;
     literal->StorageClass = TStorageClass::_scExtern;
   }
-  if (element->TypeKind != K::_tkPointer) {
+  // An address kept in an integer element (a TPointer) stays an address.
+  if (element->TypeKind != K::_tkPointer && value->TypeKind != K::_tkPointer) {
     literal->TypeKind = element->TypeKind;
     literal->StorageType = element->StorageType;
     literal->Signedness = element->Signedness;

@@ -55,6 +55,30 @@ bool SameParameterKinds(TSymbol* a, TSymbol* b) {
   return true;
 }
 
+// The routine pointers a variable or constant holds: itself, or the fields and elements of its
+// records and arrays, nested. Pointers to data hold none.
+void CollectHeldRoutinePointers(TSymbol* symbol, TSymbolList& pointers, int depth = 0) {
+  if (!symbol || depth > DepthLimit) return;
+  switch (symbol->TypeKind) {
+    case TSymbolTypeKind::_tkPointer:
+      if (const TSymbol* definition = FindTypeDefinition(symbol);
+          definition && IsFunctionTyped(definition->TypeLink))
+        pointers.push_back(symbol);
+      return;
+    case TSymbolTypeKind::_tkArray:
+      if (TSymbol* array = FindArrayType(symbol))
+        CollectHeldRoutinePointers(array->TypeLink, pointers, depth + 1);
+      return;
+    case TSymbolTypeKind::_tkRecord:
+    case TSymbolTypeKind::_tkUnion:
+      if (const TSymbolList* members = GetMemberList(symbol))
+        for (TSymbol* member : *members) CollectHeldRoutinePointers(member, pointers, depth + 1);
+      return;
+    default:
+      return;
+  }
+}
+
 }  // namespace
 
 int32_t TP16P18Linker::CollectThreads() {
@@ -133,23 +157,31 @@ void TP16P18Linker::AddCallee(int32_t calleeIndex, TSymbol* caller, std::size_t 
     Error(TLinkMessage::Internal, caller->DeclLine, caller->DeclFile, "call list of " + caller->Name);
     return;
   }
-  // The list also names the data the caller uses; of that, only routine pointers are called.
+  // The list also names the data the caller uses; of that, only routine pointers are called:
+  // those it is, and those its fields and elements are.
+  TSymbolList pointers;
   if (!IsExtern(callee) && callee->Kind != TSymbolKind::_skFunction) {
     if (callee->Kind == TSymbolKind::_skVariable) AddOnce(FVariables, callee);
     if (callee->Kind == TSymbolKind::_skConstant) AddOnce(FConstants, callee);
-    if (callee->TypeKind != TSymbolTypeKind::_tkPointer) return;
+    CollectHeldRoutinePointers(callee, pointers);
+    if (pointers.empty() && callee->TypeKind != TSymbolTypeKind::_tkPointer) return;
   }
   int32_t cost = 1;
   TSymbolList callees;
-  if (callee->TypeKind == TSymbolTypeKind::_tkPointer) {
+  if (callee->TypeKind == TSymbolTypeKind::_tkPointer && pointers.empty()) pointers.push_back(callee);
+  if (!pointers.empty()) {
     if (Family() != 0) cost = 2;
-    CollectIndirectTargets(callee, callees);
+    for (TSymbol* pointer : pointers) CollectIndirectTargets(pointer, callees);
   } else {
     callees.push_back(callee);
   }
   const std::vector<int32_t>& sizes = *caller->FuncPart->CallArgSizes;
+  // A routine whose address the caller only takes is linked but not called: it keeps the depth
+  // it has in the tree, and reaching it again is no recursion.
+  const bool addressOnly = position < sizes.size() && sizes[position] == AddressOnlyCallMark;
   for (TSymbol* target : callees) {
-    if (position < sizes.size() && sizes[position] > 0 && target->FuncPart &&
+    if (addressOnly && std::find(FCallTree.begin(), FCallTree.end(), target) != FCallTree.end()) continue;
+    if (!addressOnly && position < sizes.size() && sizes[position] > 0 && target->FuncPart &&
         !target->FuncPart->Params->empty()) {
       TSymbol* last = target->FuncPart->Params->back();
       last->Size = std::max(last->Size, sizes[position]);

@@ -76,6 +76,7 @@ class TPascalCompilerPIC : public TPascalCompiler {
   bool RejectsAddress(TSymbol* operand);
   TSymbol* ArrayAddressTarget(TSymbol* operand, TSymbol* arrayType, TSymbol* expected, bool flag);
   void EmitAddress(TSymbol* pointer, TSymbol* operand);
+  void NoteRoutineAddress(TSymbol* routine, TSymbol* destination);
   const TRegisterUse& CopyRegister(TCopyRole role) const;
   static TCopyRole SourceRole(TMemorySpace space);
   // Gives the symbol the register's names, memory space and address, and marks its use.

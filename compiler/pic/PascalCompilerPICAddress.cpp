@@ -83,8 +83,7 @@ TSymbol* TPascalCompilerPIC::MakeAddressOf(TSymbol* operand, TSymbol* expectedPo
   if (RejectsAddress(operand)) return nullptr;
   if (IsExtern(operand) && operand->IsConst() && IsAggregateKind(operand->TypeKind) && !FConstSection)
     FComplexValue = true;
-  if (operand->TypeKind == K::_tkFunction && FAddressTaken.IndexOf(operand->Name) < 0)
-    FAddressTaken.AddObject(operand->Name, operand);
+  if (operand->TypeKind == K::_tkFunction) NoteRoutineAddress(operand, expectedPointer);
   if (operand->StorageClass == TStorageClass::_scAuto) FComplexValue = true;
 
   TSymbol* pointer = NewTempSymbol();
@@ -109,6 +108,17 @@ TSymbol* TPascalCompilerPIC::MakeAddressOf(TSymbol* operand, TSymbol* expectedPo
   if (pointer->Kind != TSymbolKind::_skLiteralConstant) pointer->Owner = nullptr;
   pointer->Assignable = false;
   return pointer;
+}
+
+// A routine pointer that holds the address reaches the routine in the linker's call tree; kept
+// in anything else (a TPointer), the address links the routine through an address-only entry in
+// the call list of the routine that takes it.
+void TPascalCompilerPIC::NoteRoutineAddress(TSymbol* routine, TSymbol* destination) {
+  if (FAddressTaken.IndexOf(routine->Name) < 0) FAddressTaken.AddObject(routine->Name, routine);
+  if (!FCurrentRoutine || !FCurrentRoutine->FuncPart || FCurrentRoutine == routine) return;
+  TSymbol* definition = destination ? FindTypeDefinition(destination) : nullptr;
+  if (definition && IsFunctionTyped(definition->TypeLink)) return;
+  FCurrentRoutine->AddAddressReference(routine);
 }
 
 // The code that gives the pointer its value, or a constant address when none is needed.

@@ -67,9 +67,24 @@ double TSymbol::GetRealValue() const {
 
 int TSymbol::AddReferencedItem(TSymbol* item) {
   std::vector<TCallItem>& calls = *FuncPart->Calls;
-  if (const int32_t found = FuncPart->CallIndex->Find(calls, item); found >= 0) return found;
+  if (const int32_t found = FuncPart->CallIndex->Find(calls, item); found >= 0) {
+    std::vector<int32_t>& sizes = *FuncPart->CallArgSizes;
+    const auto at = static_cast<std::size_t>(found);
+    if (at < sizes.size() && sizes[at] == AddressOnlyCallMark) sizes[at] = 0;
+    return found;
+  }
   calls.push_back({.Symbol = item});
   return static_cast<int>(calls.size() - 1);
+}
+
+int TSymbol::AddAddressReference(TSymbol* routine) {
+  std::vector<TCallItem>& calls = *FuncPart->Calls;
+  if (const int32_t found = FuncPart->CallIndex->Find(calls, routine); found >= 0) return found;
+  const int position = AddReferencedItem(routine);
+  std::vector<int32_t>& sizes = *FuncPart->CallArgSizes;
+  sizes.resize(calls.size());
+  sizes[static_cast<std::size_t>(position)] = AddressOnlyCallMark;
+  return position;
 }
 
 static std::unique_ptr<TArrayContent> DuplicateArrayPart(const TArrayContent* source) {

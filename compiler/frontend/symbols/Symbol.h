@@ -228,8 +228,12 @@ class TSymbol : public TObject {
   double GetRealValue() const;
 
   // Adds the item to FuncPart's Calls unless already there (identity); returns its position.
-  // The symbol must have a function part.
+  // An entry that only held a routine's address becomes a call. The symbol must have a function
+  // part.
   int AddReferencedItem(TSymbol* item);
+  // Adds a routine whose address this routine takes, marked (AddressOnlyCallMark) unless already
+  // listed; returns its position.
+  int AddAddressReference(TSymbol* routine);
 
   // Takes the source's type: kind, size, qualifiers, links, bits and value; memory space and
   // storage class become none. The array part is duplicated.
@@ -301,6 +305,8 @@ inline constexpr int32_t PostIncrementCopyMark = 11223311;   // EffectiveSize
 inline constexpr int32_t SignedHalvingShiftMark = 20171214;  // Marker
 inline constexpr int32_t ConcatTemporaryMark = 131518;       // WorkValue1
 inline constexpr int AliasWalkLimit = 10000;
+// CallArgSizes: the routine's address is taken, the routine is not called.
+inline constexpr int32_t AddressOnlyCallMark = 0xFFFF;
 
 // Sets StorageType (and Signedness for the integer kinds) from the type kind.
 void UpdateStorageType(TSymbol& symbol);

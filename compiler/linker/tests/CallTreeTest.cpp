@@ -172,6 +172,107 @@ TEST_F(CallTree, PointerCallReachesAddressTakenRoutinesOfItsSignature) {
   }
 }
 
+// Data whose fields or elements are routine pointers reaches the address-taken routines of
+// their signatures as a routine pointer does: a record, an array of records, an array of routine
+// pointers; a record holding only a pointer to data reaches none.
+TEST_F(CallTree, FieldsAndElementsHoldingRoutinePointersReachTheirRoutines) {
+  enum class THolder { Record, ArrayOfRecords, ArrayOfPointers, DataPointerRecord };
+  struct TCase {
+    THolder Holder;
+    const char* Name;
+    bool Reaches;
+  };
+  constexpr TCase cases[] = {{THolder::Record, "record", true},
+                             {THolder::ArrayOfRecords, "array of records", true},
+                             {THolder::ArrayOfPointers, "array of routine pointers", true},
+                             {THolder::DataPointerRecord, "record with a data pointer", false}};
+  using K = TSymbolTypeKind;
+  UseDevice("P18F4520");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    TSymbol* handler = unit.Routine("Handler");
+    unit.Param(handler, "v", 1);
+    TSymbol* other = unit.Routine("Other");
+    unit.Param(other, "w", 2)->TypeKind = K::_tkWord;
+    unit.TakeAddress(handler);
+    unit.TakeAddress(other);
+    TSymbol* routineType = unit.RoutineType();
+    unit.Param(routineType, "a", 1);
+
+    TSymbol* pointer = unit.Type(K::_tkPointer, 4);
+    pointer->IsPointer = true;
+    pointer->TypeLink = c.Holder == THolder::DataPointerRecord ? unit.Type(K::_tkByte, 1) : routineType;
+    TSymbol* id = unit.Type(K::_tkByte, 1);
+    pointer->MemberOffset = 1;
+    TSymbol* record = unit.Type(K::_tkRecord, 5);
+    record->Members = std::make_shared<TSymbolList>(TSymbolList{id, pointer});
+    TSymbol* array = unit.Type(K::_tkArray, 0);
+    array->ArrayPart = std::make_unique<TArrayContent>();
+    array->ArrayPart->SetHigh(2);
+    array->TypeLink = c.Holder == THolder::ArrayOfPointers ? pointer : record;
+    array->Size = 3 * array->TypeLink->Size;
+
+    const bool isArray = c.Holder == THolder::ArrayOfRecords || c.Holder == THolder::ArrayOfPointers;
+    TSymbol* data = unit.Global("objects", isArray ? array->Size : record->Size);
+    data->TypeKind = isArray ? K::_tkArray : K::_tkRecord;
+    UpdateStorageType(*data);
+    data->TypeLink = isArray ? array : record;
+    unit.Call(main, data);
+    Link();
+    ASSERT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_EQ(Linked("Handler") != nullptr, c.Reaches);
+    if (c.Reaches) {
+      EXPECT_EQ(Linked("Handler")->MemberOffset, 2);
+    }
+    EXPECT_EQ(Linked("Other"), nullptr);
+  }
+}
+
+// A routine whose address a routine only takes is linked one level below it; reaching a routine of
+// the tree again through a taken address is no recursion, calls among the routines below still are.
+TEST_F(CallTree, TakenAddressLinksTheRoutineWithoutCountingAsACall) {
+  enum class TBack { Address, Call, RecursionBelow };
+  struct TCase {
+    const char* Name;
+    TBack Back;
+    int32_t FirstDepth;
+  };
+  constexpr TCase cases[] = {{"addresses both ways", TBack::Address, 1},
+                             {"address, then a call back", TBack::Call, 3},
+                             {"recursion below the address", TBack::RecursionBelow, 0}};
+  UseDevice("P16F877A");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    TSymbol* first = unit.Routine("First");
+    TSymbol* second = unit.Routine("Second");
+    unit.Call(main, first);
+    first->AddAddressReference(second);
+    if (c.Back == TBack::Address) second->AddAddressReference(first);
+    if (c.Back == TBack::Call) unit.Call(second, first);
+    if (c.Back == TBack::RecursionBelow) {
+      TSymbol* third = unit.Routine("Third");
+      unit.Call(second, third);
+      unit.Call(third, second);
+    }
+    Link();
+    if (c.Back == TBack::RecursionBelow) {
+      ASSERT_FALSE(Errors().empty());
+      EXPECT_NE(Errors().front().find("Recursion or cross-calling"), std::string::npos) << Errors().front();
+      continue;
+    }
+    ASSERT_TRUE(Errors().empty()) << Errors().front();
+    ASSERT_NE(Linked("Second"), nullptr);
+    EXPECT_EQ(Linked("First")->MemberOffset, c.FirstDepth);
+    EXPECT_EQ(Linked("Second")->MemberOffset, 2);
+  }
+}
+
 TEST_F(CallTree, CallSignatureMustMatchTheCalledRoutine) {
   struct TCase {
     uint8_t ParamCode;

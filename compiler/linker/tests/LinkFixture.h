@@ -146,6 +146,8 @@ class TUnitBuilder {
     t->TypeLink = type;
     return t;
   }
+  // A nameless type or member of the kind, for a global's type link or a record's members.
+  TSymbol* Type(TSymbolTypeKind kind, int32_t size) { return Make("", "", kind, size); }
   // The PIC18 system library's save variables of low-priority handlers.
   void LowPrioritySaves() {
     for (const char* name : {"__Low_saveWREG", "__Low_saveSTATUS", "__Low_saveBSR"}) Global(name, 1);

@@ -218,6 +218,26 @@ TEST(Symbol, AddReferencedItemFollowsTheListChangedElsewhere) {
   EXPECT_EQ(calls.size(), 3u);
 }
 
+// A routine whose address is taken is marked as such; a call of it, before or after, leaves an
+// unmarked entry.
+TEST(Symbol, AddressReferenceIsMarkedUntilTheRoutineIsCalled) {
+  TSymbols t;
+  TSymbol* routine = t.New(K::_tkFunction, TSymbolKind::_skFunction);
+  routine->FuncPart = std::make_unique<TFuncContent>();
+  const std::vector<int32_t>& sizes = *routine->FuncPart->CallArgSizes;
+  TSymbol* called = t.New();
+  TSymbol* addressed = t.New();
+  TSymbol* both = t.New();
+  EXPECT_EQ(routine->AddReferencedItem(called), 0);
+  EXPECT_EQ(routine->AddAddressReference(called), 0);
+  EXPECT_EQ(routine->AddAddressReference(addressed), 1);
+  EXPECT_EQ(routine->AddAddressReference(both), 2);
+  EXPECT_EQ(routine->AddReferencedItem(both), 2);
+  EXPECT_EQ(routine->AddAddressReference(both), 2);
+  EXPECT_EQ(sizes, (std::vector<int32_t>{0, AddressOnlyCallMark, 0}));
+  EXPECT_EQ(routine->FuncPart->Calls->size(), 3u);
+}
+
 TEST(Symbol, UpdateStorageTypeFromTypeKind) {
   using S = TStorageType;
   using G = TSignedness;
