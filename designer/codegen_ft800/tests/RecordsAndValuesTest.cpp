@@ -458,9 +458,7 @@ TEST_F(RecordsAndValues, ModuleConnectionsOfTheBoard) {
 
   // A board that does not connect a pin is reported, and no pin declaration is left without one.
   TStringList& connections = Project->Board().DisplayController->Connections;
-  connections.Clear();
-  connections.Add("CS=LATC.0");
-  connections.Add("RST=LATC.1");
+  for (const char* pin : {"CS_Direction", "RST_Direction"}) connections.Delete(connections.IndexOfName(pin));
   std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared();
   const std::vector<std::string> lacking = RecordLines(generator->GenerateDriver());
   EXPECT_TRUE(HasRecordLine(lacking, "var FT800_CS: sbit at LATC.0;"));
