@@ -71,8 +71,6 @@ TEST_F(EveryKindUnits, EqualTheReviewedTexts) {
 // read back as written, from program memory for a static object and after InitObjects for a
 // dynamic one.
 TEST_F(EveryKindUnits, BuildAndRunWithTheFamilyUnits) {
-  // A screen named Main would clash with the program's main routine when linked.
-  Screens[0]->QnDiagram()->SetName("Home");
   const std::string objects = UnitText(Generator->GenerateObjects());
   const vel::testing::TScratchFolder folder;
   folder.Write("MyDisplayProject_types.vrsc", UnitText(Generator->GenerateTypes()));

@@ -61,7 +61,7 @@ class Ft800EveryKindFixture : public Ft800Fixture {
     return {"Button1Click", "Button1OnUp", "Button2Click"};
   }
 
-  // Main, const: one object of every kind numbered 2, static where the kind has a static form.
+  // Home, const: one object of every kind numbered 2, static where the kind has a static form.
   // Screen1, dynamic: one dynamic object of every kind numbered 1. Tags run from 1 over both
   // screens in order. Button1 has the click handler Button1Click and the up handler Button1OnUp
   // with a sound; Button2 the click handler Button2Click and an up sound without handler. The
@@ -74,7 +74,7 @@ class Ft800EveryKindFixture : public Ft800Fixture {
     Converter.FontName = "Tahoma11x13";
     int32_t tag = 0;
     for (const auto& [screenName, number, isStatic] :
-         {std::tuple{"Main", "2", true}, std::tuple{"Screen1", "1", false}}) {
+         {std::tuple{"Home", "2", true}, std::tuple{"Screen1", "1", false}}) {
       TQnScreen* screen = AddScreen(screenName, isStatic);
       for (const auto& [className, name] : Ft800WidgetKinds()) {
         TDiagramControl* control = AddWidget(*screen, className, name + number, isStatic);

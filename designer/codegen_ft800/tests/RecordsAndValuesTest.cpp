@@ -406,7 +406,7 @@ TEST_F(RecordsAndValues, ValuesMatchTheRecordOfEveryKind) {
     }
   EXPECT_EQ(checked, 2 * static_cast<int>(Ft800WidgetKinds().size()));
   const std::vector<std::string> text2 =
-      ObjectValues(*generator, "Main", *EveryKindObject<TDiagramControl>("EveText2"), true, 5);
+      ObjectValues(*generator, "Home", *EveryKindObject<TDiagramControl>("EveText2"), true, 5);
   EXPECT_TRUE(HasRecordLine(text2, "  " + PadRight("0,", 18) + " // EveText2.FontHandle"));
   EXPECT_TRUE(HasRecordLine(text2, "  " + PadRight("-1,", 18) + " // EveText2.Source"));
   EXPECT_FALSE(std::any_of(init.begin(), init.end(), [](const std::string& line) {
