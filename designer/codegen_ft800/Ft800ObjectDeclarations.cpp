@@ -185,9 +185,13 @@ void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList& lines, bool 
 
   if (external) {
     lines.Add("");
-    lines.Add("var CurrentQnScreen: TQnScreen;" + ext);
-    lines.Add(HasConstScreens() ? "var CurrentScreenID: word;" + ext
-                                : "var CurrentScreen: TScreenPtr;" + ext);
+    // TQnScreen exists only beside a const screen.
+    if (HasConstScreens()) {
+      lines.Add("var CurrentQnScreen: TQnScreen;" + ext);
+      lines.Add("var CurrentScreenID: word;" + ext);
+    } else {
+      lines.Add("var CurrentScreen: TScreenPtr;" + ext);
+    }
     lines.Add("");
   }
 }

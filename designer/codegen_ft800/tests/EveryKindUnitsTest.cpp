@@ -19,25 +19,6 @@ std::string ExpectedEveryKind(const std::string& name) {
                                     name);
 }
 
-// The unit's lines without a second array of an identifier: the stand-in converter names every
-// font alike.
-std::string WithoutRepeatedArrays(const TStringList& unit) {
-  std::vector<std::string> seen;
-  std::string text;
-  bool skipping = false;
-  for (int i = 0; i < unit.Count(); ++i) {
-    const std::string& line = unit[i];
-    if (line.starts_with("const ")) {
-      const std::string identifier = line.substr(6, line.find(' ', 6) - 6);
-      skipping = std::find(seen.begin(), seen.end(), identifier) != seen.end();
-      seen.push_back(identifier);
-    }
-    if (!skipping) text += line + "\n";
-    if (line.starts_with(");")) skipping = false;
-  }
-  return text;
-}
-
 class EveryKindUnits : public Ft800EveryKindFixture {
  protected:
   void SetUp() override {

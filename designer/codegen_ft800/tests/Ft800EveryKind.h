@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -52,6 +53,25 @@ inline const std::vector<std::pair<std::string, std::string>>& Ft800WidgetKinds(
       {"TDgrRadioButton", "RadioButton"},
       {"TDgrProgressBar", "ProgressBar"}};
   return kinds;
+}
+
+// The unit's lines without a second array of an identifier: the stand-in converter names every
+// font alike.
+inline std::string WithoutRepeatedArrays(const TStringList& unit) {
+  std::vector<std::string> seen;
+  std::string text;
+  bool skipping = false;
+  for (int i = 0; i < unit.Count(); ++i) {
+    const std::string& line = unit[i];
+    if (line.starts_with("const ")) {
+      const std::string identifier = line.substr(6, line.find(' ', 6) - 6);
+      skipping = std::find(seen.begin(), seen.end(), identifier) != seen.end();
+      seen.push_back(identifier);
+    }
+    if (!skipping) text += line + "\n";
+    if (line.starts_with(");")) skipping = false;
+  }
+  return text;
 }
 
 class Ft800EveryKindFixture : public Ft800Fixture {
