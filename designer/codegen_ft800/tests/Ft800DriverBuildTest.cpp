@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "designer/codegen_ft800/tests/Ft800EveryKind.h"
-#include "designer/hardware/Controllers.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
 
@@ -45,21 +44,6 @@ std::vector<std::string> ErrorLines(const std::string& output) {
 
 class Ft800DriverBuild : public Ft800EveryKindFixture, public ::testing::WithParamInterface<TFt800BuildCase> {
  protected:
-  // The project on the shipped board, read with the shipped controller catalogues.
-  void OpenShippedBoard(const std::string& file) {
-    OpenProject();
-    const std::string folder = std::string(VEL_SOURCE_DIR) + "/data/designer/Board Defs/";
-    for (std::string_view name : {DisplayCatalogueFile, TouchCatalogueFile}) {
-      std::string bytes;
-      ASSERT_TRUE(ReadFileBytes(folder + std::string(name), bytes));
-      Hardware.Write(std::string(name), bytes);
-    }
-    TBoard& board = Project->Board();
-    ASSERT_TRUE(board.LoadFromFile(folder + file));
-    board.ExtMem.ResourcesInCode = true;
-    Project->SetDeviceName(board.DefaultDevice);
-    Project->SetClock(std::stoi(board.DefaultClock));
-  }
   // Home, const: a static object of each kind below, the picture Logo.bmp on the image; Screen1,
   // dynamic: Button1 with the handlers of the every-kind design, a gauge and a check box.
   void BuildConstScreenDesign() {
