@@ -132,6 +132,25 @@ TEST_F(RecordsAndValues, ArrayBoundsOfThreeDigitsAtLeast) {
   }
 }
 
+// The include file ends with the current screen of the project's kind: TQnScreen exists only
+// beside a const screen.
+TEST_F(RecordsAndValues, IncludeFileNamesTheCurrentScreenOfItsKind) {
+  for (const bool withConst : {false, true}) {
+    SCOPED_TRACE(withConst);
+    Screens.clear();
+    OpenProject("FT800");
+    AddScreen("Screen1");
+    if (withConst) AddScreen("Home", true);
+    Prepared()->GenerateObjects();
+    const std::string tail =
+        withConst ? "var CurrentQnScreen: TQnScreen; external;\nvar CurrentScreenID: word; external;\n"
+                  : "var CurrentScreen: TScreenPtr; external;\n";
+    const std::string include = IncludeText("objects");
+    EXPECT_NE(include.find("\n" + tail + "\n"), std::string::npos) << include;
+    EXPECT_EQ(include.find("TQnScreen") != std::string::npos, withConst) << include;
+  }
+}
+
 TEST_F(RecordsAndValues, CaptionStringsInBothForms) {
   OpenProject("FT800");
   TQnScreen* main = AddScreen("Main", true);
