@@ -53,7 +53,8 @@ class Ft800BoardRun : public Ft800Fixture {};
 TEST_F(Ft800BoardRun, StartsDrawsAnswersTheButtonAndLoadsTheNextScreensPicture) {
   OpenShippedBoard("Velloran_FT800_480x272.XML");
   Project->Board().CalibrationPreset = true;
-  // Screen1 starts, blue, with EveButton1 at (100, 50), 120 x 40; Screen2 shows a red picture.
+  // Screen1 starts, blue, with EveButton1 at (100, 50), 120 x 40, and a green picture; Screen2
+  // shows the green picture and then a red one, which the plan places after it.
   TQnScreen& screen1 = *AddScreen("Screen1");
   screen1.QnDiagram()->StartScreen = true;
   screen1.QnDiagram()->Color = 0xFF0000;
@@ -68,8 +69,14 @@ TEST_F(Ft800BoardRun, StartsDrawsAnswersTheButtonAndLoadsTheNextScreensPicture) 
   QImage picture(2, 1, QImage::Format_RGB888);
   picture.fill(Qt::red);
   ASSERT_TRUE(picture.save(QString::fromStdString(Hardware.File("Logo.bmp")), "BMP"));
+  picture.fill(Qt::green);
+  ASSERT_TRUE(picture.save(QString::fromStdString(Hardware.File("Start.bmp")), "BMP"));
+  dynamic_cast<IQnImageProperties&>(*AddWidget(screen1, "TDgrImage", "Image1", true))
+      .SetPicturePath(Hardware.File("Start.bmp"));
   TQnScreen& screen2 = *AddScreen("Screen2");
-  dynamic_cast<IQnImageProperties&>(*AddWidget(screen2, "TDgrImage", "Image1"))
+  dynamic_cast<IQnImageProperties&>(*AddWidget(screen2, "TDgrImage", "Image2", true))
+      .SetPicturePath(Hardware.File("Start.bmp"));
+  dynamic_cast<IQnImageProperties&>(*AddWidget(screen2, "TDgrImage", "Image3", true))
       .SetPicturePath(Hardware.File("Logo.bmp"));
 
   std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared({"EveButton1Click"});
@@ -127,8 +134,11 @@ TEST_F(Ft800BoardRun, StartsDrawsAnswersTheButtonAndLoadsTheNextScreensPicture) 
   EXPECT_GE(FindWords(words, {0x03000000u | kButtonTag}), 0);
   // The release on the button ran its handler once.
   EXPECT_EQ(recorder.Ram(kClicks), 1);
-  // Screen2's picture (red, 0xF800 in RGB565) at the screen's first graphics RAM.
-  const uint32_t at = static_cast<uint32_t>(screen2.QnDiagram()->StaticResourceSize);
+  // Screen2's picture (red, 0xF800 in RGB565) at the address the plan gave it.
+  const TFT800GRamInfoItem* block =
+      generator->GRamPlan().FindPictureBlock(Hardware.File("Logo.bmp"), screen2.QnDiagram());
+  ASSERT_NE(block, nullptr);
+  const uint32_t at = block->Address;
   EXPECT_EQ(chip.Memory(at), 0x00);
   EXPECT_EQ(chip.Memory(at + 1), 0xF8);
 }
