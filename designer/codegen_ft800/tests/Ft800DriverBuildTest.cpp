@@ -102,7 +102,9 @@ TEST_P(Ft800DriverBuild, EveryKindBuildsToAHex) {
   EXPECT_FALSE(generator->Report().HasErrors());
 
   // The units beside the include files the generator wrote into the project's folder.
-  std::vector<std::string> arguments{"-P" + Project->DeviceName, "-SP" + Hardware.File("")};
+  std::vector<std::string> arguments{"-P" + Project->DeviceName,
+                                     "-FO" + std::to_string(Project->Clock / 1000000),
+                                     "-SP" + Hardware.File("")};
   for (const auto& [unit, text] : units) {
     const std::string file = "MyDisplayProject_" + unit + ".vrsc";
     Hardware.Write(file, text);
