@@ -3,6 +3,7 @@
 #include <array>
 
 #include "designer/codegen/CodeGenerator.h"
+#include "designer/codegen/ObjTypes.h"
 #include "designer/codegen/SourceTexts.h"
 #include "designer/hardware/Board.h"
 #include "designer/project/ProjectKinds.h"
@@ -98,7 +99,7 @@ void TCodeGeneratorAbstract::AddDrawHandlerTable(TStringList& lines, TLanguage, 
     for (int t = 1; t < ObjTypeCount; ++t) {
       const auto type = static_cast<TObjTypes>(t);
       const std::string shortName(ObjTypeToShortName(type));
-      const bool used = FUsedObjTypes.Contains(type);
+      const bool used = FUsedObjTypes.Contains(type) && IsDrawnObjType(type);
       std::string entry = used ? "@Draw" + shortName : "0";
       if (t < ObjTypeCount - 1) entry += ",";
       lines.Add("  " + PadRight(entry, width) + " // " + shortName +

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "designer/canvas/DiagramControl.h"
-#include "designer/canvas/GroupBlock.h"
+#include "designer/codegen/ObjTypes.h"
 #include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/codegen_ft800/Ft800EventRecords.h"
 #include "designer/codegen_ft800/Ft800InitBlock.h"
 #include "designer/codegen_ft800/Ft800RecordFields.h"
+#include "designer/codegen_ft800/Ft800ScreenResources.h"
 #include "designer/hardware/Board.h"
 #include "designer/properties/BrushProperty.h"
 #include "designer/properties/ImageProperties.h"
@@ -53,7 +54,8 @@ void TCodeGeneratorFT800_Pascal::AddScreenInitBlock(TStringList& lines, const TQ
                                                     bool constantForm) const {
   const TQnDiagram& diagram = *screen.QnDiagram();
   const std::string& name = screen.GetName();
-  const TObjTypesSet types = diagram.Static_ ? UsedConstObjTypes() : UsedDynamicObjTypes();
+  const TObjTypesSet types =
+      Ft800DrawnObjTypes(diagram.Static_ ? UsedConstObjTypes() : UsedDynamicObjTypes());
   const int32_t longestList = MaxObjListNameLength(types);
   int32_t width = std::max(17, longestList + 5);
   if (constantForm) {
@@ -174,15 +176,15 @@ void TCodeGeneratorFT800_Pascal::AddInitObjectsRoutine(TStringList& lines) {
   for (const TQnScreen* screen : Screens()) {
     if (screen == nullptr) continue;
     const TQnDiagram& diagram = *screen->QnDiagram();
-    int32_t groups = 0;
+    int32_t undrawn = 0;
     for (int32_t i = 0; i < diagram.ObjectCount(); ++i) {
       TDiagramControl& object = *diagram.Object(i);
-      if (dynamic_cast<TGroupBlock*>(&object) != nullptr) {
-        ++groups;
+      if (!IsDrawnObjType(GetObjType(object))) {
+        ++undrawn;
         continue;
       }
       if (IsStaticObject(object)) continue;
-      AddObjectInitBlock(lines, screen->GetName(), object, i - groups, false);
+      AddObjectInitBlock(lines, screen->GetName(), object, i - undrawn, false);
       for (const TFt800Event& event : Ft800ObjectEvents(object))
         AddEventRecordInit(lines, family, object.GetName() + "_" + event.Name, event, false);
       lines.Add("");

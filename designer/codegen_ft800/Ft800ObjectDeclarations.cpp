@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "designer/canvas/DiagramControl.h"
-#include "designer/canvas/GroupBlock.h"
+#include "designer/codegen/ObjTypes.h"
 #include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/codegen_ft800/Ft800EventRecords.h"
@@ -37,13 +37,12 @@ std::string DeclaredArrayBound(int32_t count) {
   return digits;
 }
 
-// The object types of the screen's objects, group blocks left out.
+// The object types of the screen's objects, group blocks, polygons and audio objects left out.
 TObjTypesSet DeclaredScreenObjTypes(const TQnScreen& screen) {
   TObjTypesSet types;
   const TQnDiagram& diagram = *screen.QnDiagram();
   for (int32_t i = 0; i < diagram.ObjectCount(); ++i)
-    if (dynamic_cast<TGroupBlock*>(diagram.Object(i)) == nullptr)
-      types.Include(GetObjType(*diagram.Object(i)));
+    if (const TObjTypes type = GetObjType(*diagram.Object(i)); IsDrawnObjType(type)) types.Include(type);
   return types;
 }
 
@@ -58,8 +57,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList& lines, bool 
     if (screen == nullptr) continue;
     const TQnDiagram& diagram = *screen->QnDiagram();
     const std::string& screenName = screen->GetName();
-    TObjTypesSet types = DeclaredScreenObjTypes(*screen);
-    types.Exclude(TObjTypes::_otUnknown);
+    const TObjTypesSet types = DeclaredScreenObjTypes(*screen);
     const int32_t typeWidth = MaxObjTypeNameLength(types) + 3;
     const int32_t listWidth = DeclaredLength(screenName + "_") + MaxObjListNameLength(types);
 
@@ -113,12 +111,13 @@ void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList& lines, bool 
       lines.Add("");
     }
 
-    // Each object's caption strings, event records and record.
-    int32_t groups = 0;
+    // Each object's caption strings, event records and record; objects the driver does not draw
+    // take no Order number.
+    int32_t undrawn = 0;
     for (int32_t i = 0; i < diagram.ObjectCount(); ++i) {
       TDiagramControl& object = *diagram.Object(i);
-      if (dynamic_cast<TGroupBlock*>(&object) != nullptr) {
-        ++groups;
+      if (!IsDrawnObjType(GetObjType(object))) {
+        ++undrawn;
         continue;
       }
       const std::string& name = object.GetName();
@@ -170,7 +169,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList& lines, bool 
                            typeColumn);
       if (isStatic && !external) {
         lines.Add(keyword + PadRight(name + ":", nameWidth + 1) + " " + PadRight(type, typeColumn) + " = (");
-        AddObjectInitBlock(lines, screenName, object, i - groups, true);
+        AddObjectInitBlock(lines, screenName, object, i - undrawn, true);
         lines.Add("); " + qualifier);
       } else {
         lines.Add(keyword + PadRight(name + ":", nameWidth + 1) + " " + PadRight(type + ";", typeColumn + 1) +
@@ -186,9 +185,13 @@ void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList& lines, bool 
 
   if (external) {
     lines.Add("");
-    lines.Add("var CurrentQnScreen: TQnScreen;" + ext);
-    lines.Add(HasConstScreens() ? "var CurrentScreenID: word;" + ext
-                                : "var CurrentScreen: TScreenPtr;" + ext);
+    // TQnScreen exists only beside a const screen.
+    if (HasConstScreens()) {
+      lines.Add("var CurrentQnScreen: TQnScreen;" + ext);
+      lines.Add("var CurrentScreenID: word;" + ext);
+    } else {
+      lines.Add("var CurrentScreen: TScreenPtr;" + ext);
+    }
     lines.Add("");
   }
 }

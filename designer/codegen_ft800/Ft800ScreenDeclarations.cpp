@@ -6,6 +6,7 @@
 
 #include "designer/codegen/CodeGenerator.h"
 #include "designer/codegen/ObjTypes.h"
+#include "designer/codegen_ft800/Ft800ScreenResources.h"
 #include "designer/screens/QnDiagram.h"
 #include "designer/screens/QnScreen.h"
 
@@ -78,7 +79,7 @@ void AddScreenDeclarations(TStringList& lines, bool external, const TCodeGenerat
                            bool touchEnabled) {
   const std::string x = external ? " external;" : "";
   const bool byID = generator.HasConstScreens() || !generator.HasDynamicScreens();
-  const TObjTypesSet used = generator.UsedObjTypes();
+  const TObjTypesSet used = Ft800DrawnObjTypes(generator.UsedObjTypes());
   const bool animations = UsesRunningCoprocessorObjects(used);
   if (generator.HasConstScreens()) {
     AddScreenIDs(lines, external, generator);

@@ -81,10 +81,11 @@ void TCodeGeneratorFT800_Pascal::AddScreenHeaderCopy(TStringList& lines, bool is
 
 void TCodeGeneratorFT800_Pascal::AddObjectPointerVars(TStringList& lines, TObjTypesSet types,
                                                       bool withScreenSaver) const {
+  types = Ft800DrawnObjTypes(types);
   const int32_t width = MaxObjShortNameLength(types) + 1;
   ForEachObjType(types, [&](TObjTypes type) {
     using enum TObjTypes;
-    if (type == _otLine || type == _otStaticLine || type == _otAudio || type == _otEveSpinner ||
+    if (type == _otLine || type == _otStaticLine || type == _otEveSpinner ||
         (type == _otEveScreenSaver && !withScreenSaver))
       return;
     lines.Add("var p" + PadRight(std::string(ObjTypeToShortName(type)) + ":", width) + " ^" +

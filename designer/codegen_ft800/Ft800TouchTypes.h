@@ -20,11 +20,13 @@ inline bool UsesIntrinsicClickEffects(TObjTypesSet used) {
   return false;
 }
 
-// The members of `used` with touch events, in ascending order.
+// The members of `used` with touch events, in ascending order; polygons and audio objects, which
+// the driver leaves out, are never touched.
 inline std::vector<TObjTypes> TouchObjTypes(TObjTypesSet used) {
   std::vector<TObjTypes> types;
   for (int32_t i = 1; i < ObjTypeCount; ++i)
-    if (const auto type = static_cast<TObjTypes>(i); used.Contains(type) && ObjTypeHasEvents(type))
+    if (const auto type = static_cast<TObjTypes>(i);
+        used.Contains(type) && IsDrawnObjType(type) && ObjTypeHasEvents(type))
       types.push_back(type);
   return types;
 }

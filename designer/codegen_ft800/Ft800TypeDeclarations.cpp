@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "designer/canvas/DiagramControl.h"
+#include "designer/codegen/ObjTypes.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/codegen_ft800/Ft800RecordFields.h"
+#include "designer/codegen_ft800/Ft800ScreenResources.h"
 #include "platform/Text.h"
 
 namespace vel::designer {
@@ -45,7 +47,7 @@ void TCodeGeneratorFT800_Pascal::AddTypeDeclarations(TStringList& unit) {
   const std::string qualifier = GetCodeQualifier(TLanguage::_lngPascal);
   for (int32_t i = 1; i < ObjTypeCount; ++i) {
     const auto type = static_cast<TObjTypes>(i);
-    if (!UsedObjTypes().Contains(type)) continue;
+    if (!Ft800DrawnObjTypes(UsedObjTypes()).Contains(type)) continue;
     const std::unique_ptr<TStreamable> made = Ft800TypeWidget(type);
     auto* widget = dynamic_cast<TDiagramControl*>(made.get());
     if (widget == nullptr) continue;

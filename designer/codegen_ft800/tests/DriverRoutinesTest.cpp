@@ -349,6 +349,21 @@ TEST_F(DriverRoutines, PolygonsAndAudioAreLeftOutWithAWarning) {
   const TDriverLines types = DriverLines(Generator->GenerateTypes());
   EXPECT_FALSE(HasPart(types, "Polygon"));
   EXPECT_FALSE(HasPart(types, "Audio"));
+  // Nor in the objects unit, its include file and the draw handler table; the box takes the first
+  // Order number.
+  const TDriverLines objects = DriverLines(Generator->GenerateObjects());
+  TStringList include;
+  include.SetText(IncludeText("objects"));
+  for (const TDriverLines& unit : {objects, DriverLines(include)})
+    for (const char* part : {"Polygon1", "Polygon2", "Audio1", "@DrawPolygon", "@DrawAudio"})
+      EXPECT_FALSE(HasPart(unit, part)) << part;
+  const auto valueOf = [&](const std::string& field) {
+    const auto line = std::find_if(driver.begin(), driver.end(),
+                                   [&](const std::string& l) { return l.starts_with("  " + field + " "); });
+    return line == driver.end() ? std::string() : Trim(line->substr(line->find(":=") + 2));
+  };
+  EXPECT_EQ(valueOf("Box1.Order"), "0;");
+  EXPECT_EQ(valueOf("Setup.ObjectsCount"), "1;");
   std::vector<std::string> named;
   for (const TReportEntry& entry : Generator->Report().Entries())
     if (entry.Kind == TReportKind::rkWarning) named.push_back(entry.Object);

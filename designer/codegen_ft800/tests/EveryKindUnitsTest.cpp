@@ -19,40 +19,6 @@ std::string ExpectedEveryKind(const std::string& name) {
                                     name);
 }
 
-// The event and press-area record types, as the types unit holds them once the touch routines
-// write them.
-constexpr std::string_view EventTypes =
-    "type TDrawHandlerProc = Procedure(aObj: TPointer);\n"
-    "type TDrawHandler     = ^TDrawHandlerProc;\n\n"
-    "type TEvtActionProc = procedure();\n"
-    "type TEvtAction     = ^TEvtActionProc;\n\n"
-    "type TEvtSound = record\n  SndAct: byte;\n  Effect: byte;\n  Pitch:  byte;\n  Volume: byte;\nend;\n\n"
-    "type TCEvent = record\n  Action: TEvtAction;\n  Sound:  TEvtSound;\nend; code;\n\n"
-    "type TEvent = record\n  Action: TEvtAction;\n  Sound:  TEvtSound;\nend;\n\n"
-    "type TCRect = record\n  Left:   integer;\n  Top:    integer;\n  Width:  integer;\n  Height: integer;\n"
-    "end; code;\ntype TCRectPtr = ^TCRect;\n\n"
-    "type TRect = record\n  Left:   integer;\n  Top:    integer;\n  Width:  integer;\n  Height: integer;\n"
-    "end;\ntype TRectPtr = ^TRect;\n\n";
-
-// The unit's lines without a second array of an identifier: the stand-in converter names every
-// font alike.
-std::string WithoutRepeatedArrays(const TStringList& unit) {
-  std::vector<std::string> seen;
-  std::string text;
-  bool skipping = false;
-  for (int i = 0; i < unit.Count(); ++i) {
-    const std::string& line = unit[i];
-    if (line.starts_with("const ")) {
-      const std::string identifier = line.substr(6, line.find(' ', 6) - 6);
-      skipping = std::find(seen.begin(), seen.end(), identifier) != seen.end();
-      seen.push_back(identifier);
-    }
-    if (!skipping) text += line + "\n";
-    if (line.starts_with(");")) skipping = false;
-  }
-  return text;
-}
-
 class EveryKindUnits : public Ft800EveryKindFixture {
  protected:
   void SetUp() override {
@@ -60,33 +26,6 @@ class EveryKindUnits : public Ft800EveryKindFixture {
     BuildEveryKindDesign();
     Generator = Prepared(EveryKindHandlers());
     ASSERT_TRUE(Generator->GenerateResources().has_value());
-  }
-
-  // The types unit with the event and press-area types in place when it lacks them.
-  std::string TypesWithEventTypes(std::string types) const {
-    if (types.find("type TEvent = record") != std::string::npos) return types;
-    const std::string after = "  ActObjInfo: TObjInfo;\nend;\n\n";
-    return types.insert(types.find(after) + after.size(), EventTypes);
-  }
-  // The objects unit with each empty object array given the addresses of its screen's objects of
-  // its type.
-  std::string ObjectsWithArrayEntries(const std::string& objects) const {
-    std::string filled;
-    std::size_t from = 0;
-    for (std::size_t open; (open = objects.find(" = (\n);", from)) != std::string::npos;) {
-      const std::size_t head = objects.rfind("\nconst ", open) + 7;
-      const std::string array = objects.substr(head, objects.find(':', head) - head);
-      std::string entries;
-      for (TQnScreen* screen : Screens)
-        for (int32_t i = 0; i < screen->QnDiagram()->ObjectCount(); ++i) {
-          TDiagramControl& object = *screen->QnDiagram()->Object(i);
-          if (screen->GetName() + "_" + std::string(ObjTypeToListName(GetObjType(object))) == array)
-            entries += (entries.empty() ? "  @" : ",\n  @") + object.GetName();
-        }
-      filled += objects.substr(from, open + 5 - from) + entries + "\n";
-      from = open + 5;
-    }
-    return filled + objects.substr(from);
   }
 
   std::unique_ptr<TCodeGeneratorFT800_Pascal> Generator;
@@ -113,12 +52,10 @@ TEST_F(EveryKindUnits, EqualTheReviewedTexts) {
 // read back as written, from program memory for a static object and after InitObjects for a
 // dynamic one.
 TEST_F(EveryKindUnits, BuildAndRunWithTheFamilyUnits) {
-  // A screen named Main would clash with the program's main routine when linked.
-  Screens[0]->QnDiagram()->SetName("Home");
   const std::string objects = UnitText(Generator->GenerateObjects());
   const vel::testing::TScratchFolder folder;
-  folder.Write("MyDisplayProject_types.vrsc", TypesWithEventTypes(UnitText(Generator->GenerateTypes())));
-  folder.Write("MyDisplayProject_objects.vrsc", ObjectsWithArrayEntries(objects));
+  folder.Write("MyDisplayProject_types.vrsc", UnitText(Generator->GenerateTypes()));
+  folder.Write("MyDisplayProject_objects.vrsc", objects);
   folder.Write("MyDisplayProject_objects.inc", IncludeText("objects"));
   folder.Write("MyDisplayProject_resources.vrsc", WithoutRepeatedArrays(*Generator->GenerateResources()));
   folder.Write("MyDisplayProject_events_code.vrsc", UnitText(Generator->GenerateEventsCode({})));

@@ -342,10 +342,10 @@ TEST_F(Ft800DrawRoutines, RoutinesInTheDriversOrder) {
                 "procedure DrawEveClock",     "procedure DrawEveGauge",       "procedure DrawEveDial",
                 "procedure DrawEveToggle",    "procedure DrawEveProgressBar", "procedure DrawEveSlider",
                 "procedure DrawEveScrollBar", "procedure DrawEveKeys",        "procedure DrawCEveKeys",
-                "function DrawEveSpinner",    "procedure DrawEveScreenSaver", "procedure DrawEveButton",
-                "procedure DrawCEveButton",   "procedure DrawEveGradient",    "procedure DrawCEveGradient",
-                "procedure DrawEveText",      "procedure DrawCEveText",       "procedure DrawEveNumber",
-                "procedure DrawCEveNumber"}));
+                "function DrawEveSpinner",    "procedure DrawEveScreenSaver", "procedure GetEveSketchBmpCfg",
+                "procedure DrawEveSketch",    "procedure DrawEveButton",      "procedure DrawCEveButton",
+                "procedure DrawEveGradient",  "procedure DrawCEveGradient",   "procedure DrawEveText",
+                "procedure DrawCEveText",     "procedure DrawEveNumber",      "procedure DrawCEveNumber"}));
 
   Screens.clear();
   AddWidget(*AddScreen("Only", true), "TDgrBox", "Box1", true);
@@ -368,7 +368,7 @@ TEST_F(Ft800DrawRoutines, EveryRoutineIsWellFormed) {
     BuildEveryKindDesign();
     const std::vector<std::string> lines = DrawRoutines();
     const std::vector<std::string> heads = DrawRoutineHeads(lines);
-    EXPECT_EQ(heads.size(), 40u);
+    EXPECT_EQ(heads.size(), 42u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string_view trimmed = TrimmedView(lines[i]);
       if (i > 0 && (trimmed == "else" || trimmed.starts_with("else "))) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -54,6 +55,25 @@ inline const std::vector<std::pair<std::string, std::string>>& Ft800WidgetKinds(
   return kinds;
 }
 
+// The unit's lines without a second array of an identifier: the stand-in converter names every
+// font alike.
+inline std::string WithoutRepeatedArrays(const TStringList& unit) {
+  std::vector<std::string> seen;
+  std::string text;
+  bool skipping = false;
+  for (int i = 0; i < unit.Count(); ++i) {
+    const std::string& line = unit[i];
+    if (line.starts_with("const ")) {
+      const std::string identifier = line.substr(6, line.find(' ', 6) - 6);
+      skipping = std::find(seen.begin(), seen.end(), identifier) != seen.end();
+      seen.push_back(identifier);
+    }
+    if (!skipping) text += line + "\n";
+    if (line.starts_with(");")) skipping = false;
+  }
+  return text;
+}
+
 class Ft800EveryKindFixture : public Ft800Fixture {
  protected:
   // The handler names of the every-kind design, as the events unit lists them.
@@ -61,7 +81,7 @@ class Ft800EveryKindFixture : public Ft800Fixture {
     return {"Button1Click", "Button1OnUp", "Button2Click"};
   }
 
-  // Main, const: one object of every kind numbered 2, static where the kind has a static form.
+  // Home, const: one object of every kind numbered 2, static where the kind has a static form.
   // Screen1, dynamic: one dynamic object of every kind numbered 1. Tags run from 1 over both
   // screens in order. Button1 has the click handler Button1Click and the up handler Button1OnUp
   // with a sound; Button2 the click handler Button2Click and an up sound without handler. The
@@ -74,7 +94,7 @@ class Ft800EveryKindFixture : public Ft800Fixture {
     Converter.FontName = "Tahoma11x13";
     int32_t tag = 0;
     for (const auto& [screenName, number, isStatic] :
-         {std::tuple{"Main", "2", true}, std::tuple{"Screen1", "1", false}}) {
+         {std::tuple{"Home", "2", true}, std::tuple{"Screen1", "1", false}}) {
       TQnScreen* screen = AddScreen(screenName, isStatic);
       for (const auto& [className, name] : Ft800WidgetKinds()) {
         TDiagramControl* control = AddWidget(*screen, className, name + number, isStatic);

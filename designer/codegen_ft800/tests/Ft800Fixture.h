@@ -16,6 +16,7 @@
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/componenttext/ClassRegistry.h"
 #include "designer/hardware/Board.h"
+#include "designer/hardware/Controllers.h"
 #include "designer/hardware/tests/HardwareFixture.h"
 #include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
@@ -62,6 +63,21 @@ class Ft800Fixture : public ::testing::Test {
     Project->TouchPanelEnabled = touch;
     if (!FSourceSet) FSource = SetActiveProjectSource([this] { return Project.get(); });
     FSourceSet = true;
+  }
+  // The project on the shipped board, read with the shipped controller catalogues.
+  void OpenShippedBoard(const std::string& file) {
+    OpenProject();
+    const std::string folder = std::string(VEL_SOURCE_DIR) + "/data/designer/Board Defs/";
+    for (std::string_view name : {DisplayCatalogueFile, TouchCatalogueFile}) {
+      std::string bytes;
+      ASSERT_TRUE(ReadFileBytes(folder + std::string(name), bytes));
+      Hardware.Write(std::string(name), bytes);
+    }
+    TBoard& board = Project->Board();
+    ASSERT_TRUE(board.LoadFromFile(folder + file));
+    board.ExtMem.ResourcesInCode = true;
+    Project->SetDeviceName(board.DefaultDevice);
+    Project->SetClock(std::stoi(board.DefaultClock));
   }
   void TearDown() override {
     if (FSourceSet) SetActiveProjectSource(FSource);

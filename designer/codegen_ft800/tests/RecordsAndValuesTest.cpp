@@ -132,6 +132,25 @@ TEST_F(RecordsAndValues, ArrayBoundsOfThreeDigitsAtLeast) {
   }
 }
 
+// The include file ends with the current screen of the project's kind: TQnScreen exists only
+// beside a const screen.
+TEST_F(RecordsAndValues, IncludeFileNamesTheCurrentScreenOfItsKind) {
+  for (const bool withConst : {false, true}) {
+    SCOPED_TRACE(withConst);
+    Screens.clear();
+    OpenProject("FT800");
+    AddScreen("Screen1");
+    if (withConst) AddScreen("Home", true);
+    Prepared()->GenerateObjects();
+    const std::string tail =
+        withConst ? "var CurrentQnScreen: TQnScreen; external;\nvar CurrentScreenID: word; external;\n"
+                  : "var CurrentScreen: TScreenPtr; external;\n";
+    const std::string include = IncludeText("objects");
+    EXPECT_NE(include.find("\n" + tail + "\n"), std::string::npos) << include;
+    EXPECT_EQ(include.find("TQnScreen") != std::string::npos, withConst) << include;
+  }
+}
+
 TEST_F(RecordsAndValues, CaptionStringsInBothForms) {
   OpenProject("FT800");
   TQnScreen* main = AddScreen("Main", true);
@@ -406,7 +425,7 @@ TEST_F(RecordsAndValues, ValuesMatchTheRecordOfEveryKind) {
     }
   EXPECT_EQ(checked, 2 * static_cast<int>(Ft800WidgetKinds().size()));
   const std::vector<std::string> text2 =
-      ObjectValues(*generator, "Main", *EveryKindObject<TDiagramControl>("EveText2"), true, 5);
+      ObjectValues(*generator, "Home", *EveryKindObject<TDiagramControl>("EveText2"), true, 5);
   EXPECT_TRUE(HasRecordLine(text2, "  " + PadRight("0,", 18) + " // EveText2.FontHandle"));
   EXPECT_TRUE(HasRecordLine(text2, "  " + PadRight("-1,", 18) + " // EveText2.Source"));
   EXPECT_FALSE(std::any_of(init.begin(), init.end(), [](const std::string& line) {
@@ -458,9 +477,7 @@ TEST_F(RecordsAndValues, ModuleConnectionsOfTheBoard) {
 
   // A board that does not connect a pin is reported, and no pin declaration is left without one.
   TStringList& connections = Project->Board().DisplayController->Connections;
-  connections.Clear();
-  connections.Add("CS=LATC.0");
-  connections.Add("RST=LATC.1");
+  for (const char* pin : {"CS_Direction", "RST_Direction"}) connections.Delete(connections.IndexOfName(pin));
   std::unique_ptr<TCodeGeneratorFT800_Pascal> generator = Prepared();
   const std::vector<std::string> lacking = RecordLines(generator->GenerateDriver());
   EXPECT_TRUE(HasRecordLine(lacking, "var FT800_CS: sbit at LATC.0;"));
