@@ -288,7 +288,8 @@ TSymbol* TPascalCompiler::NewElementLiteral(TSymbol* element, TSymbol* value) {
 void TPascalCompiler::BindConstantReference(TSymbol* pointer) {
   TSymbol* target = pointer->TypeLink;
   if (!target) return;
-  const bool function = target->Kind == TSymbolKind::_skFunction;
+  // A routine listed among another library's externs is known by its type kind alone.
+  const bool function = target->Kind == TSymbolKind::_skFunction || target->TypeKind == K::_tkFunction;
   if (IsExtern(target) && function) {
     TSymbol* found = FindGlobalSymbol(target->Name, false);
     if (!found) {
