@@ -58,6 +58,7 @@
 #include "ide/shell/MainSearch.h"
 #include "ide/shell/MainSettings.h"
 #include "ide/shell/SingleInstance.h"
+#include "ide/tools/UpdateInfo.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -76,13 +77,6 @@ constexpr std::array<int, StatusPanelCount> PanelWidths{0, 100, 50, 160, 160, 40
 constexpr std::string_view UpdateServer = "https://update.quarnex.example/";
 
 }  // namespace
-
-std::string ReadVersionText(std::string_view exeFolder) {
-  const std::string file = std::string(exeFolder) + "UpdateVersion.ini";
-  if (!FileExists(file)) return "";
-  const std::string version = TIniFile(ResolvePathCase(file)).ReadString("UPDATE_VERSION", "Version", "");
-  return version.size() > 2 ? version.substr(0, version.size() - 2) : "";
-}
 
 std::string TfrmMain::GetDefaultUpdateUrl(std::string_view versionText) {
   return std::string(UpdateServer) + "Velloran%20PIC/" + std::string(versionText) + ".0/setup.inf";

@@ -335,8 +335,4 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 
-// The version text of the update information beside the program: [UPDATE_VERSION] Version
-// without its last two characters; empty without the file.
-std::string ReadVersionText(std::string_view exeFolder);
-
 }  // namespace vel::ide

@@ -15,6 +15,7 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MenuHoverStyle.h"
 #include "ide/shell/SingleInstance.h"
+#include "ide/tools/UpdateInfo.h"
 
 namespace vel::ide {
 
