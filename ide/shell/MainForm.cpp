@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QSplashScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -58,6 +57,7 @@
 #include "ide/shell/MainSearch.h"
 #include "ide/shell/MainSettings.h"
 #include "ide/shell/SingleInstance.h"
+#include "ide/tools/SplashForm.h"
 #include "ide/tools/UpdateInfo.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -237,6 +237,10 @@ void TfrmMain::ReadUpdateSettings() {
   ini.UpdateFile();
 }
 
+void TfrmMain::SetSplash(std::unique_ptr<TfrmSplash> splash) {
+  FSplash = std::move(splash);
+}
+
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (FShown) return;
@@ -248,11 +252,7 @@ void TfrmMain::FormShow() {
   InitializeIde();
   RestoreSettings();
   FOptions->ApplyEditorOptions();
-  if (FSplash != nullptr) {
-    FSplash->finish(this);
-    delete FSplash;
-    FSplash = nullptr;
-  }
+  FSplash.reset();
   const TStartupOptions options = StartupOptions ? StartupOptions() : TStartupOptions{};
   const std::string settings = FExeFolder + "settings.ini";
   const bool stored = FileExists(settings);

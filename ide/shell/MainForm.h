@@ -25,7 +25,6 @@
 class QDockWidget;
 class QLabel;
 class QMenu;
-class QSplashScreen;
 class QStackedWidget;
 class QTimer;
 
@@ -39,6 +38,7 @@ class TBuildController;
 class TCodeExplorerTree;
 class TfrmBuildStatus;
 class TfrmEditor;
+class TfrmSplash;
 class TMainFiles;
 class TMainOptions;
 class TMainMarks;
@@ -222,7 +222,7 @@ class TfrmMain final : public QMainWindow {
   // Opens a file by its kind; false when nothing takes it or it could not be opened.
   bool OpenFile(const std::string& fileName);
   void UpdateCaption();
-  void SetSplash(QSplashScreen* splash) { FSplash = splash; }
+  void SetSplash(std::unique_ptr<TfrmSplash> splash);
 
   // The hand-over of a second instance.
   int WMCopyData(std::string_view data);
@@ -294,7 +294,7 @@ class TfrmMain final : public QMainWindow {
   QTimer* FTimer2 = nullptr;                        // child
   QTimer* FAutoSaveTimer = nullptr;                 // child
   QTimer* FIdleTimer = nullptr;                     // child: runs the action update handlers
-  QSplashScreen* FSplash = nullptr;                 // freed at first showing
+  std::unique_ptr<TfrmSplash> FSplash;              // freed at first showing
   QDockWidget* FMessagesDock = nullptr;             // child
   QDockWidget* FCodeExplorerDock = nullptr;         // child
   QStackedWidget* FCodeExplorerPanel = nullptr;     // child of the dock
