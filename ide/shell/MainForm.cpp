@@ -51,6 +51,7 @@
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainIcd.h"
 #include "ide/shell/MainTools.h"
+#include "ide/shell/MainUpdates.h"
 #include "ide/shell/MainWizards.h"
 #include "ide/shell/MainDesignerImport.h"
 #include "ide/shell/MainDesigner.h"
@@ -137,6 +138,7 @@ void TfrmMain::FormCreate() {
   FWizards = std::make_unique<TMainWizards>(*this);
   FDesignerImport = std::make_unique<TMainDesignerImport>(*this);
   FTools = std::make_unique<TMainTools>(*this);
+  FUpdates = std::make_unique<TMainUpdates>(*this);
   FPrinting = std::make_unique<TMainPrinting>(*this);
   FEditProject = std::make_unique<TMainEditProject>(*this);
   FIcd = std::make_unique<TMainIcd>(*this);
@@ -437,6 +439,12 @@ bool TfrmMain::FormCloseQuery() {
   if (QueryCloseEditors && !QueryCloseEditors()) return false;
   Closing = true;
   return true;
+}
+
+bool TfrmMain::AskSaveWork() {
+  const bool answered = FormCloseQuery();
+  Closing = false;
+  return answered;
 }
 
 void TfrmMain::FormClose() {

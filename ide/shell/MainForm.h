@@ -60,6 +60,7 @@ class TMainActiveComments;
 class TMainWizards;
 class TMainDesignerImport;
 class TMainTools;
+class TMainUpdates;
 class TMainPrinting;
 class TMainEditProject;
 class TMainIcd;
@@ -121,6 +122,9 @@ class TfrmMain final : public QMainWindow {
   bool Building = false;
   bool OpeningProjectGroup = false;
   bool Closing = false;
+  // The close questions for modified project groups, projects and files, without closing; false
+  // when the user cancelled.
+  bool AskSaveWork();
   bool DebugSessionActive = false;
   bool DebugFileExists = false;
   bool ListingFileExists = false;
@@ -168,6 +172,7 @@ class TfrmMain final : public QMainWindow {
   TMainDesignerImport& DesignerImport() { return *FDesignerImport; }
   // The external tools, the programmer and the other programs and pages started from here.
   TMainTools& Tools() { return *FTools; }
+  TMainUpdates& Updates() { return *FUpdates; }
   TMainBuildAll& BuildAll() { return *FBuildAll; }
   TMainEditProject& EditProject() { return *FEditProject; }
   // The statistics window of the last build.
@@ -324,6 +329,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainWizards> FWizards;
   std::unique_ptr<TMainDesignerImport> FDesignerImport;
   std::unique_ptr<TMainTools> FTools;
+  std::unique_ptr<TMainUpdates> FUpdates;
   std::unique_ptr<TMainPrinting> FPrinting;
   std::unique_ptr<TMainEditProject> FEditProject;
   std::unique_ptr<TWendleProvider> FWendleProvider;
