@@ -1,6 +1,7 @@
 #include "ide/shell/StartUp.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLocale>
 #include <clocale>
 #include <memory>
@@ -39,6 +40,8 @@ int RunVelloran(int argc, char** argv) {
   const std::string exeFolder = FromQ(QCoreApplication::applicationDirPath()) + "/";
   auto splash = std::make_unique<TfrmSplash>(exeFolder);
   splash->Execute();
+  // The splash fades in before the main window is made, as its module list runs on.
+  while (splash->Renderer()->Fading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
   const std::unique_ptr<TfrmMain> frmMain = CreateMainWindow(exeFolder, params);
   frmMain->SetSplash(std::move(splash));

@@ -48,6 +48,8 @@ void TfrmAbout::ShowAboutScreen() {
     texts.push_back({std::string(Credits[i]), AboutTextX, CreditsTop + static_cast<int>(i) * CreditsStep, false});
   for (std::size_t i = 0; i < FLinks.size() && i < LinkTops.size(); ++i)
     texts.push_back({FLinks[i].Text, AboutTextX, LinkTops[i], false});
+  // The painted version line, for screen readers too.
+  setAccessibleDescription(ToQ(texts.front().Text));
   FRenderer->Texts = std::move(texts);
   const QImage picture(":/screens/ABOUT_SCREEN.png");
   const QWidget* owner = parentWidget();

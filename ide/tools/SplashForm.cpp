@@ -14,6 +14,7 @@ TfrmSplash::TfrmSplash(std::string exeFolder)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       FExeFolder(std::move(exeFolder)) {
   setObjectName("frmSplash");
+  setWindowTitle("Velloran");
   setAccessibleName("Splash");
 }
 
