@@ -44,7 +44,8 @@ TMainUpdates::TMainUpdates(TfrmMain& main) : FMain(main) {
 
   const std::string settings = FMain.ExeFolder() + "Settings.ini";
   if (!FUpdate && FileExists(settings) &&
-      SameText(TIniFile(ResolvePathCase(settings)).ReadString("frmOptions2", "cb_auto_updates_Checked", ""), "True"))
+      SameText(TIniFile(ResolvePathCase(settings)).ReadString("frmOptions2", "cb_auto_updates_Checked", ""),
+               "True"))
     CheckForUpdate(true);
 }
 

@@ -45,7 +45,8 @@ void TfrmAbout::ShowAboutScreen() {
   std::vector<TScreenText> texts{{VersionLine(ReadVersionText(FExeFolder)), 358, 79, true},
                                  {std::string(ScreenNotice), 388, 471, true}};
   for (std::size_t i = 0; i < Credits.size(); ++i)
-    texts.push_back({std::string(Credits[i]), AboutTextX, CreditsTop + static_cast<int>(i) * CreditsStep, false});
+    texts.push_back(
+        {std::string(Credits[i]), AboutTextX, CreditsTop + static_cast<int>(i) * CreditsStep, false});
   for (std::size_t i = 0; i < FLinks.size() && i < LinkTops.size(); ++i)
     texts.push_back({FLinks[i].Text, AboutTextX, LinkTops[i], false});
   // The painted version line, for screen readers too.
@@ -54,7 +55,8 @@ void TfrmAbout::ShowAboutScreen() {
   const QImage picture(":/screens/ABOUT_SCREEN.png");
   const QWidget* owner = parentWidget();
   QRect frame(QPoint(), picture.size());
-  frame.moveCenter(owner != nullptr ? owner->frameGeometry().center() : QPoint(frame.width() / 2, frame.height() / 2));
+  frame.moveCenter(owner != nullptr ? owner->frameGeometry().center()
+                                    : QPoint(frame.width() / 2, frame.height() / 2));
   move(frame.topLeft());
   FRenderer->Render(this, false);
   activateWindow();

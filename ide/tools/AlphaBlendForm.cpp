@@ -140,15 +140,21 @@ void TAlphaBlendForm::StatusStep() {
     QWidget* form = FForm;
     FTask.reset(QThread::create([this, form] {
       for (const std::string& name : ProcessModuleNames())
-        QMetaObject::invokeMethod(form, [this, form, name] {
-          FStatusText = "Loading " + name + "...";
-          Render(form, true);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            form,
+            [this, form, name] {
+              FStatusText = "Loading " + name + "...";
+              Render(form, true);
+            },
+            Qt::QueuedConnection);
     }));
-    QObject::connect(FTask.get(), &QThread::finished, form, [this, form] {
-      FStatusText = "Initializing...";
-      Render(form, true);
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        FTask.get(), &QThread::finished, form,
+        [this, form] {
+          FStatusText = "Initializing...";
+          Render(form, true);
+        },
+        Qt::QueuedConnection);
     FTask->start();
     return;
   }

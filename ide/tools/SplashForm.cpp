@@ -23,7 +23,8 @@ TfrmSplash::~TfrmSplash() = default;
 void TfrmSplash::Execute() {
   if (!FRenderer) FRenderer = std::make_unique<TAlphaBlendForm>("SPLASH_SCREEN");
   FRenderer->ShowsModules = true;
-  FRenderer->Texts = {{VersionLine(ReadVersionText(FExeFolder)), 463, 180, true}, {std::string(ScreenNotice), 493, 297, true}};
+  FRenderer->Texts = {{VersionLine(ReadVersionText(FExeFolder)), 463, 180, true},
+                      {std::string(ScreenNotice), 493, 297, true}};
   FRenderer->Render(this, false);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = rect();

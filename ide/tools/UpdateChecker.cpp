@@ -95,7 +95,8 @@ TUpdateResult TUpdateChecker::Download(const TUpdateInfo& info, const std::strin
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const std::string file = folder + PackageFileName(url);
-  if (error || !WriteFileBytes(file, std::string_view(body.constData(), static_cast<std::size_t>(body.size()))))
+  if (error ||
+      !WriteFileBytes(file, std::string_view(body.constData(), static_cast<std::size_t>(body.size()))))
     return UpdateOutcome(TUpdateOutcome::UpdateError);
   namespace fs = std::filesystem;
   fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add, error);
@@ -127,11 +128,12 @@ TUpdateChecker::TFetch TUpdateChecker::Fetch(const QUrl& url, qint64 limit, QByt
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = manager.get(request);
   bool tooLarge = false;
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit, &tooLarge](qint64 got, qint64 total) {
-    if (got <= limit && total <= limit) return;
-    tooLarge = true;
-    reply->abort();
-  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                   [reply, limit, &tooLarge](qint64 got, qint64 total) {
+                     if (got <= limit && total <= limit) return;
+                     tooLarge = true;
+                     reply->abort();
+                   });
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   RunLoop(loop, FStop);

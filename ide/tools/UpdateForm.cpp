@@ -93,7 +93,8 @@ void TfrmUpdate::FormCreate() {
   setObjectName("frmUpdate");
   setWindowTitle("Update Software");
   setFixedSize(FormWidth, FormHeight);
-  const TInstalledVersion installed = ReadInstalledVersion(FSetup.ExeFolder, GetProductTitle(), FSetup.ProgramVersion);
+  const TInstalledVersion installed =
+      ReadInstalledVersion(FSetup.ExeFolder, GetProductTitle(), FSetup.ProgramVersion);
   FName = installed.Name;
   FInstalledVersion = installed.Version;
 
@@ -161,7 +162,8 @@ void TfrmUpdate::StartWorker(std::function<TUpdateResult(TUpdateChecker&)> work)
         TUpdateChecker checker(url, ca, [] { return QThread::currentThread()->isInterruptionRequested(); });
         const TUpdateResult result = work(checker);
         if (QThread::currentThread()->isInterruptionRequested()) return;
-        QMetaObject::invokeMethod(this, [this, result] { ShowResult(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { ShowResult(result); }, Qt::QueuedConnection);
       });
   FThread->start();
 }
@@ -172,7 +174,8 @@ void TfrmUpdate::ShowResult(const TUpdateResult& result) {
   switch (result.Outcome) {
     case TUpdateOutcome::Available:
       FOffer = result.Info;
-      SetMessage("Update  v." + FOffer.Version.substr(0, 5) + " is available.\r\nWould you like to download it?");
+      SetMessage("Update  v." + FOffer.Version.substr(0, 5) +
+                 " is available.\r\nWould you like to download it?");
       ShowButtons(true);
       SlideIn();
       return;

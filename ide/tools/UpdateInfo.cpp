@@ -38,7 +38,8 @@ std::optional<TUpdateInfo> ParseUpdateInfo(std::string_view text) {
   info.Sha256 = LowerCase(Trim(ini.ReadString(InfoSection, "SHA256", "")));
   const std::string size = Trim(ini.ReadString(InfoSection, "Size", ""));
   const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), info.Size);
-  if (error != std::errc() || end != size.data() + size.size() || info.Size <= 0 || info.Size > MaxPackageSize)
+  if (error != std::errc() || end != size.data() + size.size() || info.Size <= 0 ||
+      info.Size > MaxPackageSize)
     return std::nullopt;
   if (VersionNumbers(info.Version).empty() || !StartsText("https://", info.PackageUrl) ||
       info.PackageUrl.size() == 8 || !IsSha256Text(info.Sha256))

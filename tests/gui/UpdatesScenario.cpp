@@ -57,8 +57,8 @@ class THttpsServer {
     const std::string accept = "127.0.0.1:" + std::to_string(port);
     const std::string cert = (fixtures / "server.pem").string();
     const std::string key = (fixtures / "server.key").string();
-    execlp("openssl", "openssl", "s_server", "-quiet", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key",
-           key.c_str(), "-HTTP", static_cast<char*>(nullptr));
+    execlp("openssl", "openssl", "s_server", "-quiet", "-accept", accept.c_str(), "-cert", cert.c_str(),
+           "-key", key.c_str(), "-HTTP", static_cast<char*>(nullptr));
     _exit(127);
   }
   ~THttpsServer() {
@@ -87,8 +87,10 @@ bool ChecksForUpdatesAndShowsTheVersion(const TScenarioContext& context) {
   WriteUpdateFile(served / "setup.inf",
                   "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(info.size()) + "\r\n\r\n" + info);
   const fs::path program = scratch.Path() / "program";
-  WriteUpdateFile(program / "UpdateVersion.ini", "[COMPILER]\r\nname=Velloran\r\n[UPDATE_VERSION]\r\nversion=1.0.0.0\r\n"
-                                                 "[UPDATE_URL]\r\nURL=" + server + "setup.inf\r\n");
+  WriteUpdateFile(program / "UpdateVersion.ini",
+                  "[COMPILER]\r\nname=Velloran\r\n[UPDATE_VERSION]\r\nversion=1.0.0.0\r\n"
+                  "[UPDATE_URL]\r\nURL=" +
+                      server + "setup.inf\r\n");
   WriteUpdateFile(program / "settings.ini", "[Updates]\r\nCAFile=" + (fixtures / "ca.pem").string() + "\r\n");
   const THttpsServer https(served, fixtures, port);
   if (!WaitUntil([port] { return Listening(port); }, std::chrono::seconds(10)))
@@ -96,17 +98,20 @@ bool ChecksForUpdatesAndShowsTheVersion(const TScenarioContext& context) {
 
   TVelloranRun run(context, scratch.Path(), {});
   const TXSession& x = context.X;
-  const Window splash =
-      x.WaitForWindow(run.Pid(), [](const std::string& title) { return title == "Velloran"; }, std::chrono::seconds(20));
+  const Window splash = x.WaitForWindow(
+      run.Pid(), [](const std::string& title) { return title == "Velloran"; }, std::chrono::seconds(20));
   // Its picture is painted once the middle of the screen is no longer black.
   const int middleX = x.ScreenWidth() / 2;
   const int middleY = x.ScreenHeight() / 2;
-  if (splash && WaitUntil([&] {
-        const std::vector<unsigned long> pixels = x.Grab(middleX, middleY, 1, 1);
-        return !pixels.empty() && (pixels[0] & 0xFFFFFF) != 0;
-      }, std::chrono::seconds(5)))
+  if (splash && WaitUntil(
+                    [&] {
+                      const std::vector<unsigned long> pixels = x.Grab(middleX, middleY, 1, 1);
+                      return !pixels.empty() && (pixels[0] & 0xFFFFFF) != 0;
+                    },
+                    std::chrono::seconds(5)))
     x.Screenshot("updates-splash");
-  if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran v.1.0.0 BETA"); }))
+  if (!run.WaitForMainWindow(
+          [](const std::string& title) { return title.starts_with("Velloran v.1.0.0 BETA"); }))
     return Fail("no main window with the version 1.0.0 appeared");
   if (!splash) return Fail("no splash showed before the main window");
 
@@ -119,12 +124,15 @@ bool ChecksForUpdatesAndShowsTheVersion(const TScenarioContext& context) {
   if (!yes || !no) return Fail("the update notice shows no Yes and No");
   // The notice has slid in once its buttons stay in place.
   int lastTop = -1;
-  const bool settled = WaitUntil([&] {
-    int left = 0, top = 0, width = 0, height = 0;
-    const bool same = yes.Extents(left, top, width, height) && top == lastTop && top + height <= x.ScreenHeight();
-    lastTop = top;
-    return same;
-  }, std::chrono::seconds(10));
+  const bool settled = WaitUntil(
+      [&] {
+        int left = 0, top = 0, width = 0, height = 0;
+        const bool same =
+            yes.Extents(left, top, width, height) && top == lastTop && top + height <= x.ScreenHeight();
+        lastTop = top;
+        return same;
+      },
+      std::chrono::seconds(10));
   x.Screenshot("updates-notice");
   if (!settled) return Fail("the update notice does not come to rest on the screen");
   if (!run.Click(no)) return Fail("No has no place on the screen");
@@ -135,10 +143,12 @@ bool ChecksForUpdatesAndShowsTheVersion(const TScenarioContext& context) {
   const TAccessible aboutItem = run.WaitFor("menu item", "About");
   if (!aboutItem || !run.Click(aboutItem)) return Fail("the Help menu shows no \"About\"");
   TAccessible about;
-  if (!WaitUntil([&] {
-        about = run.WaitFor("filler", "About", std::chrono::seconds(1));
-        return about && about.Description() == "VERSION 1.0.0 BETA";
-      }, std::chrono::seconds(20)))
+  if (!WaitUntil(
+          [&] {
+            about = run.WaitFor("filler", "About", std::chrono::seconds(1));
+            return about && about.Description() == "VERSION 1.0.0 BETA";
+          },
+          std::chrono::seconds(20)))
     return Fail("the about screen does not show \"VERSION 1.0.0 BETA\"");
   x.Screenshot("updates-about");
   x.Press("Escape");

@@ -41,12 +41,17 @@ class MainUpdates : public ::testing::Test {
   void Start(const std::string& offered, const std::string& settings = "") {
     Package = UpdatesFileText(UpdateFixture("installer.sh"));
     const std::string sha =
-        QCryptographicHash::hash(QByteArray::fromStdString(Package), QCryptographicHash::Sha256).toHex().toStdString();
+        QCryptographicHash::hash(QByteArray::fromStdString(Package), QCryptographicHash::Sha256)
+            .toHex()
+            .toStdString();
     Server.Serve("/pkg/setup.run", Package);
     Server.Serve("/setup.inf", "[UPDATE]\r\nVersion=" + offered + "\r\nURL=" + Server.Url("/pkg/setup.run") +
-                                   "\r\nSize=" + std::to_string(Package.size()) + "\r\nSHA256=" + sha + "\r\n");
-    Folder.Write("UpdateVersion.ini", "[COMPILER]\r\nname=Velloran\r\n[UPDATE_VERSION]\r\nversion=1.0.0.0\r\n"
-                                      "[UPDATE_URL]\r\nURL=" + Server.Url("/setup.inf") + "\r\n");
+                                   "\r\nSize=" + std::to_string(Package.size()) + "\r\nSHA256=" + sha +
+                                   "\r\n");
+    Folder.Write("UpdateVersion.ini",
+                 "[COMPILER]\r\nname=Velloran\r\n[UPDATE_VERSION]\r\nversion=1.0.0.0\r\n"
+                 "[UPDATE_URL]\r\nURL=" +
+                     Server.Url("/setup.inf") + "\r\n");
     Folder.Write("settings.ini", "[Updates]\r\nCAFile=" + UpdateFixture("ca.pem") + "\r\n" + settings);
     Window = CreateMainWindow(Folder.Path());
     Window->show();
@@ -110,7 +115,8 @@ TEST_F(MainUpdates, YesRunsTheInstallerWithTheProgramFolderAndClosesVelloran) {
   Slide(*form);
   QTest::mouseClick(form->findChild<QPushButton*>("glowYesBtn"), Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->isVisible(); }, 20000));
-  EXPECT_TRUE(QTest::qWaitFor([this] { return UpdatesFileText(Folder.Path() + "installed.txt") == Folder.Path(); }, 20000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [this] { return UpdatesFileText(Folder.Path() + "installed.txt") == Folder.Path(); }, 20000));
 }
 
 TEST_F(MainUpdates, AboutIsShownOnceAndClosedByEsc) {

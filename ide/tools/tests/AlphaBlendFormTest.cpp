@@ -50,9 +50,18 @@ TEST(AlphaBlend, ModulesAreListedProgramFirst) {
   const std::vector<std::string> names = ProcessModuleNames();
   ASSERT_GE(names.size(), 3u);
   EXPECT_EQ(names.front(), "ide_tools_tests");
-  EXPECT_NE(std::find_if(names.begin(), names.end(), [](const std::string& n) { return StartsText("libQt6Core.so", n); }),
+  EXPECT_NE(std::find_if(names.begin(), names.end(),
+                         [](const std::string& n) { return StartsText("libQt6Core.so", n); }),
             names.end());
   for (const std::string& name : names) EXPECT_EQ(name.find('/'), std::string::npos) << name;
+}
+
+// Whether the splash shows light text below the middle, where its status line goes.
+bool ShowsStatusLine(const QImage& image) {
+  for (int y = image.height() / 2 + 30; y < image.height() / 2 + 55; ++y)
+    for (int x = image.width() / 2 - 60; x < image.width() / 2 + 60; ++x)
+      if (qGray(image.pixel(x, y)) > 200) return true;
+  return false;
 }
 
 TEST(SplashScreen, ShowsTheVersionFadesInAndEndsWithInitializing) {
@@ -64,7 +73,8 @@ TEST(SplashScreen, ShowsTheVersionFadesInAndEndsWithInitializing) {
   } cases[] = {{nullptr, "VERSION  BETA"}, {"7.0.0.0", "VERSION 7.0.0 BETA"}, {"12", "VERSION  BETA"}};
   for (const auto& c : cases) {
     if (c.File != nullptr) {
-      ASSERT_TRUE(WriteFileBytes(folder / "UpdateVersion.ini", std::string("[UPDATE_VERSION]\r\nVersion=") + c.File + "\r\n"));
+      ASSERT_TRUE(WriteFileBytes(folder / "UpdateVersion.ini",
+                                 std::string("[UPDATE_VERSION]\r\nVersion=") + c.File + "\r\n"));
     }
     TfrmSplash splash(exe);
     splash.Execute();
@@ -76,6 +86,7 @@ TEST(SplashScreen, ShowsTheVersionFadesInAndEndsWithInitializing) {
     EXPECT_TRUE(splash.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(splash.windowOpacity(), 0.0);
     EXPECT_EQ(qAlpha(renderer.Image().pixel(0, 0)), 0);  // the soft edge
+    EXPECT_FALSE(ShowsStatusLine(renderer.Image()));
     int steps = 0;
     while (renderer.Fading() && steps < 300) {
       const_cast<TAlphaBlendForm&>(renderer).FadeStep();
@@ -84,6 +95,7 @@ TEST(SplashScreen, ShowsTheVersionFadesInAndEndsWithInitializing) {
     EXPECT_EQ(steps, 85);
     EXPECT_EQ(splash.windowOpacity(), 1.0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return renderer.StatusText() == "Initializing..."; }, 10000));
+    EXPECT_TRUE(ShowsStatusLine(renderer.Image()));
   }
 }
 
@@ -111,7 +123,8 @@ TEST(AboutScreen, ShowsTheVersionOpensLinksAndClosesOnEscOrAClick) {
   QTest::mouseClick(about, Qt::LeftButton, {}, about->LinkRect(1).center());
   QTest::mouseClick(about, Qt::LeftButton, {}, about->LinkRect(2).center());
   ASSERT_FALSE(about.isNull());
-  EXPECT_EQ(opened, (std::vector<std::string>{"mailto:support@quarnex.example", "https://forum.quarnex.example/"}));
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{"mailto:support@quarnex.example", "https://forum.quarnex.example/"}));
   QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(20, 250));
   EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 5000));
 }

@@ -28,12 +28,15 @@ using testing::UpdateFixture;
 const std::string Checking = "Checking for updates...";
 
 std::string Sha256Of(const std::string& bytes) {
-  return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString();
+  return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+      .toHex()
+      .toStdString();
 }
 
-std::string InfoFile(const std::string& version, const std::string& url, std::size_t size, const std::string& sha) {
-  return "[UPDATE]\r\nVersion=" + version + "\r\nDate=2026-12-01\r\nURL=" + url + "\r\nSize=" + std::to_string(size) +
-         "\r\nSHA256=" + sha + "\r\n";
+std::string InfoFile(const std::string& version, const std::string& url, std::size_t size,
+                     const std::string& sha) {
+  return "[UPDATE]\r\nVersion=" + version + "\r\nDate=2026-12-01\r\nURL=" + url +
+         "\r\nSize=" + std::to_string(size) + "\r\nSHA256=" + sha + "\r\n";
 }
 
 class UpdateFormTest : public ::testing::Test {
@@ -55,12 +58,15 @@ class UpdateFormTest : public ::testing::Test {
     for (int ticks = 0; form.Sliding() && ticks < 1000; ++ticks) form.Timer1Timer();
     EXPECT_FALSE(form.Sliding());
   }
-  static QPushButton* Button(TfrmUpdate& form, const char* name) { return form.findChild<QPushButton*>(name); }
+  static QPushButton* Button(TfrmUpdate& form, const char* name) {
+    return form.findChild<QPushButton*>(name);
+  }
 
   // Offers 7.0.0.0 whose package is served as `served`.
   std::unique_ptr<TfrmUpdate> Offer(const std::string& package, const std::string& served, int status = 200) {
     Server.Serve("/pkg/setup.run", served, status);
-    Server.Serve("/setup.inf", InfoFile("7.0.0.0", Server.Url("/pkg/setup.run"), package.size(), Sha256Of(package)));
+    Server.Serve("/setup.inf",
+                 InfoFile("7.0.0.0", Server.Url("/pkg/setup.run"), package.size(), Sha256Of(package)));
     auto form = Check(true, Server.Url("/setup.inf"));
     FinishSlide(*form);
     return form;
@@ -75,13 +81,16 @@ TEST(UpdateText, WrapsAtFortyAfterBlanksTabsAndHyphens) {
     const char* Text;
     const char* Wrapped;
   } cases[] = {
-      {"Update Error. Updating application is not possible.", "Update Error. Updating application is \r\nnot possible."},
+      {"Update Error. Updating application is not possible.",
+       "Update Error. Updating application is \r\nnot possible."},
       {"No internet connection available.\r\nUpdating application is not possible.",
        "No internet connection available.\r\nUpdating application is not possible."},
       {"Update  v.7.0.0 is available.\r\nWould you like to download it?",
        "Update  v.7.0.0 is available.\r\nWould you like to download it?"},
-      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa-bbbbbbbbbbbb", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa-\r\nbbbbbbbbbbbb"},
-      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa-bbbbbbbbbbbb",
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa-\r\nbbbbbbbbbbbb"},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(WrapText(c.Text, 40), c.Wrapped) << c.Text;
@@ -171,7 +180,8 @@ TEST_F(UpdateFormTest, YesInstallsOnlyAPackageOfTheAnnouncedSizeAndHash) {
     std::string Message;
   } cases[] = {
       {package, 404, "Download Error.\r\nServer connection problem."},
-      {package.substr(0, package.size() - 1) + "#", 200, "Update Error. Updating application is \r\nnot possible."},
+      {package.substr(0, package.size() - 1) + "#", 200,
+       "Update Error. Updating application is \r\nnot possible."},
       {package + "rm -rf \"$1\"\n", 200, "Update Error. Updating application is \r\nnot possible."},
       {package.substr(1), 200, "Update Error. Updating application is \r\nnot possible."},
   };
@@ -182,7 +192,12 @@ TEST_F(UpdateFormTest, YesInstallsOnlyAPackageOfTheAnnouncedSizeAndHash) {
     form->OnCloseProgram = [&closed] { closed = true; };
     QTest::mouseClick(Button(*form, "glowYesBtn"), Qt::LeftButton);
     EXPECT_EQ(form->MessageText(), "Downloading update files...\r\nUpdate process will close application.");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->MessageText() != "Downloading update files...\r\nUpdate process will close application."; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return form->MessageText() !=
+                 "Downloading update files...\r\nUpdate process will close application.";
+        },
+        20000));
     EXPECT_EQ(form->MessageText(), c.Message) << c.Served;
     EXPECT_FALSE(closed);
     EXPECT_TRUE(Button(*form, "btnClose")->isVisible());
@@ -212,7 +227,8 @@ TEST_F(UpdateFormTest, YesAsksFirstThenRunsTheCheckedInstallerWithTheProgramFold
   EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(Folder / "installed.txt"); }, 20000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return FileText(Folder / "installed.txt") == Folder.Path() + "/"; }, 20000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return FileText(Folder / "installed.txt") == Folder.Path() + "/"; }, 20000));
   EXPECT_EQ(FileText(Folder / "staging/setup.run"), package);
 }
 

@@ -20,7 +20,8 @@ std::string Info(const std::string& version, const std::string& url, const std::
 }
 
 TEST(UpdateInfo, ReadsAWellFormedFile) {
-  const auto info = ParseUpdateInfo(Info("7.0.0.0", "https://h.example/p/setup.run", "1234", std::string(64, 'F')));
+  const auto info =
+      ParseUpdateInfo(Info("7.0.0.0", "https://h.example/p/setup.run", "1234", std::string(64, 'F')));
   ASSERT_TRUE(info);
   EXPECT_EQ(info->Version, "7.0.0.0");
   EXPECT_EQ(info->Date, "2026-12-01");
@@ -56,8 +57,8 @@ TEST(UpdateInfo, ComparesVersionsNumberByNumber) {
     const char* B;
     int Sign;
   } cases[] = {
-      {"1.10.0.0", "1.9.0.0", 1}, {"7.0.0.0", "1.0.0.0", 1}, {"1.0.0.0", "1.0.0.0", 0},
-      {"1.2", "1.2.0.0", 0},      {"1.2.0.1", "1.2", 1},     {"2.0.0.0", "10.0.0.0", -1},
+      {"1.10.0.0", "1.9.0.0", 1},   {"7.0.0.0", "1.0.0.0", 1}, {"1.0.0.0", "1.0.0.0", 0},
+      {"1.2", "1.2.0.0", 0},        {"1.2.0.1", "1.2", 1},     {"2.0.0.0", "10.0.0.0", -1},
       {"1.0.0.09", "1.0.0.10", -1},
   };
   for (const auto& c : cases) {
@@ -81,9 +82,9 @@ TEST(UpdateInfo, InstalledVersionAndVersionTextComeFromUpdateVersionIni) {
     const char* Text;
   } cases[] = {{"7.0.0.0", "7.0.0"}, {"12", ""}, {"7", "7"}, {"", ""}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(WriteFileBytes(folder / "updateversion.INI",
-                               std::string("[COMPILER]\r\nname=Velloran PIC\r\n[UPDATE_VERSION]\r\nversion=") +
-                                   c.Value + "\r\n"));
+    ASSERT_TRUE(WriteFileBytes(
+        folder / "updateversion.INI",
+        std::string("[COMPILER]\r\nname=Velloran PIC\r\n[UPDATE_VERSION]\r\nversion=") + c.Value + "\r\n"));
     EXPECT_EQ(ReadVersionText(exe), c.Text) << c.Value;
     const TInstalledVersion installed = ReadInstalledVersion(exe, "Velloran", "1.0.0.0");
     EXPECT_EQ(installed.Name, "Velloran PIC");

@@ -25,7 +25,8 @@ class TUpdateServer {
   // `certificate` names the fixture pair "<name>.pem" / "<name>.key".
   explicit TUpdateServer(const std::string& certificate = "server") {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setLocalCertificate(QSslCertificate::fromPath(QString::fromStdString(UpdateFixture(certificate + ".pem"))).value(0));
+    config.setLocalCertificate(
+        QSslCertificate::fromPath(QString::fromStdString(UpdateFixture(certificate + ".pem"))).value(0));
     QFile keyFile(QString::fromStdString(UpdateFixture(certificate + ".key")));
     if (keyFile.open(QIODevice::ReadOnly)) config.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
     config.setPeerVerifyMode(QSslSocket::VerifyNone);
@@ -64,10 +65,11 @@ class TUpdateServer {
     const std::string path = words.size() >= 2 ? words[1].toStdString() : std::string();
     ++FCounts[path];
     const auto found = FRoutes.find(path);
-    const std::pair<int, std::string> route = found == FRoutes.end() ? std::pair{404, std::string("not found")} : found->second;
-    const std::string head = "HTTP/1.1 " + std::to_string(route.first) + (route.first == 200 ? " OK" : " Error") +
-                             "\r\nContent-Length: " + std::to_string(route.second.size()) +
-                             "\r\nConnection: close\r\n\r\n";
+    const std::pair<int, std::string> route =
+        found == FRoutes.end() ? std::pair{404, std::string("not found")} : found->second;
+    const std::string head =
+        "HTTP/1.1 " + std::to_string(route.first) + (route.first == 200 ? " OK" : " Error") +
+        "\r\nContent-Length: " + std::to_string(route.second.size()) + "\r\nConnection: close\r\n\r\n";
     socket.write(QByteArray::fromStdString(head + route.second));
     socket.disconnectFromHost();
   }
