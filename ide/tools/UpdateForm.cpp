@@ -238,7 +238,11 @@ void TfrmUpdate::glowYesBtnClick() {
 
 void TfrmUpdate::glowNoBtnClick() {
   SlideOut();
-  if (FThread && FThread->isRunning()) FThread->requestInterruption();
+  if (FThread && FThread->isRunning()) {
+    // A stopped check reports nothing: the cursor is restored here.
+    FThread->requestInterruption();
+    SetBusy(false);
+  }
   RemoveTrayIcon();
 }
 

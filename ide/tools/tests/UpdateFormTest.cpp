@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTcpServer>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -114,6 +116,22 @@ TEST_F(UpdateFormTest, ANewerVersionIsOfferedAtTheBottomRight) {
   EXPECT_TRUE(form->isHidden());
   EXPECT_GT(form->y(), area.bottom());
   EXPECT_EQ(Server.Requests("/pkg/setup.run"), 0);
+}
+
+TEST_F(UpdateFormTest, XStopsACheckThatWaitsForTheServer) {
+  QTcpServer silent;  // accepts, never answers
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  auto form = std::make_unique<TfrmUpdate>(
+      nullptr, false,
+      TUpdateSetup{.ExeFolder = Folder.Path() + "/",
+                   .InfoUrl = "https://127.0.0.1:" + std::to_string(silent.serverPort()) + "/setup.inf",
+                   .CaFile = UpdateFixture("ca.pem"),
+                   .StagingFolder = Folder.Path() + "/staging/",
+                   .ProgramVersion = "1.0.0.0"});
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  QTest::mouseClick(Button(*form, "btnClose"), Qt::LeftButton);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  form.reset();  // the stopped check ends with its window
 }
 
 TEST_F(UpdateFormTest, VersionsAreComparedNumberByNumber) {
