@@ -50,6 +50,24 @@ void AddSourcePropagationLoop(TStringList& lines, const std::string& prefix, TOb
   lines.Add("  end;");
 }
 
+// The routine that hands ASource to every object of `types` whose `field` is the name parameter;
+// none without types.
+void AddIdenticalSourcesRoutine(TStringList& lines, const TCodeGeneratorFT800_Pascal& generator, TObjTypesSet types,
+                                const std::string& routine, const std::string& field, const std::string& parameter,
+                                const char* beforeSemicolon) {
+  if (types.Empty()) return;
+  lines.Add("");
+  lines.Add("procedure " + routine + "(" + ResourceNameParameter(generator, parameter, beforeSemicolon) +
+            "; ASource: dword);");
+  lines.Add("var i: byte;");
+  generator.AddObjectPointerVars(lines, types, true);
+  lines.Add("begin");
+  ForEachFt800ObjType(types, [&](TObjTypes type) {
+    AddSourcePropagationLoop(lines, generator.CurrentScreenPrefix(), type, field + " = " + parameter);
+  });
+  lines.Add("end;");
+}
+
 bool LoadsNothingFor(TObjTypes type) {
   return type == _otAudio || type == _otEveSpinner || type == _otEveSketch;
 }
@@ -254,33 +272,14 @@ void TCodeGeneratorFT800_Pascal::AddSetIdenticalFontSources(TStringList& lines) 
   ForEachFt800ObjType(GetResourceObjTypes(UsedObjTypes()) - AlwaysLoadedTypes, [&](TObjTypes type) {
     if (!IsStaticObjType(type)) fonts.Include(type);
   });
-  if (fonts.Empty()) return;
-  lines.Add("");
-  lines.Add("procedure SetIdenticalFontSources(" + ResourceNameParameter(*this, "AFontName", "") +
-            "; ASource: dword);");
-  lines.Add("var i: byte;");
-  AddObjectPointerVars(lines, fonts, true);
-  lines.Add("begin");
-  ForEachFt800ObjType(fonts, [&](TObjTypes type) {
-    AddSourcePropagationLoop(lines, FCurrentScreenPrefix, type, "FontName = AFontName");
-  });
-  lines.Add("end;");
+  AddIdenticalSourcesRoutine(lines, *this, fonts, "SetIdenticalFontSources", "FontName", "AFontName", "");
 }
 
 void TCodeGeneratorFT800_Pascal::AddSetIdenticalImageSources(TStringList& lines) const {
   const TObjTypesSet pictures =
       TObjTypesSet{_otImage, _otEveScreenSaver} * GetResourceObjTypes(UsedObjTypes());
-  if (pictures.Empty()) return;
-  lines.Add("");
-  lines.Add("procedure SetIdenticalImageSources(" + ResourceNameParameter(*this, "APictureName", " ") +
-            "; ASource: dword);");
-  lines.Add("var i: byte;");
-  AddObjectPointerVars(lines, pictures, true);
-  lines.Add("begin");
-  ForEachFt800ObjType(pictures, [&](TObjTypes type) {
-    AddSourcePropagationLoop(lines, FCurrentScreenPrefix, type, "Picture_Name = APictureName");
-  });
-  lines.Add("end;");
+  AddIdenticalSourcesRoutine(lines, *this, pictures, "SetIdenticalImageSources", "Picture_Name", "APictureName",
+                             " ");
 }
 
 void TCodeGeneratorFT800_Pascal::AddSetCurrentQnScreenByIndex(TStringList& lines) const {
