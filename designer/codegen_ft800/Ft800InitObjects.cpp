@@ -66,12 +66,7 @@ void TCodeGeneratorFT800_Pascal::AddScreenInitBlock(TStringList& lines, const TQ
     width = std::max(width, 16);
   }
   TStringList block;
-  TInitElementBasicInfo info;
-  info.Lines = &block;
-  info.Prefix = name;
-  info.FieldWidth = width;
-  info.Mode = constantForm ? 1 : 0;
-  info.Indent = "  ";
+  const TInitElementBasicInfo info = Ft800InitBlockInfo(block, name, width, constantForm);
   block.Add("  // " + name + ": Init block start");
   if (constantForm || !diagram.Static_) {
     const int32_t displayWidth = FBoard != nullptr ? std::max(FBoard->Width, FBoard->Height) : 0;
@@ -139,12 +134,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectInitBlock(TStringList& lines, const st
   }
 
   TStringList block;
-  TInitElementBasicInfo info;
-  info.Lines = &block;
-  info.Prefix = name;
-  info.FieldWidth = width;
-  info.Mode = constantForm ? 1 : 0;
-  info.Indent = "  ";
+  const TInitElementBasicInfo info = Ft800InitBlockInfo(block, name, width, constantForm);
   for (const TFt800RecordField& field : fields) {
     // A dynamic object's caption texts go into their variables before the record points at them.
     if (!constantForm && !captions.empty() && (field.Name == "Caption" || field.Name == "StateOFF_Caption")) {
