@@ -166,15 +166,10 @@ void TCodeGeneratorFT800_Pascal::AddInitObjectsRoutine(TStringList& lines) {
   for (const TQnScreen* screen : Screens()) {
     if (screen == nullptr) continue;
     const TQnDiagram& diagram = *screen->QnDiagram();
-    int32_t undrawn = 0;
-    for (int32_t i = 0; i < diagram.ObjectCount(); ++i) {
-      TDiagramControl& object = *diagram.Object(i);
-      if (!IsDrawnObjType(GetObjType(object))) {
-        ++undrawn;
-        continue;
-      }
+    for (const TFt800DrawnObject& drawn : Ft800DrawnObjects(diagram)) {
+      TDiagramControl& object = *drawn.Object;
       if (IsStaticObject(object)) continue;
-      AddObjectInitBlock(lines, screen->GetName(), object, i - undrawn, false);
+      AddObjectInitBlock(lines, screen->GetName(), object, drawn.Order, false);
       for (const TFt800Event& event : Ft800ObjectEvents(object))
         AddEventRecordInit(lines, family, object.GetName() + "_" + event.Name, event, false);
       lines.Add("");

@@ -3,10 +3,13 @@
 #include "designer/codegen_ft800/Ft800ScreenResources.h"
 
 #include <string>
+#include <vector>
 
+#include "designer/canvas/DiagramControl.h"
 #include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/project/ProjectVistel.h"
+#include "designer/screens/QnDiagram.h"
 #include "platform/Text.h"
 
 namespace vel::designer {
@@ -179,6 +182,14 @@ void AddSketchBufferLoop(TStringList& lines, const std::string& p, const std::st
 }
 
 }  // namespace
+
+std::vector<TFt800DrawnObject> Ft800DrawnObjects(const TQnDiagram& diagram) {
+  std::vector<TFt800DrawnObject> drawn;
+  for (int32_t i = 0; i < diagram.ObjectCount(); ++i)
+    if (TDiagramControl* object = diagram.Object(i); IsDrawnObjType(GetObjType(*object)))
+      drawn.push_back({object, static_cast<int32_t>(drawn.size())});
+  return drawn;
+}
 
 TObjTypesSet Ft800DrawnObjTypes(TObjTypesSet used) {
   return used - TObjTypesSet{_otPolygon, _otStaticPolygon, _otAudio, _otUnknown};
