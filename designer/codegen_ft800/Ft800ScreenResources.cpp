@@ -104,6 +104,21 @@ void AddResourceLoadLoop(TStringList& lines, const TCodeGeneratorFT800_Pascal& g
   const std::string walker = isStatic ? "ptrCO" : "ptrO";
   const std::string list(ObjTypeToListName(type));
   const std::string s = "p" + std::string(ObjTypeToShortName(type));
+  // The load of the object's bitmap or font: a static object's at its planned address when
+  // beyond the last one loaded, a dynamic object's once.
+  const auto addLoad = [&](const std::string& indent, const std::string& kind, const std::string& field) {
+    if (isStatic) {
+      lines.Add(indent + "if (" + s + "^.Source > currSource) then");
+      lines.Add(indent + "begin");
+      lines.Add(indent + "  currSource := " + p + "_RES_Load" + kind + "Addr" + ext + "(" + s + "^.Source, " + s +
+                "^." + field + ");");
+    } else {
+      lines.Add(indent + "if (" + s + "^.Source = -1) then");
+      lines.Add(indent + "begin");
+      lines.Add(indent + "  currSource := " + p + "_RES_Load" + kind + ext + "(" + s + "^." + field + ");");
+      lines.Add(indent + "  " + s + "^.Source := currSource;");
+    }
+  };
   lines.Add("");
   lines.Add("    // " + std::string(ObjTypeToShortName(type)));
   lines.Add("    i    := " + r + list + "Count;");
@@ -112,34 +127,14 @@ void AddResourceLoadLoop(TStringList& lines, const TCodeGeneratorFT800_Pascal& g
   lines.Add("    begin");
   lines.Add("      " + s + " := " + std::string(ObjTypeToTypeName(type)) + "Ptr(" + walker + "^);");
   if (PictureTypes.Contains(type)) {
-    if (isStatic) {
-      lines.Add("      if (" + s + "^.Source > currSource) then");
-      lines.Add("      begin");
-      lines.Add("        currSource := " + p + "_RES_LoadBitmapAddr" + ext + "(" + s + "^.Source, " + s +
-                "^.Picture_Name);");
-    } else {
-      lines.Add("      if (" + s + "^.Source = -1) then");
-      lines.Add("      begin");
-      lines.Add("        currSource := " + p + "_RES_LoadBitmap" + ext + "(" + s + "^.Picture_Name);");
-      lines.Add("        " + s + "^.Source := currSource;");
-    }
+    addLoad("      ", "Bitmap", "Picture_Name");
     if (generator.UsedObjTypes().Contains(_otImage) || generator.UsedObjTypes().Contains(_otEveScreenSaver))
       lines.Add("        SetIdenticalImageSources(" + s + "^.Picture_Name, currSource);");
     lines.Add("      end;");
   } else {
     lines.Add("      if (" + s + "^.FontHandle < 16) then");
     lines.Add("      begin");
-    if (isStatic) {
-      lines.Add("        if (" + s + "^.Source > currSource) then");
-      lines.Add("        begin");
-      lines.Add("          currSource := " + p + "_RES_LoadFontAddr" + ext + "(" + s + "^.Source, " + s +
-                "^.FontName);");
-    } else {
-      lines.Add("        if (" + s + "^.Source = -1) then");
-      lines.Add("        begin");
-      lines.Add("          currSource := " + p + "_RES_LoadFont" + ext + "(" + s + "^.FontName);");
-      lines.Add("          " + s + "^.Source := currSource;");
-    }
+    addLoad("        ", "Font", "FontName");
     if (dynamicFontsLoaded) lines.Add("          SetIdenticalFontSources(" + s + "^.FontName, currSource);");
     lines.Add("        end;");
     lines.Add("      end;");
