@@ -32,7 +32,8 @@ endfunction()
 # One GoogleTest program per folder: every tests/*.cpp below DIR, linked with the other
 # arguments; LABEL labels its tests (gui for those that need a display).
 # Files whose name contains "Gpsim" form a second program <name>_gpsim, labelled gpsim, run in
-# four shards.
+# four shards; the Sanitize build leaves it out (under the sanitizers a gpsim run checks gpsim:
+# the code of ours it drives runs under them in the folder's other tests).
 function(vel_add_tests name dir)
   cmake_parse_arguments(A "" "LABEL" "" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
@@ -41,7 +42,9 @@ function(vel_add_tests name dir)
   list(FILTER plain EXCLUDE REGEX "/[^/]*Gpsim[^/]*\\.cpp$")
   list(FILTER gpsim INCLUDE REGEX "/[^/]*Gpsim[^/]*\\.cpp$")
   vel_test_program(${name} "${A_LABEL}" ${plain} LIBS ${A_UNPARSED_ARGUMENTS})
-  vel_test_program(${name}_gpsim gpsim ${gpsim} SHARDS 4 LIBS ${A_UNPARSED_ARGUMENTS})
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+    vel_test_program(${name}_gpsim gpsim ${gpsim} SHARDS 4 LIBS ${A_UNPARSED_ARGUMENTS})
+  endif()
 endfunction()
 
 # What every test program compiles and links with: GoogleTest, the source and bin folders, and

@@ -68,16 +68,12 @@ void AddEventRecordInit(TStringList& lines, const std::string& family, const std
   const std::string pitch =
       event.Pitch.empty() ? "0"
                           : "_" + family + "_SOUND_PITCH_" + StringReplaceAll(event.Pitch, "#", "_HASH_");
-  TStringList block;
-  TInitElementBasicInfo info;
-  info.Lines = &block;
-  info.Prefix = recordName;
-  info.Mode = constantForm ? 1 : 0;
-  info.Indent = "  ";
-  info.FieldWidth =
+  const int32_t width =
       constantForm
           ? static_cast<int32_t>(std::max({action.size(), sound.size(), effect.size(), pitch.size()})) + 1
           : 12;
+  TStringList block;
+  const TInitElementBasicInfo info = Ft800InitBlockInfo(block, recordName, width, constantForm);
   AddInitElement(info, "Action", action);
   if (constantForm) block.Add("  (");
   AddInitElement(info, "Sound.SndAct", sound);

@@ -23,6 +23,17 @@ void AddInitElement(const TInitElementBasicInfo& info, std::string_view field, s
                     ";");
 }
 
+TInitElementBasicInfo Ft800InitBlockInfo(TStringList& lines, const std::string& prefix, int32_t fieldWidth,
+                                         bool constantForm) {
+  TInitElementBasicInfo info;
+  info.Lines = &lines;
+  info.Prefix = prefix;
+  info.FieldWidth = fieldWidth;
+  info.Mode = constantForm ? 1 : 0;
+  info.Indent = "  ";
+  return info;
+}
+
 void EndConstantValues(TStringList& lines) {
   if (lines.Count() == 0) return;
   std::string last = lines[lines.Count() - 1];

@@ -66,12 +66,7 @@ void TCodeGeneratorFT800_Pascal::AddScreenInitBlock(TStringList& lines, const TQ
     width = std::max(width, 16);
   }
   TStringList block;
-  TInitElementBasicInfo info;
-  info.Lines = &block;
-  info.Prefix = name;
-  info.FieldWidth = width;
-  info.Mode = constantForm ? 1 : 0;
-  info.Indent = "  ";
+  const TInitElementBasicInfo info = Ft800InitBlockInfo(block, name, width, constantForm);
   block.Add("  // " + name + ": Init block start");
   if (constantForm || !diagram.Static_) {
     const int32_t displayWidth = FBoard != nullptr ? std::max(FBoard->Width, FBoard->Height) : 0;
@@ -139,12 +134,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectInitBlock(TStringList& lines, const st
   }
 
   TStringList block;
-  TInitElementBasicInfo info;
-  info.Lines = &block;
-  info.Prefix = name;
-  info.FieldWidth = width;
-  info.Mode = constantForm ? 1 : 0;
-  info.Indent = "  ";
+  const TInitElementBasicInfo info = Ft800InitBlockInfo(block, name, width, constantForm);
   for (const TFt800RecordField& field : fields) {
     // A dynamic object's caption texts go into their variables before the record points at them.
     if (!constantForm && !captions.empty() && (field.Name == "Caption" || field.Name == "StateOFF_Caption")) {
@@ -176,15 +166,10 @@ void TCodeGeneratorFT800_Pascal::AddInitObjectsRoutine(TStringList& lines) {
   for (const TQnScreen* screen : Screens()) {
     if (screen == nullptr) continue;
     const TQnDiagram& diagram = *screen->QnDiagram();
-    int32_t undrawn = 0;
-    for (int32_t i = 0; i < diagram.ObjectCount(); ++i) {
-      TDiagramControl& object = *diagram.Object(i);
-      if (!IsDrawnObjType(GetObjType(object))) {
-        ++undrawn;
-        continue;
-      }
+    for (const TFt800DrawnObject& drawn : Ft800DrawnObjects(diagram)) {
+      TDiagramControl& object = *drawn.Object;
       if (IsStaticObject(object)) continue;
-      AddObjectInitBlock(lines, screen->GetName(), object, i - undrawn, false);
+      AddObjectInitBlock(lines, screen->GetName(), object, drawn.Order, false);
       for (const TFt800Event& event : Ft800ObjectEvents(object))
         AddEventRecordInit(lines, family, object.GetName() + "_" + event.Name, event, false);
       lines.Add("");

@@ -11,6 +11,7 @@
 #include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/codegen_ft800/Ft800EventRecords.h"
+#include "designer/codegen_ft800/Ft800ScreenResources.h"
 #include "designer/properties/ProgressProperty.h"
 #include "designer/properties/StateProperty.h"
 #include "designer/properties/TextProperty.h"
@@ -113,13 +114,8 @@ void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList& lines, bool 
 
     // Each object's caption strings, event records and record; objects the driver does not draw
     // take no Order number.
-    int32_t undrawn = 0;
-    for (int32_t i = 0; i < diagram.ObjectCount(); ++i) {
-      TDiagramControl& object = *diagram.Object(i);
-      if (!IsDrawnObjType(GetObjType(object))) {
-        ++undrawn;
-        continue;
-      }
+    for (const TFt800DrawnObject& drawn : Ft800DrawnObjects(diagram)) {
+      TDiagramControl& object = *drawn.Object;
       const std::string& name = object.GetName();
       const std::string type(ObjTypeToTypeName(GetObjType(object)));
       int32_t typeColumn = DeclaredLength(type);
@@ -169,7 +165,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectDeclarations(TStringList& lines, bool 
                            typeColumn);
       if (isStatic && !external) {
         lines.Add(keyword + PadRight(name + ":", nameWidth + 1) + " " + PadRight(type, typeColumn) + " = (");
-        AddObjectInitBlock(lines, screenName, object, i - undrawn, true);
+        AddObjectInitBlock(lines, screenName, object, drawn.Order, true);
         lines.Add("); " + qualifier);
       } else {
         lines.Add(keyword + PadRight(name + ":", nameWidth + 1) + " " + PadRight(type + ";", typeColumn + 1) +

@@ -12,13 +12,6 @@ namespace vel::designer {
 
 namespace {
 
-// The object types of the set in ascending order; _otUnknown (group blocks) has no names.
-template <typename F>
-void ForEachObjType(TObjTypesSet types, F&& f) {
-  for (int32_t i = 1; i < ObjTypeCount; ++i)
-    if (const auto type = static_cast<TObjTypes>(i); types.Contains(type)) f(type);
-}
-
 std::string WithoutSemicolons(std::string_view text) {
   return StringReplaceAll(text, ";", "");
 }
@@ -38,7 +31,7 @@ void TCodeGeneratorFT800_Pascal::AddScreenRecordFields(TStringList& lines, TObjT
   field("Width:", "word", width);
   field("Height:", "word", width);
   field("ObjectsCount:", "byte", width);
-  ForEachObjType(types, [&](TObjTypes type) {
+  ForEachFt800ObjType(types, [&](TObjTypes type) {
     const std::string list(ObjTypeToListName(type));
     field(list + "Count:", "byte", width);
     field(list + ":", "^" + qualifier + " ^" + std::string(ObjTypeToTypeName(type)), width + 1);
@@ -68,7 +61,7 @@ void TCodeGeneratorFT800_Pascal::AddScreenHeaderCopy(TStringList& lines, bool is
   lines.Add(indent + "CurrentQnScreen." + PadRight("Static", width) + (isConst ? " := 1;" : " := 0;"));
   for (const char* name : {"Color", "Width", "Height", "ObjectsCount"}) copy(name);
   lines.Add("");
-  ForEachObjType(types, [&](TObjTypes type) {
+  ForEachFt800ObjType(types, [&](TObjTypes type) {
     const std::string list(ObjTypeToListName(type));
     copy(list);
     copy(list + "Count");
@@ -83,7 +76,7 @@ void TCodeGeneratorFT800_Pascal::AddObjectPointerVars(TStringList& lines, TObjTy
                                                       bool withScreenSaver) const {
   types = Ft800DrawnObjTypes(types);
   const int32_t width = MaxObjShortNameLength(types) + 1;
-  ForEachObjType(types, [&](TObjTypes type) {
+  ForEachFt800ObjType(types, [&](TObjTypes type) {
     using enum TObjTypes;
     if (type == _otLine || type == _otStaticLine || type == _otEveSpinner ||
         (type == _otEveScreenSaver && !withScreenSaver))

@@ -3,10 +3,13 @@
 #include "designer/codegen_ft800/Ft800ScreenResources.h"
 
 #include <string>
+#include <vector>
 
+#include "designer/canvas/DiagramControl.h"
 #include "designer/codegen/SourceTexts.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/project/ProjectVistel.h"
+#include "designer/screens/QnDiagram.h"
 #include "platform/Text.h"
 
 namespace vel::designer {
@@ -50,6 +53,24 @@ void AddSourcePropagationLoop(TStringList& lines, const std::string& prefix, TOb
   lines.Add("  end;");
 }
 
+// The routine that hands ASource to every object of `types` whose `field` is the name parameter;
+// none without types.
+void AddIdenticalSourcesRoutine(TStringList& lines, const TCodeGeneratorFT800_Pascal& generator, TObjTypesSet types,
+                                const std::string& routine, const std::string& field, const std::string& parameter,
+                                const char* beforeSemicolon) {
+  if (types.Empty()) return;
+  lines.Add("");
+  lines.Add("procedure " + routine + "(" + ResourceNameParameter(generator, parameter, beforeSemicolon) +
+            "; ASource: dword);");
+  lines.Add("var i: byte;");
+  generator.AddObjectPointerVars(lines, types, true);
+  lines.Add("begin");
+  ForEachFt800ObjType(types, [&](TObjTypes type) {
+    AddSourcePropagationLoop(lines, generator.CurrentScreenPrefix(), type, field + " = " + parameter);
+  });
+  lines.Add("end;");
+}
+
 bool LoadsNothingFor(TObjTypes type) {
   return type == _otAudio || type == _otEveSpinner || type == _otEveSketch;
 }
@@ -83,6 +104,21 @@ void AddResourceLoadLoop(TStringList& lines, const TCodeGeneratorFT800_Pascal& g
   const std::string walker = isStatic ? "ptrCO" : "ptrO";
   const std::string list(ObjTypeToListName(type));
   const std::string s = "p" + std::string(ObjTypeToShortName(type));
+  // The load of the object's bitmap or font: a static object's at its planned address when
+  // beyond the last one loaded, a dynamic object's once.
+  const auto addLoad = [&](const std::string& indent, const std::string& kind, const std::string& field) {
+    if (isStatic) {
+      lines.Add(indent + "if (" + s + "^.Source > currSource) then");
+      lines.Add(indent + "begin");
+      lines.Add(indent + "  currSource := " + p + "_RES_Load" + kind + "Addr" + ext + "(" + s + "^.Source, " + s +
+                "^." + field + ");");
+    } else {
+      lines.Add(indent + "if (" + s + "^.Source = -1) then");
+      lines.Add(indent + "begin");
+      lines.Add(indent + "  currSource := " + p + "_RES_Load" + kind + ext + "(" + s + "^." + field + ");");
+      lines.Add(indent + "  " + s + "^.Source := currSource;");
+    }
+  };
   lines.Add("");
   lines.Add("    // " + std::string(ObjTypeToShortName(type)));
   lines.Add("    i    := " + r + list + "Count;");
@@ -91,34 +127,14 @@ void AddResourceLoadLoop(TStringList& lines, const TCodeGeneratorFT800_Pascal& g
   lines.Add("    begin");
   lines.Add("      " + s + " := " + std::string(ObjTypeToTypeName(type)) + "Ptr(" + walker + "^);");
   if (PictureTypes.Contains(type)) {
-    if (isStatic) {
-      lines.Add("      if (" + s + "^.Source > currSource) then");
-      lines.Add("      begin");
-      lines.Add("        currSource := " + p + "_RES_LoadBitmapAddr" + ext + "(" + s + "^.Source, " + s +
-                "^.Picture_Name);");
-    } else {
-      lines.Add("      if (" + s + "^.Source = -1) then");
-      lines.Add("      begin");
-      lines.Add("        currSource := " + p + "_RES_LoadBitmap" + ext + "(" + s + "^.Picture_Name);");
-      lines.Add("        " + s + "^.Source := currSource;");
-    }
+    addLoad("      ", "Bitmap", "Picture_Name");
     if (generator.UsedObjTypes().Contains(_otImage) || generator.UsedObjTypes().Contains(_otEveScreenSaver))
       lines.Add("        SetIdenticalImageSources(" + s + "^.Picture_Name, currSource);");
     lines.Add("      end;");
   } else {
     lines.Add("      if (" + s + "^.FontHandle < 16) then");
     lines.Add("      begin");
-    if (isStatic) {
-      lines.Add("        if (" + s + "^.Source > currSource) then");
-      lines.Add("        begin");
-      lines.Add("          currSource := " + p + "_RES_LoadFontAddr" + ext + "(" + s + "^.Source, " + s +
-                "^.FontName);");
-    } else {
-      lines.Add("        if (" + s + "^.Source = -1) then");
-      lines.Add("        begin");
-      lines.Add("          currSource := " + p + "_RES_LoadFont" + ext + "(" + s + "^.FontName);");
-      lines.Add("          " + s + "^.Source := currSource;");
-    }
+    addLoad("        ", "Font", "FontName");
     if (dynamicFontsLoaded) lines.Add("          SetIdenticalFontSources(" + s + "^.FontName, currSource);");
     lines.Add("        end;");
     lines.Add("      end;");
@@ -161,6 +177,14 @@ void AddSketchBufferLoop(TStringList& lines, const std::string& p, const std::st
 }
 
 }  // namespace
+
+std::vector<TFt800DrawnObject> Ft800DrawnObjects(const TQnDiagram& diagram) {
+  std::vector<TFt800DrawnObject> drawn;
+  for (int32_t i = 0; i < diagram.ObjectCount(); ++i)
+    if (TDiagramControl* object = diagram.Object(i); IsDrawnObjType(GetObjType(*object)))
+      drawn.push_back({object, static_cast<int32_t>(drawn.size())});
+  return drawn;
+}
 
 TObjTypesSet Ft800DrawnObjTypes(TObjTypesSet used) {
   return used - TObjTypesSet{_otPolygon, _otStaticPolygon, _otAudio, _otUnknown};
@@ -254,33 +278,14 @@ void TCodeGeneratorFT800_Pascal::AddSetIdenticalFontSources(TStringList& lines) 
   ForEachFt800ObjType(GetResourceObjTypes(UsedObjTypes()) - AlwaysLoadedTypes, [&](TObjTypes type) {
     if (!IsStaticObjType(type)) fonts.Include(type);
   });
-  if (fonts.Empty()) return;
-  lines.Add("");
-  lines.Add("procedure SetIdenticalFontSources(" + ResourceNameParameter(*this, "AFontName", "") +
-            "; ASource: dword);");
-  lines.Add("var i: byte;");
-  AddObjectPointerVars(lines, fonts, true);
-  lines.Add("begin");
-  ForEachFt800ObjType(fonts, [&](TObjTypes type) {
-    AddSourcePropagationLoop(lines, FCurrentScreenPrefix, type, "FontName = AFontName");
-  });
-  lines.Add("end;");
+  AddIdenticalSourcesRoutine(lines, *this, fonts, "SetIdenticalFontSources", "FontName", "AFontName", "");
 }
 
 void TCodeGeneratorFT800_Pascal::AddSetIdenticalImageSources(TStringList& lines) const {
   const TObjTypesSet pictures =
       TObjTypesSet{_otImage, _otEveScreenSaver} * GetResourceObjTypes(UsedObjTypes());
-  if (pictures.Empty()) return;
-  lines.Add("");
-  lines.Add("procedure SetIdenticalImageSources(" + ResourceNameParameter(*this, "APictureName", " ") +
-            "; ASource: dword);");
-  lines.Add("var i: byte;");
-  AddObjectPointerVars(lines, pictures, true);
-  lines.Add("begin");
-  ForEachFt800ObjType(pictures, [&](TObjTypes type) {
-    AddSourcePropagationLoop(lines, FCurrentScreenPrefix, type, "Picture_Name = APictureName");
-  });
-  lines.Add("end;");
+  AddIdenticalSourcesRoutine(lines, *this, pictures, "SetIdenticalImageSources", "Picture_Name", "APictureName",
+                             " ");
 }
 
 void TCodeGeneratorFT800_Pascal::AddSetCurrentQnScreenByIndex(TStringList& lines) const {

@@ -4,6 +4,18 @@
 
 namespace vel::designer {
 
+void SetLegacyBoxDefaults(TLegacyBlock& block) {
+  block.SelColor = block.Color;
+  block.Shape = TBlockShape::bsNoShape;
+  block.Shadow.VOffset = 1;
+  block.SetActiveFlag(true);
+  block.LegacyRestrictions = {TLegacyRestriction::crNoRotation};
+  block.Static_ = false;
+  block.TCustomDiagramBlock::SetBounds(block.Left(), block.Top(), 50, 25);
+  block.MinHeight = 1;
+  block.MinWidth = 1;
+}
+
 TDgrBoxOld::TDgrBoxOld() {
   FillGradient.Visible = true;
   FillGradient.StartColor = 0xFFFFFF;
@@ -12,15 +24,7 @@ TDgrBoxOld::TDgrBoxOld() {
   Shadow.Color = 0xE2E2E2;
   PressColorEnabled = true;
   Tag = 255;
-  SelColor = Color;
-  Shape = TBlockShape::bsNoShape;
-  Shadow.VOffset = 1;
-  SetActiveFlag(true);
-  LegacyRestrictions = {TLegacyRestriction::crNoRotation};
-  Static_ = false;
-  TCustomDiagramBlock::SetBounds(Left(), Top(), 50, 25);
-  MinHeight = 1;
-  MinWidth = 1;
+  SetLegacyBoxDefaults(*this);
   ObjectPropertySet = TObjectProperties::FromWords(0xC0000037, 0x03C7DA07, 0x08000002, 0);
   if (IsEveProject()) {
     FillGradient.Visible = false;

@@ -45,4 +45,8 @@ class TDgrBoxRoundOld final : public TLegacyUMLStateBlock,
   TLegacyBlock& Self() override { return *this; }
 };
 
+// The legacy box's settings that the EVE gradient shares: the selection colour the colour, no
+// library shape, visible, active, not rotatable and dynamic, 50 x 25 and at least 1 x 1.
+void SetLegacyBoxDefaults(TLegacyBlock& block);
+
 }  // namespace vel::designer

@@ -18,6 +18,33 @@ void SetLegacyCaptionDefaults(TLegacyBlock& block) {
   block.Font.Style = cell.Font.Style;
 }
 
+void SetLegacyButtonDefaults(TLegacyBlock& block, double width, double height, double minHeight) {
+  block.PressColorEnabled = true;
+  block.SelColor = block.Color;
+  block.Shape = TBlockShape::bsRectangle;
+  block.LegacyRestrictions = {TLegacyRestriction::crNoRotation};
+  block.SetActiveFlag(true);
+  block.Static_ = false;
+  block.TCustomDiagramBlock::SetBounds(block.Left(), block.Top(), width, height);
+  block.Shadow.HOffset = 0;
+  block.Shadow.VOffset = 1;
+  block.MinWidth = 10;
+  block.MinHeight = minHeight;
+}
+
+void SetLegacyEveButtonLook(TLegacyBlock& block) {
+  block.FillGradient.Visible = true;
+  block.FillGradient.Direction = TGradientKind::grBottomTop;
+  block.FillGradient.StartColor = 0xFFFFFF;
+  block.FillGradient.EndColor = 0xC0C0C0;
+  block.Color = 0xD17802;
+  block.ColorTo = 0xFEC67A;
+  block.Shadow.Color = 0xFEC67A;
+  block.PressColorTo = 0xD17802;
+  block.SelColor = block.Color;
+  block.SetEveSounds();
+}
+
 void SetLegacyEveTextDefaults(TLegacyBlock& block) {
   block.Font.Name = "Roboto";
   block.FirstCell().Font.Name = block.Font.Name;
@@ -40,17 +67,7 @@ TDgrButtonOld::TDgrButtonOld() {
   VerticalText = false;
   const bool eve = IsEveProject();
   if (eve) SetLegacyEveTextDefaults(*this);
-  PressColorEnabled = true;
-  SelColor = Color;
-  Shape = TBlockShape::bsRectangle;
-  LegacyRestrictions = {TLegacyRestriction::crNoRotation};
-  SetActiveFlag(true);
-  Static_ = false;
-  TCustomDiagramBlock::SetBounds(Left(), Top(), 50, 25);
-  Shadow.HOffset = 0;
-  Shadow.VOffset = 1;
-  MinWidth = 10;
-  MinHeight = 10;
+  SetLegacyButtonDefaults(*this, 50, 25, 10);
   TextAlign = TTextAlignment::_taCenter;
   TextAlignVertical = TTextAlignmentVertical::_tavMiddle;
   ObjectPropertySet = TObjectProperties::FromWords(0xFFB900B7, 0x03C7DA07, 0x00000002, 0);

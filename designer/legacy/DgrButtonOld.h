@@ -56,5 +56,10 @@ class TDgrButtonRoundOld final : public TLegacyUMLStateBlock,
 // font "Roboto" 10, characters 0..127 and the system font.
 void SetLegacyCaptionDefaults(TLegacyBlock& block);
 void SetLegacyEveTextDefaults(TLegacyBlock& block);
+// The legacy rectangular buttons: press colour on, the selection colour the colour, no rotation,
+// active and dynamic, width x height at least 10 x minHeight, the shadow offsets 0 and 1.
+void SetLegacyButtonDefaults(TLegacyBlock& block, double width, double height, double minHeight);
+// The EVE buttons' look: a white to silver gradient upwards, orange colours and the EVE sounds.
+void SetLegacyEveButtonLook(TLegacyBlock& block);
 
 }  // namespace vel::designer

@@ -21,11 +21,21 @@ struct TLegacyThumb {
 };
 
 // What the bars share: value, range, track colour, the track and the turn.
-class TLegacyEveBarBlock : public TLegacyCustomBlock {
+class TLegacyEveBarBlock : public TLegacyCustomBlock,
+                           public IQnBackColorProperty,
+                           public IQnRangeProperty,
+                           public IQnValueProperty {
  public:
   double Value = 0;
   uint16_t Range = 0;
   TColor BackColor = 0;
+
+  TColor GetBackColor() override { return BackColor; }
+  void SetBackColor(TColor value) override { BackColor = value; }
+  uint16_t GetRange() override { return Range; }
+  void SetRange(uint16_t value) override { Range = value; }
+  double GetValue() override { return Value; }
+  void SetValue(double value) override { Value = value; }
 
   // Drawn turned: taller than wide.
   bool Vertical() const { return Height() > Width(); }
@@ -43,9 +53,6 @@ class TLegacyEveBarBlock : public TLegacyCustomBlock {
 
 class TDgrEveScrollBarOld final : public TLegacyEveBarBlock,
                                   public IQnSizeProperty,
-                                  public IQnBackColorProperty,
-                                  public IQnRangeProperty,
-                                  public IQnValueProperty,
                                   public TLegacyFlat,
                                   public TLegacyOpacity,
                                   public TLegacyBrush,
@@ -64,12 +71,6 @@ class TDgrEveScrollBarOld final : public TLegacyEveBarBlock,
 
   uint16_t GetSize() override { return Size; }
   void SetSize(uint16_t value) override { Size = value; }
-  TColor GetBackColor() override { return BackColor; }
-  void SetBackColor(TColor value) override { BackColor = value; }
-  uint16_t GetRange() override { return Range; }
-  void SetRange(uint16_t value) override { Range = value; }
-  double GetValue() override { return Value; }
-  void SetValue(double value) override { Value = value; }
 
   TLegacyWidgetValues LegacyValues() const override;
 
@@ -79,9 +80,6 @@ class TDgrEveScrollBarOld final : public TLegacyEveBarBlock,
 };
 
 class TDgrEveSliderOld final : public TLegacyEveBarBlock,
-                               public IQnBackColorProperty,
-                               public IQnRangeProperty,
-                               public IQnValueProperty,
                                public TLegacyFlat,
                                public TLegacyOpacity,
                                public TLegacyBrush,
@@ -97,13 +95,6 @@ class TDgrEveSliderOld final : public TLegacyEveBarBlock,
 
   // The knob about the value as drawn horizontally: twice the bar's thickness across.
   std::optional<QRectF> Knob(const QRectF& bar) const;
-
-  TColor GetBackColor() override { return BackColor; }
-  void SetBackColor(TColor value) override { BackColor = value; }
-  uint16_t GetRange() override { return Range; }
-  void SetRange(uint16_t value) override { Range = value; }
-  double GetValue() override { return Value; }
-  void SetValue(double value) override { Value = value; }
 
   TLegacyWidgetValues LegacyValues() const override;
 

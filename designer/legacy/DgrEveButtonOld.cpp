@@ -1,5 +1,6 @@
 #include "designer/legacy/DgrEveButtonOld.h"
 
+#include "designer/legacy/DgrButtonOld.h"
 #include "designer/widgets/CaptionText.h"
 
 namespace vel::designer {
@@ -18,17 +19,7 @@ TDgrEveButtonOld::TDgrEveButtonOld() {
   cell.WordWrap = false;
   cell.Alignment = THorzAlign::taCenter;
   cell.VertAlign = TVertAlign::vaCenter;
-  PressColorEnabled = true;
-  SelColor = Color;
-  Shape = TBlockShape::bsRectangle;
-  LegacyRestrictions = {TLegacyRestriction::crNoRotation};
-  SetActiveFlag(true);
-  Static_ = false;
-  TCustomDiagramBlock::SetBounds(Left(), Top(), 100, 15);
-  Shadow.HOffset = 0;
-  Shadow.VOffset = 1;
-  MinWidth = 10;
-  MinHeight = 3;
+  SetLegacyButtonDefaults(*this, 100, 15, 3);
   TextAlign = TTextAlignment::_taNoAlignmentObject;
   Tag = 255;
   Pen.Color = 0xFFFFFF;
@@ -38,16 +29,7 @@ TDgrEveButtonOld::TDgrEveButtonOld() {
   SystemFont = true;
   cell.Font.Size = 10;
   ObjectPropertySet = TObjectProperties::FromWords(0x3FA000B7, 0x03CC3007, 0x0A000002, 0);
-  FillGradient.Visible = true;
-  FillGradient.Direction = TGradientKind::grBottomTop;
-  FillGradient.StartColor = 0xFFFFFF;
-  FillGradient.EndColor = 0xC0C0C0;
-  Color = 0xD17802;
-  ColorTo = 0xFEC67A;
-  Shadow.Color = 0xFEC67A;
-  PressColorTo = 0xD17802;
-  SelColor = Color;
-  SetEveSounds();
+  SetLegacyEveButtonLook(*this);
 }
 
 TLegacyEveTextValues TDgrEveButtonOld::LegacyEveTextValues() const {

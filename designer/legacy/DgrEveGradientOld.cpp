@@ -1,17 +1,11 @@
 #include "designer/legacy/DgrEveGradientOld.h"
 
+#include "designer/legacy/DgrBoxOld.h"
+
 namespace vel::designer {
 
 TDgrEveGradientOld::TDgrEveGradientOld() {
-  SelColor = Color;
-  Shape = TBlockShape::bsNoShape;
-  Shadow.VOffset = 1;
-  SetActiveFlag(true);
-  LegacyRestrictions = {TLegacyRestriction::crNoRotation};
-  Static_ = false;
-  TCustomDiagramBlock::SetBounds(Left(), Top(), 50, 25);
-  MinHeight = 1;
-  MinWidth = 1;
+  SetLegacyBoxDefaults(*this);
   ObjectPropertySet = TObjectProperties::FromWords(0x8000001B, 0x07861C02, 0x10000004, 0);
   PressColorEnabled = true;
   Tag = 255;

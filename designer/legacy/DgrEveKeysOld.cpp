@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "designer/legacy/DgrButtonOld.h"
 #include "designer/widgets/CaptionText.h"
 #include "designer/widgets/EveLook.h"
 
@@ -26,37 +27,13 @@ TDgrEveKeysOld::TDgrEveKeysOld() {
   Font.Size = cell.Font.Size;
   Font.Color = cell.Font.Color;
   Font.Style = cell.Font.Style;
-  PressColorEnabled = true;
-  SelColor = Color;
-  Shape = TBlockShape::bsRectangle;
-  LegacyRestrictions = {TLegacyRestriction::crNoRotation};
-  SetActiveFlag(true);
-  Static_ = false;
-  TCustomDiagramBlock::SetBounds(Left(), Top(), 100, 15);
-  Shadow.HOffset = 0;
-  Shadow.VOffset = 1;
-  MinWidth = 10;
-  MinHeight = 3;
+  SetLegacyButtonDefaults(*this, 100, 15, 3);
   Hint = "These are Keys";
   TextAlign = TTextAlignment::_taNoAlignmentObject;
   Tag = 255;
-  Font.Name = "Roboto";
-  cell.Font.Name = Font.Name;
-  StartChar = 0;
-  EndChar = 127;
-  SystemFont = true;
-  cell.Font.Size = 10;
+  SetLegacyEveTextDefaults(*this);
   ObjectPropertySet = TObjectProperties::FromWords(0x9FF840DB, 0x07821806, 0x04000004, 0);
-  FillGradient.Visible = true;
-  FillGradient.Direction = TGradientKind::grBottomTop;
-  FillGradient.StartColor = 0xFFFFFF;
-  FillGradient.EndColor = 0xC0C0C0;
-  Color = 0xD17802;
-  ColorTo = 0xFEC67A;
-  Shadow.Color = 0xFEC67A;
-  PressColorTo = 0xD17802;
-  SelColor = Color;
-  SetEveSounds();
+  SetLegacyEveButtonLook(*this);
 }
 
 std::vector<std::string> TDgrEveKeysOld::KeyLabels() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "designer/legacy/DgrButtonOld.h"
 #include "designer/widgets/CaptionText.h"
 #include "designer/widgets/EveLook.h"
 
@@ -149,12 +150,7 @@ TDgrEveToggleOld::TDgrEveToggleOld() {
   FillGradient.Visible = false;
   FillGradient.StartColor = 0xFFFFFF;
   FillGradient.EndColor = 0xC0C0C0;
-  Font.Name = "Roboto";
-  cell.Font.Name = Font.Name;
-  StartChar = 0;
-  EndChar = 127;
-  SystemFont = true;
-  cell.Font.Size = 10;
+  SetLegacyEveTextDefaults(*this);
   PressColorEnabled = true;
   SelColor = Color;
   Shape = TBlockShape::bsRectangle;

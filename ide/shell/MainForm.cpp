@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QSplashScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -54,12 +53,15 @@
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainIcd.h"
 #include "ide/shell/MainTools.h"
+#include "ide/shell/MainUpdates.h"
 #include "ide/shell/MainWizards.h"
 #include "ide/shell/MainDesignerImport.h"
 #include "ide/shell/MainDesigner.h"
 #include "ide/shell/MainSearch.h"
 #include "ide/shell/MainSettings.h"
 #include "ide/shell/SingleInstance.h"
+#include "ide/tools/SplashForm.h"
+#include "ide/tools/UpdateInfo.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -78,13 +80,6 @@ constexpr std::array<int, StatusPanelCount> PanelWidths{0, 100, 50, 160, 160, 40
 constexpr std::string_view UpdateServer = "https://update.quarnex.example/";
 
 }  // namespace
-
-std::string ReadVersionText(std::string_view exeFolder) {
-  const std::string file = std::string(exeFolder) + "UpdateVersion.ini";
-  if (!FileExists(file)) return "";
-  const std::string version = TIniFile(ResolvePathCase(file)).ReadString("UPDATE_VERSION", "Version", "");
-  return version.size() > 2 ? version.substr(0, version.size() - 2) : "";
-}
 
 std::string TfrmMain::GetDefaultUpdateUrl(std::string_view versionText) {
   return std::string(UpdateServer) + "Velloran%20PIC/" + std::string(versionText) + ".0/setup.inf";
@@ -145,6 +140,7 @@ void TfrmMain::FormCreate() {
   FWizards = std::make_unique<TMainWizards>(*this);
   FDesignerImport = std::make_unique<TMainDesignerImport>(*this);
   FTools = std::make_unique<TMainTools>(*this);
+  FUpdates = std::make_unique<TMainUpdates>(*this);
   FPrinting = std::make_unique<TMainPrinting>(*this);
   FEditProject = std::make_unique<TMainEditProject>(*this);
   FIcd = std::make_unique<TMainIcd>(*this);
@@ -247,6 +243,10 @@ void TfrmMain::ReadUpdateSettings() {
   ini.UpdateFile();
 }
 
+void TfrmMain::SetSplash(std::unique_ptr<TfrmSplash> splash) {
+  FSplash = std::move(splash);
+}
+
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (FShown) return;
@@ -258,11 +258,7 @@ void TfrmMain::FormShow() {
   InitializeIde();
   RestoreSettings();
   FOptions->ApplyEditorOptions();
-  if (FSplash != nullptr) {
-    FSplash->finish(this);
-    delete FSplash;
-    FSplash = nullptr;
-  }
+  FSplash.reset();
   const TStartupOptions options = StartupOptions ? StartupOptions() : TStartupOptions{};
   const std::string settings = FExeFolder + "settings.ini";
   const bool stored = FileExists(settings);
@@ -447,6 +443,12 @@ bool TfrmMain::FormCloseQuery() {
   if (QueryCloseEditors && !QueryCloseEditors()) return false;
   Closing = true;
   return true;
+}
+
+bool TfrmMain::AskSaveWork() {
+  const bool answered = FormCloseQuery();
+  Closing = false;
+  return answered;
 }
 
 void TfrmMain::FormClose() {

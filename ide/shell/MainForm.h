@@ -25,7 +25,6 @@
 class QDockWidget;
 class QLabel;
 class QMenu;
-class QSplashScreen;
 class QStackedWidget;
 class QTimer;
 
@@ -39,6 +38,7 @@ class TBuildController;
 class TCodeExplorerTree;
 class TfrmBuildStatus;
 class TfrmEditor;
+class TfrmSplash;
 class TMainFiles;
 class TMainOptions;
 class TMainMarks;
@@ -60,6 +60,7 @@ class TMainActiveComments;
 class TMainWizards;
 class TMainDesignerImport;
 class TMainTools;
+class TMainUpdates;
 class TMainPrinting;
 class TMainEditProject;
 class TMainIcd;
@@ -123,6 +124,9 @@ class TfrmMain final : public QMainWindow {
   bool Building = false;
   bool OpeningProjectGroup = false;
   bool Closing = false;
+  // The close questions for modified project groups, projects and files, without closing; false
+  // when the user cancelled.
+  bool AskSaveWork();
   bool DebugSessionActive = false;
   bool DebugFileExists = false;
   bool ListingFileExists = false;
@@ -170,6 +174,7 @@ class TfrmMain final : public QMainWindow {
   TMainDesignerImport& DesignerImport() { return *FDesignerImport; }
   // The external tools, the programmer and the other programs and pages started from here.
   TMainTools& Tools() { return *FTools; }
+  TMainUpdates& Updates() { return *FUpdates; }
   TMainBuildAll& BuildAll() { return *FBuildAll; }
   TMainEditProject& EditProject() { return *FEditProject; }
   // The statistics window of the last build.
@@ -226,7 +231,7 @@ class TfrmMain final : public QMainWindow {
   // Opens a file by its kind; false when nothing takes it or it could not be opened.
   bool OpenFile(const std::string& fileName);
   void UpdateCaption();
-  void SetSplash(QSplashScreen* splash) { FSplash = splash; }
+  void SetSplash(std::unique_ptr<TfrmSplash> splash);
 
   // The hand-over of a second instance.
   int WMCopyData(std::string_view data);
@@ -298,7 +303,7 @@ class TfrmMain final : public QMainWindow {
   QTimer* FTimer2 = nullptr;                        // child
   QTimer* FAutoSaveTimer = nullptr;                 // child
   QTimer* FIdleTimer = nullptr;                     // child: runs the action update handlers
-  QSplashScreen* FSplash = nullptr;                 // freed at first showing
+  std::unique_ptr<TfrmSplash> FSplash;              // freed at first showing
   QDockWidget* FMessagesDock = nullptr;             // child
   QDockWidget* FCodeExplorerDock = nullptr;         // child
   QStackedWidget* FCodeExplorerPanel = nullptr;     // child of the dock
@@ -328,6 +333,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainWizards> FWizards;
   std::unique_ptr<TMainDesignerImport> FDesignerImport;
   std::unique_ptr<TMainTools> FTools;
+  std::unique_ptr<TMainUpdates> FUpdates;
   std::unique_ptr<TMainPrinting> FPrinting;
   std::unique_ptr<TMainEditProject> FEditProject;
   std::unique_ptr<TWendleProvider> FWendleProvider;
@@ -340,9 +346,5 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainToolWindows> FToolWindows;  // the chart, the converter, the seven segments
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
-
-// The version text of the update information beside the program: [UPDATE_VERSION] Version
-// without its last two characters; empty without the file.
-std::string ReadVersionText(std::string_view exeFolder);
 
 }  // namespace vel::ide

@@ -40,7 +40,6 @@ namespace {
 constexpr const char* SuiteKey = "Software\\Quarnex\\Sondrik Suite for PIC";
 constexpr const char* GeneralKey = "Software\\Quarnex\\Sondrik Programmer";
 constexpr const char* Pic18JKKey = "Software\\Quarnex\\Sondrik18JK Programmer";
-constexpr const char* VelloranKey = "Software\\Quarnex\\Velloran";
 constexpr const char* SettingsSection = "frmMain";
 
 // The programs started beside velloran.
@@ -178,13 +177,6 @@ void TMainTools::CreateActions() {
                                  " gives none under \"" + VelloranKey + "\", \"" + page + "\""));
     });
   }
-  connect(AddAction("actAbout", "About", {}), &QAction::triggered, this, [this] {
-    QMessageBox::about(&FMain, "About Velloran",
-                       "<b>Velloran</b> " +
-                           ToQ(GetFileVersionText(FromQ(QCoreApplication::applicationFilePath()))) +
-                           "<br>The Pascal development environment for 8-bit PIC microcontrollers, with "
-                           "the command-line compiler tallix.");
-  });
 }
 
 std::string TMainTools::WebPage(std::string_view name) const {

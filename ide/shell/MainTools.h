@@ -22,6 +22,7 @@ class TfrmMain;
 class TMainTools final : public QObject {
  public:
   static constexpr const char* RegistryFile = "registry.ini";
+  static constexpr const char* VelloranKey = "Software\\Quarnex\\Velloran";
 
   // Creates the actions.
   explicit TMainTools(TfrmMain& main);

@@ -1,13 +1,12 @@
 #include "ide/shell/StartUp.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLocale>
-#include <QPainter>
-#include <QPixmap>
-#include <QSplashScreen>
 #include <clocale>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ide/common/QtText.h"
@@ -15,6 +14,7 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MenuHoverStyle.h"
 #include "ide/shell/SingleInstance.h"
+#include "ide/tools/SplashForm.h"
 
 namespace vel::ide {
 
@@ -24,24 +24,6 @@ namespace {
 void UsePointAsDecimalSeparator() {
   std::setlocale(LC_NUMERIC, "C");
   QLocale::setDefault(QLocale::c());
-}
-
-QSplashScreen* ShowSplash(const std::string& versionText) {
-  QPixmap picture(420, 200);
-  picture.fill(QColor(0x20, 0x2A, 0x44));
-  QPainter painter(&picture);
-  painter.setPen(Qt::white);
-  QFont font = painter.font();
-  font.setPointSize(28);
-  painter.setFont(font);
-  painter.drawText(picture.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, ToQ(GetProductTitle()));
-  font.setPointSize(10);
-  painter.setFont(font);
-  painter.drawText(picture.rect().adjusted(0, 80, 0, 0), Qt::AlignCenter, ToQ("v. " + versionText));
-  painter.end();
-  auto* splash = new QSplashScreen(picture);
-  splash->show();
-  return splash;
 }
 
 }  // namespace
@@ -56,10 +38,13 @@ int RunVelloran(int argc, char** argv) {
   UseMenuHoverStyle();
   QApplication::setApplicationName(ToQ(GetProductTitle()));
   const std::string exeFolder = FromQ(QCoreApplication::applicationDirPath()) + "/";
-  QSplashScreen* splash = ShowSplash(ReadVersionText(exeFolder));
+  auto splash = std::make_unique<TfrmSplash>(exeFolder);
+  splash->Execute();
+  // The splash fades in before the main window is made, as its module list runs on.
+  while (splash->Renderer()->Fading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
   const std::unique_ptr<TfrmMain> frmMain = CreateMainWindow(exeFolder, params);
-  frmMain->SetSplash(splash);
+  frmMain->SetSplash(std::move(splash));
   instance.Listen({.CopyData = [&frmMain](std::string_view data) { return frmMain->WMCopyData(data); },
                    .RestoreInstance = [&frmMain] { frmMain->WMRestoreInstance(); }});
   frmMain->show();

@@ -56,6 +56,10 @@ std::string TAccessible::Name() const {
   return FObject != nullptr ? Taken(atspi_accessible_get_name(FObject, nullptr)) : std::string();
 }
 
+std::string TAccessible::Description() const {
+  return FObject != nullptr ? Taken(atspi_accessible_get_description(FObject, nullptr)) : std::string();
+}
+
 std::string TAccessible::Role() const {
   return FObject != nullptr ? Taken(atspi_accessible_get_role_name(FObject, nullptr)) : std::string();
 }

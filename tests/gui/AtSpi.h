@@ -28,6 +28,7 @@ class TAccessible {
   explicit operator bool() const { return FObject != nullptr; }
   std::string Name() const;
   std::string Role() const;  // "push button", "tree", "table cell", ...
+  std::string Description() const;
   pid_t ProcessId() const;
   int ChildCount() const;
   TAccessible Child(int index) const;

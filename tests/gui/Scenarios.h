@@ -39,6 +39,7 @@ bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context);
 bool MergesAConflictByHand(const TScenarioContext& context);
 bool ShowsPicturesAndCharactersAsCode(const TScenarioContext& context);
 bool UsesTheSmallTools(const TScenarioContext& context);
+bool ChecksForUpdatesAndShowsTheVersion(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -82,4 +83,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"merge-by-hand", &MergesAConflictByHand},
     {"lcd-tools", &ShowsPicturesAndCharactersAsCode},
     {"small-tools", &UsesTheSmallTools},
+    {"updates", &ChecksForUpdatesAndShowsTheVersion},
 };

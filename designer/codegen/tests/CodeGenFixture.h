@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "designer/codegen/tests/BaseOnlyGenerator.h"
+#include "designer/codegen/tests/DesignScreens.h"
 #include "designer/componenttext/ClassRegistry.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/tests/HardwareFixture.h"
@@ -21,27 +22,11 @@
 
 namespace vel::designer::testing {
 
-class CodeGenFixture : public ::testing::Test {
+class CodeGenFixture : public ::testing::Test, public TDesignScreens {
  protected:
   static void SetUpTestSuite() {
     RegisterScreenClasses();
     RegisterWidgetClasses();
-  }
-
-  // A screen named so, const or dynamic, kept by the fixture.
-  TQnScreen* AddScreen(const std::string& name, bool isConst = false) {
-    auto& screen = FScreens.emplace_back(std::make_unique<TQnScreen>());
-    screen->QnDiagram()->SetName(name);
-    screen->QnDiagram()->Static_ = isConst;
-    Screens.push_back(screen.get());
-    return screen.get();
-  }
-  static TDiagramControl* AddWidget(TQnScreen& screen, const std::string& className,
-                                    const std::string& name = {}) {
-    std::unique_ptr<TStreamable> created = ComponentClasses().Find(className)->Create();
-    auto* control = dynamic_cast<TDiagramControl*>(created.release());
-    if (!name.empty()) control->SetName(name);
-    return screen.QnDiagram()->AddObject(std::unique_ptr<TDiagramControl>(control));
   }
 
   // The active designer project on a board of the display and touch controllers.
@@ -65,7 +50,6 @@ class CodeGenFixture : public ::testing::Test {
   THardwareFolder Hardware{CodeGenDisplays, CodeGenTouches};
   TFakeCaptionMeasurer Measurer;
   std::unique_ptr<TProjectVistel> Project;
-  std::vector<TQnScreen*> Screens;
   TBaseOnlyGenerator Generator;
 
  private:
@@ -74,7 +58,6 @@ class CodeGenFixture : public ::testing::Test {
       "</DISPLAY_CONTROLLERS>";
   static constexpr std::string_view CodeGenTouches =
       "<?xml version=\"1.0\"?><TP_CONTROLLERS><Default /><FT81x /></TP_CONTROLLERS>";
-  std::vector<std::unique_ptr<TQnScreen>> FScreens;
   TActiveProjectSource FSource;
   bool FSourceSet = false;
 };

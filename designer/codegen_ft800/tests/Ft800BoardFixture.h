@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/codegen/tests/DesignScreens.h"
 #include "designer/codegen/tests/BaseOnlyGenerator.h"
 #include "designer/componenttext/ClassRegistry.h"
 #include "designer/hardware/Board.h"
@@ -31,7 +32,7 @@ struct TFt800Board {
   std::map<std::string, std::string> Parameters;  // over the shipped FT800 board's TFT_PARAMETERS
 };
 
-class Ft800BoardFixture : public ::testing::Test {
+class Ft800BoardFixture : public ::testing::Test, public TDesignScreens {
  protected:
   static void SetUpTestSuite() {
     RegisterScreenClasses();
@@ -88,22 +89,6 @@ class Ft800BoardFixture : public ::testing::Test {
     if (FSourceSet) SetActiveProjectSource(FSource);
   }
 
-  TQnScreen* AddScreen(const std::string& name, bool isConst = false) {
-    auto& screen = FScreens.emplace_back(std::make_unique<TQnScreen>());
-    screen->QnDiagram()->SetName(name);
-    screen->QnDiagram()->Static_ = isConst;
-    Screens.push_back(screen.get());
-    return screen.get();
-  }
-  static TDiagramControl* AddWidget(TQnScreen& screen, const std::string& className, const std::string& name,
-                                    bool isStatic = false) {
-    std::unique_ptr<TStreamable> created = ComponentClasses().Find(className)->Create();
-    auto* control = dynamic_cast<TDiagramControl*>(created.release());
-    control->SetName(name);
-    if (auto* property = dynamic_cast<IQnStaticProperty*>(control)) property->SetStatic(isStatic);
-    return screen.QnDiagram()->AddObject(std::unique_ptr<TDiagramControl>(control));
-  }
-
   static constexpr std::string_view Displays =
       "<?xml version=\"1.0\"?><DISPLAY_CONTROLLERS><FT800 /><FT801 /><FT810 /><FT812 /><FT813 />"
       "</DISPLAY_CONTROLLERS>";
@@ -112,10 +97,8 @@ class Ft800BoardFixture : public ::testing::Test {
   THardwareFolder Hardware{Displays, Touches};
   TFakeCaptionMeasurer Measurer;
   std::unique_ptr<TProjectVistel> Project;
-  std::vector<TQnScreen*> Screens;
 
  private:
-  std::vector<std::unique_ptr<TQnScreen>> FScreens;
   TActiveProjectSource FSource;
   bool FSourceSet = false;
 };

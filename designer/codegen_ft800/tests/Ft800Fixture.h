@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/codegen/tests/DesignScreens.h"
 #include "designer/codegen/tests/FakeFontConverter.h"
 #include "designer/codegen_ft800/CodeGeneratorFT800.h"
 #include "designer/componenttext/ClassRegistry.h"
@@ -36,7 +37,7 @@ inline std::string UnitText(const TStringList& lines) {
   return text;
 }
 
-class Ft800Fixture : public ::testing::Test {
+class Ft800Fixture : public ::testing::Test, public TDesignScreens {
  protected:
   static void SetUpTestSuite() {
     RegisterScreenClasses();
@@ -83,22 +84,6 @@ class Ft800Fixture : public ::testing::Test {
     if (FSourceSet) SetActiveProjectSource(FSource);
   }
 
-  TQnScreen* AddScreen(const std::string& name, bool isConst = false) {
-    auto& screen = FScreens.emplace_back(std::make_unique<TQnScreen>());
-    screen->QnDiagram()->SetName(name);
-    screen->QnDiagram()->Static_ = isConst;
-    Screens.push_back(screen.get());
-    return screen.get();
-  }
-  static TDiagramControl* AddWidget(TQnScreen& screen, const std::string& className, const std::string& name,
-                                    bool isStatic = false) {
-    std::unique_ptr<TStreamable> created = ComponentClasses().Find(className)->Create();
-    auto* control = dynamic_cast<TDiagramControl*>(created.release());
-    control->SetName(name);
-    if (auto* property = dynamic_cast<IQnStaticProperty*>(control)) property->SetStatic(isStatic);
-    return screen.QnDiagram()->AddObject(std::unique_ptr<TDiagramControl>(control));
-  }
-
   // A generator over the fixture's screens and the handler names, dated 4 March 2026.
   std::unique_ptr<TCodeGeneratorFT800_Pascal> Prepared(std::vector<std::string> handlers = {}) {
     // Noon of the day in UTC is the same day in every time zone but the farthest.
@@ -129,7 +114,6 @@ class Ft800Fixture : public ::testing::Test {
   TFakeCaptionMeasurer Measurer;
   TFakeConverter Converter;
   std::unique_ptr<TProjectVistel> Project;
-  std::vector<TQnScreen*> Screens;
 
  private:
   // The controller connections and parameters of the shipped FT812 board.
@@ -156,7 +140,6 @@ class Ft800Fixture : public ::testing::Test {
       "/></DISPLAY_CONTROLLERS>";
   static constexpr std::string_view Touches =
       "<?xml version=\"1.0\"?><TP_CONTROLLERS><Default /><FT80x /><FT81x /></TP_CONTROLLERS>";
-  std::vector<std::unique_ptr<TQnScreen>> FScreens;
   TActiveProjectSource FSource;
   bool FSourceSet = false;
 };

@@ -68,13 +68,6 @@ class ResourcesUnitTest : public TftFixture {
     TftFixture::SetUpTestSuite();
     RegisterWidgetClasses();
   }
-  static TDiagramControl* AddWidget(TQnScreen& screen, const std::string& className,
-                                    const std::string& name) {
-    std::unique_ptr<TStreamable> created = ComponentClasses().Find(className)->Create();
-    auto* control = dynamic_cast<TDiagramControl*>(created.release());
-    control->SetName(name);
-    return screen.QnDiagram()->AddObject(std::unique_ptr<TDiagramControl>(control));
-  }
   static void AddPicture(TQnScreen& screen, const std::string& name, const std::string& path) {
     auto* picture = dynamic_cast<IQnImageProperties*>(AddWidget(screen, "TDgrImage", name));
     ASSERT_NE(picture, nullptr);

@@ -42,15 +42,6 @@ class TftDesignFixture : public TftFixture {
     RegisterWidgetClasses();
   }
 
-  static TDiagramControl* AddWidget(TQnScreen& screen, const std::string& className, const std::string& name,
-                                    bool isStatic = false) {
-    std::unique_ptr<TStreamable> created = ComponentClasses().Find(className)->Create();
-    auto* control = dynamic_cast<TDiagramControl*>(created.release());
-    control->SetName(name);
-    if (auto* property = dynamic_cast<IQnStaticProperty*>(control)) property->SetStatic(isStatic);
-    return screen.QnDiagram()->AddObject(std::unique_ptr<TDiagramControl>(control));
-  }
-
   // The controller catalogues shipped beside the program in place of the fixture's, for the
   // projects opened after this.
   void UseShippedCatalogues() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/codegen/tests/DesignScreens.h"
 #include "designer/codegen_tft/CodeGeneratorBase.h"
 #include "designer/hardware/Board.h"
 #include "designer/hardware/tests/HardwareFixture.h"
@@ -49,7 +50,7 @@ struct TTftBoard {
   bool Tft16BitLibrary = false;  // the board file's flag
 };
 
-class TftFixture : public ::testing::Test {
+class TftFixture : public ::testing::Test, public TDesignScreens {
  protected:
   static void SetUpTestSuite() { RegisterScreenClasses(); }
 
@@ -72,16 +73,8 @@ class TftFixture : public ::testing::Test {
     if (FSourceSet) SetActiveProjectSource(FSource);
   }
 
-  TQnScreen* AddScreen(const std::string& name) {
-    auto& screen = FScreens.emplace_back(std::make_unique<TQnScreen>());
-    screen->QnDiagram()->SetName(name);
-    Screens.push_back(screen.get());
-    return screen.get();
-  }
-
   THardwareFolder Hardware{Displays, Touches};
   std::unique_ptr<TProjectVistel> Project;
-  std::vector<TQnScreen*> Screens;
 
  private:
   static constexpr std::string_view Displays =
@@ -94,7 +87,6 @@ class TftFixture : public ::testing::Test {
       "<FT5X06><TOUCH_PANEL_MODULE_FT5X><I2C_ADDR>0x38</I2C_ADDR><I2C_NO>1</I2C_NO><ROTATION>0</ROTATION>"
       "<GESTURES><GESTURE>OnSwipeUp</GESTURE><GESTURE>OnZoomIn</GESTURE></GESTURES>"
       "</TOUCH_PANEL_MODULE_FT5X></FT5X06></TP_CONTROLLERS>";
-  std::vector<std::unique_ptr<TQnScreen>> FScreens;
   TActiveProjectSource FSource;
   bool FSourceSet = false;
 };
