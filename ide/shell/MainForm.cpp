@@ -31,6 +31,8 @@
 #include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainBuildAll.h"
 #include "ide/shell/MainStatistics.h"
+#include "ide/help/HelpWindow.h"
+#include "ide/shell/MainHelp.h"
 #include "ide/shell/MainTerminal.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
@@ -159,6 +161,7 @@ void TfrmMain::FormCreate() {
   FPackages = std::make_unique<TMainPackages>(*this);
   FEeprom = std::make_unique<TMainEeprom>(*this);
   FTerminal = std::make_unique<TMainTerminal>(*this);
+  FHelp = std::make_unique<TMainHelp>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -447,6 +450,7 @@ bool TfrmMain::FormCloseQuery() {
 
 void TfrmMain::FormClose() {
   FEeprom->FormClose();
+  FHelp->Window().CloseAll();
   TIniFile settings;
   settings.SetFileName(FExeFolder + "settings.ini");
   // A settings file that cannot be read is left as it is.

@@ -67,6 +67,7 @@ class TMainDesigner;
 class TMainBuildAll;
 class TMainStatistics;
 class TMainEeprom;
+class TMainHelp;
 class TMainTerminal;
 
 // The active project as the main window shows and watches it.
@@ -174,6 +175,8 @@ class TfrmMain final : public QMainWindow {
   TMainStatistics& Statistics() { return *FStatistics; }
   TMainEeprom& Eeprom() { return *FEeprom; }
   TMainTerminal& Terminal() { return *FTerminal; }
+  // The help window and the help commands.
+  TMainHelp& Help() { return *FHelp; }
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -332,6 +335,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainStatistics> FStatistics;
   std::unique_ptr<TMainEeprom> FEeprom;      // over its docked page
   std::unique_ptr<TMainTerminal> FTerminal;
+  std::unique_ptr<TMainHelp> FHelp;  // over its window, a child
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

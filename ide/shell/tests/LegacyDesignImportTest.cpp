@@ -36,14 +36,24 @@
 namespace vel::ide {
 namespace {
 
+using designer::IQnBackColorProperty;
+using designer::IQnBlendColorProperty;
+using designer::IQnBoundsProperty;
 using designer::IQnBrushProperty;
+using designer::IQnCheckedProperty;
 using designer::IQnCornerRadiusProperty;
 using designer::IQnEventProperties;
 using designer::IQnFlatProperty;
+using designer::IQnImageProperties;
+using designer::IQnImageTransformProperty;
+using designer::IQnLinePointsProperty;
 using designer::IQnOpacityProperty;
+using designer::IQnPenProperty;
 using designer::IQnRadiusProperty;
+using designer::IQnRangeProperty;
 using designer::IQnStaticProperty;
 using designer::IQnTextProperty;
+using designer::IQnValueProperty;
 using designer::IQnVerticalTextProperty;
 using designer::IQnVisibleProperty;
 using designer::TClassRegistry;
@@ -51,10 +61,10 @@ using designer::TComponentTextReader;
 using designer::TDgrWidgetCore;
 using designer::TFontStyle;
 using designer::TFontStyles;
-using designer::TfrmImportVistelProject;
 using designer::TStreamable;
 using designer::TTextAlignment;
 using designer::TTextAlignmentVertical;
+using designer::TfrmImportVistelProject;
 
 class LegacyDesignImport : public testing::DesignerMainFixture {
  protected:
