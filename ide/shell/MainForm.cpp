@@ -33,6 +33,7 @@
 #include "ide/shell/MainStatistics.h"
 #include "ide/help/HelpWindow.h"
 #include "ide/shell/MainHelp.h"
+#include "ide/shell/MainStartPage.h"
 #include "ide/shell/MainTerminal.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainDebugCommands.h"
@@ -162,6 +163,7 @@ void TfrmMain::FormCreate() {
   FEeprom = std::make_unique<TMainEeprom>(*this);
   FTerminal = std::make_unique<TMainTerminal>(*this);
   FHelp = std::make_unique<TMainHelp>(*this);
+  FStartPage = std::make_unique<TMainStartPage>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -275,6 +277,7 @@ void TfrmMain::FormShow() {
   // Without a stored folder the explorer looks for the examples.
   FProjects->ProjectExplorer().ReadSettings(ini);
   FProjects->FillDeviceList();
+  if (options.ShowPageOnStartup) FStartPage->Show();
   if (options.LoadLastProjectOnStartup && FParameters.empty())
     LoadLastProject();
   else

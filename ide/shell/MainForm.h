@@ -68,6 +68,7 @@ class TMainBuildAll;
 class TMainStatistics;
 class TMainEeprom;
 class TMainHelp;
+class TMainStartPage;
 class TMainTerminal;
 
 // The active project as the main window shows and watches it.
@@ -177,6 +178,7 @@ class TfrmMain final : public QMainWindow {
   TMainTerminal& Terminal() { return *FTerminal; }
   // The help window and the help commands.
   TMainHelp& Help() { return *FHelp; }
+  TMainStartPage& StartPage() { return *FStartPage; }
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -336,6 +338,7 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainEeprom> FEeprom;      // over its docked page
   std::unique_ptr<TMainTerminal> FTerminal;
   std::unique_ptr<TMainHelp> FHelp;  // over its window, a child
+  std::unique_ptr<TMainStartPage> FStartPage;
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 
