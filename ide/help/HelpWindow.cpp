@@ -5,7 +5,9 @@
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -52,6 +54,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   FTabs->addTab(index, "Index");
   FPage = new THelpPageView;
   FPage->setObjectName("HelpPage");
+  FPage->setAccessibleName("Help page");
   FPage->setOpenLinks(true);
   auto* splitter = new QSplitter;
   splitter->addWidget(FTabs);
@@ -59,6 +62,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   splitter->setStretchFactor(1, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
   connect(FIndexSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (FEngine != nullptr) FEngine->indexWidget()->filterIndices(text);
   });

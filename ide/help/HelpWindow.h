@@ -1,7 +1,7 @@
 // TfrmHelp "Help": the IDE's help window over Qt's compiled help files (".qch"), with contents,
 // index and page view. It answers the five help requests (keyword, topic, context number,
 // contents, close all); the help file of a request is the one it names, else the application's.
-// A help file that does not exist or cannot be read makes the request do nothing.
+// A help file that does not exist or cannot be read makes the request do nothing. Esc closes it.
 #pragma once
 
 #include <QUrl>

@@ -31,7 +31,6 @@
 #include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainBuildAll.h"
 #include "ide/shell/MainStatistics.h"
-#include "ide/help/HelpWindow.h"
 #include "ide/shell/MainHelp.h"
 #include "ide/shell/MainStartPage.h"
 #include "ide/shell/MainTerminal.h"
@@ -453,7 +452,7 @@ bool TfrmMain::FormCloseQuery() {
 
 void TfrmMain::FormClose() {
   FEeprom->FormClose();
-  FHelp->Window().CloseAll();
+  FHelp->CloseAll();
   TIniFile settings;
   settings.SetFileName(FExeFolder + "settings.ini");
   // A settings file that cannot be read is left as it is.

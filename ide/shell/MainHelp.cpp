@@ -22,9 +22,9 @@
 namespace vel::ide {
 namespace {
 
-// The help keyword of the focused widget or of the nearest window around it that has one.
-std::string FocusedHelpKeyword() {
-  for (const QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget())
+// The help keyword of the widget or of the nearest one around it that has one.
+std::string HelpKeywordOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
     if (const QVariant keyword = w->property("HelpKeyword"); keyword.isValid()) return FromQ(keyword.toString());
   return "";
 }
@@ -32,23 +32,34 @@ std::string FocusedHelpKeyword() {
 }  // namespace
 
 TMainHelp::TMainHelp(TfrmMain& main) : FMain(main) {
-  FWindow = new TfrmHelp(&main);
-  FWindow->ApplicationHelpFile = HelpFile(ApplicationHelpFile);
   QAction* help = FMain.Actions().Add("actHelp", "He&lp");
   help->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(help, &QAction::triggered, this, [this] { actHelpExecute(); });
+  connect(help, &QAction::triggered, this, [this] { actHelpExecute(QApplication::focusWidget()); });
   connect(FMain.Actions().Add("actHelpContents", "Help Contents"), &QAction::triggered, this,
-          [this] { FWindow->ShowContents(); });
+          [this] { Window().ShowContents(); });
 
-  FMain.Eeprom().Editor().OnHelp = [this] { FWindow->ShowContents(HelpFile("EEPROM_editor.qch")); };
+  FMain.Eeprom().Editor().OnHelp = [this] { Window().ShowContents(HelpFile("EEPROM_editor.qch")); };
   qApp->installEventFilter(this);
   FMain.Projects().LibraryManager().ShowHelp = [this](const std::string& file, const std::string& keyword) {
-    FWindow->ShowKeyword(keyword, file);
+    Window().ShowKeyword(keyword, file);
   };
 }
 
 TMainHelp::~TMainHelp() {
   qApp->removeEventFilter(this);
+}
+
+// Made with the first request: a window that appears then is announced as a new one.
+TfrmHelp& TMainHelp::Window() {
+  if (FWindow == nullptr) {
+    FWindow = new TfrmHelp(&FMain);
+    FWindow->ApplicationHelpFile = HelpFile(ApplicationHelpFile);
+  }
+  return *FWindow;
+}
+
+void TMainHelp::CloseAll() {
+  if (FWindow != nullptr) FWindow->CloseAll();
 }
 
 std::string TMainHelp::HelpFile(const std::string& name) const { return FMain.ExeFolder() + HelpFolder + name; }
@@ -57,18 +68,18 @@ bool TMainHelp::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || QApplication::activeModalWidget() == nullptr) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType()) return false;
-  actHelpExecute();
+  actHelpExecute(static_cast<QWidget*>(watched));
   return true;
 }
 
-void TMainHelp::actHelpExecute() {
+void TMainHelp::actHelpExecute(const QWidget* from) {
   const TfrmEditor* editor = FMain.Files().GetActiveEditor();
-  if (editor != nullptr && QApplication::focusWidget() == editor->SrcEditor())
-    FWindow->ShowKeyword(editor->HelpKeyword());
-  else if (const std::string keyword = FocusedHelpKeyword(); !keyword.empty())
-    FWindow->ShowKeyword(keyword);
+  if (editor != nullptr && from == editor->SrcEditor())
+    Window().ShowKeyword(editor->HelpKeyword());
+  else if (const std::string keyword = HelpKeywordOf(from); !keyword.empty())
+    Window().ShowKeyword(keyword);
   else
-    FWindow->ShowContents();
+    Window().ShowContents();
 }
 
 }  // namespace vel::ide

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <string>
 
+class QWidget;
+
 namespace vel::ide {
 
 class TfrmHelp;
@@ -23,16 +25,18 @@ class TMainHelp final : public QObject {
   TMainHelp(const TMainHelp&) = delete;
   TMainHelp& operator=(const TMainHelp&) = delete;
 
-  TfrmHelp& Window() const { return *FWindow; }
+  TfrmHelp& Window();
+  void CloseAll();
   bool eventFilter(QObject* watched, QEvent* event) override;
   // A help file of the program's help folder ("EEPROM_editor.qch").
   std::string HelpFile(const std::string& name) const;
 
  private:
-  void actHelpExecute();
+  // Help on `from`: the focused widget, or the one F1 was pressed in.
+  void actHelpExecute(const QWidget* from);
 
   TfrmMain& FMain;
-  TfrmHelp* FWindow = nullptr;  // child window of the main window
+  TfrmHelp* FWindow = nullptr;  // child window of the main window, made when first asked for
 };
 
 }  // namespace vel::ide

@@ -71,12 +71,17 @@ TEST_F(HelpWindow, UnknownTopicOrContextShowsNothing) {
   EXPECT_FALSE(Help.isVisible());
 }
 
-TEST_F(HelpWindow, ContentsShowTheFirstPageAndCloseAllHides) {
+TEST_F(HelpWindow, ContentsShowTheFirstPageAndCloseAllOrEscHide) {
   Help.ShowContents();
   EXPECT_TRUE(Help.ContentsShown());
   QTRY_COMPARE(Help.CurrentPage().fileName(), QString("index.html"));
   EXPECT_NE(Shown().find("Velloran Help"), std::string::npos);
   Help.CloseAll();
+  EXPECT_FALSE(Help.isVisible());
+  Help.ShowKeyword("Terminal");
+  Help.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Help));
+  QTest::keyClick(Help.findChild<QTextBrowser*>("HelpPage"), Qt::Key_Escape);
   EXPECT_FALSE(Help.isVisible());
 }
 

@@ -1,9 +1,11 @@
 // The help in the real main window on a copy of Blink: F1 in the editor looks up the word at the
-// caret or the selection, F1 in the terminal its page, He&lp and the EEPROM editor's "&Help" the
-// contents; closing velloran closes the help window, and without the help files nothing happens.
+// caret or the selection, F1 in the terminal and in the modal resource collection their pages,
+// He&lp and the EEPROM editor's "&Help" the contents; closing velloran closes the help window,
+// and without the help files nothing happens.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "designer/resources/ResourceCollection.h"
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorControl.h"
@@ -109,6 +112,16 @@ TEST_F(HelpBlink, HelpMenuTerminalAndEepromEditorOpenTheirPages) {
   eepromHelp->click();
   EXPECT_EQ(File(), "EEPROM_editor.qch");
   QTRY_COMPARE(Help().CurrentPage().fileName(), QString("eeprom.html"));
+
+  // F1 in a modal dialog, which the main window's shortcut does not reach.
+  designer::TfrmResourceCollection collection(Window.get());
+  collection.setWindowModality(Qt::ApplicationModal);
+  collection.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &collection);
+  QTest::keyClick(&collection, Qt::Key_F1);
+  EXPECT_EQ(File(), "Velloran.qch");
+  EXPECT_EQ(Page(), "resources.html");
+  collection.close();
 
   Window->close();
   EXPECT_FALSE(Help().isVisible());
