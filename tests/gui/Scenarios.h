@@ -36,6 +36,7 @@ bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context);
 bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context);
 bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context);
 bool MergesAConflictByHand(const TScenarioContext& context);
+bool OpensTheRecentProjectFromTheStartPage(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -76,4 +77,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"eeprom-editor", &SavesTypedEepromDataIntoTheProject},
     {"terminal", &TalksToABoardOverTheUsartTerminal},
     {"merge-by-hand", &MergesAConflictByHand},
+    {"start-page", &OpensTheRecentProjectFromTheStartPage},
 };
