@@ -115,6 +115,7 @@ TfrmResourceCollection::TfrmResourceCollection(QWidget* parent) : QDialog(parent
   RegisterWidgetClasses();
   setWindowTitle("Resource Collection");
   setObjectName("frmResourceCollection");
+  setProperty("HelpKeyword", "Resource Collection");
   FScreen = new TQnScreen;
   FScreen->setParent(this);
   FScreen->hide();

@@ -131,6 +131,8 @@ class TfrmEditor final : public QWidget {
   // The windows the caret offer opens.
   std::function<void()> ShowActiveCommentsEditor;
   std::function<void()> ShowInterruptAssistant;
+  // F1's help keyword: the selected text, else the word at the caret, else "keyboard shortcuts".
+  std::string HelpKeyword() const;
 
   // Both return true when anything failed; the state reached so far stays.
   bool LoadFromFile(const std::string& path);
@@ -269,6 +271,7 @@ class TfrmEditor final : public QWidget {
   bool IsImageLinkAtMouse(QPoint point, std::string* token = nullptr) const;
   bool IsActiveCommentAtMouse(QPoint point, std::string* token = nullptr) const;
   std::string GetWordAtMouse(QPoint point) const;
+  std::string WordAtPosition(long position) const;
   // The active project's image that an "img://" link names; empty when none.
   std::string ResolveImageLink(std::string_view link) const;
   // The picture beside the mouse after the active-image delay, unless a preview is showing.

@@ -142,6 +142,10 @@ std::string TfrmEditor::GetWordAtMouse(QPoint point) const {
   const long position =
       FSrcEditor->SendScintilla(QsciScintillaBase::SCI_CHARPOSITIONFROMPOINTCLOSE,
                                 static_cast<unsigned long>(point.x()), static_cast<long>(point.y()));
+  return WordAtPosition(position);
+}
+
+std::string TfrmEditor::WordAtPosition(long position) const {
   if (position < 0) return "";
   const long start = FSrcEditor->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION,
                                                static_cast<unsigned long>(position), 1L);
@@ -152,6 +156,12 @@ std::string TfrmEditor::GetWordAtMouse(QPoint point) const {
   FSrcEditor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, word.data());
   word.resize(static_cast<std::size_t>(end - start));
   return word;
+}
+
+std::string TfrmEditor::HelpKeyword() const {
+  if (FSrcEditor->hasSelectedText()) return FromQ(FSrcEditor->selectedText());
+  const std::string word = WordAtPosition(FSrcEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+  return word.empty() ? "keyboard shortcuts" : word;
 }
 
 std::string TfrmEditor::ResolveImageLink(std::string_view link) const {

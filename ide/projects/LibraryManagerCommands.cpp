@@ -58,9 +58,7 @@ void TfrmLibraryManager::LibraryHelp(const TLibManagerNode& node) {
   if (package == nullptr) return;
   const std::string caption = static_cast<const TLibManagerNode*>(package)->Caption();
   const std::vector<std::string> files = HelpFilesIn(PackageFolder(FProgramFolder, caption) + "Help/");
-  const std::string helpFile =
-      files.empty() ? ResolvePathCase(FProgramFolder + "Velloran.chm") : files.front();
-  if (ShowHelp) ShowHelp(helpFile, keyword);
+  if (ShowHelp) ShowHelp(files.empty() ? std::string() : files.front(), keyword);
 }
 
 void TfrmLibraryManager::Examples() {

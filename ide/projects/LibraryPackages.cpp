@@ -96,7 +96,7 @@ int GetLibraryClass(std::string_view definitionFile, std::string_view package) {
 }
 
 std::vector<std::string> HelpFilesIn(std::string_view folder) {
-  std::vector<std::string> names = FilesWithExtension(folder, ".chm");
+  std::vector<std::string> names = FilesWithExtension(folder, ".qch");
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
   const std::string found = IncludeTrailingPathDelimiter(ResolvePathCase(folder));

@@ -38,7 +38,7 @@ bool PackageHasLibraries(std::string_view programFolder, std::string_view packag
 // an integer; 0 when there is no such child, it has no class, or the definition is missing.
 int GetLibraryClass(std::string_view definitionFile, std::string_view package);
 
-// The "*.chm" files of the folder, sorted by name; none for a missing folder.
+// The "*.qch" files of the folder, sorted by name; none for a missing folder.
 std::vector<std::string> HelpFilesIn(std::string_view folder);
 
 }  // namespace vel::ide

@@ -204,6 +204,7 @@ constexpr TMenuEntry MainMenu[] = {
 
     {0, "&Help", "", ""},
     {1, "He&lp", "actHelp", "F1"},
+    {1, "Help Contents", "actHelpContents", ""},
     {1, "Quick Help", "actQuickHelp", ""},
     {1, "Migration Document", "actMigrationDocument", ""},
     {1, "-", "", ""},

@@ -19,7 +19,6 @@ namespace vel::ide {
 namespace {
 
 constexpr std::string_view PageCaption = " Quarnex EEPROM Editor";
-constexpr std::string_view HelpFile = "EEPROM_editor.chm";
 
 }  // namespace
 
@@ -31,9 +30,6 @@ TMainEeprom::TMainEeprom(TfrmMain& main) : FMain(main), FPage(main.Docking().Pag
     return FMain.Projects().DeviceDefinition(device);
   };
   FEditor->OnToggleWindow = [this] { Toggle(); };
-  FEditor->OnHelp = [this] {
-    if (FMain.Tools().OpenDocument) FMain.Tools().OpenDocument(FMain.ExeFolder() + std::string(HelpFile));
-  };
   FEditor->OnIHEXFile = [this] { ProjectFileAdopted(); };
   QAction* action = FMain.Actions().Add("actEEPROMEditor", "EEPROM Editor");
   connect(action, &QAction::triggered, this, [this] { Toggle(); });

@@ -30,6 +30,8 @@
 #include "ide/shell/MainActiveComments.h"
 #include "ide/shell/MainBuildAll.h"
 #include "ide/shell/MainStatistics.h"
+#include "ide/shell/MainHelp.h"
+#include "ide/shell/MainStartPage.h"
 #include "ide/shell/MainTerminal.h"
 #include "ide/shell/MainLcdTools.h"
 #include "ide/shell/MainToolWindows.h"
@@ -159,6 +161,8 @@ void TfrmMain::FormCreate() {
   FTerminal = std::make_unique<TMainTerminal>(*this);
   FLcdTools = std::make_unique<TMainLcdTools>(*this);
   FToolWindows = std::make_unique<TMainToolWindows>(*this);
+  FHelp = std::make_unique<TMainHelp>(*this);
+  FStartPage = std::make_unique<TMainStartPage>(*this);
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);
@@ -272,6 +276,7 @@ void TfrmMain::FormShow() {
   // Without a stored folder the explorer looks for the examples.
   FProjects->ProjectExplorer().ReadSettings(ini);
   FProjects->FillDeviceList();
+  if (options.ShowPageOnStartup) FStartPage->Show();
   if (options.LoadLastProjectOnStartup && FParameters.empty())
     LoadLastProject();
   else
@@ -453,6 +458,7 @@ bool TfrmMain::AskSaveWork() {
 
 void TfrmMain::FormClose() {
   FEeprom->FormClose();
+  FHelp->CloseAll();
   TIniFile settings;
   settings.SetFileName(FExeFolder + "settings.ini");
   // A settings file that cannot be read is left as it is.

@@ -68,6 +68,8 @@ class TMainDesigner;
 class TMainBuildAll;
 class TMainStatistics;
 class TMainEeprom;
+class TMainHelp;
+class TMainStartPage;
 class TMainTerminal;
 class TMainLcdTools;
 class TMainToolWindows;
@@ -183,6 +185,9 @@ class TfrmMain final : public QMainWindow {
   TMainTerminal& Terminal() { return *FTerminal; }
   TMainLcdTools& LcdTools() { return *FLcdTools; }
   TMainToolWindows* ToolWindows() { return FToolWindows.get(); }  // null until created
+  // The help window and the help commands.
+  TMainHelp& Help() { return *FHelp; }
+  TMainStartPage& StartPage() { return *FStartPage; }
   TMainIcd& Icd() { return *FIcd; }
   // Printing, print preview, the HTML export and the window list.
   TMainPrinting& Printing() { return *FPrinting; }
@@ -344,6 +349,8 @@ class TfrmMain final : public QMainWindow {
   std::unique_ptr<TMainTerminal> FTerminal;
   std::unique_ptr<TMainLcdTools> FLcdTools;
   std::unique_ptr<TMainToolWindows> FToolWindows;  // the chart, the converter, the seven segments
+  std::unique_ptr<TMainHelp> FHelp;  // over its window, a child
+  std::unique_ptr<TMainStartPage> FStartPage;
   std::unique_ptr<TMainDesigner> FDesigner;  // over the designer's panel, a child of the central stack
 };
 

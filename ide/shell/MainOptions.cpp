@@ -1,4 +1,5 @@
 #include "ide/shell/MainOptions.h"
+#include "ide/shell/MainStartPage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,6 +29,7 @@ TMainOptions::TMainOptions(TfrmMain& main) : FMain(main) {
   };
   hooks.DesignerCommand = [](std::string_view command) { designer::ControlCenter().SendCommand(command); };
   hooks.ApplyEditorOptions = [this] { ApplyEditorOptions(); };
+  hooks.SetStartPageShown = [this](bool show) { FMain.StartPage().SetShowOnStartup(show); };
   hooks.Styles = [this] {
     QStringList names;
     for (int i = 0; i < FMain.Settings().ComboBox1()->count(); ++i)

@@ -156,9 +156,6 @@ void TMainTools::CreateActions() {
   });
   connect(AddAction("actViewExamples", "Open Examples Folder...", {}), &QAction::triggered, this,
           [this] { ViewExamples(); });
-  connect(AddAction("actHelp", "He&lp", Qt::Key_F1), &QAction::triggered, this, [this] {
-    if (const std::string help = FMain.ExeFolder() + "Help/index.html"; FileExists(help)) OpenDocument(help);
-  });
   connect(AddAction("actMigrationDocument", "Migration Document", {}), &QAction::triggered, this, [this] {
     const std::string document = FMain.ExeFolder() + "migration_Velloran_PRO_PIC.html";
     if (FileExists(document)) OpenDocument(document);

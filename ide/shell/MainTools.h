@@ -1,6 +1,6 @@
 // The main window's external programs: the ten user tools of the options, the programmer
 // application for the active project, the bootloaders and terminals, the package manager, the
-// examples folder, the help and the web pages. Where programs and pages lie is read from
+// examples folder and the web pages. Where programs and pages lie is read from
 // "registry.ini" beside the program (one section per key, "Default" for a key's default value).
 #pragma once
 

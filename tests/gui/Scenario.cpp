@@ -74,7 +74,7 @@ std::string ProgramCopy(const fs::path& velloran, const fs::path& folder) {
   fs::create_directories(folder);
   fs::copy_file(velloran, folder / "velloran", fs::copy_options::overwrite_existing);
   for (const char* name : {"tallix", "Defs", "Uses", "UpdateVersion.ini", "QuarnexDLL.so", "Board Defs",
-                           "registry.ini", "StandInProgrammer", "libFontmera.so", "MergeEditor.col"})
+                           "registry.ini", "StandInProgrammer", "libFontmera.so", "MergeEditor.col", "Help"})
     if (fs::exists(velloran.parent_path() / name) && !fs::exists(fs::symlink_status(folder / name)))
       fs::create_symlink(velloran.parent_path() / name, folder / name);
   return (folder / "velloran").string();

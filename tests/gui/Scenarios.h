@@ -40,6 +40,7 @@ bool MergesAConflictByHand(const TScenarioContext& context);
 bool ShowsPicturesAndCharactersAsCode(const TScenarioContext& context);
 bool UsesTheSmallTools(const TScenarioContext& context);
 bool ChecksForUpdatesAndShowsTheVersion(const TScenarioContext& context);
+bool OpensTheRecentProjectFromTheStartPage(const TScenarioContext& context);
 
 struct TNamedScenario {
   const char* Name;
@@ -84,4 +85,5 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"lcd-tools", &ShowsPicturesAndCharactersAsCode},
     {"small-tools", &UsesTheSmallTools},
     {"updates", &ChecksForUpdatesAndShowsTheVersion},
+    {"start-page", &OpensTheRecentProjectFromTheStartPage},
 };

@@ -175,9 +175,9 @@ TEST_F(LibraryManager, ClickSavesExpandedNodesAndRebuildRestoresThem) {
 // one help file, nothing for two; a double click takes the package's first help file or the
 // program's.
 TEST_F(LibraryManager, HelpFindsThePackagesHelpFile) {
-  const std::string indie = Bin->Write("Packages/Indie Pack/Help/Indie.chm", "");
-  Bin->Write("Packages/Extra Pack/Help/b.chm", "");
-  const std::string extraFirst = Bin->Write("Packages/Extra Pack/Help/a.chm", "");
+  const std::string indie = Bin->Write("Packages/Indie Pack/Help/Indie.qch", "");
+  Bin->Write("Packages/Extra Pack/Help/b.qch", "");
+  const std::string extraFirst = Bin->Write("Packages/Extra Pack/Help/a.qch", "");
   std::vector<std::pair<std::string, std::string>> shown;
   Manager->ShowHelp = [&](const std::string& file, const std::string& keyword) {
     shown.emplace_back(file, keyword);
@@ -205,7 +205,7 @@ TEST_F(LibraryManager, HelpFindsThePackagesHelpFile) {
   Manager->Run(TLibraryCommand::Help);
   EXPECT_TRUE(shown.empty());
 
-  const std::string own = ProgramPath("Velloran.chm");
+  const std::string own;  // the program's own help
   const TCase doubleClick[] = {
       {"Extra", extraFirst, "Extra Library"},
       {"ExtraFn", extraFirst, "ExtraFn"},

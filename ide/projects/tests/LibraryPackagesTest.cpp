@@ -103,11 +103,11 @@ TEST(LibraryPackages, UninstallerAndHelpFiles) {
             (std::vector<std::string>{"-USP", "A \"B\"", "-COMP", "/opt/v/"}));
   TScratchFolder folder;
   EXPECT_TRUE(RemoveInstalledPackage(folder.Path(), "Any"));  // no list: nothing to remove
-  folder.Write("Help/b.chm", "");
-  folder.Write("Help/A.CHM", "");
+  folder.Write("Help/b.qch", "");
+  folder.Write("Help/A.QCH", "");
   folder.Write("Help/c.txt", "");
   EXPECT_EQ(HelpFilesIn(folder.Path() + "Help/"),
-            (std::vector<std::string>{folder.Path() + "Help/A.CHM", folder.Path() + "Help/b.chm"}));
+            (std::vector<std::string>{folder.Path() + "Help/A.QCH", folder.Path() + "Help/b.qch"}));
 }
 
 }  // namespace

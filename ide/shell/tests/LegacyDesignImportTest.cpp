@@ -76,10 +76,10 @@ using designer::TComponentTextReader;
 using designer::TDgrWidgetCore;
 using designer::TFontStyle;
 using designer::TFontStyles;
-using designer::TfrmImportVistelProject;
 using designer::TStreamable;
 using designer::TTextAlignment;
 using designer::TTextAlignmentVertical;
+using designer::TfrmImportVistelProject;
 
 class LegacyDesignImport : public testing::DesignerMainFixture {
  protected:
