@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
+#include <QHelpFilterEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
 #include <QKeySequence>
@@ -132,7 +133,12 @@ void TfrmHelp::Present() {
 
 void TfrmHelp::ShowKeyword(const std::string& keyword, const std::string& file) {
   if (!Load(ResolveHelpFile(file))) return;
-  const QList<QHelpLink> links = FEngine->documentsForKeyword(ToQ(keyword));
+  // Keywords match without regard to case, as the dialect's names do.
+  QList<QHelpLink> links = FEngine->documentsForKeyword(ToQ(keyword));
+  for (const QString& indexed : FEngine->filterEngine()->indices()) {
+    if (!links.isEmpty()) break;
+    if (indexed.compare(ToQ(keyword), Qt::CaseInsensitive) == 0) links = FEngine->documentsForKeyword(indexed);
+  }
   if (!links.isEmpty()) {
     ShowPage(links.front().url);
     return;

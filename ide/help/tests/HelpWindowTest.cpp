@@ -36,6 +36,8 @@ TEST_F(HelpWindow, RequestsOpenTheirPages) {
   };
   const Case cases[] = {
       {"keyword", [](TfrmHelp& h) { h.ShowKeyword("Terminal"); }, "terminal.html", "serial port"},
+      {"keyword in another case", [](TfrmHelp& h) { h.ShowKeyword("delay_MS"); }, "routines.html",
+       "milliseconds"},
       {"keyword of a part of a page", [](TfrmHelp& h) { h.ShowKeyword("Delay_ms"); }, "routines.html",
        "milliseconds"},
       {"editor's keyword without a word", [](TfrmHelp& h) { h.ShowKeyword("keyboard shortcuts"); },
