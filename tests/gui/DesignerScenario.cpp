@@ -3,6 +3,7 @@
 // Save All; Screens > Export Screen and Import Screen add a copy of the screen, which Save All
 // writes too; after a restart the project opened again lists OkButton in the inspector and shows
 // the same display.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -13,25 +14,48 @@
 
 namespace {
 
-// The display view's pixels with nothing selected on the screen (one click on an empty part),
-// taken once the paint has caught up: when they equal `expected`, or without it when two grabs
-// agree; empty when the view has no place.
-std::vector<unsigned long> DisplayPixels(const TDesignerDocks& docks, const TXSession& x,
-                                         const std::vector<unsigned long>& expected = {}) {
-  int left = 0, top = 0, width = 0, height = 0;
+// What the display view shows.
+struct TDisplayPicture {
+  int Width = 0, Height = 0;
+  std::vector<unsigned long> Pixels;
+
+  // The part both show alike: the views may differ in size by the inspector's drag, so the
+  // top-left part they share is compared, without the scroll bars along the right and bottom.
+  bool SameAs(const TDisplayPicture& other) const {
+    constexpr int ScrollBar = 20;
+    const int width = std::min(Width, other.Width) - ScrollBar, height = std::min(Height, other.Height) - ScrollBar;
+    if (Pixels.empty() || other.Pixels.empty() || width <= 0 || height <= 0) return false;
+    for (int y = 0; y < height; ++y)
+      if (!std::equal(Pixels.begin() + y * Width, Pixels.begin() + y * Width + width,
+                      other.Pixels.begin() + y * other.Width))
+        return false;
+    return true;
+  }
+};
+
+// The display view with nothing selected on the screen (one click on an empty part, and the
+// inspector emptied), taken once the paint has caught up: when it shows what `expected` shows,
+// or without it when it stays the same for a second; empty when the view has no place.
+TDisplayPicture ShownDisplay(const TDesignerDocks& docks, const TInspectorRows& rows, const TXSession& x,
+                             const TDisplayPicture& expected = {}) {
+  TDisplayPicture picture;
+  int left = 0, top = 0;
   const TAccessible view = docks.View();
-  if (!view || !view.Extents(left, top, width, height)) return {};
+  if (!view || !view.Extents(left, top, picture.Width, picture.Height)) return {};
   x.ClickAt(left + 40, top + 240);  // an empty part of the page, below the left ruler's 100
-  std::vector<unsigned long> pixels = x.Grab(left, top, width, height);
+  if (!WaitForAccessible([&] { return !rows.Cell("Name"); }, TVelloranRun::ShowWait)) return {};
+  picture.Pixels = x.Grab(left, top, picture.Width, picture.Height);
+  auto still = std::chrono::steady_clock::now();
   WaitUntil(
       [&] {
-        std::vector<unsigned long> next = x.Grab(left, top, width, height);
-        const bool settled = expected.empty() ? next == pixels : next == expected;
-        pixels = std::move(next);
-        return settled;
+        std::vector<unsigned long> next = x.Grab(left, top, picture.Width, picture.Height);
+        if (next != picture.Pixels) still = std::chrono::steady_clock::now();
+        picture.Pixels = std::move(next);
+        return expected.Pixels.empty() ? std::chrono::steady_clock::now() - still >= std::chrono::seconds(1)
+                                       : picture.SameAs(expected);
       },
       std::chrono::seconds(20));
-  return pixels;
+  return picture;
 }
 
 // A button of the designer's "Screens" tool bar, clicked as the user does: one the bar has no
@@ -109,7 +133,7 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
   fs::create_directories(folder);
   const TXSession& x = context.X;
   bool ok = true;
-  std::vector<unsigned long> before;
+  TDisplayPicture before;
   {
     TVelloranRun run(context, scratch.Path(), {});
     if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
@@ -122,7 +146,7 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
     if (ok) ok = ShowsTheDesignerMenus(run, x);
     ok = ok && rows.Set(x, "Name", "OkButton") && rows.Set(x, "Caption", "Start");
     if (ok) {
-      before = DisplayPixels(docks, x);
+      before = ShownDisplay(docks, rows, x);
       x.Press("s", true, true);
       if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "OkButton"); }, std::chrono::seconds(20)))
         ok = Fail("Save All wrote no Demo.vistel with OkButton");
@@ -147,7 +171,8 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
   TDesignerDocks docks;
   if (ok) ok = docks.Find(run);
   if (ok) docks.WidenInspector(x);
-  if (ok && (before.empty() || DisplayPixels(docks, x, before) != before))
+  const TInspectorRows rows(docks.Inspector);
+  if (ok && !ShownDisplay(docks, rows, x, before).SameAs(before))
     ok = Fail("the reopened display differs from the one saved");
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after reopening the design");
   return ok;
