@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -11,6 +12,11 @@
 #include "ide/common/QtText.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
+
+// The resources of this library sit in a static library: registered before the first read.
+static void RegisterIdeResources() {
+  Q_INIT_RESOURCE(SearchIcons);
+}
 
 namespace vel::ide {
 
@@ -89,6 +95,15 @@ std::string TIDEUtils::MakeIdentifier(std::string_view name, TDesignerWords word
   for (char& c : result)
     if (!IsIdentifierChar(c)) c = '_';
   return result;
+}
+
+std::unique_ptr<QIODevice> TIDEUtils::GetResourceStream(const std::string& name) {
+  static const bool registered = (RegisterIdeResources(), true);
+  (void)registered;
+  auto stream = std::make_unique<QFile>(ToQ(":/rcdata/" + name));
+  if (name.empty() || name.find('/') != std::string::npos || !stream->open(QIODevice::ReadOnly))
+    throw EResNotFound("Resource " + name + " not found");
+  return stream;
 }
 
 bool TIDEUtils::FolderHasProject(std::string_view folder) {

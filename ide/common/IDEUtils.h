@@ -5,6 +5,8 @@
 
 #include <Qt>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +14,7 @@
 
 #include "platform/StringList.h"
 
+class QIODevice;
 class QPainter;
 class QRect;
 class QTreeWidget;
@@ -56,6 +59,11 @@ using TExpandStates = std::vector<std::pair<const QTreeWidgetItem*, bool>>;
 // designer's generated code, and also those of the FT8xx widgets.
 enum class TDesignerWords { None, Designer, DesignerEve };
 
+// A resource the program does not hold.
+struct EResNotFound : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class TIDEUtils {
  public:
   TIDEUtils() = delete;
@@ -71,6 +79,10 @@ class TIDEUtils {
   static bool IsValidFileName(std::string_view name);
   // "_" in front of a reserved word or a leading digit; characters outside identifiers become "_".
   static std::string MakeIdentifier(std::string_view name, TDesignerWords words = TDesignerWords::None);
+
+  // A new read-only stream over the program's own resource of that name; EResNotFound when
+  // there is none.
+  static std::unique_ptr<QIODevice> GetResourceStream(const std::string& name);
 
   // True when the folder (with its trailing "/") holds a "*.vrprj" file.
   static bool FolderHasProject(std::string_view folder);
@@ -104,7 +116,8 @@ class TIDEUtils {
   // Shows the nodes that match (and their ancestors, expanded); hides the rest. An empty filter
   // shows every node.
   static void FilterTree(std::string_view filter, QTreeWidget* tree, bool dataText, bool regularExpression);
-  static void FilterTree(std::string_view filter, QTreeWidget* tree, TNodeTextMode mode, bool regularExpression);
+  static void FilterTree(std::string_view filter, QTreeWidget* tree, TNodeTextMode mode,
+                         bool regularExpression);
   // The spans (start, length) of the text that the search box's filter highlights.
   static std::vector<std::pair<int, int>> HighlightSpans(std::string_view filter, std::string_view text);
   // Paints grey boxes behind those spans of a caption about to be drawn into `rect`.

@@ -1,9 +1,10 @@
 #include "ide/common/SearchEdit.h"
 
 #include <QAction>
+#include <QIODevice>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -13,38 +14,29 @@ namespace vel::ide {
 
 namespace {
 
-constexpr int GlyphSize = 16;
-
-// The three glyphs are drawn once: a magnifier, a cross and ".*".
-QIcon Glyph(int kind) {
-  QPixmap picture(GlyphSize, GlyphSize);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1.6));
-  switch (kind) {
-    case 0:
-      painter.drawEllipse(QRectF(2, 2, 8, 8));
-      painter.drawLine(QPointF(9, 9), QPointF(14, 14));
-      break;
-    case 1:
-      painter.drawLine(QPointF(4, 4), QPointF(12, 12));
-      painter.drawLine(QPointF(12, 4), QPointF(4, 12));
-      break;
-    default:
-      painter.drawText(QRect(0, 0, GlyphSize, GlyphSize), Qt::AlignCenter, ".*");
-      break;
+// The pictures shared by all boxes, read once from the program's resources; a missing one
+// shows no glyph.
+QIcon Glyph(const char* resource) {
+  QPixmap picture;
+  try {
+    picture.loadFromData(TIDEUtils::GetResourceStream(resource)->readAll(), "PNG");
+  } catch (const EResNotFound&) {
   }
   return QIcon(picture);
 }
 
 const QIcon& SearchGlyph() {
-  static const QIcon icon = Glyph(0);
+  static const QIcon icon = Glyph("SEARCH_ICON");
   return icon;
 }
 
 const QIcon& ClearGlyph() {
-  static const QIcon icon = Glyph(1);
+  static const QIcon icon = Glyph("CLEAR_SEARCH_ICON");
+  return icon;
+}
+
+const QIcon& RegexGlyph() {
+  static const QIcon icon = Glyph("REGEX_ICON");
   return icon;
 }
 
@@ -52,7 +44,7 @@ const QIcon& ClearGlyph() {
 
 TSearchEdit::TSearchEdit(QWidget* parent) : QLineEdit(parent) {
   hide();
-  FRegexButton = addAction(Glyph(2), QLineEdit::TrailingPosition);
+  FRegexButton = addAction(RegexGlyph(), QLineEdit::TrailingPosition);
   FRegexButton->setToolTip("Use regular expression");
   FRegexButton->setCheckable(true);
   FClearButton = addAction(SearchGlyph(), QLineEdit::TrailingPosition);
@@ -81,7 +73,8 @@ TSearchEdit* TSearchEdit::CreateForTree(QWidget* panel, QTreeWidget* tree, const
 
 bool TSearchEdit::UpdateButtonGlyph(const QString& text) {
   const bool clearing = !text.isEmpty();
-  FClearButton->setIcon(clearing ? ClearGlyph() : SearchGlyph());
+  if (const QIcon& glyph = clearing ? ClearGlyph() : SearchGlyph(); !glyph.isNull())
+    FClearButton->setIcon(glyph);
   FClearButton->setToolTip(clearing ? "Clear search" : "");
   return clearing;
 }
@@ -101,7 +94,8 @@ void TSearchEdit::TextChanged(const QString& t) {
 }
 
 void TSearchEdit::Filter(const std::string& text, bool regularExpression) {
-  TIDEUtils::FilterTree(text, Tree, TNodeTextMode{.Flat = FlatList, .Package = PackageNodes, .DataText = UseDataText},
+  TIDEUtils::FilterTree(text, Tree,
+                        TNodeTextMode{.Flat = FlatList, .Package = PackageNodes, .DataText = UseDataText},
                         regularExpression);
   if (OnFiltered) OnFiltered(Tree);
 }

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QIODevice>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -105,6 +107,33 @@ TEST_F(SearchEdit, ClearButtonAndDownArrow) {
   FPanel.show();
   Type(Qt::Key_Down);
   EXPECT_EQ(FTree.currentItem(), FTree.topLevelItem(0));
+}
+
+QImage Picture(const QIcon& icon) {
+  return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage Resource(const char* name) {
+  return QImage::fromData(TIDEUtils::GetResourceStream(name)->readAll(), "PNG")
+      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST_F(SearchEdit, GlyphsAreTheProgramsOwnPictures) {
+  for (const char* name : {"SEARCH_ICON", "CLEAR_SEARCH_ICON", "REGEX_ICON"}) {
+    const QImage picture = Resource(name);
+    EXPECT_EQ(picture.size(), QSize(16, 16)) << name;
+    EXPECT_TRUE(picture.hasAlphaChannel()) << name;
+  }
+  EXPECT_NE(Resource("SEARCH_ICON"), Resource("CLEAR_SEARCH_ICON"));
+  for (const char* missing : {"NO_SUCH_ICON", "", "../rcdata/SEARCH_ICON"})
+    EXPECT_THROW(TIDEUtils::GetResourceStream(missing), EResNotFound) << missing;
+
+  EXPECT_EQ(Picture(FBox->ClearButton()->icon()), Resource("SEARCH_ICON"));
+  EXPECT_EQ(Picture(FBox->RegexButton()->icon()), Resource("REGEX_ICON"));
+  Type(Qt::Key_L, "l");
+  EXPECT_EQ(Picture(FBox->ClearButton()->icon()), Resource("CLEAR_SEARCH_ICON"));
+  Type(Qt::Key_Escape);
+  EXPECT_EQ(Picture(FBox->ClearButton()->icon()), Resource("SEARCH_ICON"));
 }
 
 }  // namespace
