@@ -31,6 +31,9 @@ enum TPackageMessage : int {
   WM_PACKAGE_PROGRESS = 6032,
   WM_PACKAGE_STATUS = 6033,
   WM_PACKAGE_PENDING = 6035,
+  WM_PACKAGE_DOWNLOADING = 6036,
+  WM_PACKAGE_INSTALLING = 6037,
+  WM_PACKAGE_UNINSTALLING = 6038,
 };
 
 // A package-library message, posted from any thread (QCoreApplication::postEvent).

@@ -46,6 +46,17 @@ QString SafeHtml(const std::string& html) {
   return ToQ(html).remove(active);
 }
 
+// The package's flag of a step's kind (an update has none).
+void SetBusyFlag(TSnaplingModel& package, int kind, bool on) {
+  switch (kind) {
+    case skDownload: package.SetDownloading(on); break;
+    case skInstall: package.SetInstalling(on); break;
+    case skUninstall: package.SetUninstalling(on); break;
+    case skPending: package.SetPending(on); break;
+    default: break;
+  }
+}
+
 QLabel* AddValue(QFormLayout& form, const char* caption) {
   auto* value = new QLabel;
   form.addRow(caption, value);
@@ -239,13 +250,7 @@ void TfrmSnaplingDetails::Rebind() {
   for (const auto& state : FStates) {
     ISnaplingModel now = FindPackage(state->GetId());
     if (!now) continue;
-    switch (state->GetKind()) {
-      case skDownload: now->SetDownloading(true); break;
-      case skInstall: now->SetInstalling(true); break;
-      case skUninstall: now->SetUninstalling(true); break;
-      case skPending: now->SetPending(true); break;
-      default: break;
-    }
+    SetBusyFlag(*now, state->GetKind(), true);
     state->SetModel(std::move(now));
   }
 }
@@ -263,13 +268,7 @@ void TfrmSnaplingDetails::NewState(int kind, const ISnaplingModel& package) {
 }
 
 void TfrmSnaplingDetails::EndState(int kind, int id) {
-  if (ISnaplingModel package = FindPackage ? FindPackage(id) : nullptr) switch (kind) {
-      case skDownload: package->SetDownloading(false); break;
-      case skInstall: package->SetInstalling(false); break;
-      case skUninstall: package->SetUninstalling(false); break;
-      case skPending: package->SetPending(false); break;
-      default: break;
-    }
+  if (ISnaplingModel package = FindPackage ? FindPackage(id) : nullptr) SetBusyFlag(*package, kind, false);
   // The state of this step: another step of the same package keeps its own.
   const auto found = std::find_if(FStates.begin(), FStates.end(),
                                   [&](const auto& s) { return s->GetId() == id && s->GetKind() == kind; });
@@ -342,15 +341,25 @@ void TfrmSnaplingDetails::HandleMessage(const TPackageMessageEvent& m) {
         NewState(skUpdate, package);
       }
       break;
+    // A busy step of the package begins (b true) or ends.
     case WM_PACKAGE_PENDING:
+    case WM_PACKAGE_DOWNLOADING:
+    case WM_PACKAGE_INSTALLING:
+    case WM_PACKAGE_UNINSTALLING: {
+      const int kind = m.Message == WM_PACKAGE_PENDING       ? skPending
+                       : m.Message == WM_PACKAGE_DOWNLOADING ? skDownload
+                       : m.Message == WM_PACKAGE_INSTALLING  ? skInstall
+                                                             : skUninstall;
       if (done) {
-        package->SetPending(true);
-        NewState(skPending, package);
+        SetBusyFlag(*package, kind, true);
+        NewState(kind, package);
       } else {
-        EndState(skPending, id);
+        if (shown && kind == skUninstall) FUpdateBtn->hide();
+        EndState(kind, id);
         if (shown) ShowIdle();
       }
       break;
+    }
     default: return;
   }
   if (OnChanged) OnChanged();

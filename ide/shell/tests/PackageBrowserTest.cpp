@@ -25,6 +25,7 @@
 
 #include "ide/common/SearchEdit.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/packages/PackageMessages.h"
 #include "ide/packages/SnaplingDetails.h"
 #include "ide/packages/SnaplingStates.h"
 #include "ide/packages/SnaplingViewModel.h"
@@ -151,6 +152,18 @@ class PackageBrowser : public ::testing::Test {
   void Install(int page, int id) {
     PressHoverButton(page, id);
     WaitForDone(WM_PACKAGE_INSTALLED, id);
+  }
+  // A click on the package's card shows its details.
+  void ShowDetailsOf(int id) {
+    QTreeWidget& tree = Tree(View::piBrowse);
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+      if (const TSnaplingViewModel* m = TSnaplingNode::Of(tree.topLevelItem(i)); m && m->GetModel()->GetId() == id) {
+        tree.scrollToItem(tree.topLevelItem(i));
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                          tree.visualItemRect(tree.topLevelItem(i)).topLeft() + QPoint(20, 20));
+      }
+    ASSERT_TRUE(Browser().DetailsShown());
+    ASSERT_EQ(Browser().Details()->ShownPackage()->GetId(), id);
   }
   std::string StateFile() const {
     return vel::testing::ReadFileText(FExe.Path() + "Packages/parcelon_api/snaplingsState.snapling");
@@ -354,6 +367,54 @@ TEST_F(PackageBrowser, SearchSortAndADescriptionThatOpensOnlyWebLinks) {
   EXPECT_EQ(opened, std::vector<std::string>{"https://parcelon.example/led"});
   QTest::qWait(100);
   EXPECT_EQ(FServer.Requests(), requests);  // the picture in the text was not fetched
+}
+
+// The library's busy messages of a package (downloading, installing, uninstalling) drive its
+// state; only the shown package's state drives the buttons.
+TEST_F(PackageBrowser, BusyMessagesDriveThePackagesStates) {
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg")});
+  OpenBrowser();
+  ShowDetailsOf(1);
+  TfrmSnaplingDetails& details = *Browser().Details();
+  const ISnaplingModel led = Browser().Model()->FindPackage(1), gauge = Browser().Model()->FindPackage(2);
+  auto* progress = details.findChild<QProgressBar*>("installProgress");
+  const auto send = [](int message, int id, bool on) {
+    TPackageMessenger::Send(TPackageWindow::Details, message, id, on ? -1 : 0);
+  };
+  struct TStep {
+    int Message;
+    std::function<bool(const TSnaplingModel&)> Busy;
+    const char* Label;
+  };
+  for (const TStep& step : {TStep{WM_PACKAGE_DOWNLOADING, &TSnaplingModel::GetDownloading, "Downloading..."},
+                            TStep{WM_PACKAGE_INSTALLING, &TSnaplingModel::GetInstalling, "Installing..."},
+                            TStep{WM_PACKAGE_UNINSTALLING, &TSnaplingModel::GetUninstalling, "Uninstalling..."}}) {
+    SCOPED_TRACE(step.Message);
+    send(step.Message, 2, true);  // another package: nothing shown changes
+    EXPECT_TRUE(step.Busy(*gauge));
+    EXPECT_FALSE(details.ProgressLabel()->isVisible());
+    EXPECT_TRUE(details.ActionButton()->isVisible());
+    send(step.Message, 1, true);
+    EXPECT_TRUE(step.Busy(*led));
+    EXPECT_TRUE(details.HasStates());
+    EXPECT_EQ(details.ProgressLabel()->text(), step.Label);
+    EXPECT_TRUE(details.ProgressLabel()->isVisible());
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(details.ActionButton()->isVisible());
+    send(step.Message, 1, false);
+    EXPECT_FALSE(step.Busy(*led));
+    EXPECT_FALSE(details.ProgressLabel()->isVisible());
+    EXPECT_TRUE(details.ActionButton()->isVisible());
+    send(step.Message, 2, false);
+    EXPECT_FALSE(step.Busy(*gauge));
+    EXPECT_FALSE(details.HasStates());
+  }
+  details.UpdateButton()->show();
+  send(WM_PACKAGE_UNINSTALLING, 1, true);
+  send(WM_PACKAGE_UNINSTALLING, 1, false);
+  EXPECT_FALSE(details.UpdateButton()->isVisible());
+  send(WM_PACKAGE_INSTALLING, 99, true);  // no such package
+  EXPECT_FALSE(details.HasStates());
 }
 
 }  // namespace
