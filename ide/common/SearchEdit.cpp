@@ -100,6 +100,18 @@ void TSearchEdit::Filter(const std::string& text, bool regularExpression) {
   if (OnFiltered) OnFiltered(Tree);
 }
 
+bool TSearchEdit::event(QEvent* event) {
+  // Esc empties a box that holds text before a shortcut of the window can take the key.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !text().isEmpty()) {
+      event->accept();
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
 void TSearchEdit::keyPressEvent(QKeyEvent* event) {
   IgnoreChange = false;
   if (event->key() == Qt::Key_Down && Tree != nullptr && Tree->focusPolicy() != Qt::NoFocus) {

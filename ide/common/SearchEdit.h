@@ -38,6 +38,7 @@ class TSearchEdit final : public QLineEdit {
   bool UpdateButtonGlyph(const QString& text);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 

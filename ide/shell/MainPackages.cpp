@@ -8,6 +8,7 @@
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/tools/ToolPageKeys.h"
 
 namespace vel::ide {
 
@@ -15,6 +16,7 @@ TMainPackages::TMainPackages(TfrmMain& main) {
   QDockWidget* page = main.Docking().Page("Parcelon Manager");
   FView = new TfrmSnaplingsView(main.ExeFolder(), "Velloran", page);
   page->setWidget(FView);
+  HidePageOnEscape(*FView);
   page->setMinimumSize(350, 244);
   FView->SetProvider(&main.WendleProvider());
   connect(&main, &TfrmMain::PackageMessage, this,

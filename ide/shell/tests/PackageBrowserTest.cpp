@@ -417,5 +417,31 @@ TEST_F(PackageBrowser, BusyMessagesDriveThePackagesStates) {
   EXPECT_FALSE(details.HasStates());
 }
 
+// Esc in the search box empties it and leaves the page; Esc with nothing to empty hides the
+// page, as in the other tool pages.
+TEST_F(PackageBrowser, EscEmptiesTheSearchFirstThenHidesThePage) {
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg")});
+  OpenBrowser();
+  QAction* view = FWindow->Actions().Find("actViewSnaplings");
+  TSearchEdit& search = *Browser().SearchBox();
+  QTest::mouseClick(&search, Qt::LeftButton);
+  QTest::keyClicks(&search, "Gau");
+  ASSERT_TRUE(WaitUntil([&] { return Caption(View::piBrowse) == "Browse (1)"; }, 2000));
+  QTest::keyClick(&search, Qt::Key_Escape);
+  EXPECT_EQ(search.text(), "");
+  EXPECT_EQ(Caption(View::piBrowse), "Browse (2)");
+  ASSERT_TRUE(Browser().isVisible());
+  QTest::keyClick(&search, Qt::Key_Escape);
+  EXPECT_FALSE(Browser().isVisible());
+  FWindow->Actions().UpdateAll();
+  EXPECT_FALSE(view->isChecked());
+  view->trigger();
+  ASSERT_TRUE(Browser().isVisible());
+  QTreeWidget& tree = Tree(View::piBrowse);
+  tree.setFocus();
+  QTest::keyClick(&tree, Qt::Key_Escape);
+  EXPECT_FALSE(Browser().isVisible());
+}
+
 }  // namespace
 }  // namespace vel::ide
