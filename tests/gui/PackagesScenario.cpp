@@ -1,6 +1,7 @@
 // The package browser as a user meets it: View > Parcelon Manager synchronises with a repository
-// folder, the search keeps the LED package, the button over its card installs it, the Installed
-// page lists it and the details page's Open button opens its example as the active project.
+// folder, the search keeps the LED package (Esc empties the box first), the button over its card
+// installs it, the Installed page lists it and the details page's Open button opens its example
+// as the active project.
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -92,6 +93,11 @@ bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context) {
   if (!search || !run.Click(search)) return Fail("the browser shows no search box");
   x.Type("Led");
   if (!Showing(run, "page tab", "Browse (1)")) return Fail("the search for \"Led\" leaves no single package");
+  // Esc empties the box and leaves the page as it was before the search.
+  x.Press("Escape");
+  if (!Showing(run, "page tab", "Browse (3)")) return Fail("Esc in the search box does not show every package again");
+  x.Type("Led");
+  if (!Showing(run, "page tab", "Browse (1)")) return Fail("a second search for \"Led\" leaves no single package");
   const TAccessible card = Showing(run, "table cell", "LedDriver");
   int left = 0, top = 0, width = 0, height = 0;
   if (!card || !card.Extents(left, top, width, height)) return Fail("the search hides the LedDriver card");
