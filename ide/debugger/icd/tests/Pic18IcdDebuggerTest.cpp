@@ -290,6 +290,62 @@ TEST_P(IcdSessionDiffTest, VisitsTheLinesTheSimulatorVisits) {
   unsetenv("VEL_ICD_BREAKPOINTS");
 }
 
+// A breakpoint on a line whose call returns within the line: the simulator stops there again
+// after the call, from inside the routine, from the line's start by a run and by a step over;
+// the target stops at the same instruction.
+TEST_P(IcdSessionDiffTest, StopsWhereACallReturnsOnABreakpointLine) {
+  ASSERT_EQ(Build.Error, "");
+  setenv("VEL_ICD_BREAKPOINTS", "3", 1);
+  const std::string unit = "IcdSteps.vrsc";
+  const int32_t caller = LineOf("count := Limited(count);");
+  const auto both = [&](const std::function<int32_t(TPicSimulator&)>& command) {
+    command(*Icd);
+    ASSERT_TRUE(Settle());
+    SimulatorDoes(command);
+    EXPECT_EQ(Where(*Icd), Where(*Sim));
+    EXPECT_EQ(Icd->GetPCByteAddress(), Sim->GetPCByteAddress());
+  };
+  const auto run = [](TPicSimulator& s) { return s.Run(); };
+  const auto over = [](TPicSimulator& s) { return s.StepOver(); };
+  const auto inside = [&](TPicSimulator& s) { return s.RunToCursor(unit, LineOf("if x > 20 then exit;")); };
+  for (const bool fromInside : {true, false}) {
+    SCOPED_TRACE(fromInside ? "from inside the routine" : "from the line's start");
+    ASSERT_EQ(Icd->Reset(), 0);
+    ASSERT_TRUE(Settle());
+    Sim->Reset();
+    if (fromInside) {
+      both(inside);
+      Breakpoints = {TBreakPoint{caller, unit, 0, true, 0}};
+      both(run);
+    } else {
+      Breakpoints = {TBreakPoint{caller, unit, 0, true, 0}};
+      both(run);
+      ASSERT_EQ(Sim->CurrentLine, caller);
+      const int64_t start = Sim->GetPCByteAddress();
+      both(run);
+      EXPECT_GT(Sim->GetPCByteAddress(), start);
+      // Back to the line's start, then over the call.
+      Icd->Stop(0);
+      Sim->Stop(0);
+      ASSERT_EQ(Icd->Reset(), 0);
+      ASSERT_TRUE(Settle());
+      Sim->Reset();
+      both(run);
+      both(over);
+    }
+    // Stopped within the line, after the call.
+    EXPECT_EQ(Sim->CurrentLine, caller);
+    EXPECT_EQ(Sim->ReadRam(Sim->GetVariableAddress("_count")), 3);
+    // On to the next line.
+    both(over);
+    EXPECT_NE(Sim->CurrentLine, caller);
+    Breakpoints.clear();
+    Icd->Stop(0);
+    Sim->Stop(0);
+  }
+  unsetenv("VEL_ICD_BREAKPOINTS");
+}
+
 // Out of a routine through the breakpoint at its end, and out of one with an early return
 // through the library's step out: both reach the caller.
 TEST_F(Pic18IcdDebuggerTest, StepsOutToTheCaller) {
