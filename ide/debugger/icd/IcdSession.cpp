@@ -450,7 +450,8 @@ int32_t TIcdSession::CheckAfterHalt() {
   }
   const bool returned =
       std::find(ReturnBreakpoints.begin(), ReturnBreakpoints.end(), Here()) != ReturnBreakpoints.end();
-  if (ReenterStep && !returned && ((Here() >= ReenterLow && Here() <= ReenterHigh) || Here() == ReenterAtEnd)) {
+  if (ReenterStep && !returned &&
+      ((Here() >= ReenterLow && Here() <= ReenterHigh) || Here() == ReenterAtEnd)) {
     StepOver();
     return 0;
   }
