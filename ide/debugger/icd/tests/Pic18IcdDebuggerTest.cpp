@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/Pic16EnhSimulator.h"
@@ -102,6 +103,10 @@ const TIcdDiffBuild& IcdDiffBuild(const std::string& device) {
     source = StringReplaceAll(source, "  count := Limited(count);",
                               "  for i := 0 to 0 do count := Limited(count);");
   }
+  // On PIC18 it lies beyond the reach of a relative call, so that it is called with CALL.
+  if (device.starts_with("P18"))
+    source = StringReplaceAll(source, "function Limited(x: byte): byte;",
+                              "function Limited(x: byte): byte; org $1000;");
   build.Folder->Write("IcdSteps.vrsc", source);
   build.Folder->Write("IcdSteps.vrprj", testing::ProjectFileText(device, 8000000, {"IcdSteps.vrsc"}));
   const testing::TTallixRun run = BuildForIcd(build.Folder->Path(), "IcdSteps.vrprj");
@@ -298,6 +303,13 @@ TEST_P(IcdSessionDiffTest, StopsWhereACallReturnsOnABreakpointLine) {
   setenv("VEL_ICD_BREAKPOINTS", "3", 1);
   const std::string unit = "IcdSteps.vrsc";
   const int32_t caller = LineOf("count := Limited(count);");
+  // On PIC18 the line's call is the far, two-word CALL.
+  if (Device.starts_with("P18")) {
+    bool far = false;
+    for (const TDebugCodeStruct* r : Sim->AddressMap)
+      far = far || (r != nullptr && r->Line == caller && r->Count == 4 && r->Opcode == Opc(TP18Op::CALL));
+    EXPECT_TRUE(far);
+  }
   const auto both = [&](const std::function<int32_t(TPicSimulator&)>& command) {
     command(*Icd);
     ASSERT_TRUE(Settle());
@@ -466,20 +478,22 @@ TEST_P(IcdSessionDiffTest, WritesTheEepromAndReadsItAndTheCodeBack) {
 void IcdSessionFixture::ReadsAndWritesTheEeprom() {
   TEepromImage edited;
   edited.Bind(Build.Mcu.get());
-  ASSERT_EQ(edited.Size(), 256);
+  // 256 bytes on the devices of the other families, 1 KB on the P18F26K42.
+  const int32_t last = Device == "P18F26K42" ? 1023 : 255;
+  ASSERT_EQ(edited.Size(), last + 1);
   Icd->EepromImage = &edited;
   Icd->ReadEeprom();
   EXPECT_EQ(edited.ReadByte(2), 0xFF);
   EXPECT_EQ(edited.Mark(2), TEepromImage::ReadFromTarget);
   edited.SetByte(2, 0x5A);
-  edited.SetByte(255, 0x11);
+  edited.SetByte(last, 0x11);
   EXPECT_EQ(Icd->WriteEeprom(), 0);
   TEepromImage fresh;
   fresh.Bind(Build.Mcu.get());
   Icd->EepromImage = &fresh;
   Icd->ReadEeprom();
   EXPECT_EQ(fresh.ReadByte(2), 0x5A);
-  EXPECT_EQ(fresh.ReadByte(255), 0x11);
+  EXPECT_EQ(fresh.ReadByte(last), 0x11);
   EXPECT_EQ(fresh.ReadByte(3), 0xFF);
   EXPECT_EQ(fresh.Mark(3), TEepromImage::ReadFromTarget);
   // A buffer past the exchange's mirror is read and written only as far as the mirror goes.
@@ -584,7 +598,7 @@ TEST(Pic16EnhIcdRamRanges, SplitAtBanksAndJoinNearOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, IcdSessionDiffTest,
-                         ::testing::Values("P18F4520", "P16F887", "P16F1825", "P16F1527"));
+                         ::testing::Values("P18F4520", "P16F887", "P16F1825", "P16F1527", "P18F26K42"));
 
 }  // namespace
 }  // namespace vel::icd
