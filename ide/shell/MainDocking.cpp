@@ -389,19 +389,22 @@ void TMainDocking::LoadLayouts() {
   FMain.Actions().UpdateAll();
 }
 
-void TMainDocking::FormClose() {
+std::vector<std::string> TMainDocking::FormClose() {
+  std::vector<std::string> failed;
   const std::string name = FromQ(FLayoutBox->currentText());
-  if (!SameText(name, DefaultLayoutName) && IsValidLayoutName(name)) SaveLayoutFile(LayoutFile(name));
+  if (!SameText(name, DefaultLayoutName) && IsValidLayoutName(name) && !SaveLayoutFile(LayoutFile(name)))
+    failed.push_back(LayoutFile(name));
   TIniFile settings;
   settings.SetFileName(SettingsFile());
   if (settings.Load()) {
     settings.WriteString("frmMain", "LastLayout", name);
-    settings.UpdateFile();
+    if (!settings.UpdateFile()) failed.push_back(SettingsFile());
   }
-  SaveToolBarPositions();
+  if (!SaveToolBarPositions()) failed.push_back(FMain.ExeFolder() + "docking.ini");
+  return failed;
 }
 
-void TMainDocking::SaveToolBarPositions() const {
+bool TMainDocking::SaveToolBarPositions() const {
   std::vector<QToolBar*> bars;
   for (QToolBar* bar : FMain.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
     if (!bar->objectName().isEmpty() && FMain.toolBarArea(bar) == Qt::TopToolBarArea) bars.push_back(bar);
@@ -410,7 +413,7 @@ void TMainDocking::SaveToolBarPositions() const {
   });
   TIniFile file;
   file.SetFileName(FMain.ExeFolder() + "docking.ini");
-  if (!file.Load()) return;
+  if (!file.Load()) return true;
   file.EraseSection("DockPanel1");
   file.EraseSection("DockPanel2");
   int row = 0;
@@ -422,7 +425,7 @@ void TMainDocking::SaveToolBarPositions() const {
     file.WriteInteger(section, name + ".Position", static_cast<int32_t>(i));
     file.WriteBool(section, name + ".Visible", bars[i]->isVisibleTo(&FMain));
   }
-  file.UpdateFile();
+  return file.UpdateFile();
 }
 
 void TMainDocking::LoadToolBarPositions() {

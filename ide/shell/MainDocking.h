@@ -78,9 +78,11 @@ class TMainDocking final : public QObject {
   void actSetLayoutExecute();
   void actRemoveLayoutExecute();
   // At close: the current layout saved unless it is "Default", "LastLayout" and the tool bars.
-  void FormClose();
+  // Answers the files that could not be written; they keep their old contents.
+  std::vector<std::string> FormClose();
   // "docking.ini": [DockPanel1] holds the tool bars of the first row, [DockPanel2] the others.
-  void SaveToolBarPositions() const;
+  // False when the file could not be written.
+  bool SaveToolBarPositions() const;
   void LoadToolBarPositions();
 
  protected:

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/build/BuildController.h"
@@ -459,6 +461,7 @@ bool TfrmMain::AskSaveWork() {
 void TfrmMain::FormClose() {
   FEeprom->FormClose();
   FHelp->CloseAll();
+  std::vector<std::string> failed;
   TIniFile settings;
   settings.SetFileName(FExeFolder + "settings.ini");
   // A settings file that cannot be read is left as it is.
@@ -472,9 +475,13 @@ void TfrmMain::FormClose() {
     FTerminal->SaveSettings(settings);
     FLcdTools->SaveSettings(settings);
     FToolWindows->SaveSettings(settings);
-    settings.UpdateFile();
+    if (!settings.UpdateFile()) failed.push_back(settings.FileName());
   }
-  FDocking->FormClose();
+  for (const std::string& file : FDocking->FormClose())
+    if (std::find(failed.begin(), failed.end(), file) == failed.end()) failed.push_back(file);
+  for (const std::string& file : failed)
+    Dialogs().ShowError("Cannot save settings", "File \"" + file + "\" could not be written.",
+                        "The file on disk was left as it was.");
   FTimer2->stop();
   FAutoSaveTimer->stop();
   FIdleTimer->stop();

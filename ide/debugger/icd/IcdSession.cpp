@@ -106,7 +106,13 @@ int32_t TIcdSession::EnabledRowCount() const {
 }
 
 bool TIcdSession::IsBreakpointHit() {
-  if (FBreakpoints == nullptr) return false;
+  AddLineBreakpoints();
+  AddReturnBreakpoints();
+  return false;
+}
+
+void TIcdSession::AddLineBreakpoints() {
+  if (FBreakpoints == nullptr) return;
   const std::size_t rows = std::min(FBreakpoints->size(), kBreakpointRows);
   for (std::size_t i = 0; i < rows; ++i) {
     const TBreakPoint& b = (*FBreakpoints)[i];
@@ -123,7 +129,25 @@ bool TIcdSession::IsBreakpointHit() {
     const TBreakPoint& b = (*FBreakpoints)[i];
     if (b.Enabled && b.Type == 1) Form->AddStdBreakpoint(static_cast<int32_t>(b.Address));
   }
-  return false;
+}
+
+// The simulator stops on a breakpoint line again where a call on it returns within the line; the
+// target stops there too while it has breakpoints to spare.
+void TIcdSession::AddReturnBreakpoints() {
+  ReturnBreakpoints.clear();
+  if (FBreakpoints == nullptr) return;
+  const std::size_t rows = std::min(FBreakpoints->size(), kBreakpointRows);
+  for (std::size_t i = 0; i < rows; ++i) {
+    const TBreakPoint& b = (*FBreakpoints)[i];
+    if (!b.Enabled || b.Type != 0) continue;
+    for (int64_t a = 0; a < static_cast<int64_t>(AddressMap.size()); a += 2) {
+      const TDebugCodeStruct* r = RecordAt(a);
+      if (r == nullptr || r->Line != b.Line || !IsCallKind(r->Opcode) || !IsInFile(*r, b.FileName)) continue;
+      const int64_t back = NextInstruction(a);
+      if (back >= 0 && SameLine(back, *r)) ReturnBreakpoints.push_back(back);
+    }
+  }
+  for (const int64_t a : ReturnBreakpoints) AddBreakpoint(a);
 }
 
 void TIcdSession::ReadRamRanges(const std::vector<std::pair<int32_t, int32_t>>& ranges) {
@@ -215,12 +239,13 @@ bool TIcdSession::BreakpointStepOver(int64_t low, int64_t high) {
   // The user's breakpoints are set as well, whether or not the line calls anything.
   const int32_t needed = static_cast<int32_t>(exits.size()) + EnabledRowCount();
   if (needed >= Form->GetHwBreakpointCount()) return false;
-  IsBreakpointHit();
+  AddLineBreakpoints();
   for (const int64_t t : exits) {
     if (t == 0) return false;
     AddBreakpoint(t);
   }
   AddBreakpoint(LineEnd(high, false));
+  AddReturnBreakpoints();
   if (!ReenterStep) {
     ReenterStep = true;
     ReenterLow = low;
@@ -423,7 +448,10 @@ int32_t TIcdSession::CheckAfterHalt() {
     const uint8_t mirror = Form->Exchange.Mirrors.Ram[static_cast<std::size_t>(a)];
     if (Ram.ReadByte(a) != mirror) Ram.WriteByte(a, mirror);
   }
-  if (ReenterStep && ((Here() >= ReenterLow && Here() <= ReenterHigh) || Here() == ReenterAtEnd)) {
+  const bool returned =
+      std::find(ReturnBreakpoints.begin(), ReturnBreakpoints.end(), Here()) != ReturnBreakpoints.end();
+  if (ReenterStep && !returned &&
+      ((Here() >= ReenterLow && Here() <= ReenterHigh) || Here() == ReenterAtEnd)) {
     StepOver();
     return 0;
   }

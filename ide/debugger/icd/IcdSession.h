@@ -69,6 +69,8 @@ class TIcdSession : public TPicSimulator {
   // ending in a call, stops at the routine's last instruction, and a step over it reaches the caller.
   int64_t ReenterAtEnd = -1;
   std::set<const TSymbol*> EarlyReturn;  // routines returning before their last instruction
+  // Byte addresses on breakpoint lines that calls on them return to, set as breakpoints.
+  std::vector<int64_t> ReturnBreakpoints;
   bool Stepping = false;
 
  protected:
@@ -140,6 +142,10 @@ class TIcdSession : public TPicSimulator {
   // [L, R] of the line at PC, classifying its instructions.
   std::pair<int64_t, int64_t> LineRange();
   int32_t EnabledRowCount() const;
+  // The user's line and address breakpoints; then the return points on breakpoint lines, which
+  // come last as the hardware may run out of breakpoints before them.
+  void AddLineBreakpoints();
+  void AddReturnBreakpoints();
   // EEPROM indexes exchanged: the window's buffer, within the exchange's mirror.
   int32_t EepromExtent() const;
   bool HasBackwardBranch(int64_t low, int64_t high) const;

@@ -68,15 +68,16 @@ class MainIcd : public ::testing::Test {
  protected:
   // One in-circuit build and one release build of the program, in a program folder of their own.
   static void SetUpTestSuite() {
-    Programs =
-        std::make_unique<vel::testing::TProgramFolder>(std::vector<std::string>{"P18F4520", "P16F887"});
-    for (const std::string kind : {"icd", "release", "icd16"}) {
+    Programs = std::make_unique<vel::testing::TProgramFolder>(
+        std::vector<std::string>{"P18F4520", "P16F887", "P18F26K42"});
+    const std::map<std::string, std::string> devices = {
+        {"icd", "P18F4520"}, {"release", "P18F4520"}, {"icd16", "P16F887"}, {"icd42", "P18F26K42"}};
+    for (const auto& [kind, device] : devices) {
       const std::string folder = Programs->Path() + kind + "/";
       std::filesystem::create_directories(folder);
       WriteFileBytes(folder + "OnTarget.vrsc", kIcdMainSource);
       WriteFileBytes(folder + "OnTarget.vrprj",
-                     vel::testing::ProjectFileText(kind == "icd16" ? "P16F887" : "P18F4520", 8000000,
-                                                   {"OnTarget.vrsc"}));
+                     vel::testing::ProjectFileText(device, 8000000, {"OnTarget.vrsc"}));
       std::vector<std::string> args = {"-DBG", "-MSF", "-PF" + folder + "OnTarget.vrprj"};
       if (kind != "release") args.push_back("-UICD");
       const vel::testing::TTallixRun run = Programs->Run(args, folder);
@@ -170,7 +171,8 @@ TEST_F(MainIcd, ProgramKeyProgramsTheTargetThenF9DebugsIt) {
   waited.restart();
   while (vel::testing::ReadFileText(flash) != vel::testing::ReadFileText(hex) && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  ASSERT_EQ(vel::testing::ReadFileText(flash), vel::testing::ReadFileText(hex)) << "the target was not programmed";
+  ASSERT_EQ(vel::testing::ReadFileText(flash), vel::testing::ReadFileText(hex))
+      << "the target was not programmed";
 
   const QLabel& state = *Debug().WatchValues().StatusPanel(1);
   QTest::keyClick(&control, Qt::Key_F9);
@@ -216,6 +218,29 @@ TEST_F(MainIcd, StartsStepsAndStopsOnTheTarget) {
   EXPECT_EQ(ExecutionLine(), -1);
 }
 
+// The vector-table device on the target: a breakpoint on the loop's line, Run/Pause runs to it,
+// and again round the loop to it once more.
+TEST_F(MainIcd, RunsToABreakpointOnTheVectorTableDevice) {
+  ASSERT_EQ(BuildError, "");
+  Open("icd42");
+  Trigger("actStartDebugger");
+  ASSERT_EQ(LastError(), "");
+  ASSERT_TRUE(Debug().DebugActive);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ExecutionLine(), 5);
+  Window->Files().GetActiveEditor()->SrcEditor()->SetCaret(8, 1);
+  Trigger("actToggleBreakpoint");
+  const int32_t count = static_cast<TPicSimulator&>(*Debug().Debugger).GetVariableAddress("_count");
+  for (const int expected : {3, 4}) {
+    Trigger("actPauseDebugger");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ExecutionLine(), 8);
+    EXPECT_EQ(Debug().Debugger->ReadRam(count), expected);
+  }
+  Trigger("actStopDebugger");
+  EXPECT_FALSE(Debug().DebugActive);
+}
+
 // A breakpoint on an instruction of the listing, set while the source is in front: the target
 // halts there and the listing shows at once the execution line, its markers and the caret.
 TEST_F(MainIcd, AHaltOnAListingBreakpointShowsItsLine) {
@@ -231,7 +256,8 @@ TEST_F(MainIcd, AHaltOnAListingBreakpointShowsItsLine) {
   // The loop's increment.
   int32_t target = -1;
   for (int32_t line = 1; line <= control.LineCount() && target < 0; ++line)
-    if (control.LineText(line).find("INCF") != std::string::npos && ListingLineAddress(control.LineText(line)))
+    if (control.LineText(line).find("INCF") != std::string::npos &&
+        ListingLineAddress(control.LineText(line)))
       target = line;
   ASSERT_GT(target, 0);
   listing->SrcEditor()->SetCaret(target, 1);

@@ -6,6 +6,13 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/shell/MainDocking.h"
@@ -167,6 +174,48 @@ TEST_F(MainLayouts, SavedLayoutComesBackAfterARestart) {
   EXPECT_FALSE(docking.Page("Messages")->isVisibleTo(window.get()));
   EXPECT_FALSE(docking.Page("Code Explorer")->isVisibleTo(window.get()));
   EXPECT_EQ(Shown(), TShown{});
+}
+
+// A full disk at close: every settings and window file the close writes is named in a message,
+// and each keeps its old contents.
+TEST_F(MainLayouts, FilesThatCannotBeWrittenAtCloseAreReportedAndKept) {
+  const std::string settings = "[frmMain]\r\nLastLayout=mine\r\n";
+  const std::string docking = "[DockPanel1]\r\n";
+  const std::string mine = std::string("[Pages]\r\n") + MessagesKey + "=TRUE\r\n";
+  FFolder.Write("settings.ini", settings);
+  FFolder.Write("docking.ini", docking);
+  FFolder.Write("Layouts/mine.dat", mine);
+  const std::unique_ptr<TfrmMain> window = Open();
+  ASSERT_EQ(FromQ(window->Docking().LayoutBox()->currentText()), "mine");
+  window->Docking().Page("Messages")->hide();
+  Shown();
+  // Writes past the first byte fail as on a full disk.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit full = old;
+  full.rlim_cur = 1;
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  const bool closed = window->close();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_TRUE(closed);
+  std::vector<std::string> named;
+  for (const auto& call : FDialogs.Calls()) {
+    EXPECT_EQ(call.Kind + ": " + call.Instruction, "ShowError: Cannot save settings");
+    named.push_back(call.Content);
+  }
+  const auto message = [](const std::string& path) { return "File \"" + path + "\" could not be written."; };
+  EXPECT_EQ(named, (std::vector<std::string>{message(FFolder.Path() + "settings.ini"),
+                                             message(FFolder.Path() + "Layouts/mine.dat"),
+                                             message(FFolder.Path() + "docking.ini")}));
+  EXPECT_EQ(vel::testing::ReadFileText(FFolder.Path() + "settings.ini"), settings);
+  EXPECT_EQ(vel::testing::ReadFileText(FFolder.Path() + "docking.ini"), docking);
+  EXPECT_EQ(vel::testing::ReadFileText(FFolder.Path() + "Layouts/mine.dat"), mine);
+  // No temporary file is left behind.
+  for (const char* folder : {"", "Layouts"})
+    for (const auto& entry : std::filesystem::directory_iterator(FFolder.Path() + folder))
+      EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
 }
 
 }  // namespace

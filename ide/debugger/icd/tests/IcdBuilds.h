@@ -9,7 +9,8 @@
 namespace vel::icd {
 
 inline const vel::testing::TProgramFolder& IcdProgramFolder() {
-  static const vel::testing::TProgramFolder folder({"P16F887", "P16F1825", "P16F1527", "P18F4520"});
+  static const vel::testing::TProgramFolder folder(
+      {"P16F887", "P16F1825", "P16F1527", "P18F4520", "P18F26K42"});
   return folder;
 }
 

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/simulator/Pic16EnhSimulator.h"
@@ -102,6 +103,10 @@ const TIcdDiffBuild& IcdDiffBuild(const std::string& device) {
     source = StringReplaceAll(source, "  count := Limited(count);",
                               "  for i := 0 to 0 do count := Limited(count);");
   }
+  // On PIC18 it lies beyond the reach of a relative call, so that it is called with CALL.
+  if (device.starts_with("P18"))
+    source = StringReplaceAll(source, "function Limited(x: byte): byte;",
+                              "function Limited(x: byte): byte; org $1000;");
   build.Folder->Write("IcdSteps.vrsc", source);
   build.Folder->Write("IcdSteps.vrprj", testing::ProjectFileText(device, 8000000, {"IcdSteps.vrsc"}));
   const testing::TTallixRun run = BuildForIcd(build.Folder->Path(), "IcdSteps.vrprj");
@@ -290,6 +295,69 @@ TEST_P(IcdSessionDiffTest, VisitsTheLinesTheSimulatorVisits) {
   unsetenv("VEL_ICD_BREAKPOINTS");
 }
 
+// A breakpoint on a line whose call returns within the line: the simulator stops there again
+// after the call, from inside the routine, from the line's start by a run and by a step over;
+// the target stops at the same instruction.
+TEST_P(IcdSessionDiffTest, StopsWhereACallReturnsOnABreakpointLine) {
+  ASSERT_EQ(Build.Error, "");
+  setenv("VEL_ICD_BREAKPOINTS", "3", 1);
+  const std::string unit = "IcdSteps.vrsc";
+  const int32_t caller = LineOf("count := Limited(count);");
+  // On PIC18 the line's call is the far, two-word CALL.
+  if (Device.starts_with("P18")) {
+    bool far = false;
+    for (const TDebugCodeStruct* r : Sim->AddressMap)
+      far = far || (r != nullptr && r->Line == caller && r->Count == 4 && r->Opcode == Opc(TP18Op::CALL));
+    EXPECT_TRUE(far);
+  }
+  const auto both = [&](const std::function<int32_t(TPicSimulator&)>& command) {
+    command(*Icd);
+    ASSERT_TRUE(Settle());
+    SimulatorDoes(command);
+    EXPECT_EQ(Where(*Icd), Where(*Sim));
+    EXPECT_EQ(Icd->GetPCByteAddress(), Sim->GetPCByteAddress());
+  };
+  const auto run = [](TPicSimulator& s) { return s.Run(); };
+  const auto over = [](TPicSimulator& s) { return s.StepOver(); };
+  const auto inside = [&](TPicSimulator& s) { return s.RunToCursor(unit, LineOf("if x > 20 then exit;")); };
+  for (const bool fromInside : {true, false}) {
+    SCOPED_TRACE(fromInside ? "from inside the routine" : "from the line's start");
+    ASSERT_EQ(Icd->Reset(), 0);
+    ASSERT_TRUE(Settle());
+    Sim->Reset();
+    if (fromInside) {
+      both(inside);
+      Breakpoints = {TBreakPoint{caller, unit, 0, true, 0}};
+      both(run);
+    } else {
+      Breakpoints = {TBreakPoint{caller, unit, 0, true, 0}};
+      both(run);
+      ASSERT_EQ(Sim->CurrentLine, caller);
+      const int64_t start = Sim->GetPCByteAddress();
+      both(run);
+      EXPECT_GT(Sim->GetPCByteAddress(), start);
+      // Back to the line's start, then over the call.
+      Icd->Stop(0);
+      Sim->Stop(0);
+      ASSERT_EQ(Icd->Reset(), 0);
+      ASSERT_TRUE(Settle());
+      Sim->Reset();
+      both(run);
+      both(over);
+    }
+    // Stopped within the line, after the call.
+    EXPECT_EQ(Sim->CurrentLine, caller);
+    EXPECT_EQ(Sim->ReadRam(Sim->GetVariableAddress("_count")), 3);
+    // On to the next line.
+    both(over);
+    EXPECT_NE(Sim->CurrentLine, caller);
+    Breakpoints.clear();
+    Icd->Stop(0);
+    Sim->Stop(0);
+  }
+  unsetenv("VEL_ICD_BREAKPOINTS");
+}
+
 // Out of a routine through the breakpoint at its end, and out of one with an early return
 // through the library's step out: both reach the caller.
 TEST_F(Pic18IcdDebuggerTest, StepsOutToTheCaller) {
@@ -410,20 +478,22 @@ TEST_P(IcdSessionDiffTest, WritesTheEepromAndReadsItAndTheCodeBack) {
 void IcdSessionFixture::ReadsAndWritesTheEeprom() {
   TEepromImage edited;
   edited.Bind(Build.Mcu.get());
-  ASSERT_EQ(edited.Size(), 256);
+  // 256 bytes on the devices of the other families, 1 KB on the P18F26K42.
+  const int32_t last = Device == "P18F26K42" ? 1023 : 255;
+  ASSERT_EQ(edited.Size(), last + 1);
   Icd->EepromImage = &edited;
   Icd->ReadEeprom();
   EXPECT_EQ(edited.ReadByte(2), 0xFF);
   EXPECT_EQ(edited.Mark(2), TEepromImage::ReadFromTarget);
   edited.SetByte(2, 0x5A);
-  edited.SetByte(255, 0x11);
+  edited.SetByte(last, 0x11);
   EXPECT_EQ(Icd->WriteEeprom(), 0);
   TEepromImage fresh;
   fresh.Bind(Build.Mcu.get());
   Icd->EepromImage = &fresh;
   Icd->ReadEeprom();
   EXPECT_EQ(fresh.ReadByte(2), 0x5A);
-  EXPECT_EQ(fresh.ReadByte(255), 0x11);
+  EXPECT_EQ(fresh.ReadByte(last), 0x11);
   EXPECT_EQ(fresh.ReadByte(3), 0xFF);
   EXPECT_EQ(fresh.Mark(3), TEepromImage::ReadFromTarget);
   // A buffer past the exchange's mirror is read and written only as far as the mirror goes.
@@ -528,7 +598,7 @@ TEST(Pic16EnhIcdRamRanges, SplitAtBanksAndJoinNearOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, IcdSessionDiffTest,
-                         ::testing::Values("P18F4520", "P16F887", "P16F1825", "P16F1527"));
+                         ::testing::Values("P18F4520", "P16F887", "P16F1825", "P16F1527", "P18F26K42"));
 
 }  // namespace
 }  // namespace vel::icd

@@ -191,7 +191,8 @@ TEST_F(StandInTest, DebugsInCircuitBuildsOfEachFamily) {
     const char* Device;
     int32_t Family;
   };
-  for (const TCase& c : {TCase{"P16F887", 0}, TCase{"P16F1825", 10}, TCase{"P18F4520", 1}}) {
+  for (const TCase& c :
+       {TCase{"P16F887", 0}, TCase{"P16F1825", 10}, TCase{"P18F4520", 1}, TCase{"P18F26K42", 8}}) {
     SCOPED_TRACE(c.Device);
     TStandInBuild build(c.Device);
     ASSERT_EQ(build.Error, "");
