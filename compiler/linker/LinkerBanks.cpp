@@ -239,7 +239,8 @@ bool TP16P18Linker::ScanBanks(TSymbol& routine, const std::vector<TCodeStruct*>&
       } else if (FChip->IsCall(record.Opcode)) {
         const int32_t exit = CalleeExitBank(record);
         if (exit == AnyBank) continue;
-        running = exit;
+        // A skip may pass over the call and leave the bank it found.
+        running = exit == running || !InSkipShadow(code, static_cast<std::size_t>(i)) ? exit : -1;
         if (block.EntryState == 2) block.EntryState = 1;
         block.ExitRecorded = 1;
       }

@@ -310,5 +310,65 @@ TEST_F(BankSelection, CallIntoAnotherPageSelectsItAndRestoresTheOwnPage) {
   }
 }
 
+// A skip that passes over a call or a far jump must not pass over its page select alone: the
+// select goes ahead of the skips (after the bank select of their operand), the page is set back
+// after the call, and after a jump only where a skip may pass over it.
+TEST_F(BankSelection, PageSelectsStayOutOfTheReachOfSkips) {
+  struct TCase {
+    const char* Name;
+    std::vector<TP16Op> Skips;
+    TP16Op Transfer;
+    std::vector<std::string> Linked;
+  };
+  const TCase cases[] = {
+      {"skipped call",
+       {TP16Op::BTFSC},
+       TP16Op::CALL,
+       {"BCF 3,5", "BCF 3,6", "BSF 10,3", "BSF 10,4", "BTFSC 32,0", "CALL s", "BCF 10,3", "BCF 10,4"}},
+      {"call after two skips",
+       {TP16Op::BTFSS, TP16Op::BTFSC},
+       TP16Op::CALL,
+       {"BCF 3,5", "BCF 3,6", "BSF 10,3", "BSF 10,4", "BTFSS 32,0", "BTFSC 32,0", "CALL s", "BCF 10,3",
+        "BCF 10,4"}},
+      {"far jump", {}, TP16Op::GOTO, {"BSF 10,3", "BSF 10,4", "GOTO s"}},
+      {"skipped far jump",
+       {TP16Op::BTFSS},
+       TP16Op::GOTO,
+       {"BCF 3,5", "BCF 3,6", "BSF 10,3", "BSF 10,4", "BTFSS 32,0", "GOTO s", "BCF 10,3", "BCF 10,4"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    TUnitBuilder& unit = Pic16Unit();
+    TSymbol* main = unit.Routine("main");
+    TSymbol* far = unit.Routine("Far");
+    far->Address = 0x1800;
+    unit.Call(main, far);
+    for (const TP16Op skip : c.Skips) unit.Code(main, P16(skip, K::_okAbsolute, 0x20, K::_okLiteral, 0));
+    unit.Code(main, P16(c.Transfer, K::_okRamSymbol), far);
+    unit.Code(far, P16(TP16Op::RETURN));
+    LinkCleanly();
+    EXPECT_EQ(CodeOf("main"), c.Linked);
+  }
+}
+
+// A call that a skip may pass over leaves either the callee's exit bank or the bank before it.
+TEST_F(BankSelection, SkippedCallLeavesTheBankUnknown) {
+  TUnitBuilder& unit = Pic16Unit();
+  TSymbol* main = unit.Routine("main");
+  TSymbol* sub = unit.Routine("Sub");
+  unit.Call(main, sub);
+  unit.Code(main, Store(0x20));
+  unit.Code(main, P16(TP16Op::BTFSC, K::_okAbsolute, 3, K::_okLiteral, 2));
+  unit.Code(main, P16(TP16Op::CALL, K::_okRamSymbol), sub);
+  unit.Code(main, Store(0xA1));
+  unit.Code(main, P16(TP16Op::GOTO, K::_okRelative, 0));
+  unit.Code(sub, Store(0xA0));
+  unit.Code(sub, P16(TP16Op::RETURN));
+  LinkCleanly();
+  EXPECT_THAT(CodeOf("main"), ElementsAre("BCF 3,5", "BCF 3,6", "MOVWF 32", "BTFSC 3,2", "CALL s", "BSF 3,5",
+                                          "BCF 3,6", "MOVWF 161", "GOTO 0"));
+}
+
 }  // namespace
 }  // namespace vel
