@@ -211,6 +211,8 @@ class TP16P18Linker {
   std::size_t SelectPosition(const std::vector<TCodeStruct*>& code, const TasmBasicBlock& block,
                              std::size_t index, int32_t bank);
   void RepairBlockEntries(const std::vector<TCodeStruct*>& code);
+  void RepairSkippedSelects(TSymbol& routine);
+  bool InvertSkip(TCodeStruct& skip) const;
   void SetRoutineExitBank(TSymbol& routine, const std::vector<TCodeStruct*>& code);
   int32_t AddExitBank(TBankSet& banks, int32_t bank) const;
   void AddUnknownBank(TBankSet& banks) const;

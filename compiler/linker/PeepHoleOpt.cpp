@@ -94,7 +94,6 @@ std::size_t TPeepHoleOpt::PastSelects(std::size_t index) const {
   return index;
 }
 
-// MOVLB, or on PIC16 a BSF or BCF of the bank bits RP0 and RP1 of STATUS.
 bool TPeepHoleOpt::IsBankSelect(const TCodeStruct* record) const {
   if (!IsPlain(record)) return false;
   switch (FFamily) {
