@@ -329,8 +329,8 @@ std::size_t AfterAccessBit(const std::vector<TCodeStruct*>& code, std::size_t in
 
 // The bank selects that a skip would still pass over after the peephole rules: the skip turns
 // into a jump past the instruction that needs the bank (an inverted skip before one jump, any
-// other skip before two), and the selects are repeated after that instruction, so that both ways
-// go on in its bank as the pass assumed.
+// other skip, or one in the reach of another, before two), and the selects are repeated after
+// that instruction, so that both ways go on in its bank as the pass assumed.
 void TP16P18Linker::RepairSkippedSelects(TSymbol& routine) {
   std::vector<TCodeStruct*>& code = *routine.FuncPart->Code;
   const auto family = static_cast<TPicFamily>(Family());
@@ -355,8 +355,9 @@ void TP16P18Linker::RepairSkippedSelects(TSymbol& routine) {
       record->Value1 = distance;
       FInsertions.Add(at, std::move(record));
     };
-    // The first jump of two goes to the selects, the last one past the instruction.
-    if (!InvertSkip(*code[s])) jump(2 * jumpUnits);
+    // The first jump of two goes to the selects, the last one past the instruction. A skip that
+    // another skip may pass over keeps its sense: passed over, it must lead to the instruction.
+    if (InSkipShadow(code, s) || !InvertSkip(*code[s])) jump(2 * jumpUnits);
     jump(jumpUnits + selectUnits + InstructionUnits(*code[x]));
     const std::size_t after = AfterAccessBit(code, x);
     for (const TCodeStruct* select : selects) FInsertions.Add(after, std::make_unique<TCodeStruct>(*select));

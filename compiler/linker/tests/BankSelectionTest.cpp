@@ -229,6 +229,9 @@ TEST_F(BankSelection, NoSelectStandsWhereASkipPassesOverIt) {
       {"bit test of a variable",
        {op(TP16Op::BTFSC, 0x21, 0), op(TP16Op::INCF, 0xA1, 1)},
        {"BTFSS 33,0", "GOTO 3", "BSF 3,5", "INCF 161,1", "BSF 3,5"}},
+      {"bit test behind another skip",
+       {op(TP16Op::BTFSS, 0x21, 1), op(TP16Op::BTFSC, 0x21, 0), op(TP16Op::INCF, 0xA1, 1)},
+       {"BTFSS 33,1", "BTFSC 33,0", "GOTO 2", "GOTO 3", "BSF 3,5", "INCF 161,1", "BSF 3,5"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -287,6 +290,40 @@ TEST_F(BankSelection, Pic18JumpsAroundASelectASkipWouldPassOver) {
     expected.insert(expected.end(), c.Linked.begin(), c.Linked.end());
     expected.push_back("RETURN 0");
     EXPECT_EQ(CodeOf("main"), expected);
+  }
+}
+
+// PIC18: BTFSC f,b; GOTO over one instruction becomes the inverted skip, unless another skip may
+// pass over the test and must still reach the jump.
+TEST_F(BankSelection, Pic18SkipBehindASkipKeepsItsJump) {
+  struct TCase {
+    const char* Name;
+    bool Behind;
+    std::vector<std::string> Linked;
+  };
+  const TCase cases[] = {
+      {"alone", false, {"BTFSS 4056,2", "CLRF 33", "RETURN 0"}},
+      {"behind another skip", true, {"BTFSC 32,0", "BTFSC 4056,2", "BRA L", "CLRF 33", "RETURN 0"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    UseDevice("P18F4520");
+    TUnitBuilder& unit = Unit("main.vrsc");
+    unit.Register("STATUS", 0xFD8);
+    TSymbol* main = unit.Routine("main");
+    const int32_t done = unit.NewLabel("L_main_done");
+    if (c.Behind) unit.Code(main, Instr(Opc(TP18Op::BTFSC), K::_okAbsolute, 0x20, K::_okLiteral, 0));
+    unit.Code(main, Instr(Opc(TP18Op::BTFSC), K::_okAbsolute, 0xFD8, K::_okLiteral, 2));
+    unit.Code(main, Instr(Opc(TP18Op::GOTO), K::_okLabel, done));
+    unit.Code(main, Instr(Opc(TP18Op::CLRF), K::_okAbsolute, 0x21));
+    unit.PlaceLabel(main, done);
+    unit.Code(main, Instr(Opc(TP18Op::RETURN), K::_okLiteral, 0));
+    LinkCleanly();
+    std::vector<std::string> code = CodeOf("main");
+    for (std::string& line : code)
+      if (line.starts_with("BRA ")) line = "BRA L";
+    EXPECT_EQ(code, c.Linked);
   }
 }
 
