@@ -312,13 +312,6 @@ std::size_t TP16P18Linker::SelectPosition(const std::vector<TCodeStruct*>& code,
 
 namespace {
 
-// The first record after `index` that is code or a label; the size of the list when none is.
-std::size_t NextCodeOrLabel(const std::vector<TCodeStruct*>& code, std::size_t index) {
-  for (std::size_t k = index + 1; k < code.size(); ++k)
-    if (IsCodeInstruction(code[k]) || code[k]->RecordKind == TCodeRecordKind::_crLabel) return k;
-  return code.size();
-}
-
 // The position after the instruction at `index` and the PIC18 access-bit record that follows it.
 std::size_t AfterAccessBit(const std::vector<TCodeStruct*>& code, std::size_t index) {
   const std::size_t next = index + 1;

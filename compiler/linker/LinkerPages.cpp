@@ -41,13 +41,10 @@ bool TP16P18Linker::IsPageSelectedCall(const TCodeStruct& record) const {
 std::size_t TP16P18Linker::FirstOfSkips(const std::vector<TCodeStruct*>& code, std::size_t index) const {
   const auto family = static_cast<TPicFamily>(Family());
   std::size_t at = index;
-  while (at > 0) {
-    std::size_t k = at - 1;
-    while (k > 0 && !IsCodeInstruction(code[k]) && code[k]->RecordKind != TCodeRecordKind::_crLabel) --k;
-    const TCodeStruct& skip = *code[k];
-    if (!IsCodeInstruction(&skip) || !IsSkipInstruction(family, skip.Opcode)) break;
+  for (std::size_t k = PreviousCodeOrLabel(code, at);
+       k < code.size() && IsCodeInstruction(code[k]) && IsSkipInstruction(family, code[k]->Opcode);
+       k = PreviousCodeOrLabel(code, at))
     at = k;
-  }
   return at;
 }
 
