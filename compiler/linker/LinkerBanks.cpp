@@ -338,7 +338,10 @@ void TP16P18Linker::RepairSkippedSelects(TSymbol& routine) {
       selectUnits += InstructionUnits(*code[x]);
       x = NextCodeOrLabel(code, x);
     }
-    if (selects.empty() || x >= code.size() || !IsCodeInstruction(code[x])) continue;
+    // Repeated after a skip, the selects would be in its reach: such a pair is left to fail.
+    if (selects.empty() || x >= code.size() || !IsCodeInstruction(code[x]) ||
+        IsSkipInstruction(family, code[x]->Opcode))
+      continue;
     // Past the skip and the access bit that goes with it.
     const std::size_t at = AfterAccessBit(code, s);
     const auto jump = [&](int32_t distance) {

@@ -251,6 +251,21 @@ TEST_F(BankSelection, NoSelectStandsWhereASkipPassesOverIt) {
   }
 }
 
+// A skip of another bank right after a skip: the select between them cannot be repeated after
+// the second one, out of its reach, and the link fails rather than pass over it.
+TEST_F(BankSelection, SelectBetweenTwoSkipsOfDifferentBanksFailsTheLink) {
+  TUnitBuilder& unit = Pic16Unit();
+  TSymbol* main = unit.Routine("main");
+  unit.Code(main, Store(0x20));
+  unit.Code(main, P16(TP16Op::BTFSC, K::_okAbsolute, 0x21, K::_okLiteral, 0));
+  unit.Code(main, P16(TP16Op::BTFSC, K::_okAbsolute, 0xA1, K::_okLiteral, 0));
+  unit.Code(main, P16(TP16Op::INCF, K::_okAbsolute, 0xA2, K::_okLiteral, 1));
+  unit.Code(main, P16(TP16Op::GOTO, K::_okRelative, 0));
+  Link();
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_NE(Errors().front().find("bank select after a skip in main"), std::string::npos) << Errors().front();
+}
+
 // PIC18: MOVLB goes before a skip of the access bank.
 TEST_F(BankSelection, Pic18SelectsBeforeASkipOfTheAccessBank) {
   UseDevice("P18F4520");
