@@ -2,7 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/symbols/Symbol.h"
@@ -13,6 +15,20 @@ namespace vel {
 inline bool IsCodeInstruction(const TCodeStruct* record) {
   return record->RecordKind == TCodeRecordKind::_crInstruction ||
          record->RecordKind == TCodeRecordKind::_crAsmInstruction;
+}
+
+// The first record after `index` that is code or a label; the size of the list when none is.
+inline std::size_t NextCodeOrLabel(const std::vector<TCodeStruct*>& code, std::size_t index) {
+  for (std::size_t k = index + 1; k < code.size(); ++k)
+    if (IsCodeInstruction(code[k]) || code[k]->RecordKind == TCodeRecordKind::_crLabel) return k;
+  return code.size();
+}
+
+// The last record before `index` that is code or a label; the size of the list when none is.
+inline std::size_t PreviousCodeOrLabel(const std::vector<TCodeStruct*>& code, std::size_t index) {
+  for (std::size_t k = std::min(index, code.size()); k-- > 0;)
+    if (IsCodeInstruction(code[k]) || code[k]->RecordKind == TCodeRecordKind::_crLabel) return k;
+  return code.size();
 }
 
 // A routine's "ilevel", 0 or 1; -1 for an ordinary routine or one without a routine part.

@@ -3,12 +3,15 @@
 // routine returns in.
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "compiler/frontend/mcu/Chip.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/linker/LinkHelpers.h"
 #include "compiler/linker/P16P18Linker.h"
+#include "compiler/linker/PeepHoleOpt.h"
 #include "compiler/simulator/AsmBasicBlock.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -239,7 +242,8 @@ bool TP16P18Linker::ScanBanks(TSymbol& routine, const std::vector<TCodeStruct*>&
       } else if (FChip->IsCall(record.Opcode)) {
         const int32_t exit = CalleeExitBank(record);
         if (exit == AnyBank) continue;
-        running = exit;
+        // A skip may pass over the call and leave the bank it found.
+        running = exit == running || !InSkipShadow(code, static_cast<std::size_t>(i)) ? exit : -1;
         if (block.EntryState == 2) block.EntryState = 1;
         block.ExitRecorded = 1;
       }
@@ -304,6 +308,84 @@ std::size_t TP16P18Linker::SelectPosition(const std::vector<TCodeStruct*>& code,
     at = k;
   }
   return at;
+}
+
+namespace {
+
+// The position after the instruction at `index` and the PIC18 access-bit record that follows it.
+std::size_t AfterAccessBit(const std::vector<TCodeStruct*>& code, std::size_t index) {
+  const std::size_t next = index + 1;
+  return next < code.size() && code[next]->RecordKind == TCodeRecordKind::_crAccessBit ? next + 1 : next;
+}
+
+}  // namespace
+
+// The bank selects that a skip would still pass over after the peephole rules: the skip turns
+// into a jump past the instruction that needs the bank (an inverted skip before one jump, any
+// other skip, or one in the reach of another, before two), and the selects are repeated after
+// that instruction, so that both ways go on in its bank as the pass assumed.
+void TP16P18Linker::RepairSkippedSelects(TSymbol& routine) {
+  std::vector<TCodeStruct*>& code = *routine.FuncPart->Code;
+  const auto family = static_cast<TPicFamily>(Family());
+  const int32_t jumpUnits = Family() == 2 ? 2 : 1;
+  for (std::size_t s = 0; s < code.size(); ++s) {
+    if (!IsInstruction(code[s]) || !IsSkipInstruction(family, code[s]->Opcode)) continue;
+    std::vector<const TCodeStruct*> selects;
+    std::size_t x = NextCodeOrLabel(code, s);
+    int32_t selectUnits = 0;
+    while (x < code.size() && FPeepHole->IsBankSelect(code[x])) {
+      selects.push_back(code[x]);
+      selectUnits += InstructionUnits(*code[x]);
+      x = NextCodeOrLabel(code, x);
+    }
+    // Repeated after a skip, the selects would be in its reach: such a pair is left to fail.
+    if (selects.empty() || x >= code.size() || !IsCodeInstruction(code[x]) ||
+        IsSkipInstruction(family, code[x]->Opcode))
+      continue;
+    // Past the skip and the access bit that goes with it.
+    const std::size_t at = AfterAccessBit(code, s);
+    const auto jump = [&](int32_t distance) {
+      auto record = NewRecordAt(code, at);
+      record->Opcode = Family() == 2 ? Opc(TP18Op::BRA) : GotoOpcode();
+      record->SetKinds(TOperandKind::_okRelative);
+      record->Value1 = distance;
+      FInsertions.Add(at, std::move(record));
+    };
+    // The first jump of two goes to the selects, the last one past the instruction. A skip that
+    // another skip may pass over keeps its sense: passed over, it must lead to the instruction.
+    if (InSkipShadow(code, s) || !InvertSkip(*code[s])) jump(2 * jumpUnits);
+    jump(jumpUnits + selectUnits + InstructionUnits(*code[x]));
+    const std::size_t after = AfterAccessBit(code, x);
+    for (const TCodeStruct* select : selects) FInsertions.Add(after, std::make_unique<TCodeStruct>(*select));
+  }
+  FInsertions.InsertInto(code, FOwnedCodes);
+}
+
+// BTFSC and BTFSS, and on PIC18 the increment and decrement skips, exchanged for their inverse;
+// false for a skip without one.
+bool TP16P18Linker::InvertSkip(TCodeStruct& skip) const {
+  using TPair = std::pair<uint8_t, uint8_t>;
+  std::vector<TPair> pairs;
+  switch (Family()) {
+    case 0:
+      pairs = {{Opc(TP16Op::BTFSC), Opc(TP16Op::BTFSS)}};
+      break;
+    case 1:
+      pairs = {{Opc(TP16EnhOp::BTFSC), Opc(TP16EnhOp::BTFSS)}};
+      break;
+    default:
+      pairs = {{Opc(TP18Op::BTFSC), Opc(TP18Op::BTFSS)},
+               {Opc(TP18Op::INCFSZ), Opc(TP18Op::INFSNZ)},
+               {Opc(TP18Op::DECFSZ), Opc(TP18Op::DCFSNZ)}};
+      break;
+  }
+  for (const auto& [one, other] : pairs) {
+    if (skip.Opcode == one || skip.Opcode == other) {
+      skip.Opcode = skip.Opcode == one ? other : one;
+      return true;
+    }
+  }
+  return false;
 }
 
 // A block whose entry bank was assumed gets a select at its entry when its predecessors leave

@@ -17,23 +17,50 @@ bool IsLabelKind(TOperandKind kind) {
          kind == TOperandKind::_okLabelUpper;
 }
 
+// A jump operand that names a routine or an address rather than a place in the routine itself.
+bool IsFarJumpKind(TOperandKind kind) {
+  return kind == TOperandKind::_okRamSymbol || kind == TOperandKind::_okAbsolute ||
+         kind == TOperandKind::_okLiteral;
+}
+
 }  // namespace
 
 int32_t TP16P18Linker::PageOf(int64_t address) const {
   return FMcu16 ? FMcu16->FindRomRange(address) : -1;
 }
 
+// A call, or a GOTO out of the routine: PCLATH gives both the page of their target.
 bool TP16P18Linker::IsPageSelectedCall(const TCodeStruct& record) const {
-  return IsCodeInstruction(&record) && FChip->IsCall(record.Opcode) && !IsLabelKind(record.Kind1());
+  if (!IsCodeInstruction(&record)) return false;
+  if (FChip->IsCall(record.Opcode)) return !IsLabelKind(record.Kind1());
+  return record.Opcode == GotoOpcode() && IsFarJumpKind(record.Kind1());
 }
 
-// BSF or BCF of PCLATH bits 3 and 4 before the call; unless noRestore, the written bits are set
-// back after it (with force both bits, to the old page).
+// The first of the skip instructions right before `index` (`index` itself when none is): a select
+// placed there stays out of their reach.
+std::size_t TP16P18Linker::FirstOfSkips(const std::vector<TCodeStruct*>& code, std::size_t index) const {
+  const auto family = static_cast<TPicFamily>(Family());
+  std::size_t at = index;
+  for (std::size_t k = PreviousCodeOrLabel(code, at);
+       k < code.size() && IsCodeInstruction(code[k]) && IsSkipInstruction(family, code[k]->Opcode);
+       k = PreviousCodeOrLabel(code, at))
+    at = k;
+  return at;
+}
+
+bool TP16P18Linker::InSkipShadow(const std::vector<TCodeStruct*>& code, std::size_t index) const {
+  return FirstOfSkips(code, index) != index;
+}
+
+// BSF or BCF of PCLATH bits 3 and 4 before the call, ahead of the skips that may pass over it;
+// unless noRestore, the written bits are set back after it (with force both bits, to the old page),
+// on the way past a skipped call too.
 int TP16P18Linker::InsertPageSwitchP16(int32_t newPage, const std::vector<TCodeStruct*>& code, bool force,
                                        bool noRestore, int32_t oldPage, std::size_t position) {
   const int32_t bits = oldPage < 0 ? 3 : (newPage ^ oldPage) & 3;
   const TSymbol* pclath = FChip->Register("PCLATH");
   const int32_t address = pclath ? pclath->Address : 10;
+  const std::size_t ahead = FirstOfSkips(code, position);
   int queued = 0;
   const auto queue = [&](std::size_t at, bool set, int32_t bit) {
     auto record = NewRecordAt(code, position);
@@ -45,7 +72,7 @@ int TP16P18Linker::InsertPageSwitchP16(int32_t newPage, const std::vector<TCodeS
     ++queued;
   };
   for (int32_t bit = 0; bit < 2; ++bit)
-    if (bits & (1 << bit)) queue(position, (newPage >> bit) & 1, bit);
+    if (bits & (1 << bit)) queue(ahead, (newPage >> bit) & 1, bit);
   if (noRestore) return queued;
   for (int32_t bit = 0; bit < 2; ++bit) {
     if (force)
@@ -67,7 +94,7 @@ int TP16P18Linker::InsertPageSwitchEnh(int32_t newPage, const std::vector<TCodeS
     FInsertions.Add(at, std::move(record));
     ++queued;
   };
-  if (newPage != oldPage) queue(position, newPage);
+  if (newPage != oldPage) queue(FirstOfSkips(code, position), newPage);
   if (!noRestore && (newPage != oldPage || force)) queue(position + 1, oldPage);
   return queued;
 }
@@ -101,12 +128,15 @@ void TP16P18Linker::InsertPageSelects(TSymbol& routine) {
     }
     const int32_t from = PageOf(routine.Address);
     const int32_t to = PageOf(target);
-    const bool force = IsPclathRoutine(target, p16) && !ReadKeepsPage(target, from, false);
+    const bool call = FChip->IsCall(code[i]->Opcode);
+    const bool force = call && IsPclathRoutine(target, p16) && !ReadKeepsPage(target, from, false);
     if (from == to && !force) continue;
+    // A jump returns nowhere; the page is set back only for the way past a skipped one.
+    const bool noRestore = !call && !InSkipShadow(code, i);
     if (p16)
-      InsertPageSwitchP16(to, code, force, false, from, i);
+      InsertPageSwitchP16(to, code, force, noRestore, from, i);
     else
-      InsertPageSwitchEnh(to, code, force, false, from, i);
+      InsertPageSwitchEnh(to, code, force, noRestore, from, i);
   }
 }
 
@@ -125,11 +155,14 @@ void TP16P18Linker::InsertAllPageSelects() {
     }
 }
 
-// The routine's calls that need a page select.
+// The routine's calls and far jumps that need a page select.
 TP16P18Linker::TCallRecords TP16P18Linker::PageSelectedCalls(const TSymbol& routine) const {
   TCallRecords calls;
-  for (const TCodeStruct* record : *routine.FuncPart->Code)
-    if (IsPageSelectedCall(*record)) calls.push_back(record);
+  const std::vector<TCodeStruct*>& code = *routine.FuncPart->Code;
+  for (std::size_t i = 0; i < code.size(); ++i)
+    if (IsPageSelectedCall(*code[i]))
+      calls.push_back(
+          {.Record = code[i], .Restored = FChip->IsCall(code[i]->Opcode) || InSkipShadow(code, i)});
   return calls;
 }
 
@@ -145,7 +178,7 @@ int32_t TP16P18Linker::PageSelectOverhead(TSymbol& routine, const TCallRecords& 
   SelectLibrary(routine.DeclFile);
   const bool p16 = Family() == 0;
   int32_t words = 0;
-  for (const TCodeStruct* record : calls) {
+  for (const auto& [record, restored] : calls) {
     if (!exact || routine.Value < 0) {
       words += p16 ? 4 : 2;
       continue;
@@ -158,14 +191,15 @@ int32_t TP16P18Linker::PageSelectOverhead(TSymbol& routine, const TCallRecords& 
     }
     const int32_t differing = (PageOf(routine.Value) ^ PageOf(target)) & 3;
     const bool samePage = differing == 0;
-    const bool restoring =
-        IsTrialPclathRoutine(target, p16) && !ReadKeepsPage(target, PageOf(routine.Value), true);
+    const bool restoring = FChip->IsCall(record->Opcode) && IsTrialPclathRoutine(target, p16) &&
+                           !ReadKeepsPage(target, PageOf(routine.Value), true);
+    const int32_t times = restored ? 2 : 1;
     if (!p16) {
-      words += restoring ? (samePage ? 1 : 2) : (samePage ? 0 : 2);
+      words += restoring ? (samePage ? 1 : 2) : (samePage ? 0 : times);
       continue;
     }
     const int32_t bits = (differing & 1) + ((differing >> 1) & 1);
-    words += restoring ? bits + 2 : bits * 2;
+    words += restoring ? bits + 2 : bits * times;
   }
   return words;
 }

@@ -117,8 +117,10 @@ int32_t TP16P18Linker::ConvertGoto(TSymbol& routine, std::size_t index, int32_t 
   for (std::size_t k = index; k-- > 0;) {
     if (code[k]->RecordKind == TCodeRecordKind::_crLabel) break;
     if (!IsCodeInstruction(code[k])) continue;
+    // A skip that another skip may pass over must still lead to the jump.
     if (code[k]->RecordKind == TCodeRecordKind::_crInstruction &&
-        (code[k]->Opcode == Opc(TP18Op::BTFSC) || code[k]->Opcode == Opc(TP18Op::BTFSS)))
+        (code[k]->Opcode == Opc(TP18Op::BTFSC) || code[k]->Opcode == Opc(TP18Op::BTFSS)) &&
+        !InSkipShadow(code, k))
       skip = code[k];
     break;
   }

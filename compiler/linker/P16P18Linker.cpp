@@ -332,7 +332,8 @@ bool TP16P18Linker::LoadAndResolve(const TStringList& libraries, int32_t& result
 }
 
 // Per routine, callees before their callers: peephole rules, bank selection, a second peephole
-// run that repairs skips followed by a bank select and, on PIC18, GOTO shortening.
+// run that repairs skips followed by a bank select, jumps around the selects still left after a
+// skip and, on PIC18, GOTO shortening.
 void TP16P18Linker::RunRoutinePasses() {
   if (auto* pic18 = dynamic_cast<TP18PeepHoleOpt*>(FPeepHole.get()))
     pic18->SetProtectedRegisters(&FProtectedRegisters);
@@ -350,6 +351,7 @@ void TP16P18Linker::RunRoutinePasses() {
       SelectBanks(routine);
       SelectLibrary(routine.DeclFile);
       FPeepHole->Optimize();
+      RepairSkippedSelects(routine);
       if (FPeepHole->SelectInSkipShadow())
         Error(TLinkMessage::Internal, routine.DeclLine, routine.DeclFile,
               "bank select after a skip in " + routine.Name);

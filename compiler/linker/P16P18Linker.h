@@ -211,6 +211,8 @@ class TP16P18Linker {
   std::size_t SelectPosition(const std::vector<TCodeStruct*>& code, const TasmBasicBlock& block,
                              std::size_t index, int32_t bank);
   void RepairBlockEntries(const std::vector<TCodeStruct*>& code);
+  void RepairSkippedSelects(TSymbol& routine);
+  bool InvertSkip(TCodeStruct& skip) const;
   void SetRoutineExitBank(TSymbol& routine, const std::vector<TCodeStruct*>& code);
   int32_t AddExitBank(TBankSet& banks, int32_t bank) const;
   void AddUnknownBank(TBankSet& banks) const;
@@ -233,6 +235,8 @@ class TP16P18Linker {
   // Page selection (LinkerPages.cpp).
   int32_t PageOf(int64_t address) const;
   bool IsPageSelectedCall(const TCodeStruct& record) const;
+  std::size_t FirstOfSkips(const std::vector<TCodeStruct*>& code, std::size_t index) const;
+  bool InSkipShadow(const std::vector<TCodeStruct*>& code, std::size_t index) const;
   int InsertPageSwitchP16(int32_t newPage, const std::vector<TCodeStruct*>& code, bool force, bool noRestore,
                           int32_t oldPage, std::size_t position);
   int InsertPageSwitchEnh(int32_t newPage, const std::vector<TCodeStruct*>& code, bool force, bool noRestore,
@@ -245,8 +249,13 @@ class TP16P18Linker {
   bool ProgramInTablePage() const;
   void InsertPageSelects(TSymbol& routine);
   void InsertAllPageSelects();
-  // The calls of a routine's code that get page selects, in code order.
-  using TCallRecords = std::vector<const TCodeStruct*>;
+  // The calls and far jumps of a routine's code that get page selects, in code order; `Restored`
+  // when the page is set back after it (a call, or a jump a skip may pass over).
+  struct TPageSelected {
+    const TCodeStruct* Record = nullptr;
+    bool Restored = false;
+  };
+  using TCallRecords = std::vector<TPageSelected>;
   TCallRecords PageSelectedCalls(const TSymbol& routine) const;
   int32_t PageSelectOverhead(TSymbol& routine, bool exact);
   int32_t PageSelectOverhead(TSymbol& routine, const TCallRecords& calls, bool exact);

@@ -76,17 +76,11 @@ bool TPeepHoleOpt::FollowsSkip(std::size_t index) const {
 }
 
 std::size_t TPeepHoleOpt::NextCode(std::size_t index) const {
-  for (std::size_t k = index + 1; k < CodeList->size(); ++k)
-    if (IsCodeInstruction((*CodeList)[k]) || (*CodeList)[k]->RecordKind == TCodeRecordKind::_crLabel)
-      return k;
-  return CodeList->size();
+  return NextCodeOrLabel(*CodeList, index);
 }
 
 std::size_t TPeepHoleOpt::PreviousCode(std::size_t index) const {
-  for (std::size_t k = std::min(index, CodeList->size()); k-- > 0;)
-    if (IsCodeInstruction((*CodeList)[k]) || (*CodeList)[k]->RecordKind == TCodeRecordKind::_crLabel)
-      return k;
-  return CodeList->size();
+  return PreviousCodeOrLabel(*CodeList, index);
 }
 
 std::size_t TPeepHoleOpt::PastSelects(std::size_t index) const {
@@ -94,7 +88,6 @@ std::size_t TPeepHoleOpt::PastSelects(std::size_t index) const {
   return index;
 }
 
-// MOVLB, or on PIC16 a BSF or BCF of the bank bits RP0 and RP1 of STATUS.
 bool TPeepHoleOpt::IsBankSelect(const TCodeStruct* record) const {
   if (!IsPlain(record)) return false;
   switch (FFamily) {

@@ -36,6 +36,8 @@ class TPeepHoleOpt {
   virtual void Optimize() = 0;
   // A bank select stands where the plain skip instruction before it passes over it.
   bool SelectInSkipShadow() const;
+  // MOVLB, or on PIC16 a BSF or BCF of the bank bits RP0 and RP1 of STATUS.
+  bool IsBankSelect(const TCodeStruct* record) const;
 
  protected:
   using TRule = void (TPeepHoleOpt::*)();
@@ -54,7 +56,6 @@ class TPeepHoleOpt {
   std::size_t PreviousCode(std::size_t index) const;
   // Past the plain bank selects that stand from `index` on (`index` itself when none does).
   std::size_t PastSelects(std::size_t index) const;
-  bool IsBankSelect(const TCodeStruct* record) const;
   // A plain bit instruction `opcode` (BTFSC, BSF, ...) on STATUS bit `bit`.
   bool IsStatusBit(const TCodeStruct* record, uint8_t opcode, int32_t bit) const;
 

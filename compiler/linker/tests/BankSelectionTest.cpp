@@ -199,39 +199,39 @@ TEST_F(BankSelection, CallerSelectsItsBankAgainAfterAMathRoutine) {
 // A skip passes over the one instruction after it: a select placed there would be passed over
 // with it and leave the wrong bank selected. It goes before a skip of STATUS; the carry chain
 // MOVF e,W; BTFSC STATUS,C; INCFSZ e,W; ADDWF d,F tests the increment's zero flag after the
-// select; any other skip in the way fails the link.
+// select; any other skip jumps around the select and the instruction, and the select is repeated
+// after them for the way past.
 TEST_F(BankSelection, NoSelectStandsWhereASkipPassesOverIt) {
   struct TCase {
     const char* Name;
     std::vector<TCodeStruct> Code;  // after a store into bank 0
     std::vector<std::string> Linked;
-    bool Fails;
   };
   const auto op = [](TP16Op o, int32_t f, int32_t d) { return P16(o, K::_okAbsolute, f, K::_okLiteral, d); };
   const TCase cases[] = {
       {"carry test of STATUS",
        {op(TP16Op::BTFSC, 3, 0), op(TP16Op::INCF, 0xA1, 1)},
-       {"BSF 3,5", "BTFSC 3,0", "INCF 161,1"},
-       false},
+       {"BSF 3,5", "BTFSC 3,0", "INCF 161,1"}},
       {"two skips of STATUS",
        {op(TP16Op::BTFSS, 3, 2), op(TP16Op::BTFSC, 3, 0), op(TP16Op::INCF, 0x121, 1)},
-       {"BSF 3,6", "BTFSS 3,2", "BTFSC 3,0", "INCF 289,1"},
-       false},
+       {"BSF 3,6", "BTFSS 3,2", "BTFSC 3,0", "INCF 289,1"}},
       {"carry into a sum in bank 1",
        {op(TP16Op::MOVF, 0x21, 0), op(TP16Op::BTFSC, 3, 0), op(TP16Op::INCFSZ, 0x21, 0),
         op(TP16Op::ADDWF, 0xA1, 1)},
-       {"MOVF 33,0", "BTFSC 3,0", "INCF 33,0", "BSF 3,5", "BTFSS 3,2", "ADDWF 161,1"},
-       false},
+       {"MOVF 33,0", "BTFSC 3,0", "INCF 33,0", "BSF 3,5", "BTFSS 3,2", "ADDWF 161,1"}},
       {"borrow into a difference in bank 3",
        {op(TP16Op::MOVF, 0x21, 0), op(TP16Op::BTFSS, 3, 0), op(TP16Op::INCFSZ, 0x21, 0),
         op(TP16Op::SUBWF, 0x1A1, 1)},
-       {"MOVF 33,0", "BTFSS 3,0", "INCF 33,0", "BSF 3,5", "BSF 3,6", "BTFSS 3,2", "SUBWF 417,1"},
-       false},
+       {"MOVF 33,0", "BTFSS 3,0", "INCF 33,0", "BSF 3,5", "BSF 3,6", "BTFSS 3,2", "SUBWF 417,1"}},
       {"increment without its carry test",
        {op(TP16Op::MOVF, 0x21, 0), op(TP16Op::INCFSZ, 0x21, 0), op(TP16Op::ADDWF, 0xA1, 1)},
-       {},
-       true},
-      {"bit test of a variable", {op(TP16Op::BTFSC, 0x21, 0), op(TP16Op::INCF, 0xA1, 1)}, {}, true},
+       {"MOVF 33,0", "INCFSZ 33,0", "GOTO 2", "GOTO 3", "BSF 3,5", "ADDWF 161,1", "BSF 3,5"}},
+      {"bit test of a variable",
+       {op(TP16Op::BTFSC, 0x21, 0), op(TP16Op::INCF, 0xA1, 1)},
+       {"BTFSS 33,0", "GOTO 3", "BSF 3,5", "INCF 161,1", "BSF 3,5"}},
+      {"bit test behind another skip",
+       {op(TP16Op::BTFSS, 0x21, 1), op(TP16Op::BTFSC, 0x21, 0), op(TP16Op::INCF, 0xA1, 1)},
+       {"BTFSS 33,1", "BTFSC 33,0", "GOTO 2", "GOTO 3", "BSF 3,5", "INCF 161,1", "BSF 3,5"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -243,19 +243,27 @@ TEST_F(BankSelection, NoSelectStandsWhereASkipPassesOverIt) {
     unit.Code(main, Store(0x20));
     for (const TCodeStruct& record : c.Code) unit.Code(main, record);
     unit.Code(main, P16(TP16Op::GOTO, K::_okRelative, 0));
-    Link();
-    if (c.Fails) {
-      ASSERT_FALSE(Errors().empty());
-      EXPECT_NE(Errors().front().find("bank select after a skip in main"), std::string::npos)
-          << Errors().front();
-      continue;
-    }
-    ASSERT_TRUE(Errors().empty()) << Errors().front();
+    LinkCleanly();
     std::vector<std::string> expected{"BCF 3,5", "BCF 3,6", "MOVWF 32"};
     expected.insert(expected.end(), c.Linked.begin(), c.Linked.end());
     expected.push_back("GOTO 0");
     EXPECT_EQ(CodeOf("main"), expected);
   }
+}
+
+// A skip of another bank right after a skip: the select between them cannot be repeated after
+// the second one, out of its reach, and the link fails rather than pass over it.
+TEST_F(BankSelection, SelectBetweenTwoSkipsOfDifferentBanksFailsTheLink) {
+  TUnitBuilder& unit = Pic16Unit();
+  TSymbol* main = unit.Routine("main");
+  unit.Code(main, Store(0x20));
+  unit.Code(main, P16(TP16Op::BTFSC, K::_okAbsolute, 0x21, K::_okLiteral, 0));
+  unit.Code(main, P16(TP16Op::BTFSC, K::_okAbsolute, 0xA1, K::_okLiteral, 0));
+  unit.Code(main, P16(TP16Op::INCF, K::_okAbsolute, 0xA2, K::_okLiteral, 1));
+  unit.Code(main, P16(TP16Op::GOTO, K::_okRelative, 0));
+  Link();
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_NE(Errors().front().find("bank select after a skip in main"), std::string::npos) << Errors().front();
 }
 
 // PIC18: MOVLB goes before a skip of the access bank.
@@ -268,6 +276,70 @@ TEST_F(BankSelection, Pic18SelectsBeforeASkipOfTheAccessBank) {
   unit.Code(main, Instr(Opc(TP18Op::RETURN), K::_okLiteral, 0));
   LinkCleanly();
   EXPECT_THAT(CodeOf("main"), ElementsAre("MOVLB 1", "BTFSC 4056,0", "INCF 337,1", "ACCESS 1", "RETURN 0"));
+}
+
+// PIC18: a skip of a banked register jumps around the MOVLB that the instruction after it needs;
+// the increment and decrement skips have an inverse, a compare jumps twice.
+TEST_F(BankSelection, Pic18JumpsAroundASelectASkipWouldPassOver) {
+  struct TCase {
+    TP18Op Skip;
+    std::vector<std::string> Linked;
+  };
+  const TCase cases[] = {
+      {TP18Op::INCFSZ, {"INFSNZ 336,1", "ACCESS 1", "BRA 6", "MOVLB 2", "CLRF 544,1", "MOVLB 2"}},
+      {TP18Op::CPFSEQ, {"CPFSEQ 336,1", "BRA 4", "BRA 6", "MOVLB 2", "CLRF 544,1", "MOVLB 2"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Skip));
+    FUnits.clear();
+    UseDevice("P18F4520");
+    TUnitBuilder& unit = Unit("main.vrsc");
+    TSymbol* main = unit.Routine("main");
+    const bool compare = c.Skip == TP18Op::CPFSEQ;
+    unit.Code(main, compare ? Instr(Opc(c.Skip), K::_okAbsolute, 0x150)
+                            : Instr(Opc(c.Skip), K::_okAbsolute, 0x150, K::_okLiteral, 1));
+    unit.Code(main, Instr(Opc(TP18Op::CLRF), K::_okAbsolute, 0x220));
+    unit.Code(main, Instr(Opc(TP18Op::RETURN), K::_okLiteral, 0));
+    LinkCleanly();
+    std::vector<std::string> expected{"MOVLB 1"};
+    expected.insert(expected.end(), c.Linked.begin(), c.Linked.end());
+    expected.push_back("RETURN 0");
+    EXPECT_EQ(CodeOf("main"), expected);
+  }
+}
+
+// PIC18: BTFSC f,b; GOTO over one instruction becomes the inverted skip, unless another skip may
+// pass over the test and must still reach the jump.
+TEST_F(BankSelection, Pic18SkipBehindASkipKeepsItsJump) {
+  struct TCase {
+    const char* Name;
+    bool Behind;
+    std::vector<std::string> Linked;
+  };
+  const TCase cases[] = {
+      {"alone", false, {"BTFSS 4056,2", "CLRF 33", "RETURN 0"}},
+      {"behind another skip", true, {"BTFSC 32,0", "BTFSC 4056,2", "BRA L", "CLRF 33", "RETURN 0"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    UseDevice("P18F4520");
+    TUnitBuilder& unit = Unit("main.vrsc");
+    unit.Register("STATUS", 0xFD8);
+    TSymbol* main = unit.Routine("main");
+    const int32_t done = unit.NewLabel("L_main_done");
+    if (c.Behind) unit.Code(main, Instr(Opc(TP18Op::BTFSC), K::_okAbsolute, 0x20, K::_okLiteral, 0));
+    unit.Code(main, Instr(Opc(TP18Op::BTFSC), K::_okAbsolute, 0xFD8, K::_okLiteral, 2));
+    unit.Code(main, Instr(Opc(TP18Op::GOTO), K::_okLabel, done));
+    unit.Code(main, Instr(Opc(TP18Op::CLRF), K::_okAbsolute, 0x21));
+    unit.PlaceLabel(main, done);
+    unit.Code(main, Instr(Opc(TP18Op::RETURN), K::_okLiteral, 0));
+    LinkCleanly();
+    std::vector<std::string> code = CodeOf("main");
+    for (std::string& line : code)
+      if (line.starts_with("BRA ")) line = "BRA L";
+    EXPECT_EQ(code, c.Linked);
+  }
 }
 
 TEST_F(BankSelection, Pic18MarksTheAccessBitOfEveryFileInstruction) {
@@ -308,6 +380,66 @@ TEST_F(BankSelection, CallIntoAnotherPageSelectsItAndRestoresTheOwnPage) {
     LinkCleanly();
     EXPECT_EQ(CodeOf("main"), c.Call);
   }
+}
+
+// A skip that passes over a call or a far jump must not pass over its page select alone: the
+// select goes ahead of the skips (after the bank select of their operand), the page is set back
+// after the call, and after a jump only where a skip may pass over it.
+TEST_F(BankSelection, PageSelectsStayOutOfTheReachOfSkips) {
+  struct TCase {
+    const char* Name;
+    std::vector<TP16Op> Skips;
+    TP16Op Transfer;
+    std::vector<std::string> Linked;
+  };
+  const TCase cases[] = {
+      {"skipped call",
+       {TP16Op::BTFSC},
+       TP16Op::CALL,
+       {"BCF 3,5", "BCF 3,6", "BSF 10,3", "BSF 10,4", "BTFSC 32,0", "CALL s", "BCF 10,3", "BCF 10,4"}},
+      {"call after two skips",
+       {TP16Op::BTFSS, TP16Op::BTFSC},
+       TP16Op::CALL,
+       {"BCF 3,5", "BCF 3,6", "BSF 10,3", "BSF 10,4", "BTFSS 32,0", "BTFSC 32,0", "CALL s", "BCF 10,3",
+        "BCF 10,4"}},
+      {"far jump", {}, TP16Op::GOTO, {"BSF 10,3", "BSF 10,4", "GOTO s"}},
+      {"skipped far jump",
+       {TP16Op::BTFSS},
+       TP16Op::GOTO,
+       {"BCF 3,5", "BCF 3,6", "BSF 10,3", "BSF 10,4", "BTFSS 32,0", "GOTO s", "BCF 10,3", "BCF 10,4"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FUnits.clear();
+    TUnitBuilder& unit = Pic16Unit();
+    TSymbol* main = unit.Routine("main");
+    TSymbol* far = unit.Routine("Far");
+    far->Address = 0x1800;
+    unit.Call(main, far);
+    for (const TP16Op skip : c.Skips) unit.Code(main, P16(skip, K::_okAbsolute, 0x20, K::_okLiteral, 0));
+    unit.Code(main, P16(c.Transfer, K::_okRamSymbol), far);
+    unit.Code(far, P16(TP16Op::RETURN));
+    LinkCleanly();
+    EXPECT_EQ(CodeOf("main"), c.Linked);
+  }
+}
+
+// A call that a skip may pass over leaves either the callee's exit bank or the bank before it.
+TEST_F(BankSelection, SkippedCallLeavesTheBankUnknown) {
+  TUnitBuilder& unit = Pic16Unit();
+  TSymbol* main = unit.Routine("main");
+  TSymbol* sub = unit.Routine("Sub");
+  unit.Call(main, sub);
+  unit.Code(main, Store(0x20));
+  unit.Code(main, P16(TP16Op::BTFSC, K::_okAbsolute, 3, K::_okLiteral, 2));
+  unit.Code(main, P16(TP16Op::CALL, K::_okRamSymbol), sub);
+  unit.Code(main, Store(0xA1));
+  unit.Code(main, P16(TP16Op::GOTO, K::_okRelative, 0));
+  unit.Code(sub, Store(0xA0));
+  unit.Code(sub, P16(TP16Op::RETURN));
+  LinkCleanly();
+  EXPECT_THAT(CodeOf("main"), ElementsAre("BCF 3,5", "BCF 3,6", "MOVWF 32", "BTFSC 3,2", "CALL s", "BSF 3,5",
+                                          "BCF 3,6", "MOVWF 161", "GOTO 0"));
 }
 
 }  // namespace

@@ -259,6 +259,89 @@ TEST_F(LinkedProgram, EnhancedPic16SelectsBanksAndPages) {
   EXPECT_EQ(ram[0x121], 0x11);
 }
 
+// Skips of bank-0 registers over increments in bank 1, taken and not taken: each skip jumps
+// around the select its increment needs (BTFSC and BTFSS inverted, DECFSZ twice), and both ways
+// go on in bank 1, where the last store lands without a select of its own.
+TEST_F(LinkedProgram, Pic16SkipsJumpAroundTheSelectsTheyWouldPassOver) {
+  UseDevice("P16F877A");
+  TUnitBuilder& unit = Unit("main.vrsc");
+  unit.Register("STATUS", 3);
+  unit.Register("PCLATH", 10);
+  TSymbol* main = unit.Routine("main");
+  const auto op = [](TP16Op o) { return Opc(o); };
+  const auto put = [&](int32_t address, int32_t value) {
+    unit.Code(main, Instr(op(TP16Op::MOVLW), K::_okLiteral, value));
+    unit.Code(main, Instr(op(TP16Op::MOVWF), K::_okAbsolute, address));
+  };
+  const auto file = [&](TP16Op o, int32_t address, int32_t second) {
+    unit.Code(main, Instr(op(o), K::_okAbsolute, address, K::_okLiteral, second));
+  };
+  put(0xA0, 5);
+  put(0xA1, 7);
+  put(0xA2, 3);
+  put(0xA3, 4);
+  put(0x20, 1);
+  put(0x21, 1);
+  put(0x22, 2);
+  file(TP16Op::BTFSC, 0x20, 0);  // not taken
+  file(TP16Op::INCF, 0xA0, 1);
+  file(TP16Op::BTFSS, 0x20, 0);  // taken
+  file(TP16Op::INCF, 0xA1, 1);
+  file(TP16Op::DECFSZ, 0x21, 1);  // taken
+  file(TP16Op::INCF, 0xA2, 1);
+  file(TP16Op::DECFSZ, 0x22, 1);  // not taken
+  file(TP16Op::INCF, 0xA3, 1);
+  unit.Code(main, Instr(op(TP16Op::MOVLW), K::_okLiteral, 9));
+  unit.Code(main, Instr(op(TP16Op::MOVWF), K::_okAbsolute, 0xA4));
+  unit.Code(main, Instr(op(TP16Op::GOTO), K::_okRelative, 0));
+  const std::vector<int> ram = Run("p16f877a", 80, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0x24});
+  ASSERT_FALSE(ram.empty());
+  EXPECT_EQ(ram[0xA0], 6);
+  EXPECT_EQ(ram[0xA1], 7);
+  EXPECT_EQ(ram[0xA2], 3);
+  EXPECT_EQ(ram[0xA3], 5);
+  EXPECT_EQ(ram[0xA4], 9);
+  EXPECT_EQ(ram[0x24], 0);
+}
+
+// PIC18: skips of bank 1 over increments in bank 2; the increment skip is inverted, the compare
+// jumps twice.
+TEST_F(LinkedProgram, Pic18SkipsJumpAroundTheSelectsTheyWouldPassOver) {
+  UseDevice("P18F4520");
+  TUnitBuilder& unit = Unit("main.vrsc");
+  unit.Register("STATUS", 0xFD8);
+  TSymbol* main = unit.Routine("main");
+  const auto op = [](TP18Op o) { return Opc(o); };
+  const auto put = [&](int32_t address, int32_t value) {
+    unit.Code(main, Instr(op(TP18Op::MOVLW), K::_okLiteral, value));
+    unit.Code(main, Instr(op(TP18Op::MOVWF), K::_okAbsolute, address));
+  };
+  const auto increment = [&](int32_t address) {
+    unit.Code(main, Instr(op(TP18Op::INCF), K::_okAbsolute, address, K::_okLiteral, 1));
+  };
+  put(0x260, 5);
+  put(0x261, 7);
+  put(0x262, 3);
+  put(0x151, 0xFF);
+  put(0x150, 1);
+  unit.Code(main, Instr(op(TP18Op::BTFSC), K::_okAbsolute, 0x150, K::_okLiteral, 0));  // not taken
+  increment(0x260);
+  unit.Code(main, Instr(op(TP18Op::MOVLW), K::_okLiteral, 1));
+  unit.Code(main, Instr(op(TP18Op::CPFSEQ), K::_okAbsolute, 0x150));  // taken
+  increment(0x261);
+  unit.Code(main, Instr(op(TP18Op::INCFSZ), K::_okAbsolute, 0x151, K::_okLiteral, 1));  // taken
+  increment(0x262);
+  put(0x263, 9);
+  unit.Code(main, Instr(op(TP18Op::GOTO), K::_okRelative, 0));
+  const std::vector<int> ram = Run("p18f4520", 60, {0x260, 0x261, 0x262, 0x263, 0x163});
+  ASSERT_FALSE(ram.empty());
+  EXPECT_EQ(ram[0x260], 6);
+  EXPECT_EQ(ram[0x261], 7);
+  EXPECT_EQ(ram[0x262], 3);
+  EXPECT_EQ(ram[0x263], 9);
+  EXPECT_EQ(ram[0x163], 0);
+}
+
 // Ten initialised bytes of the main unit and forty of another unit are copied from program memory
 // by the block copy before main's body runs.
 TEST_F(LinkedProgram, Pic18InitialisedGlobalsHoldTheirValuesWhenMainStarts) {
