@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -134,6 +136,63 @@ void BM_LongSource(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LongSource)->ArgName("nested")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A unit of 60,000 lines: a routine every ten lines, each with a local variable and a body.
+std::string LongUnit() {
+  std::string text = "unit long;\n\nimplementation\n";
+  for (int i = 0; i < 6'000; ++i) {
+    const std::string n = std::to_string(i);
+    text += "procedure p" + n + "(a: byte);\nvar v" + n + ": byte;\nbegin\n  v" + n +
+            " := a;\n  if v" + n + " > 3 then\n    v" + n + " := 0;\n  // note\n  a := v" + n +
+            ";\nend;\n\n";
+  }
+  return text + "end.\n";
+}
+
+// Typing into the middle of the unit: the longest time the GUI thread is held by one keystroke
+// (with the paint), by the analysis tick that follows a pause and by taking its results.
+void BM_LongUnitTyping(benchmark::State& state) {
+  const TScratch scratch;
+  const std::string file = scratch.Path() + "Long.vrsc";
+  std::ofstream(file, std::ios::binary) << LongUnit();
+  double keyMax = 0, tickMax = 0, takeMax = 0;
+  for (auto _ : state) {
+    std::unique_ptr<vel::ide::TfrmMain> window;
+    vel::ide::TfrmEditor* editor = Open(window, scratch, file);
+    if (editor == nullptr || !WaitForAnalysis(*editor)) {
+      state.SkipWithError("no analysis");
+      return;
+    }
+    vel::ide::TEditorControl& control = *editor->SrcEditor();
+    control.SetCaret(30'000, 6);
+    for (int i = 0; i < 10; ++i) {
+      keyMax = std::max(keyMax, Seconds([&] {
+                          control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, -1, "x");
+                          control.viewport()->repaint();
+                        }));
+      tickMax = std::max(tickMax, Seconds([&] { editor->Timer1Timer(true); }));
+      // The results taken on the GUI thread once the run is done: its processor time, so that
+      // the wait for the run does not count.
+      while (!editor->Analysed) {
+        const double before = ThreadSeconds();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        takeMax = std::max(takeMax, ThreadSeconds() - before);
+      }
+    }
+    editor->SetModified(false);
+  }
+  state.counters["key_max_ms"] = keyMax * 1e3;
+  state.counters["tick_max_ms"] = tickMax * 1e3;
+  state.counters["take_max_ms"] = takeMax * 1e3;
+}
+
+BENCHMARK(BM_LongUnitTyping)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
