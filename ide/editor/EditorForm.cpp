@@ -96,6 +96,10 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
   FTimer1->setSingleShot(true);
   FTimer1->setInterval(AnalysisInterval);
   connect(FTimer1, &QTimer::timeout, this, [this] { Timer1Timer(true); });
+  FActiveImageTimer = new QTimer(this);
+  FActiveImageTimer->setObjectName("activeImageTimer");
+  FActiveImageTimer->setInterval(ActiveImageInterval);
+  connect(FActiveImageTimer, &QTimer::timeout, this, [this] { activeImageTimerTimer(); });
 
   FSrcEditor->SetTextBytes(NewUnitText);
   FSrcEditor->OnChange = [this] { SrcEditorChange(); };

@@ -276,8 +276,11 @@ class TfrmEditor final : public QWidget {
   std::string WordAtPosition(long position) const;
   // The active project's image that an "img://" link names; empty when none.
   std::string ResolveImageLink(std::string_view link) const;
-  // The picture beside the mouse after the active-image delay, unless a preview is showing.
+  // The picture beside the mouse after the active-image delay (activeImageTimer), unless a
+  // preview is showing or on its way.
   void ShowImagePreview(const std::string& imageFile);
+  void activeImageTimerTimer();
+  static constexpr int ActiveImageInterval = 800;  // ms
 
   // Pointer actions. A click opens an http:// or https:// link, or the project image an image
   // link names, through OpenUrl (the desktop's handler when unset).
@@ -326,12 +329,14 @@ class TfrmEditor final : public QWidget {
   bool HandlePointerEvent(QEvent& event);
   void SrcEditorClick(const class QMouseEvent& event);
   void SrcEditorMouseMove(const class QMouseEvent& event);
+  void MakeImagePreview();
   TactiveImage* FImagePreview = nullptr;  // made on first use
   QPoint FPressPoint;
 
   TEditorControl* FSrcEditor = nullptr;  // child
   QLabel* FImage = nullptr;              // child
   QTimer* FTimer1 = nullptr;             // child
+  QTimer* FActiveImageTimer = nullptr;   // child
   QPixmap FPicture;
   TLineMarkers FMarkers;
   TTestPlugin FPlugin{FMarkers};
