@@ -1,5 +1,6 @@
 // The token tests at a text place, the caret and the mouse, and what the editor's mouse does
 // with links and active comments.
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -236,6 +237,13 @@ bool TfrmEditor::HandlePointerEvent(QEvent& event) {
     case QEvent::MouseMove:
       SrcEditorMouseMove(static_cast<QMouseEvent&>(event));
       return false;
+    case QEvent::ContextMenu: {
+      // The right press on an active comment was its event: no menu follows it.
+      const auto& menu = static_cast<QContextMenuEvent&>(event);
+      std::string token;
+      return menu.reason() == QContextMenuEvent::Mouse && OnActiveCommentEvent &&
+             TokenAtMouse(menu.pos(), static_cast<int>(TTokenKind::tkAC), &token);
+    }
     default:
       return false;
   }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +148,34 @@ TEST_F(BlinkActiveComments, HoveringACommentShowsItsPictureAfterTheDelay) {
   QTest::mouseMove(control.viewport(), pointAt(1));
   EXPECT_FALSE(preview->isVisible());
   EXPECT_FALSE(timer->isActive());
+}
+
+// A right click on the text opens the main window's editor menu; on an active comment it is the
+// comment's own event and no menu opens.
+TEST_F(BlinkActiveComments, RightClickOpensTheEditorMenuExceptOnAComment) {
+  TEditorControl& control = *Editor->SrcEditor();
+  const auto end = static_cast<int32_t>(control.LineText(8).size());
+  control.setFocus();
+  control.SetCaret(8, end + 1);
+  QTest::keyClicks(&control, " //ac:led");
+  auto rightClick = [&](int32_t column) {
+    const long position =
+        control.SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, 7UL, static_cast<long>(column - 1));
+    const QPoint at(
+        static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position)) + 2,
+        static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)) + 4);
+    QTest::mouseClick(Window->windowHandle(), Qt::RightButton, {}, control.viewport()->mapTo(Window.get(), at));
+  };
+  const QMenu* menu = Window->findChild<QMenu*>("pmEditor");
+  ASSERT_NE(menu, nullptr);
+  rightClick(end + 7);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  rightClick(3);
+  QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace
