@@ -14,7 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "compiler/frontend/project/IdentifierChecker.h"
 #include "ide/editor/EditorControl.h"
+#include "ide/editor/IdentifierMarks.h"
+#include "platform/StringList.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
@@ -158,6 +161,7 @@ std::string LongUnit() {
 // Typing into the middle of the unit: the longest time the GUI thread is held by one keystroke
 // (with the paint), by the analysis tick that follows a pause and by taking its results.
 void BM_LongUnitTyping(benchmark::State& state) {
+  const bool background = state.range(0) != 0;  // as the timer runs the tick, or all of it at once
   const TScratch scratch;
   const std::string file = scratch.Path() + "Long.vrsc";
   std::ofstream(file, std::ios::binary) << LongUnit();
@@ -176,7 +180,7 @@ void BM_LongUnitTyping(benchmark::State& state) {
                           control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, -1, "x");
                           control.viewport()->repaint();
                         }));
-      tickMax = std::max(tickMax, Seconds([&] { editor->Timer1Timer(true); }));
+      tickMax = std::max(tickMax, Seconds([&] { editor->Timer1Timer(background); }));
       // The results taken on the GUI thread once the run is done: its processor time, so that
       // the wait for the run does not count.
       while (!editor->Analysed) {
@@ -192,7 +196,31 @@ void BM_LongUnitTyping(benchmark::State& state) {
   state.counters["take_max_ms"] = takeMax * 1e3;
 }
 
-BENCHMARK(BM_LongUnitTyping)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The identifier marks of the same unit: a whole refresh (what every change cost before) against
+// one typed character.
+void BM_LongUnitMarks(benchmark::State& state) {
+  vel::TIdentifierChecker checker;
+  vel::TStringList words;
+  words.Add("byte");
+  checker.AddWords(words);
+  vel::ide::TEditorControl control;
+  control.SetTextBytes(LongUnit());
+  vel::ide::TIdentifierMarks& marks = vel::ide::TIdentifierMarks::Of(control);
+  marks.SetChecker(&checker);
+  double refresh = 0, key = 0;
+  control.SetCaret(30'000, 6);  // inside a comment
+  for (auto _ : state) {
+    refresh += Seconds([&] { marks.Refresh(); });
+    key += Seconds([&] { control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, -1, "x"); });
+  }
+  const auto perRun = benchmark::Counter::kAvgIterations;
+  state.counters["refresh_ms"] = benchmark::Counter(refresh * 1e3, perRun);
+  state.counters["key_ms"] = benchmark::Counter(key * 1e3, perRun);
+}
+
+BENCHMARK(BM_LongUnitMarks)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_LongUnitTyping)->ArgName("timer")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
