@@ -1,7 +1,6 @@
 // The token tests at a text place, the caret and the mouse, and what the editor's mouse does
 // with links and active comments.
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QTimer>
