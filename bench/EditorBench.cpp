@@ -7,12 +7,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "compiler/frontend/project/IdentifierChecker.h"
 #include "ide/editor/EditorControl.h"
+#include "ide/editor/IdentifierMarks.h"
+#include "platform/StringList.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
@@ -134,6 +139,88 @@ void BM_LongSource(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LongSource)->ArgName("nested")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A unit of 60,000 lines: a routine every ten lines, each with a local variable and a body.
+std::string LongUnit() {
+  std::string text = "unit long;\n\nimplementation\n";
+  for (int i = 0; i < 6'000; ++i) {
+    const std::string n = std::to_string(i);
+    text += "procedure p" + n + "(a: byte);\nvar v" + n + ": byte;\nbegin\n  v" + n +
+            " := a;\n  if v" + n + " > 3 then\n    v" + n + " := 0;\n  // note\n  a := v" + n +
+            ";\nend;\n\n";
+  }
+  return text + "end.\n";
+}
+
+// Typing into the middle of the unit: the longest time the GUI thread is held by one keystroke
+// (with the paint), by the analysis tick that follows a pause and by taking its results.
+void BM_LongUnitTyping(benchmark::State& state) {
+  const bool background = state.range(0) != 0;  // as the timer runs the tick, or all of it at once
+  const TScratch scratch;
+  const std::string file = scratch.Path() + "Long.vrsc";
+  std::ofstream(file, std::ios::binary) << LongUnit();
+  double keyMax = 0, tickMax = 0, takeMax = 0;
+  for (auto _ : state) {
+    std::unique_ptr<vel::ide::TfrmMain> window;
+    vel::ide::TfrmEditor* editor = Open(window, scratch, file);
+    if (editor == nullptr || !WaitForAnalysis(*editor)) {
+      state.SkipWithError("no analysis");
+      return;
+    }
+    vel::ide::TEditorControl& control = *editor->SrcEditor();
+    control.SetCaret(30'000, 6);
+    for (int i = 0; i < 10; ++i) {
+      keyMax = std::max(keyMax, Seconds([&] {
+                          control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, -1, "x");
+                          control.viewport()->repaint();
+                        }));
+      tickMax = std::max(tickMax, Seconds([&] { editor->Timer1Timer(background); }));
+      // The results taken on the GUI thread once the run is done: its processor time, so that
+      // the wait for the run does not count.
+      while (!editor->Analysed) {
+        const double before = ThreadSeconds();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        takeMax = std::max(takeMax, ThreadSeconds() - before);
+      }
+    }
+    editor->SetModified(false);
+  }
+  state.counters["key_max_ms"] = keyMax * 1e3;
+  state.counters["tick_max_ms"] = tickMax * 1e3;
+  state.counters["take_max_ms"] = takeMax * 1e3;
+}
+
+// The identifier marks of the same unit: a whole refresh (what every change cost before) against
+// one typed character.
+void BM_LongUnitMarks(benchmark::State& state) {
+  vel::TIdentifierChecker checker;
+  vel::TStringList words;
+  words.Add("byte");
+  checker.AddWords(words);
+  vel::ide::TEditorControl control;
+  control.SetTextBytes(LongUnit());
+  vel::ide::TIdentifierMarks& marks = vel::ide::TIdentifierMarks::Of(control);
+  marks.SetChecker(&checker);
+  double refresh = 0, key = 0;
+  control.SetCaret(30'000, 6);  // inside a comment
+  for (auto _ : state) {
+    refresh += Seconds([&] { marks.Refresh(); });
+    key += Seconds([&] { control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, -1, "x"); });
+  }
+  const auto perRun = benchmark::Counter::kAvgIterations;
+  state.counters["refresh_ms"] = benchmark::Counter(refresh * 1e3, perRun);
+  state.counters["key_ms"] = benchmark::Counter(key * 1e3, perRun);
+}
+
+BENCHMARK(BM_LongUnitMarks)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_LongUnitTyping)->ArgName("timer")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,7 +12,8 @@ constexpr int IntervalMs = 10;
 
 }  // namespace
 
-TactiveImage::TactiveImage(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
+// A tool-tip window: it takes no mouse from the text, which hides it when the mouse moves on.
+TactiveImage::TactiveImage(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
   FImage = new QLabel(this);
   FImage->setScaledContents(true);
   FTimer1 = new QTimer(this);

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtGlobal>
+#include <utility>
 #include <exception>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -30,11 +31,12 @@ std::vector<std::string> NamesOf(const TStringList& list) {
 
 }  // namespace
 
-void TfrmEditor::Timer1Timer() {
+void TfrmEditor::Timer1Timer(bool inBackground) {
   FTimer1->stop();
+  if (!inBackground) WaitForBackgroundAnalysis();
   if (Analysing || Analysed || IsPicture || !GetProcessor || !FAnalyzer) return;
   try {
-    FAnalyzer->SetProcessor(GetProcessor());
+    FNextAnalyzer->SetProcessor(GetProcessor());
   } catch (const std::exception&) {
     return;
   }
@@ -52,16 +54,61 @@ void TfrmEditor::Timer1Timer() {
   } else if (ext == ".vrsc") {
     // Leaving a slot with an exception would end the program: the tick still finishes.
     try {
-      Analyse();
+      PrepareAnalysis();
+      if (inBackground && FSrcEditor->LineCount() >= BackgroundAnalysisLines) {
+        // The text is copied here; the thread touches nothing but the next analyzer.
+        FAnalysisThread = std::thread([this, text = FSrcEditor->TextBytes(), name = FileName] {
+          CompileAnalysis(text, name);
+          QMetaObject::invokeMethod(this, [this] { BackgroundAnalysisDone(); }, Qt::QueuedConnection);
+        });
+        return;
+      }
+      CompileAnalysis(FSrcEditor->TextBytes(), FileName);
+      PublishAnalysis();
       analysed = true;
-    } catch (const std::exception& e) {
-      qWarning("The analysis of %s failed: %s", FileName.c_str(), e.what());
     } catch (...) {
-      qWarning("The analysis of %s failed", FileName.c_str());
+      AnalysisFailed();
     }
   }
   FinishTick(true);
   if (analysed) PlaceCaretOffer();
+}
+
+// A text changed while it was compiled gives results that no longer fit it: they are dropped
+// and the text analysed again.
+void TfrmEditor::BackgroundAnalysisDone() {
+  if (!FAnalysisThread.joinable()) return;  // taken by WaitForBackgroundAnalysis
+  FAnalysisThread.join();
+  if (FAnalysedChanges != FChanges) {
+    Analysing = false;
+    FTimer1->start();
+    return;
+  }
+  try {
+    PublishAnalysis();
+  } catch (...) {
+    AnalysisFailed();
+    FinishTick(true);
+    return;
+  }
+  FinishTick(true);
+  PlaceCaretOffer();
+}
+
+// Inside a catch: the explorer keeps no symbol of a run that did not finish.
+void TfrmEditor::AnalysisFailed() {
+  FCodeExplorer->ForgetSymbols();
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    qWarning("The analysis of %s failed: %s", FileName.c_str(), e.what());
+  } catch (...) {
+    qWarning("The analysis of %s failed", FileName.c_str());
+  }
+}
+
+void TfrmEditor::WaitForBackgroundAnalysis() {
+  if (FAnalysisThread.joinable()) BackgroundAnalysisDone();
 }
 
 // While the main window builds a code-insight list the analysis waits and tries again; a busy
@@ -79,33 +126,73 @@ void TfrmEditor::FinishTick(bool counted) {
   if (OnAnalysedModified && IsModified()) OnAnalysedModified(*FSrcEditor);
 }
 
-void TfrmEditor::Analyse() {
-  FAnalyzer->SetOnMessage([this](std::unique_ptr<TErrorStructure> m) { AnalysisMessage(*m); });
+// The settings of the run, read on this thread; the next analyzer's previous symbols and
+// regions are no longer shown anywhere.
+void TfrmEditor::PrepareAnalysis() {
+  FAnalysedChanges = FChanges;
+  FFirstError.reset();
+  TNoEmitCompilerDovra& analyzer = *FNextAnalyzer;
+  analyzer.SetOnMessage([this](std::unique_ptr<TErrorStructure> m) {
+    // Only the first error of a run is kept.
+    if (m->Kind == TMessageKind::Error && FNextAnalyzer->ErrorCount == 1) FFirstError = *m;
+  });
   IAnalysisProject* project = GetActiveProject ? GetActiveProject() : nullptr;
-  const bool projectUnit = project != nullptr && project->IsProjectUnit(FileName);
-  const std::vector<std::string> previousUnits =
-      projectUnit ? NamesOf(FAnalyzer->UsedUnits()) : std::vector<std::string>{};
-  TFoldModel& folds = FSrcEditor->Folds();
-  folds.BeginHandOver(FMarkers.CollapsedLines);
-
-  FCodeExplorer->ForgetSymbols();  // the reset frees them
-  FAnalyzer->Reset();
-  FAnalyzer->SetProjectInfo(&FProjectInfo);
+  FPreviousUnits = project != nullptr && project->IsProjectUnit(FileName) ? NamesOf(FAnalyzer->UsedUnits())
+                                                                          : std::vector<std::string>{};
+  analyzer.Reset();
+  analyzer.SetProjectInfo(&FProjectInfo);
   FProjectInfo.ProgramFolder = ProgramFolder;
   if (project != nullptr) {
     const TProject& p = project->Project();
-    FAnalyzer->SetMcuInfo(p.McuInfo());
-    FAnalyzer->SearchPaths = p.SearchPaths;
+    analyzer.SetMcuInfo(p.McuInfo());
+    analyzer.SearchPaths = p.SearchPaths;
     TStringList defines;
     p.GetDefines(&defines);
-    for (int i = 0; i < defines.Count(); ++i) FAnalyzer->AddDefine(defines[i]);
+    for (int i = 0; i < defines.Count(); ++i) analyzer.AddDefine(defines[i]);
   }
-  FAnalyzer->SetFileName(FileName);
-  FAnalyzer->LoadSource(FSrcEditor->TextBytes(), true);
-  FAnalyzer->Compile(false);
-  ErrorCount = FAnalyzer->ErrorCount;
+  analyzer.SetFileName(FileName);
+}
 
-  if (projectUnit) UpdateProjectUnits(*project, previousUnits);
+// The compiler run, the symbols' hint texts and the comment links: what may run beside the event
+// loop. Leaving a slot or a thread with an exception would end the program: a failed run counts
+// as one with an error.
+void TfrmEditor::CompileAnalysis(const std::string& text, const std::string& name) {
+  try {
+    TNoEmitCompilerDovra& analyzer = *FNextAnalyzer;
+    analyzer.LoadSource(text, true);
+    analyzer.Compile(false);
+    BuildSymbolHints(&analyzer.Globals(), &analyzer.Routines(), &analyzer.Types());
+    for (const TStringList* list :
+         {static_cast<const TStringList*>(&analyzer.ExternalGlobals()),
+          static_cast<const TStringList*>(&analyzer.ExternalRoutines()), &analyzer.UsedUnits()})
+      BuildListHints(*list);
+    ScanCommentLinks(text, ExtractFileName(name), *FNextLinks);
+  } catch (const std::exception& e) {
+    qWarning("The analysis of %s failed: %s", name.c_str(), e.what());
+    ++FNextAnalyzer->ErrorCount;
+  } catch (...) {
+    qWarning("The analysis of %s failed", name.c_str());
+    ++FNextAnalyzer->ErrorCount;
+  }
+}
+
+// The run's symbols and regions take the place of the last ones.
+void TfrmEditor::PublishAnalysis() {
+  TFoldModel& folds = FSrcEditor->Folds();
+  FCodeExplorer->ForgetSymbols();
+  folds.BeginHandOver(FMarkers.CollapsedLines);
+  std::swap(FAnalyzer, FNextAnalyzer);
+  std::swap(FLinks, FNextLinks);
+  ErrorCount = FAnalyzer->ErrorCount;
+  if (FFirstError) {
+    FErrorSymbol.Name = std::string(ErrorSymbolPrefix) + FFirstError->Text;
+    FErrorSymbol.HintText = FErrorSymbol.Name;
+    FErrorSymbol.DeclLine = FFirstError->Line;
+    FErrorSymbol.DeclColumn = FFirstError->Column;
+    FErrorSymbol.DeclFile = FFirstError->FileName;
+  }
+  IAnalysisProject* project = GetActiveProject ? GetActiveProject() : nullptr;
+  if (project != nullptr && project->IsProjectUnit(FileName)) UpdateProjectUnits(*project, FPreviousUnits);
   BuildCodeExplorer();
   folds.EndHandOver(FAnalyzer->FoldRegions(), FMarkers.CollapsedLines);
   FSrcEditor->ApplyFolds();
@@ -124,30 +211,10 @@ void TfrmEditor::UpdateProjectUnits(IAnalysisProject& project, const std::vector
   for (int i = 0; i < used.Count(); ++i) project.UpdateUnitList(used[i]);
 }
 
-// Only the first error of a run is kept.
-void TfrmEditor::AnalysisMessage(const TErrorStructure& message) {
-  if (message.Kind != TMessageKind::Error || FAnalyzer->ErrorCount != 1) return;
-  FErrorSymbol.Name = std::string(ErrorSymbolPrefix) + message.Text;
-  FErrorSymbol.HintText = FErrorSymbol.Name;
-  FErrorSymbol.DeclLine = message.Line;
-  FErrorSymbol.DeclColumn = message.Column;
-  FErrorSymbol.DeclFile = message.FileName;
-}
-
-void TfrmEditor::ScanCommentLinks() {
-  vel::ide::ScanCommentLinks(FSrcEditor->TextBytes(), ExtractFileName(FileName), FLinks);
-}
-
 void TfrmEditor::BuildCodeExplorer() {
-  ScanCommentLinks();
   ModuleName = FAnalyzer->ModuleName;
   ModuleEndLine = FAnalyzer->ModuleEndLine;
-  BuildSymbolHints(&FAnalyzer->Globals(), &FAnalyzer->Routines(), &FAnalyzer->Types());
-  for (const TStringList* list :
-       {static_cast<const TStringList*>(&FAnalyzer->ExternalGlobals()),
-        static_cast<const TStringList*>(&FAnalyzer->ExternalRoutines()), &FAnalyzer->UsedUnits()})
-    BuildListHints(*list);
-  FCodeExplorer->WriteNodes(CodeExplorerGroups(*FAnalyzer, FLinks, ErrorCount, &FErrorSymbol));
+  FCodeExplorer->WriteNodes(CodeExplorerGroups(*FAnalyzer, *FLinks, ErrorCount, &FErrorSymbol));
 }
 
 // An assembly or listing file: its labels, without folding.

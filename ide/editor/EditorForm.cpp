@@ -70,11 +70,13 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FSrcEditor);
   layout->addWidget(FImage);
-  FAnalyzer = std::make_unique<TNoEmitCompilerDovra>();
-  FAnalyzer->FoldDefinitions = &FSrcEditor->Folds().FoldDefinitions();
   FProjectInfo.SetDeviceName("");
   FProjectInfo.SetClock(8.0);
-  FAnalyzer->SetProjectInfo(&FProjectInfo);
+  for (std::unique_ptr<TNoEmitCompilerDovra>* analyzer : {&FAnalyzer, &FNextAnalyzer}) {
+    *analyzer = std::make_unique<TNoEmitCompilerDovra>();
+    (*analyzer)->FoldDefinitions = &FSrcEditor->Folds().FoldDefinitions();
+    (*analyzer)->SetProjectInfo(&FProjectInfo);
+  }
   FAsmLabels = std::make_unique<TAsmContainer>();
   FUnderliner = std::make_unique<TUnderliner>();
   FUnderliner->LinkColor = QColor(0xFF, 0xFF, 0x00);
@@ -93,7 +95,11 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
   FTimer1 = new QTimer(this);
   FTimer1->setSingleShot(true);
   FTimer1->setInterval(AnalysisInterval);
-  connect(FTimer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(FTimer1, &QTimer::timeout, this, [this] { Timer1Timer(true); });
+  FActiveImageTimer = new QTimer(this);
+  FActiveImageTimer->setObjectName("activeImageTimer");
+  FActiveImageTimer->setInterval(ActiveImageInterval);
+  connect(FActiveImageTimer, &QTimer::timeout, this, [this] { activeImageTimerTimer(); });
 
   FSrcEditor->SetTextBytes(NewUnitText);
   FSrcEditor->OnChange = [this] { SrcEditorChange(); };
@@ -133,6 +139,7 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
 
 // The explorer's page may live in the main window's panel: it goes with its editor.
 TfrmEditor::~TfrmEditor() {
+  if (FAnalysisThread.joinable()) FAnalysisThread.join();
   delete FCodeExplorerPage.data();
 }
 
@@ -238,6 +245,7 @@ void TfrmEditor::ReloadFromFile(int32_t age) {
 
 void TfrmEditor::SrcEditorChange() {
   Analysed = false;
+  ++FChanges;
   if (OnTextChanged) OnTextChanged(*this);
   FTimer1->start();
   if (ErrorLine > 0 || ExecutionLine > 0 || FMarkers.Breakpoints.Count() > 0) ScheduleRefreshMarkers();

@@ -17,9 +17,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "compiler/frontend/project/ProjectInfo.h"
+#include "compiler/frontend/symbols/ErrorStructure.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "ide/editor/AsmLabels.h"
 #include "ide/editor/CommentLinks.h"
@@ -35,7 +37,6 @@ class QUrl;
 
 namespace vel {
 class TProcessor;
-class TErrorStructure;
 }  // namespace vel
 
 namespace vel::ide {
@@ -169,8 +170,11 @@ class TfrmEditor final : public QWidget {
   void ApplyFoldOptions(bool foldingEnabled, bool showIndentGuides);
 
   // The analysis tick: a ".vrsc" text is analysed, the labels of a ".asm" or ".lst" text are
-  // scanned; other files are not looked at.
-  void Timer1Timer();
+  // scanned; other files are not looked at. From the timer (`inBackground`) a text of at least
+  // BackgroundAnalysisLines lines is compiled on a thread of its own and its results taken
+  // when it is done; any other call finishes the analysis before it returns.
+  void Timer1Timer(bool inBackground = false);
+  static constexpr int32_t BackgroundAnalysisLines = 10'000;
   QTimer* Timer1() const { return FTimer1; }
   int32_t SkippedTicks = 0;  // ticks skipped in a row while the main window was busy
   int32_t ErrorCount = 0;    // of the last analysis
@@ -178,7 +182,6 @@ class TfrmEditor final : public QWidget {
   TProjectInfo& ProjectInfo() { return FProjectInfo; }
   // The first error of the last analysis that had one.
   const TSymbol& ErrorSymbol() const { return FErrorSymbol; }
-  void AnalysisMessage(const TErrorStructure& message);
   std::string ModuleName;
   int32_t ModuleEndLine = 0;
 
@@ -186,10 +189,9 @@ class TfrmEditor final : public QWidget {
   TCodeExplorerTree* CodeExplorer() const { return FCodeExplorer; }
   QWidget* CodeExplorerPage() const { return FCodeExplorerPage.data(); }
   TSearchEdit* SearchBox() const { return FSearchBox; }
-  TCommentLinks& Links() { return FLinks; }
+  TCommentLinks& Links() { return *FLinks; }
   const TAsmContainer& AsmLabels() const { return *FAsmLabels; }
   void BuildCodeExplorer();
-  void ScanCommentLinks();
   void ShowAsmLabels();
   void CETreeDblClicked();
   void GotoCodeExplorerNode();
@@ -274,8 +276,11 @@ class TfrmEditor final : public QWidget {
   std::string WordAtPosition(long position) const;
   // The active project's image that an "img://" link names; empty when none.
   std::string ResolveImageLink(std::string_view link) const;
-  // The picture beside the mouse after the active-image delay, unless a preview is showing.
+  // The picture beside the mouse after the active-image delay (activeImageTimer), unless a
+  // preview is showing or on its way.
   void ShowImagePreview(const std::string& imageFile);
+  void activeImageTimerTimer();
+  static constexpr int ActiveImageInterval = 800;  // ms
 
   // Pointer actions. A click opens an http:// or https:// link, or the project image an image
   // link names, through OpenUrl (the desktop's handler when unset).
@@ -298,7 +303,12 @@ class TfrmEditor final : public QWidget {
   void CreateCodeExplorer();
   // Steps of the tick.
   bool SkipWhileBusy();
-  void Analyse();
+  void PrepareAnalysis();
+  void CompileAnalysis(const std::string& text, const std::string& name);
+  void PublishAnalysis();
+  void BackgroundAnalysisDone();
+  void AnalysisFailed();
+  void WaitForBackgroundAnalysis();
   void UpdateProjectUnits(IAnalysisProject& project, const std::vector<std::string>& previous);
   void FinishTick(bool counted);
   void ScanLabels();
@@ -319,19 +329,30 @@ class TfrmEditor final : public QWidget {
   bool HandlePointerEvent(QEvent& event);
   void SrcEditorClick(const class QMouseEvent& event);
   void SrcEditorMouseMove(const class QMouseEvent& event);
+  void MakeImagePreview();
   TactiveImage* FImagePreview = nullptr;  // made on first use
   QPoint FPressPoint;
 
   TEditorControl* FSrcEditor = nullptr;  // child
   QLabel* FImage = nullptr;              // child
   QTimer* FTimer1 = nullptr;             // child
+  QTimer* FActiveImageTimer = nullptr;   // child
   QPixmap FPicture;
   TLineMarkers FMarkers;
   TTestPlugin FPlugin{FMarkers};
-  std::unique_ptr<TNoEmitCompilerDovra> FAnalyzer;  // over the control's fold definitions
+  // Both over the control's fold definitions: the analyzer of the last analysis, whose symbols
+  // the explorer shows, and the one the next analysis runs in.
+  std::unique_ptr<TNoEmitCompilerDovra> FAnalyzer;
+  std::unique_ptr<TNoEmitCompilerDovra> FNextAnalyzer;
+  std::optional<TErrorStructure> FFirstError;  // of the run in FNextAnalyzer
+  std::vector<std::string> FPreviousUnits;     // of a project unit, before the run
+  std::thread FAnalysisThread;                 // compiles into FNextAnalyzer
+  uint64_t FChanges = 0;                       // text changes so far
+  uint64_t FAnalysedChanges = 0;               // FChanges when the running analysis took the text
   TProjectInfo FProjectInfo;
   TSymbol FErrorSymbol;
-  TCommentLinks FLinks;
+  std::unique_ptr<TCommentLinks> FLinks = std::make_unique<TCommentLinks>();
+  std::unique_ptr<TCommentLinks> FNextLinks = std::make_unique<TCommentLinks>();  // of the running analysis
   std::unique_ptr<TAsmContainer> FAsmLabels;
   std::unique_ptr<TUnderliner> FUnderliner;
   std::unique_ptr<TPairHighlighter> FPairHighlighter;

@@ -1,6 +1,6 @@
 // The token tests at a text place, the caret and the mouse, and what the editor's mouse does
 // with links and active comments.
-#include <QCursor>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QTimer>
@@ -177,16 +177,29 @@ std::string TfrmEditor::ResolveImageLink(std::string_view link) const {
   return "";
 }
 
+void TfrmEditor::MakeImagePreview() {
+  if (FImagePreview != nullptr) return;
+  FImagePreview = new TactiveImage(this);
+  FImagePreview->setObjectName("ImagePreview");
+}
+
+// The mouse resting on the comment does not put the showing off.
 void TfrmEditor::ShowImagePreview(const std::string& imageFile) {
-  constexpr int activeImageDelay = 500;  // ms
-  if (FImagePreview == nullptr) FImagePreview = new TactiveImage(this);
-  if (FImagePreview->isVisible()) return;
+  MakeImagePreview();
+  if (FImagePreview->isVisible() || FActiveImageTimer->isActive()) return;
   QPixmap picture;
   if (!picture.load(QString::fromLocal8Bit(imageFile))) return;
   FImagePreview->LoadPicture(picture);
   FImagePreview->resize(picture.width(), 0);
-  FImagePreview->move(QCursor::pos() + QPoint(170, 170));
-  QTimer::singleShot(activeImageDelay, FImagePreview, [preview = FImagePreview] { preview->show(); });
+  FActiveImageTimer->start();
+}
+
+void TfrmEditor::activeImageTimerTimer() {
+  FActiveImageTimer->stop();
+  if (FImagePreview != nullptr && FImagePreview->isHidden()) {
+    FImagePreview->show();
+    FActiveImageTimer->start();
+  }
 }
 
 // A press and a release at one place make a click; right presses and double clicks over an
@@ -223,6 +236,13 @@ bool TfrmEditor::HandlePointerEvent(QEvent& event) {
     case QEvent::MouseMove:
       SrcEditorMouseMove(static_cast<QMouseEvent&>(event));
       return false;
+    case QEvent::ContextMenu: {
+      // The right press on an active comment was its event: no menu follows it.
+      const auto& menu = static_cast<QContextMenuEvent&>(event);
+      std::string token;
+      return menu.reason() == QContextMenuEvent::Mouse && OnActiveCommentEvent &&
+             TokenAtMouse(menu.pos(), static_cast<int>(TTokenKind::tkAC), &token);
+    }
     default:
       return false;
   }
@@ -248,8 +268,10 @@ void TfrmEditor::SrcEditorClick(const QMouseEvent& event) {
     if (OnActiveCommentEvent && TokenAtMouse(point, static_cast<int>(TTokenKind::tkAC), &token, &line))
       OnActiveCommentEvent(TActiveCommentEvent::Click, token, line);
   } else if (IsLinkAtMouse(point, &token)) {
+    FActiveImageTimer->stop();
     if (IsWebLink(token)) open(QUrl(ToQ(token), QUrl::StrictMode));
   } else if (IsImageLinkAtMouse(point, &token)) {
+    FActiveImageTimer->stop();
     const std::string image = ResolveImageLink(token);
     if (!image.empty()) open(QUrl::fromLocalFile(QString::fromLocal8Bit(image)));
   }
@@ -285,7 +307,7 @@ void TfrmEditor::SrcEditorMouseMove(const QMouseEvent& event) {
     shape = Qt::PointingHandCursor;
   } else if (IsImageLinkAtMouse(point, &token) && !ResolveImageLink(token).empty()) {
     shape = Qt::PointingHandCursor;
-    if (FImagePreview == nullptr) FImagePreview = new TactiveImage(this);
+    MakeImagePreview();
     FImagePreview->move(FSrcEditor->viewport()->mapToGlobal(point + QPoint(170, 170)));
     if (FImagePreview->isHidden()) {
       QPixmap picture;
@@ -297,9 +319,12 @@ void TfrmEditor::SrcEditorMouseMove(const QMouseEvent& event) {
     }
   } else if (TokenAtMouse(point, static_cast<int>(TTokenKind::tkAC), &token, &line)) {
     shape = Qt::PointingHandCursor;
+    MakeImagePreview();
+    FImagePreview->move(FSrcEditor->viewport()->mapToGlobal(point + QPoint(70, 70)));
     if (OnActiveCommentEvent) OnActiveCommentEvent(TActiveCommentEvent::Hover, token, line);
-  } else if (FImagePreview != nullptr) {
-    FImagePreview->hide();
+  } else {
+    FActiveImageTimer->stop();
+    if (FImagePreview != nullptr) FImagePreview->hide();
   }
   // The control keeps its own cursors (text, margins) unless a link has the hand.
   QWidget& viewport = *FSrcEditor->viewport();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
+#include <vector>
 
 namespace vel {
 class TIdentifierChecker;
@@ -30,9 +32,14 @@ class TIdentifierMarks final : public QObject {
 
  private:
   explicit TIdentifierMarks(TEditorControl& control);
+  // A change marks its own lines again, and the lines after them while the tokenizer's state at
+  // their ends differs from the one before the change (an opened or closed comment).
+  void TextModified(int position, int type, int linesAdded);
+  void MarkLines(long first, long last);
 
   TEditorControl& FControl;
   const TIdentifierChecker* FChecker = nullptr;
+  std::vector<uint8_t> FLineRanges;  // the tokenizer's state at the end of each line
 };
 
 }  // namespace vel::ide

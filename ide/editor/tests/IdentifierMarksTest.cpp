@@ -56,6 +56,14 @@ TEST(IdentifierMarks, AnEditorOfAProjectMarksTheIdentifiersItsDictionaryLacks) {
   InsertAt(control, static_cast<long>(text.find("Tick")), "Missing; ");
   EXPECT_EQ(MarkedTexts(control), (std::vector<std::string>{"Demo", "Missing", "Speed"}));
 
+  // A comment opened on one line hides the identifiers of the lines after it; closed again, they
+  // are marked again.
+  const auto begin = static_cast<long>(control.TextBytes().find("begin"));
+  InsertAt(control, begin, "{ ");
+  EXPECT_EQ(MarkedTexts(control), (std::vector<std::string>{"Demo"}));
+  control.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(begin), 2L);
+  EXPECT_EQ(MarkedTexts(control), (std::vector<std::string>{"Demo", "Missing", "Speed"}));
+
   // A reloaded dictionary takes effect with the refresh.
   folder.Write("Demo.dct", "byte\r\ncounter\r\ndemo\r\nmissing\r\nspeed\r\n");
   project.IdentifierChecker.Clear();

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 #include <string>
@@ -15,6 +20,7 @@
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/ActiveCommentFile.h"
 #include "ide/editor/ActiveLinks.h"
 #include "ide/editor/CodeExplorer.h"
 #include "ide/editor/EditorControl.h"
@@ -101,6 +107,75 @@ TEST_F(BlinkActiveComments, AssistantAndCommentsEditorWriteSourceProjectAndExplo
   ASSERT_TRUE(ReadFileBytes(Folder.Path() + "Blink.vrprj", saved));
   EXPECT_NE(saved.find("led.xml"), std::string::npos) << saved;
   EXPECT_TRUE(Dialogs.Calls().empty());
+}
+
+// The mouse over an active comment whose hover shows its picture: the preview appears when the
+// active-image timer has run out, and goes when the mouse leaves the comment.
+TEST_F(BlinkActiveComments, HoveringACommentShowsItsPictureAfterTheDelay) {
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(ToQ(Folder.Path() + "led.png")));
+  TActiveComment comment = EmptyActiveComment("led");
+  TActiveComment::SetValue(comment.Attributes, "Image", "led.png");
+  TActiveComment::SetValue(comment.Events, "OnMouseOver", "PreviewImage");
+  ASSERT_TRUE(SaveActiveComment(comment, Folder.Path() + "led.xml"));
+  TProject& project = *Window->Projects().Active().Get();
+  project.AddFile(Folder.Path() + "led.png", false, -1, false, 0);
+  project.AddFile(Folder.Path() + "led.xml", false, -1, false, 0);
+
+  TEditorControl& control = *Editor->SrcEditor();
+  control.setFocus();
+  const auto end = static_cast<int32_t>(control.LineText(8).size());
+  control.SetCaret(8, end + 1);
+  QTest::keyClicks(&control, " //ac:led");
+  ASSERT_TRUE(control.LineText(8).ends_with(" //ac:led"));
+  auto pointAt = [&control](int32_t column) {
+    const long position = control.SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, 7UL, static_cast<long>(column - 1));
+    return QPoint(static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position)) + 2,
+                  static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)) + 4);
+  };
+  QTest::mouseMove(control.viewport(), pointAt(end + 7));  // on "led"
+  const QTimer* timer = Editor->findChild<QTimer*>("activeImageTimer");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 800);
+  EXPECT_TRUE(timer->isActive());
+  const QWidget* preview = Editor->findChild<QWidget*>("ImagePreview");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(preview->isVisible());
+  QTRY_VERIFY(preview->isVisible());
+  EXPECT_EQ(preview->width(), 8);
+
+  QTest::mouseMove(control.viewport(), pointAt(1));
+  EXPECT_FALSE(preview->isVisible());
+  EXPECT_FALSE(timer->isActive());
+}
+
+// A right click on the text opens the main window's editor menu; on an active comment it is the
+// comment's own event and no menu opens.
+TEST_F(BlinkActiveComments, RightClickOpensTheEditorMenuExceptOnAComment) {
+  TEditorControl& control = *Editor->SrcEditor();
+  const auto end = static_cast<int32_t>(control.LineText(8).size());
+  control.setFocus();
+  control.SetCaret(8, end + 1);
+  QTest::keyClicks(&control, " //ac:led");
+  auto rightClick = [&](int32_t column) {
+    const long position =
+        control.SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, 7UL, static_cast<long>(column - 1));
+    const QPoint at(
+        static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position)) + 2,
+        static_cast<int>(control.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)) + 4);
+    QTest::mouseClick(Window->windowHandle(), Qt::RightButton, {}, control.viewport()->mapTo(Window.get(), at));
+  };
+  const QMenu* menu = Window->findChild<QMenu*>("pmEditor");
+  ASSERT_NE(menu, nullptr);
+  rightClick(end + 7);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  rightClick(3);
+  QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace

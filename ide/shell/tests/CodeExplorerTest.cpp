@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
@@ -135,6 +137,36 @@ TEST_F(ShippedCodeExplorer, TypedDeclarationsReachTheExplorerAndErrorsNavigate) 
   EXPECT_EQ(Control().TextBytes().find("Broken"), std::string::npos);
   ASSERT_TRUE(WaitFor([this] { return Editor->Analysed && Group("Error") == nullptr; }));
   EXPECT_EQ(Tree().topLevelItemCount(), 9);
+}
+
+// A long unit is compiled beside the event loop: the tick returns while it runs, and a key typed
+// meanwhile has its text analysed again, not the one the run took.
+TEST_F(ShippedCodeExplorer, ALongUnitIsAnalysedBesideTheEventLoop) {
+  std::string text = "unit Long;\n\nimplementation\n";
+  for (int i = 0; i < 1000; ++i) {
+    const std::string n = std::to_string(i);
+    text += "procedure p" + n + "(a: byte);\nvar v" + n + ": byte;\nbegin\n  v" + n + " := a;\n  if v" + n +
+            " > 3 then\n    v" + n + " := 0;\n  // note\n  a := v" + n + ";\nend;\n\n";
+  }
+  ASSERT_EQ(Window->Files().OpenFile(Folder.Write("Long.vrsc", text + "end.\n")), 0);
+  Editor = Window->Files().GetActiveEditor();
+  ASSERT_GE(Control().LineCount(), TfrmEditor::BackgroundAnalysisLines);
+  ASSERT_TRUE(WaitFor([this] { return Children("Functions").size() == 1000; }));
+
+  bool runningAfterTick = false;
+  int ticks = 0;
+  QObject::connect(Editor->Timer1(), &QTimer::timeout, Editor, [&] {
+    if (++ticks > 1) return;
+    runningAfterTick = Editor->Analysing;
+    Type("R");
+  });
+  Control().SetCaret(9994, 12);  // after "procedure p" of the last routine
+  Type("Q");
+  ASSERT_TRUE(WaitFor([this] { return Children("Functions").back() == "pQR999"; }));
+  EXPECT_TRUE(runningAfterTick);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_TRUE(Editor->Analysed);
+  EXPECT_EQ(Editor->ErrorCount, 0);
 }
 
 }  // namespace
