@@ -14,6 +14,7 @@
 #include "ide/build/BuildStatus.h"
 #include "ide/common/ActionRegistry.h"
 #include "ide/common/Dialogs.h"
+#include "ide/common/ProcessorReaders.h"
 #include "ide/common/QtText.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -201,6 +202,7 @@ void TBuildController::ListOutputFiles(TProject& project, const TOutputOptions& 
 // The symbols for code insight; a build that has just made the device's definition library lets
 // the project load it. Nothing of it may fail the build.
 void TBuildController::RefreshSymbols(TProject& project, bool deviceLibraryFound) const {
+  WaitForProcessorReaders();
   try {
     project.RebuildSymbols();
     if (!deviceLibraryFound) {

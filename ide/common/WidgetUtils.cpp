@@ -1,5 +1,6 @@
 #include "ide/common/WidgetUtils.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>

@@ -11,6 +11,7 @@
 #include "compiler/frontend/symbols/ErrorStructure.h"
 #include "compiler/frontend/symbols/SymbolTexts.h"
 #include "ide/analysis/NoEmitCompilerDovra.h"
+#include "ide/common/ProcessorReaders.h"
 #include "ide/editor/AnalysisProject.h"
 #include "ide/editor/CodeExplorer.h"
 #include "ide/editor/EditorControl.h"
@@ -33,8 +34,14 @@ std::vector<std::string> NamesOf(const TStringList& list) {
 
 void TfrmEditor::Timer1Timer(bool inBackground) {
   FTimer1->stop();
-  if (!inBackground) WaitForBackgroundAnalysis();
+  // One compile at a time reads the project's processor: a tick meets another unit's run
+  // waiting for it, or tries again later.
+  if (!inBackground) WaitForProcessorReaders();
   if (Analysing || Analysed || IsPicture || !GetProcessor || !FAnalyzer) return;
+  if (ProcessorReadersRunning()) {
+    FTimer1->start();
+    return;
+  }
   try {
     FNextAnalyzer->SetProcessor(GetProcessor());
   } catch (const std::exception&) {
@@ -61,6 +68,7 @@ void TfrmEditor::Timer1Timer(bool inBackground) {
           CompileAnalysis(text, name);
           QMetaObject::invokeMethod(this, [this] { BackgroundAnalysisDone(); }, Qt::QueuedConnection);
         });
+        RegisterProcessorReader(this, [this] { WaitForBackgroundAnalysis(); });
         return;
       }
       CompileAnalysis(FSrcEditor->TextBytes(), FileName);
@@ -79,6 +87,7 @@ void TfrmEditor::Timer1Timer(bool inBackground) {
 void TfrmEditor::BackgroundAnalysisDone() {
   if (!FAnalysisThread.joinable()) return;  // taken by WaitForBackgroundAnalysis
   FAnalysisThread.join();
+  UnregisterProcessorReader(this);
   if (FAnalysedChanges != FChanges) {
     Analysing = false;
     FTimer1->start();

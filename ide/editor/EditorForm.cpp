@@ -16,6 +16,7 @@
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "ide/analysis/NoEmitCompilerDovra.h"
 #include "ide/common/Dialogs.h"
+#include "ide/common/ProcessorReaders.h"
 #include "ide/common/QtText.h"
 #include "ide/common/SearchEdit.h"
 #include "ide/editor/CodeExplorer.h"
@@ -140,6 +141,7 @@ TfrmEditor::TfrmEditor(QWidget* parent) : QWidget(parent) {
 // The explorer's page may live in the main window's panel: it goes with its editor.
 TfrmEditor::~TfrmEditor() {
   if (FAnalysisThread.joinable()) FAnalysisThread.join();
+  UnregisterProcessorReader(this);
   delete FCodeExplorerPage.data();
 }
 

@@ -21,6 +21,7 @@
 #include "compiler/frontend/project/Project.h"
 #include "ide/build/BuildController.h"
 #include "ide/common/Dialogs.h"
+#include "ide/common/ProcessorReaders.h"
 #include "ide/common/QtText.h"
 #include "ide/common/WidgetUtils.h"
 #include "ide/editor/EditorForm.h"
@@ -136,6 +137,7 @@ void TMainProjects::cbDeviceNameChange() {
     TProject* project = FActive->Get();
     if (project != nullptr && FSettings->IsValidDeviceEntry(name) && !SameText(name, project->DeviceName)) {
       project->SetDeviceName(name);
+      WaitForProcessorReaders();
       try {
         project->Processor().SetMcuName(project->DeviceName);
         project->Processor().LoadMcuDefinition();

@@ -16,6 +16,7 @@
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/Dialogs.h"
+#include "ide/common/ProcessorReaders.h"
 #include "ide/common/QtText.h"
 #include "ide/projects/LibraryManager.h"
 #include "ide/projects/LibraryPackages.h"
@@ -34,6 +35,7 @@
 namespace vel::ide {
 
 void TMainProjects::ProjectActivated(TProject* project) {
+  WaitForProcessorReaders();
   FActive->Activated();
   if (project != nullptr) {
     UpdateProjectManagerCaption();

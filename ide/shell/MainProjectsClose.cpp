@@ -8,6 +8,7 @@
 #include "ide/build/BuildStatus.h"
 #include "ide/common/Dialogs.h"
 #include "ide/common/IDEUtils.h"
+#include "ide/common/ProcessorReaders.h"
 #include "ide/projects/LibraryManager.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectNode.h"
@@ -50,6 +51,7 @@ int TMainProjects::QueryCloseProject(TProject* project, bool activateNext) {
   SetLastProject(project->ProjectFileName);
   FMain.BuildStatus().ClearMessages();
   AddRecentProject(project->ProjectFileName);
+  WaitForProcessorReaders();
   FManager->CloseProject(project, activateNext);
   if (FManager->Projects().empty()) ProjectClosed();
   if (FManager->ActiveProject() == nullptr) FSettings->EnableControls(false);
