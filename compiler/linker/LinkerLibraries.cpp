@@ -45,7 +45,7 @@ void TP16P18Linker::LoadLibraries(const TStringList& libraries) {
     if (!LoadLibraryFile(file) || FErrorCount != 0) break;
     CheckUsedLibraries(FReader->LibraryNames, found);
     FSourceNames.AddStrings(FReader->UnitNames);
-    FLoadedLibraries.Add(file);
+    AddLoaded(file);
   }
   LoadUsedLibraries(found);
 }
@@ -132,22 +132,24 @@ void TP16P18Linker::LoadUsedLibraries(TStringList& found) {
       CheckUsedLibraries(FReader->LibraryNames, found);
       FSourceNames.AddStrings(FReader->UnitNames);
     }
-    FLoadedLibraries.Add(path);
+    AddLoaded(path);
   }
 }
 
 // Libraries are told apart by file name: their segments are selected by it.
 bool TP16P18Linker::IsLoaded(std::string_view path) const {
-  for (int i = 0; i < FLoadedLibraries.Count(); ++i)
-    if (SameFileName(ExtractFileName(FLoadedLibraries[i]), ExtractFileName(path))) return true;
-  return false;
+  return FLoadedByName.contains(LowerCase(ExtractFileName(path)));
+}
+
+void TP16P18Linker::AddLoaded(const std::string& path) {
+  FLoadedLibraries.Add(path);
+  FLoadedByName.try_emplace(LowerCase(ExtractFileName(path)), path);
 }
 
 // The library file of a source: one this link loaded, else the first in the search paths.
 std::string TP16P18Linker::LibraryPath(std::string_view sourceName) const {
   const std::string name = ChangeFileExt(ExtractFileName(sourceName), ".vlb");
-  for (int i = 0; i < FLoadedLibraries.Count(); ++i)
-    if (SameFileName(ExtractFileName(FLoadedLibraries[i]), name)) return FLoadedLibraries[i];
+  if (const auto loaded = FLoadedByName.find(LowerCase(name)); loaded != FLoadedByName.end()) return loaded->second;
   return FProject->FindInSearchPaths(name);
 }
 

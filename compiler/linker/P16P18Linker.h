@@ -129,6 +129,7 @@ class TP16P18Linker {
   void LoadUsedLibraries(TStringList& found);
   bool LoadLibraryFile(const std::string& path);
   bool IsLoaded(std::string_view path) const;
+  void AddLoaded(const std::string& path);
   std::string LibraryPath(std::string_view sourceName) const;
   void SelectLibrary(std::string_view sourceName);
   int32_t BuildGlobalTable();
@@ -428,6 +429,7 @@ class TP16P18Linker {
   bool FLineStep = false;                      // a body-start record came since the last debug record
   bool FDebugInfo = false;
   TStringList FLoadedLibraries;
+  std::unordered_map<std::string, std::string> FLoadedByName;  // lower-case file name -> first path
   TStringListOffset FSourceNames;
   TStringList FLibraryFiles;
   TStringListOffset FStrings;  // string tables; a label's object is its offset in its routine
