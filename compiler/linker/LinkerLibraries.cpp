@@ -36,7 +36,7 @@ void TakeBitPosition(TSymbol& sbit) {
 void TP16P18Linker::LoadLibraries(const TStringList& libraries) {
   FLibraryFiles = libraries;
   FReader->ClearEntryRoutines();
-  TStringList found;
+  TFoundLibraries found;
   for (int i = 0; i < libraries.Count(); ++i) {
     const std::string& file = libraries[i];
     RegisterLibrary(file);
@@ -108,24 +108,24 @@ bool TP16P18Linker::LoadLibraryFile(const std::string& path) {
   return false;
 }
 
-bool TP16P18Linker::CheckUsedLibraries(const TStringList& names, TStringList& found) {
+bool TP16P18Linker::CheckUsedLibraries(const TStringList& names, TFoundLibraries& found) {
   bool missing = false;
   for (int i = 0; i < names.Count(); ++i) {
     const std::string path = FProject->FindInSearchPaths(names[i]);
     if (path.empty()) {
       Error(TLinkMessage::FileNotFound, 1, "", names[i]);
       missing = true;
-    } else if (found.IndexOf(path) < 0) {
-      found.Add(path);
+    } else if (found.Folded.insert(LowerCase(path)).second) {
+      found.Paths.push_back(path);
     }
   }
   return missing;
 }
 
 // The list grows while it is walked: each library's own used libraries join it.
-void TP16P18Linker::LoadUsedLibraries(TStringList& found) {
-  for (int i = 0; i < found.Count(); ++i) {
-    const std::string path = found[i];
+void TP16P18Linker::LoadUsedLibraries(TFoundLibraries& found) {
+  for (std::size_t i = 0; i < found.Paths.size(); ++i) {
+    const std::string path = found.Paths[i];
     if (IsLoaded(path)) continue;
     RegisterLibrary(path);
     if (ReadLibraryInfo(path) == 0 && LoadLibraryFile(path)) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -125,8 +126,13 @@ class TP16P18Linker {
   int32_t ReadLibraryInfo(const std::string& fileName);
   void ReadHandlerTableSize(const std::string& fileName);
   void CheckSourceName(const std::string& fileName);
-  bool CheckUsedLibraries(const TStringList& names, TStringList& found);
-  void LoadUsedLibraries(TStringList& found);
+  // Library paths in the order found, each once without regard to case.
+  struct TFoundLibraries {
+    std::vector<std::string> Paths;
+    std::unordered_set<std::string> Folded;
+  };
+  bool CheckUsedLibraries(const TStringList& names, TFoundLibraries& found);
+  void LoadUsedLibraries(TFoundLibraries& found);
   bool LoadLibraryFile(const std::string& path);
   bool IsLoaded(std::string_view path) const;
   void AddLoaded(const std::string& path);
