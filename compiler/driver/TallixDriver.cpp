@@ -342,7 +342,7 @@ void TTallixDriver::FreeGlobalObjects() {
   ModelCache.reset();
   Settings.reset();
   LinkFiles.Clear();
-  for (int i = UnitInfoCache.Count() - 1; i >= 0; --i) UnitInfoCache.Delete(i);
+  UnitInfoCache.Clear();
   BuiltUnits.Clear();
 }
 
