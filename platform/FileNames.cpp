@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -367,6 +368,10 @@ void NoteRunChange(TRunListing& listing, const std::string& folder, std::string_
 // name found in its parent's listing. Each folder is resolved once a run. A loop, not recursion:
 // a path may have thousands of parts.
 const std::optional<std::string>& ResolveRunFolder(TRunLookups& run, std::string_view folder) {
+  // A path longer than the system takes names nothing, and is not kept: thousands of parts would
+  // keep thousands of long prefixes.
+  static const std::optional<std::string> kTooLong;
+  if (folder.size() >= PATH_MAX) return kTooLong;
   // The folders from `folder` up to the first one known or found by stat, resolved top down.
   std::vector<std::string_view> pending;
   const std::optional<std::string>* parent = nullptr;
