@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -150,6 +151,11 @@ struct TRunSlot {
   uint32_t Entry = 0;  // its entry + 1 once found
 };
 
+// A name changed since its folder was listed: its entry + 1 while it exists, else 0.
+struct TRunChange {
+  uint32_t Entry = 0;
+};
+
 // A folder's names, kept compact: a folder of a few thousand devices is listed in every run. The
 // index costs a few steps a record; only the records found get entries.
 struct TRunListing {
@@ -162,6 +168,11 @@ struct TRunListing {
   std::vector<TRunSlot> Slots;
   std::deque<TRunEntry> Entries;  // stay in place
   std::vector<struct stat> Statuses;
+  // Names written or removed since the folder was listed, as lstat found them then: they stand
+  // in for their records, so a write costs no new listing. By name, and by name in lower case.
+  std::deque<std::string> ChangedNames;  // stay in place: the maps and entries view them
+  std::unordered_map<std::string_view, TRunChange> Changes;
+  std::unordered_map<std::string, std::vector<std::string_view>> ChangesByFolded;
 };
 
 // Lets a folder written as a view find its entry without a copy.
@@ -304,25 +315,63 @@ TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
   if (listing.Buckets.empty()) IndexListing(listing);
   char start[8] = {};
   std::memcpy(start, name.data(), std::min<std::size_t>(name.size(), 8));
+  const bool changed = !listing.Changes.empty();
+  if (changed) {
+    const auto it = listing.Changes.find(name);
+    if (it != listing.Changes.end() && it->second.Entry != 0) return &listing.Entries[it->second.Entry - 1];
+  }
   TRunSlot* folded = nullptr;
+  TRunEntry* foldedChange = nullptr;
   std::string_view least;
   for (uint32_t next = listing.Buckets[BucketOf(FoldedHead(start), BucketShift(listing))]; next != 0;) {
     TRunSlot& slot = listing.Slots[next - 1];
     next = slot.Next;
     const std::string_view listed = slot.Record->d_name;
+    if (changed && listing.Changes.contains(listed)) continue;
     if (listed == name) return &EntryOf(listing, slot);
     if (SameText(listed, name) && (!folded || listed < least)) {
       folded = &slot;
       least = listed;
     }
   }
+  if (changed) {
+    if (const auto it = listing.ChangesByFolded.find(LowerCase(name)); it != listing.ChangesByFolded.end())
+      for (const std::string_view other : it->second) {
+        const uint32_t entry = listing.Changes.find(other)->second.Entry;
+        if (entry != 0 && ((!folded && !foldedChange) || other < least)) {
+          foldedChange = &listing.Entries[entry - 1];
+          least = other;
+        }
+      }
+  }
+  if (foldedChange) return foldedChange;
   return folded ? &EntryOf(listing, *folded) : nullptr;
+}
+
+// `name` in the listed `folder` was written or removed: it is looked at once more, alone.
+void NoteRunChange(TRunListing& listing, const std::string& folder, std::string_view name) {
+  auto it = listing.Changes.find(name);
+  if (it == listing.Changes.end()) {
+    const std::string& kept = listing.ChangedNames.emplace_back(name);
+    it = listing.Changes.emplace(kept, TRunChange{}).first;
+    listing.ChangesByFolded[LowerCase(kept)].push_back(kept);
+  }
+  it->second.Entry = 0;
+  struct stat st {};
+  if (::lstat((folder + std::string(name)).c_str(), &st) != 0) return;
+  const unsigned char type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+  listing.Entries.push_back({.Name = it->first, .Type = type});
+  it->second.Entry = static_cast<uint32_t>(listing.Entries.size());
 }
 
 // The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
 // name found in its parent's listing. Each folder is resolved once a run. A loop, not recursion:
 // a path may have thousands of parts.
 const std::optional<std::string>& ResolveRunFolder(TRunLookups& run, std::string_view folder) {
+  // A path longer than the system takes names nothing, and is not kept: thousands of parts would
+  // keep thousands of long prefixes.
+  static const std::optional<std::string> kTooLong;
+  if (folder.size() >= PATH_MAX) return kTooLong;
   // The folders from `folder` up to the first one known or found by stat, resolved top down.
   std::vector<std::string_view> pending;
   const std::optional<std::string>* parent = nullptr;
@@ -574,12 +623,23 @@ void ForgetFileLookups(std::string_view path, bool folders) {
   // The folder may be listed under another spelling or through a link: it goes by its inode (a
   // folder of another device with the same number is listed again too, which does no harm).
   const std::string folder = ExtractFilePath(path);
+  const std::string_view name = path.substr(std::min(folder.size(), path.size()));
   struct stat st {};
   if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
     RunLookups->Listings.clear();
     return;
   }
-  std::erase_if(RunLookups->Listings, [&](const auto& item) { return item.second.Inode == st.st_ino; });
+  const bool single = !name.empty() && name != "." && name != "..";
+  for (auto it = RunLookups->Listings.begin(); it != RunLookups->Listings.end();) {
+    if (it->second.Inode != st.st_ino) {
+      ++it;
+    } else if (single && it->second.Readable) {
+      NoteRunChange(it->second, it->first, name);
+      ++it;
+    } else {
+      it = RunLookups->Listings.erase(it);
+    }
+  }
 }
 
 bool StatPath(std::string_view path, struct stat& status) {

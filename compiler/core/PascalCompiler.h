@@ -35,6 +35,7 @@ class TPascalPreprocessor;
 class TProcessor;
 class TProjectInfo;
 class TUnitInfo;
+class TUnitInfoCache;
 class TVirtualCodeGen;
 class TVlbReader;
 struct TFoldRegion;  // defined by whoever records fold regions; opaque here
@@ -474,7 +475,7 @@ class TPascalCompiler {
   TMessageHandler OnMessage;             // the compiler's own messages
   TMessageHandler OnHint;                // hint gate: hints are produced only while it is assigned
   TProgressEvent OnProgress;             // stored and passed on to unit compilers
-  TStringList* UnitInfoCache = nullptr;  // path without extension -> TUnitInfo; not owned
+  TUnitInfoCache* UnitInfoCache = nullptr;  // not owned
   TStringList* BuiltUnits = nullptr;     // units built in this run, path without extension; not owned
   bool DefinitionUnit = false;           // compiling the MCU's definition unit: no used units
   bool UnitBuild = false;                // building a used unit: no processor scan, no rebuilds

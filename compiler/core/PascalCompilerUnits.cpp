@@ -1,6 +1,7 @@
 // Used units: scanning the uses graph, deciding rebuilds, building units with fresh compilers.
 #include <exception>
 #include <memory>
+#include <unordered_set>
 
 #include "compiler/core/PascalCompiler.h"
 #include "compiler/core/UnitInfo.h"
@@ -166,7 +167,7 @@ int32_t TPascalCompiler::ScanUnit(const std::string& file, const TStringList& se
   const int cached = UnitInfoCache->IndexOf(key);
   if (cached >= 0) {
     if (indexes) {
-      for (int32_t d : UnitAt(*UnitInfoCache, cached)->Dependencies) AddMissing(*indexes, d);
+      for (int32_t d : UnitInfoCache->At(cached)->Dependencies) AddMissing(*indexes, d);
       AddMissing(*indexes, cached);
     }
     return 1;
@@ -191,7 +192,7 @@ int32_t TPascalCompiler::ScanUnit(const std::string& file, const TStringList& se
   TUnitInfo* info = unit.get();
   const bool processorLibrary = FProcessor && FProcessor->GetLoadedLibraries().IndexOf(library) >= 0;
   if (!processorLibrary && dependencies) dependencies->AddObject(key, info);
-  const int index = UnitInfoCache->AddObject(key, unit.release());
+  const int index = UnitInfoCache->Add(key, std::move(unit));
   if (indexes) {
     for (int32_t d : info->Dependencies) AddMissing(*indexes, d);
     AddMissing(*indexes, index);
@@ -238,7 +239,7 @@ void TPascalCompiler::DecideRebuild(TUnitInfo& unit) {
     return mark();
   }
   for (int32_t d : unit.Dependencies) {
-    TUnitInfo* dependency = UnitAt(*UnitInfoCache, d);
+    TUnitInfo* dependency = UnitInfoCache->At(d);
     if (dependency->Rebuild || dependency->LibraryDate > unit.LibraryDate) {
       if (unit.HasSource) mark();
       return;
@@ -332,14 +333,18 @@ int32_t TPascalCompiler::LoadUsedUnits() {
     }
     TStringList toLoad;
     if (!DefinitionUnit) {
+      // Each name once without regard to case, through sets: a project may list thousands.
+      std::unordered_set<std::string> used;
+      for (int i = 0; i < FUsedUnits.Count(); ++i) used.insert(LowerCase(FUsedUnits[i]));
       if (!FUnitMode && FProject) {
         for (int i = 0; i < FProject->Sources.Count(); ++i) {
           const std::string name = ChangeFileExt(ExtractFileName(FProject->Sources[i]), "");
-          if (FUsedUnits.IndexOf(name) < 0 && !SameText(name, FFileNameNoExt)) FUsedUnits.Add(name);
+          if (!SameText(name, FFileNameNoExt) && used.insert(LowerCase(name)).second) FUsedUnits.Add(name);
         }
       }
+      std::unordered_set<std::string> queued;
       for (int i = 0; i < FUsedUnits.Count(); ++i)
-        if (toLoad.IndexOf(FUsedUnits[i]) < 0) toLoad.Add(FUsedUnits[i]);
+        if (queued.insert(LowerCase(FUsedUnits[i])).second) toLoad.Add(FUsedUnits[i]);
     }
     if (!UnitBuild) {
       if (CheckUsedUnits(toLoad, &dependencies) == 0) return 1;

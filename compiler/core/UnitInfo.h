@@ -2,10 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/StringList.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -23,6 +27,31 @@ class TUnitInfo : public TObject {
   int32_t LibraryDate = 0;
   int32_t RecordedSourceDate = 0;
   bool Rebuild = false;
+};
+
+// The units of a build by path without extension, found without regard to case through an
+// index; each keeps the index it was added at.
+class TUnitInfoCache {
+ public:
+  int IndexOf(std::string_view key) const {
+    const auto found = FIndex.find(LowerCase(key));
+    return found == FIndex.end() ? -1 : found->second;
+  }
+  int Add(std::string_view key, std::unique_ptr<TUnitInfo> unit) {
+    FUnits.push_back(std::move(unit));
+    const int index = static_cast<int>(FUnits.size()) - 1;
+    FIndex.try_emplace(LowerCase(key), index);
+    return index;
+  }
+  TUnitInfo* At(int index) const { return FUnits.at(static_cast<std::size_t>(index)).get(); }
+  void Clear() {
+    FUnits.clear();
+    FIndex.clear();
+  }
+
+ private:
+  std::vector<std::unique_ptr<TUnitInfo>> FUnits;
+  std::unordered_map<std::string, int> FIndex;  // lower-case key -> first index
 };
 
 }  // namespace vel

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <exception>
+#include <unordered_set>
 
 #include "compiler/driver/Builder.h"
 #include "compiler/frontend/library/VlbModelCache.h"
@@ -298,11 +299,16 @@ bool TTallixDriver::CollectLinkFiles() {
     mcuLibrary = ChangeFileExt(Settings->FindInSearchPaths(device + ".vrsc"), ".vlb");
   if (!FileExists(mcuLibrary)) return false;
   LinkFiles.Add(ResolvePathCase(mcuLibrary));
+  // Each library once, its spelling as first listed.
+  std::unordered_set<std::string> listed{LowerCase(LinkFiles[0])};
+  const auto add = [&](const std::string& library) {
+    if (listed.insert(LowerCase(library)).second) LinkFiles.Add(library);
+  };
 
   for (int i = 0; i < Settings->Sources.Count(); ++i) {
     const std::string source = Settings->FindInSearchPaths(ExtractFileName(Settings->Sources[i]));
     const std::string library = ChangeFileExt(source, ".vlb");
-    if (LinkFiles.IndexOf(library) < 0) LinkFiles.Add(library);
+    add(library);
   }
   bool missing = false;
   for (int i = 0; i < Settings->Libraries.Count(); ++i) {
@@ -312,7 +318,7 @@ bool TTallixDriver::CollectLinkFiles() {
       Builder->Error(TDriverMessage::FileNotFound, 0, "", entry);
       missing = true;
     }
-    if (LinkFiles.IndexOf(library) < 0) LinkFiles.Add(library);
+    add(library);
   }
   return missing;
 }
@@ -336,7 +342,7 @@ void TTallixDriver::FreeGlobalObjects() {
   ModelCache.reset();
   Settings.reset();
   LinkFiles.Clear();
-  for (int i = UnitInfoCache.Count() - 1; i >= 0; --i) UnitInfoCache.Delete(i);
+  UnitInfoCache.Clear();
   BuiltUnits.Clear();
 }
 

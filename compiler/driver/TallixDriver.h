@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/core/UnitInfo.h"
 #include "platform/StringList.h"
 
 namespace vel {
@@ -50,7 +51,7 @@ class TTallixDriver {
   int32_t OptimizationLevel = 0;
   uint32_t OutputBits = 0;
   TStringList LinkFiles;
-  TStringList UnitInfoCache{true};  // owns the unit information of every compiler of the build
+  TUnitInfoCache UnitInfoCache;  // owns the unit information of every compiler of the build
   TStringList BuiltUnits;           // units built in this run (path without extension)
   uint32_t StartTicks = 0;
   std::string ProgramFolder;       // folder of the running program, with its trailing "/"

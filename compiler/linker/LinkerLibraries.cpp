@@ -36,7 +36,7 @@ void TakeBitPosition(TSymbol& sbit) {
 void TP16P18Linker::LoadLibraries(const TStringList& libraries) {
   FLibraryFiles = libraries;
   FReader->ClearEntryRoutines();
-  TStringList found;
+  TFoundLibraries found;
   for (int i = 0; i < libraries.Count(); ++i) {
     const std::string& file = libraries[i];
     RegisterLibrary(file);
@@ -45,7 +45,7 @@ void TP16P18Linker::LoadLibraries(const TStringList& libraries) {
     if (!LoadLibraryFile(file) || FErrorCount != 0) break;
     CheckUsedLibraries(FReader->LibraryNames, found);
     FSourceNames.AddStrings(FReader->UnitNames);
-    FLoadedLibraries.Add(file);
+    AddLoaded(file);
   }
   LoadUsedLibraries(found);
 }
@@ -108,46 +108,48 @@ bool TP16P18Linker::LoadLibraryFile(const std::string& path) {
   return false;
 }
 
-bool TP16P18Linker::CheckUsedLibraries(const TStringList& names, TStringList& found) {
+bool TP16P18Linker::CheckUsedLibraries(const TStringList& names, TFoundLibraries& found) {
   bool missing = false;
   for (int i = 0; i < names.Count(); ++i) {
     const std::string path = FProject->FindInSearchPaths(names[i]);
     if (path.empty()) {
       Error(TLinkMessage::FileNotFound, 1, "", names[i]);
       missing = true;
-    } else if (found.IndexOf(path) < 0) {
-      found.Add(path);
+    } else if (found.Folded.insert(LowerCase(path)).second) {
+      found.Paths.push_back(path);
     }
   }
   return missing;
 }
 
 // The list grows while it is walked: each library's own used libraries join it.
-void TP16P18Linker::LoadUsedLibraries(TStringList& found) {
-  for (int i = 0; i < found.Count(); ++i) {
-    const std::string path = found[i];
+void TP16P18Linker::LoadUsedLibraries(TFoundLibraries& found) {
+  for (std::size_t i = 0; i < found.Paths.size(); ++i) {
+    const std::string path = found.Paths[i];
     if (IsLoaded(path)) continue;
     RegisterLibrary(path);
     if (ReadLibraryInfo(path) == 0 && LoadLibraryFile(path)) {
       CheckUsedLibraries(FReader->LibraryNames, found);
       FSourceNames.AddStrings(FReader->UnitNames);
     }
-    FLoadedLibraries.Add(path);
+    AddLoaded(path);
   }
 }
 
 // Libraries are told apart by file name: their segments are selected by it.
 bool TP16P18Linker::IsLoaded(std::string_view path) const {
-  for (int i = 0; i < FLoadedLibraries.Count(); ++i)
-    if (SameFileName(ExtractFileName(FLoadedLibraries[i]), ExtractFileName(path))) return true;
-  return false;
+  return FLoadedByName.contains(LowerCase(ExtractFileName(path)));
+}
+
+void TP16P18Linker::AddLoaded(const std::string& path) {
+  FLoadedLibraries.Add(path);
+  FLoadedByName.try_emplace(LowerCase(ExtractFileName(path)), path);
 }
 
 // The library file of a source: one this link loaded, else the first in the search paths.
 std::string TP16P18Linker::LibraryPath(std::string_view sourceName) const {
   const std::string name = ChangeFileExt(ExtractFileName(sourceName), ".vlb");
-  for (int i = 0; i < FLoadedLibraries.Count(); ++i)
-    if (SameFileName(ExtractFileName(FLoadedLibraries[i]), name)) return FLoadedLibraries[i];
+  if (const auto loaded = FLoadedByName.find(LowerCase(name)); loaded != FLoadedByName.end()) return loaded->second;
   return FProject->FindInSearchPaths(name);
 }
 

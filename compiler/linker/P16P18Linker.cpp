@@ -203,6 +203,7 @@ void TP16P18Linker::Reset() {
   FDamagedLibraries.clear();
   FAllocatedClasses = {};
   FLoadedLibraries.Clear();
+  FLoadedByName.clear();
   FCallTree.clear();
   FThreads.clear();
   FVariables.clear();

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -125,10 +126,16 @@ class TP16P18Linker {
   int32_t ReadLibraryInfo(const std::string& fileName);
   void ReadHandlerTableSize(const std::string& fileName);
   void CheckSourceName(const std::string& fileName);
-  bool CheckUsedLibraries(const TStringList& names, TStringList& found);
-  void LoadUsedLibraries(TStringList& found);
+  // Library paths in the order found, each once without regard to case.
+  struct TFoundLibraries {
+    std::vector<std::string> Paths;
+    std::unordered_set<std::string> Folded;
+  };
+  bool CheckUsedLibraries(const TStringList& names, TFoundLibraries& found);
+  void LoadUsedLibraries(TFoundLibraries& found);
   bool LoadLibraryFile(const std::string& path);
   bool IsLoaded(std::string_view path) const;
+  void AddLoaded(const std::string& path);
   std::string LibraryPath(std::string_view sourceName) const;
   void SelectLibrary(std::string_view sourceName);
   int32_t BuildGlobalTable();
@@ -437,6 +444,7 @@ class TP16P18Linker {
   bool FLineStep = false;                      // a body-start record came since the last debug record
   bool FDebugInfo = false;
   TStringList FLoadedLibraries;
+  std::unordered_map<std::string, std::string> FLoadedByName;  // lower-case file name -> first path
   TStringListOffset FSourceNames;
   TStringList FLibraryFiles;
   TStringListOffset FStrings;  // string tables; a label's object is its offset in its routine

@@ -341,6 +341,13 @@ TEST_F(ResolveFixture, RunScopeAnswersAsTheFileSystem) {
     EXPECT_NE(FileStamp(Dir / "Dir/Sub/New.Txt"), before);
     EXPECT_TRUE(DeleteFile(Dir / "dir/sub/new.txt"));
     EXPECT_FALSE(FileExists(Dir / "dir/sub/new.txt"));
+    // A name written beside a listed one equal but for case: the least spelling wins, as outside.
+    ASSERT_TRUE(WriteFileBytes(Dir / "Dir/Sub/FILE.txt", "other"));
+    EXPECT_EQ(ResolvePathCase(Dir / "dir/sub/file.Txt"), Dir / "Dir/Sub/FILE.txt");
+    EXPECT_EQ(ExistingFile(Dir / "Dir/Sub/File.TXT"), Dir / "Dir/Sub/File.TXT");
+    EXPECT_TRUE(DeleteFile(Dir / "Dir/Sub/FILE.txt"));
+    EXPECT_EQ(ResolvePathCase(Dir / "dir/sub/file.Txt"), Dir / "Dir/Sub/File.TXT");
+    EXPECT_EQ(ExistingFile(Dir / "Dir/Sub/FILE.txt"), Dir / "Dir/Sub/File.TXT");
     EXPECT_TRUE(ForceDirectories(Dir / "dir/Made/"));
     EXPECT_TRUE(DirectoryExists(Dir / "DIR/MADE"));
     EXPECT_TRUE(RenameFile(Dir / "dir/a", Dir / "dir/made/b"));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/core/UnitInfo.h"
 #include "compiler/frontend/project/Processor.h"
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/frontend/source/PascalParser.h"
@@ -163,7 +164,7 @@ class TCompilerFixture : public ::testing::Test {
   TTempFolder Folder;
   TProjectInfo Project;
   TProcessor Processor;
-  TStringList UnitInfoCache{true};
+  TUnitInfoCache UnitInfoCache;
   TTestCompiler Compiler;
   std::vector<TErrorStructure> Messages;
 };

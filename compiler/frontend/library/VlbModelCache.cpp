@@ -5,21 +5,23 @@
 namespace vel {
 
 TVlbModelCache::TEntry* TVlbModelCache::Find(const std::string& path, bool debug, const TFileStamp& stamp) {
-  for (TEntry& entry : FEntries)
-    if (entry.Path == path && entry.Stamp == stamp && entry.Debug == debug) return &entry;
+  const auto found = FEntries.find(path);
+  if (found == FEntries.end()) return nullptr;
+  for (TEntry& entry : found->second)
+    if (entry.Stamp == stamp && entry.Debug == debug) return &entry;
   return nullptr;
 }
 
 const TFileBuffer* TVlbModelCache::Bytes(const std::string& path, const TFileStamp& stamp) {
   // One version of a file is kept: an older one makes way.
-  std::erase_if(FFiles, [&](const TFileBytes& file) { return file.Path == path && !(file.Stamp == stamp); });
-  for (const TFileBytes& file : FFiles)
-    if (file.Path == path) return &file.Bytes;
+  if (const auto found = FFiles.find(path); found != FFiles.end()) {
+    if (found->second.Stamp == stamp) return &found->second.Bytes;
+    FFiles.erase(found);
+  }
   TFileBuffer bytes;
   ++FCounts[path].Reads;
   if (!bytes.Read(path)) return nullptr;
-  FFiles.push_back({path, stamp, std::move(bytes)});
-  return &FFiles.back().Bytes;
+  return &FFiles.emplace(path, TFileBytes{stamp, std::move(bytes)}).first->second.Bytes;
 }
 
 void TVlbModelCache::CountParses(const std::string& path, uint8_t sections) {
@@ -37,7 +39,7 @@ int TVlbModelCache::LoadDebug(const std::string& path, const TFileStamp& stamp,
   model = std::make_shared<TVLBFile>();
   const TFileBuffer* bytes = Bytes(path, stamp);
   const int result = bytes ? model->LoadFromBuffer(bytes->View(), TVlbLoadMode::Debug) : 1;
-  if (result == 0) FEntries.push_back({path, true, stamp, model});
+  if (result == 0) FEntries[path].push_back({true, stamp, model});
   return result;
 }
 
@@ -54,7 +56,7 @@ int TVlbModelCache::Load(const std::string& path, TVlbLoadMode mode, std::shared
     return 1;
   }
   TEntry* entry = Find(path, false, *stamp);
-  if (!entry) entry = &FEntries.emplace_back(TEntry{path, false, *stamp, std::make_shared<TVLBFile>()});
+  if (!entry) entry = &FEntries[path].emplace_back(TEntry{false, *stamp, std::make_shared<TVLBFile>()});
   const uint8_t before = entry->Model->Sections();
   if (entry->Model->LoadMissingSections(bytes->View(), mode) == 0) {
     CountParses(path, static_cast<uint8_t>(entry->Model->Sections() & ~before));

@@ -38,13 +38,11 @@ class TVlbModelCache {
 
  private:
   struct TEntry {
-    std::string Path;
     bool Debug = false;
     TFileStamp Stamp;
     std::shared_ptr<TVLBFile> Model;
   };
   struct TFileBytes {
-    std::string Path;
     TFileStamp Stamp;
     TFileBuffer Bytes;
   };
@@ -58,8 +56,8 @@ class TVlbModelCache {
   const TFileBuffer* Bytes(const std::string& path, const TFileStamp& stamp);
   void CountParses(const std::string& path, uint8_t sections);
 
-  std::vector<TEntry> FEntries;
-  std::vector<TFileBytes> FFiles;
+  std::unordered_map<std::string, std::vector<TEntry>> FEntries;  // by path
+  std::unordered_map<std::string, TFileBytes> FFiles;             // by path
   std::unordered_map<std::string, TPathCounts> FCounts;
 };
 

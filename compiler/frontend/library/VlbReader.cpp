@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <exception>
+#include <unordered_set>
 
 #include "compiler/frontend/library/VlbDataNames.h"
 #include "compiler/frontend/library/VlbModelCache.h"
@@ -185,8 +186,11 @@ void TVlbReader::CollectUnitNames() {
   while (i < records.size() && records[i]->RecordKind != TVlbSymKind::SourceName) ++i;
   for (; i < records.size() && records[i]->RecordKind == TVlbSymKind::SourceName; ++i)
     UnitNames.Add(records[i]->Name);
+  // Each library once, as first named; a set, as a program may name thousands.
+  std::unordered_set<std::string> named;
+  for (int n = 0; n < LibraryNames.Count(); ++n) named.insert(LowerCase(LibraryNames[n]));
   for (; i < records.size() && records[i]->RecordKind == TVlbSymKind::LibraryName; ++i)
-    if (LibraryNames.IndexOf(records[i]->Name) < 0) LibraryNames.Add(records[i]->Name);
+    if (named.insert(LowerCase(records[i]->Name)).second) LibraryNames.Add(records[i]->Name);
   FUnitNameRefs.clear();
   for (int u = 0; u < UnitNames.Count(); ++u) FUnitNameRefs.push_back(&UnitNames[u]);
 }

@@ -2,11 +2,13 @@
 
 #include "platform/FileNames.h"
 #include "platform/IntObject.h"
+#include "platform/Text.h"
 
 namespace vel {
 
 void TLibraryStarts::Add(std::string_view fileName, int start) {
   FNames.AddObject(std::string(fileName), IntToObject(start));
+  FPositions.try_emplace(LowerCase(fileName), FNames.Count() - 1);
   Forget();
 }
 
@@ -14,7 +16,8 @@ TLibraryStarts::TFound TLibraryStarts::Find(std::string_view fileName) const {
   if (FLast && FLast->first == fileName) return FLast->second;
   auto known = FFound.find(fileName);
   if (known == FFound.end()) {
-    const int position = FNames.IndexOf(ChangeFileExt(fileName, ".vlb"));
+    const auto listed = FPositions.find(LowerCase(ChangeFileExt(fileName, ".vlb")));
+    const int position = listed == FPositions.end() ? -1 : listed->second;
     const int32_t start = position >= 0 ? static_cast<int32_t>(ObjectToInt(FNames.Objects(position))) : 0;
     known = FFound.emplace(std::string(fileName), TFound{position, start}).first;
   }
@@ -30,6 +33,7 @@ int TLibraryStarts::Select(std::string_view fileName, int32_t& baseOffset) const
 
 void TLibraryStarts::Clear() {
   FNames.Clear();
+  FPositions.clear();
   Forget();
 }
 

@@ -42,6 +42,7 @@ class TLibraryStarts {
   void Forget();  // drops the kept answers
 
   TStringList FNames;  // each with its start (IntToObject)
+  std::unordered_map<std::string, int> FPositions;  // name in lower case -> first position in FNames
   using TAnswers = std::unordered_map<std::string, TFound, TNameHash, std::equal_to<>>;
   mutable TAnswers FFound;
   mutable const TAnswers::value_type* FLast = nullptr;  // elements stay put as the map grows
