@@ -5,16 +5,25 @@
 #include <QRect>
 #include <QString>
 #include <QStyleOption>
-#include <string>
 
 #include "ide/common/QtText.h"
 
 namespace vel::ide {
 
+namespace {
+
+QIcon CompiledInIcon(const QString& path) {
+  return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+}  // namespace
+
 QIcon ToolBarIcon(std::string_view actionName) {
-  const QString path = ":/ide/Icons/" + ToQ(actionName) + ".png";
-  if (actionName.empty() || !QFile::exists(path)) return {};
-  return QIcon(path);
+  return actionName.empty() ? QIcon() : CompiledInIcon(":/ide/Icons/" + ToQ(actionName) + ".png");
+}
+
+QIcon PageImage(int index) {
+  return index < 0 ? QIcon() : CompiledInIcon(":/ide/Images/" + QString::number(index) + ".png");
 }
 
 TSplitterPictures::TSplitterPictures() {

@@ -1,5 +1,6 @@
 // The main window's pictures, compiled in from data/ide (scripts/ide-icons draws them): the tool
-// bar actions' icons by action name and the splitter pictures with their drawing.
+// bar actions' icons by action name, the docked pages' pictures by image index and the splitter
+// pictures with their drawing.
 #pragma once
 
 #include <QIcon>
@@ -15,6 +16,8 @@ namespace vel::ide {
 
 // The action's 16 x 16 icon; a null icon for an action without one.
 QIcon ToolBarIcon(std::string_view actionName);
+// The docked page's picture of the image index; a null icon for an index without one.
+QIcon PageImage(int index);
 
 // "SPLITTER_1" to "SPLITTER_4": the line and the grip of a splitter that runs along the width
 // (orientation 0), then of one that runs along the height (orientation 1).

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVariant>
 #include <QWidgetAction>
 #include <map>
 #include <vector>
@@ -380,6 +381,21 @@ TEST_F(MainMenus, DockSeparatorsDrawTheSplitterPictures) {
   ASSERT_EQ(dots.size(), 20u);
   EXPECT_EQ(dots.back() - dots.front(), TSplitterPictures::GripLength - 3);
   EXPECT_EQ(separator.pixelColor(thickness / 2, dots.front() - 10), LineFace);
+}
+
+// Every docked page shows the picture of its image index; the two watch windows have none.
+TEST_F(MainMenus, PagesShowThePicturesOfTheirImages) {
+  int pages = 0;
+  for (const QDockWidget* dock : Window->findChildren<QDockWidget*>()) {
+    const QVariant image = dock->property("ImageIndex");
+    if (!image.isValid()) continue;
+    ++pages;
+    EXPECT_EQ(dock->windowIcon().isNull(), image.toInt() < 0) << FromQ(dock->windowTitle());
+    if (image.toInt() >= 0) {
+      EXPECT_EQ(dock->windowIcon().actualSize(QSize(64, 64)), QSize(16, 16)) << FromQ(dock->windowTitle());
+    }
+  }
+  EXPECT_EQ(pages, 26);
 }
 
 }  // namespace
