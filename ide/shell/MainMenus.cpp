@@ -262,9 +262,6 @@ void TMainMenus::CreateToolBars() {
         bar->addSeparator();
       else
         bar->addAction(FMain.Actions().Find(id));
-    // Every button shows its action's picture alone; the caption stays its name and tip.
-    for (QAction* action : bar->actions())
-      if (const QIcon icon = ToolBarIcon(FromQ(action->objectName())); !icon.isNull()) action->setIcon(icon);
     if (entry.Name == "tbProject") AttachRecentProjects(*bar);
     // The box was hidden until now: its action shows it.
     if (entry.Name == "tbStyle") bar->addWidget(FMain.Settings().ComboBox1())->setVisible(true);
@@ -278,6 +275,10 @@ void TMainMenus::CreateToolBars() {
       a.setChecked(bar->isVisibleTo(&FMain));
     });
   }
+  // Every button, here and on the windows' own bars, shows its action's picture alone; the caption
+  // stays its name and tip.
+  for (QAction* action : FMain.findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+    if (const QIcon icon = ToolBarIcon(FromQ(action->objectName())); !icon.isNull()) action->setIcon(icon);
   // The designer's tool bars show only while it is in front, and it is not built in yet.
   for (const char* id :
        {"actViewScreenToolbar", "actViewAlignToolbar", "actViewZoomToolbar", "actViewEditToolbar"})

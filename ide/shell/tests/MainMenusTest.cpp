@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QIcon>
 #include <QImage>
 #include <QLayout>
 #include <QMenu>
@@ -306,10 +307,18 @@ TEST_F(MainMenus, ToolBarsShowPicturesAndFitTheWindow) {
     EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly) << entry.Name;
     for (const QAction* action : bar->actions()) {
       if (action->isSeparator() || qobject_cast<const QWidgetAction*>(action) != nullptr) continue;
-      EXPECT_FALSE(action->icon().isNull()) << entry.Name << " " << FromQ(action->objectName());
-      EXPECT_EQ(action->icon().actualSize(QSize(64, 64)), QSize(16, 16)) << FromQ(action->objectName());
+      const QIcon own = ToolBarIcon(FromQ(action->objectName()));
+      ASSERT_FALSE(own.isNull()) << entry.Name << " " << FromQ(action->objectName());
+      EXPECT_EQ(action->icon().pixmap(16).toImage(), own.pixmap(16).toImage()) << FromQ(action->objectName());
       EXPECT_FALSE(action->text().isEmpty()) << FromQ(action->objectName());
     }
+  }
+  const QToolBar* manager = Window->Docking().Page("Project Manager")->findChild<QToolBar*>();
+  ASSERT_NE(manager, nullptr);
+  for (const QAction* action : manager->actions()) {
+    const QIcon own = ToolBarIcon(FromQ(action->objectName()));
+    ASSERT_FALSE(own.isNull()) << FromQ(action->objectName());
+    EXPECT_EQ(action->icon().pixmap(16).toImage(), own.pixmap(16).toImage()) << FromQ(action->objectName());
   }
   EXPECT_EQ(Window->findChild<QToolBar*>("ProjectToolBar"), nullptr);
   int projectButtons = 0;
