@@ -1,6 +1,7 @@
 #include "ide/shell/MainMenus.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
