@@ -18,6 +18,7 @@
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainPictures.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -185,6 +186,7 @@ void TMainDocking::AdoptPage(QDockWidget* dock, const TToolPage& page) {
   dock->setWindowTitle(ToQ(page.Caption));
   dock->setProperty(PageNameProperty.data(), ToQ(page.Name));
   dock->setProperty("ImageIndex", page.Image);
+  dock->setWindowIcon(PageImage(page.Image));
   dock->installEventFilter(this);
   connect(dock, &QDockWidget::topLevelChanged, this,
           [this, dock](bool floating) { ApplyFloatingSize(*dock, floating); });

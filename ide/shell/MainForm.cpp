@@ -1,5 +1,6 @@
 #include "ide/shell/MainForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -49,6 +51,7 @@
 #include "ide/shell/MainMarks.h"
 #include "ide/shell/MainOptions.h"
 #include "ide/shell/MainPackages.h"
+#include "ide/shell/MainPictures.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/MainRoutines.h"
 #include "ide/shell/MainAutoComplete.h"
@@ -309,6 +312,12 @@ void TfrmMain::KeepOnScreen() {
 void TfrmMain::InitializeIde() {
   FProgramVersion = GetFileVersionText(FromQ(QCoreApplication::applicationFilePath()));
   FBaseCaption = "Velloran v." + ReadVersionText(FExeFolder) + " BETA ";
+  // The splitter pictures, drawn by the window's own style over the application's.
+  if (FSplitterStyle == nullptr) {
+    FSplitterStyle = new TSplitterStyle(QStyleFactory::create(QApplication::style()->name()));
+    FSplitterStyle->setParent(this);
+    setStyle(FSplitterStyle);
+  }
   UpdateCaption();
 }
 

@@ -39,6 +39,7 @@ class TCodeExplorerTree;
 class TfrmBuildStatus;
 class TfrmEditor;
 class TfrmSplash;
+class TSplitterStyle;
 class TMainFiles;
 class TMainOptions;
 class TMainMarks;
@@ -257,6 +258,8 @@ class TfrmMain final : public QMainWindow {
   TMainDocking& Docking() { return *FDocking; }
   // The menus, tool bars and pop-up menus of the action catalogue.
   TMainMenus& Menus() { return *FMenus; }
+  // Draws the dock separators; none before the first showing.
+  const TSplitterStyle* SplitterStyle() const { return FSplitterStyle; }
   // The [frmMain] keys of settings.ini, the placement and the visual style.
   TMainSettings& Settings() { return *FSettings; }
   // The display designer: its panel beside the editors and its projects.
@@ -302,6 +305,7 @@ class TfrmMain final : public QMainWindow {
   std::string FProgramVersion;
   std::string FLastPackageExample;
   bool FShown = false;
+  TSplitterStyle* FSplitterStyle = nullptr;  // child
   TActionRegistry FActions;
   TFileOpeners FFileOpeners;
   std::array<QLabel*, StatusPanelCount> FPanels{};  // children of the status bar

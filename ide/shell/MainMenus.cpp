@@ -1,10 +1,13 @@
 #include "ide/shell/MainMenus.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QSize>
+#include <QToolButton>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -20,8 +23,10 @@
 #include "ide/shell/MainDesigner.h"
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainFiles.h"
+#include "ide/shell/MainPictures.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainSettings.h"
 #include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -252,11 +257,15 @@ void TMainMenus::CreateToolBars() {
     QToolBar* bar = entry.Name == "tbLayout" ? layout : new QToolBar(ToQ(entry.Caption), &FMain);
     bar->setObjectName(ToQ(entry.Name));
     bar->setWindowTitle(ToQ(entry.Caption));
+    bar->setIconSize(QSize(16, 16));
     for (std::string_view id : entry.Actions)
       if (id == "|")
         bar->addSeparator();
       else
         bar->addAction(FMain.Actions().Find(id));
+    if (entry.Name == "tbProject") AttachRecentProjects(*bar);
+    // The box was hidden until now: its action shows it.
+    if (entry.Name == "tbStyle") bar->addWidget(FMain.Settings().ComboBox1())->setVisible(true);
     FMain.addToolBar(Qt::TopToolBarArea, bar);
     bar->show();
     QAction* view = FMain.Actions().Find(entry.ViewAction);
@@ -267,6 +276,10 @@ void TMainMenus::CreateToolBars() {
       a.setChecked(bar->isVisibleTo(&FMain));
     });
   }
+  // Every button, here and on the windows' own bars, shows its action's picture alone; the caption
+  // stays its name and tip.
+  for (QAction* action : FMain.findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+    if (const QIcon icon = ToolBarIcon(FromQ(action->objectName())); !icon.isNull()) action->setIcon(icon);
   // The designer's tool bars show only while it is in front, and it is not built in yet.
   for (const char* id :
        {"actViewScreenToolbar", "actViewAlignToolbar", "actViewZoomToolbar", "actViewEditToolbar"})
@@ -274,6 +287,14 @@ void TMainMenus::CreateToolBars() {
       a.setVisible(false);
       a.setEnabled(false);
     });
+}
+
+// The recent projects drop down from the "Open Project" button.
+void TMainMenus::AttachRecentProjects(QToolBar& bar) {
+  auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(FMain.Actions().Find("actOpenProject")));
+  if (button == nullptr) return;
+  button->setMenu(FMain.Projects().RecentProjectsDropDown());
+  button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 // Each action shows or hides its page; the pages of the source side cannot be toggled while

@@ -74,6 +74,7 @@ class TMainMenus final : public QObject {
   QAction* CatalogueAction(std::string_view id, std::string_view caption, std::string_view shortcut);
   QMenu* RunTimeMenu(std::string_view name) const;
   void CreateToolBars();
+  void AttachRecentProjects(QToolBar& bar);
   void CreateViewActions();
   void CreateDebuggerRules();
   void AttachEditorMenu(TfrmEditor& editor);

@@ -8,9 +8,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QScrollArea>
-#include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -161,7 +158,6 @@ void TMainProjects::CreateActions() {
   const auto selected = [this] { return TProjectNode::Of(FManager->Tree()->currentItem()); };
 
   QAction* newProject = AddAction("actNewProject", "&New Project...", Qt::SHIFT | Qt::CTRL | Qt::Key_N);
-  newProject->setIcon(FMain.style()->standardIcon(QStyle::SP_FileIcon));
   run(newProject, [this] {
     if (!Hooks.NewProjectWizard) return;
     bool editProject = false;
@@ -172,7 +168,6 @@ void TMainProjects::CreateActions() {
     a.setEnabled(CanChangeProjects() && static_cast<bool>(Hooks.NewProjectWizard));
   });
   QAction* open = AddAction("actOpenProject", "&Open Project...", Qt::SHIFT | Qt::CTRL | Qt::Key_O);
-  open->setIcon(FMain.style()->standardIcon(QStyle::SP_DirOpenIcon));
   run(open, [this] { ChooseAndOpenProject(); });
   actions.SetUpdateHandler("actOpenProject", noBuild);
   run(AddAction("actOpenProjectGroup", "Open Project Group...", Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_O),
@@ -187,7 +182,6 @@ void TMainProjects::CreateActions() {
       });
   actions.SetUpdateHandler("actOpenProjectGroup", noBuild);
   QAction* save = AddAction("actSaveProject", "Save Project", Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_S);
-  save->setIcon(FMain.style()->standardIcon(QStyle::SP_DialogSaveButton));
   run(save, [this] {
     if (TProject* project = FActive->Get()) RefreshLibraryManager(*project);
   });
@@ -301,23 +295,11 @@ void TMainProjects::CreateActions() {
     actions.SetUpdateHandler(id, startPageEntry);
 }
 
-// The recent projects' submenu for the "Project" menu and the tool bar's project buttons.
+// The recent projects' submenu for the "Project" menu and the drop-down of the project tool bar's
+// "Open Project" button.
 void TMainProjects::CreateMenus() {
   FRecentMenu = new QMenu("Recent Projects", &FMain);
-
-  auto* bar = new QToolBar("Project", &FMain);
-  bar->setObjectName("ProjectToolBar");
-  bar->setIconSize(QSize(16, 16));
-  FMain.addToolBar(Qt::TopToolBarArea, bar);
-  bar->addAction(FMain.Actions().Find("actNewProject"));
-  bar->addAction(FMain.Actions().Find("actOpenProject"));
-  FRecentDropDown = new QMenu(bar);
-  if (auto* button =
-          qobject_cast<QToolButton*>(bar->widgetForAction(FMain.Actions().Find("actOpenProject")))) {
-    button->setMenu(FRecentDropDown);
-    button->setPopupMode(QToolButton::MenuButtonPopup);
-  }
-  bar->addAction(FMain.Actions().Find("actSaveProject"));
+  FRecentDropDown = new QMenu(&FMain);
 }
 
 void TMainProjects::RegisterOpeners() {

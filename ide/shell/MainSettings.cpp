@@ -46,9 +46,11 @@ bool IsMinimizedState(int32_t state) {
 TMainSettings::TMainSettings(TfrmMain& main) : FMain(main) {
   FComboBox1 = new QComboBox(&FMain);
   FComboBox1->setObjectName("ComboBox1");
-  FComboBox1->hide();
+  FComboBox1->setAccessibleName("Style");
+  FComboBox1->hide();  // until the style tool bar holds it
   for (const TIdeStyle& style : IdeStyles()) FComboBox1->addItem(ToQ(style.Name));
   FComboBox1->setCurrentIndex(-1);
+  connect(FComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
 }
 
 int TMainSettings::Style() const {

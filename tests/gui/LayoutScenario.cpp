@@ -1,7 +1,9 @@
-// Two pages hidden through the View menu and the arrangement saved as layout "mine" from the
-// layout tool bar; after a restart the layout comes back with both pages hidden.
+// The main window's tool bars all show at the screen's width, none with its extension button; two
+// pages hidden through the View menu and the arrangement saved as layout "mine" from the layout
+// tool bar; after a restart the layout comes back with both pages hidden.
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "tests/gui/Scenarios.h"
 
@@ -33,6 +35,23 @@ bool WaitForPage(TVelloranRun& run, std::string_view caption, bool showing) {
   return WaitForAccessible([&] { return PageShowing(run, caption) == showing; }, ShowWait);
 }
 
+// Every tool bar of the main window shows every button it holds: none shows its extension button
+// (">>", the bar's only unnamed button).
+bool ToolBarsShowInFull(TVelloranRun& run) {
+  for (const char* name : {"File", "Edit", "Find/Replace", "Project", "Build", "Debugger", "Layout", "Styles",
+                           "View", "Help", "History", "Advanced Edit", "Tools"}) {
+    const TAccessible bar = run.WaitFor("tool bar", name);
+    if (!bar) return Fail(std::string("the tool bar \"") + name + "\" does not show");
+    for (int i = 0; i < bar.ChildCount(); ++i) {
+      const TAccessible child = bar.Child(i);
+      const std::string role = child.Role();
+      if ((role == "push button" || role == "check box") && child.Name().empty() && child.Showing())
+        return Fail(std::string("the tool bar \"") + name + "\" shows its extension button");
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SavesALayoutAndRestoresItAfterARestart(const TScenarioContext& context) {
@@ -50,6 +69,8 @@ bool SavesALayoutAndRestoresItAfterARestart(const TScenarioContext& context) {
     if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
       return Fail("no main window appeared");
     if (!WaitForPage(run, "Code Explorer", true)) ok = Fail("the default layout shows no \"Code Explorer\"");
+    if (ok && !ToolBarsShowInFull(run)) ok = false;
+    x.Screenshot("tool-bars");
     if (ok && (!ClickViewItem(run, x, "Messages") || !WaitForPage(run, "Messages", true)))
       ok = Fail("View > Messages did not show the messages");
     if (ok && (!ClickViewItem(run, x, "Messages") || !WaitForPage(run, "Messages", false)))

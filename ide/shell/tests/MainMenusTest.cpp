@@ -1,20 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QIcon>
+#include <QImage>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
+#include <QVariant>
+#include <QWidgetAction>
 #include <map>
+#include <vector>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/tests/IdleSession.h"
+#include "ide/shell/ActionCatalogue.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainDebugCommands.h"
 #include "ide/shell/MainDocking.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMenus.h"
+#include "ide/shell/MainPictures.h"
+#include "ide/shell/MainProjects.h"
+#include "ide/shell/MainSettings.h"
 #include "ide/shell/tests/MenuPath.h"
 #include "tests/support/TallixRun.h"
 
@@ -256,6 +271,141 @@ TEST(CodeReadRanges, BoxesGiveTheRangeOrTheDefault) {
     EXPECT_EQ(r.High, c.Expected.High) << c.Low << " " << c.High;
     EXPECT_EQ(r.Reset, c.Expected.Reset) << c.Low << " " << c.High;
   }
+}
+
+// The grip's dots and the line's face, as the splitter pictures have them.
+const QColor GripColour(90, 90, 100);
+const QColor LineFace(212, 208, 200);
+
+// The positions along a splitter, from its start, where the grip's dots lie.
+std::vector<int> GripDots(const QImage& image, bool alongHeight, int across) {
+  std::vector<int> dots;
+  const int extent = alongHeight ? image.height() : image.width();
+  for (int along = 0; along < extent; ++along) {
+    const QColor pixel = alongHeight ? image.pixelColor(across, along) : image.pixelColor(along, across);
+    if (pixel == GripColour) dots.push_back(along);
+  }
+  return dots;
+}
+
+// Two dots every 4 pixels over the 40 pixels centred in the extent.
+std::vector<int> CentredGrip(int extent) {
+  std::vector<int> dots;
+  const int offset = (extent - TSplitterPictures::GripLength) / 2;
+  for (int step = 0; step < TSplitterPictures::GripLength; step += TSplitterPictures::GripStep)
+    for (int dot : {1, 2}) dots.push_back(offset + step + dot);
+  return dots;
+}
+
+// Every bar of the catalogue once, each button a picture of its own; the project buttons once; the
+// style box on the style bar; in a 1280 pixels wide window each row of bars fits, even with all
+// ten tools set up, so that no bar hides buttons behind its extension button.
+TEST_F(MainMenus, ToolBarsShowPicturesAndFitTheWindow) {
+  for (const TToolBarEntry& entry : ToolBarEntries()) {
+    const QList<QToolBar*> named = Window->findChildren<QToolBar*>(ToQ(entry.Name));
+    ASSERT_EQ(named.size(), 1) << entry.Name;
+    const QToolBar* bar = named.front();
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly) << entry.Name;
+    for (const QAction* action : bar->actions()) {
+      if (action->isSeparator() || qobject_cast<const QWidgetAction*>(action) != nullptr) continue;
+      const QIcon own = ToolBarIcon(FromQ(action->objectName()));
+      ASSERT_FALSE(own.isNull()) << entry.Name << " " << FromQ(action->objectName());
+      EXPECT_EQ(action->icon().pixmap(16).toImage(), own.pixmap(16).toImage()) << FromQ(action->objectName());
+      EXPECT_FALSE(action->text().isEmpty()) << FromQ(action->objectName());
+    }
+  }
+  const QToolBar* manager = Window->Docking().Page("Project Manager")->findChild<QToolBar*>();
+  ASSERT_NE(manager, nullptr);
+  for (const QAction* action : manager->actions()) {
+    const QIcon own = ToolBarIcon(FromQ(action->objectName()));
+    ASSERT_FALSE(own.isNull()) << FromQ(action->objectName());
+    EXPECT_EQ(action->icon().pixmap(16).toImage(), own.pixmap(16).toImage()) << FromQ(action->objectName());
+  }
+  EXPECT_EQ(Window->findChild<QToolBar*>("ProjectToolBar"), nullptr);
+  int projectButtons = 0;
+  for (const QToolBar* bar : Window->findChildren<QToolBar*>())
+    projectButtons += static_cast<int>(bar->actions().contains(Action("actOpenProject")));
+  EXPECT_EQ(projectButtons, 1);
+  QToolBar* project = Window->Menus().ToolBar("tbProject");
+  const auto* open = qobject_cast<QToolButton*>(project->widgetForAction(Action("actOpenProject")));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->menu(), Window->Projects().RecentProjectsDropDown());
+  EXPECT_EQ(Window->Settings().ComboBox1()->parentWidget(), Window->Menus().ToolBar("tbStyle"));
+  EXPECT_TRUE(Window->Settings().ComboBox1()->isVisible());
+
+  for (int tool = 1; tool <= 10; ++tool) Action(("actTool" + std::to_string(tool)).c_str())->setVisible(true);
+  QCoreApplication::processEvents();
+  // Each row's bars side by side, as the window lays them out, in 1280 pixels less its frame.
+  const int room = 1280 - (Window->frameGeometry().width() - Window->width());
+  std::map<int, int> rows;  // top -> width
+  for (const TToolBarEntry& entry : ToolBarEntries()) {
+    const QToolBar* bar = Window->Menus().ToolBar(entry.Name);
+    EXPECT_TRUE(bar->isVisible()) << entry.Name;
+    rows[bar->y()] += bar->sizeHint().width() + Window->layout()->spacing();
+  }
+  for (int tool = 1; tool <= 10; ++tool) Action(("actTool" + std::to_string(tool)).c_str())->setVisible(false);
+  EXPECT_EQ(rows.size(), 2u);
+  for (const auto& [top, width] : rows) EXPECT_LE(width, room) << "the row at " << top;
+}
+
+// The pictures' drawing along either side, and the window's dock separators drawn with it.
+TEST_F(MainMenus, DockSeparatorsDrawTheSplitterPictures) {
+  const TSplitterStyle* style = Window->SplitterStyle();
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(Window->style(), style);
+  const TSplitterPictures& pictures = style->Pictures();
+  ASSERT_TRUE(pictures.Loaded());
+  struct TCase {
+    int Extent;
+    int Orientation;
+    bool Drawn;
+  };
+  for (const TCase c : {TCase{100, 0, true}, TCase{101, 1, true}, TCase{41, 0, true}, TCase{39, 1, true},
+                        TCase{38, 0, false}, TCase{100, 2, false}}) {
+    const bool alongHeight = c.Orientation == 1;
+    QImage image(alongHeight ? 6 : c.Extent, alongHeight ? c.Extent : 6, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    {
+      QPainter painter(&image);
+      pictures.Draw(painter, image.rect(), c.Orientation);
+    }
+    const QColor first = alongHeight ? image.pixelColor(3, 0) : image.pixelColor(0, 3);
+    const QColor last = alongHeight ? image.pixelColor(3, c.Extent - 1) : image.pixelColor(c.Extent - 1, 3);
+    EXPECT_EQ(first == QColor(Qt::magenta), !c.Drawn) << c.Extent << " " << c.Orientation;
+    EXPECT_EQ(last == QColor(Qt::magenta), !c.Drawn) << c.Extent << " " << c.Orientation;
+    if (c.Drawn) {
+      EXPECT_EQ(GripDots(image, alongHeight, 2), CentredGrip(c.Extent)) << c.Extent;
+    }
+  }
+
+  // The separator left of a page docked on the right runs along the height of its dock area.
+  QDockWidget* page = Window->Docking().Page("Code Explorer");
+  page->show();
+  Window->addDockWidget(Qt::RightDockWidgetArea, page);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(page->isVisible());
+  const QImage shot = Window->grab().toImage();
+  const int thickness = Window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, Window);
+  const QImage separator = shot.copy(page->x() - thickness, 0, thickness, shot.height());
+  const std::vector<int> dots = GripDots(separator, true, thickness / 2 - 1);
+  ASSERT_EQ(dots.size(), 20u);
+  EXPECT_EQ(dots.back() - dots.front(), TSplitterPictures::GripLength - 3);
+  EXPECT_EQ(separator.pixelColor(thickness / 2, dots.front() - 10), LineFace);
+}
+
+// Every docked page shows the picture of its image index; the two watch windows have none.
+TEST_F(MainMenus, PagesShowThePicturesOfTheirImages) {
+  int pages = 0;
+  for (const QDockWidget* dock : Window->findChildren<QDockWidget*>()) {
+    const QVariant image = dock->property("ImageIndex");
+    if (!image.isValid()) continue;
+    ++pages;
+    EXPECT_EQ(dock->windowIcon().isNull(), image.toInt() < 0) << FromQ(dock->windowTitle());
+    if (image.toInt() >= 0) {
+      EXPECT_EQ(dock->windowIcon().actualSize(QSize(64, 64)), QSize(16, 16)) << FromQ(dock->windowTitle());
+    }
+  }
+  EXPECT_EQ(pages, 26);
 }
 
 }  // namespace
