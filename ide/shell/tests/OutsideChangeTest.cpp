@@ -314,8 +314,10 @@ TEST_F(OutsideChange, AReloadKeepsCaretTopLineAndMarksAndIsOneUndoStep) {
     WriteFileBytes(Unit(), longer);
     Open();
     ChoosePolicy(c.Policy);
+    // Down to the end and back up to line 40: the text stays scrolled.
     Key(Qt::Key_Home, Qt::ControlModifier);
-    Key(Qt::Key_Down, Qt::NoModifier, 39);
+    Key(Qt::Key_Down, Qt::NoModifier, 79);
+    Key(Qt::Key_Up, Qt::NoModifier, 40);
     Key(Qt::Key_Right, Qt::NoModifier, 3);
     Answers.Expect(mrOk);  // the bookmark window
     KeyToModal(Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
