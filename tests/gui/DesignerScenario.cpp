@@ -110,7 +110,8 @@ bool ExportAndImportScreen(TVelloranRun& run, const TXSession& x, const fs::path
 // Escape closes.
 bool PreviewsTheScreen(TVelloranRun& run, const TXSession& x) {
   if (!ClickScreensButton(run, "Print Preview")) return false;
-  if (!run.WaitFor("dialog", "Print preview")) return Fail("Print Preview opened no \"Print preview\" window");
+  if (!run.WaitFor("dialog", "Print preview"))
+    return Fail("Print Preview opened no \"Print preview\" window");
   x.Screenshot("designer-print-preview");
   x.Press("Escape");
   return run.WaitUntilGone("dialog", "Print preview") || Fail("Escape left the print preview open");
