@@ -6,6 +6,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
 #include <QUndoStack>
 #include <functional>
 #include <memory>
@@ -174,6 +175,8 @@ class TatDiagram : public QGraphicsView, public TStreamable {
   void PaintObjects(TCanvas& canvas);
   // One object as the view draws it: the object, OnBlockDrawn, its handles when selected.
   void PaintControl(TDiagramControl& object, TCanvas& canvas);
+  // The page at 100 %: its colour and the objects of the visible layers, without grid or handles.
+  QImage PageImage();
 
   // Events.
   std::function<void()> OnSelectionChanged;

@@ -1,8 +1,10 @@
 // Drawing of the page, the grid, the objects and the rulers.
 #include <QHelpEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "designer/canvas/Diagram.h"
@@ -24,6 +26,23 @@ void TatDiagram::LayOutObjects() {
 void TatDiagram::PaintObjects(TCanvas& canvas) {
   for (const std::unique_ptr<TDiagramControl>& o : FObjects)
     if (LayerVisible(o->Layer())) PaintControl(*o, canvas);
+}
+
+QImage TatDiagram::PageImage() {
+  const QRectF page = PageRect();
+  QImage image(std::max(1, static_cast<int>(page.width())), std::max(1, static_cast<int>(page.height())),
+               QImage::Format_RGB32);
+  image.fill(ToQColor(Color));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, Smoothing);
+  TPainterCanvas canvas(painter);
+  for (const std::unique_ptr<TDiagramControl>& o : FObjects) {
+    if (!LayerVisible(o->Layer())) continue;
+    o->Paint(canvas);
+    if (auto* block = dynamic_cast<TCustomDiagramBlock*>(o.get()); block != nullptr && OnBlockDrawn)
+      OnBlockDrawn(*block, canvas);
+  }
+  return image;
 }
 
 void TatDiagram::drawBackground(QPainter* painter, const QRectF& rect) {

@@ -37,9 +37,6 @@ bool AnySelected(const TatDiagram& d, Test test) {
 bool Always(const TatDiagram&) {
   return true;
 }
-bool Never(const TatDiagram&) {
-  return false;
-}
 bool Selection(const TatDiagram& d) {
   return d.SelectedCount() > 0;
 }
@@ -102,9 +99,9 @@ constexpr TMainAction Actions[] = {
     {"actDgrSelectAll", "Select All", "Ctrl+A", cmdSelectAllDiagramControls, abEdit, apNone, HasObjects},
     {"actDeleteScreen", "Delete Screen", "", cmdDeleteScreen, abPlain, apScreen, Always},
     {"actAddScreen", "Add Screen", "", cmdAddScreen, abPlain, apScreen, Always},
-    {"actSaveScreenToBMP", "Save Screen To BMP", "", "", abPlain, apScreen, Never},
-    {"actPrintPreview", "Print Preview", "", "", abPlain, apScreen, Never},
-    {"actPrintDiagram", "Print Screen", "", "", abPlain, apScreen, Never},
+    {"actSaveScreenToBMP", "Save Screen To BMP", "", "", abPlain, apScreen, Always},
+    {"actPrintPreview", "Print Preview", "", "", abPlain, apScreen, Always},
+    {"actPrintDiagram", "Print Screen", "", "", abPlain, apScreen, Always},
     {"actImportScreen", "Import Screen", "", cmdImportScreen, abPlain, apScreen, Always},
     {"actNextScreen", "Next Screen", "", cmdGotoNextScreen, abPlain, apScreen, Always},
     {"actPreviousScreen", "Previous Screen", "", cmdGotoPreviousScreen, abPlain, apScreen, Always},

@@ -25,7 +25,7 @@ struct TMainAction {
   std::string_view Name;
   std::string_view Caption;
   std::string_view Shortcut;  // portable text, empty for none
-  std::string_view Command;   // empty: bound, but sends nothing
+  std::string_view Command;   // empty: bound, handled by the main controller itself
   TActionBinding Binding;
   TActionPlace Place;
   // Whether the action may run on the diagram of the active screen (with no screen it never may).

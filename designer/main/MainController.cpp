@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "designer/main/EditorController.h"
 #include "designer/main/MainActions.h"
 #include "designer/main/MainModel.h"
+#include "designer/main/ScreenPicture.h"
 #include "designer/main/VistelMain.h"
 #include "designer/screens/QnDiagram.h"
 #include "designer/screens/QnScreen.h"
@@ -22,7 +24,8 @@
 
 namespace vel::designer {
 
-TMainController::TMainController(const TMainHosts& hosts) : FModel(std::make_unique<TMainModel>()) {
+TMainController::TMainController(const TMainHosts& hosts)
+    : FModel(std::make_unique<TMainModel>()), FPrintPreview(hosts.PrintPreview), FPrint(hosts.Print) {
   FForm = VistelMainForm();
   if (FForm == nullptr)
     FForm = new TfrmVistelMain(hosts.DesignerPanel, hosts.LayoutsFolder, hosts.SettingsFolder);
@@ -65,7 +68,11 @@ void TMainController::BindActions() {
 
 void TMainController::ActionExecute(QAction& action) {
   const TMainAction* entry = FindMainAction(ide::FromQ(action.objectName()));
-  if (entry == nullptr || entry->Command.empty()) return;
+  if (entry == nullptr) return;
+  if (entry->Command.empty()) {
+    OutputScreen(entry->Name);
+    return;
+  }
   if (entry->Command == cmdLoadImageFromResourceCollection ||
       entry->Command == cmdLoadFontFromResourceCollection) {
     TQnScreen* screen = FModel->ActiveScreen();
@@ -115,6 +122,17 @@ void TMainController::HandleObjectCommand(std::string_view name, const TObjParam
   } else if (auto* row = object.As<TInspectorRow>(); row != nullptr && name == cmdInspectorChanged) {
     PassInspectorRow(*row);
   }
+}
+
+void TMainController::OutputScreen(std::string_view action) {
+  const TQnScreen* screen = FModel->ActiveScreen();
+  if (screen == nullptr) return;
+  if (action == "actSaveScreenToBMP")
+    SaveScreenToBmp(*screen);
+  else if (action == "actPrintPreview" && FPrintPreview)
+    FPrintPreview(ScreenPicture(*screen), screen->GetName());
+  else if (action == "actPrintDiagram" && FPrint)
+    FPrint(ScreenPicture(*screen), screen->GetName());
 }
 
 // The inspector reports an edit with its grid row, the display and the editors read the edit as

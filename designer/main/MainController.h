@@ -13,6 +13,7 @@
 #include "designer/main/VistelMain.h"
 
 class QAction;
+class QImage;
 class QWidget;
 
 namespace vel::designer {
@@ -30,6 +31,8 @@ struct TMainHosts {
   std::string LayoutsFolder;                   // kept, not used by the designer
   std::string SettingsFolder;                  // holds "docking.ini"; empty: the program's folder
   std::function<void()> ShowSettings;          // opens the options window on the designer settings
+  // The environment's print preview and printing of a picture, titled.
+  std::function<void(const QImage&, const std::string&)> PrintPreview, Print;
 };
 
 class TMainController final : public TController {
@@ -57,10 +60,13 @@ class TMainController final : public TController {
  private:
   void BindActions();
   void PassInspectorRow(TInspectorRow& row);
+  // Save Screen To BMP, Print Preview and Print Screen of the active screen.
+  void OutputScreen(std::string_view action);
 
   std::unique_ptr<TMainModel> FModel;
   QPointer<TfrmVistelMain> FForm;  // not owned: one for the whole run, which may end first
   QMetaObject::Connection FSettingsConnection;
+  std::function<void(const QImage&, const std::string&)> FPrintPreview, FPrint;
 };
 
 // The registered main controller; made and registered (with the editor controller) when there

@@ -333,6 +333,8 @@ void TfrmVistelMain::Refresh(const TCommand& command) {
     FZoomSlider->setValue(command.GetIntParam());
   } else if (name == cmdDisplayFormKeyDownEvent) {
     KeyDown(command.GetIntParam());
+  } else if (name == cmdUpdateControlsStyleAndColors) {
+    FToolBarStyle = command.GetIntParam();
   }
 }
 

@@ -63,6 +63,8 @@ class TfrmVistelMain final : public QMainWindow, public IObserver {
   QDockWidget* aqLayers() const { return FLayers; }
   QDockWidget* CompareFileList() const { return FCompare; }
   const std::string& LayoutsFolder() const { return FLayoutsFolder; }
+  // The environment's colour style, as the last "update contrls style and colors" gave it.
+  int32_t ToolBarStyle() const { return FToolBarStyle; }
 
   // The zoom slider's change with its position, the zoom selector's choice with its percent.
   std::function<void(int32_t)> OnZoomSliderChange;
@@ -90,6 +92,7 @@ class TfrmVistelMain final : public QMainWindow, public IObserver {
   std::string FLayoutsFolder;
   std::string FSettingsFolder;
   bool FClosing = false;
+  int32_t FToolBarStyle = 0;
   bool FDefaultLayoutPending = false;  // no stored layout: the docks get sizes when first shown
   std::vector<QAction*> FActions;      // children
   QToolBar* FEditToolBar = nullptr;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
@@ -357,10 +358,18 @@ TDiagramControl* TfrmResourceCollection::SelectedWidget(QTableWidget* grid,
   return selected.empty() ? nullptr : rows[static_cast<std::size_t>(selected.front())].Widget;
 }
 
+// A picture row added since the window was shown has no widget yet: its file is shown.
 void TfrmResourceCollection::UpdatePreviews() {
-  auto* image = dynamic_cast<TDgrImage*>(SelectedWidget(sgImages, FImages));
-  if (image != nullptr && !image->Picture.isNull())
-    imgPreview->setPixmap(QPixmap::fromImage(image->Picture.scaled(imgPreview->size(), Qt::KeepAspectRatio)));
+  QImage picture;
+  if (const std::vector<int> rows = SelectedRows(sgImages, FImages); !rows.empty()) {
+    const TCollectionRow& row = FImages[static_cast<std::size_t>(rows.front())];
+    if (auto* image = dynamic_cast<TDgrImage*>(row.Widget))
+      picture = image->Picture;
+    else if (!row.Cells[2].empty())
+      picture.load(QString::fromStdString(row.Cells[2]));
+  }
+  if (!picture.isNull())
+    imgPreview->setPixmap(QPixmap::fromImage(picture.scaled(imgPreview->size(), Qt::KeepAspectRatio)));
   else
     imgPreview->clear();
   auto* label = dynamic_cast<TDgrLabel*>(SelectedWidget(sgFonts, FFonts));

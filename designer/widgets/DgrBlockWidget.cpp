@@ -1,6 +1,7 @@
 #include "designer/widgets/DgrBlockWidget.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -162,10 +163,32 @@ void TDgrWidgetCore::SetObjectProperties(const TObjectProperties& value) {
   Redraw();
 }
 
+std::span<const std::string_view> TDgrWidgetCore::TouchEventNames() {
+  static constexpr std::array<std::string_view, 4> Names{"OnUp", "OnDown", "OnClick", "OnPress"};
+  return Names;
+}
+
+std::span<const std::string_view> TDgrWidgetCore::SoundNames() {
+  static constexpr std::array<std::string_view, 16> Names{
+      "ToneUp",     "ToneDown",   "TonePress",  "ToneClick",  "PitchUp",     "PitchDown",
+      "PitchClick", "PitchPress", "VolumeUp",   "VolumeDown", "VolumeClick", "VolumePress",
+      "SoundUp",    "SoundDown",  "SoundClick", "SoundPress"};
+  return Names;
+}
+
 std::vector<TPropInfo> TDgrWidgetCore::PublishedProps(std::initializer_list<std::string_view> names,
                                                       std::vector<TPropInfo> own) {
-  std::vector<TPropInfo> props;
+  std::vector<std::string_view> spliced;
   for (std::string_view name : names) {
+    if (name == TouchEventProps)
+      spliced.insert(spliced.end(), TouchEventNames().begin(), TouchEventNames().end());
+    else if (name == SoundProps)
+      spliced.insert(spliced.end(), SoundNames().begin(), SoundNames().end());
+    else
+      spliced.push_back(name);
+  }
+  std::vector<TPropInfo> props;
+  for (std::string_view name : spliced) {
     const auto byName = [name](const TPropInfo& p) { return p.Name == name; };
     if (auto it = std::find_if(own.begin(), own.end(), byName); it != own.end()) {
       props.push_back(*it);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,8 +86,16 @@ class TDgrWidgetCore : public TCustomDiagramBlock, public IQnInspectorProperties
   // Puts the widget's own values into the common fields its conversion does not copy.
   virtual void KeepOwnValues(TLegacyWidgetValues&) const {}
 
+  // Stand in a published list for the groups every widget with touch events shares: the four
+  // handlers (OnUp, OnDown, OnClick, OnPress) and the sixteen sound properties (the tones Up,
+  // Down, Press, Click, then the pitches, volumes and sound actions Up, Down, Click, Press).
+  static constexpr std::string_view TouchEventProps = "<touch events>";
+  static constexpr std::string_view SoundProps = "<sounds>";
+  static std::span<const std::string_view> TouchEventNames();
+  static std::span<const std::string_view> SoundNames();
+
   // The published properties of a widget class in its declaration order: each name is one of
-  // the class's own (given in own) or a common one.
+  // the class's own (given in own), a common one or one of the shared groups above.
   static std::vector<TPropInfo> PublishedProps(std::initializer_list<std::string_view> names,
                                                std::vector<TPropInfo> own = {});
 

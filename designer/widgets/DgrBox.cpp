@@ -43,19 +43,13 @@ void TDgrBox::Paint(TCanvas& canvas) {
 
 const TClassInfo& TDgrBox::ClassInfo() const {
   static const TClassInfo info("TDgrBox", nullptr,
-                               PublishedProps({"Tag",         "Left",         "Top",
-                                               "Width",       "Height",       "Color",
-                                               "Transparent", "Transparency", "Pen",
-                                               "Gradient",    "Layer",        "LayerName",
-                                               "ColorTo",     "OnUp",         "OnDown",
-                                               "OnClick",     "OnPress",      "GradientBackup",
-                                               "PressColor",  "PressColorTo", "PressColorEnabled",
-                                               "Static_",     "ToneUp",       "ToneDown",
-                                               "TonePress",   "ToneClick",    "PitchUp",
-                                               "PitchDown",   "PitchClick",   "PitchPress",
-                                               "VolumeUp",    "VolumeDown",   "VolumeClick",
-                                               "VolumePress", "SoundUp",      "SoundDown",
-                                               "SoundClick",  "SoundPress",   "Active",
+                               PublishedProps({"Tag",         "Left",          "Top",
+                                               "Width",       "Height",        "Color",
+                                               "Transparent", "Transparency",  "Pen",
+                                               "Gradient",    "Layer",         "LayerName",
+                                               "ColorTo",     TouchEventProps, "GradientBackup",
+                                               "PressColor",  "PressColorTo",  "PressColorEnabled",
+                                               "Static_",     SoundProps,      "Active",
                                                "Visible",     "Opacity"}));
   return info;
 }

@@ -39,23 +39,14 @@ void TDgrBoxRound::Paint(TCanvas& canvas) {
 const TClassInfo& TDgrBoxRound::ClassInfo() const {
   static const TClassInfo info(
       "TDgrBoxRound", nullptr,
-      PublishedProps({"Tag",         "Left",           "Top",
-                      "Width",       "Height",         "Color",
-                      "Transparent", "Transparency",   "Pen",
-                      "Gradient",    "Layer",          "LayerName",
-                      "OnUp",        "OnDown",         "OnClick",
-                      "OnPress",     "GradientBackup", "ColorTo",
-                      "PressColor",  "PressColorTo",   "PressColorEnabled",
-                      "Static_",     "CornerRadius",   "ToneUp",
-                      "ToneDown",    "TonePress",      "ToneClick",
-                      "PitchUp",     "PitchDown",      "PitchClick",
-                      "PitchPress",  "VolumeUp",       "VolumeDown",
-                      "VolumeClick", "VolumePress",    "SoundUp",
-                      "SoundDown",   "SoundClick",     "SoundPress",
-                      "Opacity",     "Visible",        "Active"},
-                     {AccessorProp<TDgrBoxRound, int32_t>(
-                         "CornerRadius", [](const TDgrBoxRound& b) { return b.CornerRadius(); },
-                         [](TDgrBoxRound& b, int32_t v) { b.SetCornerRadius(v); })}));
+      PublishedProps(
+          {"Tag",           "Left",           "Top",      "Width",      "Height",       "Color",
+           "Transparent",   "Transparency",   "Pen",      "Gradient",   "Layer",        "LayerName",
+           TouchEventProps, "GradientBackup", "ColorTo",  "PressColor", "PressColorTo", "PressColorEnabled",
+           "Static_",       "CornerRadius",   SoundProps, "Opacity",    "Visible",      "Active"},
+          {AccessorProp<TDgrBoxRound, int32_t>(
+              "CornerRadius", [](const TDgrBoxRound& b) { return b.CornerRadius(); },
+              [](TDgrBoxRound& b, int32_t v) { b.SetCornerRadius(v); })}));
   return info;
 }
 

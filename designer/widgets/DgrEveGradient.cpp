@@ -61,22 +61,13 @@ const TClassInfo& TDgrEveGradient::ClassInfo() const {
   using TG = TDgrEveGradient;
   static const TClassInfo info(
       "TDgrEveGradient", nullptr,
-      PublishedProps({"Tag",         "Left",           "Top",
-                      "Width",       "Height",         "Color",
-                      "SelColor",    "MinWidth",       "MinHeight",
-                      "Shadow",      "Hint",           "Gradient",
-                      "Transparent", "Visible",        "Acticve",
-                      "Layer",       "LayerName",      "Transparency",
-                      "OnUp",        "OnDown",         "OnClick",
-                      "OnPress",     "GradientBackup", "ColorTo",
-                      "PressColor",  "PressColorTo",   "PressColorEnabled",
-                      "Static_",     "ToneUp",         "ToneDown",
-                      "TonePress",   "ToneClick",      "PitchUp",
-                      "PitchDown",   "PitchClick",     "PitchPress",
-                      "VolumeUp",    "VolumeDown",     "VolumeClick",
-                      "VolumePress", "SoundUp",        "SoundDown",
-                      "SoundClick",  "SoundPress"},
-                     {BlockProp("MinWidth"), BlockProp("MinHeight"), FieldProp("Acticve", &TG::Active)}));
+      PublishedProps(
+          {"Tag",           "Left",           "Top",       "Width",      "Height",       "Color",
+           "SelColor",      "MinWidth",       "MinHeight", "Shadow",     "Hint",         "Gradient",
+           "Transparent",   "Visible",        "Acticve",   "Layer",      "LayerName",    "Transparency",
+           TouchEventProps, "GradientBackup", "ColorTo",   "PressColor", "PressColorTo", "PressColorEnabled",
+           "Static_",       SoundProps},
+          {BlockProp("MinWidth"), BlockProp("MinHeight"), FieldProp("Acticve", &TG::Active)}));
   return info;
 }
 

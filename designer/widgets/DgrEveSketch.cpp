@@ -69,13 +69,10 @@ const TClassInfo& TDgrEveSketch::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveSketch", nullptr,
       PublishedProps(
-          {"Tag",        "Left",       "Top",          "Width",        "Height",      "GradientBackup",
-           "ColorTo",    "PressColor", "PressColorTo", "DrawColor",    "ColorFormat", "PressColorEnabled",
-           "Enabled",    "Clear",      "OnUp",         "OnDown",       "OnClick",     "OnPress",
-           "ToneUp",     "ToneDown",   "TonePress",    "ToneClick",    "PitchUp",     "PitchDown",
-           "PitchClick", "PitchPress", "VolumeUp",     "VolumeDown",   "VolumeClick", "VolumePress",
-           "SoundUp",    "SoundDown",  "SoundClick",   "SoundPress",   "Visible",     "Active",
-           "Pen",        "Color",      "Transparent",  "Transparency", "Layer",       "LayerName"},
+          {"Tag",     "Left",       "Top",           "Width",        "Height",      "GradientBackup",
+           "ColorTo", "PressColor", "PressColorTo",  "DrawColor",    "ColorFormat", "PressColorEnabled",
+           "Enabled", "Clear",      TouchEventProps, SoundProps,     "Visible",     "Active",
+           "Pen",     "Color",      "Transparent",   "Transparency", "Layer",       "LayerName"},
           {FieldProp("DrawColor", &TS::DrawColor, std::optional<TColor>(), TColorConv{}),
            FieldProp("ColorFormat", &TS::ColorFormat), FieldProp("Enabled", &TS::Enabled),
            FieldProp("Clear", &TS::Clear)}));

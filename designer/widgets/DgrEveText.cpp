@@ -86,14 +86,11 @@ void TDgrEveText::Paint(TCanvas& canvas) {
 const TClassInfo& TDgrEveText::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveText", nullptr,
-      EveTextProps({"Tag",          "Left",        "Top",        "Width",      "Height",      "TextCells",
-                    "Font",         "MinWidth",    "MinHeight",  "Layer",      "LayerName",   "Shadow",
-                    "Transparency", "Transparent", "Hint",       "OnUp",       "OnDown",      "OnClick",
-                    "OnPress",      "Static_",     "StartChar",  "EndChar",    "TextAlign",   "SystemFont",
-                    "ToneUp",       "ToneDown",    "TonePress",  "ToneClick",  "PitchUp",     "PitchDown",
-                    "PitchClick",   "PitchPress",  "VolumeUp",   "VolumeDown", "VolumeClick", "VolumePress",
-                    "SoundUp",      "SoundDown",   "SoundClick", "SoundPress", "Active",      "Visible",
-                    "MaxLength"}));
+      EveTextProps({"Tag",           "Left",     "Top",          "Width",       "Height",
+                    "TextCells",     "Font",     "MinWidth",     "MinHeight",   "Layer",
+                    "LayerName",     "Shadow",   "Transparency", "Transparent", "Hint",
+                    TouchEventProps, "Static_",  "StartChar",    "EndChar",     "TextAlign",
+                    "SystemFont",    SoundProps, "Active",       "Visible",     "MaxLength"}));
   return info;
 }
 
@@ -149,13 +146,10 @@ const TClassInfo& TDgrEveNumber::ClassInfo() const {
   static const TClassInfo info(
       "TDgrEveNumber", nullptr,
       EveTextProps(
-          {"Tag",       "Left",       "Top",        "Width",      "Height",     "TextCells",   "Font",
-           "MinWidth",  "MinHeight",  "Layer",      "LayerName",  "Shadow",     "Transparent", "Transparency",
-           "OnUp",      "OnDown",     "OnClick",    "OnPress",    "Static_",    "StartChar",   "EndChar",
-           "TextAlign", "SystemFont", "ToneUp",     "ToneDown",   "TonePress",  "ToneClick",   "PitchUp",
-           "PitchDown", "PitchClick", "PitchPress", "VolumeUp",   "VolumeDown", "VolumeClick", "VolumePress",
-           "SoundUp",   "SoundDown",  "SoundClick", "SoundPress", "Value",      "Length",      "Signed",
-           "Visible",   "Active",     "MaxLength"},
+          {"Tag",           "Left",      "Top",       "Width",     "Height",    "TextCells",   "Font",
+           "MinWidth",      "MinHeight", "Layer",     "LayerName", "Shadow",    "Transparent", "Transparency",
+           TouchEventProps, "Static_",   "StartChar", "EndChar",   "TextAlign", "SystemFont",  SoundProps,
+           "Value",         "Length",    "Signed",    "Visible",   "Active",    "MaxLength"},
           {FieldProp("Value", &TN::Value), FieldProp("Length", &TN::Length),
            FieldProp("Signed", &TN::Signed)}));
   return info;

@@ -120,7 +120,8 @@ constexpr int32_t MaxRotationCenter = 0x7FFF;
 
 int32_t RoundedCenter(double value) {
   if (!std::isfinite(value)) return 0;
-  return static_cast<int32_t>(std::nearbyint(std::clamp<double>(value, -MaxRotationCenter, MaxRotationCenter)));
+  return static_cast<int32_t>(
+      std::nearbyint(std::clamp<double>(value, -MaxRotationCenter, MaxRotationCenter)));
 }
 
 void CheckRotationCenter(int32_t value) {
@@ -190,10 +191,7 @@ const TClassInfo& TDgrImage::ClassInfo() const {
            "LayerName",
            "Visible",
            "Active",
-           "OnUp",
-           "OnDown",
-           "OnClick",
-           "OnPress",
+           TouchEventProps,
            "PictureName",
            "ColorTo",
            "PressColor",
@@ -203,22 +201,7 @@ const TClassInfo& TDgrImage::ClassInfo() const {
            "Static_",
            "PictureWidth",
            "PictureHeight",
-           "ToneUp",
-           "ToneDown",
-           "TonePress",
-           "ToneClick",
-           "PitchUp",
-           "PitchDown",
-           "PitchClick",
-           "PitchPress",
-           "VolumeUp",
-           "VolumeDown",
-           "VolumeClick",
-           "VolumePress",
-           "SoundUp",
-           "SoundDown",
-           "SoundClick",
-           "SoundPress",
+           SoundProps,
            "BlendColor",
            "OriginalWidth",
            "OriginalHeight",

@@ -313,6 +313,15 @@ void TfrmOptions::SetModified() {
   btnApply->setEnabled(true);
 }
 
+void TfrmOptions::SetModifiedMark(bool modified) {
+  if (modified) {
+    SetModified();
+    return;
+  }
+  FModified = false;
+  btnApply->setEnabled(false);
+}
+
 void TfrmOptions::showEvent(QShowEvent* event) {
   ++FLoading;
   LoadSettings();
@@ -387,7 +396,9 @@ void TfrmOptions::OkClick() {
     done(mrCancel);
     return;
   }
+  FKeepOpen = false;
   SaveSettings();
+  if (FKeepOpen) return;
   done(mrOk);
 }
 
@@ -405,7 +416,9 @@ void TfrmOptions::reject() {
         "Choose \"Yes\" for changes to take effect. Choose \"No\" to ignore the changes.");
     if (answer == mrCancel) return;
     if (answer == mrYes) {
+      FKeepOpen = false;
       SaveSettings();
+      if (FKeepOpen) return;
     } else {
       FModified = false;
       if (FHooks.DesignerCommand) FHooks.DesignerCommand("load settings from INI");

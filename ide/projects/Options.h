@@ -73,6 +73,10 @@ class TfrmOptions final : public QDialog {
 
   // "Apply": saves and lets the main window apply the editor options.
   void Apply();
+  // The designer's settings page: its edits set the modified mark (and a page change clears it);
+  // an invalid entry found while saving keeps the window open after "OK".
+  void SetModifiedMark(bool modified);
+  void KeepOpen() { FKeepOpen = true; }
   // Writes every file and key, in the order the window saves them.
   void SaveSettings();
   // The keys closing the window stores.
@@ -238,6 +242,7 @@ class TfrmOptions final : public QDialog {
   std::string FSchemeName;
   TSchemeColours FColours;
   bool FModified = false;
+  bool FKeepOpen = false;
   bool FStyleChanged = false;
   int FLoading = 0;                                    // above 0 while the window fills its controls itself
   TSchemeHighlighter* FHighlighter = nullptr;          // of SynEdit1

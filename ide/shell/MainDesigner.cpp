@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -55,7 +56,9 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMenus.h"
 #include "ide/shell/MainOptions.h"
+#include "ide/shell/MainPrinting.h"
 #include "ide/shell/MainProjects.h"
+#include "ide/shell/MainSettings.h"
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -482,6 +485,12 @@ void TMainDesigner::RegisterMainController() {
   hosts.LayoutsFolder = FMain.ExeFolder() + "Layouts/";
   hosts.OptionsDesignerTab = FMain.Options().Window().DesignerPage();
   hosts.ShowSettings = [this] { FMain.Options().ShowOptions(TfrmOptions::pgDesigner); };
+  hosts.PrintPreview = [this](const QImage& screen, const std::string& title) {
+    FMain.Printing().PicturePreview(screen, title);
+  };
+  hosts.Print = [this](const QImage& screen, const std::string& title) {
+    FMain.Printing().PrintPicture(screen, title);
+  };
   designer::CreateMainController(hosts);
   if (designer::TEditorController* editors = designer::EditorController()) {
     editors->Model().SetEditorFiles([this] {
@@ -502,6 +511,7 @@ void TMainDesigner::RegisterMainController() {
     };
   }
   ControlCenter().SendCommand(designer::cmdMainFormCreated);
+  FMain.Settings().SendStyleToDesigner();
 }
 
 void TMainDesigner::NewDesignerProject(TProjectVistel& project) {

@@ -455,7 +455,7 @@ void TMainMenus::BindEditMenuToDesigner() {
     if (menu == nullptr) continue;
     menu->clear();
     for (const designer::TMainAction& action : designer::MainActions())
-      if (action.Place == entry.Place && !action.Command.empty())
+      if (action.Place == entry.Place && action.Binding != designer::TActionBinding::abNone)
         if (QAction* own = form->Action(action.Name)) menu->addAction(own);
     menu->menuAction()->setVisible(true);
   }

@@ -8,6 +8,8 @@
 
 #include "designer/commands/Controller.h"
 #include "designer/core/DesignerControllers.h"
+#include "designer/core/SettingsController.h"
+#include "designer/core/SettingsForm.h"
 #include "ide/build/BuildController.h"
 #include "ide/common/Dialogs.h"
 #include "ide/editor/EditorControl.h"
@@ -27,7 +29,10 @@ TMainOptions::TMainOptions(TfrmMain& main) : FMain(main) {
   hooks.HasDesignerPart = [] {
     return designer::DesignerController(designer::TDesignerControllerKind::Settings) != nullptr;
   };
-  hooks.DesignerCommand = [](std::string_view command) { designer::ControlCenter().SendCommand(command); };
+  hooks.DesignerCommand = [this](std::string_view command) {
+    designer::ControlCenter().SendCommand(command);
+    ConnectDesignerSettings();
+  };
   hooks.ApplyEditorOptions = [this] { ApplyEditorOptions(); };
   hooks.SetStartPageShown = [this](bool show) { FMain.StartPage().SetShowOnStartup(show); };
   hooks.Styles = [this] {
@@ -68,6 +73,16 @@ void TMainOptions::ShowOptions(int page) {
   ApplyEditorOptions();
   if (TfrmEditor* editor = FMain.Files().GetActiveEditor(); editor != nullptr && !editor->IsPicture)
     editor->SrcEditor()->viewport()->update();
+}
+
+// The designer's settings page marks this window modified and keeps it open on a bad entry.
+void TMainOptions::ConnectDesignerSettings() {
+  auto* settings = dynamic_cast<designer::TSettingsController*>(
+      designer::DesignerController(designer::TDesignerControllerKind::Settings));
+  if (settings == nullptr || settings->Form() == nullptr || !FWindow) return;
+  designer::TfrmSettings& form = *settings->Form();
+  form.SetOptionsModified = [this](bool modified) { FWindow->SetModifiedMark(modified); };
+  form.KeepOptionsOpen = [this] { FWindow->KeepOpen(); };
 }
 
 }  // namespace vel::ide

@@ -42,6 +42,7 @@ class TMainOptions final : public QObject {
   std::vector<TCodeTemplate> AutoCompleteTemplates;
 
  private:
+  void ConnectDesignerSettings();
   void ApplySchemeColours(TfrmEditor& editor, const TOptionsSettings& settings) const;
   void ApplyGutterAndFolding(TfrmEditor& editor) const;
   void ReadTemplates();

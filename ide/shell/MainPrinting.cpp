@@ -1,6 +1,7 @@
 #include "ide/shell/MainPrinting.h"
 
 #include <QAction>
+#include <QPrintPreviewWidget>
 
 #include "ide/common/Dialogs.h"
 #include "ide/editor/EditorControl.h"
@@ -50,8 +51,25 @@ void TMainPrinting::PrintPreview() {
   TfrmEditor* editor = TextEditor();
   if (editor == nullptr) return;
   PreparePrint(*editor);
+  ShowPreview();
+}
+
+void TMainPrinting::PicturePreview(const QImage& picture, const std::string& title) {
+  FPreview->Prepare(picture, title);
+  ShowPreview();
+}
+
+void TMainPrinting::PrintPicture(const QImage& picture, const std::string& title) {
+  FPreview->Prepare(picture, title);
   FPreview->ApplyPrintOptions();
-  FPreview->showMaximized();
+  FPreview->PrintWithDialog();
+}
+
+// Maximized and modal; the pages drawn for what was prepared, not kept from the last preview.
+void TMainPrinting::ShowPreview() {
+  FPreview->setWindowState(FPreview->windowState() | Qt::WindowMaximized);
+  FPreview->ApplyPrintOptions();
+  FPreview->PrintPreview->updatePreview();
   FPreview->exec();
 }
 

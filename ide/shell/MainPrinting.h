@@ -1,7 +1,9 @@
 // The main window's output commands on the active editor: "Print...", "Print Preview" and
-// "Export Code To HTML"; and "Win&dows", the list of the docked tool windows.
+// "Export Code To HTML"; the same printing of a picture (the designer's screen); and "Win&dows",
+// the list of the docked tool windows.
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <memory>
 #include <string>
@@ -24,6 +26,9 @@ class TMainPrinting final : public QObject {
   // The active editor's text to the print component, its name and the date to the headers.
   void PreparePrint(TfrmEditor& editor);
   void PrintPreview();
+  // The picture, titled in the left header, in the preview window or through the print dialog.
+  void PicturePreview(const QImage& picture, const std::string& title);
+  void PrintPicture(const QImage& picture, const std::string& title);
   // Writes <name>.html beside the editor's file and opens it; the file name, empty when nothing
   // was written.
   std::string CodeToHtml();
@@ -31,6 +36,7 @@ class TMainPrinting final : public QObject {
 
  private:
   TfrmEditor* TextEditor() const;
+  void ShowPreview();
 
   TfrmMain& FMain;
   std::unique_ptr<TfrmPrintPreview> FPreview;

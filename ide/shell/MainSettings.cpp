@@ -4,14 +4,17 @@
 #include <QComboBox>
 #include <QGuiApplication>
 
+#include "designer/commands/CommandNames.h"
+#include "designer/commands/Controller.h"
+#include "designer/core/DesignerControllers.h"
 #include "ide/common/QtText.h"
 #include "ide/editor/EditorContainer.h"
 #include "ide/shell/IdeStyles.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
-#include "ide/shell/MainToolWindows.h"
 #include "ide/shell/MainOptions.h"
+#include "ide/shell/MainToolWindows.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 
@@ -108,6 +111,14 @@ void TMainSettings::ComboBox1Change() {
   container.StyleGutter.To = style.ToolBarFirst;
   FMain.Options().ApplyStyleToEditors();
   if (TMainToolWindows* tools = FMain.ToolWindows()) tools->ApplyStyle(style);
+  SendStyleToDesigner();
+}
+
+// The designer's windows, once the designer is in use, take the style number.
+void TMainSettings::SendStyleToDesigner() const {
+  if (designer::DesignerController(designer::TDesignerControllerKind::Main) == nullptr) return;
+  designer::CreateDesignerControllers();
+  designer::ControlCenter().SendIntegerCommand(designer::cmdUpdateControlsStyleAndColors, Style());
 }
 
 // The first showing: the stored keys (their defaults without a settings file); a style box left

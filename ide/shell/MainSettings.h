@@ -53,6 +53,8 @@ class TMainSettings final : public QObject {
   void SavePlacement(TIniFile& ini) const;
   // Applies the style of the box to every window and to the open editors.
   void ComboBox1Change();
+  // "update contrls style and colors" with the style, when the designer is in use.
+  void SendStyleToDesigner() const;
 
  private:
   void RestoreWindowState(const TIniFile& ini);

@@ -151,6 +151,18 @@ int TSourcePrinter::PrintLines(QsciScintillaBase& editor, int fromLine, int toLi
   return printed ? PageCount : 0;
 }
 
+int TSourcePrinter::PrintPicture(const QImage& picture) {
+  PageCount = 1;
+  QPainter painter;
+  if (picture.isNull() || !painter.begin(this)) return 0;
+  QRect area(0, 0, width(), height());
+  formatPage(painter, true, area, 1);
+  const QSize size = picture.size().scaled(area.size(), Qt::KeepAspectRatio);
+  painter.drawImage(QRect(QPoint(area.left() + (area.width() - size.width()) / 2, area.top()), size),
+                    picture);
+  return painter.end() ? 1 : 0;
+}
+
 TfrmPrintPreview::TfrmPrintPreview(std::string settingsFolder, QWidget* parent)
     : QDialog(parent), FSettingsFolder(std::move(settingsFolder)) {
   setWindowTitle("Print preview");
@@ -231,7 +243,17 @@ void TfrmPrintPreview::CreateToolBar(QVBoxLayout& layout) {
 
 void TfrmPrintPreview::Prepare(QsciScintilla& editor, const std::string& fileName) {
   FEditor = &editor;
+  FPicture = QImage();
+  CheckBox3->setEnabled(true);
   AdvEdit1->setText(ToQ(ExtractFileName(fileName)));
+  AdvEdit2->setText(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+}
+
+void TfrmPrintPreview::Prepare(const QImage& picture, const std::string& title) {
+  FEditor = nullptr;
+  FPicture = picture;
+  CheckBox3->setEnabled(false);  // a picture has no lines
+  AdvEdit1->setText(ToQ(title));
   AdvEdit2->setText(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
 }
 
@@ -258,25 +280,33 @@ void TfrmPrintPreview::SetZoom(int percent) {
   PrintPreview->setZoomFactor(FZoom / 100.0);
 }
 
+// Without "Print in Color" a picture prints in greys, as the text prints black on white.
 void TfrmPrintPreview::PaintPreview(QPrinter*) {
-  if (FEditor != nullptr) FPrinter.PrintLines(*FEditor);
+  if (FEditor != nullptr)
+    FPrinter.PrintLines(*FEditor);
+  else if (!FPicture.isNull())
+    FPrinter.PrintPicture(CheckBox2->isChecked() ? FPicture
+                                                 : FPicture.convertToFormat(QImage::Format_Grayscale8));
 }
 
 void TfrmPrintPreview::Print(int fromLine, int toLine) {
-  if (FEditor == nullptr) return;
+  if (!HasContent()) return;
   FAbortRequested = false;
   FPrinting = true;
-  FPrinter.PrintLines(*FEditor, fromLine, toLine);
+  if (FEditor != nullptr)
+    FPrinter.PrintLines(*FEditor, fromLine, toLine);
+  else
+    PaintPreview(&FPrinter);
   FPrinting = false;
   StatusBar1->clearMessage();
 }
 
 void TfrmPrintPreview::PrintWithDialog() {
-  if (FEditor == nullptr) return;
+  if (!HasContent()) return;
   QPrintDialog dialog(&FPrinter, this);
-  dialog.setMinMax(1, 500);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, FEditor->hasSelectedText());
+  dialog.setMinMax(1, FEditor != nullptr ? 500 : 1);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, FEditor != nullptr);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, FEditor != nullptr && FEditor->hasSelectedText());
   if (dialog.exec() != QDialog::Accepted) return;
   if (dialog.printRange() == QAbstractPrintDialog::Selection) {
     int fromLine = 0, fromIndex = 0, toLine = 0, toIndex = 0;

@@ -1,10 +1,12 @@
-// Printing of an editor's text: the page set-up with header and footer lines, the print dialog
-// with its ranges, and TfrmPrintPreview, the "Print preview" window over the pages.
+// Printing of an editor's text or of a picture (a designer screen): the page set-up with header
+// and footer lines, the print dialog with its ranges, and TfrmPrintPreview, the "Print preview"
+// window over the pages.
 #pragma once
 
 #include <Qsci/qsciprinter.h>
 
 #include <QDialog>
+#include <QImage>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +42,8 @@ class TSourcePrinter final : public QsciPrinter {
   // Lays the text out once, without output, for the page count; then prints the lines (all
   // when `fromLine` is -1) and returns the pages printed.
   int PrintLines(QsciScintillaBase& editor, int fromLine = -1, int toLine = -1);
+  // One page with the picture fitted into the area within the margins; the pages printed.
+  int PrintPicture(const QImage& picture);
   void formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber) override;
 
  private:
@@ -58,6 +62,8 @@ class TfrmPrintPreview final : public QDialog {
 
   // The editor to print, its file name for the left header and the date for the right.
   void Prepare(QsciScintilla& editor, const std::string& fileName);
+  // A picture in place of an editor, with its title for the left header.
+  void Prepare(const QImage& picture, const std::string& title);
   // The check boxes and header texts into the print component; the preview refreshed.
   void ApplyPrintOptions();
   // The print dialog, then the range chosen.
@@ -85,6 +91,7 @@ class TfrmPrintPreview final : public QDialog {
  private:
   void CreateToolBar(QVBoxLayout& layout);
   void Print(int fromLine, int toLine);
+  bool HasContent() const { return FEditor != nullptr || !FPicture.isNull(); }
   void PaintPreview(QPrinter* printer);
   void ReadSettings();
   void WriteSettings() const;
@@ -92,6 +99,7 @@ class TfrmPrintPreview final : public QDialog {
   std::string FSettingsFolder;
   TSourcePrinter FPrinter;
   QsciScintilla* FEditor = nullptr;
+  QImage FPicture;  // printed while there is no editor
   int FZoom = 100;
   bool FPrinting = false;
   bool FAbortRequested = false;

@@ -106,6 +106,17 @@ bool ExportAndImportScreen(TVelloranRun& run, const TXSession& x, const fs::path
   return ClickScreensButton(run, "Previous Screen");
 }
 
+// Print Preview of the Screens tool bar shows the screen in the "Print preview" window, which
+// Escape closes.
+bool PreviewsTheScreen(TVelloranRun& run, const TXSession& x) {
+  if (!ClickScreensButton(run, "Print Preview")) return false;
+  if (!run.WaitFor("dialog", "Print preview"))
+    return Fail("Print Preview opened no \"Print preview\" window");
+  x.Screenshot("designer-print-preview");
+  x.Press("Escape");
+  return run.WaitUntilGone("dialog", "Print preview") || Fail("Escape left the print preview open");
+}
+
 // With the designer in front the main menu has its "Zoom" menu; the menu opened by a click
 // lists the zoom commands, and Escape closes it.
 bool ShowsTheDesignerMenus(TVelloranRun& run, const TXSession& x) {
@@ -144,6 +155,7 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
     ok = ok && DropFromPalette(x, docks, rows, PaletteButtonY, 100, 80, "Button1");
     if (ok) docks.WidenInspector(x);
     if (ok) ok = ShowsTheDesignerMenus(run, x);
+    if (ok) ok = PreviewsTheScreen(run, x);
     ok = ok && rows.Set(x, "Name", "OkButton") && rows.Set(x, "Caption", "Start");
     if (ok) {
       before = ShownDisplay(docks, rows, x);

@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, FormsDockedAndActionsNeedAScreen) {
   EXPECT_TRUE(Action("actZoomIn").isEnabled());
   EXPECT_FALSE(Action("actGroupSelecteds").isEnabled());
   EXPECT_FALSE(Action("actAlignLeft").isEnabled());
-  EXPECT_FALSE(Action("actSaveScreenToBMP").isEnabled());
+  EXPECT_TRUE(Action("actSaveScreenToBMP").isEnabled());
 
   // A right click on the screen opens the designer's pop-up menu.
   QWidget* viewport = screen->QnDiagram()->viewport();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "designer/canvas/Diagram.h"
 #include "designer/componenttext/ComponentStreamer.h"
@@ -134,6 +135,31 @@ TEST(WidgetPersistence, EveBoxSavesTheEveSounds) {
   EXPECT_EQ(SavedValue(text, "PressColorTo"), "clSilver");
   EXPECT_EQ(box.GetColorTo(), 0xFFFFFF);
   EXPECT_EQ(box.FillGradient.EndColor, 0xFFFFFF);
+}
+
+// The shared handler and sound groups stand in each list where the class declares them.
+TEST(WidgetPersistence, SharedGroupsAreSplicedInDeclarationOrder) {
+  TProjectKindScope kind(false);
+  TDgrBox box;
+  std::vector<std::string> names;
+  for (const TPropInfo* prop : box.ClassInfo().Properties()) names.push_back(prop->Name);
+  const std::vector<std::string> own{"Tag",         "Left",         "Top",
+                                     "Width",       "Height",       "Color",
+                                     "Transparent", "Transparency", "Pen",
+                                     "Gradient",    "Layer",        "LayerName",
+                                     "ColorTo",     "OnUp",         "OnDown",
+                                     "OnClick",     "OnPress",      "GradientBackup",
+                                     "PressColor",  "PressColorTo", "PressColorEnabled",
+                                     "Static_",     "ToneUp",       "ToneDown",
+                                     "TonePress",   "ToneClick",    "PitchUp",
+                                     "PitchDown",   "PitchClick",   "PitchPress",
+                                     "VolumeUp",    "VolumeDown",   "VolumeClick",
+                                     "VolumePress", "SoundUp",      "SoundDown",
+                                     "SoundClick",  "SoundPress",   "Active",
+                                     "Visible",     "Opacity"};
+  ASSERT_GE(names.size(), own.size());
+  EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<std::ptrdiff_t>(own.size()), names.end()),
+            own);
 }
 
 TEST(WidgetPersistence, TagZeroIsNotWritten) {

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -471,6 +472,12 @@ TEST_F(DesignerEdits, TheResourceCollectionComesBackAfterReopening) {
       {"adding",
        [&](TfrmResourceCollection& form) {
          form.AddImages({bmp});
+         // The new row, selected, shows its picture before OK gives it a widget.
+         QImage shown;
+         for (const QLabel* label : form.findChildren<QLabel*>())
+           if (!label->pixmap().isNull()) shown = label->pixmap().toImage();
+         ASSERT_FALSE(shown.isNull());
+         EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::blue));
          form.AddFont(TFontChoice{
              .Name = "Tahoma", .Size = 12, .Color = 0, .StartChar = 32, .EndChar = 90, .Style = {}});
        },

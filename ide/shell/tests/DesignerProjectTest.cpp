@@ -307,7 +307,8 @@ TEST_F(DesignerProject, MenusFollowTheSideInFront) {
   };
   EXPECT_TRUE(has(Entries({"Screen"}), "actAddScreen"));
   EXPECT_TRUE(has(Entries({"Screen"}), "actNextScreen"));
-  EXPECT_FALSE(has(Entries({"Screen"}), "actSaveScreenToBMP"));  // does nothing yet
+  EXPECT_TRUE(has(Entries({"Screen"}), "actSaveScreenToBMP"));
+  EXPECT_TRUE(has(Entries({"Screen"}), "actPrintPreview"));
   EXPECT_TRUE(has(Entries({"Align and Distribute"}), "actAlignLeft"));
   EXPECT_TRUE(has(Entries({"Align and Distribute"}), "actSpaceEquallyVert"));
   EXPECT_EQ(Entries({"Zoom"}), (std::vector<std::string>{"actZoomOut", "actZoomIn"}));
