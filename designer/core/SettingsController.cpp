@@ -47,8 +47,11 @@ void TSettingsController::HandleObjectCommand(std::string_view name, const TObjP
   } else if (name == cmdLoadSettingsFromINI) {
     LoadSettings();
   } else if (name == cmdSaveSettingsToINI) {
+    // A range the user left as stored (a fresh settings file holds 0..0) is saved as it is.
     const TSettingsFormValues values = FForm->Values();
-    if (IsValidCharRange(values.FontStartChar, values.FontEndChar))
+    const bool rangeKept =
+        values.FontStartChar == FModel->GetFontStartChar() && values.FontEndChar == FModel->GetFontEndChar();
+    if (rangeKept || IsValidCharRange(values.FontStartChar, values.FontEndChar))
       SaveSettings();
     else
       SendCommand(cmdStartCharInvalid);

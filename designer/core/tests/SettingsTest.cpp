@@ -191,6 +191,25 @@ void AnswerNextDialog(std::vector<std::string>* texts) {
   });
 }
 
+// A fresh settings file holds the range 0..0: saving other settings over it asks nothing.
+TEST_F(SettingsFixture, AnUntouchedEmptyRangeIsSavedWithoutTheWarning) {
+  Send(cmdLoadSettingsFromINI);
+  ASSERT_EQ(Form().StartCharEdit()->value(), 0);
+  ASSERT_EQ(Form().EndCharEdit()->value(), 0);
+  bool asked = false;
+  QTimer::singleShot(0, [&asked] {
+    if (auto* window = dynamic_cast<TDialogWindow*>(QApplication::activeModalWidget())) {
+      asked = true;
+      window->Button(ide::mrOk)->click();
+    }
+  });
+  Send(cmdSaveSettingsToINI);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(HostCalls.empty());
+  EXPECT_EQ(TSettingsModel(SettingsFile).GetFontEndChar(), 0);
+}
+
 TEST_F(SettingsFixture, InvalidRangesAreRefusedWithTheWarning) {
   struct TCase {
     int32_t Start, End;
