@@ -16,7 +16,8 @@ bool OpenChannel(TCommRec& channel, const std::string& name) {
   auto mem = std::make_unique<TShMem>();
   mem->ShareName = channel.ShareName;
   mem->Size = IcdBlockSize;
-  if (mem->CreateMapping() || mem->OpenExisting()) channel.View = mem->MapView();
+  // A block refused on creation (its semaphore is another user's) is not opened either.
+  if (mem->CreateMapping() || (mem->Error.empty() && mem->OpenExisting())) channel.View = mem->MapView();
   if (channel.View == nullptr) {
     channel.Error = mem->Error;
     return false;

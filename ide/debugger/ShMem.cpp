@@ -17,7 +17,36 @@ std::string OctalMode(mode_t mode) {
   return text;
 }
 
+// Why an object of the channel that exists under its name is not used; empty when it is the
+// current user's with mode 0600. Another user's object, or one others may open, could be read or
+// written behind our back.
+std::string ShMemRefusal(const std::string& kind, const std::string& name, const struct stat& status) {
+  if (status.st_uid == geteuid() && (status.st_mode & 077) == 0) return {};
+  return "The " + kind + " " + name + " is refused: it belongs to user " + std::to_string(status.st_uid) +
+         " with mode " + OctalMode(status.st_mode) + "; only the current user's " + kind +
+         " with mode 0600 is used.";
+}
+
 }  // namespace
+
+// The semaphore that exists under its name, opened when it is the current user's with mode 0600.
+// A named semaphore has no descriptor; its file in /dev/shm tells owner and mode.
+bool TShMem::OpenOwnMutex() {
+  FMutex = sem_open(MutexName().c_str(), 0);
+  if (FMutex == SEM_FAILED) {
+    FMutex = nullptr;
+    return false;
+  }
+  struct stat status {};
+  if (stat(("/dev/shm/sem." + MutexName().substr(1)).c_str(), &status) != 0)
+    Error = "The semaphore " + MutexName() + " is refused: its owner and mode cannot be read.";
+  else
+    Error = ShMemRefusal("semaphore", MutexName(), status);
+  if (Error.empty()) return true;
+  sem_close(FMutex);
+  FMutex = nullptr;
+  return false;
+}
 
 bool TShMem::CreateMapping() {
   bool result = FHandle < 0;
@@ -36,10 +65,14 @@ bool TShMem::CreateMapping() {
   FMutex = sem_open(MutexName().c_str(), O_CREAT | O_EXCL, 0600, 1);
   if (FMutex == SEM_FAILED) {
     FMutex = nullptr;
-    Error = "The semaphore " + MutexName() + " cannot be created: a semaphore of that name exists.";
-    Close();
-    return false;
+    const bool exists = errno == EEXIST;
+    if (!exists || !OpenOwnMutex()) {
+      if (!exists) Error = "The semaphore " + MutexName() + " cannot be created.";
+      Close();
+      return false;
+    }
   }
+  FMutexCreated = true;
   return result;
 }
 
@@ -53,17 +86,8 @@ bool TShMem::OpenExisting() {
     Close();
     return false;
   }
-  // Another user's block, or one others may open, could be read or written behind our back.
-  if (status.st_uid != geteuid() || (status.st_mode & 077) != 0) {
-    Error = "The shared memory block " + ObjectName() + " is refused: it belongs to user " +
-            std::to_string(status.st_uid) + " with mode " + OctalMode(status.st_mode) +
-            "; only the current user's block with mode 0600 is used.";
-    Close();
-    return false;
-  }
-  FMutex = sem_open(MutexName().c_str(), 0);
-  if (FMutex == SEM_FAILED) {
-    FMutex = nullptr;
+  Error = ShMemRefusal("shared memory block", ObjectName(), status);
+  if (!Error.empty() || !OpenOwnMutex()) {
     Close();
     return false;
   }
@@ -86,13 +110,12 @@ bool TShMem::UnmapView(uint8_t* view) {
 bool TShMem::Close() {
   if (FHandle >= 0) close(FHandle);
   if (FMutex != nullptr) sem_close(FMutex);
-  if (FCreated) {
-    shm_unlink(ObjectName().c_str());
-    sem_unlink(MutexName().c_str());
-  }
+  if (FCreated) shm_unlink(ObjectName().c_str());
+  if (FMutexCreated) sem_unlink(MutexName().c_str());
   FHandle = -1;
   FMutex = nullptr;
   FCreated = false;
+  FMutexCreated = false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // A named shared-memory block of the in-circuit-debugger channel (POSIX shared memory, mode
 // 0600) with its companion mutex, a named semaphore that is created or opened with the block and
-// never taken. The object that created the block removes both names when it closes.
+// never taken. Either one found under its name is used only when it is the current user's with mode
+// 0600. The object that created them removes both names when it closes.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,8 @@ class TShMem {
   // Creates the block of Size bytes; false when it already existed or cannot be made (Error
   // tells why, but for a block that exists).
   bool CreateMapping();
-  // Opens the block another object created; false when none exists, and when the block belongs
-  // to another user or others may open it (Error tells then).
+  // Opens the block another object created; false when none exists, and when the block or its
+  // semaphore belongs to another user or others may open it (Error tells then).
   bool OpenExisting();
   // The whole block, readable (and writable unless ReadOnly); nil without a block.
   uint8_t* MapView();
@@ -38,10 +39,12 @@ class TShMem {
  private:
   std::string ObjectName() const { return "/" + ShareName; }
   std::string MutexName() const { return "/" + ShareName + "_SMMutex"; }
+  bool OpenOwnMutex();
 
   int FHandle = -1;
   sem_t* FMutex = nullptr;
   bool FCreated = false;
+  bool FMutexCreated = false;
 };
 
 }  // namespace vel::icd

@@ -1,10 +1,13 @@
-// The channel's block is never shared with another user: a block that exists under its name with
-// a wider mode or another owner is refused with a message, and the channel does not open on it.
+// The channel's block and semaphore are never shared with another user: either one that exists
+// under its name with a wider mode or another owner is refused with a message, and the channel
+// does not open on it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +41,26 @@ class PlantedBlock {
   std::string FName;
 };
 
+// A semaphore made under the channel's name before the channel opens, with the given mode.
+class PlantedSemaphore {
+ public:
+  explicit PlantedSemaphore(mode_t mode) : FName("/" + IcdShareName(ChannelName) + "_SMMutex") {
+    sem_t* semaphore = sem_open(FName.c_str(), O_CREAT | O_EXCL, 0600, 1);
+    EXPECT_NE(semaphore, SEM_FAILED);
+    if (semaphore == SEM_FAILED) return;
+    sem_close(semaphore);
+    EXPECT_EQ(chmod(Path().c_str(), mode), 0);
+  }
+  ~PlantedSemaphore() { sem_unlink(FName.c_str()); }
+  PlantedSemaphore(const PlantedSemaphore&) = delete;
+  PlantedSemaphore& operator=(const PlantedSemaphore&) = delete;
+
+  std::string Path() const { return "/dev/shm/sem." + FName.substr(1); }
+
+ private:
+  std::string FName;
+};
+
 TEST(ShMem, ChannelCreatesItsOwnPrivateBlock) {
   TCommRec channel;
   ASSERT_TRUE(OpenChannel(channel, ChannelName));
@@ -48,6 +71,10 @@ TEST(ShMem, ChannelCreatesItsOwnPrivateBlock) {
   close(fd);
   EXPECT_EQ(status.st_uid, geteuid());
   EXPECT_EQ(status.st_mode & 0777, 0600u);
+  struct stat semaphore {};
+  ASSERT_EQ(stat(("/dev/shm/sem." + channel.ShareName + "_SMMutex").c_str(), &semaphore), 0);
+  EXPECT_EQ(semaphore.st_uid, geteuid());
+  EXPECT_EQ(semaphore.st_mode & 0777, 0600u);
   // The stand-in opens the same block as its owner.
   TShMem peer;
   peer.ShareName = channel.ShareName;
@@ -79,6 +106,38 @@ TEST(ShMem, BlockOpenToOthersOrOfAnotherUserIsRefused) {
     peer.Size = IcdBlockSize;
     EXPECT_FALSE(peer.OpenExisting());
     EXPECT_FALSE(peer.IsOpen());
+  }
+}
+
+// A semaphore open to others is refused whether the channel creates the block (the semaphore was
+// planted alone) or finds it; it stays as it was. The current user's own 0600 semaphore is used.
+TEST(ShMem, SemaphoreOpenToOthersIsRefused) {
+  struct TCase {
+    mode_t Mode;
+    bool BlockPlanted;
+  };
+  for (const TCase& c : {TCase{0666, false}, TCase{0644, true}, TCase{0600, false}, TCase{0600, true}}) {
+    SCOPED_TRACE(std::to_string(c.Mode) + (c.BlockPlanted ? " block planted" : " semaphore alone"));
+    std::unique_ptr<PlantedBlock> block =
+        c.BlockPlanted ? std::make_unique<PlantedBlock>(0600, geteuid()) : nullptr;
+    PlantedSemaphore planted(c.Mode);
+    TCommRec channel;
+    const bool opened = OpenChannel(channel, ChannelName);
+    CloseChannel(channel);
+    struct stat status {};
+    EXPECT_EQ(stat(planted.Path().c_str(), &status), c.Mode == 0600 && !c.BlockPlanted ? -1 : 0);
+    if (c.Mode == 0600) {
+      EXPECT_TRUE(opened) << channel.Error;
+      continue;
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(channel.View, nullptr);
+    EXPECT_NE(channel.Error.find("The semaphore /" + IcdShareName(ChannelName) + "_SMMutex is refused"),
+              std::string::npos)
+        << channel.Error;
+    EXPECT_NE(channel.Error.find(c.Mode == 0666 ? "mode 0666" : "mode 0644"), std::string::npos)
+        << channel.Error;
+    EXPECT_EQ(status.st_mode & 0777, c.Mode);
   }
 }
 
