@@ -58,6 +58,10 @@ int TfrmProjectManager::AddProject(std::unique_ptr<TProject> owned, bool activat
   project.Processor().ProgramFolder = FProgramFolder;
   project.EditorTexts = Main.EditorTexts;
   if (Main.BindInterruptAssistant) Main.BindInterruptAssistant(project);
+  project.OnWriteFailed = [](const std::string& fileName) {
+    Dialogs().ShowError("Cannot save file", "File \"" + fileName + "\" could not be written.",
+                        "The file on disk was left as it was.");
+  };
   if (OnEepromChange) project.OnEepromChange = OnEepromChange;
   project.OnChange = [this](TProject& changed, const std::string& fileName) {
     RefreshProjectNode(changed, fileName);

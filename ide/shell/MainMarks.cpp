@@ -261,7 +261,11 @@ void TMainMarks::SaveEditorState(TfrmEditor& editor) const {
   state.Column = control.CaretColumn();
   for (const TFoldRegion* region : control.Folds().FoldRegions())
     if (region->Collapsed) state.FoldedLines.push_back(region->StartLine);
-  vel::ide::SaveEditorState(EditorStateFolder, editor.FileName, state);
+  if (!vel::ide::SaveEditorState(EditorStateFolder, editor.FileName, state))
+    Dialogs().ShowError(
+        "Cannot save editor state",
+        "File \"" + EditorStateFileName(EditorStateFolder, editor.FileName) + "\" could not be written.",
+        "The file on disk was left as it was.");
 }
 
 void TMainMarks::RestoreEditorState(TfrmEditor& editor) const {

@@ -118,6 +118,9 @@ class TProject {
   // The interrupt vectors: forget them all; one vector symbol.
   std::function<void()> OnClearVectors;
   std::function<void(const TSymbol& vector)> OnVector;
+  // The identifier dictionary could not be written (a link leading out of the project, a full
+  // disk); told once a project, the file on disk stays as it was.
+  std::function<void(const std::string& fileName)> OnWriteFailed;
   // The current text of the file's open editor; false when the file is not open.
   std::function<bool(const std::string& fileName, std::string& text)> EditorTexts;
   std::string DeviceName;  // upper case
@@ -219,6 +222,7 @@ class TProject {
   std::unique_ptr<TProcessor> FProcessor;
   std::vector<std::unique_ptr<TSymbol>> FSymbolOwner;  // every symbol the symbol reader creates
   std::unique_ptr<TVlbReader> FSymbolReader;
+  bool FDictionaryWriteReported = false;
 };
 
 }  // namespace vel

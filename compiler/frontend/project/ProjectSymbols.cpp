@@ -236,8 +236,12 @@ void TProject::WriteDictionary() {
     if (words.Count() == 0 || words.CompareStrings(words[words.Count() - 1], IdentifierWords[i]) != 0)
       words.Add(IdentifierWords[i]);
   IdentifierChecker.Clear();
-  if (DctFileName.empty() || !words.SaveToFile(DctFileName) || !IdentifierChecker.LoadFromFile(DctFileName))
-    IdentifierChecker.AddWords(words);
+  const bool saved = !DctFileName.empty() && words.SaveToFile(DctFileName);
+  if (!saved && !DctFileName.empty() && !FDictionaryWriteReported && OnWriteFailed) {
+    FDictionaryWriteReported = true;
+    OnWriteFailed(DctFileName);
+  }
+  if (!saved || !IdentifierChecker.LoadFromFile(DctFileName)) IdentifierChecker.AddWords(words);
 }
 
 }  // namespace vel

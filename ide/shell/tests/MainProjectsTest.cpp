@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
-#include <QDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -16,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -28,12 +28,14 @@
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/editor/EditorStateFile.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectNode.h"
 #include "ide/projects/ProjectSettings.h"
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainMarks.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -612,6 +614,43 @@ TEST_F(MainProjects, BuildTypeAndDebuggerFollowEachOther) {
   EXPECT_TRUE(pindrel.isChecked());
   EXPECT_EQ(project.BuildType, 1);
   EXPECT_EQ(settings.HTMLrgBuildType->checkedId(), 1);
+}
+
+// A dictionary and an editor's state file that are links leading out of their folders are not
+// written through: a message names each, and the files they lead to stay byte for byte.
+TEST_F(MainProjects, LinksOutOfTheProjectAreNotWrittenThrough) {
+  const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
+  const std::string words = Folder.Write("outside/words.txt", "theirs\r\n");
+  const std::string state = Folder.Write("outside/state.ini", "[Position]\r\nLine=1\r\nColumn=9\r\n");
+  fs::create_symlink(words, Folder.Path() + "p/P.dct");
+  const std::string stateFolder = Folder.Path() + "state/";
+  Window->Marks().EditorStateFolder = stateFolder;
+  fs::create_directories(stateFolder);
+  const std::string stateLink = EditorStateFileName(stateFolder, Folder.Path() + "p/P.vrsc");
+  fs::create_symlink(state, stateLink);
+
+  Dialogs.AnswerFile(file);
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::keyClick(Window.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(OpenNames(), std::vector<std::string>{"P.vrprj"}) << ::testing::PrintToString(CallKinds());
+  Run("actCloseProject");
+  EXPECT_TRUE(Manager().Projects().empty()) << ::testing::PrintToString(CallKinds());
+
+  std::vector<std::string> errors;
+  for (const auto& call : Dialogs.Calls())
+    if (call.Kind == "ShowError") errors.push_back(call.Instruction + ": " + call.Content);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Cannot save file: File \"" + Folder.Path() + "p/P.dct\" could not be written.",
+                        "Cannot save editor state: File \"" + stateLink + "\" could not be written.",
+                    }));
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(words, bytes));
+  EXPECT_EQ(bytes, "theirs\r\n");
+  ASSERT_TRUE(ReadFileBytes(state, bytes));
+  EXPECT_EQ(bytes, "[Position]\r\nLine=1\r\nColumn=9\r\n");
+  EXPECT_TRUE(fs::is_symlink(Folder.Path() + "p/P.dct"));
+  EXPECT_TRUE(fs::is_symlink(stateLink));
 }
 
 }  // namespace
