@@ -506,6 +506,7 @@ void TVirtualCodeGen::AddDWordWithCarry(TinstMIR& instr) {
   for (int32_t k = 1; k <= LastByte(d); ++k) {
     if (zeroAbove && k >= SizeOf(a)) {
       Emit(TMn::CLRF, MakeOperand(d, k));
+      if (AddressByteIsZero(d, b, k)) continue;
       LoadByteOrFill(b, k < SizeOf(b) ? k : SizeOf(b));
       Emit(TMn::ADDWFC, MakeOperand(d, k), F());
       continue;

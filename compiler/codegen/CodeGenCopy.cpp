@@ -252,6 +252,10 @@ bool TVirtualCodeGen::DerefReadsProgramMemory(const TinstMIR& instr) {
   return GetPointerSpace(instr.Src1) == PointerSpaceCData;
 }
 
+bool TVirtualCodeGen::AddressByteIsZero(TSymbol* /*dest*/, const TSymbol* /*address*/, int32_t /*k*/) {
+  return false;
+}
+
 void TVirtualCodeGen::CopyAs(const TinstMIR& instr, TSymbol* dest, TSymbol* source) {
   TinstMIR copy;
   copy.Kind = TMirInstKind::_mkOperation;

@@ -296,6 +296,9 @@ class TVirtualCodeGen {
   virtual void DerefRam(const TinstMIR& instr, TSymbol* dest) = 0;
   virtual void DerefRom(const TinstMIR& instr, TSymbol* dest) = 0;
   virtual bool DerefReadsProgramMemory(const TinstMIR& instr);
+  // Byte k of dest := address + an unsigned offset narrower than k bytes is zero with no carry
+  // into it.
+  virtual bool AddressByteIsZero(TSymbol* dest, const TSymbol* address, int32_t k);
   // Block copy of an initialisation run of `total` bytes with `zeros` zero bytes.
   virtual bool UsesBlockCopy(int32_t total, int32_t zeros) const = 0;
   virtual void InitBlockCopy(TSymbol* first, int32_t total) = 0;

@@ -1,6 +1,8 @@
 // Temporaries narrowed to the bytes their value can fill: the high byte of a word taken by a
 // shift right of 8 bits, read only by byte operations, is one byte; an unsigned byte shifted left
 // into a PIC18 element offset, added only to constant addresses, is a word.
+#include <vector>
+
 #include "compiler/mir/OptimizerPIC.h"
 #include "compiler/mir/OptimizerSymbols.h"
 
@@ -56,11 +58,38 @@ bool AddsToAddress(const TinstMIR& use, const TSymbol* t) {
 
 }  // namespace
 
+// t := w shr 8, narrowed to a byte, w a plain variable unchanged up to t's last read: the reads
+// take w's high byte itself and the definition goes.
+void ToptimizerPIC::ReadHighByteInPlace(const TOptimRoutine& routine, int32_t def) {
+  TinstMIR& shift = At(def);
+  TSymbol* t = shift.Dest;
+  TSymbol* w = shift.Src1;
+  if (!IsPlainVariable(w)) return;
+  std::vector<TSymbol**> reads;
+  int32_t last = def;
+  for (int32_t k = routine.BeginIndex; k <= routine.EndIndex; ++k) {
+    TinstMIR& x = At(k);
+    if (k == def) continue;
+    if (x.Dest && (x.Dest == t || x.Dest->PointerBase == t || HasOwner(x.Dest, t))) return;
+    for (TSymbol** s : {&x.Src1, &x.Src2}) {
+      if (!*s || !(*s == t || (*s)->PointerBase == t || HasOwner(*s, t))) continue;
+      if (k < def || (*s != t && ((*s)->Owner != t || (*s)->MemberOffset != 0 || (*s)->Size != 1))) return;
+      reads.push_back(s);
+      last = k;
+    }
+  }
+  if (!KeepsValue(w, def, last)) return;
+  TSymbol* high = BytesOf(w, 1, 1);
+  for (TSymbol** s : reads) *s = high;
+  shift.Kind = TMirInstKind::_mkInitDone;
+}
+
 // Each temporary defined once by an instruction `defines` accepts, and named elsewhere only by
-// instructions `reads` accepts, takes the narrower type.
-void ToptimizerPIC::NarrowTemporaries(TOptimRoutine& routine, TNarrowTest defines, TNarrowTest reads,
-                                      TSymbolTypeKind kind, int32_t size) {
+// instructions `reads` accepts, takes the narrower type. Their definitions' indexes.
+std::vector<int32_t> ToptimizerPIC::NarrowTemporaries(TOptimRoutine& routine, TNarrowTest defines,
+                                                      TNarrowTest reads, TSymbolTypeKind kind, int32_t size) {
   BuildDefUse(routine);
+  std::vector<int32_t> narrowed;
   for (const auto& record : FTemps.Records) {
     TSymbol* t = record->Sym;
     if (!IsTempSymbol(t) || record->MultiDef() || record->DU.Uses.empty()) continue;
@@ -78,12 +107,15 @@ void ToptimizerPIC::NarrowTemporaries(TOptimRoutine& routine, TNarrowTest define
     if (!narrowReads) continue;
     t->SetTypeKind(kind);
     t->Size = size;
+    narrowed.push_back(defIndex);
   }
   Refresh(routine);
+  return narrowed;
 }
 
 void ToptimizerPIC::NarrowTemporaries(TOptimRoutine& routine) {
-  NarrowTemporaries(routine, TakesHighByte, ReadsLowByte, TSymbolTypeKind::_tkByte, 1);
+  for (int32_t def : NarrowTemporaries(routine, TakesHighByte, ReadsLowByte, TSymbolTypeKind::_tkByte, 1))
+    ReadHighByteInPlace(routine, def);
   if (IsPic18()) NarrowTemporaries(routine, ShiftsByteIntoWord, AddsToAddress, TSymbolTypeKind::_tkWord, 2);
 }
 

@@ -99,8 +99,13 @@ class ToptimizerPIC final : public Toptimizer {
 
   // Narrowed temporaries.
   using TNarrowTest = bool (*)(const TinstMIR& instr, const TSymbol* temp);
-  void NarrowTemporaries(TOptimRoutine& routine, TNarrowTest defines, TNarrowTest reads, TSymbolTypeKind kind,
-                         int32_t size);
+  std::vector<int32_t> NarrowTemporaries(TOptimRoutine& routine, TNarrowTest defines, TNarrowTest reads,
+                                         TSymbolTypeKind kind, int32_t size);
+  void ReadHighByteInPlace(const TOptimRoutine& routine, int32_t def);
+
+  // Shifted operands.
+  TSymbol* BytesOf(TSymbol* s, int32_t offset, int32_t size);
+  bool KeepsValue(const TSymbol* x, int32_t from, int32_t to) const;
 
   // Compare fusion.
   void FuseJump(int32_t index);

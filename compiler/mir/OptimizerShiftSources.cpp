@@ -3,6 +3,9 @@
 // narrow factor calls the routine of its width; a shifted value added or combined into a variable
 // goes into the variable's upper bytes alone.
 #include "compiler/mir/OptimizerPIC.h"
+
+#include <algorithm>
+
 #include "compiler/mir/OptimizerSymbols.h"
 
 namespace vel {
@@ -15,7 +18,8 @@ bool IsUnsignedValue(const TSymbol* s) {
   return s->TypeKind == K::_tkByte || s->TypeKind == K::_tkChar || s->TypeKind == K::_tkWord;
 }
 
-// t := b; d := t shl 8n, with b unsigned and narrower than t, and t read nowhere else.
+// t := b; d := t shl 8n (or a byte b shifted by fewer than 8 bits), with b unsigned and narrower
+// than t, and t read nowhere else.
 bool NarrowsShift(const TinstMIR& copy, const TinstMIR& shift) {
   const TSymbol* t = copy.Dest;
   const TSymbol* b = copy.Src1;
@@ -25,7 +29,8 @@ bool NarrowsShift(const TinstMIR& copy, const TinstMIR& shift) {
       !HasConstValue(shift.Src2))
     return false;
   const int64_t count = shift.Src2->Value;
-  return count >= 8 && count < 8 * int64_t{t->Size} && count % 8 == 0;
+  return (count >= 8 && count < 8 * int64_t{t->Size} && count % 8 == 0) ||
+         (b->Size == 1 && count > 0 && count < 8);
 }
 
 // t := b, b unsigned and narrower than t, read once later by d := t * y (or y * t) of t's width:
@@ -44,45 +49,69 @@ bool NarrowsProduct(const TinstMIR& copy, const TinstMIR& product) {
   return !readAs && product.Dest && product.Dest->Size == t->Size;
 }
 
-// d := x shl 8n, x unsigned, whose bytes all land in d.
+// d := x shl 8n, x unsigned, whose bytes all land in d, or a plain variable whose low bytes do.
 int32_t WholeByteShift(const TinstMIR& shift, const TSymbol* count) {
   const TSymbol* t = shift.Dest;
   const TSymbol* x = shift.Src1;
   if (!IsOp(shift, TMirOperator::_moShl) || !IsTempSymbol(t) || IsVolatileSymbol(t) || !x || shift.Src1Type ||
       HasConstValue(x) || ThroughPointer(x) || IsVolatileSymbol(x) || !IsUnsignedValue(x) || !count ||
-      !HasConstValue(count) || count->Value % 8 != 0 || count->Value <= 0)
+      !HasConstValue(count) || count->Value % 8 != 0 || count->Value <= 0 || count->Value / 8 >= t->Size)
     return 0;
   const auto bytes = static_cast<int32_t>(count->Value / 8);
-  return bytes + x->Size <= t->Size ? bytes : 0;
+  return bytes + x->Size <= t->Size || IsPlainVariable(x) ? bytes : 0;
 }
 
-// v := v op t (or t op v for a commutative op), v a plain variable of t's size whose bytes from
-// the shift's on make a byte or a word.
-bool TakesShifted(const TinstMIR& user, const TSymbol* t, int32_t bytes) {
-  const TSymbol* v = user.Dest;
-  if (!IsOperation(user) || !v || user.Src1Type || user.Src2Type || v->Size != t->Size) return false;
+// d := t op y (or y op t for a commutative op; y - t), d a plain variable of t's size whose bytes
+// from the shift's on make a byte or a word, y of t's size: d's low bytes take y's, its upper
+// bytes y's op x. The other operand y, or nullptr.
+TSymbol* ShiftedPartner(const TinstMIR& user, const TSymbol* t, int32_t bytes) {
+  TSymbol* d = user.Dest;
+  if (!IsOperation(user) || !d || user.Src1Type || user.Src2Type || d->Size != t->Size) return nullptr;
   const TMirOperator op = user.Op;
   const bool commutative = op == TMirOperator::_moAdd || op == TMirOperator::_moXor || op == TMirOperator::_moOr;
-  if (!commutative && op != TMirOperator::_moSub) return false;
-  const bool vFirst = user.Src1 == v && user.Src2 == t;
-  if (!vFirst && !(commutative && user.Src1 == t && user.Src2 == v)) return false;
-  if (IsTempSymbol(v) || IsBitTemp(v) || v->ScopeClass == TScopeClass::_scpTemporary ||
-      v->ScopeClass == TScopeClass::_scpReturnValue || v->Owner || ThroughPointer(v) || v->MemberOffset != 0 ||
-      IsVolatileSymbol(v) || v->Kind != TSymbolKind::_skVariable || !IsIntegralKind(v->TypeKind) ||
-      v->ByReference)
-    return false;
-  const int32_t upper = v->Size - bytes;
-  return upper == 1 || upper == 2;
+  if (!commutative && op != TMirOperator::_moSub) return nullptr;
+  TSymbol* y = user.Src2 == t ? user.Src1 : nullptr;
+  if (!y && commutative && user.Src1 == t) y = user.Src2;
+  if (!y || y == t || !IsPlainVariable(d) || (d->Size - bytes != 1 && d->Size - bytes != 2)) return nullptr;
+  if (y == d) return y;
+  const bool plainY = IsPlainVariable(y) || (IsTempSymbol(y) && !IsVolatileSymbol(y));
+  return plainY && y->Size == t->Size && IsIntegralKind(y->TypeKind) && !Overlaps(y, d) ? y : nullptr;
 }
 
 }  // namespace
 
-// `t := x shl 8n; v := v op t`: v's upper bytes take x (the low bytes keep theirs: the shifted
-// value has zeros there), through a view of v at byte n; the count loaded for the shift goes too.
+// Bytes `offset` on of `s`, `size` of them, as an unsigned value: `s` itself when they are all of it.
+TSymbol* ToptimizerPIC::BytesOf(TSymbol* s, int32_t offset, int32_t size) {
+  if (offset == 0 && size == s->Size) return s;
+  TSymbol* view = NewTemp();
+  view->Assign(*s);
+  view->Owner = s;
+  view->MemberOffset = offset;
+  view->SetTypeKind(size == 1 ? TSymbolTypeKind::_tkByte : TSymbolTypeKind::_tkWord);
+  view->Size = size;
+  UpdateStorageType(*view);
+  return view;
+}
+
+// Between `from` and `to` (both excluded) nothing but plain operations in one block, none of
+// them writing `x` or calling code.
+bool ToptimizerPIC::KeepsValue(const TSymbol* x, int32_t from, int32_t to) const {
+  for (int32_t k = from + 1; k < to; ++k) {
+    const TinstMIR& between = At(k);
+    if (between.Kind == TMirInstKind::_mkNone || between.Kind == TMirInstKind::_mkInitDone) continue;
+    if (!IsOperation(between) || CallsCode(between) || Overlaps(x, between.Dest) ||
+        (ThroughPointer(between.Dest) && !IsTempSymbol(x)))
+      return false;
+  }
+  return true;
+}
+
+// `t := x shl 8n; ...; d := y op t`, x unchanged between: d's upper bytes take y's op x and its
+// low bytes y's own (the shifted value has zeros there), through views of d and y at byte n; when
+// y is d its low bytes stay as they are. The count loaded for the shift goes too.
 void ToptimizerPIC::FoldShiftedOperands(TOptimRoutine& routine) {
   for (int32_t i = routine.BeginIndex + 1; i + 1 < routine.EndIndex; ++i) {
     TinstMIR& shift = At(i);
-    TinstMIR& user = At(i + 1);
     if (!IsOp(shift, TMirOperator::_moShl)) continue;
     // The count is a constant or a temporary the instruction before loads it into.
     TSymbol* count = shift.Src2;
@@ -93,31 +122,48 @@ void ToptimizerPIC::FoldShiftedOperands(TOptimRoutine& routine) {
       count = At(i - 1).Src1;
     }
     const int32_t bytes = WholeByteShift(shift, count);
-    if (bytes == 0 || !TakesShifted(user, shift.Dest, bytes)) continue;
+    if (bytes == 0) continue;
+    // The one reader of the shifted value, later in the block.
+    TSymbol* t = shift.Dest;
+    int32_t at = -1;
     bool readElsewhere = false;
     for (int32_t k = routine.BeginIndex; k <= routine.EndIndex && !readElsewhere; ++k) {
+      if (k == i || k == countLoad) continue;
       const TinstMIR& x = At(k);
-      readElsewhere = (k != i + 1 && k != i && UsesSymbol(x, shift.Dest)) ||
-                      (x.Dest && x.Dest->PointerBase == shift.Dest) ||
-                      (countLoad >= 0 && k != i && k != countLoad && UsesSymbol(x, shift.Src2));
+      const bool reads = UsesSymbol(x, t) || (x.Dest && x.Dest->PointerBase == t);
+      const bool writes = x.Dest == t || HasOwner(x.Dest, t);
+      readElsewhere =
+          writes || (countLoad >= 0 && UsesSymbol(x, shift.Src2)) || (reads && (k < i || at >= 0));
+      if (reads) at = k;
     }
-    if (readElsewhere) continue;
-    TSymbol* v = user.Dest;
-    TSymbol* view = NewTemp();
-    view->Assign(*v);
-    view->Owner = v;
-    view->MemberOffset = bytes;
-    view->SetTypeKind(v->Size - bytes == 1 ? TSymbolTypeKind::_tkByte : TSymbolTypeKind::_tkWord);
-    view->Size = v->Size - bytes;
-    UpdateStorageType(*view);
-    user.Dest = view;
-    user.Src1 = view;
-    user.Src2 = shift.Src1;
-    user.Midx = TypeKindIndex(view->TypeKind);
+    if (readElsewhere || at < 0) continue;
+    TinstMIR& user = At(at);
+    TSymbol* y = ShiftedPartner(user, t, bytes);
+    TSymbol* x = shift.Src1;
+    TSymbol* d = user.Dest;
+    const int32_t upper = t->Size - bytes;
+    if (!y || !KeepsValue(x, i, at) || (Overlaps(x, d) && (x != d || upper > bytes))) continue;
+    TSymbol* high = BytesOf(d, bytes, upper);
+    user.Dest = high;
+    user.Src1 = y == d ? high : BytesOf(y, bytes, upper);
+    user.Src2 = x->Size > upper ? BytesOf(x, 0, upper) : x;
+    user.Midx = TypeKindIndex(high->TypeKind);
     user.OwnResult = true;
-    DeleteIndexes.push_back(i);
+    // The shift moves behind its reader: there it copies y's low bytes, or goes when y is d.
+    std::rotate(Code->begin() + i, Code->begin() + i + 1, Code->begin() + at + 1);
+    if (y == d) {
+      DeleteIndexes.push_back(at);
+    } else {
+      TSymbol* low = BytesOf(d, 0, bytes);
+      MakeCopy(shift, BytesOf(y, 0, bytes));
+      shift.Dest = low;
+      shift.Midx = TypeKindIndex(low->TypeKind);
+      shift.OwnResult = true;
+      shift.FileIndex = user.FileIndex;
+      shift.Line = user.Line;
+    }
     if (countLoad >= 0) DeleteIndexes.push_back(countLoad);
-    ++i;
+    --i;
   }
   DeleteNoted();
   Refresh(routine);

@@ -32,6 +32,15 @@ inline bool ThroughPointer(const TSymbol* s) {
   return s && s->PointerBase;
 }
 
+// An integral variable, neither volatile nor a view nor reached through a pointer: a view of
+// some of its bytes may stand for them.
+inline bool IsPlainVariable(const TSymbol* v) {
+  return v && !IsTempSymbol(v) && !IsBitTemp(v) && v->ScopeClass != TScopeClass::_scpTemporary &&
+         v->ScopeClass != TScopeClass::_scpReturnValue && !v->Owner && !ThroughPointer(v) &&
+         v->MemberOffset == 0 && !IsVolatileSymbol(v) && v->Kind == TSymbolKind::_skVariable &&
+         IsIntegralKind(v->TypeKind) && !v->ByReference;
+}
+
 inline bool IsAggregateSymbol(const TSymbol* s) {
   return s && IsAggregateKind(s->TypeKind);
 }

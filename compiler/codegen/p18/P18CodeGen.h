@@ -77,6 +77,7 @@ class TP18CodeGen final : public TVirtualCodeGen {
   void GenCopyWord(TinstMIR& instr) override;
   void GenCopyDWord(TinstMIR& instr) override;
   bool DerefReadsProgramMemory(const TinstMIR& instr) override;
+  bool AddressByteIsZero(TSymbol* dest, const TSymbol* address, int32_t k) override;
   void DerefRam(const TinstMIR& instr, TSymbol* dest) override;
   void DerefRom(const TinstMIR& instr, TSymbol* dest) override;
   bool UsesBlockCopy(int32_t total, int32_t zeros) const override;

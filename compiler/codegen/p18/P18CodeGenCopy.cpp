@@ -2,6 +2,7 @@
 // the post-increment registers and the table pointer.
 #include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/p18/P18CodeGen.h"
+#include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/symbols/Symbol.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 
@@ -92,6 +93,13 @@ void TP18CodeGen::GenCopyDWord(TinstMIR& instr) {
 
 bool TP18CodeGen::DerefReadsProgramMemory(const TinstMIR& instr) {
   return PointsToConst(instr.Src1);
+}
+
+// With at most 64 KB of program memory the table pointer's upper byte is zero for an object's
+// address and for every element of the object.
+bool TP18CodeGen::AddressByteIsZero(TSymbol* dest, const TSymbol* address, int32_t k) {
+  return k == 2 && IsAddressLiteral(address) && FMcu && FMcu->GetRomEnd() <= 0x10000 &&
+         SameLocation(dest, Reg(TP18Reg::TBLPTRL));
 }
 
 void TP18CodeGen::DerefRam(const TinstMIR& instr, TSymbol* dest) {

@@ -517,18 +517,18 @@ TEST(CodeSize, ATableReadBuildsItsAddressInPlace) {
     }
 }
 
-// Values no wider than their bytes: the high byte of a word read by a byte operation is a byte
-// move; a byte index scaled into a PIC18 table offset is a word; above an unsigned byte added to
+// Values no wider than their bytes: the high byte of a word read by a byte operation is read in
+// place; a byte index scaled into a PIC18 table offset is a word; above an unsigned byte added to
 // a constant only the carry joins the constant's bytes; PIC18 numbers set and clear their bytes of
 // ones and zeros in place.
 TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
   const TMainCodeCase cases[] = {
       {"P16F887",
        "Byte2 := byte(Word2 shr 8) xor Byte1;",
-       {"MOVF _Word2+1, 0", "MOVWF R0", "MOVF _Byte1, 0", "XORWF R0, 0", "MOVWF _Byte2"}},
+       {"MOVF _Byte1, 0", "XORWF _Word2+1, 0", "MOVWF _Byte2"}},
       {"P18F4520",
        "Byte2 := byte(Word2 shr 8) xor Byte1;",
-       {"MOVFF _Word2+1, R0", "MOVF _Byte1, 0", "XORWF R0, 0", "MOVWF _Byte2"}},
+       {"MOVF _Byte1, 0", "XORWF _Word2+1, 0", "MOVWF _Byte2"}},
       {"P18F4520",
        "Wide := Byte1 + $1234FF;",
        {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
@@ -552,17 +552,128 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
       "Value: word;\nbegin\n  Value := Table[Slot];\nend.\n",
       6);
   ASSERT_EQ(table.Error, "");
-  const std::vector<std::string> offset = {"MOVFF _Slot, R0",   "MOVLW 0",
-                                           "MOVWF R1",          "RLCF R0, 1",
-                                           "BCF R0, 0",         "RLCF R1, 1",
-                                           "MOVLW _Table",      "ADDWF R0, 0",
-                                           "MOVWF TBLPTR",      "MOVLW hi_addr(_Table)",
-                                           "ADDWFC R1, 0",      "MOVWF TBLPTRH",
-                                           "CLRF TBLPTRU",      "MOVLW higher_addr(_Table)",
-                                           "ADDWFC TBLPTRU, 1", "TBLRD*+"};
+  const std::vector<std::string> offset = {
+      "MOVFF _Slot, R0", "MOVLW 0",       "MOVWF R1",     "RLCF R0, 1",   "BCF R0, 0",
+      "RLCF R1, 1",      "MOVLW _Table",  "ADDWF R0, 0",  "MOVWF TBLPTR", "MOVLW hi_addr(_Table)",
+      "ADDWFC R1, 0",    "MOVWF TBLPTRH", "CLRF TBLPTRU", "TBLRD*+"};
   ASSERT_GE(table.Main().size(), offset.size());
   EXPECT_EQ(std::vector<std::string>(table.Main().begin(), table.Main().begin() + offset.size()), offset)
       << Listed(table.Main());
+}
+
+// PIC18: the table pointer's upper byte of a constant's element is zero with at most 64 KB of
+// program memory; above that the carry of the offset joins the address's upper byte.
+TEST(CodeSize, TheTablePointersUpperByteTakesACarryOnlyAbove64KB) {
+  struct TCase {
+    const char* Device;
+    std::vector<std::string> Upper;  // main from its clearing of TBLPTRU to the first table read
+  };
+  const TCase cases[] = {
+      {"P18F4520", {"CLRF TBLPTRU", "TBLRD*+"}},
+      {"P18F6722", {"CLRF TBLPTRU", "MOVLW higher_addr(_Table)", "ADDWFC TBLPTRU, 1", "TBLRD*+"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Device);
+    TProgramListing listing = BuildListing(
+        c.Device,
+        "program prog;\nconst Table: array[4] of word = (1000, 2000, 3000, 4000);\nvar Slot: byte; "
+        "Value: word;\nbegin\n  Value := Table[Slot];\nend.\n",
+        6);
+    ASSERT_EQ(listing.Error, "");
+    const std::vector<std::string>& code = listing.Main();
+    const auto from = std::find(code.begin(), code.end(), "CLRF TBLPTRU");
+    const auto to = std::find(from, code.end(), "TBLRD*+");
+    EXPECT_EQ(std::vector<std::string>(from, to == code.end() ? to : to + 1), c.Upper) << Listed(code);
+  }
+}
+
+// A word shifted left by a byte and combined with a table word: the table word's low byte is
+// copied, its high byte combined with the shifted word's low byte; the index reads the high byte
+// of the word in place.
+TEST(CodeSize, AWordShiftedByAByteTakesOnlyItsLowByte) {
+  struct TCase {
+    const char* Device;
+    std::vector<std::string> Code;  // main from its read of Seed, without its end
+  };
+  const TCase cases[] = {
+      {"P16F887",
+       {"MOVF _Seed, 0",
+        "XORWF _Crc+1, 0",
+        "MOVWF R0",
+        "MOVLW 7",
+        "ANDWF R0, 1",
+        "CLRF R0+1",
+        "RLF R0, 1",
+        "RLF R0+1, 1",
+        "BCF R0, 0",
+        "MOVF R0, 0",
+        "ADDLW _Table",
+        "MOVWF ___DoICPAddr",
+        "MOVLW hi_addr(_Table)",
+        "BTFSC STATUS, 0",
+        "ADDLW 1",
+        "ADDWF R0+1, 0",
+        "MOVWF ___DoICPAddr+1",
+        "CALL _____DoICP",
+        "MOVWF R0",
+        "INCF ___DoICPAddr, 1",
+        "BTFSC STATUS, 2",
+        "INCF ___DoICPAddr+1, 1",
+        "CALL _____DoICP",
+        "MOVWF R0+1",
+        "MOVF _Crc, 0",
+        "XORWF R1, 0",
+        "MOVWF _Crc+1",
+        "MOVF R0, 0",
+        "MOVWF _Crc"}},
+      {"P16F1825", {"MOVF _Seed, 0", "XORWF _Crc+1, 0", "MOVWF R0",      "MOVLW 7",
+                    "ANDWF R0, 1",   "CLRF R1",         "LSLF R0, 1",    "RLF R1, 1",
+                    "MOVLW _Table",  "ADDWF R0, 0",     "MOVWF FSR0",    "MOVLW hi_addr(_Table)",
+                    "ADDWFC R1, 0",  "MOVWF FSR0H",     "MOVF INDF0, 0", "MOVWF R0",
+                    "ADDFSR 0, 1",   "MOVF INDF0, 0",   "MOVWF R1",      "MOVF _Crc, 0",
+                    "XORWF R1, 0",   "MOVWF _Crc+1",    "MOVF R0, 0",    "MOVWF _Crc"}},
+      {"P18F4520",
+       {"MOVF _Seed, 0",
+        "XORWF _Crc+1, 0",
+        "MOVWF R0",
+        "MOVLW 7",
+        "ANDWF R0, 1",
+        "CLRF R1",
+        "RLCF R0, 1",
+        "BCF R0, 0",
+        "RLCF R1, 1",
+        "MOVLW _Table",
+        "ADDWF R0, 0",
+        "MOVWF TBLPTR",
+        "MOVLW hi_addr(_Table)",
+        "ADDWFC R1, 0",
+        "MOVWF TBLPTRH",
+        "CLRF TBLPTRU",
+        "TBLRD*+",
+        "MOVFF TABLAT, R0",
+        "TBLRD*+",
+        "MOVFF TABLAT, R1",
+        "MOVF _Crc, 0",
+        "XORWF R1, 0",
+        "MOVWF _Crc+1",
+        "MOVFF R0, _Crc"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Device);
+    TProgramListing listing = BuildListing(
+        c.Device,
+        "program prog;\nconst Table: array[0..7] of word = ($1021, $2042, $3063, $4084, $50A5, $60C6, $70E7, "
+        "$8108);\nvar Crc: word; Seed: byte;\nbegin\n  Crc := (Crc shl 8) xor Table[(byte(Crc shr 8) xor "
+        "Seed) and "
+        "7];\nend.\n",
+        6);
+    ASSERT_EQ(listing.Error, "");
+    std::vector<std::string> code = listing.Main();
+    if (!code.empty()) code.pop_back();
+    EXPECT_EQ(std::vector<std::string>(std::find(code.begin(), code.end(), "MOVF _Seed, 0"), code.end()),
+              c.Code)
+        << Listed(listing.Main());
+  }
 }
 
 // The run-time routines of the products, in program words.
