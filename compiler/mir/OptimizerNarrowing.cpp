@@ -1,6 +1,7 @@
 // Temporaries narrowed to the bytes their value can fill: the high byte of a word taken by a
-// shift right of 8 bits, read only by byte operations, is one byte; an unsigned byte shifted left
-// into a PIC18 element offset, added only to constant addresses, is a word.
+// shift right of 8 bits, read only by byte operations, is one byte (or the variable's own high
+// byte); an unsigned byte shifted left into a PIC18 element offset, added only to constant
+// addresses, is a word.
 #include <vector>
 
 #include "compiler/mir/OptimizerPIC.h"

@@ -1,7 +1,7 @@
 // Whole-byte left shifts and products of a widened value: the shift or product reads the narrow
 // value itself, so the bytes that the widening copy would clear are not built; a product of a
 // narrow factor calls the routine of its width; a shifted value added or combined into a variable
-// goes into the variable's upper bytes alone.
+// goes into the variable's upper bytes alone, the other operand's low bytes into its low bytes.
 #include "compiler/mir/OptimizerPIC.h"
 
 #include <algorithm>
