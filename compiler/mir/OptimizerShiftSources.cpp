@@ -49,16 +49,19 @@ bool NarrowsProduct(const TinstMIR& copy, const TinstMIR& product) {
   return !readAs && product.Dest && product.Dest->Size == t->Size;
 }
 
-// d := x shl 8n, x unsigned, whose bytes all land in d, or a plain variable whose low bytes do.
+// t := x shl 8n, t a temporary or a plain variable, x unsigned, whose bytes all land in t, or a
+// plain variable whose low bytes do.
 int32_t WholeByteShift(const TinstMIR& shift, const TSymbol* count) {
   const TSymbol* t = shift.Dest;
   const TSymbol* x = shift.Src1;
-  if (!IsOp(shift, TMirOperator::_moShl) || !IsTempSymbol(t) || IsVolatileSymbol(t) || !x || shift.Src1Type ||
-      HasConstValue(x) || ThroughPointer(x) || IsVolatileSymbol(x) || !IsUnsignedValue(x) || !count ||
+  if (!IsOp(shift, TMirOperator::_moShl) || !(IsTempSymbol(t) || IsPlainVariable(t)) || IsVolatileSymbol(t) ||
+      !x || shift.Src1Type || HasConstValue(x) || ThroughPointer(x) || IsVolatileSymbol(x) || !count ||
       !HasConstValue(count) || count->Value % 8 != 0 || count->Value <= 0 || count->Value / 8 >= t->Size)
     return 0;
   const auto bytes = static_cast<int32_t>(count->Value / 8);
-  return bytes + x->Size <= t->Size || IsPlainVariable(x) ? bytes : 0;
+  // A narrower x is widened, so it has to be unsigned; of a wider one only low bytes are read.
+  if (IsUnsignedValue(x) && bytes + x->Size <= t->Size) return bytes;
+  return IsPlainVariable(x) && bytes + x->Size > t->Size ? bytes : 0;
 }
 
 // d := t op y (or y op t for a commutative op; y - t), d a plain variable of t's size whose bytes
@@ -123,20 +126,21 @@ void ToptimizerPIC::FoldShiftedOperands(TOptimRoutine& routine) {
     }
     const int32_t bytes = WholeByteShift(shift, count);
     if (bytes == 0) continue;
-    // The one reader of the shifted value, later in the block.
+    // The one reader of the shifted value, later in the block; a variable's the instruction after.
     TSymbol* t = shift.Dest;
-    int32_t at = -1;
+    const bool temp = IsTempSymbol(t);
+    int32_t at = temp ? -1 : i + 1;
     bool readElsewhere = false;
     for (int32_t k = routine.BeginIndex; k <= routine.EndIndex && !readElsewhere; ++k) {
       if (k == i || k == countLoad) continue;
       const TinstMIR& x = At(k);
-      const bool reads = UsesSymbol(x, t) || (x.Dest && x.Dest->PointerBase == t);
-      const bool writes = x.Dest == t || HasOwner(x.Dest, t);
+      const bool reads = temp && (UsesSymbol(x, t) || (x.Dest && x.Dest->PointerBase == t));
+      const bool writes = temp && (x.Dest == t || HasOwner(x.Dest, t));
       readElsewhere =
           writes || (countLoad >= 0 && UsesSymbol(x, shift.Src2)) || (reads && (k < i || at >= 0));
       if (reads) at = k;
     }
-    if (readElsewhere || at < 0) continue;
+    if (readElsewhere || at < 0 || (!temp && At(at).Dest != t)) continue;
     TinstMIR& user = At(at);
     TSymbol* y = ShiftedPartner(user, t, bytes);
     TSymbol* x = shift.Src1;

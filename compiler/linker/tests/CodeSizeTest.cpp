@@ -587,6 +587,40 @@ TEST(CodeSize, TheTablePointersUpperByteTakesACarryOnlyAbove64KB) {
   }
 }
 
+// A variable shifted left by whole bytes and combined with another: the upper bytes are the other's
+// combined with the variable's low bytes, the low bytes the other's own; the shifted variable may
+// be the destination itself.
+TEST(CodeSize, AShiftedValueCombinedWithAnotherTakesItsLowBytes) {
+  struct TCase {
+    const char* Device;
+    std::vector<std::string> Code;  // main without bank selections and its end
+  };
+  const TCase cases[] = {
+      {"P16F887",
+       {"MOVF _Word1, 0", "XORWF _Word3+1, 0", "MOVWF _Word2+1", "MOVF _Word3, 0", "MOVWF _Word2",
+        "MOVF _Wide, 0", "IORWF _Wide2+2, 0", "MOVWF _Wide+2", "MOVF _Wide2+3, 0", "IORWF _Wide+1, 0",
+        "MOVWF _Wide+3", "MOVF _Wide2, 0", "MOVWF _Wide", "MOVF _Wide2+1, 0", "MOVWF _Wide+1"}},
+      {"P18F4520",
+       {"MOVF _Word1, 0", "XORWF _Word3+1, 0", "MOVWF _Word2+1", "MOVFF _Word3, _Word2", "MOVF _Wide, 0",
+        "IORWF _Wide2+2, 0", "MOVWF _Wide+2", "MOVF _Wide2+3, 0", "IORWF _Wide+1, 0", "MOVWF _Wide+3",
+        "MOVFF _Wide2, _Wide", "MOVFF _Wide2+1, _Wide+1"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Device);
+    TProgramListing listing =
+        BuildListing(c.Device,
+                     "program prog;\nvar Word1, Word2, Word3: word; Wide, Wide2: dword;\nbegin\n  Word2 := "
+                     "(Word1 shl 8) xor Word3;\n  Wide := (Wide shl 16) or Wide2;\nend.\n",
+                     6);
+    ASSERT_EQ(listing.Error, "");
+    std::vector<std::string> code;
+    for (const std::string& line : listing.Main())
+      if (!line.starts_with("BCF STATUS")) code.push_back(line);
+    if (!code.empty()) code.pop_back();
+    EXPECT_EQ(code, c.Code) << Listed(listing.Main());
+  }
+}
+
 // A word shifted left by a byte and combined with a table word: the table word's low byte is
 // copied, its high byte combined with the shifted word's low byte; the index reads the high byte
 // of the word in place.
