@@ -6,10 +6,12 @@
 // the code generator works on it.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <unordered_map>
 
 #include "compiler/core/tests/CompilerTestSupport.h"
@@ -84,11 +86,15 @@ class TMirRunner {
       const TinstMIR& i = *FCode[k];
       if (i.Kind == TMirInstKind::_mkLabel) FLabels[i.Target] = k;
       if (i.Kind == TMirInstKind::_mkRoutineBegin) routines[i.Src1->AsmName] = k;
-      for (const TSymbol* s : {i.Dest, i.Src1, i.Src2})
-        if (s && s->ScopeClass == TScopeClass::_scpGlobal && FInitial.count(s->AsmName)) {
-          Write(s, nullptr, FInitial[s->AsmName]);
-          FGlobals[s->AsmName] = s;
+      // A view of some of a global's bytes carries the global's name: the global is its owner.
+      for (const TSymbol* s : {i.Dest, i.Src1, i.Src2}) {
+        const TSymbol* global = s ? AliasOf(s) : nullptr;
+        if (global && global->ScopeClass == TScopeClass::_scpGlobal && FInitial.count(global->AsmName) &&
+            !FGlobals.count(global->AsmName)) {
+          Write(global, nullptr, FInitial[global->AsmName]);
+          FGlobals[global->AsmName] = global;
         }
+      }
     }
     std::vector<const TinstMIR*> calls;
     size_t pc = routines.at("_main");
@@ -344,10 +350,19 @@ class TProgramMaker {
     return WithDeclarations(body);
   }
 
- private:
+  // The globals and routines around a program's statements.
   static std::string WithDeclarations(const std::string& body) {
     return "program p;\nvar a, b, c, k: byte; w, v: word; d: dword; s: short; i: integer;\n" +
            std::string(Routines) + "begin\n" + body + "end.\n";
+  }
+
+ private:
+  // The parts in order: each draw from the generator happens left to right whatever the C++
+  // compiler, which leaves the operands of + unsequenced.
+  static std::string Joined(std::initializer_list<std::string> parts) {
+    std::string text;
+    for (const std::string& part : parts) text += part;
+    return text;
   }
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(FRandom); }
   template <size_t N>
@@ -366,7 +381,7 @@ class TProgramMaker {
         case 0:
           return "F(" + Expression(depth > 0 ? depth - 1 : 0) + ")";
         case 1:
-          return "G(" + Expression(0) + ", " + Expression(0) + ")";
+          return Joined({"G(", Expression(0), ", ", Expression(0), ")"});
         case 2:
         case 3:
           return std::to_string(Pick(0, 100));
@@ -388,19 +403,19 @@ class TProgramMaker {
         return "(" + left + " shr " + std::to_string(Pick(0, 9)) + ")";
       default: {
         static const char* const ops[] = {" + ", " - ", " and ", " or ", " xor "};
-        return "(" + left + One(ops) + Expression(depth - 1) + ")";
+        return Joined({"(", left, One(ops), Expression(depth - 1), ")"});
       }
     }
   }
 
   std::string Condition() {
     static const char* const relations[] = {" < ", " > ", " = ", " <> ", " <= ", " >= "};
-    const std::string simple = "(" + Expression(1) + One(relations) + Expression(1) + ")";
+    const std::string simple = Joined({"(", Expression(1), One(relations), Expression(1), ")"});
     switch (Pick(0, 5)) {
       case 0:
-        return simple + " and (" + Expression(1) + One(relations) + Expression(1) + ")";
+        return Joined({simple, " and (", Expression(1), One(relations), Expression(1), ")"});
       case 1:
-        return simple + " or (" + Expression(1) + One(relations) + Expression(1) + ")";
+        return Joined({simple, " or (", Expression(1), One(relations), Expression(1), ")"});
       case 2:
         return "not " + simple;
       default:
@@ -412,19 +427,19 @@ class TProgramMaker {
     static const char* const targets[] = {"a", "b", "c", "w", "v", "d", "s", "i"};
     const int kind = depth == 0 ? 0 : Pick(0, 7);
     if (kind == 4) {
-      std::string text = "if " + Condition() + " then\nbegin\n" + Statement(depth - 1) + "end";
+      std::string text = Joined({"if ", Condition(), " then\nbegin\n", Statement(depth - 1), "end"});
       if (Pick(0, 1)) text += "\nelse\nbegin\n" + Statement(depth - 1) + "end";
       return text + ";\n";
     }
     if (kind == 5 && depth == 2)
-      return "k := " + std::to_string(Pick(1, 3)) + ";\nrepeat\n" + Statement(depth - 1) +
-             "k := k - 1;\nuntil k = 0;\n";
+      return Joined({"k := ", std::to_string(Pick(1, 3)), ";\nrepeat\n", Statement(depth - 1),
+                     "k := k - 1;\nuntil k = 0;\n"});
     if (kind == 6 && depth == 2)
-      return "k := " + std::to_string(Pick(0, 3)) + ";\nwhile k > 0 do\nbegin\n" + Statement(depth - 1) +
-             "k := k - 1;\nend;\n";
-    if (kind == 7) return std::string(Pick(0, 1) ? "inc(" : "dec(") + One(targets) + ");\n";
+      return Joined({"k := ", std::to_string(Pick(0, 3)), ";\nwhile k > 0 do\nbegin\n", Statement(depth - 1),
+                     "k := k - 1;\nend;\n"});
+    if (kind == 7) return Joined({Pick(0, 1) ? "inc(" : "dec(", One(targets), ");\n"});
     if (kind == 3 && Pick(0, 2) == 0) return "P;\n";
-    return std::string(One(targets)) + " := " + Expression(3) + ";\n";
+    return Joined({One(targets), " := ", Expression(3), ";\n"});
   }
 
   std::mt19937 FRandom;
@@ -464,24 +479,51 @@ TRun RunProgram(const std::string& source, const char* device, int level, bool o
   return result;
 }
 
+// Runs the program as emitted and optimised at each level, the globals starting from the seed's
+// values; false when it does not compile.
+bool KeepsResults(const std::string& source, const char* device, uint32_t seed) {
+  SCOPED_TRACE(source);
+  const TRun reference = RunProgram(source, device, 0, false, seed);
+  if (!reference.Compiled) return false;
+  for (int level : {0, 1, 4, 6}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const TRun optimized = RunProgram(source, device, level, true, seed);
+    EXPECT_TRUE(optimized.Compiled);
+    EXPECT_EQ(optimized.Globals, reference.Globals);
+  }
+  return true;
+}
+
 TEST(OptimizerRun, RandomProgramsKeepTheirResults) {
   for (const char* device : {"P16F1937", "P16F877A"}) {
     SCOPED_TRACE(device);
     int compiled = 0;
     for (uint32_t seed = 1; seed <= 1200; ++seed) {
-      const std::string source = TProgramMaker(seed).Program();
-      SCOPED_TRACE(source);
-      const TRun reference = RunProgram(source, device, 0, false, seed);
-      if (!reference.Compiled) continue;
-      ++compiled;
-      for (int level : {0, 1, 4, 6}) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        const TRun optimized = RunProgram(source, device, level, true, seed);
-        ASSERT_TRUE(optimized.Compiled);
-        EXPECT_EQ(optimized.Globals, reference.Globals);
-      }
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      if (KeepsResults(TProgramMaker(seed).Program(), device, seed)) ++compiled;
     }
     EXPECT_GE(compiled, 30);
+  }
+}
+
+// Programs of a known shape, each with the seed of the globals' first values: a global's high byte
+// read in place through a view of the global, after a write on one branch and in a straight block.
+TEST(OptimizerRun, FixedProgramsKeepTheirResults) {
+  struct TCase {
+    const char* Body;
+    uint32_t Seed;
+  };
+  static const TCase cases[] = {
+      {"if not (v < (d xor F(b))) then\nbegin\ninc(w);\nend\nelse\nbegin\n"
+       "if (b >= (F(b) and G(v, v))) then\nbegin\nv := (((s and b) shr 0) + (v div 2));\nend;\nend;\n"
+       "i := (G(i, 58) div 8);\nc := (v shr 8);\ni := (F(19) shl 6);\n",
+       662},
+      {"c := (v shr 8) + a;\nb := (w shr 8) xor c;\n", 7},
+  };
+  for (const char* device : {"P16F1937", "P16F877A"}) {
+    SCOPED_TRACE(device);
+    for (const TCase& c : cases)
+      EXPECT_TRUE(KeepsResults(TProgramMaker::WithDeclarations(c.Body), device, c.Seed));
   }
 }
 
