@@ -32,6 +32,8 @@ OPTIONS = {
     "pic14": ["--opt-code-size"],
     "pic16": ["--opt-code-size", "--obanksel=9", "--denable-peeps", "--optimize-cmp", "--optimize-df"],
 }
+# The options SDCC's own build gives the pic16 run-time library.
+PIC16_LIBRARY_OPTIONS = ["--fomit-frame-pointer", "--obanksel=9", "--denable-peeps", "--optimize-cmp", "--optimize-df"]
 RESULT_SIZE = {"Arith": 4, "Bsort": 2, "Crcbit": 2, "Crc16": 2, "Float": 4}
 
 
@@ -119,7 +121,7 @@ def build_library(source, port, processor, flavour, folder):
         sources = os.path.join(lib, "libsdcc")
         for name in makefile_list(os.path.join(sources, "Makefile.am"), "libsdcc_a_SOURCES"):
             if name.endswith(".c"):
-                compile_c(os.path.join(sources, name), ["-I" + sources])
+                compile_c(os.path.join(sources, name), ["-I" + sources, *PIC16_LIBRARY_OPTIONS])
         assemble(os.path.join(sources, "stack", "stack.S"), include)
         run(["sdcc", "-mpic16", "-p" + processor, "--no-warn-non-free", "-I" + include, "-c",
              os.path.join(lib, "startup", "crt0.c"), "-o", os.path.join(folder, "crt0.o")], folder)
