@@ -18,13 +18,13 @@
 
 #include "compiler/frontend/project/IdentifierChecker.h"
 #include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
 #include "ide/editor/IdentifierMarks.h"
 #include "ide/editor/ProceduresList.h"
-#include "platform/StringList.h"
-#include "platform/Text.h"
-#include "ide/editor/EditorForm.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "platform/StringList.h"
+#include "platform/Text.h"
 
 namespace {
 

@@ -37,8 +37,9 @@ class TRoutineNode final : public QTreeWidgetItem {
     const auto& other = static_cast<const TRoutineNode&>(item);
     const QTreeWidget* tree = treeWidget();
     const int column = tree != nullptr ? tree->sortColumn() : LineColumn;
-    const int order = column == LineColumn ? (Line > other.Line) - (Line < other.Line)
-                                           : CompareText(FromQ(text(NameColumn)), FromQ(other.text(NameColumn)));
+    const int order = column == LineColumn
+                          ? (Line > other.Line) - (Line < other.Line)
+                          : CompareText(FromQ(text(NameColumn)), FromQ(other.text(NameColumn)));
     if (order != 0) return order < 0;
     // A descending sort asks the other way round.
     const bool descending = tree != nullptr && tree->header()->sortIndicatorOrder() == Qt::DescendingOrder;
@@ -97,8 +98,8 @@ void TfrmProceduresList::Clear() {
 }
 
 void TfrmProceduresList::AddRoutine(const std::string& name, TSymbol* symbol) {
-  const bool procedure =
-      symbol != nullptr && symbol->TypeLink != nullptr && symbol->TypeLink->TypeKind == TSymbolTypeKind::_tkVoid;
+  const bool procedure = symbol != nullptr && symbol->TypeLink != nullptr &&
+                         symbol->TypeLink->TypeKind == TSymbolTypeKind::_tkVoid;
   FRows.push_back({name, symbol, symbol != nullptr ? RoutineLine(*symbol) : 1, procedure});
 }
 
@@ -190,7 +191,8 @@ void TfrmProceduresList::RefreshTree() {
     for (std::size_t i : changed) ShowRow(*FNodes[i], FRows[i], widest);
     FTree->addTopLevelItems(all);
     if (current != nullptr)
-      FTree->setCurrentItem(current, 0, selected ? QItemSelectionModel::SelectCurrent : QItemSelectionModel::NoUpdate);
+      FTree->setCurrentItem(current, 0,
+                            selected ? QItemSelectionModel::SelectCurrent : QItemSelectionModel::NoUpdate);
     FTree->verticalScrollBar()->setValue(scrolled);
   } else {
     for (std::size_t i : changed) ShowRow(*FNodes[i], FRows[i], widest);
