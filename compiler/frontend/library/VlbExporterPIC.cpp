@@ -28,22 +28,6 @@ std::string FsrName(int32_t value) {
   return std::to_string(value);
 }
 
-// Replaces the "%s" places in order; places beyond the texts stay empty.
-std::string FillPlaces(std::string_view format, const std::string (&texts)[3]) {
-  std::string out;
-  int next = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-      if (next < 3) out += texts[next];
-      ++next;
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 TVlbExporterPIC::TVlbExporterPIC() {
@@ -55,16 +39,18 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
   FWithSource = withSource;
   FRegisterNames.clear();
   if (DataSymbols) {
-    for (int i = DataSymbols->Count() - 1; i >= 0; --i)
-      if (const TSymbol* s = DataSymbols->Symbol(i); s && s->Address >= 0)
-        FRegisterNames[s->Address] = s->AsmName;
+    // The first entry at an address names it; no symbol is made for this.
+    FRegisterNames.reserve(static_cast<std::size_t>(DataSymbols->Count()));
+    for (int i = 0; i < DataSymbols->Count(); ++i)
+      if (const int32_t address = DataSymbols->Address(i); address >= 0) FRegisterNames.emplace(address, i);
   }
   FReader.LoadAll(libraryPath);
   FSources.clear();
   if (FWithSource) LoadSources();
 
-  TStringList lines;
+  std::string text;
   const auto& codes = FReader.Model().Codes;
+  text.reserve(codes.size() * 32);
   for (std::size_t i = 0; i < codes.size(); ++i) {
     switch (codes[i]->RecordKind) {
       case TCodeRecordKind::_crAccessBit:
@@ -75,7 +61,10 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
       case TCodeRecordKind::_crIndirectBank:
         continue;
       case TCodeRecordKind::_crSourcePos:
-        if (FWithSource) lines.Add(SourceLine(*codes[i]));
+        if (FWithSource) {
+          AppendSourceLine(text, *codes[i]);
+          text += "\r\n";
+        }
         continue;
       default:
         break;
@@ -84,9 +73,12 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
     const bool mark = kind == TCodeRecordKind::_crLabel || kind == TCodeRecordKind::_crRoutineBegin ||
                       kind == TCodeRecordKind::_crRoutineEnd || kind == TCodeRecordKind::_crBodyStart;
     // An opcode outside the family's table has no text.
-    if (mark || FindInstruction(FFamily, codes[i]->Opcode)) lines.Add(LineOf(i));
+    if (mark || FindInstruction(FFamily, codes[i]->Opcode)) {
+      AppendLine(text, i);
+      text += "\r\n";
+    }
   }
-  return lines.SaveToFile(ChangeFileExt(libraryPath, ".asm"));
+  return WriteFileBytes(ChangeFileExt(libraryPath, ".asm"), text);
 }
 
 void TVlbExporterPIC::LoadSources() {
@@ -104,52 +96,59 @@ void TVlbExporterPIC::LoadSources() {
   }
 }
 
-std::string TVlbExporterPIC::LineOf(std::size_t index) const {
+void TVlbExporterPIC::AppendLine(std::string& out, std::size_t index) const {
   const TCodeStruct& code = *FReader.Model().Codes[index];
   switch (code.RecordKind) {
     case TCodeRecordKind::_crLabel:
-      return LabelText(code.Value1) + ":";
+      out += LabelText(code.Value1);
+      out += ':';
+      return;
     case TCodeRecordKind::_crRoutineBegin:
     case TCodeRecordKind::_crBodyStart:
-      return "";
+      return;
     case TCodeRecordKind::_crRoutineEnd:
-      return "; end of " + SymbolText(code.Value1);
+      out += "; end of ";
+      out += SymbolText(code.Value1);
+      return;
     default:
-      return InstructionLine(index);
+      AppendInstructionLine(out, index);
   }
 }
 
-std::string TVlbExporterPIC::SourceLine(const TCodeStruct& code) const {
+void TVlbExporterPIC::AppendSourceLine(std::string& out, const TCodeStruct& code) const {
   const TStringList& units = FReader.UnitNames;
   const bool known = code.Value1 >= 0 && code.Value1 < units.Count();
-  std::string line =
-      ";" + (known ? units[code.Value1] : std::string()) + "," + std::to_string(code.Value2) + " :: \t\t";
-  if (!known || static_cast<std::size_t>(code.Value1) >= FSources.size()) return line;
+  out += ';';
+  if (known) out += units[code.Value1];
+  out += ',';
+  out += std::to_string(code.Value2);
+  out += " :: \t\t";
+  if (!known || static_cast<std::size_t>(code.Value1) >= FSources.size()) return;
   const TSource& source = FSources[static_cast<std::size_t>(code.Value1)];
   if (code.Value2 >= 1 && code.Value2 <= source.Lines.Count())
-    return line + Trim(source.Lines[code.Value2 - 1]);
-  if (source.Lines.Count() > 0 || !source.Read) return line + "unresolved line";
-  return line;
+    out += TrimmedView(source.Lines[code.Value2 - 1]);
+  else if (source.Lines.Count() > 0 || !source.Read)
+    out += "unresolved line";
 }
 
-std::string TVlbExporterPIC::InstructionLine(std::size_t index) const {
+void TVlbExporterPIC::AppendInstructionLine(std::string& out, std::size_t index) const {
   const TCodeStruct& code = *FReader.Model().Codes[index];
   const TInstrDef& row = *FindInstruction(FFamily, code.Opcode);
   if (code.OperandKinds == 0) {
     // A format with places but no operands in the record prints its mnemonic alone.
     const std::size_t place = row.Format.find("%s");
-    return place == std::string_view::npos ? std::string(row.Format) : Trim(row.Format.substr(0, place));
+    out += place == std::string_view::npos ? row.Format : TrimmedView(row.Format.substr(0, place));
+    return;
   }
-  std::string texts[3];
+  std::array<std::string, 3> texts;
   texts[0] = FirstOperand(code);
   if (code.OperandKinds < 0xF0) texts[1] = SecondOperand(code, texts[0]);
   const auto& codes = FReader.Model().Codes;
   if (FFamily == TPicFamily::PIC18 && P18OperandFields[code.Opcode].Width3 != 0 && index + 1 < codes.size() &&
       codes[index + 1]->RecordKind == TCodeRecordKind::_crAccessBit)
     texts[2] = ThirdOperand(*codes[index + 1]);
-  std::string text = Trim(FillPlaces(row.Format, texts));
-  if (!text.empty() && text.back() == ',') text.back() = ' ';
-  return "\t" + text;
+  out += '\t';
+  AppendInstructionText(out, row.Format, texts);
 }
 
 std::string TVlbExporterPIC::FirstOperand(const TCodeStruct& code) const {
@@ -265,7 +264,8 @@ std::string TVlbExporterPIC::LabelText(int32_t index) const {
 
 std::string TVlbExporterPIC::NumberOrRegister(int32_t value, bool registerOperand) const {
   if (registerOperand)
-    if (const auto it = FRegisterNames.find(value); it != FRegisterNames.end()) return it->second;
+    if (const auto it = FRegisterNames.find(value); it != FRegisterNames.end())
+      return DataSymbols->AsmName(it->second);
   return std::to_string(value);
 }
 

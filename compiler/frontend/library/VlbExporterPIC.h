@@ -1,15 +1,17 @@
 // Writes a compiled library as assembly text (".asm" beside the library).
 #pragma once
 
+#include <array>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/frontend/library/VlbDataNames.h"
 #include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "platform/StringList.h"
+#include "platform/TextLines.h"
 
 namespace vel {
 
@@ -32,12 +34,12 @@ class TVlbExporterPIC {
  private:
   struct TSource {
     bool Read = false;  // the file was found and read
-    TStringList Lines;
+    TTextLines Lines;
   };
 
-  std::string LineOf(std::size_t index) const;
-  std::string InstructionLine(std::size_t index) const;
-  std::string SourceLine(const TCodeStruct& code) const;
+  void AppendLine(std::string& out, std::size_t index) const;
+  void AppendInstructionLine(std::string& out, std::size_t index) const;
+  void AppendSourceLine(std::string& out, const TCodeStruct& code) const;
   std::string FirstOperand(const TCodeStruct& code) const;
   std::string SecondOperand(const TCodeStruct& code, std::string& first) const;
   std::string ThirdOperand(const TCodeStruct& code) const;
@@ -57,7 +59,7 @@ class TVlbExporterPIC {
   bool FWithSource = false;
   std::vector<TSource> FSources;  // per unit name of the library
   TPicFamily FFamily = TPicFamily::PIC16;
-  std::map<int32_t, std::string> FRegisterNames;  // by address
+  std::unordered_map<int32_t, int> FRegisterNames;  // entry of DataSymbols by address
 };
 
 }  // namespace vel

@@ -168,6 +168,27 @@ bool IsRegisterOperand(TPicFamily family, int opcode) {
   return row && row->RegisterOperand;
 }
 
+void AppendInstructionText(std::string& out, std::string_view format,
+                           const std::array<std::string, 3>& operands) {
+  const std::size_t start = out.size();
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next < operands.size()) {
+      const std::string& operand = operands[next++];
+      // Blanks that would lead the text are left out as they come.
+      std::size_t from = 0;
+      if (out.size() == start)
+        while (from < operand.size() && static_cast<unsigned char>(operand[from]) <= ' ') ++from;
+      out.append(operand, from);
+      ++i;
+    } else if (out.size() != start || static_cast<unsigned char>(format[i]) > ' ') {
+      out += format[i];
+    }
+  }
+  while (out.size() > start && static_cast<unsigned char>(out.back()) <= ' ') out.pop_back();
+  if (out.size() > start && out.back() == ',') out.back() = ' ';
+}
+
 bool IsSkipInstruction(TPicFamily family, int opcode) {
   const auto one = [&](auto... ops) { return ((opcode == Opc(ops)) || ...); };
   switch (family) {
