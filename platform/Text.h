@@ -1,6 +1,7 @@
 // 8-bit text: ASCII-only case folding, forgiving Delphi-style string helpers, byte-exact file I/O.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,7 +57,9 @@ void ForEachLine(std::string_view text, TLineFn&& line) {
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t start = i;
-    while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+    // The line ends at the first CR before the next LF, else at that LF.
+    const std::size_t lf = std::min(text.find('\n', i), text.size());
+    i = std::min(text.substr(0, lf).find('\r', i), lf);
     line(start, i - start);
     if (i < text.size() && text[i] == '\r') ++i;
     if (i < text.size() && text[i] == '\n') ++i;
