@@ -12,6 +12,8 @@
 
 namespace vel {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Output option bits.
@@ -69,7 +71,7 @@ void TP16P18Linker::AppendOperand(std::string& out, const TCodeStruct& record, i
         out += IntToStr((static_cast<uint64_t>(s->Value) >> (8 * std::clamp(offset, 0, 7))) & 0xFF);
       return;
     case TOperandKind::_okRelUpper:
-      out += "higher_addr(";
+      out += "higher_addr("sv;
       AppendSigned(out, value);
       return close();
     case TOperandKind::_okAbsolute:
@@ -82,23 +84,23 @@ void TP16P18Linker::AppendOperand(std::string& out, const TCodeStruct& record, i
       out += IntToStr(value);
       return;
     case TOperandKind::_okAddrHigh:
-      out += "hi_addr(";
+      out += "hi_addr("sv;
       AppendSymbolOperand(out, value, offset);
       return close();
     case TOperandKind::_okAddrUpper:
-      out += "higher_addr(";
+      out += "higher_addr("sv;
       AppendSymbolOperand(out, value, offset);
       return close();
     case TOperandKind::_okLabel:
       return label();
     case TOperandKind::_okLabelHigh:
-      out += "hi_addr(";
+      out += "hi_addr("sv;
       label();
       return close();
     case TOperandKind::_okRelative:
       return AppendSigned(out, value);
     case TOperandKind::_okBitPos:
-      out += "BitPos(";
+      out += "BitPos("sv;
       AppendSymbolOperand(out, value, offset);
       return close();
     case TOperandKind::_okBitMask: {
@@ -107,11 +109,11 @@ void TP16P18Linker::AppendOperand(std::string& out, const TCodeStruct& record, i
       return;
     }
     case TOperandKind::_okLabelUpper:
-      out += "higher_addr(";
+      out += "higher_addr("sv;
       label();
       return close();
     case TOperandKind::_okRelHigh:
-      out += "hi_addr(";
+      out += "hi_addr("sv;
       AppendSigned(out, value);
       return close();
     default:
@@ -175,16 +177,16 @@ void TP16P18Linker::AppendSourceLine(std::string& out, const TCodeStruct& record
   if (record.Value1 >= 0 && at < FSourceNames.Count()) out += FSourceNames.GetStringAt(record.Value1);
   out += ',';
   out += IntToStr(record.Value2);
-  out += " :: \t\t";
+  out += " :: \t\t"sv;
   if (at < 0 || static_cast<std::size_t>(at) >= FSourceTexts.size()) {
-    out += "unresolved line";
+    out += "unresolved line"sv;
     return;
   }
   const TTextLines& source = SourceText(at);
   if (record.Value2 >= 1 && record.Value2 <= source.Count())
     out += TrimmedView(source[record.Value2 - 1]);
   else if (source.Count() != 0)
-    out += "unresolved line";
+    out += "unresolved line"sv;
 }
 
 void TP16P18Linker::AppendRecordText(std::string& out, std::size_t index,
@@ -197,7 +199,7 @@ void TP16P18Linker::AppendRecordText(std::string& out, std::size_t index,
       out += ':';
       return;
     case TCodeRecordKind::_crRoutineEnd:
-      out += "; end of ";
+      out += "; end of "sv;
       if (const TSymbol* routine = record.Value1 >= 0 ? SymbolAt(record.Value1) : nullptr)
         out += routine->AsmName;
       return;
@@ -221,13 +223,13 @@ void TP16P18Linker::ListInstruction(std::size_t index, const std::vector<TCodeSt
   // the listing is not saved; its text is made only for a saved listing.
   if (FOutputOptions & SaveListingBit) {
     std::string& line = FListingText;
-    if (FOutputOptions & ShowAddresses) line.append("0x").append(IntToHex(here / unit, 4)).append("\t");
+    if (FOutputOptions & ShowAddresses) line.append("0x"sv).append(IntToHex(here / unit, 4)).append("\t");
     if (FOutputOptions & ShowOpcodes) {
-      line += "0x";
+      line += "0x"sv;
       AppendHexBytesLastFirst(line, bytes);
-      if (bytes.size() == 2) line += "    ";
+      if (bytes.size() == 2) line += "    "sv;
     }
-    line += "  ";
+    line += "  "sv;
     AppendRecordText(line, index, code);
     EndListingLine();
   } else {
@@ -325,7 +327,7 @@ void TP16P18Linker::AddListingLine(std::string_view line) {
 }
 
 void TP16P18Linker::EndListingLine() {
-  FListingText += "\r\n";
+  FListingText += "\r\n"sv;
   ++FListingLines;
 }
 
@@ -337,10 +339,10 @@ void TP16P18Linker::AddSymbolTable(const char* title, const char* heading, const
   }
   for (const TSymbol* s : symbols) {
     const std::string size = Joined("[", IntToStr(s->Size)) + "]";
-    FListingText.append("0x").append(IntToHex(s->Address, 4)).append("  ");
+    FListingText.append("0x"sv).append(IntToHex(s->Address, 4)).append("  "sv);
     // The size right-aligned in eight columns.
     if (size.size() < 8) FListingText.append(8 - size.size(), ' ');
-    FListingText.append(size).append("    ").append(s->AsmName);
+    FListingText.append(size).append("    "sv).append(s->AsmName);
     EndListingLine();
   }
 }
@@ -348,12 +350,10 @@ void TP16P18Linker::AddSymbolTable(const char* title, const char* heading, const
 void TP16P18Linker::WriteListing() {
   if (!FDebugInfo || !(FOutputOptions & SaveListingBit)) return;
   if (FOutputOptions & ShowSymbols) {
-    TSymbolList all;
-    for (int i = 0; i < FSymbols.Count(); ++i) all.push_back(static_cast<TSymbol*>(FSymbols.Items(i)));
-    std::stable_sort(all.begin(), all.end(),
-                     [](const TSymbol* a, const TSymbol* b) { return a->Address < b->Address; });
+    // Each table by address; symbols at one address keep their order.
     TSymbolList routines, variables, constants;
-    for (TSymbol* s : all) {
+    for (int i = 0; i < FSymbols.Count(); ++i) {
+      auto* s = static_cast<TSymbol*>(FSymbols.Items(i));
       if (s->Address < 0) continue;
       if (s->TypeKind == TSymbolTypeKind::_tkFunction && s->Size > 0) routines.push_back(s);
       const TMemorySpace space = s->MemorySpace;
@@ -364,7 +364,10 @@ void TP16P18Linker::WriteListing() {
         variables.push_back(s);
       if (s->Kind == TSymbolKind::_skConstant) constants.push_back(s);
     }
-    FListingText += "Symbol List:";
+    for (TSymbolList* table : {&routines, &variables, &constants})
+      std::stable_sort(table->begin(), table->end(),
+                       [](const TSymbol* a, const TSymbol* b) { return a->Address < b->Address; });
+    FListingText += "Symbol List:"sv;
     EndListingLine();
     AddSymbolTable("//** Routines locations **", "//ADDRESS    SIZE    PROCEDURE", routines);
     AddSymbolTable("//** Variables locations ** ", "//ADDRESS    SIZE    VARIABLE", variables);

@@ -10,6 +10,8 @@
 
 namespace vel {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr int MoviwOp = Opc(TP16EnhOp::MOVIW);
@@ -63,7 +65,7 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
       case TCodeRecordKind::_crSourcePos:
         if (FWithSource) {
           AppendSourceLine(text, *codes[i]);
-          text += "\r\n";
+          text += "\r\n"sv;
         }
         continue;
       default:
@@ -75,7 +77,7 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
     // An opcode outside the family's table has no text.
     if (mark || FindInstruction(FFamily, codes[i]->Opcode)) {
       AppendLine(text, i);
-      text += "\r\n";
+      text += "\r\n"sv;
     }
   }
   return WriteFileBytes(ChangeFileExt(libraryPath, ".asm"), text);
@@ -107,7 +109,7 @@ void TVlbExporterPIC::AppendLine(std::string& out, std::size_t index) const {
     case TCodeRecordKind::_crBodyStart:
       return;
     case TCodeRecordKind::_crRoutineEnd:
-      out += "; end of ";
+      out += "; end of "sv;
       out += SymbolText(code.Value1);
       return;
     default:
@@ -122,13 +124,13 @@ void TVlbExporterPIC::AppendSourceLine(std::string& out, const TCodeStruct& code
   if (known) out += units[code.Value1];
   out += ',';
   out += std::to_string(code.Value2);
-  out += " :: \t\t";
+  out += " :: \t\t"sv;
   if (!known || static_cast<std::size_t>(code.Value1) >= FSources.size()) return;
   const TSource& source = FSources[static_cast<std::size_t>(code.Value1)];
   if (code.Value2 >= 1 && code.Value2 <= source.Lines.Count())
     out += TrimmedView(source.Lines[code.Value2 - 1]);
   else if (source.Lines.Count() > 0 || !source.Read)
-    out += "unresolved line";
+    out += "unresolved line"sv;
 }
 
 void TVlbExporterPIC::AppendInstructionLine(std::string& out, std::size_t index) const {
@@ -183,9 +185,9 @@ std::string TVlbExporterPIC::SecondOperand(const TCodeStruct& code, std::string&
         else if (v == 1)
           first = "--" + first;
         else if (v == 2)
-          first += "++";
+          first += "++"sv;
         else if (v == 3)
-          first += "--";
+          first += "--"sv;
         return "";
       }
       if (FFamily == TPicFamily::PIC16_Enh &&

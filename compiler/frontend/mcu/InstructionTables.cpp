@@ -171,19 +171,24 @@ bool IsRegisterOperand(TPicFamily family, int opcode) {
 void AppendInstructionText(std::string& out, std::string_view format,
                            const std::array<std::string, 3>& operands) {
   const std::size_t start = out.size();
+  // Blanks that would lead the text are left out as they come.
+  const auto put = [&](std::string_view piece) {
+    std::size_t from = 0;
+    if (out.size() == start)
+      while (from < piece.size() && static_cast<unsigned char>(piece[from]) <= ' ') ++from;
+    out += piece.substr(from);
+  };
   std::size_t next = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next < operands.size()) {
-      const std::string& operand = operands[next++];
-      // Blanks that would lead the text are left out as they come.
-      std::size_t from = 0;
-      if (out.size() == start)
-        while (from < operand.size() && static_cast<unsigned char>(operand[from]) <= ' ') ++from;
-      out.append(operand, from);
-      ++i;
-    } else if (out.size() != start || static_cast<unsigned char>(format[i]) > ' ') {
-      out += format[i];
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const std::size_t place = next < operands.size() ? format.find("%s", i) : std::string_view::npos;
+    if (place == std::string_view::npos) {
+      put(format.substr(i));
+      break;
     }
+    put(format.substr(i, place - i));
+    put(operands[next++]);
+    i = place + 2;
   }
   while (out.size() > start && static_cast<unsigned char>(out.back()) <= ' ') out.pop_back();
   if (out.size() > start && out.back() == ',') out.back() = ' ';
