@@ -60,7 +60,7 @@ void TP16P18Linker::AppendOperand(std::string& out, const TCodeStruct& record, i
   const auto label = [&]() {
     if (FStrings.GetBaseOffset() + value < FStrings.Count() && value >= 0) out += FStrings.GetStringAt(value);
   };
-  const auto close = [&]() { out += ')'; };
+  const auto closing = [&]() { out += ')'; };
   switch (kind) {
     case TOperandKind::_okRamSymbol:
     case TOperandKind::_okAddrLow:
@@ -73,7 +73,7 @@ void TP16P18Linker::AppendOperand(std::string& out, const TCodeStruct& record, i
     case TOperandKind::_okRelUpper:
       out += "higher_addr("sv;
       AppendSigned(out, value);
-      return close();
+      return closing();
     case TOperandKind::_okAbsolute:
     case TOperandKind::_okLiteral:
       if (registerOperand)
@@ -86,23 +86,23 @@ void TP16P18Linker::AppendOperand(std::string& out, const TCodeStruct& record, i
     case TOperandKind::_okAddrHigh:
       out += "hi_addr("sv;
       AppendSymbolOperand(out, value, offset);
-      return close();
+      return closing();
     case TOperandKind::_okAddrUpper:
       out += "higher_addr("sv;
       AppendSymbolOperand(out, value, offset);
-      return close();
+      return closing();
     case TOperandKind::_okLabel:
       return label();
     case TOperandKind::_okLabelHigh:
       out += "hi_addr("sv;
       label();
-      return close();
+      return closing();
     case TOperandKind::_okRelative:
       return AppendSigned(out, value);
     case TOperandKind::_okBitPos:
       out += "BitPos("sv;
       AppendSymbolOperand(out, value, offset);
-      return close();
+      return closing();
     case TOperandKind::_okBitMask: {
       const TSymbol* s = OperandSymbol(value, false);
       out += IntToStr(1 << (s ? s->BitNumber & 7 : 0));
@@ -111,11 +111,11 @@ void TP16P18Linker::AppendOperand(std::string& out, const TCodeStruct& record, i
     case TOperandKind::_okLabelUpper:
       out += "higher_addr("sv;
       label();
-      return close();
+      return closing();
     case TOperandKind::_okRelHigh:
       out += "hi_addr("sv;
       AppendSigned(out, value);
-      return close();
+      return closing();
     default:
       return;
   }
