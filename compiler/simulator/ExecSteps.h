@@ -108,6 +108,12 @@ struct TMidrangeSteps {
   void Decfsz(const TExecSlot& s) {
     CountSkip<F>(s, 0xFFFFFFFFu, 1);
   }
+  // Every change of PC but a step forward: a jump out of the program ends a quiet stretch.
+  void Land(uint32_t target) {
+    Core& c = Self();
+    c.Pc = target;
+    if (target >= c.SlotCount) c.Event |= kEventOutside;
+  }
   // The DECFSZ of a delay loop, in the form of its slot.
   void DecfszDelay(const TExecSlot& s) {
     if (!DelayLoop(s)) WithForm(s, [&]<uint8_t F>() { Decfsz<F>(s); });

@@ -96,7 +96,8 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
         Routes(sim.FMap.Routes()),
         Pointers(sim.FIndirect.data()),
         Slots(sim.FSlots.data()),
-        SlotCount(static_cast<uint32_t>(sim.FSlots.size())),
+        Ops(sim.FOps.data()),
+        SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         BsrMask(sim.BsrMask()),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
         Vector(sim.Timers.Pending(Ram)) {
@@ -314,15 +315,15 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Tick(2);
     Event |= kEventDepth;
     if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf, 0);
-    Pc = target;
+    Land(target);
   }
   void Jump(uint32_t target) {
-    Pc = target;
+    Land(target);
     Tick(2);
   }
   // RESET: PC 0 in one cycle, the registers as they are.
   void Restart() {
-    Pc = 0;
+    Land(0);
     Tick(1);
   }
   void Return() {
@@ -330,7 +331,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Event |= kEventDepth;
     int64_t pc = 0;
     if (!Sim.Pop(Ram, Prev, pc)) return StackFault(E::kStkunf, 1);
-    Pc = static_cast<uint32_t>(pc);
+    Land(static_cast<uint32_t>(pc));
   }
 
   // ---- instructions ----
@@ -482,9 +483,12 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     if (!indexed) StepFsr(s, false);
   }
 
-  void Execute(const TExecSlot& s) {
+  void Execute(uint8_t op, const TExecSlot& s) {
     const auto k = static_cast<uint32_t>(s.Value);
-    switch (s.Op) {
+    switch (op) {
+      case kOpEmpty:
+        Event |= kEventStop;
+        return;
       VEL_REGISTER_FORMS(kAddwf, AddFile, 0);
       VEL_REGISTER_FORMS(kAddwfc, AddFile, St & kFlagC);
       VEL_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
@@ -597,6 +601,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   const uint32_t* const Routes;
   const uint32_t* const Pointers;
   const TExecSlot* const Slots;
+  const uint8_t* const Ops;
   const uint32_t SlotCount;
   const uint8_t BsrMask;
   const bool Outside;          // PC lay outside the program: nothing runs and PC stays
@@ -607,7 +612,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   int64_t Last = 0;
   // W, STATUS and BSR live here while instructions run; their previous values go straight into
   // the previous image.
-  uint8_t W = 0, St = 0, Bsr = 0;
+  uint32_t W = 0, St = 0, Bsr = 0;  // bytes, kept wide so they do not share a register
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;

@@ -71,7 +71,8 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         Prev(sim.PreviousRam.DirectBytes()),
         Routes(sim.FMap.Routes()),
         Slots(sim.FSlots.data()),
-        SlotCount(static_cast<uint32_t>(sim.FSlots.size())),
+        Ops(sim.FOps.data()),
+        SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
         Pc(Outside ? SlotCount : static_cast<uint32_t>(sim.PC)),
         Cycles(sim.CycleTotal),
@@ -297,15 +298,15 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     ++Pc;
     Tick(2);
     Sim.Push(Pc);
-    Pc = Page() | k;
+    Land(Page() | k);
     Event |= kEventDepth;
   }
   void Goto(uint32_t k) {
-    Pc = Page() | k;
+    Land(Page() | k);
     Tick(2);
   }
   void Return() {
-    Pc = static_cast<uint32_t>(Sim.Pop());
+    Land(static_cast<uint32_t>(Sim.Pop()));
     Event |= kEventDepth;
     Tick(2);
   }
@@ -336,9 +337,12 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     Event |= kEventError;
   }
 
-  void Execute(const TExecSlot& s) {
+  void Execute(uint8_t op, const TExecSlot& s) {
     const auto k = static_cast<uint32_t>(s.Value);
-    switch (s.Op) {
+    switch (op) {
+      case kOpEmpty:
+        Event |= kEventStop;
+        return;
       VEL_REGISTER_FORMS(kAddwf, Addwf);
       VEL_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
       VEL_FILE_FORMS(kClrf, Clrf);
@@ -414,6 +418,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   uint8_t* const Prev;
   const uint32_t* const Routes;
   const TExecSlot* const Slots;
+  const uint8_t* const Ops;
   const uint32_t SlotCount;
   const bool Outside;  // PC lay outside the program: nothing runs and PC stays
   uint32_t Pc;

@@ -128,7 +128,8 @@ struct TPic18Core {
         Prev(sim.PreviousRam.DirectBytes()),
         Routes(sim.FMap.Routes()),
         Slots(sim.FSlots.data()),
-        SlotCount(static_cast<uint32_t>(sim.FSlots.size())),
+        Ops(sim.FOps.data()),
+        SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         Base(static_cast<uint32_t>(sim.SfrBase)),
         FsrMask(static_cast<uint32_t>(sim.FsrMask())),
         BsrMask(sim.BsrMask()),
@@ -517,7 +518,7 @@ struct TPic18Core {
   void CallFar(const TExecSlot& s, uint32_t k) {
     Pc += 2;
     Tick(2);
-    if (s.Dest != 0) Sim.FastShadow = {W, St, Bsr};
+    if (s.Dest != 0) Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Call(k);
   }
   void Rcall(uint32_t offset) {
@@ -548,7 +549,7 @@ struct TPic18Core {
   // the return address pushed, PC at the vector, or at the handler whose address divided by 4
   // the vector table's slot holds.
   void Interrupt(bool alone) {
-    Sim.FastShadow = {W, St, Bsr};
+    Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Write(Base + S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
     Sim.Push(Ram, Prev, PcBytes());
     Pc = static_cast<uint32_t>(Vector) / 2;
@@ -616,12 +617,13 @@ struct TPic18Core {
     return true;
   }
 
-  void Dispatch(const TExecSlot& s);
-  void Execute(const TExecSlot& s) { Dispatch(s); }
-  // Every change of PC but a step forward goes here: a jump to 0 restarts the program.
+  void Execute(uint8_t op, const TExecSlot& s);
+  // Every change of PC but a step forward goes here: a jump to 0 restarts the program, a jump
+  // out of it ends a quiet stretch.
   void Jump(uint32_t target) {
     Pc = target;
     if (target == 0) Event |= kEventAtZero;
+    if (target >= SlotCount) Event |= kEventOutside;
   }
 
   // Pending pointer steps of the instruction: post-increments, then post-decrements. A jump to
@@ -655,6 +657,7 @@ struct TPic18Core {
   uint8_t* const Prev;
   const uint32_t* const Routes;
   const TExecSlot* const Slots;
+  const uint8_t* const Ops;
   const uint32_t SlotCount;
   const uint32_t Base;     // SfrBase
   const uint32_t FsrMask;  // 12 or 14 bits
@@ -665,7 +668,7 @@ struct TPic18Core {
   int64_t Last = 0;
   // WREG, STATUS and BSR live here while instructions run; their previous values go straight
   // into the previous image.
-  uint8_t W = 0, St = 0, Bsr = 0;
+  uint32_t W = 0, St = 0, Bsr = 0;  // bytes, kept wide so they do not share a register
   int32_t Vector = 0;          // an interrupt to enter before the next instruction; 0 none
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
   bool Latch = false;          // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
@@ -675,9 +678,12 @@ struct TPic18Core {
 };
 
 // One switch over every operation.
-inline void TPic18Core::Dispatch(const TExecSlot& s) {
+inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
   const auto k = static_cast<uint32_t>(s.Value);
-  switch (s.Op) {
+  switch (op) {
+    case kOpEmpty:
+      Event |= kEventStop;
+      return;
     VEL_REGISTER_FORMS(kAddwf, AddFile, 0);
     VEL_REGISTER_FORMS(kAddwfc, AddFile, C());
     VEL_REGISTER_FORMS(kAndwf, FileZN, [](uint32_t f, uint32_t w) { return f & w; });
