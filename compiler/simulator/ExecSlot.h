@@ -20,10 +20,11 @@ struct TExecSlot {
 };
 static_assert(sizeof(TExecSlot) == 16, "slots stay small");
 
-// Dest bits of register operations: the result goes to the register (else to W), and the
+// Dest bits of register operations: the result goes to the register (else to W); the
 // register's home is fixed in File (plain memory, the same in every bank the instruction may
-// address), so the instruction needs no address map.
-inline constexpr uint8_t kDestFile = 1, kDestFixed = 2;
+// address), or File in every bank is plain memory and its own home (banked), so the instruction
+// needs no address map.
+inline constexpr uint8_t kDestFile = 1, kDestFixed = 2, kDestBanked = 4;
 
 // Operations every family shares. In the slots a quiet stretch runs, kOpEmpty also stands for
 // an instruction where the stretch stops (a stop mark of the run on its slot).
@@ -33,8 +34,8 @@ inline constexpr uint8_t kFirstFamilyOp = 2;
 
 // A register instruction has one operation for each operand form (its Dest bits), chosen at
 // decode, so that the handler of each tests neither bit: form 0 is the instruction kind's own
-// operation; forms 1 to 3 of the family's first `registerOps` operations follow `end`, the
-// family's last operation.
+// operation; forms 1 to 5 of the family's first `registerOps` operations follow `end`, the
+// family's last operation (forms 4 and 5, the banked ones, only in the PIC16 families).
 constexpr uint8_t FormOp(uint8_t op, uint8_t form, uint8_t end, uint8_t registerOps) {
   return form == 0 ? op : static_cast<uint8_t>(end + (form - 1) * registerOps + (op - kFirstFamilyOp));
 }
@@ -53,6 +54,17 @@ constexpr uint8_t FormOp(uint8_t op, uint8_t form, uint8_t end, uint8_t register
     return handler<kDestFile>(s __VA_OPT__(, ) __VA_ARGS__); \
   case Form(op, kDestFile | kDestFixed):                     \
     return handler<kDestFile | kDestFixed>(s __VA_OPT__(, ) __VA_ARGS__)
+// The same with the banked forms.
+#define VEL_BANK_FILE_FORMS(op, handler, ...)                 \
+  VEL_FILE_FORMS(op, handler __VA_OPT__(, ) __VA_ARGS__);     \
+  case Form(op, kDestBanked):                                 \
+    return handler<kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__)
+#define VEL_BANK_REGISTER_FORMS(op, handler, ...)                          \
+  VEL_REGISTER_FORMS(op, handler __VA_OPT__(, ) __VA_ARGS__);              \
+  case Form(op, kDestBanked):                                              \
+    return handler<kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__);             \
+  case Form(op, kDestFile | kDestBanked):                                  \
+    return handler<kDestFile | kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__)
 
 // Marks a command may stop at, tested before the instruction of the slot runs.
 enum TSlotMark : uint8_t {

@@ -46,13 +46,17 @@ void CountEntryCycle(Core& c, bool alone) {
 // tell it (the DECFSZ of a delay loop, the counters of the loop).
 template <class TRun>
 void WithForm(const TExecSlot& s, TRun run) {
-  switch (s.Dest & (kDestFile | kDestFixed)) {
+  switch (s.Dest & (kDestFile | kDestFixed | kDestBanked)) {
     case 0:
       return run.template operator()<0>();
     case kDestFile:
       return run.template operator()<kDestFile>();
     case kDestFixed:
       return run.template operator()<kDestFixed>();
+    case kDestBanked:
+      return run.template operator()<kDestBanked>();
+    case kDestFile | kDestBanked:
+      return run.template operator()<kDestFile | kDestBanked>();
     default:
       return run.template operator()<kDestFile | kDestFixed>();
   }
