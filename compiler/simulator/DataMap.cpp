@@ -88,7 +88,7 @@ void TDataMap::Store(uint8_t* ram, uint8_t* previous, uint32_t route, uint8_t va
 // Locals throughout: a store into the image may alias any member.
 void TDataMap::SyncCopies(uint8_t* ram, uint8_t* previous) {
   const uint16_t* const copies = FCopies.data();
-  for (TShared* s = FShared.data(), *end = s + FShared.size(); s != end; ++s) {
+  for (TShared *s = FShared.data(), *end = s + FShared.size(); s != end; ++s) {
     const uint16_t home = s->Home;
     const uint8_t v = ram[home], p = previous[home];
     if (v == s->Value && p == s->Previous) continue;

@@ -55,15 +55,15 @@ constexpr uint8_t FormOp(uint8_t op, uint8_t form, uint8_t end, uint8_t register
   case Form(op, kDestFile | kDestFixed):                     \
     return handler<kDestFile | kDestFixed>(s __VA_OPT__(, ) __VA_ARGS__)
 // The same with the banked forms.
-#define VEL_BANK_FILE_FORMS(op, handler, ...)                 \
-  VEL_FILE_FORMS(op, handler __VA_OPT__(, ) __VA_ARGS__);     \
-  case Form(op, kDestBanked):                                 \
+#define VEL_BANK_FILE_FORMS(op, handler, ...)             \
+  VEL_FILE_FORMS(op, handler __VA_OPT__(, ) __VA_ARGS__); \
+  case Form(op, kDestBanked):                             \
     return handler<kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__)
-#define VEL_BANK_REGISTER_FORMS(op, handler, ...)                          \
-  VEL_REGISTER_FORMS(op, handler __VA_OPT__(, ) __VA_ARGS__);              \
-  case Form(op, kDestBanked):                                              \
-    return handler<kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__);             \
-  case Form(op, kDestFile | kDestBanked):                                  \
+#define VEL_BANK_REGISTER_FORMS(op, handler, ...)              \
+  VEL_REGISTER_FORMS(op, handler __VA_OPT__(, ) __VA_ARGS__);  \
+  case Form(op, kDestBanked):                                  \
+    return handler<kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__); \
+  case Form(op, kDestFile | kDestBanked):                      \
     return handler<kDestFile | kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__)
 
 // Marks a command may stop at, tested before the instruction of the slot runs.
@@ -77,13 +77,13 @@ enum TSlotMark : uint8_t {
 
 // Events an instruction raises for the code around the loop.
 enum TExecEvent : uint32_t {
-  kEventError = 1,   // a handler status or a kind without handler: reported, the run stops
-  kEventNote = 2,    // an information message (PIC18 table write)
-  kEventDepth = 4,   // the call depth changed
-  kEventHalt = 8,    // the run stops without a message
-  kEventChain = 16,  // the next instruction belongs to the same step (PIC18 restart at 0)
-  kEventWake = 32,   // a timer or interrupt register was written: the peripherals are due
-  kEventStop = 64,   // a quiet stretch reached a slot it stops at; nothing ran
+  kEventError = 1,      // a handler status or a kind without handler: reported, the run stops
+  kEventNote = 2,       // an information message (PIC18 table write)
+  kEventDepth = 4,      // the call depth changed
+  kEventHalt = 8,       // the run stops without a message
+  kEventChain = 16,     // the next instruction belongs to the same step (PIC18 restart at 0)
+  kEventWake = 32,      // a timer or interrupt register was written: the peripherals are due
+  kEventStop = 64,      // a quiet stretch reached a slot it stops at; nothing ran
   kEventOutside = 128,  // a jump left the program: the quiet stretch ends after it
   kFirstFamilyEvent = 0x100,
 };

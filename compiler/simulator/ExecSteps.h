@@ -11,6 +11,17 @@
 
 namespace vel {
 
+// The Z flag (and the N flag, when `negative` is not 0) of each byte result, looked up instead of
+// computed.
+struct TZeroNegative {
+  uint8_t Flags[256];
+  constexpr TZeroNegative(uint8_t zero, uint8_t negative) : Flags{} {
+    for (int r = 0; r < 256; ++r)
+      Flags[r] = static_cast<uint8_t>((r == 0 ? zero : 0) | ((r & 0x80) != 0 ? negative : 0));
+  }
+  uint32_t operator()(uint32_t r) const { return Flags[r & 0xFF]; }
+};
+
 // A write that may start a timer or request an interrupt: Peripherals runs after the instruction.
 template <class Core>
 void WakePeripherals(Core& c) {

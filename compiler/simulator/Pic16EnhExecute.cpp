@@ -76,6 +76,7 @@ constexpr uint8_t Form(uint8_t op, uint8_t form) {
 static_assert(kEndOps + 5 * kRegisterOps <= 0x100, "every operation fits in a slot");
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
+constexpr TZeroNegative kZero(kFlagZ, 0);
 constexpr uint32_t kEventPcl = kFirstFamilyEvent;               // PC follows PCLATH:PCL
 constexpr uint32_t kEventProgramRead = kFirstFamilyEvent << 1;  // one more cycle
 
@@ -276,18 +277,20 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Prev[E::kStatus] = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
-  static uint32_t ZeroFlag(uint32_t r) { return (r & 0xFF) == 0 ? kFlagZ : 0; }
+  static uint32_t ZeroFlag(uint32_t r) { return kZero(r); }
   void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
-  // DC is the carry out of the low nibble, as the chip and gpsim set it.
+  // DC is the carry out of the low nibble, as the chip and gpsim set it: bit 4 of x ^ y ^ r is
+  // the carry into bit 4, bit 8 of r the carry out (C).
   void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
-    const uint32_t dc = (x & 0xF) + (y & 0xF) + c > 0xF ? kFlagDC : 0;
-    SetStatus(kFlagC | kFlagDC | kFlagZ, (x + y + c > 0xFF ? kFlagC : 0) | dc | ZeroFlag(x + y + c));
+    const uint32_t r = x + y + c;
+    SetStatus(kFlagC | kFlagDC | kFlagZ, ((r >> 8) & kFlagC) | (((x ^ y ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
-  // C and DC are "no borrow" bits.
+  // C and DC are "no borrow" bits: the same bits of a difference are the borrows.
   void FlagsSub(int32_t x, int32_t y, int32_t b) {
-    const uint32_t dc = (x & 0xF) - (y & 0xF) - b >= 0 ? kFlagDC : 0;
+    const auto ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+    const uint32_t r = ux - uy - static_cast<uint32_t>(b);
     SetStatus(kFlagC | kFlagDC | kFlagZ,
-              (x - y - b >= 0 ? kFlagC : 0) | dc | ZeroFlag(static_cast<uint32_t>(x - y - b)));
+              (~(r >> 8) & kFlagC) | ((~(ux ^ uy ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
   void Tick(int n) {
     Cycles += n;
@@ -492,13 +495,13 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
       case kOpEmpty:
         Event |= kEventStop;
         return;
-      VEL_BANK_REGISTER_FORMS(kAddwf, AddFile, 0);
-      VEL_BANK_REGISTER_FORMS(kAddwfc, AddFile, St & kFlagC);
-      VEL_BANK_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
-      VEL_BANK_REGISTER_FORMS(kAsrf, Shift, false, kInSign);
-      VEL_BANK_REGISTER_FORMS(kLslf, Shift, true, kInZero);
-      VEL_BANK_REGISTER_FORMS(kLsrf, Shift, false, kInZero);
-      VEL_BANK_FILE_FORMS(kClrf, Clrf);
+        VEL_BANK_REGISTER_FORMS(kAddwf, AddFile, 0);
+        VEL_BANK_REGISTER_FORMS(kAddwfc, AddFile, St & kFlagC);
+        VEL_BANK_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
+        VEL_BANK_REGISTER_FORMS(kAsrf, Shift, false, kInSign);
+        VEL_BANK_REGISTER_FORMS(kLslf, Shift, true, kInZero);
+        VEL_BANK_REGISTER_FORMS(kLsrf, Shift, false, kInZero);
+        VEL_BANK_FILE_FORMS(kClrf, Clrf);
       case kClrw:
         return Clrw();
         VEL_BANK_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });

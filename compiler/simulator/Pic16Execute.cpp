@@ -58,6 +58,7 @@ constexpr uint8_t Form(uint8_t op, uint8_t form) {
 static_assert(kEndOps + 5 * kRegisterOps <= 0x100, "every operation fits in a slot");
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
+constexpr TZeroNegative kZero(kFlagZ, 0);
 constexpr uint32_t kEventPcl = kFirstFamilyEvent;  // PCL was written: PC follows PCLATH:PCL
 }  // namespace
 
@@ -195,16 +196,18 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     St = static_cast<uint8_t>((St & ~mask) | bits);
     if ((mask & 0x60) != 0) Bank = (St & 0x60u) << 2;
   }
-  static uint32_t ZeroFlag(uint32_t r) { return (r & 0xFF) == 0 ? kFlagZ : 0; }
+  static uint32_t ZeroFlag(uint32_t r) { return kZero(r); }
   void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
+  // Bit 4 of x ^ y ^ r is the carry into bit 4 (DC), bit 8 of r the carry out (C).
   void FlagsAdd(uint32_t x, uint32_t y) {
-    const uint32_t dc = (x & 0xF) + (y & 0xF) > 0xF ? kFlagDC : 0;
-    SetStatus(kFlagC | kFlagDC | kFlagZ, (x + y > 0xFF ? kFlagC : 0) | dc | ZeroFlag(x + y));
+    const uint32_t r = x + y;
+    SetStatus(kFlagC | kFlagDC | kFlagZ, ((r >> 8) & kFlagC) | (((x ^ y ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
-  // C and DC are "no borrow" bits.
+  // C and DC are "no borrow" bits: the same bits of a difference are the borrows.
   void FlagsSub(uint32_t x, uint32_t y) {
-    const uint32_t dc = (x & 0xF) >= (y & 0xF) ? kFlagDC : 0;
-    SetStatus(kFlagC | kFlagDC | kFlagZ, (x >= y ? kFlagC : 0) | dc | ZeroFlag(x - y));
+    const uint32_t r = x - y;
+    SetStatus(kFlagC | kFlagDC | kFlagZ,
+              (~(r >> 8) & kFlagC) | ((~(x ^ y ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
   void Tick(int n) {
     Cycles += n;
@@ -346,9 +349,9 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
       case kOpEmpty:
         Event |= kEventStop;
         return;
-      VEL_BANK_REGISTER_FORMS(kAddwf, Addwf);
-      VEL_BANK_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
-      VEL_BANK_FILE_FORMS(kClrf, Clrf);
+        VEL_BANK_REGISTER_FORMS(kAddwf, Addwf);
+        VEL_BANK_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
+        VEL_BANK_FILE_FORMS(kClrf, Clrf);
       case kClrw:
         return Clrw();
         VEL_BANK_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });
@@ -467,7 +470,8 @@ TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
   const uint32_t route = FMap.Route(s.File);
   bool fixed = registerOperand && TDataMap::Code(route) == 0, banked = registerOperand;
   for (int32_t bank = 1; bank < 4 && fixed; ++bank) fixed = FMap.Route(s.File | (bank * 128)) == route;
-  for (uint32_t bank = 0; bank < 4 && banked; ++bank) banked = FMap.Route(s.File | (bank * 128)) == (s.File | (bank * 128));
+  for (uint32_t bank = 0; bank < 4 && banked; ++bank)
+    banked = FMap.Route(s.File | (bank * 128)) == (s.File | (bank * 128));
   if (fixed) {
     s.Dest |= kDestFixed;
     s.File = static_cast<uint16_t>(TDataMap::Home(route));

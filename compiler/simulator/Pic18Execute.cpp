@@ -105,6 +105,7 @@ constexpr uint8_t Form(uint8_t op, uint8_t form) {
 static_assert(kEndOps + 3 * kRegisterOps <= 0x100, "every operation fits in a slot");
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagOV = 8, kFlagN = 16;
+constexpr TZeroNegative kZeroNegative(kFlagZ, kFlagN);
 constexpr int32_t kSkipStatus = 2;  // a skip with no instruction after it
 // Family events: PCL written (one more cycle), PC at 0 (restart), the instruction at 0 run as
 // the rest of a step, then per FSR n (bit n) the pending post-increment and post-decrement and
@@ -310,23 +311,23 @@ struct TPic18Core {
     Prev[Base + S::kStatus] = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
-  static uint32_t ZeroNegative(uint32_t r) {
-    return ((r & 0xFF) == 0 ? kFlagZ : 0) | ((r & 0x80) != 0 ? kFlagN : 0);
-  }
+  static uint32_t ZeroNegative(uint32_t r) { return kZeroNegative(r); }
   void FlagsZN(uint32_t r) { SetStatus(kFlagZ | kFlagN, ZeroNegative(r)); }
-  // OV is the two's-complement overflow of the whole operation, the carry included.
+  // OV is the two's-complement overflow of the whole operation, the carry included. Bit 4 of
+  // x ^ y ^ r is the carry into bit 4 (DC); bit 8 of r the carry out (C).
   void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
     const uint32_t r = x + y + c;
-    const uint32_t dc = (x & 0xF) + (y & 0xF) + c > 0xF ? kFlagDC : 0;
-    const uint32_t ov = ((x ^ r) & (y ^ r) & 0x80) != 0 ? kFlagOV : 0;
-    SetStatus(0x1F, (r > 0xFF ? kFlagC : 0) | dc | ZeroNegative(r) | ov);
+    const uint32_t dc = ((x ^ y ^ r) >> 3) & kFlagDC;
+    const uint32_t ov = ((x ^ r) & (y ^ r) & 0x80) >> 4;
+    SetStatus(0x1F, ((r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
   }
-  // C and DC are "no borrow" bits.
+  // C and DC are "no borrow" bits: bit 4 of x ^ y ^ r is the borrow into bit 4, bit 8 of r the
+  // borrow out.
   void FlagsSub(uint32_t x, uint32_t y, uint32_t b) {
-    const auto r = static_cast<int32_t>(x - y - b);
-    const uint32_t dc = static_cast<int32_t>((x & 0xF) - (y & 0xF) - b) >= 0 ? kFlagDC : 0;
-    const uint32_t ov = ((x ^ y) & (x ^ static_cast<uint32_t>(r)) & 0x80) != 0 ? kFlagOV : 0;
-    SetStatus(0x1F, (r >= 0 ? kFlagC : 0) | dc | ZeroNegative(static_cast<uint32_t>(r)) | ov);
+    const uint32_t r = x - y - b;
+    const uint32_t dc = (~(x ^ y ^ r) >> 3) & kFlagDC;
+    const uint32_t ov = ((x ^ y) & (x ^ r) & 0x80) >> 4;
+    SetStatus(0x1F, (~(r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
   }
   void Tick(int n) {
     Cycles += n;
@@ -518,7 +519,8 @@ struct TPic18Core {
   void CallFar(const TExecSlot& s, uint32_t k) {
     Pc += 2;
     Tick(2);
-    if (s.Dest != 0) Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
+    if (s.Dest != 0)
+      Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Call(k);
   }
   void Rcall(uint32_t offset) {
@@ -684,16 +686,16 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
     case kOpEmpty:
       Event |= kEventStop;
       return;
-    VEL_REGISTER_FORMS(kAddwf, AddFile, 0);
-    VEL_REGISTER_FORMS(kAddwfc, AddFile, C());
-    VEL_REGISTER_FORMS(kAndwf, FileZN, [](uint32_t f, uint32_t w) { return f & w; });
-    VEL_FILE_FORMS(kClrf, Move, 0, true);
-    VEL_REGISTER_FORMS(kComf, FileZN, [](uint32_t f, uint32_t) { return ~f; });
-    VEL_FILE_FORMS(kCpfseq, Compare, 0);
-    VEL_FILE_FORMS(kCpfsgt, Compare, 1);
-    VEL_FILE_FORMS(kCpfslt, Compare, -1);
-    VEL_REGISTER_FORMS(kDecf, Incf, false);
-    VEL_REGISTER_FORMS(kDecfsz, CountSkip, false, true);
+      VEL_REGISTER_FORMS(kAddwf, AddFile, 0);
+      VEL_REGISTER_FORMS(kAddwfc, AddFile, C());
+      VEL_REGISTER_FORMS(kAndwf, FileZN, [](uint32_t f, uint32_t w) { return f & w; });
+      VEL_FILE_FORMS(kClrf, Move, 0, true);
+      VEL_REGISTER_FORMS(kComf, FileZN, [](uint32_t f, uint32_t) { return ~f; });
+      VEL_FILE_FORMS(kCpfseq, Compare, 0);
+      VEL_FILE_FORMS(kCpfsgt, Compare, 1);
+      VEL_FILE_FORMS(kCpfslt, Compare, -1);
+      VEL_REGISTER_FORMS(kDecf, Incf, false);
+      VEL_REGISTER_FORMS(kDecfsz, CountSkip, false, true);
     case kDecfszDelay:
       if (DelayLoop(s)) return;
       return WithForm(s, [&]<uint8_t F>() { CountSkip<F>(s, false, true); });

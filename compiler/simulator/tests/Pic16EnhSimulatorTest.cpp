@@ -62,10 +62,10 @@ TEST(Pic16EnhSimulator, RunLeavingTheProgramAnyWayStopsOutOfScope) {
     int64_t Pc;
     const char* Hex;
   };
-  for (const TCase& c : {TCase{" nop\n nop\n nop\n", 3, "000003"}, TCase{" nop\n bra 0x40\n", 0x40, "000040"},
-                         TCase{" nop\n nop\n goto 0x345\n", 0x345, "000345"},
-                         TCase{" nop\n call 0x7FF\n", 0x7FF, "0007FF"},
-                         TCase{" nop\n goto 3\n return\n call 2\n", 4, "000004"}}) {
+  for (const TCase& c :
+       {TCase{" nop\n nop\n nop\n", 3, "000003"}, TCase{" nop\n bra 0x40\n", 0x40, "000040"},
+        TCase{" nop\n nop\n goto 0x345\n", 0x345, "000345"}, TCase{" nop\n call 0x7FF\n", 0x7FF, "0007FF"},
+        TCase{" nop\n goto 3\n return\n call 2\n", 4, "000004"}}) {
     SCOPED_TRACE(c.Body);
     TEnhSession s;
     s.Load(c.Body);

@@ -74,12 +74,12 @@ TEST(Pic18Simulator, RunLeavingTheProgramAnyWayStopsOutOfScope) {
     int64_t Pc;
     const char* Hex;
   };
-  for (const TCase& c : {TCase{" nop\n nop\n nop\n", 6, "000006"},
-                         TCase{" nop\n bsf STATUS,Z,A\n btfsc STATUS,Z,A\n movff 0x20,0x21\n", 10, "00000A"},
-                         TCase{" nop\n bra 0x100\n", 0x100, "000100"},
-                         TCase{" nop\n nop\n goto 0x1234\n", 0x1234, "001234"},
-                         TCase{" nop\n call 0x2000\n", 0x2000, "002000"},
-                         TCase{" nop\n bra 6\n return\n rcall 4\n", 8, "000008"}}) {
+  for (const TCase& c :
+       {TCase{" nop\n nop\n nop\n", 6, "000006"},
+        TCase{" nop\n bsf STATUS,Z,A\n btfsc STATUS,Z,A\n movff 0x20,0x21\n", 10, "00000A"},
+        TCase{" nop\n bra 0x100\n", 0x100, "000100"}, TCase{" nop\n nop\n goto 0x1234\n", 0x1234, "001234"},
+        TCase{" nop\n call 0x2000\n", 0x2000, "002000"},
+        TCase{" nop\n bra 6\n return\n rcall 4\n", 8, "000008"}}) {
     SCOPED_TRACE(c.Body);
     TPic18Session s;
     s.Load(c.Body);
