@@ -67,6 +67,29 @@ TEST(PicSimulator, RunStopsAtABreakpointOnlyAfterLeavingTheStartLine) {
   EXPECT_TRUE(s.Sim->FreshCommand);
 }
 
+// Each command stops at its own marks, whatever command ran before it.
+TEST(PicSimulator, CommandsInTurnStopEachAtItsOwnMarks) {
+  TSimulatorSession s;
+  s.Load(kLoop);
+  TBreakPointList breakpoints = {{.Line = Line(5), .FileName = "PROG.ASM"}};
+  s.Sim->SetBreakpointList(&breakpoints);
+  s.At(0);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(s.Sim->Run(), 0);
+    EXPECT_EQ(s.Sim->PC, 4);
+    EXPECT_EQ(s.Sim->StepInto(), 0);
+    EXPECT_EQ(s.Sim->PC, 5);
+    EXPECT_EQ(s.Sim->ReadRam(0x21), round);
+    EXPECT_EQ(s.Sim->RunToCursor("prog.asm", Line(3)), 0);
+    EXPECT_EQ(s.Sim->PC, 2);
+  }
+  breakpoints.clear();
+  EXPECT_EQ(s.Sim->Run(), 1);
+  EXPECT_EQ(s.Sim->ReadRam(0x21), 69)
+      << "401 instructions from the call, the second of each round an increment";
+}
+
 TEST(PicSimulator, RunToCursorOnTheCurrentLineGoesRoundTheLoop) {
   TSimulatorSession s;
   s.Load(kLoop);
