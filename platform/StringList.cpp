@@ -22,7 +22,8 @@ TStringList::TStringList(const TStringList& other)
       NameValueSeparator(other.NameValueSeparator),
       FItems(other.FItems),
       FSorted(other.FSorted),
-      FCaseSensitive(other.FCaseSensitive) {}
+      FCaseSensitive(other.FCaseSensitive),
+      FStamp(other.Stamp()) {}
 
 TStringList& TStringList::operator=(const TStringList& other) {
   Assign(other);
@@ -33,6 +34,20 @@ TStringList::~TStringList() {
   for (TItem& item : FItems) FreeObject(item.Obj);
 }
 
+void TStringList::Altered() {
+  FStamp.store(0, std::memory_order_relaxed);
+  Changed();
+}
+
+uint64_t TStringList::Stamp() const {
+  static std::atomic<uint64_t> last{0};
+  uint64_t stamp = FStamp.load(std::memory_order_relaxed);
+  if (stamp != 0) return stamp;
+  const uint64_t fresh = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  // Another thread may have stamped the list first: its stamp stays.
+  return FStamp.compare_exchange_strong(stamp, fresh, std::memory_order_relaxed) ? fresh : stamp;
+}
+
 void TStringList::FreeObject(TObject* obj) {
   if (OwnsObjects) delete obj;
 }
@@ -41,7 +56,7 @@ void TStringList::Put(int index, std::string s) {
   if (FSorted) SortedError();
   if (index < 0 || index >= Count()) IndexError(index);
   FItems[static_cast<std::size_t>(index)].S = std::move(s);
-  Changed();
+  Altered();
 }
 
 void TStringList::PutObject(int index, TObject* obj) {
@@ -58,7 +73,7 @@ int TStringList::Add(std::string s) {
 int TStringList::AddObject(std::string s, TObject* obj) {
   if (FSorted) return InsertSorted(std::move(s), obj);
   FItems.push_back({std::move(s), obj});
-  Changed();
+  Altered();
   return Count() - 1;
 }
 
@@ -69,7 +84,7 @@ int TStringList::InsertSorted(std::string s, TObject* obj) {
     if (Duplicates == TDuplicates::dupError) throw EStringListError("String list does not allow duplicates");
   }
   FItems.insert(FItems.begin() + index, TItem{std::move(s), obj});
-  Changed();
+  Altered();
   return index;
 }
 
@@ -94,7 +109,7 @@ void TStringList::InsertObject(int index, std::string s, TObject* obj) {
   if (FSorted) SortedError();
   if (index < 0 || index > Count()) IndexError(index);
   FItems.insert(FItems.begin() + index, TItem{std::move(s), obj});
-  Changed();
+  Altered();
 }
 
 void TStringList::Delete(int index) {
@@ -102,14 +117,14 @@ void TStringList::Delete(int index) {
   TObject* obj = FItems[static_cast<std::size_t>(index)].Obj;
   FItems.erase(FItems.begin() + index);
   FreeObject(obj);
-  Changed();
+  Altered();
 }
 
 void TStringList::Clear() {
   std::vector<TItem> items;
   items.swap(FItems);
   for (TItem& item : items) FreeObject(item.Obj);
-  Changed();
+  Altered();
 }
 
 void TStringList::Move(int from, int to) {
@@ -120,14 +135,14 @@ void TStringList::Move(int from, int to) {
   TItem item = std::move(FItems[static_cast<std::size_t>(from)]);
   FItems.erase(FItems.begin() + from);
   FItems.insert(FItems.begin() + to, std::move(item));
-  Changed();
+  Altered();
 }
 
 void TStringList::Exchange(int a, int b) {
   if (a < 0 || a >= Count()) IndexError(a);
   if (b < 0 || b >= Count()) IndexError(b);
   std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
-  Changed();
+  Altered();
 }
 
 void TStringList::Assign(const TStringList& other) {
@@ -140,6 +155,7 @@ void TStringList::Assign(const TStringList& other) {
   NameValueSeparator = other.NameValueSeparator;
   FSorted = other.FSorted;
   FCaseSensitive = other.FCaseSensitive;
+  FStamp.store(other.Stamp(), std::memory_order_relaxed);
   Changed();
 }
 
@@ -177,7 +193,7 @@ void TStringList::Sort() {
 void TStringList::CustomSort(const TCompare& compare) {
   if (FSorted || Count() < 2) return;
   QuickSort(0, Count() - 1, compare);
-  Changed();
+  Altered();
 }
 
 void TStringList::QuickSort(int l, int r, const TCompare& compare) {

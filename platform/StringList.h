@@ -1,7 +1,9 @@
 // The class library's string list: strings with attached objects, sorted mode, Name=Value access.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -105,6 +107,10 @@ class TStringList {
   void SetDelimitedText(std::string_view text, char delimiter, char quote = '"',
                         bool strictDelimiter = false);
 
+  // A number that stands for the strings in their order: every change gives a new one, a copy
+  // keeps it. Never 0. Look-ups keep what they learned of a list under it.
+  uint64_t Stamp() const;
+
   bool LoadFromFile(const std::string& path);      // bytes as lines; false when unreadable
   bool SaveToFile(const std::string& path) const;  // Text(), written atomically
 
@@ -122,6 +128,7 @@ class TStringList {
   int AddKeepingIndexes(std::string s, TObject* obj) {
     if (FSorted) return TStringList::AddObject(std::move(s), obj);
     FItems.push_back({std::move(s), obj});
+    FStamp.store(0, std::memory_order_relaxed);
     return Count() - 1;
   }
 
@@ -130,10 +137,13 @@ class TStringList {
   void FreeObject(TObject* obj);
   void QuickSort(int l, int r, const TCompare& compare);
   int InsertSorted(std::string s, TObject* obj);
+  // The strings or their positions changed: a new stamp when asked, and the change notice.
+  void Altered();
 
   std::vector<TItem> FItems;
   bool FSorted = false;
   bool FCaseSensitive = false;
+  mutable std::atomic<uint64_t> FStamp{0};  // 0 until asked after a change
 };
 
 }  // namespace vel
