@@ -433,6 +433,38 @@ TEST(StringList, StampFollowsEveryEditAndCopiesShareIt) {
   EXPECT_EQ(copy.Stamp(), stamps[0]);
 }
 
+// A copy shares the entries until either list changes them: neither sees the other's edits.
+TEST(StringList, CopiesKeepTheirOwnEntries) {
+  int live = 0;
+  TStringList list = Of({"a", "b"});
+  auto* object = new TCounted(live);
+  list.PutObject(0, object);
+  const TStringList copy(list);
+  TStringList assigned;
+  assigned = list;
+  list.Put(0, "x");
+  list.Add("c");
+  EXPECT_EQ(Joined(list), "x|b|c");
+  EXPECT_EQ(Joined(copy), "a|b");
+  EXPECT_EQ(copy.Objects(0), object);
+  assigned.PutObject(0, nullptr);
+  assigned.Delete(1);
+  EXPECT_EQ(Joined(assigned), "a");
+  EXPECT_EQ(list.Objects(0), object);
+  EXPECT_EQ(Joined(copy), "a|b");
+  TStringList cleared(copy);
+  cleared.Clear();
+  cleared.Add("n");
+  EXPECT_EQ(Joined(copy), "a|b");
+  TStringList sorted(copy);
+  sorted.Insert(0, "z");
+  sorted.Sort();
+  EXPECT_EQ(Joined(sorted), "a|b|z");
+  EXPECT_EQ(Joined(copy), "a|b");
+  delete object;
+  EXPECT_EQ(live, 0);
+}
+
 TEST(StringList, CopyAndAssignKeepSettings) {
   TStringList list = Of({"b", "a"});
   list.SetSorted(true);
