@@ -113,8 +113,7 @@ void TPascalCompiler::PreprocessUnitText(TStringList& text) {
   TPascalPreprocessor preprocessor;
   preprocessor.Defines = FDefines;
   preprocessor.IncludePaths = SearchPaths;
-  if (!LastIncludeFolder.empty())
-    preprocessor.IncludePaths.Add(IncludeTrailingPathDelimiter(LastIncludeFolder));
+  preprocessor.LastIncludeFolder = IncludeTrailingPathDelimiter(LastIncludeFolder);
   try {
     preprocessor.Process(text.Text());
     text.SetText(preprocessor.ResultText);

@@ -26,6 +26,7 @@ class TPppParser {
 
   TIncludeFileEvent OnIncludeFile;
   TStringList IncludePaths;  // each entry is joined directly to the file name
+  std::string LastIncludeFolder;  // tried after IncludePaths
   std::string BaseFolder;
 
   // Preprocesses the whole text; raises EPppLexerError on bad input.
