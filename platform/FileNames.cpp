@@ -443,9 +443,11 @@ void NoteRunChange(TRunLookups& run, TRunListing& listing, const std::string& fo
   const unsigned char type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
   listing.Entries.push_back({.Name = it->first, .Type = type});
   it->second.Entry = static_cast<uint32_t>(listing.Entries.size());
-  for (auto& [stamp, search] : run.Searches)
+  for (auto& searched : run.Searches) {
+    TRunSearch& search = searched.second;
     if (const auto positions = search.Positions.find(&listing); positions != search.Positions.end())
       for (const uint32_t position : positions->second) AddHolder(search, it->first, position);
+  }
 }
 
 // The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
