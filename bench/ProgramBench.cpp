@@ -364,13 +364,14 @@ void BenchGrowth(const fs::path& work, const std::vector<int>& sizes) {
 // every library current. Both should grow linearly (cpu ms per 1k units alike).
 void BenchUnitFolders(const fs::path& work, const std::vector<int>& counts) {
   constexpr TDevice device{"P16F877A", TPicFamily::PIC16};
-  std::printf("\nUnits in folders of their own, %s\n%-8s %11s %11s %11s\n", device.Name, "units", "first cpu ms",
-              "again cpu ms", "again ms/1k");
+  std::printf("\nUnits in folders of their own, %s\n%-8s %11s %11s %11s\n", device.Name, "units",
+              "first cpu ms", "again cpu ms", "again ms/1k");
   for (int units : counts) {
     const std::string folder = (work / ("units-" + std::to_string(units))).string() + "/";
     fs::create_directories(folder);
     std::ofstream project(folder + "Main.vrprj", std::ios::binary);
-    project << "[DEVICE]\nName=" << device.Name << "\nClock=8000000\n\n[SEARCH_PATH]\nCount=" << units << "\n";
+    project << "[DEVICE]\nName=" << device.Name << "\nClock=8000000\n\n[SEARCH_PATH]\nCount=" << units
+            << "\n";
     std::string uses;
     for (int i = 0; i < units; ++i) {
       const std::string n = std::to_string(i);

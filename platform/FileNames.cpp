@@ -417,7 +417,8 @@ void AddHolder(TRunSearch& search, std::string_view name, uint32_t position) {
   if (chain.Last != 0 && holders[chain.Last - 1].Position < position) {
     before = chain.Last;
   } else {
-    for (uint32_t at = chain.First; at != 0 && holders[at - 1].Position <= position; at = holders[at - 1].Next) {
+    for (uint32_t at = chain.First; at != 0 && holders[at - 1].Position <= position;
+         at = holders[at - 1].Next) {
       if (holders[at - 1].Position == position) return;
       before = at;
     }
@@ -824,7 +825,8 @@ std::string FindInFolders(const TStringList& folders, std::string_view name) {
     return std::string();
   };
   // A name that ExistingFile takes apart is asked of each folder.
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return askEach(0);
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
+    return askEach(0);
   constexpr uint32_t kNone = UINT32_MAX;
   for (uint32_t from = 0;;) {
     std::unique_lock<std::mutex> lock(LookupGuard());

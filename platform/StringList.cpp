@@ -213,9 +213,7 @@ void TStringList::SetCaseSensitive(bool caseSensitive) {
 }
 
 void TStringList::Sort() {
-  CustomSort([](const TStringList& list, int a, int b) {
-    return list.CompareStrings(list[a], list[b]);
-  });
+  CustomSort([](const TStringList& list, int a, int b) { return list.CompareStrings(list[a], list[b]); });
 }
 
 void TStringList::CustomSort(const TCompare& compare) {

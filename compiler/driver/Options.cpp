@@ -346,8 +346,7 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
   for (int i = 0; i < project.UsedLibraries.Count(); ++i) {
     for (std::size_t k = 0; k < aliases.size(); ++k) {
       if (!SameText(aliases[k].Alias, project.UsedLibraries[i])) continue;
-      if (static_cast<int>(k) < files.Count())
-        libraries.Add(ChangeFileExt(files[k], ".vlb"));
+      if (static_cast<int>(k) < files.Count()) libraries.Add(ChangeFileExt(files[k], ".vlb"));
       break;
     }
   }

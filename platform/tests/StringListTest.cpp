@@ -419,11 +419,11 @@ TEST(StringList, StampFollowsEveryEditAndCopiesShareIt) {
   list.PutObject(0, nullptr);
   EXPECT_EQ(list.Stamp(), stamps[0]);
   const std::function<void(TStringList&)> edits[] = {
-      [](TStringList& l) { l.Add("d"); },      [](TStringList& l) { l.Insert(0, "e"); },
-      [](TStringList& l) { l.Put(0, "f"); },   [](TStringList& l) { l.Exchange(0, 1); },
-      [](TStringList& l) { l.Move(0, 2); },    [](TStringList& l) { l.Delete(0); },
-      [](TStringList& l) { l.Sort(); },        [](TStringList& l) { l.Clear(); },
-      [](TStringList& l) { l.SetText("x"); },  [](TStringList& l) { l = Of({"y"}); },
+      [](TStringList& l) { l.Add("d"); },     [](TStringList& l) { l.Insert(0, "e"); },
+      [](TStringList& l) { l.Put(0, "f"); },  [](TStringList& l) { l.Exchange(0, 1); },
+      [](TStringList& l) { l.Move(0, 2); },   [](TStringList& l) { l.Delete(0); },
+      [](TStringList& l) { l.Sort(); },       [](TStringList& l) { l.Clear(); },
+      [](TStringList& l) { l.SetText("x"); }, [](TStringList& l) { l = Of({"y"}); },
   };
   for (const auto& edit : edits) {
     edit(list);
