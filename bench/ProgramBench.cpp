@@ -3,8 +3,9 @@
 // of several runs) at the highest optimisation level; the program words it used and the cycles
 // from reset to the end of the program in our simulator at the lowest and the highest level, each
 // result checked against the value computed here on the host. Then tallix's time on generated
-// programs of growing size. Each figure stands beside its target; the words and cycles also
-// beside the peers' (bench/PEERS.md).
+// programs of growing size, and on projects of growing numbers of units in folders of their own.
+// Each figure stands beside its target; the words and cycles also beside the peers'
+// (bench/PEERS.md).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -418,6 +419,47 @@ void BenchGrowth(const fs::path& work, const std::vector<int>& sizes) {
   }
 }
 
+// A project of `units` units, each in a folder of its own that the project lists among its search
+// paths, and a main program using them all: the first build compiles every unit, the second finds
+// every library current. Both should grow linearly (cpu ms per 1k units alike).
+void BenchUnitFolders(const fs::path& work, const std::vector<int>& counts) {
+  constexpr TDevice device{"P16F877A", TPicFamily::PIC16};
+  std::printf("\nUnits in folders of their own, %s\n%-8s %11s %11s %11s\n", device.Name, "units",
+              "first cpu ms", "again cpu ms", "again ms/1k");
+  for (int units : counts) {
+    const std::string folder = (work / ("units-" + std::to_string(units))).string() + "/";
+    fs::create_directories(folder);
+    std::ofstream project(folder + "Main.vrprj", std::ios::binary);
+    project << "[DEVICE]\nName=" << device.Name << "\nClock=8000000\n\n[SEARCH_PATH]\nCount=" << units
+            << "\n";
+    std::string uses;
+    for (int i = 0; i < units; ++i) {
+      const std::string n = std::to_string(i);
+      const std::string unitFolder = folder + "u" + n + "/";
+      fs::create_directories(unitFolder);
+      std::ofstream(unitFolder + "U" + n + ".vrsc", std::ios::binary)
+          << "unit U" << n << ";\nfunction F" << n << "(x: byte): byte;\nimplementation\nfunction F" << n
+          << "(x: byte): byte;\nbegin\n  result := x + 1;\nend;\nend.\n";
+      project << "Path" << n << "=" << unitFolder << "\n";
+      uses += (i == 0 ? "" : ", ") + ("U" + n);
+    }
+    project << "\n[FILES]\nCount=1\nFile0=Main.vrsc\n";
+    project.close();
+    std::ofstream(folder + "Main.vrsc", std::ios::binary)
+        << "program Main;\nuses " << uses << ";\nbegin\n  PORTB := F0(1);\nend.\n";
+    const std::vector<std::string> args{"-MSF", "-PF" + folder + "Main.vrprj"};
+    const TTallixRun first = RunTallix(folder, args);
+    const TTallixRun again = first.ExitCode == 0 ? RunTallix(folder, args) : first;
+    if (again.ExitCode != 0) {
+      std::printf("%-8d tallix failed (exit code %d):\n%s\n", units, again.ExitCode,
+                  again.Output.substr(0, 2000).c_str());
+      continue;
+    }
+    std::printf("%-8d %11.1f %11.1f %11.2f\n", units, first.CpuMs, again.CpuMs, again.CpuMs * 1000 / units);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 // ProgramBench [runs [lines ...]]: timed runs per program (default 11), generated program sizes
@@ -438,6 +480,7 @@ int main(int argc, char** argv) {
   const auto peers = ReadPeers();
   for (const TDevice& device : kDevices) BenchDevice(device, work, runs, peers);
   BenchGrowth(work, sizes);
+  BenchUnitFolders(work, {1000, 5000, 20000});
   fs::remove_all(work);
   return 0;
 }
