@@ -7,20 +7,24 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/frontend/project/IdentifierChecker.h"
 #include "ide/editor/EditorControl.h"
-#include "ide/editor/IdentifierMarks.h"
-#include "platform/StringList.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/editor/IdentifierMarks.h"
+#include "ide/editor/ProceduresList.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "platform/StringList.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -219,6 +223,59 @@ void BM_LongUnitMarks(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LongUnitMarks)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The routine list of a unit with 6,000 routines, refreshed as each analysis refreshes it (new
+// symbols every time): unchanged, after a line break in the middle (the routines below move one
+// line down) and after a routine was renamed.
+std::vector<std::unique_ptr<vel::TSymbol>> Routines(int shiftFrom, int renamed) {
+  static vel::TSymbol procedure;
+  procedure.TypeKind = vel::TSymbolTypeKind::_tkVoid;
+  std::vector<std::unique_ptr<vel::TSymbol>> routines;
+  for (int i = 0; i < 6'000; ++i) {
+    auto routine = std::make_unique<vel::TSymbol>();
+    routine->Name = vel::Joined(i == renamed ? "q" : "p", std::to_string(i));
+    routine->DeclLine = 4 + 10 * i + (i >= shiftFrom ? 1 : 0);
+    routine->ScopeEndLine = routine->DeclLine + 8;
+    routine->TypeLink = &procedure;
+    routines.push_back(std::move(routine));
+  }
+  return routines;
+}
+
+void BM_RoutineList(benchmark::State& state) {
+  vel::ide::TfrmProceduresList list;
+  list.resize(500, 300);
+  list.show();
+  std::vector<std::unique_ptr<vel::TSymbol>> shown;
+  const auto refresh = [&](int shiftFrom, int renamed) {
+    std::vector<std::unique_ptr<vel::TSymbol>> routines = Routines(shiftFrom, renamed);
+    const double seconds = Seconds([&] {
+      list.Clear();
+      for (const auto& routine : routines) list.AddRoutine(routine->Name, routine.get());
+      list.RefreshTree();
+      list.Tree()->viewport()->repaint();
+    });
+    shown = std::move(routines);
+    return seconds;
+  };
+  constexpr int kNone = 1'000'000;
+  double first = 0, same = 0, moved = 0, renamed = 0;
+  for (auto _ : state) {
+    list.Clear();
+    list.RefreshTree();
+    first += refresh(kNone, kNone);
+    same += refresh(kNone, kNone);
+    moved += refresh(3'000, kNone);
+    renamed += refresh(3'000, 4'500);
+  }
+  const auto perRun = benchmark::Counter::kAvgIterations;
+  state.counters["first_ms"] = benchmark::Counter(first * 1e3, perRun);
+  state.counters["same_ms"] = benchmark::Counter(same * 1e3, perRun);
+  state.counters["moved_ms"] = benchmark::Counter(moved * 1e3, perRun);
+  state.counters["renamed_ms"] = benchmark::Counter(renamed * 1e3, perRun);
+}
+
+BENCHMARK(BM_RoutineList)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_LongUnitTyping)->ArgName("timer")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,9 @@
 // of several runs) at the highest optimisation level; the program words it used and the cycles
 // from reset to the end of the program in our simulator at the lowest and the highest level, each
 // result checked against the value computed here on the host. Then tallix's time on generated
-// programs of growing size. Each figure stands beside its target.
+// programs of growing size, and on projects of growing numbers of units in folders of their own.
+// Each figure stands beside its target; the words and cycles also beside the peers'
+// (bench/PEERS.md).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -20,9 +22,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/frontend/mcu/InstructionTables.h"
@@ -31,6 +35,7 @@
 #include "compiler/simulator/Pic16EnhSimulator.h"
 #include "compiler/simulator/Pic16Simulator.h"
 #include "compiler/simulator/Pic18Simulator.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -286,20 +291,67 @@ TBuild BuildAndRun(const TDevice& device, const TProgram& program, const fs::pat
   return build;
 }
 
+// The smallest and the fastest peer of one program on one device.
+struct TPeerFigures {
+  int Words = -1;  // -1: no peer has a figure
+  int64_t Cycles = -1;
+};
+
+// Our words at the highest level are to stay at most this share of the smallest peer's.
+constexpr double kPeerWordsShare = 0.8;
+
+// Program and device -> the peers' figures, from bench/PEERS.md's table rows
+// "| peer | program | device | words | cycles | note |"; "n/a" figures are skipped.
+std::map<std::pair<std::string, std::string>, TPeerFigures> ReadPeers() {
+  std::map<std::pair<std::string, std::string>, TPeerFigures> peers;
+  std::ifstream in(fs::path(VEL_SOURCE_DIR) / "bench/PEERS.md");
+  const std::regex row(R"(^\|[^|]*\|([^|]*)\|([^|]*)\|([^|]*)\|([^|]*)\|)");
+  const std::regex number(R"(\d+)");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, row)) continue;
+    const std::string words = vel::Trim(m.str(3));
+    const std::string cycles = vel::Trim(m.str(4));
+    if (!std::regex_match(words, number) && !std::regex_match(cycles, number)) continue;
+    TPeerFigures& figures = peers[{vel::Trim(m.str(1)), vel::Trim(m.str(2))}];
+    if (std::regex_match(words, number) && (figures.Words < 0 || std::stoi(words) < figures.Words))
+      figures.Words = std::stoi(words);
+    if (std::regex_match(cycles, number) && (figures.Cycles < 0 || std::stoll(cycles) < figures.Cycles))
+      figures.Cycles = std::stoll(cycles);
+  }
+  return peers;
+}
+
+// Our figure against a peer's, marked "*" where it misses its target; "-" without a peer figure.
+std::string PeerRatio(int64_t ours, int64_t peer, bool missed) {
+  if (peer <= 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f%s", static_cast<double>(ours) / static_cast<double>(peer),
+                missed ? "*" : " ");
+  return text;
+}
+
+std::string Figure(int64_t value) {
+  return value < 0 ? "-" : std::to_string(value);
+}
+
 // A figure of the highest level, marked "!" where it is larger than the lowest level's.
 std::string Marked(int64_t highest, int64_t lowest) {
   return std::to_string(highest) + (highest > lowest ? "!" : " ");
 }
 
 // Each program at the lowest and the highest optimisation level: tallix's time at the highest,
-// words and cycles at both.
-void BenchDevice(const TDevice& device, const fs::path& work, int runs) {
+// words and cycles at both, the highest level's against the smallest and the fastest peer.
+void BenchDevice(const TDevice& device, const fs::path& work, int runs,
+                 const std::map<std::pair<std::string, std::string>, TPeerFigures>& peers) {
   const std::string low = "-O" + std::to_string(kLowestLevel);
   const std::string high = "-O" + std::to_string(kHighestLevel);
-  std::printf("\n%s (tallix at %s; \"!\": %s larger than %s)\n%-8s %9s %9s %7s %6s %7s %7s %9s %10s  %s\n",
-              device.Name, high.c_str(), high.c_str(), low.c_str(), "program", "cpu ms", "wall ms", "target",
-              ("w" + low).c_str(), ("w" + high).c_str(), "target", ("cyc" + low).c_str(),
-              ("cyc" + high).c_str(), "result");
+  std::printf(
+      "\n%s (tallix at %s; \"!\": %s larger than %s)\n%-8s %9s %9s %7s %6s %7s %7s %9s %10s %7s %7s %9s %8s  "
+      "%s\n",
+      device.Name, high.c_str(), high.c_str(), low.c_str(), "program", "cpu ms", "wall ms", "target",
+      ("w" + low).c_str(), ("w" + high).c_str(), "target", ("cyc" + low).c_str(), ("cyc" + high).c_str(),
+      "peer w", "w/peer", "peer cyc", "cyc/peer", "result");
   for (const TProgram& program : kPrograms) {
     const TBuild lowest = BuildAndRun(device, program, work, kLowestLevel, 1);
     const TBuild highest = BuildAndRun(device, program, work, kHighestLevel, runs);
@@ -312,10 +364,19 @@ void BenchDevice(const TDevice& device, const fs::path& work, int runs) {
                                     ? lowest.Verdict + " (" + std::to_string(program.Expected()) + ")"
                                     : "-O" + std::to_string(kLowestLevel) + " " + lowest.Verdict + ", -O" +
                                           std::to_string(kHighestLevel) + " " + highest.Verdict;
-    std::printf("%-8s %9.1f %9.1f %7.0f %6d %7s %7d %9lld %10s  %s\n", program.Name, highest.Timing.CpuMs,
-                highest.Timing.WallMs, kTargetMs, lowest.Words, Marked(highest.Words, lowest.Words).c_str(),
-                wordsTarget, static_cast<long long>(lowest.Run.Cycles),
-                Marked(highest.Run.Cycles, lowest.Run.Cycles).c_str(), verdict.c_str());
+    const auto found = peers.find({program.Name, device.Name});
+    const TPeerFigures peer = found == peers.end() ? TPeerFigures{} : found->second;
+    std::printf("%-8s %9.1f %9.1f %7.0f %6d %7s %7d %9lld %10s %7s %7s %9s %8s  %s\n", program.Name,
+                highest.Timing.CpuMs, highest.Timing.WallMs, kTargetMs, lowest.Words,
+                Marked(highest.Words, lowest.Words).c_str(), wordsTarget,
+                static_cast<long long>(lowest.Run.Cycles),
+                Marked(highest.Run.Cycles, lowest.Run.Cycles).c_str(), Figure(peer.Words).c_str(),
+                PeerRatio(highest.Words, peer.Words,
+                          static_cast<double>(highest.Words) > kPeerWordsShare * peer.Words)
+                    .c_str(),
+                Figure(peer.Cycles).c_str(),
+                PeerRatio(highest.Run.Cycles, peer.Cycles, highest.Run.Cycles >= peer.Cycles).c_str(),
+                verdict.c_str());
     std::fflush(stdout);
   }
 }
@@ -358,6 +419,47 @@ void BenchGrowth(const fs::path& work, const std::vector<int>& sizes) {
   }
 }
 
+// A project of `units` units, each in a folder of its own that the project lists among its search
+// paths, and a main program using them all: the first build compiles every unit, the second finds
+// every library current. Both should grow linearly (cpu ms per 1k units alike).
+void BenchUnitFolders(const fs::path& work, const std::vector<int>& counts) {
+  constexpr TDevice device{"P16F877A", TPicFamily::PIC16};
+  std::printf("\nUnits in folders of their own, %s\n%-8s %11s %11s %11s\n", device.Name, "units",
+              "first cpu ms", "again cpu ms", "again ms/1k");
+  for (int units : counts) {
+    const std::string folder = (work / ("units-" + std::to_string(units))).string() + "/";
+    fs::create_directories(folder);
+    std::ofstream project(folder + "Main.vrprj", std::ios::binary);
+    project << "[DEVICE]\nName=" << device.Name << "\nClock=8000000\n\n[SEARCH_PATH]\nCount=" << units
+            << "\n";
+    std::string uses;
+    for (int i = 0; i < units; ++i) {
+      const std::string n = std::to_string(i);
+      const std::string unitFolder = folder + "u" + n + "/";
+      fs::create_directories(unitFolder);
+      std::ofstream(unitFolder + "U" + n + ".vrsc", std::ios::binary)
+          << "unit U" << n << ";\nfunction F" << n << "(x: byte): byte;\nimplementation\nfunction F" << n
+          << "(x: byte): byte;\nbegin\n  result := x + 1;\nend;\nend.\n";
+      project << "Path" << n << "=" << unitFolder << "\n";
+      uses += (i == 0 ? "" : ", ") + ("U" + n);
+    }
+    project << "\n[FILES]\nCount=1\nFile0=Main.vrsc\n";
+    project.close();
+    std::ofstream(folder + "Main.vrsc", std::ios::binary)
+        << "program Main;\nuses " << uses << ";\nbegin\n  PORTB := F0(1);\nend.\n";
+    const std::vector<std::string> args{"-MSF", "-PF" + folder + "Main.vrprj"};
+    const TTallixRun first = RunTallix(folder, args);
+    const TTallixRun again = first.ExitCode == 0 ? RunTallix(folder, args) : first;
+    if (again.ExitCode != 0) {
+      std::printf("%-8d tallix failed (exit code %d):\n%s\n", units, again.ExitCode,
+                  again.Output.substr(0, 2000).c_str());
+      continue;
+    }
+    std::printf("%-8d %11.1f %11.1f %11.2f\n", units, first.CpuMs, again.CpuMs, again.CpuMs * 1000 / units);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 // ProgramBench [runs [lines ...]]: timed runs per program (default 11), generated program sizes
@@ -371,8 +473,14 @@ int main(int argc, char** argv) {
   if (!mkdtemp(pattern.data())) return 1;
   const fs::path work = pattern;
   std::printf("tallix time per process: median of %d runs after a warm-up; cpu = user + system\n", runs);
-  for (const TDevice& device : kDevices) BenchDevice(device, work, runs);
+  std::printf(
+      "peer w, peer cyc: the smallest and the fastest peer (bench/PEERS.md); \"*\": %s words above %.1f "
+      "of the peer's, or cycles not fewer\n",
+      ("-O" + std::to_string(kHighestLevel)).c_str(), kPeerWordsShare);
+  const auto peers = ReadPeers();
+  for (const TDevice& device : kDevices) BenchDevice(device, work, runs, peers);
   BenchGrowth(work, sizes);
+  BenchUnitFolders(work, {1000, 5000, 20000});
   fs::remove_all(work);
   return 0;
 }

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/StringList.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -181,10 +182,53 @@ struct TViewHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// Names compared without regard to case, as SameText.
+struct TRunFoldedHash {
+  std::size_t operator()(std::string_view s) const {
+    uint64_t hash = 14695981039346656037u;
+    for (const char c : s) hash = (hash ^ static_cast<unsigned char>(LoCase(c))) * 1099511628211u;
+    return static_cast<std::size_t>(hash);
+  }
+};
+
+struct TRunFoldedEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+};
+
+using TRunListed = std::pair<const std::string, TRunListing>;
+
+// A position of a folder holding a name, in a chain of ascending positions.
+struct TRunHolder {
+  uint32_t Position = 0;
+  uint32_t Next = 0;  // the next holder + 1; 0 ends
+};
+
+// Folders searched in order for a file name (a list under one stamp). For each name, folded to
+// one case, the positions of the listed folders holding it, ascending: a name removed since stays
+// in its chain, as each position is asked again. A file written joins the chains at once.
+struct TRunSearch {
+  struct TFolder {
+    const std::string* Existing = nullptr;  // the folder as it exists
+    TRunListing* Listing = nullptr;         // null: missing, or asked of the file system
+  };
+  struct TChain {
+    uint32_t First = 0;  // holder + 1
+    uint32_t Last = 0;
+  };
+  std::vector<TFolder> Folders;  // by position
+  std::vector<uint32_t> Direct;  // positions the listings cannot answer, ascending
+  std::vector<TRunHolder> Holders;
+  std::unordered_map<std::string_view, TChain, TRunFoldedHash, TRunFoldedEqual> Names;
+  std::unordered_map<const TRunListing*, std::vector<uint32_t>> Positions;  // of each listing
+};
+
 struct TRunLookups {
   // Folder as asked (ending in "/", "" for the working folder) -> as it exists; none when missing.
   std::unordered_map<std::string, std::optional<std::string>, TViewHash, std::equal_to<>> Folders;
   std::unordered_map<std::string, TRunListing> Listings;  // by folder as it exists
+  // The readable listings by their folder's inode: a write finds its folder's listings at once.
+  std::unordered_map<ino_t, std::vector<TRunListed*>> ByInode;
+  std::unordered_map<uint64_t, TRunSearch> Searches;  // by the stamp of the folder list
   // The folder of the last look-up as asked, what it resolved to and its listing once used: most
   // look-ups in a row ask in one folder. Reset whenever listings are dropped.
   std::string LastAsked;
@@ -194,6 +238,14 @@ struct TRunLookups {
   void ForgetLast() {
     LastFolder = nullptr;
     LastListing = nullptr;
+  }
+  // Drops the listings and what refers to them; with `folders`, the resolved folders too.
+  void ForgetListings(bool folders) {
+    ForgetLast();
+    Searches.clear();
+    ByInode.clear();
+    Listings.clear();
+    if (folders) Folders.clear();
   }
 };
 
@@ -237,8 +289,15 @@ TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
     std::unique_ptr<char[]> bytes(new char[kBlockSize + 8]);
     const ssize_t size = ::getdents64(fd, bytes.get(), kBlockSize);
     if (size <= 0) break;
-    std::memset(bytes.get() + size, 0, 8);
-    listing.Blocks.push_back({std::move(bytes), static_cast<std::size_t>(size)});
+    // A small folder keeps only what it holds: a run may list thousands of them.
+    const auto used = static_cast<std::size_t>(size);
+    if (used < kBlockSize / 4) {
+      std::unique_ptr<char[]> fitted(new char[used + 8]);
+      std::memcpy(fitted.get(), bytes.get(), used);
+      bytes = std::move(fitted);
+    }
+    std::memset(bytes.get() + used, 0, 8);
+    listing.Blocks.push_back({std::move(bytes), used});
   }
   ::close(fd);
   // The folder's own inode, from its "." entry (one of the first).
@@ -247,6 +306,7 @@ TRunListing& ListingOf(TRunLookups& run, const std::string& folder) {
       const dirent64& d = RecordAt(block, at);
       if (d.d_name[0] == '.' && d.d_name[1] == 0) {
         listing.Inode = d.d_ino;
+        run.ByInode[listing.Inode].push_back(&*it);
         return listing;
       }
     }
@@ -348,8 +408,30 @@ TRunEntry* FindEntry(TRunListing& listing, std::string_view name) {
   return folded ? &EntryOf(listing, *folded) : nullptr;
 }
 
+void AddHolder(TRunSearch& search, std::string_view name, uint32_t position) {
+  TRunSearch::TChain& chain = search.Names.try_emplace(name).first->second;
+  std::vector<TRunHolder>& holders = search.Holders;
+  // Positions come in ascending order while the search is built: they join the end.
+  uint32_t before = 0;  // the holder + 1 the new one follows; 0: first
+  if (chain.Last != 0 && holders[chain.Last - 1].Position == position) return;
+  if (chain.Last != 0 && holders[chain.Last - 1].Position < position) {
+    before = chain.Last;
+  } else {
+    for (uint32_t at = chain.First; at != 0 && holders[at - 1].Position <= position;
+         at = holders[at - 1].Next) {
+      if (holders[at - 1].Position == position) return;
+      before = at;
+    }
+  }
+  const uint32_t next = before == 0 ? chain.First : holders[before - 1].Next;
+  holders.push_back({.Position = position, .Next = next});
+  const auto added = static_cast<uint32_t>(holders.size());
+  (before == 0 ? chain.First : holders[before - 1].Next) = added;
+  if (next == 0) chain.Last = added;
+}
+
 // `name` in the listed `folder` was written or removed: it is looked at once more, alone.
-void NoteRunChange(TRunListing& listing, const std::string& folder, std::string_view name) {
+void NoteRunChange(TRunLookups& run, TRunListing& listing, const std::string& folder, std::string_view name) {
   auto it = listing.Changes.find(name);
   if (it == listing.Changes.end()) {
     const std::string& kept = listing.ChangedNames.emplace_back(name);
@@ -362,6 +444,11 @@ void NoteRunChange(TRunListing& listing, const std::string& folder, std::string_
   const unsigned char type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
   listing.Entries.push_back({.Name = it->first, .Type = type});
   it->second.Entry = static_cast<uint32_t>(listing.Entries.size());
+  for (auto& searched : run.Searches) {
+    TRunSearch& search = searched.second;
+    if (const auto positions = search.Positions.find(&listing); positions != search.Positions.end())
+      for (const uint32_t position : positions->second) AddHolder(search, it->first, position);
+  }
 }
 
 // The folder (ending in "/", or "") as it exists: one stat when it exists as written, else its
@@ -469,6 +556,56 @@ mode_t PathType(std::string_view path, struct stat* status) {
   struct stat st {};
   if (!status) status = &st;
   return ::stat(ResolvePathCase(path).c_str(), status) == 0 ? status->st_mode & S_IFMT : 0;
+}
+
+// Lists each of `folders` once and puts each name it holds in its chain.
+void IndexSearch(TRunLookups& run, TRunSearch& search, const TStringList& folders) {
+  search.Folders.resize(static_cast<std::size_t>(folders.Count()));
+  for (int i = 0; i < folders.Count(); ++i) {
+    const std::string& asked = folders[i];
+    const auto position = static_cast<uint32_t>(i);
+    // A folder without its "/" runs into the file name: the file system answers for it.
+    if (!asked.empty() && asked.back() != '/') {
+      search.Direct.push_back(position);
+      continue;
+    }
+    const std::optional<std::string>& existing = ResolveRunFolder(run, asked);
+    if (!existing) continue;
+    TRunListing& listing = ListingOf(run, *existing);
+    if (!listing.Readable) {
+      search.Direct.push_back(position);
+      continue;
+    }
+    search.Folders[position] = {.Existing = &*existing, .Listing = &listing};
+    search.Positions[&listing].push_back(position);
+    for (const TRunBlock& block : listing.Blocks)
+      for (std::size_t at = 0; at < block.Size; at += RecordAt(block, at).d_reclen) {
+        const std::string_view listed = RecordAt(block, at).d_name;
+        if (listed != "." && listed != "..") AddHolder(search, listed, position);
+      }
+    for (const auto& [changed, change] : listing.Changes)
+      if (change.Entry != 0) AddHolder(search, changed, position);
+  }
+}
+
+// The search of the list under `stamp`, built at its first use. A run keeps a few: each list
+// that changes leaves one behind.
+TRunSearch& SearchOf(TRunLookups& run, const TStringList& folders, uint64_t stamp) {
+  constexpr std::size_t kKeptSearches = 4;
+  if (const auto it = run.Searches.find(stamp); it != run.Searches.end()) return it->second;
+  if (run.Searches.size() >= kKeptSearches) run.Searches.clear();
+  TRunSearch& search = run.Searches[stamp];
+  IndexSearch(run, search, folders);
+  return search;
+}
+
+// The file `name` in the search's listed folder at `position`, as ExistingFile answers; "" when
+// it holds none.
+std::string FoundAt(const TRunSearch& search, uint32_t position, std::string_view name) {
+  const TRunSearch::TFolder& folder = search.Folders[position];
+  TRunEntry* entry = FindEntry(*folder.Listing, name);
+  if (!entry || TypeOf(*folder.Listing, *folder.Existing, *entry) != S_IFREG) return {};
+  return *folder.Existing + std::string(entry->Name);
 }
 
 // Resolves the components of `path` while they exist; `resolved` gets the resolved prefix and
@@ -614,10 +751,10 @@ TFileLookupScope::~TFileLookupScope() {
 void ForgetFileLookups(std::string_view path, bool folders) {
   const std::lock_guard<std::mutex> lock(LookupGuard());
   if (!RunLookups) return;
-  RunLookups->ForgetLast();
+  TRunLookups& run = *RunLookups;
+  run.ForgetLast();
   if (folders) {
-    RunLookups->Folders.clear();
-    RunLookups->Listings.clear();
+    run.ForgetListings(true);
     return;
   }
   // The folder may be listed under another spelling or through a link: it goes by its inode (a
@@ -626,20 +763,18 @@ void ForgetFileLookups(std::string_view path, bool folders) {
   const std::string_view name = path.substr(std::min(folder.size(), path.size()));
   struct stat st {};
   if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) {
-    RunLookups->Listings.clear();
+    run.ForgetListings(false);
     return;
   }
-  const bool single = !name.empty() && name != "." && name != "..";
-  for (auto it = RunLookups->Listings.begin(); it != RunLookups->Listings.end();) {
-    if (it->second.Inode != st.st_ino) {
-      ++it;
-    } else if (single && it->second.Readable) {
-      NoteRunChange(it->second, it->first, name);
-      ++it;
-    } else {
-      it = RunLookups->Listings.erase(it);
-    }
+  const auto same = run.ByInode.find(st.st_ino);
+  if (same == run.ByInode.end()) return;
+  if (!name.empty() && name != "." && name != "..") {
+    for (TRunListed* listed : same->second) NoteRunChange(run, listed->second, listed->first, name);
+    return;
   }
+  for (const TRunListed* listed : same->second) run.Listings.erase(listed->first);
+  run.ByInode.erase(same);
+  run.Searches.clear();
 }
 
 bool StatPath(std::string_view path, struct stat& status) {
@@ -679,6 +814,45 @@ std::string ExistingFile(std::string_view path) {
     }
   }
   return FileExists(path) ? ResolvePathCase(path) : std::string();
+}
+
+std::string FindInFolders(const TStringList& folders, std::string_view name) {
+  const auto askEach = [&folders, name](int from) {
+    for (int i = from; i < folders.Count(); ++i) {
+      std::string found = ExistingFile(folders[i] + std::string(name));
+      if (!found.empty()) return found;
+    }
+    return std::string();
+  };
+  // A name that ExistingFile takes apart is asked of each folder.
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
+    return askEach(0);
+  constexpr uint32_t kNone = UINT32_MAX;
+  for (uint32_t from = 0;;) {
+    std::unique_lock<std::mutex> lock(LookupGuard());
+    if (!RunLookups) {
+      lock.unlock();
+      return askEach(static_cast<int>(from));
+    }
+    const TRunSearch& search = SearchOf(*RunLookups, folders, folders.Stamp());
+    // The folders holding the name and those asked of the file system, merged in order.
+    const auto chain = search.Names.find(name);
+    uint32_t held = chain == search.Names.end() ? 0 : chain->second.First;
+    const auto direct = std::lower_bound(search.Direct.begin(), search.Direct.end(), from);
+    const uint32_t directAt = direct == search.Direct.end() ? kNone : *direct;
+    for (; held != 0; held = search.Holders[held - 1].Next) {
+      const uint32_t heldAt = search.Holders[held - 1].Position;
+      if (heldAt < from) continue;
+      if (heldAt > directAt) break;
+      std::string found = FoundAt(search, heldAt, name);
+      if (!found.empty()) return found;
+    }
+    if (directAt == kNone) return {};
+    lock.unlock();
+    std::string found = ExistingFile(folders[static_cast<int>(directAt)] + std::string(name));
+    if (!found.empty()) return found;
+    from = directAt + 1;
+  }
 }
 
 bool DirectoryExists(std::string_view path) {

@@ -8,6 +8,8 @@
 
 namespace vel {
 
+class TStringList;
+
 std::string ExtractFilePath(std::string_view name);  // up to and including the last "/"
 std::string ExtractFileDir(std::string_view name);   // without the trailing "/" (kept for "/")
 std::string ExtractFileName(std::string_view name);  // after the last "/"
@@ -32,6 +34,10 @@ std::string ResolvePathCase(std::string_view path);
 bool FileExists(std::string_view path);       // after ResolvePathCase; regular files only
 // ResolvePathCase(path) when FileExists(path), else "": one look-up for both.
 std::string ExistingFile(std::string_view path);
+// ExistingFile(folder + name) of the first of `folders` (each ending in "/", "" for the working
+// folder) that holds `name`; "" when none does. Inside a scope one index of the run answers for
+// every folder of the list at once.
+std::string FindInFolders(const TStringList& folders, std::string_view name);
 bool DirectoryExists(std::string_view path);  // after ResolvePathCase
 // stat(2) of the path after ResolvePathCase; false when it does not exist.
 bool StatPath(std::string_view path, struct stat& status);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace vel {
@@ -168,14 +169,17 @@ std::string IntToHex(int64_t value, int digits) {
   uint64_t pattern = static_cast<uint64_t>(value);
   if (value < 0 && value >= std::numeric_limits<int32_t>::min()) pattern &= 0xFFFFFFFFu;
   static constexpr char Hex[] = "0123456789ABCDEF";
-  std::string r;
+  char buffer[16];  // a 64-bit pattern's digits, the last first
+  char* first = std::end(buffer);
   do {
-    r.insert(r.begin(), Hex[pattern & 0xF]);
+    *--first = Hex[pattern & 0xF];
     pattern >>= 4;
   } while (pattern != 0);
-  if (digits > 0 && r.size() < static_cast<std::size_t>(digits)) {
-    r.insert(0, static_cast<std::size_t>(digits) - r.size(), '0');
-  }
+  const auto length = static_cast<std::size_t>(std::end(buffer) - first);
+  std::string r;
+  if (digits > 0 && length < static_cast<std::size_t>(digits))
+    r.assign(static_cast<std::size_t>(digits) - length, '0');
+  r.append(first, length);
   return r;
 }
 

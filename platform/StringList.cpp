@@ -22,7 +22,8 @@ TStringList::TStringList(const TStringList& other)
       NameValueSeparator(other.NameValueSeparator),
       FItems(other.FItems),
       FSorted(other.FSorted),
-      FCaseSensitive(other.FCaseSensitive) {}
+      FCaseSensitive(other.FCaseSensitive),
+      FStamp(other.Stamp()) {}
 
 TStringList& TStringList::operator=(const TStringList& other) {
   Assign(other);
@@ -30,24 +31,62 @@ TStringList& TStringList::operator=(const TStringList& other) {
 }
 
 TStringList::~TStringList() {
-  for (TItem& item : FItems) FreeObject(item.Obj);
+  FreeObjects(FItems);
+}
+
+const std::vector<TStringList::TItem>& TStringList::NoItems() {
+  static const std::vector<TItem> none;
+  return none;
+}
+
+std::vector<TStringList::TItem>& TStringList::OwnItems() {
+  if (!FItems) {
+    FItems = std::make_shared<std::vector<TItem>>();
+  } else if (FItems.use_count() > 1) {
+    FItems = std::make_shared<std::vector<TItem>>(*FItems);
+  } else {
+    // The copy that shared the entries last may have gone on another thread: its reads come first.
+    std::atomic_thread_fence(std::memory_order_acquire);
+  }
+  return *FItems;
+}
+
+void TStringList::Altered() {
+  FStamp.store(0, std::memory_order_relaxed);
+  Changed();
+}
+
+uint64_t TStringList::Stamp() const {
+  static std::atomic<uint64_t> last{0};
+  uint64_t stamp = FStamp.load(std::memory_order_relaxed);
+  if (stamp != 0) return stamp;
+  const uint64_t fresh = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  // Another thread may have stamped the list first: its stamp stays.
+  return FStamp.compare_exchange_strong(stamp, fresh, std::memory_order_relaxed) ? fresh : stamp;
 }
 
 void TStringList::FreeObject(TObject* obj) {
   if (OwnsObjects) delete obj;
 }
 
+// A list that owns no objects passes over the entries: a copy of thousands goes in one step.
+void TStringList::FreeObjects(const std::shared_ptr<std::vector<TItem>>& items) {
+  if (!OwnsObjects || !items) return;
+  for (const TItem& item : *items) delete item.Obj;
+}
+
 void TStringList::Put(int index, std::string s) {
   if (FSorted) SortedError();
   if (index < 0 || index >= Count()) IndexError(index);
-  FItems[static_cast<std::size_t>(index)].S = std::move(s);
-  Changed();
+  OwnItems()[static_cast<std::size_t>(index)].S = std::move(s);
+  Altered();
 }
 
 void TStringList::PutObject(int index, TObject* obj) {
   if (index < 0 || index >= Count()) IndexError(index);
-  TObject*& slot = FItems[static_cast<std::size_t>(index)].Obj;
-  if (slot != obj) FreeObject(slot);
+  if (Objects(index) == obj) return;
+  TObject*& slot = OwnItems()[static_cast<std::size_t>(index)].Obj;
+  FreeObject(slot);
   slot = obj;  // strings and positions stay: no change notice
 }
 
@@ -57,8 +96,8 @@ int TStringList::Add(std::string s) {
 
 int TStringList::AddObject(std::string s, TObject* obj) {
   if (FSorted) return InsertSorted(std::move(s), obj);
-  FItems.push_back({std::move(s), obj});
-  Changed();
+  OwnItems().push_back({std::move(s), obj});
+  Altered();
   return Count() - 1;
 }
 
@@ -68,8 +107,9 @@ int TStringList::InsertSorted(std::string s, TObject* obj) {
     if (Duplicates == TDuplicates::dupIgnore) return index;
     if (Duplicates == TDuplicates::dupError) throw EStringListError("String list does not allow duplicates");
   }
-  FItems.insert(FItems.begin() + index, TItem{std::move(s), obj});
-  Changed();
+  std::vector<TItem>& items = OwnItems();
+  items.insert(items.begin() + index, TItem{std::move(s), obj});
+  Altered();
   return index;
 }
 
@@ -77,13 +117,15 @@ void TStringList::Reserve(int count) {
   // Half as much again, and at least doubled: a list that makes room for each batch it takes,
   // the first one large, seldom moves its entries.
   const auto wanted = static_cast<std::size_t>(std::max(count, 0));
-  if (wanted > FItems.capacity()) FItems.reserve(std::max(wanted + wanted / 2, 2 * FItems.capacity()));
+  const std::size_t capacity = Items().capacity();
+  if (wanted > capacity) OwnItems().reserve(std::max(wanted + wanted / 2, 2 * capacity));
 }
 
 void TStringList::AddStrings(const TStringList& other) {
-  // A copy first: `other` may be this list.
-  const std::vector<TItem> items = other.FItems;
-  for (const TItem& item : items) AddObject(item.S, item.Obj);
+  // Held apart: `other` may be this list.
+  const std::shared_ptr<const std::vector<TItem>> items = other.FItems;
+  if (!items) return;
+  for (const TItem& item : *items) AddObject(item.S, item.Obj);
 }
 
 void TStringList::Insert(int index, std::string s) {
@@ -93,23 +135,24 @@ void TStringList::Insert(int index, std::string s) {
 void TStringList::InsertObject(int index, std::string s, TObject* obj) {
   if (FSorted) SortedError();
   if (index < 0 || index > Count()) IndexError(index);
-  FItems.insert(FItems.begin() + index, TItem{std::move(s), obj});
-  Changed();
+  std::vector<TItem>& items = OwnItems();
+  items.insert(items.begin() + index, TItem{std::move(s), obj});
+  Altered();
 }
 
 void TStringList::Delete(int index) {
   if (index < 0 || index >= Count()) IndexError(index);
-  TObject* obj = FItems[static_cast<std::size_t>(index)].Obj;
-  FItems.erase(FItems.begin() + index);
+  std::vector<TItem>& items = OwnItems();
+  TObject* obj = items[static_cast<std::size_t>(index)].Obj;
+  items.erase(items.begin() + index);
   FreeObject(obj);
-  Changed();
+  Altered();
 }
 
 void TStringList::Clear() {
-  std::vector<TItem> items;
-  items.swap(FItems);
-  for (TItem& item : items) FreeObject(item.Obj);
-  Changed();
+  const std::shared_ptr<std::vector<TItem>> items = std::move(FItems);
+  FreeObjects(items);
+  Altered();
 }
 
 void TStringList::Move(int from, int to) {
@@ -117,36 +160,38 @@ void TStringList::Move(int from, int to) {
   if (to < 0 || to >= Count()) IndexError(to);
   if (from == to) return;
   if (FSorted) SortedError();
-  TItem item = std::move(FItems[static_cast<std::size_t>(from)]);
-  FItems.erase(FItems.begin() + from);
-  FItems.insert(FItems.begin() + to, std::move(item));
-  Changed();
+  std::vector<TItem>& items = OwnItems();
+  TItem item = std::move(items[static_cast<std::size_t>(from)]);
+  items.erase(items.begin() + from);
+  items.insert(items.begin() + to, std::move(item));
+  Altered();
 }
 
 void TStringList::Exchange(int a, int b) {
   if (a < 0 || a >= Count()) IndexError(a);
   if (b < 0 || b >= Count()) IndexError(b);
-  std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
-  Changed();
+  std::vector<TItem>& items = OwnItems();
+  std::swap(items[static_cast<std::size_t>(a)], items[static_cast<std::size_t>(b)]);
+  Altered();
 }
 
 void TStringList::Assign(const TStringList& other) {
   if (&other == this) return;
-  std::vector<TItem> old;
-  old.swap(FItems);
+  std::shared_ptr<std::vector<TItem>> old = std::move(FItems);
   FItems = other.FItems;
-  for (TItem& item : old) FreeObject(item.Obj);
+  FreeObjects(old);
   Duplicates = other.Duplicates;
   NameValueSeparator = other.NameValueSeparator;
   FSorted = other.FSorted;
   FCaseSensitive = other.FCaseSensitive;
+  FStamp.store(other.Stamp(), std::memory_order_relaxed);
   Changed();
 }
 
 TObject* TStringList::Extract(int index) {
   if (index < 0 || index >= Count()) IndexError(index);
-  TObject* obj = FItems[static_cast<std::size_t>(index)].Obj;
-  FItems[static_cast<std::size_t>(index)].Obj = nullptr;
+  TObject* obj = Objects(index);
+  if (obj) OwnItems()[static_cast<std::size_t>(index)].Obj = nullptr;
   Changed();
   return obj;
 }
@@ -168,16 +213,14 @@ void TStringList::SetCaseSensitive(bool caseSensitive) {
 }
 
 void TStringList::Sort() {
-  CustomSort([](const TStringList& list, int a, int b) {
-    return list.CompareStrings(list.FItems[static_cast<std::size_t>(a)].S,
-                               list.FItems[static_cast<std::size_t>(b)].S);
-  });
+  CustomSort([](const TStringList& list, int a, int b) { return list.CompareStrings(list[a], list[b]); });
 }
 
 void TStringList::CustomSort(const TCompare& compare) {
   if (FSorted || Count() < 2) return;
+  OwnItems();
   QuickSort(0, Count() - 1, compare);
-  Changed();
+  Altered();
 }
 
 void TStringList::QuickSort(int l, int r, const TCompare& compare) {
@@ -190,7 +233,7 @@ void TStringList::QuickSort(int l, int r, const TCompare& compare) {
       while (compare(*this, i, p) < 0) ++i;
       while (compare(*this, j, p) > 0) --j;
       if (i <= j) {
-        if (i != j) std::swap(FItems[static_cast<std::size_t>(i)], FItems[static_cast<std::size_t>(j)]);
+        if (i != j) std::swap((*FItems)[static_cast<std::size_t>(i)], (*FItems)[static_cast<std::size_t>(j)]);
         if (p == i) {
           p = j;
         } else if (p == j) {
@@ -206,9 +249,10 @@ void TStringList::QuickSort(int l, int r, const TCompare& compare) {
 }
 
 bool TStringList::Find(std::string_view s, int& index) const {
+  const std::vector<TItem>& items = Items();
   if (!FSorted) {
     for (index = 0; index < Count(); ++index) {
-      if (CompareStrings(FItems[static_cast<std::size_t>(index)].S, s) == 0) return true;
+      if (CompareStrings(items[static_cast<std::size_t>(index)].S, s) == 0) return true;
     }
     return false;
   }
@@ -217,7 +261,7 @@ bool TStringList::Find(std::string_view s, int& index) const {
   int h = Count() - 1;
   while (l <= h) {
     const int i = (l + h) >> 1;
-    const int c = CompareStrings(FItems[static_cast<std::size_t>(i)].S, s);
+    const int c = CompareStrings(items[static_cast<std::size_t>(i)].S, s);
     if (c < 0) {
       l = i + 1;
     } else {
@@ -234,22 +278,24 @@ int TStringList::IndexOf(std::string_view s) const {
     int index = 0;
     return Find(s, index) ? index : -1;
   }
+  const std::vector<TItem>& items = Items();
   for (int i = 0; i < Count(); ++i) {
-    if (CompareStrings(FItems[static_cast<std::size_t>(i)].S, s) == 0) return i;
+    if (CompareStrings(items[static_cast<std::size_t>(i)].S, s) == 0) return i;
   }
   return -1;
 }
 
 int TStringList::IndexOfObject(const TObject* obj) const {
   for (int i = 0; i < Count(); ++i) {
-    if (FItems[static_cast<std::size_t>(i)].Obj == obj) return i;
+    if (Objects(i) == obj) return i;
   }
   return -1;
 }
 
 int TStringList::IndexOfName(std::string_view name) const {
+  const std::vector<TItem>& items = Items();
   for (int i = 0; i < Count(); ++i) {
-    const std::string& s = FItems[static_cast<std::size_t>(i)].S;
+    const std::string& s = items[static_cast<std::size_t>(i)].S;
     const std::size_t p = s.find(NameValueSeparator);
     if (p != std::string::npos && CompareStrings(std::string_view(s).substr(0, p), name) == 0) return i;
   }
@@ -297,7 +343,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
 
 std::string TStringList::Text() const {
   std::string r;
-  for (const TItem& item : FItems) {
+  for (const TItem& item : Items()) {
     r += item.S;
     r += "\r\n";
   }
@@ -306,14 +352,8 @@ std::string TStringList::Text() const {
 
 void TStringList::SetText(std::string_view text) {
   Clear();
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
-    Add(std::string(text.substr(start, i - start)));
-    if (i < text.size() && text[i] == '\r') ++i;
-    if (i < text.size() && text[i] == '\n') ++i;
-  }
+  ForEachLine(text,
+              [&](std::size_t start, std::size_t length) { Add(std::string(text.substr(start, length))); });
 }
 
 std::string TStringList::CommaText() const {
@@ -325,10 +365,10 @@ void TStringList::SetCommaText(std::string_view text) {
 }
 
 std::string TStringList::DelimitedText(char delimiter, char quote) const {
-  if (Count() == 1 && FItems[0].S.empty()) return std::string(2, quote);
+  if (Count() == 1 && Get(0).empty()) return std::string(2, quote);
   std::string r;
   for (int i = 0; i < Count(); ++i) {
-    const std::string& s = FItems[static_cast<std::size_t>(i)].S;
+    const std::string& s = Get(i);
     bool needsQuote = false;
     for (char c : s) {
       if (static_cast<unsigned char>(c) <= ' ' || c == quote || c == delimiter) {

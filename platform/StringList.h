@@ -1,8 +1,11 @@
 // The class library's string list: strings with attached objects, sorted mode, Name=Value access.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,17 +41,17 @@ class TStringList {
   TDuplicates Duplicates = TDuplicates::dupIgnore;  // used only while Sorted
   char NameValueSeparator = '=';
 
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const { return FItems ? static_cast<int>(FItems->size()) : 0; }
   const std::string& operator[](int index) const { return Get(index); }
   // Inline: lookups over a list's entries call these at every step.
   const std::string& Get(int index) const {
     if (index < 0 || index >= Count()) IndexError(index);
-    return FItems[static_cast<std::size_t>(index)].S;
+    return (*FItems)[static_cast<std::size_t>(index)].S;
   }
   void Put(int index, std::string s);  // not allowed in a sorted list
   TObject* Objects(int index) const {
     if (index < 0 || index >= Count()) IndexError(index);
-    return FItems[static_cast<std::size_t>(index)].Obj;
+    return (*FItems)[static_cast<std::size_t>(index)].Obj;
   }
   void PutObject(int index, TObject* obj);  // an owning list deletes the object replaced
 
@@ -105,6 +108,10 @@ class TStringList {
   void SetDelimitedText(std::string_view text, char delimiter, char quote = '"',
                         bool strictDelimiter = false);
 
+  // A number that stands for the strings in their order: every change gives a new one, a copy
+  // keeps it. Never 0. Look-ups keep what they learned of a list under it.
+  uint64_t Stamp() const;
+
   bool LoadFromFile(const std::string& path);      // bytes as lines; false when unreadable
   bool SaveToFile(const std::string& path) const;  // Text(), written atomically
 
@@ -116,24 +123,34 @@ class TStringList {
   // Called after the list changed its strings or their positions; hashed descendants drop their
   // indexes here.
   virtual void Changed() {}
-  const std::vector<TItem>& Items() const { return FItems; }
+  const std::vector<TItem>& Items() const { return FItems ? *FItems : NoItems(); }
   // Adds as AddObject does, but for an unsorted list without a change notice: an append moves no
   // entry, so a descendant whose indexes take in appends themselves keeps them. Returns the index.
   int AddKeepingIndexes(std::string s, TObject* obj) {
     if (FSorted) return TStringList::AddObject(std::move(s), obj);
-    FItems.push_back({std::move(s), obj});
+    OwnItems().push_back({std::move(s), obj});
+    FStamp.store(0, std::memory_order_relaxed);
     return Count() - 1;
   }
 
  private:
   [[noreturn, gnu::cold]] static void IndexError(int index);
+  static const std::vector<TItem>& NoItems();
+  // The entries, this list's own: entries a copy shares are copied first.
+  std::vector<TItem>& OwnItems();
   void FreeObject(TObject* obj);
+  void FreeObjects(const std::shared_ptr<std::vector<TItem>>& items);
   void QuickSort(int l, int r, const TCompare& compare);
   int InsertSorted(std::string s, TObject* obj);
+  // The strings or their positions changed: a new stamp when asked, and the change notice.
+  void Altered();
 
-  std::vector<TItem> FItems;
+  // The entries (null while none); a copy shares them until either list changes them, so lists
+  // of thousands of folders pass from compiler to compiler without copying every name.
+  std::shared_ptr<std::vector<TItem>> FItems;
   bool FSorted = false;
   bool FCaseSensitive = false;
+  mutable std::atomic<uint64_t> FStamp{0};  // 0 until asked after a change
 };
 
 }  // namespace vel

@@ -1,6 +1,8 @@
 // 8-bit text: ASCII-only case folding, forgiving Delphi-style string helpers, byte-exact file I/O.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,6 +49,22 @@ std::string StringReplaceAll(std::string_view s, std::string_view from, std::str
 // `head` followed by `tail`. Text that begins with a literal is built through this rather than
 // `"text" + std::string&&`, whose inlined insert at the front GCC 12 misreads at -O3 (-Wrestrict).
 std::string Joined(std::string_view head, std::string_view tail);
+
+// Calls `line(start, length)` for each line of `text`, in order; a line ends at CR LF, LF or CR,
+// and the end of the text closes no further empty line.
+template <class TLineFn>
+void ForEachLine(std::string_view text, TLineFn&& line) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t start = i;
+    // The line ends at the first CR before the next LF, else at that LF.
+    const std::size_t lf = std::min(text.find('\n', i), text.size());
+    i = std::min(text.substr(0, lf).find('\r', i), lf);
+    line(start, i - start);
+    if (i < text.size() && text[i] == '\r') ++i;
+    if (i < text.size() && text[i] == '\n') ++i;
+  }
+}
 
 // Whole file as bytes. Read returns false when the file cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);

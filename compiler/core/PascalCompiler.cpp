@@ -251,8 +251,7 @@ void TPascalCompiler::LoadSource(std::string_view text, bool flag) {
   if (Preprocess) {
     FPreprocessor->Defines = FDefines;
     FPreprocessor->IncludePaths = SearchPaths;
-    if (!LastIncludeFolder.empty())
-      FPreprocessor->IncludePaths.Add(IncludeTrailingPathDelimiter(LastIncludeFolder));
+    FPreprocessor->LastIncludeFolder = IncludeTrailingPathDelimiter(LastIncludeFolder);
     FPreprocessor->BaseFolder = ExtractFilePath(FSourcePath);
     try {
       FPreprocessor->Process(text);

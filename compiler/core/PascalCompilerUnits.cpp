@@ -2,6 +2,7 @@
 #include <exception>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "compiler/core/PascalCompiler.h"
 #include "compiler/core/UnitInfo.h"
@@ -25,18 +26,11 @@ namespace vel {
 
 bool FindInSearchPaths(std::string& name, std::string_view extension, const TStringList& searchPaths) {
   const std::string file = name + std::string(extension);
-  for (int i = 0; i < searchPaths.Count(); ++i) {
-    const std::string candidate = searchPaths[i] + file;
-    if (FileExists(candidate)) {
-      name = ResolvePathCase(candidate);
-      return true;
-    }
-  }
-  if (FileExists(file)) {
-    name = ResolvePathCase(file);
-    return true;
-  }
-  return false;
+  std::string found = FindInFolders(searchPaths, file);
+  if (found.empty()) found = ExistingFile(file);
+  if (found.empty()) return false;
+  name = std::move(found);
+  return true;
 }
 
 namespace {
@@ -119,8 +113,7 @@ void TPascalCompiler::PreprocessUnitText(TStringList& text) {
   TPascalPreprocessor preprocessor;
   preprocessor.Defines = FDefines;
   preprocessor.IncludePaths = SearchPaths;
-  if (!LastIncludeFolder.empty())
-    preprocessor.IncludePaths.Add(IncludeTrailingPathDelimiter(LastIncludeFolder));
+  preprocessor.LastIncludeFolder = IncludeTrailingPathDelimiter(LastIncludeFolder);
   try {
     preprocessor.Process(text.Text());
     text.SetText(preprocessor.ResultText);

@@ -1,6 +1,8 @@
 // The command line: the option table, the argument loop, file arguments and the usage text.
 #include <algorithm>
 #include <array>
+#include <string>
+#include <unordered_set>
 
 #include "compiler/driver/Builder.h"
 #include "compiler/driver/TallixDriver.h"
@@ -97,6 +99,22 @@ std::string FolderOf(std::string_view value) {
   if (!value.empty() && DirectoryExists(value)) return ExpandFileName(ExcludeTrailingPathDelimiter(value));
   return FolderPart(value);
 }
+
+// Appends to a list the entries it lacks, compared without regard to case as IndexOf compares:
+// a project of thousands of folders adds each in one step.
+class TUniqueAppender {
+ public:
+  explicit TUniqueAppender(TStringList& list) : FList(list) {
+    for (int i = 0; i < list.Count(); ++i) FListed.insert(LowerCase(list[i]));
+  }
+  void Add(const std::string& entry) {
+    if (FListed.insert(LowerCase(entry)).second) FList.Add(entry);
+  }
+
+ private:
+  TStringList& FList;
+  std::unordered_set<std::string> FListed;
+};
 
 // Clocks outside 1 kHz .. 1 GHz are typing errors; later steps divide by the clock.
 bool IsClockInRange(long double mhz) {
@@ -277,19 +295,18 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
     Builder->Error(TDriverMessage::FileNotFound, 0, " ", value);
     return 0;
   }
-  auto addUnique = [](TStringList& list, const std::string& entry) {
-    if (list.IndexOf(entry) < 0) list.Add(entry);
-  };
-  addUnique(Settings->SearchPaths, project.ProjectFolder);
+  TUniqueAppender searchPaths(Settings->SearchPaths);
+  searchPaths.Add(project.ProjectFolder);
   for (int i = 0; i < project.SearchPaths.Count(); ++i) {
     if (DirectoryExists(project.SearchPaths[i]))
-      addUnique(Settings->SearchPaths, project.SearchPaths[i]);
+      searchPaths.Add(project.SearchPaths[i]);
     else
       Builder->Warning(TDriverMessage::SearchPathMissing, 0, " ", project.SearchPaths[i]);
   }
+  TUniqueAppender includePaths(Settings->IncludePaths);
   for (int i = 0; i < project.HeaderPaths.Count(); ++i) {
     if (DirectoryExists(project.HeaderPaths[i]))
-      addUnique(Settings->IncludePaths, project.HeaderPaths[i]);
+      includePaths.Add(project.HeaderPaths[i]);
     else
       Builder->Warning(TDriverMessage::IncludePathMissing, 0, " ", project.HeaderPaths[i]);
   }
@@ -325,11 +342,11 @@ int32_t TTallixDriver::OptPF(const std::string& value, int&) {
   AddSystemLibraries();
   const auto& aliases = McuInfo->GetLibraryAliases();
   const TStringList& files = McuInfo->GetLibraryFiles();
+  TUniqueAppender libraries(Settings->Libraries);
   for (int i = 0; i < project.UsedLibraries.Count(); ++i) {
     for (std::size_t k = 0; k < aliases.size(); ++k) {
       if (!SameText(aliases[k].Alias, project.UsedLibraries[i])) continue;
-      if (static_cast<int>(k) < files.Count())
-        addUnique(Settings->Libraries, ChangeFileExt(files[k], ".vlb"));
+      if (static_cast<int>(k) < files.Count()) libraries.Add(ChangeFileExt(files[k], ".vlb"));
       break;
     }
   }

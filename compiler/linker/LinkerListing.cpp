@@ -7,11 +7,12 @@
 #include "compiler/frontend/project/ProjectInfo.h"
 #include "compiler/linker/P16P18Linker.h"
 #include "compiler/simulator/DisAssmList.h"
-#include "platform/Format.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace vel {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -23,8 +24,9 @@ constexpr uint32_t SaveListingBit = 0x10;
 constexpr uint32_t ShowSymbols = 0x20;
 constexpr uint32_t ShowSource = 0x40;
 
-std::string Signed(int64_t value) {
-  return (value < 0 ? "$-" : "$+") + IntToStr(value < 0 ? -value : value);
+void AppendSigned(std::string& out, int64_t value) {
+  out += value < 0 ? "$-" : "$+";
+  out += IntToStr(value < 0 ? -value : value);
 }
 
 void AppendHexBytesLastFirst(std::string& text, std::span<const uint8_t> bytes) {
@@ -41,75 +43,81 @@ std::string HexBytesLastFirst(std::span<const uint8_t> bytes) {
   return text;
 }
 
-// The instruction's format with each "%s" replaced by the next operand text.
-std::string FillOperands(std::string_view format, const std::array<std::string, 3>& texts) {
-  std::string out;
-  out.reserve(format.size() + texts[0].size() + texts[1].size() + texts[2].size());
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next < texts.size()) {
-      out += texts[next++];
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
-std::string TP16P18Linker::SymbolOperandText(int32_t value, int32_t offset) {
-  const TSymbol* s = OperandSymbol(value, false);
-  const std::string name = s ? s->AsmName : std::string();
-  return offset != 0 ? name + "+" + IntToStr(offset) : name;
+void TP16P18Linker::AppendSymbolOperand(std::string& out, int32_t value, int32_t offset) {
+  if (const TSymbol* s = OperandSymbol(value, false)) out += s->AsmName;
+  if (offset == 0) return;
+  out += '+';
+  out += IntToStr(offset);
 }
 
-std::string TP16P18Linker::OperandText(const TCodeStruct& record, int operand, bool registerOperand) {
+void TP16P18Linker::AppendOperand(std::string& out, const TCodeStruct& record, int operand,
+                                  bool registerOperand) {
   const TOperandKind kind = operand == 1 ? record.Kind1() : record.Kind2();
   const int32_t value = operand == 1 ? record.Value1 : record.Value2;
   const int32_t offset = operand == 1 ? record.Offset1 : record.Offset2;
   const auto label = [&]() {
-    return FStrings.GetBaseOffset() + value < FStrings.Count() && value >= 0 ? FStrings.GetStringAt(value)
-                                                                             : std::string();
+    if (FStrings.GetBaseOffset() + value < FStrings.Count() && value >= 0) out += FStrings.GetStringAt(value);
   };
+  const auto closing = [&]() { out += ')'; };
   switch (kind) {
     case TOperandKind::_okRamSymbol:
     case TOperandKind::_okAddrLow:
-      return SymbolOperandText(value, offset);
-    case TOperandKind::_okConstSymbol: {
-      const TSymbol* s = value < 0 ? OperandSymbol(value, false) : nullptr;
-      return s ? IntToStr((static_cast<uint64_t>(s->Value) >> (8 * std::clamp(offset, 0, 7))) & 0xFF) : "";
-    }
+      AppendSymbolOperand(out, value, offset);
+      return;
+    case TOperandKind::_okConstSymbol:
+      if (const TSymbol* s = value < 0 ? OperandSymbol(value, false) : nullptr)
+        out += IntToStr((static_cast<uint64_t>(s->Value) >> (8 * std::clamp(offset, 0, 7))) & 0xFF);
+      return;
     case TOperandKind::_okRelUpper:
-      return "higher_addr(" + Signed(value) + ")";
+      out += "higher_addr("sv;
+      AppendSigned(out, value);
+      return closing();
     case TOperandKind::_okAbsolute:
     case TOperandKind::_okLiteral:
       if (registerOperand)
-        if (const TSymbol* s = FindSymbolAt(TSymbolKind::_skVariable, value)) return s->AsmName;
-      return IntToStr(value);
+        if (const TSymbol* s = FindSymbolAt(TSymbolKind::_skVariable, value)) {
+          out += s->AsmName;
+          return;
+        }
+      out += IntToStr(value);
+      return;
     case TOperandKind::_okAddrHigh:
-      return "hi_addr(" + SymbolOperandText(value, offset) + ")";
+      out += "hi_addr("sv;
+      AppendSymbolOperand(out, value, offset);
+      return closing();
     case TOperandKind::_okAddrUpper:
-      return "higher_addr(" + SymbolOperandText(value, offset) + ")";
+      out += "higher_addr("sv;
+      AppendSymbolOperand(out, value, offset);
+      return closing();
     case TOperandKind::_okLabel:
       return label();
     case TOperandKind::_okLabelHigh:
-      return "hi_addr(" + label() + ")";
+      out += "hi_addr("sv;
+      label();
+      return closing();
     case TOperandKind::_okRelative:
-      return Signed(value);
+      return AppendSigned(out, value);
     case TOperandKind::_okBitPos:
-      return "BitPos(" + SymbolOperandText(value, offset) + ")";
+      out += "BitPos("sv;
+      AppendSymbolOperand(out, value, offset);
+      return closing();
     case TOperandKind::_okBitMask: {
       const TSymbol* s = OperandSymbol(value, false);
-      return IntToStr(1 << (s ? s->BitNumber & 7 : 0));
+      out += IntToStr(1 << (s ? s->BitNumber & 7 : 0));
+      return;
     }
     case TOperandKind::_okLabelUpper:
-      return "higher_addr(" + label() + ")";
+      out += "higher_addr("sv;
+      label();
+      return closing();
     case TOperandKind::_okRelHigh:
-      return "hi_addr(" + Signed(value) + ")";
+      out += "hi_addr("sv;
+      AppendSigned(out, value);
+      return closing();
     default:
-      return "";
+      return;
   }
 }
 
@@ -132,72 +140,77 @@ bool TP16P18Linker::IndirectMoveTexts(const TCodeStruct& record, std::array<std:
   return false;
 }
 
-std::string TP16P18Linker::InstructionText(std::size_t index, const std::vector<TCodeStruct*>& code) {
+void TP16P18Linker::AppendInstruction(std::string& out, std::size_t index,
+                                      const std::vector<TCodeStruct*>& code) {
   const TCodeStruct& record = *code[index];
   const auto family = static_cast<TPicFamily>(Family());
   const TInstrDef* def = FindInstruction(family, record.Opcode);
-  if (!def) return "";
-  if (def->Mnemonic.empty()) return IntToStr(record.Value1);
-  std::string format(def->Format);
-  std::array<std::string, 3> texts;
+  if (!def) return;
+  if (def->Mnemonic.empty()) {
+    out += IntToStr(record.Value1);
+    return;
+  }
+  std::array<std::string, 3>& texts = FOperandTexts;
+  for (std::string& text : texts) text.clear();
   if (IndirectMoveTexts(record, texts)) {
-    if (record.Opcode == Opc(TP16EnhOp::MOVIW_IDX) || record.Opcode == Opc(TP16EnhOp::MOVWI_IDX))
-      format = format.substr(0, format.find('%')) + "%s[%s]";
-    else
-      format = format.substr(0, format.find('%')) + "%s";
-  } else if (record.OperandKinds != 0) {
+    const std::string_view head = def->Format.substr(0, def->Format.find('%'));
+    const bool indexed =
+        record.Opcode == Opc(TP16EnhOp::MOVIW_IDX) || record.Opcode == Opc(TP16EnhOp::MOVWI_IDX);
+    vel::AppendInstructionText(out, std::string(head) + (indexed ? "%s[%s]" : "%s"), texts);
+    return;
+  }
+  if (record.OperandKinds != 0) {
     const bool movff = Family() == 2 && record.Opcode == Opc(TP18Op::MOVFF);
-    texts[0] = OperandText(record, 1, def->RegisterOperand || movff);
-    texts[1] = OperandText(record, 2, movff);
+    AppendOperand(texts[0], record, 1, def->RegisterOperand || movff);
+    AppendOperand(texts[1], record, 2, movff);
     if (Family() == 2 && index + 1 < code.size() &&
         code[index + 1]->RecordKind == TCodeRecordKind::_crAccessBit)
-      texts[2] = OperandText(*code[index + 1], 1, false);
+      AppendOperand(texts[2], *code[index + 1], 1, false);
   }
-  std::string text(TrimmedView(FillOperands(format, texts)));
-  if (!text.empty() && text.back() == ',') text.back() = ' ';
-  return text;
+  vel::AppendInstructionText(out, def->Format, texts);
 }
 
-std::string TP16P18Linker::SourceLineText(const TCodeStruct& record) {
-  if (!(FOutputOptions & ShowSource)) return "";
+void TP16P18Linker::AppendSourceLine(std::string& out, const TCodeStruct& record) {
+  if (!(FOutputOptions & ShowSource)) return;
   const int at = FSourceNames.GetBaseOffset() + record.Value1;
-  const std::string_view name =
-      record.Value1 >= 0 && at < FSourceNames.Count() ? std::string_view(FSourceNames.GetStringAt(record.Value1))
-                                                      : std::string_view();
-  std::string_view text = "unresolved line";
-  if (at >= 0 && static_cast<std::size_t>(at) < FSourceTexts.size()) {
-    const TStringList& source = SourceText(at);
-    if (record.Value2 >= 1 && record.Value2 <= source.Count())
-      text = TrimmedView(source[record.Value2 - 1]);
-    else if (source.Count() == 0)
-      text = "";
+  out += ';';
+  if (record.Value1 >= 0 && at < FSourceNames.Count()) out += FSourceNames.GetStringAt(record.Value1);
+  out += ',';
+  out += IntToStr(record.Value2);
+  out += " :: \t\t"sv;
+  if (at < 0 || static_cast<std::size_t>(at) >= FSourceTexts.size()) {
+    out += "unresolved line"sv;
+    return;
   }
-  const std::string line = IntToStr(record.Value2);
-  std::string out;
-  out.reserve(name.size() + line.size() + text.size() + 8);
-  out.append(";").append(name).append(",").append(line).append(" :: \t\t").append(text);
-  return out;
+  const TTextLines& source = SourceText(at);
+  if (record.Value2 >= 1 && record.Value2 <= source.Count())
+    out += TrimmedView(source[record.Value2 - 1]);
+  else if (source.Count() != 0)
+    out += "unresolved line"sv;
 }
 
-std::string TP16P18Linker::RecordText(std::size_t index, const std::vector<TCodeStruct*>& code) {
+void TP16P18Linker::AppendRecordText(std::string& out, std::size_t index,
+                                     const std::vector<TCodeStruct*>& code) {
   const TCodeStruct& record = *code[index];
   switch (record.RecordKind) {
     case TCodeRecordKind::_crLabel:
-      return (record.Value1 >= 0 && FStrings.GetBaseOffset() + record.Value1 < FStrings.Count()
-                  ? FStrings.GetStringAt(record.Value1)
-                  : std::string()) +
-             ":";
-    case TCodeRecordKind::_crRoutineEnd: {
-      const TSymbol* routine = record.Value1 >= 0 ? SymbolAt(record.Value1) : nullptr;
-      return "; end of " + (routine ? routine->AsmName : std::string());
-    }
+      if (record.Value1 >= 0 && FStrings.GetBaseOffset() + record.Value1 < FStrings.Count())
+        out += FStrings.GetStringAt(record.Value1);
+      out += ':';
+      return;
+    case TCodeRecordKind::_crRoutineEnd:
+      out += "; end of "sv;
+      if (const TSymbol* routine = record.Value1 >= 0 ? SymbolAt(record.Value1) : nullptr)
+        out += routine->AsmName;
+      return;
     case TCodeRecordKind::_crSourcePos:
-      return SourceLineText(record);
+      return AppendSourceLine(out, record);
     case TCodeRecordKind::_crInstruction:
     case TCodeRecordKind::_crAsmInstruction:
-      return Joined("\t", InstructionText(index, code));
+      out += '\t';
+      return AppendInstruction(out, index, code);
     default:
-      return "";
+      return;
   }
 }
 
@@ -209,21 +222,20 @@ void TP16P18Linker::ListInstruction(std::size_t index, const std::vector<TCodeSt
   // The disassembly map numbers the listing's lines, so an instruction takes its line even when
   // the listing is not saved; its text is made only for a saved listing.
   if (FOutputOptions & SaveListingBit) {
-    const std::string text = RecordText(index, code);
-    std::string line;
-    line.reserve(text.size() + 32);
-    if (FOutputOptions & ShowAddresses) line.append("0x").append(IntToHex(here / unit, 4)).append("\t");
+    std::string& line = FListingText;
+    if (FOutputOptions & ShowAddresses) line.append("0x"sv).append(IntToHex(here / unit, 4)).append("\t");
     if (FOutputOptions & ShowOpcodes) {
-      line += "0x";
+      line += "0x"sv;
       AppendHexBytesLastFirst(line, bytes);
-      if (bytes.size() == 2) line += "    ";
+      if (bytes.size() == 2) line += "    "sv;
     }
-    line.append("  ").append(text);
-    AddListingLine(std::move(line));
+    line += "  "sv;
+    AppendRecordText(line, index, code);
+    EndListingLine();
   } else {
-    AddListingLine({});
+    ++FUnsavedLines;
   }
-  const int32_t number = FListing.Count() + FUnsavedLines;
+  const int32_t number = FListingLines + FUnsavedLines;
   if (Family() == 2)
     for (std::size_t k = 0; k < bytes.size(); ++k)
       FDisAssmList->AddItem(static_cast<int32_t>(here + k), number);
@@ -257,21 +269,20 @@ void TP16P18Linker::ListRecord(std::size_t index, const std::vector<TCodeStruct*
                                std::span<const uint8_t> bytes) {
   if (code[index]->RecordKind == TCodeRecordKind::_crBodyStart) FLineStep = true;
   if (bytes.empty()) {
-    // A label's or a routine end's text is never empty: an unsaved listing only counts its line.
+    // Other records have no text, nor has a source position while the source is not shown. A
+    // text is never empty: an unsaved listing only counts its line.
     const TCodeRecordKind kind = code[index]->RecordKind;
-    if (!(FOutputOptions & SaveListingBit) &&
-        (kind == TCodeRecordKind::_crLabel || kind == TCodeRecordKind::_crRoutineEnd)) {
-      AddListingLine({});
-      return;
-    }
-    // Other records have no text, nor has a source position while the source is not shown.
     const bool texted = kind == TCodeRecordKind::_crLabel || kind == TCodeRecordKind::_crRoutineEnd ||
                         kind == TCodeRecordKind::_crInstruction ||
                         kind == TCodeRecordKind::_crAsmInstruction ||
                         (kind == TCodeRecordKind::_crSourcePos && (FOutputOptions & ShowSource));
     if (!texted) return;
-    const std::string text = RecordText(index, code);
-    if (!text.empty()) AddListingLine(text);
+    if (!(FOutputOptions & SaveListingBit)) {
+      ++FUnsavedLines;
+      return;
+    }
+    AppendRecordText(FListingText, index, code);
+    EndListingLine();
     return;
   }
   ListInstruction(index, code, here, bytes);
@@ -306,32 +317,43 @@ void TP16P18Linker::ListConstant(const TSymbol& constant, int64_t start, std::sp
   if (lines) AddListingLine("; end of " + constant.AsmName);
 }
 
-void TP16P18Linker::AddListingLine(std::string line) {
-  if (FOutputOptions & SaveListingBit)
-    FListing.Add(std::move(line));
-  else
+void TP16P18Linker::AddListingLine(std::string_view line) {
+  if (!(FOutputOptions & SaveListingBit)) {
     ++FUnsavedLines;
+    return;
+  }
+  FListingText += line;
+  EndListingLine();
+}
+
+void TP16P18Linker::EndListingLine() {
+  FListingText += "\r\n"sv;
+  ++FListingLines;
 }
 
 void TP16P18Linker::AddSymbolTable(const char* title, const char* heading, const TSymbolList& symbols) {
   if (symbols.empty()) return;
-  FListing.Add(title);
-  FListing.Add(heading);
-  FListing.Add("//----------------------------------------------");
-  for (const TSymbol* s : symbols)
-    FListing.Add(Joined("0x", IntToHex(s->Address, 4)) + "  " +
-                 Format("%8s", {Joined("[", IntToStr(s->Size)) + "]"}) + "    " + s->AsmName);
+  for (const char* line : {title, heading, "//----------------------------------------------"}) {
+    FListingText += line;
+    EndListingLine();
+  }
+  for (const TSymbol* s : symbols) {
+    const std::string size = Joined("[", IntToStr(s->Size)) + "]";
+    FListingText.append("0x"sv).append(IntToHex(s->Address, 4)).append("  "sv);
+    // The size right-aligned in eight columns.
+    if (size.size() < 8) FListingText.append(8 - size.size(), ' ');
+    FListingText.append(size).append("    "sv).append(s->AsmName);
+    EndListingLine();
+  }
 }
 
 void TP16P18Linker::WriteListing() {
   if (!FDebugInfo || !(FOutputOptions & SaveListingBit)) return;
   if (FOutputOptions & ShowSymbols) {
-    TSymbolList all;
-    for (int i = 0; i < FSymbols.Count(); ++i) all.push_back(static_cast<TSymbol*>(FSymbols.Items(i)));
-    std::stable_sort(all.begin(), all.end(),
-                     [](const TSymbol* a, const TSymbol* b) { return a->Address < b->Address; });
+    // Each table by address; symbols at one address keep their order.
     TSymbolList routines, variables, constants;
-    for (TSymbol* s : all) {
+    for (int i = 0; i < FSymbols.Count(); ++i) {
+      auto* s = static_cast<TSymbol*>(FSymbols.Items(i));
       if (s->Address < 0) continue;
       if (s->TypeKind == TSymbolTypeKind::_tkFunction && s->Size > 0) routines.push_back(s);
       const TMemorySpace space = s->MemorySpace;
@@ -342,14 +364,19 @@ void TP16P18Linker::WriteListing() {
         variables.push_back(s);
       if (s->Kind == TSymbolKind::_skConstant) constants.push_back(s);
     }
-    FListing.Add("Symbol List:");
+    for (TSymbolList* table : {&routines, &variables, &constants})
+      std::stable_sort(table->begin(), table->end(),
+                       [](const TSymbol* a, const TSymbol* b) { return a->Address < b->Address; });
+    FListingText += "Symbol List:"sv;
+    EndListingLine();
     AddSymbolTable("//** Routines locations **", "//ADDRESS    SIZE    PROCEDURE", routines);
     AddSymbolTable("//** Variables locations ** ", "//ADDRESS    SIZE    VARIABLE", variables);
     AddSymbolTable("//** Constants locations ** ", "//ADDRESS    SIZE    CONSTANT", constants);
   }
-  if (!FListing.SaveToFile(FProject->LstFileName))
+  if (!WriteFileBytes(FProject->LstFileName, FListingText))
     Error(TLinkMessage::Text, 0, "", "Could not save the listing as " + FProject->LstFileName);
-  FListing.Clear();
+  FListingText.clear();
+  FListingLines = 0;
 }
 
 }  // namespace vel

@@ -29,6 +29,7 @@
 #include "compiler/linker/LinkerMessages.h"
 #include "platform/EnumSet.h"
 #include "platform/StringList.h"
+#include "platform/TextLines.h"
 
 namespace vel {
 
@@ -89,7 +90,7 @@ class TP16P18Linker {
   // One text per source name of the loaded libraries; SourceText reads it, from the search or
   // include paths, when first asked (the listing shows lines of few of them).
   void LoadSourceTexts();
-  const TStringList& SourceText(int at);
+  const TTextLines& SourceText(int at);
   // The address under which a routine is entered: its handler-table entry holds the real one.
   int32_t GetCallAddress(TSymbol* routine) const;
   // With a handler table above 64 KB, routines take their call addresses for the debug file.
@@ -99,8 +100,8 @@ class TP16P18Linker {
   const std::vector<TSymbolList>& Threads() const { return FThreads; }
   const TSymbolList& Variables() const { return FVariables; }
   const TSymbolList& Constants() const { return FConstants; }
-  // The header, then the lines of a saved listing.
-  const TStringList& Listing() const { return FListing; }
+  // The header, then the lines of a saved listing, each closed by CR LF.
+  const std::string& Listing() const { return FListingText; }
   bool UsesInitByInstructions() const { return FUsesInitByInstructions; }
   const TInitList* ValueImage(const TSymbol* symbol) const;
 
@@ -312,12 +313,13 @@ class TP16P18Linker {
   void RestoreRegistersAtExit(TSymbol& routine, uint32_t mask);
 
   // Listing and debug file (LinkerListing.cpp, LinkerDebugFile.cpp).
-  std::string SymbolOperandText(int32_t value, int32_t offset);
-  std::string OperandText(const TCodeStruct& record, int operand, bool registerOperand);
+  // The texts of the listing, appended to `out`.
+  void AppendSymbolOperand(std::string& out, int32_t value, int32_t offset);
+  void AppendOperand(std::string& out, const TCodeStruct& record, int operand, bool registerOperand);
   bool IndirectMoveTexts(const TCodeStruct& record, std::array<std::string, 3>& texts) const;
-  std::string InstructionText(std::size_t index, const std::vector<TCodeStruct*>& code);
-  std::string SourceLineText(const TCodeStruct& record);
-  std::string RecordText(std::size_t index, const std::vector<TCodeStruct*>& code);
+  void AppendInstruction(std::string& out, std::size_t index, const std::vector<TCodeStruct*>& code);
+  void AppendSourceLine(std::string& out, const TCodeStruct& record);
+  void AppendRecordText(std::string& out, std::size_t index, const std::vector<TCodeStruct*>& code);
   void ReserveListing(const TSymbolList& routines);
   void ListRecord(std::size_t index, const std::vector<TCodeStruct*>& code, int64_t here,
                   std::span<const uint8_t> bytes);
@@ -325,7 +327,9 @@ class TP16P18Linker {
                        std::span<const uint8_t> bytes);
   void ListConstant(const TSymbol& constant, int64_t start, std::span<const uint8_t> bytes);
   // Stores the line when the listing is saved; counts it either way.
-  void AddListingLine(std::string line);
+  void AddListingLine(std::string_view line);
+  // Closes the line appended last to the listing's text.
+  void EndListingLine();
   void AddDebugAddress(int64_t byteAddress);
   void AddSymbolTable(const char* title, const char* heading, const TSymbolList& symbols);
   void WriteListing();
@@ -435,9 +439,11 @@ class TP16P18Linker {
   std::unique_ptr<TSymbol> FVectorTable;
   std::unique_ptr<TSymbol> FHandlerTable;
   int32_t FAliasDepth = 0;
-  std::vector<std::optional<TStringList>> FSourceTexts;  // per source name, read when first listed
+  std::vector<std::optional<TTextLines>> FSourceTexts;  // per source name, read when first listed
   TSymbolList FFargRoutines;
-  TStringList FListing;
+  std::string FListingText;
+  int32_t FListingLines = 0;  // lines of FListingText
+  std::array<std::string, 3> FOperandTexts;  // reused for each listed instruction
   int32_t FUnsavedLines = 0;  // listing lines counted but not kept: no listing is saved
   std::unique_ptr<TVLBFile> FDebugFile;  // made by Link when debug information is on
   std::unique_ptr<TDisAssmList> FDisAssmList;  // listing line of each program address

@@ -85,15 +85,19 @@ void TDataMap::Store(uint8_t* ram, uint8_t* previous, uint32_t route, uint8_t va
   if ((route & kShared) != 0) SyncCopies(ram, previous);
 }
 
+// Locals throughout: a store into the image may alias any member.
 void TDataMap::SyncCopies(uint8_t* ram, uint8_t* previous) {
-  for (TShared& s : FShared) {
-    const uint8_t v = ram[s.Home], p = previous[s.Home];
-    if (v == s.Value && p == s.Previous) continue;
-    s.Value = v;
-    s.Previous = p;
-    for (uint32_t i = s.First; i < s.First + s.Count; ++i) {
-      ram[FCopies[i]] = v;
-      previous[FCopies[i]] = p;
+  const uint16_t* const copies = FCopies.data();
+  for (TShared *s = FShared.data(), *end = s + FShared.size(); s != end; ++s) {
+    const uint16_t home = s->Home;
+    const uint8_t v = ram[home], p = previous[home];
+    if (v == s->Value && p == s->Previous) continue;
+    s->Value = v;
+    s->Previous = p;
+    for (const uint16_t *c = copies + s->First, *last = c + s->Count; c != last; ++c) {
+      const uint16_t a = *c;
+      ram[a] = v;
+      previous[a] = p;
     }
   }
 }

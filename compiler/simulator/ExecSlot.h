@@ -20,20 +20,22 @@ struct TExecSlot {
 };
 static_assert(sizeof(TExecSlot) == 16, "slots stay small");
 
-// Dest bits of register operations: the result goes to the register (else to W), and the
+// Dest bits of register operations: the result goes to the register (else to W); the
 // register's home is fixed in File (plain memory, the same in every bank the instruction may
-// address), so the instruction needs no address map.
-inline constexpr uint8_t kDestFile = 1, kDestFixed = 2;
+// address), or File in every bank is plain memory and its own home (banked), so the instruction
+// needs no address map.
+inline constexpr uint8_t kDestFile = 1, kDestFixed = 2, kDestBanked = 4;
 
-// Operations every family shares.
+// Operations every family shares. In the slots a quiet stretch runs, kOpEmpty also stands for
+// an instruction where the stretch stops (a stop mark of the run on its slot).
 inline constexpr uint8_t kOpEmpty = 0;      // no instruction starts in this word
 inline constexpr uint8_t kOpNoHandler = 1;  // an instruction kind the family cannot execute
 inline constexpr uint8_t kFirstFamilyOp = 2;
 
 // A register instruction has one operation for each operand form (its Dest bits), chosen at
 // decode, so that the handler of each tests neither bit: form 0 is the instruction kind's own
-// operation; forms 1 to 3 of the family's first `registerOps` operations follow `end`, the
-// family's last operation.
+// operation; forms 1 to 5 of the family's first `registerOps` operations follow `end`, the
+// family's last operation (forms 4 and 5, the banked ones, only in the PIC16 families).
 constexpr uint8_t FormOp(uint8_t op, uint8_t form, uint8_t end, uint8_t registerOps) {
   return form == 0 ? op : static_cast<uint8_t>(end + (form - 1) * registerOps + (op - kFirstFamilyOp));
 }
@@ -52,6 +54,17 @@ constexpr uint8_t FormOp(uint8_t op, uint8_t form, uint8_t end, uint8_t register
     return handler<kDestFile>(s __VA_OPT__(, ) __VA_ARGS__); \
   case Form(op, kDestFile | kDestFixed):                     \
     return handler<kDestFile | kDestFixed>(s __VA_OPT__(, ) __VA_ARGS__)
+// The same with the banked forms.
+#define VEL_BANK_FILE_FORMS(op, handler, ...)             \
+  VEL_FILE_FORMS(op, handler __VA_OPT__(, ) __VA_ARGS__); \
+  case Form(op, kDestBanked):                             \
+    return handler<kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__)
+#define VEL_BANK_REGISTER_FORMS(op, handler, ...)              \
+  VEL_REGISTER_FORMS(op, handler __VA_OPT__(, ) __VA_ARGS__);  \
+  case Form(op, kDestBanked):                                  \
+    return handler<kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__); \
+  case Form(op, kDestFile | kDestBanked):                      \
+    return handler<kDestFile | kDestBanked>(s __VA_OPT__(, ) __VA_ARGS__)
 
 // Marks a command may stop at, tested before the instruction of the slot runs.
 enum TSlotMark : uint8_t {
@@ -64,12 +77,14 @@ enum TSlotMark : uint8_t {
 
 // Events an instruction raises for the code around the loop.
 enum TExecEvent : uint32_t {
-  kEventError = 1,   // a handler status or a kind without handler: reported, the run stops
-  kEventNote = 2,    // an information message (PIC18 table write)
-  kEventDepth = 4,   // the call depth changed
-  kEventHalt = 8,    // the run stops without a message
-  kEventChain = 16,  // the next instruction belongs to the same step (PIC18 restart at 0)
-  kEventWake = 32,   // a timer or interrupt register was written: the peripherals are due
+  kEventError = 1,      // a handler status or a kind without handler: reported, the run stops
+  kEventNote = 2,       // an information message (PIC18 table write)
+  kEventDepth = 4,      // the call depth changed
+  kEventHalt = 8,       // the run stops without a message
+  kEventChain = 16,     // the next instruction belongs to the same step (PIC18 restart at 0)
+  kEventWake = 32,      // a timer or interrupt register was written: the peripherals are due
+  kEventStop = 64,      // a quiet stretch reached a slot it stops at; nothing ran
+  kEventOutside = 128,  // a jump left the program: the quiet stretch ends after it
   kFirstFamilyEvent = 0x100,
 };
 
@@ -91,22 +106,46 @@ inline TAfterStep AfterStep(TCore& c, uint32_t leave) {
   return (events & leave) != 0 ? TAfterStep::Leave : TAfterStep::Next;
 }
 
+// Runs quiet instructions from c.Pc on (see RunSlots) until `limit` have run, one raises an event
+// other than `quietEvent` (true: it is to be taken), or a slot stops the stretch (false). The
+// slots' own operations stop where the run's marks apply and past the program's end, and a jump
+// out of the program raises kEventOutside, so no other test runs per instruction.
+template <class TCore>
+inline bool RunQuiet(TCore& c, int64_t& done, int64_t limit, uint32_t quietEvent) {
+  bool raised = false;
+  int64_t left = limit - done;
+  for (; left != 0; --left) {
+    const TExecSlot& q = c.Slots[c.Pc];
+    c.Execute(q.Op, q);
+    if (c.Event != 0) {
+      if (c.Event != quietEvent) {
+        raised = c.Event != kEventStop;
+        if (!raised) c.Event = 0;
+        break;
+      }
+      c.Event = 0;
+    }
+  }
+  done = limit - left;
+  return raised;
+}
+
 // Runs instructions from c.Pc until `limit` have run or a stop applies; returns how many ran.
 // The first instruction always runs; the stops are tested between instructions. TCore keeps the
-// registers in locals and gives Execute (one instruction, raising events in c.Event), TakeEvents
-// (the family's work after the instruction; returns the events left for the caller) and the
-// interrupt entry: Peripherals (the timers count the instruction's cycles; true when it took an
-// interrupt at once; called only while c.PeripheralsDue) and Interrupt (an entry that is a step
-// of its own, while c.Vector is set).
-// Between the instructions that raise an event or wake the peripherals a quiet stretch runs,
-// with only the marks, the limit and the end of the program tested: no position is watched, no
-// interrupt waits and the peripherals stay idle until an instruction raises kEventWake
-// (WakePeripherals). TakeEvents must leave an event of kEventDepth alone to the caller.
+// registers in locals and gives Execute (one instruction of an operation, raising events in
+// c.Event), TakeEvents (the family's work after the instruction; returns the events left for the
+// caller) and the interrupt entry: Peripherals (the timers count the instruction's cycles; true
+// when it took an interrupt at once; called only while c.PeripheralsDue) and Interrupt (an entry
+// that is a step of its own, while c.Vector is set). c.Ops holds each slot's own operation.
+// Between the instructions that raise an event or wake the peripherals a quiet stretch runs
+// (RunQuiet): no position is watched, no interrupt waits and the peripherals stay idle until an
+// instruction raises kEventWake (WakePeripherals). TakeEvents must leave an event of
+// kEventDepth alone to the caller. With a limit above 1 the slots' operations must stop at
+// stops.Marks | kMarkNoRecord (TPicSimulator::ApplyQuietStops).
 template <class TCore>
 inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
   // Locals: the stops must not be read again after every store into the image.
   const uint8_t marks = stops.Marks;
-  const auto quietStops = static_cast<uint8_t>(marks | kMarkNoRecord);  // no record: an empty slot
   const bool watch = stops.WatchPos;
   const uint32_t pos = stops.Pos, leave = stops.Leave;
   // A call or return alone needs no work after it unless the run leaves on it.
@@ -117,19 +156,21 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
   for (;;) {
     if (c.Pc >= c.SlotCount) break;
     const TExecSlot* s = c.Slots + c.Pc;
-    if ((s->Mark & markNow) != 0 || done == limit || (watchNow && s->Op != kOpEmpty && s->Pos != pos)) break;
+    uint8_t op = c.Ops[c.Pc];
+    if ((s->Mark & markNow) != 0 || done == limit || (watchNow && op != kOpEmpty && s->Pos != pos)) break;
     if (c.Vector != 0) {
       c.Interrupt(true);
     } else {
-      while (s->Op == kOpEmpty) {
+      while (op == kOpEmpty) {
         if (++c.Pc >= c.SlotCount) return done;
         ++s;
+        op = c.Ops[c.Pc];
       }
-      c.Execute(*s);
+      c.Execute(op, *s);
     }
     markNow = marks;
     watchNow = watch;
-    for (bool raised = true; raised;) {
+    for (;;) {
       const TAfterStep after = AfterStep(c, leave);
       if (after == TAfterStep::Leave) return done + 1;
       if (after == TAfterStep::Chain) {
@@ -138,21 +179,8 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
         break;
       }
       ++done;
-      raised = false;
-      if (watch || c.Vector != 0 || c.PeripheralsDue) break;
-      while (done != limit && c.Pc < c.SlotCount) {
-        const TExecSlot& q = c.Slots[c.Pc];
-        if ((q.Mark & quietStops) != 0) break;
-        c.Execute(q);
-        if (c.Event != 0) {
-          if (c.Event != quietEvent) {
-            raised = true;
-            break;
-          }
-          c.Event = 0;
-        }
-        ++done;
-      }
+      if (watch || c.Vector != 0 || c.PeripheralsDue || c.Pc >= c.SlotCount) break;
+      if (!RunQuiet(c, done, limit, quietEvent)) break;
     }
   }
   return done;

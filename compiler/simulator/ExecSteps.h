@@ -11,6 +11,17 @@
 
 namespace vel {
 
+// The Z flag (and the N flag, when `negative` is not 0) of each byte result, looked up instead of
+// computed.
+struct TZeroNegative {
+  uint8_t Flags[256];
+  constexpr TZeroNegative(uint8_t zero, uint8_t negative) : Flags{} {
+    for (int r = 0; r < 256; ++r)
+      Flags[r] = static_cast<uint8_t>((r == 0 ? zero : 0) | ((r & 0x80) != 0 ? negative : 0));
+  }
+  uint32_t operator()(uint32_t r) const { return Flags[r & 0xFF]; }
+};
+
 // A write that may start a timer or request an interrupt: Peripherals runs after the instruction.
 template <class Core>
 void WakePeripherals(Core& c) {
@@ -46,13 +57,17 @@ void CountEntryCycle(Core& c, bool alone) {
 // tell it (the DECFSZ of a delay loop, the counters of the loop).
 template <class TRun>
 void WithForm(const TExecSlot& s, TRun run) {
-  switch (s.Dest & (kDestFile | kDestFixed)) {
+  switch (s.Dest & (kDestFile | kDestFixed | kDestBanked)) {
     case 0:
       return run.template operator()<0>();
     case kDestFile:
       return run.template operator()<kDestFile>();
     case kDestFixed:
       return run.template operator()<kDestFixed>();
+    case kDestBanked:
+      return run.template operator()<kDestBanked>();
+    case kDestFile | kDestBanked:
+      return run.template operator()<kDestFile | kDestBanked>();
     default:
       return run.template operator()<kDestFile | kDestFixed>();
   }
@@ -107,6 +122,12 @@ struct TMidrangeSteps {
   template <uint8_t F>
   void Decfsz(const TExecSlot& s) {
     CountSkip<F>(s, 0xFFFFFFFFu, 1);
+  }
+  // Every change of PC but a step forward: a jump out of the program ends a quiet stretch.
+  void Land(uint32_t target) {
+    Core& c = Self();
+    c.Pc = target;
+    if (target >= c.SlotCount) c.Event |= kEventOutside;
   }
   // The DECFSZ of a delay loop, in the form of its slot.
   void DecfszDelay(const TExecSlot& s) {

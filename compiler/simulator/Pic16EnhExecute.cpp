@@ -73,9 +73,10 @@ constexpr uint8_t kRegisterOps = kBtfss - kAddwf + 1;
 constexpr uint8_t Form(uint8_t op, uint8_t form) {
   return FormOp(op, form, kEndOps, kRegisterOps);
 }
-static_assert(kEndOps + 3 * kRegisterOps <= 0x100, "every operation fits in a slot");
+static_assert(kEndOps + 5 * kRegisterOps <= 0x100, "every operation fits in a slot");
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
+constexpr TZeroNegative kZero(kFlagZ, 0);
 constexpr uint32_t kEventPcl = kFirstFamilyEvent;               // PC follows PCLATH:PCL
 constexpr uint32_t kEventProgramRead = kFirstFamilyEvent << 1;  // one more cycle
 
@@ -96,7 +97,8 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
         Routes(sim.FMap.Routes()),
         Pointers(sim.FIndirect.data()),
         Slots(sim.FSlots.data()),
-        SlotCount(static_cast<uint32_t>(sim.FSlots.size())),
+        Ops(sim.FOps.data()),
+        SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         BsrMask(sim.BsrMask()),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
         Vector(sim.Timers.Pending(Ram)) {
@@ -246,16 +248,19 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   uint8_t Get(const TExecSlot& s) {
     if constexpr ((F & kDestFixed) != 0)
       return Ram[s.File];
+    else if constexpr ((F & kDestBanked) != 0)
+      return Ram[Addr(s)];
     else
       return Read(Addr(s));
   }
   template <uint8_t F>
   void Put(const TExecSlot& s, uint32_t v) {
-    if constexpr ((F & kDestFixed) == 0) {
+    if constexpr ((F & (kDestFixed | kDestBanked)) == 0) {
       Write(Addr(s), static_cast<uint8_t>(v));
     } else {
-      Prev[s.File] = Ram[s.File];
-      Ram[s.File] = static_cast<uint8_t>(v);
+      const uint32_t a = (F & kDestFixed) != 0 ? s.File : Addr(s);
+      Prev[a] = Ram[a];
+      Ram[a] = static_cast<uint8_t>(v);
     }
   }
   // d = 1: the register, d = 0: W.
@@ -272,18 +277,20 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Prev[E::kStatus] = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
-  static uint32_t ZeroFlag(uint32_t r) { return (r & 0xFF) == 0 ? kFlagZ : 0; }
+  static uint32_t ZeroFlag(uint32_t r) { return kZero(r); }
   void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
-  // DC is the carry out of the low nibble, as the chip and gpsim set it.
+  // DC is the carry out of the low nibble, as the chip and gpsim set it: bit 4 of x ^ y ^ r is
+  // the carry into bit 4, bit 8 of r the carry out (C).
   void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
-    const uint32_t dc = (x & 0xF) + (y & 0xF) + c > 0xF ? kFlagDC : 0;
-    SetStatus(kFlagC | kFlagDC | kFlagZ, (x + y + c > 0xFF ? kFlagC : 0) | dc | ZeroFlag(x + y + c));
+    const uint32_t r = x + y + c;
+    SetStatus(kFlagC | kFlagDC | kFlagZ, ((r >> 8) & kFlagC) | (((x ^ y ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
-  // C and DC are "no borrow" bits.
+  // C and DC are "no borrow" bits: the same bits of a difference are the borrows.
   void FlagsSub(int32_t x, int32_t y, int32_t b) {
-    const uint32_t dc = (x & 0xF) - (y & 0xF) - b >= 0 ? kFlagDC : 0;
+    const auto ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+    const uint32_t r = ux - uy - static_cast<uint32_t>(b);
     SetStatus(kFlagC | kFlagDC | kFlagZ,
-              (x - y - b >= 0 ? kFlagC : 0) | dc | ZeroFlag(static_cast<uint32_t>(x - y - b)));
+              (~(r >> 8) & kFlagC) | ((~(ux ^ uy ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
   void Tick(int n) {
     Cycles += n;
@@ -314,15 +321,15 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Tick(2);
     Event |= kEventDepth;
     if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf, 0);
-    Pc = target;
+    Land(target);
   }
   void Jump(uint32_t target) {
-    Pc = target;
+    Land(target);
     Tick(2);
   }
   // RESET: PC 0 in one cycle, the registers as they are.
   void Restart() {
-    Pc = 0;
+    Land(0);
     Tick(1);
   }
   void Return() {
@@ -330,7 +337,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     Event |= kEventDepth;
     int64_t pc = 0;
     if (!Sim.Pop(Ram, Prev, pc)) return StackFault(E::kStkunf, 1);
-    Pc = static_cast<uint32_t>(pc);
+    Land(static_cast<uint32_t>(pc));
   }
 
   // ---- instructions ----
@@ -482,38 +489,41 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
     if (!indexed) StepFsr(s, false);
   }
 
-  void Execute(const TExecSlot& s) {
+  void Execute(uint8_t op, const TExecSlot& s) {
     const auto k = static_cast<uint32_t>(s.Value);
-    switch (s.Op) {
-      VEL_REGISTER_FORMS(kAddwf, AddFile, 0);
-      VEL_REGISTER_FORMS(kAddwfc, AddFile, St & kFlagC);
-      VEL_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
-      VEL_REGISTER_FORMS(kAsrf, Shift, false, kInSign);
-      VEL_REGISTER_FORMS(kLslf, Shift, true, kInZero);
-      VEL_REGISTER_FORMS(kLsrf, Shift, false, kInZero);
-      VEL_FILE_FORMS(kClrf, Clrf);
+    switch (op) {
+      case kOpEmpty:
+        Event |= kEventStop;
+        return;
+        VEL_BANK_REGISTER_FORMS(kAddwf, AddFile, 0);
+        VEL_BANK_REGISTER_FORMS(kAddwfc, AddFile, St & kFlagC);
+        VEL_BANK_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
+        VEL_BANK_REGISTER_FORMS(kAsrf, Shift, false, kInSign);
+        VEL_BANK_REGISTER_FORMS(kLslf, Shift, true, kInZero);
+        VEL_BANK_REGISTER_FORMS(kLsrf, Shift, false, kInZero);
+        VEL_BANK_FILE_FORMS(kClrf, Clrf);
       case kClrw:
         return Clrw();
-        VEL_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });
-        VEL_REGISTER_FORMS(kDecf, FileZ, [](uint32_t f, uint32_t) { return f - 1; });
-        VEL_REGISTER_FORMS(kIncf, FileZ, [](uint32_t f, uint32_t) { return f + 1; });
-        VEL_REGISTER_FORMS(kIorwf, FileZ, [](uint32_t f, uint32_t w) { return f | w; });
-        VEL_REGISTER_FORMS(kMovf, FileZ, [](uint32_t f, uint32_t) { return f; });
-        VEL_FILE_FORMS(kMovwf, Movwf);
-        VEL_REGISTER_FORMS(kRlf, Shift, true, kInCarry);
-        VEL_REGISTER_FORMS(kRrf, Shift, false, kInCarry);
-        VEL_REGISTER_FORMS(kSubwf, SubFile, 0);
-        VEL_REGISTER_FORMS(kSubwfb, SubFile, (St & kFlagC) == 0 ? 1 : 0);
-        VEL_REGISTER_FORMS(kSwapf, Swapf);
-        VEL_REGISTER_FORMS(kXorwf, FileZ, [](uint32_t f, uint32_t w) { return f ^ w; });
-        VEL_REGISTER_FORMS(kDecfsz, Decfsz);
+        VEL_BANK_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });
+        VEL_BANK_REGISTER_FORMS(kDecf, FileZ, [](uint32_t f, uint32_t) { return f - 1; });
+        VEL_BANK_REGISTER_FORMS(kIncf, FileZ, [](uint32_t f, uint32_t) { return f + 1; });
+        VEL_BANK_REGISTER_FORMS(kIorwf, FileZ, [](uint32_t f, uint32_t w) { return f | w; });
+        VEL_BANK_REGISTER_FORMS(kMovf, FileZ, [](uint32_t f, uint32_t) { return f; });
+        VEL_BANK_FILE_FORMS(kMovwf, Movwf);
+        VEL_BANK_REGISTER_FORMS(kRlf, Shift, true, kInCarry);
+        VEL_BANK_REGISTER_FORMS(kRrf, Shift, false, kInCarry);
+        VEL_BANK_REGISTER_FORMS(kSubwf, SubFile, 0);
+        VEL_BANK_REGISTER_FORMS(kSubwfb, SubFile, (St & kFlagC) == 0 ? 1 : 0);
+        VEL_BANK_REGISTER_FORMS(kSwapf, Swapf);
+        VEL_BANK_REGISTER_FORMS(kXorwf, FileZ, [](uint32_t f, uint32_t w) { return f ^ w; });
+        VEL_BANK_REGISTER_FORMS(kDecfsz, Decfsz);
       case kDecfszDelay:
         return DecfszDelay(s);
-        VEL_REGISTER_FORMS(kIncfsz, CountSkip, 1, 0xFF);
-        VEL_FILE_FORMS(kBcf, BitSet, false);
-        VEL_FILE_FORMS(kBsf, BitSet, true);
-        VEL_FILE_FORMS(kBtfsc, BitTest, false);
-        VEL_FILE_FORMS(kBtfss, BitTest, true);
+        VEL_BANK_REGISTER_FORMS(kIncfsz, CountSkip, 1, 0xFF);
+        VEL_BANK_FILE_FORMS(kBcf, BitSet, false);
+        VEL_BANK_FILE_FORMS(kBsf, BitSet, true);
+        VEL_BANK_FILE_FORMS(kBtfsc, BitTest, false);
+        VEL_BANK_FILE_FORMS(kBtfss, BitTest, true);
       case kAddlw:
         return Addlw(k);
       case kAndlw:
@@ -597,6 +607,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   const uint32_t* const Routes;
   const uint32_t* const Pointers;
   const TExecSlot* const Slots;
+  const uint8_t* const Ops;
   const uint32_t SlotCount;
   const uint8_t BsrMask;
   const bool Outside;          // PC lay outside the program: nothing runs and PC stays
@@ -607,7 +618,7 @@ struct TEnhCore : TMidrangeSteps<TEnhCore> {
   int64_t Last = 0;
   // W, STATUS and BSR live here while instructions run; their previous values go straight into
   // the previous image.
-  uint8_t W = 0, St = 0, Bsr = 0;
+  uint32_t W = 0, St = 0, Bsr = 0;  // bytes, kept wide so they do not share a register
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;
@@ -640,12 +651,16 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
   const bool registerOperand =
       record.Opcode <= Opc(TP16EnhOp::BTFSS) && record.Opcode != Opc(TP16EnhOp::CLRW);
   const uint32_t route = FMap.Route(s.File);
-  bool fixed = registerOperand && TDataMap::Code(route) == 0;
+  bool fixed = registerOperand && TDataMap::Code(route) == 0, banked = registerOperand;
   for (int32_t bank = 1; bank <= BsrMask() && fixed; ++bank)
     fixed = FMap.Route(s.File | (bank * 128)) == route;
+  for (uint32_t bank = 0; bank <= BsrMask() && banked; ++bank)
+    banked = FMap.Route(s.File | (bank * 128)) == (s.File | (bank * 128));
   if (fixed) {
     s.Dest |= kDestFixed;
     s.File = static_cast<uint16_t>(TDataMap::Home(route));
+  } else if (banked) {
+    s.Dest |= kDestBanked;
   }
   switch (s.Op) {
     case kCall:
@@ -685,7 +700,7 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
   const bool toW = record.Opcode < Opc(TP16EnhOp::BCF) && record.Opcode != Opc(TP16EnhOp::CLRF) &&
                    record.Opcode != Opc(TP16EnhOp::MOVWF);
   if (registerOperand && s.Op != kDecfszDelay)
-    s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed : kDestFixed));
+    s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed | kDestBanked : kDestFixed | kDestBanked));
   return s;
 }
 

@@ -55,9 +55,10 @@ constexpr uint8_t kRegisterOps = kBtfss - kAddwf + 1;
 constexpr uint8_t Form(uint8_t op, uint8_t form) {
   return FormOp(op, form, kEndOps, kRegisterOps);
 }
-static_assert(kEndOps + 3 * kRegisterOps <= 0x100, "every operation fits in a slot");
+static_assert(kEndOps + 5 * kRegisterOps <= 0x100, "every operation fits in a slot");
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
+constexpr TZeroNegative kZero(kFlagZ, 0);
 constexpr uint32_t kEventPcl = kFirstFamilyEvent;  // PCL was written: PC follows PCLATH:PCL
 }  // namespace
 
@@ -71,7 +72,8 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         Prev(sim.PreviousRam.DirectBytes()),
         Routes(sim.FMap.Routes()),
         Slots(sim.FSlots.data()),
-        SlotCount(static_cast<uint32_t>(sim.FSlots.size())),
+        Ops(sim.FOps.data()),
+        SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
         Pc(Outside ? SlotCount : static_cast<uint32_t>(sim.PC)),
         Cycles(sim.CycleTotal),
@@ -164,16 +166,19 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   uint8_t Get(const TExecSlot& s) const {
     if constexpr ((F & kDestFixed) != 0)
       return Ram[s.File];
+    else if constexpr ((F & kDestBanked) != 0)
+      return Ram[Addr(s)];
     else
       return Read(Addr(s));
   }
   template <uint8_t F>
   void Put(const TExecSlot& s, uint32_t v) {
-    if constexpr ((F & kDestFixed) == 0) {
+    if constexpr ((F & (kDestFixed | kDestBanked)) == 0) {
       Write(Addr(s), static_cast<uint8_t>(v));
     } else {
-      Prev[s.File] = Ram[s.File];
-      Ram[s.File] = static_cast<uint8_t>(v);
+      const uint32_t a = (F & kDestFixed) != 0 ? s.File : Addr(s);
+      Prev[a] = Ram[a];
+      Ram[a] = static_cast<uint8_t>(v);
     }
   }
   // d = 1: the register, d = 0: W.
@@ -191,16 +196,18 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     St = static_cast<uint8_t>((St & ~mask) | bits);
     if ((mask & 0x60) != 0) Bank = (St & 0x60u) << 2;
   }
-  static uint32_t ZeroFlag(uint32_t r) { return (r & 0xFF) == 0 ? kFlagZ : 0; }
+  static uint32_t ZeroFlag(uint32_t r) { return kZero(r); }
   void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
+  // Bit 4 of x ^ y ^ r is the carry into bit 4 (DC), bit 8 of r the carry out (C).
   void FlagsAdd(uint32_t x, uint32_t y) {
-    const uint32_t dc = (x & 0xF) + (y & 0xF) > 0xF ? kFlagDC : 0;
-    SetStatus(kFlagC | kFlagDC | kFlagZ, (x + y > 0xFF ? kFlagC : 0) | dc | ZeroFlag(x + y));
+    const uint32_t r = x + y;
+    SetStatus(kFlagC | kFlagDC | kFlagZ, ((r >> 8) & kFlagC) | (((x ^ y ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
-  // C and DC are "no borrow" bits.
+  // C and DC are "no borrow" bits: the same bits of a difference are the borrows.
   void FlagsSub(uint32_t x, uint32_t y) {
-    const uint32_t dc = (x & 0xF) >= (y & 0xF) ? kFlagDC : 0;
-    SetStatus(kFlagC | kFlagDC | kFlagZ, (x >= y ? kFlagC : 0) | dc | ZeroFlag(x - y));
+    const uint32_t r = x - y;
+    SetStatus(kFlagC | kFlagDC | kFlagZ,
+              (~(r >> 8) & kFlagC) | ((~(x ^ y ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
   void Tick(int n) {
     Cycles += n;
@@ -297,15 +304,15 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     ++Pc;
     Tick(2);
     Sim.Push(Pc);
-    Pc = Page() | k;
+    Land(Page() | k);
     Event |= kEventDepth;
   }
   void Goto(uint32_t k) {
-    Pc = Page() | k;
+    Land(Page() | k);
     Tick(2);
   }
   void Return() {
-    Pc = static_cast<uint32_t>(Sim.Pop());
+    Land(static_cast<uint32_t>(Sim.Pop()));
     Event |= kEventDepth;
     Tick(2);
   }
@@ -336,35 +343,38 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     Event |= kEventError;
   }
 
-  void Execute(const TExecSlot& s) {
+  void Execute(uint8_t op, const TExecSlot& s) {
     const auto k = static_cast<uint32_t>(s.Value);
-    switch (s.Op) {
-      VEL_REGISTER_FORMS(kAddwf, Addwf);
-      VEL_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
-      VEL_FILE_FORMS(kClrf, Clrf);
+    switch (op) {
+      case kOpEmpty:
+        Event |= kEventStop;
+        return;
+        VEL_BANK_REGISTER_FORMS(kAddwf, Addwf);
+        VEL_BANK_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
+        VEL_BANK_FILE_FORMS(kClrf, Clrf);
       case kClrw:
         return Clrw();
-        VEL_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });
-        VEL_REGISTER_FORMS(kDecf, FileZ, [](uint32_t f, uint32_t) { return f - 1; });
-        VEL_REGISTER_FORMS(kDecfsz, Decfsz);
+        VEL_BANK_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });
+        VEL_BANK_REGISTER_FORMS(kDecf, FileZ, [](uint32_t f, uint32_t) { return f - 1; });
+        VEL_BANK_REGISTER_FORMS(kDecfsz, Decfsz);
       case kDecfszDelay:
         return DecfszDelay(s);
-        VEL_REGISTER_FORMS(kIncf, FileZ, [](uint32_t f, uint32_t) { return f + 1; });
-        VEL_REGISTER_FORMS(kIncfsz, CountSkip, 1, 0xFF);
-        VEL_REGISTER_FORMS(kIorwf, FileZ, [](uint32_t f, uint32_t w) { return f | w; });
-        VEL_REGISTER_FORMS(kMovf, FileZ, [](uint32_t f, uint32_t) { return f; });
-        VEL_FILE_FORMS(kMovwf, Movwf);
+        VEL_BANK_REGISTER_FORMS(kIncf, FileZ, [](uint32_t f, uint32_t) { return f + 1; });
+        VEL_BANK_REGISTER_FORMS(kIncfsz, CountSkip, 1, 0xFF);
+        VEL_BANK_REGISTER_FORMS(kIorwf, FileZ, [](uint32_t f, uint32_t w) { return f | w; });
+        VEL_BANK_REGISTER_FORMS(kMovf, FileZ, [](uint32_t f, uint32_t) { return f; });
+        VEL_BANK_FILE_FORMS(kMovwf, Movwf);
       case kNop:
         return Next();
-        VEL_REGISTER_FORMS(kRlf, Rotate, true);
-        VEL_REGISTER_FORMS(kRrf, Rotate, false);
-        VEL_REGISTER_FORMS(kSubwf, Subwf);
-        VEL_REGISTER_FORMS(kSwapf, Swapf);
-        VEL_REGISTER_FORMS(kXorwf, FileZ, [](uint32_t f, uint32_t w) { return f ^ w; });
-        VEL_FILE_FORMS(kBcf, BitSet, false);
-        VEL_FILE_FORMS(kBsf, BitSet, true);
-        VEL_FILE_FORMS(kBtfsc, BitTest, false);
-        VEL_FILE_FORMS(kBtfss, BitTest, true);
+        VEL_BANK_REGISTER_FORMS(kRlf, Rotate, true);
+        VEL_BANK_REGISTER_FORMS(kRrf, Rotate, false);
+        VEL_BANK_REGISTER_FORMS(kSubwf, Subwf);
+        VEL_BANK_REGISTER_FORMS(kSwapf, Swapf);
+        VEL_BANK_REGISTER_FORMS(kXorwf, FileZ, [](uint32_t f, uint32_t w) { return f ^ w; });
+        VEL_BANK_FILE_FORMS(kBcf, BitSet, false);
+        VEL_BANK_FILE_FORMS(kBsf, BitSet, true);
+        VEL_BANK_FILE_FORMS(kBtfsc, BitTest, false);
+        VEL_BANK_FILE_FORMS(kBtfss, BitTest, true);
       case kAddlw:
         return Addlw(k);
       case kAndlw:
@@ -414,6 +424,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   uint8_t* const Prev;
   const uint32_t* const Routes;
   const TExecSlot* const Slots;
+  const uint8_t* const Ops;
   const uint32_t SlotCount;
   const bool Outside;  // PC lay outside the program: nothing runs and PC stays
   uint32_t Pc;
@@ -457,16 +468,21 @@ TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
   const bool registerOperand = record.Opcode <= Opc(TP16Op::BTFSS) && record.Opcode != Opc(TP16Op::CLRW) &&
                                record.Opcode != Opc(TP16Op::NOP);
   const uint32_t route = FMap.Route(s.File);
-  bool fixed = registerOperand && TDataMap::Code(route) == 0;
+  bool fixed = registerOperand && TDataMap::Code(route) == 0, banked = registerOperand;
   for (int32_t bank = 1; bank < 4 && fixed; ++bank) fixed = FMap.Route(s.File | (bank * 128)) == route;
+  for (uint32_t bank = 0; bank < 4 && banked; ++bank)
+    banked = FMap.Route(s.File | (bank * 128)) == (s.File | (bank * 128));
   if (fixed) {
     s.Dest |= kDestFixed;
     s.File = static_cast<uint16_t>(TDataMap::Home(route));
+  } else if (banked) {
+    s.Dest |= kDestBanked;
   }
   // CLRF and MOVWF always write the register, the bit instructions have no destination.
   const bool toW = record.Opcode < Opc(TP16Op::BCF) && record.Opcode != Opc(TP16Op::CLRF) &&
                    record.Opcode != Opc(TP16Op::MOVWF);
-  if (registerOperand) s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed : kDestFixed));
+  constexpr uint8_t kForms = kDestFixed | kDestBanked;
+  if (registerOperand) s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kForms : kForms));
   if (record.Opcode == Opc(TP16Op::DECFSZ))
     if (const int levels = DelayLevelsAt(slot); levels > 0) {
       s.Op = kDecfszDelay;

@@ -105,6 +105,7 @@ constexpr uint8_t Form(uint8_t op, uint8_t form) {
 static_assert(kEndOps + 3 * kRegisterOps <= 0x100, "every operation fits in a slot");
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagOV = 8, kFlagN = 16;
+constexpr TZeroNegative kZeroNegative(kFlagZ, kFlagN);
 constexpr int32_t kSkipStatus = 2;  // a skip with no instruction after it
 // Family events: PCL written (one more cycle), PC at 0 (restart), the instruction at 0 run as
 // the rest of a step, then per FSR n (bit n) the pending post-increment and post-decrement and
@@ -128,7 +129,8 @@ struct TPic18Core {
         Prev(sim.PreviousRam.DirectBytes()),
         Routes(sim.FMap.Routes()),
         Slots(sim.FSlots.data()),
-        SlotCount(static_cast<uint32_t>(sim.FSlots.size())),
+        Ops(sim.FOps.data()),
+        SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         Base(static_cast<uint32_t>(sim.SfrBase)),
         FsrMask(static_cast<uint32_t>(sim.FsrMask())),
         BsrMask(sim.BsrMask()),
@@ -309,23 +311,23 @@ struct TPic18Core {
     Prev[Base + S::kStatus] = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
-  static uint32_t ZeroNegative(uint32_t r) {
-    return ((r & 0xFF) == 0 ? kFlagZ : 0) | ((r & 0x80) != 0 ? kFlagN : 0);
-  }
+  static uint32_t ZeroNegative(uint32_t r) { return kZeroNegative(r); }
   void FlagsZN(uint32_t r) { SetStatus(kFlagZ | kFlagN, ZeroNegative(r)); }
-  // OV is the two's-complement overflow of the whole operation, the carry included.
+  // OV is the two's-complement overflow of the whole operation, the carry included. Bit 4 of
+  // x ^ y ^ r is the carry into bit 4 (DC); bit 8 of r the carry out (C).
   void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
     const uint32_t r = x + y + c;
-    const uint32_t dc = (x & 0xF) + (y & 0xF) + c > 0xF ? kFlagDC : 0;
-    const uint32_t ov = ((x ^ r) & (y ^ r) & 0x80) != 0 ? kFlagOV : 0;
-    SetStatus(0x1F, (r > 0xFF ? kFlagC : 0) | dc | ZeroNegative(r) | ov);
+    const uint32_t dc = ((x ^ y ^ r) >> 3) & kFlagDC;
+    const uint32_t ov = ((x ^ r) & (y ^ r) & 0x80) >> 4;
+    SetStatus(0x1F, ((r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
   }
-  // C and DC are "no borrow" bits.
+  // C and DC are "no borrow" bits: bit 4 of x ^ y ^ r is the borrow into bit 4, bit 8 of r the
+  // borrow out.
   void FlagsSub(uint32_t x, uint32_t y, uint32_t b) {
-    const auto r = static_cast<int32_t>(x - y - b);
-    const uint32_t dc = static_cast<int32_t>((x & 0xF) - (y & 0xF) - b) >= 0 ? kFlagDC : 0;
-    const uint32_t ov = ((x ^ y) & (x ^ static_cast<uint32_t>(r)) & 0x80) != 0 ? kFlagOV : 0;
-    SetStatus(0x1F, (r >= 0 ? kFlagC : 0) | dc | ZeroNegative(static_cast<uint32_t>(r)) | ov);
+    const uint32_t r = x - y - b;
+    const uint32_t dc = (~(x ^ y ^ r) >> 3) & kFlagDC;
+    const uint32_t ov = ((x ^ y) & (x ^ r) & 0x80) >> 4;
+    SetStatus(0x1F, (~(r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
   }
   void Tick(int n) {
     Cycles += n;
@@ -517,7 +519,8 @@ struct TPic18Core {
   void CallFar(const TExecSlot& s, uint32_t k) {
     Pc += 2;
     Tick(2);
-    if (s.Dest != 0) Sim.FastShadow = {W, St, Bsr};
+    if (s.Dest != 0)
+      Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Call(k);
   }
   void Rcall(uint32_t offset) {
@@ -548,7 +551,7 @@ struct TPic18Core {
   // the return address pushed, PC at the vector, or at the handler whose address divided by 4
   // the vector table's slot holds.
   void Interrupt(bool alone) {
-    Sim.FastShadow = {W, St, Bsr};
+    Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Write(Base + S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
     Sim.Push(Ram, Prev, PcBytes());
     Pc = static_cast<uint32_t>(Vector) / 2;
@@ -616,12 +619,13 @@ struct TPic18Core {
     return true;
   }
 
-  void Dispatch(const TExecSlot& s);
-  void Execute(const TExecSlot& s) { Dispatch(s); }
-  // Every change of PC but a step forward goes here: a jump to 0 restarts the program.
+  void Execute(uint8_t op, const TExecSlot& s);
+  // Every change of PC but a step forward goes here: a jump to 0 restarts the program, a jump
+  // out of it ends a quiet stretch.
   void Jump(uint32_t target) {
     Pc = target;
     if (target == 0) Event |= kEventAtZero;
+    if (target >= SlotCount) Event |= kEventOutside;
   }
 
   // Pending pointer steps of the instruction: post-increments, then post-decrements. A jump to
@@ -655,6 +659,7 @@ struct TPic18Core {
   uint8_t* const Prev;
   const uint32_t* const Routes;
   const TExecSlot* const Slots;
+  const uint8_t* const Ops;
   const uint32_t SlotCount;
   const uint32_t Base;     // SfrBase
   const uint32_t FsrMask;  // 12 or 14 bits
@@ -665,7 +670,7 @@ struct TPic18Core {
   int64_t Last = 0;
   // WREG, STATUS and BSR live here while instructions run; their previous values go straight
   // into the previous image.
-  uint8_t W = 0, St = 0, Bsr = 0;
+  uint32_t W = 0, St = 0, Bsr = 0;  // bytes, kept wide so they do not share a register
   int32_t Vector = 0;          // an interrupt to enter before the next instruction; 0 none
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
   bool Latch = false;          // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
@@ -675,19 +680,22 @@ struct TPic18Core {
 };
 
 // One switch over every operation.
-inline void TPic18Core::Dispatch(const TExecSlot& s) {
+inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
   const auto k = static_cast<uint32_t>(s.Value);
-  switch (s.Op) {
-    VEL_REGISTER_FORMS(kAddwf, AddFile, 0);
-    VEL_REGISTER_FORMS(kAddwfc, AddFile, C());
-    VEL_REGISTER_FORMS(kAndwf, FileZN, [](uint32_t f, uint32_t w) { return f & w; });
-    VEL_FILE_FORMS(kClrf, Move, 0, true);
-    VEL_REGISTER_FORMS(kComf, FileZN, [](uint32_t f, uint32_t) { return ~f; });
-    VEL_FILE_FORMS(kCpfseq, Compare, 0);
-    VEL_FILE_FORMS(kCpfsgt, Compare, 1);
-    VEL_FILE_FORMS(kCpfslt, Compare, -1);
-    VEL_REGISTER_FORMS(kDecf, Incf, false);
-    VEL_REGISTER_FORMS(kDecfsz, CountSkip, false, true);
+  switch (op) {
+    case kOpEmpty:
+      Event |= kEventStop;
+      return;
+      VEL_REGISTER_FORMS(kAddwf, AddFile, 0);
+      VEL_REGISTER_FORMS(kAddwfc, AddFile, C());
+      VEL_REGISTER_FORMS(kAndwf, FileZN, [](uint32_t f, uint32_t w) { return f & w; });
+      VEL_FILE_FORMS(kClrf, Move, 0, true);
+      VEL_REGISTER_FORMS(kComf, FileZN, [](uint32_t f, uint32_t) { return ~f; });
+      VEL_FILE_FORMS(kCpfseq, Compare, 0);
+      VEL_FILE_FORMS(kCpfsgt, Compare, 1);
+      VEL_FILE_FORMS(kCpfslt, Compare, -1);
+      VEL_REGISTER_FORMS(kDecf, Incf, false);
+      VEL_REGISTER_FORMS(kDecfsz, CountSkip, false, true);
     case kDecfszDelay:
       if (DelayLoop(s)) return;
       return WithForm(s, [&]<uint8_t F>() { CountSkip<F>(s, false, true); });

@@ -123,15 +123,16 @@ class TPic18Simulator : public TPicSimulator {
   // (PostStep) follow at once.
   int32_t IndirectTarget(uint8_t code);
   void PostStep(uint8_t code);
-  // TOSU:TOSH:TOSL show the stack entry STKPTR points at.
+  // TOSU:TOSH:TOSL show the stack entry STKPTR points at. SfrBase in a local: a store into the
+  // image may alias it.
   void SetStackPointer(uint8_t* ram, uint8_t* previous, uint8_t value) {
-    const int32_t p = SfrBase + kStkptr;
+    const int32_t base = SfrBase, p = base + kStkptr;
     previous[p] = ram[p];
     ram[p] = value;
     if ((value & 0x1F) == 0) return;
     const int64_t top = FStack[value & 0x1Fu];
     for (int32_t i = 0; i < 3; ++i) {
-      const int32_t a = SfrBase + kTosL + i;
+      const int32_t a = base + kTosL + i;
       previous[a] = ram[a];
       ram[a] = static_cast<uint8_t>((top >> (8 * i)) & 0xFF);
     }

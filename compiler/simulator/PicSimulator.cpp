@@ -54,6 +54,7 @@ int64_t TPicSimulator::RunInstructions(int64_t limit, const TStops& stops) {
   FStepResult = 0;
   try {
     PrepareSlots(stops.Marks);
+    if (limit > 1) ApplyQuietStops(stops.Marks | kMarkNoRecord);
     FEvents = 0;
     FStatus = 0;
     const int64_t done = ExecuteSlots(limit, stops);
@@ -120,22 +121,34 @@ void TPicSimulator::PrepareSlots(uint8_t marks) {
 void TPicSimulator::DecodeSlots() {
   TExecSlot none;
   none.Mark = kMarkNoRecord;
-  FSlots.assign((AddressMap.size() + 1) / 2, none);
-  for (std::size_t i = 0; i < FSlots.size(); ++i) {
+  const std::size_t count = (AddressMap.size() + 1) / 2;
+  FSlots.assign(count + kSlotPadding, none);
+  FOps.assign(count, kOpEmpty);
+  for (std::size_t i = 0; i < count; ++i) {
     const TDebugCodeStruct* r = AddressMap[2 * i];
     if (r == nullptr) continue;
     TExecSlot s = DecodeRecord(*r, static_cast<int64_t>(i));
     s.Mark = r->Flags == 256 ? kMarkLineStart : 0;
     s.Pos = uint32_t{r->FileIndex} << 16 | r->Line;
     FSlots[i] = s;
+    FOps[i] = s.Op;
   }
   FSlotsValid = true;
   FBreakMarksValid = false;
   FCursorKey = kNoCursor;
+  FQuietStops = 0;
+}
+
+void TPicSimulator::ApplyQuietStops(uint8_t marks) {
+  if (marks == FQuietStops) return;
+  FQuietStops = marks;
+  for (std::size_t i = 0; i < FOps.size(); ++i)
+    FSlots[i].Op = (FSlots[i].Mark & marks) != 0 ? kOpEmpty : FOps[i];
 }
 
 // A record beyond the unit names counts as a file without a name.
 void TPicSimulator::MarkBreakpoints() {
+  FQuietStops = 0;
   for (TExecSlot& s : FSlots) s.Mark &= ~(kMarkAddressBreak | kMarkLineBreak);
   FMarkedList = FBreakpoints;
   FMarkedBreakpoints = FBreakpoints == nullptr ? TBreakPointList{} : *FBreakpoints;
@@ -144,7 +157,7 @@ void TPicSimulator::MarkBreakpoints() {
     if (!bp.Enabled) continue;
     if (bp.Type == 1) {
       const int64_t slot = SlotOfPC(bp.Address);
-      if (slot >= 0 && slot < static_cast<int64_t>(FSlots.size()))
+      if (slot >= 0 && slot < static_cast<int64_t>(FOps.size()))
         FSlots[static_cast<std::size_t>(slot)].Mark |= kMarkAddressBreak;
       continue;
     }
@@ -164,10 +177,11 @@ void TPicSimulator::MarkCursor(int32_t unit, int32_t line) {
                            : uint64_t{static_cast<uint32_t>(unit)} << 32 | static_cast<uint32_t>(line);
   if (key == FCursorKey) return;
   FCursorKey = key;
+  FQuietStops = 0;
   for (TExecSlot& s : FSlots) s.Mark &= ~kMarkCursor;
   if (DisassemblyMode) {
     const int64_t slot = SlotOfPC(line);
-    if (slot >= 0 && slot < static_cast<int64_t>(FSlots.size()))
+    if (slot >= 0 && slot < static_cast<int64_t>(FOps.size()))
       FSlots[static_cast<std::size_t>(slot)].Mark |= kMarkCursor;
     return;
   }

@@ -123,8 +123,12 @@ class TPicSimulator : public TAbstractDebuger {
   // CurrentRecord, CurrentFile and CurrentLine follow PC where a record lies there.
   void FollowPC();
 
-  // The program in slots, one per instruction word; valid after PrepareSlots.
+  // The program in slots, one per instruction word, and kSlotPadding empty slots past its end
+  // (where a quiet stretch stepping past the last instruction stops); valid after PrepareSlots.
   std::vector<TExecSlot> FSlots;
+  // Each slot's own operation; the size is the program's slot count.
+  std::vector<uint8_t> FOps;
+  static constexpr std::size_t kSlotPadding = 4;
   // What the last run of slots leaves to report (TExecEvent bits) and its handler status;
   // kNoHandlerStatus for an instruction kind without handler.
   uint32_t FEvents = 0;
@@ -138,6 +142,8 @@ class TPicSimulator : public TAbstractDebuger {
   int64_t RunInstructions(int64_t limit, const TStops& stops);
   void PrepareSlots(uint8_t marks);
   void DecodeSlots();
+  // The slots' operations stop a quiet stretch at these marks (RunSlots).
+  void ApplyQuietStops(uint8_t marks);
   void MarkBreakpoints();
   // Marks the cursor target: the slot of a program address in DisassemblyMode, else the slots
   // of a unit and line.
@@ -164,6 +170,7 @@ class TPicSimulator : public TAbstractDebuger {
   const TBreakPointList* FMarkedList = nullptr;
   TBreakPointList FMarkedBreakpoints;
   uint64_t FCursorKey = kNoCursor;  // what the cursor marks stand for
+  uint8_t FQuietStops = 0;          // the marks the slots' operations stop at; 0 none yet
   static constexpr uint64_t kNoCursor = ~uint64_t{0};
   int32_t FStepResult = 0;
 };

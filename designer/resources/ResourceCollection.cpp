@@ -518,6 +518,8 @@ void TfrmResourceCollection::OkClick() {
     label->SetFontStyle(fontRow.Style);
     label->SetFontColor(0);
     label->SetSystemFont(false);
+    // In an EVE design the label's own font is its caption's, as the EVE widgets keep theirs.
+    if (IsEveProject()) label->TakeCaptionFont();
     fontRow.Widget = diagram.AddObject(std::move(label));
     FChanged = true;
   }

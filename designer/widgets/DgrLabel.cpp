@@ -25,10 +25,7 @@ TDgrLabel::TDgrLabel() {
     cell.Font.Size = 10;
     SetEveSoundDefaults();
   }
-  Font.Name = cell.Font.Name;
-  Font.Size = cell.Font.Size;
-  Font.Color = cell.Font.Color;
-  Font.Style = cell.Font.Style;
+  TakeCaptionFont();
   // Moved, never resized by handle.
   for (int h = 0; h <= static_cast<int>(TBlockHandle::bhRotation); ++h)
     HiddenHandles.Include(static_cast<TBlockHandle>(h));
@@ -39,6 +36,14 @@ TDgrLabel::TDgrLabel() {
          p <= static_cast<int>(TObjectProperty::_opTonePress); ++p)
       ObjectProperties.Include(static_cast<TObjectProperty>(p));
   }
+}
+
+void TDgrLabel::TakeCaptionFont() {
+  const TDiagramFont& caption = CaptionCell().Font;
+  Font.Name = caption.Name;
+  Font.Size = caption.Size;
+  Font.Color = caption.Color;
+  Font.Style = caption.Style;
 }
 
 void TDgrLabel::SetVerticalText(bool value) {

@@ -28,6 +28,8 @@ class TDgrLabel final : public TWithStaticProperty<TDgrWidget>,
   int32_t MaxLength = 0;
 
   bool VerticalText() const { return FVerticalText; }
+  // The label's own font takes its caption's name, size, colour and style.
+  void TakeCaptionFont();
 
   // IQnVerticalTextProperty: switching re-prepares the caption; no vertical alignment.
   bool GetVerticalText() override { return FVerticalText; }

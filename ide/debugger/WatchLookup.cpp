@@ -24,6 +24,7 @@ bool IsAnonymous(const TSymbol& symbol) {
          StartsText("?au?", symbol.AsmName);
 }
 
+// The type a pointer points at, or a typed instance's own type.
 TSymbol* PointerTarget(TSymbol* pointer) {
   TSymbol* definition = FindTypeDefinition(pointer);
   return definition != nullptr ? definition->TypeLink : nullptr;
@@ -85,6 +86,13 @@ IWatchValues::TNode AddToWatchList(IWatchValues& watches, const TSymbol& symbol,
   if (variable == nullptr) return IWatchValues::NoNode;
   IWatchValues::TNode node = watches.AddWatch(*variable);
   watches.Expand(node);
+  if (IsTypedInstance(variable->Symbol)) {
+    const IWatchValues::TNode object = watches.FirstChild(node);
+    if (object != IWatchValues::NoNode) {
+      node = object;
+      watches.Expand(node);
+    }
+  }
   while (!parts.empty()) {
     const TWatchClass* watch = watches.NodeWatch(node);
     TSymbol* watched = watch != nullptr ? watch->Symbol : nullptr;
@@ -126,7 +134,8 @@ TWatchClass* TWatchLookup::MakeChildWatch(TSymbol* member, TWatchClass* parent) 
   copy->Assign(*member);
   if (member->StorageType == TStorageType::_stField) copy->TypeLink = member;
   const TSymbol* space = parent->Symbol;
-  if (IsKind(space, TSymbolTypeKind::_tkPointer)) space = PointerTarget(parent->Symbol);
+  if (IsKind(space, TSymbolTypeKind::_tkPointer) || IsTypedInstance(space))
+    space = PointerTarget(parent->Symbol);
   if (space != nullptr) copy->MemorySpace = space->MemorySpace;
   auto watch = std::make_unique<TWatchClass>(copy.get());
   watch->Flag = parent->Flag;
@@ -182,7 +191,7 @@ TWatchClass* TWatchLookup::MemberWatch(TWatchClass* watch, std::string_view name
 
 TWatchClass* TWatchLookup::DereferenceWatch(TWatchClass* watch, std::string_view name) {
   TSymbol* symbol = watch != nullptr ? watch->Symbol : nullptr;
-  if (!IsKind(symbol, TSymbolTypeKind::_tkPointer)) return nullptr;
+  if (!IsKind(symbol, TSymbolTypeKind::_tkPointer) && !IsTypedInstance(symbol)) return nullptr;
   TSymbol* target = PointerTarget(symbol);
   if (target == nullptr) return nullptr;
   TWatchClass* child = MakeChildWatch(target, watch);

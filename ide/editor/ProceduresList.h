@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,9 +25,10 @@ class TfrmProceduresList final : public QWidget {
  public:
   explicit TfrmProceduresList(QWidget* parent = nullptr);
 
-  // Empties the lists and the tree.
+  // Empties the lists; the tree follows at the next RefreshTree.
   void Clear();
   void AddRoutine(const std::string& name, TSymbol* symbol);
+  // Makes the tree show the lists: only rows whose name, line or kind changed are touched.
   void RefreshTree();
   // The first routine whose lines hold the line; none when no routine does.
   TSymbol* RoutineAtLine(int32_t line) const;
@@ -36,7 +38,7 @@ class TfrmProceduresList final : public QWidget {
   QTreeWidget* Tree() const { return FTree; }
   TSearchEdit* SearchBox() const { return FSearchBox; }
   // The tree's routine of a row.
-  static TSymbol* NodeRoutine(const QTreeWidgetItem* node);
+  TSymbol* NodeRoutine(const QTreeWidgetItem* node) const;
   static int32_t RoutineLine(const TSymbol& routine);
 
   // Before a jump: the active editor's place goes on the navigation history.
@@ -51,9 +53,20 @@ class TfrmProceduresList final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::vector<std::string> FNames;
-  std::vector<TSymbol*> FRoutines;
-  std::vector<int32_t> FLines;
+  struct TRoutineRow {
+    std::string Name;
+    TSymbol* Routine = nullptr;
+    int32_t Line = 1;
+    bool Procedure = false;
+  };
+  void ShowRow(QTreeWidgetItem& node, const TRoutineRow& row, int widest) const;
+  bool TreeSorted() const;
+
+  std::vector<TRoutineRow> FRows;
+  // What the tree shows: row i of FShown in FNodes[i].
+  std::vector<TRoutineRow> FShown;
+  std::vector<QTreeWidgetItem*> FNodes;
+  int FShownWidest = -1;  // the width the lines are padded to
   std::vector<Qt::SortOrder> FDirections{Qt::AscendingOrder, Qt::AscendingOrder};
   QTreeWidget* FTree = nullptr;
   TSearchEdit* FSearchBox = nullptr;

@@ -298,6 +298,7 @@ TSymbol* TSymbolSearch::ResolveQualifiedName(std::vector<std::string> parts, int
     symbol = FindSymbols(head, caretLine, sfFirstMatch | sfAllGroups, nullptr);
   }
   if (!parts.empty()) symbol = ResolveAnonymousType(symbol, caretLine);
+  if (IsTypedInstance(symbol)) symbol = symbol->TypeLink;
   for (auto part = parts.rbegin(); part != parts.rend() && symbol != nullptr; ++part) {
     if (symbol->TypeKind == TSymbolTypeKind::_tkRecord || symbol->TypeKind == TSymbolTypeKind::_tkUnion) {
       symbol = FindMember(symbol, *part);

@@ -51,6 +51,8 @@ constexpr std::array<TToolButtonDef, 11> ToolButtons{{
     {.Action = "actBuild", .Hint = "Build", .Icon = QStyle::SP_MediaPlay},
     {.Action = "actProgram", .Hint = "Program", .Icon = QStyle::SP_DriveFDIcon},
 }};
+// The group's and projects' buttons in the first row, the files' and the build's in the second.
+constexpr std::size_t FirstRowButtons = 5;
 
 // The pop-up menu's main-window actions; an empty name is a separator.
 constexpr std::array<std::string_view, 16> PopupActions{
@@ -113,10 +115,17 @@ TfrmProjectManager::TfrmProjectManager(std::string programFolder, TActionRegistr
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(2, 2, 2, 0);
   panelLayout->setSpacing(2);
-  FToolBar = new QToolBar(panel);
-  FToolBar->setIconSize(QSize(16, 16));
-  FToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  panelLayout->addWidget(FToolBar);
+  // Two rows, so that every button shows at the page's usual width.
+  auto* rows = new QVBoxLayout;
+  rows->setSpacing(0);
+  for (QToolBar*& row : FToolBars) {
+    row = new QToolBar(panel);
+    row->setIconSize(QSize(16, 16));
+    row->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    row->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(row);
+  }
+  panelLayout->addLayout(rows);
   layout->addWidget(panel);
 
   auto* tree = new TProjectTree(this);
@@ -135,13 +144,7 @@ TfrmProjectManager::TfrmProjectManager(std::string programFolder, TActionRegistr
   FSearch = TSearchEdit::CreateForTree(panel, FTree, "Search Project Manager", true, {});
   connect(FSearch, &QLineEdit::textChanged, FTree->viewport(), [this] { FTree->viewport()->update(); });
 
-  CreateToolBar(actions);
-  CreatePopupMenu(actions);
-  FBuild = actions.Find("actBuild");
-  FBuildAll = actions.Find("actBuildAll");
-  FRemoveFile = actions.Find("actRemoveFromProject");
-  if (FSetActiveImage != nullptr) FSetActiveImage->setEnabled(true);
-
+  CreatePopupMenu();
   connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OpenNode(item); });
   connect(FTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { FPopup->popup(FTree->viewport()->mapToGlobal(at)); });
@@ -153,37 +156,54 @@ TfrmProjectManager::~TfrmProjectManager() {
   FTree->clear();
 }
 
-void TfrmProjectManager::CreateToolBar(TActionRegistry& actions) {
-  for (const TToolButtonDef& def : ToolButtons) {
-    QAction* action = actions.Find(def.Action);
+void TfrmProjectManager::AttachActions() {
+  AddToolButtons();
+  AddPopupActions();
+  FBuild = FActions.Find("actBuild");
+  FBuildAll = FActions.Find("actBuildAll");
+  FRemoveFile = FActions.Find("actRemoveFromProject");
+  FSetActiveImage = FActions.Find("actSetActiveImageIndex");
+  if (FSetActiveImage != nullptr) FSetActiveImage->setEnabled(true);
+}
+
+void TfrmProjectManager::AddToolButtons() {
+  for (std::size_t i = 0; i < ToolButtons.size(); ++i) {
+    const TToolButtonDef& def = ToolButtons[i];
+    QAction* action = FActions.Find(def.Action);
     if (action == nullptr) continue;
     if (action->icon().isNull()) action->setIcon(style()->standardIcon(def.Icon));
-    FToolBar->addAction(action);
-    if (QWidget* button = FToolBar->widgetForAction(action)) button->setToolTip(ToQ(def.Hint));
+    QToolBar* row = FToolBars[i < FirstRowButtons ? 0 : 1];
+    row->addAction(action);
+    if (QWidget* button = row->widgetForAction(action)) button->setToolTip(ToQ(def.Hint));
   }
 }
 
-void TfrmProjectManager::CreatePopupMenu(TActionRegistry& actions) {
+void TfrmProjectManager::CreatePopupMenu() {
   FPopup = new QMenu(this);
-  bool separate = false;
-  for (std::string_view id : PopupActions) {
-    if (id.empty()) {
-      separate = true;
-      continue;
-    }
-    QAction* action = actions.Find(id);
-    if (action == nullptr) continue;
-    if (separate && !FPopup->isEmpty()) FPopup->addSeparator();
-    separate = false;
-    FPopup->addAction(action);
-  }
-  FSetActiveImage = actions.Find("actSetActiveImageIndex");
-  if (!FPopup->isEmpty()) FPopup->addSeparator();
   FFlatViewItem = FPopup->addAction("Flat View");
   FFlatViewItem->setCheckable(true);
   connect(FFlatViewItem, &QAction::toggled, this, [this](bool on) { SetFlatView(on); });
   connect(FPopup->addAction("Expand All"), &QAction::triggered, FTree, &QTreeWidget::expandAll);
   connect(FPopup->addAction("Collapse All"), &QAction::triggered, FTree, &QTreeWidget::collapseAll);
+}
+
+// The main window's actions go before the menu's own items.
+void TfrmProjectManager::AddPopupActions() {
+  bool separate = false;
+  bool added = false;
+  for (std::string_view id : PopupActions) {
+    if (id.empty()) {
+      separate = true;
+      continue;
+    }
+    QAction* action = FActions.Find(id);
+    if (action == nullptr) continue;
+    if (separate && added) FPopup->insertSeparator(FFlatViewItem);
+    separate = false;
+    FPopup->insertAction(FFlatViewItem, action);
+    added = true;
+  }
+  if (added) FPopup->insertSeparator(FFlatViewItem);
 }
 
 void TfrmProjectManager::SetFlatView(bool flat) {

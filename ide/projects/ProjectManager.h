@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,10 +87,11 @@ struct TDesignerHooks {
 
 class TfrmProjectManager final : public QWidget {
  public:
-  // `programFolder` with its trailing "/"; the tool bar and pop-up menu show the main window's
-  // actions registered so far.
+  // `programFolder` with its trailing "/".
   TfrmProjectManager(std::string programFolder, TActionRegistry& actions, QWidget* parent = nullptr);
   ~TfrmProjectManager() override;
+  // Once every main-window action is registered: the tool bar and the pop-up menu take theirs.
+  void AttachActions();
 
   // Projects.
   // Reads and attaches a project; an open file gives the open project. None when it cannot be read.
@@ -142,7 +144,8 @@ class TfrmProjectManager final : public QWidget {
 
   QTreeWidget* Tree() const { return FTree; }
   TSearchEdit* SearchBox() const { return FSearch; }
-  QToolBar* ToolBar() const { return FToolBar; }
+  // The tool bar's two rows.
+  const std::array<QToolBar*, 2>& ToolBars() const { return FToolBars; }
   QMenu* PopupMenu() const { return FPopup; }
   bool Busy() const { return FBusy; }
 
@@ -166,8 +169,9 @@ class TfrmProjectManager final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateToolBar(TActionRegistry& actions);
-  void CreatePopupMenu(TActionRegistry& actions);
+  void AddToolButtons();
+  void CreatePopupMenu();
+  void AddPopupActions();
   bool HasDesignerPart(const TProject& project) const;
   void FillProjectNode(TProjectNode& node, const std::string& fileName);
   TProjectNode* FolderChain(TProjectNode& group, const std::string& projectFolder,
@@ -189,16 +193,16 @@ class TfrmProjectManager final : public QWidget {
   TProject* FActiveProject = nullptr;  // one of FProjects or none
   bool FBusy = false;
   bool FFlatView = false;
-  QTreeWidget* FTree = nullptr;      // child
-  TSearchEdit* FSearch = nullptr;    // child of the tool bar panel
-  QToolBar* FToolBar = nullptr;      // child
-  QMenu* FPopup = nullptr;           // child
-  QAction* FFlatViewItem = nullptr;  // of the pop-up menu
-  QAction* FBuild = nullptr;         // the main window's, when registered
+  QTreeWidget* FTree = nullptr;          // child
+  TSearchEdit* FSearch = nullptr;        // child of the tool bar panel
+  std::array<QToolBar*, 2> FToolBars{};  // children
+  QMenu* FPopup = nullptr;               // child
+  QAction* FFlatViewItem = nullptr;      // of the pop-up menu
+  QAction* FBuild = nullptr;             // the main window's, when registered
   QAction* FBuildAll = nullptr;
   QAction* FRemoveFile = nullptr;
   QAction* FSetActiveImage = nullptr;
-  TActionRegistry& FActions;  // the designer's actions come after this window
+  TActionRegistry& FActions;  // most of the main window's actions come after this window
 };
 
 }  // namespace vel::ide

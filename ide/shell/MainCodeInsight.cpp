@@ -518,6 +518,10 @@ std::string TMainCodeInsight::ValueHintText(int32_t line, int32_t column) const 
     return ConstantHintText(*search.ResolveAnonymousType(symbol, line));
   parts.pop_back();
   TWatchLookup lookup;
+  // A typed instance shows the object it stands for.
+  if (watch != nullptr && IsTypedInstance(watch->Symbol))
+    watch = lookup.DereferenceWatch(watch,
+                                    watch->Symbol->TypeLink != nullptr ? watch->Symbol->TypeLink->Name : "");
   while (watch != nullptr && !parts.empty()) {
     std::string part = parts.back();
     parts.pop_back();
@@ -527,16 +531,17 @@ std::string TMainCodeInsight::ValueHintText(int32_t line, int32_t column) const 
         if (part != "^" && part != "->") return {};
         part = parts.back();
         parts.pop_back();
-        watch = lookup.DereferenceWatch(watch, part);
-      } else {
-        watch = lookup.MemberWatch(watch, part);
       }
+      watch = pointer || IsTypedInstance(watch->Symbol) ? lookup.DereferenceWatch(watch, part)
+                                                        : lookup.MemberWatch(watch, part);
       continue;
     }
     if (pointer) {
       const TSymbol* definition = FindTypeDefinition(watch->Symbol);
       if (part == "^" && !IsAggregate(definition != nullptr ? definition->TypeLink : nullptr))
         part = "[value]";
+    }
+    if (pointer || IsTypedInstance(watch->Symbol)) {
       watch = lookup.DereferenceWatch(watch, part);
     } else if (!IsKind(watch->Symbol, TSymbolTypeKind::_tkRecord) &&
                !IsKind(watch->Symbol, TSymbolTypeKind::_tkUnion)) {

@@ -168,6 +168,8 @@ void TfrmMain::FormCreate() {
   FToolWindows = std::make_unique<TMainToolWindows>(*this);
   FHelp = std::make_unique<TMainHelp>(*this);
   FStartPage = std::make_unique<TMainStartPage>(*this);
+  // Every action is registered by now.
+  FProjects->ProjectManager().AttachActions();
   FMenus = std::make_unique<TMainMenus>(*this);
   FIcd->AttachMemory();
   FShortcuts = std::make_unique<TMainShortcuts>(*this);

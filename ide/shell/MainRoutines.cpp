@@ -127,6 +127,7 @@ TMainRoutines::TMainRoutines(TfrmMain& main, TMainFiles& files) : FMain(main), F
   FPreviousClosing = std::exchange(FFiles.OnEditorClosing, [this](TfrmEditor& editor) {
     if (FPreviousClosing) FPreviousClosing(editor);
     FList->Clear();
+    FList->RefreshTree();
   });
 
   FDialog = new TfrmDeclVarDlg(&FMain);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FileDates.h"
+#include "platform/StringList.h"
 #include "platform/Text.h"
 #include "platform/tests/TempFolder.h"
 
@@ -355,6 +356,78 @@ TEST_F(ResolveFixture, RunScopeAnswersAsTheFileSystem) {
     EXPECT_EQ(ResolvePathCase(Dir / "dir/a"), Dir / "Dir/A");
   }
   EXPECT_EQ(ResolvePathCase(Dir / "dir/made/B"), Dir / "Dir/Made/b");
+}
+
+// A search of several folders answers as asking each folder in turn, outside a run and inside
+// one, also after the run writes a name into an earlier folder than the one holding it or
+// removes it there, and after the list changes.
+TEST_F(ResolveFixture, FolderSearchAnswersAsEachFolderInTurn) {
+  std::filesystem::create_directories(Dir / "One/Item.vlb");  // a folder, not a file
+  std::filesystem::create_directories(Dir / "Two/Sub");
+  for (const char* name :
+       {"One/Unit.vrsc", "One/shared.vlb", "Two/shared.vlb", "Two/SHARED.VLB", "Two/Unit2.vrsc",
+        "Two/Item.vlb", "Two/preFix.vlb", "Two/Sub/x.vrsc", "Two/both.x", "Two/BOTH.X"})
+    ASSERT_TRUE(WriteFileBytes(Dir / name, name));
+  TStringList folders;
+  for (const std::string& folder : {Dir / "missing/", Dir / std::string(5000, 'x') + "/", Dir / "one/",
+                                    Dir / "TWO/", Dir / "Two/pre", Dir / "One/"})
+    folders.Add(folder);
+  const std::string beyondPathMax(5000, 'n');
+  const std::string names[] = {"unit.VRSC", "shared.vlb", "SHARED.VLB", "Both.x",     "both.x",
+                               "item.vlb",  "Fix.vlb",    "sub/x.vrsc", "Sub/X.VRSC", "nothing",
+                               "..",        "",           beyondPathMax};
+  const auto eachInTurn = [&folders](const std::string& name) {
+    for (int i = 0; i < folders.Count(); ++i)
+      if (std::string found = ExistingFile(folders[i] + name); !found.empty()) return found;
+    return std::string();
+  };
+  std::vector<std::string> outside;
+  for (const std::string& name : names) {
+    outside.push_back(eachInTurn(name));
+    EXPECT_EQ(FindInFolders(folders, name), outside.back()) << name;
+  }
+  EXPECT_EQ(outside[0], Dir / "One/Unit.vrsc");
+  EXPECT_EQ(outside[2], Dir / "One/shared.vlb");  // the first folder holding it wins
+  EXPECT_EQ(outside[3], Dir / "Two/BOTH.X");      // the least spelling, without an exact one
+  EXPECT_EQ(outside[4], Dir / "Two/both.x");
+  EXPECT_EQ(outside[5], Dir / "Two/Item.vlb");  // a folder of that name is passed over
+  EXPECT_EQ(outside[6], Dir / "Two/preFix.vlb");
+  EXPECT_EQ(outside[8], Dir / "Two/Sub/x.vrsc");
+  const TFileLookupScope run;
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(FindInFolders(folders, names[i]), outside[i]) << names[i];
+  }
+  struct TStep {
+    const char* Written;  // null: Removed is removed
+    const char* Removed;
+    const char* Name;
+    const char* Found;
+  };
+  static constexpr TStep Steps[] = {
+      {.Written = "One/UNIT2.vrsc", .Removed = nullptr, .Name = "Unit2.VRSC", .Found = "One/UNIT2.vrsc"},
+      {.Written = "One/unit2.vrsc", .Removed = nullptr, .Name = "Unit2.VRSC", .Found = "One/UNIT2.vrsc"},
+      {.Written = nullptr, .Removed = "One/UNIT2.vrsc", .Name = "Unit2.VRSC", .Found = "One/unit2.vrsc"},
+      {.Written = nullptr, .Removed = "One/unit2.vrsc", .Name = "Unit2.VRSC", .Found = "Two/Unit2.vrsc"},
+      {.Written = "Two/New.vlb", .Removed = nullptr, .Name = "new.vlb", .Found = "Two/New.vlb"},
+      {.Written = "One/new.VLB", .Removed = nullptr, .Name = "new.vlb", .Found = "One/new.VLB"},
+      {.Written = "Two/preOnly.vlb", .Removed = nullptr, .Name = "Only.vlb", .Found = "Two/preOnly.vlb"},
+  };
+  for (const TStep& step : Steps) {
+    SCOPED_TRACE(step.Written ? step.Written : step.Removed);
+    if (step.Written) {
+      ASSERT_TRUE(WriteFileBytes(Dir / step.Written, "written"));
+    } else {
+      ASSERT_TRUE(DeleteFile(Dir / step.Removed));
+    }
+    EXPECT_EQ(FindInFolders(folders, step.Name), Dir / step.Found);
+    EXPECT_EQ(eachInTurn(step.Name), Dir / step.Found);
+  }
+  // A list that changes is searched as it now stands.
+  folders.Insert(0, Dir / "two/");
+  EXPECT_EQ(FindInFolders(folders, "unit2.vrsc"), Dir / "Two/Unit2.vrsc");
+  EXPECT_EQ(FindInFolders(folders, "shared.vlb"), Dir / "Two/shared.vlb");
+  folders.Delete(0);
+  EXPECT_EQ(FindInFolders(folders, "shared.vlb"), Dir / "One/shared.vlb");
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "platform/tests/JoinedList.h"
 #include "platform/tests/TempFolder.h"
 
@@ -396,6 +401,68 @@ TEST(StringList, ChangedFollowsEveryEditOfTheStrings) {
   EXPECT_EQ(list.Changes, 9);
   list.SetText("x\ny");
   EXPECT_GE(list.Changes, 12);
+}
+
+// Every edit of the strings gives a new stamp; a copy keeps the stamp of what it copied, and an
+// object changed alone keeps it.
+TEST(StringList, StampFollowsEveryEditAndCopiesShareIt) {
+  TStringList list = Of({"b", "a", "c"});
+  list.OwnsObjects = false;
+  std::vector<uint64_t> stamps{list.Stamp()};
+  EXPECT_NE(stamps[0], 0u);
+  EXPECT_EQ(list.Stamp(), stamps[0]);
+  const TStringList copy(list);
+  TStringList assigned;
+  assigned = list;
+  EXPECT_EQ(copy.Stamp(), stamps[0]);
+  EXPECT_EQ(assigned.Stamp(), stamps[0]);
+  list.PutObject(0, nullptr);
+  EXPECT_EQ(list.Stamp(), stamps[0]);
+  const std::function<void(TStringList&)> edits[] = {
+      [](TStringList& l) { l.Add("d"); },     [](TStringList& l) { l.Insert(0, "e"); },
+      [](TStringList& l) { l.Put(0, "f"); },  [](TStringList& l) { l.Exchange(0, 1); },
+      [](TStringList& l) { l.Move(0, 2); },   [](TStringList& l) { l.Delete(0); },
+      [](TStringList& l) { l.Sort(); },       [](TStringList& l) { l.Clear(); },
+      [](TStringList& l) { l.SetText("x"); }, [](TStringList& l) { l = Of({"y"}); },
+  };
+  for (const auto& edit : edits) {
+    edit(list);
+    EXPECT_EQ(std::ranges::find(stamps, list.Stamp()), stamps.end()) << stamps.size();
+    stamps.push_back(list.Stamp());
+  }
+  EXPECT_EQ(copy.Stamp(), stamps[0]);
+}
+
+// A copy shares the entries until either list changes them: neither sees the other's edits.
+TEST(StringList, CopiesKeepTheirOwnEntries) {
+  int live = 0;
+  TStringList list = Of({"a", "b"});
+  auto* object = new TCounted(live);
+  list.PutObject(0, object);
+  const TStringList copy(list);
+  TStringList assigned;
+  assigned = list;
+  list.Put(0, "x");
+  list.Add("c");
+  EXPECT_EQ(Joined(list), "x|b|c");
+  EXPECT_EQ(Joined(copy), "a|b");
+  EXPECT_EQ(copy.Objects(0), object);
+  assigned.PutObject(0, nullptr);
+  assigned.Delete(1);
+  EXPECT_EQ(Joined(assigned), "a");
+  EXPECT_EQ(list.Objects(0), object);
+  EXPECT_EQ(Joined(copy), "a|b");
+  TStringList cleared(copy);
+  cleared.Clear();
+  cleared.Add("n");
+  EXPECT_EQ(Joined(copy), "a|b");
+  TStringList sorted(copy);
+  sorted.Insert(0, "z");
+  sorted.Sort();
+  EXPECT_EQ(Joined(sorted), "a|b|z");
+  EXPECT_EQ(Joined(copy), "a|b");
+  delete object;
+  EXPECT_EQ(live, 0);
 }
 
 TEST(StringList, CopyAndAssignKeepSettings) {

@@ -1,9 +1,10 @@
-// The main window's tool bars all show at the screen's width, none with its extension button; two
-// pages hidden through the View menu and the arrangement saved as layout "mine" from the layout
-// tool bar; after a restart the layout comes back with both pages hidden.
+// The main window's tool bars and the project manager's all show in full, none with its extension
+// button; two pages hidden through the View menu and the arrangement saved as layout "mine" from the
+// layout tool bar; after a restart the layout comes back with both pages hidden.
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/gui/Scenarios.h"
 
@@ -35,20 +36,57 @@ bool WaitForPage(TVelloranRun& run, std::string_view caption, bool showing) {
   return WaitForAccessible([&] { return PageShowing(run, caption) == showing; }, ShowWait);
 }
 
-// Every tool bar of the main window shows every button it holds: none shows its extension button
-// (">>", the bar's only unnamed button).
+// The number of buttons the bar shows; -1 when it shows its extension button (">>", the bar's only
+// unnamed button).
+int ButtonsShown(const TAccessible& bar) {
+  int shown = 0;
+  for (int i = 0; i < bar.ChildCount(); ++i) {
+    const TAccessible child = bar.Child(i);
+    const std::string role = child.Role();
+    if ((role != "push button" && role != "check box") || !child.Showing()) continue;
+    if (child.Name().empty()) return -1;
+    ++shown;
+  }
+  return shown;
+}
+
+// Every tool bar of the main window shows every button it holds.
 bool ToolBarsShowInFull(TVelloranRun& run) {
   for (const char* name : {"File", "Edit", "Find/Replace", "Project", "Build", "Debugger", "Layout", "Styles",
                            "View", "Help", "History", "Advanced Edit", "Tools"}) {
     const TAccessible bar = run.WaitFor("tool bar", name);
     if (!bar) return Fail(std::string("the tool bar \"") + name + "\" does not show");
-    for (int i = 0; i < bar.ChildCount(); ++i) {
-      const TAccessible child = bar.Child(i);
-      const std::string role = child.Role();
-      if ((role == "push button" || role == "check box") && child.Name().empty() && child.Showing())
-        return Fail(std::string("the tool bar \"") + name + "\" shows its extension button");
-    }
+    if (ButtonsShown(bar) < 0)
+      return Fail(std::string("the tool bar \"") + name + "\" shows its extension button");
   }
+  return true;
+}
+
+// The tool bars below the object, a few levels down.
+void FindToolBars(const TAccessible& object, int depth, std::vector<TAccessible>& bars) {
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    const TAccessible child = object.Child(i);
+    if (child.Role() == "tool bar")
+      bars.push_back(child);
+    else if (depth > 0)
+      FindToolBars(child, depth - 1, bars);
+  }
+}
+
+// The project manager's page at its width in the default layout shows all eleven buttons of its bar.
+bool ProjectManagerBarShowsInFull(TVelloranRun& run) {
+  const TAccessible page = run.WaitFor("frame", "Project Manager");
+  if (!page) return Fail("the default layout shows no \"Project Manager\"");
+  std::vector<TAccessible> bars;
+  FindToolBars(page, 4, bars);
+  int shown = 0;
+  for (const TAccessible& bar : bars) {
+    const int buttons = ButtonsShown(bar);
+    if (buttons < 0) return Fail("the project manager's tool bar shows its extension button");
+    shown += buttons;
+  }
+  if (shown != 11)
+    return Fail("the project manager's tool bar shows " + std::to_string(shown) + " buttons, not 11");
   return true;
 }
 
@@ -70,6 +108,7 @@ bool SavesALayoutAndRestoresItAfterARestart(const TScenarioContext& context) {
       return Fail("no main window appeared");
     if (!WaitForPage(run, "Code Explorer", true)) ok = Fail("the default layout shows no \"Code Explorer\"");
     if (ok && !ToolBarsShowInFull(run)) ok = false;
+    if (ok && !ProjectManagerBarShowsInFull(run)) ok = false;
     x.Screenshot("tool-bars");
     if (ok && (!ClickViewItem(run, x, "Messages") || !WaitForPage(run, "Messages", true)))
       ok = Fail("View > Messages did not show the messages");

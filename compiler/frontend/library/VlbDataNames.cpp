@@ -38,6 +38,13 @@ const std::string& TVlbDataNames::AsmName(int index) const {
   return s ? s->AsmName : none;
 }
 
+int32_t TVlbDataNames::Address(int index) const {
+  if (const TLate* late = LateAt(index))
+    return FLibraries[static_cast<std::size_t>(late->Library)]->AddressAt(late->Symbol);
+  const auto* s = static_cast<const TSymbol*>(Objects(index));
+  return s ? s->Address : -1;
+}
+
 void TVlbDataNames::Reserve(int count) {
   TStringList::Reserve(count);
   FLate.reserve(static_cast<std::size_t>(count));

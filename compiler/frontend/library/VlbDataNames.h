@@ -26,6 +26,8 @@ class TVlbDataNames : public TStringList {
   TSymbol* Symbol(int index);
   // The entry's assembler name, without making its symbol; empty for an entry without one.
   const std::string& AsmName(int index) const;
+  // The entry's address, without making its symbol; -1 for an entry without one.
+  int32_t Address(int index) const;
   void Reserve(int count) override;
   void Clear() override;
   int IndexOf(std::string_view s) const override;

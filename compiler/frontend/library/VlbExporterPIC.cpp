@@ -10,6 +10,8 @@
 
 namespace vel {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr int MoviwOp = Opc(TP16EnhOp::MOVIW);
@@ -17,31 +19,15 @@ constexpr int MovwiOp = Opc(TP16EnhOp::MOVWI);
 constexpr int MoviwIndexedOp = Opc(TP16EnhOp::MOVIW_IDX);
 constexpr int MovwiIndexedOp = Opc(TP16EnhOp::MOVWI_IDX);
 
-std::string Distance(int32_t value) {
+void AppendDistance(std::string& out, int32_t value) {
   const int64_t v = value;
-  return (v < 0 ? "$-" : "$+") + std::to_string(std::llabs(v));
+  out += v < 0 ? "$-"sv : "$+"sv;
+  out += std::to_string(std::llabs(v));
 }
 
-std::string FsrName(int32_t value) {
-  if (value == 0) return "FSR0";
-  if (value == 1) return "FSR1";
-  return std::to_string(value);
-}
-
-// Replaces the "%s" places in order; places beyond the texts stay empty.
-std::string FillPlaces(std::string_view format, const std::string (&texts)[3]) {
-  std::string out;
-  int next = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-      if (next < 3) out += texts[next];
-      ++next;
-      ++i;
-    } else {
-      out += format[i];
-    }
-  }
-  return out;
+void AppendFsrName(std::string& out, int32_t value) {
+  if (value == 0 || value == 1) out += "FSR"sv;
+  out += std::to_string(value);
 }
 
 }  // namespace
@@ -55,16 +41,18 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
   FWithSource = withSource;
   FRegisterNames.clear();
   if (DataSymbols) {
-    for (int i = DataSymbols->Count() - 1; i >= 0; --i)
-      if (const TSymbol* s = DataSymbols->Symbol(i); s && s->Address >= 0)
-        FRegisterNames[s->Address] = s->AsmName;
+    // The first entry at an address names it; no symbol is made for this.
+    FRegisterNames.reserve(static_cast<std::size_t>(DataSymbols->Count()));
+    for (int i = 0; i < DataSymbols->Count(); ++i)
+      if (const int32_t address = DataSymbols->Address(i); address >= 0) FRegisterNames.emplace(address, i);
   }
   FReader.LoadAll(libraryPath);
   FSources.clear();
   if (FWithSource) LoadSources();
 
-  TStringList lines;
+  std::string text;
   const auto& codes = FReader.Model().Codes;
+  text.reserve(codes.size() * 32);
   for (std::size_t i = 0; i < codes.size(); ++i) {
     switch (codes[i]->RecordKind) {
       case TCodeRecordKind::_crAccessBit:
@@ -75,7 +63,10 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
       case TCodeRecordKind::_crIndirectBank:
         continue;
       case TCodeRecordKind::_crSourcePos:
-        if (FWithSource) lines.Add(SourceLine(*codes[i]));
+        if (FWithSource) {
+          AppendSourceLine(text, *codes[i]);
+          text += "\r\n"sv;
+        }
         continue;
       default:
         break;
@@ -84,9 +75,12 @@ bool TVlbExporterPIC::Export(const std::string& libraryPath, bool withSource, co
     const bool mark = kind == TCodeRecordKind::_crLabel || kind == TCodeRecordKind::_crRoutineBegin ||
                       kind == TCodeRecordKind::_crRoutineEnd || kind == TCodeRecordKind::_crBodyStart;
     // An opcode outside the family's table has no text.
-    if (mark || FindInstruction(FFamily, codes[i]->Opcode)) lines.Add(LineOf(i));
+    if (mark || FindInstruction(FFamily, codes[i]->Opcode)) {
+      AppendLine(text, i);
+      text += "\r\n"sv;
+    }
   }
-  return lines.SaveToFile(ChangeFileExt(libraryPath, ".asm"));
+  return WriteFileBytes(ChangeFileExt(libraryPath, ".asm"), text);
 }
 
 void TVlbExporterPIC::LoadSources() {
@@ -104,74 +98,89 @@ void TVlbExporterPIC::LoadSources() {
   }
 }
 
-std::string TVlbExporterPIC::LineOf(std::size_t index) const {
+void TVlbExporterPIC::AppendLine(std::string& out, std::size_t index) {
   const TCodeStruct& code = *FReader.Model().Codes[index];
   switch (code.RecordKind) {
     case TCodeRecordKind::_crLabel:
-      return LabelText(code.Value1) + ":";
+      AppendLabel(out, code.Value1);
+      out += ':';
+      return;
     case TCodeRecordKind::_crRoutineBegin:
     case TCodeRecordKind::_crBodyStart:
-      return "";
+      return;
     case TCodeRecordKind::_crRoutineEnd:
-      return "; end of " + SymbolText(code.Value1);
+      out += "; end of "sv;
+      AppendSymbol(out, code.Value1);
+      return;
     default:
-      return InstructionLine(index);
+      AppendInstructionLine(out, index);
   }
 }
 
-std::string TVlbExporterPIC::SourceLine(const TCodeStruct& code) const {
+void TVlbExporterPIC::AppendSourceLine(std::string& out, const TCodeStruct& code) const {
   const TStringList& units = FReader.UnitNames;
   const bool known = code.Value1 >= 0 && code.Value1 < units.Count();
-  std::string line =
-      ";" + (known ? units[code.Value1] : std::string()) + "," + std::to_string(code.Value2) + " :: \t\t";
-  if (!known || static_cast<std::size_t>(code.Value1) >= FSources.size()) return line;
+  out += ';';
+  if (known) out += units[code.Value1];
+  out += ',';
+  out += std::to_string(code.Value2);
+  out += " :: \t\t"sv;
+  if (!known || static_cast<std::size_t>(code.Value1) >= FSources.size()) return;
   const TSource& source = FSources[static_cast<std::size_t>(code.Value1)];
   if (code.Value2 >= 1 && code.Value2 <= source.Lines.Count())
-    return line + Trim(source.Lines[code.Value2 - 1]);
-  if (source.Lines.Count() > 0 || !source.Read) return line + "unresolved line";
-  return line;
+    out += TrimmedView(source.Lines[code.Value2 - 1]);
+  else if (source.Lines.Count() > 0 || !source.Read)
+    out += "unresolved line"sv;
 }
 
-std::string TVlbExporterPIC::InstructionLine(std::size_t index) const {
+void TVlbExporterPIC::AppendInstructionLine(std::string& out, std::size_t index) {
   const TCodeStruct& code = *FReader.Model().Codes[index];
   const TInstrDef& row = *FindInstruction(FFamily, code.Opcode);
   if (code.OperandKinds == 0) {
     // A format with places but no operands in the record prints its mnemonic alone.
     const std::size_t place = row.Format.find("%s");
-    return place == std::string_view::npos ? std::string(row.Format) : Trim(row.Format.substr(0, place));
+    out += place == std::string_view::npos ? row.Format : TrimmedView(row.Format.substr(0, place));
+    return;
   }
-  std::string texts[3];
-  texts[0] = FirstOperand(code);
-  if (code.OperandKinds < 0xF0) texts[1] = SecondOperand(code, texts[0]);
+  std::array<std::string, 3>& texts = FOperandTexts;
+  for (std::string& text : texts) text.clear();
+  AppendFirstOperand(texts[0], code);
+  if (code.OperandKinds < 0xF0) AppendSecondOperand(texts[1], code, texts[0]);
   const auto& codes = FReader.Model().Codes;
   if (FFamily == TPicFamily::PIC18 && P18OperandFields[code.Opcode].Width3 != 0 && index + 1 < codes.size() &&
       codes[index + 1]->RecordKind == TCodeRecordKind::_crAccessBit)
-    texts[2] = ThirdOperand(*codes[index + 1]);
-  std::string text = Trim(FillPlaces(row.Format, texts));
-  if (!text.empty() && text.back() == ',') text.back() = ' ';
-  return "\t" + text;
+    AppendThirdOperand(texts[2], *codes[index + 1]);
+  out += '\t';
+  AppendInstructionText(out, row.Format, texts);
 }
 
-std::string TVlbExporterPIC::FirstOperand(const TCodeStruct& code) const {
+void TVlbExporterPIC::AppendFirstOperand(std::string& out, const TCodeStruct& code) const {
   const int32_t v = code.Value1;
   switch (code.Kind1()) {
     case TOperandKind::_okRelUpper:
-      return "higher_addr(" + Distance(v) + ")";
+      out += "higher_addr("sv;
+      AppendDistance(out, v);
+      out += ')';
+      return;
     case TOperandKind::_okAbsolute:
     case TOperandKind::_okLiteral:
       if (FFamily == TPicFamily::PIC16_Enh && (code.Opcode == MoviwOp || code.Opcode == MovwiOp))
-        return FsrName(v);
-      return NumberOrRegister(v, IsRegisterOperand(FFamily, code.Opcode));
+        return AppendFsrName(out, v);
+      return AppendNumberOrRegister(out, v, IsRegisterOperand(FFamily, code.Opcode));
     case TOperandKind::_okRelative:
-      return Distance(v);
+      return AppendDistance(out, v);
     case TOperandKind::_okRelHigh:
-      return "hi_addr(" + Distance(v) + ")";
+      out += "hi_addr("sv;
+      AppendDistance(out, v);
+      out += ')';
+      return;
     default:
-      return AddressOperand(code.Kind1(), v, code.Offset1);
+      return AppendAddressOperand(out, code.Kind1(), v, code.Offset1);
   }
 }
 
-std::string TVlbExporterPIC::SecondOperand(const TCodeStruct& code, std::string& first) const {
+void TVlbExporterPIC::AppendSecondOperand(std::string& out, const TCodeStruct& code,
+                                          std::string& first) const {
   const int32_t v = code.Value2;
   const int32_t offset = code.Offset2;
   switch (code.Kind2()) {
@@ -180,93 +189,120 @@ std::string TVlbExporterPIC::SecondOperand(const TCodeStruct& code, std::string&
       if (FFamily == TPicFamily::PIC16_Enh && (code.Opcode == MoviwOp || code.Opcode == MovwiOp)) {
         // The mode decorates the FSR: ++FSRn, --FSRn, FSRn++, FSRn--.
         if (v == 0)
-          first = "++" + first;
+          first.insert(0, "++");
         else if (v == 1)
-          first = "--" + first;
+          first.insert(0, "--");
         else if (v == 2)
-          first += "++";
+          first += "++"sv;
         else if (v == 3)
-          first += "--";
-        return "";
+          first += "--"sv;
+        return;
       }
       if (FFamily == TPicFamily::PIC16_Enh &&
           (code.Opcode == MoviwIndexedOp || code.Opcode == MovwiIndexedOp))
-        return FsrName(v);
-      if (FFamily == TPicFamily::PIC18 && code.Opcode == Opc(TP18Op::MOVFF)) return NumberOrRegister(v, true);
-      return std::to_string(v);
+        return AppendFsrName(out, v);
+      if (FFamily == TPicFamily::PIC18 && code.Opcode == Opc(TP18Op::MOVFF))
+        return AppendNumberOrRegister(out, v, true);
+      out += std::to_string(v);
+      return;
     case TOperandKind::_okBitPos:
-      return "BitPos(" + SymbolPlusOffset(v, offset) + ")";
+      out += "BitPos("sv;
+      AppendSymbolPlusOffset(out, v, offset);
+      out += ')';
+      return;
     case TOperandKind::_okBitMask:
-      return "BitMask(" + SymbolPlusOffset(v, offset) + ")";
+      out += "BitMask("sv;
+      AppendSymbolPlusOffset(out, v, offset);
+      out += ')';
+      return;
     default:
-      return AddressOperand(code.Kind2(), v, offset);
+      return AppendAddressOperand(out, code.Kind2(), v, offset);
   }
 }
 
-// The symbol and label forms of an operand; "" for other kinds.
-std::string TVlbExporterPIC::AddressOperand(TOperandKind kind, int32_t v, int32_t offset) const {
+// The symbol and label forms of an operand; nothing for other kinds.
+void TVlbExporterPIC::AppendAddressOperand(std::string& out, TOperandKind kind, int32_t v,
+                                           int32_t offset) const {
   switch (kind) {
     case TOperandKind::_okRamSymbol:
     case TOperandKind::_okAddrLow:
-      return SymbolPlusOffset(v, offset);
+      return AppendSymbolPlusOffset(out, v, offset);
     case TOperandKind::_okConstSymbol:
-      if (v >= 0) return "";
-      return offset == 0 ? SymbolText(v) : SymbolPlusOffset(v, offset);
+      if (v >= 0) return;
+      return offset == 0 ? AppendSymbol(out, v) : AppendSymbolPlusOffset(out, v, offset);
     case TOperandKind::_okAddrHigh:
-      return "hi_addr(" + SymbolPlusOffset(v, offset) + ")";
+      out += "hi_addr("sv;
+      AppendSymbolPlusOffset(out, v, offset);
+      out += ')';
+      return;
     case TOperandKind::_okAddrUpper:
-      return "higher_addr(" + SymbolPlusOffset(v, offset) + ")";
+      out += "higher_addr("sv;
+      AppendSymbolPlusOffset(out, v, offset);
+      out += ')';
+      return;
     case TOperandKind::_okLabel:
-      return LabelText(v);
+      return AppendLabel(out, v);
     case TOperandKind::_okLabelHigh:
-      return "hi_addr(" + LabelText(v) + ")";
+      out += "hi_addr("sv;
+      AppendLabel(out, v);
+      out += ')';
+      return;
     case TOperandKind::_okLabelUpper:
-      return "higher_addr(" + LabelText(v) + ")";
+      out += "higher_addr("sv;
+      AppendLabel(out, v);
+      out += ')';
+      return;
     default:
-      return "";
+      return;
   }
 }
 
-std::string TVlbExporterPIC::ThirdOperand(const TCodeStruct& extra) const {
+void TVlbExporterPIC::AppendThirdOperand(std::string& out, const TCodeStruct& extra) const {
   const int32_t v = extra.Value1;
   switch (extra.Kind1()) {
     case TOperandKind::_okConstSymbol:
-      return SymbolText(v);
+      return AppendSymbol(out, v);
     case TOperandKind::_okAbsolute:
     case TOperandKind::_okLiteral:
-      return std::to_string(v);
+      out += std::to_string(v);
+      return;
     case TOperandKind::_okRelative:
-      return Distance(v);
+      return AppendDistance(out, v);
     case TOperandKind::_okRamSymbol:
     case TOperandKind::_okAddrLow:
     case TOperandKind::_okAddrHigh:
     case TOperandKind::_okAddrUpper:
     case TOperandKind::_okLabel:
-      return AddressOperand(extra.Kind1(), v, extra.Offset1);
+      return AppendAddressOperand(out, extra.Kind1(), v, extra.Offset1);
     default:
-      return "";
+      return;
   }
 }
 
-// A symbol by its index in the library; negative indexes name externs. Unknown indexes give "".
-std::string TVlbExporterPIC::SymbolText(int32_t index) const {
+// A symbol by its index in the library; negative indexes name externs. Unknown indexes add nothing.
+void TVlbExporterPIC::AppendSymbol(std::string& out, int32_t index) const {
   const TSymbolList& list = index < 0 ? FReader.Externs : FReader.Symbols;
   const auto at = static_cast<std::size_t>(index < 0 ? ~index : index);
-  return at < list.size() ? list[at]->AsmName : std::string();
+  if (at < list.size()) out += list[at]->AsmName;
 }
 
-std::string TVlbExporterPIC::SymbolPlusOffset(int32_t index, int32_t offset) const {
-  return SymbolText(index) + "+" + std::to_string(offset);
+void TVlbExporterPIC::AppendSymbolPlusOffset(std::string& out, int32_t index, int32_t offset) const {
+  AppendSymbol(out, index);
+  out += '+';
+  out += std::to_string(offset);
 }
 
-std::string TVlbExporterPIC::LabelText(int32_t index) const {
-  return index >= 0 && index < FReader.Labels.Count() ? FReader.Labels[index] : std::string();
+void TVlbExporterPIC::AppendLabel(std::string& out, int32_t index) const {
+  if (index >= 0 && index < FReader.Labels.Count()) out += FReader.Labels[index];
 }
 
-std::string TVlbExporterPIC::NumberOrRegister(int32_t value, bool registerOperand) const {
+void TVlbExporterPIC::AppendNumberOrRegister(std::string& out, int32_t value, bool registerOperand) const {
   if (registerOperand)
-    if (const auto it = FRegisterNames.find(value); it != FRegisterNames.end()) return it->second;
-  return std::to_string(value);
+    if (const auto it = FRegisterNames.find(value); it != FRegisterNames.end()) {
+      out += DataSymbols->AsmName(it->second);
+      return;
+    }
+  out += std::to_string(value);
 }
 
 }  // namespace vel

@@ -1,15 +1,17 @@
 // Writes a compiled library as assembly text (".asm" beside the library).
 #pragma once
 
+#include <array>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/frontend/library/VlbDataNames.h"
 #include "compiler/frontend/library/VlbReader.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "platform/StringList.h"
+#include "platform/TextLines.h"
 
 namespace vel {
 
@@ -32,20 +34,21 @@ class TVlbExporterPIC {
  private:
   struct TSource {
     bool Read = false;  // the file was found and read
-    TStringList Lines;
+    TTextLines Lines;
   };
 
-  std::string LineOf(std::size_t index) const;
-  std::string InstructionLine(std::size_t index) const;
-  std::string SourceLine(const TCodeStruct& code) const;
-  std::string FirstOperand(const TCodeStruct& code) const;
-  std::string SecondOperand(const TCodeStruct& code, std::string& first) const;
-  std::string ThirdOperand(const TCodeStruct& code) const;
-  std::string AddressOperand(TOperandKind kind, int32_t v, int32_t offset) const;
-  std::string SymbolText(int32_t index) const;
-  std::string SymbolPlusOffset(int32_t index, int32_t offset) const;
-  std::string LabelText(int32_t index) const;
-  std::string NumberOrRegister(int32_t value, bool registerOperand) const;
+  // The texts of the assembly lines, appended to `out`.
+  void AppendLine(std::string& out, std::size_t index);
+  void AppendInstructionLine(std::string& out, std::size_t index);
+  void AppendSourceLine(std::string& out, const TCodeStruct& code) const;
+  void AppendFirstOperand(std::string& out, const TCodeStruct& code) const;
+  void AppendSecondOperand(std::string& out, const TCodeStruct& code, std::string& first) const;
+  void AppendThirdOperand(std::string& out, const TCodeStruct& code) const;
+  void AppendAddressOperand(std::string& out, TOperandKind kind, int32_t v, int32_t offset) const;
+  void AppendSymbol(std::string& out, int32_t index) const;
+  void AppendSymbolPlusOffset(std::string& out, int32_t index, int32_t offset) const;
+  void AppendLabel(std::string& out, int32_t index) const;
+  void AppendNumberOrRegister(std::string& out, int32_t value, bool registerOperand) const;
   void LoadSources();
 
   TSymbolOwnerList FOwned;
@@ -57,7 +60,8 @@ class TVlbExporterPIC {
   bool FWithSource = false;
   std::vector<TSource> FSources;  // per unit name of the library
   TPicFamily FFamily = TPicFamily::PIC16;
-  std::map<int32_t, std::string> FRegisterNames;  // by address
+  std::unordered_map<int32_t, int> FRegisterNames;  // entry of DataSymbols by address
+  std::array<std::string, 3> FOperandTexts;         // reused for each instruction
 };
 
 }  // namespace vel

@@ -72,6 +72,7 @@ TSymbol* TVlbLateLibrary::Make(std::size_t index, TSymbolList& symbols, const TS
   TSymbol* s = FOwner.back().get();
   symbols[index] = s;
   ReadVariableFields(*s, r, SourceNameIn(unitNames, r.A));
+  s->Address = RecordAddress(r);
   if (r.Link >= 0)
     s->Owner = Make(static_cast<std::size_t>(r.Link), symbols, externs, unitNames);
   else if (r.Flags & VlbFlag::ExternLink)
@@ -87,9 +88,17 @@ TSymbol* TVlbLateLibrary::Make(std::size_t index, TSymbolList& symbols, const TS
     s->BitNumber = FModel->Symbols[next]->TypeCode;
     s->BitWidth = 1;
   }
-  if (FUnallocate && s->Kind == TSymbolKind::_skVariable && s->MemorySpace != TMemorySpace::_msRx)
-    s->Address = -1;
   return s;
+}
+
+// An unallocated library's variables outside the Rx space get their addresses when linked.
+int32_t TVlbLateLibrary::RecordAddress(const TSymbolVLBStruct& r) const {
+  if (FUnallocate && !IsConstant(r) && SpaceOf(r.MemorySpace) != TMemorySpace::_msRx) return -1;
+  return r.Value;
+}
+
+int32_t TVlbLateLibrary::AddressAt(std::size_t index) const {
+  return FSymbols[index] ? FSymbols[index]->Address : RecordAddress(RecordOf(index));
 }
 
 const std::string& TVlbLateLibrary::AsmNameAt(std::size_t index) const {

@@ -22,6 +22,11 @@ inline TSymbolTypeKind KindOfTypeCode(uint8_t typeCode) {
   return static_cast<TSymbolTypeKind>(static_cast<uint8_t>(typeCode + 1));
 }
 
+// The memory space of a record's stored space byte.
+inline TMemorySpace SpaceOf(uint8_t stored) {
+  return static_cast<TMemorySpace>(stored & 0x0F);
+}
+
 // The fields and flags a variable or constant record gives its symbol, without its links,
 // scope, type parts and value.
 void ReadVariableFields(TSymbol& s, const TSymbolVLBStruct& r, const std::string& declFile);
@@ -56,10 +61,15 @@ class TVlbLateLibrary {
                 const TStringList& unitNames);
   // The assembler name of `index` without making its symbol.
   const std::string& AsmNameAt(std::size_t index) const;
+  // The address of `index` without making its symbol.
+  int32_t AddressAt(std::size_t index) const;
   // The record of a deferred index.
   const TSymbolVLBStruct& RecordOf(std::size_t index) const { return *FModel->Symbols[FRecords[index]]; }
 
  private:
+  // The address a symbol made from the record takes.
+  int32_t RecordAddress(const TSymbolVLBStruct& r) const;
+
   std::shared_ptr<TVLBFile> FModel;  // shared with the model cache: never changed
   bool FUnallocate = false;
   TSymbolOwnerList& FOwner;

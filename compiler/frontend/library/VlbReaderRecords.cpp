@@ -10,10 +10,6 @@ int32_t AlignmentOf(uint8_t stored) {
   return stored == 255 ? -1 : stored;
 }
 
-TMemorySpace SpaceOf(uint8_t stored) {
-  return static_cast<TMemorySpace>(stored & 0x0F);
-}
-
 bool HasTypeExtra(TSymbolTypeKind k) {
   return k == TSymbolTypeKind::_tkPointer || k == TSymbolTypeKind::_tkArray ||
          k == TSymbolTypeKind::_tkRecord || k == TSymbolTypeKind::_tkUnion;

@@ -168,6 +168,32 @@ bool IsRegisterOperand(TPicFamily family, int opcode) {
   return row && row->RegisterOperand;
 }
 
+void AppendInstructionText(std::string& out, std::string_view format,
+                           const std::array<std::string, 3>& operands) {
+  const std::size_t start = out.size();
+  // Blanks that would lead the text are left out as they come.
+  const auto put = [&](std::string_view piece) {
+    std::size_t from = 0;
+    if (out.size() == start)
+      while (from < piece.size() && static_cast<unsigned char>(piece[from]) <= ' ') ++from;
+    out += piece.substr(from);
+  };
+  std::size_t next = 0;
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const std::size_t place = next < operands.size() ? format.find("%s", i) : std::string_view::npos;
+    if (place == std::string_view::npos) {
+      put(format.substr(i));
+      break;
+    }
+    put(format.substr(i, place - i));
+    put(operands[next++]);
+    i = place + 2;
+  }
+  while (out.size() > start && static_cast<unsigned char>(out.back()) <= ' ') out.pop_back();
+  if (out.size() > start && out.back() == ',') out.back() = ' ';
+}
+
 bool IsSkipInstruction(TPicFamily family, int opcode) {
   const auto one = [&](auto... ops) { return ((opcode == Opc(ops)) || ...); };
   switch (family) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vel {
@@ -525,6 +526,10 @@ std::span<const TInstrDef> InstructionTable(TPicFamily family);
 const TInstrDef* FindInstruction(TPicFamily family, int opcode);
 // Whether the opcode's first operand is a data-memory register (PIC18 MOVFF: both operands).
 bool IsRegisterOperand(TPicFamily family, int opcode);
+// Appends `format` with its "%s" places filled by the operand texts in order, without the blanks
+// around it; a last comma (an empty last operand) becomes a blank.
+void AppendInstructionText(std::string& out, std::string_view format,
+                           const std::array<std::string, 3>& operands);
 // Whether the opcode may pass over the instruction after it (BTFSC, INCFSZ, CPFSEQ, ...).
 bool IsSkipInstruction(TPicFamily family, int opcode);
 

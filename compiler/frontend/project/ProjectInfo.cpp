@@ -27,11 +27,7 @@ void TProjectInfo::SetProjectFileName(std::string_view name) {
 }
 
 std::string TProjectInfo::FindInSearchPaths(std::string_view name) const {
-  for (int i = 0; i < SearchPaths.Count(); ++i) {
-    std::string found = ExistingFile(SearchPaths[i] + std::string(name));
-    if (!found.empty()) return found;
-  }
-  return {};
+  return FindInFolders(SearchPaths, name);
 }
 
 void TProjectInfo::SetDeviceName(std::string_view name) {

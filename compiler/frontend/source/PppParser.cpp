@@ -122,10 +122,9 @@ std::string TPppParser::SkipBranch(bool toElse) {
 
 std::string TPppParser::ResolveInclude(std::string_view name) const {
   const std::string fileName = StringReplaceAll(name, "\\", "/");
-  for (int i = 0; i < IncludePaths.Count(); ++i) {
-    const std::string candidate = IncludePaths[i] + fileName;
-    if (FileExists(candidate)) return ResolvePathCase(candidate);
-  }
+  std::string found = FindInFolders(IncludePaths, fileName);
+  if (found.empty() && !LastIncludeFolder.empty()) found = ExistingFile(LastIncludeFolder + fileName);
+  if (!found.empty()) return found;
   if (FileExists(fileName)) return ResolvePathCase(fileName);
   if (FileExists(BaseFolder + fileName)) return ResolvePathCase(BaseFolder + fileName);
   return {};

@@ -25,7 +25,8 @@ class TPppParser {
   TPppParser(std::string text, TPppState& state);
 
   TIncludeFileEvent OnIncludeFile;
-  TStringList IncludePaths;  // each entry is joined directly to the file name
+  TStringList IncludePaths;       // each entry is joined directly to the file name
+  std::string LastIncludeFolder;  // tried after IncludePaths
   std::string BaseFolder;
 
   // Preprocesses the whole text; raises EPppLexerError on bad input.

@@ -21,6 +21,7 @@ void TPascalPreprocessor::Process(std::string_view input) {
   parser.OnIncludeFile = OnIncludeFile;
   for (int i = 0; i < Defines.Count(); ++i) state.Define(Defines[i]);
   parser.IncludePaths = IncludePaths;
+  parser.LastIncludeFolder = LastIncludeFolder;
   ResultText.clear();
   ResultText = parser.ParseAll();
   state.PopScope();

@@ -15,10 +15,11 @@ class TPascalPreprocessor {
   bool ProcessConditionals = true;
   bool StripComments = true;
   TIncludeFileEvent OnIncludeFile;
-  TStringList Defines;       // symbols defined before processing starts
-  std::string ResultText;    // output of the last Process
-  TStringList IncludePaths;  // folders ending with "/"; joined directly to the file name
-  std::string BaseFolder;    // tried last
+  TStringList Defines;            // symbols defined before processing starts
+  std::string ResultText;         // output of the last Process
+  TStringList IncludePaths;       // folders ending with "/"; joined directly to the file name
+  std::string LastIncludeFolder;  // ending with "/": tried after IncludePaths
+  std::string BaseFolder;         // tried last
 
   // Adds the trimmed name unless it is empty or already present.
   void AddDefine(std::string_view name);

@@ -68,7 +68,8 @@ void TStringHash::Rechain(std::size_t chains) {
 }
 
 void TStringHash::Reserve(std::size_t count) {
-  Items.reserve(count);
+  // At least doubled: a reader that makes room for each library it loads seldom moves the items.
+  if (count > Items.capacity()) Items.reserve(std::max(count, 2 * Items.capacity()));
   std::size_t chains = std::max(Heads.size(), FirstBuckets);
   while (chains < count && chains < MaxBuckets) chains *= 2;
   chains = std::min(chains, MaxBuckets);

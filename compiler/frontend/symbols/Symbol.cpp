@@ -304,8 +304,12 @@ TSymbol* GetRoutineResultType(TSymbol* symbol) {
   return type ? type->TypeLink : nullptr;
 }
 
+bool IsTypedInstance(const TSymbol* symbol) {
+  return symbol && symbol->ByReference && symbol->TypeKind != TSymbolTypeKind::_tkPointer;
+}
+
 TSymbol* FindTypeDefinition(TSymbol* symbol) {
-  if (symbol && symbol->ByReference && symbol->TypeKind != TSymbolTypeKind::_tkPointer) return symbol;
+  if (IsTypedInstance(symbol)) return symbol;
   for (TSymbol* s = symbol; s; s = s->TypeLink)
     if (s->IsPointer) return s;
   return nullptr;

@@ -322,6 +322,9 @@ TSymbolList* GetMemberList(TSymbol* symbol);
 TSymbol* FindFunctionType(TSymbol* symbol);  // the chain's last symbol when none has a function part
 TSymbol* GetRoutineResultType(TSymbol* symbol);
 TSymbol* FindTypeDefinition(TSymbol* symbol);
+// A typed instance: passed by reference and not itself a pointer; it holds the address of an
+// object whose type is its type link, where look-ups continue.
+bool IsTypedInstance(const TSymbol* symbol);
 bool IsFunctionTyped(const TSymbol* symbol);
 
 // PIC 32-bit real: byte 3 exponent (bias 127, 255 is ordinary), byte 2 bit 7 sign,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "compiler/frontend/mcu/InstructionTables.h"
 #include "compiler/simulator/tests/Pic16EnhSimulatorFixture.h"
 
@@ -49,6 +51,29 @@ TEST(Pic16EnhSimulator, ArithmeticSetsResultAndFlags) {
     EXPECT_EQ(st & 1, c.C) << "C";
     EXPECT_EQ((st >> 1) & 1, c.DC) << "DC";
     EXPECT_EQ((st >> 2) & 1, c.Z) << "Z";
+  }
+}
+
+// Past the last instruction, by a branch, a jump, a call or a return: the run stops where it left
+// the program, within one Run.
+TEST(Pic16EnhSimulator, RunLeavingTheProgramAnyWayStopsOutOfScope) {
+  struct TCase {
+    const char* Body;
+    int64_t Pc;
+    const char* Hex;
+  };
+  for (const TCase& c :
+       {TCase{" nop\n nop\n nop\n", 3, "000003"}, TCase{" nop\n bra 0x40\n", 0x40, "000040"},
+        TCase{" nop\n nop\n goto 0x345\n", 0x345, "000345"}, TCase{" nop\n call 0x7FF\n", 0x7FF, "0007FF"},
+        TCase{" nop\n goto 3\n return\n call 2\n", 4, "000004"}}) {
+    SCOPED_TRACE(c.Body);
+    TEnhSession s;
+    s.Load(c.Body);
+    EXPECT_EQ(s.Sim->Run(), 0);
+    EXPECT_FALSE(s.Sim->Running);
+    EXPECT_EQ(s.Sim->PC, c.Pc);
+    ASSERT_EQ(s.Errors.size(), 1u);
+    EXPECT_EQ(s.Errors[0], std::string("Simulator Error: PC out of scope [0x") + c.Hex + "]");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/mcu/InstructionTables.h"
@@ -64,6 +65,29 @@ TEST(PicSimulator, RunStopsAtABreakpointOnlyAfterLeavingTheStartLine) {
   EXPECT_EQ(s.Sim->PC, 0);
   EXPECT_EQ(s.Sim->ReadRam(0x21), 1) << "the loop ran once around";
   EXPECT_TRUE(s.Sim->FreshCommand);
+}
+
+// Each command stops at its own marks, whatever command ran before it.
+TEST(PicSimulator, CommandsInTurnStopEachAtItsOwnMarks) {
+  TSimulatorSession s;
+  s.Load(kLoop);
+  TBreakPointList breakpoints = {{.Line = Line(5), .FileName = "PROG.ASM"}};
+  s.Sim->SetBreakpointList(&breakpoints);
+  s.At(0);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(s.Sim->Run(), 0);
+    EXPECT_EQ(s.Sim->PC, 4);
+    EXPECT_EQ(s.Sim->StepInto(), 0);
+    EXPECT_EQ(s.Sim->PC, 5);
+    EXPECT_EQ(s.Sim->ReadRam(0x21), round);
+    EXPECT_EQ(s.Sim->RunToCursor("prog.asm", Line(3)), 0);
+    EXPECT_EQ(s.Sim->PC, 2);
+  }
+  breakpoints.clear();
+  EXPECT_EQ(s.Sim->Run(), 1);
+  EXPECT_EQ(s.Sim->ReadRam(0x21), 69)
+      << "401 instructions from the call, the second of each round an increment";
 }
 
 TEST(PicSimulator, RunToCursorOnTheCurrentLineGoesRoundTheLoop) {
@@ -158,6 +182,30 @@ TEST(PicSimulator, PcOutOfScopeStopsTheRun) {
   EXPECT_FALSE(s.Sim->Running);
   ASSERT_EQ(s.Errors.size(), 1u);
   EXPECT_EQ(s.Errors[0], "Simulator Error: PC out of scope [0x000123]");
+}
+
+// Past the last instruction, by a skip over it, a jump, a call or a return: the run stops where
+// it left the program, within one Run.
+TEST(PicSimulator, RunLeavingTheProgramAnyWayStopsOutOfScope) {
+  struct TCase {
+    const char* Body;
+    int64_t Pc;
+    const char* Hex;
+  };
+  for (const TCase& c :
+       {TCase{" nop\n nop\n nop\n", 3, "000003"},
+        TCase{" nop\n clrf STATUS\n btfss STATUS,Z\n nop\n", 4, "000004"},
+        TCase{" nop\n nop\n goto 0x345\n", 0x345, "000345"}, TCase{" nop\n call 0x7FF\n", 0x7FF, "0007FF"},
+        TCase{" nop\n goto 3\n return\n call 2\n", 4, "000004"}}) {
+    SCOPED_TRACE(c.Body);
+    TSimulatorSession s;
+    s.Load(c.Body);
+    EXPECT_EQ(s.Sim->Run(), 0);
+    EXPECT_FALSE(s.Sim->Running);
+    EXPECT_EQ(s.Sim->PC, c.Pc);
+    ASSERT_EQ(s.Errors.size(), 1u);
+    EXPECT_EQ(s.Errors[0], std::string("Simulator Error: PC out of scope [0x") + c.Hex + "]");
+  }
 }
 
 TEST(PicSimulator, KindWithoutHandlerStopsTheRunInsteadOfLooping) {

@@ -138,6 +138,22 @@ TEST(WatchLookup, MemberWatchesFollowAlignmentUnionsBitsAndPointers) {
   ASSERT_NE(throughPointer, nullptr);
   EXPECT_EQ(throughPointer->OffsetInParent, 2);
   EXPECT_EQ(throughPointer->Parent->Symbol->Name, "[value]");
+
+  // A parameter passed by reference stands for the object at the address it holds, in the
+  // object's memory space.
+  TSymbol* reference = symbols.Make("R", TSymbolTypeKind::_tkNone, 2);
+  reference->ByReference = true;
+  reference->TypeLink = rec;
+  reference->MemorySpace = TMemorySpace::_msRx;
+  TWatchClass referenceWatch(reference);
+  TWatchClass* object = lookup.DereferenceWatch(&referenceWatch, "[value]");
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->Symbol->Address, -1);
+  EXPECT_EQ(object->Symbol->MemorySpace, TMemorySpace::_msData);
+  TWatchClass* throughReference = lookup.DereferenceWatch(&referenceWatch, "Count");
+  ASSERT_NE(throughReference, nullptr);
+  EXPECT_EQ(throughReference->OffsetInParent, 2);
+  EXPECT_EQ(lookup.MemberWatch(&referenceWatch, "Count"), nullptr);
 }
 
 TEST(WatchLookup, HintTexts) {

@@ -31,6 +31,7 @@ class TProjectManagerFixture : public ::testing::Test {
           "actFileNew", "actRemoveFromProject", "actCloseProject", "actSetActiveImageIndex", "actShowDesign"})
       FActions.Add(id, id);
     FManager = std::make_unique<TfrmProjectManager>(ProgramFolder(), FActions);
+    FManager->AttachActions();
     FManager->resize(320, 480);
   }
   ~TProjectManagerFixture() override {

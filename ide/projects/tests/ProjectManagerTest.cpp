@@ -485,8 +485,17 @@ TEST_F(ProjectManager, MenuAndToolBarShowTheMainWindowsActions) {
                        "actCloseProject", "|", "actFileNew", "actRenameFileInProject", "actAddToProject",
                        "actRemoveFromProject", "|", "actBuild", "actProgram", "|", "actSetActiveImageIndex",
                        "|", "Flat View", "Expand All", "Collapse All"}));
-  EXPECT_EQ(FManager->ToolBar()->actions().size(), 11);
-  EXPECT_EQ(FromQ(FManager->ToolBar()->widgetForAction(FActions.Find("actFileNew"))->toolTip()),
+  std::vector<std::vector<std::string>> rows;
+  for (const QToolBar* row : FManager->ToolBars()) {
+    rows.emplace_back();
+    for (const QAction* action : row->actions()) rows.back().push_back(FromQ(action->text()));
+  }
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
+                      {"actOpenProjectGroup", "actSaveProjectGroup", "actCloseProjectGroup",
+                       "actAddProjectToGroup", "actCloseProject"},
+                      {"actFileNew", "actAddToProject", "actRemoveFromProject", "actRenameFileInProject",
+                       "actBuild", "actProgram"}}));
+  EXPECT_EQ(FromQ(FManager->ToolBars()[1]->widgetForAction(FActions.Find("actFileNew"))->toolTip()),
             "Add new file to project");
   EXPECT_EQ(FromQ(FManager->SearchBox()->placeholderText()), "Search Project Manager");
   EXPECT_TRUE(FActions.Find("actSetActiveImageIndex")->isEnabled());

@@ -11,10 +11,13 @@
 #include <QTest>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/ActionRegistry.h"
+#include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/tests/FakeWatchValues.h"
 #include "ide/editor/CodeAssistantList.h"
@@ -141,23 +144,27 @@ TEST_F(BlinkCodeInsight, CompletesFindsTheDeclarationAndHintsParameters) {
 
 // Lines of the unit the declarations are looked up in.
 const char* const DeclaringUnit =
-    "program Blink;\n"         // 1
-    "uses Motors;\n"           // 2
-    "const Ratio = 1.5;\n"     // 3
-    "type TPair = record\n"    // 4
-    "  Low, High: byte;\n"     // 5
-    "end;\n"                   // 6
-    "var Pair: TPair;\n"       // 7
-    "  Level: byte;\n"         // 8
-    "procedure Step;\n"        // 9
-    "var Level: byte;\n"       // 10
-    "begin\n"                  // 11
-    "  Level := Pair.High;\n"  // 12
-    "  Helpers;\n"             // 13
-    "end;\n"                   // 14
-    "begin\n"                  // 15
-    "  Step;\n"                // 16
-    "end.\n";                  // 17
+    "program Blink;\n"                     // 1
+    "uses Motors;\n"                       // 2
+    "const Ratio = 1.5;\n"                 // 3
+    "type TPair = record\n"                // 4
+    "  Low, High: byte;\n"                 // 5
+    "end;\n"                               // 6
+    "var Pair: TPair;\n"                   // 7
+    "  Level: byte;\n"                     // 8
+    "procedure Step;\n"                    // 9
+    "var Level: byte;\n"                   // 10
+    "begin\n"                              // 11
+    "  Level := Pair.High;\n"              // 12
+    "  Helpers;\n"                         // 13
+    "end;\n"                               // 14
+    "procedure Nudge(var Spot: TPair);\n"  // 15
+    "begin\n"                              // 16
+    "  Spot.Low := 1;\n"                   // 17
+    "end;\n"                               // 18
+    "begin\n"                              // 19
+    "  Step;\n"                            // 20
+    "end.\n";                              // 21
 
 TEST_F(BlinkCodeInsight, FindsDeclarationsAndWatchesWords) {
   Folder.Write("Motors.vrsc", "unit Motors;\nvar Speed: byte;\nimplementation\nend.\n");
@@ -217,7 +224,7 @@ TEST_F(BlinkCodeInsight, FindsDeclarationsAndWatchesWords) {
   EXPECT_EQ(watches.Nodes[2].Watch->Symbol->Name, "High");
   EXPECT_TRUE(watches.Nodes[2].Expanded);
   EXPECT_EQ(Control().CaretLine(), 12);  // resolved without moving
-  Control().SetCaret(16, 4);
+  Control().SetCaret(20, 4);
   addWatch->trigger();
   EXPECT_EQ(watches.Nodes.size(), 3u);
 
@@ -226,9 +233,28 @@ TEST_F(BlinkCodeInsight, FindsDeclarationsAndWatchesWords) {
             "\\color{4227140}[0x20]\\color{-4227140} \\style{+B}High\\style{-B} = 7");
   EXPECT_EQ(insight.ValueHintText(3, 8),
             "\\color{4227140}[const]\\color{-4227140} \\style{+B}Ratio\\style{-B} = 1.5000000e+00");
-  EXPECT_TRUE(insight.ValueHintText(16, 1).empty());
+  EXPECT_TRUE(insight.ValueHintText(20, 1).empty());
+
+  // A parameter passed by reference stands for its record: the member's value hint, and after
+  // its name and a dot the record's members are offered.
+  Control().SetCaret(17, 3);
+  TSymbol* spot = insight.FindSymbolAtCaret("Spot", nullptr, sfFirstMatch | sfAllGroups);
+  ASSERT_NE(spot, nullptr);
+  ASSERT_TRUE(spot->ByReference);
+  watches.AddVariable(spot);
+  EXPECT_EQ(insight.ValueHintText(17, 9),
+            "\\color{4227140}[0x20]\\color{-4227140} \\style{+B}Low\\style{-B} = 7");
   Window->DebugSessionActive = false;
   insight.WatchValues = nullptr;
+  Control().SetCaret(17, 8);
+  Key(Qt::Key_Space, Qt::ControlModifier);
+  TCodeAssistantList& list = insight.CodeAssistant();
+  ASSERT_TRUE(list.isVisible());
+  std::vector<std::string> offered;
+  for (int row = 0; row < list.count(); ++row)
+    if (!list.item(row)->isHidden()) offered.push_back(FromQ(list.item(row)->text()));
+  EXPECT_EQ(offered, (std::vector<std::string>{"Low", "High"}));
+  Key(Qt::Key_Escape, Qt::NoModifier);
 }
 
 // Names that differ only after their first letters are shown whole: the list is as wide as its

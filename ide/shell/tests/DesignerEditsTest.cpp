@@ -1,7 +1,7 @@
 // Edits on a screen of the main window's designer, made with the mouse, the keys and the menus:
 // each marks the project modified, the inspector shows the new geometry and Save All writes it.
-// The resource collection comes back after closing and reopening; an idle screen is not painted;
-// a selected group shows its handles and rows.
+// The resource collection comes back after closing and reopening, an EVE design's fonts too; an
+// idle screen is not painted; a selected group shows its handles and rows.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -9,13 +9,22 @@
 #include <QDockWidget>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <array>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include "designer/display/VistelScreens.h"
 #include "designer/layers/LayerSelector.h"
@@ -23,10 +32,12 @@
 #include "designer/palette/DiagramButtons.h"
 #include "designer/palette/Tools.h"
 #include "designer/palette/ToolsController.h"
+#include "designer/project/ProjectKinds.h"
 #include "designer/project/ProjectVistel.h"
 #include "designer/resources/FontSelector.h"
 #include "designer/resources/ResourceCollection.h"
 #include "designer/resources/ResourceCollectionController.h"
+#include "designer/widgets/DgrLabel.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/tests/DesignerMainFixture.h"
@@ -505,6 +516,78 @@ TEST_F(DesignerEdits, TheResourceCollectionComesBackAfterReopening) {
     ASSERT_EQ(Window->Projects().OpenProject(Folder.Path() + "Demo.vrprj"), 0);
     Window->Designer().ShowDesigner();
   }
+}
+
+// In an EVE design a font chosen through the collection's "Add Font" gives an invisible label whose
+// caption, and the label itself, have that font; the design's ".ers" file brings it back.
+TEST_F(DesignerEdits, AnEveDesignsCollectedFontComesBackAfterReopening) {
+  NewDesignerProject("Velloran_FT800_480x272");
+  ASSERT_TRUE(IsEveProject());
+  const auto collection = [] {
+    auto* controller = dynamic_cast<TResourceCollectionController*>(
+        DesignerController(TDesignerControllerKind::ResourceCollection));
+    return controller == nullptr ? nullptr : controller->Form();
+  };
+  const auto ok = [](QDialog& dialog) {
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  };
+  TfrmResourceCollection* form = collection();
+  ASSERT_NE(form, nullptr);
+  std::string family;
+  QTimer::singleShot(0, form, [&] {
+    QTabBar* tabs = form->Pages()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    TfrmFontSelector* selector = form->FontSelector();
+    // "Select Font": size 14 and characters 48 to 57 typed, each with Enter; bold.
+    QTimer::singleShot(0, selector, [&, selector] {
+      family = FromQ(selector->FontBox()->currentText());
+      for (const auto& [box, text] : {std::pair<QWidget*, const char*>{selector->SizeBox()->lineEdit(), "14"},
+                                      {selector->StartCharBox(), "48"},
+                                      {selector->EndCharBox(), "57"}}) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+      }
+      QTest::mouseClick(selector->StyleButton(TFontStyle::fsBold), Qt::LeftButton);
+      ok(*selector);
+    });
+    for (QPushButton* button : form->findChildren<QPushButton*>())
+      if (button->text() == "Add Font") QTest::mouseClick(button, Qt::LeftButton);
+    ok(*form);
+  });
+  Trigger("actResourceCollection");
+  ASSERT_FALSE(family.empty());
+
+  const auto expectFont = [&family](const TfrmResourceCollection& shown) {
+    ASSERT_EQ(shown.FontRows().size(), 1u);
+    const TCollectionRow& row = shown.FontRows().front();
+    EXPECT_EQ(row.Cells, (std::array<std::string, 4>{family, "14", "48..57", "Bold"}));
+    const auto* label = dynamic_cast<const TDgrLabel*>(row.Widget);
+    ASSERT_NE(label, nullptr);
+    const TDiagramFont& caption = label->TextCells.front()->Font;
+    EXPECT_EQ(caption.Name, family);
+    EXPECT_EQ(caption.Size, 14);
+    EXPECT_EQ(caption.Style, TFontStyles{TFontStyle::fsBold});
+    EXPECT_EQ(caption.Color, 0);
+    EXPECT_EQ(std::tie(label->Font.Name, label->Font.Size, label->Font.Color, label->Font.Style),
+              std::tie(caption.Name, caption.Size, caption.Color, caption.Style))
+        << "the label's own font is its caption's";
+    EXPECT_EQ(label->StartChar, 48);
+    EXPECT_EQ(label->EndChar, 57);
+    EXPECT_FALSE(label->SystemFont);
+    EXPECT_FALSE(label->Visible);
+  };
+  expectFont(*form);
+  Trigger("actSaveAll");
+  ASSERT_TRUE(FileExists(Folder.Path() + "Demo.ers"));
+  ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+  ASSERT_EQ(Window->Projects().OpenProject(Folder.Path() + "Demo.vrprj"), 0);
+  Window->Designer().ShowDesigner();
+  form = collection();
+  ASSERT_NE(form, nullptr);
+  QTimer::singleShot(0, form, [&] { ok(*form); });
+  Trigger("actResourceCollection");
+  expectFont(*form);
 }
 
 }  // namespace

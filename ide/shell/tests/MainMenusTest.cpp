@@ -314,12 +314,12 @@ TEST_F(MainMenus, ToolBarsShowPicturesAndFitTheWindow) {
       EXPECT_FALSE(action->text().isEmpty()) << FromQ(action->objectName());
     }
   }
-  const QToolBar* manager = Window->Docking().Page("Project Manager")->findChild<QToolBar*>();
-  ASSERT_NE(manager, nullptr);
-  for (const QAction* action : manager->actions()) {
-    const QIcon own = ToolBarIcon(FromQ(action->objectName()));
-    ASSERT_FALSE(own.isNull()) << FromQ(action->objectName());
-    EXPECT_EQ(action->icon().pixmap(16).toImage(), own.pixmap(16).toImage()) << FromQ(action->objectName());
+  for (const QToolBar* manager : Window->Docking().Page("Project Manager")->findChildren<QToolBar*>()) {
+    for (const QAction* action : manager->actions()) {
+      const QIcon own = ToolBarIcon(FromQ(action->objectName()));
+      ASSERT_FALSE(own.isNull()) << FromQ(action->objectName());
+      EXPECT_EQ(action->icon().pixmap(16).toImage(), own.pixmap(16).toImage()) << FromQ(action->objectName());
+    }
   }
   EXPECT_EQ(Window->findChild<QToolBar*>("ProjectToolBar"), nullptr);
   int projectButtons = 0;
@@ -346,6 +346,34 @@ TEST_F(MainMenus, ToolBarsShowPicturesAndFitTheWindow) {
   for (int tool = 1; tool <= 10; ++tool) Action(("actTool" + std::to_string(tool)).c_str())->setVisible(false);
   EXPECT_EQ(rows.size(), 2u);
   for (const auto& [top, width] : rows) EXPECT_LE(width, room) << "the row at " << top;
+}
+
+// At the page's width in a window as wide as the screen, the project manager's bar shows every
+// button of the main window's actions, Program among them, none behind an extension button.
+TEST_F(MainMenus, ProjectManagerBarShowsEveryButton) {
+  QDockWidget* page = Window->Docking().Page("Project Manager");
+  const QSize size = Window->size();
+  Window->resize(1280, 800);
+  Window->resizeDocks({page}, {222}, Qt::Horizontal);
+  QCoreApplication::processEvents();
+  ASSERT_LE(page->width(), 230);
+  std::vector<std::string> shown;
+  for (const QToolBar* row : page->findChildren<QToolBar*>()) {
+    const QWidget* extension = row->findChild<QWidget*>("qt_toolbar_ext_button");
+    EXPECT_TRUE(extension == nullptr || !extension->isVisible());
+    for (QAction* action : row->actions()) {
+      const QWidget* button = row->widgetForAction(action);
+      ASSERT_NE(button, nullptr) << FromQ(action->objectName());
+      EXPECT_TRUE(button->isVisible()) << FromQ(action->objectName());
+      EXPECT_TRUE(row->rect().contains(button->geometry())) << FromQ(action->objectName());
+      shown.push_back(FromQ(action->objectName()));
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "actOpenProjectGroup", "actSaveProjectGroup", "actCloseProjectGroup",
+                       "actAddProjectToGroup", "actCloseProject", "actFileNew", "actAddToProject",
+                       "actRemoveFromProject", "actRenameFileInProject", "actBuild", "actProgram"}));
+  Window->resize(size);
 }
 
 // The pictures' drawing along either side, and the window's dock separators drawn with it.

@@ -16,7 +16,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ide/common/QtText.h"
 #include "ide/common/SearchEdit.h"
@@ -239,6 +242,60 @@ TEST_F(RoutineAids, ListsSortsAndFindsRoutines) {
   EXPECT_EQ(Control().CaretLine(), 9);
   ASSERT_FALSE(Window->NavigationBack.empty());
   EXPECT_EQ(Window->NavigationBack.back()->Line, 13);
+
+  // Edits show at the next analysis: a line break above every routine moves them all down, a
+  // renamed routine shows its new name; the order, the filter and the chosen row stay.
+  std::string many = "program Many;\n";
+  for (int i = 0; i < 70; ++i) many += "procedure r" + std::to_string(100 + i) + ";\nbegin\nend;\n";
+  Analyse(many + "begin\nend.\n");
+  ASSERT_EQ(tree.topLevelItemCount(), 71);
+  for (char c : std::string("r1")) {
+    QKeyEvent key(QEvent::KeyPress, c, Qt::NoModifier, QString(QChar(c)));
+    QCoreApplication::sendEvent(list.SearchBox(), &key);
+  }
+  ASSERT_TRUE(WaitUntil([&tree] { return tree.topLevelItem(0)->isHidden(); }));
+  tree.setCurrentItem(tree.topLevelItem(51));
+  ASSERT_EQ(FromQ(tree.currentItem()->text(1)), "r150");
+  const auto analysed = [this] {
+    Editor->Analysed = false;
+    Editor->Timer1Timer();
+  };
+  const auto rowOf = [&column](const std::string& name) {
+    const std::vector<std::string> names = column(1);
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+  };
+  Control().SetCaret(2, 1);
+  Type("\n");
+  analysed();
+  Control().SetCaret(63, 11);  // r120
+  Type("x");
+  analysed();
+  std::vector<std::string> names = column(1);
+  ASSERT_EQ(names.size(), 71u);
+  EXPECT_EQ(names[0], "main");
+  EXPECT_EQ(names[20], "r119");
+  EXPECT_EQ(names[21], "r121");
+  EXPECT_EQ(names[70], "xr120");
+  EXPECT_EQ(Trim(column(0)[rowOf("r100")]), "3");
+  EXPECT_EQ(Trim(column(0)[rowOf("r169")]), "210");
+  EXPECT_EQ(Trim(column(0)[rowOf("xr120")]), "63");
+  EXPECT_EQ(Trim(column(0)[0]), "213");
+  EXPECT_TRUE(tree.topLevelItem(0)->isHidden());
+  EXPECT_FALSE(tree.topLevelItem(70)->isHidden());
+  EXPECT_EQ(FromQ(tree.currentItem()->text(1)), "r150");
+  EXPECT_EQ(tree.currentItem(), tree.topLevelItem(static_cast<int>(rowOf("r150"))));
+  // One name taken back: that row alone; a double click still finds its routine.
+  Key(Qt::Key_Backspace, Qt::NoModifier);
+  analysed();
+  names = column(1);
+  EXPECT_EQ(names[21], "r120");
+  EXPECT_EQ(names[70], "r169");
+  EXPECT_EQ(Trim(column(0)[21]), "63");
+  EXPECT_EQ(FromQ(tree.currentItem()->text(1)), "r150");
+  tree.setCurrentItem(tree.topLevelItem(21));
+  QCoreApplication::sendEvent(&tree, &enter);
+  EXPECT_EQ(Control().CaretLine(), 63);
+  list.SearchBox()->ClearButton()->trigger();
 
   // An assembly file lists its labels.
   Folder.Write("Code.asm", "_main:\n\tnop\n_loop_1:\n\tgoto _loop_1\n\tend\n");

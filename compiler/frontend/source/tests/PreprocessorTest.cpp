@@ -194,6 +194,17 @@ TEST_F(PreprocessorIncludes, SearchFoldersComeBeforeTheNameAsWritten) {
   EXPECT_EQ(Pp.ResultText, "//:ps:same.inc\r\nfolder\r\n//:pe:same.inc");
 }
 
+// The last include folder is tried after the search folders, before the name as written.
+TEST_F(PreprocessorIncludes, LastIncludeFolderFollowsTheSearchFolders) {
+  Write("both.inc", "folder");
+  Write("sub/Both.inc", "last");
+  Write("sub/last.inc", "only");
+  Pp.LastIncludeFolder = (FDir / "sub").string() + "/";
+  Pp.Process("{$I both.inc}{$I LAST.inc}");
+  EXPECT_EQ(Pp.ResultText,
+            "//:ps:both.inc\r\nfolder\r\n//:pe:both.inc//:ps:LAST.inc\r\nonly\r\n//:pe:LAST.inc");
+}
+
 TEST_F(PreprocessorIncludes, ErrorsInsideAnIncludeCarryTheFilesOwnLine) {
   Write("bad.inc", "ok\r\n{$ifdef X}\r\n");
   EXPECT_EQ(ProcessError("\r\n\r\n\r\n{$I bad.inc}"), "(Line: 3): $ENDIF expected");
