@@ -1,6 +1,7 @@
 // The PIC18 core of the inner loop: PC, WREG, STATUS, BSR and the cycle count in locals, the
-// plain registers read and written straight in the image. The indirect registers, PCL, the
-// stack registers and the masked ones take a longer way, out of the loop (Pic18Registers.cpp).
+// plain registers read and written straight in the image, through INDFn too. The other indirect
+// registers, PCL, the stack registers and the masked ones run on a cold core apart from the loop
+// (Pic18Registers.cpp).
 #pragma once
 
 #include <cstdint>
@@ -13,15 +14,18 @@ namespace vel {
 
 // The registers and loop state an instruction changes.
 struct TP18State {
-  uint32_t Pc = 0;  // in words
-  int64_t Cycles = 0;
-  int64_t Last = 0;
   // WREG, STATUS and BSR live here while instructions run; their previous values go straight
-  // into the previous image.
-  uint32_t W = 0, St = 0, Bsr = 0;  // bytes, kept wide so they do not share a register
-  int32_t Vector = 0;               // an interrupt to enter before the next instruction; 0 none
-  bool PeripheralsDue = true;       // Peripherals runs after the next instruction
-  bool Latch = false;               // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
+  // into the previous image. They are kept wide, so they do not share a register, and apart, so
+  // the copy to the cold core does not pack them into a vector register.
+  uint32_t W = 0;
+  int64_t Cycles = 0;
+  uint32_t St = 0;
+  int64_t Last = 0;
+  uint32_t Bsr = 0;
+  bool PeripheralsDue = true;  // Peripherals runs after the next instruction
+  uint32_t Pc = 0;             // in words
+  bool Latch = false;          // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
+  int32_t Vector = 0;          // an interrupt to enter before the next instruction; 0 none
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;
