@@ -14,14 +14,17 @@ namespace vel {
 
 // The registers and loop state an instruction changes.
 struct TP18State {
-  // WREG, STATUS and BSR live here while instructions run; their previous values go straight
-  // into the previous image. They are kept wide, so they do not share a register, and apart, so
-  // the copy to the cold core does not pack them into a vector register.
+  // WREG, STATUS and BSR live here while instructions run, and so do the previous values of
+  // WREG and STATUS (the previous value of BSR goes straight into the previous image). They are
+  // kept wide, so they do not share a register, and apart, so the copy to the cold core does not
+  // pack them into a vector register.
   uint32_t W = 0;
   int64_t Cycles = 0;
   uint32_t St = 0;
+  uint32_t PrevW = 0;
   int64_t Last = 0;
   uint32_t Bsr = 0;
+  int64_t PrevSt = 0;
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
   uint32_t Pc = 0;             // in words
   bool Latch = false;          // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
@@ -68,6 +71,8 @@ struct TPic18Core : TP18State {
     W = Ram[Base + S::kWreg];
     St = Ram[Base + S::kStatus];
     Bsr = Ram[Base + S::kBsr];
+    PrevW = Prev[Base + S::kWreg];
+    PrevSt = Prev[Base + S::kStatus];
   }
   void Save() {
     if (!Outside) Sim.PC = int64_t{Pc} * 2;
@@ -76,6 +81,8 @@ struct TPic18Core : TP18State {
     Ram[Base + S::kWreg] = W;
     Ram[Base + S::kStatus] = St;
     Ram[Base + S::kBsr] = Bsr;
+    Prev[Base + S::kWreg] = static_cast<uint8_t>(PrevW);
+    Prev[Base + S::kStatus] = static_cast<uint8_t>(PrevSt);
     Sim.FEvents = Reported;
     Sim.FStatus = ErrorStatus;
   }
@@ -172,7 +179,7 @@ struct TPic18Core : TP18State {
     }
   }
   void SetW(uint32_t v) {
-    Prev[Base + S::kWreg] = W;
+    PrevW = W;
     W = static_cast<uint8_t>(v);
   }
   void SetBsr(uint32_t v) {
@@ -205,7 +212,7 @@ struct TPic18Core : TP18State {
 
   // ---- flags and time ----
   void SetStatus(uint8_t mask, uint32_t bits) {
-    Prev[Base + S::kStatus] = St;
+    PrevSt = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
   static uint32_t ZeroNegative(uint32_t r) { return kZeroNegative(r); }
