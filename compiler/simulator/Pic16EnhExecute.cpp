@@ -8,8 +8,8 @@
 namespace vel {
 
 namespace {
-// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop, then the
-// other operand forms of the register instructions (ADDWF to BTFSS).
+// Family operations: the instruction kinds in their order, then the other operand forms of
+// the register instructions (ADDWF to BTFSS); DECFSZ of a delay loop last.
 enum TEnhExec : uint8_t {
   kAddwf = kFirstFamilyOp,
   kAddwfc,
@@ -64,7 +64,6 @@ enum TEnhExec : uint8_t {
   kMoviwIdx,
   kMovwi,
   kMovwiIdx,
-  kDecfszDelay,
   kEndOps,
 };
 static_assert(kMovwiIdx - kAddwf + 1 == Opc(TP16EnhOp::Count), "one operation per enhanced PIC16 kind");
@@ -72,7 +71,10 @@ constexpr uint8_t kRegisterOps = kBtfss - kAddwf + 1;
 constexpr uint8_t Form(uint8_t op, uint8_t form) {
   return FormOp(op, form, kEndOps, kRegisterOps);
 }
-static_assert(kEndOps + 5 * kRegisterOps <= 0x100, "every operation fits in a slot");
+static_assert(kEndOps + 5 * kRegisterOps <= 0xFF, "every operation fits in a slot");
+// DECFSZ of a delay loop takes the last byte value, so that the switch over the operations spans
+// every value of the byte and its jump table needs no range test.
+constexpr uint8_t kDecfszDelay = 0xFF;
 
 int32_t SignedField(uint32_t w, int bits) {
   const auto v = static_cast<int32_t>(w & ((1u << bits) - 1));
