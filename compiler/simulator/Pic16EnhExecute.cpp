@@ -1,16 +1,15 @@
 // The enhanced PIC16 inner loop: the predecoded slots run through one switch with PC, W,
-// STATUS, BSR and the cycle count in locals. Plain registers, the shared ones included, are
-// read and written in their home byte; INDF0/INDF1, PCL, PCLATH and STKPTR take a longer way.
+// STATUS, BSR and the cycle count in locals (Pic16EnhCore.h).
 #include "compiler/frontend/mcu/InstructionTables.h"
-#include "compiler/simulator/ExecSteps.h"
+#include "compiler/simulator/Pic16EnhCore.h"
 #include "compiler/simulator/Pic16EnhSimulator.h"
 #include "platform/Attributes.h"
 
 namespace vel {
 
 namespace {
-// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop, then the
-// other operand forms of the register instructions (ADDWF to BTFSS).
+// Family operations: the instruction kinds in their order, then the other operand forms of
+// the register instructions (ADDWF to BTFSS); DECFSZ of a delay loop last.
 enum TEnhExec : uint8_t {
   kAddwf = kFirstFamilyOp,
   kAddwfc,
@@ -65,7 +64,6 @@ enum TEnhExec : uint8_t {
   kMoviwIdx,
   kMovwi,
   kMovwiIdx,
-  kDecfszDelay,
   kEndOps,
 };
 static_assert(kMovwiIdx - kAddwf + 1 == Opc(TP16EnhOp::Count), "one operation per enhanced PIC16 kind");
@@ -73,12 +71,10 @@ constexpr uint8_t kRegisterOps = kBtfss - kAddwf + 1;
 constexpr uint8_t Form(uint8_t op, uint8_t form) {
   return FormOp(op, form, kEndOps, kRegisterOps);
 }
-static_assert(kEndOps + 5 * kRegisterOps <= 0x100, "every operation fits in a slot");
-
-constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
-constexpr TZeroNegative kZero(kFlagZ, 0);
-constexpr uint32_t kEventPcl = kFirstFamilyEvent;               // PC follows PCLATH:PCL
-constexpr uint32_t kEventProgramRead = kFirstFamilyEvent << 1;  // one more cycle
+static_assert(kEndOps + 5 * kRegisterOps <= 0xFF, "every operation fits in a slot");
+// DECFSZ of a delay loop takes the last byte value, so that the switch over the operations spans
+// every value of the byte and its jump table needs no range test.
+constexpr uint8_t kDecfszDelay = 0xFF;
 
 int32_t SignedField(uint32_t w, int bits) {
   const auto v = static_cast<int32_t>(w & ((1u << bits) - 1));
@@ -86,547 +82,108 @@ int32_t SignedField(uint32_t w, int bits) {
 }
 }  // namespace
 
-struct TEnhCore : TMidrangeSteps<TEnhCore> {
-  using E = TPIC16_Enh_Simulator;
-  static constexpr uint32_t kPageBits = 0x7800;
-
-  explicit TEnhCore(E& sim)
-      : Sim(sim),
-        Ram(sim.Ram.DirectBytes()),
-        Prev(sim.PreviousRam.DirectBytes()),
-        Routes(sim.FMap.Routes()),
-        Pointers(sim.FIndirect.data()),
-        Slots(sim.FSlots.data()),
-        Ops(sim.FOps.data()),
-        SlotCount(static_cast<uint32_t>(sim.FOps.size())),
-        BsrMask(sim.BsrMask()),
-        Outside(sim.PC < 0 || sim.PC >= SlotCount),
-        Vector(sim.Timers.Pending(Ram)) {
-    Load();
-  }
-
-  void Load() {
-    Pc = Outside ? SlotCount : static_cast<uint32_t>(Sim.PC);
-    Cycles = Sim.CycleTotal;
-    Last = Sim.LastCycles;
-    W = Ram[E::kWreg];
-    St = Ram[E::kStatus];
-    Bsr = Ram[E::kBsr];
-  }
-  void Save() {
-    if (!Outside) Sim.PC = Pc;
-    Sim.CycleTotal = Cycles;
-    Sim.LastCycles = Last;
-    Ram[E::kWreg] = W;
-    Ram[E::kStatus] = St;
-    Ram[E::kBsr] = Bsr;
-    Sim.FMap.SyncCopies(Ram, Prev);
-    Sim.FEvents = Reported;
-    Sim.FStatus = ErrorStatus;
-  }
-  // Work of the simulator's own operations, on the registers as they stand.
-  template <class TWork>
-  void Slow(TWork work) {
-    Save();
-    work();
-    Load();
-    WakePeripherals(*this);
-  }
-
-  // ---- registers ----
-  uint32_t Addr(const TExecSlot& s) const { return s.File | (uint32_t{Bsr} << 7); }
-  uint32_t Fsr(int n) const { return uint32_t{Ram[E::kFsr0H + 2 * n]} << 8 | Ram[E::kFsr0L + 2 * n]; }
-  void SetFsr(int n, uint32_t v) {
-    Write(static_cast<uint32_t>(E::kFsr0L + 2 * n), static_cast<uint8_t>(v));
-    Write(static_cast<uint32_t>(E::kFsr0H + 2 * n), static_cast<uint8_t>(v >> 8));
-  }
-  // A register other than INDF0 and INDF1.
-  uint8_t ReadReg(uint32_t r) const {
-    switch (TDataMap::Code(r)) {
-      case E::kCodeStatus:
-        return St;
-      case E::kCodeWreg:
-        return W;
-      case E::kCodeBsr:
-        return Bsr;
-      case E::kCodePcl:
-        return static_cast<uint8_t>(Pc);
-      case E::kCodeZero:
-        return 0;
-      default:
-        return Ram[TDataMap::Home(r)];
-    }
-  }
-  uint8_t ReadPointer(uint32_t p) {
-    if (p >= E::kProgramWindow) {
-      Event |= kEventProgramRead;
-      return Sim.ProgramWordLow(static_cast<int32_t>(p));
-    }
-    const uint32_t r = Pointers[p];
-    return r < TDataMap::kFirstSpecial ? Ram[r & 0xFFFF] : ReadReg(r);
-  }
-  uint8_t Read(uint32_t a) {
-    const uint32_t r = Routes[a];
-    if (r < TDataMap::kFirstSpecial) return Ram[r & 0xFFFF];
-    switch (TDataMap::Code(r)) {
-      case E::kCodeIndf0:
-        return ReadPointer(Fsr(0));
-      case E::kCodeIndf1:
-        return ReadPointer(Fsr(1));
-      default:
-        return ReadReg(r);
-    }
-  }
-  // A register other than INDF0 and INDF1; the copies of shared registers follow in Save.
-  void WriteReg(uint32_t r, uint8_t v) {
-    switch (TDataMap::Code(r)) {
-      case E::kCodeStatus:  // TO and PD cannot be written
-        return SetStatus(static_cast<uint8_t>(~(kFlagTO | kFlagPD)), v & ~uint32_t{kFlagTO | kFlagPD});
-      case E::kCodeWreg:
-        return SetW(v);
-      case E::kCodeBsr:
-        return SetBsr(v);
-      case E::kCodeZero:
-        return;
-      case E::kCodeStkptr:
-        return Slow([this, v] { Sim.WriteRam(E::kStkptr, v); });
-      case E::kCodePcl:
-        Event |= kEventPcl;
-        break;
-      case E::kCodePclath:
-        v &= 0x7F;
-        break;
-      case E::kCodeTmr0:
-        Sim.Timers.Tmr0Written();
-        [[fallthrough]];
-      case E::kCodeTimerControl:
-        WakePeripherals(*this);
-        break;
-      default:
-        break;
-    }
-    const int32_t h = TDataMap::Home(r);
-    Prev[h] = Ram[h];
-    Ram[h] = v;
-  }
-  void WritePointer(uint32_t p, uint8_t v) {
-    if (p >= E::kProgramWindow) return;
-    const uint32_t r = Pointers[p];
-    if (r < TDataMap::kShared) {
-      Prev[r] = Ram[r];
-      Ram[r] = v;
-    } else {
-      WriteReg(r, v);
-    }
-  }
-  void Write(uint32_t a, uint8_t v) {
-    const uint32_t r = Routes[a];
-    if (r < TDataMap::kShared) {
-      Prev[r] = Ram[r];
-      Ram[r] = v;
+inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
+  const auto k = static_cast<uint32_t>(s.Value);
+  switch (op) {
+    case kOpEmpty:
+      Event |= kEventStop;
       return;
-    }
-    switch (TDataMap::Code(r)) {
-      case E::kCodeIndf0:
-        return WritePointer(Fsr(0), v);
-      case E::kCodeIndf1:
-        return WritePointer(Fsr(1), v);
-      default:
-        return WriteReg(r, v);
-    }
+      VEL_BANK_REGISTER_FORMS(kAddwf, AddFile, 0);
+      VEL_BANK_REGISTER_FORMS(kAddwfc, AddFile, St & kFlagC);
+      VEL_BANK_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
+      VEL_BANK_REGISTER_FORMS(kAsrf, Shift, false, kInSign);
+      VEL_BANK_REGISTER_FORMS(kLslf, Shift, true, kInZero);
+      VEL_BANK_REGISTER_FORMS(kLsrf, Shift, false, kInZero);
+      VEL_BANK_FILE_FORMS(kClrf, Clrf);
+    case kClrw:
+      return Clrw();
+      VEL_BANK_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });
+      VEL_BANK_REGISTER_FORMS(kDecf, FileZ, [](uint32_t f, uint32_t) { return f - 1; });
+      VEL_BANK_REGISTER_FORMS(kIncf, FileZ, [](uint32_t f, uint32_t) { return f + 1; });
+      VEL_BANK_REGISTER_FORMS(kIorwf, FileZ, [](uint32_t f, uint32_t w) { return f | w; });
+      VEL_BANK_REGISTER_FORMS(kMovf, FileZ, [](uint32_t f, uint32_t) { return f; });
+      VEL_BANK_FILE_FORMS(kMovwf, Movwf);
+      VEL_BANK_REGISTER_FORMS(kRlf, Shift, true, kInCarry);
+      VEL_BANK_REGISTER_FORMS(kRrf, Shift, false, kInCarry);
+      VEL_BANK_REGISTER_FORMS(kSubwf, SubFile, 0);
+      VEL_BANK_REGISTER_FORMS(kSubwfb, SubFile, (St & kFlagC) == 0 ? 1 : 0);
+      VEL_BANK_REGISTER_FORMS(kSwapf, Swapf);
+      VEL_BANK_REGISTER_FORMS(kXorwf, FileZ, [](uint32_t f, uint32_t w) { return f ^ w; });
+      VEL_BANK_REGISTER_FORMS(kDecfsz, Decfsz);
+    case kDecfszDelay:
+      return DecfszDelay(s);
+      VEL_BANK_REGISTER_FORMS(kIncfsz, CountSkip, 1, 0xFF);
+      VEL_BANK_FILE_FORMS(kBcf, BitSet, false);
+      VEL_BANK_FILE_FORMS(kBsf, BitSet, true);
+      VEL_BANK_FILE_FORMS(kBtfsc, BitTest, false);
+      VEL_BANK_FILE_FORMS(kBtfss, BitTest, true);
+    case kAddlw:
+      return Addlw(k);
+    case kAndlw:
+      return LiteralOp(
+          k, [](uint32_t l, uint32_t w) { return l & w; }, true);
+    case kIorlw:
+      return LiteralOp(
+          k, [](uint32_t l, uint32_t w) { return l | w; }, true);
+    case kMovlb:
+      return Movlb(k);
+    case kMovlp:
+      return Movlp(k);
+    case kMovlw:
+      return LiteralOp(
+          k, [](uint32_t l, uint32_t) { return l; }, false);
+    case kSublw:
+      return Sublw(k);
+    case kXorlw:
+      return LiteralOp(
+          k, [](uint32_t l, uint32_t w) { return l ^ w; }, true);
+    case kBra:
+      return Jump(Pc + 1 + k);
+    case kBrw:
+      return Jump(Pc + 1 + W);
+    case kCall:
+      return Call((Page() + k) & 0x7FFF);
+    case kCallw:
+      return Call(uint32_t{Ram[E::kPclath]} << 8 | W);
+    case kGoto:
+      return Jump((Page() + k) & 0x7FFF);
+    case kRetfie:
+      return Retfie();
+    case kRetlw:
+      return Retlw(k);
+    case kReturn:
+      return Return();
+    case kClrwdt:
+      return Power(kFlagTO | kFlagPD);
+    case kNop:
+      return Next();
+    case kOption:
+      return Raw(E::kOptionReg);
+    case kReset:
+      return Restart();
+    case kSleep:
+      return Power(kFlagTO);
+    case kTris:
+      return Tris(k);
+    case kAddfsr:
+      return Addfsr(s);
+    case kMoviw:
+      return Moviw(s, false);
+    case kMoviwIdx:
+      return Moviw(s, true);
+    case kMovwi:
+      return Movwi(s, false);
+    case kMovwiIdx:
+      return Movwi(s, true);
+    default:  // kOpNoHandler: PC stays
+      return Fail(E::kNoHandlerStatus);
   }
-  void SetW(uint32_t v) {
-    Prev[E::kWreg] = W;
-    W = static_cast<uint8_t>(v);
-  }
-  void SetBsr(uint32_t v) {
-    Prev[E::kBsr] = Bsr;
-    Bsr = static_cast<uint8_t>(v & BsrMask);
-  }
-  // The register operand of form F: its home when the decoder could fix it, else by its address.
-  template <uint8_t F>
-  uint8_t Get(const TExecSlot& s) {
-    if constexpr ((F & kDestFixed) != 0)
-      return Ram[s.File];
-    else if constexpr ((F & kDestBanked) != 0)
-      return Ram[Addr(s)];
-    else
-      return Read(Addr(s));
-  }
-  template <uint8_t F>
-  void Put(const TExecSlot& s, uint32_t v) {
-    if constexpr ((F & (kDestFixed | kDestBanked)) == 0) {
-      Write(Addr(s), static_cast<uint8_t>(v));
-    } else {
-      const uint32_t a = (F & kDestFixed) != 0 ? s.File : Addr(s);
-      Prev[a] = Ram[a];
-      Ram[a] = static_cast<uint8_t>(v);
-    }
-  }
-  // d = 1: the register, d = 0: W.
-  template <uint8_t F>
-  void Result(const TExecSlot& s, uint32_t v) {
-    if constexpr ((F & kDestFile) != 0)
-      Put<F>(s, v);
-    else
-      SetW(v);
-  }
-
-  // ---- flags and time ----
-  void SetStatus(uint8_t mask, uint32_t bits) {
-    Prev[E::kStatus] = St;
-    St = static_cast<uint8_t>((St & ~mask) | bits);
-  }
-  static uint32_t ZeroFlag(uint32_t r) { return kZero(r); }
-  void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
-  // DC is the carry out of the low nibble, as the chip and gpsim set it: bit 4 of x ^ y ^ r is
-  // the carry into bit 4, bit 8 of r the carry out (C).
-  void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
-    const uint32_t r = x + y + c;
-    SetStatus(kFlagC | kFlagDC | kFlagZ, ((r >> 8) & kFlagC) | (((x ^ y ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
-  }
-  // C and DC are "no borrow" bits: the same bits of a difference are the borrows.
-  void FlagsSub(int32_t x, int32_t y, int32_t b) {
-    const auto ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
-    const uint32_t r = ux - uy - static_cast<uint32_t>(b);
-    SetStatus(kFlagC | kFlagDC | kFlagZ,
-              (~(r >> 8) & kFlagC) | ((~(ux ^ uy ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
-  }
-  void Tick(int n) {
-    Cycles += n;
-    Last = n;
-  }
-  // PC past a one-cycle instruction.
-  void Next() {
-    ++Pc;
-    Tick(1);
-  }
-  void Skip(bool skip) {
-    const int n = skip ? 2 : 1;
-    Pc += n;
-    Tick(n);
-  }
-  uint32_t Page() const { return (uint32_t{Ram[E::kPclath]} >> 3) * 2048 & 0x7FFF; }
-
-  // ---- stack ----
-  // The reset cuts the instruction short: a call that overflows takes no cycle, a return that
-  // underflows one (as gpsim counts them).
-  void StackFault(uint8_t pconBit, int cycles) {
-    Cycles += cycles - Last;
-    Last = cycles;
-    Slow([this, pconBit] { Sim.StackReset(pconBit); });
-  }
-  void Call(uint32_t target) {
-    ++Pc;
-    Tick(2);
-    Event |= kEventDepth;
-    if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf, 0);
-    Land(target);
-  }
-  void Jump(uint32_t target) {
-    Land(target);
-    Tick(2);
-  }
-  // RESET: PC 0 in one cycle, the registers as they are.
-  void Restart() {
-    Land(0);
-    Tick(1);
-  }
-  void Return() {
-    Tick(2);
-    Event |= kEventDepth;
-    int64_t pc = 0;
-    if (!Sim.Pop(Ram, Prev, pc)) return StackFault(E::kStkunf, 1);
-    Land(static_cast<uint32_t>(pc));
-  }
-
-  // ---- instructions ----
-  // dest := op(F, W) with the Z flag of the result (COMF, DECF, INCF, MOVF and the logic ones).
-  template <uint8_t F, class TOp>
-  void FileZ(const TExecSlot& s, TOp op) {
-    Next();
-    const uint32_t v = op(Get<F>(s), W) & 0xFF;
-    Result<F>(s, v);
-    FlagsZ(v);
-  }
-  // W := op(k, W), with the Z flag of the result when `zero`.
-  template <class TOp>
-  void LiteralOp(uint32_t k, TOp op, bool zero) {
-    Next();
-    SetW(op(k, W));
-    if (zero) FlagsZ(W);
-  }
-  template <uint8_t F>
-  void AddFile(const TExecSlot& s, uint32_t carry) {
-    Next();
-    const uint32_t f = Get<F>(s), w = W;
-    Result<F>(s, w + f + carry);
-    FlagsAdd(w, f, carry);
-  }
-  template <uint8_t F>
-  void SubFile(const TExecSlot& s, int32_t borrow) {
-    Next();
-    const uint32_t f = Get<F>(s), w = W;
-    Result<F>(s, f - w - static_cast<uint32_t>(borrow));
-    FlagsSub(static_cast<int32_t>(f), static_cast<int32_t>(w), borrow);
-  }
-  void Addlw(uint32_t k) {
-    Next();
-    const uint32_t w = W;
-    SetW(k + w);
-    FlagsAdd(w, k, 0);
-  }
-  void Sublw(uint32_t k) {
-    Next();
-    const uint32_t w = W;
-    SetW(k - w);
-    FlagsSub(static_cast<int32_t>(k), static_cast<int32_t>(w), 0);
-  }
-  template <uint8_t F>
-  void Clrf(const TExecSlot& s) {
-    Next();
-    Put<F>(s, 0);
-    FlagsZ(0);
-  }
-  void Clrw() {
-    Next();
-    SetW(0);
-    FlagsZ(0);
-  }
-  template <uint8_t F>
-  void Movwf(const TExecSlot& s) {
-    Next();
-    Put<F>(s, W);
-  }
-  template <uint8_t F>
-  void Swapf(const TExecSlot& s) {
-    Next();
-    const uint32_t f = Get<F>(s);
-    Result<F>(s, (f << 4) | (f >> 4));
-  }
-  // Bit 0 or 7 comes in: the carry (RLF, RRF), 0 (LSLF, LSRF) or the sign (ASRF). LSLF, LSRF
-  // and ASRF set Z; RLF and RRF only C.
-  enum TShiftIn { kInCarry, kInZero, kInSign };
-  template <uint8_t F>
-  void Shift(const TExecSlot& s, bool left, TShiftIn in) {
-    Next();
-    const uint32_t f = Get<F>(s);
-    const uint32_t bit = in == kInCarry ? St & kFlagC : in == kInSign ? f >> 7 : 0;
-    const uint32_t v = (left ? (f << 1) | bit : (f >> 1) | (bit << 7)) & 0xFF;
-    Result<F>(s, v);
-    const bool zero = in != kInCarry;
-    SetStatus(kFlagC | (zero ? kFlagZ : 0), ((left ? f >> 7 : f) & 1) | (zero ? ZeroFlag(v) : 0));
-  }
-  void Movlb(uint32_t k) {
-    Next();
-    SetBsr(k);
-  }
-  void Movlp(uint32_t k) {
-    Next();
-    Write(E::kPclath, static_cast<uint8_t>(k));
-  }
-  void Retlw(uint32_t k) {
-    SetW(k);
-    Return();
-  }
-  // Returning from an interrupt enables interrupts again (INTCON.GIE).
-  void Retfie() {
-    for (uint32_t i = 0; i < 8; ++i) Write(static_cast<uint32_t>(E::kShadowed[i]), Read(E::kStatusShad + i));
-    Write(E::kIntcon, Sim.Timers.IntconOnReturn(Ram));
-    Return();
-  }
-  // The context saved in the shadows, GIE cleared, the return address pushed, PC at the vector.
-  void Interrupt(bool alone) {
-    for (uint32_t i = 0; i < 8; ++i) Write(E::kStatusShad + i, Read(static_cast<uint32_t>(E::kShadowed[i])));
-    Write(E::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
-    const int32_t vector = Vector;
-    CountEntryCycle(*this, alone);
-    if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf, 0);
-    Pc = static_cast<uint32_t>(vector);
-  }
-  bool Peripherals() { return RunPeripherals(*this); }
-  // CLRWDT sets TO and PD; SLEEP sets TO and clears PD.
-  void Power(uint32_t bits) {
-    Next();
-    SetStatus(kFlagTO | kFlagPD, bits);
-  }
-  // The registers OPTION and TRIS write take W straight into the image.
-  void Raw(uint32_t a) {
-    Next();
-    Prev[a] = Ram[a];
-    Ram[a] = W;
-  }
-  void Fail(int32_t status) {
-    ErrorStatus = status;
-    Event |= kEventError;
-  }
-  void Tris(uint32_t f) {
-    if (f >= 5) return Raw(E::kTrisA + f - 5);
-    ++Pc;
-    Fail(E::kTrisError);
-  }
-  // Through the register path, so the copies of FSRn in every bank follow.
-  void Addfsr(const TExecSlot& s) {
-    Next();
-    SetFsr(s.Dest, (Fsr(s.Dest) + static_cast<uint32_t>(s.Value)) & 0xFFFF);
-  }
-  // FSRn changes by 1 before (++FSRn, --FSRn) or after (FSRn++, FSRn--) the access.
-  void StepFsr(const TExecSlot& s, bool before) {
-    if ((s.Bit < 2) == before) SetFsr(s.Dest, (Fsr(s.Dest) + ((s.Bit & 1) != 0 ? 0xFFFFu : 1u)) & 0xFFFF);
-  }
-  void Moviw(const TExecSlot& s, bool indexed) {
-    Next();
-    if (!indexed) StepFsr(s, true);
-    const uint8_t v = ReadPointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? s.Value : 0)) & 0xFFFF);
-    SetW(v);
-    FlagsZ(v);
-    if (!indexed) StepFsr(s, false);
-  }
-  void Movwi(const TExecSlot& s, bool indexed) {
-    Next();
-    if (!indexed) StepFsr(s, true);
-    WritePointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? s.Value : 0)) & 0xFFFF, W);
-    if (!indexed) StepFsr(s, false);
-  }
-
-  void Execute(uint8_t op, const TExecSlot& s) {
-    const auto k = static_cast<uint32_t>(s.Value);
-    switch (op) {
-      case kOpEmpty:
-        Event |= kEventStop;
-        return;
-        VEL_BANK_REGISTER_FORMS(kAddwf, AddFile, 0);
-        VEL_BANK_REGISTER_FORMS(kAddwfc, AddFile, St & kFlagC);
-        VEL_BANK_REGISTER_FORMS(kAndwf, FileZ, [](uint32_t f, uint32_t w) { return f & w; });
-        VEL_BANK_REGISTER_FORMS(kAsrf, Shift, false, kInSign);
-        VEL_BANK_REGISTER_FORMS(kLslf, Shift, true, kInZero);
-        VEL_BANK_REGISTER_FORMS(kLsrf, Shift, false, kInZero);
-        VEL_BANK_FILE_FORMS(kClrf, Clrf);
-      case kClrw:
-        return Clrw();
-        VEL_BANK_REGISTER_FORMS(kComf, FileZ, [](uint32_t f, uint32_t) { return ~f; });
-        VEL_BANK_REGISTER_FORMS(kDecf, FileZ, [](uint32_t f, uint32_t) { return f - 1; });
-        VEL_BANK_REGISTER_FORMS(kIncf, FileZ, [](uint32_t f, uint32_t) { return f + 1; });
-        VEL_BANK_REGISTER_FORMS(kIorwf, FileZ, [](uint32_t f, uint32_t w) { return f | w; });
-        VEL_BANK_REGISTER_FORMS(kMovf, FileZ, [](uint32_t f, uint32_t) { return f; });
-        VEL_BANK_FILE_FORMS(kMovwf, Movwf);
-        VEL_BANK_REGISTER_FORMS(kRlf, Shift, true, kInCarry);
-        VEL_BANK_REGISTER_FORMS(kRrf, Shift, false, kInCarry);
-        VEL_BANK_REGISTER_FORMS(kSubwf, SubFile, 0);
-        VEL_BANK_REGISTER_FORMS(kSubwfb, SubFile, (St & kFlagC) == 0 ? 1 : 0);
-        VEL_BANK_REGISTER_FORMS(kSwapf, Swapf);
-        VEL_BANK_REGISTER_FORMS(kXorwf, FileZ, [](uint32_t f, uint32_t w) { return f ^ w; });
-        VEL_BANK_REGISTER_FORMS(kDecfsz, Decfsz);
-      case kDecfszDelay:
-        return DecfszDelay(s);
-        VEL_BANK_REGISTER_FORMS(kIncfsz, CountSkip, 1, 0xFF);
-        VEL_BANK_FILE_FORMS(kBcf, BitSet, false);
-        VEL_BANK_FILE_FORMS(kBsf, BitSet, true);
-        VEL_BANK_FILE_FORMS(kBtfsc, BitTest, false);
-        VEL_BANK_FILE_FORMS(kBtfss, BitTest, true);
-      case kAddlw:
-        return Addlw(k);
-      case kAndlw:
-        return LiteralOp(
-            k, [](uint32_t l, uint32_t w) { return l & w; }, true);
-      case kIorlw:
-        return LiteralOp(
-            k, [](uint32_t l, uint32_t w) { return l | w; }, true);
-      case kMovlb:
-        return Movlb(k);
-      case kMovlp:
-        return Movlp(k);
-      case kMovlw:
-        return LiteralOp(
-            k, [](uint32_t l, uint32_t) { return l; }, false);
-      case kSublw:
-        return Sublw(k);
-      case kXorlw:
-        return LiteralOp(
-            k, [](uint32_t l, uint32_t w) { return l ^ w; }, true);
-      case kBra:
-        return Jump(Pc + 1 + k);
-      case kBrw:
-        return Jump(Pc + 1 + W);
-      case kCall:
-        return Call((Page() + k) & 0x7FFF);
-      case kCallw:
-        return Call(uint32_t{Ram[E::kPclath]} << 8 | W);
-      case kGoto:
-        return Jump((Page() + k) & 0x7FFF);
-      case kRetfie:
-        return Retfie();
-      case kRetlw:
-        return Retlw(k);
-      case kReturn:
-        return Return();
-      case kClrwdt:
-        return Power(kFlagTO | kFlagPD);
-      case kNop:
-        return Next();
-      case kOption:
-        return Raw(E::kOptionReg);
-      case kReset:
-        return Restart();
-      case kSleep:
-        return Power(kFlagTO);
-      case kTris:
-        return Tris(k);
-      case kAddfsr:
-        return Addfsr(s);
-      case kMoviw:
-        return Moviw(s, false);
-      case kMoviwIdx:
-        return Moviw(s, true);
-      case kMovwi:
-        return Movwi(s, false);
-      case kMovwiIdx:
-        return Movwi(s, true);
-      default:  // kOpNoHandler: PC stays
-        return Fail(E::kNoHandlerStatus);
-    }
-  }
-
-  // A write of PCL loads PC from PCLATH:PCL; like every change of PC it takes a second cycle,
-  // and so does a read of program memory through an FSR.
-  uint32_t TakeEvents() {
-    const uint32_t events = Event;
-    Event = 0;
-    if ((events & kEventPcl) != 0) Pc = uint32_t{Ram[E::kPclath]} << 8 | Ram[E::kPcl];
-    if ((events & (kEventPcl | kEventProgramRead)) != 0) {
-      Cycles += 1;
-      Last += 1;
-    }
-    Reported |= events & (kEventError | kEventHalt);
-    return events;
-  }
-
-  E& Sim;
-  uint8_t* const Ram;
-  uint8_t* const Prev;
-  const uint32_t* const Routes;
-  const uint32_t* const Pointers;
-  const TExecSlot* const Slots;
-  const uint8_t* const Ops;
-  const uint32_t SlotCount;
-  const uint8_t BsrMask;
-  const bool Outside;          // PC lay outside the program: nothing runs and PC stays
-  int32_t Vector;              // an interrupt to enter before the next instruction; 0 none
-  bool PeripheralsDue = true;  // Peripherals runs after the next instruction
-  uint32_t Pc = 0;
-  int64_t Cycles = 0;
-  int64_t Last = 0;
-  // W, STATUS and BSR live here while instructions run; their previous values go straight into
-  // the previous image.
-  uint32_t W = 0, St = 0, Bsr = 0;  // bytes, kept wide so they do not share a register
-  uint32_t Event = 0;
-  uint32_t Reported = 0;
-  int32_t ErrorStatus = 0;
-};
+}
 
 // The whole loop is one function, so the registers stay in locals.
 VEL_FLATTEN int64_t TPIC16_Enh_Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
-  TEnhCore core(*this);
+  TEnhCore cold(*this, nullptr);
+  TEnhCore core(*this, &cold);
   const int64_t done = RunSlots(core, limit, stops);
   core.Save();
   return done;

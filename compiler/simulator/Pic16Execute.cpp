@@ -9,8 +9,8 @@
 namespace vel {
 
 namespace {
-// Family operations: the instruction kinds in their order, then DECFSZ of a delay loop, then the
-// other operand forms of the register instructions (ADDWF to BTFSS).
+// Family operations: the instruction kinds in their order, then the other operand forms of
+// the register instructions (ADDWF to BTFSS); DECFSZ of a delay loop last.
 enum TP16Exec : uint8_t {
   kAddwf = kFirstFamilyOp,
   kAndwf,
@@ -47,7 +47,6 @@ enum TP16Exec : uint8_t {
   kSleep,
   kSublw,
   kXorlw,
-  kDecfszDelay,
   kEndOps,
 };
 static_assert(kXorlw - kAddwf + 1 == Opc(TP16Op::Count), "one operation per PIC16 kind");
@@ -55,7 +54,10 @@ constexpr uint8_t kRegisterOps = kBtfss - kAddwf + 1;
 constexpr uint8_t Form(uint8_t op, uint8_t form) {
   return FormOp(op, form, kEndOps, kRegisterOps);
 }
-static_assert(kEndOps + 5 * kRegisterOps <= 0x100, "every operation fits in a slot");
+static_assert(kEndOps + 5 * kRegisterOps <= 0xFF, "every operation fits in a slot");
+// DECFSZ of a delay loop takes the last byte value, so that the switch over the operations spans
+// every value of the byte and its jump table needs no range test.
+constexpr uint8_t kDecfszDelay = 0xFF;
 
 constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagPD = 8, kFlagTO = 16;
 constexpr TZeroNegative kZero(kFlagZ, 0);

@@ -198,6 +198,48 @@ tbl dw 0x3455, 0x34AA
               90);
 }
 
+// Pointers at the core registers: INDF0 and INDF1 reach W, PCLATH, BSR and STATUS (TO and PD
+// kept) as a direct access does, and a plain target again after them.
+TEST(Pic16EnhSimulatorGpsim, PointersAtCoreRegisters) {
+  RunLockStep(R"(
+ clrf FSR0H
+ clrf FSR1H
+ movlw WREG
+ movwf FSR0L
+ movlw 5
+ incf INDF0,F
+ addwf INDF0,W
+ movlw PCLATH
+ movwf FSR0L
+ movlw 0x05
+ movwf INDF0
+ movf PCLATH,W
+ movwf 0x70
+ clrf INDF0
+ movlw BSR
+ movwf FSR1L
+ movlw 0x03
+ movwf INDF1
+ movf BSR,W
+ movwf 0x71
+ clrf BSR
+ movlw STATUS
+ movwf FSR1L
+ movlw 0x07
+ movwf INDF1
+ movf STATUS,W
+ movwf 0x72
+ movlw 0x20
+ movwf FSR0L
+ movlw 0x55
+ movwi FSR0++
+ movf FSR0L,W
+ movwf 0x73
+ bra $
+)",
+              36);
+}
+
 // RETFIE restoring the shadows a program set (no interrupt source pending), the watchdog and
 // power-down bits of CLRWDT, BSR written directly with more bits than it has, and the stack
 // reset of a seventeenth nested call. gpsim holds the chip in its reset, so the overflow comes

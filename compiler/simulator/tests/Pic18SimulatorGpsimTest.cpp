@@ -310,6 +310,42 @@ isr movlw 0x99
                    29);
 }
 
+// Pointers at the core registers: an indirect access reaches WREG, STATUS, BSR, an FSR and
+// PCLATH as a direct one does, and a plain target again after them.
+TEST(Pic18SimulatorGpsim, PointersAtCoreRegisters) {
+  RunPic18LockStep(R"(
+ lfsr 0, WREG
+ movlw 5
+ incf INDF0,F,A
+ addwf INDF0,W,A
+ lfsr 1, STATUS
+ movlw 0x1A
+ movwf INDF1,A
+ movf INDF1,W,A
+ movwf 0x20,A
+ lfsr 2, BSR
+ movlw 0x03
+ movwf INDF2,A
+ movf BSR,W,A
+ movwf 0x21,A
+ clrf BSR,A
+ lfsr 1, FSR0L
+ movlw 0x30
+ movwf POSTINC1,A
+ clrf INDF1,A
+ movlw 0x44
+ movwf INDF0,A
+ addwf INDF0,F,A
+ lfsr 2, PCLATH
+ movlw 0x01
+ movwf INDF2,A
+ movf INDF2,W,A
+ movwf 0x22,A
+ bra $
+)",
+                   30);
+}
+
 // Every register instruction with its result in WREG and in the register, in the access bank (a
 // register the decoder fixes) and through BSR.
 TEST(Pic18SimulatorGpsim, EveryOperandForm) {

@@ -66,6 +66,23 @@ TEST(Pic18Simulator, ArithmeticSetsResultAndFlags) {
   }
 }
 
+// The previous image holds what WREG and STATUS were before their last change, after a step and
+// after a run of many instructions alike.
+TEST(Pic18Simulator, PreviousImageKeepsWregAndStatusBeforeTheirLastChange) {
+  TPic18Session s;
+  s.Load(" movlw 0x11\n movlw 0x22\n addlw 0x80\n movlw 0x33\n bra $\n");
+  s.Steps(2);
+  const uint8_t status = s.Sfr(S::kStatus);
+  s.Sim->Step();
+  EXPECT_EQ(s.Sim->ReadPreviousRam(S::kWreg), 0x22);
+  EXPECT_EQ(s.Sim->ReadPreviousRam(S::kStatus), status);
+  EXPECT_EQ(s.Sfr(S::kStatus), 0x10) << "N alone";
+  s.Sim->Run();
+  EXPECT_EQ(s.Sfr(S::kWreg), 0x33);
+  EXPECT_EQ(s.Sim->ReadPreviousRam(S::kWreg), 0xA2);
+  EXPECT_EQ(s.Sim->ReadPreviousRam(S::kStatus), status);
+}
+
 // Past the last instruction, by a skip over it, a branch, a jump, a call or a return: the run
 // stops where it left the program (PC in bytes), within one Run.
 TEST(Pic18Simulator, RunLeavingTheProgramAnyWayStopsOutOfScope) {

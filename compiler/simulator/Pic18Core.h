@@ -1,0 +1,574 @@
+// The PIC18 core of the inner loop: PC, WREG, STATUS, BSR and the cycle count in locals, the
+// plain registers read and written straight in the image, through INDFn too. The other indirect
+// registers, PCL, the stack registers and the masked ones run on a cold core apart from the loop
+// (Pic18Registers.cpp).
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "compiler/simulator/ExecSteps.h"
+#include "compiler/simulator/Pic18Simulator.h"
+
+namespace vel {
+
+// The registers and loop state an instruction changes.
+struct TP18State {
+  // WREG, STATUS and BSR live here while instructions run, and so do the previous values of
+  // WREG and STATUS (the previous value of BSR goes straight into the previous image). They are
+  // kept wide, so they do not share a register, and apart, so the copy to the cold core does not
+  // pack them into a vector register.
+  uint32_t W = 0;
+  int64_t Cycles = 0;
+  uint32_t St = 0;
+  uint32_t PrevW = 0;
+  int64_t Last = 0;
+  uint32_t Bsr = 0;
+  int64_t PrevSt = 0;
+  bool PeripheralsDue = true;  // Peripherals runs after the next instruction
+  uint32_t Pc = 0;             // in words
+  bool Latch = false;          // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
+  int32_t Vector = 0;          // an interrupt to enter before the next instruction; 0 none
+  uint32_t Event = 0;
+  uint32_t Reported = 0;
+  int32_t ErrorStatus = 0;
+};
+
+struct TPic18Core : TP18State {
+  using S = TPic18Simulator;
+  static constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagOV = 8, kFlagN = 16;
+  static constexpr TZeroNegative kZeroNegative{kFlagZ, kFlagN};
+  static constexpr int32_t kSkipStatus = 2;  // a skip with no instruction after it
+  // Family events: PCL written (one more cycle), PC at 0 (restart), the instruction at 0 run as
+  // the rest of a step, then per FSR n (bit n) the pending post-increment and post-decrement and
+  // the pre-increment done in this instruction.
+  static constexpr uint32_t kEventPclWritten = kFirstFamilyEvent, kEventAtZero = kFirstFamilyEvent << 1,
+                            kEventRestarted = kFirstFamilyEvent << 2, kEventPostInc = kFirstFamilyEvent << 3,
+                            kEventPostDec = kFirstFamilyEvent << 6, kEventPreDone = kFirstFamilyEvent << 9;
+
+  TPic18Core(S& sim, TPic18Core* cold)
+      : Sim(sim),
+        Ram(sim.Ram.DirectBytes()),
+        Prev(sim.PreviousRam.DirectBytes()),
+        Routes(sim.FMap.Routes()),
+        Slots(sim.FSlots.data()),
+        Ops(sim.FOps.data()),
+        SlotCount(static_cast<uint32_t>(sim.FOps.size())),
+        Base(static_cast<uint32_t>(sim.SfrBase)),
+        FsrMask(static_cast<uint32_t>(sim.FsrMask())),
+        BsrMask(sim.BsrMask()),
+        Outside(sim.SlotOfPC(sim.PC) < 0 || sim.PC / 2 >= SlotCount),
+        Cold(cold) {
+    Load();
+    Sim.Timers.SetBase(static_cast<int32_t>(Base));
+    Vector = Sim.Timers.Pending(Ram);
+  }
+
+  void Load() {
+    Pc = Outside ? SlotCount : static_cast<uint32_t>(Sim.PC / 2);
+    Cycles = Sim.CycleTotal;
+    Last = Sim.LastCycles;
+    W = Ram[Base + S::kWreg];
+    St = Ram[Base + S::kStatus];
+    Bsr = Ram[Base + S::kBsr];
+    PrevW = Prev[Base + S::kWreg];
+    PrevSt = Prev[Base + S::kStatus];
+  }
+  void Save() {
+    if (!Outside) Sim.PC = int64_t{Pc} * 2;
+    Sim.CycleTotal = Cycles;
+    Sim.LastCycles = Last;
+    Ram[Base + S::kWreg] = W;
+    Ram[Base + S::kStatus] = St;
+    Ram[Base + S::kBsr] = Bsr;
+    Prev[Base + S::kWreg] = static_cast<uint8_t>(PrevW);
+    Prev[Base + S::kStatus] = static_cast<uint8_t>(PrevSt);
+    Sim.FEvents = Reported;
+    Sim.FStatus = ErrorStatus;
+  }
+  // Work of the simulator's own operations, on the registers as they stand.
+  template <class TWork>
+  void Slow(TWork work) {
+    Save();
+    work();
+    Load();
+    WakePeripherals(*this);
+  }
+
+  // ---- registers ----
+  uint32_t Addr(const TExecSlot& s) const { return s.File | ((uint32_t{Bsr} << 8) & s.File2); }
+  void Store(uint32_t h, uint8_t v) {
+    Prev[h] = Ram[h];
+    Ram[h] = v;
+  }
+  uint32_t PcBytes() const { return Pc * 2; }
+  uint32_t Fsr(int n) const {
+    const uint32_t low = Base + static_cast<uint32_t>(S::kFsrLow[static_cast<std::size_t>(n)]);
+    return (uint32_t{Ram[low + 1]} << 8 | Ram[low]) & FsrMask;
+  }
+  // FSRnH keeps the pointer's width.
+  void SetFsr(int n, uint32_t v) {
+    const uint32_t low = Base + static_cast<uint32_t>(S::kFsrLow[static_cast<std::size_t>(n)]);
+    Store(low, static_cast<uint8_t>(v));
+    Store(low + 1, static_cast<uint8_t>((v & FsrMask) >> 8));
+  }
+  // Target of an indirect register after its pointer steps; none (kNone) when FSRn points at an
+  // indirect register itself.
+  static constexpr uint32_t kNone = ~uint32_t{0};
+  uint32_t Target(uint8_t code);
+  uint8_t ReadPcl();
+  // A register that is no indirect register.
+  uint8_t ReadReg(uint32_t r);
+  void WriteReg(uint32_t r, uint8_t v);
+  // Registers with behaviour of their own; these run on the cold core (Pic18Registers.cpp).
+  uint8_t ReadSpecial(uint32_t a);
+  void WriteSpecial(uint32_t a, uint8_t v);
+  // Work on the cold core with the registers as they stand: the loop's core keeps its registers
+  // out of memory, and the rare paths stay out of the loop.
+  template <class TWork>
+  auto OnCold(TWork work) {
+    static_cast<TP18State&>(*Cold) = *this;
+    if constexpr (std::is_void_v<decltype(work(*Cold))>) {
+      work(*Cold);
+      static_cast<TP18State&>(*this) = *Cold;
+    } else {
+      const auto v = work(*Cold);
+      static_cast<TP18State&>(*this) = *Cold;
+      return v;
+    }
+  }
+  // The home of INDFn's target when it is plain memory, else kNone.
+  uint32_t PlainIndf(uint8_t code) const {
+    if (!S::IsIndirectCode(code) || S::IndirectKind(code) != 4) return kNone;
+    const uint32_t r = Routes[Fsr(S::IndirectFsr(code))];
+    return r < TDataMap::kShared ? r : kNone;
+  }
+  // The core registers and INDFn on plain memory here, the rest on the cold core.
+  uint8_t Read(uint32_t a) {
+    const uint32_t r = Routes[a];
+    if (r < TDataMap::kFirstSpecial) return Ram[r & 0xFFFF];
+    switch (const uint8_t code = TDataMap::Code(r)) {
+      case S::kCodeStatus:
+        return static_cast<uint8_t>(St);
+      case S::kCodeWreg:
+        return static_cast<uint8_t>(W);
+      case S::kCodeBsr:
+        return static_cast<uint8_t>(Bsr);
+      default:
+        if (const uint32_t h = PlainIndf(code); h != kNone) return Ram[h];
+        return OnCold([a](TPic18Core& c) { return c.ReadSpecial(a); });
+    }
+  }
+  // An indirect register keeps the value in its own byte too.
+  void Write(uint32_t a, uint8_t v) {
+    const uint32_t r = Routes[a];
+    if (r < TDataMap::kShared) return Store(r, v);
+    switch (const uint8_t code = TDataMap::Code(r)) {
+      case S::kCodeStatus:
+        return SetStatus(0xFF, v);
+      case S::kCodeWreg:
+        return SetW(v);
+      case S::kCodeBsr:
+        return SetBsr(v);
+      default:
+        if (const uint32_t h = PlainIndf(code); h != kNone) {
+          Store(a, v);
+          return Store(h, v);
+        }
+        OnCold([a, v](TPic18Core& c) { c.WriteSpecial(a, v); });
+    }
+  }
+  void SetW(uint32_t v) {
+    PrevW = W;
+    W = static_cast<uint8_t>(v);
+  }
+  void SetBsr(uint32_t v) {
+    Prev[Base + S::kBsr] = Bsr;
+    Bsr = static_cast<uint8_t>(v & BsrMask);
+  }
+  // The register operand of form F: its home when the decoder could fix it, else by its address.
+  template <uint8_t F>
+  uint8_t Get(const TExecSlot& s) {
+    if constexpr ((F & kDestFixed) != 0)
+      return Ram[s.File];
+    else
+      return Read(Addr(s));
+  }
+  template <uint8_t F>
+  void Put(const TExecSlot& s, uint32_t v) {
+    if constexpr ((F & kDestFixed) != 0)
+      Store(s.File, static_cast<uint8_t>(v));
+    else
+      Write(Addr(s), static_cast<uint8_t>(v));
+  }
+  // d = 1: the register, d = 0: WREG.
+  template <uint8_t F>
+  void Result(const TExecSlot& s, uint32_t v) {
+    if constexpr ((F & kDestFile) != 0)
+      Put<F>(s, v);
+    else
+      SetW(v);
+  }
+
+  // ---- flags and time ----
+  void SetStatus(uint8_t mask, uint32_t bits) {
+    PrevSt = St;
+    St = static_cast<uint8_t>((St & ~mask) | bits);
+  }
+  static uint32_t ZeroNegative(uint32_t r) { return kZeroNegative(r); }
+  void FlagsZN(uint32_t r) { SetStatus(kFlagZ | kFlagN, ZeroNegative(r)); }
+  // OV is the two's-complement overflow of the whole operation, the carry included. Bit 4 of
+  // x ^ y ^ r is the carry into bit 4 (DC); bit 8 of r the carry out (C).
+  void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
+    const uint32_t r = x + y + c;
+    const uint32_t dc = ((x ^ y ^ r) >> 3) & kFlagDC;
+    const uint32_t ov = ((x ^ r) & (y ^ r) & 0x80) >> 4;
+    SetStatus(0x1F, ((r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
+  }
+  // C and DC are "no borrow" bits: bit 4 of x ^ y ^ r is the borrow into bit 4, bit 8 of r the
+  // borrow out.
+  void FlagsSub(uint32_t x, uint32_t y, uint32_t b) {
+    const uint32_t r = x - y - b;
+    const uint32_t dc = (~(x ^ y ^ r) >> 3) & kFlagDC;
+    const uint32_t ov = ((x ^ y) & (x ^ r) & 0x80) >> 4;
+    SetStatus(0x1F, (~(r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
+  }
+  void Tick(int n) {
+    Cycles += n;
+    Last = n;
+  }
+  // PC past a one-word, one-cycle instruction.
+  void Next() {
+    ++Pc;
+    Tick(1);
+  }
+  // The next instruction (Value words, 0 when there is none) is skipped when `skip`.
+  void Skip(const TExecSlot& s, bool skip) {
+    if (!skip) {
+      ++Pc;
+      return Tick(1);
+    }
+    if (s.Value == 0) return Fail(kSkipStatus);
+    Pc += 1 + static_cast<uint32_t>(s.Value);
+    Tick(1 + s.Value);
+  }
+  uint32_t C() const { return St & kFlagC; }
+  bool Flag(uint8_t flag) const { return (St & flag) != 0; }
+  void Fail(int32_t status) {
+    ErrorStatus = status;
+    Event |= kEventError;
+  }
+
+  // ---- stack ----
+  void Call(uint32_t target) {
+    Sim.Push(Ram, Prev, PcBytes());
+    Jump(target);
+    Event |= kEventDepth;
+  }
+  // An empty stack returns to 0.
+  void Return(bool fast) {
+    if (fast) {
+      SetW(Sim.FastShadow[0]);
+      SetStatus(0xFF, Sim.FastShadow[1]);
+      SetBsr(Sim.FastShadow[2]);
+    }
+    int64_t pc = 0;
+    Jump(Sim.Pop(Ram, Prev, pc, true) ? static_cast<uint32_t>(pc / 2) : 0);
+    Event |= kEventDepth;
+    Tick(2);
+  }
+
+  // ---- instructions ----
+  template <uint8_t F>
+  void AddFile(const TExecSlot& s, uint32_t carry) {
+    Next();
+    const uint32_t f = Get<F>(s), w = W;
+    Result<F>(s, w + f + carry);
+    FlagsAdd(w, f, carry);
+  }
+  // x - y - borrow, x the register (SUBWF, SUBWFB) or WREG (SUBFWB).
+  template <uint8_t F>
+  void SubFile(const TExecSlot& s, bool fromRegister, uint32_t borrow) {
+    Next();
+    const uint32_t f = Get<F>(s), w = W;
+    const uint32_t x = fromRegister ? f : w, y = fromRegister ? w : f;
+    Result<F>(s, x - y - borrow);
+    FlagsSub(x, y, borrow);
+  }
+  template <uint8_t F>
+  void Rotate(const TExecSlot& s, bool left, bool throughCarry) {
+    Next();
+    const uint32_t f = Get<F>(s), c = St & kFlagC;
+    const uint32_t in = throughCarry ? c : left ? f >> 7 : f & 1;
+    const uint32_t v = (left ? (f << 1) | in : (f >> 1) | (in << 7)) & 0xFF;
+    Result<F>(s, v);
+    const uint32_t carry = throughCarry ? (left ? f >> 7 : f & 1) : c;
+    SetStatus(kFlagC | kFlagZ | kFlagN, carry | ZeroNegative(v));
+  }
+  template <uint8_t F>
+  void Incf(const TExecSlot& s, bool up) {
+    Next();
+    const uint32_t f = Get<F>(s);
+    Result<F>(s, up ? f + 1 : f - 1);
+    if (up)
+      FlagsAdd(f, 1, 0);
+    else
+      FlagsSub(f, 1, 0);
+  }
+  template <uint8_t F>
+  void CountSkip(const TExecSlot& s, bool up, bool skipAtEnd) {
+    const uint32_t f = Get<F>(s);
+    Result<F>(s, up ? f + 1 : f - 1);
+    Skip(s, (f == (up ? 0xFFu : 1u)) == skipAtEnd);
+  }
+  template <uint8_t F>
+  void Compare(const TExecSlot& s, int sign) {
+    const int32_t f = Get<F>(s), w = W;
+    Skip(s, sign == 0 ? f == w : sign > 0 ? f > w : f < w);
+  }
+  // BCF clears, BSF sets, BTG toggles the bit.
+  template <uint8_t F>
+  void BitOp(const TExecSlot& s, uint32_t clear, uint32_t set, uint32_t toggle) {
+    Next();
+    Put<F>(s, ((Get<F>(s) & ~clear) | set) ^ toggle);
+  }
+  void Branch(const TExecSlot& s, bool taken) {
+    ++Pc;
+    if (!taken) return Tick(1);
+    Jump(Pc + static_cast<uint32_t>(s.Value));
+    Tick(2);
+  }
+  // dest := op(F, W) with Z and N of the result (COMF, MOVF and the logic ones). MOVF reads
+  // PCL with its upper bytes.
+  template <uint8_t F, class TOp>
+  void FileZN(const TExecSlot& s, TOp op, bool latch = false) {
+    Next();
+    Latch = latch;
+    const uint32_t f = Get<F>(s);
+    Latch = false;
+    const uint32_t v = op(f, W) & 0xFF;
+    Result<F>(s, v);
+    FlagsZN(v);
+  }
+  // WREG := op(k, WREG), with Z and N of the result when `flags`.
+  template <class TOp>
+  void LiteralOp(uint32_t k, TOp op, bool flags) {
+    Next();
+    SetW(op(k, W));
+    if (flags) FlagsZN(W);
+  }
+  void Addlw(uint32_t k) {
+    const uint32_t w = W;
+    LiteralOp(
+        k, [](uint32_t l, uint32_t x) { return l + x; }, false);
+    FlagsAdd(w, k, 0);
+  }
+  void Sublw(uint32_t k) {
+    const uint32_t w = W;
+    LiteralOp(
+        k, [](uint32_t l, uint32_t x) { return l - x; }, false);
+    FlagsSub(k, w, 0);
+  }
+  // Writes of a register without flags: MOVWF, SETF (and CLRF, which sets Z).
+  template <uint8_t F>
+  void Move(const TExecSlot& s, uint32_t v, bool zero) {
+    Next();
+    Put<F>(s, v);
+    if (zero) SetStatus(kFlagZ, kFlagZ);
+  }
+  template <uint8_t F>
+  void Negf(const TExecSlot& s) {
+    Next();
+    const uint32_t f = Get<F>(s);
+    Put<F>(s, 0u - f);
+    FlagsSub(0, f, 0);
+  }
+  template <uint8_t F>
+  void Swapf(const TExecSlot& s) {
+    Next();
+    const uint32_t f = Get<F>(s);
+    Result<F>(s, (f << 4) | (f >> 4));
+  }
+  template <uint8_t F>
+  void Mulwf(const TExecSlot& s) {
+    Next();
+    Multiply(Get<F>(s));
+  }
+  void Mullw(uint32_t k) {
+    Next();
+    Multiply(k);
+  }
+  // Skips when the register masked is zero (TSTFSZ, BTFSC) or, unless `whenZero`, when it is not.
+  template <uint8_t F>
+  void SkipIf(const TExecSlot& s, uint32_t mask, bool whenZero) {
+    Skip(s, ((Get<F>(s) & mask) == 0) == whenZero);
+  }
+  void Movlb(uint32_t k) {
+    Next();
+    SetBsr(k);
+  }
+  void Bra(uint32_t offset) {
+    Jump(Pc + 1 + offset);
+    Tick(2);
+  }
+  void Goto(uint32_t k) {
+    Jump(k);
+    Tick(2);
+  }
+  void Restart() {
+    Jump(0);
+    Tick(1);
+  }
+  // CALL with the fast bit saves WREG, STATUS and BSR in the shadows.
+  void CallFar(const TExecSlot& s, uint32_t k) {
+    Pc += 2;
+    Tick(2);
+    if (s.Dest != 0)
+      Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
+    Call(k);
+  }
+  void Rcall(uint32_t offset) {
+    ++Pc;
+    Tick(2);
+    Call(Pc + offset);
+  }
+  // POP drops the top of the stack, PUSH puts the following address on it.
+  void Stack(bool push) {
+    Next();
+    Event |= kEventDepth;
+    int64_t pc = 0;
+    if (push)
+      Sim.Push(Ram, Prev, PcBytes());
+    else
+      Sim.Pop(Ram, Prev, pc, false);
+  }
+  void Retlw(uint32_t k) {
+    SetW(k);
+    Return(false);
+  }
+  // RETFIE also enables interrupts again (INTCON.GIE).
+  void Retfie(bool fast) {
+    Return(fast);
+    Write(Base + S::kIntcon, Sim.Timers.IntconOnReturn(Ram));
+  }
+  // WREG, STATUS and BSR in the fast register stack, GIEH (GIEL for the low vector) cleared,
+  // the return address pushed, PC at the vector, or at the handler whose address divided by 4
+  // the vector table's slot holds.
+  void Interrupt(bool alone) {
+    Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
+    Write(Base + S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
+    Sim.Push(Ram, Prev, PcBytes());
+    Pc = static_cast<uint32_t>(Vector) / 2;
+    if (Sim.Timers.VectorTable()) {
+      const int64_t low = Sim.ReadProgramByte(Vector), high = Sim.ReadProgramByte(Vector + 1);
+      Jump(static_cast<uint32_t>(((high < 0 ? 0 : high) << 8 | (low < 0 ? 0 : low)) * 2));
+    }
+    CountEntryCycle(*this, alone);
+  }
+  bool Peripherals() { return RunPeripherals(*this); }
+  void Multiply(uint32_t x) {
+    const uint32_t product = x * W;
+    Write(Base + S::kProdL, static_cast<uint8_t>(product));
+    Write(Base + S::kProdH, static_cast<uint8_t>(product >> 8));
+  }
+  // Decimal adjust of WREG after adding two packed BCD bytes; C is set by a decimal carry.
+  void Daw() {
+    Next();
+    uint32_t v = W;
+    const bool carry = (St & kFlagC) != 0;
+    if ((v & 0x0F) > 9 || (St & kFlagDC) != 0) v += 0x06;
+    if ((v & 0x1F0) > 0x90 || carry) v += 0x60;
+    SetW(v);
+    SetStatus(kFlagC, carry || v > 0xFF ? kFlagC : 0);
+  }
+  void MovFile(uint32_t from, uint32_t to, uint32_t words) {
+    Pc += words;
+    Tick(2);
+    Latch = true;
+    const uint8_t v = Read(from);
+    Latch = false;
+    Write(to, v);
+  }
+  // 24 bits: a carry or borrow passes through TBLPTRH into TBLPTRU.
+  uint32_t TablePointer() const {
+    return uint32_t{Ram[Base + S::kTblptrU]} << 16 | uint32_t{Ram[Base + S::kTblptrH]} << 8 |
+           Ram[Base + S::kTblptrL];
+  }
+  void StepTablePointer(uint32_t step) {
+    const uint32_t p = (TablePointer() + step) & 0xFFFFFF;
+    Write(Base + S::kTblptrL, static_cast<uint8_t>(p));
+    Write(Base + S::kTblptrH, static_cast<uint8_t>(p >> 8));
+    Write(Base + S::kTblptrU, static_cast<uint8_t>(p >> 16));
+  }
+  // Erased or missing program memory reads 0xFF; program memory is never written.
+  void Table(bool read, uint32_t before, uint32_t after) {
+    ++Pc;
+    Tick(2);
+    if (before != 0) StepTablePointer(before);
+    if (read)
+      Write(Base + S::kTablat, static_cast<uint8_t>(Sim.ReadProgramByte(TablePointer()) & 0xFF));
+    else
+      Event |= kEventNote;
+    if (after != 0) StepTablePointer(after);
+  }
+  void Lfsr(const TExecSlot& s) {
+    Pc += 2;
+    Tick(2);
+    if (s.Dest < 3) SetFsr(s.Dest, static_cast<uint32_t>(s.Value));
+  }
+  // A compiler delay loop passes in one step; the executed loop leaves its counters at 0.
+  bool DelayLoop(const TExecSlot& s) {
+    if (Sim.DisassemblyMode || Sim.Timers.InterruptsEnabled(Ram)) return false;
+    PassDelayLoop(*this, s.Bit);
+    return true;
+  }
+
+  void Execute(uint8_t op, const TExecSlot& s);
+  // Every change of PC but a step forward goes here: a jump to 0 restarts the program, a jump
+  // out of it ends a quiet stretch.
+  void Jump(uint32_t target) {
+    Pc = target;
+    if (target == 0) Event |= kEventAtZero;
+    if (target >= SlotCount) Event |= kEventOutside;
+  }
+
+  // Pending pointer steps of the instruction: post-increments, then post-decrements. A jump to
+  // 0 restarts the program: the instruction there runs in the same step, and a program that
+  // stays at 0 stops. A write of PCL takes a second cycle.
+  uint32_t TakeEvents() {
+    uint32_t events = Event;
+    Event = 0;
+    if ((events & (kEventPostInc * 7 | kEventPostDec * 7)) != 0) {
+      for (int n = 0; n < 3; ++n)
+        if ((events & (kEventPostInc << n)) != 0) SetFsr(n, Fsr(n) + 1);
+      for (int n = 0; n < 3; ++n)
+        if ((events & (kEventPostDec << n)) != 0) SetFsr(n, Fsr(n) - 1);
+    }
+    if ((events & kEventPclWritten) != 0) {
+      Cycles += 1;
+      Last = 2;
+    }
+    if ((events & kEventRestarted) != 0) {
+      if (Pc == 0) events |= kEventHalt;
+    } else if ((events & kEventAtZero) != 0 && (events & kEventError) == 0) {
+      Event = kEventRestarted;  // so that the instruction at 0 comes back here
+      events |= kEventChain;
+    }
+    Reported |= events & (kEventError | kEventHalt | kEventNote);
+    return events;
+  }
+
+  S& Sim;
+  uint8_t* const Ram;
+  uint8_t* const Prev;
+  const uint32_t* const Routes;
+  const TExecSlot* const Slots;
+  const uint8_t* const Ops;
+  const uint32_t SlotCount;
+  const uint32_t Base;     // SfrBase
+  const uint32_t FsrMask;  // 12 or 14 bits
+  const uint8_t BsrMask;
+  const bool Outside;      // PC lay outside the program (or was odd): nothing runs and PC stays
+  TPic18Core* const Cold;  // runs the rare paths
+};
+}  // namespace vel
