@@ -31,6 +31,7 @@ TProcessor::TProcessor() : FReader(std::make_unique<TVlbReader>(FSymbols)) {
   DataNames.SetHashed(true);
   RoutineNames.SetHashed(true);
   TypeNames.SetHashed(true);
+  FLoadedLibraries.SetHashed(true);
   FReader->SetNameLists(&DataNames, &TypeNames, &RoutineNames);
 }
 
@@ -121,7 +122,8 @@ int32_t TProcessor::LoadLibraries() {
   if (!LoadOne(definition)) ++failures;
 
   // A library named twice (system and project lists) is tried once, failed or not.
-  TStringList tried;
+  TMyHashedStringList tried;
+  tried.SetHashed(true);
   const int count = FLibraryNames.Count();
   for (int i = 0; i < count; ++i) {
     const std::string& name = FLibraryNames[i];

@@ -97,7 +97,7 @@ class TProcessor {
   std::string FMcuName;
   std::string FFamilyFolder;
   TStringList FLibraryNames;
-  TStringList FLoadedLibraries;
+  TMyHashedStringList FLoadedLibraries;  // looked up once a used unit: a project may list thousands
   std::vector<std::unique_ptr<TSymbol>> FSymbols;  // every symbol the reader creates
   std::unique_ptr<TVlbReader> FReader;
 };
