@@ -1,6 +1,7 @@
 #include "compiler/frontend/project/Processor.h"
 
 #include <array>
+#include <atomic>
 #include <exception>
 
 #include "compiler/frontend/library/VlbReader.h"
@@ -32,6 +33,7 @@ TProcessor::TProcessor() : FReader(std::make_unique<TVlbReader>(FSymbols)) {
   RoutineNames.SetHashed(true);
   TypeNames.SetHashed(true);
   FLoadedLibraries.SetHashed(true);
+  ClearLoadedLibraries();
   FReader->SetNameLists(&DataNames, &TypeNames, &RoutineNames);
 }
 
@@ -93,7 +95,7 @@ int32_t TProcessor::LoadLibraries() {
   DataNames.Clear();
   RoutineNames.Clear();
   TypeNames.Clear();
-  FLoadedLibraries.Clear();
+  ClearLoadedLibraries();
   FSymbols.clear();
   switch (FamilyCode()) {
     case 0:
@@ -148,8 +150,14 @@ int32_t TProcessor::LoadLibraries() {
 
 void TProcessor::ResetLibraries() {
   ClearNames();
-  FLoadedLibraries.Clear();
+  ClearLoadedLibraries();
   FMcuName.clear();
+}
+
+void TProcessor::ClearLoadedLibraries() {
+  static std::atomic<uint64_t> lastId{0};
+  FLoadedLibraries.Clear();
+  FLoadedLibrariesId = ++lastId;
 }
 
 void TProcessor::ClearNames() {
