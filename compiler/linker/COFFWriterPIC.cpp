@@ -119,7 +119,8 @@ TCOFFWriterPIC::~TCOFFWriterPIC() = default;
 // The unit names in order, first occurrences; an empty name only as the last one.
 void TCOFFWriterPIC::BuildFileNames() {
   const std::vector<std::string>& units = Simulator->UnitNames;
-  const std::unique_ptr<TSourceFinder> sources = Project ? std::make_unique<TSourceFinder>(*Project) : nullptr;
+  const std::unique_ptr<TSourceFinder> sources =
+      Project ? std::make_unique<TSourceFinder>(*Project) : nullptr;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const std::string& name = units[i];
     if (FullFileNames.contains(name) || (name.empty() && i + 1 != units.size())) continue;

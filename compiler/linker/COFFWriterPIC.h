@@ -95,7 +95,7 @@ class TCOFFWriterPIC {
   std::vector<TSection> Sections;
   std::vector<TEntry> Entries;
   std::vector<std::pair<uint32_t, std::string>> StringTable;  // offset, name
-  std::unordered_map<std::string, uint32_t> StringOffsets;     // name -> offset
+  std::unordered_map<std::string, uint32_t> StringOffsets;    // name -> offset
   uint32_t NextStringOffset = 4;
   std::vector<std::string> FileNames;                  // unit names in order, first occurrences
   std::map<std::string, std::string> FullFileNames;    // unit name -> the name the table holds
