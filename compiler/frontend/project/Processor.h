@@ -101,7 +101,7 @@ class TProcessor {
   std::string FMcuName;
   std::string FFamilyFolder;
   TStringList FLibraryNames;
-  TMyHashedStringList FLoadedLibraries;  // looked up once a used unit: a project may list thousands
+  TMyHashedStringList FLoadedLibraries;  // looked up for every used unit; a project may list thousands
   uint64_t FLoadedLibrariesId = 0;
   std::vector<std::unique_ptr<TSymbol>> FSymbols;  // every symbol the reader creates
   std::unique_ptr<TVlbReader> FReader;
