@@ -421,11 +421,12 @@ void BenchGrowth(const fs::path& work, const std::vector<int>& sizes) {
 
 // A project of `units` units, each in a folder of its own that the project lists among its search
 // paths, and a main program using them all: the first build compiles every unit, the second finds
-// every library current. Both should grow linearly (cpu ms per 1k units alike).
+// every library current, a third does so writing the debug and COFF files as well. All should grow
+// linearly (cpu ms per 1k units alike).
 void BenchUnitFolders(const fs::path& work, const std::vector<int>& counts) {
   constexpr TDevice device{"P16F877A", TPicFamily::PIC16};
-  std::printf("\nUnits in folders of their own, %s\n%-8s %11s %11s %11s\n", device.Name, "units",
-              "first cpu ms", "again cpu ms", "again ms/1k");
+  std::printf("\nUnits in folders of their own, %s\n%-8s %11s %11s %11s %11s\n", device.Name, "units",
+              "first cpu ms", "again cpu ms", "again ms/1k", "-GC cpu ms");
   for (int units : counts) {
     const std::string folder = (work / ("units-" + std::to_string(units))).string() + "/";
     fs::create_directories(folder);
@@ -450,12 +451,16 @@ void BenchUnitFolders(const fs::path& work, const std::vector<int>& counts) {
     const std::vector<std::string> args{"-MSF", "-PF" + folder + "Main.vrprj"};
     const TTallixRun first = RunTallix(folder, args);
     const TTallixRun again = first.ExitCode == 0 ? RunTallix(folder, args) : first;
-    if (again.ExitCode != 0) {
-      std::printf("%-8d tallix failed (exit code %d):\n%s\n", units, again.ExitCode,
-                  again.Output.substr(0, 2000).c_str());
+    const TTallixRun coff = again.ExitCode == 0
+                                ? RunTallix(folder, {"-MSF", "-DBG", "-GC", "-PF" + folder + "Main.vrprj"})
+                                : again;
+    if (coff.ExitCode != 0) {
+      std::printf("%-8d tallix failed (exit code %d):\n%s\n", units, coff.ExitCode,
+                  coff.Output.substr(0, 2000).c_str());
       continue;
     }
-    std::printf("%-8d %11.1f %11.1f %11.2f\n", units, first.CpuMs, again.CpuMs, again.CpuMs * 1000 / units);
+    std::printf("%-8d %11.1f %11.1f %11.2f %11.1f\n", units, first.CpuMs, again.CpuMs,
+                again.CpuMs * 1000 / units, coff.CpuMs);
     std::fflush(stdout);
   }
 }

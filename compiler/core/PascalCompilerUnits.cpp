@@ -320,9 +320,13 @@ int32_t TPascalCompiler::LoadUsedUnits() {
     TStringList dependencies;
     FInProgress.Clear();
     if (FProcessor && !UnitBuild) {
+      // A library scanned by an earlier compile of the run is in the cache, where a scan would
+      // only find it: each compile scans those loaded since.
       const TStringList& libraries = FProcessor->GetLoadedLibraries();
-      for (int i = 0; i < libraries.Count(); ++i)
-        if (ScanUnit(libraries[i], SearchPaths, &dependencies, nullptr) == 0) return 1;
+      TUnitInfoCache::TScannedLibraries& scanned = UnitInfoCache->ScannedLibraries;
+      if (scanned.ListId != FProcessor->LoadedLibrariesId()) scanned = {FProcessor->LoadedLibrariesId(), 0};
+      for (; scanned.Count < libraries.Count(); ++scanned.Count)
+        if (ScanUnit(libraries[scanned.Count], SearchPaths, &dependencies, nullptr) == 0) return 1;
     }
     TStringList toLoad;
     if (!DefinitionUnit) {

@@ -47,7 +47,16 @@ class TUnitInfoCache {
   void Clear() {
     FUnits.clear();
     FIndex.clear();
+    ScannedLibraries = {};
   }
+
+  // The processor's loaded libraries already scanned into the cache: the first `Count` of the
+  // list named `ListId` (TProcessor::LoadedLibrariesId).
+  struct TScannedLibraries {
+    uint64_t ListId = 0;
+    int Count = 0;
+  };
+  TScannedLibraries ScannedLibraries;
 
  private:
   std::vector<std::unique_ptr<TUnitInfo>> FUnits;

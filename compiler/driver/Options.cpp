@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_set>
 
 #include "compiler/driver/Builder.h"
 #include "compiler/driver/TallixDriver.h"
+#include "compiler/driver/UniqueAppender.h"
 #include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/Processor.h"
@@ -99,22 +99,6 @@ std::string FolderOf(std::string_view value) {
   if (!value.empty() && DirectoryExists(value)) return ExpandFileName(ExcludeTrailingPathDelimiter(value));
   return FolderPart(value);
 }
-
-// Appends to a list the entries it lacks, compared without regard to case as IndexOf compares:
-// a project of thousands of folders adds each in one step.
-class TUniqueAppender {
- public:
-  explicit TUniqueAppender(TStringList& list) : FList(list) {
-    for (int i = 0; i < list.Count(); ++i) FListed.insert(LowerCase(list[i]));
-  }
-  void Add(const std::string& entry) {
-    if (FListed.insert(LowerCase(entry)).second) FList.Add(entry);
-  }
-
- private:
-  TStringList& FList;
-  std::unordered_set<std::string> FListed;
-};
 
 // Clocks outside 1 kHz .. 1 GHz are typing errors; later steps divide by the clock.
 bool IsClockInRange(long double mhz) {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "compiler/driver/Builder.h"
+#include "compiler/driver/UniqueAppender.h"
 #include "compiler/frontend/library/VlbModelCache.h"
 #include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -266,11 +267,13 @@ void TTallixDriver::CollectLibraryNames(TStringList& libraries) const {
   libraries.Clear();
   const bool chosen = Processor->CheckLibraries || Processor->Rebuild;
   if (chosen) libraries.AddStrings(mcuLibraries);
+  // Through sets: a project may list thousands of libraries.
+  std::unordered_set<std::string> sources;
+  for (int i = 0; i < Settings->Sources.Count(); ++i) sources.insert(LowerCase(Settings->Sources[i]));
+  TUniqueAppender names(libraries);
   for (int i = 0; i < Settings->Libraries.Count(); ++i) {
     const std::string& entry = Settings->Libraries[i];
-    if (Settings->Sources.IndexOf(entry) >= 0) continue;
-    const std::string name = ChangeFileExt(entry, "");
-    if (libraries.IndexOf(name) < 0) libraries.Add(name);
+    if (!sources.contains(LowerCase(entry))) names.Add(ChangeFileExt(entry, ""));
   }
   if (chosen) return;
   // The MCU's own libraries go first, in the MCU's order; one that was already first stays behind them.

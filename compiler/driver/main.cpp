@@ -21,8 +21,9 @@
 
 namespace {
 
-// Room for the heap of a large build; only what is used is mapped.
-constexpr std::size_t kHeapReserve = std::size_t{256} << 20;
+// Room for the heap of a large build (a project of 20,000 units takes about 800 MB); only what is
+// used is mapped. Past the reserve the heap faults in 4 KB pages and a build slows by half.
+constexpr std::size_t kHeapReserve = std::size_t{1024} << 20;
 
 // Ctrl+C and termination end the process at once; the main thread may be using every object,
 // so nothing is released here.

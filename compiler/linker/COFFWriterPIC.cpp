@@ -3,7 +3,11 @@
 
 #include <cmath>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "compiler/frontend/mcu/McuInfo.h"
 #include "compiler/frontend/project/ProjectInfo.h"
@@ -115,26 +119,27 @@ TCOFFWriterPIC::~TCOFFWriterPIC() = default;
 // The unit names in order, first occurrences; an empty name only as the last one.
 void TCOFFWriterPIC::BuildFileNames() {
   const std::vector<std::string>& units = Simulator->UnitNames;
+  const std::unique_ptr<TSourceFinder> sources =
+      Project ? std::make_unique<TSourceFinder>(*Project) : nullptr;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const std::string& name = units[i];
     if (FullFileNames.contains(name) || (name.empty() && i + 1 != units.size())) continue;
     FileNames.push_back(name);
-    FullFileNames[name] = FullSourceName(name);
+    FullFileNames[name] = FullSourceName(sources.get(), name);
     StringOffset(FullFileNames[name]);
   }
 }
 
-std::string TCOFFWriterPIC::FullSourceName(const std::string& unitName) const {
-  if (!Project || unitName.empty()) return unitName;
-  std::string found = Project->FindSourceFile(unitName);
-  if (found.empty()) found = Project->FindInSearchPaths(unitName);
+std::string TCOFFWriterPIC::FullSourceName(const TSourceFinder* sources, const std::string& unitName) {
+  if (!sources || unitName.empty()) return unitName;
+  std::string found = sources->Find(unitName);
   return found.empty() ? unitName : found;
 }
 
 // The name's offset in the string table; a name met the first time is appended.
 uint32_t TCOFFWriterPIC::StringOffset(const std::string& name) {
-  for (const auto& [offset, text] : StringTable)
-    if (text == name) return offset;
+  const auto [known, added] = StringOffsets.try_emplace(name, NextStringOffset);
+  if (!added) return known->second;
   const uint32_t offset = NextStringOffset;
   StringTable.emplace_back(offset, name);
   NextStringOffset += static_cast<uint32_t>(name.size()) + 1;
@@ -171,16 +176,9 @@ int32_t TCOFFWriterPIC::AddAux(const TRaw& raw) {
   return static_cast<int32_t>(Entries.size()) - 1;
 }
 
+// The unit-level variables and routines of each file, gathered in one pass over the symbols.
 void TCOFFWriterPIC::BuildSymbolTable() {
-  for (const std::string& name : FileNames) AddFileSymbols(name);
-}
-
-// Unit-level variables and routines declared in the file; registers are left to the tools.
-void TCOFFWriterPIC::AddFileSymbols(const std::string& unitName) {
-  FileIndexes[unitName] = AddEntry(".file", 0, DebugSection, 0, ClassFile, 1);
-  TRaw aux{};
-  Store32(&aux[0], StringOffset(FullFileNames[unitName]));
-  AddAux(aux);
+  std::unordered_map<std::string, std::vector<TSymbol*>> byFile;  // lower-case file name -> symbols
   for (const auto& owned : Simulator->Symbols) {
     TSymbol& symbol = *owned;
     if (symbol.Kind == TSymbolKind::_skFunction && symbol.TypeKind == K::_tkFunction) {
@@ -192,18 +190,36 @@ void TCOFFWriterPIC::AddFileSymbols(const std::string& unitName) {
         if (unit < Simulator->UnitNames.size() && Simulator->UnitNames[unit].find(".h") != std::string::npos)
           file = Simulator->UnitNames[unit];
       }
-      if (!SameText(ExtractFileName(file), ExtractFileName(unitName))) continue;
-      AddRoutineEntries(symbol);
-      Entries.insert(Entries.end(), DeferredEntries.begin(), DeferredEntries.end());
-      DeferredEntries.clear();
+      byFile[LowerCase(ExtractFileName(file))].push_back(&symbol);
       continue;
     }
     const bool unitLevel =
         symbol.Kind == TSymbolKind::_skVariable && symbol.Address >= 0 &&
         (symbol.ScopeClass == TScopeClass::_scpGlobal || symbol.ScopeClass == TScopeClass::_scpNone) &&
         symbol.MemorySpace != TMemorySpace::_msSfr && symbol.TypeKind != K::_tkSbit;
-    if (unitLevel && SameText(ExtractFileName(symbol.DeclFile), ExtractFileName(unitName)))
-      AddSymbolEntries(symbol, nullptr, symbol.Address);
+    if (unitLevel) byFile[LowerCase(ExtractFileName(symbol.DeclFile))].push_back(&symbol);
+  }
+  const std::vector<TSymbol*> none;
+  for (const std::string& name : FileNames) {
+    const auto declared = byFile.find(LowerCase(ExtractFileName(name)));
+    AddFileSymbols(name, declared == byFile.end() ? none : declared->second);
+  }
+}
+
+// Unit-level variables and routines declared in the file; registers are left to the tools.
+void TCOFFWriterPIC::AddFileSymbols(const std::string& unitName, const std::vector<TSymbol*>& declared) {
+  FileIndexes[unitName] = AddEntry(".file", 0, DebugSection, 0, ClassFile, 1);
+  TRaw aux{};
+  Store32(&aux[0], StringOffset(FullFileNames[unitName]));
+  AddAux(aux);
+  for (TSymbol* symbol : declared) {
+    if (symbol->Kind == TSymbolKind::_skFunction) {
+      AddRoutineEntries(*symbol);
+      Entries.insert(Entries.end(), DeferredEntries.begin(), DeferredEntries.end());
+      DeferredEntries.clear();
+    } else {
+      AddSymbolEntries(*symbol, nullptr, symbol->Address);
+    }
   }
   AddEntry(".eof", 0, DebugSection, 0, ClassEndOfFile, 0);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vel {
@@ -15,6 +16,7 @@ namespace vel {
 class TMcuInfoPIC;
 class TPicSimulator;
 class TProjectInfo;
+class TSourceFinder;
 class TSymbol;
 
 // The COFF processor type of an MCU name ("P18..." and "P16..." rows); 0 when no row matches.
@@ -62,13 +64,13 @@ class TCOFFWriterPIC {
 
   // String table and names.
   void BuildFileNames();
-  std::string FullSourceName(const std::string& unitName) const;
+  static std::string FullSourceName(const TSourceFinder* sources, const std::string& unitName);
   uint32_t StringOffset(const std::string& name);
   void PutName(TRaw& raw, const std::string& name);
 
   // Symbol table.
   void BuildSymbolTable();
-  void AddFileSymbols(const std::string& unitName);
+  void AddFileSymbols(const std::string& unitName, const std::vector<TSymbol*>& declared);
   int32_t AddEntry(const std::string& name, int32_t value, int16_t section, uint32_t type,
                    uint8_t storageClass, uint8_t auxCount, bool isSymbol = true);
   int32_t AddAux(const TRaw& raw);
@@ -93,6 +95,7 @@ class TCOFFWriterPIC {
   std::vector<TSection> Sections;
   std::vector<TEntry> Entries;
   std::vector<std::pair<uint32_t, std::string>> StringTable;  // offset, name
+  std::unordered_map<std::string, uint32_t> StringOffsets;    // name -> offset
   uint32_t NextStringOffset = 4;
   std::vector<std::string> FileNames;                  // unit names in order, first occurrences
   std::map<std::string, std::string> FullFileNames;    // unit name -> the name the table holds

@@ -1,6 +1,7 @@
 #include "compiler/frontend/project/Processor.h"
 
 #include <array>
+#include <atomic>
 #include <exception>
 
 #include "compiler/frontend/library/VlbReader.h"
@@ -31,6 +32,8 @@ TProcessor::TProcessor() : FReader(std::make_unique<TVlbReader>(FSymbols)) {
   DataNames.SetHashed(true);
   RoutineNames.SetHashed(true);
   TypeNames.SetHashed(true);
+  FLoadedLibraries.SetHashed(true);
+  ClearLoadedLibraries();
   FReader->SetNameLists(&DataNames, &TypeNames, &RoutineNames);
 }
 
@@ -92,7 +95,7 @@ int32_t TProcessor::LoadLibraries() {
   DataNames.Clear();
   RoutineNames.Clear();
   TypeNames.Clear();
-  FLoadedLibraries.Clear();
+  ClearLoadedLibraries();
   FSymbols.clear();
   switch (FamilyCode()) {
     case 0:
@@ -121,7 +124,8 @@ int32_t TProcessor::LoadLibraries() {
   if (!LoadOne(definition)) ++failures;
 
   // A library named twice (system and project lists) is tried once, failed or not.
-  TStringList tried;
+  TMyHashedStringList tried;
+  tried.SetHashed(true);
   const int count = FLibraryNames.Count();
   for (int i = 0; i < count; ++i) {
     const std::string& name = FLibraryNames[i];
@@ -146,8 +150,14 @@ int32_t TProcessor::LoadLibraries() {
 
 void TProcessor::ResetLibraries() {
   ClearNames();
-  FLoadedLibraries.Clear();
+  ClearLoadedLibraries();
   FMcuName.clear();
+}
+
+void TProcessor::ClearLoadedLibraries() {
+  static std::atomic<uint64_t> lastId{0};
+  FLoadedLibraries.Clear();
+  FLoadedLibrariesId = ++lastId;
 }
 
 void TProcessor::ClearNames() {

@@ -65,6 +65,9 @@ class TProcessor {
   // True when the library is usable: current, or rebuilt successfully.
   bool EnsureLibrary(const std::string& libraryFile);
   const TStringList& GetLoadedLibraries() const { return FLoadedLibraries; }
+  // Names the loaded libraries' list: a new number, unique in the process, whenever the list is
+  // emptied. Under one number the list only grows at its end.
+  uint64_t LoadedLibrariesId() const { return FLoadedLibrariesId; }
   // Empties the name lists and the loaded libraries, resets the reader and forgets the MCU name.
   void ResetLibraries();
   // Loads the definition library of the MCU into the emptied name lists: "Defs/" of the program
@@ -83,6 +86,7 @@ class TProcessor {
 
  private:
   void ClearNames();
+  void ClearLoadedLibraries();
   bool IsStale(const std::string& libraryFile);
   std::string SearchPath(const std::string& name) const;
   int FamilyCode() const;
@@ -97,7 +101,8 @@ class TProcessor {
   std::string FMcuName;
   std::string FFamilyFolder;
   TStringList FLibraryNames;
-  TStringList FLoadedLibraries;
+  TMyHashedStringList FLoadedLibraries;  // looked up for every used unit; a project may list thousands
+  uint64_t FLoadedLibrariesId = 0;
   std::vector<std::unique_ptr<TSymbol>> FSymbols;  // every symbol the reader creates
   std::unique_ptr<TVlbReader> FReader;
 };

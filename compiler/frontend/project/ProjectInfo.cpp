@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -35,10 +36,21 @@ void TProjectInfo::SetDeviceName(std::string_view name) {
 }
 
 std::string TProjectInfo::FindSourceFile(std::string_view name) const {
-  for (int i = 0; i < Sources.Count(); ++i)
-    if (SameFileName(ExtractFileName(Sources[i]), ExtractFileName(name)) && FileExists(Sources[i]))
-      return ResolvePathCase(Sources[i]);
-  return FindInSearchPaths(name);
+  return TSourceFinder(*this).Find(name);
+}
+
+TSourceFinder::TSourceFinder(const TProjectInfo& project) : FProject(project) {
+  const TStringList& sources = project.Sources;
+  for (int i = 0; i < sources.Count(); ++i) FSources[LowerCase(ExtractFileName(sources[i]))].push_back(i);
+}
+
+// The first source of that file name that exists, else the search paths'.
+std::string TSourceFinder::Find(std::string_view name) const {
+  const auto named = FSources.find(LowerCase(ExtractFileName(name)));
+  if (named != FSources.end())
+    for (const int i : named->second)
+      if (FileExists(FProject.Sources[i])) return ResolvePathCase(FProject.Sources[i]);
+  return FProject.FindInSearchPaths(name);
 }
 
 void TProjectInfo::LoadFromFile() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/StringList.h"
 
@@ -49,6 +51,18 @@ class TProjectInfo {
   // Reads device, clock, search paths and sources from the project file; nothing when the file
   // name is empty or the file does not exist.
   void LoadFromFile();
+};
+
+// FindSourceFile for many names: the project's sources indexed by file name once. The project
+// and its sources must stay as they are while the finder is used.
+class TSourceFinder {
+ public:
+  explicit TSourceFinder(const TProjectInfo& project);
+  std::string Find(std::string_view name) const;
+
+ private:
+  const TProjectInfo& FProject;
+  std::unordered_map<std::string, std::vector<int>> FSources;  // lower-case file name -> indexes
 };
 
 }  // namespace vel

@@ -2,7 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "compiler/linker/COFFWriterPIC.h"
 #include "compiler/linker/tests/TallixProject.h"
@@ -55,6 +60,62 @@ TEST(LinkCoff, GpvoReadsTheFileAndNamesTheProcessor) {
          {"counter", "total16", "longname", "table", "pair", "AddTo", "doubled", "step", "prog.vrsc"})
       EXPECT_THAT(gpvo.Output, ::testing::HasSubstr(name)) << name;
   }
+}
+
+// Each ".file" entry of gpvo's symbol table: the file it names and the symbol names up to its ".eof".
+std::map<std::string, std::set<std::string>> SymbolsByFile(const std::string& gpvoOutput) {
+  std::map<std::string, std::set<std::string>> files;
+  std::set<std::string>* current = nullptr;
+  std::istringstream lines(gpvoOutput);
+  bool inTable = false;
+  bool fileNext = false;
+  for (std::string line; std::getline(lines, line);) {
+    inTable = inTable || line.starts_with("Symbol Table");
+    std::istringstream words(line);
+    std::string first;
+    std::string second;
+    words >> first >> second;
+    if (!inTable) continue;
+    if (fileNext && first == "file" && second == "=") {
+      std::string name;
+      words >> name;
+      current = &files[name];
+      fileNext = false;
+    } else if (first.size() == 4 && std::isdigit(static_cast<unsigned char>(first[0]))) {
+      fileNext = second == ".file";
+      if (second == ".eof") current = nullptr;
+      if (current) current->insert(second);
+    }
+  }
+  return files;
+}
+
+// The routines and unit-level variables of a unit follow its own ".file" entry, which names the
+// project's source, whatever the case the program used the unit in.
+TEST(LinkCoff, EachFileListsItsOwnSymbols) {
+  TTallixProject project("P16F887", "prog",
+                         "program prog;\nuses COUNTING;\nvar counter: byte;\nbegin\n  counter := 3;\n"
+                         "  CountBy(counter);\nend.\n");
+  project.Write("Counting.vrsc",
+                "unit Counting;\nvar tally: byte;\nprocedure CountBy(x: byte);\nimplementation\n"
+                "procedure CountBy(x: byte);\nbegin\n  tally := tally + x;\nend;\nend.\n");
+  project.Write("prog.vrprj", testing::ProjectFileText("P16F887", 8000000, {"prog.vrsc", "Counting.vrsc"}));
+  const testing::TTallixRun run = BuildWith(project, {"-DBG", "-GC"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  const testing::TTallixRun gpvo = testing::RunProgram("/usr/bin/gpvo", {project.Folder() + "prog.cof"});
+  ASSERT_EQ(gpvo.ExitCode, 0) << gpvo.Output;
+  const auto files = SymbolsByFile(gpvo.Output);
+  const auto program = files.find(project.Folder() + "prog.vrsc");
+  const auto unit = files.find(project.Folder() + "Counting.vrsc");
+  ASSERT_NE(program, files.end()) << gpvo.Output;
+  ASSERT_NE(unit, files.end()) << gpvo.Output;
+  using ::testing::Contains;
+  using ::testing::IsSupersetOf;
+  using ::testing::Not;
+  EXPECT_THAT(program->second, IsSupersetOf({"counter", "main"}));
+  EXPECT_THAT(unit->second, IsSupersetOf({"tally", "CountBy", "x"}));
+  for (const char* name : {"tally", "CountBy"}) EXPECT_THAT(program->second, Not(Contains(name)));
+  EXPECT_THAT(unit->second, Not(Contains("counter")));
 }
 
 TEST(LinkCoff, NeedsTheDebugInformationOfTheSameBuild) {

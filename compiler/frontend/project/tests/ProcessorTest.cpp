@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "compiler/frontend/library/VLBFile.h"
 #include "compiler/frontend/library/VlbWriter.h"
@@ -324,6 +325,9 @@ TEST_F(ProcessorTest, LoadsPublicNamesOfEveryLibrary) {
   ASSERT_EQ(loaded.Count(), 2);  // Alpha found twice through two spellings is loaded once
   EXPECT_EQ(loaded[0], FDir + "Alpha.vlb");
   EXPECT_EQ(loaded[1], FDir + "Beta.vlb");
+  EXPECT_EQ(loaded.IndexOf(FDir + "BETA.vlb"), 1);  // without regard to case, as compilers ask
+  EXPECT_LT(loaded.IndexOf(FDir + "Gamma.vlb"), 0);
+  const uint64_t firstList = FProcessor.LoadedLibrariesId();
   for (const char* name : {"P16F877ACount", "AlphaCount", "BetaCount"})
     EXPECT_GE(FProcessor.DataNames.IndexOf(name), 0) << name;
   for (const char* name : {"P16F877AInit", "AlphaInit", "BetaInit"})
@@ -336,6 +340,14 @@ TEST_F(ProcessorTest, LoadsPublicNamesOfEveryLibrary) {
   EXPECT_EQ(FProcessor.LoadLibraries(), 0);
   EXPECT_EQ(FProcessor.GetLoadedLibraries().Count(), 0);
   EXPECT_LT(FProcessor.DataNames.IndexOf("AlphaCount"), 0);
+  // Each emptied list gets a new name, in this processor and against any other: compilers
+  // remember by it which libraries they have scanned.
+  const uint64_t secondList = FProcessor.LoadedLibrariesId();
+  FProcessor.ResetLibraries();
+  const TProcessor other;
+  const std::set<uint64_t> ids{firstList, secondList, FProcessor.LoadedLibrariesId(),
+                               other.LoadedLibrariesId()};
+  EXPECT_EQ(ids.size(), 4u);
 }
 
 TEST_F(ProcessorTest, EveryUnusableLibraryIsCountedAndNamed) {

@@ -50,6 +50,34 @@ TEST_F(ProjectInfoFiles, FindInSearchPathsTakesTheFirstFolderThatHoldsTheFile) {
   EXPECT_EQ(info.FindInSearchPaths(""), "");
 }
 
+// A unit's source: the first listed source of that file name that exists (the name's case and
+// folder aside), else the search paths; the finder answers as the single look-up does.
+TEST_F(ProjectInfoFiles, SourceFileIsTheFirstExistingSourceOfThatName) {
+  TProjectInfo info;
+  info.Sources.Add(Folder + "Gone/Unit.vrsc");  // listed, missing on disk
+  info.Sources.Add(Write("Main.vrsc", ""));
+  info.Sources.Add(Write("Two/unit.vrsc", ""));
+  info.Sources.Add(Write("Three/Unit.vrsc", ""));
+  info.SearchPaths.Add(Write("Paths/Unit.vrsc", "").substr(0, Folder.size() + 6));
+  Write("Paths/Other.vrsc", "");
+  const TSourceFinder finder(info);
+  const struct {
+    std::string Name;
+    std::string Expected;
+  } cases[] = {
+      {"Unit.vrsc", Folder + "Two/unit.vrsc"},
+      {"UNIT.VRSC", Folder + "Two/unit.vrsc"},
+      {"/elsewhere/unit.vrsc", Folder + "Two/unit.vrsc"},
+      {"Main.vrsc", Folder + "Main.vrsc"},
+      {"Other.vrsc", Folder + "Paths/Other.vrsc"},
+      {"Missing.vrsc", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(info.FindSourceFile(c.Name), c.Expected) << c.Name;
+    EXPECT_EQ(finder.Find(c.Name), c.Expected) << c.Name;
+  }
+}
+
 TEST_F(ProjectInfoFiles, LoadFromFileReadsClockPathsAndSources) {
   struct TCase {
     std::string Clock;
