@@ -30,7 +30,7 @@ void ReadAddressTable(const std::string& path) {
   for (const int32_t address : {0, 1, 0x7FFF, -1}) list.FindByAddress(address);
 }
 
-constexpr THarness Harnesses[] = {
+constexpr THarness DebuggerReaders[] = {
     {"breakpoints", ".brk", ReadBreakpoints},
     {"watches", ".wch", ReadWatches},
     {"addresstable", ".dlt", ReadAddressTable},
@@ -39,7 +39,7 @@ constexpr THarness Harnesses[] = {
 }  // namespace
 
 std::span<const THarness> DebuggerHarnesses() {
-  return Harnesses;
+  return DebuggerReaders;
 }
 
 }  // namespace vel::fuzz

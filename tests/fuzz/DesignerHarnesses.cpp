@@ -49,7 +49,7 @@ void ReadBoard(const std::string& path) {
   board.LoadFromFile(path);
 }
 
-constexpr THarness Harnesses[] = {
+constexpr THarness DesignerReaders[] = {
     {"componenttext", ".vtl", ReadComponentText},
     {"picture", ".bmp", ReadPicture},
     {"board", ".xml", ReadBoard},
@@ -58,7 +58,7 @@ constexpr THarness Harnesses[] = {
 }  // namespace
 
 std::span<const THarness> DesignerHarnesses() {
-  return Harnesses;
+  return DesignerReaders;
 }
 
 }  // namespace vel::fuzz

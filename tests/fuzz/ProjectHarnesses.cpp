@@ -81,7 +81,7 @@ void ReadConfig(const std::string& path) {
   bits.LoadConfigValues(path, true);
 }
 
-constexpr THarness Harnesses[] = {
+constexpr THarness ProjectReaders[] = {
     {"project", ".vrprj", ReadProject},
     {"group", ".vrgroup", ReadGroup},
     {"ini", ".ini", ReadIni},
@@ -93,7 +93,7 @@ constexpr THarness Harnesses[] = {
 }  // namespace
 
 std::span<const THarness> ProjectHarnesses() {
-  return Harnesses;
+  return ProjectReaders;
 }
 
 }  // namespace vel::fuzz

@@ -9,12 +9,6 @@
 #include "tests/gui/DesignerSteps.h"
 #include "tests/gui/Scenarios.h"
 
-namespace {
-
-constexpr int PaletteBoxY = PaletteCategoryBar + PaletteItemHeight / 2;
-
-}  // namespace
-
 bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context) {
   const TScratch scratch;
   const fs::path folder = scratch.Path() / "Demo";

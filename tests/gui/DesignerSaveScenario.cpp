@@ -17,9 +17,6 @@
 
 namespace {
 
-// "Box" is the first item of "Basic", the first category of a board without EVE widgets.
-constexpr int PaletteBoxY = PaletteCategoryBar + PaletteItemHeight / 2;
-
 // The Box's left edge in the design file; NaN when the file does not hold it.
 double SavedLeft(const fs::path& design, const std::string& object) {
   std::ifstream in(design);

@@ -13,6 +13,9 @@ inline constexpr int PaletteItemHeight = 30;
 // the category after the four items of "Basic"; "Label" is the first.
 inline constexpr int PaletteButtonY = 2 * PaletteCategoryBar + 5 * PaletteItemHeight + PaletteItemHeight / 2;
 inline constexpr int PaletteLabelY = PaletteButtonY - PaletteItemHeight;
+// The middle of "Box", the first item of "Basic", the first category of a board without EVE
+// widgets.
+inline constexpr int PaletteBoxY = PaletteCategoryBar + PaletteItemHeight / 2;
 
 // Shift+Ctrl+N and the wizard's pages for a Vistel project `name` in `folder` on the pattern at
 // `pattern` of the wizard's sorted list (FT800 0, FT812 1, HX8347D 2, ...), which lists `board`;

@@ -7,15 +7,6 @@
 
 #include "tests/gui/Scenarios.h"
 
-namespace {
-
-void WriteText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-}  // namespace
-
 bool ReopensTheFileWhereItWasLeft(const TScenarioContext& context) {
   const TScratch scratch;
   const fs::path settings = scratch.Path() / "program" / "settings.ini";

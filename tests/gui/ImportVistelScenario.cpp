@@ -15,13 +15,6 @@ namespace {
 
 constexpr auto ImportWait = std::chrono::seconds(20);
 
-void WriteText(const fs::path& file, const std::string& text) {
-  if (FILE* f = std::fopen(file.c_str(), "wb")) {
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
-}
-
 bool HasBackup(const fs::path& folder) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
     if (entry.path().filename().string().ends_with("_backup") && fs::exists(entry.path() / "Demo.vistel"))

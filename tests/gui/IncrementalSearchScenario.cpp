@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr auto IncrementalSaveWait = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -29,7 +28,7 @@ bool FindsIncrementallyAndGoesOnWithFindNext(const TScenarioContext& context) {
   x.Press("F3");
   x.Type("LAT");
   x.Press("s", true);
-  if (!WaitUntil([&] { return Contains(unit, "    LATTB := not PORTB;"); }, IncrementalSaveWait))
+  if (!WaitUntil([&] { return Contains(unit, "    LATTB := not PORTB;"); }, TVelloranRun::SaveWait))
     ok = Fail("typing after F3 did not replace line 10's first PORTB");
   else if (!Contains(unit, "\n  PORTB := 0;") || Contains(unit, "PORLAT"))
     ok = Fail("the incremental search typed into the text");

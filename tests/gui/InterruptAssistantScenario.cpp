@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr auto AssistantSaveWait = std::chrono::seconds(10);
 constexpr auto BuildWait = std::chrono::seconds(60);
 
 // The example on `device`: the assistant writes "isr" on its empty line, Ctrl+S saves it and
@@ -45,7 +44,7 @@ bool WritesAHandlerThatBuilds(const TScenarioContext& context, const std::string
     x.Press("Return");
     if (!run.WaitUntilGone("dialog", "Interrupt Assistant")) ok = Fail("Enter did not close the assistant");
     x.Press("s", true);
-    if (!WaitUntil([&] { return ReadFile(source).find(header) != std::string::npos; }, AssistantSaveWait))
+    if (!WaitUntil([&] { return ReadFile(source).find(header) != std::string::npos; }, TVelloranRun::SaveWait))
       ok = Fail("the saved unit holds no interrupt handler \"" + header + "\" on " + device);
     x.Press("F9", true);
     if (ok && !WaitUntil([&] { return Contains(log, "Finished successfully"); }, BuildWait))

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr auto MarksSaveWait = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -39,7 +38,7 @@ bool KeepsTheMarksWithTheProject(const TScenarioContext& context) {
       ok = Fail("the breakpoints window shows no row of Blink.vrsc");
     x.Press("s", true, true, true);
     if (!WaitUntil([&] { return Contains(bmk, "<Line>7</Line>") && Contains(brk, "<Line>7</Line>"); },
-                   MarksSaveWait))
+                   TVelloranRun::SaveWait))
       ok = Fail("Save Project wrote no bookmark and breakpoint of line 7");
     else if (!Contains(brk, "<UnitName>Blink.vrsc</UnitName>") || !Contains(brk, "<Type>0</Type>"))
       ok = Fail("the breakpoint file does not name a source breakpoint of Blink.vrsc");

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr auto ShowWait = TVelloranRun::ShowWait;
-
 // Alt+F12 with the main window holding the keyboard; the window once it is on the screen (a
 // closed one keeps its objects).
 TAccessible OpenOptions(TVelloranRun& run, const TXSession& x) {
@@ -20,7 +18,7 @@ TAccessible OpenOptions(TVelloranRun& run, const TXSession& x) {
         options = run.WaitFor("dialog", "Options", std::chrono::milliseconds(0));
         return options && options.Showing();
       },
-      ShowWait);
+      TVelloranRun::ShowWait);
   return options && options.Showing() ? options : TAccessible();
 }
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr auto SaveWait = std::chrono::seconds(10);
 
 // The file written with another date: the IDE compares dates in steps of two seconds.
 void WriteOutside(const fs::path& file, const std::string& text) {
@@ -44,7 +43,7 @@ bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context) {
       // Without a window manager the keyboard does not return to the main window by itself.
       run.ClickUnitText("Blink.vrsc");
       x.Press("s", true);
-      if (!WaitUntil([&] { return ReadFile(unit) == "{typed}" + original; }, SaveWait))
+      if (!WaitUntil([&] { return ReadFile(unit) == "{typed}" + original; }, TVelloranRun::SaveWait))
         ok = Fail("Ctrl+S did not write the typed text over the outside change");
     }
   }

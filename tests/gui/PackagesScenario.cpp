@@ -32,11 +32,6 @@ std::string Index(const std::vector<std::string>& entries) {
   return xml + "</packages>\n";
 }
 
-void WriteText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
 // The program folder the run starts from: its own package library over the repository folder,
 // and the index of a synchronisation before, so that two packages are new now.
 void PrepareProgram(const TScenarioContext& context, const fs::path& program, const fs::path& repository) {

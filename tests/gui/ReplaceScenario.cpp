@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr auto SaveWait = std::chrono::seconds(10);
 
 int Occurrences(const std::string& text, const std::string& word) {
   int count = 0;
@@ -47,7 +46,7 @@ bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context) {
     x.Press("Return");
     run.ClickUnitText("Blink.vrsc");
     x.Press("s", true);
-    if (!WaitUntil([&] { return Occurrences(ReadFile(unit), "LATB") == 4; }, SaveWait))
+    if (!WaitUntil([&] { return Occurrences(ReadFile(unit), "LATB") == 4; }, TVelloranRun::SaveWait))
       ok = Fail("Ctrl+S did not write the unit with LATB four times");
     else if (Occurrences(ReadFile(unit), "PORTB") != 0)
       ok = Fail("the saved unit still names PORTB");

@@ -32,6 +32,11 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
 bool Contains(const fs::path& file, const std::string& text) {
   return ReadFile(file).find(text) != std::string::npos;
 }

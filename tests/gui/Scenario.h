@@ -41,6 +41,8 @@ class TScratch {
 
 bool Fail(const std::string& what);
 std::string ReadFile(const fs::path& path);
+// Writes the file whole, its folders made first.
+void WriteText(const fs::path& path, const std::string& text);
 bool Contains(const fs::path& file, const std::string& text);
 // Copies the example's files into the folder.
 void CopyExample(const TScenarioContext& context, std::string_view example, const fs::path& folder,
@@ -61,6 +63,8 @@ class TVelloranRun {
   static constexpr auto ExitWait = std::chrono::seconds(20);
   // How long a scenario waits for something to show: generous, as CI runs other tests beside.
   static constexpr auto ShowWait = std::chrono::seconds(20);
+  // How long a scenario waits for velloran to have written a file.
+  static constexpr auto SaveWait = std::chrono::seconds(10);
 
   TVelloranRun(const TScenarioContext& context, const fs::path& scratch,
                const std::vector<std::string>& files);
