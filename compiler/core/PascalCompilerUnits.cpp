@@ -319,7 +319,7 @@ int32_t TPascalCompiler::LoadUsedUnits() {
   try {
     TStringList dependencies;
     FInProgress.Clear();
-    if (FProcessor && !UnitBuild) {
+    if (FProcessor && !UnitBuild && FProcessor->GetLoadedLibraries().Count() > 0) {
       // A library scanned by an earlier compile of the run is in the cache, where a scan would
       // only find it: each compile scans those loaded since.
       const TStringList& libraries = FProcessor->GetLoadedLibraries();
