@@ -39,6 +39,9 @@
 namespace vel::ide {
 namespace {
 
+// How long a step waits for the window to answer: generous, as the tests run beside others.
+constexpr int WaitMs = 20000;
+
 namespace fs = std::filesystem;
 
 // Answers the modal windows as they show, one step each: a question by the button of its answer,
@@ -124,12 +127,12 @@ class OutsideChange : public ::testing::Test {
   void Focus() {
     Window->activateWindow();
     Control().setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Control(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Control(); }, WaitMs));
   }
   // A key that opens a modal window, answered by the steps given before.
   void KeyToModal(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     Key(key, modifiers);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
     Focus();
   }
   TfrmEditor* Editor() const { return Window->Files().GetActiveEditor(); }
@@ -189,7 +192,7 @@ TEST_F(OutsideChange, TypingIsAskedAboutUnderEveryPolicy) {
     const std::string outside = "{outside}" + Disk();
     WriteOutside(outside);
     Answers.Expect(c.Answer);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
     Focus();
     EXPECT_NE(Answers.Questions().back().find("|File \"Blink.vrsc\" has changed|"), std::string::npos)
         << Answers.Questions().back();
@@ -256,13 +259,13 @@ TEST_F(OutsideChange, TwoTypedFilesAreAskedAboutOneByOneAndSavedByTheGroupAnswer
     const std::size_t before = Answers.Questions().size();  // the earlier cases'
     const auto asked = [this, before] { return Answers.Questions().size() - before; };
     Answers.Expect(c.Unit);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
     Focus();
     LetTheCheckRun();  // the notes are not asked about while the unit is in front
     EXPECT_EQ(asked(), 1u) << ::testing::PrintToString(Answers.Questions());
     Answers.Expect(c.Notes);
     Key(Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
     Focus();
     EXPECT_EQ(Editor()->FileName, notes);
     Key(Qt::Key_Tab, Qt::ControlModifier);  // back to the unit: no second question
@@ -284,7 +287,7 @@ TEST_F(OutsideChange, TwoTypedFilesAreAskedAboutOneByOneAndSavedByTheGroupAnswer
     const bool typing = c.Unit == mrNo || c.Notes == mrNo;  // something is left to save
     if (typing) Answers.Expect(c.Group);
     Key(Qt::Key_F4, Qt::ShiftModifier | Qt::ControlModifier);  // Close All
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
     EXPECT_TRUE(Window->Files().Editors().empty());
     EXPECT_EQ(Answers.Unexpected(), 0);
     EXPECT_EQ(asked(), typing ? 3u : 2u) << ::testing::PrintToString(Answers.Questions());
@@ -338,7 +341,7 @@ TEST_F(OutsideChange, AReloadKeepsCaretTopLineAndMarksAndIsOneUndoStep) {
     }
     WriteOutside(outside);
     if (c.Answer != 0) Answers.Expect(c.Answer);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Control().TextBytes() != longer; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Control().TextBytes() != longer; }, WaitMs));
     LetTheCheckRun();
     Focus();
     EXPECT_EQ(Answers.Unexpected(), 0);
@@ -408,7 +411,7 @@ TEST_F(OutsideChange, SavingAnotherProjectKeepsItsOwnMarks) {
   Answers.Expect(mrYes);  // Blink
   Answers.Expect(mrNo);   // the other project
   QTest::keyClick(&Control(), Qt::Key_X, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !Window->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Window->isVisible(); }, WaitMs));
   EXPECT_EQ(Answers.Unexpected(), 0);
   ASSERT_EQ(Answers.Questions().size(), 2u) << ::testing::PrintToString(Answers.Questions());
   EXPECT_NE(Answers.Questions()[0].find("\"Blink.vrprj\"?"), std::string::npos) << Answers.Questions()[0];
