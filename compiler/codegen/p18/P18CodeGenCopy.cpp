@@ -20,12 +20,11 @@ void TP18CodeGen::SetupIndirectOperands(TinstMIR& instr) {
   TVirtualCodeGen::SetupIndirectOperands(instr);
 }
 
-// A source read through a pointer has passed its top byte already: the sign comes from the copy.
+// The fill byte of a constant or signed source into W. A source read through a pointer has passed
+// its top byte already: the sign comes from the copy.
 void TP18CodeGen::LoadCopyFillByte(TSymbol* source, TSymbol* dest) {
   if (IsConstant(source)) {
     Emit(TMn::MOVLW, MakeOperand(source, SizeOf(source)));
-  } else if (!IsSignedOperand(source)) {
-    LoadZeroByte();
   } else {
     Emit(TMn::MOVLW, Literal(0));
     TSymbol* holder = source->PointerBase ? dest : source;
@@ -43,6 +42,10 @@ void TP18CodeGen::CopyWidening(TSymbol* dest, TSymbol* source) {
       Emit(TMn::MOVWF, MakeOperand(dest, k));
     }
   if (copied == size) return;
+  if (!IsConstant(source) && !IsSignedOperand(source)) {
+    ClearBytes(dest, copied, size - 1);
+    return;
+  }
   LoadCopyFillByte(source, dest);
   for (int32_t k = copied; k < size; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));
 }

@@ -57,6 +57,11 @@ TEST(Arithmetic, ZeroOneAndIdenticalOperands) {
          Typed(h.Mir.EmitAdd(D(h, K::_tkInteger, 2), h.Const(0, K::_tkShort, 1), X(h, K::_tkShort, 1)), 0);
        },
        "MOVF 0x20, W\nMOVWF 0x28\nMOVLW 0x0\nBTFSC 0x20, 0x7\nMOVLW 0xFF\nMOVWF 0x29\n"},
+      {"b + 0 into a dword clears the bytes above", P16F887,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitAdd(D(h, K::_tkDword, 4), X(h, K::_tkByte, 1), h.Const(0, K::_tkShort, 1)), 6);
+       },
+       "MOVF 0x20, W\nMOVWF 0x70\nCLRF 0x71\nCLRF 0x72\nCLRF 0x73\n"},
       {"0 - s is a full subtraction", P16F887,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitSub(D(h, K::_tkShort, 1), h.Const(0, K::_tkShort, 1), X(h, K::_tkShort, 1)), 3);

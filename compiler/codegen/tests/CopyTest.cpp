@@ -52,8 +52,7 @@ TEST(Copies, WideningAndNarrowing) {
       {"byte into integer", P16F887, K::_tkInteger, 2, ByteVar, "MOVF 0x20, W\nMOVWF 0x24\nCLRF 0x25\n"},
       {"short into integer", P18F4520, K::_tkInteger, 2, ShortVar,
        "MOVF 0x20, W\nMOVWF 0x24\nMOVLW 0x0\nBTFSC 0x20, 0x7\nMOVLW 0xFF\nMOVWF 0x25\n"},
-      {"byte into integer", P18F4520, K::_tkInteger, 2, ByteVar,
-       "MOVF 0x20, W\nMOVWF 0x24\nMOVLW 0x0\nMOVWF 0x25\n"},
+      {"byte into integer", P18F4520, K::_tkInteger, 2, ByteVar, "MOVF 0x20, W\nMOVWF 0x24\nCLRF 0x25\n"},
       {"integer into longint", P16F887, K::_tkLongint, 4, IntegerVar,
        "MOVF 0x20, W\nMOVWF 0x24\nMOVF 0x21, W\nMOVWF 0x25\nMOVLW 0x0\nBTFSC 0x25, 0x7\nMOVLW 0xFF\n"
        "MOVWF 0x26\nMOVWF 0x27\n"},

@@ -39,12 +39,11 @@ TEST(Shifts, ConstantAndVariableCounts) {
       {"byte shl 2", P16F887, true, K::_tkByte, 1, K::_tkByte, 1, 2, 0,
        "MOVF 0x20, W\nMOVWF 0x24\nRLF 0x24, F\nBCF 0x24, 0x0\nRLF 0x24, F\nBCF 0x24, 0x0\n"},
       {"byte shl 1 into a word", P18F4520, true, K::_tkByte, 1, K::_tkWord, 2, 1, 0,
-       "MOVF 0x20, W\nMOVWF 0x24\nMOVLW 0x0\nMOVWF 0x25\nRLCF 0x24, F\nRLCF 0x25, F\nBCF 0x24, 0x0\n"},
+       "MOVF 0x20, W\nMOVWF 0x24\nCLRF 0x25\nRLCF 0x24, F\nRLCF 0x25, F\nBCF 0x24, 0x0\n"},
       {"byte shl 1 in a dword operation: the bytes above the carry stay clear", P18F4520, true, K::_tkByte, 1,
        K::_tkDword, 4, 1, 2,
-       "MOVF 0x20, W\nMOVWF 0x24\nMOVLW 0x0\nMOVWF 0x25\nMOVWF 0x26\nMOVWF 0x27\nRLCF 0x24, F\nBCF 0x24, "
-       "0x0\n"
-       "RLCF 0x25, F\n"},
+       "MOVF 0x20, W\nMOVWF 0x24\nCLRF 0x25\nCLRF 0x26\nCLRF 0x27\nRLCF 0x24, F\nBCF 0x24, 0x0\nRLCF 0x25, "
+       "F\n"},
       {"short shl 1 in a longint operation: every byte shifts", P16F887, true, K::_tkShort, 1, K::_tkLongint,
        4, 1, 5,
        "MOVF 0x20, W\nMOVWF 0x24\nMOVLW 0x0\nBTFSC 0x24, 0x7\nMOVLW 0xFF\nMOVWF 0x25\nMOVWF 0x26\nMOVWF "

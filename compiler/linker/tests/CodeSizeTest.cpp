@@ -552,13 +552,35 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
       "Value: word;\nbegin\n  Value := Table[Slot];\nend.\n",
       6);
   ASSERT_EQ(table.Error, "");
-  const std::vector<std::string> offset = {
-      "MOVFF _Slot, R0", "MOVLW 0",       "MOVWF R1",     "RLCF R0, 1",   "BCF R0, 0",
-      "RLCF R1, 1",      "MOVLW _Table",  "ADDWF R0, 0",  "MOVWF TBLPTR", "MOVLW hi_addr(_Table)",
-      "ADDWFC R1, 0",    "MOVWF TBLPTRH", "CLRF TBLPTRU", "TBLRD*+"};
+  const std::vector<std::string> offset = {"MOVFF _Slot, R0", "CLRF R1",       "RLCF R0, 1",
+                                           "BCF R0, 0",       "RLCF R1, 1",    "MOVLW _Table",
+                                           "ADDWF R0, 0",     "MOVWF TBLPTR",  "MOVLW hi_addr(_Table)",
+                                           "ADDWFC R1, 0",    "MOVWF TBLPTRH", "CLRF TBLPTRU",
+                                           "TBLRD*+"};
   ASSERT_GE(table.Main().size(), offset.size());
   EXPECT_EQ(std::vector<std::string>(table.Main().begin(), table.Main().begin() + offset.size()), offset)
       << Listed(table.Main());
+}
+
+// An unsigned value copied into a wider variable clears the bytes above it; a signed one fills
+// them with its sign.
+TEST(CodeSize, AWidenedCopyClearsItsUpperBytes) {
+  const TMainCodeCase cases[] = {
+      {"P18F4520", "Word2 := Byte1;", {"MOVFF _Byte1, _Word2", "CLRF _Word2+1"}},
+      {"P18F4520",
+       "Wide := Word2;",
+       {"MOVFF _Word2, _Wide", "MOVFF _Word2+1, _Wide+1", "CLRF _Wide+2", "CLRF _Wide+3"}},
+      {"P18F4520",
+       "Long := Short1;",
+       {"MOVF _Short1, 0", "MOVWF _Long", "MOVLW 0", "BTFSC _Short1, 7", "MOVLW 255", "MOVWF _Long+1",
+        "MOVWF _Long+2", "MOVWF _Long+3"}},
+      {"P16F887", "Word2 := Byte1;", {"MOVF _Byte1, 0", "MOVWF _Word2", "CLRF _Word2+1"}},
+      {"P16F1825",
+       "Wide := Word2;",
+       {"MOVF _Word2, 0", "MOVWF _Wide", "MOVF _Word2+1, 0", "MOVWF _Wide+1", "CLRF _Wide+2",
+        "CLRF _Wide+3"}},
+  };
+  ExpectMainCode(cases, "Byte1: byte; Short1: short; Word2: word; Wide: dword; Long: longint;");
 }
 
 // PIC18: the table pointer's upper byte of a constant's element is zero with at most 64 KB of
