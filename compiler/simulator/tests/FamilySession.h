@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,6 +62,28 @@ void ExpectRunsMatchSteps(TSession& run, TSession& step, int runs, int32_t size)
   for (int32_t a = 0; a < size; ++a)
     ASSERT_EQ(run.Sim->Ram.ReadByte(a), step.Sim->Ram.ReadByte(a)) << "address " << a;
   EXPECT_EQ(run.Errors, step.Errors);
+}
+
+// A program left by its last instructions (past the end, a skip, a branch, a jump, a call or a
+// return): one Run stops at `Pc` with the one error naming it (`Hex`).
+struct TOutOfScopeCase {
+  const char* Body;
+  int64_t Pc;
+  const char* Hex;
+};
+
+template <typename TSession>
+void ExpectRunsStopOutOfScope(std::initializer_list<TOutOfScopeCase> cases) {
+  for (const TOutOfScopeCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    TSession s;
+    s.Load(c.Body);
+    EXPECT_EQ(s.Sim->Run(), 0);
+    EXPECT_FALSE(s.Sim->Running);
+    EXPECT_EQ(s.Sim->PC, c.Pc);
+    ASSERT_EQ(s.Errors.size(), 1u);
+    EXPECT_EQ(s.Errors[0], std::string("Simulator Error: PC out of scope [0x") + c.Hex + "]");
+  }
 }
 
 }  // namespace vel::testing

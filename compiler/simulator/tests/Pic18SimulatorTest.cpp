@@ -86,26 +86,13 @@ TEST(Pic18Simulator, PreviousImageKeepsWregAndStatusBeforeTheirLastChange) {
 // Past the last instruction, by a skip over it, a branch, a jump, a call or a return: the run
 // stops where it left the program (PC in bytes), within one Run.
 TEST(Pic18Simulator, RunLeavingTheProgramAnyWayStopsOutOfScope) {
-  struct TCase {
-    const char* Body;
-    int64_t Pc;
-    const char* Hex;
-  };
-  for (const TCase& c :
-       {TCase{" nop\n nop\n nop\n", 6, "000006"},
-        TCase{" nop\n bsf STATUS,Z,A\n btfsc STATUS,Z,A\n movff 0x20,0x21\n", 10, "00000A"},
-        TCase{" nop\n bra 0x100\n", 0x100, "000100"}, TCase{" nop\n nop\n goto 0x1234\n", 0x1234, "001234"},
-        TCase{" nop\n call 0x2000\n", 0x2000, "002000"},
-        TCase{" nop\n bra 6\n return\n rcall 4\n", 8, "000008"}}) {
-    SCOPED_TRACE(c.Body);
-    TPic18Session s;
-    s.Load(c.Body);
-    EXPECT_EQ(s.Sim->Run(), 0);
-    EXPECT_FALSE(s.Sim->Running);
-    EXPECT_EQ(s.Sim->PC, c.Pc);
-    ASSERT_EQ(s.Errors.size(), 1u);
-    EXPECT_EQ(s.Errors[0], std::string("Simulator Error: PC out of scope [0x") + c.Hex + "]");
-  }
+  testing::ExpectRunsStopOutOfScope<TPic18Session>(
+      {{" nop\n nop\n nop\n", 6, "000006"},
+       {" nop\n bsf STATUS,Z,A\n btfsc STATUS,Z,A\n movff 0x20,0x21\n", 10, "00000A"},
+       {" nop\n bra 0x100\n", 0x100, "000100"},
+       {" nop\n nop\n goto 0x1234\n", 0x1234, "001234"},
+       {" nop\n call 0x2000\n", 0x2000, "002000"},
+       {" nop\n bra 6\n return\n rcall 4\n", 8, "000008"}});
 }
 
 TEST(Pic18Simulator, DawAdjustsPackedDecimalSums) {

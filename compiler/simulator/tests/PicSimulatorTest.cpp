@@ -187,25 +187,12 @@ TEST(PicSimulator, PcOutOfScopeStopsTheRun) {
 // Past the last instruction, by a skip over it, a jump, a call or a return: the run stops where
 // it left the program, within one Run.
 TEST(PicSimulator, RunLeavingTheProgramAnyWayStopsOutOfScope) {
-  struct TCase {
-    const char* Body;
-    int64_t Pc;
-    const char* Hex;
-  };
-  for (const TCase& c :
-       {TCase{" nop\n nop\n nop\n", 3, "000003"},
-        TCase{" nop\n clrf STATUS\n btfss STATUS,Z\n nop\n", 4, "000004"},
-        TCase{" nop\n nop\n goto 0x345\n", 0x345, "000345"}, TCase{" nop\n call 0x7FF\n", 0x7FF, "0007FF"},
-        TCase{" nop\n goto 3\n return\n call 2\n", 4, "000004"}}) {
-    SCOPED_TRACE(c.Body);
-    TSimulatorSession s;
-    s.Load(c.Body);
-    EXPECT_EQ(s.Sim->Run(), 0);
-    EXPECT_FALSE(s.Sim->Running);
-    EXPECT_EQ(s.Sim->PC, c.Pc);
-    ASSERT_EQ(s.Errors.size(), 1u);
-    EXPECT_EQ(s.Errors[0], std::string("Simulator Error: PC out of scope [0x") + c.Hex + "]");
-  }
+  testing::ExpectRunsStopOutOfScope<TSimulatorSession>(
+      {{" nop\n nop\n nop\n", 3, "000003"},
+       {" nop\n clrf STATUS\n btfss STATUS,Z\n nop\n", 4, "000004"},
+       {" nop\n nop\n goto 0x345\n", 0x345, "000345"},
+       {" nop\n call 0x7FF\n", 0x7FF, "0007FF"},
+       {" nop\n goto 3\n return\n call 2\n", 4, "000004"}});
 }
 
 TEST(PicSimulator, KindWithoutHandlerStopsTheRunInsteadOfLooping) {
