@@ -526,7 +526,13 @@ void TfrmResourceCollection::OkClick() {
   DeleteWidgets(FDeletedFonts);
   if (FChanged) FModified = true;
   if (TProjectVistel* project = ActiveDesignerProject()) {
-    project->ExternalResources = !FPendingImages.empty() || !FPendingFonts.empty();
+    // The collection lives in its file while it holds a picture or a font, whenever they were
+    // added: an OK without changes must not leave earlier additions unsaved and unread.
+    const auto held = [](const std::vector<TCollectionRow>& rows) {
+      return std::any_of(rows.begin(), rows.end(),
+                         [](const TCollectionRow& row) { return row.Widget != nullptr; });
+    };
+    project->ExternalResources = held(FImages) || held(FFonts);
     project->SetModified(true);
   }
   QApplication::restoreOverrideCursor();

@@ -77,6 +77,10 @@ TEST_F(ResourceCollection, OkWithoutChangesLeavesItUnmodified) {
   Form.AddImages({Folder + "a.bmp"});
   Form.OkClick();
   EXPECT_TRUE(project.ExternalResources);
+  // The picture added before stays in the collection's file.
+  Show();
+  Form.OkClick();
+  EXPECT_TRUE(project.ExternalResources);
   SetActiveProjectSource(previous);
 }
 
