@@ -284,7 +284,7 @@ int32_t TNoEmitCompilerDovra::ParseConstInitializer(TSymbol* type, TSymbol* oute
                                                     int32_t& count) {
   if (ErrorCount > 0 || !type || !ReadsLeniently(type))
     return TPascalCompilerPIC::ParseConstInitializer(type, outer, values, count);
-  if (IsPlaceholderPointer(type) && FParser->Tokens(2).Text == "(") {
+  if (ParenthesisedPlaceholder(type)) {
     SkipParenthesised();
     values.push_back(NewPadding(type->Size));
     ++count;
@@ -317,14 +317,21 @@ int32_t TNoEmitCompilerDovra::ParseConstInitializer(TSymbol* type, TSymbol* oute
   return ErrorCount;
 }
 
-// A scalar, a placeholder pointer given a parenthesised value, or a char array given a string.
+// A scalar, a placeholder given a parenthesised value, or a char array given a string.
 bool TNoEmitCompilerDovra::ReadsLeniently(TSymbol* type) {
-  if (IsPlaceholderPointer(type) && FParser->Tokens(2).Text == "(") return true;
+  if (ParenthesisedPlaceholder(type)) return true;
   const K kind = ResolveSymbolType(type);
   if (kind == K::_tkArray)
     return type->ArrayPart && ResolveSymbolType(type->TypeLink) == K::_tkChar &&
            FParser->Tokens(2).Text != "(";
   return !IsAggregate(kind);
+}
+
+// A parenthesised value (a record's or an array's) for a type of a unit that is not loaded, or
+// for a pointer to one: its parts cannot be checked.
+bool TNoEmitCompilerDovra::ParenthesisedPlaceholder(const TSymbol* type) const {
+  return FParser->Tokens(2).Text == "(" &&
+         (IsPlaceholderPointer(type) || IsPlaceholder(type) || IsPlaceholder(type->TypeLink));
 }
 
 // From the "(" ahead to its ")".
@@ -367,8 +374,9 @@ bool TNoEmitCompilerDovra::IsPlaceholderPointer(const TSymbol* symbol) {
 }
 
 TSymbol* TNoEmitCompilerDovra::FindWrittenName(std::string_view name, TNameUse use) {
+  // A name not found stands in as a placeholder, sizeof's operand (looked up quietly) too.
   TSymbol* found = TPascalCompilerPIC::FindWrittenName(name, use);
-  if (found || FQuietLookup) return found;
+  if (found) return found;
   switch (use) {
     case TNameUse::Type:
       return NewPlaceholderType(name);

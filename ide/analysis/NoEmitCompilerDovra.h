@@ -73,6 +73,7 @@ class TNoEmitCompilerDovra : public TPascalCompilerPIC {
   void FreeRegions();
   // Initialisers the analysis reads without the checks that need the values of other units.
   bool ReadsLeniently(TSymbol* type);
+  bool ParenthesisedPlaceholder(const TSymbol* type) const;
   void SkipParenthesised();
   TSymbol* NewPlaceholder(std::string_view name, bool constant);
   TSymbol* NewPlaceholderType(std::string_view name);

@@ -259,6 +259,10 @@ TEST(NoEmitCompilerDovra, NamesOfUnloadedUnitsGiveNoError) {
       {"a string constant", "const Greeting: string[8] = Welcome;"},
       {"an address constant", "const Here: ^byte = @Buffer2;"},
       {"a placeholder pointer", "const Link: ^TNode = (NextNode, 3);"},
+      {"a record constant", "const Config: TMotorConfig =\n(\n  48000000, // clock\n  (0, Slow),\n  3\n);"},
+      {"a size in a bound", "var Buffer: array[sizeof(TMotorConfig)] of byte;"},
+      {"a cast pointer", "type TConfigPtr = ^TMotorConfig;\nvar Buffer: array[4] of byte;\n"
+                         "procedure Store; begin TConfigPtr(@Buffer)^ := DefaultConfig; SetConfig(TConfigPtr(@Buffer)); end;"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
