@@ -189,12 +189,28 @@ bool TfrmEditor::LoadFromFile(const std::string& path) {
     bytes = StringReplaceAll(bytes, "\t", blanks);
     FSrcEditor->setEolMode(EolModeOf(bytes));
     FSrcEditor->SetTextBytes(bytes);
+    TextReplaced();
     SetFileName(path);
     if (OnTextChanged) OnTextChanged(*this);
   }
   FSrcEditor->setReadOnly(IsReadOnlyFile(path));
   FileAge = FileDateOf(path);
   return false;
+}
+
+void TfrmEditor::ReplaceText(std::string_view bytes) {
+  FSrcEditor->SetTextBytes(bytes);
+  FSrcEditor->SetModified(true);
+  TextReplaced();
+  if (OnTextChanged) OnTextChanged(*this);
+  FTimer1->start();
+}
+
+// A text loaded or set whole sends no change: an analysis of the text before, finished or
+// running, no longer holds.
+void TfrmEditor::TextReplaced() {
+  Analysed = false;
+  ++FChanges;
 }
 
 bool TfrmEditor::SaveToFile(const std::string& path) {

@@ -142,6 +142,8 @@ class TfrmEditor final : public QWidget {
   bool IsModified() const;
   // Marks the text modified, as a new file starts.
   void SetModified(bool modified);
+  // A whole new text (a new file's skeleton, generated code), marked modified and analysed anew.
+  void ReplaceText(std::string_view bytes);
   // Compares the file's date with FileAge and applies ExternalChangePolicy; a modified text is
   // asked about under every policy.
   void CheckExternalChange();
@@ -297,6 +299,7 @@ class TfrmEditor final : public QWidget {
 
  private:
   void SrcEditorChange();
+  void TextReplaced();
   void ScheduleRefreshMarkers();
   void ReloadFromFile(int32_t age);
   void ShowPicture();

@@ -53,12 +53,6 @@ TStringList EditorLines(const TfrmEditor& editor) {
   return lines;
 }
 
-void SetEditorLines(TfrmEditor& editor, const TStringList& lines) {
-  editor.SrcEditor()->SetTextBytes(lines.Text());
-  editor.SetModified(true);
-  if (editor.OnTextChanged) editor.OnTextChanged(editor);
-}
-
 }  // namespace
 
 std::vector<TRoutineLine> ScanRoutines(const TStringList& lines) {
@@ -166,12 +160,12 @@ void TDesignerEditors::GeneratedText(TEditorType kind, const TStringList& text) 
   const std::string fileName = GeneratedFileName(*project, kind);
   if (fileName.empty()) return;
   if (TfrmEditor* editor = FFiles.FindEditor(fileName)) {
-    SetEditorLines(*editor, text);
+    editor->ReplaceText(text.Text());
     return;
   }
   if (kind == TEditorType::_etEvents) {
     if (TfrmEditor* editor = FFiles.CreateEditor(fileName, false, static_cast<uint8_t>(kind))) {
-      SetEditorLines(*editor, text);
+      editor->ReplaceText(text.Text());
       return;
     }
   }
@@ -198,7 +192,7 @@ void TDesignerEditors::GotoEventHandler(const std::string& handler) {
     return;
   }
   const int line = InsertHandlerRoutine(lines, handler);
-  SetEditorLines(*editor, lines);
+  editor->ReplaceText(lines.Text());
   editor->LastInsertedHandler = handler;
   if (FHideDesigner) FHideDesigner();
   GotoLine(*editor, line);
@@ -230,7 +224,7 @@ void TDesignerEditors::LoadFromHistory(const std::string& path) {
   TStringList lines;
   if (!lines.LoadFromFile(path)) return;
   if (TfrmEditor* editor = FFiles.FindEditor(target))
-    SetEditorLines(*editor, lines);
+    editor->ReplaceText(lines.Text());
   else
     lines.SaveToFile(target);  // failures are of no concern
 }

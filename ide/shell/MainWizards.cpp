@@ -83,8 +83,7 @@ void TMainWizards::ProjectCreated(TProject& project) {
   }
   TfrmEditor* editor = files.CreateEditor(mainUnit, false, 0);  // named already: saved without a question
   if (editor == nullptr) return;
-  editor->SrcEditor()->SetTextBytes(MainUnitSkeleton(std::filesystem::path(mainUnit).stem().string()));
-  editor->SrcEditor()->SetModified(true);
+  editor->ReplaceText(MainUnitSkeleton(std::filesystem::path(mainUnit).stem().string()));
 }
 
 void TMainWizards::RunImportWizard() {

@@ -1,7 +1,7 @@
 // An FT800 display project built to its HEX: a new "Vistel project" on the FT800 board, an EVE
 // button and a gauge dragged from the palette onto Screen1, Build > "Generate Vistel Code", the
-// "Code generated" message closed, "Save All" on the tool bar, and Ctrl+F9: the HEX is on disk and
-// the messages end "Finished successfully".
+// "Code generated" message closed, "Save All" on the tool bar, and Ctrl+F9: the HEX is on disk,
+// the messages end "Finished successfully" and no Code Explorer shows an error.
 #include <chrono>
 #include <string>
 
@@ -63,6 +63,8 @@ bool BuildsAnFt800DesignToAHex(const TScenarioContext& context) {
     else if (!WaitForAccessible([&] { return ShowsRowStarting(run, "Finished successfully"); },
                                 TVelloranRun::ShowWait))
       ok = Fail("the messages show no \"Finished successfully\" row");
+    else if (ShowsRowStarting(run, "Error"))  // the explorers of the generated units, analysed by now
+      ok = Fail("a Code Explorer shows an error in the generated code");
     x.Screenshot("eve-build");
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the build");

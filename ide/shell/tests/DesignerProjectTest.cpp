@@ -104,6 +104,11 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
   EXPECT_EQ(page->ScreenHeight(), 240);
   TQnDiagram* screen = page->QnDiagram();
   EXPECT_NE(Window->Files().FindEditor(Folder.Path() + "Demo_events_code.vrsc"), nullptr);
+  // The generated unit in front is analysed as generated, not as the text a new editor starts with.
+  const TfrmEditor* front = Window->Files().GetActiveEditor();
+  ASSERT_NE(front, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([front] { return front->Analysed; }));
+  EXPECT_EQ(front->ErrorCount, 0) << front->FileName;
 
   const QPoint at(60, 50);
   Drop(*screen, "Button", at);

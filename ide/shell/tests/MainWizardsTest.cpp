@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTest>
 
 #include "designer/import/ImportController.h"
 #include "ide/build/BuildStatus.h"
@@ -58,6 +59,9 @@ TEST(MainWizards, CreatesSavesAndBuildsANewProject) {
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(SameFileName(editor->FileName, folder.Path() + "Demo.vrsc"));
   EXPECT_TRUE(window->ActiveProject()->NewProject);
+  // The explorer shows the skeleton's analysis, not one of the text a new editor starts with.
+  EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->Analysed; }));
+  EXPECT_EQ(editor->ErrorCount, 0);
   trigger("actSaveProject");
   EXPECT_TRUE(FileExists(folder.Path() + "Demo.vrprj"));
   EXPECT_EQ(vel::testing::ReadFileText(folder.Path() + "Demo.vrsc"), MainUnitSkeleton("Demo"));
