@@ -114,6 +114,7 @@ TfrmBuildStatus::TfrmBuildStatus(QWidget* parent) : QWidget(parent) {
 TfrmBuildStatus::~TfrmBuildStatus() = default;
 
 void TfrmBuildStatus::ClearMessages() {
+  ++FClearCount;
   FLog.assign(1, LogHeader);
   FList->setUpdatesEnabled(false);
   FList->clear();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ class TfrmBuildStatus final : public QWidget {
 
   // Empties the log (header line only), the rows and the messages.
   void ClearMessages();
+  uint64_t ClearCount() const { return FClearCount; }  // ClearMessages calls so far
   // Takes the message; shows it when the filters allow and returns its row, else -1.
   int AddMessage(std::unique_ptr<TIdeMessage> message);
   // Rebuilds the rows from the messages under the current filters; adds no log lines.
@@ -69,6 +71,7 @@ class TfrmBuildStatus final : public QWidget {
   QTreeWidgetItem* AddRow(std::size_t index);
 
   std::vector<std::unique_ptr<TIdeMessage>> FMessages;
+  uint64_t FClearCount = 0;
   std::vector<std::string> FLog;
   QTreeWidget* FList = nullptr;  // children
   QCheckBox* FHints = nullptr;

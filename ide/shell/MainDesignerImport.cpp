@@ -8,6 +8,7 @@
 #include "designer/legacy/LegacyWidgets.h"
 #include "designer/resources/ResourceCollectionController.h"
 #include "ide/build/BuildController.h"
+#include "ide/build/BuildStatus.h"
 #include "ide/common/ActionRegistry.h"
 #include "ide/common/Dialogs.h"
 #include "ide/shell/MainForm.h"
@@ -46,15 +47,24 @@ void TMainDesignerImport::Run(const std::string& designerFile) {
   // A fresh controller for each import: the importing flag ends with the one before.
   FController.reset();
   FController = std::make_unique<designer::TImportVistelProjectController>();
-  FController->OnReport = [this](const std::string& record) { FMain.Build().AddCompilerMessage(record); };
+  FReports.clear();
+  FController->OnReport = [this](const std::string& record) {
+    FReports.push_back(record);
+    FMain.Build().AddCompilerMessage(record);
+  };
   FController->OnOpenProject = [this](const std::string& projectFile) { Opened(projectFile); };
   FController->SendStringCommand(designer::cmdImportOldVistelProject, designerFile);
 }
 
+// Closing the project before empties the messages: the import's own (where the backup went) are
+// shown again after it.
 void TMainDesignerImport::Opened(const std::string& projectFile) {
   TOpenProjectFlags flags;
   flags.Imported = true;
+  const uint64_t clears = FMain.BuildStatus().ClearCount();
   FMain.Projects().OpenProject(projectFile, flags);
+  if (FMain.BuildStatus().ClearCount() != clears)
+    for (const std::string& record : FReports) FMain.Build().AddCompilerMessage(record);
 }
 
 }  // namespace vel::ide

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vel::designer {
 class TImportVistelProjectController;
@@ -35,6 +36,7 @@ class TMainDesignerImport {
 
   TfrmMain& FMain;
   std::unique_ptr<designer::TImportVistelProjectController> FController;
+  std::vector<std::string> FReports;  // the messages of the last import
 };
 
 }  // namespace vel::ide

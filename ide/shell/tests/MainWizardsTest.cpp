@@ -24,6 +24,7 @@
 #include "ide/shell/MainDesignerImport.h"
 #include "ide/shell/MainEeprom.h"
 #include "ide/shell/MainFiles.h"
+#include "ide/shell/MainProjects.h"
 #include "ide/shell/MainForm.h"
 #include "ide/tools/EepromEditor.h"
 #include "platform/FileNames.h"
@@ -195,8 +196,11 @@ TEST(MainDesignerImport, ImportsAVersion7DesignWithItsBackupBesideTheProject) {
       "object Screen1: TQnDiagram\r\n  SoundUp = 'Stop'\r\nend\r\nPROJECT_INFO_START\r\nVERSION       = 7\r\n"
       "BOARD          = Velloran_HX8347D_320x240\r\nCONTROLLER     = HX8347_D\r\n"
       "TPCONTROLLER   = Default\r\nPROJECT_INFO_END\r\n");
+  const std::string other = folder.Write("Other/Other.vrprj", "[DEVICE]\r\nName=P18F4520\r\nClock=8000000\r\n");
   std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
   window->show();
+  // The project open before is closed by the import's open, which empties the messages.
+  ASSERT_EQ(window->Projects().OpenProject(other), 0);
   window->Actions().UpdateAll();
   ASSERT_TRUE(window->Actions().Find("actImportVistelProject")->isEnabled());
   window->DesignerImport().Run(design);
