@@ -38,7 +38,9 @@
 #include "designer/resources/ResourceCollection.h"
 #include "designer/resources/ResourceCollectionController.h"
 #include "designer/widgets/DgrLabel.h"
+#include "ide/editor/EditorForm.h"
 #include "ide/projects/ProjectManager.h"
+#include "ide/shell/MainFiles.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/tests/DesignerMainFixture.h"
 #include "platform/FileNames.h"
@@ -306,6 +308,38 @@ TEST_F(DesignerEdits, AScreenWithEveryWidgetIsNotPaintedWhileIdle) {
     paints.Count = 0;
     Idle(1000);
     EXPECT_EQ(paints.Count, 0) << "painting lays out nothing and asks for no new paint";
+  }
+}
+
+// The code generated for every widget, analysed in its editor as the Code Explorer shows it,
+// holds no error: names of the units it uses stand in, whatever their form.
+TEST_F(DesignerEdits, TheCodeOfEveryWidgetAnalysesWithoutErrors) {
+  for (const char* pattern : {"Velloran_HX8347D_320x240", "Velloran_FT812_800x480"}) {
+    SCOPED_TRACE(pattern);
+    if (Window->Designer().ActiveDesignerProject() != nullptr) {
+      Trigger("actSaveAll");
+      ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+    }
+    NewDesignerProject(pattern, pattern);
+    auto* tools = dynamic_cast<TToolsController*>(DesignerController(TDesignerControllerKind::Tools));
+    ASSERT_NE(tools, nullptr);
+    int placed = 0;
+    for (const TDiagramButtons::TCategory& category : tools->Form().dBtnsTools().Categories())
+      for (const std::unique_ptr<TDiagramButton>& button : category.Buttons) {
+        Drop(Screen(), button->Caption.c_str(), QPoint(30 + placed % 5 * 50, 30 + placed / 5 * 30));
+        ++placed;
+      }
+    Trigger("actGenerateCode");
+    for (const char* kind : {"_main", "_driver", "_types", "_objects", "_events_code", "_resources"}) {
+      const std::string unit = Folder.Path() + pattern + kind + ".vrsc";
+      if (Window->Files().FindEditor(unit) == nullptr && !FileExists(unit)) continue;  // no such unit here
+      ASSERT_EQ(Window->Files().OpenFile(unit), 0) << kind;
+      const TfrmEditor* editor = Window->Files().GetActiveEditor();
+      ASSERT_NE(editor, nullptr);
+      ASSERT_TRUE(SameFileName(editor->FileName, unit));
+      EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->Analysed; })) << kind;
+      EXPECT_EQ(editor->ErrorCount, 0) << kind;
+    }
   }
 }
 
