@@ -117,7 +117,7 @@ inline bool RunQuiet(TCore& c, int64_t& done, int64_t limit, uint32_t quietEvent
   for (; left != 0; --left) {
     const TExecSlot& q = c.Slots[c.Pc];
     c.Execute(q.Op, q);
-    if (c.Event != 0) {
+    if (c.Event != 0) [[unlikely]] {
       if (c.Event != quietEvent) {
         raised = c.Event != kEventStop;
         if (!raised) c.Event = 0;

@@ -528,8 +528,10 @@ struct TPic18Core : TP18State {
   // out of it ends a quiet stretch.
   void Jump(uint32_t target) {
     Pc = target;
-    if (target == 0) Event |= kEventAtZero;
-    if (target >= SlotCount) Event |= kEventOutside;
+    if (target == 0) [[unlikely]]
+      Event |= kEventAtZero;
+    if (target >= SlotCount) [[unlikely]]
+      Event |= kEventOutside;
   }
 
   // Pending pointer steps of the instruction: post-increments, then post-decrements. A jump to
