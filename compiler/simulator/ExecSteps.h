@@ -116,7 +116,7 @@ struct TMidrangeSteps {
     if (c.Sim.DisassemblyMode || c.Page() != (c.Pc & Core::kPageBits) ||
         c.Sim.Timers.InterruptsEnabled(c.Ram))
       return false;
-    PassDelayLoop(c, s.Value);
+    PassDelayLoop(c, SlotValue(c, s));
     return true;
   }
   template <uint8_t F>

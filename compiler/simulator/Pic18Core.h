@@ -52,6 +52,7 @@ struct TPic18Core : TP18State {
         Prev(sim.PreviousRam.DirectBytes()),
         Routes(sim.FMap.Routes()),
         Slots(sim.FSlots.data()),
+        Infos(sim.FInfos.data()),
         Ops(sim.FOps.data()),
         SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         Base(static_cast<uint32_t>(sim.SfrBase)),
@@ -248,9 +249,10 @@ struct TPic18Core : TP18State {
       ++Pc;
       return Tick(1);
     }
-    if (s.Value == 0) return Fail(kSkipStatus);
-    Pc += 1 + static_cast<uint32_t>(s.Value);
-    Tick(1 + s.Value);
+    const int32_t words = SlotValue(*this, s);
+    if (words == 0) return Fail(kSkipStatus);
+    Pc += 1 + static_cast<uint32_t>(words);
+    Tick(1 + words);
   }
   uint32_t C() const { return St & kFlagC; }
   bool Flag(uint8_t flag) const { return (St & flag) != 0; }
@@ -335,7 +337,7 @@ struct TPic18Core : TP18State {
   void Branch(const TExecSlot& s, bool taken) {
     ++Pc;
     if (!taken) return Tick(1);
-    Jump(Pc + static_cast<uint32_t>(s.Value));
+    Jump(Pc + static_cast<uint32_t>(SlotValue(*this, s)));
     Tick(2);
   }
   // dest := op(F, W) with Z and N of the result (COMF, MOVF and the logic ones). MOVF reads
@@ -514,7 +516,7 @@ struct TPic18Core : TP18State {
   void Lfsr(const TExecSlot& s) {
     Pc += 2;
     Tick(2);
-    if (s.Dest < 3) SetFsr(s.Dest, static_cast<uint32_t>(s.Value));
+    if (s.Dest < 3) SetFsr(s.Dest, static_cast<uint32_t>(SlotValue(*this, s)));
   }
   // A compiler delay loop passes in one step; the executed loop leaves its counters at 0.
   bool DelayLoop(const TExecSlot& s) {
@@ -565,6 +567,7 @@ struct TPic18Core : TP18State {
   uint8_t* const Prev;
   const uint32_t* const Routes;
   const TExecSlot* const Slots;
+  const TSlotInfo* const Infos;
   const uint8_t* const Ops;
   const uint32_t SlotCount;
   const uint32_t Base;     // SfrBase
