@@ -211,7 +211,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     Prev[E::kStatus] = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
-  static uint32_t ZeroFlag(uint32_t r) { return kZero(r); }
+  uint32_t ZeroFlag(uint32_t r) const { return Zero(r); }
   void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
   // DC is the carry out of the low nibble, as the chip and gpsim set it: bit 4 of x ^ y ^ r is
   // the carry into bit 4, bit 8 of r the carry out (C).
@@ -449,5 +449,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   const uint8_t BsrMask;
   const bool Outside;    // PC lay outside the program: nothing runs and PC stays
   TEnhCore* const Cold;  // runs the rare paths; the cold core itself
+  // A copy in the core's frame, so that a look-up is one load beside the other locals.
+  const TZeroNegative Zero = kZero;
 };
 }  // namespace vel

@@ -199,7 +199,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     St = static_cast<uint8_t>((St & ~mask) | bits);
     if ((mask & 0x60) != 0) Bank = (St & 0x60u) << 2;
   }
-  static uint32_t ZeroFlag(uint32_t r) { return kZero(r); }
+  uint32_t ZeroFlag(uint32_t r) const { return Zero(r); }
   void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
   // Bit 4 of x ^ y ^ r is the carry into bit 4 (DC), bit 8 of r the carry out (C).
   void FlagsAdd(uint32_t x, uint32_t y) {
@@ -444,6 +444,8 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;
+  // A copy in the core's frame, so that a look-up is one load beside the other locals.
+  const TZeroNegative Zero = kZero;
 };
 
 // The whole loop is one function, so the registers stay in locals.

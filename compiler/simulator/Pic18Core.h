@@ -216,7 +216,7 @@ struct TPic18Core : TP18State {
     PrevSt = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
-  static uint32_t ZeroNegative(uint32_t r) { return kZeroNegative(r); }
+  uint32_t ZeroNegative(uint32_t r) const { return ZeroNegativeFlags(r); }
   void FlagsZN(uint32_t r) { SetStatus(kFlagZ | kFlagN, ZeroNegative(r)); }
   // OV is the two's-complement overflow of the whole operation, the carry included. Bit 4 of
   // x ^ y ^ r is the carry into bit 4 (DC); bit 8 of r the carry out (C).
@@ -575,5 +575,7 @@ struct TPic18Core : TP18State {
   const uint8_t BsrMask;
   const bool Outside;      // PC lay outside the program (or was odd): nothing runs and PC stays
   TPic18Core* const Cold;  // runs the rare paths
+  // A copy in the core's frame, so that a look-up is one load beside the other locals.
+  const TZeroNegative ZeroNegativeFlags = kZeroNegative;
 };
 }  // namespace vel
