@@ -7,7 +7,8 @@
 namespace vel {
 
 // One instruction word of program memory: the family's operation (decoded from the record's
-// instruction kind, never from its bits), its operands, stop marks and source position.
+// instruction kind, never from its bits), its register operands and stop marks. Eight bytes, so
+// that the loop reaches the slot of PC in one address.
 struct TExecSlot {
   uint8_t Op = 0;      // family operation; kOpEmpty where no instruction starts
   uint8_t Mark = 0;    // TSlotMark bits
@@ -15,10 +16,20 @@ struct TExecSlot {
   uint8_t Bit = 0;     // bit mask of bit instructions; other small operands
   uint16_t File = 0;   // register operand
   uint16_t File2 = 0;  // second register operand, bank mask
-  int32_t Value = 0;   // literal, target, offset or count
-  uint32_t Pos = 0;    // unit index << 16 | source line
 };
-static_assert(sizeof(TExecSlot) == 16, "slots stay small");
+static_assert(sizeof(TExecSlot) == 8, "slots stay small");
+
+// The rest of a slot, beside it at the same index: what fewer instructions read.
+struct TSlotInfo {
+  int32_t Value = 0;  // literal, target, offset or count
+  uint32_t Pos = 0;   // unit index << 16 | source line
+};
+
+// The value of a slot of the core's program.
+template <class TCore>
+inline int32_t SlotValue(const TCore& c, const TExecSlot& s) {
+  return c.Infos[&s - c.Slots].Value;
+}
 
 // Dest bits of register operations: the result goes to the register (else to W); the
 // register's home is fixed in File (plain memory, the same in every bank the instruction may
@@ -117,7 +128,7 @@ inline bool RunQuiet(TCore& c, int64_t& done, int64_t limit, uint32_t quietEvent
   for (; left != 0; --left) {
     const TExecSlot& q = c.Slots[c.Pc];
     c.Execute(q.Op, q);
-    if (c.Event != 0) {
+    if (c.Event != 0) [[unlikely]] {
       if (c.Event != quietEvent) {
         raised = c.Event != kEventStop;
         if (!raised) c.Event = 0;
@@ -136,7 +147,8 @@ inline bool RunQuiet(TCore& c, int64_t& done, int64_t limit, uint32_t quietEvent
 // c.Event), TakeEvents (the family's work after the instruction; returns the events left for the
 // caller) and the interrupt entry: Peripherals (the timers count the instruction's cycles; true
 // when it took an interrupt at once; called only while c.PeripheralsDue) and Interrupt (an entry
-// that is a step of its own, while c.Vector is set). c.Ops holds each slot's own operation.
+// that is a step of its own, while c.Vector is set). c.Ops holds each slot's own operation,
+// c.Infos the rest of each slot.
 // Between the instructions that raise an event or wake the peripherals a quiet stretch runs
 // (RunQuiet): no position is watched, no interrupt waits and the peripherals stay idle until an
 // instruction raises kEventWake (WakePeripherals). TakeEvents must leave an event of
@@ -157,7 +169,8 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
     if (c.Pc >= c.SlotCount) break;
     const TExecSlot* s = c.Slots + c.Pc;
     uint8_t op = c.Ops[c.Pc];
-    if ((s->Mark & markNow) != 0 || done == limit || (watchNow && op != kOpEmpty && s->Pos != pos)) break;
+    if ((s->Mark & markNow) != 0 || done == limit || (watchNow && op != kOpEmpty && c.Infos[c.Pc].Pos != pos))
+      break;
     if (c.Vector != 0) {
       c.Interrupt(true);
     } else {

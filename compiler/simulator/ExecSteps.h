@@ -116,7 +116,7 @@ struct TMidrangeSteps {
     if (c.Sim.DisassemblyMode || c.Page() != (c.Pc & Core::kPageBits) ||
         c.Sim.Timers.InterruptsEnabled(c.Ram))
       return false;
-    PassDelayLoop(c, s.Value);
+    PassDelayLoop(c, SlotValue(c, s));
     return true;
   }
   template <uint8_t F>
@@ -127,7 +127,8 @@ struct TMidrangeSteps {
   void Land(uint32_t target) {
     Core& c = Self();
     c.Pc = target;
-    if (target >= c.SlotCount) c.Event |= kEventOutside;
+    if (target >= c.SlotCount) [[unlikely]]
+      c.Event |= kEventOutside;
   }
   // The DECFSZ of a delay loop, in the form of its slot.
   void DecfszDelay(const TExecSlot& s) {

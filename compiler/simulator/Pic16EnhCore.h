@@ -44,6 +44,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
         Routes(sim.FMap.Routes()),
         Pointers(sim.FIndirect.data()),
         Slots(sim.FSlots.data()),
+        Infos(sim.FInfos.data()),
         Ops(sim.FOps.data()),
         SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         BsrMask(sim.BsrMask()),
@@ -210,7 +211,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     Prev[E::kStatus] = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
-  static uint32_t ZeroFlag(uint32_t r) { return kZero(r); }
+  uint32_t ZeroFlag(uint32_t r) const { return Zero(r); }
   void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
   // DC is the carry out of the low nibble, as the chip and gpsim set it: bit 4 of x ^ y ^ r is
   // the carry into bit 4, bit 8 of r the carry out (C).
@@ -398,7 +399,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   // Through the register path, so the copies of FSRn in every bank follow.
   void Addfsr(const TExecSlot& s) {
     Next();
-    SetFsr(s.Dest, (Fsr(s.Dest) + static_cast<uint32_t>(s.Value)) & 0xFFFF);
+    SetFsr(s.Dest, (Fsr(s.Dest) + static_cast<uint32_t>(SlotValue(*this, s))) & 0xFFFF);
   }
   // FSRn changes by 1 before (++FSRn, --FSRn) or after (FSRn++, FSRn--) the access.
   void StepFsr(const TExecSlot& s, bool before) {
@@ -407,7 +408,8 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   void Moviw(const TExecSlot& s, bool indexed) {
     Next();
     if (!indexed) StepFsr(s, true);
-    const uint8_t v = ReadPointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? s.Value : 0)) & 0xFFFF);
+    const uint8_t v =
+        ReadPointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? SlotValue(*this, s) : 0)) & 0xFFFF);
     SetW(v);
     FlagsZ(v);
     if (!indexed) StepFsr(s, false);
@@ -415,7 +417,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   void Movwi(const TExecSlot& s, bool indexed) {
     Next();
     if (!indexed) StepFsr(s, true);
-    WritePointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? s.Value : 0)) & 0xFFFF, W);
+    WritePointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? SlotValue(*this, s) : 0)) & 0xFFFF, W);
     if (!indexed) StepFsr(s, false);
   }
 
@@ -441,10 +443,13 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   const uint32_t* const Routes;
   const uint32_t* const Pointers;
   const TExecSlot* const Slots;
+  const TSlotInfo* const Infos;
   const uint8_t* const Ops;
   const uint32_t SlotCount;
   const uint8_t BsrMask;
   const bool Outside;    // PC lay outside the program: nothing runs and PC stays
   TEnhCore* const Cold;  // runs the rare paths; the cold core itself
+  // A copy in the core's frame, so that a look-up is one load beside the other locals.
+  const TZeroNegative Zero = kZero;
 };
 }  // namespace vel

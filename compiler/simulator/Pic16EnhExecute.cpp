@@ -83,7 +83,8 @@ int32_t SignedField(uint32_t w, int bits) {
 }  // namespace
 
 inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
-  const auto k = static_cast<uint32_t>(s.Value);
+  // Only the operations with a value read it.
+  const auto k = [this, &s] { return static_cast<uint32_t>(SlotValue(*this, s)); };
   switch (op) {
     case kOpEmpty:
       Event |= kEventStop;
@@ -118,39 +119,39 @@ inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
       VEL_BANK_FILE_FORMS(kBtfsc, BitTest, false);
       VEL_BANK_FILE_FORMS(kBtfss, BitTest, true);
     case kAddlw:
-      return Addlw(k);
+      return Addlw(k());
     case kAndlw:
       return LiteralOp(
-          k, [](uint32_t l, uint32_t w) { return l & w; }, true);
+          k(), [](uint32_t l, uint32_t w) { return l & w; }, true);
     case kIorlw:
       return LiteralOp(
-          k, [](uint32_t l, uint32_t w) { return l | w; }, true);
+          k(), [](uint32_t l, uint32_t w) { return l | w; }, true);
     case kMovlb:
-      return Movlb(k);
+      return Movlb(k());
     case kMovlp:
-      return Movlp(k);
+      return Movlp(k());
     case kMovlw:
       return LiteralOp(
-          k, [](uint32_t l, uint32_t) { return l; }, false);
+          k(), [](uint32_t l, uint32_t) { return l; }, false);
     case kSublw:
-      return Sublw(k);
+      return Sublw(k());
     case kXorlw:
       return LiteralOp(
-          k, [](uint32_t l, uint32_t w) { return l ^ w; }, true);
+          k(), [](uint32_t l, uint32_t w) { return l ^ w; }, true);
     case kBra:
-      return Jump(Pc + 1 + k);
+      return Jump(Pc + 1 + k());
     case kBrw:
       return Jump(Pc + 1 + W);
     case kCall:
-      return Call((Page() + k) & 0x7FFF);
+      return Call((Page() + k()) & 0x7FFF);
     case kCallw:
       return Call(uint32_t{Ram[E::kPclath]} << 8 | W);
     case kGoto:
-      return Jump((Page() + k) & 0x7FFF);
+      return Jump((Page() + k()) & 0x7FFF);
     case kRetfie:
       return Retfie();
     case kRetlw:
-      return Retlw(k);
+      return Retlw(k());
     case kReturn:
       return Return();
     case kClrwdt:
@@ -164,7 +165,7 @@ inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
     case kSleep:
       return Power(kFlagTO);
     case kTris:
-      return Tris(k);
+      return Tris(k());
     case kAddfsr:
       return Addfsr(s);
     case kMoviw:
@@ -192,7 +193,8 @@ VEL_FLATTEN int64_t TPIC16_Enh_Simulator::ExecuteSlots(int64_t limit, const TSto
 // 00 oooo dfff ffff (f register, d destination), 01 oobb bfff ffff (b bit), 11 oooo kkkk kkkk
 // (k literal), 10 okkk kkkk kkkk (k address in the page), 11 001k kkkk kkkk (BRA),
 // 11 0001 0nkk kkkk (ADDFSR), 00 0000 0001 0nmm (MOVIW/MOVWI), 11 1111 0nkk kkkk (indexed).
-TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const {
+TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot,
+                                             TSlotInfo& info) const {
   TExecSlot s;
   if (record.Opcode >= Opc(TP16EnhOp::Count)) {
     s.Op = kOpNoHandler;
@@ -203,7 +205,7 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
   s.File = static_cast<uint16_t>(w & 0x7F);
   s.Dest = static_cast<uint8_t>((w >> 7) & 1);
   s.Bit = static_cast<uint8_t>(1u << ((w >> 7) & 7));
-  s.Value = static_cast<int32_t>(w & 0xFF);
+  info.Value = static_cast<int32_t>(w & 0xFF);
   // A register that is plain memory and the same in every bank.
   const bool registerOperand =
       record.Opcode <= Opc(TP16EnhOp::BTFSS) && record.Opcode != Opc(TP16EnhOp::CLRW);
@@ -222,22 +224,22 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
   switch (s.Op) {
     case kCall:
     case kGoto:
-      s.Value = static_cast<int32_t>(w & 0x7FF);
+      info.Value = static_cast<int32_t>(w & 0x7FF);
       break;
     case kBra:
-      s.Value = SignedField(w, 9);
+      info.Value = SignedField(w, 9);
       break;
     case kMovlb:
-      s.Value = static_cast<int32_t>(w & BsrMask());
+      info.Value = static_cast<int32_t>(w & BsrMask());
       break;
     case kTris:
-      s.Value = static_cast<int32_t>(w & 7);
+      info.Value = static_cast<int32_t>(w & 7);
       break;
     case kAddfsr:
     case kMoviwIdx:
     case kMovwiIdx:
       s.Dest = static_cast<uint8_t>((w >> 6) & 1);
-      s.Value = SignedField(w, 6);
+      info.Value = SignedField(w, 6);
       break;
     case kMoviw:
     case kMovwi:
@@ -247,7 +249,7 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
     case kDecfsz:
       if (const int levels = DelayLevelsAt(slot); levels > 0) {
         s.Op = kDecfszDelay;
-        s.Value = levels;
+        info.Value = levels;
       }
       break;
     default:

@@ -74,6 +74,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         Prev(sim.PreviousRam.DirectBytes()),
         Routes(sim.FMap.Routes()),
         Slots(sim.FSlots.data()),
+        Infos(sim.FInfos.data()),
         Ops(sim.FOps.data()),
         SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
@@ -198,7 +199,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     St = static_cast<uint8_t>((St & ~mask) | bits);
     if ((mask & 0x60) != 0) Bank = (St & 0x60u) << 2;
   }
-  static uint32_t ZeroFlag(uint32_t r) { return kZero(r); }
+  uint32_t ZeroFlag(uint32_t r) const { return Zero(r); }
   void FlagsZ(uint32_t r) { SetStatus(kFlagZ, ZeroFlag(r)); }
   // Bit 4 of x ^ y ^ r is the carry into bit 4 (DC), bit 8 of r the carry out (C).
   void FlagsAdd(uint32_t x, uint32_t y) {
@@ -346,7 +347,8 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   }
 
   void Execute(uint8_t op, const TExecSlot& s) {
-    const auto k = static_cast<uint32_t>(s.Value);
+    // Only the operations with a value read it.
+    const auto k = [this, &s] { return static_cast<uint32_t>(SlotValue(*this, s)); };
     switch (op) {
       case kOpEmpty:
         Event |= kEventStop;
@@ -378,31 +380,31 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         VEL_BANK_FILE_FORMS(kBtfsc, BitTest, false);
         VEL_BANK_FILE_FORMS(kBtfss, BitTest, true);
       case kAddlw:
-        return Addlw(k);
+        return Addlw(k());
       case kAndlw:
-        return LiteralZ(k, [](uint32_t l, uint32_t w) { return l & w; });
+        return LiteralZ(k(), [](uint32_t l, uint32_t w) { return l & w; });
       case kCall:
-        return Call(k);
+        return Call(k());
       case kClrwdt:
         return Power(kFlagTO | kFlagPD);
       case kGoto:
-        return Goto(k);
+        return Goto(k());
       case kIorlw:
-        return LiteralZ(k, [](uint32_t l, uint32_t w) { return l | w; });
+        return LiteralZ(k(), [](uint32_t l, uint32_t w) { return l | w; });
       case kMovlw:
-        return Movlw(k);
+        return Movlw(k());
       case kRetfie:
         return Retfie();
       case kRetlw:
-        return Retlw(k);
+        return Retlw(k());
       case kReturn:
         return Return();
       case kSleep:
         return Power(kFlagTO);
       case kSublw:
-        return Sublw(k);
+        return Sublw(k());
       case kXorlw:
-        return LiteralZ(k, [](uint32_t l, uint32_t w) { return l ^ w; });
+        return LiteralZ(k(), [](uint32_t l, uint32_t w) { return l ^ w; });
       default:  // kOpNoHandler: PC stays
         return NoHandler();
     }
@@ -426,6 +428,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   uint8_t* const Prev;
   const uint32_t* const Routes;
   const TExecSlot* const Slots;
+  const TSlotInfo* const Infos;
   const uint8_t* const Ops;
   const uint32_t SlotCount;
   const bool Outside;  // PC lay outside the program: nothing runs and PC stays
@@ -441,6 +444,8 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;
+  // A copy in the core's frame, so that a look-up is one load beside the other locals.
+  const TZeroNegative Zero = kZero;
 };
 
 // The whole loop is one function, so the registers stay in locals.
@@ -453,7 +458,7 @@ VEL_FLATTEN int64_t TPic16Simulator::ExecuteSlots(int64_t limit, const TStops& s
 
 // 00 oooo dfff ffff (f register, d destination), 01 oobb bfff ffff (b bit), 11 oooo kkkk kkkk
 // (k literal), 10 okkk kkkk kkkk (k address in the page).
-TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const {
+TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot, TSlotInfo& info) const {
   TExecSlot s;
   if (record.Opcode >= Opc(TP16Op::Count)) {
     s.Op = kOpNoHandler;
@@ -465,7 +470,7 @@ TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
   s.Dest = static_cast<uint8_t>((w >> 7) & 1);
   s.Bit = static_cast<uint8_t>(1u << ((w >> 7) & 7));
   const bool jump = record.Opcode == Opc(TP16Op::CALL) || record.Opcode == Opc(TP16Op::GOTO);
-  s.Value = static_cast<int32_t>(w & (jump ? 0x7FF : 0xFF));
+  info.Value = static_cast<int32_t>(w & (jump ? 0x7FF : 0xFF));
   // A register that is plain memory and the same in every bank.
   const bool registerOperand = record.Opcode <= Opc(TP16Op::BTFSS) && record.Opcode != Opc(TP16Op::CLRW) &&
                                record.Opcode != Opc(TP16Op::NOP);
@@ -488,7 +493,7 @@ TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
   if (record.Opcode == Opc(TP16Op::DECFSZ))
     if (const int levels = DelayLevelsAt(slot); levels > 0) {
       s.Op = kDecfszDelay;
-      s.Value = levels;
+      info.Value = levels;
     }
   return s;
 }

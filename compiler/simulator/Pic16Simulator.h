@@ -47,7 +47,7 @@ class TPic16Simulator : public TPicSimulator {
   static constexpr uint8_t kReadOnlyStatus = 0x18;  // TO and PD change only by power events
 
  protected:
-  TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const override;
+  TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot, TSlotInfo& info) const override;
   int64_t ExecuteSlots(int64_t limit, const TStops& stops) override;
   void ClearFamilyState() override;
   void SkipStartupJumps() override;
@@ -73,13 +73,14 @@ class TPic16Simulator : public TPicSimulator {
   // The return stack is a circular buffer of eight entries, as on the chip: the ninth push
   // overwrites the oldest entry and a return always takes the entry below the pointer. The
   // count only measures the call depth for the commands.
+  static_assert((kStackSize & (kStackSize - 1)) == 0, "the stack index wraps by a mask");
   void Push(int64_t pc) {
     FStack[static_cast<std::size_t>(FStackIndex)] = pc;
-    FStackIndex = (FStackIndex + 1) % kStackSize;
+    FStackIndex = (FStackIndex + 1) & (kStackSize - 1);
     if (FStackCount < kStackSize) ++FStackCount;
   }
   int64_t Pop() {
-    FStackIndex = (FStackIndex + kStackSize - 1) % kStackSize;
+    FStackIndex = (FStackIndex - 1) & (kStackSize - 1);
     if (FStackCount > 0) --FStackCount;
     return FStack[static_cast<std::size_t>(FStackIndex)];
   }

@@ -52,6 +52,7 @@ struct TPic18Core : TP18State {
         Prev(sim.PreviousRam.DirectBytes()),
         Routes(sim.FMap.Routes()),
         Slots(sim.FSlots.data()),
+        Infos(sim.FInfos.data()),
         Ops(sim.FOps.data()),
         SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         Base(static_cast<uint32_t>(sim.SfrBase)),
@@ -215,7 +216,7 @@ struct TPic18Core : TP18State {
     PrevSt = St;
     St = static_cast<uint8_t>((St & ~mask) | bits);
   }
-  static uint32_t ZeroNegative(uint32_t r) { return kZeroNegative(r); }
+  uint32_t ZeroNegative(uint32_t r) const { return ZeroNegativeFlags(r); }
   void FlagsZN(uint32_t r) { SetStatus(kFlagZ | kFlagN, ZeroNegative(r)); }
   // OV is the two's-complement overflow of the whole operation, the carry included. Bit 4 of
   // x ^ y ^ r is the carry into bit 4 (DC); bit 8 of r the carry out (C).
@@ -248,9 +249,10 @@ struct TPic18Core : TP18State {
       ++Pc;
       return Tick(1);
     }
-    if (s.Value == 0) return Fail(kSkipStatus);
-    Pc += 1 + static_cast<uint32_t>(s.Value);
-    Tick(1 + s.Value);
+    const int32_t words = SlotValue(*this, s);
+    if (words == 0) return Fail(kSkipStatus);
+    Pc += 1 + static_cast<uint32_t>(words);
+    Tick(1 + words);
   }
   uint32_t C() const { return St & kFlagC; }
   bool Flag(uint8_t flag) const { return (St & flag) != 0; }
@@ -335,7 +337,7 @@ struct TPic18Core : TP18State {
   void Branch(const TExecSlot& s, bool taken) {
     ++Pc;
     if (!taken) return Tick(1);
-    Jump(Pc + static_cast<uint32_t>(s.Value));
+    Jump(Pc + static_cast<uint32_t>(SlotValue(*this, s)));
     Tick(2);
   }
   // dest := op(F, W) with Z and N of the result (COMF, MOVF and the logic ones). MOVF reads
@@ -514,7 +516,7 @@ struct TPic18Core : TP18State {
   void Lfsr(const TExecSlot& s) {
     Pc += 2;
     Tick(2);
-    if (s.Dest < 3) SetFsr(s.Dest, static_cast<uint32_t>(s.Value));
+    if (s.Dest < 3) SetFsr(s.Dest, static_cast<uint32_t>(SlotValue(*this, s)));
   }
   // A compiler delay loop passes in one step; the executed loop leaves its counters at 0.
   bool DelayLoop(const TExecSlot& s) {
@@ -528,8 +530,10 @@ struct TPic18Core : TP18State {
   // out of it ends a quiet stretch.
   void Jump(uint32_t target) {
     Pc = target;
-    if (target == 0) Event |= kEventAtZero;
-    if (target >= SlotCount) Event |= kEventOutside;
+    if (target == 0) [[unlikely]]
+      Event |= kEventAtZero;
+    if (target >= SlotCount) [[unlikely]]
+      Event |= kEventOutside;
   }
 
   // Pending pointer steps of the instruction: post-increments, then post-decrements. A jump to
@@ -563,6 +567,7 @@ struct TPic18Core : TP18State {
   uint8_t* const Prev;
   const uint32_t* const Routes;
   const TExecSlot* const Slots;
+  const TSlotInfo* const Infos;
   const uint8_t* const Ops;
   const uint32_t SlotCount;
   const uint32_t Base;     // SfrBase
@@ -570,5 +575,7 @@ struct TPic18Core : TP18State {
   const uint8_t BsrMask;
   const bool Outside;      // PC lay outside the program (or was odd): nothing runs and PC stays
   TPic18Core* const Cold;  // runs the rare paths
+  // A copy in the core's frame, so that a look-up is one load beside the other locals.
+  const TZeroNegative ZeroNegativeFlags = kZeroNegative;
 };
 }  // namespace vel

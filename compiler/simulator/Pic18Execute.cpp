@@ -113,7 +113,8 @@ int32_t SignedField(uint32_t w, int bits) {
 
 // One switch over every operation.
 inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
-  const auto k = static_cast<uint32_t>(s.Value);
+  // Only the operations with a value read it.
+  const auto k = [this, &s] { return static_cast<uint32_t>(SlotValue(*this, s)); };
   switch (op) {
     case kOpEmpty:
       Event |= kEventStop;
@@ -174,11 +175,11 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
     case kBov:
       return Branch(s, Flag(kFlagOV));
     case kBra:
-      return Bra(k);
+      return Bra(k());
     case kBz:
       return Branch(s, Flag(kFlagZ));
     case kCall:
-      return CallFar(s, k);
+      return CallFar(s, k());
     case kClrwdt:
     case kNop:
     case kNop2:
@@ -186,45 +187,45 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
     case kDaw:
       return Daw();
     case kGoto:
-      return Goto(k);
+      return Goto(k());
     case kPop:
       return Stack(false);
     case kPush:
       return Stack(true);
     case kRcall:
-      return Rcall(k);
+      return Rcall(k());
     case kReset:
       return Restart();
     case kRetfie:
       return Retfie(s.Dest != 0);
     case kRetlw:
-      return Retlw(k);
+      return Retlw(k());
     case kReturn:
       return Return(s.Dest != 0);
     case kSleep:
       return Fail(Opc(TP18Op::SLEEP));
     case kAddlw:
-      return Addlw(k);
+      return Addlw(k());
     case kAndlw:
       return LiteralOp(
-          k, [](uint32_t l, uint32_t w) { return l & w; }, true);
+          k(), [](uint32_t l, uint32_t w) { return l & w; }, true);
     case kIorlw:
       return LiteralOp(
-          k, [](uint32_t l, uint32_t w) { return l | w; }, true);
+          k(), [](uint32_t l, uint32_t w) { return l | w; }, true);
     case kLfsr:
       return Lfsr(s);
     case kMovlb:
-      return Movlb(k);
+      return Movlb(k());
     case kMovlw:
       return LiteralOp(
-          k, [](uint32_t l, uint32_t) { return l; }, false);
+          k(), [](uint32_t l, uint32_t) { return l; }, false);
     case kMullw:
-      return Mullw(k);
+      return Mullw(k());
     case kSublw:
-      return Sublw(k);
+      return Sublw(k());
     case kXorlw:
       return LiteralOp(
-          k, [](uint32_t l, uint32_t w) { return l ^ w; }, true);
+          k(), [](uint32_t l, uint32_t w) { return l ^ w; }, true);
     case kTblrd:
       return Table(true, 0, 0);
     case kTblrdPostinc:
@@ -259,7 +260,7 @@ VEL_FLATTEN int64_t TPic18Simulator::ExecuteSlots(int64_t limit, const TStops& s
 
 // oooo ooda ffff ffff: a = 1 selects the bank in BSR, a = 0 the access bank (its upper part the
 // core registers); skips know the length of the instruction they may pass.
-TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const {
+TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot, TSlotInfo& info) const {
   TExecSlot s;
   if (record.Opcode >= Opc(TP18Op::Count) || record.Opcode == Opc(TP18Op::RETLW2) ||
       record.Opcode == Opc(TP18Op::DATA)) {
@@ -285,7 +286,7 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
       TP18Op::SUBWFB, TP18Op::SWAPF,  TP18Op::XORWF};
   const bool toW = std::ranges::find(kToW, static_cast<TP18Op>(record.Opcode)) != std::end(kToW);
   s.Bit = static_cast<uint8_t>(1u << ((w >> 9) & 7));
-  s.Value = static_cast<int32_t>(f);
+  info.Value = static_cast<int32_t>(f);
   switch (s.Op) {
     case kCpfseq:
     case kCpfsgt:
@@ -299,7 +300,7 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     case kBtfss: {
       // Words passed by a skip: 0 when no instruction follows.
       const TDebugCodeStruct* next = RecordAtByte(2 * (slot + 1));
-      s.Value = next == nullptr ? 0 : next->Count <= 2 ? 1 : 2;
+      info.Value = next == nullptr ? 0 : next->Count <= 2 ? 1 : 2;
       if (s.Op == kDecfsz)
         if (const int levels = DelayLevelsAt(slot); levels > 0) {
           s.Op = kDecfszDelay;
@@ -319,16 +320,16 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     case kBnz:
     case kBov:
     case kBz:
-      s.Value = SignedField(w, 8);
+      info.Value = SignedField(w, 8);
       break;
     case kBra:
     case kRcall:
-      s.Value = SignedField(w, 11);
+      info.Value = SignedField(w, 11);
       break;
     case kCall:
     case kGoto:
       s.Dest = static_cast<uint8_t>((w >> 8) & 1);
-      s.Value = static_cast<int32_t>(((w >> 16) & 0xFFF) << 8 | (w & 0xFF));
+      info.Value = static_cast<int32_t>(((w >> 16) & 0xFFF) << 8 | (w & 0xFF));
       break;
     case kRetfie:
     case kReturn:
@@ -340,11 +341,11 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
       uint32_t high = w & 0xF;
       if (SfrBase != 0) high |= ((w >> 24) & 3) << 4;
       s.Dest = static_cast<uint8_t>((w >> 4) & 3);
-      s.Value = static_cast<int32_t>(high << 8 | ((w >> 16) & 0xFF));
+      info.Value = static_cast<int32_t>(high << 8 | ((w >> 16) & 0xFF));
       break;
     }
     case kMovlb:
-      s.Value = static_cast<int32_t>(f & BsrMask());
+      info.Value = static_cast<int32_t>(f & BsrMask());
       break;
     case kMovffl: {
       // 0000 0000 0110 ssss, 1111 ssss ssss ssdd, then the third word (its own record) dddd.

@@ -123,13 +123,15 @@ void TPicSimulator::DecodeSlots() {
   none.Mark = kMarkNoRecord;
   const std::size_t count = (AddressMap.size() + 1) / 2;
   FSlots.assign(count + kSlotPadding, none);
+  FInfos.assign(count + kSlotPadding, TSlotInfo{});
   FOps.assign(count, kOpEmpty);
   for (std::size_t i = 0; i < count; ++i) {
     const TDebugCodeStruct* r = AddressMap[2 * i];
     if (r == nullptr) continue;
-    TExecSlot s = DecodeRecord(*r, static_cast<int64_t>(i));
+    TSlotInfo& info = FInfos[i];
+    TExecSlot s = DecodeRecord(*r, static_cast<int64_t>(i), info);
     s.Mark = r->Flags == 256 ? kMarkLineStart : 0;
-    s.Pos = uint32_t{r->FileIndex} << 16 | r->Line;
+    info.Pos = uint32_t{r->FileIndex} << 16 | r->Line;
     FSlots[i] = s;
     FOps[i] = s.Op;
   }
@@ -165,9 +167,11 @@ void TPicSimulator::MarkBreakpoints() {
     std::vector<bool> unitMatches(0x10000, bp.FileName.empty());
     for (std::size_t u = 0; u < UnitNames.size() && u < unitMatches.size(); ++u)
       unitMatches[u] = SameText(bp.FileName, UnitNames[u]);
-    for (TExecSlot& s : FSlots)
-      if ((s.Mark & kMarkNoRecord) == 0 && int64_t{s.Pos & 0xFFFF} == bp.Line && unitMatches[s.Pos >> 16])
-        s.Mark |= kMarkLineBreak;
+    for (std::size_t i = 0; i < FSlots.size(); ++i) {
+      const uint32_t pos = FInfos[i].Pos;
+      if ((FSlots[i].Mark & kMarkNoRecord) == 0 && int64_t{pos & 0xFFFF} == bp.Line && unitMatches[pos >> 16])
+        FSlots[i].Mark |= kMarkLineBreak;
+    }
   }
 }
 
@@ -187,8 +191,8 @@ void TPicSimulator::MarkCursor(int32_t unit, int32_t line) {
   }
   if (unit < 0 || unit > 0xFFFF || line < 0 || line > 0xFFFF) return;
   const uint32_t pos = static_cast<uint32_t>(unit) << 16 | static_cast<uint32_t>(line);
-  for (TExecSlot& s : FSlots)
-    if ((s.Mark & kMarkNoRecord) == 0 && s.Pos == pos) s.Mark |= kMarkCursor;
+  for (std::size_t i = 0; i < FSlots.size(); ++i)
+    if ((FSlots[i].Mark & kMarkNoRecord) == 0 && FInfos[i].Pos == pos) FSlots[i].Mark |= kMarkCursor;
 }
 
 void TPicSimulator::LoadDebugModel(const TVLBFile& file, const std::vector<std::string>& unitNames) {
