@@ -71,6 +71,24 @@ class DesignerEdits : public testing::DesignerMainFixture {
     const TDiagramControl* object = diagram == nullptr ? nullptr : diagram->FindObject(name);
     return object == nullptr ? QRectF() : object->BoundsRect();
   }
+  // A new project named after the board pattern (the active one saved and closed first) with one
+  // of each palette widget dropped on its screen; how many, 0 without a palette.
+  int PlaceEveryWidget(const char* pattern) {
+    if (Window->Designer().ActiveDesignerProject() != nullptr) {
+      Trigger("actSaveAll");
+      if (Window->Projects().CloseActiveProject() != 0) return 0;
+    }
+    NewDesignerProject(pattern, pattern);
+    auto* tools = dynamic_cast<TToolsController*>(DesignerController(TDesignerControllerKind::Tools));
+    if (tools == nullptr) return 0;
+    int placed = 0;
+    for (const TDiagramButtons::TCategory& category : tools->Form().dBtnsTools().Categories())
+      for (const std::unique_ptr<TDiagramButton>& button : category.Buttons) {
+        Drop(Screen(), button->Caption.c_str(), QPoint(30 + placed % 5 * 50, 30 + placed / 5 * 30));
+        ++placed;
+      }
+    return placed;
+  }
   // A point of the canvas where the user points in the screen's view.
   QPoint At(QPointF canvas) { return Screen().CanvasToClient(canvas).toPoint(); }
   void Click(QPointF canvas, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -283,19 +301,8 @@ void Idle(int milliseconds) {
 TEST_F(DesignerEdits, AScreenWithEveryWidgetIsNotPaintedWhileIdle) {
   for (const char* pattern : {"Velloran_HX8347D_320x240", "Velloran_FT812_800x480"}) {
     SCOPED_TRACE(pattern);
-    if (Window->Designer().ActiveDesignerProject() != nullptr) {
-      Trigger("actSaveAll");
-      ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
-    }
-    NewDesignerProject(pattern, pattern);
-    auto* tools = dynamic_cast<TToolsController*>(DesignerController(TDesignerControllerKind::Tools));
-    ASSERT_NE(tools, nullptr);
-    int placed = 0;
-    for (const TDiagramButtons::TCategory& category : tools->Form().dBtnsTools().Categories())
-      for (const std::unique_ptr<TDiagramButton>& button : category.Buttons) {
-        Drop(Screen(), button->Caption.c_str(), QPoint(30 + placed % 5 * 50, 30 + placed / 5 * 30));
-        ++placed;
-      }
+    const int placed = PlaceEveryWidget(pattern);
+    ASSERT_GT(placed, 0);
     ASSERT_EQ(Screen().ObjectCount(), placed);
     TPaintCounter paints(*Screen().viewport());
     // The placed widgets are drawn, until a quiet stretch (a slow machine takes longer).
@@ -316,19 +323,7 @@ TEST_F(DesignerEdits, AScreenWithEveryWidgetIsNotPaintedWhileIdle) {
 TEST_F(DesignerEdits, TheCodeOfEveryWidgetAnalysesWithoutErrors) {
   for (const char* pattern : {"Velloran_HX8347D_320x240", "Velloran_FT812_800x480"}) {
     SCOPED_TRACE(pattern);
-    if (Window->Designer().ActiveDesignerProject() != nullptr) {
-      Trigger("actSaveAll");
-      ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
-    }
-    NewDesignerProject(pattern, pattern);
-    auto* tools = dynamic_cast<TToolsController*>(DesignerController(TDesignerControllerKind::Tools));
-    ASSERT_NE(tools, nullptr);
-    int placed = 0;
-    for (const TDiagramButtons::TCategory& category : tools->Form().dBtnsTools().Categories())
-      for (const std::unique_ptr<TDiagramButton>& button : category.Buttons) {
-        Drop(Screen(), button->Caption.c_str(), QPoint(30 + placed % 5 * 50, 30 + placed / 5 * 30));
-        ++placed;
-      }
+    ASSERT_GT(PlaceEveryWidget(pattern), 0);
     Trigger("actGenerateCode");
     for (const char* kind : {"_main", "_driver", "_types", "_objects", "_events_code", "_resources"}) {
       const std::string unit = Folder.Path() + pattern + kind + ".vrsc";
