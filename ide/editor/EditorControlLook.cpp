@@ -24,6 +24,7 @@ void TEditorControl::SetOptions(const TEditorControlOptions& options) {
     for (int style = 0; style <= LastLexerStyle; ++style) {
       if (highlighter->description(style).isEmpty()) continue;
       QFont styleFont = highlighter->font(style);
+      if (styleFont.family() == font.family() && styleFont.pointSize() == options.FontSize) continue;
       styleFont.setFamily(font.family());
       styleFont.setPointSize(options.FontSize);
       highlighter->setFont(styleFont, style);
