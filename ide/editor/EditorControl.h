@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ide/common/EditorControlOptions.h"
 #include "ide/editor/FoldModel.h"
 
 namespace vel::ide {
@@ -117,6 +118,11 @@ class TEditorControl final : public QsciScintilla {
   void SetGutterColours(const TGutterColours& colours);
   const TGutterColours& GutterColours() const { return FGutter; }
 
+  // Font (of every highlighter style too), tabs, right edge, gutter strips, carets, insert mode,
+  // wrapping and behaviour.
+  void SetOptions(const TEditorControlOptions& options);
+  const TEditorControlOptions& Options() const { return FOptions; }
+
   // Markers drawn by the editor window.
   void SetLineMarkers(int32_t line, const std::vector<int>& gutterPictures, int lineColour);
   void ClearLineMarkers();
@@ -142,6 +148,7 @@ class TEditorControl final : public QsciScintilla {
   void MarginPressed(int margin, int line);
   void DwellStarted(int x, int y);
   void UpdateCaretLine();
+  void UpdateCaretStyle();
   // The painted lines, top to bottom: text line, top and height in pixels.
   struct TPaintedLine {
     int32_t Line;
@@ -164,6 +171,7 @@ class TEditorControl final : public QsciScintilla {
   std::array<int, BookmarkCount> FBookmarkHandles{};
   bool FActiveLineVisible = true;
   TGutterColours FGutter;
+  TEditorControlOptions FOptions;
 };
 
 }  // namespace vel::ide

@@ -113,6 +113,7 @@ std::vector<std::string> TEditorControl::CollapsedHint(int32_t line) const {
 void TEditorControl::keyPressEvent(QKeyEvent* event) {
   if (ExpandBeforeKey(*event)) return;
   QsciScintilla::keyPressEvent(event);
+  if (event->key() == Qt::Key_Insert) UpdateCaretStyle();
 }
 
 // A collapsed block opens before an edit would reach into it: typing on its start line opens

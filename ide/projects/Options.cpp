@@ -80,6 +80,7 @@ TfrmOptions::TfrmOptions(std::string settingsFolder, TOptionsHooks hooks, QWidge
   if (FHooks.HasDesignerPart && FHooks.HasDesignerPart() && FHooks.DesignerCommand)
     FHooks.DesignerCommand("load settings from INI");
   RestorePlacement();
+  ShowEditorOptions();
   SelectTool(FCurrentTool);  // the stored shortcut list position is the last tool's, not this one's
   ConnectModified();
   --FLoading;
@@ -224,6 +225,7 @@ void TfrmOptions::RestorePlacement() {
                                              pages->currentIndex()));
     }
   }
+  FEditorOptions = storage.ReadEditorOptions(FEditorOptions);
   ApplySettings(storage.Read());
 }
 
@@ -387,6 +389,7 @@ void TfrmOptions::SavePlacement() {
     else if (auto* pages = qobject_cast<QStackedWidget*>(c.Control))
       storage.WriteProperty(c.Name, "TabIndex", std::to_string(pages->currentIndex()));
   }
+  storage.WriteEditorOptions(FEditorOptions);
   storage.WritePlacement(Settings());
   ini.UpdateFile();
 }

@@ -69,6 +69,8 @@ class TfrmOptions final : public QDialog {
   const std::string& SchemeName() const { return FSchemeName; }
   // The sample editor's caret-line and gutter colours, of the scheme chosen.
   const TSchemeColours& SchemeColours() const { return FColours; }
+  // The text control options kept on the sample editor; "Open options dialog" edits them.
+  const TEditorControlOptions& EditorOptions() const { return FEditorOptions; }
   std::vector<std::string> SchemeNames() const;
 
   // "Apply": saves and lets the main window apply the editor options.
@@ -105,6 +107,7 @@ class TfrmOptions final : public QDialog {
   QPushButton* btnCancel = nullptr;
   // Settings.
   QButtonGroup* AdvOfficeRadioGroup1 = nullptr;  // comment style
+  QPushButton* btnEditorOptions = nullptr;       // "Open options dialog"
   QCheckBox* JvXPCheckbox2 = nullptr;            // "Enable code folding"
   QCheckBox* JvXPCheckbox3 = nullptr;            // "Show Indent Guides"
   QCheckBox* chkbWildcardCharAllowed = nullptr;
@@ -219,6 +222,8 @@ class TfrmOptions final : public QDialog {
   void TokenChanged();
   void PickColour(QPushButton* button);
   void ApplyPreviewColours();
+  void OpenEditorOptions();
+  void ShowEditorOptions();
   // Auto correct, templates, tools.
   void EnableAutoCorrect(bool enabled);
   std::vector<TAutoCorrectPair> Corrections() const;
@@ -241,6 +246,7 @@ class TfrmOptions final : public QDialog {
   std::vector<std::string> FTemplateTexts;  // at the positions of the template list
   std::string FSchemeName;
   TSchemeColours FColours;
+  TEditorControlOptions FEditorOptions;
   bool FModified = false;
   bool FKeepOpen = false;
   bool FStyleChanged = false;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 
 #include "ide/common/Dialogs.h"
 #include "ide/common/QtText.h"
+#include "ide/projects/EditorOptionsDlg.h"
 #include "ide/projects/Options.h"
 #include "ide/projects/SchemePreview.h"
 #include "ide/projects/ToolShortCuts.h"
@@ -130,7 +132,6 @@ QWidget* TfrmOptions::CreateColorsPage() {
   layout->addWidget(editor, 2, 2);
 
   SynEdit1 = new QPlainTextEdit;
-  SynEdit1->setFont(QFont("Courier New", 10));
   SynEdit1->setPlainText(PreviewText);
   SynEdit1->setReadOnly(true);
   FHighlighter = new TSchemeHighlighter(SynEdit1->document());
@@ -259,6 +260,22 @@ void TfrmOptions::ApplyPreviewColours() {
     lines.append(line);
   }
   SynEdit1->setExtraSelections(lines);
+}
+
+// The dialog works on a copy: Cancel leaves the sample editor as it was.
+void TfrmOptions::OpenEditorOptions() {
+  TEditorOptionsDlg dialog(FEditorOptions, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  FEditorOptions = dialog.Options();
+  ShowEditorOptions();
+  SetModified();
+}
+
+void TfrmOptions::ShowEditorOptions() {
+  const QFont font(ToQ(FEditorOptions.FontName), FEditorOptions.FontSize);
+  SynEdit1->setFont(font);
+  SynEdit1->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(' ') * FEditorOptions.TabWidth);
+  SynEdit1->setLineWrapMode(FEditorOptions.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 // The name must stay a file of the settings folder.

@@ -68,6 +68,12 @@ QWidget* TfrmOptions::CreateSettingsPage() {
   QVBoxLayout *left = nullptr, *right = nullptr;
   QWidget* page = Page("Editor Settings", left, right);
   AdvOfficeRadioGroup1 = AddChoices(left, "Comment &style", {"{..}", "// (single line)"}, 0, this);
+  btnEditorOptions = new QPushButton("Open options dialog");
+  connect(btnEditorOptions, &QPushButton::clicked, this, &TfrmOptions::OpenEditorOptions);
+  auto* optionsRow = new QHBoxLayout;
+  optionsRow->addWidget(btnEditorOptions);
+  optionsRow->addStretch();
+  left->addLayout(optionsRow);
   QLayout* inner = nullptr;
   AddGroup(left, "Code Folding", inner);
   JvXPCheckbox2 = AddCheck(inner, "Enable code folding", true);

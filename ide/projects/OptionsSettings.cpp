@@ -17,6 +17,46 @@ bool IsWordIn(std::string_view value, std::initializer_list<std::string_view> wo
   return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return SameText(w, value); });
 }
 
+constexpr std::string_view SampleEditor = "SynEdit1";
+
+// The sample editor's switches by property name.
+struct TEditorSwitch {
+  const char* Property;
+  bool TEditorControlOptions::*Value;
+};
+constexpr TEditorSwitch EditorSwitches[] = {
+    {"Gutter.Visible", &TEditorControlOptions::GutterVisible},
+    {"Gutter.ShowLineNumbers", &TEditorControlOptions::ShowLineNumbers},
+    {"InsertMode", &TEditorControlOptions::InsertMode},
+    {"WordWrap", &TEditorControlOptions::WordWrap},
+    {"Options.eoAutoIndent", &TEditorControlOptions::AutoIndent},
+    {"Options.eoTabsToSpaces", &TEditorControlOptions::TabsToSpaces},
+    {"Options.eoSmartTabDelete", &TEditorControlOptions::SmartTabDelete},
+    {"Options.eoScrollPastEol", &TEditorControlOptions::ScrollPastEol},
+    {"Options.eoScrollPastEof", &TEditorControlOptions::ScrollPastEof},
+    {"Options.eoShowSpecialChars", &TEditorControlOptions::ShowSpecialChars},
+};
+
+// The sample editor's numbers by property name, with their ranges.
+struct TEditorNumber {
+  const char* Property;
+  int TEditorControlOptions::*Value;
+  int Minimum, Maximum;
+};
+constexpr TEditorNumber EditorNumbers[] = {
+    {"Font.Size", &TEditorControlOptions::FontSize, TEditorControlOptions::MinFontSize,
+     TEditorControlOptions::MaxFontSize},
+    {"TabWidth", &TEditorControlOptions::TabWidth, TEditorControlOptions::MinTabWidth,
+     TEditorControlOptions::MaxTabWidth},
+    {"RightEdge", &TEditorControlOptions::RightEdge, 0, TEditorControlOptions::MaxRightEdge},
+};
+
+TCaretShape CaretShapeOf(int32_t number, TCaretShape fallback) {
+  if (number == static_cast<int32_t>(TCaretShape::Line)) return TCaretShape::Line;
+  if (number == static_cast<int32_t>(TCaretShape::Block)) return TCaretShape::Block;
+  return fallback;
+}
+
 }  // namespace
 
 // The words TRUE, YES, Y and FALSE, NO, N; else what the INI file takes as a Boolean.
@@ -81,6 +121,31 @@ void TOptionsSettingsFile::Write(const TOptionsSettings& s) {
   WriteBoolean("chbStartPage", s.ShowStartPage);
   WriteBoolean("chkbWildcardCharAllowed", s.WildcardAllowed);
   WriteBoolean("chbEnableCodeComepletition", s.CodeCompletion);
+}
+
+TEditorControlOptions TOptionsSettingsFile::ReadEditorOptions(const TEditorControlOptions& fallback) const {
+  TEditorControlOptions o = fallback;
+  const auto key = [](std::string_view property) { return PropertyKey(SampleEditor, property); };
+  if (const std::string name = Trim(FIni.ReadString(Section, key("Font.Name"), "")); !name.empty())
+    o.FontName = name;
+  for (const TEditorNumber& n : EditorNumbers) {
+    const int32_t value = FIni.ReadInteger(Section, key(n.Property), o.*n.Value);
+    if (value >= n.Minimum && value <= n.Maximum) o.*n.Value = value;
+  }
+  for (const TEditorSwitch& s : EditorSwitches) o.*s.Value = ReadBoolean(key(s.Property), o.*s.Value);
+  o.InsertCaret = CaretShapeOf(FIni.ReadInteger(Section, key("InsertCaret"), -1), o.InsertCaret);
+  o.OverwriteCaret = CaretShapeOf(FIni.ReadInteger(Section, key("OverwriteCaret"), -1), o.OverwriteCaret);
+  return o;
+}
+
+void TOptionsSettingsFile::WriteEditorOptions(const TEditorControlOptions& o) {
+  WriteProperty(SampleEditor, "Font.Name", o.FontName);
+  for (const TEditorNumber& n : EditorNumbers)
+    FIni.WriteInteger(Section, PropertyKey(SampleEditor, n.Property), o.*n.Value);
+  for (const TEditorSwitch& s : EditorSwitches) WriteFlag(SampleEditor, s.Property, o.*s.Value);
+  FIni.WriteInteger(Section, PropertyKey(SampleEditor, "InsertCaret"), static_cast<int32_t>(o.InsertCaret));
+  FIni.WriteInteger(Section, PropertyKey(SampleEditor, "OverwriteCaret"),
+                    static_cast<int32_t>(o.OverwriteCaret));
 }
 
 bool TOptionsSettingsFile::ReadFlag(std::string_view control, std::string_view property,

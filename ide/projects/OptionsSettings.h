@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ide/common/EditorControlOptions.h"
+
 namespace vel {
 class TIniFile;
 }
@@ -50,6 +52,11 @@ class TOptionsSettingsFile {
   void Write(const TOptionsSettings& settings);
   // The keys that closing the window writes besides the control properties.
   void WritePlacement(const TOptionsSettings& settings);
+
+  // The sample editor's options, kept as properties of "SynEdit1"; values out of range and
+  // absent ones take the fallback's.
+  TEditorControlOptions ReadEditorOptions(const TEditorControlOptions& fallback) const;
+  void WriteEditorOptions(const TEditorControlOptions& options);
 
   // "<control>_<property>" values.
   bool ReadFlag(std::string_view control, std::string_view property, bool fallback) const;

@@ -37,12 +37,14 @@ bool HasHighlighter(const TfrmEditor& editor) {
 void TMainOptions::ApplyEditorOptions() {
   const TOptionsSettings settings = FWindow->Settings();
   TEditorOptions& options = FMain.EditorOptions;
+  options.Control = FWindow->EditorOptions();
   options.CodeFolding = FWindow->JvXPCheckbox2->isChecked();
   options.ShowIndentGuides = FWindow->JvXPCheckbox3->isChecked();
   options.SourceFileChangePolicy = settings.SourceChangePolicy;
   for (const TMainFiles::TEntry& entry : FMain.Files().Editors()) {
     TfrmEditor& editor = *entry.Editor;
     if (editor.IsPicture) continue;
+    editor.SrcEditor()->SetOptions(options.Control);
     editor.ExternalChangePolicy = options.SourceFileChangePolicy;
     editor.SetCommentStyle(settings.CommentStyle);
     ApplyGutterAndFolding(editor);
@@ -70,6 +72,7 @@ void TMainOptions::ConfigureNewEditor(TfrmEditor& editor) {
   const TOptionsSettings settings = FWindow->Settings();
   const TEditorOptions& options = FMain.EditorOptions;
   TEditorControl& control = *editor.SrcEditor();
+  control.SetOptions(options.Control);
   if (!HasHighlighter(editor) && FWindow->SchemeColours().ActiveLineVisible)
     control.SetActiveLine(true, ColourFromNumber(PlainActiveLineColor));
   editor.ExternalChangePolicy = options.SourceFileChangePolicy;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ide/common/ActionRegistry.h"
+#include "ide/common/EditorControlOptions.h"
 #include "ide/common/FileOpeners.h"
 #include "ide/editor/Navigation.h"
 #include "ide/packages/PackageMessages.h"
@@ -95,6 +96,7 @@ struct TEditorOptions {
   bool CodeFolding = true;         // "Enable code folding"
   bool ShowIndentGuides = false;   // "Show Indent Guides"
   int SourceFileChangePolicy = 1;  // "If Opened Source File Is Externally Modified": reload
+  TEditorControlOptions Control;   // the options window's sample editor's
 };
 
 class TfrmMain;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,6 +171,55 @@ TEST_F(EditorForm, PascalHighlighterStylesByTokenAcrossLines) {
     EXPECT_EQ(c.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position)),
               static_cast<long>(k.Kind));
   }
+}
+
+// The font reaches every highlighter style, each keeping its weight; the caret takes the shape of
+// the mode the Insert key leaves it in.
+TEST_F(EditorForm, OptionsReachTheHighlighterStylesAndTheCaret) {
+  TfrmEditor editor;
+  editor.SetFileName("/p/a.vrsc");
+  editor.SelectHighlighter();
+  TEditorControl& c = *editor.SrcEditor();
+  QsciLexer& lexer = *c.lexer();
+  std::vector<int> boldStyles;
+  for (int style = 0; style < 64; ++style)
+    if (!lexer.description(style).isEmpty() && lexer.font(style).bold()) boldStyles.push_back(style);
+  ASSERT_FALSE(boldStyles.empty());
+
+  TEditorControlOptions options;
+  options.FontName = "DejaVu Sans Mono";
+  options.FontSize = 15;
+  options.TabWidth = 3;
+  options.RightEdge = 0;
+  options.ShowLineNumbers = false;
+  options.OverwriteCaret = TCaretShape::Block;
+  c.SetOptions(options);
+  for (int style = 0; style < 64; ++style) {
+    if (lexer.description(style).isEmpty()) continue;
+    SCOPED_TRACE(style);
+    EXPECT_EQ(lexer.font(style).family(), "DejaVu Sans Mono");
+    EXPECT_EQ(lexer.font(style).pointSize(), 15);
+    EXPECT_EQ(lexer.font(style).bold(), std::ranges::count(boldStyles, style) == 1);
+  }
+  EXPECT_EQ(c.tabWidth(), 3);
+  EXPECT_EQ(c.edgeMode(), QsciScintilla::EdgeNone);
+  EXPECT_EQ(c.marginWidth(mgLineNumbers), 0);
+  EXPECT_GT(c.marginWidth(mgMarkers), 0);
+
+  const auto caretStyle = [&c] { return c.SendScintilla(QsciScintillaBase::SCI_GETCARETSTYLE); };
+  EXPECT_EQ(caretStyle(), QsciScintillaBase::CARETSTYLE_LINE);
+  Press(c, Qt::Key_Insert);
+  EXPECT_TRUE(c.overwriteMode());
+  EXPECT_EQ(caretStyle(), QsciScintillaBase::CARETSTYLE_BLOCK);
+  Press(c, Qt::Key_Insert);
+  EXPECT_EQ(caretStyle(), QsciScintillaBase::CARETSTYLE_LINE);
+
+  options.InsertMode = false;  // applied options set the mode and its caret
+  options.GutterVisible = false;
+  c.SetOptions(options);
+  EXPECT_TRUE(c.overwriteMode());
+  EXPECT_EQ(caretStyle(), QsciScintillaBase::CARETSTYLE_BLOCK);
+  EXPECT_EQ(c.marginWidth(mgMarkers), 0);
 }
 
 TEST_F(EditorForm, ExternalChangePolicies) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "compiler/frontend/source/SynPasSyn.h"
 #include "ide/projects/AutoCompleteFile.h"
 #include "ide/projects/AutoCorrectFile.h"
@@ -160,6 +163,33 @@ TEST(ToolsFile, OffersTheShortcutsInListOrder) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Index);
     EXPECT_EQ(keys[static_cast<std::size_t>(c.Index)], c.Number);
+  }
+}
+
+// Stored values out of range, or not numbers, leave the defaults.
+TEST(OptionsSettingsFile, EditorOptionsOutsideTheirRangeKeepTheDefaults) {
+  struct TCase {
+    const char* Key;
+    const char* Value;
+    std::function<bool(const TEditorControlOptions&)> Holds;
+  };
+  const TCase cases[] = {
+      {"SynEdit1_TabWidth", "0", [](const auto& o) { return o.TabWidth == 8; }},
+      {"SynEdit1_TabWidth", "2", [](const auto& o) { return o.TabWidth == 2; }},
+      {"SynEdit1_TabWidth", "500", [](const auto& o) { return o.TabWidth == 8; }},
+      {"SynEdit1_RightEdge", "-1", [](const auto& o) { return o.RightEdge == 80; }},
+      {"SynEdit1_RightEdge", "0", [](const auto& o) { return o.RightEdge == 0; }},
+      {"SynEdit1_Font.Size", "big", [](const auto& o) { return o.FontSize == 10; }},
+      {"SynEdit1_Font.Name", "  ", [](const auto& o) { return o.FontName == "Courier New"; }},
+      {"SynEdit1_OverwriteCaret", "1", [](const auto& o) { return o.OverwriteCaret == TCaretShape::Block; }},
+      {"SynEdit1_OverwriteCaret", "7", [](const auto& o) { return o.OverwriteCaret == TCaretShape::Line; }},
+      {"SynEdit1_Options.eoAutoIndent", "N", [](const auto& o) { return !o.AutoIndent; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Key) + "=" + c.Value);
+    TIniFile ini;
+    ini.WriteString("frmOptions2", c.Key, c.Value);
+    EXPECT_TRUE(c.Holds(TOptionsSettingsFile(ini).ReadEditorOptions({})));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,10 +11,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/projects/EditorOptionsDlg.h"
 #include "ide/projects/ToolShortCuts.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
@@ -211,6 +216,72 @@ TEST_F(OptionsWindow, TemplatesAndCorrectionsAreSavedAsTheirFilesWant) {
   EXPECT_EQ(ReadFileText(File("AutoComplete.ini")), "[ | ]\r\nbegin|\r\n\r\n\r\n");
   const TIniFile ini(File("autocorrect.ini"));
   EXPECT_EQ(ini.ReadInteger("AutoCorrect", "Count", 0), 2);
+}
+
+// Replaces a number box's text as the keyboard does.
+void TypeNumber(QSpinBox* box, int value) {
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(box, QString::number(value));
+}
+
+// `answer` works on the editor options dialog once "Open options dialog" has opened it.
+void PressOpenOptionsDialog(TfrmOptions& options, std::function<void(TEditorOptionsDlg&)> answer) {
+  bool answered = false;
+  QTimer::singleShot(0, [&answered, answer] {
+    auto* dialog = dynamic_cast<TEditorOptionsDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    answered = true;
+    answer(*dialog);
+  });
+  QTest::mouseClick(options.btnEditorOptions, Qt::LeftButton);
+  EXPECT_TRUE(answered);
+}
+
+// The dialog edits a copy of the sample editor's options: Cancel drops the edits, OK hands them
+// back and marks the window modified; closing the window stores them, a new window reads them.
+TEST_F(OptionsWindow, EditorOptionsDialogEditsTheSampleEditorsOptions) {
+  TEditorControlOptions edited;
+  {
+    TfrmOptions options(Folder.Path());
+    options.show();
+    EXPECT_EQ(FromQ(options.btnEditorOptions->text()), "Open options dialog");
+    PressOpenOptionsDialog(options, [](TEditorOptionsDlg& dialog) {
+      EXPECT_EQ(dialog.seTabWidth->value(), 8);
+      TypeNumber(dialog.seTabWidth, 3);
+      QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(options.EditorOptions(), TEditorControlOptions{});
+    EXPECT_FALSE(options.Modified());
+
+    PressOpenOptionsDialog(options, [](TEditorOptionsDlg& dialog) {
+      TypeNumber(dialog.seTabWidth, 4);
+      TypeNumber(dialog.seRightEdge, 100);
+      TypeNumber(dialog.seFontSize, 14);
+      QTest::mouseClick(dialog.chkTabsToSpaces, Qt::LeftButton);
+      QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    edited = options.EditorOptions();
+    EXPECT_EQ(edited.TabWidth, 4);
+    EXPECT_EQ(edited.RightEdge, 100);
+    EXPECT_EQ(edited.FontSize, 14);
+    EXPECT_TRUE(edited.TabsToSpaces);
+    EXPECT_EQ(edited.FontName, "Courier New");  // kept though this system may show a stand-in
+    EXPECT_EQ(options.SynEdit1->font().pointSize(), 14);
+    EXPECT_TRUE(options.Modified());
+    EXPECT_TRUE(options.btnApply->isEnabled());
+
+    PressOpenOptionsDialog(options, [](TEditorOptionsDlg& dialog) {
+      EXPECT_EQ(dialog.seTabWidth->value(), 4);  // the dialog starts from the sample's options
+      QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    options.btnOK->click();
+  }
+  const TIniFile ini(File("settings.ini"));
+  EXPECT_EQ(ini.ReadString("frmOptions2", "SynEdit1_TabWidth", ""), "4");
+  EXPECT_EQ(ini.ReadString("frmOptions2", "SynEdit1_RightEdge", ""), "100");
+  EXPECT_EQ(ini.ReadString("frmOptions2", "SynEdit1_Font.Size", ""), "14");
+  TfrmOptions again(Folder.Path());
+  EXPECT_EQ(again.EditorOptions(), edited);
 }
 
 TEST(ToolShortCuts, MapShortcutNumbersToKeySequences) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Qsci/qscilexer.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
@@ -22,10 +24,14 @@
 #include "ide/build/BuildController.h"
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
+#include "ide/projects/EditorOptionsDlg.h"
 #include "ide/projects/ExportProject.h"
 #include "ide/projects/Options.h"
 #include "ide/projects/ProjectExplorer.h"
 #include "ide/projects/ProjectManager.h"
+#include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/tests/BlinkCopy.h"
@@ -115,6 +121,50 @@ TEST_F(MainOptions, OptionsChangedInTheWindowAreStoredAndApplied) {
   Window->show();
   EXPECT_FALSE(Window->EditorOptions.CodeFolding);
   EXPECT_FALSE(Window->Build().OutputOptions().GenerateAsm);
+}
+
+// The sample editor's options edited through "Open options dialog" reach the open editor on
+// "Apply", new editors when they open, and a new main window through settings.ini.
+TEST_F(MainOptions, EditorOptionsFromTheOptionsDialogReachEveryEditor) {
+  const std::string unit = Folder.Path() + "Blink/Blink.vrsc";
+  ASSERT_EQ(Window->Files().OpenFile(unit), 0);
+  TEditorControl& open = *Window->Files().GetActiveEditor()->SrcEditor();
+  ASSERT_NE(open.lexer(), nullptr);
+  const auto typeNumber = [](QSpinBox* box, int value) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::number(value));
+  };
+  OnModal<TfrmOptions>([&](TfrmOptions& options) {
+    OnModal<TEditorOptionsDlg>([&](TEditorOptionsDlg& dialog) {
+      typeNumber(dialog.seTabWidth, 4);
+      typeNumber(dialog.seRightEdge, 100);
+      typeNumber(dialog.seFontSize, 13);
+      QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(options.btnEditorOptions, Qt::LeftButton);
+    EXPECT_EQ(open.tabWidth(), 8);  // not before "Apply"
+    QTest::mouseClick(options.btnApply, Qt::LeftButton);
+    EXPECT_EQ(open.tabWidth(), 4);
+    EXPECT_EQ(open.edgeColumn(), 100);
+    EXPECT_EQ(open.lexer()->font(0).pointSize(), 13);
+    QTest::mouseClick(options.btnOK, Qt::LeftButton);
+  });
+  RunFromMenu("Tools", "Options", "actShowOptions");
+  EXPECT_FALSE(Window->Options().Window().isVisible());
+  const TIniFile settings(ProgramFolder() + "settings.ini");
+  EXPECT_EQ(settings.ReadString("frmOptions2", "SynEdit1_TabWidth", ""), "4");
+  EXPECT_EQ(settings.ReadString("frmOptions2", "SynEdit1_RightEdge", ""), "100");
+  EXPECT_EQ(settings.ReadString("frmOptions2", "SynEdit1_Font.Size", ""), "13");
+
+  Window.reset();
+  Window = CreateMainWindow(ProgramFolder());
+  Window->show();
+  EXPECT_EQ(Window->EditorOptions.Control.TabWidth, 4);
+  ASSERT_EQ(Window->Files().OpenFile(unit), 0);
+  const TEditorControl& reopened = *Window->Files().GetActiveEditor()->SrcEditor();
+  EXPECT_EQ(reopened.tabWidth(), 4);
+  EXPECT_EQ(reopened.edgeColumn(), 100);
+  EXPECT_EQ(reopened.lexer()->font(0).pointSize(), 13);
 }
 
 // The copy holds the example's files; the window closes and says where they went.
