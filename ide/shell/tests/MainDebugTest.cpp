@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -27,6 +26,7 @@
 #include "compiler/simulator/DisAssmList.h"
 #include "compiler/simulator/PicSimulator.h"
 #include "ide/common/QtText.h"
+#include "ide/common/tests/FocusWait.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/DebugView.h"
 #include "ide/debugger/WatchClock.h"
@@ -511,12 +511,7 @@ TEST_F(MainDebug, RunKeyStopsAtTheBreakpointAndPausesALongRun) {
   OpenBuilt("P18F4520");
   Window->activateWindow();
   TEditorControl& control = *Editor()->SrcEditor();
-  control.setFocus();
-  QElapsedTimer waited;
-  waited.start();
-  while (QApplication::focusWidget() != &control && waited.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  ASSERT_EQ(QApplication::focusWidget(), &control);
+  ASSERT_TRUE(testing::WaitForFocus(control));
   const auto press = [&control](Qt::Key key) { QTest::keyClick(&control, key); };
 
   press(Qt::Key_F9);

@@ -29,6 +29,7 @@
 
 #include "compiler/simulator/PicSimulator.h"
 #include "ide/common/Utils.h"
+#include "ide/common/tests/FocusWait.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/icd/FormDbg.h"
 #include "ide/debugger/windows/WatchCode.h"
@@ -157,21 +158,14 @@ TEST_F(MainIcd, ProgramKeyProgramsTheTargetThenF9DebugsIt) {
   Window->activateWindow();
   Trigger("actPindrel");
   TEditorControl& control = *Window->Files().GetActiveEditor()->SrcEditor();
-  control.setFocus();
-  QElapsedTimer waited;
-  waited.start();
-  while (QApplication::focusWidget() != &control && waited.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  ASSERT_EQ(QApplication::focusWidget(), &control);
+  ASSERT_TRUE(testing::WaitForFocus(control));
 
   QTest::keyClick(&control, Qt::Key_F11);
   ASSERT_EQ(LastError(), "");
   EXPECT_EQ(Window->Tools().LastProgrammed, hex);
   EXPECT_EQ(TIniFile(exe.Path() + "settings.ini").ReadString("frmMain", "Last_Programmed", ""), hex);
-  waited.restart();
-  while (vel::testing::ReadFileText(flash) != vel::testing::ReadFileText(hex) && waited.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  ASSERT_EQ(vel::testing::ReadFileText(flash), vel::testing::ReadFileText(hex))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return vel::testing::ReadFileText(flash) == vel::testing::ReadFileText(hex); }, 10000))
       << "the target was not programmed";
 
   const QLabel& state = *Debug().WatchValues().StatusPanel(1);

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QTest>
 
+#include "ide/common/tests/FocusWait.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
@@ -30,12 +30,7 @@ TEST(CommandKeys, WinOverTheEditorsBindingsAndFindCurrentStates) {
   window->show();
   window->activateWindow();
   TEditorControl& control = *window->Files().GetActiveEditor()->SrcEditor();
-  control.setFocus();
-  QElapsedTimer waited;
-  waited.start();
-  while (QApplication::focusWidget() != &control && waited.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  ASSERT_EQ(QApplication::focusWidget(), &control);
+  ASSERT_TRUE(testing::WaitForFocus(control));
 
   // Ctrl+L shows the routine list; the editor's own binding would cut the line.
   QDockWidget& routines = *window->Docking().Page("Routine List");
