@@ -583,6 +583,22 @@ TEST(CodeSize, AWidenedCopyClearsItsUpperBytes) {
   ExpectMainCode(cases, "Byte1: byte; Short1: short; Word2: word; Wide: dword; Long: longint;");
 }
 
+// A byte known to be zero is cleared in place: of a number, of a routine's address, and on the
+// PIC16 families a byte equal to the one before reuses W.
+TEST(CodeSize, AZeroByteIsClearedInPlace) {
+  const std::vector<std::string> address = {"MOVLW _Step",   "MOVWF _Wide",  "MOVLW hi_addr(_Step)",
+                                            "MOVWF _Wide+1", "CLRF _Wide+2", "CLRF _Wide+3"};
+  const TMainCodeCase cases[] = {
+      {"P16F887", "Word2 := 256;", {"CLRF _Word2", "MOVLW 1", "MOVWF _Word2+1"}},
+      {"P16F1825", "Word2 := $8000;", {"CLRF _Word2", "MOVLW 128", "MOVWF _Word2+1"}},
+      {"P16F887", "Word2 := $0101;", {"MOVLW 1", "MOVWF _Word2", "MOVWF _Word2+1"}},
+      {"P16F887", "Wide := @Step;", address},
+      {"P16F1825", "Wide := @Step;", address},
+      {"P18F4520", "Wide := @Step;", address},
+  };
+  ExpectMainCode(cases, "Word2: word; Wide: dword;\nprocedure Step;\nbegin\n  Inc(Word2);\nend;");
+}
+
 // PIC18: the table pointer's upper byte of a constant's element is zero with at most 64 KB of
 // program memory; above that the carry of the offset joins the address's upper byte.
 TEST(CodeSize, TheTablePointersUpperByteTakesACarryOnlyAbove64KB) {
