@@ -181,15 +181,19 @@ void TVirtualCodeGen::CopyDWordShared(TinstMIR& instr) {
   }
 }
 
-void TVirtualCodeGen::CopySourceByte(TSymbol* dest, TSymbol* source, int32_t k) {
-  const bool constant = IsConstant(source);
+bool TVirtualCodeGen::IsZeroConstantByte(TSymbol* source, int32_t k) {
+  if (!IsConstant(source) || source->PointerBase) return false;
   const TOperandDesc byte = MakeOperand(source, k);
-  if (constant && !source->PointerBase && !byte.Symbol && byte.Value == 0 &&
-      (byte.Kind == TOperandKind::_okLiteral || byte.Kind == TOperandKind::_okAbsolute)) {
+  return !byte.Symbol && byte.Value == 0 &&
+         (byte.Kind == TOperandKind::_okLiteral || byte.Kind == TOperandKind::_okAbsolute);
+}
+
+void TVirtualCodeGen::CopySourceByte(TSymbol* dest, TSymbol* source, int32_t k) {
+  if (IsZeroConstantByte(source, k)) {
     ClearBytes(dest, k, k);
     return;
   }
-  EmitFileOrLiteral(TMn::MOVF, byte, constant, W());
+  EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), IsConstant(source), W());
   StoreW(dest, k);
 }
 

@@ -519,7 +519,8 @@ TEST(CodeSize, ATableReadBuildsItsAddressInPlace) {
 
 // Values no wider than their bytes: the high byte of a word read by a byte operation is read in
 // place; a byte index scaled into a PIC18 table offset is a word; above an unsigned byte added to
-// a constant only the carry joins the constant's bytes; PIC18 numbers set and clear their bytes of
+// a constant only the carry joins the constant's bytes, shifted in alone where the constant's byte
+// is zero; PIC18 numbers set and clear their bytes of
 // ones and zeros in place.
 TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
   const TMainCodeCase cases[] = {
@@ -532,7 +533,7 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
       {"P18F4520",
        "Wide := Byte1 + $1234FF;",
        {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
-        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "MOVLW 0", "ADDWFC _Wide+3, 1"}},
+        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "RLCF _Wide+3, 1"}},
       {"P18F4520", "Word2 := $FFFF;", {"SETF _Word2", "SETF _Word2+1"}},
       {"P18F4520",
        "Wide := $FF00FF12;",
@@ -543,7 +544,7 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
       {"P16F1825",
        "Wide := Byte1 + $1234FF;",
        {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
-        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "MOVLW 0", "ADDWFC _Wide+3, 1"}},
+        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "RLF _Wide+3, 1"}},
   };
   ExpectMainCode(cases, "Byte1, Byte2: byte; Word2: word; Wide: dword; Long: longint;");
   TProgramListing table = BuildListing(
