@@ -27,6 +27,8 @@ bool DestinationIsW(const TCodeStruct& record) {
 // STATUS bits, alike in the three families.
 constexpr int32_t CarryBit = 0;
 constexpr int32_t ZeroBit = 2;
+// The PIC16 program counter's low byte, in every bank.
+constexpr int64_t Pcl = 2;
 
 template <typename TOp, std::size_t N>
 bool OneOf(uint8_t opcode, const std::array<TOp, N>& ops) {
@@ -135,7 +137,7 @@ TP16PeepHoleOpt::TP16PeepHoleOpt(TPicFamily family) {
   FMovf = enhanced ? Opc(TP16EnhOp::MOVF) : Opc(TP16Op::MOVF);
   FMovwf = enhanced ? Opc(TP16EnhOp::MOVWF) : Opc(TP16Op::MOVWF);
   FRules.assign(enhanced ? Opc(TP16EnhOp::Count) : Opc(TP16Op::Count), &TP16PeepHoleOpt::NoRule);
-  FRules[FMovf] = static_cast<TRule>(&TP16PeepHoleOpt::RepeatedStore);
+  FRules[FMovf] = static_cast<TRule>(&TP16PeepHoleOpt::Loads);
   FRules[enhanced ? Opc(TP16EnhOp::INCFSZ) : Opc(TP16Op::INCFSZ)] =
       static_cast<TRule>(&TP16PeepHoleOpt::CarryIntoOtherBank);
 }
@@ -148,6 +150,40 @@ void TP16PeepHoleOpt::RepeatedStore() {
   if (!IsLoadStorePair(FMovf, FMovwf)) return;
   TCodeStruct& store = *RecordAt(CurrentIndex + 1);
   if (SameOperand1(*RecordAt(CurrentIndex), store)) store.RecordKind = TCodeRecordKind::_crDeleted;
+}
+
+void TP16PeepHoleOpt::Loads() {
+  RepeatedStore();
+  RepeatedLoad();
+}
+
+bool TP16PeepHoleOpt::IsGeneralRegister(const TCodeStruct& record) const {
+  if (!Resolver) return false;
+  const int64_t address = Resolver(record, 1);
+  // Each bank's first 32 bytes are special function registers, and all of the enhanced core's
+  // last bank.
+  return address >= 0 && (address & 0x7F) >= 0x20 && address < 0xF80;
+}
+
+// A store writes W, so W still holds x after it even where the store reaches x itself; MOVF sets
+// only the zero flag, which the stores leave alone.
+void TP16PeepHoleOpt::RepeatedLoad() {
+  const TCodeStruct* load = RecordAt(CurrentIndex);
+  if (!IsPlain(load) || !DestinationIsW(*load) ||
+      (load->Kind1() != TOperandKind::_okRamSymbol && load->Kind1() != TOperandKind::_okAbsolute) ||
+      FollowsSkip(CurrentIndex) || !IsGeneralRegister(*load))
+    return;
+  std::size_t at = NextCode(CurrentIndex);
+  bool stored = false;
+  for (; IsPlain(RecordAt(at)) && RecordAt(at)->Opcode == FMovwf; at = NextCode(at)) {
+    const int64_t target = Resolver(*RecordAt(at), 1);
+    if (target == FStatus || (target & 0x7F) == Pcl) return;
+    stored = true;
+  }
+  TCodeStruct* again = RecordAt(at);
+  if (stored && IsPlain(again) && again->Opcode == FMovf && DestinationIsW(*again) &&
+      SameOperand1(*load, *again))
+    again->RecordKind = TCodeRecordKind::_crDeleted;
 }
 
 // The carry test passes over the increment only with the carry that the sum of W = e would give

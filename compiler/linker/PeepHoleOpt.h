@@ -68,7 +68,9 @@ class TPeepHoleOpt {
   int64_t FStatus = -1;
 };
 
-// PIC16 and enhanced PIC16: MOVF x,W; MOVWF x loses its store, and the carry chain
+// PIC16 and enhanced PIC16: MOVF x,W; MOVWF x loses its store, MOVF x,W; MOVWF y...; MOVF x,W
+// of a general-purpose register its second load (W and the zero flag hold what it would give
+// them), and the carry chain
 // MOVF e,W; BTFSC|BTFSS STATUS,C; INCFSZ e,W; <bank select>; ADDWF|SUBWF d,F, whose select the
 // INCFSZ would pass over, becomes ...; INCF e,W; <bank select>; BTFSS STATUS,Z; ADDWF|SUBWF d,F.
 class TP16PeepHoleOpt : public TPeepHoleOpt {
@@ -79,7 +81,12 @@ class TP16PeepHoleOpt : public TPeepHoleOpt {
  protected:
   explicit TP16PeepHoleOpt(TPicFamily family);
   void RepeatedStore();
+  void RepeatedLoad();
+  void Loads();
   void CarryIntoOtherBank();
+  // The data address of the record's first operand is a general-purpose register of the core:
+  // no special function register, which the hardware may change or a store into may act on.
+  bool IsGeneralRegister(const TCodeStruct& record) const;
 
   uint8_t FMovf = 0;
   uint8_t FMovwf = 0;

@@ -600,6 +600,20 @@ TEST(CodeSize, AZeroByteIsClearedInPlace) {
   ExpectMainCode(cases, "Word2: word; Wide: dword;\nprocedure Step;\nbegin\n  Inc(Word2);\nend;");
 }
 
+// PIC16: a variable just loaded and stored elsewhere is still in W for the next statement.
+TEST(CodeSize, AValueStillInWIsNotLoadedAgain) {
+  const TMainCodeCase cases[] = {
+      {"P16F887",
+       "Byte2 := Byte1; Byte1 := Byte1 * 3;",
+       {"MOVF _Byte1, 0", "MOVWF _Byte2", "MOVWF R0", "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 0",
+        "MOVWF _Byte1"}},
+      {"P16F1825",
+       "Byte2 := Byte1; Byte1 := Byte1 * 3;",
+       {"MOVF _Byte1, 0", "MOVWF _Byte2", "MOVWF R0", "LSLF R0, 1", "ADDWF R0, 0", "MOVWF _Byte1"}},
+  };
+  ExpectMainCode(cases, "Byte1, Byte2: byte;");
+}
+
 // PIC18: the table pointer's upper byte of a constant's element is zero with at most 64 KB of
 // program memory; above that the carry of the offset joins the address's upper byte.
 TEST(CodeSize, TheTablePointersUpperByteTakesACarryOnlyAbove64KB) {
