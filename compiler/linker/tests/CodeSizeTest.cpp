@@ -600,7 +600,8 @@ TEST(CodeSize, AZeroByteIsClearedInPlace) {
   ExpectMainCode(cases, "Word2: word; Wide: dword;\nprocedure Step;\nbegin\n  Inc(Word2);\nend;");
 }
 
-// PIC16: a variable just loaded and stored elsewhere is still in W for the next statement.
+// PIC16: a variable just loaded and stored elsewhere is still in W for the next statement, and a
+// value just stored is not loaded back where its zero flag goes unread.
 TEST(CodeSize, AValueStillInWIsNotLoadedAgain) {
   const TMainCodeCase cases[] = {
       {"P16F887",
@@ -612,6 +613,16 @@ TEST(CodeSize, AValueStillInWIsNotLoadedAgain) {
        {"MOVF _Byte1, 0", "MOVWF _Byte2", "MOVWF R0", "LSLF R0, 1", "ADDWF R0, 0", "MOVWF _Byte1"}},
   };
   ExpectMainCode(cases, "Byte1, Byte2: byte;");
+  const TMainCodeCase elements[] = {
+      {"P16F887",
+       "Byte2 := Items[Byte1];",
+       {"DECF _Byte1, 0", "MOVWF R0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "MOVWF _Byte2"}},
+      {"P16F1825",
+       "Byte2 := Items[Byte1];",
+       {"DECF _Byte1, 0", "MOVWF R0", "ADDLW _Items", "MOVWF FSR0", "MOVLW hi_addr(_Items)", "MOVWF FSR0H",
+        "MOVF INDF0, 0", "MOVWF _Byte2"}},
+  };
+  ExpectMainCode(elements, "Items: array[1..8] of byte; Byte1, Byte2: byte;");
 }
 
 // PIC18: the table pointer's upper byte of a constant's element is zero with at most 64 KB of

@@ -117,6 +117,53 @@ TEST(PeepHoleOpt, Pic16DropsALoadOfWhatWHolds) {
   }
 }
 
+// MOVWF x; MOVF x,W: the load only sets the zero flag, so it goes where the flag is written again
+// before anything reads it, jumps, skips or ends the code.
+TEST(PeepHoleOpt, Pic16DropsALoadOfTheStoreWhereTheZeroFlagIsWrittenFirst) {
+  struct TCase {
+    const char* Name;
+    TCodeStruct Before;  // a record before the store, or NOP
+    int32_t Stored;
+    std::vector<TCodeStruct> After;
+    bool Deleted;
+  };
+  const TCodeStruct nop = P16(TP16Op::NOP);
+  const TCodeStruct skip = P16(TP16Op::BTFSC, K::_okAbsolute, 3, K::_okAbsolute, 2);
+  const TCodeStruct add = P16(TP16Op::ADDLW, K::_okLiteral, 7);
+  const TCodeStruct store = P16(TP16Op::MOVWF, K::_okAbsolute, 0x21);
+  const TCodeStruct bank = P16(TP16Op::BSF, K::_okAbsolute, 3, K::_okLiteral, 5);
+  const TCase cases[] = {
+      {"written next", nop, 0x20, {add}, true},
+      {"written after stores and a bank select",
+       nop,
+       0x20,
+       {store, bank, P16(TP16Op::XORWF, K::_okAbsolute, 0x21, K::_okLiteral, 0)},
+       true},
+      {"read by a skip", nop, 0x20, {skip, add}, false},
+      {"a jump first", nop, 0x20, {P16(TP16Op::GOTO, K::_okLabel, 7), add}, false},
+      {"a return first", nop, 0x20, {P16(TP16Op::RETURN), add}, false},
+      {"a label first", nop, 0x20, {{.RecordKind = TCodeRecordKind::_crLabel, .Value1 = 7}, add}, false},
+      {"the end of the code", nop, 0x20, {}, false},
+      {"STATUS written whole", nop, 0x20, {P16(TP16Op::MOVWF, K::_okAbsolute, 3), add}, false},
+      {"the store after a skip", skip, 0x20, {add}, false},
+      {"a special function register", nop, 0x06, {add}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCodeList code;
+    code.Add(c.Before);
+    code.Add(P16(TP16Op::MOVWF, K::_okAbsolute, c.Stored));
+    TCodeStruct* load = code.Add(P16(TP16Op::MOVF, K::_okAbsolute, c.Stored, K::_okLiteral, 0));
+    for (const TCodeStruct& r : c.After) code.Add(r);
+    TP16PeepHoleOpt opt;
+    opt.SetAddressResolver(
+        [](const TCodeStruct& r, int operand) { return operand == 1 ? r.Value1 : r.Value2; });
+    opt.SetRegisterAddresses(-1, 3);
+    code.Run(opt);
+    EXPECT_EQ(load->RecordKind == TCodeRecordKind::_crDeleted, c.Deleted);
+  }
+}
+
 TEST(PeepHoleOpt, LoadAtTheEndOfTheListIsLeftAlone) {
   TCodeList code;
   TCodeStruct* load = code.Add(Instr(Opc(TP16EnhOp::MOVF), K::_okAbsolute, 0x20, K::_okLiteral, 0));
