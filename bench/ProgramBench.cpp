@@ -3,7 +3,8 @@
 // of several runs) at the highest optimisation level; the program words it used and the cycles
 // from reset to the end of the program in our simulator at the lowest and the highest level, each
 // result checked against the value computed here on the host. Then tallix's time on generated
-// programs of growing size, and on projects of growing numbers of units in folders of their own.
+// programs of growing size, on projects of growing numbers of units in folders of their own and on
+// chains of units each using the one before.
 // Each figure stands beside its target; the words and cycles also beside the peers'
 // (bench/PEERS.md).
 #include <fcntl.h>
@@ -465,6 +466,40 @@ void BenchUnitFolders(const fs::path& work, const std::vector<int>& counts) {
   }
 }
 
+// A chain of `units` units in the program's folder, each using the one before it, and a main
+// program using the last: each unit depends on every unit before it. The first build compiles every
+// unit, the second finds every library current; both should grow linearly.
+void BenchUnitChain(const fs::path& work, const std::vector<int>& counts) {
+  constexpr TDevice device{"P16F877A", TPicFamily::PIC16};
+  std::printf("\nA chain of units, each using the one before, %s\n%-8s %11s %11s %11s\n", device.Name,
+              "units", "first cpu ms", "again cpu ms", "again ms/1k");
+  for (int units : counts) {
+    const std::string folder = (work / ("chain-" + std::to_string(units))).string() + "/";
+    fs::create_directories(folder);
+    for (int i = 0; i < units; ++i) {
+      const std::string n = std::to_string(i);
+      std::ofstream(folder + "U" + n + ".vrsc", std::ios::binary)
+          << "unit U" << n << ";\n"
+          << (i == 0 ? "" : "uses U" + std::to_string(i - 1) + ";\n") << "function F" << n
+          << "(x: byte): byte;\nimplementation\nfunction F" << n
+          << "(x: byte): byte;\nbegin\n  result := x + " << i % 200 << ";\nend;\nend.\n";
+    }
+    const std::string last = std::to_string(units - 1);
+    std::ofstream(folder + "Main.vrsc", std::ios::binary)
+        << "program Main;\nuses U" << last << ";\nbegin\n  PORTB := F" << last << "(1);\nend.\n";
+    const std::vector<std::string> args{"-MSF", "-PF" + folder + WriteProject(folder, "Main", device.Name)};
+    const TTallixRun first = RunTallix(folder, args);
+    const TTallixRun again = first.ExitCode == 0 ? RunTallix(folder, args) : first;
+    if (again.ExitCode != 0) {
+      std::printf("%-8d tallix failed (exit code %d):\n%s\n", units, again.ExitCode,
+                  again.Output.substr(0, 2000).c_str());
+      continue;
+    }
+    std::printf("%-8d %11.1f %11.1f %11.2f\n", units, first.CpuMs, again.CpuMs, again.CpuMs * 1000 / units);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 // ProgramBench [runs [lines ...]]: timed runs per program (default 11), generated program sizes
@@ -486,6 +521,7 @@ int main(int argc, char** argv) {
   for (const TDevice& device : kDevices) BenchDevice(device, work, runs, peers);
   BenchGrowth(work, sizes);
   BenchUnitFolders(work, {1000, 5000, 20000});
+  BenchUnitChain(work, {1000, 2000, 4000});
   fs::remove_all(work);
   return 0;
 }

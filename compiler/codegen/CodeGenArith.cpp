@@ -507,7 +507,12 @@ void TVirtualCodeGen::AddDWordWithCarry(TinstMIR& instr) {
     if (zeroAbove && k >= SizeOf(a)) {
       Emit(TMn::CLRF, MakeOperand(d, k));
       if (AddressByteIsZero(d, b, k)) continue;
-      LoadByteOrFill(b, k < SizeOf(b) ? k : SizeOf(b));
+      const int32_t at = k < SizeOf(b) ? k : SizeOf(b);
+      if (IsZeroConstantByte(b, at)) {
+        Emit(TMn::RLF, MakeOperand(d, k), F());  // the carry alone
+        continue;
+      }
+      LoadByteOrFill(b, at);
       Emit(TMn::ADDWFC, MakeOperand(d, k), F());
       continue;
     }

@@ -130,10 +130,8 @@ void TVirtualCodeGen::CopyWordShared(TinstMIR& instr) {
     return;
   }
   const bool wide = source->Size >= 2 || IsAddressLiteral(source);
-  for (int32_t k = 0; k < (wide ? 2 : 1); ++k) {
-    EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), IsConstant(source), W());
-    StoreW(dest, k);
-  }
+  if (wide && StoreConstantBytes(dest, source, 0, 1)) return;
+  for (int32_t k = 0; k < (wide ? 2 : 1); ++k) CopySourceByte(dest, source, k);
   if (wide) return;
   if (IsConstant(source)) {
     if (IsSignedOperand(source)) {
@@ -167,10 +165,7 @@ void TVirtualCodeGen::CopyDWordShared(TinstMIR& instr) {
                              ? last + 1
                              : (source->Size < last + 1 ? SizeOf(source) : last + 1);
   if (!StoreConstantBytes(dest, source, 0, copied - 1))
-    for (int32_t k = 0; k < copied; ++k) {
-      EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), constant, W());
-      StoreW(dest, k);
-    }
+    for (int32_t k = 0; k < copied; ++k) CopySourceByte(dest, source, k);
   if (copied > last) return;
   if (constant) {
     if (source->Value < 0) {
@@ -184,6 +179,22 @@ void TVirtualCodeGen::CopyDWordShared(TinstMIR& instr) {
   } else {
     ClearBytes(dest, copied, last);
   }
+}
+
+bool TVirtualCodeGen::IsZeroConstantByte(TSymbol* source, int32_t k) {
+  if (!IsConstant(source) || source->PointerBase) return false;
+  const TOperandDesc byte = MakeOperand(source, k);
+  return !byte.Symbol && byte.Value == 0 &&
+         (byte.Kind == TOperandKind::_okLiteral || byte.Kind == TOperandKind::_okAbsolute);
+}
+
+void TVirtualCodeGen::CopySourceByte(TSymbol* dest, TSymbol* source, int32_t k) {
+  if (IsZeroConstantByte(source, k)) {
+    ClearBytes(dest, k, k);
+    return;
+  }
+  EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), IsConstant(source), W());
+  StoreW(dest, k);
 }
 
 bool TVirtualCodeGen::StoreConstantBytes(TSymbol* dest, TSymbol* source, int32_t first, int32_t last) {

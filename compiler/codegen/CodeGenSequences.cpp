@@ -2,6 +2,7 @@
 // the zero flag, stores into bits, run-time routine calls and the staging of their operands.
 #include <string>
 
+#include "compiler/codegen/CodeGenCarry.h"
 #include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/VirtualCodeGen.h"
 #include "compiler/frontend/library/VLBFile.h"
@@ -64,9 +65,14 @@ void TVirtualCodeGen::CopyWiden(TSymbol* dest, TSymbol* source) {
   }
 }
 
+// A byte that W carries to its read is made in W; anything else is cleared in place.
 void TVirtualCodeGen::ClearDest(TSymbol* dest) {
-  Emit(TMn::MOVLW, Literal(0));
-  for (int32_t k = 0; k < SizeOf(dest) && k < 4; ++k) Emit(TMn::MOVWF, MakeOperand(dest, k));
+  if (FCarry->Temp == dest && FLoopIndex == FCarry->Def) {
+    Emit(TMn::MOVLW, Literal(0));
+    StoreW(dest, 0);
+    return;
+  }
+  ClearBytes(dest, 0, (SizeOf(dest) < 4 ? SizeOf(dest) : 4) - 1);
 }
 
 void TVirtualCodeGen::StoreW(TSymbol* dest, int32_t k) {

@@ -180,7 +180,7 @@ class TVirtualCodeGen {
   void LoadFillByte(TSymbol* symbol);
   static bool IsSignedOperand(const TSymbol* symbol);
   void CopyWiden(TSymbol* dest, TSymbol* source);
-  virtual void ClearDest(TSymbol* dest);
+  void ClearDest(TSymbol* dest);
   void EmitZeroFlagResult(TinstMIR& instr);
   virtual void EmitNotZeroFlagResult(TinstMIR& instr);
   void StoreBit(TinstMIR& instr);
@@ -284,6 +284,10 @@ class TVirtualCodeGen {
   // MOVWF d+k, and CLRF of bytes first..last of d: the stores of the copy handlers.
   virtual void StoreW(TSymbol* dest, int32_t k);
   virtual void ClearBytes(TSymbol* dest, int32_t first, int32_t last);
+  // Byte k of source into byte k of dest through W; a constant's byte known to be zero is cleared.
+  void CopySourceByte(TSymbol* dest, TSymbol* source, int32_t k);
+  // Byte k (a constant's fill byte at its size) is known here to be zero.
+  bool IsZeroConstantByte(TSymbol* source, int32_t k);
   // Bytes first..last of a constant with a value into dest: a zero byte is cleared, a byte of ones
   // set where the core can, a byte equal to the one stored before it reuses W. False (nothing
   // emitted) for other sources.

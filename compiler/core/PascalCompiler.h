@@ -34,6 +34,7 @@ class TPascalParser;
 class TPascalPreprocessor;
 class TProcessor;
 class TProjectInfo;
+class TDependencyAdder;
 class TUnitInfo;
 class TUnitInfoCache;
 class TVirtualCodeGen;
@@ -314,7 +315,7 @@ class TPascalCompiler {
   // ---- Used units ----
   int32_t BuildUnit(const std::string& sourcePath);
   int32_t ScanUnit(const std::string& file, const TStringList& searchPaths, TStringList* dependencies,
-                   std::vector<int32_t>* indexes);
+                   TDependencyAdder* indexes);
   int32_t CheckUsedUnits(const TStringList& names, TStringList* dependencies);
   void DecideRebuild(TUnitInfo& unit);
   void PreprocessUnitText(TStringList& text);
@@ -749,7 +750,7 @@ class TPascalCompiler {
   TStringList FRoutineOrigins;
   TStringList FAddressTaken;
   TStringList FUsedUnits;
-  TStringList FInProgress;  // units being scanned, to detect cycles
+  TNameIndexedList FInProgress;  // units being scanned, to detect cycles
   TMyHashedStringList FUnitData;
   TMyHashedStringList FUnitTypes;
   TMyHashedStringList FUnitRoutines;

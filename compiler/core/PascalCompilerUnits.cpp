@@ -35,12 +35,6 @@ bool FindInSearchPaths(std::string& name, std::string_view extension, const TStr
 
 namespace {
 
-void AddMissing(std::vector<int32_t>& list, int32_t value) {
-  for (int32_t v : list)
-    if (v == value) return;
-  list.push_back(value);
-}
-
 TUnitInfo* UnitAt(const TStringList& list, int index) {
   return static_cast<TUnitInfo*>(list.Objects(index));
 }
@@ -136,6 +130,7 @@ void TPascalCompiler::ScanSourceUses(const std::string& file, TStringList& uses)
 int32_t TPascalCompiler::ScanUsedNames(const std::string& file, const TStringList& uses,
                                        const TStringList& searchPaths, TStringList* dependencies,
                                        TUnitInfo& unit) {
+  TDependencyAdder adder(unit.Dependencies);
   for (int i = 0; i < uses.Count(); ++i) {
     const auto* at = dynamic_cast<const TSymbol*>(uses.Objects(i));
     const TPosition position = at ? PackPosition(at->DeclLine, at->DeclColumn) : CurrentPosition();
@@ -149,19 +144,19 @@ int32_t TPascalCompiler::ScanUsedNames(const std::string& file, const TStringLis
       Error(68, position, CycleText(FInProgress, open), "", file);
       return 0;
     }
-    if (ScanUnit(name, searchPaths, dependencies, &unit.Dependencies) == 0) return 0;
+    if (ScanUnit(name, searchPaths, dependencies, &adder) == 0) return 0;
   }
   return 1;
 }
 
 int32_t TPascalCompiler::ScanUnit(const std::string& file, const TStringList& searchPaths,
-                                  TStringList* dependencies, std::vector<int32_t>* indexes) {
+                                  TStringList* dependencies, TDependencyAdder* indexes) {
   const std::string key = ChangeFileExt(file, "");
   const int cached = UnitInfoCache->IndexOf(key);
   if (cached >= 0) {
     if (indexes) {
-      for (int32_t d : UnitInfoCache->At(cached)->Dependencies) AddMissing(*indexes, d);
-      AddMissing(*indexes, cached);
+      indexes->AddAll(UnitInfoCache->At(cached)->Dependencies);
+      indexes->Add(cached);
     }
     return 1;
   }
@@ -179,7 +174,7 @@ int32_t TPascalCompiler::ScanUnit(const std::string& file, const TStringList& se
   if (FileExists(library))
     ReadLibraryInfo(*unit, library, uses, FProcessor ? FProcessor->ModelCache() : nullptr);
   const int32_t scanned = ScanUsedNames(file, uses, searchPaths, dependencies, *unit);
-  FInProgress.Delete(FInProgress.IndexOf(key));
+  FInProgress.Delete(FInProgress.Count() - 1);  // the scans nest: this one's key is the last
   if (scanned == 0) return 0;
 
   TUnitInfo* info = unit.get();
@@ -187,8 +182,8 @@ int32_t TPascalCompiler::ScanUnit(const std::string& file, const TStringList& se
   if (!processorLibrary && dependencies) dependencies->AddObject(key, info);
   const int index = UnitInfoCache->Add(key, std::move(unit));
   if (indexes) {
-    for (int32_t d : info->Dependencies) AddMissing(*indexes, d);
-    AddMissing(*indexes, index);
+    indexes->AddAll(info->Dependencies);
+    indexes->Add(index);
   }
   return 1;
 }

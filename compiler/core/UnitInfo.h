@@ -1,6 +1,8 @@
 // What one build learned about a used unit; kept in the unit-info cache shared by its compilers.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +29,34 @@ class TUnitInfo : public TObject {
   int32_t LibraryDate = 0;
   int32_t RecordedSourceDate = 0;
   bool Rebuild = false;
+};
+
+// Additions to a unit's dependency list while its uses are scanned: each cache index once, in the
+// order first added, each addition in constant time (a mark per cache index).
+class TDependencyAdder {
+ public:
+  explicit TDependencyAdder(std::vector<int32_t>& list) : FList(&list) {
+    for (int32_t index : list) Mark(index);
+  }
+  void Add(int32_t index) {
+    if (Mark(index)) FList->push_back(index);
+  }
+  void AddAll(const std::vector<int32_t>& indexes) {
+    for (int32_t index : indexes) Add(index);
+  }
+
+ private:
+  // False when the index was marked already.
+  bool Mark(int32_t index) {
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= FMarked.size()) FMarked.resize(std::max(at + 1, 2 * FMarked.size()));
+    if (FMarked[at]) return false;
+    FMarked[at] = true;
+    return true;
+  }
+
+  std::vector<int32_t>* FList;  // not owned
+  std::vector<bool> FMarked;
 };
 
 // The units of a build by path without extension, found without regard to case through an

@@ -27,6 +27,8 @@ bool DestinationIsW(const TCodeStruct& record) {
 // STATUS bits, alike in the three families.
 constexpr int32_t CarryBit = 0;
 constexpr int32_t ZeroBit = 2;
+// The PIC16 program counter's low byte, in every bank.
+constexpr int64_t Pcl = 2;
 
 template <typename TOp, std::size_t N>
 bool OneOf(uint8_t opcode, const std::array<TOp, N>& ops) {
@@ -135,7 +137,31 @@ TP16PeepHoleOpt::TP16PeepHoleOpt(TPicFamily family) {
   FMovf = enhanced ? Opc(TP16EnhOp::MOVF) : Opc(TP16Op::MOVF);
   FMovwf = enhanced ? Opc(TP16EnhOp::MOVWF) : Opc(TP16Op::MOVWF);
   FRules.assign(enhanced ? Opc(TP16EnhOp::Count) : Opc(TP16Op::Count), &TP16PeepHoleOpt::NoRule);
-  FRules[FMovf] = static_cast<TRule>(&TP16PeepHoleOpt::RepeatedStore);
+  FRules[FMovf] = static_cast<TRule>(&TP16PeepHoleOpt::Loads);
+  FRules[FMovwf] = static_cast<TRule>(&TP16PeepHoleOpt::LoadOfTheStore);
+  FBcf = enhanced ? Opc(TP16EnhOp::BCF) : Opc(TP16Op::BCF);
+  FBsf = enhanced ? Opc(TP16EnhOp::BSF) : Opc(TP16Op::BSF);
+  if (enhanced) {
+    for (TP16EnhOp op :
+         {TP16EnhOp::ADDWF, TP16EnhOp::ADDWFC, TP16EnhOp::ANDWF,    TP16EnhOp::ASRF,  TP16EnhOp::LSLF,
+          TP16EnhOp::LSRF,  TP16EnhOp::CLRF,   TP16EnhOp::CLRW,     TP16EnhOp::COMF,  TP16EnhOp::DECF,
+          TP16EnhOp::INCF,  TP16EnhOp::IORWF,  TP16EnhOp::MOVF,     TP16EnhOp::SUBWF, TP16EnhOp::SUBWFB,
+          TP16EnhOp::XORWF, TP16EnhOp::ADDLW,  TP16EnhOp::ANDLW,    TP16EnhOp::IORLW, TP16EnhOp::SUBLW,
+          TP16EnhOp::XORLW, TP16EnhOp::MOVIW,  TP16EnhOp::MOVIW_IDX})
+      FZeroWriters.push_back(Opc(op));
+    for (TP16EnhOp op : {TP16EnhOp::MOVWF, TP16EnhOp::MOVLW, TP16EnhOp::NOP, TP16EnhOp::RLF, TP16EnhOp::RRF,
+                         TP16EnhOp::SWAPF, TP16EnhOp::BCF, TP16EnhOp::BSF, TP16EnhOp::MOVLB, TP16EnhOp::MOVLP,
+                         TP16EnhOp::MOVWI, TP16EnhOp::MOVWI_IDX, TP16EnhOp::ADDFSR})
+      FZeroKeepers.push_back(Opc(op));
+  } else {
+    for (TP16Op op : {TP16Op::ADDWF, TP16Op::ANDWF, TP16Op::CLRF, TP16Op::CLRW, TP16Op::COMF, TP16Op::DECF,
+                      TP16Op::INCF, TP16Op::IORWF, TP16Op::MOVF, TP16Op::SUBWF, TP16Op::XORWF, TP16Op::ADDLW,
+                      TP16Op::ANDLW, TP16Op::IORLW, TP16Op::SUBLW, TP16Op::XORLW})
+      FZeroWriters.push_back(Opc(op));
+    for (TP16Op op : {TP16Op::MOVWF, TP16Op::MOVLW, TP16Op::NOP, TP16Op::RLF, TP16Op::RRF, TP16Op::SWAPF,
+                      TP16Op::BCF, TP16Op::BSF})
+      FZeroKeepers.push_back(Opc(op));
+  }
   FRules[enhanced ? Opc(TP16EnhOp::INCFSZ) : Opc(TP16Op::INCFSZ)] =
       static_cast<TRule>(&TP16PeepHoleOpt::CarryIntoOtherBank);
 }
@@ -148,6 +174,85 @@ void TP16PeepHoleOpt::RepeatedStore() {
   if (!IsLoadStorePair(FMovf, FMovwf)) return;
   TCodeStruct& store = *RecordAt(CurrentIndex + 1);
   if (SameOperand1(*RecordAt(CurrentIndex), store)) store.RecordKind = TCodeRecordKind::_crDeleted;
+}
+
+void TP16PeepHoleOpt::Loads() {
+  RepeatedStore();
+  RepeatedLoad();
+}
+
+bool TP16PeepHoleOpt::IsGeneralRegister(const TCodeStruct& record) const {
+  if (!Resolver) return false;
+  const int64_t address = Resolver(record, 1);
+  // Each bank's first 32 bytes are special function registers, and all of the enhanced core's
+  // last bank.
+  return address >= 0 && (address & 0x7F) >= 0x20 && address < 0xF80;
+}
+
+// A store writes W, so W still holds x after it even where the store reaches x itself; MOVF sets
+// only the zero flag, which the stores leave alone.
+void TP16PeepHoleOpt::RepeatedLoad() {
+  const TCodeStruct* load = RecordAt(CurrentIndex);
+  if (!IsPlain(load) || !DestinationIsW(*load) ||
+      (load->Kind1() != TOperandKind::_okRamSymbol && load->Kind1() != TOperandKind::_okAbsolute) ||
+      FollowsSkip(CurrentIndex) || !IsGeneralRegister(*load))
+    return;
+  std::size_t at = NextCode(CurrentIndex);
+  bool stored = false;
+  for (; IsPlain(RecordAt(at)) && RecordAt(at)->Opcode == FMovwf; at = NextCode(at)) {
+    const int64_t target = Resolver(*RecordAt(at), 1);
+    if (target == FStatus || (target & 0x7F) == Pcl) return;
+    stored = true;
+  }
+  TCodeStruct* again = RecordAt(at);
+  if (stored && IsPlain(again) && again->Opcode == FMovf && DestinationIsW(*again) &&
+      SameOperand1(*load, *again))
+    again->RecordKind = TCodeRecordKind::_crDeleted;
+}
+
+// After MOVWF x, x holds W: the load gives W nothing, only the zero flag, which must then be
+// written again before anything reads it.
+void TP16PeepHoleOpt::LoadOfTheStore() {
+  const TCodeStruct* store = RecordAt(CurrentIndex);
+  if (!IsPlain(store) ||
+      (store->Kind1() != TOperandKind::_okRamSymbol && store->Kind1() != TOperandKind::_okAbsolute) ||
+      FollowsSkip(CurrentIndex) || !IsGeneralRegister(*store))
+    return;
+  const std::size_t at = NextCode(CurrentIndex);
+  TCodeStruct* load = RecordAt(at);
+  if (IsPlain(load) && load->Opcode == FMovf && DestinationIsW(*load) && SameOperand1(*store, *load) &&
+      ZeroFlagWrittenFirst(at))
+    load->RecordKind = TCodeRecordKind::_crDeleted;
+}
+
+bool TP16PeepHoleOpt::ZeroFlagWrittenFirst(std::size_t index) const {
+  // A short look ahead keeps the rule linear in the code.
+  constexpr int Reach = 16;
+  std::size_t at = index;
+  for (int step = 0; step < Reach; ++step) {
+    at = NextCode(at);
+    const TCodeStruct* record = RecordAt(at);
+    if (!IsPlain(record)) return false;
+    const bool file =
+        record->Kind1() == TOperandKind::_okRamSymbol || record->Kind1() == TOperandKind::_okAbsolute;
+    if (file && Resolver) {
+      const int64_t address = Resolver(*record, 1);
+      if ((address & 0x7F) == Pcl) return false;
+      // Of STATUS only the bank bits may be set or cleared on the way.
+      const bool bitWrite = record->Opcode == FBcf || record->Opcode == FBsf;
+      if (address == FStatus && !IsBankSelect(record) &&
+          !(bitWrite && IsStatusBit(record, record->Opcode, 7)))
+        return false;
+    } else if (file) {
+      return false;
+    }
+    const auto has = [&](const std::vector<uint8_t>& ops) {
+      return std::find(ops.begin(), ops.end(), record->Opcode) != ops.end();
+    };
+    if (has(FZeroWriters)) return true;
+    if (!has(FZeroKeepers)) return false;
+  }
+  return false;
 }
 
 // The carry test passes over the increment only with the carry that the sum of W = e would give

@@ -68,7 +68,10 @@ class TPeepHoleOpt {
   int64_t FStatus = -1;
 };
 
-// PIC16 and enhanced PIC16: MOVF x,W; MOVWF x loses its store, and the carry chain
+// PIC16 and enhanced PIC16: MOVF x,W; MOVWF x loses its store, MOVF x,W; MOVWF y...; MOVF x,W
+// of a general-purpose register its second load (W and the zero flag hold what it would give
+// them), MOVWF x; MOVF x,W its load where the zero flag is written before it is read, and the
+// carry chain
 // MOVF e,W; BTFSC|BTFSS STATUS,C; INCFSZ e,W; <bank select>; ADDWF|SUBWF d,F, whose select the
 // INCFSZ would pass over, becomes ...; INCF e,W; <bank select>; BTFSS STATUS,Z; ADDWF|SUBWF d,F.
 class TP16PeepHoleOpt : public TPeepHoleOpt {
@@ -79,10 +82,23 @@ class TP16PeepHoleOpt : public TPeepHoleOpt {
  protected:
   explicit TP16PeepHoleOpt(TPicFamily family);
   void RepeatedStore();
+  void RepeatedLoad();
+  void Loads();
+  void LoadOfTheStore();
+  // Straight on from the record after `index`, an instruction writes the zero flag before any
+  // reads it, jumps, skips or ends the code.
+  bool ZeroFlagWrittenFirst(std::size_t index) const;
   void CarryIntoOtherBank();
+  // The data address of the record's first operand is a general-purpose register of the core:
+  // no special function register, which the hardware may change or a store into may act on.
+  bool IsGeneralRegister(const TCodeStruct& record) const;
 
   uint8_t FMovf = 0;
   uint8_t FMovwf = 0;
+  uint8_t FBcf = 0;
+  uint8_t FBsf = 0;
+  std::vector<uint8_t> FZeroWriters;  // opcodes that set the zero flag from their result only
+  std::vector<uint8_t> FZeroKeepers;  // opcodes that neither read nor write it, nor jump or skip
   std::vector<TRule> FRules;
 };
 

@@ -16,10 +16,7 @@ void TP16CodeGen::DerefRom(const TinstMIR& instr, TSymbol* dest) {
   TSymbol* pointer = instr.Src1;
   TSymbol* address = Reg(TP16Reg::DoICPAddr);
   if (!SameLocation(pointer, address))
-    for (int32_t k = 0; k < 2; ++k) {
-      EmitFileOrLiteral(TMn::MOVF, MakeOperand(pointer, k), IsConstant(pointer), W());
-      Emit(TMn::MOVWF, MakeOperand(address, k));
-    }
+    for (int32_t k = 0; k < 2; ++k) CopySourceByte(address, pointer, k);
   TSymbol* read = FRegs[static_cast<size_t>(TP16Reg::DoICP)];
   const std::string readName = read ? read->AsmName : std::string(RuntimeName(TRuntime::ReadProgram));
   const int32_t size = instr.PtrSym && instr.PtrSym->Size < dest->Size ? instr.PtrSym->Size : dest->Size;

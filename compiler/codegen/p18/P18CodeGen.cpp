@@ -180,10 +180,6 @@ TSymbol* TP18CodeGen::WorkRegister(int32_t n) {
   return Need(FindSymbol(name), name);
 }
 
-void TP18CodeGen::ClearDest(TSymbol* dest) {
-  for (int32_t k = 0; k < SizeOf(dest) && k < 4; ++k) Emit(TMn::CLRF, MakeOperand(dest, k));
-}
-
 void TP18CodeGen::EmitNotZeroFlagResult(TinstMIR& instr) {
   if (instr.Kind != TMirInstKind::_mkOperation) {
     TVirtualCodeGen::EmitNotZeroFlagResult(instr);

@@ -69,7 +69,6 @@ class TP18CodeGen final : public TVirtualCodeGen {
   void StepIndirect(int32_t slot, int32_t delta) override;
   int32_t WorkAreaPosition(TSymbol* symbol) override;
   TSymbol* WorkRegister(int32_t n) override;
-  void ClearDest(TSymbol* dest) override;
   void EmitNotZeroFlagResult(TinstMIR& instr) override;
   void TestLiteralBit0(TSymbol* constant) override;
   bool OmitsSelfCopy(const TSymbol* dest) const override;

@@ -37,10 +37,7 @@ void TP18CodeGen::CopyWidening(TSymbol* dest, TSymbol* source) {
   const int32_t size = SizeOf(dest) < 5 ? SizeOf(dest) : 5;
   const int32_t copied = SizeOf(source) < size ? SizeOf(source) : size;
   if (!StoreConstantBytes(dest, source, 0, copied - 1))
-    for (int32_t k = 0; k < copied; ++k) {
-      EmitFileOrLiteral(TMn::MOVF, MakeOperand(source, k), IsConstant(source), W());
-      Emit(TMn::MOVWF, MakeOperand(dest, k));
-    }
+    for (int32_t k = 0; k < copied; ++k) CopySourceByte(dest, source, k);
   if (copied == size) return;
   if (!IsConstant(source) && !IsSignedOperand(source)) {
     ClearBytes(dest, copied, size - 1);

@@ -88,12 +88,17 @@ TEST(Arithmetic, ZeroOneAndIdenticalOperands) {
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitSub(D(h, K::_tkByte, 1), X(h, K::_tkByte, 1), X(h, K::_tkByte, 1)), 0);
        },
-       "MOVLW 0x0\nMOVWF 0x28\n"},
+       "CLRF 0x28\n"},
       {"w - w (word)", P16F1825,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitSub(D(h, K::_tkWord, 2), X(h, K::_tkWord, 2), X(h, K::_tkWord, 2)), 1);
        },
-       "MOVLW 0x0\nMOVWF 0x28\nMOVWF 0x29\n"},
+       "CLRF 0x28\nCLRF 0x29\n"},
+      {"l - l (dword)", P16F887,
+       [](TCodeGenHarness& h) {
+         Typed(h.Mir.EmitSub(D(h, K::_tkLongint, 4), X(h, K::_tkLongint, 4), X(h, K::_tkLongint, 4)), 3);
+       },
+       "CLRF 0x28\nCLRF 0x29\nCLRF 0x2A\nCLRF 0x2B\n"},
       {"w - w (word)", P18F4520,
        [](TCodeGenHarness& h) {
          Typed(h.Mir.EmitSub(D(h, K::_tkWord, 2), X(h, K::_tkWord, 2), X(h, K::_tkWord, 2)), 1);

@@ -154,6 +154,37 @@ TEST_F(TallixUnits, RebuildOptionsBuildEveryUnitOnce) {
   }
 }
 
+// Units reached along several paths are built once each, after the units they use; a cycle behind
+// them is still found, naming its own units only.
+TEST_F(TallixUnits, SharedUnitsBuildOnceAndACycleBehindThemIsFound) {
+  const auto unit = [](const std::string& name, const std::string& uses) {
+    return "unit " + name + ";\n" + (uses.empty() ? "" : "uses " + uses + ";\n") + "var v" + name +
+           ": byte;\nimplementation\nend.\n";
+  };
+  Project.Write("Main.vrsc", "program Main;\nuses UnitA, UnitD;\nbegin\nend.\n");
+  Project.Write("UnitA.vrsc", unit("UnitA", "UnitB, UnitC"));
+  Project.Write("UnitB.vrsc", unit("UnitB", ""));
+  Project.Write("UnitC.vrsc", unit("UnitC", "UnitB"));
+  Project.Write("UnitD.vrsc", unit("UnitD", "UnitC, UnitB, UnitA"));
+  WriteProject({"Main.vrsc"});
+  const TTallixRun shared = Build();
+  EXPECT_EQ(ProjectUnits(shared),
+            (std::vector<std::string>{"Main.vrsc", "UnitB.vrsc", "UnitC.vrsc", "UnitA.vrsc", "UnitD.vrsc"}))
+      << shared.Output;
+  EXPECT_TRUE(Completed(shared)) << shared.Output;
+
+  Project.Write("UnitB.vrsc", unit("UnitB", "UnitE"));
+  Project.Write("UnitE.vrsc", unit("UnitE", "UnitF"));
+  Project.Write("UnitF.vrsc", unit("UnitF", "UnitB"));
+  const TTallixRun cyclic = Build();
+  const std::vector<TTallixRecord> records = TallixRecords(cyclic.Output);
+  const TTallixRecord* cycle = Find(records, "368");
+  ASSERT_NE(cycle, nullptr) << cyclic.Output;
+  EXPECT_EQ(cycle->File, "UnitF.vrsc");
+  EXPECT_EQ(cycle->Text, "Recursive build of units is not allowed (\"UnitB -> UnitE -> UnitF -> UnitB\")");
+  EXPECT_FALSE(Completed(cyclic)) << cyclic.Output;
+}
+
 TEST_F(TallixUnits, CycleIsError368NamingItsUnits) {
   Project.Write("Main.vrsc", "program Main;\nuses UnitA;\nbegin\nend.\n");
   Project.Write("UnitA.vrsc", "unit UnitA;\nuses UnitB;\nimplementation\nend.\n");

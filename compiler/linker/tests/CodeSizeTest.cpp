@@ -519,7 +519,8 @@ TEST(CodeSize, ATableReadBuildsItsAddressInPlace) {
 
 // Values no wider than their bytes: the high byte of a word read by a byte operation is read in
 // place; a byte index scaled into a PIC18 table offset is a word; above an unsigned byte added to
-// a constant only the carry joins the constant's bytes; PIC18 numbers set and clear their bytes of
+// a constant only the carry joins the constant's bytes, shifted in alone where the constant's byte
+// is zero; PIC18 numbers set and clear their bytes of
 // ones and zeros in place.
 TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
   const TMainCodeCase cases[] = {
@@ -532,7 +533,7 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
       {"P18F4520",
        "Wide := Byte1 + $1234FF;",
        {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
-        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "MOVLW 0", "ADDWFC _Wide+3, 1"}},
+        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "RLCF _Wide+3, 1"}},
       {"P18F4520", "Word2 := $FFFF;", {"SETF _Word2", "SETF _Word2+1"}},
       {"P18F4520",
        "Wide := $FF00FF12;",
@@ -543,7 +544,7 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
       {"P16F1825",
        "Wide := Byte1 + $1234FF;",
        {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
-        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "MOVLW 0", "ADDWFC _Wide+3, 1"}},
+        "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "RLF _Wide+3, 1"}},
   };
   ExpectMainCode(cases, "Byte1, Byte2: byte; Word2: word; Wide: dword; Long: longint;");
   TProgramListing table = BuildListing(
@@ -581,6 +582,47 @@ TEST(CodeSize, AWidenedCopyClearsItsUpperBytes) {
         "CLRF _Wide+3"}},
   };
   ExpectMainCode(cases, "Byte1: byte; Short1: short; Word2: word; Wide: dword; Long: longint;");
+}
+
+// A byte known to be zero is cleared in place: of a number, of a routine's address, and on the
+// PIC16 families a byte equal to the one before reuses W.
+TEST(CodeSize, AZeroByteIsClearedInPlace) {
+  const std::vector<std::string> address = {"MOVLW _Step",   "MOVWF _Wide",  "MOVLW hi_addr(_Step)",
+                                            "MOVWF _Wide+1", "CLRF _Wide+2", "CLRF _Wide+3"};
+  const TMainCodeCase cases[] = {
+      {"P16F887", "Word2 := 256;", {"CLRF _Word2", "MOVLW 1", "MOVWF _Word2+1"}},
+      {"P16F1825", "Word2 := $8000;", {"CLRF _Word2", "MOVLW 128", "MOVWF _Word2+1"}},
+      {"P16F887", "Word2 := $0101;", {"MOVLW 1", "MOVWF _Word2", "MOVWF _Word2+1"}},
+      {"P16F887", "Wide := @Step;", address},
+      {"P16F1825", "Wide := @Step;", address},
+      {"P18F4520", "Wide := @Step;", address},
+  };
+  ExpectMainCode(cases, "Word2: word; Wide: dword;\nprocedure Step;\nbegin\n  Inc(Word2);\nend;");
+}
+
+// PIC16: a variable just loaded and stored elsewhere is still in W for the next statement, and a
+// value just stored is not loaded back where its zero flag goes unread.
+TEST(CodeSize, AValueStillInWIsNotLoadedAgain) {
+  const TMainCodeCase cases[] = {
+      {"P16F887",
+       "Byte2 := Byte1; Byte1 := Byte1 * 3;",
+       {"MOVF _Byte1, 0", "MOVWF _Byte2", "MOVWF R0", "RLF R0, 1", "BCF R0, 0", "ADDWF R0, 0",
+        "MOVWF _Byte1"}},
+      {"P16F1825",
+       "Byte2 := Byte1; Byte1 := Byte1 * 3;",
+       {"MOVF _Byte1, 0", "MOVWF _Byte2", "MOVWF R0", "LSLF R0, 1", "ADDWF R0, 0", "MOVWF _Byte1"}},
+  };
+  ExpectMainCode(cases, "Byte1, Byte2: byte;");
+  const TMainCodeCase elements[] = {
+      {"P16F887",
+       "Byte2 := Items[Byte1];",
+       {"DECF _Byte1, 0", "MOVWF R0", "ADDLW _Items", "MOVWF FSR", "MOVF INDF, 0", "MOVWF _Byte2"}},
+      {"P16F1825",
+       "Byte2 := Items[Byte1];",
+       {"DECF _Byte1, 0", "MOVWF R0", "ADDLW _Items", "MOVWF FSR0", "MOVLW hi_addr(_Items)", "MOVWF FSR0H",
+        "MOVF INDF0, 0", "MOVWF _Byte2"}},
+  };
+  ExpectMainCode(elements, "Items: array[1..8] of byte; Byte1, Byte2: byte;");
 }
 
 // PIC18: the table pointer's upper byte of a constant's element is zero with at most 64 KB of

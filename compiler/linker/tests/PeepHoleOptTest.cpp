@@ -62,6 +62,108 @@ TEST(PeepHoleOpt, Pic16DropsAStoreOfTheValueJustLoaded) {
   }
 }
 
+// MOVF x,W; MOVWF y...; MOVF x,W: W and the zero flag hold what the second load gives them, so it
+// goes where x is a general-purpose register and no store acts on the flags or the program counter.
+TEST(PeepHoleOpt, Pic16DropsALoadOfWhatWHolds) {
+  struct TCase {
+    const char* Name;
+    TCodeStruct Before;  // a record before the first load, or NOP
+    int32_t Loaded;
+    std::vector<TCodeStruct> Between;
+    int32_t Reloaded;
+    bool Deleted;
+  };
+  const TCodeStruct nop = P16(TP16Op::NOP);
+  const TCodeStruct skip = P16(TP16Op::BTFSC, K::_okAbsolute, 3, K::_okAbsolute, 2);
+  const TCodeStruct store = P16(TP16Op::MOVWF, K::_okAbsolute, 0x21);
+  const TCodeStruct indirect = P16(TP16Op::MOVWF, K::_okAbsolute, 0);
+  const TCase cases[] = {
+      {"one store between", nop, 0x20, {store}, 0x20, true},
+      {"stores between, one through INDF", nop, 0xA0, {store, indirect}, 0xA0, true},
+      {"a source line between",
+       nop,
+       0x20,
+       {store, {.RecordKind = TCodeRecordKind::_crSourcePos}},
+       0x20,
+       true},
+      {"nothing between", nop, 0x20, {}, 0x20, false},
+      {"another register loaded", nop, 0x20, {store}, 0x22, false},
+      {"first load after a skip", skip, 0x20, {store}, 0x20, false},
+      {"a special function register", nop, 0x06, {store}, 0x06, false},
+      {"one in the last bank", nop, 0xFE4, {store}, 0xFE4, false},
+      {"a store into STATUS", nop, 0x20, {P16(TP16Op::MOVWF, K::_okAbsolute, 3)}, 0x20, false},
+      {"a store into PCL", nop, 0x20, {P16(TP16Op::MOVWF, K::_okAbsolute, 0x82)}, 0x20, false},
+      {"another instruction between", nop, 0x20, {P16(TP16Op::ADDLW, K::_okLiteral, 1)}, 0x20, false},
+      {"a label between",
+       nop,
+       0x20,
+       {store, {.RecordKind = TCodeRecordKind::_crLabel, .Value1 = 7}},
+       0x20,
+       false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCodeList code;
+    code.Add(c.Before);
+    code.Add(P16(TP16Op::MOVF, K::_okAbsolute, c.Loaded, K::_okLiteral, 0));
+    for (const TCodeStruct& r : c.Between) code.Add(r);
+    TCodeStruct* reload = code.Add(P16(TP16Op::MOVF, K::_okAbsolute, c.Reloaded, K::_okLiteral, 0));
+    TP16PeepHoleOpt opt;
+    opt.SetAddressResolver(
+        [](const TCodeStruct& r, int operand) { return operand == 1 ? r.Value1 : r.Value2; });
+    opt.SetRegisterAddresses(-1, 3);
+    code.Run(opt);
+    EXPECT_EQ(reload->RecordKind == TCodeRecordKind::_crDeleted, c.Deleted);
+  }
+}
+
+// MOVWF x; MOVF x,W: the load only sets the zero flag, so it goes where the flag is written again
+// before anything reads it, jumps, skips or ends the code.
+TEST(PeepHoleOpt, Pic16DropsALoadOfTheStoreWhereTheZeroFlagIsWrittenFirst) {
+  struct TCase {
+    const char* Name;
+    TCodeStruct Before;  // a record before the store, or NOP
+    int32_t Stored;
+    std::vector<TCodeStruct> After;
+    bool Deleted;
+  };
+  const TCodeStruct nop = P16(TP16Op::NOP);
+  const TCodeStruct skip = P16(TP16Op::BTFSC, K::_okAbsolute, 3, K::_okAbsolute, 2);
+  const TCodeStruct add = P16(TP16Op::ADDLW, K::_okLiteral, 7);
+  const TCodeStruct store = P16(TP16Op::MOVWF, K::_okAbsolute, 0x21);
+  const TCodeStruct bank = P16(TP16Op::BSF, K::_okAbsolute, 3, K::_okLiteral, 5);
+  const TCase cases[] = {
+      {"written next", nop, 0x20, {add}, true},
+      {"written after stores and a bank select",
+       nop,
+       0x20,
+       {store, bank, P16(TP16Op::XORWF, K::_okAbsolute, 0x21, K::_okLiteral, 0)},
+       true},
+      {"read by a skip", nop, 0x20, {skip, add}, false},
+      {"a jump first", nop, 0x20, {P16(TP16Op::GOTO, K::_okLabel, 7), add}, false},
+      {"a return first", nop, 0x20, {P16(TP16Op::RETURN), add}, false},
+      {"a label first", nop, 0x20, {{.RecordKind = TCodeRecordKind::_crLabel, .Value1 = 7}, add}, false},
+      {"the end of the code", nop, 0x20, {}, false},
+      {"STATUS written whole", nop, 0x20, {P16(TP16Op::MOVWF, K::_okAbsolute, 3), add}, false},
+      {"the store after a skip", skip, 0x20, {add}, false},
+      {"a special function register", nop, 0x06, {add}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCodeList code;
+    code.Add(c.Before);
+    code.Add(P16(TP16Op::MOVWF, K::_okAbsolute, c.Stored));
+    TCodeStruct* load = code.Add(P16(TP16Op::MOVF, K::_okAbsolute, c.Stored, K::_okLiteral, 0));
+    for (const TCodeStruct& r : c.After) code.Add(r);
+    TP16PeepHoleOpt opt;
+    opt.SetAddressResolver(
+        [](const TCodeStruct& r, int operand) { return operand == 1 ? r.Value1 : r.Value2; });
+    opt.SetRegisterAddresses(-1, 3);
+    code.Run(opt);
+    EXPECT_EQ(load->RecordKind == TCodeRecordKind::_crDeleted, c.Deleted);
+  }
+}
+
 TEST(PeepHoleOpt, LoadAtTheEndOfTheListIsLeftAlone) {
   TCodeList code;
   TCodeStruct* load = code.Add(Instr(Opc(TP16EnhOp::MOVF), K::_okAbsolute, 0x20, K::_okLiteral, 0));
