@@ -260,8 +260,8 @@ class TfrmEditor final : public QWidget {
   std::function<void()> ShowParameterCompletion;
 
   // Token tests at a text place (column and line from 1); the caret variants look at the
-  // character before the caret, IsCaretInComment at the caret's own column. The mouse variants
-  // take a viewport point and give the token's text.
+  // character before the caret; IsCaretInComment tells whether text typed at the caret lands in
+  // a comment. The mouse variants take a viewport point and give the token's text.
   bool IsLinkAt(int32_t column, int32_t line) const;
   bool IsImageLinkAt(int32_t column, int32_t line) const;
   bool IsActiveCommentAt(int32_t column, int32_t line) const;
@@ -328,6 +328,7 @@ class TfrmEditor final : public QWidget {
   bool HandleDropEvent(QObject* watched, QEvent& event);
   // The Pascal token kind at a text place, tkNull outside every token; its text in `token`.
   int TokenKindAt(int32_t column, int32_t line, std::string* token = nullptr) const;
+  int TokenKindIn(const std::string& text, int32_t column, int32_t line, std::string* token = nullptr) const;
   bool TokenAtMouse(QPoint point, int kind, std::string* token, int32_t* line = nullptr) const;
   bool HandlePointerEvent(QEvent& event);
   void SrcEditorClick(const class QMouseEvent& event);

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <string>
 
 #include "compiler/frontend/project/Project.h"
 #include "compiler/frontend/source/SynPasSyn.h"
@@ -31,9 +33,13 @@ bool IsWebLink(std::string_view text) {
 }  // namespace
 
 int TfrmEditor::TokenKindAt(int32_t column, int32_t line, std::string* token) const {
-  if (FHighlighterKind != THighlighterKind::Pascal || line < 1 || line > FSrcEditor->LineCount())
-    return static_cast<int>(TTokenKind::tkNull);
-  const std::string text = FSrcEditor->LineText(line);
+  if (line < 1 || line > FSrcEditor->LineCount()) return static_cast<int>(TTokenKind::tkNull);
+  return TokenKindIn(FSrcEditor->LineText(line), column, line, token);
+}
+
+// The kind of the token at the column of a text standing at the line.
+int TfrmEditor::TokenKindIn(const std::string& text, int32_t column, int32_t line, std::string* token) const {
+  if (FHighlighterKind != THighlighterKind::Pascal) return static_cast<int>(TTokenKind::tkNull);
   if (column < 1 || static_cast<std::size_t>(column) > text.size())
     return static_cast<int>(TTokenKind::tkNull);
   TSynPasSyn tokenizer;
@@ -103,8 +109,18 @@ bool TfrmEditor::IsActiveCommentAtCaret() const {
   return IsActiveCommentAt(FSrcEditor->CaretColumn() - 1, FSrcEditor->CaretLine());
 }
 
+// Probed with a word put at the caret: a caret before a comment's opening or after its closing
+// is outside it, one at the end of a line comment or of an unclosed comment inside.
 bool TfrmEditor::IsCaretInComment() const {
-  return IsCommentAt(FSrcEditor->CaretColumn(), FSrcEditor->CaretLine());
+  const int32_t line = FSrcEditor->CaretLine();
+  if (line < 1 || line > FSrcEditor->LineCount()) return false;
+  std::string text = FSrcEditor->LineText(line);
+  const std::size_t at =
+      std::min(static_cast<std::size_t>(std::max(FSrcEditor->CaretColumn() - 1, 0)), text.size());
+  text.insert(at, " x ");
+  const auto kind = static_cast<TTokenKind>(TokenKindIn(text, static_cast<int32_t>(at) + 2, line));
+  return kind == TTokenKind::tkComment || kind == TTokenKind::tkHttp || kind == TTokenKind::tkImg ||
+         kind == TTokenKind::tkAC;
 }
 
 // Only over text: a point beyond a line's end or below the last line has no token.

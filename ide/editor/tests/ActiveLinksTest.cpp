@@ -9,7 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QUrl>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,34 @@ TEST_F(ActiveLinks, SaveWritesTheFileAndPutsTheMarkerInOrBesideAComment) {
   EXPECT_EQ(Links.RowValue("Url"), "http://x/?a=1&b=2");
   Button("Save").click();
   EXPECT_EQ(Line(3), "begin //ac:motor");
+}
+
+// The marker joins a comment only where text typed at the caret would be inside it; elsewhere
+// it brings its own, so the source still compiles.
+TEST_F(ActiveLinks, TheMarkerJoinsACommentOnlyFromInsideIt) {
+  struct TCase {
+    const char* Line;
+    int32_t Column;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"  { Main program }", 19, "  { Main program } //ac:c0"},  // after a closed comment
+      {"x := 1; { note }", 9, "x := 1;  //ac:c1{ note }"},       // before its opening
+      {"(* note *)", 11, "(* note *) //ac:c2"},
+      {"{ motor control }", 16, "{ motor control ac:c3 }"},
+      {"x := 1; // note", 16, "x := 1; // note ac:c4"},  // a line comment runs to the end
+      {"{ open", 7, "{ open ac:c5"},                     // closed on a later line
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.Line);
+    Open("program Robot;\n" + std::string(c.Line) + "\n}\nbegin\nend.\n", 2, c.Column);
+    QTest::mouseClick(&Button("New"), Qt::LeftButton);
+    QTest::keyClicks(Links.AdvEdit1(), QString("c%1").arg(i));
+    QTest::keyClick(Links.AdvEdit1(), Qt::Key_Return);
+    QTest::mouseClick(&Button("Save"), Qt::LeftButton);
+    EXPECT_EQ(Line(2), c.Expected);
+  }
 }
 
 TEST_F(ActiveLinks, DeleteAndRenameKeepFileMarkerAndProjectInStep) {
