@@ -442,6 +442,10 @@ void TfrmActiveLinks::InsertMarker(TfrmEditor& editor, const std::string& name) 
   for (int32_t line = 1; line <= control.LineCount(); ++line)
     if (HasActiveCommentMarker(control.LineText(line), name)) return;
   control.SetCaret(control.CaretLine(), control.CaretColumn());
+  // Outside a comment the marker's own "//" would hide the code after the caret: it goes to the end.
+  if (!editor.IsCaretInComment())
+    control.SetCaret(control.CaretLine(),
+                     static_cast<int32_t>(control.LineText(control.CaretLine()).size()) + 1);
   control.ReplaceSelectionBytes((editor.IsCaretInComment() ? " ac:" : " //ac:") + name);
   editor.SetModified(true);
 }

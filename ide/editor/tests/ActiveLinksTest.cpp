@@ -176,8 +176,8 @@ TEST_F(ActiveLinks, SaveWritesTheFileAndPutsTheMarkerInOrBesideAComment) {
   EXPECT_EQ(Line(3), "begin //ac:motor");
 }
 
-// The marker joins a comment only where text typed at the caret would be inside it; elsewhere
-// it brings its own, so the source still compiles.
+// The marker joins a comment only where text typed at the caret would be inside it; elsewhere it
+// goes to the line's end, with its own "//" unless the line ends in a comment: the code stays.
 TEST_F(ActiveLinks, TheMarkerJoinsACommentOnlyFromInsideIt) {
   struct TCase {
     const char* Line;
@@ -186,11 +186,13 @@ TEST_F(ActiveLinks, TheMarkerJoinsACommentOnlyFromInsideIt) {
   };
   const TCase cases[] = {
       {"  { Main program }", 19, "  { Main program } //ac:c0"},  // after a closed comment
-      {"x := 1; { note }", 9, "x := 1;  //ac:c1{ note }"},       // before its opening
+      {"x := 1; { note }", 9, "x := 1; { note } //ac:c1"},       // before its opening
       {"(* note *)", 11, "(* note *) //ac:c2"},
       {"{ motor control }", 16, "{ motor control ac:c3 }"},
       {"x := 1; // note", 16, "x := 1; // note ac:c4"},  // a line comment runs to the end
       {"{ open", 7, "{ open ac:c5"},                     // closed on a later line
+      {"x := 1;", 1, "x := 1; //ac:c6"},                 // the code stays in force
+      {"x := 1; // note", 3, "x := 1; // note ac:c7"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const TCase& c = cases[i];
