@@ -183,6 +183,12 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   projects.Hooks.LoadDesignerProject = [this](const std::string& fileName) {
     return LoadDesignerProject(fileName);
   };
+  projects.Hooks.SaveChangedDesignCode = [this](TProject& project) {
+    TProjectVistel* active = ActiveDesignerProject();
+    if (&project != active || !active->DesignModified) return true;
+    if (GenerateDesignerCode(false, true, false)) active->SetDesignModified(false);
+    return SaveActiveProjectAll();
+  };
   projects.Hooks.DesignerProjectOpened = [this](TProject& project) {
     if (auto* vistel = dynamic_cast<TProjectVistel*>(&project)) AddDesignerFilesToProject(*vistel, false);
   };
@@ -316,7 +322,7 @@ void TMainDesigner::CreateActions() {
 
 // Generation.
 
-bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
+bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages, bool announce) {
   TProjectVistel* project = ActiveDesignerProject();
   if (project == nullptr) return false;
   GeneratingDesignerCode = true;
@@ -358,7 +364,7 @@ bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
       return false;
     }
     messages.AddCompilerMessage(DesignerRecord(123, *project, "Vistel Code Generation succesfully finished"));
-    if (!build && ShowCodeGeneratedMessage(FMain.ExeFolder()))
+    if (!build && announce && ShowCodeGeneratedMessage(FMain.ExeFolder()))
       Dialogs().ShowInformation("Code generated", "Your code has been succesfully generated.",
                                 "You can check your generated code in editors.");
   } catch (...) {
