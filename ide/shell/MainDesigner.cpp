@@ -159,6 +159,20 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   main.FileOpeners().Register(".vistel", [this](const std::string& fileName) { OpenVistelFile(fileName); });
   InstallCompareList();
   // A designer project builds only from a design its generator accepts, with the units it makes.
+  // The build compiles the design as it is now, with the libraries its generated code needs.
+  main.Build().PrepareDesign = [this](TProject& project) {
+    TProjectVistel* active = ActiveDesignerProject();
+    if (&project != active) return true;
+    if (active->DesignModified) {
+      if (!GenerateDesignerCode(true, false)) return false;
+      active->SetDesignModified(false);
+    }
+    HideDesigner();
+    TfrmLibraryManager& libraries = FProjects.LibraryManager();
+    libraries.UpdateLibraryManager(project);
+    libraries.ApplyToProject(&project);
+    return true;
+  };
   main.Build().BuildRefusal = [this](const TProject& project) {
     const auto* vistel = dynamic_cast<const TProjectVistel*>(&project);
     if (vistel == nullptr) return std::vector<std::string>();
