@@ -252,7 +252,8 @@ void TfrmDisplay::Paste() {
     return;
   }
   Pasting = true;
-  if (!d.PasteFromClipboard() && d.CanPaste())
+  const bool pasted = d.PasteFromClipboard();
+  if (!pasted && d.CanPaste())
     ide::Dialogs().AskWarning("Can not paste object",
                               "Object you are tring to paste is not supported in this type of project",
                               "Maybe you are trying to paste object from FT80x project?");
@@ -268,6 +269,7 @@ void TfrmDisplay::Paste() {
     if (o->Layer() >= d.LayerCount() - 1 && d.LayerCount() > 0) o->SetLayer(d.LayerCount() - 1);
   }
   MoveSpinnersLast(d);
+  if (pasted) d.PushUndoStack("Paste");
   Pasting = false;
 }
 
@@ -327,8 +329,11 @@ void TfrmDisplay::Refresh(const TCommand& command) {
     diagram->UngroupSelecteds();
     diagram->PushUndoStack("Ungroup");
   } else if (name == cmdCutDiagramControls || name == cmdCopyDiagramControls) {
-    if (diagram->LayerVisible(diagram->CurrLayer))
-      name == cmdCutDiagramControls ? diagram->CutToClipboard() : diagram->CopyToClipboard();
+    if (!diagram->LayerVisible(diagram->CurrLayer)) return;
+    if (name == cmdCopyDiagramControls) return diagram->CopyToClipboard();
+    if (!diagram->CanCopy()) return;
+    diagram->CutToClipboard();
+    diagram->PushUndoStack("Cut");
   } else if (name == cmdPasteDiagramControls) {
     Paste();
   } else if (name == cmdDeleteControlFromDiagram) {

@@ -173,6 +173,7 @@ int TBuildController::SaveProjectFirst(TProject& project) {
   const bool modified = project.Modified;
   if (ApplyLibrarySelection) ApplyLibrarySelection();
   project.SetModified(modified);
+  if (PrepareDesign && !PrepareDesign(project)) return 1;
   if (SaveModifiedProjectFiles && SaveModifiedProjectFiles() != 0) return 1;
   if (project.Modified && SaveProject && !SaveProject(project)) return 1;
   if (SyncConfigWords) SyncConfigWords(project);

@@ -57,6 +57,9 @@ class TBuildController final : public QObject {
   std::function<TOutputOptions()> OutputOptions;
   // The library manager writes its check marks into the active project; runs before the save.
   std::function<void()> ApplyLibrarySelection;
+  // A project with a display design: a design changed since its last generation is generated,
+  // with the libraries its code needs; false when that failed (the build then stops).
+  std::function<bool(TProject& project)> PrepareDesign;
   std::function<std::vector<std::string>()> PackageUsesFolders;  // the library manager's package folders
   std::function<int()> SaveModifiedProjectFiles;  // 0 when every modified file of the project is saved
   // Saves a modified project; false when it stays modified (then nothing is built).

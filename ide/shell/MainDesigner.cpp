@@ -159,6 +159,20 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   main.FileOpeners().Register(".vistel", [this](const std::string& fileName) { OpenVistelFile(fileName); });
   InstallCompareList();
   // A designer project builds only from a design its generator accepts, with the units it makes.
+  // The build compiles the design as it is now, with the libraries its generated code needs.
+  main.Build().PrepareDesign = [this](TProject& project) {
+    TProjectVistel* active = ActiveDesignerProject();
+    if (&project != active) return true;
+    if (active->DesignModified) {
+      if (!GenerateDesignerCode(true, false)) return false;
+      active->SetDesignModified(false);
+    }
+    HideDesigner();
+    TfrmLibraryManager& libraries = FProjects.LibraryManager();
+    libraries.UpdateLibraryManager(project);
+    libraries.ApplyToProject(&project);
+    return true;
+  };
   main.Build().BuildRefusal = [this](const TProject& project) {
     const auto* vistel = dynamic_cast<const TProjectVistel*>(&project);
     if (vistel == nullptr) return std::vector<std::string>();
@@ -182,6 +196,12 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   };
   projects.Hooks.LoadDesignerProject = [this](const std::string& fileName) {
     return LoadDesignerProject(fileName);
+  };
+  projects.Hooks.SaveChangedDesignCode = [this](TProject& project) {
+    TProjectVistel* active = ActiveDesignerProject();
+    if (&project != active || !active->DesignModified) return true;
+    if (GenerateDesignerCode(false, true, false)) active->SetDesignModified(false);
+    return SaveActiveProjectAll();
   };
   projects.Hooks.DesignerProjectOpened = [this](TProject& project) {
     if (auto* vistel = dynamic_cast<TProjectVistel*>(&project)) AddDesignerFilesToProject(*vistel, false);
@@ -316,7 +336,7 @@ void TMainDesigner::CreateActions() {
 
 // Generation.
 
-bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
+bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages, bool announce) {
   TProjectVistel* project = ActiveDesignerProject();
   if (project == nullptr) return false;
   GeneratingDesignerCode = true;
@@ -358,7 +378,7 @@ bool TMainDesigner::GenerateDesignerCode(bool build, bool clearMessages) {
       return false;
     }
     messages.AddCompilerMessage(DesignerRecord(123, *project, "Vistel Code Generation succesfully finished"));
-    if (!build && ShowCodeGeneratedMessage(FMain.ExeFolder()))
+    if (!build && announce && ShowCodeGeneratedMessage(FMain.ExeFolder()))
       Dialogs().ShowInformation("Code generated", "Your code has been succesfully generated.",
                                 "You can check your generated code in editors.");
   } catch (...) {

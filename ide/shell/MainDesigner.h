@@ -53,7 +53,8 @@ class TMainDesigner final : public QObject {
 
   // Regenerates the designer's sources of the active designer project; the messages window shows
   // what the generation reported. False when it did not generate (a build then stops there).
-  bool GenerateDesignerCode(bool build, bool clearMessages);
+  // Only `announce` lets a generation outside a build show "Code generated".
+  bool GenerateDesignerCode(bool build, bool clearMessages, bool announce = true);
   // The designer writes the designer file's text into the project.
   void RequestDesignerFileGeneration();
   // Every modified editor and the active project (with its designer file's text) saved;

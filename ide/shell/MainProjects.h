@@ -108,6 +108,9 @@ struct TProjectWindowHooks {
   // it cannot be read); joins its designer files once it is open.
   std::function<std::unique_ptr<TProject>(const std::string& projectFile)> LoadDesignerProject;
   std::function<void(TProject& project)> DesignerProjectOpened;
+  // A designer project closes with its design saved: a design changed since its code was last
+  // generated gets its code generated and saved first; false when that save failed.
+  std::function<bool(TProject& project)> SaveChangedDesignCode;
   // A designer file of an older format: the import takes the project over, asking first when
   // `ask`, and opens it once converted; true when the file is of an older format.
   std::function<bool(const std::string& designerFile, bool ask)> ImportOldDesign;

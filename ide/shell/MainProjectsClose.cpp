@@ -46,6 +46,9 @@ int TMainProjects::QueryCloseProject(TProject* project, bool activateNext) {
       if (!SaveActiveProjectAll(*project)) return crProjectKept;
     }
   }
+  // The code on disk follows the design on disk: a reopened project no longer knows it changed.
+  if (!project->Modified && Hooks.SaveChangedDesignCode && !Hooks.SaveChangedDesignCode(*project))
+    return crProjectKept;
   if (Hooks.StopDebugger) Hooks.StopDebugger();
   if (CloseProjectEditors(*project) != 0) return crEditorKept;
   SetLastProject(project->ProjectFileName);

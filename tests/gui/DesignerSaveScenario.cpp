@@ -1,7 +1,7 @@
 // A move on the screen is saved: a new "Vistel project" on the HX8347_D board, a Box dragged from
-// the palette and then 40 pixels to the right with the mouse, Save All; after a restart the design
-// file and the inspector have the Box at its new place. The program's processor time while the
-// screen is shown and nothing happens is printed.
+// the palette and then 40 pixels to the right with the mouse, Save All; the driver unit written at
+// exit has the Box, and after a restart the design file and the inspector have it at its new
+// place. The program's processor time while the screen is shown and nothing happens is printed.
 #include <unistd.h>
 
 #include <chrono>
@@ -88,6 +88,12 @@ bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context) {
         ok = Fail("Save All wrote no Box1 at its new place into Demo.vistel");
     }
     if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the move");
+  }
+  // Leaving the program with the design saved leaves its code up to date with it.
+  if (ok) {
+    std::ifstream in(folder / "Demo_driver.vrsc");
+    const std::string driver((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (driver.find("Box1") == std::string::npos) ok = Fail("the saved Box1 is not in Demo_driver.vrsc after exit");
   }
   if (!ok) return false;
   const TScratch again;

@@ -237,6 +237,41 @@ TEST_F(DesignerEdits, GeometryEditsAreSavedAndShown) {
   EXPECT_EQ(SavedBounds("Box2"), moved);
 }
 
+// Cut and paste from the keyboard are each taken back by one undo and done again by redo, right
+// after a screen was loaded (nothing else to undo) as well as after other edits.
+TEST_F(DesignerEdits, CutAndPasteAreUndoneOneStepEach) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  Drop(Screen(), "Box", QPoint(80, 60));
+  Drop(Screen(), "Box", QPoint(200, 170));
+  Trigger("actSaveAll");
+  ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+  ASSERT_EQ(Window->Projects().OpenProject(Folder.Path() + "Demo.vrprj"), 0);
+  Window->Designer().ShowDesigner();
+  ASSERT_EQ(Screen().ObjectCount(), 2);
+  Screen().setFocus();
+  struct TCase {
+    const char* Name;
+    Qt::Key Key;  // with Ctrl, on the selected Box1
+    int Added;    // objects it adds to the screen
+  };
+  const TCase cases[] = {{"paste", Qt::Key_V, 1}, {"cut", Qt::Key_X, -1}, {"paste again", Qt::Key_V, 1}};
+  Click(Object("Box1").BoundsRect().center());
+  Key(Qt::Key_C, Qt::ControlModifier);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int before = Screen().ObjectCount();
+    Click(Object("Box1").BoundsRect().center());
+    Key(c.Key, Qt::ControlModifier);
+    ASSERT_EQ(Screen().ObjectCount(), before + c.Added);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Screen().ObjectCount(), before);
+    EXPECT_NE(Screen().FindObject("Box1"), nullptr);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Screen().ObjectCount(), before + c.Added);
+    if (c.Key == Qt::Key_X) Key(Qt::Key_Z, Qt::ControlModifier);  // Box1 back for the next case
+  }
+}
+
 // A caption or a font typed into the inspector makes a widget grow; its size rows follow at once.
 TEST_F(DesignerEdits, SizeRowsFollowAWidgetThatGrows) {
   NewDesignerProject("Velloran_HX8347D_320x240");

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -168,6 +169,32 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
   ASSERT_FALSE(Dialogs.Calls().empty());
   EXPECT_EQ(Dialogs.Calls().front().Instruction, "Code generated");
   for (std::size_t i = 1; i < Dialogs.Calls().size(); ++i)
+    ADD_FAILURE() << Dialogs.Calls()[i].Kind << ": " << Dialogs.Calls()[i].Instruction;
+}
+
+// A screen added and saved, then the project closed from the keyboard without leaving the
+// designer: the closed project's code has the screen, so that its next build has it too.
+TEST_F(DesignerProject, ClosingASavedDesignLeavesItsCodeUpToDate) {
+  NewDesignerProject("Velloran_ILI9341_STMPE610");
+  QAction* addScreen = designer::VistelMainForm()->Action("actAddScreen");
+  ASSERT_NE(addScreen, nullptr);
+  QToolButton* button = nullptr;
+  for (QObject* user : addScreen->associatedObjects())
+    if (auto* tool = qobject_cast<QToolButton*>(user); tool != nullptr && tool->isVisible()) button = tool;
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(ActiveScreen()->GetName(), "Screen2");
+  const std::string driver = Folder.Path() + "Demo_driver.vrsc";
+  QTest::keyClick(Window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(Window->Projects().ProjectManager().ActiveProject()->Modified);
+  EXPECT_NE(vel::testing::ReadFileText(Folder.Path() + "Demo.vistel").find("Screen2"), std::string::npos);
+
+  const std::size_t asked = Dialogs.Calls().size();
+  QTest::keyClick(Window.get(), Qt::Key_K, Qt::ControlModifier);
+  ASSERT_EQ(Window->Projects().ProjectManager().ActiveProject(), nullptr);
+  EXPECT_NE(vel::testing::ReadFileText(driver).find("Screen2"), std::string::npos);
+  // The closing neither asks nor announces anything.
+  for (std::size_t i = asked; i < Dialogs.Calls().size(); ++i)
     ADD_FAILURE() << Dialogs.Calls()[i].Kind << ": " << Dialogs.Calls()[i].Instruction;
 }
 

@@ -95,6 +95,22 @@ TEST_P(TftGeneration, EveryKindBuildsToAHex) {
   GenerateAndBuild();
 }
 
+// A widget dropped on a new project's screen and Ctrl+F9 pressed in the designer: the build
+// generates the code and links the display libraries that code needs.
+using TftBuild = DesignerMainFixture;
+TEST_F(TftBuild, BuildsStraightFromTheDesigner) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  Drop(*ActiveScreen()->QnDiagram(), "Button", QPoint(60, 50));
+  QTest::keyClick(Window.get(), Qt::Key_F9, Qt::ControlModifier);
+  const TfrmBuildStatus& messages = Window->BuildStatus();
+  std::string text;
+  for (std::size_t i = 0; i < messages.MessageCount(); ++i)
+    text += messages.RowMessage(static_cast<int>(i))->Text + "\n";
+  EXPECT_TRUE(FileExists(Folder.Path() + "Demo.hex")) << text;
+  // The messages point into the units: the editors are in front.
+  EXPECT_FALSE(Window->Designer().DesignerShown());
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedBoards, TftGeneration,
                          ::testing::Values("Velloran_HX8347D_320x240", "Velloran_SSD1963_800x480",
                                            "Velloran_ILI9341_FT5X06", "Velloran_ILI9341_STMPE610"));
