@@ -257,15 +257,22 @@ void TMainDesigner::ShowDesigner() {
 
 void TMainDesigner::HideDesigner() {
   if (!DesignerShown()) return;
-  FCentral.setCurrentIndex(0);
   if (designer::TfrmVistelMain* form = designer::VistelMainForm()) form->HideDockedForms();
-  FMain.Menus().SetIdeActionsVisible(true);
-  FMain.Actions().UpdateAll();
-  FMain.Menus().BindEditMenuToEditor();
+  ShowSourceSide();
   if (TProjectVistel* project = ActiveDesignerProject(); project != nullptr && project->DesignModified) {
     GenerateDesignerCode(false, true);
     project->SetDesignModified(false);
   }
+}
+
+// The editors in front with the source side's menus, also when the designer's forms are gone.
+void TMainDesigner::ShowSourceSide() {
+  const bool designerShown = DesignerShown();
+  FCentral.setCurrentIndex(0);
+  if (!designerShown) return;
+  FMain.Menus().SetIdeActionsVisible(true);
+  FMain.Actions().UpdateAll();
+  FMain.Menus().BindEditMenuToEditor();
 }
 
 void TMainDesigner::InstallCompareList() {
@@ -433,7 +440,7 @@ void TMainDesigner::ProjectActivated(TProject* project) {
   auto* vistel = project == nullptr ? nullptr : dynamic_cast<TProjectVistel*>(project);
   if (vistel == nullptr) {
     designer::FreeDesignerControllers();
-    FCentral.setCurrentIndex(0);
+    ShowSourceSide();
     return;
   }
   if (designer::ControlCenter().Count() == 0) designer::CreateDesignerControllers();
@@ -449,7 +456,7 @@ void TMainDesigner::ProjectClosing(TProject& project) {
       ControlCenter().SendCommand(name);
     designer::FreeDesignerControllers();
   }
-  FCentral.setCurrentIndex(0);
+  ShowSourceSide();
   static_cast<TProjectVistel&>(project).DesignerText.Clear();
 }
 

@@ -100,6 +100,7 @@ class TMainDesigner final : public QObject {
   TDesignerEditors& Editors() const { return *FEditors; }
 
  private:
+  void ShowSourceSide();
   void CreateActions();
   // The compare-list controller with the environment it asks: messages, Build All, the View
   // action, the designer in front.

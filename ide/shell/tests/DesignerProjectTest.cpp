@@ -375,6 +375,17 @@ TEST_F(DesignerProject, MenusFollowTheSideInFront) {
   EXPECT_TRUE(Window->Designer().DesignerShown());
   EXPECT_TRUE(has(Entries({"Zoom"}), "actZoomIn"));
   EXPECT_TRUE(has(Entries({"&Edit"}), "actDgrRedo"));
+
+  // The project saved and closed with the designer in front: the source side's menus come back.
+  Trigger("actSaveAll");
+  Choose("&Project", "Close Project");
+  ASSERT_EQ(Window->Projects().ProjectManager().ActiveProject(), nullptr);
+  EXPECT_FALSE(Window->Designer().DesignerShown());
+  EXPECT_TRUE(Entries({"Screen"}).empty());
+  EXPECT_TRUE(Entries({"Align and Distribute"}).empty());
+  EXPECT_TRUE(Entries({"Zoom"}).empty());
+  EXPECT_TRUE(has(Entries({"&Edit"}), "actUndo"));
+  EXPECT_TRUE(has(Entries({"&View"}), "actViewMessages"));
 }
 
 // What the container does with an events unit's text: routines found, handlers inserted before
