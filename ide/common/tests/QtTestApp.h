@@ -25,10 +25,11 @@ class TQtEnvironment final : public ::testing::Environment {
 
  private:
   // Qt's pool threads are detached: the application's end waits for their work, not for their exit.
-  // The leak check at exit must not run while one of them still holds its thread data.
+  // The leak check at exit must not run while one of them still holds its thread data (its
+  // tracer failed once on a loaded machine after half a second's wait).
   static void WaitForOtherThreads() {
     using namespace std::chrono_literals;
-    const auto until = std::chrono::steady_clock::now() + 500ms;
+    const auto until = std::chrono::steady_clock::now() + 3s;
     while (std::chrono::steady_clock::now() < until) {
       std::error_code error;
       std::filesystem::directory_iterator tasks("/proc/self/task", error);
