@@ -236,7 +236,9 @@ void TfrmMain::CreateStatusBar() {
   for (int i = 0; i < StatusPanelCount; ++i) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QString("StatusPanel%1").arg(i));
-    const int width = PanelWidths[static_cast<std::size_t>(i)];
+    int width = PanelWidths[static_cast<std::size_t>(i)];
+    if (i == spInsertMode)  // the longer mode text fits whatever the font
+      width = std::max(width, panel->fontMetrics().horizontalAdvance(ToQ(OverwriteText)) + 2 * panel->margin() + 4);
     if (width >= 0) panel->setFixedWidth(width);
     bar->addWidget(panel, width < 0 ? 1 : 0);
     FPanels[static_cast<std::size_t>(i)] = panel;

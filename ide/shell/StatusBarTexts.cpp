@@ -17,7 +17,7 @@ TStatusTexts ComputeStatusTexts(const TStatusInputs& in, const std::function<boo
   if (!in.Editor) return texts;
   const TEditorStatus& e = *in.Editor;
   texts.Caret = std::to_string(e.CaretLine) + ": " + std::to_string(e.CaretColumn);
-  texts.InsertMode = e.InsertMode ? "Insert" : "Overwrite";
+  texts.InsertMode = e.InsertMode ? InsertText : OverwriteText;
   texts.Modified = e.Modified ? "Modified" : "";
   texts.FileName = e.IncrementalSearch ? "Search: " + e.SearchText : MinimizeName(e.FileName, fits);
   return texts;

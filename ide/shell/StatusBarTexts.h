@@ -23,6 +23,10 @@ enum TStatusPanel : int {
   StatusPanelCount = 7,
 };
 
+// The insert-mode panel's texts.
+inline constexpr std::string_view InsertText = "Insert";
+inline constexpr std::string_view OverwriteText = "Overwrite";
+
 // What the status bar shows of the active editor.
 struct TEditorStatus {
   int CaretLine = 1;  // in lines of the file

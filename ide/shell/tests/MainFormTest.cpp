@@ -80,6 +80,11 @@ TEST_F(MainForm, StatusBarShowsEditorAndBuildState) {
   EXPECT_EQ(Panel(w, spInsertMode), "Insert");
   EXPECT_EQ(Panel(w, spModified), "");
   EXPECT_EQ(Panel(w, spFileName), "/p/B.vrsc");
+  editor->InsertMode = false;
+  w.actUpdateStatusBarUpdate();
+  const QLabel* mode = w.StatusPanel(spInsertMode);
+  EXPECT_EQ(Panel(w, spInsertMode), "Overwrite");
+  EXPECT_LE(mode->fontMetrics().horizontalAdvance(mode->text()), mode->contentsRect().width());
 
   w.Actions().Find("actSaveAll")->setEnabled(true);  // an edit left something to save
   w.actUpdateStatusBarUpdate();
