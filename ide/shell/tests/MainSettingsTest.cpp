@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QStackedWidget>
 #include <algorithm>
+#include <cstdlib>
 
 #include "compiler/frontend/source/SynPasSyn.h"
 #include "ide/common/QtText.h"
@@ -194,6 +195,23 @@ TEST_F(MainSettings, EditorsTakeTheSchemeButAnXmlEditorKeepsItsColours) {
     EXPECT_EQ(lexer.paper(style), plain.paper(style)) << style;
   }
   EXPECT_EQ(xml->SrcEditor()->ActiveLineColour(), QColor(0xC0, 0xDC, 0xC0));
+
+  // The styles of an HTML editor that the scheme does not name lie on the scheme's paper, still
+  // readable on it; those it names take its colours.
+  FFolder.Write("Duskfall.col", "[HTML comment]\r\nForeground=255\r\n[Space]\r\nBackground=2498334\r\n");
+  TfrmEditor* page = OpenInWindow(*window, "page.html", "<p class=\"a\">text</p>\r\n");
+  ASSERT_NE(page, nullptr);
+  const QsciLexer& html = *page->SrcEditor()->lexer();
+  const QColor dark(0x1E, 0x1F, 0x26);
+  EXPECT_EQ(html.defaultPaper(), dark);
+  for (int style = 0; style < 128; ++style) {
+    if (html.description(style).isEmpty()) continue;
+    EXPECT_EQ(html.paper(style), dark) << style;
+    if (html.description(style) == "HTML comment")
+      EXPECT_EQ(html.color(style), QColor(255, 0, 0));
+    else
+      EXPECT_GE(std::abs(html.color(style).lightness() - dark.lightness()), 100) << style;
+  }
 
   // A plain text has no highlighter: its gutter keeps the style's colours, its caret line is yellow.
   TfrmEditor* notes = OpenInWindow(*window, "notes.txt", "text\r\n");
