@@ -121,6 +121,7 @@ bool TfrmHelp::Load(const std::string& file) {
 }
 
 void TfrmHelp::ShowPage(const QUrl& url) {
+  FContentsPending = false;  // a page asked for is not replaced by the first one later
   FPage->setSource(url);
   Present();
 }
@@ -146,6 +147,10 @@ void TfrmHelp::ShowKeyword(const std::string& keyword, const std::string& file) 
   FTabs->setCurrentIndex(1);
   FIndexSearch->setText(ToQ(keyword));
   FEngine->indexWidget()->filterIndices(ToQ(keyword));
+  if (FPage->source().isEmpty()) {  // never an empty page beside the index
+    FContentsPending = true;
+    if (FEngine->contentModel()->rowCount() > 0) ShowFirstContentsPage();
+  }
   Present();
 }
 

@@ -60,6 +60,9 @@ TEST_F(HelpWindow, RequestsOpenTheirPages) {
 }
 
 TEST_F(HelpWindow, UnknownKeywordOpensTheIndexAtIt) {
+  Help.ShowKeyword("WordToStr");  // first request: the index beside the first page, not an empty one
+  EXPECT_TRUE(Help.IndexShown());
+  QTRY_COMPARE(Help.CurrentPage().fileName(), QString("index.html"));
   Help.ShowKeyword("Terminal");
   Help.ShowKeyword("NoSuchWord");
   EXPECT_TRUE(Help.IndexShown());
