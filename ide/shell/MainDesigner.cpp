@@ -190,6 +190,10 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   manager.Designer.HasDesignerPart = [](const TProject& project) { return IsDesignerProject(project); };
   manager.Designer.Activated = [this](TProject* project) { ProjectActivated(project); };
   manager.Designer.Closing = [this](TProject& project) { ProjectClosing(project); };
+  // A modified design is saved with its project before another project takes the designer over.
+  manager.Designer.Leaving = [this](TProject& project) {
+    if (&project == ActiveDesignerProject() && project.Modified) FProjects.RefreshLibraryManager(project);
+  };
   // Every save of the active designer project writes the screens as they are now.
   manager.Designer.Saving = [this](TProject& project) {
     if (&project == ActiveDesignerProject()) RequestDesignerFileGeneration();

@@ -654,5 +654,48 @@ TEST_F(DesignerEdits, AnEveDesignsCollectedFontComesBackAfterReopening) {
   expectFont(*form);
 }
 
+// A widget dragged from the palette lands with its top left corner where the user let go, on TFT
+// and EVE screens alike and at any zoom. (The offscreen platform runs no drag of its own: the
+// canvas gets the drag's events as the system hands them over.)
+TEST_F(DesignerEdits, APaletteWidgetLandsWhereTheMouseLetsGo) {
+  struct TCase {
+    int Zoom;    // picked with "Zoom In" and "Zoom Out" before the drag
+    QPointF At;  // canvas point under the mouse at the drop
+  };
+  const TCase cases[] = {{100, {70, 40}}, {150, {30, 50}}, {70, {60, 110}}};
+  for (const auto& [pattern, widget] : {std::pair{"Velloran_HX8347D_320x240", "Box"},
+                                        std::pair{"Velloran_FT800_480x272", "EveButton"}}) {
+    if (Window->Designer().ActiveDesignerProject() != nullptr) {
+      Trigger("actSaveAll");
+      ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+    }
+    NewDesignerProject(pattern, pattern);
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(pattern) + " at zoom " + std::to_string(c.Zoom));
+      while (Screen().Zoom() != c.Zoom) Trigger(Screen().Zoom() < c.Zoom ? "actZoomIn" : "actZoomOut");
+      QWidget* canvas = Screen().viewport();
+      const QPoint to = At(c.At);
+      ASSERT_TRUE(canvas->rect().contains(to));
+      // The drag comes in elsewhere, moves over the canvas and is let go at the point.
+      QMimeData item;
+      item.setData(PaletteDragFormat, widget);
+      QDragEnterEvent enter(to + QPoint(40, 30), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(canvas, &enter);
+      ASSERT_TRUE(enter.isAccepted());
+      for (const QPoint step : {to + QPoint(9, 7), to}) {
+        QDragMoveEvent move(step, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+      }
+      const int before = Screen().ObjectCount();
+      QDropEvent drop(QPointF(to), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(canvas, &drop);
+      ASSERT_EQ(Screen().ObjectCount(), before + 1);
+      const QRectF placed = Screen().Object(before)->BoundsRect();
+      EXPECT_NEAR(placed.left(), c.At.x(), 0.5);
+      EXPECT_NEAR(placed.top(), c.At.y(), 0.5);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vel::ide
