@@ -654,6 +654,33 @@ TEST_F(DesignerEdits, AnEveDesignsCollectedFontComesBackAfterReopening) {
   expectFont(*form);
 }
 
+// A handler name typed into an event's Action row and confirmed with Enter stays in the row, goes
+// to the widget and is saved with the design.
+TEST_F(DesignerEdits, AHandlerNameTypedIntoAnActionRowIsKept) {
+  NewDesignerProject("Velloran_FT800_480x272");
+  Drop(Screen(), "EveButton", At(QPointF(40, 40)));
+  ASSERT_NE(Screen().FindObject("EveButton1"), nullptr);
+  TPropertyGrid& events = *Inspector().EventsInspector();
+  auto* pages = qobject_cast<QTabWidget*>(events.parentWidget()->parentWidget());
+  ASSERT_NE(pages, nullptr);
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                    pages->tabBar()->tabRect(pages->indexOf(&events)).center());
+  ASSERT_TRUE(events.isVisible());
+  TInspectorRow* click = events.FindRow("Action", events.FindRow("OnClick", nullptr));
+  ASSERT_NE(click, nullptr);
+  events.scrollToItem(click->Item());
+  const QRect value = events.visualRect(events.indexFromItem(click->Item(), 1));
+  QTest::mouseClick(events.viewport(), Qt::LeftButton, {}, QPoint(value.left() + 6, value.center().y()));
+  auto* editor = events.viewport()->findChild<QComboBox*>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isEditable());
+  QTest::keyClicks(editor->lineEdit(), "DoorOpened");
+  QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(click->Value(), "DoorOpened");
+  Trigger("actSaveAll");
+  EXPECT_NE(vel::testing::ReadFileText(Folder.Path() + "Demo.vistel").find("DoorOpened"), std::string::npos);
+}
+
 // A widget dragged from the palette lands with its top left corner where the user let go, on TFT
 // and EVE screens alike and at any zoom. (The offscreen platform runs no drag of its own: the
 // canvas gets the drag's events as the system hands them over.)
