@@ -616,7 +616,9 @@ void TMainDesigner::AddDesignerFilesToProject(TProjectVistel& project, bool open
         FFiles.CreateEditor(name, false, static_cast<uint8_t>(file.Kind));
     }
   }
-  manager.AddFile(project, project.DesignerFileName, false, static_cast<uint8_t>(TEditorType::_etVistel));
+  // A new project's design is written by its first save: until then the node shows it as new.
+  manager.AddFile(project, project.DesignerFileName, !FileExists(project.DesignerFileName),
+                  static_cast<uint8_t>(TEditorType::_etVistel));
 }
 
 bool TMainDesigner::IsEditorFileInProject(const TfrmEditor& editor) const {
