@@ -1,7 +1,8 @@
 // Edits on a screen of the main window's designer, made with the mouse, the keys and the menus:
 // each marks the project modified, the inspector shows the new geometry and Save All writes it.
 // The resource collection comes back after closing and reopening, an EVE design's fonts too; an
-// idle screen is not painted; a selected group shows its handles and rows.
+// idle screen is not painted; a selected group shows its handles and rows; a handler name typed
+// into an Action row is kept; a dropped palette widget lands where the mouse let go.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
