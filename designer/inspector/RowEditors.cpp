@@ -96,6 +96,8 @@ QWidget* ComboEditor(TPropertyGrid& grid, TInspectorRow& row, QWidget* parent) {
   combo->setEditable(row.Style == TComboStyle::csEditable);
   combo->setCurrentIndex(row.ItemIndex());
   if (combo->isEditable()) {
+    // Enter hands the typed text over below; an item the combo added itself would carry no value.
+    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setEditText(Q(row.EditorText()));
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
                      [&grid, &row, combo](const QString& text) {

@@ -86,7 +86,9 @@ TSnaplingState::~TSnaplingState() {
     case skUninstall:
       FModel->LoadInstalled();
       if (FControls.ActionButton) {
-        TStateControls::SetTag(*FControls.ActionButton, FKind == skInstall ? UninstallTag : InstallTag);
+        // What the step left installed, not what it meant to do: a failed install still offers "Install".
+        TStateControls::SetTag(*FControls.ActionButton,
+                               FModel->GetInstalledName().empty() ? InstallTag : UninstallTag);
         TStateControls::StyleButton(*FControls.ActionButton);
       }
       break;

@@ -546,6 +546,17 @@ void TfrmSnaplingsView::PackageInstalled(int id) {
   TPage& browse = *FPages[piBrowse];
   TPage& installed = *FPages[piInstalled];
   TPage& fresh = *FPages[piNew];
+  // The library reports the end of the step, not its outcome: the installed list tells.
+  if (const ISnaplingModel package = FModel->FindPackage(id); package && !UpdateInProgress()) {
+    package->LoadInstalled();
+    if (package->GetInstalledName().empty()) {
+      for (TPage* page : {&browse, &fresh})
+        if (NodeOf(*page->Tree, id) != nullptr) AdvanceBulk(*page);
+      Dialogs().ShowError("Install package failed", "Package \"" + package->GetName() + "\" was not installed.",
+                          "");
+      return;
+    }
+  }
   const bool fromBrowse = MovePackage(id, browse, installed);
   const bool fromNew = MovePackage(id, fresh, installed);
   if (fromBrowse) AdvanceBulk(browse);

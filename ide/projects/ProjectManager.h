@@ -76,7 +76,7 @@ struct TDesignerHooks {
   std::function<bool(const TProject& project)> HasDesignerPart;  // unset: no project has one
   // A project became active: the designer project, or none for a plain project.
   std::function<void(TProject* designerProject)> Activated;
-  // Before another project is made active from the tree, while this designer project is active.
+  // Before another project is made active, while this designer project is active.
   std::function<void(TProject& project)> Leaving;
   std::function<void(TProject& project)> Closing;  // empties the designer lists
   // Before the project file is written: the designer hands over its screens' text.

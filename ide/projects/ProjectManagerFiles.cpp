@@ -180,8 +180,6 @@ void TfrmProjectManager::OpenNode(QTreeWidgetItem* item) {
   TWaitCursor wait;
   if (node->Kind == TProjectNode::TKind::Project) {
     if (node->Project == FActiveProject) return;
-    if (FActiveProject != nullptr && HasDesignerPart(*FActiveProject) && Designer.Leaving)
-      Designer.Leaving(*FActiveProject);
     SetActiveProject(node->Project);
     return;
   }

@@ -124,6 +124,10 @@ void TfrmProjectManager::Activate(TProject* project, bool mayRefuse) {
       return;
     }
   }
+  // Another project taking over writes the outgoing design first: the designer reloads from files.
+  if (mayRefuse && project != nullptr && FActiveProject != nullptr && HasDesignerPart(*FActiveProject) &&
+      Designer.Leaving)
+    Designer.Leaving(*FActiveProject);
   if (FActiveProject != nullptr && Main.DetachIdentifierChecker)
     Main.DetachIdentifierChecker(*FActiveProject);
   FActiveProject = project;

@@ -190,6 +190,10 @@ TMainDesigner::TMainDesigner(TfrmMain& main, TMainFiles& files, TMainProjects& p
   manager.Designer.HasDesignerPart = [](const TProject& project) { return IsDesignerProject(project); };
   manager.Designer.Activated = [this](TProject* project) { ProjectActivated(project); };
   manager.Designer.Closing = [this](TProject& project) { ProjectClosing(project); };
+  // A modified design is saved with its project before another project takes the designer over.
+  manager.Designer.Leaving = [this](TProject& project) {
+    if (&project == ActiveDesignerProject() && project.Modified) FProjects.RefreshLibraryManager(project);
+  };
   // Every save of the active designer project writes the screens as they are now.
   manager.Designer.Saving = [this](TProject& project) {
     if (&project == ActiveDesignerProject()) RequestDesignerFileGeneration();
@@ -612,7 +616,9 @@ void TMainDesigner::AddDesignerFilesToProject(TProjectVistel& project, bool open
         FFiles.CreateEditor(name, false, static_cast<uint8_t>(file.Kind));
     }
   }
-  manager.AddFile(project, project.DesignerFileName, false, static_cast<uint8_t>(TEditorType::_etVistel));
+  // A new project's design is written by its first save: until then the node shows it as new.
+  manager.AddFile(project, project.DesignerFileName, !FileExists(project.DesignerFileName),
+                  static_cast<uint8_t>(TEditorType::_etVistel));
 }
 
 bool TMainDesigner::IsEditorFileInProject(const TfrmEditor& editor) const {

@@ -1,7 +1,8 @@
 // Edits on a screen of the main window's designer, made with the mouse, the keys and the menus:
 // each marks the project modified, the inspector shows the new geometry and Save All writes it.
 // The resource collection comes back after closing and reopening, an EVE design's fonts too; an
-// idle screen is not painted; a selected group shows its handles and rows.
+// idle screen is not painted; a selected group shows its handles and rows; a handler name typed
+// into an Action row is kept; a dropped palette widget lands where the mouse let go.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -652,6 +653,76 @@ TEST_F(DesignerEdits, AnEveDesignsCollectedFontComesBackAfterReopening) {
   QTimer::singleShot(0, form, [&] { ok(*form); });
   Trigger("actResourceCollection");
   expectFont(*form);
+}
+
+// A handler name typed into an event's Action row and confirmed with Enter stays in the row, goes
+// to the widget and is saved with the design.
+TEST_F(DesignerEdits, AHandlerNameTypedIntoAnActionRowIsKept) {
+  NewDesignerProject("Velloran_FT800_480x272");
+  Drop(Screen(), "EveButton", At(QPointF(40, 40)));
+  ASSERT_NE(Screen().FindObject("EveButton1"), nullptr);
+  TPropertyGrid& events = *Inspector().EventsInspector();
+  auto* pages = qobject_cast<QTabWidget*>(events.parentWidget()->parentWidget());
+  ASSERT_NE(pages, nullptr);
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                    pages->tabBar()->tabRect(pages->indexOf(&events)).center());
+  ASSERT_TRUE(events.isVisible());
+  TInspectorRow* click = events.FindRow("Action", events.FindRow("OnClick", nullptr));
+  ASSERT_NE(click, nullptr);
+  events.scrollToItem(click->Item());
+  const QRect value = events.visualRect(events.indexFromItem(click->Item(), 1));
+  QTest::mouseClick(events.viewport(), Qt::LeftButton, {}, QPoint(value.left() + 6, value.center().y()));
+  auto* editor = events.viewport()->findChild<QComboBox*>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isEditable());
+  QTest::keyClicks(editor->lineEdit(), "DoorOpened");
+  QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(click->Value(), "DoorOpened");
+  Trigger("actSaveAll");
+  EXPECT_NE(vel::testing::ReadFileText(Folder.Path() + "Demo.vistel").find("DoorOpened"), std::string::npos);
+}
+
+// A widget dragged from the palette lands with its top left corner where the user let go, on TFT
+// and EVE screens alike and at any zoom. (The offscreen platform runs no drag of its own: the
+// canvas gets the drag's events as the system hands them over.)
+TEST_F(DesignerEdits, APaletteWidgetLandsWhereTheMouseLetsGo) {
+  struct TCase {
+    int Zoom;    // picked with "Zoom In" and "Zoom Out" before the drag
+    QPointF At;  // canvas point under the mouse at the drop
+  };
+  const TCase cases[] = {{100, {70, 40}}, {150, {30, 50}}, {70, {60, 110}}};
+  for (const auto& [pattern, widget] : {std::pair{"Velloran_HX8347D_320x240", "Box"},
+                                        std::pair{"Velloran_FT800_480x272", "EveButton"}}) {
+    if (Window->Designer().ActiveDesignerProject() != nullptr) {
+      Trigger("actSaveAll");
+      ASSERT_EQ(Window->Projects().CloseActiveProject(), 0);
+    }
+    NewDesignerProject(pattern, pattern);
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(pattern) + " at zoom " + std::to_string(c.Zoom));
+      while (Screen().Zoom() != c.Zoom) Trigger(Screen().Zoom() < c.Zoom ? "actZoomIn" : "actZoomOut");
+      QWidget* canvas = Screen().viewport();
+      const QPoint to = At(c.At);
+      ASSERT_TRUE(canvas->rect().contains(to));
+      // The drag comes in elsewhere, moves over the canvas and is let go at the point.
+      QMimeData item;
+      item.setData(PaletteDragFormat, widget);
+      QDragEnterEvent enter(to + QPoint(40, 30), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(canvas, &enter);
+      ASSERT_TRUE(enter.isAccepted());
+      for (const QPoint step : {to + QPoint(9, 7), to}) {
+        QDragMoveEvent move(step, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+      }
+      const int before = Screen().ObjectCount();
+      QDropEvent drop(QPointF(to), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(canvas, &drop);
+      ASSERT_EQ(Screen().ObjectCount(), before + 1);
+      const QRectF placed = Screen().Object(before)->BoundsRect();
+      EXPECT_NEAR(placed.left(), c.At.x(), 0.5);
+      EXPECT_NEAR(placed.top(), c.At.y(), 0.5);
+    }
+  }
 }
 
 }  // namespace

@@ -229,6 +229,54 @@ TEST_F(DesignerProject, DoubleClickOnTheDesignShowsIt) {
   EXPECT_EQ(Dialogs.Calls().back().Content, "Project file using Copy.vistel cannot be found.");
 }
 
+// The design of a new project that was never saved: a double click on it brings the designer up
+// and asks nothing (no offer to remove a missing file from the project).
+TEST_F(DesignerProject, DoubleClickOnANewProjectsDesignShowsIt) {
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  TMainDesigner& designer = Window->Designer();
+  designer.HideDesigner();
+  const std::size_t asked = Dialogs.Calls().size();
+  TfrmProjectManager& manager = Window->Projects().ProjectManager();
+  QTreeWidget* tree = manager.Tree();
+  if (!tree->isVisible()) Window->Actions().Find("actViewProjectManager")->trigger();
+  const QList<QTreeWidgetItem*> found = tree->findItems("Demo.vistel", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  tree->scrollToItem(found[0]);
+  const QPoint at = tree->visualItemRect(found[0]).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(designer.DesignerShown());
+  for (std::size_t i = asked; i < Dialogs.Calls().size(); ++i)
+    ADD_FAILURE() << Dialogs.Calls()[i].Kind << ": " << Dialogs.Calls()[i].Instruction;
+  EXPECT_EQ(tree->findItems("Demo.vistel", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+}
+
+// A widget placed on one project's screen is still there after another project was made and the
+// first made active again with a double click on its node, and it is in the first design's file.
+TEST_F(DesignerProject, AnUnsavedDesignSurvivesAnotherProjectBecomingActive) {
+  NewDesignerProject("Velloran_HX8347D_320x240", "First");
+  Drop(*ActiveScreen()->QnDiagram(), "Box", QPoint(60, 40));
+  ASSERT_NE(ActiveScreen()->QnDiagram()->FindObject("Box1"), nullptr);
+  NewDesignerProject("Velloran_FT800_480x272", "Second");
+  TfrmProjectManager& manager = Window->Projects().ProjectManager();
+  ASSERT_EQ(manager.Projects().size(), 2u);
+  EXPECT_NE(vel::testing::ReadFileText(Folder.Path() + "First.vistel").find("Box1"), std::string::npos)
+      << "the first design was not written before the second project became active";
+
+  QTreeWidget* tree = manager.Tree();
+  if (!tree->isVisible()) Window->Actions().Find("actViewProjectManager")->trigger();
+  ASSERT_TRUE(tree->isVisible());
+  const QList<QTreeWidgetItem*> found = tree->findItems("First.vrprj", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  tree->scrollToItem(found[0]);
+  const QPoint at = tree->visualItemRect(found[0]).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(manager.ActiveProject(), manager.Projects().front().get());
+  ASSERT_NE(ActiveScreen(), nullptr);
+  EXPECT_NE(ActiveScreen()->QnDiagram()->FindObject("Box1"), nullptr);
+}
+
 // A project whose design is of format version 6, with two screens and no widgets: opened as the
 // user opens a project, it is imported first and comes up on its own board, page size and start
 // screen, whatever project was open before.

@@ -318,6 +318,24 @@ TEST_F(PackageBrowser, TwoExamplesGiveADropDownThatOpensTheChosenProject) {
 }
 
 
+// An install whose package file the repository does not have ends without the package: it stays
+// under Browse, the details page offers "Install" again and the user is told.
+TEST_F(PackageBrowser, AnInstallThatFailsIsNotShownAsInstalled) {
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg")});  // Led.vpkg is not served
+  OpenBrowser();
+  ShowDetailsOf(1);
+  TfrmSnaplingDetails& details = *Browser().Details();
+  ASSERT_EQ(details.ActionButton()->text(), "Install");
+  QTest::mouseClick(details.ActionButton(), Qt::LeftButton);
+  WaitForDone(WM_PACKAGE_INSTALLED, 1);
+  EXPECT_TRUE(Browser().Model()->FindPackage(1)->GetInstalledName().empty());
+  EXPECT_EQ(details.ActionButton()->text(), "Install");
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), std::vector<int>{1});
+  EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{});
+  ASSERT_EQ(FDialogs.Calls().size(), 1u);
+  EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Install package failed");
+}
+
 // Clicks the middle of the first occurrence of the text in the browser's page.
 void ClickText(QTextBrowser& browser, const QString& text) {
   const QTextCursor found = browser.document()->find(text);
