@@ -480,11 +480,14 @@ int32_t TPascalCompiler::CompareResultType(int32_t /*code*/, TSymbol*& dest, TSy
 int32_t TPascalCompiler::ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol* right, TSymbol* expected) {
   const int32_t capacity = TypeOf(expected)->Size;
   const bool fits = capacity <= 0 || PieceLength(left, capacity) + PieceLength(right, capacity) + 1 <= capacity;
+  // An open string parameter has no size to give a temporary: the text is joined in place.
+  const bool open = expected->ByReference && capacity <= 0;
   const bool intoExpected =
-      FPieceCounter != 0 || (fits && FParser->Tokens(2).LowerText != "+" &&
-                             (!expected->ByReference || (expected->ScopeClass == TScopeClass::_scpLocal &&
-                                                         SameText(expected->Name, "result"))) &&
-                             expected != right);
+      FPieceCounter != 0 ||
+      (fits && (FParser->Tokens(2).LowerText != "+" || open) &&
+       (!expected->ByReference || open ||
+        (expected->ScopeClass == TScopeClass::_scpLocal && SameText(expected->Name, "result"))) &&
+       expected != right);
   if (intoExpected) {
     dest = expected;
     if (expected->ScopeClass == TScopeClass::_scpLocal && expected->WorkValue1 == ConcatTemporaryMark)
