@@ -84,10 +84,12 @@ void ToSignedType(TSymbol* s) {
   }
 }
 
-// Size of a concatenation piece without its terminator; a string constant's size has none.
-int32_t PieceLength(TSymbol* piece) {
+// Size of a concatenation piece without its terminator; a string constant's size has none. An
+// open string parameter counts as long as the text the destination (of `limit` bytes) keeps.
+int32_t PieceLength(TSymbol* piece, int32_t limit) {
   TSymbol* type = TypeOf(piece);
-  return IsCharArray(type) ? type->Size - 1 : type->Size;
+  if (!IsCharArray(type)) return type->Size;
+  return type->Size <= 0 && limit > 0 ? limit - 1 : type->Size - 1;
 }
 
 }  // namespace
@@ -477,12 +479,15 @@ int32_t TPascalCompiler::CompareResultType(int32_t /*code*/, TSymbol*& dest, TSy
 // (the store into the destination cuts the text to its size).
 int32_t TPascalCompiler::ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol* right, TSymbol* expected) {
   const int32_t capacity = TypeOf(expected)->Size;
-  const bool fits = capacity <= 0 || PieceLength(left) + PieceLength(right) + 1 <= capacity;
+  const bool fits = capacity <= 0 || PieceLength(left, capacity) + PieceLength(right, capacity) + 1 <= capacity;
+  // An open string parameter has no size to give a temporary: the text is joined in place.
+  const bool open = expected->ByReference && capacity <= 0;
   const bool intoExpected =
-      FPieceCounter != 0 || (fits && FParser->Tokens(2).LowerText != "+" &&
-                             (!expected->ByReference || (expected->ScopeClass == TScopeClass::_scpLocal &&
-                                                         SameText(expected->Name, "result"))) &&
-                             expected != right);
+      FPieceCounter != 0 ||
+      (fits && (FParser->Tokens(2).LowerText != "+" || open) &&
+       (!expected->ByReference || open ||
+        (expected->ScopeClass == TScopeClass::_scpLocal && SameText(expected->Name, "result"))) &&
+       expected != right);
   if (intoExpected) {
     dest = expected;
     if (expected->ScopeClass == TScopeClass::_scpLocal && expected->WorkValue1 == ConcatTemporaryMark)
@@ -504,7 +509,7 @@ void TPascalCompiler::WarnConcatLength(int32_t length, int32_t limit) {
 void TPascalCompiler::GrowConcatTemporary(TSymbol* temp, TSymbol* piece) {
   temp->InitValues->push_back(piece);
   int32_t length = 1;
-  for (TSymbol* p : *temp->InitValues) length += PieceLength(p);
+  for (TSymbol* p : *temp->InitValues) length += PieceLength(p, static_cast<int32_t>(temp->Value));
   WarnConcatLength(length, static_cast<int32_t>(temp->Value));
   if (temp->Size >= length) return;
   FConcatOffset -= temp->Size;
@@ -516,8 +521,8 @@ void TPascalCompiler::GrowConcatTemporary(TSymbol* temp, TSymbol* piece) {
 }
 
 TSymbol* TPascalCompiler::NewConcatTemporary(TSymbol* left, TSymbol* right, TSymbol* expected) {
-  int32_t length = PieceLength(left) + PieceLength(right) + 1;
   const int32_t limit = TypeOf(expected)->Size;
+  int32_t length = PieceLength(left, limit) + PieceLength(right, limit) + 1;
   WarnConcatLength(length, limit);
   const std::string routine = FCurrentRoutine ? FCurrentRoutine->Name : std::string();
   TSymbol* temp = NewOwnedSymbol();

@@ -17,6 +17,10 @@ namespace {
 
 constexpr int64_t IndirectLimit = 0x100;  // the first address FSR does not reach without IRP
 
+bool IsOutOfIndirectReach(const TSymbol& s) {
+  return s.Address >= 0 && int64_t{s.Address} + std::max(s.Size, 1) > IndirectLimit;
+}
+
 }  // namespace
 
 // Every data variable whose address is a literal of an instruction (the low byte loaded into FSR
@@ -58,6 +62,15 @@ bool TP16P18Linker::IsIndirectVariable(const TSymbol& variable) const {
                      [&](const TIndirectVariable& v) { return v.Variable == &variable; });
 }
 
+// A local of a frame (no global, nor a static local among them) that generated code reaches
+// through FSR, placed at or above 0x100.
+bool TP16P18Linker::HasIndirectLocalOutOfReach() const {
+  return std::any_of(FIndirectVariables.begin(), FIndirectVariables.end(), [&](const TIndirectVariable& v) {
+    return v.Generated && IsOutOfIndirectReach(*v.Variable) &&
+           std::find(FVariables.begin(), FVariables.end(), v.Variable) == FVariables.end();
+  });
+}
+
 // The heap and the globals reached through FSR, before every other global.
 void TP16P18Linker::AllocateIndirectGlobals() {
   if (Family() != 0) return;
@@ -76,7 +89,7 @@ void TP16P18Linker::AllocateIndirectGlobals() {
 void TP16P18Linker::CheckIndirectVariables() {
   for (const TIndirectVariable& v : FIndirectVariables) {
     const TSymbol& s = *v.Variable;
-    if (!v.Generated || s.Address < 0 || int64_t{s.Address} + std::max(s.Size, 1) <= IndirectLimit) continue;
+    if (!v.Generated || !IsOutOfIndirectReach(s)) continue;
     Error(
         TLinkMessage::Text, s.DeclLine, s.DeclFile,
         "'" + s.Name + "' is reached indirectly and must lie below address 0x" + IntToHex(IndirectLimit, 3));

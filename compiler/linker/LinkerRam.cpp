@@ -245,15 +245,53 @@ void TP16P18Linker::AllocateRam(TAllocClass allocClass) {
   if (allocClass == TAllocClass::Fixed) return;
   if (Family() == 0) AllocateAddressTakenParams();
   const bool initialised = allocClass == TAllocClass::Initialised;
-  for (TSymbol* variable : FVariables) {
-    if (variable->Address >= 0 || HasInitialValue(*variable) != initialised || !IsAllocatable(*variable))
-      continue;
-    if (AllocateSymbol(*variable, PlacementConstraint(*variable)) != 0)
-      Error(TLinkMessage::NoRam, variable->DeclLine, variable->DeclFile, variable->Name);
+  const auto allocateGlobals = [&] {
+    for (TSymbol* variable : FVariables) {
+      if (variable->Address >= 0 || HasInitialValue(*variable) != initialised || !IsAllocatable(*variable))
+        continue;
+      if (AllocateSymbol(*variable, PlacementConstraint(*variable)) != 0)
+        Error(TLinkMessage::NoRam, variable->DeclLine, variable->DeclFile, variable->Name);
+    }
+  };
+  if (initialised) {
+    allocateGlobals();
+    return;
   }
-  if (initialised) return;
-  for (std::size_t t = 0; t < FThreads.size(); ++t) AllocateThread(t);
+  const auto allocateThreads = [&] {
+    for (std::size_t t = 0; t < FThreads.size(); ++t) AllocateThread(t);
+  };
+  // The frames follow the plain globals, unless these leave a local that generated code reaches
+  // through FSR no room below 0x100: then the frames are placed again, first.
+  const std::vector<TPlacement> placements = Family() == 0 ? PlainPlacements() : std::vector<TPlacement>{};
+  TMcuInfoPIC::TAllocationSnapshot snapshot;
+  if (!placements.empty()) snapshot = FMcu->TakeAllocationSnapshot();
+  const int32_t errors = FErrorCount;
+  allocateGlobals();
+  allocateThreads();
+  if (!placements.empty() && FErrorCount == errors && HasIndirectLocalOutOfReach()) {
+    for (const TPlacement& p : placements) {
+      p.Symbol->Address = p.Address;
+      p.Symbol->BitNumber = p.BitNumber;
+    }
+    FMcu->RestoreAllocationSnapshot(snapshot);
+    FOverlaidThreads.clear();
+    allocateThreads();
+    allocateGlobals();
+  }
   FAllocatedClasses.Include(TAllocClass::Plain);
+}
+
+// The places of the globals and of the frames' locals and parameters before the plain pass.
+std::vector<TP16P18Linker::TPlacement> TP16P18Linker::PlainPlacements() const {
+  std::vector<TPlacement> placements;
+  const auto add = [&](TSymbol* s) { placements.push_back({s, s->Address, s->BitNumber}); };
+  for (TSymbol* variable : FVariables) add(variable);
+  for (const TSymbolList& thread : FThreads)
+    for (const TSymbol* routine : thread) {
+      for (TSymbol* local : *routine->FuncPart->Locals) add(local);
+      for (TSymbol* param : *routine->FuncPart->Params) add(param);
+    }
+  return placements;
 }
 
 void TP16P18Linker::AllocateFixed(TAllocClass allocClass) {

@@ -183,6 +183,12 @@ class TP16P18Linker {
   void AllocateAddressTakenParams();
   void AllocateThread(std::size_t thread);
   void AllocateFrame(TSymbol& routine);
+  struct TPlacement {
+    TSymbol* Symbol = nullptr;
+    int32_t Address = -1;
+    int32_t BitNumber = -1;
+  };
+  std::vector<TPlacement> PlainPlacements() const;
   void AllocateParamBlock(TSymbol& routine, bool constrained);
   void MarkDepthUsed(const TSymbolList& routines);
   bool IsAllocatable(const TSymbol& symbol);
@@ -191,6 +197,7 @@ class TP16P18Linker {
   int32_t AllocateSymbol(TSymbol& symbol, uint8_t constraint);
   void CollectIndirectVariables();
   bool IsIndirectVariable(const TSymbol& variable) const;
+  bool HasIndirectLocalOutOfReach() const;
   void AllocateIndirectGlobals();
   void CheckIndirectVariables();
   void CheckHeapBelowIndirectLimit();

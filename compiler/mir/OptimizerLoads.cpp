@@ -10,6 +10,19 @@ namespace {
 using O = TMirOperator;
 using K = TSymbolTypeKind;
 
+// A number added to an unsigned variable of one to three bytes: the PIC16 generator adds the
+// variable's bytes to the number's in place, without a copy of the number.
+bool AddsNumberToNarrowUnsigned(const TinstMIR& x) {
+  if (x.Src1Type || x.Src2Type || ThroughPointer(x.Dest)) return false;
+  const bool numberFirst = IsConstant(x.Src1);
+  const TSymbol* number = numberFirst ? x.Src1 : x.Src2;
+  const TSymbol* variable = numberFirst ? x.Src2 : x.Src1;
+  const K kind = variable->TypeKind;
+  return HasConstValue(number) && !IsConstant(variable) && !ThroughPointer(variable) &&
+         (kind == K::_tkByte || kind == K::_tkWord || kind == K::_tkChar) && variable->Size >= 1 &&
+         variable->Size < 4;
+}
+
 }  // namespace
 
 struct ToptimizerPIC::TLoadState {
@@ -84,6 +97,7 @@ void ToptimizerPIC::MarkPointerRegisters(const TinstMIR& x) {
 void ToptimizerPIC::LoadLongArithmetic(TLoadState& state, TinstMIR& x, int32_t index) {
   const TSymbol* shape = x.Dest;
   if (x.Op == O::_moAdd) {
+    if (AddsNumberToNarrowUnsigned(x)) return;
     if ((x.Src1->Size < 4 && IsConstant(x.Src2)) || ThroughPointer(x.Src2))
       Load(state, x, index, true, shape);
     if ((x.Src2->Size < 4 && IsConstant(x.Src1)) || ThroughPointer(x.Src1))

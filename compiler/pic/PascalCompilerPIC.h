@@ -111,6 +111,8 @@ class TPascalCompilerPIC : public TPascalCompiler {
   int32_t CompareTargets(TSymbol* a, TSymbol* b, int32_t pending);
 
   int32_t FDummyPointerCount = 0;  // placeholders made for routine variables called through
+  std::size_t FJoinEnd = 0;        // the MIR's length when the last string join was emitted
+  bool FJoinClosed = false;        // that join's text ends in a 0 under the destination register
   int64_t EncodePicReal(long double value);
   // Register addresses the inline assembler needs, set on the device library's symbols.
   void SetupRegisterAddresses();

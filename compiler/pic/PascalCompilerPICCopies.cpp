@@ -64,15 +64,17 @@ void TPascalCompilerPIC::AssignBlock(TSymbol* dest, TSymbol* source) {
     FMir->EmitCopy(dest, source);
     return;
   }
-  if (destObject->Size == 0 || sourceObject->Size == 0) return;
+  const bool text = IsCharArray(source);
+  // An open string parameter has no size: only a text is copied to or from one (up to its 0).
+  if (!text && (destObject->Size == 0 || sourceObject->Size == 0)) return;
   const TMemorySpace sourceSpace = sourceObject->MemorySpace;
   TSymbol* destPointer = BoundAddress(dest, CopyRegister(TCopyRole::Destination));
   TSymbol* sourcePointer = BoundAddress(source, CopyRegister(SourceRole(sourceSpace)));
   if (!destPointer || !sourcePointer) return;
-  const bool text = IsCharArray(source);
   // A text that may be longer than the destination is cut to it: a block of all but the last
   // byte, and the closing 0 in that byte.
-  const bool cut = text && destObject->Size > 0 && destObject->Size < sourceObject->Size;
+  const bool cut =
+      text && destObject->Size > 0 && (sourceObject->Size == 0 || destObject->Size < sourceObject->Size);
   if (cut)
     LoadByteCount(destObject->Size - 1);
   else if (!text)
@@ -144,18 +146,28 @@ void TPascalCompilerPIC::StoreElements(TSymbol* dest, const TSymbolList& values)
 
 // The first join of an expression writes both pieces from the start of the destination (which
 // may be one of them: a text that might not fit goes through a concatenation temporary, so a
-// destination joined in place always holds the whole result); a later one goes on behind the text.
+// destination joined in place always holds the whole result); a later one goes on behind the text,
+// where the destination register still stands unless code for the piece (a call, a read through
+// a pointer) came between: then the register is set again to the closing 0 that a piece copied
+// by the run-time routine left.
 void TPascalCompilerPIC::EmitStringJoin(TSymbol* dest, TSymbol* first, int32_t piece, TSymbol* second) {
   if (!dest || !first || !second) return;
   TSymbol* pointer = nullptr;
-  if (dest == first && piece > 0) {
+  if (dest == first && piece > 0 && (FMir->Items.size() == FJoinEnd || !FJoinClosed)) {
     pointer = JoinPointer(dest);
   } else {
     pointer = BoundAddress(dest, CopyRegister(TCopyRole::Destination));
     if (!pointer) return;
-    StoreJoinPiece(pointer, first, true);
+    if (dest == first && piece > 0)
+      CallRuntimeRoutine("__FZinS");
+    else
+      StoreJoinPiece(pointer, first, true);
   }
   StoreJoinPiece(pointer, second, FParser->Tokens(2).Text == "+");
+  FJoinEnd = FMir->Items.size();
+  // A piece copied by the run-time routine leaves its closing 0 under the register.
+  FJoinClosed = second->TypeKind != K::_tkChar &&
+                !(second->Kind == TSymbolKind::_skLiteralConstant && second->InitValues);
 }
 
 // The destination register, already behind the text joined so far.

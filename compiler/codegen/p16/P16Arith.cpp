@@ -1,5 +1,7 @@
 // PIC16 word and dword additions and subtractions: without ADDWFC and SUBWFB the carry is tested
 // and carried by hand (INCF, INCFSZ, ADDLW 1, DECF).
+#include <utility>
+
 #include "compiler/codegen/OperandSize.h"
 #include "compiler/codegen/p16/P16CodeGen.h"
 #include "compiler/frontend/symbols/Symbol.h"
@@ -109,6 +111,7 @@ void TP16CodeGen::GenAddDWord(TinstMIR& instr) {
     }
     return;
   }
+  if (AddNumberToNarrow(instr)) return;
   if (SameLocation(instr.Src2, d)) SwapSources(instr);
   TSymbol* a = instr.Src1;
   TSymbol* b = instr.Src2;
@@ -122,6 +125,66 @@ void TP16CodeGen::GenAddDWord(TinstMIR& instr) {
     WidenInto(d, a, true);
   }
   AddChain(d, addend);
+}
+
+// dest := an unsigned variable narrower than dest + a number, dest apart from the variable. Byte
+// by byte the number's byte joins the variable's and the carry; above the variable the carry
+// runs through the number's bytes of 0xFF (which it turns to 0) into the first other one, and
+// the rest are stored as they are.
+bool TP16CodeGen::AddNumberToNarrow(TinstMIR& instr) {
+  TSymbol* a = instr.Src1;
+  TSymbol* b = instr.Src2;
+  TSymbol* d = instr.Dest;
+  if (IsConstant(a)) std::swap(a, b);
+  if (IsConstant(a) || !HasConstValue(b) || IsSignedOperand(a) || IsBitKind(a->TypeKind) || a->PointerBase ||
+      d->PointerBase || SizeOf(a) >= SizeOf(d) || SameLocation(a, d))
+    return false;
+  const auto number = [b](int32_t k) {
+    return static_cast<int32_t>((static_cast<uint64_t>(b->Value) >> (8 * k)) & 0xFF);
+  };
+  const TOperandDesc status = MakeOperand(Status(), 0), carry = MakeOperand(CarryBit(), 0);
+  bool carries = number(0) != 0;
+  if (carries) {
+    Emit(TMn::MOVLW, Literal(number(0)));
+    Emit(TMn::ADDWF, MakeOperand(a, 0), W());
+  } else {
+    Emit(TMn::MOVF, MakeOperand(a, 0), W());
+  }
+  Emit(TMn::MOVWF, MakeOperand(d, 0));
+  int32_t k = 1;
+  for (; k < SizeOf(a); ++k) {
+    if (!carries) {
+      if (number(k) != 0) {
+        Emit(TMn::MOVLW, Literal(number(k)));
+        Emit(TMn::ADDWF, MakeOperand(a, k), W());
+        carries = true;
+      } else {
+        Emit(TMn::MOVF, MakeOperand(a, k), W());
+      }
+      Emit(TMn::MOVWF, MakeOperand(d, k));
+      continue;
+    }
+    StoreConstantBytes(d, b, k, k);
+    Emit(TMn::MOVF, MakeOperand(a, k), W());
+    Emit(TMn::BTFSC, status, carry);
+    Emit(TMn::INCFSZ, MakeOperand(a, k), W());
+    Emit(TMn::ADDWF, MakeOperand(d, k), F());
+  }
+  for (; k <= LastByte(d) && carries; ++k) {
+    if (number(k) == 0) {
+      Emit(TMn::CLRF, MakeOperand(d, k));
+      Emit(TMn::BTFSC, status, carry);
+      Emit(TMn::INCF, MakeOperand(d, k), F());
+    } else {
+      Emit(TMn::MOVLW, Literal(number(k)));
+      Emit(TMn::BTFSC, status, carry);
+      Emit(TMn::MOVLW, Literal((number(k) + 1) & 0xFF));
+      Emit(TMn::MOVWF, MakeOperand(d, k));
+    }
+    carries = number(k) == 0xFF;
+  }
+  if (k <= LastByte(d)) StoreConstantBytes(d, b, k, LastByte(d));
+  return true;
 }
 
 void TP16CodeGen::GenSubDWord(TinstMIR& instr) {

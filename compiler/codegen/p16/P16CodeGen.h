@@ -132,6 +132,7 @@ class TP16CodeGen final : public TVirtualCodeGen {
   void AddWithCarryOf(TSymbol* dest, int32_t k);
   // Byte k of dest += carry.
   void AddCarryTo(TSymbol* dest, int32_t k);
+  bool AddNumberToNarrow(TinstMIR& instr);
 
   std::array<TSymbol*, 25> FRegs{};
   std::array<TSymbol*, 16> FWorkRegs{};  // R0..R15 by index

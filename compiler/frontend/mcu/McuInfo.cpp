@@ -228,6 +228,24 @@ void TMcuInfoPIC::RewindAllocation() {
   BitByteAddress = HighBitByte;
 }
 
+TMcuInfoPIC::TAllocationSnapshot TMcuInfoPIC::TakeAllocationSnapshot() {
+  TAllocationSnapshot snapshot;
+  SaveMaps(snapshot.Maps);
+  snapshot.BitIndex = BitIndex;
+  snapshot.HighBitIndex = HighBitIndex;
+  snapshot.HighBitByte = HighBitByte;
+  snapshot.BitByteAddress = BitByteAddress;
+  return snapshot;
+}
+
+void TMcuInfoPIC::RestoreAllocationSnapshot(TAllocationSnapshot& snapshot) {
+  RestoreMaps(snapshot.Maps);
+  BitIndex = snapshot.BitIndex;
+  HighBitIndex = snapshot.HighBitIndex;
+  HighBitByte = snapshot.HighBitByte;
+  BitByteAddress = snapshot.BitByteAddress;
+}
+
 // ---- TMcuInfoPIC16 ----
 
 void TMcuInfoPIC16::ClearDefinition() {

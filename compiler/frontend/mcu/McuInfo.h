@@ -170,6 +170,17 @@ class TMcuInfoPIC : public TMcuInfoAbstract {
   void RestoreAllocationAndMark();
   void RewindAllocation();
 
+  // Every free map and bit position, to take a trial placement back.
+  struct TAllocationSnapshot {
+    std::array<std::vector<TRamRange::TFreeMap>, SpaceCount> Maps;
+    uint16_t BitIndex = 0;
+    uint16_t HighBitIndex = 0;
+    uint16_t HighBitByte = 0;
+    int64_t BitByteAddress = 0;
+  };
+  TAllocationSnapshot TakeAllocationSnapshot();
+  void RestoreAllocationSnapshot(TAllocationSnapshot& snapshot);
+
   uint8_t SelectedSpace = 0;
   uint8_t SelectedArea = 0;  // always equal to SelectedSpace
   int32_t CallStackDepth = 0;

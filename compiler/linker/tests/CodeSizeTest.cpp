@@ -520,7 +520,8 @@ TEST(CodeSize, ATableReadBuildsItsAddressInPlace) {
 // Values no wider than their bytes: the high byte of a word read by a byte operation is read in
 // place; a byte index scaled into a PIC18 table offset is a word; above an unsigned byte added to
 // a constant only the carry joins the constant's bytes, shifted in alone where the constant's byte
-// is zero; PIC18 numbers set and clear their bytes of
+// is zero (on the PIC16 W takes the constant's byte or the one above it, and the constant is never
+// copied to the working registers); PIC18 numbers set and clear their bytes of
 // ones and zeros in place.
 TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
   const TMainCodeCase cases[] = {
@@ -545,6 +546,15 @@ TEST(CodeSize, ValuesTakeOnlyTheirBytes) {
        "Wide := Byte1 + $1234FF;",
        {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "CLRF _Wide+1", "MOVLW 52", "ADDWFC _Wide+1, 1",
         "CLRF _Wide+2", "MOVLW 18", "ADDWFC _Wide+2, 1", "CLRF _Wide+3", "RLF _Wide+3, 1"}},
+      {"P16F887",
+       "Wide := Byte1 + $1234FF;",
+       {"MOVLW 255", "ADDWF _Byte1, 0", "MOVWF _Wide", "MOVLW 52", "BTFSC STATUS, 0", "MOVLW 53",
+        "MOVWF _Wide+1", "MOVLW 18", "MOVWF _Wide+2", "CLRF _Wide+3"}},
+      {"P16F887",
+       "Wide := Word2 + 70000;",
+       {"MOVLW 112", "ADDWF _Word2, 0", "MOVWF _Wide", "MOVLW 17", "MOVWF _Wide+1", "MOVF _Word2+1, 0",
+        "BTFSC STATUS, 0", "INCFSZ _Word2+1, 0", "ADDWF _Wide+1, 1", "MOVLW 1", "BTFSC STATUS, 0",
+        "MOVLW 2", "MOVWF _Wide+2", "CLRF _Wide+3"}},
   };
   ExpectMainCode(cases, "Byte1, Byte2: byte; Word2: word; Wide: dword; Long: longint;");
   TProgramListing table = BuildListing(
