@@ -25,6 +25,7 @@
 #include "ide/build/BuildController.h"
 #include "ide/build/BuildStatus.h"
 #include "ide/common/QtText.h"
+#include "ide/common/tests/FocusWait.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
@@ -566,6 +567,40 @@ TEST_F(MainProjects, DevicePanelFollowsBuildsAndTheUser) {
   EXPECT_EQ(project.EepromFileName, "");
   EXPECT_FALSE(project.UseEeprom);
   EXPECT_EQ(eepromEditor, (std::vector<std::pair<std::string, bool>>{{eeprom, true}, {"", false}}));
+}
+
+// Shift+Ctrl+S saves the changed project with the changed files, and a project changed alone:
+// closing it afterwards asks nothing, and the project opens again as it was saved.
+TEST_F(MainProjects, SaveAllSavesTheChangedProject) {
+  const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
+  const std::string unit = Folder.Path() + "p/P.vrsc";
+  ASSERT_EQ(Projects().OpenProject(file), 0);
+  TfrmProjectSettings& panel = Projects().Settings();
+  const auto changeAndSaveAll = [&](const char* clock, bool typeInEditor) {
+    Window->Files().OpenFile(unit);
+    Window->activateWindow();
+    TEditorControl& control = *Window->Files().GetActiveEditor()->SrcEditor();
+    ASSERT_TRUE(testing::WaitForFocus(control));
+    panel.advEdOscillator->clear();
+    TypeKeys(panel.advEdOscillator, clock);
+    ASSERT_TRUE(Manager().ActiveProject()->Modified);
+    control.setFocus();
+    if (typeInEditor) QTest::keyClick(&control, Qt::Key_X);
+    QTest::keyClick(&control, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(Manager().ActiveProject()->Modified);
+    EXPECT_FALSE(Window->Files().GetActiveEditor()->IsModified());
+    Run("actCloseProject");
+    EXPECT_TRUE(Manager().Projects().empty());
+    EXPECT_EQ(CallKinds(), std::vector<std::string>{});
+    ASSERT_EQ(Projects().OpenProject(file), 0);
+  };
+  changeAndSaveAll("20", true);
+  EXPECT_EQ(Manager().ActiveProject()->Clock, 20000000);
+  std::string saved;
+  ASSERT_TRUE(ReadFileBytes(unit, saved));
+  EXPECT_EQ(saved.substr(0, 5), "xunit");
+  changeAndSaveAll("4", false);
+  EXPECT_EQ(Manager().ActiveProject()->Clock, 4000000);
 }
 
 // An entry whose file is gone gets no item; the numbers keep their places.
