@@ -473,7 +473,7 @@ void TfrmWatchValues::UpdateStatusBar() {
   std::string state;
   switch (FHardware) {
     case THardwareState::None:
-      state = StopwatchTime ? StopwatchTime() : std::string();
+      state = CurrentCountTime ? CurrentCountTime() : std::string();
       break;
     case THardwareState::Starting:
       state = "Starting HW debugger";

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -523,6 +524,16 @@ TEST_F(MainDebug, RunKeyStopsAtTheBreakpointAndPausesALongRun) {
   EXPECT_FALSE(Session().Running);
   EXPECT_EQ(ExecutionLine(), call);
   EXPECT_EQ(Counter(), 1);
+  // "Reset To Zero" starts the stopwatch anew; the watch window's status bar goes on showing the
+  // time since the start.
+  TfrmWatchClock& stopwatch = Debug().Stopwatch();
+  ASSERT_TRUE(stopwatch.ResetButton()->isVisible());
+  QTest::mouseClick(stopwatch.ResetButton(), Qt::LeftButton);
+  EXPECT_EQ(stopwatch.CountEdit(TfrmWatchClock::ceStopwatchCycles)->text(), "0");
+  press(Qt::Key_F8);
+  const QString sinceStart = stopwatch.CountEdit(TfrmWatchClock::ceCurrentTime)->text();
+  EXPECT_NE(sinceStart, stopwatch.CountEdit(TfrmWatchClock::ceStopwatchTime)->text());
+  EXPECT_EQ(FromQ(Debug().WatchValues().StatusPanel(1)->text()), FromQ(sinceStart));
   CaretTo(call);
   press(Qt::Key_F5);
   ASSERT_FALSE(Debug().FindBreakpointItem("Stepper.vrsc", call));
