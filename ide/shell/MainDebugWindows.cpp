@@ -109,8 +109,8 @@ void TMainDebug::CreateWindows() {
   // A write in one window shows in the other.
   FWatchValues->OnWrite = [this](int32_t, int64_t) { FWatchRam->RefreshGrid(); };
   FWatchRam->OnWrite = [this](int32_t, int64_t) { FWatchValues->UpdateValues(); };
-  FWatchValues->StopwatchTime = [this] {
-    return FromQ(FStopwatch->CountEdit(TfrmWatchClock::ceStopwatchTime)->text());
+  FWatchValues->CurrentCountTime = [this] {
+    return FromQ(FStopwatch->CountEdit(TfrmWatchClock::ceCurrentTime)->text());
   };
   FWatchLookup = std::make_unique<TWatchValuesLookup>(*FWatchValues);
 

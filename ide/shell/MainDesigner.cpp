@@ -11,6 +11,7 @@
 
 #include "compiler/frontend/mcu/DeviceFamily.h"
 #include "compiler/frontend/project/Processor.h"
+#include "compiler/frontend/project/Project.h"
 #include "designer/codegen/GenerationReport.h"
 #include "designer/codegen/GeneratorRegistry.h"
 #include "designer/codegen/ProjectUtilities.h"
@@ -330,18 +331,26 @@ void TMainDesigner::CreateActions() {
           [] { ControlCenter().SendCommand(designer::cmdMakeVisibleCompareList); });
   connect(show, &QAction::triggered, this, [this] { DesignerShown() ? HideDesigner() : ShowDesigner(); });
 
-  // "Save All" also saves a designer project with its design; the editors' save runs first.
+  // "Save All" also saves the active project, a designer project with its design; the editors'
+  // save runs first, and a standard project waits for every editor to be saved.
   QAction* saveAll = actions.Find("actSaveAll");
-  connect(saveAll, &QAction::triggered, this, [this] {
-    if (ActiveDesignerProject() != nullptr) SaveActiveProjectAll();
-  });
-  actions.SetUpdateHandler("actSaveAll", [this](QAction& a) {
-    const TProjectVistel* project = ActiveDesignerProject();
+  const auto editorModified = [this] {
     const auto& editors = FFiles.Editors();
+    return std::any_of(editors.begin(), editors.end(),
+                       [](const TMainFiles::TEntry& e) { return e.Editor->IsModified(); });
+  };
+  connect(saveAll, &QAction::triggered, this, [this, editorModified] {
+    if (ActiveDesignerProject() != nullptr) {
+      SaveActiveProjectAll();
+      return;
+    }
+    TProject* project = FProjects.ProjectManager().ActiveProject();
+    if (project != nullptr && project->Modified && !editorModified()) FProjects.RefreshLibraryManager(*project);
+  });
+  actions.SetUpdateHandler("actSaveAll", [this, editorModified](QAction& a) {
+    const TProject* project = FProjects.ProjectManager().ActiveProject();
     a.setEnabled(!FMain.Building && !GeneratingDesignerCode &&
-                 ((project != nullptr && project->Modified) ||
-                  std::any_of(editors.begin(), editors.end(),
-                              [](const TMainFiles::TEntry& e) { return e.Editor->IsModified(); })));
+                 ((project != nullptr && project->Modified) || editorModified()));
   });
 }
 

@@ -76,6 +76,8 @@ struct TProjectWindowHooks {
   std::function<void()> FreeNavigationHistory;
   // A project became active: its bookmarks and breakpoints are loaded and restored in the editors.
   std::function<void(TProject& project)> LoadProjectMarks;
+  // A project was opened: Find In Files offers its folder.
+  std::function<void(const std::string& projectFolder)> ProjectFolderOpened;
   // The image preview; an empty name clears it.
   std::function<void(const std::string& imageFile)> ShowImagePreview;
   // The EEPROM editor follows the active project's device (and, initialising, takes the device

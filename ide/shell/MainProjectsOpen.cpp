@@ -116,6 +116,7 @@ int TMainProjects::OpenProjectFile(const std::string& fileName, const TOpenProje
   TProject& opened = *project;
   FManager->AddProject(std::move(project), flags.Activate);
   if (&opened == FManager->ActiveProject()) SaveDeviceConfig();
+  if (Hooks.ProjectFolderOpened) Hooks.ProjectFolderOpened(opened.ProjectFolder);
   if (designer && Hooks.DesignerProjectOpened) Hooks.DesignerProjectOpened(opened);
   OpenProjectFiles(opened);
   opened.SetModified(false);

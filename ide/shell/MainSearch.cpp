@@ -20,6 +20,7 @@
 #include "ide/search/SearchText.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
 
 namespace vel::ide {
 
@@ -48,10 +49,14 @@ TMainSearch::TMainSearch(TfrmMain& main, TMainFiles& files) : FMain(main), FFile
     FFiles.SelectInFile(file, line, column, length, false);
   };
   FFindInFiles = std::make_unique<TfrmFindInFiles>(folder + "findinfiles.ini", *FFindResults, &FMain);
+  FMain.Projects().Hooks.ProjectFolderOpened = [this](const std::string& projectFolder) {
+    FFindInFiles->AddPath(projectFolder);
+  };
   CreateActions();
 }
 
 TMainSearch::~TMainSearch() {
+  FMain.Projects().Hooks.ProjectFolderOpened = nullptr;
   FFindResults->OnGotoLine = nullptr;
 }
 

@@ -1,9 +1,11 @@
 #include "ide/tools/StatGeneratorPIC.h"
 
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,6 +72,8 @@ TStatGeneratorPIC::TStatGeneratorPIC(QWidget* parent)
   setMinimumSize(800, 600);
   resize(1043, 727);
   menuBar()->addAction("Print Screen", this, [this] { PrintScreen(); });
+  // Esc closes the window as it hides every other tool window.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
   FScroll = new QScrollArea(this);
   FScroll->setWidgetResizable(true);
   FPager = new QTabWidget(FScroll);

@@ -1,5 +1,6 @@
-// The example opened as the project manager's project: its node shows, Ctrl+F9 builds it, and
-// once the window is closed settings.ini names it as the last project to reopen.
+// The example opened as the project manager's project: its node shows, Ctrl+F9 builds it,
+// Shift+Ctrl+S saves the changed unit and project, and once the window is closed, asking nothing,
+// settings.ini names it as the last project to reopen.
 #include <chrono>
 #include <cstdio>
 
@@ -31,7 +32,22 @@ bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context) {
     ok = Fail("Ctrl+F9 did not build the project");
   else if (!Contains(hex, ":00000001FF"))
     ok = Fail("the build wrote no Intel HEX file");
-  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the build");
+  // The unit changed, and the project marked changed by a click on its node: Shift+Ctrl+S saves
+  // both, so closing asks nothing.
+  const fs::path unit = project / "Blink.vrsc";
+  const std::string unitText = ReadFile(unit);
+  if (ok) {
+    const TAccessible node = run.WaitFor("table cell", "Blink.vrprj");
+    if (!node || !run.Click(node)) ok = Fail("the project's node cannot be clicked");
+  }
+  if (ok) ok = run.ClickUnitText("Blink.vrsc");
+  if (ok) {
+    context.X.Type(" ");
+    context.X.Press("s", true, true);
+    if (!WaitUntil([&] { return ReadFile(unit) != unitText; }, std::chrono::seconds(5)))
+      ok = Fail("Shift+Ctrl+S did not save the unit");
+  }
+  if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the build and Save All");
   if (ok && !Contains(settings, "Last Project=../Blink/Blink.vrprj"))
     ok = Fail("the closed project is not the last project in settings.ini");
   if (!ok)

@@ -1,5 +1,6 @@
 // "Statistics" after a build of the example: Ctrl+F9 builds it, Ctrl+Alt+S shows the statistics
-// window on its RAM page, and a click on "main" in the call tree fills the routine's details.
+// window on its RAM page, a click on "main" in the call tree fills the routine's details, and Esc
+// closes the window.
 #include <chrono>
 #include <cstdio>
 
@@ -79,6 +80,11 @@ bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context) {
     }
   }
   x.Screenshot("statistics-tree");
+  // Esc closes the window as it closes every other tool window.
+  if (ok) {
+    x.Press("Escape");
+    ok = run.WaitUntilGone("frame", "Statistics") || Fail("Esc left the statistics window open");
+  }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the statistics");
   return ok;
 }

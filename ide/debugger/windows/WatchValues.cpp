@@ -232,7 +232,8 @@ TfrmWatchValues::TfrmWatchValues(QWidget* parent) : QWidget(parent) {
   FView->setColumnWidth(kValue, 80);
   FView->setColumnWidth(kAddress, 80);
   FView->setEditTriggers(QAbstractItemView::EditKeyPressed);
-  FView->setItemDelegateForColumn(kValue, new TWatchValueDelegate(this));
+  // One delegate for every column: it gives the value an editor and the name and address none.
+  FView->setItemDelegate(new TWatchValueDelegate(this));
   FView->setContextMenuPolicy(Qt::CustomContextMenu);
   FView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FView->header()->setSectionsClickable(true);
@@ -473,7 +474,7 @@ void TfrmWatchValues::UpdateStatusBar() {
   std::string state;
   switch (FHardware) {
     case THardwareState::None:
-      state = StopwatchTime ? StopwatchTime() : std::string();
+      state = CurrentCountTime ? CurrentCountTime() : std::string();
       break;
     case THardwareState::Starting:
       state = "Starting HW debugger";

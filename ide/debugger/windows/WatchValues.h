@@ -73,8 +73,8 @@ class TfrmWatchValues final : public QWidget {
   std::function<void(int32_t address, int64_t value)> OnWrite;
   // "Advanced Breakpoints" ticked or cleared.
   std::function<void(bool)> OnAdvancedBreakpoints;
-  // The stopwatch's current time for the status bar.
-  std::function<std::string()> StopwatchTime;
+  // The stopwatch's time since the session started, for the status bar.
+  std::function<std::string()> CurrentCountTime;
 
   TWatchTree& Tree() { return FTree; }
   const std::string& WatchFileName() const { return FWatchFileName; }

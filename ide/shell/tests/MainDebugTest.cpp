@@ -7,8 +7,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,7 @@
 #include "ide/common/QtText.h"
 #include "ide/common/tests/FocusWait.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/search/tests/ModalScript.h"
 #include "ide/debugger/DebugView.h"
 #include "ide/debugger/WatchClock.h"
 #include "ide/debugger/WatchLookup.h"
@@ -523,6 +527,16 @@ TEST_F(MainDebug, RunKeyStopsAtTheBreakpointAndPausesALongRun) {
   EXPECT_FALSE(Session().Running);
   EXPECT_EQ(ExecutionLine(), call);
   EXPECT_EQ(Counter(), 1);
+  // "Reset To Zero" starts the stopwatch anew; the watch window's status bar goes on showing the
+  // time since the start.
+  TfrmWatchClock& stopwatch = Debug().Stopwatch();
+  ASSERT_TRUE(stopwatch.ResetButton()->isVisible());
+  QTest::mouseClick(stopwatch.ResetButton(), Qt::LeftButton);
+  EXPECT_EQ(stopwatch.CountEdit(TfrmWatchClock::ceStopwatchCycles)->text(), "0");
+  press(Qt::Key_F8);
+  const QString sinceStart = stopwatch.CountEdit(TfrmWatchClock::ceCurrentTime)->text();
+  EXPECT_NE(sinceStart, stopwatch.CountEdit(TfrmWatchClock::ceStopwatchTime)->text());
+  EXPECT_EQ(FromQ(Debug().WatchValues().StatusPanel(1)->text()), FromQ(sinceStart));
   CaretTo(call);
   press(Qt::Key_F5);
   ASSERT_FALSE(Debug().FindBreakpointItem("Stepper.vrsc", call));
@@ -551,6 +565,59 @@ TEST_F(MainDebug, RunKeyStopsAtTheBreakpointAndPausesALongRun) {
   EXPECT_GT((Session().CycleTotal - before) / visits, 20 * (TPicSimulator::kRunQuota + 1));
   EXPECT_EQ(StatusRest(), "PC: 0x" + IntToHex(Session().PC, 4));
   EXPECT_GT(ExecutionLine(), 0);
+}
+
+// A watch row edits its value only: the name and the address stay as they are whatever keys
+// reach the row, and Ctrl+F2 there stops the session as it does everywhere.
+TEST_F(MainDebug, WatchRowsEditTheirValueOnly) {
+  OpenBuilt("P18F4520");
+  Window->activateWindow();
+  TEditorControl& control = *Editor()->SrcEditor();
+  ASSERT_TRUE(testing::WaitForFocus(control));
+  QTest::keyClick(&control, Qt::Key_F9);
+  ASSERT_TRUE(Debug().DebugActive);
+  // Shift+F5 shows the watch window; "counter" chosen in its list is added with Enter.
+  if (!Debug().WatchValues().isVisible()) QTest::keyClick(&control, Qt::Key_F5, Qt::ShiftModifier);
+  ASSERT_TRUE(Debug().WatchValues().isVisible());
+  QComboBox& picker = *Debug().WatchValues().Picker();
+  for (int i = 0; i < picker.count(); ++i)
+    if (picker.itemText(i).endsWith(" counter")) picker.setCurrentIndex(i);
+  picker.setFocus();
+  QTest::keyClick(&picker, Qt::Key_Return);
+  QTreeWidget& tree = *Debug().WatchValues().TreeView();
+  ASSERT_EQ(tree.topLevelItemCount(), 1);
+  QTreeWidgetItem* row = tree.topLevelItem(0);
+  const std::string name = FromQ(row->text(0)), address = FromQ(row->text(2));
+  EXPECT_EQ(name, "counter");
+  const auto typeOver = [&] {
+    QTest::keyClicks(QApplication::focusWidget(), "zz");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(FromQ(row->text(0)), name);
+    EXPECT_EQ(FromQ(row->text(2)), address);
+  };
+  // F2 over the name or the address opens no editor there.
+  for (const int column : {0, 2}) {
+    SCOPED_TRACE(column);
+    tree.setCurrentItem(row, column);
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_F2);
+    typeOver();
+  }
+
+  // A double click on the name opens "Edit Value"; after its OK, Ctrl+F2 stops the session.
+  testing::TModalScript script;
+  script.Then([](QDialog& dialog) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text() == "OK") button->click();
+  });
+  const QRect cell = tree.visualItemRect(row);
+  const QPoint at(cell.left() + 20, cell.center().y());
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(script.Done());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
+  EXPECT_FALSE(Debug().DebugActive);
+  typeOver();
 }
 
 // A start that cannot go on shows why and leaves no session active.

@@ -7,14 +7,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include "ide/build/BuildController.h"
 #include "ide/build/BuildStatus.h"
 #include "ide/common/QtText.h"
+#include "ide/common/tests/FocusWait.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
@@ -32,10 +36,14 @@
 #include "ide/projects/ProjectManager.h"
 #include "ide/projects/ProjectNode.h"
 #include "ide/projects/ProjectSettings.h"
+#include "ide/search/FindInFiles.h"
+#include "ide/search/FindResults.h"
+#include "ide/search/tests/ModalScript.h"
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainMarks.h"
+#include "ide/shell/MainSearch.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -566,6 +574,67 @@ TEST_F(MainProjects, DevicePanelFollowsBuildsAndTheUser) {
   EXPECT_EQ(project.EepromFileName, "");
   EXPECT_FALSE(project.UseEeprom);
   EXPECT_EQ(eepromEditor, (std::vector<std::pair<std::string, bool>>{{eeprom, true}, {"", false}}));
+}
+
+// Shift+Ctrl+S saves the changed project with the changed files, and a project changed alone:
+// closing it afterwards asks nothing, and the project opens again as it was saved.
+TEST_F(MainProjects, SaveAllSavesTheChangedProject) {
+  const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
+  const std::string unit = Folder.Path() + "p/P.vrsc";
+  ASSERT_EQ(Projects().OpenProject(file), 0);
+  TfrmProjectSettings& panel = Projects().Settings();
+  const auto changeAndSaveAll = [&](const char* clock, bool typeInEditor) {
+    Window->Files().OpenFile(unit);
+    Window->activateWindow();
+    TEditorControl& control = *Window->Files().GetActiveEditor()->SrcEditor();
+    ASSERT_TRUE(testing::WaitForFocus(control));
+    panel.advEdOscillator->clear();
+    TypeKeys(panel.advEdOscillator, clock);
+    ASSERT_TRUE(Manager().ActiveProject()->Modified);
+    control.setFocus();
+    if (typeInEditor) QTest::keyClick(&control, Qt::Key_X);
+    QTest::keyClick(&control, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(Manager().ActiveProject()->Modified);
+    EXPECT_FALSE(Window->Files().GetActiveEditor()->IsModified());
+    Run("actCloseProject");
+    EXPECT_TRUE(Manager().Projects().empty());
+    EXPECT_EQ(CallKinds(), std::vector<std::string>{});
+    ASSERT_EQ(Projects().OpenProject(file), 0);
+  };
+  changeAndSaveAll("20", true);
+  EXPECT_EQ(Manager().ActiveProject()->Clock, 20000000);
+  std::string saved;
+  ASSERT_TRUE(ReadFileBytes(unit, saved));
+  EXPECT_EQ(saved.substr(0, 5), "xunit");
+  changeAndSaveAll("4", false);
+  EXPECT_EQ(Manager().ActiveProject()->Clock, 4000000);
+}
+
+// Find In Files offers the folder of every project opened, the last one first.
+TEST_F(MainProjects, FindInFilesOffersTheProjectFolder) {
+  const std::string first = WriteProject("a/A.vrprj", {"A.vrsc"});
+  const std::string second = WriteProject("b/B.vrprj", {"B.vrsc"});
+  ASSERT_EQ(Projects().OpenProject(first), 0);
+  ASSERT_EQ(Projects().OpenProject(second), 0);
+  std::vector<std::string> offered;
+  testing::TModalScript script;
+  script.Then([&](QDialog& dialog) {
+    auto& find = dynamic_cast<TfrmFindInFiles&>(dialog);
+    for (int i = 0; i < find.ComboBoxPath->count(); ++i) offered.push_back(FromQ(find.ComboBoxPath->itemText(i)));
+    find.ComboBoxTextToFind->setEditText("unit");
+    find.WhereButtons[TfrmFindInFiles::wsDirectories]->setChecked(true);
+    find.ComboBoxMask->setEditText("*.vrsc");
+    find.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  Window->activateWindow();
+  QTRY_VERIFY(QApplication::activeWindow() == Window.get());
+  QTest::keyClick(Window.get(), Qt::Key_F3, Qt::AltModifier);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(offered, (std::vector<std::string>{Folder.Path() + "b/", Folder.Path() + "a/"}));
+  // The search ran in the folder offered first.
+  ASSERT_EQ(Window->Search().FindResults().Count(), 1);
+  EXPECT_EQ(FromQ(Window->Search().FindResults().SearchResults()->topLevelItem(0)->text(2)),
+            Folder.Path() + "b/B.vrsc");
 }
 
 // An entry whose file is gone gets no item; the numbers keep their places.

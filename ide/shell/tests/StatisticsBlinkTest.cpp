@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "ide/build/BuildStatus.h"
@@ -172,6 +175,13 @@ TEST_F(StatisticsBlink, TheHeapOptionShowsTheHeapRow) {
   EXPECT_FALSE(RamGroup().Heap->isHidden());
   EXPECT_EQ(RamGroup().Free->y(), HeapOnRows.Free);
   EXPECT_EQ(RamGroup().Total->y(), HeapOnRows.Total);
+
+  // Esc closes the window, as it closes every other tool window.
+  Statistics()->activateWindow();
+  QTRY_VERIFY(QApplication::activeWindow() == Statistics());
+  QTest::keyClick(Statistics()->Pager()->tabBar(), Qt::Key_Escape);
+  EXPECT_FALSE(Statistics()->isVisible());
+  EXPECT_TRUE(Window->isVisible());
 }
 
 }  // namespace

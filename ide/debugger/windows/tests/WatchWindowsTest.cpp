@@ -327,7 +327,7 @@ TEST(WatchWindows, StatusBarSortingAndClipboard) {
   ASSERT_EQ(p.Build.Error, "");
   ASSERT_TRUE(p.RunToEnd());
   TfrmWatchValues window;
-  window.StopwatchTime = [] { return std::string("12.5 us"); };
+  window.CurrentCountTime = [] { return std::string("12.5 us"); };
   window.StartSession(*p.Sim, "");
   for (const char* name : {"_ored", "_fa", "_flags"}) {
     window.Picker()->setCurrentIndex(window.Picker()->findData(window.Tree().FindVariable(name, -1)));
