@@ -167,6 +167,14 @@ void SetFrameEnd(TOptimiztionLst& list, int32_t mirCount) {
   if (!list.empty()) list.back().End = mirCount;
 }
 
+void ShiftFrames(TOptimiztionLst& list, int32_t at, int32_t count) {
+  for (auto& frame : list) {
+    if (frame.End < 0) continue;
+    if (frame.Start >= at) frame.Start += count;
+    if (frame.End > at) frame.End += count;
+  }
+}
+
 void SettleFrameFlags(TOptimiztionLst& list) {
   SettleDereferences(list);
   SettleCallsAndConversions(list);

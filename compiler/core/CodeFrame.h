@@ -43,6 +43,8 @@ int32_t OperatorFramePrecedence(int32_t frameClass);
 void PushOperatorFrame(TOptimiztionLst& list, int32_t frameClass);
 void SetFrameStart(TOptimiztionLst& list, int32_t mirCount);
 void SetFrameEnd(TOptimiztionLst& list, int32_t mirCount);
+// Moves the ranges behind `count` instructions inserted into the MIR at index `at`.
+void ShiftFrames(TOptimiztionLst& list, int32_t at, int32_t count);
 // The end-of-expression passes over dereferences, calls through pointers and conversions.
 void SettleFrameFlags(TOptimiztionLst& list);
 // Marks the MIR of every narrowable frame to be computed in its destination's effective size.

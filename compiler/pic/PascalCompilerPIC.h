@@ -98,6 +98,7 @@ class TPascalCompilerPIC : public TPascalCompiler {
   TSymbolList FittedValues(TSymbol* dest, const TSymbolList& values);
   void StoreElements(TSymbol* dest, const TSymbolList& values);
   TSymbol* JoinPointer(TSymbol* dest);
+  void CloseJoinText(TSymbol* dest);
   void StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool more);
   void StoreLiteralText(TSymbol* pointer, const TSymbolList& values, bool more);
 

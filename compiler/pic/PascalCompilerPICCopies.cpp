@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/core/CodeFrame.h"
 #include "compiler/frontend/source/PascalParser.h"
 #include "compiler/frontend/symbols/SymbolRules.h"
 #include "compiler/mir/MirMachine.h"
@@ -148,17 +149,18 @@ void TPascalCompilerPIC::StoreElements(TSymbol* dest, const TSymbolList& values)
 // may be one of them: a text that might not fit goes through a concatenation temporary, so a
 // destination joined in place always holds the whole result); a later one goes on behind the text,
 // where the destination register still stands unless code for the piece (a call, a read through
-// a pointer) came between: then the register is set again to the closing 0 that a piece copied
-// by the run-time routine left.
+// a pointer) came between: then the register is set again to the closing 0 of the text so far.
 void TPascalCompilerPIC::EmitStringJoin(TSymbol* dest, TSymbol* first, int32_t piece, TSymbol* second) {
   if (!dest || !first || !second) return;
+  const bool goesOn = dest == first && piece > 0;
+  if (goesOn && FMir->Items.size() != FJoinEnd && !FJoinClosed) CloseJoinText(dest);
   TSymbol* pointer = nullptr;
-  if (dest == first && piece > 0 && (FMir->Items.size() == FJoinEnd || !FJoinClosed)) {
+  if (goesOn && FMir->Items.size() == FJoinEnd) {
     pointer = JoinPointer(dest);
   } else {
     pointer = BoundAddress(dest, CopyRegister(TCopyRole::Destination));
     if (!pointer) return;
-    if (dest == first && piece > 0)
+    if (goesOn)
       CallRuntimeRoutine("__FZinS");
     else
       StoreJoinPiece(pointer, first, true);
@@ -168,6 +170,17 @@ void TPascalCompilerPIC::EmitStringJoin(TSymbol* dest, TSymbol* first, int32_t p
   // A piece copied by the run-time routine leaves its closing 0 under the register.
   FJoinClosed = second->TypeKind != K::_tkChar &&
                 !(second->Kind == TSymbolKind::_skLiteralConstant && second->InitValues);
+}
+
+// A text left open by a literal or char piece gets its closing 0 right behind that piece, before
+// the code that came since (which may move the register).
+void TPascalCompilerPIC::CloseJoinText(TSymbol* dest) {
+  const auto from = static_cast<int32_t>(FMir->Items.size());
+  StoreThrough(JoinPointer(dest), NewIntegerConstant(0), false);
+  const auto at = static_cast<int32_t>(FJoinEnd);
+  std::rotate(FMir->Items.begin() + at, FMir->Items.begin() + from, FMir->Items.end());
+  ShiftFrames(FFrames, at, FMir->Count() - from);
+  FJoinClosed = true;
 }
 
 // The destination register, already behind the text joined so far.

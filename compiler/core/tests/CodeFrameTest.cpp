@@ -172,6 +172,23 @@ TEST_F(CodeFrameTest, RangeStopsAtTheEndOfTheMirList) {
   EXPECT_FALSE(add->OwnResult);
 }
 
+// Two instructions put in at index 4: the ranges behind them move, one across them grows, one
+// ending there and one without a range stay.
+TEST_F(CodeFrameTest, InsertedInstructionsShiftTheRangesBehindThem) {
+  const std::pair<int32_t, int32_t> before[] = {{0, 4}, {2, 6}, {4, 5}, {6, 8}, {0, -1}};
+  const std::pair<int32_t, int32_t> after[] = {{0, 4}, {2, 8}, {6, 7}, {8, 10}, {0, -1}};
+  for (auto [start, end] : before) {
+    PushOperatorFrame(FFrames, FrameAdditive);
+    FFrames.back().Start = start;
+    FFrames.back().End = end;
+  }
+  ShiftFrames(FFrames, 4, 2);
+  for (size_t i = 0; i < FFrames.size(); ++i) {
+    EXPECT_EQ(FFrames[i].Start, after[i].first) << i;
+    EXPECT_EQ(FFrames[i].End, after[i].second) << i;
+  }
+}
+
 // p^ + w: the frame after a dereference loses the permission, and so do later loads.
 TEST_F(CodeFrameTest, DereferenceWithdrawsTheFollowingLoads) {
   PushOperatorFrame(FFrames, FrameDeref);
