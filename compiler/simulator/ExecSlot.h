@@ -121,11 +121,17 @@ inline TAfterStep AfterStep(TCore& c, uint32_t leave) {
 // other than `quietEvent` (true: it is to be taken), or a slot stops the stretch (false). The
 // slots' own operations stop where the run's marks apply and past the program's end, and a jump
 // out of the program raises kEventOutside, so no other test runs per instruction.
+// Every instruction takes one cycle, counted here from the count-down c.Left; an instruction of
+// more cycles counts the rest itself (Tick), with its Last and the count-down in LastAt.
 template <class TCore>
 inline bool RunQuiet(TCore& c, int64_t& done, int64_t limit, uint32_t quietEvent) {
   bool raised = false;
-  int64_t left = limit - done;
-  for (; left != 0; --left) {
+  const int64_t start = limit - done;
+  // Already so (a stretch follows only an instruction whose events were taken); said here so
+  // that the compiler folds the event test of the instructions that raise none.
+  c.Event = 0;
+  c.LastAt = 0;
+  for (c.Left = start; c.Left != 0; --c.Left) {
     const TExecSlot& q = c.Slots[c.Pc];
     c.Execute(q.Op, q);
     if (c.Event != 0) [[unlikely]] {
@@ -136,6 +142,12 @@ inline bool RunQuiet(TCore& c, int64_t& done, int64_t limit, uint32_t quietEvent
       }
       c.Event = 0;
     }
+  }
+  const int64_t left = c.Left;
+  const int64_t lastAt = raised ? left : left + 1;  // the count-down of the last one run
+  if (lastAt <= start) {
+    c.Cycles += start - lastAt + 1;
+    if (c.LastAt != lastAt) c.Last = 1;
   }
   done = limit - left;
   return raised;
@@ -148,7 +160,7 @@ inline bool RunQuiet(TCore& c, int64_t& done, int64_t limit, uint32_t quietEvent
 // caller) and the interrupt entry: Peripherals (the timers count the instruction's cycles; true
 // when it took an interrupt at once; called only while c.PeripheralsDue) and Interrupt (an entry
 // that is a step of its own, while c.Vector is set). c.Ops holds each slot's own operation,
-// c.Infos the rest of each slot.
+// c.Infos the rest of each slot. Execute counts an instruction's cycles beyond its first only.
 // Between the instructions that raise an event or wake the peripherals a quiet stretch runs
 // (RunQuiet): no position is watched, no interrupt waits and the peripherals stay idle until an
 // instruction raises kEventWake (WakePeripherals). TakeEvents must leave an event of
@@ -179,7 +191,9 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
         ++s;
         op = c.Ops[c.Pc];
       }
+      c.Last = 1;
       c.Execute(op, *s);
+      c.Cycles += 1;
     }
     markNow = marks;
     watchNow = watch;

@@ -1,7 +1,6 @@
 // Instruction steps that the PIC16 and enhanced PIC16 cores run alike, and the interrupt entry
-// of every family. Core supplies Get, Put,
-// Result, Next, Skip and Page, the loop state (Sim, Slots, Pc, Cycles, Last) and kPageBits, the
-// bits of PC that PCLATH selects.
+// of every family. Core supplies Get, Put, Result, Next, Skip, Tick and Page, the loop state
+// (Sim, Slots, Pc, Cycles, Last) and kPageBits, the bits of PC that PCLATH selects.
 #pragma once
 
 #include <cstdint>
@@ -88,8 +87,7 @@ void PassDelayLoop(Core& c, int levels) {
   }
   const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
   c.Pc += 2 * static_cast<uint32_t>(levels);
-  c.Cycles += cycles;
-  c.Last = cycles;
+  c.Tick(cycles);
 }
 
 template <class Core>

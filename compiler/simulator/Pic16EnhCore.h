@@ -21,8 +21,10 @@ struct TEnhState {
   uint32_t St = 0;
   int64_t Last = 0;
   uint32_t Bsr = 0;
+  int64_t Left = 0;            // see RunQuiet
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
   uint32_t Pc = 0;
+  int64_t LastAt = 0;
   int32_t Vector = 0;  // an interrupt to enter before the next instruction; 0 none
   uint32_t Event = 0;
   uint32_t Reported = 0;
@@ -226,15 +228,14 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     SetStatus(kFlagC | kFlagDC | kFlagZ,
               (~(r >> 8) & kFlagC) | ((~(ux ^ uy ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
-  void Tick(int n) {
-    Cycles += n;
+  // An instruction of n cycles; the loop counts the first (RunQuiet).
+  void Tick(int64_t n) {
+    Cycles += n - 1;
     Last = n;
+    LastAt = Left;
   }
   // PC past a one-cycle instruction.
-  void Next() {
-    ++Pc;
-    Tick(1);
-  }
+  void Next() { ++Pc; }
   void Skip(bool skip) {
     const int n = skip ? 2 : 1;
     Pc += n;
@@ -262,10 +263,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     Tick(2);
   }
   // RESET: PC 0 in one cycle, the registers as they are.
-  void Restart() {
-    Land(0);
-    Tick(1);
-  }
+  void Restart() { Land(0); }
   void Return() {
     Tick(2);
     Event |= kEventDepth;
@@ -387,7 +385,9 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     Prev[a] = Ram[a];
     Ram[a] = W;
   }
+  // The instruction takes no cycle.
   void Fail(int32_t status) {
+    Tick(0);
     ErrorStatus = status;
     Event |= kEventError;
   }

@@ -212,15 +212,14 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     SetStatus(kFlagC | kFlagDC | kFlagZ,
               (~(r >> 8) & kFlagC) | ((~(x ^ y ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
-  void Tick(int n) {
-    Cycles += n;
+  // An instruction of n cycles; the loop counts the first (RunQuiet).
+  void Tick(int64_t n) {
+    Cycles += n - 1;
     Last = n;
+    LastAt = Left;
   }
   // PC past a one-cycle instruction.
-  void Next() {
-    ++Pc;
-    Tick(1);
-  }
+  void Next() { ++Pc; }
   void Skip(bool skip) {
     const int n = skip ? 2 : 1;
     Pc += n;
@@ -342,6 +341,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     SetStatus(kFlagTO | kFlagPD, bits);
   }
   void NoHandler() {
+    Tick(0);
     ErrorStatus = TPic16Simulator::kNoHandlerStatus;
     Event |= kEventError;
   }
@@ -435,6 +435,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   uint32_t Pc;
   int64_t Cycles;
   int64_t Last;
+  int64_t Left = 0, LastAt = 0;  // see RunQuiet
   // W and STATUS live here while instructions run; their previous values go straight into the
   // previous image.
   uint8_t W, St;

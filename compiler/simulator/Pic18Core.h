@@ -234,21 +234,17 @@ struct TPic18Core : TP18State {
     const uint32_t ov = ((x ^ y) & (x ^ r) & 0x80) >> 4;
     SetStatus(0x1F, (~(r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
   }
-  void Tick(int n) {
-    Cycles += n;
+  // An instruction of n cycles; the loop counts the first (RunQuiet).
+  void Tick(int64_t n) {
+    Cycles += n - 1;
     Last = n;
+    LastAt = Left;
   }
   // PC past a one-word, one-cycle instruction.
-  void Next() {
-    ++Pc;
-    Tick(1);
-  }
+  void Next() { ++Pc; }
   // The next instruction (Value words, 0 when there is none) is skipped when `skip`.
   void Skip(const TExecSlot& s, bool skip) {
-    if (!skip) {
-      ++Pc;
-      return Tick(1);
-    }
+    if (!skip) return Next();
     const int32_t words = SlotValue(*this, s);
     if (words == 0) return Fail(kSkipStatus);
     Pc += 1 + static_cast<uint32_t>(words);
@@ -256,7 +252,9 @@ struct TPic18Core : TP18State {
   }
   uint32_t C() const { return St & kFlagC; }
   bool Flag(uint8_t flag) const { return (St & flag) != 0; }
+  // The instruction takes no cycle.
   void Fail(int32_t status) {
+    Tick(0);
     ErrorStatus = status;
     Event |= kEventError;
   }
@@ -336,7 +334,7 @@ struct TPic18Core : TP18State {
   }
   void Branch(const TExecSlot& s, bool taken) {
     ++Pc;
-    if (!taken) return Tick(1);
+    if (!taken) return;
     Jump(Pc + static_cast<uint32_t>(SlotValue(*this, s)));
     Tick(2);
   }
@@ -417,10 +415,7 @@ struct TPic18Core : TP18State {
     Jump(k);
     Tick(2);
   }
-  void Restart() {
-    Jump(0);
-    Tick(1);
-  }
+  void Restart() { Jump(0); }
   // CALL with the fast bit saves WREG, STATUS and BSR in the shadows.
   void CallFar(const TExecSlot& s, uint32_t k) {
     Pc += 2;
@@ -562,6 +557,8 @@ struct TPic18Core : TP18State {
     return events;
   }
 
+  // The count-down of the quiet loop (RunQuiet); no instruction on the cold core ticks.
+  int64_t Left = 0, LastAt = 0;
   S& Sim;
   uint8_t* const Ram;
   uint8_t* const Prev;
