@@ -432,7 +432,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   const uint8_t* const Ops;
   const uint32_t SlotCount;
   const bool Outside;  // PC lay outside the program: nothing runs and PC stays
-  uint32_t Pc;
+  uint64_t Pc;  // wide, so that it indexes the slots as it is
   int64_t Cycles;
   int64_t Last;
   int64_t Left = 0, LastAt = 0;  // see RunQuiet

@@ -26,7 +26,7 @@ struct TP18State {
   uint32_t Bsr = 0;
   int64_t PrevSt = 0;
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
-  uint32_t Pc = 0;             // in words
+  uint64_t Pc = 0;             // in words; wide, so that it indexes the slots as it is
   bool Latch = false;          // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
   int32_t Vector = 0;          // an interrupt to enter before the next instruction; 0 none
   uint32_t Event = 0;
@@ -76,7 +76,7 @@ struct TPic18Core : TP18State {
     PrevSt = Prev[Base + S::kStatus];
   }
   void Save() {
-    if (!Outside) Sim.PC = int64_t{Pc} * 2;
+    if (!Outside) Sim.PC = static_cast<int64_t>(Pc) * 2;
     Sim.CycleTotal = Cycles;
     Sim.LastCycles = Last;
     Ram[Base + S::kWreg] = W;
@@ -102,7 +102,7 @@ struct TPic18Core : TP18State {
     Prev[h] = Ram[h];
     Ram[h] = v;
   }
-  uint32_t PcBytes() const { return Pc * 2; }
+  uint32_t PcBytes() const { return static_cast<uint32_t>(Pc * 2); }
   uint32_t Fsr(int n) const {
     const uint32_t low = Base + static_cast<uint32_t>(S::kFsrLow[static_cast<std::size_t>(n)]);
     return (uint32_t{Ram[low + 1]} << 8 | Ram[low]) & FsrMask;
