@@ -23,7 +23,7 @@ struct TEnhState {
   uint32_t Bsr = 0;
   int64_t Left = 0;            // see RunQuiet
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
-  uint64_t Pc = 0;  // wide, so that it indexes the slots as it is
+  uint64_t Pc = 0;             // wide, so that it indexes the slots as it is
   int64_t LastAt = 0;
   int32_t Vector = 0;  // an interrupt to enter before the next instruction; 0 none
   uint32_t Event = 0;
