@@ -7,8 +7,8 @@
 namespace vel {
 
 // One instruction word of program memory: the family's operation (decoded from the record's
-// instruction kind, never from its bits), its register operands and stop marks. Eight bytes, so
-// that the loop reaches the slot of PC in one address.
+// instruction kind, never from its bits), its operands, stop marks and source position. Sixteen
+// bytes, so that the loop reaches every field from the slot of PC.
 struct TExecSlot {
   uint8_t Op = 0;      // family operation; kOpEmpty where no instruction starts
   uint8_t Mark = 0;    // TSlotMark bits
@@ -16,19 +16,29 @@ struct TExecSlot {
   uint8_t Bit = 0;     // bit mask of bit instructions; other small operands
   uint16_t File = 0;   // register operand
   uint16_t File2 = 0;  // second register operand, bank mask
+  int32_t Value = 0;   // literal, target, offset or count
+  uint32_t Pos = 0;    // unit index << 16 | source line
 };
-static_assert(sizeof(TExecSlot) == 8, "slots stay small");
+static_assert(sizeof(TExecSlot) == 16, "slots stay small");
 
-// The rest of a slot, beside it at the same index: what fewer instructions read.
-struct TSlotInfo {
-  int32_t Value = 0;  // literal, target, offset or count
-  uint32_t Pos = 0;   // unit index << 16 | source line
-};
-
-// The value of a slot of the core's program.
+// A core gives PC as the slot it stands at (Here), past the program's end or not (PastEnd),
+// steps it forward (StepPc), and reads and sets its value (PcValue, SetPc: false when outside
+// the program). A core may keep PC as that slot (c.At), so that the loop reaches the slot
+// without an index: a PC past the program's end (a jump out of it) stands at the end (c.End),
+// the rest of it in c.Beyond. The slots past the end are padding
+// (TPicSimulator::kSlotPadding), so that a step forward off the last instruction stays inside
+// the array.
 template <class TCore>
-inline int32_t SlotValue(const TCore& c, const TExecSlot& s) {
-  return c.Infos[&s - c.Slots].Value;
+inline uint64_t PcOf(const TCore& c) {
+  return static_cast<uint64_t>(c.At - c.Slots) + c.Beyond;
+}
+// False when `pc` lies outside the program.
+template <class TCore>
+inline bool SetPcOf(TCore& c, uint64_t pc) {
+  const bool inside = pc < c.SlotCount;
+  c.At = c.Slots + (inside ? pc : c.SlotCount);
+  c.Beyond = inside ? 0 : static_cast<uint32_t>(pc - c.SlotCount);
+  return inside;
 }
 
 // Dest bits of register operations: the result goes to the register (else to W); the
@@ -117,16 +127,22 @@ inline TAfterStep AfterStep(TCore& c, uint32_t leave) {
   return (events & leave) != 0 ? TAfterStep::Leave : TAfterStep::Next;
 }
 
-// Runs quiet instructions from c.Pc on (see RunSlots) until `limit` have run, one raises an event
+// Runs quiet instructions from PC on (see RunSlots) until `limit` have run, one raises an event
 // other than `quietEvent` (true: it is to be taken), or a slot stops the stretch (false). The
 // slots' own operations stop where the run's marks apply and past the program's end, and a jump
 // out of the program raises kEventOutside, so no other test runs per instruction.
+// Every instruction takes one cycle, counted here from the count-down c.Left; an instruction of
+// more cycles counts the rest itself (Tick), with its Last and the count-down in LastAt.
 template <class TCore>
 inline bool RunQuiet(TCore& c, int64_t& done, int64_t limit, uint32_t quietEvent) {
   bool raised = false;
-  int64_t left = limit - done;
-  for (; left != 0; --left) {
-    const TExecSlot& q = c.Slots[c.Pc];
+  const int64_t start = limit - done;
+  // Already so (a stretch follows only an instruction whose events were taken); said here so
+  // that the compiler folds the event test of the instructions that raise none.
+  c.Event = 0;
+  c.LastAt = 0;
+  for (c.Left = start; c.Left != 0; --c.Left) {
+    const TExecSlot& q = c.Here();
     c.Execute(q.Op, q);
     if (c.Event != 0) [[unlikely]] {
       if (c.Event != quietEvent) {
@@ -137,18 +153,24 @@ inline bool RunQuiet(TCore& c, int64_t& done, int64_t limit, uint32_t quietEvent
       c.Event = 0;
     }
   }
+  const int64_t left = c.Left;
+  const int64_t lastAt = raised ? left : left + 1;  // the count-down of the last one run
+  if (lastAt <= start) {
+    c.Cycles += start - lastAt + 1;
+    if (c.LastAt != lastAt) c.Last = 1;
+  }
   done = limit - left;
   return raised;
 }
 
-// Runs instructions from c.Pc until `limit` have run or a stop applies; returns how many ran.
+// Runs instructions from PC until `limit` have run or a stop applies; returns how many ran.
 // The first instruction always runs; the stops are tested between instructions. TCore keeps the
 // registers in locals and gives Execute (one instruction of an operation, raising events in
 // c.Event), TakeEvents (the family's work after the instruction; returns the events left for the
 // caller) and the interrupt entry: Peripherals (the timers count the instruction's cycles; true
 // when it took an interrupt at once; called only while c.PeripheralsDue) and Interrupt (an entry
-// that is a step of its own, while c.Vector is set). c.Ops holds each slot's own operation,
-// c.Infos the rest of each slot.
+// that is a step of its own, while c.Vector is set). c.Ops holds each slot's own operation.
+// Execute counts an instruction's cycles beyond its first only.
 // Between the instructions that raise an event or wake the peripherals a quiet stretch runs
 // (RunQuiet): no position is watched, no interrupt waits and the peripherals stay idle until an
 // instruction raises kEventWake (WakePeripherals). TakeEvents must leave an event of
@@ -166,20 +188,22 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
   bool watchNow = false;
   int64_t done = 0;
   for (;;) {
-    if (c.Pc >= c.SlotCount) break;
-    const TExecSlot* s = c.Slots + c.Pc;
-    uint8_t op = c.Ops[c.Pc];
-    if ((s->Mark & markNow) != 0 || done == limit || (watchNow && op != kOpEmpty && c.Infos[c.Pc].Pos != pos))
+    if (c.PastEnd()) break;
+    uint8_t op = c.Ops[c.PcValue()];
+    if ((c.Here().Mark & markNow) != 0 || done == limit ||
+        (watchNow && op != kOpEmpty && c.Here().Pos != pos))
       break;
     if (c.Vector != 0) {
       c.Interrupt(true);
     } else {
       while (op == kOpEmpty) {
-        if (++c.Pc >= c.SlotCount) return done;
-        ++s;
-        op = c.Ops[c.Pc];
+        c.StepPc(1);
+        if (c.PastEnd()) return done;
+        op = c.Ops[c.PcValue()];
       }
-      c.Execute(op, *s);
+      c.Last = 1;
+      c.Execute(op, c.Here());
+      c.Cycles += 1;
     }
     markNow = marks;
     watchNow = watch;
@@ -192,7 +216,7 @@ inline int64_t RunSlots(TCore& c, int64_t limit, const TStops& stops) {
         break;
       }
       ++done;
-      if (watch || c.Vector != 0 || c.PeripheralsDue || c.Pc >= c.SlotCount) break;
+      if (watch || c.Vector != 0 || c.PeripheralsDue || c.PastEnd()) break;
       if (!RunQuiet(c, done, limit, quietEvent)) break;
     }
   }

@@ -1,7 +1,6 @@
 // Instruction steps that the PIC16 and enhanced PIC16 cores run alike, and the interrupt entry
-// of every family. Core supplies Get, Put,
-// Result, Next, Skip and Page, the loop state (Sim, Slots, Pc, Cycles, Last) and kPageBits, the
-// bits of PC that PCLATH selects.
+// of every family. Core supplies Get, Put, Result, Next, Skip, Tick and Page, the loop state
+// (Sim, Slots, PC (see PcOf), Cycles, Last) and kPageBits, the bits of PC that PCLATH selects.
 #pragma once
 
 #include <cstdint>
@@ -74,22 +73,21 @@ void WithForm(const TExecSlot& s, TRun run) {
 }
 
 // A compiler delay loop of `levels` levels passes in one step: level k decrements the register of
-// slot Pc + 2k. The counters end at 0, as the loop run instruction by instruction leaves them.
+// slot PC + 2k. The counters end at 0, as the loop run instruction by instruction leaves them.
 template <class Core>
 void PassDelayLoop(Core& c, int levels) {
   int32_t counters[4] = {};
   for (int k = 0; k < levels; ++k) {
-    const TExecSlot& s = c.Slots[c.Pc + 2 * static_cast<uint32_t>(k)];
+    const TExecSlot& s = (&c.Here())[2 * k];
     WithForm(s, [&]<uint8_t F>() { counters[k] = c.template Get<F>(s); });
   }
   for (int k = 0; k < levels; ++k) {
-    const TExecSlot& s = c.Slots[c.Pc + 2 * static_cast<uint32_t>(k)];
+    const TExecSlot& s = (&c.Here())[2 * k];
     WithForm(s, [&]<uint8_t F>() { c.template Put<F>(s, 0); });
   }
   const int64_t cycles = TPicSimulator::DelayCycles(counters, levels);
-  c.Pc += 2 * static_cast<uint32_t>(levels);
-  c.Cycles += cycles;
-  c.Last = cycles;
+  c.StepPc(2 * levels);
+  c.Tick(cycles);
 }
 
 template <class Core>
@@ -113,10 +111,10 @@ struct TMidrangeSteps {
   // The loop jumps back inside the page PCLATH selects, so it is one only when that page is PC's.
   bool DelayLoop(const TExecSlot& s) {
     Core& c = Self();
-    if (c.Sim.DisassemblyMode || c.Page() != (c.Pc & Core::kPageBits) ||
+    if (c.Sim.DisassemblyMode || c.Page() != (c.PcValue() & Core::kPageBits) ||
         c.Sim.Timers.InterruptsEnabled(c.Ram))
       return false;
-    PassDelayLoop(c, SlotValue(c, s));
+    PassDelayLoop(c, s.Value);
     return true;
   }
   template <uint8_t F>
@@ -126,8 +124,7 @@ struct TMidrangeSteps {
   // Every change of PC but a step forward: a jump out of the program ends a quiet stretch.
   void Land(uint32_t target) {
     Core& c = Self();
-    c.Pc = target;
-    if (target >= c.SlotCount) [[unlikely]]
+    if (!c.SetPc(target)) [[unlikely]]
       c.Event |= kEventOutside;
   }
   // The DECFSZ of a delay loop, in the form of its slot.

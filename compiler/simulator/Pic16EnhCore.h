@@ -21,8 +21,12 @@ struct TEnhState {
   uint32_t St = 0;
   int64_t Last = 0;
   uint32_t Bsr = 0;
+  int64_t Left = 0;            // see RunQuiet
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
-  uint32_t Pc = 0;
+  // Wide, so that it indexes the slots as it is; an index, as with the slot's address (see
+  // PcOf) the loop kept fewer of this core's registers out of memory.
+  uint64_t Pc = 0;
+  int64_t LastAt = 0;
   int32_t Vector = 0;  // an interrupt to enter before the next instruction; 0 none
   uint32_t Event = 0;
   uint32_t Reported = 0;
@@ -44,7 +48,6 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
         Routes(sim.FMap.Routes()),
         Pointers(sim.FIndirect.data()),
         Slots(sim.FSlots.data()),
-        Infos(sim.FInfos.data()),
         Ops(sim.FOps.data()),
         SlotCount(static_cast<uint32_t>(sim.FOps.size())),
         BsrMask(sim.BsrMask()),
@@ -226,19 +229,26 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     SetStatus(kFlagC | kFlagDC | kFlagZ,
               (~(r >> 8) & kFlagC) | ((~(ux ^ uy ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
-  void Tick(int n) {
-    Cycles += n;
+  // An instruction of n cycles; the loop counts the first (RunQuiet).
+  void Tick(int64_t n) {
+    Cycles += n - 1;
     Last = n;
+    LastAt = Left;
   }
   // PC past a one-cycle instruction.
-  void Next() {
-    ++Pc;
-    Tick(1);
-  }
+  void Next() { ++Pc; }
   void Skip(bool skip) {
     const int n = skip ? 2 : 1;
     Pc += n;
     Tick(n);
+  }
+  const TExecSlot& Here() const { return Slots[Pc]; }
+  bool PastEnd() const { return Pc >= SlotCount; }
+  void StepPc(int64_t n) { Pc += static_cast<uint64_t>(n); }
+  uint64_t PcValue() const { return Pc; }
+  bool SetPc(uint64_t pc) {
+    Pc = pc;
+    return pc < SlotCount;
   }
   uint32_t Page() const { return (uint32_t{Ram[E::kPclath]} >> 3) * 2048 & 0x7FFF; }
 
@@ -262,10 +272,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     Tick(2);
   }
   // RESET: PC 0 in one cycle, the registers as they are.
-  void Restart() {
-    Land(0);
-    Tick(1);
-  }
+  void Restart() { Land(0); }
   void Return() {
     Tick(2);
     Event |= kEventDepth;
@@ -387,7 +394,9 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     Prev[a] = Ram[a];
     Ram[a] = W;
   }
+  // The instruction takes no cycle.
   void Fail(int32_t status) {
+    Tick(0);
     ErrorStatus = status;
     Event |= kEventError;
   }
@@ -399,7 +408,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   // Through the register path, so the copies of FSRn in every bank follow.
   void Addfsr(const TExecSlot& s) {
     Next();
-    SetFsr(s.Dest, (Fsr(s.Dest) + static_cast<uint32_t>(SlotValue(*this, s))) & 0xFFFF);
+    SetFsr(s.Dest, (Fsr(s.Dest) + static_cast<uint32_t>(s.Value)) & 0xFFFF);
   }
   // FSRn changes by 1 before (++FSRn, --FSRn) or after (FSRn++, FSRn--) the access.
   void StepFsr(const TExecSlot& s, bool before) {
@@ -408,8 +417,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   void Moviw(const TExecSlot& s, bool indexed) {
     Next();
     if (!indexed) StepFsr(s, true);
-    const uint8_t v =
-        ReadPointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? SlotValue(*this, s) : 0)) & 0xFFFF);
+    const uint8_t v = ReadPointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? s.Value : 0)) & 0xFFFF);
     SetW(v);
     FlagsZ(v);
     if (!indexed) StepFsr(s, false);
@@ -417,7 +425,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   void Movwi(const TExecSlot& s, bool indexed) {
     Next();
     if (!indexed) StepFsr(s, true);
-    WritePointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? SlotValue(*this, s) : 0)) & 0xFFFF, W);
+    WritePointer((Fsr(s.Dest) + static_cast<uint32_t>(indexed ? s.Value : 0)) & 0xFFFF, W);
     if (!indexed) StepFsr(s, false);
   }
 
@@ -443,7 +451,6 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   const uint32_t* const Routes;
   const uint32_t* const Pointers;
   const TExecSlot* const Slots;
-  const TSlotInfo* const Infos;
   const uint8_t* const Ops;
   const uint32_t SlotCount;
   const uint8_t BsrMask;

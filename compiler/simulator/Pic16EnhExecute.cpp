@@ -83,8 +83,8 @@ int32_t SignedField(uint32_t w, int bits) {
 }  // namespace
 
 inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
-  // Only the operations with a value read it.
-  const auto k = [this, &s] { return static_cast<uint32_t>(SlotValue(*this, s)); };
+  // The slot's value as an unsigned operand.
+  const auto k = [&s] { return static_cast<uint32_t>(s.Value); };
   switch (op) {
     case kOpEmpty:
       Event |= kEventStop;
@@ -193,8 +193,7 @@ VEL_FLATTEN int64_t TPIC16_Enh_Simulator::ExecuteSlots(int64_t limit, const TSto
 // 00 oooo dfff ffff (f register, d destination), 01 oobb bfff ffff (b bit), 11 oooo kkkk kkkk
 // (k literal), 10 okkk kkkk kkkk (k address in the page), 11 001k kkkk kkkk (BRA),
 // 11 0001 0nkk kkkk (ADDFSR), 00 0000 0001 0nmm (MOVIW/MOVWI), 11 1111 0nkk kkkk (indexed).
-TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot,
-                                             TSlotInfo& info) const {
+TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const {
   TExecSlot s;
   if (record.Opcode >= Opc(TP16EnhOp::Count)) {
     s.Op = kOpNoHandler;
@@ -205,7 +204,7 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
   s.File = static_cast<uint16_t>(w & 0x7F);
   s.Dest = static_cast<uint8_t>((w >> 7) & 1);
   s.Bit = static_cast<uint8_t>(1u << ((w >> 7) & 7));
-  info.Value = static_cast<int32_t>(w & 0xFF);
+  s.Value = static_cast<int32_t>(w & 0xFF);
   // A register that is plain memory and the same in every bank.
   const bool registerOperand =
       record.Opcode <= Opc(TP16EnhOp::BTFSS) && record.Opcode != Opc(TP16EnhOp::CLRW);
@@ -224,22 +223,22 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
   switch (s.Op) {
     case kCall:
     case kGoto:
-      info.Value = static_cast<int32_t>(w & 0x7FF);
+      s.Value = static_cast<int32_t>(w & 0x7FF);
       break;
     case kBra:
-      info.Value = SignedField(w, 9);
+      s.Value = SignedField(w, 9);
       break;
     case kMovlb:
-      info.Value = static_cast<int32_t>(w & BsrMask());
+      s.Value = static_cast<int32_t>(w & BsrMask());
       break;
     case kTris:
-      info.Value = static_cast<int32_t>(w & 7);
+      s.Value = static_cast<int32_t>(w & 7);
       break;
     case kAddfsr:
     case kMoviwIdx:
     case kMovwiIdx:
       s.Dest = static_cast<uint8_t>((w >> 6) & 1);
-      info.Value = SignedField(w, 6);
+      s.Value = SignedField(w, 6);
       break;
     case kMoviw:
     case kMovwi:
@@ -249,7 +248,7 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
     case kDecfsz:
       if (const int levels = DelayLevelsAt(slot); levels > 0) {
         s.Op = kDecfszDelay;
-        info.Value = levels;
+        s.Value = levels;
       }
       break;
     default:

@@ -74,11 +74,11 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         Prev(sim.PreviousRam.DirectBytes()),
         Routes(sim.FMap.Routes()),
         Slots(sim.FSlots.data()),
-        Infos(sim.FInfos.data()),
         Ops(sim.FOps.data()),
         SlotCount(static_cast<uint32_t>(sim.FOps.size())),
+        End(Slots + SlotCount),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
-        Pc(Outside ? SlotCount : static_cast<uint32_t>(sim.PC)),
+        At(Outside ? End : Slots + sim.PC),
         Cycles(sim.CycleTotal),
         Last(sim.LastCycles),
         W(Ram[S::kW]),
@@ -87,7 +87,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
         Vector(sim.Timers.Pending(Ram)) {}
 
   void Save() {
-    if (!Outside) Sim.PC = Pc;
+    if (!Outside) Sim.PC = static_cast<int64_t>(PcValue());
     Ram[S::kW] = W;
     Ram[S::kStatus] = St;
     Sim.CycleTotal = Cycles;
@@ -112,7 +112,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
       case S::kCodeStatus:
         return St;
       case S::kCodePcl:
-        return static_cast<uint8_t>(Pc);
+        return static_cast<uint8_t>(PcValue());
       default:
         return Ram[TDataMap::Home(r)];
     }
@@ -212,20 +212,24 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     SetStatus(kFlagC | kFlagDC | kFlagZ,
               (~(r >> 8) & kFlagC) | ((~(x ^ y ^ r) >> 3) & kFlagDC) | ZeroFlag(r));
   }
-  void Tick(int n) {
-    Cycles += n;
+  // An instruction of n cycles; the loop counts the first (RunQuiet).
+  void Tick(int64_t n) {
+    Cycles += n - 1;
     Last = n;
+    LastAt = Left;
   }
   // PC past a one-cycle instruction.
-  void Next() {
-    ++Pc;
-    Tick(1);
-  }
+  void Next() { ++At; }
   void Skip(bool skip) {
     const int n = skip ? 2 : 1;
-    Pc += n;
+    At += n;
     Tick(n);
   }
+  const TExecSlot& Here() const { return *At; }
+  bool PastEnd() const { return At >= End; }
+  void StepPc(int64_t n) { At += n; }
+  uint64_t PcValue() const { return PcOf(*this); }
+  bool SetPc(uint64_t pc) { return SetPcOf(*this, pc); }
   uint32_t Page() const { return ((Ram[S::kPclath] >> 3) & 3u) << 11; }
 
   // ---- instructions ----
@@ -304,9 +308,9 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     SetStatus(kFlagC, (left ? f >> 7 : f) & 1);
   }
   void Call(uint32_t k) {
-    ++Pc;
+    ++At;
     Tick(2);
-    Sim.Push(Pc);
+    Sim.Push(static_cast<int64_t>(PcValue()));
     Land(Page() | k);
     Event |= kEventDepth;
   }
@@ -330,9 +334,9 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   }
   // The return address pushed, GIE cleared, PC at the vector.
   void Interrupt(bool alone) {
-    Sim.Push(Pc);
+    Sim.Push(static_cast<int64_t>(PcValue()));
     Write(S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
-    Pc = static_cast<uint32_t>(Vector);
+    SetPc(static_cast<uint32_t>(Vector));
     CountEntryCycle(*this, alone);
   }
   bool Peripherals() { return RunPeripherals(*this); }
@@ -342,13 +346,14 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     SetStatus(kFlagTO | kFlagPD, bits);
   }
   void NoHandler() {
+    Tick(0);
     ErrorStatus = TPic16Simulator::kNoHandlerStatus;
     Event |= kEventError;
   }
 
   void Execute(uint8_t op, const TExecSlot& s) {
-    // Only the operations with a value read it.
-    const auto k = [this, &s] { return static_cast<uint32_t>(SlotValue(*this, s)); };
+    // The slot's value as an unsigned operand.
+    const auto k = [&s] { return static_cast<uint32_t>(s.Value); };
     switch (op) {
       case kOpEmpty:
         Event |= kEventStop;
@@ -415,7 +420,7 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
     const uint32_t events = Event;
     Event = 0;
     if ((events & kEventPcl) != 0) {
-      Pc = uint32_t{Ram[S::kPclath]} << 8 | Ram[S::kPcl];
+      SetPc(uint32_t{Ram[S::kPclath]} << 8 | Ram[S::kPcl]);
       Cycles += 1;
       Last = 2;
     }
@@ -428,13 +433,15 @@ struct TPic16Core : TMidrangeSteps<TPic16Core> {
   uint8_t* const Prev;
   const uint32_t* const Routes;
   const TExecSlot* const Slots;
-  const TSlotInfo* const Infos;
   const uint8_t* const Ops;
   const uint32_t SlotCount;
-  const bool Outside;  // PC lay outside the program: nothing runs and PC stays
-  uint32_t Pc;
+  const TExecSlot* const End;
+  const bool Outside;   // PC lay outside the program: nothing runs and PC stays
+  const TExecSlot* At;  // PC (see PcOf)
+  uint32_t Beyond = 0;
   int64_t Cycles;
   int64_t Last;
+  int64_t Left = 0, LastAt = 0;  // see RunQuiet
   // W and STATUS live here while instructions run; their previous values go straight into the
   // previous image.
   uint8_t W, St;
@@ -458,7 +465,7 @@ VEL_FLATTEN int64_t TPic16Simulator::ExecuteSlots(int64_t limit, const TStops& s
 
 // 00 oooo dfff ffff (f register, d destination), 01 oobb bfff ffff (b bit), 11 oooo kkkk kkkk
 // (k literal), 10 okkk kkkk kkkk (k address in the page).
-TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot, TSlotInfo& info) const {
+TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const {
   TExecSlot s;
   if (record.Opcode >= Opc(TP16Op::Count)) {
     s.Op = kOpNoHandler;
@@ -470,7 +477,7 @@ TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
   s.Dest = static_cast<uint8_t>((w >> 7) & 1);
   s.Bit = static_cast<uint8_t>(1u << ((w >> 7) & 7));
   const bool jump = record.Opcode == Opc(TP16Op::CALL) || record.Opcode == Opc(TP16Op::GOTO);
-  info.Value = static_cast<int32_t>(w & (jump ? 0x7FF : 0xFF));
+  s.Value = static_cast<int32_t>(w & (jump ? 0x7FF : 0xFF));
   // A register that is plain memory and the same in every bank.
   const bool registerOperand = record.Opcode <= Opc(TP16Op::BTFSS) && record.Opcode != Opc(TP16Op::CLRW) &&
                                record.Opcode != Opc(TP16Op::NOP);
@@ -493,7 +500,7 @@ TExecSlot TPic16Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
   if (record.Opcode == Opc(TP16Op::DECFSZ))
     if (const int levels = DelayLevelsAt(slot); levels > 0) {
       s.Op = kDecfszDelay;
-      info.Value = levels;
+      s.Value = levels;
     }
   return s;
 }

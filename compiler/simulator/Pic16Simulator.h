@@ -47,7 +47,7 @@ class TPic16Simulator : public TPicSimulator {
   static constexpr uint8_t kReadOnlyStatus = 0x18;  // TO and PD change only by power events
 
  protected:
-  TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot, TSlotInfo& info) const override;
+  TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const override;
   int64_t ExecuteSlots(int64_t limit, const TStops& stops) override;
   void ClearFamilyState() override;
   void SkipStartupJumps() override;

@@ -25,10 +25,11 @@ struct TP18State {
   int64_t Last = 0;
   uint32_t Bsr = 0;
   int64_t PrevSt = 0;
-  bool PeripheralsDue = true;  // Peripherals runs after the next instruction
-  uint32_t Pc = 0;             // in words
-  bool Latch = false;          // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
-  int32_t Vector = 0;          // an interrupt to enter before the next instruction; 0 none
+  bool PeripheralsDue = true;     // Peripherals runs after the next instruction
+  const TExecSlot* At = nullptr;  // PC in words (see PcOf)
+  uint32_t Beyond = 0;
+  bool Latch = false;  // MOVF, MOVFF, MOVFFL: reading PCL copies PC's upper bytes
+  int32_t Vector = 0;  // an interrupt to enter before the next instruction; 0 none
   uint32_t Event = 0;
   uint32_t Reported = 0;
   int32_t ErrorStatus = 0;
@@ -52,9 +53,9 @@ struct TPic18Core : TP18State {
         Prev(sim.PreviousRam.DirectBytes()),
         Routes(sim.FMap.Routes()),
         Slots(sim.FSlots.data()),
-        Infos(sim.FInfos.data()),
         Ops(sim.FOps.data()),
         SlotCount(static_cast<uint32_t>(sim.FOps.size())),
+        End(Slots + SlotCount),
         Base(static_cast<uint32_t>(sim.SfrBase)),
         FsrMask(static_cast<uint32_t>(sim.FsrMask())),
         BsrMask(sim.BsrMask()),
@@ -66,7 +67,10 @@ struct TPic18Core : TP18State {
   }
 
   void Load() {
-    Pc = Outside ? SlotCount : static_cast<uint32_t>(Sim.PC / 2);
+    if (Outside)
+      At = End;
+    else
+      SetPc(static_cast<uint64_t>(Sim.PC / 2));
     Cycles = Sim.CycleTotal;
     Last = Sim.LastCycles;
     W = Ram[Base + S::kWreg];
@@ -76,7 +80,7 @@ struct TPic18Core : TP18State {
     PrevSt = Prev[Base + S::kStatus];
   }
   void Save() {
-    if (!Outside) Sim.PC = int64_t{Pc} * 2;
+    if (!Outside) Sim.PC = static_cast<int64_t>(PcValue()) * 2;
     Sim.CycleTotal = Cycles;
     Sim.LastCycles = Last;
     Ram[Base + S::kWreg] = W;
@@ -102,7 +106,12 @@ struct TPic18Core : TP18State {
     Prev[h] = Ram[h];
     Ram[h] = v;
   }
-  uint32_t PcBytes() const { return Pc * 2; }
+  const TExecSlot& Here() const { return *At; }
+  bool PastEnd() const { return At >= End; }
+  void StepPc(int64_t n) { At += n; }
+  uint64_t PcValue() const { return PcOf(*this); }
+  bool SetPc(uint64_t pc) { return SetPcOf(*this, pc); }
+  uint32_t PcBytes() const { return static_cast<uint32_t>(PcValue() * 2); }
   uint32_t Fsr(int n) const {
     const uint32_t low = Base + static_cast<uint32_t>(S::kFsrLow[static_cast<std::size_t>(n)]);
     return (uint32_t{Ram[low + 1]} << 8 | Ram[low]) & FsrMask;
@@ -234,29 +243,27 @@ struct TPic18Core : TP18State {
     const uint32_t ov = ((x ^ y) & (x ^ r) & 0x80) >> 4;
     SetStatus(0x1F, (~(r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
   }
-  void Tick(int n) {
-    Cycles += n;
+  // An instruction of n cycles; the loop counts the first (RunQuiet).
+  void Tick(int64_t n) {
+    Cycles += n - 1;
     Last = n;
+    LastAt = Left;
   }
   // PC past a one-word, one-cycle instruction.
-  void Next() {
-    ++Pc;
-    Tick(1);
-  }
+  void Next() { ++At; }
   // The next instruction (Value words, 0 when there is none) is skipped when `skip`.
   void Skip(const TExecSlot& s, bool skip) {
-    if (!skip) {
-      ++Pc;
-      return Tick(1);
-    }
-    const int32_t words = SlotValue(*this, s);
+    if (!skip) return Next();
+    const int32_t words = s.Value;
     if (words == 0) return Fail(kSkipStatus);
-    Pc += 1 + static_cast<uint32_t>(words);
+    At += 1 + words;
     Tick(1 + words);
   }
   uint32_t C() const { return St & kFlagC; }
   bool Flag(uint8_t flag) const { return (St & flag) != 0; }
+  // The instruction takes no cycle.
   void Fail(int32_t status) {
+    Tick(0);
     ErrorStatus = status;
     Event |= kEventError;
   }
@@ -335,9 +342,9 @@ struct TPic18Core : TP18State {
     Put<F>(s, ((Get<F>(s) & ~clear) | set) ^ toggle);
   }
   void Branch(const TExecSlot& s, bool taken) {
-    ++Pc;
-    if (!taken) return Tick(1);
-    Jump(Pc + static_cast<uint32_t>(SlotValue(*this, s)));
+    ++At;
+    if (!taken) return;
+    Jump(static_cast<uint32_t>(PcValue() + static_cast<uint32_t>(s.Value)));
     Tick(2);
   }
   // dest := op(F, W) with Z and N of the result (COMF, MOVF and the logic ones). MOVF reads
@@ -410,29 +417,26 @@ struct TPic18Core : TP18State {
     SetBsr(k);
   }
   void Bra(uint32_t offset) {
-    Jump(Pc + 1 + offset);
+    Jump(static_cast<uint32_t>(PcValue() + 1 + offset));
     Tick(2);
   }
   void Goto(uint32_t k) {
     Jump(k);
     Tick(2);
   }
-  void Restart() {
-    Jump(0);
-    Tick(1);
-  }
+  void Restart() { Jump(0); }
   // CALL with the fast bit saves WREG, STATUS and BSR in the shadows.
   void CallFar(const TExecSlot& s, uint32_t k) {
-    Pc += 2;
+    At += 2;
     Tick(2);
     if (s.Dest != 0)
       Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Call(k);
   }
   void Rcall(uint32_t offset) {
-    ++Pc;
+    ++At;
     Tick(2);
-    Call(Pc + offset);
+    Call(static_cast<uint32_t>(PcValue() + offset));
   }
   // POP drops the top of the stack, PUSH puts the following address on it.
   void Stack(bool push) {
@@ -460,7 +464,7 @@ struct TPic18Core : TP18State {
     Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Write(Base + S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
     Sim.Push(Ram, Prev, PcBytes());
-    Pc = static_cast<uint32_t>(Vector) / 2;
+    SetPc(static_cast<uint32_t>(Vector) / 2);
     if (Sim.Timers.VectorTable()) {
       const int64_t low = Sim.ReadProgramByte(Vector), high = Sim.ReadProgramByte(Vector + 1);
       Jump(static_cast<uint32_t>(((high < 0 ? 0 : high) << 8 | (low < 0 ? 0 : low)) * 2));
@@ -484,7 +488,7 @@ struct TPic18Core : TP18State {
     SetStatus(kFlagC, carry || v > 0xFF ? kFlagC : 0);
   }
   void MovFile(uint32_t from, uint32_t to, uint32_t words) {
-    Pc += words;
+    At += words;
     Tick(2);
     Latch = true;
     const uint8_t v = Read(from);
@@ -504,7 +508,7 @@ struct TPic18Core : TP18State {
   }
   // Erased or missing program memory reads 0xFF; program memory is never written.
   void Table(bool read, uint32_t before, uint32_t after) {
-    ++Pc;
+    ++At;
     Tick(2);
     if (before != 0) StepTablePointer(before);
     if (read)
@@ -514,9 +518,9 @@ struct TPic18Core : TP18State {
     if (after != 0) StepTablePointer(after);
   }
   void Lfsr(const TExecSlot& s) {
-    Pc += 2;
+    At += 2;
     Tick(2);
-    if (s.Dest < 3) SetFsr(s.Dest, static_cast<uint32_t>(SlotValue(*this, s)));
+    if (s.Dest < 3) SetFsr(s.Dest, static_cast<uint32_t>(s.Value));
   }
   // A compiler delay loop passes in one step; the executed loop leaves its counters at 0.
   bool DelayLoop(const TExecSlot& s) {
@@ -529,10 +533,9 @@ struct TPic18Core : TP18State {
   // Every change of PC but a step forward goes here: a jump to 0 restarts the program, a jump
   // out of it ends a quiet stretch.
   void Jump(uint32_t target) {
-    Pc = target;
     if (target == 0) [[unlikely]]
       Event |= kEventAtZero;
-    if (target >= SlotCount) [[unlikely]]
+    if (!SetPc(target)) [[unlikely]]
       Event |= kEventOutside;
   }
 
@@ -553,7 +556,7 @@ struct TPic18Core : TP18State {
       Last = 2;
     }
     if ((events & kEventRestarted) != 0) {
-      if (Pc == 0) events |= kEventHalt;
+      if (PcValue() == 0) events |= kEventHalt;
     } else if ((events & kEventAtZero) != 0 && (events & kEventError) == 0) {
       Event = kEventRestarted;  // so that the instruction at 0 comes back here
       events |= kEventChain;
@@ -562,14 +565,16 @@ struct TPic18Core : TP18State {
     return events;
   }
 
+  // The count-down of the quiet loop (RunQuiet); no instruction on the cold core ticks.
+  int64_t Left = 0, LastAt = 0;
   S& Sim;
   uint8_t* const Ram;
   uint8_t* const Prev;
   const uint32_t* const Routes;
   const TExecSlot* const Slots;
-  const TSlotInfo* const Infos;
   const uint8_t* const Ops;
   const uint32_t SlotCount;
+  const TExecSlot* const End;
   const uint32_t Base;     // SfrBase
   const uint32_t FsrMask;  // 12 or 14 bits
   const uint8_t BsrMask;

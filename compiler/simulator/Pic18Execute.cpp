@@ -113,8 +113,8 @@ int32_t SignedField(uint32_t w, int bits) {
 
 // One switch over every operation.
 inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
-  // Only the operations with a value read it.
-  const auto k = [this, &s] { return static_cast<uint32_t>(SlotValue(*this, s)); };
+  // The slot's value as an unsigned operand.
+  const auto k = [&s] { return static_cast<uint32_t>(s.Value); };
   switch (op) {
     case kOpEmpty:
       Event |= kEventStop;
@@ -260,7 +260,7 @@ VEL_FLATTEN int64_t TPic18Simulator::ExecuteSlots(int64_t limit, const TStops& s
 
 // oooo ooda ffff ffff: a = 1 selects the bank in BSR, a = 0 the access bank (its upper part the
 // core registers); skips know the length of the instruction they may pass.
-TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot, TSlotInfo& info) const {
+TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const {
   TExecSlot s;
   if (record.Opcode >= Opc(TP18Op::Count) || record.Opcode == Opc(TP18Op::RETLW2) ||
       record.Opcode == Opc(TP18Op::DATA)) {
@@ -286,7 +286,7 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
       TP18Op::SUBWFB, TP18Op::SWAPF,  TP18Op::XORWF};
   const bool toW = std::ranges::find(kToW, static_cast<TP18Op>(record.Opcode)) != std::end(kToW);
   s.Bit = static_cast<uint8_t>(1u << ((w >> 9) & 7));
-  info.Value = static_cast<int32_t>(f);
+  s.Value = static_cast<int32_t>(f);
   switch (s.Op) {
     case kCpfseq:
     case kCpfsgt:
@@ -300,7 +300,7 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     case kBtfss: {
       // Words passed by a skip: 0 when no instruction follows.
       const TDebugCodeStruct* next = RecordAtByte(2 * (slot + 1));
-      info.Value = next == nullptr ? 0 : next->Count <= 2 ? 1 : 2;
+      s.Value = next == nullptr ? 0 : next->Count <= 2 ? 1 : 2;
       if (s.Op == kDecfsz)
         if (const int levels = DelayLevelsAt(slot); levels > 0) {
           s.Op = kDecfszDelay;
@@ -320,16 +320,16 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     case kBnz:
     case kBov:
     case kBz:
-      info.Value = SignedField(w, 8);
+      s.Value = SignedField(w, 8);
       break;
     case kBra:
     case kRcall:
-      info.Value = SignedField(w, 11);
+      s.Value = SignedField(w, 11);
       break;
     case kCall:
     case kGoto:
       s.Dest = static_cast<uint8_t>((w >> 8) & 1);
-      info.Value = static_cast<int32_t>(((w >> 16) & 0xFFF) << 8 | (w & 0xFF));
+      s.Value = static_cast<int32_t>(((w >> 16) & 0xFFF) << 8 | (w & 0xFF));
       break;
     case kRetfie:
     case kReturn:
@@ -341,11 +341,11 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
       uint32_t high = w & 0xF;
       if (SfrBase != 0) high |= ((w >> 24) & 3) << 4;
       s.Dest = static_cast<uint8_t>((w >> 4) & 3);
-      info.Value = static_cast<int32_t>(high << 8 | ((w >> 16) & 0xFF));
+      s.Value = static_cast<int32_t>(high << 8 | ((w >> 16) & 0xFF));
       break;
     }
     case kMovlb:
-      info.Value = static_cast<int32_t>(f & BsrMask());
+      s.Value = static_cast<int32_t>(f & BsrMask());
       break;
     case kMovffl: {
       // 0000 0000 0110 ssss, 1111 ssss ssss ssdd, then the third word (its own record) dddd.

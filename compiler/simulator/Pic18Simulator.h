@@ -76,7 +76,7 @@ class TPic18Simulator : public TPicSimulator {
   static constexpr uint8_t kPclatuBits = 0x1F;  // PC<20:16>, all a jump through PCL takes
 
  protected:
-  TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot, TSlotInfo& info) const override;
+  TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const override;
   int64_t ExecuteSlots(int64_t limit, const TStops& stops) override;
   void ReportNote() override;
   void ClearFamilyState() override;

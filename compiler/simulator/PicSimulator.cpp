@@ -123,15 +123,13 @@ void TPicSimulator::DecodeSlots() {
   none.Mark = kMarkNoRecord;
   const std::size_t count = (AddressMap.size() + 1) / 2;
   FSlots.assign(count + kSlotPadding, none);
-  FInfos.assign(count + kSlotPadding, TSlotInfo{});
   FOps.assign(count, kOpEmpty);
   for (std::size_t i = 0; i < count; ++i) {
     const TDebugCodeStruct* r = AddressMap[2 * i];
     if (r == nullptr) continue;
-    TSlotInfo& info = FInfos[i];
-    TExecSlot s = DecodeRecord(*r, static_cast<int64_t>(i), info);
+    TExecSlot s = DecodeRecord(*r, static_cast<int64_t>(i));
     s.Mark = r->Flags == 256 ? kMarkLineStart : 0;
-    info.Pos = uint32_t{r->FileIndex} << 16 | r->Line;
+    s.Pos = uint32_t{r->FileIndex} << 16 | r->Line;
     FSlots[i] = s;
     FOps[i] = s.Op;
   }
@@ -168,7 +166,7 @@ void TPicSimulator::MarkBreakpoints() {
     for (std::size_t u = 0; u < UnitNames.size() && u < unitMatches.size(); ++u)
       unitMatches[u] = SameText(bp.FileName, UnitNames[u]);
     for (std::size_t i = 0; i < FSlots.size(); ++i) {
-      const uint32_t pos = FInfos[i].Pos;
+      const uint32_t pos = FSlots[i].Pos;
       if ((FSlots[i].Mark & kMarkNoRecord) == 0 && int64_t{pos & 0xFFFF} == bp.Line && unitMatches[pos >> 16])
         FSlots[i].Mark |= kMarkLineBreak;
     }
@@ -192,7 +190,7 @@ void TPicSimulator::MarkCursor(int32_t unit, int32_t line) {
   if (unit < 0 || unit > 0xFFFF || line < 0 || line > 0xFFFF) return;
   const uint32_t pos = static_cast<uint32_t>(unit) << 16 | static_cast<uint32_t>(line);
   for (std::size_t i = 0; i < FSlots.size(); ++i)
-    if ((FSlots[i].Mark & kMarkNoRecord) == 0 && FInfos[i].Pos == pos) FSlots[i].Mark |= kMarkCursor;
+    if ((FSlots[i].Mark & kMarkNoRecord) == 0 && FSlots[i].Pos == pos) FSlots[i].Mark |= kMarkCursor;
 }
 
 void TPicSimulator::LoadDebugModel(const TVLBFile& file, const std::vector<std::string>& unitNames) {

@@ -69,8 +69,8 @@ class TPicSimulator : public TAbstractDebuger {
   // Slot of a program counter value; -1 for an odd PIC18 address.
   int64_t SlotOfPC(int64_t pc) const { return !FPCInBytes ? pc : (pc & 1) != 0 ? -1 : pc / 2; }
   // The family's operation and operands of the instruction in slot `slot` (AddressMap entry
-  // 2 × slot), its value into `info`; the base adds the marks and the source position.
-  virtual TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot, TSlotInfo& info) const = 0;
+  // 2 × slot) and its value; the base adds the marks and the source position.
+  virtual TExecSlot DecodeRecord(const TDebugCodeStruct& record, int64_t slot) const = 0;
   // Runs the family's loop over the slots (RunSlots) from PC, leaving the registers in the image
   // and the events to report in FEvents and FStatus; returns the instructions run.
   virtual int64_t ExecuteSlots(int64_t limit, const TStops& stops) = 0;
@@ -126,7 +126,6 @@ class TPicSimulator : public TAbstractDebuger {
   // The program in slots, one per instruction word, and kSlotPadding empty slots past its end
   // (where a quiet stretch stepping past the last instruction stops); valid after PrepareSlots.
   std::vector<TExecSlot> FSlots;
-  std::vector<TSlotInfo> FInfos;  // beside FSlots
   // Each slot's own operation; the size is the program's slot count.
   std::vector<uint8_t> FOps;
   static constexpr std::size_t kSlotPadding = 4;

@@ -48,17 +48,19 @@ struct TFamilySession {
 };
 
 // `runs` Run commands (each its quota of instructions in one run of slots) in `run` leave the
-// same PC, cycle count and data image (addresses below `size`) as single steps in `step`; both
-// sessions hold the same program.
+// same PC and cycle counts (the total and the last instruction's) after each, and the same data
+// image (addresses below `size`), as single steps in `step`; both sessions hold the same program.
 template <typename TSession>
 void ExpectRunsMatchSteps(TSession& run, TSession& step, int runs, int32_t size) {
   for (int i = 0; i < runs; ++i) {
+    SCOPED_TRACE(i);
     run.Sim->Running = true;
     run.Sim->Run();
+    step.Steps(TPicSimulator::kRunQuota + 1);
+    EXPECT_EQ(run.Sim->PC, step.Sim->PC);
+    EXPECT_EQ(run.Sim->CycleTotal, step.Sim->CycleTotal);
+    EXPECT_EQ(run.Sim->LastCycles, step.Sim->LastCycles);
   }
-  step.Steps(runs * (TPicSimulator::kRunQuota + 1));
-  EXPECT_EQ(run.Sim->PC, step.Sim->PC);
-  EXPECT_EQ(run.Sim->CycleTotal, step.Sim->CycleTotal);
   for (int32_t a = 0; a < size; ++a)
     ASSERT_EQ(run.Sim->Ram.ReadByte(a), step.Sim->Ram.ReadByte(a)) << "address " << a;
   EXPECT_EQ(run.Errors, step.Errors);

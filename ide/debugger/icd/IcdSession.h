@@ -74,7 +74,7 @@ class TIcdSession : public TPicSimulator {
   bool Stepping = false;
 
  protected:
-  TExecSlot DecodeRecord(const TDebugCodeStruct&, int64_t, TSlotInfo&) const override { return {}; }
+  TExecSlot DecodeRecord(const TDebugCodeStruct&, int64_t) const override { return {}; }
   int64_t ExecuteSlots(int64_t, const TStops&) override { return 0; }
   void ClearFamilyState() override {}
   void SkipStartupJumps() override {}
