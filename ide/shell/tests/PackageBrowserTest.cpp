@@ -23,8 +23,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "compiler/simulator/PicSimulator.h"
+#include "ide/build/BuildStatus.h"
 #include "ide/common/SearchEdit.h"
+#include "ide/common/tests/FocusWait.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
 #include "ide/packages/PackageMessages.h"
 #include "ide/packages/SnaplingDetails.h"
 #include "ide/packages/SnaplingStates.h"
@@ -34,8 +39,13 @@
 #include "ide/packages/tests/PackageFixture.h"
 #include "ide/packages/tests/ZipBuilder.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainDebug.h"
+#include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainPackages.h"
+#include "platform/FileNames.h"
+#include "platform/Text.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel::ide {
 namespace {
@@ -65,10 +75,12 @@ std::vector<int> Ids(QTreeWidget& tree) {
 
 class PackageBrowser : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(); }
+  // The main window over the scratch program folder, opening `files` as from its command line.
+  void Start(const std::vector<std::string>& files = {}) {
     std::filesystem::copy_file(std::string(VEL_BIN_DIR) + "/Harvik.so", FExe.Path() + "Harvik.so");
     FExe.Write("registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + FServer.Address() + "\r\n");
-    FWindow = CreateMainWindow(FExe.Path());
+    FWindow = CreateMainWindow(FExe.Path(), files);
     QObject::connect(FWindow.get(), &TfrmMain::PackageMessage, [this](int message, qintptr wParam, qintptr lParam, const QString&) {
       FMessages.emplace_back(message, wParam, lParam);
     });
@@ -459,6 +471,114 @@ TEST_F(PackageBrowser, EscEmptiesTheSearchFirstThenHidesThePage) {
   tree.setFocus();
   QTest::keyClick(&tree, Qt::Key_Escape);
   EXPECT_FALSE(Browser().isVisible());
+}
+
+// A package whose payload is a library compiled for the P18F4520 (binary only) and an example
+// project that uses it, installed into a program folder that has the compiler and its device
+// files; a project of the user's uses the library.
+class PackageLibrary : public PackageBrowser {
+ protected:
+  static void SetUpTestSuite() {
+    Library().Write("Bargraph.vrsc",
+                    "unit Bargraph;\nfunction Bargraph_Double(x : byte) : byte;\nimplementation\n"
+                    "function Bargraph_Double(x : byte) : byte;\nbegin\n  Result := x + x;\nend;\nend.\n");
+    Library().Write("Make.vrsc", "program Make;\nbegin\nend.\n");
+    vel::testing::RunTallix({"-PP18F4520", "-FO8", "-ANL", "-SP" + Library().Path(), "Make.vrsc", "Bargraph.vlb"},
+                            Library().Path());
+  }
+  static vel::testing::TScratchFolder& Library() {
+    static vel::testing::TScratchFolder folder;
+    return folder;
+  }
+  // The project's file, which opens its unit in an editor.
+  static std::string ProjectFile(const std::string& name) {
+    return vel::testing::ProjectFileText("P18F4520", 8000000, {name + ".vrsc"}) +
+           "\n[OPENED_FILES]\nCount=1\nFile0=" + name + ".vrsc\n";
+  }
+  static std::string Program(const std::string& name) {
+    return "program " + name + ";\nuses Bargraph;\nvar doubled : byte;\nbegin\n  doubled := Bargraph_Double(21);\nend.\n";
+  }
+
+  void SetUp() override {
+    const std::string library = vel::testing::ReadFileText(Library().Path() + "Bargraph.vlb");
+    ASSERT_FALSE(library.empty()) << "the library did not compile";
+    for (const char* shared : {"tallix", "Defs", "Uses"})
+      std::filesystem::create_symlink(std::string(VEL_BIN_DIR) + "/" + shared, FExe.Path() + shared);
+    Publish({Pkg(7, "1.0", "Bargraph", "Bargraph.vpkg")});
+    Serve("Bargraph.vpkg",
+          MakeZip({Entry("Uses/Bargraph.vlb", library),
+                   Entry("Examples/BarDemo/BarDemo.vrprj", ProjectFile("BarDemo")),
+                   Entry("Examples/BarDemo/BarDemo.vrsc", Program("BarDemo"))}));
+    FProject.Write("Bar.vrsc", Program("Bar"));
+    Start({FProject.Write("Bar.vrprj", ProjectFile("Bar"))});
+  }
+
+  TfrmEditor& Editor() { return *FWindow->Files().GetActiveEditor(); }
+  // Ctrl+F9 in the active editor; the last message of the build.
+  std::string BuildByKey() {
+    TEditorControl& control = *Editor().SrcEditor();
+    FWindow->activateWindow();
+    EXPECT_TRUE(testing::WaitForFocus(control));
+    QTest::keyClick(&control, Qt::Key_F9, Qt::ControlModifier);
+    const TfrmBuildStatus& status = FWindow->BuildStatus();
+    return status.RowCount() == 0 ? "" : status.RowMessage(status.RowCount() - 1)->Text;
+  }
+  bool HasMessage(const std::string& text) {
+    const TfrmBuildStatus& status = FWindow->BuildStatus();
+    for (int r = 0; r < status.RowCount(); ++r)
+      if (status.RowMessage(r)->Text.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  vel::testing::TScratchFolder FProject;
+};
+
+// Installed, the package's library is found by a build of the user's project, linked and runs in
+// the simulator; uninstalled, the next build says which unit is missing.
+TEST_F(PackageLibrary, ABuildLinksTheInstalledLibraryAndMissesItOnceUninstalled) {
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  ASSERT_TRUE(FileExists(FExe.Path() + "Packages/Bargraph/Uses/Bargraph.vlb"));
+  ASSERT_FALSE(FileExists(FExe.Path() + "Packages/Bargraph/Uses/Bargraph.vrsc"));
+
+  EXPECT_TRUE(StartsText("Finished successfully", BuildByKey()));
+  ASSERT_TRUE(FileExists(FProject.Path() + "Bar.hex"));
+
+  TEditorControl& control = *Editor().SrcEditor();
+  QTest::keyClick(&control, Qt::Key_F9);
+  ASSERT_TRUE(FWindow->Debug().DebugActive);
+  auto& simulator = static_cast<TPicSimulator&>(*FWindow->Debug().Debugger);
+  control.SetCaret(6, 1);  // "end."
+  QTest::keyClick(&control, Qt::Key_F4);
+  EXPECT_EQ(simulator.Ram.ReadByte(simulator.GetVariableAddress("_doubled")), 42);
+  QTest::keyClick(&control, Qt::Key_F2, Qt::ControlModifier);
+  ASSERT_FALSE(FWindow->Debug().DebugActive);
+
+  ShowDetailsOf(7);
+  TfrmSnaplingDetails& details = *Browser().Details();
+  ASSERT_EQ(details.ActionButton()->text(), "Uninstall");
+  FDialogs.Answer(mrYes);
+  QTest::mouseClick(details.ActionButton(), Qt::LeftButton);
+  WaitForDone(WM_PACKAGE_UNINSTALLED, 7);
+  ASSERT_FALSE(FileExists(FExe.Path() + "Packages/Bargraph/Uses/Bargraph.vlb"));
+
+  EXPECT_TRUE(StartsText("Finished (with errors)", BuildByKey()));
+  EXPECT_TRUE(HasMessage("Bargraph")) << "the missing unit is not named";
+}
+
+// The package's example opens from the details page and builds against the package's library.
+TEST_F(PackageLibrary, TheExampleOpensAndBuilds) {
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  QToolButton* open = Browser().Details()->OpenExampleButton();
+  ASSERT_TRUE(open->isVisible());
+  QTest::mouseClick(open, Qt::LeftButton);
+  const std::string example = FExe.Path() + "Packages/Bargraph/Examples/BarDemo/";
+  const std::optional<TActiveProjectInfo> project = FWindow->ActiveProject();
+  ASSERT_TRUE(project);
+  ASSERT_EQ(project->FileName, example + "BarDemo.vrprj");
+  EXPECT_TRUE(StartsText("Finished successfully", BuildByKey()));
+  EXPECT_TRUE(FileExists(example + "BarDemo.hex"));
 }
 
 }  // namespace
