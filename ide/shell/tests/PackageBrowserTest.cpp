@@ -105,10 +105,10 @@ class PackageBrowser : public ::testing::Test {
     while (!condition() && waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
   }
-  // Waits for the message with done set for the id.
-  void WaitForDone(int message, int id) {
+  // Waits for the message for the id with done set (-1), or with `done` as given.
+  void WaitForDone(int message, int id, qintptr done = -1) {
     const auto seen = [&] {
-      return std::find(FMessages.begin(), FMessages.end(), std::tuple<int, qintptr, qintptr>{message, id, -1}) !=
+      return std::find(FMessages.begin(), FMessages.end(), std::tuple<int, qintptr, qintptr>{message, id, done}) !=
              FMessages.end();
     };
     ASSERT_TRUE(WaitUntil(seen)) << "no " << message << " for " << id;
@@ -346,6 +346,31 @@ TEST_F(PackageBrowser, AnInstallThatFailsIsNotShownAsInstalled) {
   EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{});
   ASSERT_EQ(FDialogs.Calls().size(), 1u);
   EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Install package failed");
+}
+
+// A synchronisation that cannot read the repository ends: the loading panel goes, the user is
+// told, and the pages keep the packages as last synchronised, so an installed one can still be
+// uninstalled. The next good synchronisation clears the notice.
+TEST_F(PackageBrowser, AFailedSyncSaysSoAndKeepsTheLastPages) {
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg")});
+  Serve("Led.vpkg", PackageZip("LedDriver"));
+  OpenBrowser();
+  Install(View::piBrowse, 1);
+  QTest::mouseClick(Browser().Details()->findChild<QPushButton*>("backBtn"), Qt::LeftButton);
+
+  FServer.SetRoute("/repo/index.xml", {.Body = "", .Status = 404});
+  ClickTool("actSyncParcelon");
+  WaitForDone(WM_PACKAGES_LOADED, 0, 0);
+  EXPECT_FALSE(Browser().LoadingPanel()->isVisible());
+  ASSERT_TRUE(Browser().StatusLabel()->isVisible());
+  EXPECT_EQ(Browser().StatusLabel()->text().toStdString(), "Sync failed: the package repository could not be read.");
+  EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{1});
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), std::vector<int>{2});
+
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg")});
+  Sync();
+  EXPECT_FALSE(Browser().StatusLabel()->isVisible());
+  EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{1});
 }
 
 // Clicks the middle of the first occurrence of the text in the browser's page.
