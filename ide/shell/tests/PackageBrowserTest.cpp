@@ -38,11 +38,13 @@
 #include "ide/packages/tests/HttpRepository.h"
 #include "ide/packages/tests/PackageFixture.h"
 #include "ide/packages/tests/ZipBuilder.h"
+#include "ide/projects/LibraryManager.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainDebug.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainPackages.h"
+#include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
 #include "tests/support/TallixRun.h"
@@ -78,7 +80,8 @@ class PackageBrowser : public ::testing::Test {
   void SetUp() override { Start(); }
   // The main window over the scratch program folder, opening `files` as from its command line.
   void Start(const std::vector<std::string>& files = {}) {
-    std::filesystem::copy_file(std::string(VEL_BIN_DIR) + "/Harvik.so", FExe.Path() + "Harvik.so");
+    std::filesystem::copy_file(std::string(VEL_BIN_DIR) + "/Harvik.so", FExe.Path() + "Harvik.so",
+                               std::filesystem::copy_options::skip_existing);
     FExe.Write("registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + FServer.Address() + "\r\n");
     FWindow = CreateMainWindow(FExe.Path(), files);
     QObject::connect(FWindow.get(), &TfrmMain::PackageMessage, [this](int message, qintptr wParam, qintptr lParam, const QString&) {
@@ -165,9 +168,10 @@ class PackageBrowser : public ::testing::Test {
     PressHoverButton(page, id);
     WaitForDone(WM_PACKAGE_INSTALLED, id);
   }
-  // A click on the package's card shows its details.
-  void ShowDetailsOf(int id) {
-    QTreeWidget& tree = Tree(View::piBrowse);
+  // A click on the package's card on the page shows its details.
+  void ShowDetailsOf(int id, int page = View::piBrowse) {
+    if (page != View::piBrowse) ShowPage(page);
+    QTreeWidget& tree = Tree(page);
     for (int i = 0; i < tree.topLevelItemCount(); ++i)
       if (const TSnaplingViewModel* m = TSnaplingNode::Of(tree.topLevelItem(i)); m && m->GetModel()->GetId() == id) {
         tree.scrollToItem(tree.topLevelItem(i));
@@ -520,21 +524,28 @@ class PackageLibrary : public PackageBrowser {
     return vel::testing::ProjectFileText("P18F4520", 8000000, {name + ".vrsc"}) +
            "\n[OPENED_FILES]\nCount=1\nFile0=" + name + ".vrsc\n";
   }
-  static std::string Program(const std::string& name) {
-    return "program " + name + ";\nuses Bargraph;\nvar doubled : byte;\nbegin\n  doubled := Bargraph_Double(21);\nend.\n";
+  static std::string Program(const std::string& name, const std::string& uses = "uses Bargraph;\n") {
+    return "program " + name + ";\n" + uses + "var doubled : byte;\nbegin\n  doubled := Bargraph_Double(21);\nend.\n";
   }
+  // The device files the program folder shares with the build.
+  virtual void WriteDefinitions() {
+    std::filesystem::create_symlink(std::string(VEL_BIN_DIR) + "/Defs", FExe.Path() + "Defs");
+  }
+  // The user's program: it names the package's unit.
+  virtual std::string UserProgram() const { return Program("Bar"); }
 
   void SetUp() override {
     const std::string library = vel::testing::ReadFileText(Library().Path() + "Bargraph.vlb");
     ASSERT_FALSE(library.empty()) << "the library did not compile";
-    for (const char* shared : {"tallix", "Defs", "Uses"})
+    for (const char* shared : {"tallix", "Uses"})
       std::filesystem::create_symlink(std::string(VEL_BIN_DIR) + "/" + shared, FExe.Path() + shared);
+    WriteDefinitions();
     Publish({Pkg(7, "1.0", "Bargraph", "Bargraph.vpkg")});
     Serve("Bargraph.vpkg",
           MakeZip({Entry("Uses/Bargraph.vlb", library),
                    Entry("Examples/BarDemo/BarDemo.vrprj", ProjectFile("BarDemo")),
                    Entry("Examples/BarDemo/BarDemo.vrsc", Program("BarDemo"))}));
-    FProject.Write("Bar.vrsc", Program("Bar"));
+    FProject.Write("Bar.vrsc", UserProgram());
     Start({FProject.Write("Bar.vrprj", ProjectFile("Bar"))});
   }
 
@@ -604,6 +615,80 @@ TEST_F(PackageLibrary, TheExampleOpensAndBuilds) {
   ASSERT_EQ(project->FileName, example + "BarDemo.vrprj");
   EXPECT_TRUE(StartsText("Finished successfully", BuildByKey()));
   EXPECT_TRUE(FileExists(example + "BarDemo.hex"));
+}
+
+// A device definition that names the package's library as one of its libraries.
+class ListedPackageLibrary : public PackageLibrary {
+ protected:
+  void WriteDefinitions() override {
+    std::filesystem::create_directory(FExe.Path() + "Defs");
+    for (const char* extension : {".vlb", ".vrsc"})
+      std::filesystem::copy_file(std::string(VEL_BIN_DIR) + "/Defs/P18F4520" + extension,
+                                 FExe.Path() + "Defs/P18F4520" + extension);
+    std::string definition = vel::testing::ReadFileText(std::string(VEL_BIN_DIR) + "/Defs/P18F4520.vdev");
+    const std::size_t end = definition.find("</LIBRARIES>");
+    ASSERT_NE(end, std::string::npos);
+    definition.insert(end, "<LIBRARY><TYPE>USER</TYPE><FILE>Bargraph</FILE><ALIAS>Bargraph</ALIAS></LIBRARY>\n");
+    FExe.Write("Defs/P18F4520.vdev", definition);
+  }
+  // Without a uses clause: the ticked library supplies the routine.
+  std::string UserProgram() const override { return Program("Bar", ""); }
+
+  TfrmLibraryManager& Libraries() { return FWindow->Projects().LibraryManager(); }
+  // Clicks the Library Manager's tool button of the command.
+  void ClickLibraryTool(TLibraryCommand command) {
+    QWidget* button = nullptr;
+    for (QToolBar* bar : Libraries().findChildren<QToolBar*>())
+      if (QWidget* b = bar->widgetForAction(Libraries().Action(command))) button = b;
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // The package's library node, or none.
+  QTreeWidgetItem* LibraryNode() {
+    const QList<QTreeWidgetItem*> found =
+        Libraries().Tree()->findItems("Bargraph", Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem* item : found)
+      if (item->data(0, Qt::CheckStateRole).isValid()) return item;
+    return nullptr;
+  }
+};
+
+// After Refresh the Library Manager lists the installed package's library; ticked, it is linked
+// into a program that calls its routine, and a restart keeps the tick. Uninstalled and refreshed,
+// it is gone and the build names the routine it no longer has.
+TEST_F(ListedPackageLibrary, ATickedLibraryIsLinkedKeptAndMissedOnceUninstalled) {
+  FWindow->Projects().LibraryManagerDock()->show();
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  ClickLibraryTool(TLibraryCommand::Refresh);
+  QTreeWidgetItem* node = LibraryNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->parent()->text(0), "Bargraph");  // the package's node
+  QTreeWidget& tree = *Libraries().Tree();
+  tree.scrollToItem(node);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+  QTest::keyClick(&tree, Qt::Key_Space);
+  ASSERT_EQ(node->checkState(0), Qt::Checked);
+
+  EXPECT_TRUE(StartsText("Finished successfully", BuildByKey()));
+  EXPECT_NE(vel::testing::ReadFileText(FProject.Path() + "Bar.log").find("\"Bargraph.vlb\""), std::string::npos);
+  EXPECT_NE(vel::testing::ReadFileText(FProject.Path() + "Bar.lst").find("_Bargraph_Double"), std::string::npos);
+
+  FWindow.reset();
+  Start({FProject.Path() + "Bar.vrprj"});
+  node = LibraryNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->checkState(0), Qt::Checked);
+
+  OpenBrowser();
+  ShowDetailsOf(7, View::piInstalled);
+  FDialogs.Answer(mrYes);
+  QTest::mouseClick(Browser().Details()->ActionButton(), Qt::LeftButton);
+  WaitForDone(WM_PACKAGE_UNINSTALLED, 7);
+  ClickLibraryTool(TLibraryCommand::Refresh);
+  EXPECT_EQ(LibraryNode(), nullptr);
+  EXPECT_TRUE(StartsText("Finished (with errors)", BuildByKey()));
+  EXPECT_TRUE(HasMessage("Bargraph_Double")) << "the missing routine is not named";
 }
 
 }  // namespace
