@@ -133,7 +133,8 @@ void TSnaplingsModel::AddPackage(const ISnaplingModel& package) {
       status = entry.substr(key.size());
       break;
     }
-  if (status == "new") {
+  // The state file can be older than an install: an installed package is never offered again.
+  if (status == "new" && package->GetInstalledName().empty()) {
     FBrowse.push_back(package);
     FNew.push_back(package);
   } else if (status == "update") {

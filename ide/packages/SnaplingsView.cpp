@@ -323,9 +323,10 @@ void TfrmSnaplingsView::Sync() {
   if (FModel->LoadLibrary()) qDebug() << "Problem loading Harvik.dll";
 }
 
-void TfrmSnaplingsView::PackagesLoaded() {
+void TfrmSnaplingsView::PackagesLoaded(bool done) {
   // Another collection's synchronisation is none of this window's.
   if (!FModel) return;
+  // A failed one leaves the lists as the last synchronisation wrote them.
   ClearTrees();
   FModel->LoadPackages(FModel->IndexFile());
   FDetails->Rebind();
@@ -333,6 +334,8 @@ void TfrmSnaplingsView::PackagesLoaded() {
   FillAll();
   FSearch->show();
   StatesChanged();
+  FStatusLbl->setText("Sync failed: the package repository could not be read.");
+  FStatusLbl->setVisible(!done);
 }
 
 void TfrmSnaplingsView::ClearTrees() {

@@ -40,7 +40,7 @@ class TfrmSnaplingsView final : public QWidget {
   void SetProvider(const TWendleProvider* provider);
   void syncBtnClick();
   // The main window's package messages.
-  void PackagesLoaded();
+  void PackagesLoaded(bool done);
   void PackageInstalled(int id);
   void PackageUninstalled(int id);
   void PackageUpdated(int id);

@@ -539,12 +539,12 @@ void TfrmMain::HandlePackageMessage(const TPackageMessageEvent& m) {
       CloseUninstalledExample();
       break;
     case WM_PACKAGE_INSTALLED:
-    case WM_PACKAGES_LOADED:
       if (!done) return;
       break;
+    case WM_PACKAGES_LOADED:
     case WM_PACKAGES_IDLE:
     case WM_PACKAGES_SYNC:
-      // A failed backup or restore ends too: the browser leaves its loading panel.
+      // A failed synchronisation, backup or restore ends too: the browser leaves its loading panel.
       break;
     case WM_OPEN_PACKAGE_EXAMPLE:
       FLastPackageExample = m.Text;

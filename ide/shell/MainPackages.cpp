@@ -37,7 +37,7 @@ void TMainPackages::Route(int message, qintptr wParam, qintptr lParam, const QSt
     case WM_PACKAGE_UPDATED: FView->PackageUpdated(id); break;
     case WM_PACKAGES_IDLE: FView->BackupFinished(done); break;
     case WM_PACKAGES_SYNC: FView->RestoreFinished(done); break;
-    case WM_PACKAGES_LOADED: FView->PackagesLoaded(); break;
+    case WM_PACKAGES_LOADED: FView->PackagesLoaded(done); break;
     case WM_PACKAGE_PROGRESS: FView->SetLoadingProgress(id); break;
     case WM_PACKAGE_STATUS: FView->SetLoadingText(text); break;
     default: break;

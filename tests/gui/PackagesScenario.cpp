@@ -1,7 +1,7 @@
 // The package browser as a user meets it: View > Parcelon Manager synchronises with a repository
 // folder, the search keeps the LED package (Esc empties the box first), the button over its card
 // installs it, the Installed page lists it and the details page's Open button opens its example
-// as the active project.
+// as the active project, which builds with the package's unit.
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -33,10 +33,13 @@ std::string Index(const std::vector<std::string>& entries) {
 }
 
 // The program folder the run starts from: its own package library over the repository folder,
-// and the index of a synchronisation before, so that two packages are new now.
+// the compiler with its device files, and the index of a synchronisation before, so that two
+// packages are new now.
 void PrepareProgram(const TScenarioContext& context, const fs::path& program, const fs::path& repository) {
   fs::create_directories(program);
-  fs::copy_file(fs::absolute(context.Velloran).parent_path() / "Harvik.so", program / "Harvik.so");
+  const fs::path velloranFolder = fs::absolute(context.Velloran).parent_path();
+  fs::copy_file(velloranFolder / "Harvik.so", program / "Harvik.so");
+  for (const char* shared : {"tallix", "Defs", "Uses"}) fs::create_symlink(velloranFolder / shared, program / shared);
   WriteText(program / "registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + repository.string() + "/\r\n");
   const std::string led = IndexEntry(1, "LedDriver", "Drives LED bars and seven-segment digits.");
   const std::string entries[] = {led, IndexEntry(2, "Gauge", "Round gauges for TFT screens."),
@@ -45,7 +48,7 @@ void PrepareProgram(const TScenarioContext& context, const fs::path& program, co
   WriteText(repository / "index.xml", Index({entries[0], entries[1], entries[2]}));
   WriteText(repository / "LedDriver.vpkg",
             MakeZip({Entry("Uses/LedBars.vrsc", "unit LedBars;\n\nimplementation\n\nend.\n"),
-                     Entry("Examples/LedDemo/LedDemo.vrsc", "program LedDemo;\n\nbegin\nend.\n"),
+                     Entry("Examples/LedDemo/LedDemo.vrsc", "program LedDemo;\n\nuses LedBars;\n\nbegin\nend.\n"),
                      Entry("Examples/LedDemo/LedDemo.vrprj",
                            "[DEVICE]\r\nName=P16F887\r\nClock=8000000\r\n[FILES]\r\nCount=1\r\nFile0=LedDemo.vrsc\r\n")}));
   for (const char* name : {"Gauge", "Keypad"})
@@ -118,6 +121,12 @@ bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context) {
   }
   x.Screenshot("packages-example");
   if (!fs::exists(program / "Packages/LedDriver/Uses/LedBars.vrsc")) return Fail("the package's files are not installed");
+  // The example's unit is found in the package's library folder.
+  const fs::path example = project.parent_path();
+  x.Press("F9", true);
+  if (!WaitUntil([&] { return Contains(example / "LedDemo.log", "Finished"); }, SyncWait) ||
+      !Contains(example / "LedDemo.log", "Finished successfully") || !fs::exists(example / "LedDemo.hex"))
+    return Fail("the example did not build:\n" + ReadFile(example / "LedDemo.log"));
   if (run.Close() != 0) return Fail("velloran did not exit cleanly after the package browser");
   return true;
 }

@@ -64,10 +64,8 @@ void AddDeviceOptions(TCommandWriter& out, const TProject& project, const TOutpu
   }
 }
 
-void AddSearchPaths(TCommandWriter& out, const TProject& project, const TBuildRequest& request,
-                    const TCommandInputs& inputs) {
+void AddSearchPaths(TCommandWriter& out, const TProject& project, const TCommandInputs& inputs) {
   for (int i = 0; i < project.SearchPaths.Count(); ++i) out.AddQuoted("-SP", project.SearchPaths[i]);
-  if (!request.Library) return;
   for (const std::string& folder : inputs.PackageFolders) {
     bool known = false;
     for (int i = 0; i < project.SearchPaths.Count() && !known; ++i)
@@ -114,7 +112,7 @@ TCompilerCommand BuildCommandLine(const TProject& project, const TOutputOptions&
   out.Add("-O" + OutputDigits(options));
   out.Add("-fo" + ClockMHzText(project.Clock));
   out.AddQuoted("-N", project.ProjectFileName);
-  AddSearchPaths(out, project, request, inputs);
+  AddSearchPaths(out, project, inputs);
   const std::string eeprom = Trim(project.EepromFileName);
   if (project.UseEeprom && !eeprom.empty()) out.AddQuoted("-EH", project.EepromFileName);
   AddFiles(out, project, inputs);

@@ -50,7 +50,7 @@ struct TCompilerCommand {
 struct TCommandInputs {
   std::string ProgramName = "tallix";
   TStringList SystemLibraries;              // of the device definition, in its order
-  std::vector<std::string> PackageFolders;  // package library folders, added for library builds
+  std::vector<std::string> PackageFolders;  // installed packages' library folders, searched by every build
 };
 
 // The system libraries of the project's device, in the order of its definition in the program

@@ -294,7 +294,7 @@ TEST_F(BuildController, BuildActionsNeedAProjectAndNoBuildRunning) {
   EXPECT_NE(std::find(args.begin(), args.end(), "-RA"), args.end());
 }
 
-TEST_F(BuildController, LibraryBuildsAddThePackageFolders) {
+TEST_F(BuildController, EveryBuildAddsThePackageFolders) {
   OpenProject();
   Controller.PackageUsesFolders = [] { return std::vector<std::string>{"/pkg/Lcd/"}; };
   FakeCompiler("printf '139\\t0/0\\t \\tAll files Compiled\\377'");
@@ -302,7 +302,7 @@ TEST_F(BuildController, LibraryBuildsAddThePackageFolders) {
     EXPECT_EQ(Controller.DoBuild(library, false, true, false), 0);
     const std::vector<std::string> args = Lines(ReadAll(Folder + "args.txt"));
     EXPECT_EQ(std::find(args.begin(), args.end(), "-L") != args.end(), library);
-    EXPECT_EQ(std::find(args.begin(), args.end(), "-SP/pkg/Lcd/") != args.end(), library);
+    EXPECT_NE(std::find(args.begin(), args.end(), "-SP/pkg/Lcd/"), args.end());
   }
 }
 

@@ -23,8 +23,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "compiler/simulator/PicSimulator.h"
+#include "ide/build/BuildStatus.h"
 #include "ide/common/SearchEdit.h"
+#include "ide/common/tests/FocusWait.h"
 #include "ide/common/tests/RecordingDialogs.h"
+#include "ide/editor/EditorControl.h"
+#include "ide/editor/EditorForm.h"
 #include "ide/packages/PackageMessages.h"
 #include "ide/packages/SnaplingDetails.h"
 #include "ide/packages/SnaplingStates.h"
@@ -33,9 +38,16 @@
 #include "ide/packages/tests/HttpRepository.h"
 #include "ide/packages/tests/PackageFixture.h"
 #include "ide/packages/tests/ZipBuilder.h"
+#include "ide/projects/LibraryManager.h"
 #include "ide/shell/ActiveProject.h"
+#include "ide/shell/MainDebug.h"
+#include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainPackages.h"
+#include "ide/shell/MainProjects.h"
+#include "platform/FileNames.h"
+#include "platform/Text.h"
+#include "tests/support/TallixRun.h"
 
 namespace vel::ide {
 namespace {
@@ -65,10 +77,13 @@ std::vector<int> Ids(QTreeWidget& tree) {
 
 class PackageBrowser : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::copy_file(std::string(VEL_BIN_DIR) + "/Harvik.so", FExe.Path() + "Harvik.so");
+  void SetUp() override { Start(); }
+  // The main window over the scratch program folder, opening `files` as from its command line.
+  void Start(const std::vector<std::string>& files = {}) {
+    std::filesystem::copy_file(std::string(VEL_BIN_DIR) + "/Harvik.so", FExe.Path() + "Harvik.so",
+                               std::filesystem::copy_options::skip_existing);
     FExe.Write("registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + FServer.Address() + "\r\n");
-    FWindow = CreateMainWindow(FExe.Path());
+    FWindow = CreateMainWindow(FExe.Path(), files);
     QObject::connect(FWindow.get(), &TfrmMain::PackageMessage, [this](int message, qintptr wParam, qintptr lParam, const QString&) {
       FMessages.emplace_back(message, wParam, lParam);
     });
@@ -93,10 +108,10 @@ class PackageBrowser : public ::testing::Test {
     while (!condition() && waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
   }
-  // Waits for the message with done set for the id.
-  void WaitForDone(int message, int id) {
+  // Waits for the message for the id with done set (-1), or with `done` as given.
+  void WaitForDone(int message, int id, qintptr done = -1) {
     const auto seen = [&] {
-      return std::find(FMessages.begin(), FMessages.end(), std::tuple<int, qintptr, qintptr>{message, id, -1}) !=
+      return std::find(FMessages.begin(), FMessages.end(), std::tuple<int, qintptr, qintptr>{message, id, done}) !=
              FMessages.end();
     };
     ASSERT_TRUE(WaitUntil(seen)) << "no " << message << " for " << id;
@@ -153,9 +168,10 @@ class PackageBrowser : public ::testing::Test {
     PressHoverButton(page, id);
     WaitForDone(WM_PACKAGE_INSTALLED, id);
   }
-  // A click on the package's card shows its details.
-  void ShowDetailsOf(int id) {
-    QTreeWidget& tree = Tree(View::piBrowse);
+  // A click on the package's card on the page shows its details.
+  void ShowDetailsOf(int id, int page = View::piBrowse) {
+    if (page != View::piBrowse) ShowPage(page);
+    QTreeWidget& tree = Tree(page);
     for (int i = 0; i < tree.topLevelItemCount(); ++i)
       if (const TSnaplingViewModel* m = TSnaplingNode::Of(tree.topLevelItem(i)); m && m->GetModel()->GetId() == id) {
         tree.scrollToItem(tree.topLevelItem(i));
@@ -336,6 +352,31 @@ TEST_F(PackageBrowser, AnInstallThatFailsIsNotShownAsInstalled) {
   EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Install package failed");
 }
 
+// A synchronisation that cannot read the repository ends: the loading panel goes, the user is
+// told, and the pages keep the packages as last synchronised, so an installed one can still be
+// uninstalled. The next good synchronisation clears the notice.
+TEST_F(PackageBrowser, AFailedSyncSaysSoAndKeepsTheLastPages) {
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg")});
+  Serve("Led.vpkg", PackageZip("LedDriver"));
+  OpenBrowser();
+  Install(View::piBrowse, 1);
+  QTest::mouseClick(Browser().Details()->findChild<QPushButton*>("backBtn"), Qt::LeftButton);
+
+  FServer.SetRoute("/repo/index.xml", {.Body = "", .Status = 404});
+  ClickTool("actSyncParcelon");
+  WaitForDone(WM_PACKAGES_LOADED, 0, 0);
+  EXPECT_FALSE(Browser().LoadingPanel()->isVisible());
+  ASSERT_TRUE(Browser().StatusLabel()->isVisible());
+  EXPECT_EQ(Browser().StatusLabel()->text().toStdString(), "Sync failed: the package repository could not be read.");
+  EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{1});
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), std::vector<int>{2});
+
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg"), Pkg(2, "1.0", "Gauge", "Gauge.vpkg")});
+  Sync();
+  EXPECT_FALSE(Browser().StatusLabel()->isVisible());
+  EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{1});
+}
+
 // Clicks the middle of the first occurrence of the text in the browser's page.
 void ClickText(QTextBrowser& browser, const QString& text) {
   const QTextCursor found = browser.document()->find(text);
@@ -459,6 +500,195 @@ TEST_F(PackageBrowser, EscEmptiesTheSearchFirstThenHidesThePage) {
   tree.setFocus();
   QTest::keyClick(&tree, Qt::Key_Escape);
   EXPECT_FALSE(Browser().isVisible());
+}
+
+// A package whose payload is a library compiled for the P18F4520 (binary only) and an example
+// project that uses it, installed into a program folder that has the compiler and its device
+// files; a project of the user's uses the library.
+class PackageLibrary : public PackageBrowser {
+ protected:
+  static void SetUpTestSuite() {
+    Library().Write("Bargraph.vrsc",
+                    "unit Bargraph;\nfunction Bargraph_Double(x : byte) : byte;\nimplementation\n"
+                    "function Bargraph_Double(x : byte) : byte;\nbegin\n  Result := x + x;\nend;\nend.\n");
+    Library().Write("Make.vrsc", "program Make;\nbegin\nend.\n");
+    vel::testing::RunTallix({"-PP18F4520", "-FO8", "-ANL", "-SP" + Library().Path(), "Make.vrsc", "Bargraph.vlb"},
+                            Library().Path());
+  }
+  static vel::testing::TScratchFolder& Library() {
+    static vel::testing::TScratchFolder folder;
+    return folder;
+  }
+  // The project's file, which opens its unit in an editor.
+  static std::string ProjectFile(const std::string& name) {
+    return vel::testing::ProjectFileText("P18F4520", 8000000, {name + ".vrsc"}) +
+           "\n[OPENED_FILES]\nCount=1\nFile0=" + name + ".vrsc\n";
+  }
+  static std::string Program(const std::string& name, const std::string& uses = "uses Bargraph;\n") {
+    return "program " + name + ";\n" + uses + "var doubled : byte;\nbegin\n  doubled := Bargraph_Double(21);\nend.\n";
+  }
+  // The device files the program folder shares with the build.
+  virtual void WriteDefinitions() {
+    std::filesystem::create_symlink(std::string(VEL_BIN_DIR) + "/Defs", FExe.Path() + "Defs");
+  }
+  // The user's program: it names the package's unit.
+  virtual std::string UserProgram() const { return Program("Bar"); }
+
+  void SetUp() override {
+    const std::string library = vel::testing::ReadFileText(Library().Path() + "Bargraph.vlb");
+    ASSERT_FALSE(library.empty()) << "the library did not compile";
+    for (const char* shared : {"tallix", "Uses"})
+      std::filesystem::create_symlink(std::string(VEL_BIN_DIR) + "/" + shared, FExe.Path() + shared);
+    WriteDefinitions();
+    Publish({Pkg(7, "1.0", "Bargraph", "Bargraph.vpkg")});
+    Serve("Bargraph.vpkg",
+          MakeZip({Entry("Uses/Bargraph.vlb", library),
+                   Entry("Examples/BarDemo/BarDemo.vrprj", ProjectFile("BarDemo")),
+                   Entry("Examples/BarDemo/BarDemo.vrsc", Program("BarDemo"))}));
+    FProject.Write("Bar.vrsc", UserProgram());
+    Start({FProject.Write("Bar.vrprj", ProjectFile("Bar"))});
+  }
+
+  TfrmEditor& Editor() { return *FWindow->Files().GetActiveEditor(); }
+  // Ctrl+F9 in the active editor; the last message of the build.
+  std::string BuildByKey() {
+    TEditorControl& control = *Editor().SrcEditor();
+    FWindow->activateWindow();
+    EXPECT_TRUE(testing::WaitForFocus(control));
+    QTest::keyClick(&control, Qt::Key_F9, Qt::ControlModifier);
+    const TfrmBuildStatus& status = FWindow->BuildStatus();
+    return status.RowCount() == 0 ? "" : status.RowMessage(status.RowCount() - 1)->Text;
+  }
+  bool HasMessage(const std::string& text) {
+    const TfrmBuildStatus& status = FWindow->BuildStatus();
+    for (int r = 0; r < status.RowCount(); ++r)
+      if (status.RowMessage(r)->Text.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  vel::testing::TScratchFolder FProject;
+};
+
+// Installed, the package's library is found by a build of the user's project, linked and runs in
+// the simulator; uninstalled, the next build says which unit is missing.
+TEST_F(PackageLibrary, ABuildLinksTheInstalledLibraryAndMissesItOnceUninstalled) {
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  ASSERT_TRUE(FileExists(FExe.Path() + "Packages/Bargraph/Uses/Bargraph.vlb"));
+  ASSERT_FALSE(FileExists(FExe.Path() + "Packages/Bargraph/Uses/Bargraph.vrsc"));
+
+  EXPECT_TRUE(StartsText("Finished successfully", BuildByKey()));
+  ASSERT_TRUE(FileExists(FProject.Path() + "Bar.hex"));
+
+  TEditorControl& control = *Editor().SrcEditor();
+  QTest::keyClick(&control, Qt::Key_F9);
+  ASSERT_TRUE(FWindow->Debug().DebugActive);
+  auto& simulator = static_cast<TPicSimulator&>(*FWindow->Debug().Debugger);
+  control.SetCaret(6, 1);  // "end."
+  QTest::keyClick(&control, Qt::Key_F4);
+  EXPECT_EQ(simulator.Ram.ReadByte(simulator.GetVariableAddress("_doubled")), 42);
+  QTest::keyClick(&control, Qt::Key_F2, Qt::ControlModifier);
+  ASSERT_FALSE(FWindow->Debug().DebugActive);
+
+  ShowDetailsOf(7);
+  TfrmSnaplingDetails& details = *Browser().Details();
+  ASSERT_EQ(details.ActionButton()->text(), "Uninstall");
+  FDialogs.Answer(mrYes);
+  QTest::mouseClick(details.ActionButton(), Qt::LeftButton);
+  WaitForDone(WM_PACKAGE_UNINSTALLED, 7);
+  ASSERT_FALSE(FileExists(FExe.Path() + "Packages/Bargraph/Uses/Bargraph.vlb"));
+
+  EXPECT_TRUE(StartsText("Finished (with errors)", BuildByKey()));
+  EXPECT_TRUE(HasMessage("Bargraph")) << "the missing unit is not named";
+}
+
+// The package's example opens from the details page and builds against the package's library.
+TEST_F(PackageLibrary, TheExampleOpensAndBuilds) {
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  QToolButton* open = Browser().Details()->OpenExampleButton();
+  ASSERT_TRUE(open->isVisible());
+  QTest::mouseClick(open, Qt::LeftButton);
+  const std::string example = FExe.Path() + "Packages/Bargraph/Examples/BarDemo/";
+  const std::optional<TActiveProjectInfo> project = FWindow->ActiveProject();
+  ASSERT_TRUE(project);
+  ASSERT_EQ(project->FileName, example + "BarDemo.vrprj");
+  EXPECT_TRUE(StartsText("Finished successfully", BuildByKey()));
+  EXPECT_TRUE(FileExists(example + "BarDemo.hex"));
+}
+
+// A device definition that names the package's library as one of its libraries.
+class ListedPackageLibrary : public PackageLibrary {
+ protected:
+  void WriteDefinitions() override {
+    std::filesystem::create_directory(FExe.Path() + "Defs");
+    for (const char* extension : {".vlb", ".vrsc"})
+      std::filesystem::copy_file(std::string(VEL_BIN_DIR) + "/Defs/P18F4520" + extension,
+                                 FExe.Path() + "Defs/P18F4520" + extension);
+    std::string definition = vel::testing::ReadFileText(std::string(VEL_BIN_DIR) + "/Defs/P18F4520.vdev");
+    const std::size_t end = definition.find("</LIBRARIES>");
+    ASSERT_NE(end, std::string::npos);
+    definition.insert(end, "<LIBRARY><TYPE>USER</TYPE><FILE>Bargraph</FILE><ALIAS>Bargraph</ALIAS></LIBRARY>\n");
+    FExe.Write("Defs/P18F4520.vdev", definition);
+  }
+  // Without a uses clause: the ticked library supplies the routine.
+  std::string UserProgram() const override { return Program("Bar", ""); }
+
+  TfrmLibraryManager& Libraries() { return FWindow->Projects().LibraryManager(); }
+  // Clicks the Library Manager's tool button of the command.
+  void ClickLibraryTool(TLibraryCommand command) {
+    QWidget* button = nullptr;
+    for (QToolBar* bar : Libraries().findChildren<QToolBar*>())
+      if (QWidget* b = bar->widgetForAction(Libraries().Action(command))) button = b;
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // The package's library node, or none.
+  QTreeWidgetItem* LibraryNode() {
+    const QList<QTreeWidgetItem*> found =
+        Libraries().Tree()->findItems("Bargraph", Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem* item : found)
+      if (item->data(0, Qt::CheckStateRole).isValid()) return item;
+    return nullptr;
+  }
+};
+
+// After Refresh the Library Manager lists the installed package's library; ticked, it is linked
+// into a program that calls its routine, and a restart keeps the tick. Uninstalled and refreshed,
+// it is gone and the build names the routine it no longer has.
+TEST_F(ListedPackageLibrary, ATickedLibraryIsLinkedKeptAndMissedOnceUninstalled) {
+  FWindow->Projects().LibraryManagerDock()->show();
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  ClickLibraryTool(TLibraryCommand::Refresh);
+  QTreeWidgetItem* node = LibraryNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->parent()->text(0), "Bargraph");  // the package's node
+  QTreeWidget& tree = *Libraries().Tree();
+  tree.scrollToItem(node);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+  QTest::keyClick(&tree, Qt::Key_Space);
+  ASSERT_EQ(node->checkState(0), Qt::Checked);
+
+  EXPECT_TRUE(StartsText("Finished successfully", BuildByKey()));
+  EXPECT_NE(vel::testing::ReadFileText(FProject.Path() + "Bar.log").find("\"Bargraph.vlb\""), std::string::npos);
+  EXPECT_NE(vel::testing::ReadFileText(FProject.Path() + "Bar.lst").find("_Bargraph_Double"), std::string::npos);
+
+  FWindow.reset();
+  Start({FProject.Path() + "Bar.vrprj"});
+  node = LibraryNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->checkState(0), Qt::Checked);
+
+  OpenBrowser();
+  ShowDetailsOf(7, View::piInstalled);
+  FDialogs.Answer(mrYes);
+  QTest::mouseClick(Browser().Details()->ActionButton(), Qt::LeftButton);
+  WaitForDone(WM_PACKAGE_UNINSTALLED, 7);
+  ClickLibraryTool(TLibraryCommand::Refresh);
+  EXPECT_EQ(LibraryNode(), nullptr);
+  EXPECT_TRUE(StartsText("Finished (with errors)", BuildByKey()));
+  EXPECT_TRUE(HasMessage("Bargraph_Double")) << "the missing routine is not named";
 }
 
 }  // namespace

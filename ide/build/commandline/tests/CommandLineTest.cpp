@@ -53,14 +53,16 @@ TEST_F(CommandLine, BuildRequestsChooseRebuildLibraryAndAll) {
     TArgs Flags;     // between "-DL" and "-O..."
     TArgs Packages;  // after the project's search path
   };
+  // Every build searches the installed packages' folders: a program may use their libraries.
+  const TArgs packages{"-SP/pkg/Lcd/"};
   const std::vector<TCase> cases{
-      {"build", {}, false, {}, {}},
-      {"library", {.Library = true}, false, {"-L"}, {"-SP/pkg/Lcd/"}},
-      {"recursive", {.Library = true, .Rebuild = true}, false, {"-R"}, {"-SP/pkg/Lcd/"}},
-      {"rebuild alone", {.Rebuild = true}, false, {"-R"}, {}},
-      {"all", {.All = true}, false, {"-RA"}, {}},
-      {"always all", {}, true, {"-RA"}, {}},
-      {"library and always all", {.Library = true}, true, {"-L", "-RA"}, {"-SP/pkg/Lcd/"}},
+      {"build", {}, false, {}, packages},
+      {"library", {.Library = true}, false, {"-L"}, packages},
+      {"recursive", {.Library = true, .Rebuild = true}, false, {"-R"}, packages},
+      {"rebuild alone", {.Rebuild = true}, false, {"-R"}, packages},
+      {"all", {.All = true}, false, {"-RA"}, packages},
+      {"always all", {}, true, {"-RA"}, packages},
+      {"library and always all", {.Library = true}, true, {"-L", "-RA"}, packages},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
