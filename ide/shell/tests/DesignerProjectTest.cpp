@@ -64,6 +64,21 @@ using namespace vel::designer;
 
 class DesignerProject : public testing::DesignerMainFixture {
  protected:
+  // Clicks and double-clicks the Project Manager's node of that caption (searched in the whole tree
+  // when `recursive`); false when there is no single such node.
+  bool DoubleClickNode(const char* caption, bool recursive) {
+    QTreeWidget* tree = Window->Projects().ProjectManager().Tree();
+    if (!tree->isVisible()) Window->Actions().Find("actViewProjectManager")->trigger();
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems(caption, recursive ? Qt::MatchExactly | Qt::MatchRecursive : Qt::MatchExactly);
+    if (!tree->isVisible() || found.size() != 1) return false;
+    tree->scrollToItem(found[0]);
+    const QPoint at = tree->visualItemRect(found[0]).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    return true;
+  }
+
   // The captions of a main menu's entries, or of the entries at the end of a caption path.
   std::vector<std::string> Entries(const std::vector<std::string>& path) const {
     Window->Actions().UpdateAll();
@@ -206,16 +221,7 @@ TEST_F(DesignerProject, DoubleClickOnTheDesignShowsIt) {
   TMainDesigner& designer = Window->Designer();
   designer.HideDesigner();
   const std::size_t asked = Dialogs.Calls().size();
-  TfrmProjectManager& manager = Window->Projects().ProjectManager();
-  QTreeWidget* tree = manager.Tree();
-  if (!tree->isVisible()) Window->Actions().Find("actViewProjectManager")->trigger();
-  ASSERT_TRUE(tree->isVisible());
-  const QList<QTreeWidgetItem*> found = tree->findItems("Demo.vistel", Qt::MatchExactly | Qt::MatchRecursive);
-  ASSERT_EQ(found.size(), 1);
-  tree->scrollToItem(found[0]);
-  const QPoint at = tree->visualItemRect(found[0]).center();
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(DoubleClickNode("Demo.vistel", true));
   EXPECT_TRUE(designer.DesignerShown());
   EXPECT_NE(designer.ActiveDesignerProject(), nullptr);
   for (std::size_t i = asked; i < Dialogs.Calls().size(); ++i)
@@ -236,18 +242,11 @@ TEST_F(DesignerProject, DoubleClickOnANewProjectsDesignShowsIt) {
   TMainDesigner& designer = Window->Designer();
   designer.HideDesigner();
   const std::size_t asked = Dialogs.Calls().size();
-  TfrmProjectManager& manager = Window->Projects().ProjectManager();
-  QTreeWidget* tree = manager.Tree();
-  if (!tree->isVisible()) Window->Actions().Find("actViewProjectManager")->trigger();
-  const QList<QTreeWidgetItem*> found = tree->findItems("Demo.vistel", Qt::MatchExactly | Qt::MatchRecursive);
-  ASSERT_EQ(found.size(), 1);
-  tree->scrollToItem(found[0]);
-  const QPoint at = tree->visualItemRect(found[0]).center();
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(DoubleClickNode("Demo.vistel", true));
   EXPECT_TRUE(designer.DesignerShown());
   for (std::size_t i = asked; i < Dialogs.Calls().size(); ++i)
     ADD_FAILURE() << Dialogs.Calls()[i].Kind << ": " << Dialogs.Calls()[i].Instruction;
+  QTreeWidget* tree = Window->Projects().ProjectManager().Tree();
   EXPECT_EQ(tree->findItems("Demo.vistel", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
 }
 
@@ -263,15 +262,7 @@ TEST_F(DesignerProject, AnUnsavedDesignSurvivesAnotherProjectBecomingActive) {
   EXPECT_NE(vel::testing::ReadFileText(Folder.Path() + "First.vistel").find("Box1"), std::string::npos)
       << "the first design was not written before the second project became active";
 
-  QTreeWidget* tree = manager.Tree();
-  if (!tree->isVisible()) Window->Actions().Find("actViewProjectManager")->trigger();
-  ASSERT_TRUE(tree->isVisible());
-  const QList<QTreeWidgetItem*> found = tree->findItems("First.vrprj", Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1);
-  tree->scrollToItem(found[0]);
-  const QPoint at = tree->visualItemRect(found[0]).center();
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(DoubleClickNode("First.vrprj", false));
   ASSERT_EQ(manager.ActiveProject(), manager.Projects().front().get());
   ASSERT_NE(ActiveScreen(), nullptr);
   EXPECT_NE(ActiveScreen()->QnDiagram()->FindObject("Box1"), nullptr);
