@@ -194,6 +194,9 @@ TEST(Pic16EnhSimulator, CoreRegisterWritesReachEveryBank) {
     EXPECT_TRUE(s.Sim->IsRamChanged(bank * 128 + 0x70)) << bank;
     EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 8), 5) << bank;
     EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 0x70), 0x01) << bank;
+    EXPECT_EQ(s.Sim->Ram.ReadByte(bank * 128 + 0x0A), 0x01) << "image, PCLATH";
+    EXPECT_EQ(s.Sim->Ram.ReadByte(bank * 128 + 0x09), 0x81) << "image, WREG";
+    EXPECT_EQ(s.Sim->Ram.ReadByte(bank * 128 + 0x70), 0x01) << "image, common RAM";
   }
 }
 
