@@ -1,6 +1,8 @@
 #include "compiler/simulator/DataMap.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <numeric>
 
 #include "compiler/frontend/mcu/McuInfo.h"
@@ -67,6 +69,35 @@ void TDataMap::FinishSharing() {
     for (uint16_t a : list) FRoutes[a] = route;
   }
   FParent.clear();
+  BuildBlocks();
+}
+
+void TDataMap::BuildBlocks() {
+  FSingles.clear();
+  FBlocks.clear();
+  // Whether `s` lies at the distances of the block's first register, one byte further.
+  auto extends = [this](const TShared& first, const TShared& s, uint32_t length) {
+    if (uint32_t{s.Home} != uint32_t{first.Home} + length || s.Count != first.Count) return false;
+    for (uint32_t k = 0; k < s.Count; ++k)
+      if (FCopies[s.First + k] - s.Home != FCopies[first.First + k] - first.Home) return false;
+    return true;
+  };
+  for (std::size_t i = 0; i < FShared.size();) {
+    uint32_t length = 1;
+    while (length < 16 && i + length < FShared.size() && extends(FShared[i], FShared[i + length], length))
+      ++length;
+    if (length >= 8) {
+      FBlocks.push_back({.Home = FShared[i].Home,
+                         .Length = static_cast<uint16_t>(length),
+                         .First = FShared[i].First,
+                         .Count = FShared[i].Count});
+      FBlocks.back().Previous[0] = ~uint64_t{0};  // so that the first sync writes every copy
+    } else {
+      FSingles.insert(FSingles.end(), FShared.begin() + static_cast<std::ptrdiff_t>(i),
+                      FShared.begin() + static_cast<std::ptrdiff_t>(i + length));
+    }
+    i += length;
+  }
 }
 
 void TDataMap::SetCode(int32_t address, uint8_t code) {
@@ -88,7 +119,31 @@ void TDataMap::Store(uint8_t* ram, uint8_t* previous, uint32_t route, uint8_t va
 // Locals throughout: a store into the image may alias any member.
 void TDataMap::SyncCopies(uint8_t* ram, uint8_t* previous) {
   const uint16_t* const copies = FCopies.data();
-  for (TShared *s = FShared.data(), *end = s + FShared.size(); s != end; ++s) {
+  const auto load = [](const uint8_t* p) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    return v;
+  };
+  const auto store = [](uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); };
+  for (TBlock *b = FBlocks.data(), *end = b + FBlocks.size(); b != end; ++b) {
+    const uint32_t home = b->Home, tail = b->Length - 8u;
+    const uint64_t v0 = load(ram + home), v1 = load(ram + home + tail);
+    const uint64_t p0 = load(previous + home), p1 = load(previous + home + tail);
+    if (v0 == b->Value[0] && v1 == b->Value[1] && p0 == b->Previous[0] && p1 == b->Previous[1]) continue;
+    b->Value[0] = v0;
+    b->Value[1] = v1;
+    b->Previous[0] = p0;
+    b->Previous[1] = p1;
+    // The two eight-byte stores overlap where the block is shorter than sixteen bytes.
+    for (const uint16_t *c = copies + b->First, *last = c + b->Count; c != last; ++c) {
+      const uint32_t a = *c;
+      store(ram + a, v0);
+      store(ram + a + tail, v1);
+      store(previous + a, p0);
+      store(previous + a + tail, p1);
+    }
+  }
+  for (TShared *s = FSingles.data(), *end = s + FSingles.size(); s != end; ++s) {
     const uint16_t home = s->Home;
     const uint8_t v = ram[home], p = previous[home];
     if (v == s->Value && p == s->Previous) continue;

@@ -55,9 +55,23 @@ class TDataMap {
     uint32_t First = 0;    // its copies in FCopies
     uint32_t Count = 0;
   };
+  // Eight to sixteen shared registers with consecutive homes and copies at the same distances
+  // (the core registers and common RAM of every bank): synced as a whole, eight bytes at a time.
+  struct TBlock {
+    uint16_t Home = 0;
+    uint16_t Length = 0;
+    uint32_t First = 0;  // the copies of its first register in FCopies
+    uint32_t Count = 0;
+    uint64_t Value[2] = {};     // the first and the last eight bytes at the last sync
+    uint64_t Previous[2] = {};  // the same of the previous image
+  };
+  void BuildBlocks();
+
   std::vector<uint32_t> FRoutes;
   std::vector<int32_t> FParent;  // groups while they are built
   std::vector<TShared> FShared;
+  std::vector<TShared> FSingles;  // the shared registers in no block
+  std::vector<TBlock> FBlocks;
   std::vector<uint16_t> FCopies;
 };
 

@@ -358,6 +358,13 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     const bool zero = in != kInCarry;
     SetStatus(kFlagC | (zero ? kFlagZ : 0), ((left ? f >> 7 : f) & 1) | (zero ? ZeroFlag(v) : 0));
   }
+  // MOVF INDFn,W, n in Bit.
+  void MovfIndf(const TExecSlot& s) {
+    Next();
+    const uint32_t v = ReadPointer(Fsr(s.Bit));
+    SetW(v);
+    FlagsZ(v);
+  }
   void Movlb(uint32_t k) {
     Next();
     SetBsr(k);

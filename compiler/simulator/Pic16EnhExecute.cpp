@@ -71,7 +71,10 @@ constexpr uint8_t kRegisterOps = kBtfss - kAddwf + 1;
 constexpr uint8_t Form(uint8_t op, uint8_t form) {
   return FormOp(op, form, kEndOps, kRegisterOps);
 }
-static_assert(kEndOps + 5 * kRegisterOps <= 0xFF, "every operation fits in a slot");
+// Shapes the loop runs without the address map: a bit test of STATUS, MOVF INDFn,W.
+constexpr uint8_t kBtfscStatus = kEndOps + 5 * kRegisterOps, kBtfssStatus = kBtfscStatus + 1,
+                  kMovfIndf = kBtfscStatus + 2;
+static_assert(kMovfIndf < 0xFF, "every operation fits in a slot");
 // DECFSZ of a delay loop takes the last byte value, so that the switch over the operations spans
 // every value of the byte and its jump table needs no range test.
 constexpr uint8_t kDecfszDelay = 0xFF;
@@ -118,6 +121,12 @@ inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
       VEL_BANK_FILE_FORMS(kBsf, BitSet, true);
       VEL_BANK_FILE_FORMS(kBtfsc, BitTest, false);
       VEL_BANK_FILE_FORMS(kBtfss, BitTest, true);
+    case kBtfscStatus:
+      return Skip((St & s.Bit) == 0);
+    case kBtfssStatus:
+      return Skip((St & s.Bit) != 0);
+    case kMovfIndf:
+      return MovfIndf(s);
     case kAddlw:
       return Addlw(k());
     case kAndlw:
@@ -257,6 +266,16 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
   // CLRF and MOVWF always write the register, the bit instructions have no destination.
   const bool toW = record.Opcode < Opc(TP16EnhOp::BCF) && record.Opcode != Opc(TP16EnhOp::CLRF) &&
                    record.Opcode != Opc(TP16EnhOp::MOVWF);
+  const uint8_t code = TDataMap::Code(route);
+  if (code == kCodeStatus && (s.Op == kBtfsc || s.Op == kBtfss)) {
+    s.Op = s.Op == kBtfsc ? kBtfscStatus : kBtfssStatus;
+    return s;
+  }
+  if ((code == kCodeIndf0 || code == kCodeIndf1) && s.Op == kMovf && s.Dest == 0) {
+    s.Op = kMovfIndf;
+    s.Bit = code == kCodeIndf0 ? 0 : 1;
+    return s;
+  }
   if (registerOperand && s.Op != kDecfszDelay)
     s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed | kDestBanked : kDestFixed | kDestBanked));
   return s;

@@ -412,6 +412,22 @@ struct TPic18Core : TP18State {
   void SkipIf(const TExecSlot& s, uint32_t mask, bool whenZero) {
     Skip(s, ((Get<F>(s) & mask) == 0) == whenZero);
   }
+  // MOVF INDFn,W: the target straight from RAM when FSRn (its low byte in File2) points at plain
+  // memory.
+  void MovfIndf(const TExecSlot& s) {
+    Next();
+    const uint32_t r = Routes[(uint32_t{Ram[s.File2 + 1u]} << 8 | Ram[s.File2]) & FsrMask];
+    uint32_t v = 0;
+    if (r < TDataMap::kShared) [[likely]] {
+      v = Ram[r];
+    } else {
+      Latch = true;
+      v = Read(s.File);
+      Latch = false;
+    }
+    SetW(v);
+    FlagsZN(v);
+  }
   void Movlb(uint32_t k) {
     Next();
     SetBsr(k);

@@ -100,7 +100,10 @@ constexpr uint8_t kRegisterOps = kBtg - kAddwf + 1;
 constexpr uint8_t Form(uint8_t op, uint8_t form) {
   return FormOp(op, form, kEndOps, kRegisterOps);
 }
-static_assert(kEndOps + 3 * kRegisterOps <= 0xFF, "every operation fits in a slot");
+// Shapes the loop runs without the address map: a bit test of STATUS, MOVF INDFn,W.
+constexpr uint8_t kBtfscStatus = kEndOps + 3 * kRegisterOps, kBtfssStatus = kBtfscStatus + 1,
+                  kMovfIndf = kBtfscStatus + 2;
+static_assert(kMovfIndf < 0xFF, "every operation fits in a slot");
 // DECFSZ of a delay loop takes the last byte value, so that the switch over the operations spans
 // every value of the byte and its jump table needs no range test.
 constexpr uint8_t kDecfszDelay = 0xFF;
@@ -160,6 +163,12 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
       VEL_FILE_FORMS(kBtfsc, SkipIf, s.Bit, true);
       VEL_FILE_FORMS(kBtfss, SkipIf, s.Bit, false);
       VEL_FILE_FORMS(kBtg, BitOp, 0, 0, s.Bit);
+    case kBtfscStatus:
+      return Skip(s, (St & s.Bit) == 0);
+    case kBtfssStatus:
+      return Skip(s, (St & s.Bit) != 0);
+    case kMovfIndf:
+      return MovfIndf(s);
     case kBc:
       return Branch(s, Flag(kFlagC));
     case kBn:
@@ -358,6 +367,18 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     }
     default:
       break;
+  }
+  if (!banked && (s.Op == kBtfsc || s.Op == kBtfss || (s.Op == kMovf && s.Dest == 0))) {
+    const uint8_t code = TDataMap::Code(FMap.Route(s.File));
+    if (code == kCodeStatus && s.Op != kMovf) {
+      s.Op = s.Op == kBtfsc ? kBtfscStatus : kBtfssStatus;
+      return s;
+    }
+    if (s.Op == kMovf && IsIndirectCode(code) && IndirectKind(code) == 4) {
+      s.Op = kMovfIndf;
+      s.File2 = static_cast<uint16_t>(SfrBase + kFsrLow[static_cast<std::size_t>(IndirectFsr(code))]);
+      return s;
+    }
   }
   if (registerOperand && s.Op != kDecfszDelay)
     s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed : kDestFixed));

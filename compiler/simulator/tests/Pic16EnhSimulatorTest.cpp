@@ -167,6 +167,22 @@ TEST(Pic16EnhSimulator, IndirectAccessReachesLinearAndProgramMemory) {
   EXPECT_EQ(s.Sim->ReadRam(0x23), 0x42) << "3[FSR0] with FSR0 = 0x2000";
 }
 
+// MOVF INDFn,W sets Z by the value read; BTFSS and BTFSC of STATUS test the flags as the last
+// instruction left them.
+TEST(Pic16EnhSimulator, BitTestsOfStatusFollowMovfThroughIndf) {
+  TEnhSession s;
+  s.Load(
+      " movlw 0x20\n movwf FSR1L\n clrf FSR1H\n clrf INDF1\n movlw 5\n movf INDF1,W\n"
+      " btfss STATUS,Z\n incf 0x21,F\n btfsc STATUS,Z\n incf 0x22,F\n bra $\n");
+  s.Steps(9);
+  EXPECT_TRUE(s.Errors.empty());
+  EXPECT_EQ(s.Sim->GetW(), 0);
+  EXPECT_EQ(s.Sim->ReadRam(0x21), 0x00) << "skipped";
+  EXPECT_EQ(s.Sim->ReadRam(0x22), 0x01);
+  EXPECT_EQ(s.Sim->CycleTotal, 10);
+  EXPECT_EQ(s.Sim->PC, 10);
+}
+
 TEST(Pic16EnhSimulator, CoreRegisterWritesReachEveryBank) {
   TEnhSession s;
   s.Load(" movlb 5\n movlw 0x01\n movwf STATUS\n movwf 0x70\n movlw 0x81\n movwf PCLATH\n");
@@ -178,6 +194,9 @@ TEST(Pic16EnhSimulator, CoreRegisterWritesReachEveryBank) {
     EXPECT_TRUE(s.Sim->IsRamChanged(bank * 128 + 0x70)) << bank;
     EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 8), 5) << bank;
     EXPECT_EQ(s.Sim->ReadRam(bank * 128 + 0x70), 0x01) << bank;
+    EXPECT_EQ(s.Sim->Ram.ReadByte(bank * 128 + 0x0A), 0x01) << "image, PCLATH";
+    EXPECT_EQ(s.Sim->Ram.ReadByte(bank * 128 + 0x09), 0x81) << "image, WREG";
+    EXPECT_EQ(s.Sim->Ram.ReadByte(bank * 128 + 0x70), 0x01) << "image, common RAM";
   }
 }
 

@@ -95,6 +95,21 @@ TEST(Pic18Simulator, RunLeavingTheProgramAnyWayStopsOutOfScope) {
        {" nop\n bra 6\n return\n rcall 4\n", 8, "000008"}});
 }
 
+// BTFSC and BTFSS of STATUS test the flags as the last instruction left them; a skip passes a
+// two-word instruction in three cycles.
+TEST(Pic18Simulator, BitTestsOfStatusSkipOnTheCurrentFlags) {
+  TPic18Session s;
+  s.Load(
+      " setf 0x20,A\n bsf STATUS,C,A\n btfss STATUS,C,A\n movff 0x20,0x21\n btfsc STATUS,C,A\n"
+      " incf 0x22,F,A\n btfss STATUS,Z,A\n incf 0x23,F,A\n bra $\n");
+  s.Steps(7);
+  EXPECT_EQ(s.Sim->ReadRam(0x21), 0x00) << "MOVFF skipped";
+  EXPECT_EQ(s.Sim->ReadRam(0x22), 0x01);
+  EXPECT_EQ(s.Sim->ReadRam(0x23), 0x01);
+  EXPECT_EQ(s.Sim->CycleTotal, 9);
+  EXPECT_EQ(s.Sim->PC, 0x12);
+}
+
 TEST(Pic18Simulator, DawAdjustsPackedDecimalSums) {
   struct TCase {
     int A, B, Result, C;
@@ -234,6 +249,32 @@ TEST(Pic18Simulator, ReadOfPclByMovfLatchesTheUpperBytes) {
   s.Steps(2);
   EXPECT_EQ(s.Sim->GetWREG(), 0x32);
   EXPECT_EQ(s.Sfr(S::kPclath), 0x12);
+}
+
+// MOVF INDFn,W reads the target of the FSR named, its high byte included, with Z and N of the
+// value; a pointer at PCL latches the upper bytes as the direct read does.
+TEST(Pic18Simulator, MovfThroughIndfReadsThePointersTarget) {
+  struct TCase {
+    const char* Code;
+    int Steps, W, Z, N, Pclath;
+  };
+  const TCase cases[] = {
+      {" lfsr 1, 0x1F0\n movlw 0x80\n movwf INDF1,A\n movlw 1\n movf INDF1,W,A\n", 5, 0x80, 0, 1, 0},
+      {" lfsr 2, 0x125\n clrf INDF2,A\n movlw 5\n movf INDF2,W,A\n", 4, 0x00, 1, 0, 0},
+      {" lfsr 0, 0x125\n lfsr 2, 0x126\n setf INDF0,A\n clrf INDF2,A\n movf INDF0,W,A\n", 5, 0xFF, 0, 1, 0},
+      {" goto 0x1230\n org 0x1230\n lfsr 0, PCL\n movf INDF0,W,A\n", 3, 0x36, 0, 0, 0x12},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Code);
+    TPic18Session s;
+    s.Load(std::string(c.Code) + " nop\n");
+    s.Steps(c.Steps);
+    EXPECT_TRUE(s.Errors.empty());
+    EXPECT_EQ(s.Sim->GetWREG(), c.W);
+    EXPECT_EQ((s.Sfr(S::kStatus) >> 2) & 1, c.Z) << "Z";
+    EXPECT_EQ((s.Sfr(S::kStatus) >> 4) & 1, c.N) << "N";
+    EXPECT_EQ(s.Sfr(S::kPclath), c.Pclath);
+  }
 }
 
 TEST(Pic18Simulator, ThirtyTwoNestedCallsFillTheStack) {
