@@ -1,5 +1,6 @@
 // Focus given to a widget of a shown window arrives through the event loop, which a busy machine
-// may keep waiting for seconds.
+// may keep waiting for seconds; while a modal window is still closing, its owner is not active yet,
+// so the window is activated and the focus given again until it arrives.
 #pragma once
 
 #include <QApplication>
@@ -9,8 +10,16 @@
 namespace vel::ide::testing {
 
 inline bool WaitForFocus(QWidget& widget) {
-  widget.setFocus();
-  return QTest::qWaitFor([&widget] { return QApplication::focusWidget() == &widget; }, 20000);
+  return QTest::qWaitFor(
+      [&widget] {
+        if (QApplication::focusWidget() == &widget) return true;
+        if (QApplication::activeModalWidget() == nullptr) {
+          widget.window()->activateWindow();
+          widget.setFocus();
+        }
+        return QApplication::focusWidget() == &widget;
+      },
+      20000);
 }
 
 }  // namespace vel::ide::testing

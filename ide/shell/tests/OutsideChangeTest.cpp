@@ -20,6 +20,7 @@
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/QtText.h"
+#include "ide/common/tests/FocusWait.h"
 #include "ide/common/TaskDialog.h"
 #include "ide/debugger/windows/BreakPoints.h"
 #include "ide/editor/Bookmarks.h"
@@ -124,11 +125,7 @@ class OutsideChange : public ::testing::Test {
     Focus();
   }
   // The main window active and the editor focused, as after a click into the text.
-  void Focus() {
-    Window->activateWindow();
-    Control().setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Control(); }, WaitMs));
-  }
+  void Focus() { ASSERT_TRUE(testing::WaitForFocus(Control())); }
   // A key that opens a modal window, answered by the steps given before.
   void KeyToModal(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     Key(key, modifiers);
