@@ -1,7 +1,5 @@
 #include "standins/harvik/HarvikLibrary.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +10,8 @@
 #include "platform/Text.h"
 #include "standins/harvik/HarvikArchive.h"
 #include "standins/harvik/HarvikFetch.h"
+#include "standins/harvik/HarvikFolders.h"
+#include "standins/harvik/HarvikUninstall.h"
 
 namespace vel::harvik {
 
@@ -20,30 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* RegistrySection = "Software\\Velloran\\Packages";
-
-// A new empty folder "<prefix>XXXXXX" inside the packages folder, or "".
-std::string MakeTempFolder(const std::string& packages, const std::string& prefix) {
-  std::error_code error;
-  fs::create_directories(packages, error);
-  std::string pattern = packages + prefix + "XXXXXX";
-  return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-void RemoveTree(const std::string& folder) {
-  std::error_code error;
-  if (!folder.empty()) fs::remove_all(folder, error);
-}
-
-bool Move(const std::string& from, const std::string& to) {
-  std::error_code error;
-  fs::rename(from, to, error);
-  return !error;
-}
-
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
 
 bool IsVpkg(const std::string& link) { return LowerCase(ExtractFileExt(link)) == ".vpkg"; }
 
@@ -188,12 +164,12 @@ void THarvikLibrary::Install(const TIndexEntry& entry) {
   const std::string& name = entry.PackageName;
   if (!IsSafePackageName(name)) {
     Status("Bad package name \"" + name + "\"", id);
-  } else if (Exists(packages + name)) {
+  } else if (PathExists(packages + name)) {
     Status(name + " is already installed", id);
   } else if (const std::string staging = Stage(entry); !staging.empty()) {
     Step(Callbacks.Installing, true, id);
     installed.push_back({.Id = id, .Version = entry.Version, .Name = name});
-    if (!Move(staging, packages + name)) {
+    if (!MovePath(staging, packages + name)) {
       RemoveTree(staging);
       Status("Cannot install " + name, id);
     } else if (!WriteInstalled(packages, installed)) {
@@ -208,25 +184,11 @@ void THarvikLibrary::Install(const TIndexEntry& entry) {
 }
 
 void THarvikLibrary::Uninstall(int id, const std::string& name) {
-  const std::string packages = Packages();
   Step(Callbacks.Uninstall, false, id);
   Step(Callbacks.Pending, false, id);
   Step(Callbacks.Uninstalling, true, id);
-  std::vector<TInstalledEntry> installed = ReadInstalled(packages);
-  const std::size_t before = installed.size();
-  std::erase_if(installed, [&](const TInstalledEntry& e) { return e.Name == name; });
-  const std::string trash = MakeTempFolder(packages, ".removed-");
-  if (installed.size() == before) {
-    Status(name + " is not installed", id);
-  } else if (trash.empty() || (Exists(packages + name) && !Move(packages + name, trash + "/" + name))) {
-    Status("Cannot remove " + name, id);
-  } else if (!WriteInstalled(packages, installed)) {
-    Move(trash + "/" + name, packages + name);
-    Status("Cannot write the package lists", id);
-  } else {
-    Status("Uninstalled " + name, id);
-  }
-  RemoveTree(trash);
+  const std::string why = RemovePackage(Packages(), name);
+  Status(why.empty() ? "Uninstalled " + name : why, id);
   Step(Callbacks.Uninstalling, false, id);
   Step(Callbacks.Uninstall, true, id);
 }
@@ -244,14 +206,14 @@ void THarvikLibrary::Update(const TIndexEntry& entry, const std::string& name) {
     const std::string old = MakeTempFolder(packages, ".old-");
     at->Version = entry.Version;
     at->Id = id;
-    if (old.empty() || !Move(packages + name, old + "/" + name)) {
+    if (old.empty() || !MovePath(packages + name, old + "/" + name)) {
       Status("Cannot update " + name, id);
-    } else if (!Move(staging, packages + name)) {
-      Move(old + "/" + name, packages + name);
+    } else if (!MovePath(staging, packages + name)) {
+      MovePath(old + "/" + name, packages + name);
       Status("Cannot update " + name, id);
     } else if (!WriteInstalled(packages, installed)) {
       RemoveTree(packages + name);
-      Move(old + "/" + name, packages + name);
+      MovePath(old + "/" + name, packages + name);
       Status("Cannot write the package lists", id);
     } else {
       Status("Updated " + name, id);
@@ -267,7 +229,7 @@ void THarvikLibrary::Backup(const std::string& fileName) {
   std::vector<std::string> entries{PackagesIniFile, InstalledFile};
   for (const TInstalledEntry& entry : ReadInstalled(packages))
     if (IsSafePackageName(entry.Name)) entries.push_back(entry.Name);
-  std::string why = Exists(packages + InstalledFile) ? WriteArchive(packages, entries, fileName)
+  std::string why = PathExists(packages + InstalledFile) ? WriteArchive(packages, entries, fileName)
                                                      : std::string("No installed packages");
   if (!why.empty())
     if (THarvikErrorHandler error = Callbacks.Error.load()) error(why.c_str());
@@ -283,7 +245,7 @@ void THarvikLibrary::Restore(const std::string& fileName) {
     why = "Cannot read " + fileName;
   } else if (why = ExtractArchive(data, staging); why.empty()) {
     restored = ReadInstalled(staging + "/");
-    if (!Exists(staging + "/" + PackagesIniFile) || !Exists(staging + "/" + InstalledFile)) why = "Not a package backup";
+    if (!PathExists(staging + "/" + PackagesIniFile) || !PathExists(staging + "/" + InstalledFile)) why = "Not a package backup";
     for (const TInstalledEntry& entry : restored)
       if (!IsSafePackageName(entry.Name) || !DirectoryExists(staging + "/" + entry.Name)) why = "Damaged package backup";
   }
@@ -301,20 +263,20 @@ void THarvikLibrary::Restore(const std::string& fileName) {
   }
   for (const std::string& name : current) {
     if (!why.empty()) break;
-    if (!Exists(packages + name)) continue;
-    if (!Move(packages + name, old + "/" + name)) why = "Cannot move " + name;
+    if (!PathExists(packages + name)) continue;
+    if (!MovePath(packages + name, old + "/" + name)) why = "Cannot move " + name;
     else moved.push_back(name);
   }
   std::vector<std::string> incoming{PackagesIniFile, InstalledFile};
   for (const TInstalledEntry& entry : restored) incoming.push_back(entry.Name);
   for (const std::string& name : incoming) {
     if (!why.empty()) break;
-    if (Exists(packages + name) || !Move(staging + "/" + name, packages + name)) why = "Cannot restore " + name;
+    if (PathExists(packages + name) || !MovePath(staging + "/" + name, packages + name)) why = "Cannot restore " + name;
     else placed.push_back(name);
   }
   if (!why.empty()) {
-    for (const std::string& name : placed) Move(packages + name, staging + "/" + name);
-    for (const std::string& name : moved) Move(old + "/" + name, packages + name);
+    for (const std::string& name : placed) MovePath(packages + name, staging + "/" + name);
+    for (const std::string& name : moved) MovePath(old + "/" + name, packages + name);
     if (THarvikErrorHandler error = Callbacks.Error.load()) error(why.c_str());
   }
   RemoveTree(staging);
