@@ -72,6 +72,9 @@ class TfrmLibraryManager final : public QWidget {
   void SetMcuInfo(TMcuInfoPIC* mcu, std::string definitionFile);
   // View mode 0 reloads the description from its file before each group; 1 takes it as it is.
   void RebuildTree(int viewMode);
+  // Packages were installed, updated or removed: the folders of removed ones leave the active
+  // project's search and header paths, and the tree is rebuilt with the project's selection.
+  void PackagesChanged();
   // The check marks from the project file's used libraries; nothing is applied.
   void restoreLibsBtnClick();
 
@@ -111,6 +114,7 @@ class TfrmLibraryManager final : public QWidget {
   std::function<void(const std::string& text)> InsertInActiveEditor;
   std::function<void(const std::string& schemeFile)> LoadScheme;  // the edit-project dialog's
   std::function<void(bool enabled)> EnableCloseProjectGroup;
+  std::function<void()> PackageUninstalled;  // after the uninstaller removed a package
 
   QTreeWidget* Tree() const;
   TSearchEdit* SearchBox() const { return FSearch; }
@@ -145,6 +149,7 @@ class TfrmLibraryManager final : public QWidget {
   void ApplyLibrary(TLibManagerNode& node, const TLibraryDependencies* dependencies, bool updateSymbols,
                     bool rewriteWordList);
   void AddPackagePaths(const TLibManagerNode& node, TProject& project) const;
+  void DropRemovedPackagePaths(TProject& project) const;
   void ApplyDependencies(const std::string& alias, const TLibraryDependencies* dependencies,
                          bool updateSymbols);
   void LoadBoardScheme(const std::string& alias);

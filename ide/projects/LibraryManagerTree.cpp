@@ -44,6 +44,16 @@ void TfrmLibraryManager::RebuildTree(int viewMode) {
   UpdateActions();
 }
 
+// After a rebuild the ticks are those of the project in memory, not of its file: a package
+// change keeps the user's unsaved selection.
+void TfrmLibraryManager::PackagesChanged() {
+  TProject* project = ActiveProject ? ActiveProject() : nullptr;
+  if (project != nullptr) DropRemovedPackagePaths(*project);
+  if (FMcu == nullptr) return;
+  RebuildTree(0);
+  if (project != nullptr) CheckLibraries(project->UsedLibraries, false);
+}
+
 TLibManagerNode* TfrmLibraryManager::AddNode(QTreeWidgetItem* parent, std::string_view caption,
                                              TLibNodeKind kind, std::string sourcePath,
                                              std::unique_ptr<TSymbol> symbol) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTreeWidgetItemIterator>
 #include <optional>
+#include <string_view>
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/Dialogs.h"
@@ -12,6 +13,7 @@
 #include "ide/projects/LibraryPackages.h"
 #include "ide/projects/LibraryTree.h"
 #include "platform/FileNames.h"
+#include "platform/PackagesFolder.h"
 #include "platform/Text.h"
 
 namespace vel::ide {
@@ -110,6 +112,20 @@ void TfrmLibraryManager::AddPackagePaths(const TLibManagerNode& node, TProject& 
   const std::string found = IncludeTrailingPathDelimiter(ResolvePathCase(folder));
   AddPathOnce(project.SearchPaths, found);
   AddPathOnce(project.HeaderPaths, found);
+}
+
+// A folder inside the packages folder that is gone went with its package.
+void TfrmLibraryManager::DropRemovedPackagePaths(TProject& project) const {
+  const std::string packages = PackagesFolder(FProgramFolder);
+  for (TStringList* paths : {&project.SearchPaths, &project.HeaderPaths})
+    for (int i = paths->Count() - 1; i >= 0; --i) {
+      const std::string& path = (*paths)[i];
+      if (path.size() <= packages.size() || !SameFileName(std::string_view(path).substr(0, packages.size()), packages) ||
+          DirectoryExists(path))
+        continue;
+      paths->Delete(i);
+      project.SetModified(true);
+    }
 }
 
 // One expansion acts in at most MaxDependencyCalls calls, so a cycle of dependencies ends.

@@ -82,13 +82,15 @@ void TfrmLibraryManager::UninstallFinished(bool exitedNormally, int exitCode) {
         exitedNormally ? "ended with code " + std::to_string(exitCode) : "did not run to its end";
     Dialogs().ShowError("Package not uninstalled.", "The uninstaller of " + Quoted(package) + " " + how + ".",
                         "The package stays installed.");
-  } else if (!RemoveInstalledPackage(FProgramFolder, package)) {
-    Dialogs().ShowError("Package list not updated.",
-                        "The package " + Quoted(package) + " was uninstalled, but " +
-                            Quoted(InstalledPackagesFile(FProgramFolder)) + " could not be written.",
-                        "");
+  } else {
+    if (!RemoveInstalledPackage(FProgramFolder, package))
+      Dialogs().ShowError("Package list not updated.",
+                          "The package " + Quoted(package) + " was uninstalled, but " +
+                              Quoted(InstalledPackagesFile(FProgramFolder)) + " could not be written.",
+                          "");
+    if (PackageUninstalled) PackageUninstalled();
   }
-  RebuildTree(0);
+  PackagesChanged();
   SetLoading("");
   if (EnableCloseProjectGroup) EnableCloseProjectGroup(true);
 }

@@ -266,6 +266,8 @@ class TfrmMain final : public QMainWindow {
   TMainSettings& Settings() { return *FSettings; }
   // The display designer: its panel beside the editors and its projects.
   TMainDesigner& Designer() { return *FDesigner; }
+  // A package was uninstalled: the active project goes when it is the package example opened last.
+  void CloseUninstalledExample();
 
  signals:
   // A package-library message for the package view, after the window's own handling.
@@ -297,7 +299,6 @@ class TfrmMain final : public QMainWindow {
   void LoadLastProject();
   void OpenCommandLineFiles();
   void HandlePackageMessage(const TPackageMessageEvent& message);
-  void CloseUninstalledExample();
   bool FileNameFits(std::string_view text) const;
 
   std::string FExeFolder;

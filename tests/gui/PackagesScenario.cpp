@@ -1,7 +1,8 @@
 // The package browser as a user meets it: View > Parcelon Manager synchronises with a repository
 // folder, the search keeps the LED package (Esc empties the box first), the button over its card
 // installs it, the Installed page lists it and the details page's Open button opens its example
-// as the active project, which builds with the package's unit.
+// as the active project, which builds with the package's unit. The Library Manager lists the
+// package's library at once; its "Uninstall package" removes the package with the example.
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -39,7 +40,14 @@ void PrepareProgram(const TScenarioContext& context, const fs::path& program, co
   fs::create_directories(program);
   const fs::path velloranFolder = fs::absolute(context.Velloran).parent_path();
   fs::copy_file(velloranFolder / "Harvik.so", program / "Harvik.so");
-  for (const char* shared : {"tallix", "Defs", "Uses"}) fs::create_symlink(velloranFolder / shared, program / shared);
+  for (const char* shared : {"tallix", "Uses", "bin"}) fs::create_symlink(velloranFolder / shared, program / shared);
+  // The device files, the example's device naming the package's library as one of its own.
+  fs::create_directory(program / "Defs");
+  for (const fs::directory_entry& entry : fs::directory_iterator(velloranFolder / "Defs"))
+    if (entry.path().filename() != "P16F887.vdev") fs::create_symlink(entry.path(), program / "Defs" / entry.path().filename());
+  std::string device = ReadFile(velloranFolder / "Defs/P16F887.vdev");
+  device.insert(device.find("</LIBRARIES>"), "<LIBRARY><TYPE>USER</TYPE><FILE>LedPanel</FILE><ALIAS>LedPanel</ALIAS></LIBRARY>\n");
+  WriteText(program / "Defs/P16F887.vdev", device);
   WriteText(program / "registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + repository.string() + "/\r\n");
   const std::string led = IndexEntry(1, "LedDriver", "Drives LED bars and seven-segment digits.");
   const std::string entries[] = {led, IndexEntry(2, "Gauge", "Round gauges for TFT screens."),
@@ -48,6 +56,7 @@ void PrepareProgram(const TScenarioContext& context, const fs::path& program, co
   WriteText(repository / "index.xml", Index({entries[0], entries[1], entries[2]}));
   WriteText(repository / "LedDriver.vpkg",
             MakeZip({Entry("Uses/LedBars.vrsc", "unit LedBars;\n\nimplementation\n\nend.\n"),
+                     Entry("Uses/LedPanel.vlb", "compiled library"),
                      Entry("Examples/LedDemo/LedDemo.vrsc", "program LedDemo;\n\nuses LedBars;\n\nbegin\nend.\n"),
                      Entry("Examples/LedDemo/LedDemo.vrprj",
                            "[DEVICE]\r\nName=P16F887\r\nClock=8000000\r\n[FILES]\r\nCount=1\r\nFile0=LedDemo.vrsc\r\n")}));
@@ -127,6 +136,27 @@ bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context) {
   if (!WaitUntil([&] { return Contains(example / "LedDemo.log", "Finished"); }, SyncWait) ||
       !Contains(example / "LedDemo.log", "Finished successfully") || !fs::exists(example / "LedDemo.hex"))
     return Fail("the example did not build:\n" + ReadFile(example / "LedDemo.log"));
+
+  // Library Manager > Uninstall package on the package's node (below its group): the uninstaller
+  // program removes it, the tree loses it and its example project closes.
+  const TAccessible libraries = Showing(run, "page tab", "Library Manager");
+  if (libraries) run.Click(libraries);
+  if (!run.Expand("Third Party Libraries")) return Fail("the Library Manager does not list the installed package");
+  const TAccessible group = Showing(run, "table cell", "Third Party Libraries");
+  if (!group || !group.Extents(left, top, width, height)) return Fail("the Library Manager shows no package group");
+  x.RightClickAt(left + width / 2, top + height + height / 2);
+  for (int i = 0; i < 3; ++i) x.Press("Down");  // Help, Examples, Uninstall package
+  x.Screenshot("packages-uninstall-menu");
+  x.Press("Return");
+  const TAccessible yes = run.WaitFor("push button", "Yes");
+  if (!yes || !run.Click(yes)) return Fail("\"Uninstall package\" asks no question");
+  if (!WaitUntil([&] { return !fs::exists(program / "Packages/LedDriver"); }, SyncWait))
+    return Fail("the package's folder is still there after \"Uninstall package\"");
+  // The example closes; the click into the tree changed it, and its changes are not saved.
+  const TAccessible no = run.WaitFor("push button", "No");
+  if (!no || !run.Click(no)) return Fail("closing the uninstalled example asks no question");
+  if (!run.WaitUntilGone("table cell", "Third Party Libraries")) return Fail("the Library Manager still lists the package");
+  x.Screenshot("packages-uninstalled");
   if (run.Close() != 0) return Fail("velloran did not exit cleanly after the package browser");
   return true;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -20,9 +22,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <functional>
 
+#include "compiler/frontend/project/Project.h"
 #include "compiler/simulator/PicSimulator.h"
 #include "ide/build/BuildStatus.h"
 #include "ide/common/SearchEdit.h"
@@ -643,13 +647,44 @@ class ListedPackageLibrary : public PackageLibrary {
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  // The package's library node, or none.
-  QTreeWidgetItem* LibraryNode() {
+  // The library node of that caption, or none.
+  QTreeWidgetItem* LibraryNode(const QString& caption = "Bargraph") {
     const QList<QTreeWidgetItem*> found =
-        Libraries().Tree()->findItems("Bargraph", Qt::MatchExactly | Qt::MatchRecursive);
+        Libraries().Tree()->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
     for (QTreeWidgetItem* item : found)
       if (item->data(0, Qt::CheckStateRole).isValid()) return item;
     return nullptr;
+  }
+  // A click on the node, then the space bar: its check mark turns.
+  void Tick(QTreeWidgetItem* node) {
+    QTreeWidget& tree = *Libraries().Tree();
+    tree.scrollToItem(node);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+    QTest::keyClick(&tree, Qt::Key_Space);
+  }
+  // A click on the node, then the item of its pop-up menu.
+  void ChooseFromMenu(QTreeWidgetItem* node, const QString& item) {
+    QTreeWidget& tree = *Libraries().Tree();
+    tree.scrollToItem(node);
+    const QPoint at = tree.visualItemRect(node).center();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &click);
+    QMenu* menu = Libraries().PopupMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == item) chosen = action;
+    ASSERT_NE(chosen, nullptr) << item.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+  }
+  // The active project's search paths that lead into the package's folder.
+  std::vector<std::string> PackageSearchPaths() {
+    std::vector<std::string> found;
+    if (TProject* project = Libraries().ActiveProject())
+      for (int i = 0; i < project->SearchPaths.Count(); ++i)
+        if (project->SearchPaths[i].find("Packages/Bargraph") != std::string::npos) found.push_back(project->SearchPaths[i]);
+    return found;
   }
 };
 
@@ -664,10 +699,7 @@ TEST_F(ListedPackageLibrary, ATickedLibraryIsLinkedKeptAndMissedOnceUninstalled)
   QTreeWidgetItem* node = LibraryNode();
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->parent()->text(0), "Bargraph");  // the package's node
-  QTreeWidget& tree = *Libraries().Tree();
-  tree.scrollToItem(node);
-  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
-  QTest::keyClick(&tree, Qt::Key_Space);
+  Tick(node);
   ASSERT_EQ(node->checkState(0), Qt::Checked);
 
   EXPECT_TRUE(StartsText("Finished successfully", BuildByKey()));
@@ -689,6 +721,86 @@ TEST_F(ListedPackageLibrary, ATickedLibraryIsLinkedKeptAndMissedOnceUninstalled)
   EXPECT_EQ(LibraryNode(), nullptr);
   EXPECT_TRUE(StartsText("Finished (with errors)", BuildByKey()));
   EXPECT_TRUE(HasMessage("Bargraph_Double")) << "the missing routine is not named";
+}
+
+// An install lists the package's library at once, and the ticks the user has not saved stay.
+TEST_F(ListedPackageLibrary, AnInstallShowsTheLibraryAtOnceAndKeepsUnsavedTicks) {
+  FWindow->Projects().LibraryManagerDock()->show();
+  QTreeWidgetItem* system = nullptr;
+  for (QTreeWidgetItemIterator it(Libraries().Tree()); *it != nullptr && system == nullptr; ++it)
+    if ((*it)->data(0, Qt::CheckStateRole).isValid()) system = *it;
+  ASSERT_NE(system, nullptr);
+  const QString caption = system->text(0);
+  Tick(system);
+  ASSERT_EQ(system->checkState(0), Qt::Checked);
+  ASSERT_EQ(LibraryNode(), nullptr);
+
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  QTreeWidgetItem* node = LibraryNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->checkState(0), Qt::Unchecked);
+  ASSERT_NE(LibraryNode(caption), nullptr);
+  EXPECT_EQ(LibraryNode(caption)->checkState(0), Qt::Checked);
+}
+
+// Library Manager > Uninstall package on the ticked library's package: the uninstaller program
+// removes the package, the tree and the project's search paths lose it, the next build misses its
+// routine, and a restart keeps it so.
+TEST_F(ListedPackageLibrary, UninstallFromTheLibraryManagerRemovesThePackageAndItsSearchPath) {
+  std::filesystem::create_directory_symlink(std::string(VEL_BIN_DIR) + "/bin", FExe.Path() + "bin");
+  FWindow->Projects().LibraryManagerDock()->show();
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  QTreeWidgetItem* node = LibraryNode();
+  ASSERT_NE(node, nullptr);
+  Tick(node);
+  ASSERT_EQ(node->checkState(0), Qt::Checked);
+  EXPECT_TRUE(StartsText("Finished successfully", BuildByKey()));
+  ASSERT_EQ(PackageSearchPaths().size(), 1u);
+
+  FDialogs.Answer(mrYes);
+  ChooseFromMenu(node->parent(), "Uninstall package");
+  ASSERT_TRUE(WaitUntil([&] { return !Libraries().Uninstalling(); }));
+  ASSERT_EQ(FDialogs.Calls().size(), 1u) << FDialogs.Calls().back().Content;
+  EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Uninstall package?");
+  EXPECT_FALSE(std::filesystem::exists(FExe.Path() + "Packages/Bargraph"));
+  EXPECT_EQ(vel::testing::ReadFileText(FExe.Path() + "Packages/packages.ini"), "[PackageCount]\r\nValue=0\r\n");
+  EXPECT_EQ(LibraryNode(), nullptr);
+  EXPECT_TRUE(PackageSearchPaths().empty());
+  EXPECT_TRUE(StartsText("Finished (with errors)", BuildByKey()));
+  EXPECT_TRUE(HasMessage("Bargraph_Double")) << "the missing routine is not named";
+
+  FWindow.reset();
+  Start({FProject.Path() + "Bar.vrprj"});
+  EXPECT_EQ(LibraryNode(), nullptr);
+  EXPECT_TRUE(PackageSearchPaths().empty());
+  EXPECT_EQ(vel::testing::ReadFileText(FProject.Path() + "Bar.vrprj").find("Packages/Bargraph"), std::string::npos);
+}
+
+// Uninstalled from the Library Manager while its example is the active project, the package takes
+// the example with it, and the package browser lists the package as not installed.
+TEST_F(ListedPackageLibrary, UninstallingThePackageOfTheOpenExampleClosesItAndTheBrowserFollows) {
+  std::filesystem::create_directory_symlink(std::string(VEL_BIN_DIR) + "/bin", FExe.Path() + "bin");
+  FWindow->Projects().LibraryManagerDock()->show();
+  OpenBrowser();
+  Install(View::piBrowse, 7);
+  QTest::mouseClick(Browser().Details()->OpenExampleButton(), Qt::LeftButton);
+  const std::string example = FExe.Path() + "Packages/Bargraph/Examples/BarDemo/BarDemo.vrprj";
+  ASSERT_TRUE(FWindow->ActiveProject());
+  ASSERT_EQ(FWindow->ActiveProject()->FileName, example);
+  QTreeWidgetItem* node = LibraryNode();
+  ASSERT_NE(node, nullptr);
+
+  FDialogs.Answer(mrYes);
+  FDialogs.Answer(mrNo);  // the example's changes are not saved
+  ChooseFromMenu(node->parent(), "Uninstall package");
+  ASSERT_TRUE(WaitUntil([&] { return !Libraries().Uninstalling(); }));
+  EXPECT_FALSE(std::filesystem::exists(FExe.Path() + "Packages/Bargraph"));
+  const std::optional<TActiveProjectInfo> project = FWindow->ActiveProject();
+  EXPECT_FALSE(project && SameFileName(project->FileName, example));
+  EXPECT_TRUE(Ids(Tree(View::piInstalled)).empty());
+  EXPECT_EQ(Ids(Tree(View::piBrowse)), std::vector<int>{7});
 }
 
 }  // namespace
