@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -270,11 +271,15 @@ TfrmSnaplingsView::TfrmSnaplingsView(std::string programFolder, std::string prod
   FSearch->PackageNodes = true;
   FSearch->FlatList = true;
 
-  FDetails = new TfrmSnaplingDetails(FProgramFolder, FStack);
+  FDetailsScroll = new QScrollArea(FStack);
+  FDetailsScroll->setFrameShape(QFrame::NoFrame);
+  FDetailsScroll->setWidgetResizable(true);
+  FDetails = new TfrmSnaplingDetails(FProgramFolder, FDetailsScroll);
   FDetails->FindPackage = [this](int id) { return FModel ? FModel->FindPackage(id) : nullptr; };
   FDetails->OnChanged = [this] { StatesChanged(); };
   FDetails->OnBack = [this] { HideDetails(); };
-  FStack->addWidget(FDetails);
+  FDetailsScroll->setWidget(FDetails);
+  FStack->addWidget(FDetailsScroll);
   FPictures = std::make_unique<TSnaplingPictures>(PackagesFolder(FProgramFolder) + "parcelon_api/Images/");
   FViewModel = std::make_unique<TSnaplingsViewModel>(FPictures.get());
   FGetSnaplingsLbl->setText("Syncronizing with Parcelon...");
@@ -292,7 +297,7 @@ QPushButton* TfrmSnaplingsView::HoverButton(int page) const { return FPages[stat
 QPushButton* TfrmSnaplingsView::BulkButton(int page) const { return FPages[static_cast<std::size_t>(page)]->Bulk; }
 QProgressBar* TfrmSnaplingsView::BulkBar(int page) const { return FPages[static_cast<std::size_t>(page)]->BulkBar; }
 QWidget* TfrmSnaplingsView::BulkGroup(int page) const { return FPages[static_cast<std::size_t>(page)]->BulkGroup; }
-bool TfrmSnaplingsView::DetailsShown() const { return FStack->currentWidget() == FDetails; }
+bool TfrmSnaplingsView::DetailsShown() const { return FStack->currentWidget() == FDetailsScroll; }
 
 void TfrmSnaplingsView::SetProvider(const TWendleProvider* provider) {
   FProvider = provider;
@@ -497,7 +502,7 @@ void TfrmSnaplingsView::ShowDetails(QTreeWidgetItem* node) {
   const TSnaplingViewModel* viewModel = TSnaplingNode::Of(node);
   if (viewModel == nullptr) return;
   FDetails->ShowPackage(viewModel->GetModel());
-  FStack->setCurrentWidget(FDetails);
+  FStack->setCurrentWidget(FDetailsScroll);
 }
 
 void TfrmSnaplingsView::HideDetails() { FStack->setCurrentWidget(FTreePanel); }

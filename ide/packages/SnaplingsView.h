@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -117,6 +118,7 @@ class TfrmSnaplingsView final : public QWidget {
   QAction* FSyncAct;
   QAction* FCategoryAct;
   TfrmSnaplingDetails* FDetails;
+  QScrollArea* FDetailsScroll;  // holds the details: their width never widens the dock
 };
 
 }  // namespace vel::ide

@@ -45,6 +45,7 @@
 #include "ide/projects/LibraryManager.h"
 #include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainDebug.h"
+#include "ide/shell/MainDocking.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainPackages.h"
@@ -504,6 +505,25 @@ TEST_F(PackageBrowser, EscEmptiesTheSearchFirstThenHidesThePage) {
   tree.setFocus();
   QTest::keyClick(&tree, Qt::Key_Escape);
   EXPECT_FALSE(Browser().isVisible());
+}
+
+// A click on a card shows the details inside the page as it is: a long name or date does not
+// widen the dock, nor does going back.
+TEST_F(PackageBrowser, ACardClickLeavesTheDockItsSize) {
+  TIndexPackage package = Pkg(1, "1.0.0.0", "BargraphDisplayDriverWithAVeryLongPackageName", "Led.vpkg");
+  package.Description = "A description long enough to need more than one line in the narrow page of the dock.";
+  Publish({package});
+  OpenBrowser();
+  QDockWidget* dock = FWindow->Docking().Page("Parcelon Manager");
+  QTest::qWait(20);  // the dock laid out
+  const QSize size = dock->size();
+  ShowDetailsOf(1);
+  QTest::qWait(20);
+  EXPECT_EQ(dock->size(), size);
+  QTest::mouseClick(Browser().Details()->findChild<QPushButton*>("backBtn"), Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_FALSE(Browser().DetailsShown());
+  EXPECT_EQ(dock->size(), size);
 }
 
 // A package whose payload is a library compiled for the P18F4520 (binary only) and an example
