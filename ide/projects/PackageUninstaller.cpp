@@ -11,6 +11,7 @@
 #include "ide/projects/LibraryTree.h"
 #include "ide/projects/PackageUninstall.h"
 #include "platform/FileNames.h"
+#include "platform/Text.h"
 
 namespace vel::ide {
 
@@ -75,13 +76,16 @@ void TfrmLibraryManager::UninstallPackage() {
 // The package leaves the installed-packages list only when the uninstaller succeeded.
 void TfrmLibraryManager::UninstallFinished(bool exitedNormally, int exitCode) {
   if (FUninstaller == nullptr) return;
-  std::exchange(FUninstaller, nullptr)->deleteLater();
+  QProcess* uninstaller = std::exchange(FUninstaller, nullptr);
+  uninstaller->deleteLater();
   const std::string package = std::exchange(FUninstallPackage, {});
   if (!exitedNormally || exitCode != 0) {
     const std::string how =
         exitedNormally ? "ended with code " + std::to_string(exitCode) : "did not run to its end";
+    // What the uninstaller said on its error output tells the user why.
+    const std::string said = Trim(FromQ(QString::fromLocal8Bit(uninstaller->readAllStandardError())));
     Dialogs().ShowError("Package not uninstalled.", "The uninstaller of " + Quoted(package) + " " + how + ".",
-                        "The package stays installed.");
+                        said.empty() ? "The package stays installed." : said + "\nThe package stays installed.");
   } else {
     if (!RemoveInstalledPackage(FProgramFolder, package))
       Dialogs().ShowError("Package list not updated.",

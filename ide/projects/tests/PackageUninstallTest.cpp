@@ -30,11 +30,12 @@ class PackageUninstall : public LibraryFixture {
   }
   void TearDown() override { std::filesystem::remove_all(ProgramPath("bin")); }
 
-  // The uninstaller runs in bin/: it writes its arguments there, one a line, and ends with `code`.
+  // The uninstaller runs in bin/: it writes its arguments there, one a line, a message on its error
+  // output, and ends with `code`.
   void InstallUninstaller(int code) {
     const std::string program = Bin->Write(
-        "bin/pack_im_ex", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args\nexit " +
-                              std::to_string(code) + "\n");
+        "bin/pack_im_ex", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args\n"
+                          "echo 'pack_im_ex: no such package' >&2\nexit " + std::to_string(code) + "\n");
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   }
   void Uninstall(const std::string& caption) {
@@ -109,6 +110,7 @@ TEST_F(PackageUninstall, FailedUninstallKeepsThePackageListed) {
   ASSERT_EQ(Dialogs.Calls().size(), 2u);
   EXPECT_EQ(Dialogs.Calls()[1].Instruction, "Package not uninstalled.");
   EXPECT_EQ(Dialogs.Calls()[1].Content, "The uninstaller of \"Indie Pack\" ended with code 1.");
+  EXPECT_EQ(Dialogs.Calls()[1].Details, "pack_im_ex: no such package\nThe package stays installed.");
   EXPECT_TRUE(Manager->LoadingPanel()->isHidden());
   EXPECT_EQ(CloseGroupStates, (std::vector<bool>{false, true}));
 }
