@@ -154,6 +154,7 @@ void TDialogWindow::ToggleDetails() {
   const bool show = !DetailsShown();
   FDetails->setVisible(show);
   FDetailsButton->setText(show ? HideMoreInfo : ShowMoreInfo);
+  adjustSize();  // the window grows and shrinks with the details
 }
 
 void TDialogWindow::reject() {

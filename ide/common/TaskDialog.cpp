@@ -177,6 +177,7 @@ void TTaskDialog::ToggleDetails() {
   const bool show = !DetailsShown();
   FDetails->setVisible(show);
   FDetailsButton->setText(show ? HideMoreInfo : ShowMoreInfo);
+  adjustSize();  // the window grows and shrinks with the details
 }
 
 void TTaskDialog::reject() {

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "ide/common/Dialogs.h"
@@ -67,6 +69,19 @@ TEST(TaskDialog, DetailsUnfoldOnRequest) {
   EXPECT_EQ(dialog.DetailsButton()->text(), "Hide more info");
   dialog.DetailsButton()->click();
   EXPECT_FALSE(dialog.DetailsShown());
+
+  // A shown dialog grows to hold its unfolded details.
+  TTaskDialog shown(TTaskDialogKind::Error, "Uninstall failed", "The package could not be removed.",
+                    std::string(6, '\n') + "pack_im_ex: the installed list could not be written.");
+  shown.show();
+  QTest::mouseClick(shown.DetailsButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  const auto labels = shown.findChildren<QLabel*>();
+  const auto details =
+      std::find_if(labels.begin(), labels.end(), [](QLabel* l) { return l->text().contains("pack_im_ex"); });
+  ASSERT_NE(details, labels.end());
+  EXPECT_LE((*details)->geometry().bottom(), shown.height());
+  EXPECT_GE((*details)->height(), (*details)->sizeHint().height());
 
   TTaskDialog plain(TTaskDialogKind::Information, "Done", "All saved", "");
   EXPECT_TRUE(plain.DetailsButton()->isHidden());  // no details: an empty footer
