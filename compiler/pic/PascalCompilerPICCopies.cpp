@@ -16,6 +16,9 @@ namespace {
 
 using K = TSymbolTypeKind;
 
+// Copies a text up to its 0 or a count of characters and closes it; the pointer stays on the 0.
+constexpr std::string_view LimitedTextCopy = "__CS2SL";
+
 }  // namespace
 
 std::string_view TPascalCompilerPIC::CopyRoutineName(bool text, TMemorySpace sourceSpace) const {
@@ -163,9 +166,9 @@ void TPascalCompilerPIC::EmitStringJoin(TSymbol* dest, TSymbol* first, int32_t p
     if (goesOn)
       CallRuntimeRoutine("__FZinS");
     else
-      StoreJoinPiece(pointer, first, true);
+      StoreJoinPiece(pointer, dest, first, true);
   }
-  StoreJoinPiece(pointer, second, FParser->Tokens(2).Text == "+");
+  StoreJoinPiece(pointer, dest, second, FParser->Tokens(2).Text == "+");
   FJoinEnd = FMir->Items.size();
   // A piece copied by the run-time routine leaves its closing 0 under the register.
   FJoinClosed = second->TypeKind != K::_tkChar &&
@@ -199,7 +202,7 @@ TSymbol* TPascalCompilerPIC::JoinPointer(TSymbol* dest) {
 }
 
 // Stores one operand of a join behind the text; unless more follows, the text is closed by a 0.
-void TPascalCompilerPIC::StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool more) {
+void TPascalCompilerPIC::StoreJoinPiece(TSymbol* pointer, TSymbol* dest, TSymbol* piece, bool more) {
   if (piece->TypeKind == K::_tkChar) {
     StoreThrough(pointer, piece, true);
     if (!more) StoreThrough(pointer, NewIntegerConstant(0), false);
@@ -209,8 +212,18 @@ void TPascalCompilerPIC::StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool m
     StoreLiteralText(pointer, *piece->InitValues, more);
     return;
   }
-  const TMemorySpace space = BlockObject(piece)->MemorySpace;
+  const TSymbol* object = BlockObject(piece);
+  const TMemorySpace space = object->MemorySpace;
   if (!BoundAddress(piece, CopyRegister(SourceRole(space)))) return;
+  // An open string has no size: the destination keeps room for as many characters of it as it
+  // holds itself, and the copy stops there, closed by a 0.
+  const int32_t room =
+      dest->WorkValue1 == ConcatTemporaryMark ? static_cast<int32_t>(dest->Value) : BlockObject(dest)->Size;
+  if (object->Size == 0 && room > 1) {
+    LoadByteCount(room - 1);
+    CallRuntimeRoutine(LimitedTextCopy);
+    return;
+  }
   CallRuntimeRoutine(CopyRoutineName(true, space));
   if (!more) StoreThrough(pointer, NewIntegerConstant(0), false);
 }
