@@ -581,6 +581,7 @@ class TPascalCompiler {
   int32_t ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol* right, TSymbol* expected);
   void WarnConcatLength(int32_t length, int32_t limit);
   void CheckConcatSize(int32_t limit, TSymbol* piece, TSymbol* other = nullptr);
+  void CutConcatTemporary(TSymbol* temp, TSymbol* param);
   void GrowConcatTemporary(TSymbol* temp, TSymbol* piece);
   TSymbol* NewConcatTemporary(TSymbol* left, TSymbol* right, TSymbol* expected);
   void ResizeCharArray(TSymbol* array, int32_t length);

@@ -500,6 +500,15 @@ int32_t TPascalCompiler::ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol
   return TypeKindIndex(dest->TypeKind);
 }
 
+// A join passed for a sized string parameter holds every piece; the parameter sees it cut to its
+// own size.
+void TPascalCompiler::CutConcatTemporary(TSymbol* temp, TSymbol* param) {
+  if (temp->WorkValue1 != ConcatTemporaryMark) return;
+  const int32_t capacity = TypeOf(param)->Size;
+  if (capacity <= 0 || capacity >= temp->Size) return;
+  FMir->EmitCopy(NewElementSymbol(temp, capacity - 1), NewCharValue(0));
+}
+
 // Hint 19, once per simple expression, for pieces longer than their destination.
 void TPascalCompiler::WarnConcatLength(int32_t length, int32_t limit) {
   if (limit <= 0 || limit >= length || FSizeWarningGiven) return;

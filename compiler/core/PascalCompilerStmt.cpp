@@ -573,6 +573,7 @@ void TPascalCompiler::StoreParameter(TSymbol* dest, TSymbol* source) {
     FMir->EmitCopy(dest, source);
     return;
   }
+  CutConcatTemporary(source, dest);
   TSymbol* address = nullptr;
   if (source->PointerBase) address = MakeAddressOf(source, dest, false);
   FMir->NoSplit = true;
