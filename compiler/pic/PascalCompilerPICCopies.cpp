@@ -19,6 +19,10 @@ using K = TSymbolTypeKind;
 // Copies a text up to its 0 or a count of characters and closes it; the pointer stays on the 0.
 constexpr std::string_view LimitedTextCopy = "__CS2SL";
 
+bool IsStringParameter(TSymbol* symbol) {
+  return symbol->ByReference && symbol->ScopeClass == TScopeClass::_scpParameter && IsCharArray(symbol);
+}
+
 }  // namespace
 
 std::string_view TPascalCompilerPIC::CopyRoutineName(bool text, TMemorySpace sourceSpace) const {
@@ -76,9 +80,10 @@ void TPascalCompilerPIC::AssignBlock(TSymbol* dest, TSymbol* source) {
   TSymbol* sourcePointer = BoundAddress(source, CopyRegister(SourceRole(sourceSpace)));
   if (!destPointer || !sourcePointer) return;
   // A text that may be longer than the destination is cut to it: a block of all but the last
-  // byte, and the closing 0 in that byte.
-  const bool cut =
-      text && destObject->Size > 0 && (sourceObject->Size == 0 || destObject->Size < sourceObject->Size);
+  // byte, and the closing 0 in that byte. A var string parameter may hold a longer string than
+  // its own type.
+  const bool cut = text && destObject->Size > 0 &&
+                   (sourceObject->Size == 0 || destObject->Size < sourceObject->Size || IsStringParameter(source));
   if (cut)
     LoadByteCount(destObject->Size - 1);
   else if (!text)
@@ -212,15 +217,19 @@ void TPascalCompilerPIC::StoreJoinPiece(TSymbol* pointer, TSymbol* dest, TSymbol
     StoreLiteralText(pointer, *piece->InitValues, more);
     return;
   }
-  const TSymbol* object = BlockObject(piece);
-  const TMemorySpace space = object->MemorySpace;
+  const TMemorySpace space = BlockObject(piece)->MemorySpace;
+  // The piece's own type, also while arguments are stored.
+  const TSymbol* object = piece->ByReference && piece->TypeLink ? piece->TypeLink : piece;
   if (!BoundAddress(piece, CopyRegister(SourceRole(space)))) return;
   // An open string has no size: the destination keeps room for as many characters of it as it
   // holds itself, and the copy stops there, closed by a 0.
   const int32_t room =
       dest->WorkValue1 == ConcatTemporaryMark ? static_cast<int32_t>(dest->Value) : BlockObject(dest)->Size;
-  if (object->Size == 0 && room > 1) {
-    LoadByteCount(room - 1);
+  // A var string parameter may hold a longer string than its own type: the destination keeps room
+  // for as many characters as that type holds.
+  const int32_t limit = object->Size == 0 ? room : IsStringParameter(piece) ? object->Size : 0;
+  if (limit > 1) {
+    LoadByteCount(limit - 1);
     CallRuntimeRoutine(LimitedTextCopy);
     return;
   }
