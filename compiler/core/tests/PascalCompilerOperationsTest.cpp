@@ -195,13 +195,8 @@ TEST(PascalCompilerOperations, JoinsPassedForOpenStringParameters) {
   struct TCase {
     const char* Body;
     int32_t AreaSize;  // 0: no area
-    bool Error;
   };
-  const TCase cases[] = {
-      {"Take(a + '+' + a);", 10, false},
-      {"Take(a + c);", 6, false},
-      {"Take(a);", 0, false},
-  };
+  const TCase cases[] = {{"Take(a + '+' + a);", 10}, {"Take(a + c);", 6}, {"Take(a);", 0}};
   const std::string declarations =
       "var a: string[4]; c: char;\nprocedure __CS2S; begin end;\nprocedure Take(var s: string);\nbegin\nend;\n";
   for (const TCase& c : cases) {
