@@ -82,8 +82,9 @@ void TPascalCompilerPIC::AssignBlock(TSymbol* dest, TSymbol* source) {
   // A text that may be longer than the destination is cut to it: a block of all but the last
   // byte, and the closing 0 in that byte. A var string parameter may hold a longer string than
   // its own type.
-  const bool cut = text && destObject->Size > 0 &&
-                   (sourceObject->Size == 0 || destObject->Size < sourceObject->Size || IsStringParameter(source));
+  const bool cut =
+      text && destObject->Size > 0 &&
+      (sourceObject->Size == 0 || destObject->Size < sourceObject->Size || IsStringParameter(source));
   if (cut)
     LoadByteCount(destObject->Size - 1);
   else if (!text)

@@ -198,7 +198,8 @@ TEST(PascalCompilerOperations, JoinsPassedForOpenStringParameters) {
   };
   const TCase cases[] = {{"Take(a + '+' + a);", 10}, {"Take(a + c);", 6}, {"Take(a);", 0}};
   const std::string declarations =
-      "var a: string[4]; c: char;\nprocedure __CS2S; begin end;\nprocedure Take(var s: string);\nbegin\nend;\n";
+      "var a: string[4]; c: char;\nprocedure __CS2S; begin end;\n"
+      "procedure Take(var s: string);\nbegin\nend;\n";
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body);
     testing::TCompileRun<TOperationsCompiler> run;
