@@ -580,6 +580,8 @@ class TPascalCompiler {
   TSymbol* ArithmeticType(int32_t code, TSymbol*& left, TSymbol*& right, TSymbol* expected);
   int32_t ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol* right, TSymbol* expected);
   void WarnConcatLength(int32_t length, int32_t limit);
+  void CheckConcatSize(int32_t limit, TSymbol* piece, TSymbol* other = nullptr);
+  void CutConcatTemporary(TSymbol* temp, TSymbol* param);
   void GrowConcatTemporary(TSymbol* temp, TSymbol* piece);
   TSymbol* NewConcatTemporary(TSymbol* left, TSymbol* right, TSymbol* expected);
   void ResizeCharArray(TSymbol* array, int32_t length);

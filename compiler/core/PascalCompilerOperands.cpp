@@ -480,8 +480,9 @@ int32_t TPascalCompiler::CompareResultType(int32_t /*code*/, TSymbol*& dest, TSy
 int32_t TPascalCompiler::ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol* right, TSymbol* expected) {
   const int32_t capacity = TypeOf(expected)->Size;
   const bool fits = capacity <= 0 || PieceLength(left, capacity) + PieceLength(right, capacity) + 1 <= capacity;
-  // An open string parameter has no size to give a temporary: the text is joined in place.
-  const bool open = expected->ByReference && capacity <= 0;
+  // An open string parameter assigned to has no size to give a temporary: the text is joined in
+  // place. Passed as an argument, the join is built in a temporary whose address is passed.
+  const bool open = expected->ByReference && capacity <= 0 && FParamDepth == 0;
   const bool intoExpected =
       FPieceCounter != 0 ||
       (fits && (FParser->Tokens(2).LowerText != "+" || open) &&
@@ -499,6 +500,15 @@ int32_t TPascalCompiler::ConcatResultType(TSymbol*& dest, TSymbol* left, TSymbol
   return TypeKindIndex(dest->TypeKind);
 }
 
+// A join passed for a sized string parameter holds every piece; the parameter sees it cut to its
+// own size.
+void TPascalCompiler::CutConcatTemporary(TSymbol* temp, TSymbol* param) {
+  if (temp->WorkValue1 != ConcatTemporaryMark) return;
+  const int32_t capacity = TypeOf(param)->Size;
+  if (capacity <= 0 || capacity >= temp->Size) return;
+  FMir->EmitCopy(NewElementSymbol(temp, capacity - 1), NewCharValue(0));
+}
+
 // Hint 19, once per simple expression, for pieces longer than their destination.
 void TPascalCompiler::WarnConcatLength(int32_t length, int32_t limit) {
   if (limit <= 0 || limit >= length || FSizeWarningGiven) return;
@@ -506,7 +516,16 @@ void TPascalCompiler::WarnConcatLength(int32_t length, int32_t limit) {
   FSizeWarningGiven = true;
 }
 
+// A temporary for an open destination (an argument for an open string parameter) takes the
+// lengths of its pieces; an open string among them has none.
+void TPascalCompiler::CheckConcatSize(int32_t limit, TSymbol* piece, TSymbol* other) {
+  const auto open = [](TSymbol* p) { return p && IsCharArray(TypeOf(p)) && TypeOf(p)->Size <= 0; };
+  if (limit <= 0 && (open(piece) || open(other)))
+    Error(73, CurrentPosition(), "Join with an open string has no size: join it into a sized string first");
+}
+
 void TPascalCompiler::GrowConcatTemporary(TSymbol* temp, TSymbol* piece) {
+  CheckConcatSize(static_cast<int32_t>(temp->Value), piece);
   temp->InitValues->push_back(piece);
   int32_t length = 1;
   for (TSymbol* p : *temp->InitValues) length += PieceLength(p, static_cast<int32_t>(temp->Value));
@@ -523,6 +542,7 @@ void TPascalCompiler::GrowConcatTemporary(TSymbol* temp, TSymbol* piece) {
 TSymbol* TPascalCompiler::NewConcatTemporary(TSymbol* left, TSymbol* right, TSymbol* expected) {
   const int32_t limit = TypeOf(expected)->Size;
   int32_t length = PieceLength(left, limit) + PieceLength(right, limit) + 1;
+  CheckConcatSize(limit, left, right);
   WarnConcatLength(length, limit);
   const std::string routine = FCurrentRoutine ? FCurrentRoutine->Name : std::string();
   TSymbol* temp = NewOwnedSymbol();

@@ -573,6 +573,7 @@ void TPascalCompiler::StoreParameter(TSymbol* dest, TSymbol* source) {
     FMir->EmitCopy(dest, source);
     return;
   }
+  CutConcatTemporary(source, dest);
   TSymbol* address = nullptr;
   if (source->PointerBase) address = MakeAddressOf(source, dest, false);
   FMir->NoSplit = true;
@@ -624,10 +625,15 @@ TSymbol* TPascalCompiler::ParseCall(TSymbol* routine, bool& failed, bool argumen
     }
     if (OptimizerFlag && !noCallEdge && FCurrentRoutine) FCurrentRoutine->AddReferencedItem(routine);
     TSymbol* result = NewReturnValue(routine);
-    if (result->TypeKind != TSymbolTypeKind::_tkVoid && IsAggregateKind(result->TypeKind))
-      result = NewComplexValueHolder(routine, result);
+    const bool complex = result->TypeKind != TSymbolTypeKind::_tkVoid && IsAggregateKind(result->TypeKind);
+    if (complex) result = NewComplexValueHolder(routine, result);
     FMir->EmitCallIndirect(result, routine, SignatureText(routine), FCallSiteNumber);
-    return ParseSelectors(result, FCallStatement);
+    TSymbol* selected = ParseSelectors(result, FCallStatement);
+    // Every call of the routine returns into the same area: a field or element taken from it is
+    // read at once, before another call of the routine in the expression overwrites it.
+    if (complex && selected && selected != result && selected->IsSimpleType() && !FCallStatement)
+      return LoadThroughPointer(selected);
+    return selected;
   } catch (const std::exception&) {
     failed = true;
     return nullptr;

@@ -99,7 +99,7 @@ class TPascalCompilerPIC : public TPascalCompiler {
   void StoreElements(TSymbol* dest, const TSymbolList& values);
   TSymbol* JoinPointer(TSymbol* dest);
   void CloseJoinText(TSymbol* dest);
-  void StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool more);
+  void StoreJoinPiece(TSymbol* pointer, TSymbol* dest, TSymbol* piece, bool more);
   void StoreLiteralText(TSymbol* pointer, const TSymbolList& values, bool more);
 
   // Calls through routine variables.

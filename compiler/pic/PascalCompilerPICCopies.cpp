@@ -16,6 +16,13 @@ namespace {
 
 using K = TSymbolTypeKind;
 
+// Copies a text up to its 0 or a count of characters and closes it; the pointer stays on the 0.
+constexpr std::string_view LimitedTextCopy = "__CS2SL";
+
+bool IsStringParameter(TSymbol* symbol) {
+  return symbol->ByReference && symbol->ScopeClass == TScopeClass::_scpParameter && IsCharArray(symbol);
+}
+
 }  // namespace
 
 std::string_view TPascalCompilerPIC::CopyRoutineName(bool text, TMemorySpace sourceSpace) const {
@@ -73,9 +80,11 @@ void TPascalCompilerPIC::AssignBlock(TSymbol* dest, TSymbol* source) {
   TSymbol* sourcePointer = BoundAddress(source, CopyRegister(SourceRole(sourceSpace)));
   if (!destPointer || !sourcePointer) return;
   // A text that may be longer than the destination is cut to it: a block of all but the last
-  // byte, and the closing 0 in that byte.
+  // byte, and the closing 0 in that byte. A var string parameter may hold a longer string than
+  // its own type.
   const bool cut =
-      text && destObject->Size > 0 && (sourceObject->Size == 0 || destObject->Size < sourceObject->Size);
+      text && destObject->Size > 0 &&
+      (sourceObject->Size == 0 || destObject->Size < sourceObject->Size || IsStringParameter(source));
   if (cut)
     LoadByteCount(destObject->Size - 1);
   else if (!text)
@@ -163,9 +172,9 @@ void TPascalCompilerPIC::EmitStringJoin(TSymbol* dest, TSymbol* first, int32_t p
     if (goesOn)
       CallRuntimeRoutine("__FZinS");
     else
-      StoreJoinPiece(pointer, first, true);
+      StoreJoinPiece(pointer, dest, first, true);
   }
-  StoreJoinPiece(pointer, second, FParser->Tokens(2).Text == "+");
+  StoreJoinPiece(pointer, dest, second, FParser->Tokens(2).Text == "+");
   FJoinEnd = FMir->Items.size();
   // A piece copied by the run-time routine leaves its closing 0 under the register.
   FJoinClosed = second->TypeKind != K::_tkChar &&
@@ -199,7 +208,7 @@ TSymbol* TPascalCompilerPIC::JoinPointer(TSymbol* dest) {
 }
 
 // Stores one operand of a join behind the text; unless more follows, the text is closed by a 0.
-void TPascalCompilerPIC::StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool more) {
+void TPascalCompilerPIC::StoreJoinPiece(TSymbol* pointer, TSymbol* dest, TSymbol* piece, bool more) {
   if (piece->TypeKind == K::_tkChar) {
     StoreThrough(pointer, piece, true);
     if (!more) StoreThrough(pointer, NewIntegerConstant(0), false);
@@ -210,7 +219,21 @@ void TPascalCompilerPIC::StoreJoinPiece(TSymbol* pointer, TSymbol* piece, bool m
     return;
   }
   const TMemorySpace space = BlockObject(piece)->MemorySpace;
+  // The piece's own type, also while arguments are stored.
+  const TSymbol* object = piece->ByReference && piece->TypeLink ? piece->TypeLink : piece;
   if (!BoundAddress(piece, CopyRegister(SourceRole(space)))) return;
+  // An open string has no size: the destination keeps room for as many characters of it as it
+  // holds itself, and the copy stops there, closed by a 0.
+  const int32_t room =
+      dest->WorkValue1 == ConcatTemporaryMark ? static_cast<int32_t>(dest->Value) : BlockObject(dest)->Size;
+  // A var string parameter may hold a longer string than its own type: the destination keeps room
+  // for as many characters as that type holds.
+  const int32_t limit = object->Size == 0 ? room : IsStringParameter(piece) ? object->Size : 0;
+  if (limit > 1) {
+    LoadByteCount(limit - 1);
+    CallRuntimeRoutine(LimitedTextCopy);
+    return;
+  }
   CallRuntimeRoutine(CopyRoutineName(true, space));
   if (!more) StoreThrough(pointer, NewIntegerConstant(0), false);
 }

@@ -1,5 +1,6 @@
 // The copies of the system libraries, called from a program of each family and run in gpsim:
-// block and text copies from data and program memory, finding the end of a text, zero fill.
+// block and text copies from data and program memory, text copies with a limit, finding the end of
+// a text, zero fill.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -22,6 +23,8 @@ constexpr int BlockDest = 0xA0;  // 12 bytes copied as a block
 constexpr int TextDest = 0xB0;   // the text copied up to its 0
 constexpr int Pointers = 0x40;   // the pointer after the text copy, after the end search
 constexpr int Filled = 0x48;     // 4 of 5 bytes set to 0xFF cleared
+constexpr int CutDest = 0x50;    // the text cut to 4 characters, 8 bytes set to 0xFF before
+constexpr int LimitDest = 0x58;  // the text with room for 20 characters, 12 bytes set to 0xFF before
 
 int SourceByte(int k) {
   return Source + k == TextEnd ? 0 : (7 * k + 1) & 0xFF;
@@ -89,12 +92,17 @@ std::string CopiesProgram(TRuntimeFamily family) {
   s << "program Copies;\n\nbegin\n  asm\n";
   for (int k = 0; k < SourceSize; ++k) s << Set(family, Source + k, SourceByte(k));
   for (int k = 0; k < 5; ++k) s << Set(family, Filled + k, 0xFF);
+  for (int k = 0; k < 20; ++k) s << Set(family, CutDest + k, 0xFF);
   const bool enhanced = family == TRuntimeFamily::P16Enh;
   s << Point(family, BlockDest, Source) << Count(family, 12)
     << Call(family, enhanced ? "___CA2A" : "___CA2AW");
   s << Point(family, TextDest, Source) << Call(family, "___CS2S") << StorePointer(family, Pointers);
   s << Point(family, TextDest, Source) << Call(family, "___FZinS") << StorePointer(family, Pointers + 1);
   s << Point(family, Filled, Source) << Count(family, 4) << Call(family, "___FillZeros");
+  s << Point(family, CutDest, Source) << Count(family, 4) << Call(family, "___CS2SL")
+    << StorePointer(family, Pointers + 2);
+  s << Point(family, LimitDest, Source) << Count(family, 20) << Call(family, "___CS2SL")
+    << StorePointer(family, Pointers + 3);
   s << "  end;\nend.\n";
   return s.str();
 }
@@ -114,6 +122,15 @@ TEST_P(SystemCopiesGpsim, CopiesFindAndClearDataMemory) {
   EXPECT_EQ(run.Ram[Pointers + 1], end) << "the end search stops on the closing 0";
   for (int k = 0; k < 4; ++k) EXPECT_EQ(run.Ram[Filled + k], 0) << "cleared byte " << k;
   EXPECT_EQ(run.Ram[Filled + 4], 0xFF) << "one byte too many cleared";
+  // The text copy with a limit: cut and closed behind the 4th character, or whole when it fits.
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(run.Ram[CutDest + k], SourceByte(k)) << "cut byte " << k;
+  EXPECT_EQ(run.Ram[CutDest + 4], 0) << "the cut text is closed";
+  EXPECT_EQ(run.Ram[CutDest + 5], 0xFF) << "one byte too many after the cut";
+  EXPECT_EQ(run.Ram[Pointers + 2], CutDest + 4) << "the cut copy leaves the pointer on the closing 0";
+  for (int k = 0; Source + k <= TextEnd; ++k)
+    EXPECT_EQ(run.Ram[LimitDest + k], SourceByte(k)) << "limited text byte " << k;
+  EXPECT_EQ(run.Ram[LimitDest + TextEnd - Source + 1], 0xFF) << "one byte too many after the text";
+  EXPECT_EQ(run.Ram[Pointers + 3], LimitDest + TextEnd - Source) << "left on the text's own closing 0";
 }
 
 // Program memory holds a RETLW table of 0x11, 0x22, 0: PIC16 reads it through "____DoICP", the

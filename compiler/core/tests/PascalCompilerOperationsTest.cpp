@@ -189,5 +189,33 @@ TEST(PascalCompilerOperations, TwoPiecesJoinInTheDestinationWhenTheyFit) {
   }
 }
 
+// A join passed for an open string parameter is built in a temporary of its pieces' lengths
+// whose address is passed; with an open string among its pieces it has no length: an error.
+TEST(PascalCompilerOperations, JoinsPassedForOpenStringParameters) {
+  struct TCase {
+    const char* Body;
+    int32_t AreaSize;  // 0: no area
+  };
+  const TCase cases[] = {{"Take(a + '+' + a);", 10}, {"Take(a + c);", 6}, {"Take(a);", 0}};
+  const std::string declarations =
+      "var a: string[4]; c: char;\nprocedure __CS2S; begin end;\n"
+      "procedure Take(var s: string);\nbegin\nend;\n";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    testing::TCompileRun<TOperationsCompiler> run;
+    run.Compile("program p;\n" + declarations + "begin\n" + c.Body + "\nend.");
+    EXPECT_EQ(run.CompileErrors(), "");
+    int32_t areaSize = 0;
+    for (TSymbol* local : *run.Compiler.FModuleRoutine->FuncPart->Locals)
+      if (local->Name == "???addstrings_temp_main") areaSize = local->Size;
+    EXPECT_EQ(areaSize, c.AreaSize);
+  }
+  testing::TCompileRun<TOperationsCompiler> run;
+  run.Compile("program p;\n" + declarations +
+              "procedure Pass(var t: string);\nbegin\nTake(t + '!');\nend;\nbegin\nPass(a);\nend.");
+  EXPECT_NE(run.CompileErrors().find("Join with an open string has no size"), std::string::npos)
+      << run.CompileErrors();
+}
+
 }  // namespace
 }  // namespace vel
