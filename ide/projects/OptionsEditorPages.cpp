@@ -534,6 +534,8 @@ void TfrmOptions::AddTemplate() {
   sgTemplates->setItem(row, 0, new QTableWidgetItem);
   sgTemplates->setItem(row, 1, new QTableWidgetItem);
   FTemplateTexts.push_back("{put your code here|}");
+  // The new template is the one the boxes below edit, not the first one.
+  sgTemplates->setCurrentCell(row, 0);
   SetModified();
   btnAddTemplate->setEnabled(true);
 }

@@ -48,6 +48,11 @@ TfrmFindResults::TfrmFindResults(QWidget* parent) : QWidget(parent) {
   FContext->setObjectName("Context");
   splitter->addWidget(FView);
   splitter->addWidget(FContext);
+  // Small enough to share a screen's height with the windows beside it (no window drawn over
+  // another): the header and a row of results, a line of their context.
+  const int line = fontMetrics().height();
+  FView->setMinimumHeight(3 * line);
+  FContext->setMinimumHeight(2 * line);
   layout->addWidget(splitter, 1);
   FStatus = new QLabel(this);
   layout->addWidget(FStatus);

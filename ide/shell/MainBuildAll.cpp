@@ -42,9 +42,11 @@ void TMainBuildAll::actBuildAllExecute() {
   // The group may change while a build pumps events: each project is looked up again.
   const std::size_t count = manager.Projects().size();
   for (std::size_t i = 0; i < count && i < manager.Projects().size(); ++i) {
+    // A project not built yet hides the statistics when it becomes active; its build shows them.
+    const bool statistics = FMain.Statistics().Visible();
     manager.SetActiveProject(manager.Projects()[i].get());
     build.DoBuild(false, false, false, false);
-    FMain.Statistics().AfterBuild();
+    FMain.Statistics().AfterBuild(statistics);
     QCoreApplication::processEvents();
     if (StopBuildAll) break;
   }

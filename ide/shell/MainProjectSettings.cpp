@@ -58,6 +58,7 @@ void TMainProjects::ProjectActivated(TProject* project) {
     FManagerDock->setWindowTitle("Project Manager");
   }
   if (Hooks.PowerOptionsProject) Hooks.PowerOptionsProject(project);
+  if (Hooks.StatisticsProject) Hooks.StatisticsProject(project);
   FMain.UpdateCaption();
 }
 

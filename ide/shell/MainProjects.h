@@ -99,6 +99,8 @@ struct TProjectWindowHooks {
   std::function<void(TProject& project)> ResetProgrammerPower;
   // The power options follow the active project (nullptr when none is left).
   std::function<void(TProject* project)> PowerOptionsProject;
+  // The statistics window follows the active project (nullptr when none is left).
+  std::function<void(TProject* project)> StatisticsProject;
   std::function<void()> ResetAdvancedBreakpoints;
   // The New Project Wizard: the new project, or nullptr when it was not confirmed;
   // `editProject` tells whether the user asked for "Edit Project..." afterwards.

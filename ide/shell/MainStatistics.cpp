@@ -22,9 +22,14 @@ TMainStatistics::TMainStatistics(TfrmMain& main) : FMain(main) {
   });
   statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
   connect(statistics, &QAction::triggered, this, [this] { ShowStatistics(Visible()); });
+  FMain.Projects().Hooks.StatisticsProject = [this](const TProject* project) {
+    ActiveProjectChanged(project);
+  };
 }
 
-TMainStatistics::~TMainStatistics() = default;
+TMainStatistics::~TMainStatistics() {
+  FMain.Projects().Hooks.StatisticsProject = nullptr;
+}
 
 bool TMainStatistics::Visible() const {
   return FWindow != nullptr && FWindow->isVisible();
@@ -59,8 +64,17 @@ int TMainStatistics::ShowStatistics(bool reuse) {
   return 0;
 }
 
-void TMainStatistics::AfterBuild() {
-  if (Visible() && ShowStatistics(true) != 0) FWindow->hide();
+void TMainStatistics::AfterBuild(bool shown) {
+  if ((shown || Visible()) && ShowStatistics(true) != 0) FWindow->hide();
+}
+
+// The figures shown are those of the active project's last build, or none.
+void TMainStatistics::ActiveProjectChanged(const TProject* project) {
+  if (!Visible()) return;
+  if (project == nullptr || !FileExists(ResolvePathCase(project->DbgFileName)))
+    FWindow->hide();
+  else
+    ShowStatistics(true);
 }
 
 void TMainStatistics::AfterProjectOptions() {

@@ -5,6 +5,10 @@
 #include <QObject>
 #include <memory>
 
+namespace vel {
+class TProject;
+}  // namespace vel
+
 namespace vel::ide {
 
 class TfrmMain;
@@ -21,15 +25,19 @@ class TMainStatistics final : public QObject {
   // 1 without an active project or without its debug file (then with an error), else 0. Without
   // `reuse` a new window replaces the old one.
   int ShowStatistics(bool reuse);
-  // After a build: a shown window is reloaded, or hidden when that fails.
-  void AfterBuild();
+  // After a build: a shown window (or one `shown` before the build's project became active) is
+  // reloaded, or hidden when that fails.
+  void AfterBuild(bool shown = false);
+  // True while the window is shown.
+  bool Visible() const;
   // After OK in the project's options: a shown window follows the heap option and reloads.
   void AfterProjectOptions();
   // The window; nullptr before the first "Statistics".
   TStatGeneratorPIC* Window() const { return FWindow.get(); }
 
  private:
-  bool Visible() const;
+  // Another active project (or none): a shown window shows its last build, or hides without one.
+  void ActiveProjectChanged(const TProject* project);
 
   TfrmMain& FMain;
   std::unique_ptr<TStatGeneratorPIC> FWindow;

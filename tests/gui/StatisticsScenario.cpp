@@ -1,6 +1,6 @@
 // "Statistics" after a build of the example: Ctrl+F9 builds it, Ctrl+Alt+S shows the statistics
-// window on its RAM page, a click on "main" in the call tree fills the routine's details, and Esc
-// closes the window.
+// window on its RAM page, a click on "main" in the call tree fills the routine's details, Esc
+// closes the window, and closing the project closes it too.
 #include <chrono>
 #include <cstdio>
 
@@ -84,6 +84,28 @@ bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context) {
   if (ok) {
     x.Press("Escape");
     ok = run.WaitUntilGone("frame", "Statistics") || Fail("Esc left the statistics window open");
+  }
+  // Shown again, the figures go with their project: Ctrl+K on its node in the project manager
+  // (left of the statistics window) closes it and the window.
+  if (ok) {
+    run.ClickUnitText("Blink.vrsc");
+    x.Press("s", true, false, true);
+    WaitForAccessible(
+        [&] {
+          window = run.WaitFor("frame", "Statistics", std::chrono::milliseconds(0));
+          return window && window.Showing();
+        },
+        TVelloranRun::ShowWait);
+    if (!window || !window.Showing()) ok = Fail("Ctrl+Alt+S did not show the statistics again");
+  }
+  if (ok) {
+    x.Click(run.MainWindow(), 60, 199);
+    x.Press("k", true);
+    const TAccessible no = run.WaitFor("push button", "No");  // the build changed the project
+    if (!no || !run.Click(no))
+      ok = Fail("closing the built project asked no question with \"No\"");
+    else if (!run.WaitUntilGone("frame", "Statistics"))
+      ok = Fail("the statistics stayed after their project closed");
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the statistics");
   return ok;

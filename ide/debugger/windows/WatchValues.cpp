@@ -248,7 +248,7 @@ TfrmWatchValues::TfrmWatchValues(QWidget* parent) : QWidget(parent) {
   FStatusBar = new QWidget(this);
   FStatusBar->setAutoFillBackground(true);
   FPcPanel = new QLabel(FStatusBar);
-  FPcPanel->setFixedWidth(100);
+  FPcPanel->setMinimumWidth(100);
   FStatePanel = new QLabel(FStatusBar);
   FStatePanel->setMinimumWidth(200);
   auto* status = new QHBoxLayout(FStatusBar);

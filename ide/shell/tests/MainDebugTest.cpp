@@ -42,6 +42,7 @@
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/ProjectManager.h"
+#include "ide/search/FindInFiles.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
@@ -657,6 +658,60 @@ TEST_F(MainDebug, StartFailuresShowWhy) {
   Window->Actions().UpdateAll();
   EXPECT_FALSE(Window->Actions().Find("actStepOver")->isEnabled());
   EXPECT_FALSE(Window->Actions().Find("actStopDebugger")->isEnabled());
+}
+
+// The debug layout at the size of a common screen keeps every docked window at least at the size
+// its content needs, also once Find In Files has shown its results at the bottom: no window is
+// drawn over another.
+TEST_F(MainDebug, TheDebugLayoutLeavesEveryWindowItsRoom) {
+  OpenBuilt("P16F887");
+  Window->resize(1280, 800);
+  Window->activateWindow();
+  QTRY_VERIFY(QApplication::activeWindow() == Window.get());
+  Window->Actions().UpdateAll();
+  QTest::keyClick(Window.get(), Qt::Key_F9);
+  ASSERT_TRUE(Debug().DebugActive);
+  ASSERT_EQ(FromQ(Window->findChild<QComboBox*>("ComboBox2")->currentText()), "Debug layout");
+  // The watch window's status bar shows the whole program counter, also in a large desktop font.
+  TfrmWatchValues& watch = Debug().WatchValues();
+  const QLabel& pc = *watch.StatusPanel(0);
+  EXPECT_EQ(FromQ(pc.text()), "PC= 0x" + IntToHex(Session().PC, 6));
+  const QFont desktop = watch.font();
+  for (const int points : {9, 14}) {
+    QFont font = desktop;
+    font.setPointSize(points);
+    watch.setFont(font);
+    QCoreApplication::processEvents();
+    EXPECT_GE(pc.contentsRect().width(), pc.fontMetrics().horizontalAdvance(pc.text())) << points;
+  }
+  watch.setFont(desktop);
+  testing::TModalScript script;
+  script.Then([](QDialog& dialog) {
+    QComboBox& text = *dynamic_cast<TfrmFindInFiles&>(dialog).ComboBoxTextToFind;
+    text.lineEdit()->selectAll();
+    QTest::keyClicks(text.lineEdit(), "counter");
+    QTest::keyClick(text.lineEdit(), Qt::Key_Return);
+  });
+  Window->Actions().UpdateAll();
+  QTest::keyClick(Window.get(), Qt::Key_F3, Qt::AltModifier);
+  ASSERT_TRUE(script.Done());
+  QCoreApplication::processEvents();
+  QDockWidget* results = Window->findChild<QDockWidget*>("FindResultsDock");
+  ASSERT_TRUE(results->isVisible());
+  std::vector<QDockWidget*> shown;
+  for (QDockWidget* dock : Window->findChildren<QDockWidget*>())
+    if (dock->isVisible() && !dock->isFloating() && dock->widget() != nullptr && !dock->visibleRegion().isEmpty())
+      shown.push_back(dock);
+  for (QDockWidget* dock : shown) {
+    const QWidget& content = *dock->widget();
+    const int needed = content.minimumHeight() > 0 ? content.minimumHeight() : content.minimumSizeHint().height();
+    EXPECT_GE(content.height(), needed) << FromQ(dock->windowTitle());
+    for (QDockWidget* other : shown) {
+      if (other == dock) continue;
+      EXPECT_FALSE(dock->geometry().intersects(other->geometry()))
+          << FromQ(dock->windowTitle()) << " and " << FromQ(other->windowTitle());
+    }
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
+#include "ide/projects/AutoCompleteFile.h"
 #include "ide/projects/EditorOptionsDlg.h"
 #include "ide/projects/ExportProject.h"
 #include "ide/projects/Options.h"
@@ -210,6 +211,41 @@ TEST_F(MainOptions, ExplorerOpensTheProjectItFound) {
   const TProject* active = Window->Projects().ProjectManager().ActiveProject();
   ASSERT_NE(active, nullptr);
   EXPECT_EQ(active->ProjectFileName, BlinkProject());
+}
+
+// A template added on the "Auto Complete" page takes the key word, description and text typed
+// for it, leaves the templates before it alone, and expands with Ctrl+J once OK stored it.
+TEST_F(MainOptions, ANewTemplateKeepsWhatWasTypedForIt) {
+  TAutoCompleteFile(ProgramFolder() + TAutoCompleteFile::Name).Write({{"ifx", "if block", "if | then\r\n"}});
+  ASSERT_EQ(Window->Files().OpenFile(Folder.Path() + "Blink/Blink.vrsc"), 0);
+  OnModal<TfrmOptions>([](TfrmOptions& options) {
+    QTreeWidget& pages = *options.InspectorBar1;
+    const QList<QTreeWidgetItem*> page = pages.findItems("Auto Complete", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(page.size(), 1);
+    pages.scrollToItem(page.front());
+    QTest::mouseClick(pages.viewport(), Qt::LeftButton, {}, pages.visualItemRect(page.front()).center());
+    ASSERT_TRUE(options.btnAddTemplate->isVisible());
+    QTest::mouseClick(options.btnAddTemplate, Qt::LeftButton);
+    QTest::mouseClick(options.edKeyword, Qt::LeftButton);
+    QTest::keyClicks(options.edKeyword, "fori");
+    QTest::mouseClick(options.edDescription, Qt::LeftButton);
+    QTest::keyClicks(options.edDescription, "for loop");
+    QTest::mouseClick(options.SynEdit2->viewport(), Qt::LeftButton);
+    QTest::keyClick(options.SynEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(options.SynEdit2, "for i := 0 to 9 do|");
+    QTest::mouseClick(options.btnOK, Qt::LeftButton);
+  });
+  RunFromMenu("Tools", "Options", "actShowOptions");
+  EXPECT_EQ(vel::testing::ReadFileText(ProgramFolder() + TAutoCompleteFile::Name),
+            "[ifx | if block]\r\nif | then\r\n\r\n\r\n[fori | for loop]\r\nfor i := 0 to 9 do|\r\n\r\n\r\n");
+
+  TEditorControl& control = *Window->Files().GetActiveEditor()->SrcEditor();
+  control.SetTextBytes("program Blink;\nbegin\n  \nend.\n");
+  control.SetCaret(3, 3);
+  QTest::keyClicks(&control, "fori");
+  QTest::keyClick(&control, Qt::Key_J, Qt::ControlModifier);
+  QTest::keyClick(&control, Qt::Key_Return);
+  EXPECT_EQ(control.LineText(3), "  for i := 0 to 9 do");
 }
 
 }  // namespace

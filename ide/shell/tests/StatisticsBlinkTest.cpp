@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 
 #include "ide/build/BuildStatus.h"
 #include "ide/common/QtText.h"
@@ -19,9 +20,11 @@
 #include "ide/editor/EditorControl.h"
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/Configs.h"
+#include "ide/shell/ActiveProject.h"
 #include "ide/shell/MainEditProject.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
 #include "ide/shell/MainStatistics.h"
 #include "ide/shell/MainTools.h"
 #include "ide/shell/tests/BlinkCopy.h"
@@ -48,6 +51,13 @@ class StatisticsBlink : public ::testing::Test {
     QAction* build = Window->Actions().Find("actBuild");
     ASSERT_TRUE(build->isEnabled());
     build->trigger();
+  }
+  // A key pressed on the main window, brought back in front of the statistics first.
+  void PressOnMain(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    Window->activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == Window.get());
+    Window->Actions().UpdateAll();
+    QTest::keyClick(Window.get(), key, modifiers);
   }
   void ChooseStatistics() { testing::ChooseMenuItem(*Window, {"&View", "Statistics"}); }
   TStatGeneratorPIC* Statistics() const { return Window->Statistics().Window(); }
@@ -182,6 +192,61 @@ TEST_F(StatisticsBlink, TheHeapOptionShowsTheHeapRow) {
   QTest::keyClick(Statistics()->Pager()->tabBar(), Qt::Key_Escape);
   EXPECT_FALSE(Statistics()->isVisible());
   EXPECT_TRUE(Window->isVisible());
+}
+
+// The window shows the active project's last build or nothing: a project that becomes active
+// brings its own figures, or hides the window when it has never been built ("Build All Projects"
+// then shows them once built); closing the last project hides it.
+TEST_F(StatisticsBlink, FollowsTheActiveProject) {
+  Build();
+  ChooseStatistics();
+  ASSERT_TRUE(Statistics()->isVisible());
+  const auto shownProject = [this] {
+    return FromQ(Statistics()->Page("Variables")->findChild<QLabel*>("ProjectNameLabel")->text());
+  };
+  const auto activeProject = [this] { return Window->Projects().Active().Get()->ProjectFileName; };
+  // Copies of the project: one with the outputs of that build, one never built.
+  for (const char* folder : {"built", "fresh"}) {
+    std::filesystem::create_directory(Folder.Path() + folder);
+    CopyBlinkExample(Folder.Path() + folder + "/");
+  }
+  for (const char* output : {"Blink.dbg", "Blink_callertable.txt"})
+    std::filesystem::copy_file(Folder.Path() + output, Folder.Path() + "built/" + output);
+  const auto addToGroup = [&](const std::string& project) {
+    Dialogs.AnswerFile(Folder.Path() + project);
+    PressOnMain(Qt::Key_Insert, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_EQ(activeProject(), Folder.Path() + project);
+  };
+  const auto closeProject = [this] {
+    Dialogs.Answer(mrNo);
+    PressOnMain(Qt::Key_K, Qt::ControlModifier);
+  };
+
+  addToGroup("fresh/Blink.vrprj");
+  EXPECT_FALSE(Statistics()->isVisible());
+  EXPECT_NE(Dialogs.Calls().back().Kind, "ShowError");
+  // Opening the first project again makes it active.
+  Dialogs.AnswerFile(Folder.Path() + "Blink.vrprj");
+  PressOnMain(Qt::Key_O, Qt::ShiftModifier | Qt::ControlModifier);
+  ASSERT_EQ(activeProject(), Folder.Path() + "Blink.vrprj");
+  ChooseStatistics();
+  ASSERT_TRUE(Statistics()->isVisible());
+  PressOnMain(Qt::Key_F9, Qt::ShiftModifier);
+  ASSERT_EQ(activeProject(), Folder.Path() + "fresh/Blink.vrprj");
+  EXPECT_TRUE(Statistics()->isVisible());
+  EXPECT_TRUE(EndsText("fresh/Blink.vrprj", shownProject()));
+
+  addToGroup("built/Blink.vrprj");
+  EXPECT_TRUE(Statistics()->isVisible());
+  EXPECT_TRUE(EndsText("built/Blink.vrprj", shownProject()));
+  closeProject();
+  EXPECT_TRUE(Statistics()->isVisible());
+  EXPECT_FALSE(EndsText("built/Blink.vrprj", shownProject()));
+
+  closeProject();
+  closeProject();
+  ASSERT_EQ(Window->Projects().Active().Get(), nullptr);
+  EXPECT_FALSE(Statistics()->isVisible());
 }
 
 }  // namespace
