@@ -23,9 +23,9 @@ struct TEnhState {
   uint32_t Bsr = 0;
   int64_t Left = 0;            // see RunQuiet
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
-  // Wide, so that it indexes the slots as it is; an index, as with the slot's address (see
-  // PcOf) the loop kept fewer of this core's registers out of memory.
-  uint64_t Pc = 0;
+  // PC as the offset of its slot in bytes, so that the slot is one addition away; an offset, as
+  // with the slot's address (see PcOf) the loop kept fewer of this core's registers out of memory.
+  uint64_t PcOffset = 0;
   int64_t LastAt = 0;
   int32_t Vector = 0;  // an interrupt to enter before the next instruction; 0 none
   uint32_t Event = 0;
@@ -50,6 +50,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
         Slots(sim.FSlots.data()),
         Ops(sim.FOps.data()),
         SlotCount(static_cast<uint32_t>(sim.FOps.size())),
+        EndOffset(uint64_t{SlotCount} * sizeof(TExecSlot)),
         BsrMask(sim.BsrMask()),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
         Cold(cold != nullptr ? cold : this) {
@@ -58,7 +59,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   }
 
   void Load() {
-    Pc = Outside ? SlotCount : static_cast<uint32_t>(Sim.PC);
+    SetPc(Outside ? SlotCount : static_cast<uint64_t>(Sim.PC));
     Cycles = Sim.CycleTotal;
     Last = Sim.LastCycles;
     W = Ram[E::kWreg];
@@ -66,7 +67,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     Bsr = Ram[E::kBsr];
   }
   void Save() {
-    if (!Outside) Sim.PC = Pc;
+    if (!Outside) Sim.PC = static_cast<int64_t>(PcValue());
     Sim.CycleTotal = Cycles;
     Sim.LastCycles = Last;
     Ram[E::kWreg] = W;
@@ -102,7 +103,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
       case E::kCodeBsr:
         return Bsr;
       case E::kCodePcl:
-        return static_cast<uint8_t>(Pc);
+        return static_cast<uint8_t>(PcValue());
       case E::kCodeZero:
         return 0;
       default:
@@ -236,18 +237,20 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     LastAt = Left;
   }
   // PC past a one-cycle instruction.
-  void Next() { ++Pc; }
+  void Next() { StepPc(1); }
   void Skip(bool skip) {
     const int n = skip ? 2 : 1;
-    Pc += n;
+    StepPc(n);
     Tick(n);
   }
-  const TExecSlot& Here() const { return Slots[Pc]; }
-  bool PastEnd() const { return Pc >= SlotCount; }
-  void StepPc(int64_t n) { Pc += static_cast<uint64_t>(n); }
-  uint64_t PcValue() const { return Pc; }
+  const TExecSlot& Here() const {
+    return *reinterpret_cast<const TExecSlot*>(reinterpret_cast<const char*>(Slots) + PcOffset);
+  }
+  bool PastEnd() const { return PcOffset >= EndOffset; }
+  void StepPc(int64_t n) { PcOffset += static_cast<uint64_t>(n) * sizeof(TExecSlot); }
+  uint64_t PcValue() const { return PcOffset / sizeof(TExecSlot); }
   bool SetPc(uint64_t pc) {
-    Pc = pc;
+    PcOffset = pc * sizeof(TExecSlot);
     return pc < SlotCount;
   }
   uint32_t Page() const { return (uint32_t{Ram[E::kPclath]} >> 3) * 2048 & 0x7FFF; }
@@ -261,10 +264,10 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     OnCold([pconBit](TEnhCore& c) { c.Slow([&c, pconBit] { c.Sim.StackReset(pconBit); }); });
   }
   void Call(uint32_t target) {
-    ++Pc;
+    Next();
     Tick(2);
     Event |= kEventDepth;
-    if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf, 0);
+    if (!Sim.Push(Ram, Prev, static_cast<int64_t>(PcValue()))) return StackFault(E::kStkovf, 0);
     Land(target);
   }
   void Jump(uint32_t target) {
@@ -409,7 +412,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   }
   void Tris(uint32_t f) {
     if (f >= 5) return Raw(E::kTrisA + f - 5);
-    ++Pc;
+    Next();
     Fail(E::kTrisError);
   }
   // Through the register path, so the copies of FSRn in every bank follow.
@@ -443,7 +446,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   uint32_t TakeEvents() {
     const uint32_t events = Event;
     Event = 0;
-    if ((events & kEventPcl) != 0) Pc = uint32_t{Ram[E::kPclath]} << 8 | Ram[E::kPcl];
+    if ((events & kEventPcl) != 0) SetPc(uint32_t{Ram[E::kPclath]} << 8 | Ram[E::kPcl]);
     if ((events & (kEventPcl | kEventProgramRead)) != 0) {
       Cycles += 1;
       Last += 1;
@@ -460,6 +463,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   const TExecSlot* const Slots;
   const uint8_t* const Ops;
   const uint32_t SlotCount;
+  const uint64_t EndOffset;
   const uint8_t BsrMask;
   const bool Outside;    // PC lay outside the program: nothing runs and PC stays
   TEnhCore* const Cold;  // runs the rare paths; the cold core itself

@@ -148,9 +148,9 @@ inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
       return LiteralOp(
           k(), [](uint32_t l, uint32_t w) { return l ^ w; }, true);
     case kBra:
-      return Jump(Pc + 1 + k());
+      return Jump(static_cast<uint32_t>(PcValue() + 1 + k()));
     case kBrw:
-      return Jump(Pc + 1 + W);
+      return Jump(static_cast<uint32_t>(PcValue() + 1 + W));
     case kCall:
       return Call((Page() + k()) & 0x7FFF);
     case kCallw:
