@@ -20,7 +20,7 @@ struct TEnhState {
   int64_t Cycles = 0;
   uint32_t St = 0;
   int64_t Last = 0;
-  uint32_t Bsr = 0;
+  uint32_t Bank = 0;           // BSR × 128
   int64_t Left = 0;            // see RunQuiet
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
   // PC as the offset of its slot in bytes, so that the slot is one addition away; an offset, as
@@ -64,7 +64,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     Last = Sim.LastCycles;
     W = Ram[E::kWreg];
     St = Ram[E::kStatus];
-    Bsr = Ram[E::kBsr];
+    Bank = uint32_t{Ram[E::kBsr]} << 7;
   }
   void Save() {
     if (!Outside) Sim.PC = static_cast<int64_t>(PcValue());
@@ -72,7 +72,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     Sim.LastCycles = Last;
     Ram[E::kWreg] = W;
     Ram[E::kStatus] = St;
-    Ram[E::kBsr] = Bsr;
+    Ram[E::kBsr] = static_cast<uint8_t>(Bank >> 7);
     Sim.FMap.SyncCopies(Ram, Prev);
     Sim.FEvents = Reported;
     Sim.FStatus = ErrorStatus;
@@ -87,7 +87,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   }
 
   // ---- registers ----
-  uint32_t Addr(const TExecSlot& s) const { return s.File | (uint32_t{Bsr} << 7); }
+  uint32_t Addr(const TExecSlot& s) const { return s.File | Bank; }
   uint32_t Fsr(int n) const { return uint32_t{Ram[E::kFsr0H + 2 * n]} << 8 | Ram[E::kFsr0L + 2 * n]; }
   void SetFsr(int n, uint32_t v) {
     Write(static_cast<uint32_t>(E::kFsr0L + 2 * n), static_cast<uint8_t>(v));
@@ -101,7 +101,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
       case E::kCodeWreg:
         return W;
       case E::kCodeBsr:
-        return Bsr;
+        return static_cast<uint8_t>(Bank >> 7);
       case E::kCodePcl:
         return static_cast<uint8_t>(PcValue());
       case E::kCodeZero:
@@ -178,8 +178,8 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     W = static_cast<uint8_t>(v);
   }
   void SetBsr(uint32_t v) {
-    Prev[E::kBsr] = Bsr;
-    Bsr = static_cast<uint8_t>(v & BsrMask);
+    Prev[E::kBsr] = static_cast<uint8_t>(Bank >> 7);
+    Bank = (v & BsrMask) << 7;
   }
   // The register operand of form F: its home when the decoder could fix it, else by its address.
   template <uint8_t F>
