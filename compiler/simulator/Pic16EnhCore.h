@@ -54,6 +54,8 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
         BsrMask(sim.BsrMask()),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
         Cold(cold != nullptr ? cold : this) {
+    // The cold core takes the registers from the loop's core when it runs.
+    if (cold == nullptr) return;
     Vector = sim.Timers.Pending(Ram);
     Load();
   }

@@ -102,16 +102,21 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   uint8_t ReadIndirect(int32_t pointer);
   void WriteIndirect(int32_t pointer, uint8_t value);
   uint8_t ProgramWordLow(int32_t pointer) const;
-  uint8_t BsrMask() const;
+  uint8_t BsrMask() const { return FBsrMask; }
   // Stack operations on the images; false on an overflow or underflow. A push onto the full
   // stack (the sixteen entries taken, or a program set STKPTR past them) overflows; a return
   // takes its address from TOSH:TOSL, which a program may rewrite.
+  // STKPTR has five bits: from the empty stack (31) a push goes to 0.
   bool Push(uint8_t* ram, uint8_t* previous, int64_t pc) {
-    const int32_t p = ram[kStkptr];
-    if (p >= kStackSize - 1 && p != kStackEmpty) return false;
-    const int32_t next = p == kStackEmpty ? 0 : p + 1;
-    FStack[static_cast<std::size_t>(next)] = static_cast<uint16_t>(pc & 0xFFFF);
-    SetStackPointer(ram, previous, static_cast<uint8_t>(next));
+    const uint32_t next = (ram[kStkptr] + 1u) & 0x1F;
+    if (next >= kStackSize) return false;
+    FStack[next] = static_cast<uint16_t>(pc & 0xFFFF);
+    previous[kStkptr] = ram[kStkptr];
+    ram[kStkptr] = static_cast<uint8_t>(next);
+    previous[kTosL] = ram[kTosL];
+    previous[kTosH] = ram[kTosH];
+    ram[kTosL] = static_cast<uint8_t>(pc & 0xFF);
+    ram[kTosH] = static_cast<uint8_t>((pc >> 8) & 0xFF);
     return true;
   }
   bool Pop(uint8_t* ram, uint8_t* previous, int64_t& pc) {
@@ -136,6 +141,7 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   void StackReset(uint8_t pconBit);
 
   const TMcuInfoPIC16* FMcu16 = nullptr;
+  const uint8_t FBsrMask;           // BSR has five bits, six with more than 32 banks
   TDataMap FMap{kDataSize};         // direct addresses
   std::vector<uint32_t> FIndirect;  // FSR values below 0x8000
   std::array<uint16_t, kStackSize> FStack{};
