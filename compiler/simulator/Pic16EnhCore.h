@@ -112,13 +112,15 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
         return Ram[TDataMap::Home(r)];
     }
   }
-  uint8_t ReadPointer(uint32_t p) {
-    if (p >= E::kProgramWindow) {
-      Event |= kEventProgramRead;
-      return Sim.ProgramWordLow(static_cast<int32_t>(p));
-    }
+  // A pointer below the program window.
+  uint8_t ReadData(uint32_t p) const {
     const uint32_t r = Pointers[p];
     return r < TDataMap::kFirstSpecial ? Ram[r & 0xFFFF] : ReadReg(r);
+  }
+  uint8_t ReadPointer(uint32_t p) {
+    if (p < E::kProgramWindow) return ReadData(p);
+    Event |= kEventProgramRead;
+    return Sim.ProgramWordLow(static_cast<int32_t>(p));
   }
   uint8_t Read(uint32_t a) {
     const uint32_t r = Routes[a];
@@ -240,10 +242,11 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   }
   // PC past a one-cycle instruction.
   void Next() { StepPc(1); }
+  // An instruction that does not skip is one of one cycle, which the loop counts.
   void Skip(bool skip) {
-    const int n = skip ? 2 : 1;
-    StepPc(n);
-    Tick(n);
+    if (!skip) return Next();
+    StepPc(2);
+    Tick(2);
   }
   const TExecSlot& Here() const {
     return *reinterpret_cast<const TExecSlot*>(reinterpret_cast<const char*>(Slots) + PcOffset);
@@ -255,7 +258,8 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     PcOffset = pc * sizeof(TExecSlot);
     return pc < SlotCount;
   }
-  uint32_t Page() const { return (uint32_t{Ram[E::kPclath]} >> 3) * 2048 & 0x7FFF; }
+  // PCLATH<6:3> select the page of CALL and GOTO, whose literal fills the page's eleven bits.
+  uint32_t Page() const { return (uint32_t{Ram[E::kPclath]} & 0x78) << 8; }
 
   // ---- stack ----
   // The reset cuts the instruction short: a call that overflows takes no cycle, a return that
@@ -363,10 +367,12 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     const bool zero = in != kInCarry;
     SetStatus(kFlagC | (zero ? kFlagZ : 0), ((left ? f >> 7 : f) & 1) | (zero ? ZeroFlag(v) : 0));
   }
-  // MOVF INDFn,W, n in Bit.
+  // MOVF INDFn,W, FSRnL's address in File. A read of data memory, the usual one, raises no
+  // event, so the loop goes on without a test.
   void MovfIndf(const TExecSlot& s) {
     Next();
-    const uint32_t v = ReadPointer(Fsr(s.Bit));
+    const uint32_t p = uint32_t{Ram[s.File + 1]} << 8 | Ram[s.File];
+    const uint32_t v = p < E::kProgramWindow ? ReadData(p) : ReadPointer(p);
     SetW(v);
     FlagsZ(v);
   }

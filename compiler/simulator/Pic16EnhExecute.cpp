@@ -152,11 +152,11 @@ inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
     case kBrw:
       return Jump(static_cast<uint32_t>(PcValue() + 1 + W));
     case kCall:
-      return Call((Page() + k()) & 0x7FFF);
+      return Call(Page() | k());
     case kCallw:
       return Call(uint32_t{Ram[E::kPclath]} << 8 | W);
     case kGoto:
-      return Jump((Page() + k()) & 0x7FFF);
+      return Jump(Page() | k());
     case kRetfie:
       return Retfie();
     case kRetlw:
@@ -273,7 +273,7 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
   }
   if ((code == kCodeIndf0 || code == kCodeIndf1) && s.Op == kMovf && s.Dest == 0) {
     s.Op = kMovfIndf;
-    s.Bit = code == kCodeIndf0 ? 0 : 1;
+    s.File = code == kCodeIndf0 ? kFsr0L : kFsr1L;
     return s;
   }
   if (registerOperand && s.Op != kDecfszDelay)

@@ -108,10 +108,11 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   // takes its address from TOSH:TOSL, which a program may rewrite.
   // STKPTR has five bits: from the empty stack (31) a push goes to 0.
   bool Push(uint8_t* ram, uint8_t* previous, int64_t pc) {
-    const uint32_t next = (ram[kStkptr] + 1u) & 0x1F;
+    const uint8_t p = ram[kStkptr];
+    const uint32_t next = (p + 1u) & 0x1F;
     if (next >= kStackSize) return false;
     FStack[next] = static_cast<uint16_t>(pc & 0xFFFF);
-    previous[kStkptr] = ram[kStkptr];
+    previous[kStkptr] = p;
     ram[kStkptr] = static_cast<uint8_t>(next);
     previous[kTosL] = ram[kTosL];
     previous[kTosH] = ram[kTosH];
