@@ -41,7 +41,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   static constexpr uint32_t kEventProgramRead = kFirstFamilyEvent << 1;  // one more cycle
   static constexpr uint32_t kPageBits = 0x7800;
 
-  TEnhCore(E& sim, TEnhCore* cold)
+  TEnhCore(E& sim, TEnhCore* cold, uint32_t leave)
       : Sim(sim),
         Ram(sim.Ram.DirectBytes()),
         Prev(sim.PreviousRam.DirectBytes()),
@@ -53,6 +53,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
         EndOffset(uint64_t{SlotCount} * sizeof(TExecSlot)),
         BsrMask(sim.BsrMask()),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
+        DepthEvent(leave & kEventDepth),
         Cold(cold != nullptr ? cold : this) {
     // The cold core takes the registers from the loop's core when it runs.
     if (cold == nullptr) return;
@@ -272,7 +273,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   void Call(uint32_t target) {
     Next();
     Tick(2);
-    Event |= kEventDepth;
+    Event |= DepthEvent;
     if (!Sim.Push(Ram, Prev, static_cast<int64_t>(PcValue()))) return StackFault(E::kStkovf, 0);
     Land(target);
   }
@@ -284,7 +285,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   void Restart() { Land(0); }
   void Return() {
     Tick(2);
-    Event |= kEventDepth;
+    Event |= DepthEvent;
     int64_t pc = 0;
     if (!Sim.Pop(Ram, Prev, pc)) return StackFault(E::kStkunf, 1);
     Land(static_cast<uint32_t>(pc));
@@ -473,7 +474,10 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   const uint32_t SlotCount;
   const uint64_t EndOffset;
   const uint8_t BsrMask;
-  const bool Outside;    // PC lay outside the program: nothing runs and PC stays
+  const bool Outside;  // PC lay outside the program: nothing runs and PC stays
+  // kEventDepth when the run leaves on a change of the call depth, else 0: a call or return in a
+  // quiet stretch raises no event.
+  const uint32_t DepthEvent;
   TEnhCore* const Cold;  // runs the rare paths; the cold core itself
   // A copy in the core's frame, so that a look-up is one load beside the other locals.
   const TZeroNegative Zero = kZero;

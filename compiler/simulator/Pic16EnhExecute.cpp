@@ -192,8 +192,8 @@ inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
 
 // The whole loop is one function, so the registers stay in locals.
 VEL_FLATTEN int64_t TPIC16_Enh_Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
-  TEnhCore cold(*this, nullptr);
-  TEnhCore core(*this, &cold);
+  TEnhCore cold(*this, nullptr, stops.Leave);
+  TEnhCore core(*this, &cold, stops.Leave);
   const int64_t done = RunSlots(core, limit, stops);
   core.Save();
   return done;
