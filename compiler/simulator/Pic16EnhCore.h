@@ -91,7 +91,12 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
 
   // ---- registers ----
   uint32_t Addr(const TExecSlot& s) const { return s.File | Bank; }
-  uint32_t Fsr(int n) const { return uint32_t{Ram[E::kFsr0H + 2 * n]} << 8 | Ram[E::kFsr0L + 2 * n]; }
+  // The FSR whose low byte is at `low`.
+  uint32_t FsrAt(uint32_t low) const {
+    const uint8_t* f = Ram + low;
+    return uint32_t{f[1]} << 8 | f[0];
+  }
+  uint32_t Fsr(int n) const { return FsrAt(static_cast<uint32_t>(E::kFsr0L + 2 * n)); }
   void SetFsr(int n, uint32_t v) {
     Write(static_cast<uint32_t>(E::kFsr0L + 2 * n), static_cast<uint8_t>(v));
     Write(static_cast<uint32_t>(E::kFsr0H + 2 * n), static_cast<uint8_t>(v >> 8));
@@ -372,7 +377,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   // event, so the loop goes on without a test.
   void MovfIndf(const TExecSlot& s) {
     Next();
-    const uint32_t p = uint32_t{Ram[s.File + 1]} << 8 | Ram[s.File];
+    const uint32_t p = FsrAt(s.File);
     const uint32_t v = p < E::kProgramWindow ? ReadData(p) : ReadPointer(p);
     SetW(v);
     FlagsZ(v);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "compiler/simulator/DataMap.h"
@@ -114,17 +115,16 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
     FStack[next] = static_cast<uint16_t>(pc & 0xFFFF);
     previous[kStkptr] = p;
     ram[kStkptr] = static_cast<uint8_t>(next);
-    previous[kTosL] = ram[kTosL];
-    previous[kTosH] = ram[kTosH];
+    std::memcpy(previous + kTosL, ram + kTosL, 2);  // TOSL and TOSH
     ram[kTosL] = static_cast<uint8_t>(pc & 0xFF);
     ram[kTosH] = static_cast<uint8_t>((pc >> 8) & 0xFF);
     return true;
   }
   bool Pop(uint8_t* ram, uint8_t* previous, int64_t& pc) {
-    const int32_t p = ram[kStkptr];
+    const uint8_t p = ram[kStkptr];
     if (p == kStackEmpty) return false;
-    pc = int64_t{ram[kTosH]} * 256 + ram[kTosL];
-    SetStackPointer(ram, previous, static_cast<uint8_t>(p == 0 ? kStackEmpty : p - 1));
+    pc = int64_t{ram[kTosH]} << 8 | ram[kTosL];
+    SetStackPointer(ram, previous, static_cast<uint8_t>((p - 1u) & 0x1F));
     return true;
   }
   // TOSH:TOSL show the stack entry STKPTR points at.
@@ -132,8 +132,7 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
     previous[kStkptr] = ram[kStkptr];
     ram[kStkptr] = p;
     if (p >= kStackSize) return;
-    previous[kTosL] = ram[kTosL];
-    previous[kTosH] = ram[kTosH];
+    std::memcpy(previous + kTosL, ram + kTosL, 2);
     ram[kTosL] = static_cast<uint8_t>(FStack[p] & 0xFF);
     ram[kTosH] = static_cast<uint8_t>(FStack[p] >> 8);
   }
