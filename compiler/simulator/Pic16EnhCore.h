@@ -14,11 +14,12 @@ namespace vel {
 // The registers and loop state an instruction changes.
 struct TEnhState {
   // W, STATUS and BSR live here while instructions run; their previous values go straight into
-  // the previous image. They are kept wide, so they do not share a register, and apart, so the
-  // copy to the cold core does not pack them into a vector register.
+  // the previous image. They are kept apart, so that the copy to the cold core does not pack
+  // them into a vector register; W and BSR wide, so they do not share a register, STATUS a
+  // byte, so that a flag from the table needs no widening.
   uint32_t W = 0;
   int64_t Cycles = 0;
-  uint32_t St = 0;
+  uint8_t St = 0;
   int64_t Last = 0;
   uint32_t Bank = 0;           // BSR × 128
   int64_t Left = 0;            // see RunQuiet
