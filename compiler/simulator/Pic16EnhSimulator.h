@@ -104,10 +104,10 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   void WriteIndirect(int32_t pointer, uint8_t value);
   uint8_t ProgramWordLow(int32_t pointer) const;
   uint8_t BsrMask() const { return FBsrMask; }
-  // Stack operations on the images; false on an overflow or underflow. A push onto the full
-  // stack (the sixteen entries taken, or a program set STKPTR past them) overflows; a return
-  // takes its address from TOSH:TOSL, which a program may rewrite.
-  // STKPTR has five bits: from the empty stack (31) a push goes to 0.
+  // Stack operations on the images; false on an overflow or underflow. STKPTR has five bits and
+  // is 31 on the empty stack, so a push moves it to 0. A push onto the full stack (the sixteen
+  // entries taken, or a program set STKPTR past them) overflows; a return takes its address
+  // from TOSH:TOSL, which a program may rewrite.
   bool Push(uint8_t* ram, uint8_t* previous, int64_t pc) {
     const uint8_t p = ram[kStkptr];
     const uint32_t next = (p + 1u) & 0x1F;
