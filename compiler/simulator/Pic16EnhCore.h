@@ -14,18 +14,19 @@ namespace vel {
 // The registers and loop state an instruction changes.
 struct TEnhState {
   // W, STATUS and BSR live here while instructions run; their previous values go straight into
-  // the previous image. They are kept wide, so they do not share a register, and apart, so the
-  // copy to the cold core does not pack them into a vector register.
+  // the previous image. They are kept apart, so that the copy to the cold core does not pack
+  // them into a vector register; W and BSR wide, so they do not share a register, STATUS a
+  // byte, so that a flag from the table needs no widening.
   uint32_t W = 0;
   int64_t Cycles = 0;
-  uint32_t St = 0;
+  uint8_t St = 0;
   int64_t Last = 0;
-  uint32_t Bsr = 0;
+  uint32_t Bank = 0;           // BSR × 128
   int64_t Left = 0;            // see RunQuiet
   bool PeripheralsDue = true;  // Peripherals runs after the next instruction
-  // Wide, so that it indexes the slots as it is; an index, as with the slot's address (see
-  // PcOf) the loop kept fewer of this core's registers out of memory.
-  uint64_t Pc = 0;
+  // PC as the offset of its slot in bytes, so that the slot is one addition away; an offset, as
+  // with the slot's address (see PcOf) the loop kept fewer of this core's registers out of memory.
+  uint64_t PcOffset = 0;
   int64_t LastAt = 0;
   int32_t Vector = 0;  // an interrupt to enter before the next instruction; 0 none
   uint32_t Event = 0;
@@ -41,7 +42,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   static constexpr uint32_t kEventProgramRead = kFirstFamilyEvent << 1;  // one more cycle
   static constexpr uint32_t kPageBits = 0x7800;
 
-  TEnhCore(E& sim, TEnhCore* cold)
+  TEnhCore(E& sim, TEnhCore* cold, uint32_t leave)
       : Sim(sim),
         Ram(sim.Ram.DirectBytes()),
         Prev(sim.PreviousRam.DirectBytes()),
@@ -50,28 +51,32 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
         Slots(sim.FSlots.data()),
         Ops(sim.FOps.data()),
         SlotCount(static_cast<uint32_t>(sim.FOps.size())),
+        EndOffset(uint64_t{SlotCount} * sizeof(TExecSlot)),
         BsrMask(sim.BsrMask()),
         Outside(sim.PC < 0 || sim.PC >= SlotCount),
+        DepthEvent(leave & kEventDepth),
         Cold(cold != nullptr ? cold : this) {
+    // The cold core takes the registers from the loop's core when it runs.
+    if (cold == nullptr) return;
     Vector = sim.Timers.Pending(Ram);
     Load();
   }
 
   void Load() {
-    Pc = Outside ? SlotCount : static_cast<uint32_t>(Sim.PC);
+    SetPc(Outside ? SlotCount : static_cast<uint64_t>(Sim.PC));
     Cycles = Sim.CycleTotal;
     Last = Sim.LastCycles;
     W = Ram[E::kWreg];
     St = Ram[E::kStatus];
-    Bsr = Ram[E::kBsr];
+    Bank = uint32_t{Ram[E::kBsr]} << 7;
   }
   void Save() {
-    if (!Outside) Sim.PC = Pc;
+    if (!Outside) Sim.PC = static_cast<int64_t>(PcValue());
     Sim.CycleTotal = Cycles;
     Sim.LastCycles = Last;
     Ram[E::kWreg] = W;
     Ram[E::kStatus] = St;
-    Ram[E::kBsr] = Bsr;
+    Ram[E::kBsr] = static_cast<uint8_t>(Bank >> 7);
     Sim.FMap.SyncCopies(Ram, Prev);
     Sim.FEvents = Reported;
     Sim.FStatus = ErrorStatus;
@@ -86,8 +91,13 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   }
 
   // ---- registers ----
-  uint32_t Addr(const TExecSlot& s) const { return s.File | (uint32_t{Bsr} << 7); }
-  uint32_t Fsr(int n) const { return uint32_t{Ram[E::kFsr0H + 2 * n]} << 8 | Ram[E::kFsr0L + 2 * n]; }
+  uint32_t Addr(const TExecSlot& s) const { return s.File | Bank; }
+  // The FSR whose low byte is at `low`.
+  uint32_t FsrAt(uint32_t low) const {
+    const uint8_t* f = Ram + low;
+    return uint32_t{f[1]} << 8 | f[0];
+  }
+  uint32_t Fsr(int n) const { return FsrAt(static_cast<uint32_t>(E::kFsr0L + 2 * n)); }
   void SetFsr(int n, uint32_t v) {
     Write(static_cast<uint32_t>(E::kFsr0L + 2 * n), static_cast<uint8_t>(v));
     Write(static_cast<uint32_t>(E::kFsr0H + 2 * n), static_cast<uint8_t>(v >> 8));
@@ -100,22 +110,24 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
       case E::kCodeWreg:
         return W;
       case E::kCodeBsr:
-        return Bsr;
+        return static_cast<uint8_t>(Bank >> 7);
       case E::kCodePcl:
-        return static_cast<uint8_t>(Pc);
+        return static_cast<uint8_t>(PcValue());
       case E::kCodeZero:
         return 0;
       default:
         return Ram[TDataMap::Home(r)];
     }
   }
-  uint8_t ReadPointer(uint32_t p) {
-    if (p >= E::kProgramWindow) {
-      Event |= kEventProgramRead;
-      return Sim.ProgramWordLow(static_cast<int32_t>(p));
-    }
+  // A pointer below the program window.
+  uint8_t ReadData(uint32_t p) const {
     const uint32_t r = Pointers[p];
     return r < TDataMap::kFirstSpecial ? Ram[r & 0xFFFF] : ReadReg(r);
+  }
+  uint8_t ReadPointer(uint32_t p) {
+    if (p < E::kProgramWindow) return ReadData(p);
+    Event |= kEventProgramRead;
+    return Sim.ProgramWordLow(static_cast<int32_t>(p));
   }
   uint8_t Read(uint32_t a) {
     const uint32_t r = Routes[a];
@@ -177,8 +189,8 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     W = static_cast<uint8_t>(v);
   }
   void SetBsr(uint32_t v) {
-    Prev[E::kBsr] = Bsr;
-    Bsr = static_cast<uint8_t>(v & BsrMask);
+    Prev[E::kBsr] = static_cast<uint8_t>(Bank >> 7);
+    Bank = (v & BsrMask) << 7;
   }
   // The register operand of form F: its home when the decoder could fix it, else by its address.
   template <uint8_t F>
@@ -236,21 +248,25 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     LastAt = Left;
   }
   // PC past a one-cycle instruction.
-  void Next() { ++Pc; }
+  void Next() { StepPc(1); }
+  // An instruction that does not skip is one of one cycle, which the loop counts.
   void Skip(bool skip) {
-    const int n = skip ? 2 : 1;
-    Pc += n;
-    Tick(n);
+    if (!skip) return Next();
+    StepPc(2);
+    Tick(2);
   }
-  const TExecSlot& Here() const { return Slots[Pc]; }
-  bool PastEnd() const { return Pc >= SlotCount; }
-  void StepPc(int64_t n) { Pc += static_cast<uint64_t>(n); }
-  uint64_t PcValue() const { return Pc; }
+  const TExecSlot& Here() const {
+    return *reinterpret_cast<const TExecSlot*>(reinterpret_cast<const char*>(Slots) + PcOffset);
+  }
+  bool PastEnd() const { return PcOffset >= EndOffset; }
+  void StepPc(int64_t n) { PcOffset += static_cast<uint64_t>(n) * sizeof(TExecSlot); }
+  uint64_t PcValue() const { return PcOffset / sizeof(TExecSlot); }
   bool SetPc(uint64_t pc) {
-    Pc = pc;
+    PcOffset = pc * sizeof(TExecSlot);
     return pc < SlotCount;
   }
-  uint32_t Page() const { return (uint32_t{Ram[E::kPclath]} >> 3) * 2048 & 0x7FFF; }
+  // PCLATH<6:3> select the page of CALL and GOTO, whose literal fills the page's eleven bits.
+  uint32_t Page() const { return (uint32_t{Ram[E::kPclath]} & 0x78) << 8; }
 
   // ---- stack ----
   // The reset cuts the instruction short: a call that overflows takes no cycle, a return that
@@ -261,10 +277,10 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     OnCold([pconBit](TEnhCore& c) { c.Slow([&c, pconBit] { c.Sim.StackReset(pconBit); }); });
   }
   void Call(uint32_t target) {
-    ++Pc;
+    Next();
     Tick(2);
-    Event |= kEventDepth;
-    if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf, 0);
+    Event |= DepthEvent;
+    if (!Sim.Push(Ram, Prev, static_cast<int64_t>(PcValue()))) return StackFault(E::kStkovf, 0);
     Land(target);
   }
   void Jump(uint32_t target) {
@@ -275,7 +291,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   void Restart() { Land(0); }
   void Return() {
     Tick(2);
-    Event |= kEventDepth;
+    Event |= DepthEvent;
     int64_t pc = 0;
     if (!Sim.Pop(Ram, Prev, pc)) return StackFault(E::kStkunf, 1);
     Land(static_cast<uint32_t>(pc));
@@ -358,10 +374,12 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
     const bool zero = in != kInCarry;
     SetStatus(kFlagC | (zero ? kFlagZ : 0), ((left ? f >> 7 : f) & 1) | (zero ? ZeroFlag(v) : 0));
   }
-  // MOVF INDFn,W, n in Bit.
+  // MOVF INDFn,W, FSRnL's address in File. A read of data memory, the usual one, raises no
+  // event, so the loop goes on without a test.
   void MovfIndf(const TExecSlot& s) {
     Next();
-    const uint32_t v = ReadPointer(Fsr(s.Bit));
+    const uint32_t p = FsrAt(s.File);
+    const uint32_t v = p < E::kProgramWindow ? ReadData(p) : ReadPointer(p);
     SetW(v);
     FlagsZ(v);
   }
@@ -409,7 +427,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   }
   void Tris(uint32_t f) {
     if (f >= 5) return Raw(E::kTrisA + f - 5);
-    ++Pc;
+    Next();
     Fail(E::kTrisError);
   }
   // Through the register path, so the copies of FSRn in every bank follow.
@@ -443,7 +461,7 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   uint32_t TakeEvents() {
     const uint32_t events = Event;
     Event = 0;
-    if ((events & kEventPcl) != 0) Pc = uint32_t{Ram[E::kPclath]} << 8 | Ram[E::kPcl];
+    if ((events & kEventPcl) != 0) SetPc(uint32_t{Ram[E::kPclath]} << 8 | Ram[E::kPcl]);
     if ((events & (kEventPcl | kEventProgramRead)) != 0) {
       Cycles += 1;
       Last += 1;
@@ -460,8 +478,12 @@ struct TEnhCore : TEnhState, TMidrangeSteps<TEnhCore> {
   const TExecSlot* const Slots;
   const uint8_t* const Ops;
   const uint32_t SlotCount;
+  const uint64_t EndOffset;
   const uint8_t BsrMask;
-  const bool Outside;    // PC lay outside the program: nothing runs and PC stays
+  const bool Outside;  // PC lay outside the program: nothing runs and PC stays
+  // kEventDepth when the run leaves on a change of the call depth, else 0: a call or return in a
+  // quiet stretch raises no event.
+  const uint32_t DepthEvent;
   TEnhCore* const Cold;  // runs the rare paths; the cold core itself
   // A copy in the core's frame, so that a look-up is one load beside the other locals.
   const TZeroNegative Zero = kZero;

@@ -148,15 +148,15 @@ inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
       return LiteralOp(
           k(), [](uint32_t l, uint32_t w) { return l ^ w; }, true);
     case kBra:
-      return Jump(Pc + 1 + k());
+      return Jump(static_cast<uint32_t>(PcValue() + 1 + k()));
     case kBrw:
-      return Jump(Pc + 1 + W);
+      return Jump(static_cast<uint32_t>(PcValue() + 1 + W));
     case kCall:
-      return Call((Page() + k()) & 0x7FFF);
+      return Call(Page() | k());
     case kCallw:
       return Call(uint32_t{Ram[E::kPclath]} << 8 | W);
     case kGoto:
-      return Jump((Page() + k()) & 0x7FFF);
+      return Jump(Page() | k());
     case kRetfie:
       return Retfie();
     case kRetlw:
@@ -192,8 +192,8 @@ inline void TEnhCore::Execute(uint8_t op, const TExecSlot& s) {
 
 // The whole loop is one function, so the registers stay in locals.
 VEL_FLATTEN int64_t TPIC16_Enh_Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
-  TEnhCore cold(*this, nullptr);
-  TEnhCore core(*this, &cold);
+  TEnhCore cold(*this, nullptr, stops.Leave);
+  TEnhCore core(*this, &cold, stops.Leave);
   const int64_t done = RunSlots(core, limit, stops);
   core.Save();
   return done;
@@ -273,7 +273,7 @@ TExecSlot TPIC16_Enh_Simulator::DecodeRecord(const TDebugCodeStruct& record, int
   }
   if ((code == kCodeIndf0 || code == kCodeIndf1) && s.Op == kMovf && s.Dest == 0) {
     s.Op = kMovfIndf;
-    s.Bit = code == kCodeIndf0 ? 0 : 1;
+    s.File = code == kCodeIndf0 ? kFsr0L : kFsr1L;
     return s;
   }
   if (registerOperand && s.Op != kDecfszDelay)

@@ -50,8 +50,8 @@ void TEnhCore::InterruptCold(bool alone) {
   Write(E::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
   const int32_t vector = Vector;
   CountEntryCycle(*this, alone);
-  if (!Sim.Push(Ram, Prev, Pc)) return StackFault(E::kStkovf, 0);
-  Pc = static_cast<uint32_t>(vector);
+  if (!Sim.Push(Ram, Prev, static_cast<int64_t>(PcValue()))) return StackFault(E::kStkovf, 0);
+  SetPc(static_cast<uint32_t>(vector));
 }
 
 }  // namespace vel

@@ -10,7 +10,8 @@ namespace {
 constexpr int32_t kBankCount = 32;
 }  // namespace
 
-TPIC16_Enh_Simulator::TPIC16_Enh_Simulator(const TMcuInfoPIC16* mcu) : TPicSimulator(mcu), FMcu16(mcu) {
+TPIC16_Enh_Simulator::TPIC16_Enh_Simulator(const TMcuInfoPIC16* mcu)
+    : TPicSimulator(mcu), FMcu16(mcu), FBsrMask(mcu != nullptr && mcu->GetBankCount() > 32 ? 0x3F : 0x1F) {
   Timers = TPicTimers(kPic16EnhTimers);
   BuildDataMaps();
   PowerOn();
@@ -54,10 +55,6 @@ void TPIC16_Enh_Simulator::PowerOn() {
 int32_t TPIC16_Enh_Simulator::LinearToBanked(int32_t address) {
   const int32_t offset = address - kLinearFirst;
   return offset / 80 * 128 + 0x20 + offset % 80;
-}
-
-uint8_t TPIC16_Enh_Simulator::BsrMask() const {
-  return FMcu16 != nullptr && FMcu16->GetBankCount() > 32 ? 0x3F : 0x1F;
 }
 
 int32_t TPIC16_Enh_Simulator::Fsr(int n) const {

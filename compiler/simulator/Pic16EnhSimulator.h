@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "compiler/simulator/DataMap.h"
@@ -102,23 +103,28 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   uint8_t ReadIndirect(int32_t pointer);
   void WriteIndirect(int32_t pointer, uint8_t value);
   uint8_t ProgramWordLow(int32_t pointer) const;
-  uint8_t BsrMask() const;
-  // Stack operations on the images; false on an overflow or underflow. A push onto the full
-  // stack (the sixteen entries taken, or a program set STKPTR past them) overflows; a return
-  // takes its address from TOSH:TOSL, which a program may rewrite.
+  uint8_t BsrMask() const { return FBsrMask; }
+  // Stack operations on the images; false on an overflow or underflow. STKPTR has five bits and
+  // is 31 on the empty stack, so a push moves it to 0. A push onto the full stack (the sixteen
+  // entries taken, or a program set STKPTR past them) overflows; a return takes its address
+  // from TOSH:TOSL, which a program may rewrite.
   bool Push(uint8_t* ram, uint8_t* previous, int64_t pc) {
-    const int32_t p = ram[kStkptr];
-    if (p >= kStackSize - 1 && p != kStackEmpty) return false;
-    const int32_t next = p == kStackEmpty ? 0 : p + 1;
-    FStack[static_cast<std::size_t>(next)] = static_cast<uint16_t>(pc & 0xFFFF);
-    SetStackPointer(ram, previous, static_cast<uint8_t>(next));
+    const uint8_t p = ram[kStkptr];
+    const uint32_t next = (p + 1u) & 0x1F;
+    if (next >= kStackSize) return false;
+    FStack[next] = static_cast<uint16_t>(pc & 0xFFFF);
+    previous[kStkptr] = p;
+    ram[kStkptr] = static_cast<uint8_t>(next);
+    std::memcpy(previous + kTosL, ram + kTosL, 2);  // TOSL and TOSH
+    ram[kTosL] = static_cast<uint8_t>(pc & 0xFF);
+    ram[kTosH] = static_cast<uint8_t>((pc >> 8) & 0xFF);
     return true;
   }
   bool Pop(uint8_t* ram, uint8_t* previous, int64_t& pc) {
-    const int32_t p = ram[kStkptr];
+    const uint8_t p = ram[kStkptr];
     if (p == kStackEmpty) return false;
-    pc = int64_t{ram[kTosH]} * 256 + ram[kTosL];
-    SetStackPointer(ram, previous, static_cast<uint8_t>(p == 0 ? kStackEmpty : p - 1));
+    pc = int64_t{ram[kTosH]} << 8 | ram[kTosL];
+    SetStackPointer(ram, previous, static_cast<uint8_t>((p - 1u) & 0x1F));
     return true;
   }
   // TOSH:TOSL show the stack entry STKPTR points at.
@@ -126,8 +132,7 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
     previous[kStkptr] = ram[kStkptr];
     ram[kStkptr] = p;
     if (p >= kStackSize) return;
-    previous[kTosL] = ram[kTosL];
-    previous[kTosH] = ram[kTosH];
+    std::memcpy(previous + kTosL, ram + kTosL, 2);
     ram[kTosL] = static_cast<uint8_t>(FStack[p] & 0xFF);
     ram[kTosH] = static_cast<uint8_t>(FStack[p] >> 8);
   }
@@ -136,6 +141,7 @@ class TPIC16_Enh_Simulator : public TPicSimulator {
   void StackReset(uint8_t pconBit);
 
   const TMcuInfoPIC16* FMcu16 = nullptr;
+  const uint8_t FBsrMask;           // BSR has five bits, six with more than 32 banks
   TDataMap FMap{kDataSize};         // direct addresses
   std::vector<uint32_t> FIndirect;  // FSR values below 0x8000
   std::array<uint16_t, kStackSize> FStack{};
