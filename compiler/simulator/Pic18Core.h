@@ -112,6 +112,8 @@ struct TPic18Core : TP18State {
   uint64_t PcValue() const { return PcOf(*this); }
   bool SetPc(uint64_t pc) { return SetPcOf(*this, pc); }
   uint32_t PcBytes() const { return static_cast<uint32_t>(PcValue() * 2); }
+  // PC in bytes while an instruction runs: its slot lies in the program, so nothing is beyond.
+  uint32_t InsideBytes() const { return static_cast<uint32_t>(At - Slots) * 2; }
   uint32_t Fsr(int n) const {
     const uint32_t low = Base + static_cast<uint32_t>(S::kFsrLow[static_cast<std::size_t>(n)]);
     return (uint32_t{Ram[low + 1]} << 8 | Ram[low]) & FsrMask;
@@ -270,7 +272,7 @@ struct TPic18Core : TP18State {
 
   // ---- stack ----
   void Call(uint32_t target) {
-    Sim.Push(Ram, Prev, PcBytes());
+    Sim.Push(Ram, Prev, static_cast<int32_t>(Base), InsideBytes());
     Jump(target);
     Event |= kEventDepth;
   }
@@ -282,7 +284,7 @@ struct TPic18Core : TP18State {
       SetBsr(Sim.FastShadow[2]);
     }
     int64_t pc = 0;
-    Jump(Sim.Pop(Ram, Prev, pc, true) ? static_cast<uint32_t>(pc / 2) : 0);
+    Jump(Sim.Pop(Ram, Prev, static_cast<int32_t>(Base), pc, true) ? static_cast<uint32_t>(pc / 2) : 0);
     Event |= kEventDepth;
     Tick(2);
   }
@@ -341,10 +343,11 @@ struct TPic18Core : TP18State {
     Next();
     Put<F>(s, ((Get<F>(s) & ~clear) | set) ^ toggle);
   }
+  // Branches, BRA and RCALL hold their target in Value.
   void Branch(const TExecSlot& s, bool taken) {
     ++At;
     if (!taken) return;
-    Jump(static_cast<uint32_t>(PcValue() + static_cast<uint32_t>(s.Value)));
+    Jump(static_cast<uint32_t>(s.Value));
     Tick(2);
   }
   // dest := op(F, W) with Z and N of the result (COMF, MOVF and the logic ones). MOVF reads
@@ -432,8 +435,8 @@ struct TPic18Core : TP18State {
     Next();
     SetBsr(k);
   }
-  void Bra(uint32_t offset) {
-    Jump(static_cast<uint32_t>(PcValue() + 1 + offset));
+  void Bra(uint32_t target) {
+    Jump(target);
     Tick(2);
   }
   void Goto(uint32_t k) {
@@ -449,10 +452,10 @@ struct TPic18Core : TP18State {
       Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Call(k);
   }
-  void Rcall(uint32_t offset) {
+  void Rcall(uint32_t target) {
     ++At;
     Tick(2);
-    Call(static_cast<uint32_t>(PcValue() + offset));
+    Call(target);
   }
   // POP drops the top of the stack, PUSH puts the following address on it.
   void Stack(bool push) {
@@ -460,9 +463,9 @@ struct TPic18Core : TP18State {
     Event |= kEventDepth;
     int64_t pc = 0;
     if (push)
-      Sim.Push(Ram, Prev, PcBytes());
+      Sim.Push(Ram, Prev, static_cast<int32_t>(Base), InsideBytes());
     else
-      Sim.Pop(Ram, Prev, pc, false);
+      Sim.Pop(Ram, Prev, static_cast<int32_t>(Base), pc, false);
   }
   void Retlw(uint32_t k) {
     SetW(k);
@@ -479,7 +482,7 @@ struct TPic18Core : TP18State {
   void Interrupt(bool alone) {
     Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Write(Base + S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
-    Sim.Push(Ram, Prev, PcBytes());
+    Sim.Push(Ram, Prev, static_cast<int32_t>(Base), PcBytes());
     SetPc(static_cast<uint32_t>(Vector) / 2);
     if (Sim.Timers.VectorTable()) {
       const int64_t low = Sim.ReadProgramByte(Vector), high = Sim.ReadProgramByte(Vector + 1);

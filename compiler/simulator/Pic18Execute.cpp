@@ -108,9 +108,12 @@ static_assert(kMovfIndf < 0xFF, "every operation fits in a slot");
 // every value of the byte and its jump table needs no range test.
 constexpr uint8_t kDecfszDelay = 0xFF;
 
-int32_t SignedField(uint32_t w, int bits) {
+// The target of a relative jump at `slot`: the word after it plus the signed offset, wrapping
+// as PC's 32 bits do (a target below 0 lies outside the program).
+int32_t RelativeTarget(uint32_t w, int bits, int64_t slot) {
   const auto v = static_cast<int32_t>(w & ((1u << bits) - 1));
-  return v >= (1 << (bits - 1)) ? v - (1 << bits) : v;
+  const int32_t offset = v >= (1 << (bits - 1)) ? v - (1 << bits) : v;
+  return static_cast<int32_t>(static_cast<uint32_t>(slot + 1) + static_cast<uint32_t>(offset));
 }
 }  // namespace
 
@@ -329,11 +332,11 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     case kBnz:
     case kBov:
     case kBz:
-      s.Value = SignedField(w, 8);
+      s.Value = RelativeTarget(w, 8, slot);
       break;
     case kBra:
     case kRcall:
-      s.Value = SignedField(w, 11);
+      s.Value = RelativeTarget(w, 11, slot);
       break;
     case kCall:
     case kGoto:

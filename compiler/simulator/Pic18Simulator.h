@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -36,7 +37,7 @@ class TPic18Simulator : public TPicSimulator {
   void SetStatusBit(int bit, bool value);
   int32_t GetStackDepth() const { return Ram.ReadByte(SfrBase + kStkptr) & 0x1F; }
   const TDebugCodeStruct* GetRecordAt(int64_t byteAddress) const { return RecordAtByte(byteAddress); }
-  void PushReturnAddress() { Push(Ram.DirectBytes(), PreviousRam.DirectBytes(), PC); }
+  void PushReturnAddress() { Push(Ram.DirectBytes(), PreviousRam.DirectBytes(), SfrBase, PC); }
   void PopReturnAddress(bool setPC);
   void ReloadPCFromPCL();
   // Enters an interrupt routine as an interrupt would (WREG, STATUS and BSR in the fast
@@ -123,42 +124,49 @@ class TPic18Simulator : public TPicSimulator {
   // (PostStep) follow at once.
   int32_t IndirectTarget(uint8_t code);
   void PostStep(uint8_t code);
-  // TOSU:TOSH:TOSL show the stack entry STKPTR points at. SfrBase in a local: a store into the
-  // image may alias it.
-  void SetStackPointer(uint8_t* ram, uint8_t* previous, uint8_t value) {
-    const int32_t base = SfrBase, p = base + kStkptr;
-    previous[p] = ram[p];
-    ram[p] = value;
-    if ((value & 0x1F) == 0) return;
-    const int64_t top = FStack[value & 0x1Fu];
-    for (int32_t i = 0; i < 3; ++i) {
-      const int32_t a = base + kTosL + i;
-      previous[a] = ram[a];
-      ram[a] = static_cast<uint8_t>((top >> (8 * i)) & 0xFF);
+  // TOSU:TOSH:TOSL show the stack entry STKPTR points at, `top`. STKPTR and the three lie in a
+  // row, so they change as one block. `base` is SfrBase in a local: a store into the image may
+  // alias it.
+  static void SetStackPointer(uint8_t* ram, uint8_t* previous, int32_t base, uint8_t value, uint64_t top) {
+    uint8_t* const p = ram + base + kStkptr;
+    if ((value & 0x1F) == 0) {
+      previous[base + kStkptr] = *p;
+      *p = value;
+      return;
     }
+    const uint8_t block[4] = {value, static_cast<uint8_t>(top), static_cast<uint8_t>(top >> 8),
+                              static_cast<uint8_t>(top >> 16)};
+    std::memcpy(previous + base + kStkptr, p, 4);
+    std::memcpy(p, block, 4);
+  }
+  void SetStackPointer(uint8_t value) {
+    SetStackPointer(Ram.DirectBytes(), PreviousRam.DirectBytes(), SfrBase, value,
+                    static_cast<uint64_t>(FStack[value & 0x1Fu]));
   }
   // A full stack keeps its 31 entries and refuses the push (STKFUL set).
-  void Push(uint8_t* ram, uint8_t* previous, int64_t pc) {
-    const uint8_t stkptr = ram[SfrBase + kStkptr];
-    const int depth = stkptr & 0x1F;
+  void Push(uint8_t* ram, uint8_t* previous, int32_t base, int64_t pc) {
+    const uint8_t stkptr = ram[base + kStkptr];
+    const uint32_t depth = stkptr & 0x1Fu;
     if (depth == kStackDepth) return;
-    FStack[static_cast<std::size_t>(depth + 1)] = pc;
+    FStack[depth + 1] = pc;
     const auto flags = static_cast<uint8_t>(stkptr & 0xC0);
-    SetStackPointer(ram, previous,
-                    static_cast<uint8_t>(flags | (depth + 1) | (depth + 1 == kStackDepth ? 0x80 : 0)));
+    SetStackPointer(ram, previous, base,
+                    static_cast<uint8_t>(flags | (depth + 1) | (depth + 1 == kStackDepth ? 0x80 : 0)),
+                    static_cast<uint64_t>(pc));
   }
   // Stack bookkeeping of a return: false on an empty stack (STKUNF set; PC then restarts at
   // 0). PC's bit 0 is always clear on the chip.
-  bool Pop(uint8_t* ram, uint8_t* previous, int64_t& pc, bool setPC) {
-    const uint8_t stkptr = ram[SfrBase + kStkptr];
+  bool Pop(uint8_t* ram, uint8_t* previous, int32_t base, int64_t& pc, bool setPC) {
+    const uint8_t stkptr = ram[base + kStkptr];
     if ((stkptr & 0x1F) == 0) {
-      SetStackPointer(ram, previous, stkptr | 0x40);
+      SetStackPointer(ram, previous, base, stkptr | 0x40, 0);
       return false;
     }
     if (setPC)
-      pc = (int64_t{ram[SfrBase + kTosU]} << 16 | int64_t{ram[SfrBase + kTosH]} << 8 | ram[SfrBase + kTosL]) &
+      pc = (int64_t{ram[base + kTosU]} << 16 | int64_t{ram[base + kTosH]} << 8 | ram[base + kTosL]) &
            ~int64_t{1};
-    SetStackPointer(ram, previous, static_cast<uint8_t>(stkptr - 1));
+    const auto value = static_cast<uint8_t>(stkptr - 1);
+    SetStackPointer(ram, previous, base, value, static_cast<uint64_t>(FStack[value & 0x1Fu]));
     return true;
   }
 
