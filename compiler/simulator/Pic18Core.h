@@ -12,6 +12,31 @@
 
 namespace vel {
 
+// STATUS of the PIC18 arithmetic, looked up. A subtraction x - y - borrow is the addition
+// x + ~y + C, C being "no borrow", and sets the flags of that addition.
+struct TP18Flags {
+  static constexpr uint8_t kC = 1, kDC = 2, kZ = 4, kOV = 8, kN = 16;
+  constexpr TP18Flags() {
+    // By bits 4 to 8 of x ^ y ^ r: the carries into bit 4 (DC) and out of bit 7 (C); OV is the
+    // carry into bit 7 apart from the one out of it.
+    for (uint32_t i = 0; i < 32; ++i)
+      Carries[i] = static_cast<uint8_t>((i & 1 ? kDC : 0) | (i >> 4 ? kC : 0) | (((i >> 3) ^ (i >> 4)) & 1 ? kOV : 0));
+    for (uint32_t f = 0; f < 256; ++f) {
+      Inc[f] = static_cast<uint8_t>(Add(f, 1, 0));
+      Dec[f] = static_cast<uint8_t>(Add(f, 0xFE, 1));
+    }
+  }
+  // C, DC, Z, OV and N of x + y + c (bytes, c 0 or 1).
+  constexpr uint32_t Add(uint32_t x, uint32_t y, uint32_t c) const {
+    const uint32_t r = x + y + c;
+    return ZeroNegative.Flags[r & 0xFF] | Carries[(x ^ y ^ r) >> 4];
+  }
+  TZeroNegative ZeroNegative{kZ, kN};
+  uint8_t Carries[32]{};
+  uint8_t Inc[256]{};  // of INCF by the register's value
+  uint8_t Dec[256]{};  // of DECF
+};
+
 // The registers and loop state an instruction changes.
 struct TP18State {
   // WREG, STATUS and BSR live here while instructions run, and so do the previous values of
@@ -38,7 +63,7 @@ struct TP18State {
 struct TPic18Core : TP18State {
   using S = TPic18Simulator;
   static constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagOV = 8, kFlagN = 16;
-  static constexpr TZeroNegative kZeroNegative{kFlagZ, kFlagN};
+  static constexpr TP18Flags kFlags{};
   static constexpr int32_t kSkipStatus = 2;  // a skip with no instruction after it
   // Family events: PCL written (one more cycle), PC at 0 (restart), the instruction at 0 run as
   // the rest of a step, then per FSR n (bit n) the pending post-increment and post-decrement and
@@ -47,7 +72,7 @@ struct TPic18Core : TP18State {
                             kEventRestarted = kFirstFamilyEvent << 2, kEventPostInc = kFirstFamilyEvent << 3,
                             kEventPostDec = kFirstFamilyEvent << 6, kEventPreDone = kFirstFamilyEvent << 9;
 
-  TPic18Core(S& sim, TPic18Core* cold)
+  TPic18Core(S& sim, TPic18Core* cold, const TP18Flags& flags)
       : Sim(sim),
         Ram(sim.Ram.DirectBytes()),
         Prev(sim.PreviousRam.DirectBytes()),
@@ -60,7 +85,8 @@ struct TPic18Core : TP18State {
         FsrMask(static_cast<uint32_t>(sim.FsrMask())),
         BsrMask(sim.BsrMask()),
         Outside(sim.SlotOfPC(sim.PC) < 0 || sim.PC / 2 >= SlotCount),
-        Cold(cold) {
+        Cold(cold),
+        Flags(flags) {
     Load();
     Sim.Timers.SetBase(static_cast<int32_t>(Base));
     Vector = Sim.Timers.Pending(Ram);
@@ -206,6 +232,15 @@ struct TPic18Core : TP18State {
     else
       return Read(Addr(s));
   }
+  // The same for MOVF: a fixed home is plain memory, no PCL.
+  template <uint8_t F>
+  uint8_t GetLatched(const TExecSlot& s) {
+    if constexpr ((F & kDestFixed) != 0) return Ram[s.File];
+    Latch = true;
+    const uint8_t v = Read(Addr(s));
+    Latch = false;
+    return v;
+  }
   template <uint8_t F>
   void Put(const TExecSlot& s, uint32_t v) {
     if constexpr ((F & kDestFixed) != 0)
@@ -223,28 +258,17 @@ struct TPic18Core : TP18State {
   }
 
   // ---- flags and time ----
+  // `bits` lie inside `mask`, so STATUS stays a byte.
   void SetStatus(uint8_t mask, uint32_t bits) {
     PrevSt = St;
-    St = static_cast<uint8_t>((St & ~mask) | bits);
+    St = (St & ~uint32_t{mask}) | bits;
   }
-  uint32_t ZeroNegative(uint32_t r) const { return ZeroNegativeFlags(r); }
+  uint32_t ZeroNegative(uint32_t r) const { return Flags.ZeroNegative(r); }
   void FlagsZN(uint32_t r) { SetStatus(kFlagZ | kFlagN, ZeroNegative(r)); }
-  // OV is the two's-complement overflow of the whole operation, the carry included. Bit 4 of
-  // x ^ y ^ r is the carry into bit 4 (DC); bit 8 of r the carry out (C).
-  void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
-    const uint32_t r = x + y + c;
-    const uint32_t dc = ((x ^ y ^ r) >> 3) & kFlagDC;
-    const uint32_t ov = ((x ^ r) & (y ^ r) & 0x80) >> 4;
-    SetStatus(0x1F, ((r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
-  }
-  // C and DC are "no borrow" bits: bit 4 of x ^ y ^ r is the borrow into bit 4, bit 8 of r the
-  // borrow out.
-  void FlagsSub(uint32_t x, uint32_t y, uint32_t b) {
-    const uint32_t r = x - y - b;
-    const uint32_t dc = (~(x ^ y ^ r) >> 3) & kFlagDC;
-    const uint32_t ov = ((x ^ y) & (x ^ r) & 0x80) >> 4;
-    SetStatus(0x1F, (~(r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
-  }
+  // OV is the two's-complement overflow of the whole operation, the carry included.
+  void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) { SetStatus(0x1F, Flags.Add(x, y, c)); }
+  // x - y - borrow, `carry` the C flag that goes with the borrow (1: none).
+  void FlagsSub(uint32_t x, uint32_t y, uint32_t carry) { SetStatus(0x1F, Flags.Add(x, y ^ 0xFF, carry)); }
   // An instruction of n cycles; the loop counts the first (RunQuiet).
   void Tick(int64_t n) {
     Cycles += n - 1;
@@ -271,9 +295,10 @@ struct TPic18Core : TP18State {
   }
 
   // ---- stack ----
-  void Call(uint32_t target) {
+  template <bool Near>
+  void Call(const TExecSlot& s) {
     Sim.Push(Ram, Prev, static_cast<int32_t>(Base), InsideBytes());
-    Jump(target);
+    JumpTo<Near>(s);
     Event |= kEventDepth;
   }
   // An empty stack returns to 0.
@@ -297,14 +322,15 @@ struct TPic18Core : TP18State {
     Result<F>(s, w + f + carry);
     FlagsAdd(w, f, carry);
   }
-  // x - y - borrow, x the register (SUBWF, SUBWFB) or WREG (SUBFWB).
+  // x - y - borrow, x the register (SUBWF, SUBWFB) or WREG (SUBFWB); `carry` is C without
+  // the borrow.
   template <uint8_t F>
-  void SubFile(const TExecSlot& s, bool fromRegister, uint32_t borrow) {
+  void SubFile(const TExecSlot& s, bool fromRegister, uint32_t carry) {
     Next();
     const uint32_t f = Get<F>(s), w = W;
     const uint32_t x = fromRegister ? f : w, y = fromRegister ? w : f;
-    Result<F>(s, x - y - borrow);
-    FlagsSub(x, y, borrow);
+    Result<F>(s, x + (y ^ 0xFF) + carry);
+    FlagsSub(x, y, carry);
   }
   template <uint8_t F>
   void Rotate(const TExecSlot& s, bool left, bool throughCarry) {
@@ -321,10 +347,7 @@ struct TPic18Core : TP18State {
     Next();
     const uint32_t f = Get<F>(s);
     Result<F>(s, up ? f + 1 : f - 1);
-    if (up)
-      FlagsAdd(f, 1, 0);
-    else
-      FlagsSub(f, 1, 0);
+    SetStatus(0x1F, up ? Flags.Inc[f] : Flags.Dec[f]);
   }
   template <uint8_t F>
   void CountSkip(const TExecSlot& s, bool up, bool skipAtEnd) {
@@ -343,11 +366,20 @@ struct TPic18Core : TP18State {
     Next();
     Put<F>(s, ((Get<F>(s) & ~clear) | set) ^ toggle);
   }
-  // Branches, BRA and RCALL hold their target in Value.
+  // The jump of an instruction to its target. A near jump (to a slot of the program but 0, as
+  // the decoder found) holds the distance to it in bytes; the others hold the target.
+  template <bool Near>
+  void JumpTo(const TExecSlot& s) {
+    if constexpr (Near)
+      At = reinterpret_cast<const TExecSlot*>(reinterpret_cast<const char*>(&s) + s.Value);
+    else
+      Jump(static_cast<uint32_t>(s.Value));
+  }
+  template <bool Near>
   void Branch(const TExecSlot& s, bool taken) {
     ++At;
     if (!taken) return;
-    Jump(static_cast<uint32_t>(s.Value));
+    JumpTo<Near>(s);
     Tick(2);
   }
   // dest := op(F, W) with Z and N of the result (COMF, MOVF and the logic ones). MOVF reads
@@ -355,9 +387,7 @@ struct TPic18Core : TP18State {
   template <uint8_t F, class TOp>
   void FileZN(const TExecSlot& s, TOp op, bool latch = false) {
     Next();
-    Latch = latch;
-    const uint32_t f = Get<F>(s);
-    Latch = false;
+    const uint32_t f = latch ? GetLatched<F>(s) : Get<F>(s);
     const uint32_t v = op(f, W) & 0xFF;
     Result<F>(s, v);
     FlagsZN(v);
@@ -379,7 +409,7 @@ struct TPic18Core : TP18State {
     const uint32_t w = W;
     LiteralOp(
         k, [](uint32_t l, uint32_t x) { return l - x; }, false);
-    FlagsSub(k, w, 0);
+    FlagsSub(k, w, 1);
   }
   // Writes of a register without flags: MOVWF, SETF (and CLRF, which sets Z).
   template <uint8_t F>
@@ -393,7 +423,7 @@ struct TPic18Core : TP18State {
     Next();
     const uint32_t f = Get<F>(s);
     Put<F>(s, 0u - f);
-    FlagsSub(0, f, 0);
+    FlagsSub(0, f, 1);
   }
   template <uint8_t F>
   void Swapf(const TExecSlot& s) {
@@ -435,27 +465,27 @@ struct TPic18Core : TP18State {
     Next();
     SetBsr(k);
   }
-  void Bra(uint32_t target) {
-    Jump(target);
-    Tick(2);
-  }
-  void Goto(uint32_t k) {
-    Jump(k);
+  // BRA and GOTO.
+  template <bool Near>
+  void Goto(const TExecSlot& s) {
+    JumpTo<Near>(s);
     Tick(2);
   }
   void Restart() { Jump(0); }
   // CALL with the fast bit saves WREG, STATUS and BSR in the shadows.
-  void CallFar(const TExecSlot& s, uint32_t k) {
+  template <bool Near>
+  void CallFar(const TExecSlot& s) {
     At += 2;
     Tick(2);
     if (s.Dest != 0)
       Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
-    Call(k);
+    Call<Near>(s);
   }
-  void Rcall(uint32_t target) {
+  template <bool Near>
+  void Rcall(const TExecSlot& s) {
     ++At;
     Tick(2);
-    Call(target);
+    Call<Near>(s);
   }
   // POP drops the top of the stack, PUSH puts the following address on it.
   void Stack(bool push) {
@@ -599,7 +629,7 @@ struct TPic18Core : TP18State {
   const uint8_t BsrMask;
   const bool Outside;      // PC lay outside the program (or was odd): nothing runs and PC stays
   TPic18Core* const Cold;  // runs the rare paths
-  // A copy in the core's frame, so that a look-up is one load beside the other locals.
-  const TZeroNegative ZeroNegativeFlags = kZeroNegative;
+  // A copy in the loop's frame, so that a look-up is one load beside the other locals.
+  const TP18Flags& Flags;
 };
 }  // namespace vel

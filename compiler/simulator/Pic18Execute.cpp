@@ -103,7 +103,13 @@ constexpr uint8_t Form(uint8_t op, uint8_t form) {
 // Shapes the loop runs without the address map: a bit test of STATUS, MOVF INDFn,W.
 constexpr uint8_t kBtfscStatus = kEndOps + 3 * kRegisterOps, kBtfssStatus = kBtfscStatus + 1,
                   kMovfIndf = kBtfscStatus + 2;
-static_assert(kMovfIndf < 0xFF, "every operation fits in a slot");
+// The jumps from BC to RCALL whose target is near (see TPic18Core::JumpTo), one operation each
+// beyond the others.
+constexpr uint8_t kFirstNear = kMovfIndf + 1;
+constexpr uint8_t NearOp(uint8_t op) {
+  return static_cast<uint8_t>(kFirstNear + (op - kBc));
+}
+static_assert(NearOp(kRcall) < 0xFF, "every operation fits in a slot");
 // DECFSZ of a delay loop takes the last byte value, so that the switch over the operations spans
 // every value of the byte and its jump table needs no range test.
 constexpr uint8_t kDecfszDelay = 0xFF;
@@ -116,6 +122,13 @@ int32_t RelativeTarget(uint32_t w, int bits, int64_t slot) {
   return static_cast<int32_t>(static_cast<uint32_t>(slot + 1) + static_cast<uint32_t>(offset));
 }
 }  // namespace
+
+// The two cases of a jump, handler<near>(s, ...).
+#define VEL_P18_JUMP_FORMS(op, handler, ...)                \
+  case op:                                                  \
+    return handler<false>(s __VA_OPT__(, ) __VA_ARGS__);    \
+  case NearOp(op):                                            \
+    return handler<true>(s __VA_OPT__(, ) __VA_ARGS__)
 
 // One switch over every operation.
 inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
@@ -155,9 +168,9 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
       VEL_REGISTER_FORMS(kRrcf, Rotate, false, true);
       VEL_REGISTER_FORMS(kRrncf, Rotate, false, false);
       VEL_FILE_FORMS(kSetf, Move, 0xFF, false);
-      VEL_REGISTER_FORMS(kSubfwb, SubFile, false, C() ^ 1);
-      VEL_REGISTER_FORMS(kSubwf, SubFile, true, 0);
-      VEL_REGISTER_FORMS(kSubwfb, SubFile, true, C() ^ 1);
+      VEL_REGISTER_FORMS(kSubfwb, SubFile, false, C());
+      VEL_REGISTER_FORMS(kSubwf, SubFile, true, 1);
+      VEL_REGISTER_FORMS(kSubwfb, SubFile, true, C());
       VEL_REGISTER_FORMS(kSwapf, Swapf);
       VEL_FILE_FORMS(kTstfsz, SkipIf, 0xFF, true);
       VEL_REGISTER_FORMS(kXorwf, FileZN, [](uint32_t f, uint32_t w) { return f ^ w; });
@@ -172,40 +185,28 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
       return Skip(s, (St & s.Bit) != 0);
     case kMovfIndf:
       return MovfIndf(s);
-    case kBc:
-      return Branch(s, Flag(kFlagC));
-    case kBn:
-      return Branch(s, Flag(kFlagN));
-    case kBnc:
-      return Branch(s, !Flag(kFlagC));
-    case kBnn:
-      return Branch(s, !Flag(kFlagN));
-    case kBnov:
-      return Branch(s, !Flag(kFlagOV));
-    case kBnz:
-      return Branch(s, !Flag(kFlagZ));
-    case kBov:
-      return Branch(s, Flag(kFlagOV));
-    case kBra:
-      return Bra(k());
-    case kBz:
-      return Branch(s, Flag(kFlagZ));
-    case kCall:
-      return CallFar(s, k());
+      VEL_P18_JUMP_FORMS(kBc, Branch, Flag(kFlagC));
+      VEL_P18_JUMP_FORMS(kBn, Branch, Flag(kFlagN));
+      VEL_P18_JUMP_FORMS(kBnc, Branch, !Flag(kFlagC));
+      VEL_P18_JUMP_FORMS(kBnn, Branch, !Flag(kFlagN));
+      VEL_P18_JUMP_FORMS(kBnov, Branch, !Flag(kFlagOV));
+      VEL_P18_JUMP_FORMS(kBnz, Branch, !Flag(kFlagZ));
+      VEL_P18_JUMP_FORMS(kBov, Branch, Flag(kFlagOV));
+      VEL_P18_JUMP_FORMS(kBra, Goto);
+      VEL_P18_JUMP_FORMS(kBz, Branch, Flag(kFlagZ));
+      VEL_P18_JUMP_FORMS(kCall, CallFar);
     case kClrwdt:
     case kNop:
     case kNop2:
       return Next();
     case kDaw:
       return Daw();
-    case kGoto:
-      return Goto(k());
+      VEL_P18_JUMP_FORMS(kGoto, Goto);
     case kPop:
       return Stack(false);
     case kPush:
       return Stack(true);
-    case kRcall:
-      return Rcall(k());
+      VEL_P18_JUMP_FORMS(kRcall, Rcall);
     case kReset:
       return Restart();
     case kRetfie:
@@ -260,11 +261,13 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
       return Fail(TPic18Simulator::kNoHandlerStatus);
   }
 }
+#undef VEL_P18_JUMP_FORMS
 
 // The whole loop is one function, so the registers stay in locals.
 VEL_FLATTEN int64_t TPic18Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
-  TPic18Core cold(*this, nullptr);
-  TPic18Core core(*this, &cold);
+  const TP18Flags flags = TPic18Core::kFlags;
+  TPic18Core cold(*this, nullptr, flags);
+  TPic18Core core(*this, &cold, flags);
   const int64_t done = RunSlots(core, limit, stops);
   core.Save();
   return done;
@@ -382,6 +385,15 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
       s.File2 = static_cast<uint16_t>(SfrBase + kFsrLow[static_cast<std::size_t>(IndirectFsr(code))]);
       return s;
     }
+  }
+  if ((s.Op >= kBc && s.Op <= kCall) || s.Op == kGoto || s.Op == kRcall) {
+    // FOps has the program's size by now.
+    const auto target = static_cast<uint32_t>(s.Value);
+    if (target != 0 && target < FOps.size()) {
+      s.Op = NearOp(s.Op);
+      s.Value = static_cast<int32_t>((static_cast<int64_t>(target) - slot) * static_cast<int64_t>(sizeof(TExecSlot)));
+    }
+    return s;
   }
   if (registerOperand && s.Op != kDecfszDelay)
     s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed : kDestFixed));
