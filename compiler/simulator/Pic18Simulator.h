@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -124,47 +125,59 @@ class TPic18Simulator : public TPicSimulator {
   // (PostStep) follow at once.
   int32_t IndirectTarget(uint8_t code);
   void PostStep(uint8_t code);
-  // TOSU:TOSH:TOSL show the stack entry STKPTR points at, `top`. STKPTR and the three lie in a
-  // row, so they change as one block. `base` is SfrBase in a local: a store into the image may
-  // alias it.
-  static void SetStackPointer(uint8_t* ram, uint8_t* previous, int32_t base, uint8_t value, uint64_t top) {
-    uint8_t* const p = ram + base + kStkptr;
-    if ((value & 0x1F) == 0) {
-      previous[base + kStkptr] = *p;
-      *p = value;
-      return;
+  // STKPTR and TOSL, TOSH, TOSU lie in a row: as one number, STKPTR its lowest byte.
+  static uint32_t LoadStackRow(const uint8_t* p) {
+    uint32_t v = 0;
+    if constexpr (std::endian::native == std::endian::little)
+      std::memcpy(&v, p, 4);
+    else
+      v = p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    return v;
+  }
+  static void StoreStackRow(uint8_t* p, uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &v, 4);
+    } else {
+      for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
-    const uint8_t block[4] = {value, static_cast<uint8_t>(top), static_cast<uint8_t>(top >> 8),
-                              static_cast<uint8_t>(top >> 16)};
-    std::memcpy(previous + base + kStkptr, p, 4);
-    std::memcpy(p, block, 4);
+  }
+  // STKPTR set to `value`, a depth above 0, and TOSU:TOSH:TOSL to the entry there, `top`: the
+  // row changes as one block. `base` is SfrBase in a local: a store into the image may alias it.
+  static void SetStackTop(uint8_t* ram, uint8_t* previous, int32_t base, uint8_t value, uint64_t top) {
+    uint8_t* const p = ram + base + kStkptr;
+    StoreStackRow(previous + base + kStkptr, LoadStackRow(p));
+    StoreStackRow(p, value | static_cast<uint32_t>(top & 0xFFFFFF) << 8);
+  }
+  // At depth 0 TOS keeps its bytes.
+  static void SetStackPointer(uint8_t* ram, uint8_t* previous, int32_t base, uint8_t value, uint64_t top) {
+    if ((value & 0x1F) != 0) return SetStackTop(ram, previous, base, value, top);
+    previous[base + kStkptr] = ram[base + kStkptr];
+    ram[base + kStkptr] = value;
   }
   void SetStackPointer(uint8_t value) {
     SetStackPointer(Ram.DirectBytes(), PreviousRam.DirectBytes(), SfrBase, value,
                     static_cast<uint64_t>(FStack[value & 0x1Fu]));
   }
-  // A full stack keeps its 31 entries and refuses the push (STKFUL set).
+  // A full stack keeps its 31 entries and refuses the push (STKFUL set). Below the last entry
+  // the push counts the depth up alone; bit 5 reads 0.
   void Push(uint8_t* ram, uint8_t* previous, int32_t base, int64_t pc) {
     const uint8_t stkptr = ram[base + kStkptr];
     const uint32_t depth = stkptr & 0x1Fu;
     if (depth == kStackDepth) return;
     FStack[depth + 1] = pc;
-    const auto flags = static_cast<uint8_t>(stkptr & 0xC0);
-    SetStackPointer(ram, previous, base,
-                    static_cast<uint8_t>(flags | (depth + 1) | (depth + 1 == kStackDepth ? 0x80 : 0)),
-                    static_cast<uint64_t>(pc));
+    const auto value = static_cast<uint8_t>(depth + 1 < kStackDepth ? (stkptr & 0xDF) + 1 : (stkptr & 0xC0) | 0x9F);
+    SetStackTop(ram, previous, base, value, static_cast<uint64_t>(pc));
   }
   // Stack bookkeeping of a return: false on an empty stack (STKUNF set; PC then restarts at
   // 0). PC's bit 0 is always clear on the chip.
   bool Pop(uint8_t* ram, uint8_t* previous, int32_t base, int64_t& pc, bool setPC) {
-    const uint8_t stkptr = ram[base + kStkptr];
+    const uint32_t row = LoadStackRow(ram + base + kStkptr);
+    const uint32_t stkptr = row & 0xFF;
     if ((stkptr & 0x1F) == 0) {
-      SetStackPointer(ram, previous, base, stkptr | 0x40, 0);
+      SetStackPointer(ram, previous, base, static_cast<uint8_t>(stkptr | 0x40), 0);
       return false;
     }
-    if (setPC)
-      pc = (int64_t{ram[base + kTosU]} << 16 | int64_t{ram[base + kTosH]} << 8 | ram[base + kTosL]) &
-           ~int64_t{1};
+    if (setPC) pc = (row >> 8) & 0xFFFFFE;
     const auto value = static_cast<uint8_t>(stkptr - 1);
     SetStackPointer(ram, previous, base, value, static_cast<uint64_t>(FStack[value & 0x1Fu]));
     return true;
