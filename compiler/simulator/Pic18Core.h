@@ -87,6 +87,7 @@ struct TPic18Core : TP18State {
         Outside(sim.SlotOfPC(sim.PC) < 0 || sim.PC / 2 >= SlotCount),
         Cold(cold),
         Flags(flags) {
+    if (cold == nullptr) return;  // the cold core takes the loop's state when it runs
     Load();
     Sim.Timers.SetBase(static_cast<int32_t>(Base));
     Vector = Sim.Timers.Pending(Ram);
@@ -449,7 +450,7 @@ struct TPic18Core : TP18State {
   // memory.
   void MovfIndf(const TExecSlot& s) {
     Next();
-    const uint32_t r = Routes[(uint32_t{Ram[s.File2 + 1u]} << 8 | Ram[s.File2]) & FsrMask];
+    const uint32_t r = Routes[S::LoadRow(Ram + s.File2) & FsrMask];
     uint32_t v = 0;
     if (r < TDataMap::kShared) [[likely]] {
       v = Ram[r];

@@ -109,7 +109,9 @@ constexpr uint8_t kFirstNear = kMovfIndf + 1;
 constexpr uint8_t NearOp(uint8_t op) {
   return static_cast<uint8_t>(kFirstNear + (op - kBc));
 }
-static_assert(NearOp(kRcall) < 0xFF, "every operation fits in a slot");
+// RETURN with the fast bit.
+constexpr uint8_t kReturnFast = NearOp(kRcall) + 1;
+static_assert(kReturnFast < 0xFF, "every operation fits in a slot");
 // DECFSZ of a delay loop takes the last byte value, so that the switch over the operations spans
 // every value of the byte and its jump table needs no range test.
 constexpr uint8_t kDecfszDelay = 0xFF;
@@ -214,7 +216,9 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
     case kRetlw:
       return Retlw(k());
     case kReturn:
-      return Return(s.Dest != 0);
+      return Return(false);
+    case kReturnFast:
+      return Return(true);
     case kSleep:
       return Fail(Opc(TP18Op::SLEEP));
     case kAddlw:
@@ -347,8 +351,10 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
       s.Value = static_cast<int32_t>(((w >> 16) & 0xFFF) << 8 | (w & 0xFF));
       break;
     case kRetfie:
-    case kReturn:
       s.Dest = static_cast<uint8_t>(w & 1);
+      break;
+    case kReturn:
+      if ((w & 1) != 0) s.Op = kReturnFast;
       break;
     case kLfsr: {
       // 1110 1110 00ff kkkk, 1111 0000 kkkk kkkk; with the core registers higher up the

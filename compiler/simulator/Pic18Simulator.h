@@ -125,8 +125,8 @@ class TPic18Simulator : public TPicSimulator {
   // (PostStep) follow at once.
   int32_t IndirectTarget(uint8_t code);
   void PostStep(uint8_t code);
-  // STKPTR and TOSL, TOSH, TOSU lie in a row: as one number, STKPTR its lowest byte.
-  static uint32_t LoadStackRow(const uint8_t* p) {
+  // Four bytes of the image in a row as one number, the first its lowest byte.
+  static uint32_t LoadRow(const uint8_t* p) {
     uint32_t v = 0;
     if constexpr (std::endian::native == std::endian::little)
       std::memcpy(&v, p, 4);
@@ -134,7 +134,7 @@ class TPic18Simulator : public TPicSimulator {
       v = p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
     return v;
   }
-  static void StoreStackRow(uint8_t* p, uint32_t v) {
+  static void StoreRow(uint8_t* p, uint32_t v) {
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(p, &v, 4);
     } else {
@@ -142,11 +142,11 @@ class TPic18Simulator : public TPicSimulator {
     }
   }
   // STKPTR set to `value`, a depth above 0, and TOSU:TOSH:TOSL to the entry there, `top`: the
-  // row changes as one block. `base` is SfrBase in a local: a store into the image may alias it.
+  // four lie in a row and change as one block. `base` is SfrBase in a local: a store into the image may alias it.
   static void SetStackTop(uint8_t* ram, uint8_t* previous, int32_t base, uint8_t value, uint64_t top) {
     uint8_t* const p = ram + base + kStkptr;
-    StoreStackRow(previous + base + kStkptr, LoadStackRow(p));
-    StoreStackRow(p, value | static_cast<uint32_t>(top & 0xFFFFFF) << 8);
+    StoreRow(previous + base + kStkptr, LoadRow(p));
+    StoreRow(p, value | static_cast<uint32_t>(top & 0xFFFFFF) << 8);
   }
   // At depth 0 TOS keeps its bytes.
   static void SetStackPointer(uint8_t* ram, uint8_t* previous, int32_t base, uint8_t value, uint64_t top) {
@@ -171,7 +171,7 @@ class TPic18Simulator : public TPicSimulator {
   // Stack bookkeeping of a return: false on an empty stack (STKUNF set; PC then restarts at
   // 0). PC's bit 0 is always clear on the chip.
   bool Pop(uint8_t* ram, uint8_t* previous, int32_t base, int64_t& pc, bool setPC) {
-    const uint32_t row = LoadStackRow(ram + base + kStkptr);
+    const uint32_t row = LoadRow(ram + base + kStkptr);
     const uint32_t stkptr = row & 0xFF;
     if ((stkptr & 0x1F) == 0) {
       SetStackPointer(ram, previous, base, static_cast<uint8_t>(stkptr | 0x40), 0);
