@@ -86,7 +86,9 @@ struct TPic18Core : TP18State {
         BsrMask(sim.BsrMask()),
         Outside(sim.SlotOfPC(sim.PC) < 0 || sim.PC / 2 >= SlotCount),
         Cold(cold),
-        Flags(flags) {
+        Flags(flags),
+        StackRow(sim.StackRow()),
+        PrevStackRow(sim.PreviousStackRow()) {
     if (cold == nullptr) return;  // the cold core takes the loop's state when it runs
     Load();
     Sim.Timers.SetBase(static_cast<int32_t>(Base));
@@ -278,13 +280,13 @@ struct TPic18Core : TP18State {
   }
   // PC past a one-word, one-cycle instruction.
   void Next() { ++At; }
-  // The next instruction (Value words, 0 when there is none) is skipped when `skip`.
+  // The next instruction (Value - 1 words, 0 when there is none) is skipped when `skip`.
   void Skip(const TExecSlot& s, bool skip) {
     if (!skip) return Next();
-    const int32_t words = s.Value;
-    if (words == 0) return Fail(kSkipStatus);
-    At += 1 + words;
-    Tick(1 + words);
+    const int32_t cycles = s.Value;  // words passed and the skip's own
+    if (cycles == 1) return Fail(kSkipStatus);
+    At += cycles;
+    Tick(cycles);
   }
   uint32_t C() const { return St & kFlagC; }
   bool Flag(uint8_t flag) const { return (St & flag) != 0; }
@@ -298,7 +300,7 @@ struct TPic18Core : TP18State {
   // ---- stack ----
   template <bool Near>
   void Call(const TExecSlot& s) {
-    Sim.Push(Ram, Prev, static_cast<int32_t>(Base), InsideBytes());
+    Sim.Push(StackRow, PrevStackRow, InsideBytes());
     JumpTo<Near>(s);
     Event |= kEventDepth;
   }
@@ -310,7 +312,7 @@ struct TPic18Core : TP18State {
       SetBsr(Sim.FastShadow[2]);
     }
     int64_t pc = 0;
-    Jump(Sim.Pop(Ram, Prev, static_cast<int32_t>(Base), pc, true) ? static_cast<uint32_t>(pc / 2) : 0);
+    Jump(Sim.Pop(StackRow, PrevStackRow, pc, true) ? static_cast<uint32_t>(pc / 2) : 0);
     Event |= kEventDepth;
     Tick(2);
   }
@@ -494,9 +496,9 @@ struct TPic18Core : TP18State {
     Event |= kEventDepth;
     int64_t pc = 0;
     if (push)
-      Sim.Push(Ram, Prev, static_cast<int32_t>(Base), InsideBytes());
+      Sim.Push(StackRow, PrevStackRow, InsideBytes());
     else
-      Sim.Pop(Ram, Prev, static_cast<int32_t>(Base), pc, false);
+      Sim.Pop(StackRow, PrevStackRow, pc, false);
   }
   void Retlw(uint32_t k) {
     SetW(k);
@@ -513,7 +515,7 @@ struct TPic18Core : TP18State {
   void Interrupt(bool alone) {
     Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Write(Base + S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
-    Sim.Push(Ram, Prev, static_cast<int32_t>(Base), PcBytes());
+    Sim.Push(StackRow, PrevStackRow, PcBytes());
     SetPc(static_cast<uint32_t>(Vector) / 2);
     if (Sim.Timers.VectorTable()) {
       const int64_t low = Sim.ReadProgramByte(Vector), high = Sim.ReadProgramByte(Vector + 1);
@@ -632,5 +634,7 @@ struct TPic18Core : TP18State {
   TPic18Core* const Cold;  // runs the rare paths
   // A copy in the loop's frame, so that a look-up is one load beside the other locals.
   const TP18Flags& Flags;
+  uint8_t* const StackRow;  // STKPTR and TOS (TPic18Simulator::SetStackTop)
+  uint8_t* const PrevStackRow;
 };
 }  // namespace vel

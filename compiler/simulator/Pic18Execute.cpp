@@ -317,9 +317,9 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     case kTstfsz:
     case kBtfsc:
     case kBtfss: {
-      // Words passed by a skip: 0 when no instruction follows.
+      // Words passed by a skip, 0 when no instruction follows, plus the skip's own.
       const TDebugCodeStruct* next = RecordAtByte(2 * (slot + 1));
-      s.Value = next == nullptr ? 0 : next->Count <= 2 ? 1 : 2;
+      s.Value = next == nullptr ? 1 : next->Count <= 2 ? 2 : 3;
       if (s.Op == kDecfsz)
         if (const int levels = DelayLevelsAt(slot); levels > 0) {
           s.Op = kDecfszDelay;

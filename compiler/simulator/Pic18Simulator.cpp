@@ -142,7 +142,7 @@ void TPic18Simulator::SetStatusBit(int bit, bool value) {
 }
 
 void TPic18Simulator::PopReturnAddress(bool setPC) {
-  if (!Pop(Ram.DirectBytes(), PreviousRam.DirectBytes(), SfrBase, PC, setPC)) PC = 0;
+  if (!Pop(StackRow(), PreviousStackRow(), PC, setPC)) PC = 0;
 }
 
 void TPic18Simulator::ReloadPCFromPCL() {

@@ -38,7 +38,7 @@ class TPic18Simulator : public TPicSimulator {
   void SetStatusBit(int bit, bool value);
   int32_t GetStackDepth() const { return Ram.ReadByte(SfrBase + kStkptr) & 0x1F; }
   const TDebugCodeStruct* GetRecordAt(int64_t byteAddress) const { return RecordAtByte(byteAddress); }
-  void PushReturnAddress() { Push(Ram.DirectBytes(), PreviousRam.DirectBytes(), SfrBase, PC); }
+  void PushReturnAddress() { Push(StackRow(), PreviousStackRow(), PC); }
   void PopReturnAddress(bool setPC);
   void ReloadPCFromPCL();
   // Enters an interrupt routine as an interrupt would (WREG, STATUS and BSR in the fast
@@ -141,45 +141,49 @@ class TPic18Simulator : public TPicSimulator {
       for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
   }
-  // STKPTR set to `value`, a depth above 0, and TOSU:TOSH:TOSL to the entry there, `top`: the
-  // four lie in a row and change as one block. `base` is SfrBase in a local: a store into the image may alias it.
-  static void SetStackTop(uint8_t* ram, uint8_t* previous, int32_t base, uint8_t value, uint64_t top) {
-    uint8_t* const p = ram + base + kStkptr;
-    StoreRow(previous + base + kStkptr, LoadRow(p));
-    StoreRow(p, value | static_cast<uint32_t>(top & 0xFFFFFF) << 8);
+  // The stack row: STKPTR, TOSL, TOSH and TOSU in the image (`row`) and in the previous image
+  // (`previous`), STKPTR first. STKPTR set to `value`, a depth above 0, and TOSU:TOSH:TOSL to
+  // the entry there, `top`: the row changes as one block.
+  static void SetStackTop(uint8_t* row, uint8_t* previous, uint8_t value, uint64_t top) {
+    StoreRow(previous, LoadRow(row));
+    StoreRow(row, value | static_cast<uint32_t>(top & 0xFFFFFF) << 8);
   }
   // At depth 0 TOS keeps its bytes.
-  static void SetStackPointer(uint8_t* ram, uint8_t* previous, int32_t base, uint8_t value, uint64_t top) {
-    if ((value & 0x1F) != 0) return SetStackTop(ram, previous, base, value, top);
-    previous[base + kStkptr] = ram[base + kStkptr];
-    ram[base + kStkptr] = value;
+  static void SetStackPointer(uint8_t* row, uint8_t* previous, uint8_t value, uint64_t top) {
+    if ((value & 0x1F) != 0) return SetStackTop(row, previous, value, top);
+    *previous = *row;
+    *row = value;
   }
+  uint8_t* StackRow() { return Ram.DirectBytes() + SfrBase + kStkptr; }
+  uint8_t* PreviousStackRow() { return PreviousRam.DirectBytes() + SfrBase + kStkptr; }
   void SetStackPointer(uint8_t value) {
-    SetStackPointer(Ram.DirectBytes(), PreviousRam.DirectBytes(), SfrBase, value,
-                    static_cast<uint64_t>(FStack[value & 0x1Fu]));
+    SetStackPointer(StackRow(), PreviousStackRow(), value, static_cast<uint64_t>(FStack[value & 0x1Fu]));
   }
   // A full stack keeps its 31 entries and refuses the push (STKFUL set). Below the last entry
   // the push counts the depth up alone; bit 5 reads 0.
-  void Push(uint8_t* ram, uint8_t* previous, int32_t base, int64_t pc) {
-    const uint8_t stkptr = ram[base + kStkptr];
+  void Push(uint8_t* row, uint8_t* previous, int64_t pc) {
+    const uint8_t stkptr = *row;
     const uint32_t depth = stkptr & 0x1Fu;
-    if (depth == kStackDepth) return;
+    if (depth >= kStackDepth - 1) [[unlikely]] {
+      if (depth == kStackDepth) return;
+      FStack[kStackDepth] = pc;
+      return SetStackTop(row, previous, static_cast<uint8_t>((stkptr & 0xC0) | 0x9F), static_cast<uint64_t>(pc));
+    }
     FStack[depth + 1] = pc;
-    const auto value = static_cast<uint8_t>(depth + 1 < kStackDepth ? (stkptr & 0xDF) + 1 : (stkptr & 0xC0) | 0x9F);
-    SetStackTop(ram, previous, base, value, static_cast<uint64_t>(pc));
+    SetStackTop(row, previous, static_cast<uint8_t>((stkptr & 0xDF) + 1), static_cast<uint64_t>(pc));
   }
   // Stack bookkeeping of a return: false on an empty stack (STKUNF set; PC then restarts at
   // 0). PC's bit 0 is always clear on the chip.
-  bool Pop(uint8_t* ram, uint8_t* previous, int32_t base, int64_t& pc, bool setPC) {
-    const uint32_t row = LoadRow(ram + base + kStkptr);
-    const uint32_t stkptr = row & 0xFF;
+  bool Pop(uint8_t* row, uint8_t* previous, int64_t& pc, bool setPC) {
+    const uint32_t bytes = LoadRow(row);
+    const uint32_t stkptr = bytes & 0xFF;
     if ((stkptr & 0x1F) == 0) {
-      SetStackPointer(ram, previous, base, static_cast<uint8_t>(stkptr | 0x40), 0);
+      SetStackPointer(row, previous, static_cast<uint8_t>(stkptr | 0x40), 0);
       return false;
     }
-    if (setPC) pc = (row >> 8) & 0xFFFFFE;
+    if (setPC) pc = (bytes >> 8) & 0xFFFFFE;
     const auto value = static_cast<uint8_t>(stkptr - 1);
-    SetStackPointer(ram, previous, base, value, static_cast<uint64_t>(FStack[value & 0x1Fu]));
+    SetStackPointer(row, previous, value, static_cast<uint64_t>(FStack[value & 0x1Fu]));
     return true;
   }
 
