@@ -145,6 +145,19 @@ TEST(Pic18Simulator, SkipsPassOneAndTwoWordInstructions) {
   EXPECT_EQ(s.Sim->LastCycles, 1);
 }
 
+// A skip with no instruction after it fails when it skips: PC stays, no cycle counts.
+TEST(Pic18Simulator, ASkipOverNothingFails) {
+  TPic18Session s;
+  s.Load(" bsf STATUS,Z,A\n btfss STATUS,Z,A\n");
+  s.Steps(1);
+  const int64_t cycles = s.Sim->CycleTotal;
+  s.Sim->Run();
+  ASSERT_EQ(s.Errors.size(), 1u);
+  EXPECT_EQ(s.Errors[0], "Simulator Error: 2");
+  EXPECT_EQ(s.Sim->PC, 2);
+  EXPECT_EQ(s.Sim->CycleTotal, cycles);
+}
+
 TEST(Pic18Simulator, IndirectRegistersMoveTheirPointers) {
   TPic18Session s;
   s.Load(
