@@ -453,14 +453,14 @@ struct TPic18Core : TP18State {
   void MovfIndf(const TExecSlot& s) {
     Next();
     const uint32_t r = Routes[S::LoadRow(Ram + s.File2) & FsrMask];
-    uint32_t v = 0;
-    if (r < TDataMap::kShared) [[likely]] {
-      v = Ram[r];
-    } else {
-      Latch = true;
-      v = Read(s.File);
-      Latch = false;
-    }
+    if (r < TDataMap::kShared) [[likely]]
+      return MoveToW(Ram[r]);
+    Latch = true;
+    const uint32_t v = Read(s.File);
+    Latch = false;
+    MoveToW(v);
+  }
+  void MoveToW(uint32_t v) {
     SetW(v);
     FlagsZN(v);
   }
