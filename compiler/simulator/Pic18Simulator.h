@@ -141,49 +141,50 @@ class TPic18Simulator : public TPicSimulator {
       for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
   }
-  // The stack row: STKPTR, TOSL, TOSH and TOSU in the image (`row`) and in the previous image
-  // (`previous`), STKPTR first. STKPTR set to `value`, a depth above 0, and TOSU:TOSH:TOSL to
-  // the entry there, `top`: the row changes as one block.
-  static void SetStackTop(uint8_t* row, uint8_t* previous, uint8_t value, uint64_t top) {
-    StoreRow(previous, LoadRow(row));
+  // The stack row: STKPTR, TOSL, TOSH and TOSU in the image (`row`, holding `old`) and in the
+  // previous image (`previous`), STKPTR first. STKPTR set to `value`, a depth above 0, and
+  // TOSU:TOSH:TOSL to the entry there, `top`: the row changes as one block.
+  static void SetStackTop(uint8_t* row, uint8_t* previous, uint32_t old, uint8_t value, uint64_t top) {
+    StoreRow(previous, old);
     StoreRow(row, value | static_cast<uint32_t>(top & 0xFFFFFF) << 8);
   }
   // At depth 0 TOS keeps its bytes.
-  static void SetStackPointer(uint8_t* row, uint8_t* previous, uint8_t value, uint64_t top) {
-    if ((value & 0x1F) != 0) return SetStackTop(row, previous, value, top);
-    *previous = *row;
+  static void SetStackPointer(uint8_t* row, uint8_t* previous, uint32_t old, uint8_t value, uint64_t top) {
+    if ((value & 0x1F) != 0) return SetStackTop(row, previous, old, value, top);
+    *previous = static_cast<uint8_t>(old);
     *row = value;
   }
   uint8_t* StackRow() { return Ram.DirectBytes() + SfrBase + kStkptr; }
   uint8_t* PreviousStackRow() { return PreviousRam.DirectBytes() + SfrBase + kStkptr; }
   void SetStackPointer(uint8_t value) {
-    SetStackPointer(StackRow(), PreviousStackRow(), value, static_cast<uint64_t>(FStack[value & 0x1Fu]));
+    SetStackPointer(StackRow(), PreviousStackRow(), LoadRow(StackRow()), value,
+                    static_cast<uint64_t>(FStack[value & 0x1Fu]));
   }
   // A full stack keeps its 31 entries and refuses the push (STKFUL set). Below the last entry
   // the push counts the depth up alone; bit 5 reads 0.
   void Push(uint8_t* row, uint8_t* previous, int64_t pc) {
-    const uint8_t stkptr = *row;
+    const uint32_t old = LoadRow(row), stkptr = old & 0xFF;
     const uint32_t depth = stkptr & 0x1Fu;
+    const auto top = static_cast<uint64_t>(pc);
     if (depth >= kStackDepth - 1) [[unlikely]] {
       if (depth == kStackDepth) return;
       FStack[kStackDepth] = pc;
-      return SetStackTop(row, previous, static_cast<uint8_t>((stkptr & 0xC0) | 0x9F), static_cast<uint64_t>(pc));
+      return SetStackTop(row, previous, old, static_cast<uint8_t>((stkptr & 0xC0) | 0x9F), top);
     }
     FStack[depth + 1] = pc;
-    SetStackTop(row, previous, static_cast<uint8_t>((stkptr & 0xDF) + 1), static_cast<uint64_t>(pc));
+    SetStackTop(row, previous, old, static_cast<uint8_t>((stkptr & 0xDF) + 1), top);
   }
   // Stack bookkeeping of a return: false on an empty stack (STKUNF set; PC then restarts at
   // 0). PC's bit 0 is always clear on the chip.
   bool Pop(uint8_t* row, uint8_t* previous, int64_t& pc, bool setPC) {
-    const uint32_t bytes = LoadRow(row);
-    const uint32_t stkptr = bytes & 0xFF;
+    const uint32_t old = LoadRow(row), stkptr = old & 0xFF;
     if ((stkptr & 0x1F) == 0) {
-      SetStackPointer(row, previous, static_cast<uint8_t>(stkptr | 0x40), 0);
+      SetStackPointer(row, previous, old, static_cast<uint8_t>(stkptr | 0x40), 0);
       return false;
     }
-    if (setPC) pc = (bytes >> 8) & 0xFFFFFE;
+    if (setPC) pc = (old >> 8) & 0xFFFFFE;
     const auto value = static_cast<uint8_t>(stkptr - 1);
-    SetStackPointer(row, previous, value, static_cast<uint64_t>(FStack[value & 0x1Fu]));
+    SetStackPointer(row, previous, old, value, static_cast<uint64_t>(FStack[value & 0x1Fu]));
     return true;
   }
 
