@@ -12,6 +12,31 @@
 
 namespace vel {
 
+// STATUS of the PIC18 arithmetic, looked up. A subtraction x - y - borrow is the addition
+// x + ~y + C, C being "no borrow", and sets the flags of that addition.
+struct TP18Flags {
+  static constexpr uint8_t kC = 1, kDC = 2, kZ = 4, kOV = 8, kN = 16;
+  constexpr TP18Flags() {
+    // By bits 4 to 8 of x ^ y ^ r: the carries into bit 4 (DC) and out of bit 7 (C); OV is the
+    // carry into bit 7 apart from the one out of it.
+    for (uint32_t i = 0; i < 32; ++i)
+      Carries[i] = static_cast<uint8_t>((i & 1 ? kDC : 0) | (i >> 4 ? kC : 0) | (((i >> 3) ^ (i >> 4)) & 1 ? kOV : 0));
+    for (uint32_t f = 0; f < 256; ++f) {
+      Inc[f] = static_cast<uint8_t>(Add(f, 1, 0));
+      Dec[f] = static_cast<uint8_t>(Add(f, 0xFE, 1));
+    }
+  }
+  // C, DC, Z, OV and N of x + y + c (bytes, c 0 or 1).
+  constexpr uint32_t Add(uint32_t x, uint32_t y, uint32_t c) const {
+    const uint32_t r = x + y + c;
+    return ZeroNegative.Flags[r & 0xFF] | Carries[(x ^ y ^ r) >> 4];
+  }
+  TZeroNegative ZeroNegative{kZ, kN};
+  uint8_t Carries[32]{};
+  uint8_t Inc[256]{};  // of INCF by the register's value
+  uint8_t Dec[256]{};  // of DECF
+};
+
 // The registers and loop state an instruction changes.
 struct TP18State {
   // WREG, STATUS and BSR live here while instructions run, and so do the previous values of
@@ -38,7 +63,7 @@ struct TP18State {
 struct TPic18Core : TP18State {
   using S = TPic18Simulator;
   static constexpr uint8_t kFlagC = 1, kFlagDC = 2, kFlagZ = 4, kFlagOV = 8, kFlagN = 16;
-  static constexpr TZeroNegative kZeroNegative{kFlagZ, kFlagN};
+  static constexpr TP18Flags kFlags{};
   static constexpr int32_t kSkipStatus = 2;  // a skip with no instruction after it
   // Family events: PCL written (one more cycle), PC at 0 (restart), the instruction at 0 run as
   // the rest of a step, then per FSR n (bit n) the pending post-increment and post-decrement and
@@ -47,7 +72,7 @@ struct TPic18Core : TP18State {
                             kEventRestarted = kFirstFamilyEvent << 2, kEventPostInc = kFirstFamilyEvent << 3,
                             kEventPostDec = kFirstFamilyEvent << 6, kEventPreDone = kFirstFamilyEvent << 9;
 
-  TPic18Core(S& sim, TPic18Core* cold)
+  TPic18Core(S& sim, TPic18Core* cold, const TP18Flags& flags)
       : Sim(sim),
         Ram(sim.Ram.DirectBytes()),
         Prev(sim.PreviousRam.DirectBytes()),
@@ -60,7 +85,11 @@ struct TPic18Core : TP18State {
         FsrMask(static_cast<uint32_t>(sim.FsrMask())),
         BsrMask(sim.BsrMask()),
         Outside(sim.SlotOfPC(sim.PC) < 0 || sim.PC / 2 >= SlotCount),
-        Cold(cold) {
+        Cold(cold),
+        Flags(flags),
+        StackRow(sim.StackRow()),
+        PrevStackRow(sim.PreviousStackRow()) {
+    if (cold == nullptr) return;  // the cold core takes the loop's state when it runs
     Load();
     Sim.Timers.SetBase(static_cast<int32_t>(Base));
     Vector = Sim.Timers.Pending(Ram);
@@ -112,6 +141,8 @@ struct TPic18Core : TP18State {
   uint64_t PcValue() const { return PcOf(*this); }
   bool SetPc(uint64_t pc) { return SetPcOf(*this, pc); }
   uint32_t PcBytes() const { return static_cast<uint32_t>(PcValue() * 2); }
+  // PC in bytes while an instruction runs: its slot lies in the program, so nothing is beyond.
+  uint32_t InsideBytes() const { return static_cast<uint32_t>(At - Slots) * 2; }
   uint32_t Fsr(int n) const {
     const uint32_t low = Base + static_cast<uint32_t>(S::kFsrLow[static_cast<std::size_t>(n)]);
     return (uint32_t{Ram[low + 1]} << 8 | Ram[low]) & FsrMask;
@@ -204,6 +235,15 @@ struct TPic18Core : TP18State {
     else
       return Read(Addr(s));
   }
+  // The same for MOVF: a fixed home is plain memory, no PCL.
+  template <uint8_t F>
+  uint8_t GetLatched(const TExecSlot& s) {
+    if constexpr ((F & kDestFixed) != 0) return Ram[s.File];
+    Latch = true;
+    const uint8_t v = Read(Addr(s));
+    Latch = false;
+    return v;
+  }
   template <uint8_t F>
   void Put(const TExecSlot& s, uint32_t v) {
     if constexpr ((F & kDestFixed) != 0)
@@ -221,28 +261,17 @@ struct TPic18Core : TP18State {
   }
 
   // ---- flags and time ----
+  // `bits` lie inside `mask`, so STATUS stays a byte.
   void SetStatus(uint8_t mask, uint32_t bits) {
     PrevSt = St;
-    St = static_cast<uint8_t>((St & ~mask) | bits);
+    St = (St & ~uint32_t{mask}) | bits;
   }
-  uint32_t ZeroNegative(uint32_t r) const { return ZeroNegativeFlags(r); }
+  uint32_t ZeroNegative(uint32_t r) const { return Flags.ZeroNegative(r); }
   void FlagsZN(uint32_t r) { SetStatus(kFlagZ | kFlagN, ZeroNegative(r)); }
-  // OV is the two's-complement overflow of the whole operation, the carry included. Bit 4 of
-  // x ^ y ^ r is the carry into bit 4 (DC); bit 8 of r the carry out (C).
-  void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) {
-    const uint32_t r = x + y + c;
-    const uint32_t dc = ((x ^ y ^ r) >> 3) & kFlagDC;
-    const uint32_t ov = ((x ^ r) & (y ^ r) & 0x80) >> 4;
-    SetStatus(0x1F, ((r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
-  }
-  // C and DC are "no borrow" bits: bit 4 of x ^ y ^ r is the borrow into bit 4, bit 8 of r the
-  // borrow out.
-  void FlagsSub(uint32_t x, uint32_t y, uint32_t b) {
-    const uint32_t r = x - y - b;
-    const uint32_t dc = (~(x ^ y ^ r) >> 3) & kFlagDC;
-    const uint32_t ov = ((x ^ y) & (x ^ r) & 0x80) >> 4;
-    SetStatus(0x1F, (~(r >> 8) & kFlagC) | dc | ZeroNegative(r) | ov);
-  }
+  // OV is the two's-complement overflow of the whole operation, the carry included.
+  void FlagsAdd(uint32_t x, uint32_t y, uint32_t c) { SetStatus(0x1F, Flags.Add(x, y, c)); }
+  // x - y - borrow, `carry` the C flag that goes with the borrow (1: none).
+  void FlagsSub(uint32_t x, uint32_t y, uint32_t carry) { SetStatus(0x1F, Flags.Add(x, y ^ 0xFF, carry)); }
   // An instruction of n cycles; the loop counts the first (RunQuiet).
   void Tick(int64_t n) {
     Cycles += n - 1;
@@ -251,13 +280,13 @@ struct TPic18Core : TP18State {
   }
   // PC past a one-word, one-cycle instruction.
   void Next() { ++At; }
-  // The next instruction (Value words, 0 when there is none) is skipped when `skip`.
+  // The next instruction (Value - 1 words, 0 when there is none) is skipped when `skip`.
   void Skip(const TExecSlot& s, bool skip) {
     if (!skip) return Next();
-    const int32_t words = s.Value;
-    if (words == 0) return Fail(kSkipStatus);
-    At += 1 + words;
-    Tick(1 + words);
+    const int32_t cycles = s.Value;  // words passed and the skip's own
+    if (cycles == 1) return Fail(kSkipStatus);
+    At += cycles;
+    Tick(cycles);
   }
   uint32_t C() const { return St & kFlagC; }
   bool Flag(uint8_t flag) const { return (St & flag) != 0; }
@@ -269,9 +298,10 @@ struct TPic18Core : TP18State {
   }
 
   // ---- stack ----
-  void Call(uint32_t target) {
-    Sim.Push(Ram, Prev, PcBytes());
-    Jump(target);
+  template <bool Near>
+  void Call(const TExecSlot& s) {
+    Sim.Push(StackRow, PrevStackRow, InsideBytes());
+    JumpTo<Near>(s);
     Event |= kEventDepth;
   }
   // An empty stack returns to 0.
@@ -282,7 +312,7 @@ struct TPic18Core : TP18State {
       SetBsr(Sim.FastShadow[2]);
     }
     int64_t pc = 0;
-    Jump(Sim.Pop(Ram, Prev, pc, true) ? static_cast<uint32_t>(pc / 2) : 0);
+    Jump(Sim.Pop(StackRow, PrevStackRow, pc, true) ? static_cast<uint32_t>(pc / 2) : 0);
     Event |= kEventDepth;
     Tick(2);
   }
@@ -295,14 +325,15 @@ struct TPic18Core : TP18State {
     Result<F>(s, w + f + carry);
     FlagsAdd(w, f, carry);
   }
-  // x - y - borrow, x the register (SUBWF, SUBWFB) or WREG (SUBFWB).
+  // x - y - borrow, x the register (SUBWF, SUBWFB) or WREG (SUBFWB); `carry` is C without
+  // the borrow.
   template <uint8_t F>
-  void SubFile(const TExecSlot& s, bool fromRegister, uint32_t borrow) {
+  void SubFile(const TExecSlot& s, bool fromRegister, uint32_t carry) {
     Next();
     const uint32_t f = Get<F>(s), w = W;
     const uint32_t x = fromRegister ? f : w, y = fromRegister ? w : f;
-    Result<F>(s, x - y - borrow);
-    FlagsSub(x, y, borrow);
+    Result<F>(s, x + (y ^ 0xFF) + carry);
+    FlagsSub(x, y, carry);
   }
   template <uint8_t F>
   void Rotate(const TExecSlot& s, bool left, bool throughCarry) {
@@ -319,10 +350,7 @@ struct TPic18Core : TP18State {
     Next();
     const uint32_t f = Get<F>(s);
     Result<F>(s, up ? f + 1 : f - 1);
-    if (up)
-      FlagsAdd(f, 1, 0);
-    else
-      FlagsSub(f, 1, 0);
+    SetStatus(0x1F, up ? Flags.Inc[f] : Flags.Dec[f]);
   }
   template <uint8_t F>
   void CountSkip(const TExecSlot& s, bool up, bool skipAtEnd) {
@@ -341,10 +369,20 @@ struct TPic18Core : TP18State {
     Next();
     Put<F>(s, ((Get<F>(s) & ~clear) | set) ^ toggle);
   }
+  // The jump of an instruction to its target. A near jump (to a slot of the program but 0, as
+  // the decoder found) holds the distance to it in bytes; the others hold the target.
+  template <bool Near>
+  void JumpTo(const TExecSlot& s) {
+    if constexpr (Near)
+      At = reinterpret_cast<const TExecSlot*>(reinterpret_cast<const char*>(&s) + s.Value);
+    else
+      Jump(static_cast<uint32_t>(s.Value));
+  }
+  template <bool Near>
   void Branch(const TExecSlot& s, bool taken) {
     ++At;
     if (!taken) return;
-    Jump(static_cast<uint32_t>(PcValue() + static_cast<uint32_t>(s.Value)));
+    JumpTo<Near>(s);
     Tick(2);
   }
   // dest := op(F, W) with Z and N of the result (COMF, MOVF and the logic ones). MOVF reads
@@ -352,9 +390,7 @@ struct TPic18Core : TP18State {
   template <uint8_t F, class TOp>
   void FileZN(const TExecSlot& s, TOp op, bool latch = false) {
     Next();
-    Latch = latch;
-    const uint32_t f = Get<F>(s);
-    Latch = false;
+    const uint32_t f = latch ? GetLatched<F>(s) : Get<F>(s);
     const uint32_t v = op(f, W) & 0xFF;
     Result<F>(s, v);
     FlagsZN(v);
@@ -376,7 +412,7 @@ struct TPic18Core : TP18State {
     const uint32_t w = W;
     LiteralOp(
         k, [](uint32_t l, uint32_t x) { return l - x; }, false);
-    FlagsSub(k, w, 0);
+    FlagsSub(k, w, 1);
   }
   // Writes of a register without flags: MOVWF, SETF (and CLRF, which sets Z).
   template <uint8_t F>
@@ -390,7 +426,7 @@ struct TPic18Core : TP18State {
     Next();
     const uint32_t f = Get<F>(s);
     Put<F>(s, 0u - f);
-    FlagsSub(0, f, 0);
+    FlagsSub(0, f, 1);
   }
   template <uint8_t F>
   void Swapf(const TExecSlot& s) {
@@ -416,15 +452,15 @@ struct TPic18Core : TP18State {
   // memory.
   void MovfIndf(const TExecSlot& s) {
     Next();
-    const uint32_t r = Routes[(uint32_t{Ram[s.File2 + 1u]} << 8 | Ram[s.File2]) & FsrMask];
-    uint32_t v = 0;
-    if (r < TDataMap::kShared) [[likely]] {
-      v = Ram[r];
-    } else {
-      Latch = true;
-      v = Read(s.File);
-      Latch = false;
-    }
+    const uint32_t r = Routes[S::LoadRow(Ram + s.File2) & FsrMask];
+    if (r < TDataMap::kShared) [[likely]]
+      return MoveToW(Ram[r]);
+    Latch = true;
+    const uint32_t v = Read(s.File);
+    Latch = false;
+    MoveToW(v);
+  }
+  void MoveToW(uint32_t v) {
     SetW(v);
     FlagsZN(v);
   }
@@ -432,27 +468,27 @@ struct TPic18Core : TP18State {
     Next();
     SetBsr(k);
   }
-  void Bra(uint32_t offset) {
-    Jump(static_cast<uint32_t>(PcValue() + 1 + offset));
-    Tick(2);
-  }
-  void Goto(uint32_t k) {
-    Jump(k);
+  // BRA and GOTO.
+  template <bool Near>
+  void Goto(const TExecSlot& s) {
+    JumpTo<Near>(s);
     Tick(2);
   }
   void Restart() { Jump(0); }
   // CALL with the fast bit saves WREG, STATUS and BSR in the shadows.
-  void CallFar(const TExecSlot& s, uint32_t k) {
+  template <bool Near>
+  void CallFar(const TExecSlot& s) {
     At += 2;
     Tick(2);
     if (s.Dest != 0)
       Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
-    Call(k);
+    Call<Near>(s);
   }
-  void Rcall(uint32_t offset) {
+  template <bool Near>
+  void Rcall(const TExecSlot& s) {
     ++At;
     Tick(2);
-    Call(static_cast<uint32_t>(PcValue() + offset));
+    Call<Near>(s);
   }
   // POP drops the top of the stack, PUSH puts the following address on it.
   void Stack(bool push) {
@@ -460,9 +496,9 @@ struct TPic18Core : TP18State {
     Event |= kEventDepth;
     int64_t pc = 0;
     if (push)
-      Sim.Push(Ram, Prev, PcBytes());
+      Sim.Push(StackRow, PrevStackRow, InsideBytes());
     else
-      Sim.Pop(Ram, Prev, pc, false);
+      Sim.Pop(StackRow, PrevStackRow, pc, false);
   }
   void Retlw(uint32_t k) {
     SetW(k);
@@ -479,7 +515,7 @@ struct TPic18Core : TP18State {
   void Interrupt(bool alone) {
     Sim.FastShadow = {static_cast<uint8_t>(W), static_cast<uint8_t>(St), static_cast<uint8_t>(Bsr)};
     Write(Base + S::kIntcon, Sim.Timers.IntconOnEntry(Ram, Vector));
-    Sim.Push(Ram, Prev, PcBytes());
+    Sim.Push(StackRow, PrevStackRow, PcBytes());
     SetPc(static_cast<uint32_t>(Vector) / 2);
     if (Sim.Timers.VectorTable()) {
       const int64_t low = Sim.ReadProgramByte(Vector), high = Sim.ReadProgramByte(Vector + 1);
@@ -596,7 +632,9 @@ struct TPic18Core : TP18State {
   const uint8_t BsrMask;
   const bool Outside;      // PC lay outside the program (or was odd): nothing runs and PC stays
   TPic18Core* const Cold;  // runs the rare paths
-  // A copy in the core's frame, so that a look-up is one load beside the other locals.
-  const TZeroNegative ZeroNegativeFlags = kZeroNegative;
+  // A copy in the loop's frame, so that a look-up is one load beside the other locals.
+  const TP18Flags& Flags;
+  uint8_t* const StackRow;  // STKPTR and TOS (TPic18Simulator::SetStackTop)
+  uint8_t* const PrevStackRow;
 };
 }  // namespace vel

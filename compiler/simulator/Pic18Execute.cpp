@@ -103,16 +103,34 @@ constexpr uint8_t Form(uint8_t op, uint8_t form) {
 // Shapes the loop runs without the address map: a bit test of STATUS, MOVF INDFn,W.
 constexpr uint8_t kBtfscStatus = kEndOps + 3 * kRegisterOps, kBtfssStatus = kBtfscStatus + 1,
                   kMovfIndf = kBtfscStatus + 2;
-static_assert(kMovfIndf < 0xFF, "every operation fits in a slot");
+// The jumps from BC to RCALL whose target is near (see TPic18Core::JumpTo), one operation each
+// beyond the others.
+constexpr uint8_t kFirstNear = kMovfIndf + 1;
+constexpr uint8_t NearOp(uint8_t op) {
+  return static_cast<uint8_t>(kFirstNear + (op - kBc));
+}
+// RETURN with the fast bit.
+constexpr uint8_t kReturnFast = NearOp(kRcall) + 1;
+static_assert(kReturnFast < 0xFF, "every operation fits in a slot");
 // DECFSZ of a delay loop takes the last byte value, so that the switch over the operations spans
 // every value of the byte and its jump table needs no range test.
 constexpr uint8_t kDecfszDelay = 0xFF;
 
-int32_t SignedField(uint32_t w, int bits) {
+// The target of a relative jump at `slot`: the word after it plus the signed offset, wrapping
+// as PC's 32 bits do (a target below 0 lies outside the program).
+int32_t RelativeTarget(uint32_t w, int bits, int64_t slot) {
   const auto v = static_cast<int32_t>(w & ((1u << bits) - 1));
-  return v >= (1 << (bits - 1)) ? v - (1 << bits) : v;
+  const int32_t offset = v >= (1 << (bits - 1)) ? v - (1 << bits) : v;
+  return static_cast<int32_t>(static_cast<uint32_t>(slot + 1) + static_cast<uint32_t>(offset));
 }
 }  // namespace
+
+// The two cases of a jump, handler<near>(s, ...).
+#define VEL_P18_JUMP_FORMS(op, handler, ...)                \
+  case op:                                                  \
+    return handler<false>(s __VA_OPT__(, ) __VA_ARGS__);    \
+  case NearOp(op):                                            \
+    return handler<true>(s __VA_OPT__(, ) __VA_ARGS__)
 
 // One switch over every operation.
 inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
@@ -152,9 +170,9 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
       VEL_REGISTER_FORMS(kRrcf, Rotate, false, true);
       VEL_REGISTER_FORMS(kRrncf, Rotate, false, false);
       VEL_FILE_FORMS(kSetf, Move, 0xFF, false);
-      VEL_REGISTER_FORMS(kSubfwb, SubFile, false, C() ^ 1);
-      VEL_REGISTER_FORMS(kSubwf, SubFile, true, 0);
-      VEL_REGISTER_FORMS(kSubwfb, SubFile, true, C() ^ 1);
+      VEL_REGISTER_FORMS(kSubfwb, SubFile, false, C());
+      VEL_REGISTER_FORMS(kSubwf, SubFile, true, 1);
+      VEL_REGISTER_FORMS(kSubwfb, SubFile, true, C());
       VEL_REGISTER_FORMS(kSwapf, Swapf);
       VEL_FILE_FORMS(kTstfsz, SkipIf, 0xFF, true);
       VEL_REGISTER_FORMS(kXorwf, FileZN, [](uint32_t f, uint32_t w) { return f ^ w; });
@@ -169,40 +187,28 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
       return Skip(s, (St & s.Bit) != 0);
     case kMovfIndf:
       return MovfIndf(s);
-    case kBc:
-      return Branch(s, Flag(kFlagC));
-    case kBn:
-      return Branch(s, Flag(kFlagN));
-    case kBnc:
-      return Branch(s, !Flag(kFlagC));
-    case kBnn:
-      return Branch(s, !Flag(kFlagN));
-    case kBnov:
-      return Branch(s, !Flag(kFlagOV));
-    case kBnz:
-      return Branch(s, !Flag(kFlagZ));
-    case kBov:
-      return Branch(s, Flag(kFlagOV));
-    case kBra:
-      return Bra(k());
-    case kBz:
-      return Branch(s, Flag(kFlagZ));
-    case kCall:
-      return CallFar(s, k());
+      VEL_P18_JUMP_FORMS(kBc, Branch, Flag(kFlagC));
+      VEL_P18_JUMP_FORMS(kBn, Branch, Flag(kFlagN));
+      VEL_P18_JUMP_FORMS(kBnc, Branch, !Flag(kFlagC));
+      VEL_P18_JUMP_FORMS(kBnn, Branch, !Flag(kFlagN));
+      VEL_P18_JUMP_FORMS(kBnov, Branch, !Flag(kFlagOV));
+      VEL_P18_JUMP_FORMS(kBnz, Branch, !Flag(kFlagZ));
+      VEL_P18_JUMP_FORMS(kBov, Branch, Flag(kFlagOV));
+      VEL_P18_JUMP_FORMS(kBra, Goto);
+      VEL_P18_JUMP_FORMS(kBz, Branch, Flag(kFlagZ));
+      VEL_P18_JUMP_FORMS(kCall, CallFar);
     case kClrwdt:
     case kNop:
     case kNop2:
       return Next();
     case kDaw:
       return Daw();
-    case kGoto:
-      return Goto(k());
+      VEL_P18_JUMP_FORMS(kGoto, Goto);
     case kPop:
       return Stack(false);
     case kPush:
       return Stack(true);
-    case kRcall:
-      return Rcall(k());
+      VEL_P18_JUMP_FORMS(kRcall, Rcall);
     case kReset:
       return Restart();
     case kRetfie:
@@ -210,7 +216,9 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
     case kRetlw:
       return Retlw(k());
     case kReturn:
-      return Return(s.Dest != 0);
+      return Return(false);
+    case kReturnFast:
+      return Return(true);
     case kSleep:
       return Fail(Opc(TP18Op::SLEEP));
     case kAddlw:
@@ -257,11 +265,13 @@ inline void TPic18Core::Execute(uint8_t op, const TExecSlot& s) {
       return Fail(TPic18Simulator::kNoHandlerStatus);
   }
 }
+#undef VEL_P18_JUMP_FORMS
 
 // The whole loop is one function, so the registers stay in locals.
 VEL_FLATTEN int64_t TPic18Simulator::ExecuteSlots(int64_t limit, const TStops& stops) {
-  TPic18Core cold(*this, nullptr);
-  TPic18Core core(*this, &cold);
+  const TP18Flags flags = TPic18Core::kFlags;
+  TPic18Core cold(*this, nullptr, flags);
+  TPic18Core core(*this, &cold, flags);
   const int64_t done = RunSlots(core, limit, stops);
   core.Save();
   return done;
@@ -307,9 +317,9 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     case kTstfsz:
     case kBtfsc:
     case kBtfss: {
-      // Words passed by a skip: 0 when no instruction follows.
+      // Words passed by a skip, 0 when no instruction follows, plus the skip's own.
       const TDebugCodeStruct* next = RecordAtByte(2 * (slot + 1));
-      s.Value = next == nullptr ? 0 : next->Count <= 2 ? 1 : 2;
+      s.Value = next == nullptr ? 1 : next->Count <= 2 ? 2 : 3;
       if (s.Op == kDecfsz)
         if (const int levels = DelayLevelsAt(slot); levels > 0) {
           s.Op = kDecfszDelay;
@@ -329,11 +339,11 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
     case kBnz:
     case kBov:
     case kBz:
-      s.Value = SignedField(w, 8);
+      s.Value = RelativeTarget(w, 8, slot);
       break;
     case kBra:
     case kRcall:
-      s.Value = SignedField(w, 11);
+      s.Value = RelativeTarget(w, 11, slot);
       break;
     case kCall:
     case kGoto:
@@ -341,8 +351,10 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
       s.Value = static_cast<int32_t>(((w >> 16) & 0xFFF) << 8 | (w & 0xFF));
       break;
     case kRetfie:
-    case kReturn:
       s.Dest = static_cast<uint8_t>(w & 1);
+      break;
+    case kReturn:
+      if ((w & 1) != 0) s.Op = kReturnFast;
       break;
     case kLfsr: {
       // 1110 1110 00ff kkkk, 1111 0000 kkkk kkkk; with the core registers higher up the
@@ -379,6 +391,15 @@ TExecSlot TPic18Simulator::DecodeRecord(const TDebugCodeStruct& record, int64_t 
       s.File2 = static_cast<uint16_t>(SfrBase + kFsrLow[static_cast<std::size_t>(IndirectFsr(code))]);
       return s;
     }
+  }
+  if ((s.Op >= kBc && s.Op <= kCall) || s.Op == kGoto || s.Op == kRcall) {
+    // FOps has the program's size by now.
+    const auto target = static_cast<uint32_t>(s.Value);
+    if (target != 0 && target < FOps.size()) {
+      s.Op = NearOp(s.Op);
+      s.Value = static_cast<int32_t>((static_cast<int64_t>(target) - slot) * static_cast<int64_t>(sizeof(TExecSlot)));
+    }
+    return s;
   }
   if (registerOperand && s.Op != kDecfszDelay)
     s.Op = Form(s.Op, s.Dest & (toW ? kDestFile | kDestFixed : kDestFixed));

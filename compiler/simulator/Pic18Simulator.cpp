@@ -124,7 +124,7 @@ void TPic18Simulator::WriteRam(int32_t address, uint8_t value) {
     default:
       break;
   }
-  if (code == kCodeStkptr) return SetStackPointer(Ram.DirectBytes(), PreviousRam.DirectBytes(), value);
+  if (code == kCodeStkptr) return SetStackPointer(value);
   const int depth = GetStackDepth();
   TAbstractDebuger::WriteRam(address, value);
   if (code == kCodeTos && depth >= 1) {
@@ -142,7 +142,7 @@ void TPic18Simulator::SetStatusBit(int bit, bool value) {
 }
 
 void TPic18Simulator::PopReturnAddress(bool setPC) {
-  if (!Pop(Ram.DirectBytes(), PreviousRam.DirectBytes(), PC, setPC)) PC = 0;
+  if (!Pop(StackRow(), PreviousStackRow(), PC, setPC)) PC = 0;
 }
 
 void TPic18Simulator::ReloadPCFromPCL() {

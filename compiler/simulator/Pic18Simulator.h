@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -36,7 +38,7 @@ class TPic18Simulator : public TPicSimulator {
   void SetStatusBit(int bit, bool value);
   int32_t GetStackDepth() const { return Ram.ReadByte(SfrBase + kStkptr) & 0x1F; }
   const TDebugCodeStruct* GetRecordAt(int64_t byteAddress) const { return RecordAtByte(byteAddress); }
-  void PushReturnAddress() { Push(Ram.DirectBytes(), PreviousRam.DirectBytes(), PC); }
+  void PushReturnAddress() { Push(StackRow(), PreviousStackRow(), PC); }
   void PopReturnAddress(bool setPC);
   void ReloadPCFromPCL();
   // Enters an interrupt routine as an interrupt would (WREG, STATUS and BSR in the fast
@@ -123,42 +125,66 @@ class TPic18Simulator : public TPicSimulator {
   // (PostStep) follow at once.
   int32_t IndirectTarget(uint8_t code);
   void PostStep(uint8_t code);
-  // TOSU:TOSH:TOSL show the stack entry STKPTR points at. SfrBase in a local: a store into the
-  // image may alias it.
-  void SetStackPointer(uint8_t* ram, uint8_t* previous, uint8_t value) {
-    const int32_t base = SfrBase, p = base + kStkptr;
-    previous[p] = ram[p];
-    ram[p] = value;
-    if ((value & 0x1F) == 0) return;
-    const int64_t top = FStack[value & 0x1Fu];
-    for (int32_t i = 0; i < 3; ++i) {
-      const int32_t a = base + kTosL + i;
-      previous[a] = ram[a];
-      ram[a] = static_cast<uint8_t>((top >> (8 * i)) & 0xFF);
+  // Four bytes of the image in a row as one number, the first its lowest byte.
+  static uint32_t LoadRow(const uint8_t* p) {
+    uint32_t v = 0;
+    if constexpr (std::endian::native == std::endian::little)
+      std::memcpy(&v, p, 4);
+    else
+      v = p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    return v;
+  }
+  static void StoreRow(uint8_t* p, uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &v, 4);
+    } else {
+      for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
   }
-  // A full stack keeps its 31 entries and refuses the push (STKFUL set).
-  void Push(uint8_t* ram, uint8_t* previous, int64_t pc) {
-    const uint8_t stkptr = ram[SfrBase + kStkptr];
-    const int depth = stkptr & 0x1F;
-    if (depth == kStackDepth) return;
-    FStack[static_cast<std::size_t>(depth + 1)] = pc;
-    const auto flags = static_cast<uint8_t>(stkptr & 0xC0);
-    SetStackPointer(ram, previous,
-                    static_cast<uint8_t>(flags | (depth + 1) | (depth + 1 == kStackDepth ? 0x80 : 0)));
+  // The stack row: STKPTR, TOSL, TOSH and TOSU in the image (`row`, holding `old`) and in the
+  // previous image (`previous`), STKPTR first. STKPTR set to `value`, a depth above 0, and
+  // TOSU:TOSH:TOSL to the entry there, `top`: the row changes as one block.
+  static void SetStackTop(uint8_t* row, uint8_t* previous, uint32_t old, uint8_t value, uint64_t top) {
+    StoreRow(previous, old);
+    StoreRow(row, value | static_cast<uint32_t>(top & 0xFFFFFF) << 8);
+  }
+  // At depth 0 TOS keeps its bytes.
+  static void SetStackPointer(uint8_t* row, uint8_t* previous, uint32_t old, uint8_t value, uint64_t top) {
+    if ((value & 0x1F) != 0) return SetStackTop(row, previous, old, value, top);
+    *previous = static_cast<uint8_t>(old);
+    *row = value;
+  }
+  uint8_t* StackRow() { return Ram.DirectBytes() + SfrBase + kStkptr; }
+  uint8_t* PreviousStackRow() { return PreviousRam.DirectBytes() + SfrBase + kStkptr; }
+  void SetStackPointer(uint8_t value) {
+    SetStackPointer(StackRow(), PreviousStackRow(), LoadRow(StackRow()), value,
+                    static_cast<uint64_t>(FStack[value & 0x1Fu]));
+  }
+  // A full stack keeps its 31 entries and refuses the push (STKFUL set). Below the last entry
+  // the push counts the depth up alone; bit 5 reads 0.
+  void Push(uint8_t* row, uint8_t* previous, int64_t pc) {
+    const uint32_t old = LoadRow(row), stkptr = old & 0xFF;
+    const uint32_t depth = stkptr & 0x1Fu;
+    const auto top = static_cast<uint64_t>(pc);
+    if (depth >= kStackDepth - 1) [[unlikely]] {
+      if (depth == kStackDepth) return;
+      FStack[kStackDepth] = pc;
+      return SetStackTop(row, previous, old, static_cast<uint8_t>((stkptr & 0xC0) | 0x9F), top);
+    }
+    FStack[depth + 1] = pc;
+    SetStackTop(row, previous, old, static_cast<uint8_t>((stkptr & 0xDF) + 1), top);
   }
   // Stack bookkeeping of a return: false on an empty stack (STKUNF set; PC then restarts at
   // 0). PC's bit 0 is always clear on the chip.
-  bool Pop(uint8_t* ram, uint8_t* previous, int64_t& pc, bool setPC) {
-    const uint8_t stkptr = ram[SfrBase + kStkptr];
+  bool Pop(uint8_t* row, uint8_t* previous, int64_t& pc, bool setPC) {
+    const uint32_t old = LoadRow(row), stkptr = old & 0xFF;
     if ((stkptr & 0x1F) == 0) {
-      SetStackPointer(ram, previous, stkptr | 0x40);
+      SetStackPointer(row, previous, old, static_cast<uint8_t>(stkptr | 0x40), 0);
       return false;
     }
-    if (setPC)
-      pc = (int64_t{ram[SfrBase + kTosU]} << 16 | int64_t{ram[SfrBase + kTosH]} << 8 | ram[SfrBase + kTosL]) &
-           ~int64_t{1};
-    SetStackPointer(ram, previous, static_cast<uint8_t>(stkptr - 1));
+    if (setPC) pc = (old >> 8) & 0xFFFFFE;
+    const auto value = static_cast<uint8_t>(stkptr - 1);
+    SetStackPointer(row, previous, old, value, static_cast<uint64_t>(FStack[value & 0x1Fu]));
     return true;
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,19 @@ TEST(Pic18Simulator, SkipsPassOneAndTwoWordInstructions) {
   s.Sim->Step();
   EXPECT_EQ(s.Sim->PC, 12) << "not greater: no skip";
   EXPECT_EQ(s.Sim->LastCycles, 1);
+}
+
+// A skip with no instruction after it fails when it skips: PC stays, no cycle counts.
+TEST(Pic18Simulator, ASkipOverNothingFails) {
+  TPic18Session s;
+  s.Load(" bsf STATUS,Z,A\n btfss STATUS,Z,A\n");
+  s.Steps(1);
+  const int64_t cycles = s.Sim->CycleTotal;
+  s.Sim->Run();
+  ASSERT_EQ(s.Errors.size(), 1u);
+  EXPECT_EQ(s.Errors[0], "Simulator Error: 2");
+  EXPECT_EQ(s.Sim->PC, 2);
+  EXPECT_EQ(s.Sim->CycleTotal, cycles);
 }
 
 TEST(Pic18Simulator, IndirectRegistersMoveTheirPointers) {
@@ -293,6 +307,36 @@ TEST(Pic18Simulator, ThirtyTwoNestedCallsFillTheStack) {
   EXPECT_EQ(s.Sim->PC, 62);
   EXPECT_EQ(s.Sfr(S::kStkptr), 0x9E);
   EXPECT_EQ(s.Sfr(S::kTosL), 60);
+}
+
+// STKPTR and TOSU:TOSH:TOSL after each call and return, and the previous image of the four: a
+// return to depth 0 leaves TOS as it was.
+TEST(Pic18Simulator, CallsAndReturnsShowTheStackTopAndItsPreviousValue) {
+  struct TExpected {
+    int Stkptr, Tos, PrevStkptr, PrevTos;
+  };
+  constexpr TExpected kAfterStep[] = {{1, 0x12346, 0, 0},
+                                      {2, 0x1234A, 1, 0x12346},
+                                      {1, 0x12346, 2, 0x1234A},
+                                      {0, 0x12346, 1, 0x1234A}};
+  TPic18Session s;
+  s.Load(" goto far\n org 0x12344\nfar rcall sub\n nop\nsub rcall sub2\n return\nsub2 return\n", "p18f8722");
+  s.Steps(1);
+  // TOSU:TOSH:TOSL in the image or in the previous image.
+  const auto tos = [&s](bool previous) {
+    const auto byte = [&](int32_t a) -> int { return previous ? s.Sim->ReadPreviousRam(a) : s.Sfr(a); };
+    return byte(S::kTosU) << 16 | byte(S::kTosH) << 8 | byte(S::kTosL);
+  };
+  for (std::size_t i = 0; i < std::size(kAfterStep); ++i) {
+    SCOPED_TRACE(i);
+    s.Sim->Step();
+    const TExpected& e = kAfterStep[i];
+    EXPECT_EQ(s.Sfr(S::kStkptr), e.Stkptr);
+    EXPECT_EQ(tos(false), e.Tos);
+    EXPECT_EQ(s.Sim->ReadPreviousRam(S::kStkptr), e.PrevStkptr);
+    EXPECT_EQ(tos(true), e.PrevTos);
+  }
+  EXPECT_EQ(s.Sim->PC, 0x12346) << "back at the NOP after the first call";
 }
 
 TEST(Pic18Simulator, ReturnOnAnEmptyStackRestartsAtZeroInTheSameStep) {
