@@ -698,6 +698,11 @@ TEST_F(MainDebug, TheDebugLayoutLeavesEveryWindowItsRoom) {
   QCoreApplication::processEvents();
   QDockWidget* results = Window->findChild<QDockWidget*>("FindResultsDock");
   ASSERT_TRUE(results->isVisible());
+  // The docks settle over a few layout passes once the results have been added.
+  for (int pass = 0; pass < 5; ++pass) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+  }
   std::vector<QDockWidget*> shown;
   for (QDockWidget* dock : Window->findChildren<QDockWidget*>())
     if (dock->isVisible() && !dock->isFloating() && dock->widget() != nullptr && !dock->visibleRegion().isEmpty())
