@@ -26,6 +26,19 @@ bool ShowPage(TVelloranRun& run, const TAccessible& window, const std::string& t
   return true;
 }
 
+// Ctrl+Alt+S; the statistics window once it shows, or an empty one.
+TAccessible PressStatisticsKey(TVelloranRun& run, const TXSession& x) {
+  TAccessible window;
+  x.Press("s", true, false, true);
+  WaitForAccessible(
+      [&] {
+        window = run.WaitFor("frame", "Statistics", std::chrono::milliseconds(0));
+        return window && window.Showing();
+      },
+      TVelloranRun::ShowWait);
+  return window && window.Showing() ? window : TAccessible();
+}
+
 }  // namespace
 
 bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context) {
@@ -44,14 +57,8 @@ bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context) {
     ok = Fail("the build did not succeed");
   TAccessible window;
   if (ok) {
-    x.Press("s", true, false, true);
-    WaitForAccessible(
-        [&] {
-          window = run.WaitFor("frame", "Statistics", std::chrono::milliseconds(0));
-          return window && window.Showing();
-        },
-        TVelloranRun::ShowWait);
-    if (!window || !window.Showing()) ok = Fail("Ctrl+Alt+S showed no window \"Statistics\"");
+    window = PressStatisticsKey(run, x);
+    if (!window) ok = Fail("Ctrl+Alt+S showed no window \"Statistics\"");
   }
   if (ok && !window.Find("label", "352 bytes"))
     ok = Fail("the statistics do not open on the RAM page with the P16F877A's 352 bytes");
@@ -89,14 +96,8 @@ bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context) {
   // (left of the statistics window) closes it and the window.
   if (ok) {
     run.ClickUnitText("Blink.vrsc");
-    x.Press("s", true, false, true);
-    WaitForAccessible(
-        [&] {
-          window = run.WaitFor("frame", "Statistics", std::chrono::milliseconds(0));
-          return window && window.Showing();
-        },
-        TVelloranRun::ShowWait);
-    if (!window || !window.Showing()) ok = Fail("Ctrl+Alt+S did not show the statistics again");
+    window = PressStatisticsKey(run, x);
+    if (!window) ok = Fail("Ctrl+Alt+S did not show the statistics again");
   }
   if (ok) {
     x.Click(run.MainWindow(), 60, 199);
