@@ -58,7 +58,7 @@ int64_t TPicSimulator::RunInstructions(int64_t limit, const TStops& stops) {
     FEvents = 0;
     FStatus = 0;
     const int64_t done = ExecuteSlots(limit, stops);
-    ReportEvents();
+    if (FEvents != 0) ReportEvents();
     FollowPC();
     return std::max<int64_t>(done, 1);
   } catch (const std::exception& e) {
