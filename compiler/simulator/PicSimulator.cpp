@@ -94,9 +94,12 @@ void TPicSimulator::FollowPC() {
   const TDebugCodeStruct* r = AddressMap[static_cast<std::size_t>(index)];
   if (r == nullptr) return;
   CurrentRecord = r;
-  static const std::string kNoName;
-  const std::string& name = r->FileIndex < UnitNames.size() ? UnitNames[r->FileIndex] : kNoName;
-  if (CurrentFile != name) CurrentFile = name;
+  if (r->FileIndex < UnitNames.size()) {
+    const std::string& name = UnitNames[r->FileIndex];
+    if (CurrentFile != name) CurrentFile = name;
+  } else {
+    CurrentFile.clear();
+  }
   CurrentLine = r->Line;
 }
 
