@@ -91,13 +91,25 @@ void TDataMap::BuildBlocks() {
                          .Length = static_cast<uint16_t>(length),
                          .First = FShared[i].First,
                          .Count = FShared[i].Count});
-      FBlocks.back().Previous[0] = ~uint64_t{0};  // so that the first sync writes every copy
+      TBlock& b = FBlocks.back();
+      b.Previous[0] = ~uint64_t{0};  // so that the first sync writes every copy
+      b.Stride = BlockStride(b);
     } else {
       FSingles.insert(FSingles.end(), FShared.begin() + static_cast<std::ptrdiff_t>(i),
                       FShared.begin() + static_cast<std::ptrdiff_t>(i + length));
     }
     i += length;
   }
+}
+
+uint32_t TDataMap::BlockStride(const TBlock& b) const {
+  if (b.Count < 2) return 0;
+  const uint16_t* c = FCopies.data() + b.First;
+  const uint32_t stride = c[1] - uint32_t{c[0]};
+  if (c[0] <= b.Home || c[1] <= c[0]) return 0;
+  for (uint32_t k = 2; k < b.Count; ++k)
+    if (c[k] - uint32_t{c[k - 1]} != stride || c[k] <= c[k - 1]) return 0;
+  return stride;
 }
 
 void TDataMap::SetCode(int32_t address, uint8_t code) {
@@ -135,13 +147,32 @@ void TDataMap::SyncCopies(uint8_t* ram, uint8_t* previous) {
     b->Previous[0] = p0;
     b->Previous[1] = p1;
     // The two eight-byte stores overlap where the block is shorter than sixteen bytes.
-    for (const uint16_t *c = copies + b->First, *last = c + b->Count; c != last; ++c) {
-      const uint32_t a = *c;
+    if (const std::size_t stride = b->Stride; stride != 0) {
+      // Evenly spaced copies (a bank each): two a round, one offset for the four stores.
+      uint8_t *const r0 = ram + copies[b->First], *const r1 = r0 + tail;
+      uint8_t *const q0 = previous + copies[b->First], *const q1 = q0 + tail;
+      const auto copyAt = [&](std::size_t at) {
+        store(r0 + at, v0);
+        store(r1 + at, v1);
+        store(q0 + at, p0);
+        store(q1 + at, p1);
+      };
+      const std::size_t last = (b->Count - 1) * stride;
+      std::size_t at = 0;
+      for (; at < last; at += 2 * stride) {
+        copyAt(at);
+        copyAt(at + stride);
+      }
+      if (at == last) copyAt(at);
+      continue;
+    }
+    const auto copy = [&](uint32_t a) {
       store(ram + a, v0);
       store(ram + a + tail, v1);
       store(previous + a, p0);
       store(previous + a + tail, p1);
-    }
+    };
+    for (const uint16_t *c = copies + b->First, *last = c + b->Count; c != last; ++c) copy(*c);
   }
   for (TShared *s = FSingles.data(), *end = s + FSingles.size(); s != end; ++s) {
     const uint16_t home = s->Home;

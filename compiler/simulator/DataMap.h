@@ -62,10 +62,13 @@ class TDataMap {
     uint16_t Length = 0;
     uint32_t First = 0;  // the copies of its first register in FCopies
     uint32_t Count = 0;
+    uint32_t Stride = 0;  // the copies lie this far apart in rising order (one per bank); 0 when not
     uint64_t Value[2] = {};     // the first and the last eight bytes at the last sync
     uint64_t Previous[2] = {};  // the same of the previous image
   };
   void BuildBlocks();
+  // The even distance of the block's copies; 0 when they are not evenly spaced.
+  uint32_t BlockStride(const TBlock& b) const;
 
   std::vector<uint32_t> FRoutes;
   std::vector<int32_t> FParent;  // groups while they are built

@@ -58,7 +58,7 @@ int64_t TPicSimulator::RunInstructions(int64_t limit, const TStops& stops) {
     FEvents = 0;
     FStatus = 0;
     const int64_t done = ExecuteSlots(limit, stops);
-    ReportEvents();
+    if (FEvents != 0) ReportEvents();
     FollowPC();
     return std::max<int64_t>(done, 1);
   } catch (const std::exception& e) {
@@ -94,9 +94,12 @@ void TPicSimulator::FollowPC() {
   const TDebugCodeStruct* r = AddressMap[static_cast<std::size_t>(index)];
   if (r == nullptr) return;
   CurrentRecord = r;
-  static const std::string kNoName;
-  const std::string& name = r->FileIndex < UnitNames.size() ? UnitNames[r->FileIndex] : kNoName;
-  if (CurrentFile != name) CurrentFile = name;
+  if (r->FileIndex < UnitNames.size()) {
+    const std::string& name = UnitNames[r->FileIndex];
+    if (CurrentFile != name) CurrentFile = name;
+  } else {
+    CurrentFile.clear();
+  }
   CurrentLine = r->Line;
 }
 
