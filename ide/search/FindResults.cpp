@@ -49,10 +49,11 @@ TfrmFindResults::TfrmFindResults(QWidget* parent) : QWidget(parent) {
   splitter->addWidget(FView);
   splitter->addWidget(FContext);
   // Small enough to share a screen's height with the windows beside it (no window drawn over
-  // another): the header and a row of results, a line of their context.
+  // another, also on a screen 800 pixels high): the header and a row of results; the context
+  // needs no room of its own.
   const int line = fontMetrics().height();
-  FView->setMinimumHeight(3 * line);
-  FContext->setMinimumHeight(2 * line);
+  FView->setMinimumHeight(2 * line);
+  FContext->setMinimumHeight(line);
   layout->addWidget(splitter, 1);
   FStatus = new QLabel(this);
   layout->addWidget(FStatus);
