@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -763,6 +764,10 @@ class TPascalCompiler {
   TStringList FWithStack;           // record name -> record of each open with statement, innermost last
   bool FBitSelection = true;        // a "." after a variable selects a bit
   int32_t FParamDepth = 0;          // above 0 while actual parameters are stored
+  bool FExplicitCast = false;       // a type cast's value is being converted: no conversion hints
+  // The values of the "@" operator: addresses that go into a pointer to another type without the
+  // suspicious-conversion hint.
+  std::unordered_set<const TSymbol*> FAddressValues;
   int32_t FCallSiteNumber = 0;
   bool FForInitialisation = false;  // the initial value of a for statement is being assigned
   int32_t FLocalTextCounter = 0;

@@ -506,7 +506,8 @@ TSymbol* TPascalCompiler::ConvertForStore(TSymbol* dest, TSymbol* source) {
     FMir->EmitTypeCast(converted, source);
     SetFrameEnd(FFrames, FMir->Count());
   }
-  HintIfEnabled(9, CurrentPosition(), TypeKindName(source->TypeKind), TypeKindName(dest->TypeKind));
+  if (!FExplicitCast)
+    HintIfEnabled(9, CurrentPosition(), TypeKindName(source->TypeKind), TypeKindName(dest->TypeKind));
   return converted;
 }
 
@@ -547,7 +548,8 @@ void TPascalCompiler::StoreParameter(TSymbol* dest, TSymbol* source) {
       sourceTarget = sourceTarget ? sourceTarget->TypeLink : nullptr;
       destTarget = destTarget ? destTarget->TypeLink : nullptr;
       if (sourceTarget && destTarget && sourceTarget->TypeKind != destTarget->TypeKind &&
-          !(sourceTarget->TypeKind == K::_tkChar && destTarget->TypeKind == K::_tkByte))
+          !(sourceTarget->TypeKind == K::_tkChar && destTarget->TypeKind == K::_tkByte) &&
+          !FAddressValues.contains(source))
         HintIfEnabled(18, CurrentPosition());
     }
     source = LoadThroughPointer(source);
