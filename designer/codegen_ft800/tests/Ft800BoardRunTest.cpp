@@ -52,7 +52,6 @@ class Ft800BoardRun : public Ft800Fixture {};
 
 TEST_F(Ft800BoardRun, StartsDrawsAnswersTheButtonAndLoadsTheNextScreensPicture) {
   OpenShippedBoard("Velloran_FT800_480x272.XML");
-  Project->Board().CalibrationPreset = true;
   // Screen1 starts, blue, with EveButton1 at (100, 50), 120 x 40, and a green picture; Screen2
   // shows the green picture and then a red one, which the plan places after it.
   TQnScreen& screen1 = *AddScreen("Screen1");
