@@ -35,7 +35,7 @@ void TPascalCompiler::InitializeState() {
         &FExternalGlobals, &FUnitData, &FUnitTypes, &FUnitRoutines})
     list->SetHashed(true);
   FSpecifiers.Clear();
-  FAddressValues.clear();
+  FChosenPointers.clear();
   FLabels = std::make_unique<TLabelList>();
   CreateFamilyObjects(FProject ? FProject->DeviceName : std::string());
 

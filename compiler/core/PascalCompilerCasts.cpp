@@ -110,6 +110,7 @@ TSymbol* TPascalCompiler::ParseTypeCast() {
     result = TypeCastTo(cast, value);
     FExplicitCast = outer;
     result->Assignable = false;
+    FChosenPointers.insert(result);
   }
   PopExpressionContext();
   return result;

@@ -72,7 +72,7 @@ bool TPascalCompiler::CheckPointerCompatibility(TSymbol* source, TSymbol* dest, 
     if (g < 0) {
       const bool charToByte = st->TypeLink && dt->TypeLink && st->TypeLink->TypeKind == K::_tkChar &&
                               dt->TypeLink->TypeKind == K::_tkByte;
-      if (FParamDepth == 0 && !charToByte && !FExplicitCast && !FAddressValues.contains(source))
+      if (FParamDepth == 0 && !charToByte && !FExplicitCast && !FChosenPointers.contains(source))
         Hint(18, CurrentPosition());
     } else if (g == 20) {
       Error(73, CurrentPosition(),

@@ -73,8 +73,8 @@ std::string ConversionWarnings(const std::string& source) {
   return warnings;
 }
 
-// A type cast asks for its conversion, so it warns of none; the address "@" takes goes into a
-// pointer to another type without the suspicious-conversion warning. The same conversions
+// A type cast asks for its conversion, so it warns of none, and its pointer goes on into a
+// parameter of another pointer type without the warning, as the address "@" takes does. The same conversions
 // without either still warn.
 TEST(PascalCompilerTallix, TypeCastsAndAddressesAreNoSuspiciousConversions) {
   const std::string warnings = ConversionWarnings(
@@ -89,12 +89,13 @@ TEST(PascalCompilerTallix, TypeCastsAndAddressesAreNoSuspiciousConversions) {
       "  pb := ^byte(pr);\n"
       "  pr := ^TRec(dw);\n"
       "  l := longint(x);\n"
+      "  Fill(^byte(pr));\n"
       "  pb := pr;\n"
       "  pr := dw;\n"
       "end.\n");
   EXPECT_EQ(warnings,
-            "13: Warning: Implicit typecast of integral value to pointer\n"
-            "12: Warning: Suspicious pointer conversion\n");
+            "14: Warning: Implicit typecast of integral value to pointer\n"
+            "13: Warning: Suspicious pointer conversion\n");
 }
 
 }  // namespace
