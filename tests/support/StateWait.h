@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QTimer>
 #include <chrono>
-#include <thread>
 
 namespace vel::testing {
 
@@ -15,19 +15,19 @@ inline constexpr std::chrono::milliseconds StateWait{60000};
 // The same limit for Qt's calls that take milliseconds.
 inline constexpr int StateWaitMs = static_cast<int>(StateWait.count());
 
-// Processes events until `done` holds, looking again every few milliseconds (a worker thread may
-// change the state without an event); false after StateWait.
+// Processes events until `done` holds, looking again after each event and at least every few
+// milliseconds (a worker thread may change the state without an event); false after StateWait.
 template <class TDone>
 bool WaitForState(TDone&& done) {
   const QDeadlineTimer deadline(StateWait);
-  for (;;) {
-    if (done()) return true;
+  QTimer wake;
+  wake.start(5);
+  while (!done()) {
     if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  return true;
 }
 
 // Processes events until none is left to process: what the last input started has run.
