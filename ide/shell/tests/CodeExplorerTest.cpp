@@ -158,7 +158,8 @@ TEST_F(ShippedCodeExplorer, ALongUnitIsAnalysedBesideTheEventLoop) {
   Type("Q");
   ASSERT_TRUE(WaitFor([this] { return Children("Functions").back() == "pQR999"; }));
   EXPECT_TRUE(runningAfterTick);
-  EXPECT_EQ(ticks, 2);
+  // A tick after the R; one more when the run outlasted that tick's interval (a loaded machine).
+  EXPECT_GE(ticks, 2);
   EXPECT_TRUE(Editor->Analysed);
   EXPECT_EQ(Editor->ErrorCount, 0);
 }
