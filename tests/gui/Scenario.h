@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 // How long any wait for a state of the program (a window shown, a row present, a file written, an
 // input taken) goes on before the state is taken as never coming: long, as CI shares a loaded
-// machine; one limit for every wait, so that none is a wait for a time in disguise.
-inline constexpr std::chrono::seconds StateWait{60};
+// machine (velloran under the sanitizers on two busy cores took more than a minute to show a
+// project); one limit for every wait, so that none is a wait for a time in disguise.
+inline constexpr std::chrono::seconds StateWait{120};
 
 // Waits until `done` holds, checking every 100 ms and letting the bus client take its messages in
 // between; false after StateWait.
