@@ -35,8 +35,10 @@ bool MayHold(std::string_view container, std::string_view role) {
 
 }  // namespace
 
-bool AtSpiInit() {
-  return atspi_init() >= 0;
+bool AtSpiInit(std::chrono::milliseconds callLimit) {
+  if (atspi_init() < 0) return false;
+  atspi_set_timeout(static_cast<int>(callLimit.count()), static_cast<int>(callLimit.count()));
+  return true;
 }
 
 TAccessible::TAccessible(const TAccessible& other) : FObject(other.FObject) {
@@ -68,6 +70,10 @@ int TAccessible::ChildCount() const {
   return FObject != nullptr ? atspi_accessible_get_child_count(FObject, nullptr) : 0;
 }
 
+TAccessible TAccessible::Parent() const {
+  return TAccessible(FObject != nullptr ? atspi_accessible_get_parent(FObject, nullptr) : nullptr);
+}
+
 TAccessible TAccessible::Child(int index) const {
   return TAccessible(FObject != nullptr ? atspi_accessible_get_child_at_index(FObject, index, nullptr)
                                         : nullptr);
@@ -97,6 +103,28 @@ bool TAccessible::Showing() const {
 
 bool TAccessible::Focused() const {
   return HasState(ATSPI_STATE_FOCUSED);
+}
+
+bool TAccessible::Enabled() const {
+  return HasState(ATSPI_STATE_ENABLED);
+}
+
+std::string TAccessible::States() const {
+  if (FObject == nullptr) return {};
+  AtspiStateSet* states = atspi_accessible_get_state_set(FObject);
+  if (states == nullptr) return {};
+  GArray* list = atspi_state_set_get_states(states);
+  auto* type = static_cast<GEnumClass*>(g_type_class_ref(ATSPI_TYPE_STATE_TYPE));
+  std::string names;
+  for (guint i = 0; list != nullptr && i < list->len; ++i)
+    if (const GEnumValue* value = g_enum_get_value(type, g_array_index(list, gint, i))) {
+      if (!names.empty()) names += ' ';
+      names += value->value_nick;
+    }
+  g_type_class_unref(type);
+  if (list != nullptr) g_array_free(list, TRUE);
+  g_object_unref(states);
+  return names;
 }
 
 bool TAccessible::Extents(int& x, int& y, int& width, int& height) const {
@@ -150,6 +178,15 @@ bool TAccessible::CharacterExtents(int offset, int& x, int& y, int& width, int& 
   return height > 0;
 }
 
+int TAccessible::OffsetAtPoint(int x, int y) const {
+  if (FObject == nullptr) return -1;
+  AtspiText* text = atspi_accessible_get_text_iface(FObject);
+  if (text == nullptr) return -1;
+  const int offset = atspi_text_get_offset_at_point(text, x, y, ATSPI_COORD_TYPE_SCREEN, nullptr);
+  g_object_unref(text);
+  return offset;
+}
+
 TAccessible TAccessible::Find(std::string_view role, std::string_view name, int maxDepth) const {
   if (FObject == nullptr || maxDepth < 0) return {};
   const std::string own = Role();
@@ -188,6 +225,16 @@ pid_t TAccessible::ProcessId() const {
 
 void TAccessible::Refresh() const {
   if (FObject != nullptr) atspi_accessible_clear_cache(FObject);
+}
+
+bool TAccessible::RoundTrip() const {
+  if (FObject == nullptr) return false;
+  GError* error = nullptr;
+  GHashTable* attributes = atspi_accessible_get_attributes(FObject, &error);
+  if (attributes != nullptr) g_hash_table_unref(attributes);
+  if (error == nullptr) return true;
+  g_error_free(error);
+  return false;
 }
 
 TAccessible FindApplication(pid_t process) {

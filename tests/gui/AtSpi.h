@@ -13,8 +13,9 @@
 
 typedef struct _AtspiAccessible AtspiAccessible;
 
-// Starts the accessibility bus and the registry; false when there is none.
-bool AtSpiInit();
+// Starts the accessibility bus and the registry; false when there is none. A call to the program
+// waits up to `callLimit` for its answer (a busy program answers late, not never).
+bool AtSpiInit(std::chrono::milliseconds callLimit);
 
 // One accessible object, holding its reference.
 class TAccessible {
@@ -31,6 +32,7 @@ class TAccessible {
   std::string Description() const;
   pid_t ProcessId() const;
   int ChildCount() const;
+  TAccessible Parent() const;
   TAccessible Child(int index) const;
   // A node of a tree that has children to show.
   bool Expandable() const;
@@ -38,6 +40,10 @@ class TAccessible {
   bool Showing() const;
   // Has the keyboard focus.
   bool Focused() const;
+  // Takes input (an action that may be used now).
+  bool Enabled() const;
+  // The names of its states ("enabled focusable showing ..."), for a person to read.
+  std::string States() const;
   // Screen position and size; false when the object has no place on the screen.
   bool Extents(int& x, int& y, int& width, int& height) const;
   // The whole text of a text object (an edit box); empty without one.
@@ -46,6 +52,8 @@ class TAccessible {
   int CaretOffset() const;
   // The screen place of a text's character; false without one.
   bool CharacterExtents(int offset, int& x, int& y, int& width, int& height) const;
+  // The offset of the text's character at the point of the screen; -1 where there is none.
+  int OffsetAtPoint(int x, int y) const;
   // Depth-first: the first object (this one included) that has the role and the name; the walk
   // passes by hidden windows, and by lists and menus unless it looks for their items.
   TAccessible Find(std::string_view role, std::string_view name, int maxDepth = 24) const;
@@ -56,6 +64,10 @@ class TAccessible {
   std::vector<std::string> Names(std::string_view role, int maxDepth = 24) const;
   // Forgets what the bus client cached of this object and what lies below it.
   void Refresh() const;
+  // Asks the program for the object's attributes, which the bus client never caches: the answer
+  // comes from the program's event loop, so what reached it before has been taken; false when it
+  // did not answer.
+  bool RoundTrip() const;
 
  private:
   bool HasState(int state) const;

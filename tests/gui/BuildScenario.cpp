@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr auto BuildWait = std::chrono::seconds(60);
 
 }  // namespace
 
@@ -29,7 +28,7 @@ bool BuildsTheExampleAfterAnErrorIsFixed(const TScenarioContext& context) {
   x.Press("End");
   x.Type("\nUndeclared := 1;");
   x.Press("F9", true);
-  if (!WaitUntil([&] { return Contains(log, "Finished (with errors)"); }, BuildWait))
+  if (!WaitUntil([&] { return Contains(log, "Finished (with errors)"); }))
     ok = Fail("the first build did not end with errors");
   else if (!Contains(source, "  Undeclared := 1;"))
     ok = Fail("the build did not save the typed line first");
@@ -44,7 +43,7 @@ bool BuildsTheExampleAfterAnErrorIsFixed(const TScenarioContext& context) {
     x.Press("End", false, true);
     x.Press("Delete");
     x.Press("F9", true);
-    if (!WaitUntil([&] { return Contains(log, "Finished successfully"); }, BuildWait))
+    if (!WaitUntil([&] { return Contains(log, "Finished successfully"); }))
       ok = Fail("the build after the fix did not succeed");
     else if (Contains(source, "Undeclared"))
       ok = Fail("the fixed line was not saved before the build");

@@ -32,8 +32,7 @@ bool CompletesADeclaredVariable(const TScenarioContext& context) {
     x.Press("Return");
     x.Type(" := 1;");
     x.Press("s", true);
-    if (!WaitUntil([&] { return ReadFile(source).find("Counter := 1;") != std::string::npos; },
-                   TVelloranRun::ShowWait))
+    if (!WaitUntil([&] { return ReadFile(source).find("Counter := 1;") != std::string::npos; }))
       ok = Fail("the saved unit does not hold \"Counter := 1;\"");
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly");

@@ -5,10 +5,8 @@
 
 namespace {
 
-constexpr auto AnalysisWait = TVelloranRun::ShowWait;
-
 bool CellShows(TVelloranRun& run, std::string_view name) {
-  return static_cast<bool>(run.WaitFor("table cell", name, AnalysisWait));
+  return static_cast<bool>(run.WaitFor("table cell", name));
 }
 
 }  // namespace
@@ -24,7 +22,7 @@ bool CodeExplorerFollowsTheTyping(const TScenarioContext& context) {
   TVelloranRun run(context, scratch.Path(), {projectFile});
   if (!run.WaitForProjectWindow(projectFile)) return false;
   if (!run.WaitFor("tree", "Code Explorer")) return Fail("no code explorer shows");
-  if (!run.Expand("Functions", AnalysisWait) || !CellShows(run, "main"))
+  if (!run.Expand("Functions") || !CellShows(run, "main"))
     return Fail("the code explorer lists no \"main\" under \"Functions\"");
   if (!run.ClickUnitText("Blink.vrsc")) return false;
 
@@ -33,7 +31,7 @@ bool CodeExplorerFollowsTheTyping(const TScenarioContext& context) {
   // Line 5 is "begin".
   GoToLine(x, 5);
   x.Type("var Counter: byte;\n");
-  if (!run.Expand("Globals", AnalysisWait) || !CellShows(run, "Counter"))
+  if (!run.Expand("Globals") || !CellShows(run, "Counter"))
     ok = Fail("\"Counter\" does not show under \"Globals\"");
   if (ok) {
     run.ClickUnitText("Blink.vrsc");

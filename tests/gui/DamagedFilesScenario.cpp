@@ -28,8 +28,7 @@ bool OpensAfterTheMessage(const TScenarioContext& context, const fs::path& scrat
   if (!withUnit) return run.Close() == 0 || Fail("velloran did not exit cleanly after " + opened.string());
   if (!run.ClickUnitText("Blink.vrsc")) return false;
   context.X.Type("{ still usable }");
-  if (!run.WaitFor("label", "Modified", std::chrono::seconds(5)))
-    ok = Fail("the editor took no typing after " + opened.string());
+  if (!run.WaitFor("label", "Modified")) ok = Fail("the editor took no typing after " + opened.string());
   if (run.Close({"No"}) != 0) ok = Fail("velloran did not exit cleanly after " + opened.string());
   return ok;
 }

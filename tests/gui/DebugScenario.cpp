@@ -7,53 +7,51 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "tests/gui/Scenarios.h"
 
 namespace {
 
-constexpr auto DebugBuildWait = std::chrono::seconds(60);
-constexpr auto DebugStepWait = std::chrono::seconds(20);
-
 // The watch window shows a row named `name`.
-bool ShowsWatch(TVelloranRun& run, const std::string& name) {
-  const TAccessible application = run.Application();
-  application.Refresh();
+bool ShowsWatch(const TAccessible& watch, const std::string& name) {
+  watch.Refresh();
   for (const char* role : {"tree item", "table cell"}) {
-    const std::vector<std::string> names = application.Names(role);
+    const std::vector<std::string> names = watch.Names(role);
     if (std::find(names.begin(), names.end(), name) != names.end()) return true;
   }
   return false;
 }
 
-// A click in the marker margin, the leftmost strip of the editor, beside the 1-based line. The
-// line is found by its number: the rows of the line-number margin that hold dark pixels, one
-// run of rows a line.
-bool ClickGutter(TVelloranRun& run, const TXSession& x, int line) {
+// The tool bar's Step Over takes input only while the session is paused; it is looked at alone,
+// as a running program answers the bus between its slices of simulation.
+bool Paused(const TAccessible& stepOver) {
+  stepOver.Refresh();
+  return stepOver.Enabled();
+}
+
+// A click in the marker margin, the leftmost strip of the editor, beside the line of the text
+// from `lineStart` to `lineEnd`. The editor tells its place: the rows of the screen where its
+// characters are, asked down the column of the line's first character (that character's own
+// extents give its column; their row is not to be trusted, as the editor's text interface answers
+// with the first line's).
+bool ClickGutter(TVelloranRun& run, const TXSession& x, int lineStart, int lineEnd) {
   const TAccessible editor = run.WaitFor("text", "Blink.vrsc");
   int left = 0, top = 0, width = 0, height = 0;
-  if (!editor || !editor.Extents(left, top, width, height)) return false;
-  constexpr int NumbersFrom = 22, NumbersWidth = 40;  // inside the line-number margin
-  const std::vector<unsigned long> pixels = x.Grab(left + NumbersFrom, top, NumbersWidth, height);
-  if (pixels.empty()) return false;
-  const auto dark = [](unsigned long pixel) {
-    return ((pixel >> 16) & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && (pixel & 0xFF) < 128;
-  };
-  int seen = 0;
-  int runStart = -1;
-  for (int row = 0; row <= height; ++row) {
-    const bool inked = row < height && std::any_of(pixels.begin() + row * NumbersWidth,
-                                                   pixels.begin() + (row + 1) * NumbersWidth, dark);
-    if (inked && runStart < 0) runStart = row;
-    if (inked || runStart < 0) continue;
-    if (++seen == line) {
-      x.ClickAt(left + 6, top + (runStart + row) / 2);
-      return true;
-    }
-    runStart = -1;
+  int charX = 0, charY = 0, charWidth = 0, charHeight = 0;
+  if (!editor || !editor.Extents(left, top, width, height) ||
+      !editor.CharacterExtents(lineStart, charX, charY, charWidth, charHeight))
+    return false;
+  constexpr int Step = 2;
+  int first = -1, last = -1;
+  for (int y = top; y < top + height; y += Step) {
+    const int offset = editor.OffsetAtPoint(charX + charWidth / 2, y);
+    if (offset < lineStart || offset > lineEnd) continue;
+    if (first < 0) first = y;
+    last = y;
   }
-  return false;
+  if (first < 0) return false;
+  x.ClickAt(left + 6, (first + last) / 2);
+  return true;
 }
 
 }  // namespace
@@ -73,15 +71,14 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
   const TXSession& x = context.X;
   bool ok = true;
   x.Press("F9", true);
-  if (!WaitUntil([&] { return Contains(log, "Finished successfully") && fs::exists(project / "Blink.dbg"); },
-                 DebugBuildWait))
+  if (!WaitUntil([&] { return Contains(log, "Finished successfully") && fs::exists(project / "Blink.dbg"); }))
     ok = Fail("the example was not built with its debug file");
 
   std::string started;
   if (ok) {
     run.ClickUnitText("Blink.vrsc");
     x.Press("F9");
-    if (!WaitUntil([&] { return !(started = ProgramCounterShown(statusBar)).empty(); }, DebugStepWait))
+    if (!WaitUntil([&] { return !(started = ProgramCounterShown(statusBar)).empty(); }))
       ok = Fail("F9 started no session: the status bar shows no program counter");
   }
   if (ok) {
@@ -91,27 +88,34 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
     x.Press("Home");
     x.Press("F5", true);
     x.Press("F5", false, true);
-    if (!WaitUntil([&] { return ShowsWatch(run, "PORTB"); }, DebugStepWait))
+    const TAccessible watch = ShownBelow(run.Application(), "frame", "Watch Values");
+    if (!watch || !WaitUntil([&] { return ShowsWatch(watch, "PORTB"); }))
       ok = Fail("Ctrl+F5 and Shift+F5 show no watch of PORTB");
   }
   if (ok) {
     x.Press("F8");
-    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }, DebugStepWait))
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }))
       ok = Fail("F8 left the program counter at " + started);
+  }
+  const TAccessible stepOver = ok ? run.WaitFor("push button", "Step Over") : TAccessible();
+  if (ok && !stepOver) ok = Fail("the tool bar shows no Step Over");
+  if (ok) {
+    x.Press("F6");
+    if (!WaitUntil([&] { return !Paused(stepOver); }))
+      ok = Fail("F6 did not run the program: Step Over stays enabled");
+    // The run leaves the window its turns: it still answers while the program runs.
+    if (ok && ProgramCounterShown(statusBar).empty()) ok = Fail("the window did not answer during the run");
   }
   if (ok) {
     x.Press("F6");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    // The run leaves the window its turns: it still answers while the program runs.
-    if (ProgramCounterShown(statusBar).empty()) ok = Fail("the window did not answer during the run");
-    x.Press("F6");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (!WaitUntil([&] { return Paused(stepOver); }))
+      ok = Fail("F6 did not pause the run: Step Over stays disabled");
   }
   if (ok) {
     // Only a paused session takes a step.
     const std::string paused = ProgramCounterShown(statusBar);
     x.Press("F8");
-    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != paused; }, DebugStepWait))
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != paused; }))
       ok = Fail("F6 did not pause the run: F8 left the program counter at " + paused);
   }
   if (ok) {
@@ -120,16 +124,17 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
     int lineStart = 0;
     for (int line = 1; line < 10; ++line)
       lineStart = static_cast<int>(text.find('\n', static_cast<std::size_t>(lineStart))) + 1;
+    const int lineEnd = static_cast<int>(text.find('\n', static_cast<std::size_t>(lineStart)));
     // A pause may leave the session on line 10 already: a step leaves it first, so that F6 must
     // run to come back there.
     const TAccessible onLine = run.WaitFor("text", "Blink.vrsc");
     if (onLine.CaretOffset() == lineStart) {
       const std::string before = ProgramCounterShown(statusBar);
       x.Press("F8");
-      WaitUntil([&] { return ProgramCounterShown(statusBar) != before; }, DebugStepWait);
+      WaitUntil([&] { return ProgramCounterShown(statusBar) != before; });
     }
     const std::string stepped = ProgramCounterShown(statusBar);
-    if (!ClickGutter(run, x, 10)) {
+    if (!ClickGutter(run, x, lineStart, lineEnd)) {
       ok = Fail("the editor shows no place for line 10");
     } else if (!run.WaitFor("table cell", "10")) {
       ok = Fail(
@@ -139,8 +144,7 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
       x.Press("F6");
       const TAccessible editor = run.WaitFor("text", "Blink.vrsc");
       if (!WaitUntil(
-              [&] { return editor.CaretOffset() == lineStart && ProgramCounterShown(statusBar) != stepped; },
-              DebugStepWait))
+              [&] { return editor.CaretOffset() == lineStart && ProgramCounterShown(statusBar) != stepped; }))
         ok = Fail("F6 did not stop on the breakpoint of line 10 with the caret there (offset " +
                   std::to_string(editor.CaretOffset()) + ", wanted " + std::to_string(lineStart) + ")");
       x.Screenshot("debug-breakpoint");
@@ -148,7 +152,7 @@ bool DebugsTheExampleInTheSimulator(const TScenarioContext& context) {
   }
   if (ok) {
     x.Press("F2", true);
-    if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }, DebugStepWait))
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }))
       ok = Fail("Ctrl+F2 did not stop the session");
   }
   // The breakpoint changed the project: its question to save is answered No.

@@ -21,13 +21,11 @@ bool DeclaresALocalVariableFromTheCaret(const TScenarioContext& context) {
   GoToLine(x, 6);
   for (int i = 0; i < 3; ++i) x.Press("Right");
   // The routine around the caret is known once the analysis of the new text ran.
-  bool shown = false;
-  const auto until = std::chrono::steady_clock::now() + TVelloranRun::ShowWait;
-  while (!shown && std::chrono::steady_clock::now() < until) {
+  // A press before that is taken without a dialog: it is pressed again.
+  const bool shown = WaitUntil([&] {
     x.Press("v", true, true);
-    shown =
-        static_cast<bool>(run.WaitFor("dialog", "Declare Local Variable", std::chrono::milliseconds(500)));
-  }
+    return static_cast<bool>(run.Find("dialog", "Declare Local Variable"));
+  });
   if (!shown) ok = Fail("Shift+Ctrl+V showed no \"Declare Local Variable\"");
   if (ok) {
     x.Press("Return");
@@ -37,8 +35,7 @@ bool DeclaresALocalVariableFromTheCaret(const TScenarioContext& context) {
   }
   if (ok) {
     x.Press("s", true);
-    if (!WaitUntil([&] { return ReadFile(source).find("var Cnt : integer;\nbegin") != std::string::npos; },
-                   TVelloranRun::ShowWait))
+    if (!WaitUntil([&] { return ReadFile(source).find("var Cnt : integer;\nbegin") != std::string::npos; }))
       ok = Fail("the saved unit does not hold \"var Cnt : integer;\" above \"begin\":\n" + ReadFile(source));
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly");

@@ -30,7 +30,7 @@ bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context) {
     if (ok) {
       x.Drag(px + pw / 2, py + PaletteBoxY, dx + 100, dy + 80);
       x.Press("s", true, true);
-      if (!WaitUntil([&] { return Contains(design, "object Box1:"); }, std::chrono::seconds(20)))
+      if (!WaitUntil([&] { return Contains(design, "object Box1:"); }))
         ok = Fail("Save All wrote no Box1 into Demo.vistel");
     }
     if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the save");
@@ -47,7 +47,7 @@ bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context) {
   if (!run.WaitForProjectWindow(projectFile)) return false;
   x.Click(run.MainWindow(), 600, 10);
   x.Press("F9", true);
-  if (!WaitUntil([&] { return Contains(log, "Finished (with errors)"); }, std::chrono::seconds(60)))
+  if (!WaitUntil([&] { return Contains(log, "Finished (with errors)"); }))
     ok = Fail("the build did not end with errors");
   else if (!Contains(log, "Object name \"begin\" on screen Screen1 is a reserved word"))
     ok = Fail("the build log does not name the Box called begin");

@@ -83,8 +83,7 @@ bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context) {
     }
     if (ok) {
       x.Press("s", true, true);
-      if (!WaitUntil([&] { return SavedLeft(design, "Box1") == Snapped(dropped + 40); },
-                     std::chrono::seconds(20)))
+      if (!WaitUntil([&] { return SavedLeft(design, "Box1") == Snapped(dropped + 40); }))
         ok = Fail("Save All wrote no Box1 at its new place into Demo.vistel");
     }
     if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the move");
@@ -114,8 +113,9 @@ bool SavesAMovedBoxAndShowsItAgain(const TScenarioContext& context) {
     if (!rows.WaitFor("Left", left)) ok = Fail("the reopened design has no Box selected at Left " + left);
   }
   if (ok) {
-    // The screen shown, nothing happening: how busy is the program?
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The screen shown, its events taken, nothing happening: how busy is the program over a
+    // measured span?
+    run.WaitForInputTaken();
     const long long before = ProcessorTicks(run.Pid());
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const long long after = ProcessorTicks(run.Pid());

@@ -35,7 +35,8 @@ struct TDisplayPicture {
 
 // The display view with nothing selected on the screen (one click on an empty part, and the
 // inspector emptied), taken once the paint has caught up: when it shows what `expected` shows,
-// or without it when it stays the same for a second; empty when the view has no place.
+// or without it when two pictures with the program's events taken in between are the same; empty
+// when the view has no place.
 TDisplayPicture ShownDisplay(const TDesignerDocks& docks, const TInspectorRows& rows, const TXSession& x,
                              const TDisplayPicture& expected = {}) {
   TDisplayPicture picture;
@@ -43,18 +44,15 @@ TDisplayPicture ShownDisplay(const TDesignerDocks& docks, const TInspectorRows& 
   const TAccessible view = docks.View();
   if (!view || !view.Extents(left, top, picture.Width, picture.Height)) return {};
   x.ClickAt(left + 40, top + 240);  // an empty part of the page, below the left ruler's 100
-  if (!WaitForAccessible([&] { return !rows.Cell("Name"); }, TVelloranRun::ShowWait)) return {};
+  if (!WaitUntil([&] { return !rows.Cell("Name"); })) return {};
   picture.Pixels = x.Grab(left, top, picture.Width, picture.Height);
-  auto still = std::chrono::steady_clock::now();
-  WaitUntil(
-      [&] {
-        std::vector<unsigned long> next = x.Grab(left, top, picture.Width, picture.Height);
-        if (next != picture.Pixels) still = std::chrono::steady_clock::now();
-        picture.Pixels = std::move(next);
-        return expected.Pixels.empty() ? std::chrono::steady_clock::now() - still >= std::chrono::seconds(1)
-                                       : picture.SameAs(expected);
-      },
-      std::chrono::seconds(20));
+  WaitUntil([&] {
+    CurrentRun()->WaitForInputTaken();
+    std::vector<unsigned long> next = x.Grab(left, top, picture.Width, picture.Height);
+    const bool still = next == picture.Pixels;
+    picture.Pixels = std::move(next);
+    return expected.Pixels.empty() ? still : picture.SameAs(expected);
+  });
   return picture;
 }
 
@@ -75,12 +73,10 @@ bool ClickScreensButton(TVelloranRun& run, const std::string& caption) {
       break;
     }
   }
-  const bool shown = WaitForAccessible(
-      [&] {
-        button.Refresh();
-        return button.Showing() && button.Extents(x, y, width, height);
-      },
-      TVelloranRun::ShowWait);
+  const bool shown = WaitUntil([&] {
+    button.Refresh();
+    return button.Showing() && button.Extents(x, y, width, height);
+  });
   return (shown && run.Click(button)) || Fail("the Screens tool bar shows no " + caption);
 }
 
@@ -98,8 +94,7 @@ bool ChooseFile(TVelloranRun& run, const TXSession& x, const std::string& title,
 bool ExportAndImportScreen(TVelloranRun& run, const TXSession& x, const fs::path& file) {
   if (!ClickScreensButton(run, "Export Screen")) return false;
   if (!ChooseFile(run, x, "Save As", file)) return false;
-  if (!WaitUntil([&] { return fs::exists(file); }, std::chrono::seconds(10)))
-    return Fail("Export Screen wrote no " + file.string());
+  if (!WaitUntil([&] { return fs::exists(file); })) return Fail("Export Screen wrote no " + file.string());
   if (!ClickScreensButton(run, "Import Screen")) return false;
   if (!ChooseFile(run, x, "Open", file)) return false;
   if (!run.WaitFor("list item", "Screen2")) return Fail("the imported screen is not listed as Screen2");
@@ -124,12 +119,10 @@ bool ShowsTheDesignerMenus(TVelloranRun& run, const TXSession& x) {
   if (!zoom || !zoom.Showing()) return Fail("the designer in front shows no \"Zoom\" menu");
   run.Click(zoom);
   TAccessible zoomIn;
-  WaitForAccessible(
-      [&] {
-        zoomIn = run.WaitFor("menu item", "Zoom In", std::chrono::milliseconds(0));
-        return zoomIn && zoomIn.Showing();
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    zoomIn = run.Find("menu item", "Zoom In");
+    return zoomIn && zoomIn.Showing();
+  });
   const bool shown = zoomIn && zoomIn.Showing();
   x.Screenshot("designer-menus");
   x.Press("Escape");
@@ -160,14 +153,13 @@ bool DesignsAScreenAndFindsItAgain(const TScenarioContext& context) {
     if (ok) {
       before = ShownDisplay(docks, rows, x);
       x.Press("s", true, true);
-      if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "OkButton"); }, std::chrono::seconds(20)))
+      if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "OkButton"); }))
         ok = Fail("Save All wrote no Demo.vistel with OkButton");
     }
     if (ok) ok = ExportAndImportScreen(run, x, folder / "Menu.scr");
     if (ok) {
       x.Press("s", true, true);
-      if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "ScreenCount=2"); },
-                     std::chrono::seconds(20)))
+      if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "ScreenCount=2"); }))
         ok = Fail("Save All wrote no second screen after Import Screen");
     }
     if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the design");

@@ -46,24 +46,20 @@ bool MovesADesignToAnEvePattern(const TScenarioContext& context) {
     if (!page || !run.Click(page)) ok = Fail("the dialog shows no page \"Vistel settings\"");
   }
   TAccessible patterns;
-  if (ok && !WaitForAccessible(
-                [&] {
-                  dialog.Refresh();
-                  patterns = dialog.Find("combo box", "Velloran_HX8347D_320x240");
-                  return patterns && patterns.Showing();
-                },
-                TVelloranRun::ShowWait))
+  if (ok && !WaitUntil([&] {
+        dialog.Refresh();
+        patterns = dialog.Find("combo box", "Velloran_HX8347D_320x240");
+        return patterns && patterns.Showing();
+      }))
     ok = Fail("the settings show no pattern Velloran_HX8347D_320x240");
   if (ok) {
     run.Click(patterns);  // the list opens; the pattern above is FT812
     x.Press("Up");
     x.Press("Return");
-    if (!WaitForAccessible(
-            [&] {
-              dialog.Refresh();
-              return static_cast<bool>(dialog.Find("combo box", "Velloran_FT812_800x480"));
-            },
-            TVelloranRun::ShowWait))
+    if (!WaitUntil([&] {
+          dialog.Refresh();
+          return static_cast<bool>(dialog.Find("combo box", "Velloran_FT812_800x480"));
+        }))
       ok = Fail("the FT812 pattern could not be chosen");
   }
   if (ok) {
@@ -74,8 +70,7 @@ bool MovesADesignToAnEvePattern(const TScenarioContext& context) {
     const TAccessible yes = ShownBelow(run.Application(), "push button", "Yes", 6);
     if (!yes || !run.Click(yes)) ok = Fail("OK asked no \"FT800 project change\" question");
   }
-  if (ok && !WaitForAccessible([&] { return !dialog.Showing(); }, TVelloranRun::ShowWait))
-    ok = Fail("OK did not close the dialog");
+  if (ok && !WaitUntil([&] { return !dialog.Showing(); })) ok = Fail("OK did not close the dialog");
   // The project's code is generated again, now by the FT8xx generator.
   if (ok && !run.WaitFor("label", "Code generated")) ok = Fail("OK generated no code for the FT812 pattern");
   if (ok) x.Press("Return");
@@ -83,8 +78,7 @@ bool MovesADesignToAnEvePattern(const TScenarioContext& context) {
   if (ok) {
     x.Click(run.MainWindow(), 600, 10);
     x.Press("s", true, true);
-    if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "CONTROLLER     = FT812"); },
-                   std::chrono::seconds(20)))
+    if (!WaitUntil([&] { return Contains(folder / "Demo.vistel", "CONTROLLER     = FT812"); }))
       ok = Fail("Save All wrote no Demo.vistel on the FT812 controller");
     else if (!Contains(folder / "Demo.vistel", "TDgrEveClock"))
       ok = Fail("the palette's first item of the FT812 project is no EVE clock");

@@ -16,21 +16,17 @@ bool CreateVistelProject(TVelloranRun& run, const TXSession& x, const fs::path& 
   x.Click(run.MainWindow(), 500, 400);
   x.Press("n", true, true);
   TAccessible wizard;
-  WaitForAccessible(
-      [&] {
-        run.Application().Refresh();
-        wizard = run.Application().FindNear("dialog", "New Project Wizard", 1);
-        return static_cast<bool>(wizard);
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    run.Application().Refresh();
+    wizard = run.Application().FindNear("dialog", "New Project Wizard", 1);
+    return static_cast<bool>(wizard);
+  });
   if (!wizard) return Fail("Shift+Ctrl+N showed no \"New Project Wizard\"");
   const auto shows = [&](std::string_view role, std::string_view caption) {
-    return WaitForAccessible(
-        [&] {
-          wizard.Refresh();
-          return static_cast<bool>(wizard.Find(role, caption));
-        },
-        TVelloranRun::ShowWait);
+    return WaitUntil([&] {
+      wizard.Refresh();
+      return static_cast<bool>(wizard.Find(role, caption));
+    });
   };
   x.Press("Down");  // "Vistel project"
   x.Press("Return");
@@ -51,21 +47,19 @@ bool CreateVistelProject(TVelloranRun& run, const TXSession& x, const fs::path& 
   if (!run.WaitFor("label", "Code generated")) return Fail("the new project showed no \"Code generated\"");
   x.Press("Return");
   // The project's dictionary is written as it opens; the rest waits for Save All.
-  return WaitUntil([&] { return fs::exists(folder / (name + ".dct")); }, std::chrono::seconds(20)) ||
+  return WaitUntil([&] { return fs::exists(folder / (name + ".dct")); }) ||
          Fail("the wizard made no designer project");
 }
 
 bool TDesignerDocks::Find(TVelloranRun& run) {
-  WaitForAccessible(
-      [&] {
-        const TAccessible application = run.Application();
-        application.Refresh();
-        Tools = application.FindNear("frame", "Tools", 5);
-        Display = application.FindNear("frame", "Display", 5);
-        Inspector = application.FindNear("frame", "Inspector", 5);
-        return Tools && Display && Inspector;
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    const TAccessible application = run.Application();
+    application.Refresh();
+    Tools = application.FindNear("frame", "Tools", 5);
+    Display = application.FindNear("frame", "Display", 5);
+    Inspector = application.FindNear("frame", "Inspector", 5);
+    return Tools && Display && Inspector;
+  });
   return (Tools && Display && Inspector) || Fail("the designer shows no palette, display or inspector");
 }
 
@@ -98,7 +92,7 @@ TAccessible TInspectorRows::Cell(const std::string& caption) const {
 }
 
 bool TInspectorRows::WaitFor(const std::string& caption, const std::string& value) const {
-  return WaitForAccessible([&] { return Cell(caption).Name() == value; }, TVelloranRun::ShowWait);
+  return WaitUntil([&] { return Cell(caption).Name() == value; });
 }
 
 bool TInspectorRows::Set(const TXSession& x, const std::string& caption, const std::string& value) const {

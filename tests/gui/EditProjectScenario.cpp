@@ -16,12 +16,10 @@ bool EditsTheProjectsConfiguration(const TScenarioContext& context) {
   bool ok = true;
   context.X.Press("E", true, true);
   TAccessible dialog;
-  WaitForAccessible(
-      [&] {
-        dialog = run.WaitFor("dialog", "Edit Project", std::chrono::milliseconds(0));
-        return dialog && dialog.Showing();
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    dialog = run.Find("dialog", "Edit Project");
+    return dialog && dialog.Showing();
+  });
   if (!dialog || !dialog.Showing()) {
     ok = Fail("Shift+Ctrl+E showed no window \"Edit Project\"");
   } else {

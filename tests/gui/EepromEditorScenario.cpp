@@ -25,12 +25,10 @@ bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context) {
   bool ok = ChooseMenuItem(run, "Tools", "EEPROM Editor");
   TAccessible page;
   if (ok) {
-    WaitForAccessible(
-        [&] {
-          page = run.WaitFor("frame", PageCaption, std::chrono::milliseconds(0));
-          return page && page.Showing();
-        },
-        TVelloranRun::ShowWait);
+    WaitUntil([&] {
+      page = run.Find("frame", PageCaption);
+      return page && page.Showing();
+    });
     if (!page || !page.Showing()) ok = Fail("Tools > EEPROM Editor showed no editor");
   }
   // "String" gives its box the focus.
@@ -56,7 +54,7 @@ bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context) {
     else
       ok = ClickShown(run, question, "push button", "Yes");
   }
-  if (ok && !WaitUntil([&] { return Contains(saved, ":10420000480069"); }, TVelloranRun::ShowWait))
+  if (ok && !WaitUntil([&] { return Contains(saved, ":10420000480069"); }))
     ok = Fail("data.ihex does not hold \"Hi\" at 0x4200: " + ReadFile(saved));
   if (ok && !ListsInATree(run, "data.ihex")) ok = Fail("the project manager does not list data.ihex");
   x.Screenshot("eeprom-editor-saved");

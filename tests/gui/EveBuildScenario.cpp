@@ -53,15 +53,13 @@ bool BuildsAnFt800DesignToAHex(const TScenarioContext& context) {
     const TAccessible saveAll = run.WaitFor("push button", "Save All");
     if (!saveAll || !run.Click(saveAll)) ok = Fail("the tool bar shows no \"Save All\"");
   }
-  if (ok && !WaitUntil([&] { return Contains(folder / "Eve_objects.vrsc", "@DrawEveGauge,"); },
-                       std::chrono::seconds(20)))
+  if (ok && !WaitUntil([&] { return Contains(folder / "Eve_objects.vrsc", "@DrawEveGauge,"); }))
     ok = Fail("Save All wrote no objects unit with the gauge's draw handler");
   if (ok) {
     x.Press("F9", true);
-    if (!WaitUntil([&] { return fs::exists(folder / "Eve.hex"); }, std::chrono::seconds(60)))
+    if (!WaitUntil([&] { return fs::exists(folder / "Eve.hex"); }))
       ok = Fail("Ctrl+F9 did not build Eve.hex");
-    else if (!WaitForAccessible([&] { return ShowsRowStarting(run, "Finished successfully"); },
-                                TVelloranRun::ShowWait))
+    else if (!WaitUntil([&] { return ShowsRowStarting(run, "Finished successfully"); }))
       ok = Fail("the messages show no \"Finished successfully\" row");
     else if (ShowsRowStarting(run, "Error"))  // the explorers of the generated units, analysed by now
       ok = Fail("a Code Explorer shows an error in the generated code");

@@ -98,7 +98,7 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
   }
   if (ok) {
     x.Press("s", true, true);
-    if (!WaitUntil([&] { return Contains(design, "Image1"); }, std::chrono::seconds(20)))
+    if (!WaitUntil([&] { return Contains(design, "Image1"); }))
       ok = Fail("Save All wrote no Eve.vistel with the widgets");
   }
   if (ok) {
@@ -121,8 +121,7 @@ bool PlacesTheEveWidgetsOnAnFt800Screen(const TScenarioContext& context) {
     if (!saveAll || !run.Click(saveAll)) ok = Fail("the tool bar shows no \"Save All\"");
   }
   if (ok) {
-    if (!WaitUntil([&] { return Contains(folder / "Eve_objects.vrsc", "@DrawEveGauge,"); },
-                   std::chrono::seconds(20)))
+    if (!WaitUntil([&] { return Contains(folder / "Eve_objects.vrsc", "@DrawEveGauge,"); }))
       ok = Fail("Save All wrote no objects unit with the gauge's draw handler");
     x.Screenshot("eve-generation");
   }

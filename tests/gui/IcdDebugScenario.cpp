@@ -20,8 +20,6 @@ extern char** environ;
 
 namespace {
 
-constexpr auto IcdWait = std::chrono::seconds(20);
-
 const char* const kIcdProgram =
     "program OnTarget;\n"
     "var\n"
@@ -78,14 +76,12 @@ std::string FirstProgramWord(const fs::path& hexFile) {
 TAccessible Shallow(TVelloranRun& run, std::string_view role, std::string_view name, const TAccessible* below,
                     int depth) {
   TAccessible found;
-  WaitForAccessible(
-      [&] {
-        const TAccessible top = below != nullptr ? *below : run.Application();
-        top.Refresh();
-        found = top.Find(role, name, depth);
-        return found && found.Showing();
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    const TAccessible top = below != nullptr ? *below : run.Application();
+    top.Refresh();
+    found = top.Find(role, name, depth);
+    return found && found.Showing();
+  });
   return found;
 }
 
@@ -152,17 +148,17 @@ bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
   if (ok) {
     context.X.Press("F11");
     const std::string hex = ReadFile(folder / "OnTarget.hex");
-    if (!WaitUntil([&] { return ReadFile(target / "P16F887.hex") == hex; }, IcdWait))
+    if (!WaitUntil([&] { return ReadFile(target / "P16F887.hex") == hex; }))
       ok = Fail("F11 did not program the stand-in target with the project's HEX file");
   }
   if (ok) {
     context.X.Press("F9");
-    if (!WaitUntil([&] { return !(started = ProgramCounterShown(statusBar)).empty(); }, IcdWait))
+    if (!WaitUntil([&] { return !(started = ProgramCounterShown(statusBar)).empty(); }))
       ok = Fail("F9 started no in-circuit session: the status bar shows no program counter");
   }
   if (ok) {
     context.X.Press("F8");
-    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }, IcdWait))
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }))
       ok = Fail("F8 left the target's program counter at " + started);
   }
   if (ok) ok = ReadsIntoTheWindow(run, context.X, "EEPROM Window", "EEPROM Watch", "Read EEPROM", "FF");
@@ -185,7 +181,7 @@ bool DebugsOnTheTargetOverTheStandIn(const TScenarioContext& context) {
   }
   if (ok) {
     context.X.Press("F2", true);
-    if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }, IcdWait))
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar).empty(); }))
       ok = Fail("Ctrl+F2 did not stop the in-circuit session");
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the in-circuit session");

@@ -4,16 +4,15 @@
 // import question converts it on its own board, and the designer shows its start screen. Last two
 // EVE designs of version 6, one with the widget classes every design had, one with every EVE class:
 // their widgets come back under their names in the inspector and on the screen.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
-#include <cstdio>
 
 #include "tests/gui/Scenarios.h"
 
 namespace {
-
-constexpr auto ImportWait = std::chrono::seconds(20);
 
 bool HasBackup(const fs::path& folder) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -47,7 +46,7 @@ bool OpensAVersion6Design(const TScenarioContext& context, const fs::path& scrat
   bool ok = true;
   const TAccessible yes = run.WaitFor("push button", "Yes");
   if (!yes || !run.Click(yes)) ok = Fail("opening the version 6 design asked no import question");
-  if (ok && !WaitUntil([&] { return Contains(design, "VERSION       = 8"); }, ImportWait))
+  if (ok && !WaitUntil([&] { return Contains(design, "VERSION       = 8"); }))
     ok = Fail("the version 6 design was not imported");
   if (ok && !Contains(design, "Velloran_SSD1963_800x480")) ok = Fail("the imported design lost its board");
   if (ok && !run.WaitForProjectWindow("Old.vrprj")) ok = false;
@@ -80,14 +79,22 @@ bool ImportsVersion6Widgets(const TScenarioContext& context, const fs::path& scr
   bool ok = true;
   const TAccessible yes = run.WaitFor("push button", "Yes");
   if (!yes || !run.Click(yes)) ok = Fail("opening " + fixture + " asked no import question");
-  if (ok && !WaitUntil([&] { return Contains(design, "VERSION       = 8"); }, ImportWait))
+  if (ok && !WaitUntil([&] { return Contains(design, "VERSION       = 8"); }))
     ok = Fail(fixture + " was not imported");
   if (ok && !run.WaitForProjectWindow(name + ".vrprj")) ok = false;
   if (ok) {
     x.Click(run.MainWindow(), 600, 10);
     x.Press("F12");
+    // The inspector's list of the widgets, found by the first, then read alone for each.
+    const TAccessible first = run.WaitFor("list item", *widgets.begin());
+    const TAccessible list = first ? first.Parent() : TAccessible();
     for (const char* widget : widgets)
-      if (ok && !run.WaitFor("list item", widget)) ok = Fail(std::string("the inspector lists no ") + widget);
+      if (ok && !WaitUntil([&] {
+            list.Refresh();
+            const std::vector<std::string> names = list.Names("list item", 0);
+            return std::find(names.begin(), names.end(), widget) != names.end();
+          }))
+        ok = Fail(std::string("the inspector lists no ") + widget);
     for (int i = 0; ok && i < zoomOuts; ++i) {
       const TAccessible zoomOut = run.WaitFor("push button", "Zoom Out");
       if (!zoomOut || !run.Click(zoomOut)) ok = Fail("the designer shows no Zoom Out button");
@@ -121,20 +128,17 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context) {
   x.Click(run.MainWindow(), 600, 400);
   x.Press("p", false, false, true);
   TAccessible item;
-  WaitForAccessible(
-      [&] {
-        item = run.WaitFor("menu item", "Import Vistel Project", std::chrono::milliseconds(0));
-        return item && item.Showing();
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    item = run.Find("menu item", "Import Vistel Project");
+    return item && item.Showing();
+  });
   if (!item || !item.Showing() || !run.Click(item))
     ok = Fail("the Project menu shows no Import Vistel Project");
   if (ok && !run.WaitFor("dialog", "Import Project")) ok = Fail("no Import Project dialog appeared");
   if (ok) {
     x.Type(design.string());
     x.Press("Return");
-    if (!WaitUntil([&] { return Contains(design, "VERSION       = 8") && Contains(design, "'None'"); },
-                   ImportWait))
+    if (!WaitUntil([&] { return Contains(design, "VERSION       = 8") && Contains(design, "'None'"); }))
       ok = Fail("the design was not imported");
     else if (!HasBackup(scratch.Path()))
       ok = Fail("no backup beside the project");
@@ -148,9 +152,9 @@ bool ImportsAnOldDesignFromTheProjectMenu(const TScenarioContext& context) {
                                 {"Box1", "BoxRound1", "Button1", "ButtonRound1", "EveButton1", "Circle1",
                                  "CircleButton1", "Label1", "EveProgressBar1", "Image1"},
                                 "import-version6-widgets") &&
-         ImportsVersion6Widgets(context, scratch.Path(), "Display", "OldEveDisplay.vistel",
-                                {"Clock1", "Dial1", "Gauge1", "ScreenSaver1", "Spinner1", "Keys1", "Toggle1",
-                                 "Gradient1", "Sketch1", "EveButton1", "ScrollBar1", "Slider1", "EveProgressBar1",
-                                 "Text1", "Number1"},
-                                "import-version6-eve-display", 5);
+         ImportsVersion6Widgets(
+             context, scratch.Path(), "Display", "OldEveDisplay.vistel",
+             {"Clock1", "Dial1", "Gauge1", "ScreenSaver1", "Spinner1", "Keys1", "Toggle1", "Gradient1",
+              "Sketch1", "EveButton1", "ScrollBar1", "Slider1", "EveProgressBar1", "Text1", "Number1"},
+             "import-version6-eve-display", 5);
 }

@@ -28,7 +28,7 @@ bool FindsIncrementallyAndGoesOnWithFindNext(const TScenarioContext& context) {
   x.Press("F3");
   x.Type("LAT");
   x.Press("s", true);
-  if (!WaitUntil([&] { return Contains(unit, "    LATTB := not PORTB;"); }, TVelloranRun::SaveWait))
+  if (!WaitUntil([&] { return Contains(unit, "    LATTB := not PORTB;"); }))
     ok = Fail("typing after F3 did not replace line 10's first PORTB");
   else if (!Contains(unit, "\n  PORTB := 0;") || Contains(unit, "PORLAT"))
     ok = Fail("the incremental search typed into the text");

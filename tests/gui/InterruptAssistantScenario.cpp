@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr auto BuildWait = std::chrono::seconds(60);
-
 // The example on `device`: the assistant writes "isr" on its empty line, Ctrl+S saves it and
 // Ctrl+F9 builds it.
 bool WritesAHandlerThatBuilds(const TScenarioContext& context, const std::string& device,
@@ -31,12 +29,10 @@ bool WritesAHandlerThatBuilds(const TScenarioContext& context, const std::string
   x.Press("i", true, false, true);
   bool ok = true;
   TAccessible assistant;
-  WaitForAccessible(
-      [&] {
-        assistant = run.WaitFor("dialog", "Interrupt Assistant", std::chrono::milliseconds(0));
-        return assistant && assistant.Showing();
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    assistant = run.Find("dialog", "Interrupt Assistant");
+    return assistant && assistant.Showing();
+  });
   if (!assistant || !assistant.Showing()) {
     ok = Fail("Ctrl+Alt+I showed no \"Interrupt Assistant\" on " + device);
   } else {
@@ -44,10 +40,10 @@ bool WritesAHandlerThatBuilds(const TScenarioContext& context, const std::string
     x.Press("Return");
     if (!run.WaitUntilGone("dialog", "Interrupt Assistant")) ok = Fail("Enter did not close the assistant");
     x.Press("s", true);
-    if (!WaitUntil([&] { return ReadFile(source).find(header) != std::string::npos; }, TVelloranRun::SaveWait))
+    if (!WaitUntil([&] { return ReadFile(source).find(header) != std::string::npos; }))
       ok = Fail("the saved unit holds no interrupt handler \"" + header + "\" on " + device);
     x.Press("F9", true);
-    if (ok && !WaitUntil([&] { return Contains(log, "Finished successfully"); }, BuildWait))
+    if (ok && !WaitUntil([&] { return Contains(log, "Finished successfully"); }))
       ok = Fail("the unit with the handler did not build on " + device);
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the handler was built");

@@ -10,30 +10,26 @@
 
 namespace {
 
-constexpr auto ShowWait = TVelloranRun::ShowWait;
-
 // The View menu opened from the keyboard, then its item clicked; false when it shows no such item.
 bool ClickViewItem(TVelloranRun& run, const TXSession& x, std::string_view item) {
   x.Click(run.MainWindow(), 600, 400);
   x.Press("v", false, false, true);
   TAccessible entry;
-  WaitForAccessible(
-      [&] {
-        entry = run.WaitFor("menu item", item, std::chrono::milliseconds(0));
-        return entry && entry.Showing();
-      },
-      ShowWait);
+  WaitUntil([&] {
+    entry = run.Find("menu item", item);
+    return entry && entry.Showing();
+  });
   return entry && entry.Showing() && run.Click(entry);
 }
 
 // A docked page shows as a window of its caption.
 bool PageShowing(TVelloranRun& run, std::string_view caption) {
-  const TAccessible page = run.WaitFor("frame", caption, std::chrono::milliseconds(0));
+  const TAccessible page = run.Find("frame", caption);
   return page && page.Showing();
 }
 
 bool WaitForPage(TVelloranRun& run, std::string_view caption, bool showing) {
-  return WaitForAccessible([&] { return PageShowing(run, caption) == showing; }, ShowWait);
+  return WaitUntil([&] { return PageShowing(run, caption) == showing; });
 }
 
 // The number of buttons the bar shows; -1 when it shows its extension button (">>", the bar's only
@@ -126,7 +122,7 @@ bool SavesALayoutAndRestoresItAfterARestart(const TScenarioContext& context) {
       const TAccessible save = run.WaitFor("push button", "Save Layout");
       if (!save || !run.Click(save))
         ok = Fail("the layout tool bar shows no \"Save Layout\" button");
-      else if (!WaitUntil([&] { return fs::exists(mine); }, std::chrono::seconds(10)))
+      else if (!WaitUntil([&] { return fs::exists(mine); }))
         ok = Fail("Save Layout wrote no Layouts/mine.dat");
     }
     if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after saving the layout");

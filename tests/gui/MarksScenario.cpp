@@ -37,8 +37,7 @@ bool KeepsTheMarksWithTheProject(const TScenarioContext& context) {
     if (!run.WaitFor("table cell", "Blink.vrsc"))
       ok = Fail("the breakpoints window shows no row of Blink.vrsc");
     x.Press("s", true, true, true);
-    if (!WaitUntil([&] { return Contains(bmk, "<Line>7</Line>") && Contains(brk, "<Line>7</Line>"); },
-                   TVelloranRun::SaveWait))
+    if (!WaitUntil([&] { return Contains(bmk, "<Line>7</Line>") && Contains(brk, "<Line>7</Line>"); }))
       ok = Fail("Save Project wrote no bookmark and breakpoint of line 7");
     else if (!Contains(brk, "<UnitName>Blink.vrsc</UnitName>") || !Contains(brk, "<Type>0</Type>"))
       ok = Fail("the breakpoint file does not name a source breakpoint of Blink.vrsc");

@@ -53,7 +53,7 @@ bool MergesAConflictByHand(const TScenarioContext& context) {
   if (ok) {
     const TAccessible saveAll = run.WaitFor("push button", "Save All");
     if (!saveAll || !run.Click(saveAll)) ok = Fail("the tool bar shows no \"Save All\"");
-    if (ok && !WaitUntil([&] { return !LineWith(ReadFile(driver), "Button1.Left").empty(); }, std::chrono::seconds(20)))
+    if (ok && !WaitUntil([&] { return !LineWith(ReadFile(driver), "Button1.Left").empty(); }))
       ok = Fail("Save All wrote no driver with the Button's Left");
   }
   // The user's edit of a generated line in its editor: F12 puts the editors in front, a double
@@ -64,8 +64,9 @@ bool MergesAConflictByHand(const TScenarioContext& context) {
   const std::string edited = generated.substr(0, valueStart) + "7;";
   if (ok) {
     x.Press("F12");
-    // Leaving the designer with a changed design generates its code.
-    if (run.WaitFor("label", "Code generated", std::chrono::seconds(5))) x.Press("Return");
+    // Leaving the designer with a changed design generates its code and says so before F12 is
+    // taken; an unchanged one says nothing.
+    if (run.Find("label", "Code generated")) x.Press("Return");
     const TAccessible tab = run.WaitFor("page tab", "Demo_driver.vrsc");
     if (!tab || !run.Click(tab)) ok = Fail("the editors show no Demo_driver.vrsc tab");
     x.Screenshot("merge-by-hand-opened");
@@ -78,7 +79,7 @@ bool MergesAConflictByHand(const TScenarioContext& context) {
     for (std::size_t i = 0; i < value.size(); ++i) x.Press("BackSpace");
     x.Type("7");
     x.Press("s", true);
-    if (!WaitUntil([&] { return LineWith(ReadFile(driver), "Button1.Left") == edited; }, std::chrono::seconds(10)))
+    if (!WaitUntil([&] { return LineWith(ReadFile(driver), "Button1.Left") == edited; }))
       ok = Fail("Ctrl+S did not write the edited Left line");
     x.Screenshot("merge-by-hand-edited");
   }
@@ -109,8 +110,7 @@ bool MergesAConflictByHand(const TScenarioContext& context) {
     const TAccessible file = bar ? ShownBelow(bar, "menu item", "File", 2) : TAccessible();
     const TAccessible saveAll = file && run.Click(file) ? ShownBelow(file, "menu item", "Save All", 3) : TAccessible();
     if (!saveAll || !run.Click(saveAll)) ok = Fail("the File menu shows no \"Save All\"");
-    if (ok && !WaitUntil([&] { return LineWith(ReadFile(driver), "Button1.Left") == generated; },
-                         std::chrono::seconds(10)))
+    if (ok && !WaitUntil([&] { return LineWith(ReadFile(driver), "Button1.Left") == generated; }))
       ok = Fail("Alt+Left, Ctrl+W and Save All did not bring the merged line into the project's driver");
   }
   if (ok && LineWith(ReadFile(folder / "History" / "Modified" / "Demo_driver.vrsc"), "Button1.Left") != generated)

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr auto NewProjectBuildWait = std::chrono::seconds(60);
 
 }  // namespace
 
@@ -48,16 +47,14 @@ bool CreatesAndBuildsANewProject(const TScenarioContext& context) {
   if (ok) {
     run.ClickUnitText("Demo.vrsc");  // the keyboard back to the main window
     x.Press("s", true, true, true);
-    if (!WaitUntil([&] { return fs::exists(project / "Demo.vrprj") && fs::exists(project / "Demo.vrsc"); },
-                   std::chrono::seconds(20)))
+    if (!WaitUntil([&] { return fs::exists(project / "Demo.vrprj") && fs::exists(project / "Demo.vrsc"); }))
       ok = Fail("Shift+Ctrl+Alt+S did not save Demo.vrprj and Demo.vrsc");
   }
   if (ok) {
     x.Press("F9", true);
-    if (!WaitUntil([&] { return fs::exists(project / "Demo.hex"); }, NewProjectBuildWait))
+    if (!WaitUntil([&] { return fs::exists(project / "Demo.hex"); }))
       ok = Fail("Ctrl+F9 did not build Demo.hex");
-    else if (!WaitForAccessible([&] { return ShowsRowStarting(run, "Finished successfully"); },
-                                TVelloranRun::ShowWait))
+    else if (!WaitUntil([&] { return ShowsRowStarting(run, "Finished successfully"); }))
       ok = Fail("the messages show no \"Finished successfully\" row");
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the new project");

@@ -14,12 +14,10 @@ TAccessible OpenOptions(TVelloranRun& run, const TXSession& x) {
   x.Click(run.MainWindow(), 500, 400);
   x.Press("F12", false, false, true);
   TAccessible options;
-  WaitForAccessible(
-      [&] {
-        options = run.WaitFor("dialog", "Options", std::chrono::milliseconds(0));
-        return options && options.Showing();
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    options = run.Find("dialog", "Options");
+    return options && options.Showing();
+  });
   return options && options.Showing() ? options : TAccessible();
 }
 

@@ -43,7 +43,7 @@ bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context) {
       // Without a window manager the keyboard does not return to the main window by itself.
       run.ClickUnitText("Blink.vrsc");
       x.Press("s", true);
-      if (!WaitUntil([&] { return ReadFile(unit) == "{typed}" + original; }, TVelloranRun::SaveWait))
+      if (!WaitUntil([&] { return ReadFile(unit) == "{typed}" + original; }))
         ok = Fail("Ctrl+S did not write the typed text over the outside change");
     }
   }

@@ -16,8 +16,6 @@ namespace {
 using vel::ide::testing::Entry;
 using vel::ide::testing::MakeZip;
 
-constexpr auto SyncWait = std::chrono::seconds(30);
-
 std::string IndexEntry(int id, const std::string& name, const std::string& description) {
   return "<package id=\"" + std::to_string(id) +
          "\" version=\"1.0.2.0\" project_created=\"01/02/2024 10:20:30\" project_modified=\"03/04/2024 11:22:33\">"
@@ -40,6 +38,7 @@ void PrepareProgram(const TScenarioContext& context, const fs::path& program, co
   fs::create_directories(program);
   const fs::path velloranFolder = fs::absolute(context.Velloran).parent_path();
   fs::copy_file(velloranFolder / "Harvik.so", program / "Harvik.so");
+  fs::create_symlink(velloranFolder / "Wendle.so", program / "Wendle.so");
   for (const char* shared : {"tallix", "Uses", "bin"}) fs::create_symlink(velloranFolder / shared, program / shared);
   // The device files, the example's device naming the package's library as one of its own.
   fs::create_directory(program / "Defs");
@@ -64,17 +63,12 @@ void PrepareProgram(const TScenarioContext& context, const fs::path& program, co
     WriteText(repository / (std::string(name) + ".vpkg"), MakeZip({Entry("Uses/" + std::string(name) + ".vrsc", "unit x;\nend.\n")}));
 }
 
-TAccessible Showing(TVelloranRun& run, std::string_view role, std::string_view name,
-                    std::chrono::milliseconds limit = TVelloranRun::ShowWait) {
+TAccessible Showing(TVelloranRun& run, std::string_view role, std::string_view name) {
   TAccessible found;
-  WaitForAccessible(
-      [&] {
-        const TAccessible top = run.Application();
-        top.Refresh();
-        found = top.Find(role, name);
-        return found && found.Showing();
-      },
-      limit);
+  WaitUntil([&] {
+    found = run.Find(role, name);
+    return found && found.Showing();
+  });
   return found;
 }
 
@@ -92,7 +86,8 @@ bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context) {
   x.Press("v", false, false, true);
   const TAccessible item = Showing(run, "menu item", "Parcelon Manager");
   if (!item || !run.Click(item)) return Fail("the View menu shows no \"Parcelon Manager\"");
-  if (!Showing(run, "page tab", "Browse (3)", SyncWait)) return Fail("the synchronisation shows no \"Browse (3)\" page");
+  if (!Showing(run, "page tab", "Browse (3)"))
+    return Fail("the synchronisation shows no \"Browse (3)\" page");
   if (!Showing(run, "page tab", "New")) return Fail("two new packages show no \"New\" page");
   x.Screenshot("packages-cards");
 
@@ -113,7 +108,7 @@ bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context) {
   const TAccessible install = Showing(run, "push button", "Install package");
   if (!install || !run.Click(install)) return Fail("no Install button over the hovered card");
   // The details page shows the package; once installed, its example can be opened.
-  if (!Showing(run, "push button", "Open example", SyncWait)) return Fail("the installed package shows no Open button");
+  if (!Showing(run, "push button", "Open example")) return Fail("the installed package shows no Open button");
   x.Screenshot("packages-details");
   const TAccessible back = Showing(run, "push button", "Back");
   if (!back || !run.Click(back)) return Fail("the details page shows no Back button");
@@ -133,7 +128,7 @@ bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context) {
   // The example's unit is found in the package's library folder.
   const fs::path example = project.parent_path();
   x.Press("F9", true);
-  if (!WaitUntil([&] { return Contains(example / "LedDemo.log", "Finished"); }, SyncWait) ||
+  if (!WaitUntil([&] { return Contains(example / "LedDemo.log", "Finished"); }) ||
       !Contains(example / "LedDemo.log", "Finished successfully") || !fs::exists(example / "LedDemo.hex"))
     return Fail("the example did not build:\n" + ReadFile(example / "LedDemo.log"));
 
@@ -144,13 +139,11 @@ bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context) {
   if (!run.Expand("Third Party Libraries")) return Fail("the Library Manager does not list the installed package");
   const TAccessible group = Showing(run, "table cell", "Third Party Libraries");
   if (!group || !group.Extents(left, top, width, height)) return Fail("the Library Manager shows no package group");
-  x.RightClickAt(left + width / 2, top + height + height / 2);
-  for (int i = 0; i < 3; ++i) x.Press("Down");  // Help, Examples, Uninstall package
-  x.Screenshot("packages-uninstall-menu");
-  x.Press("Return");
+  // Help, Examples, Uninstall package.
+  if (!ChooseContextMenuItem(x, left + width / 2, top + height + height / 2, 3)) return false;
   const TAccessible yes = run.WaitFor("push button", "Yes");
   if (!yes || !run.Click(yes)) return Fail("\"Uninstall package\" asks no question");
-  if (!WaitUntil([&] { return !fs::exists(program / "Packages/LedDriver"); }, SyncWait))
+  if (!WaitUntil([&] { return !fs::exists(program / "Packages/LedDriver"); }))
     return Fail("the package's folder is still there after \"Uninstall package\"");
   // The example closes; the click into the tree changed it, and its changes are not saved.
   const TAccessible no = run.WaitFor("push button", "No");

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr auto ProjectBuildWait = std::chrono::seconds(60);
 
 }  // namespace
 
@@ -28,7 +27,7 @@ bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context) {
   if (!run.ClickUnitText("Blink.vrsc")) return false;
   bool ok = true;
   context.X.Press("F9", true);
-  if (!WaitUntil([&] { return Contains(log, "Finished successfully"); }, ProjectBuildWait))
+  if (!WaitUntil([&] { return Contains(log, "Finished successfully"); }))
     ok = Fail("Ctrl+F9 did not build the project");
   else if (!Contains(hex, ":00000001FF"))
     ok = Fail("the build wrote no Intel HEX file");
@@ -44,7 +43,7 @@ bool BuildsTheProjectAndRemembersIt(const TScenarioContext& context) {
   if (ok) {
     context.X.Type(" ");
     context.X.Press("s", true, true);
-    if (!WaitUntil([&] { return ReadFile(unit) != unitText; }, std::chrono::seconds(5)))
+    if (!WaitUntil([&] { return ReadFile(unit) != unitText; }))
       ok = Fail("Shift+Ctrl+S did not save the unit");
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the build and Save All");

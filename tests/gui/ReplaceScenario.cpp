@@ -46,7 +46,7 @@ bool ReplacesEveryInstanceAfterYesToAll(const TScenarioContext& context) {
     x.Press("Return");
     run.ClickUnitText("Blink.vrsc");
     x.Press("s", true);
-    if (!WaitUntil([&] { return Occurrences(ReadFile(unit), "LATB") == 4; }, TVelloranRun::SaveWait))
+    if (!WaitUntil([&] { return Occurrences(ReadFile(unit), "LATB") == 4; }))
       ok = Fail("Ctrl+S did not write the unit with LATB four times");
     else if (Occurrences(ReadFile(unit), "PORTB") != 0)
       ok = Fail("the saved unit still names PORTB");

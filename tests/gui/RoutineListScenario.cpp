@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr auto RoutineListWait = std::chrono::seconds(10);
 constexpr int MinimumListWidth = 1000;  // of the 1280 pixels the main window fills
 
 }  // namespace
@@ -28,10 +27,9 @@ bool ShowsTheRoutineListFromTheKeyboard(const TScenarioContext& context) {
   bool ok = true;
   GoToLine(x, 6);
   x.Press("l", true);
-  const TAccessible page = run.WaitFor("frame", "Routine List", RoutineListWait);
+  const TAccessible page = run.WaitFor("frame", "Routine List");
   if (!page || !page.Showing()) ok = Fail("Ctrl+L showed no routine list");
-  if (ok && !run.WaitFor("table cell", "main", RoutineListWait))
-    ok = Fail("the routine list has no main row");
+  if (ok && !run.WaitFor("table cell", "main")) ok = Fail("the routine list has no main row");
   // It shares the messages window's place at the bottom, at the main window's width.
   int left = 0, top = 0, width = 0, height = 0;
   if (ok && (!page.Extents(left, top, width, height) || width < MinimumListWidth))

@@ -9,6 +9,23 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "tests/gui/FailureRecord.h"
+
+namespace {
+
+TVelloranRun* Current = nullptr;
+
+}  // namespace
+
+TVelloranRun* CurrentRun() {
+  return Current;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  return WaitForAccessible(done, StateWait);
+}
 
 TScratch::TScratch() {
   std::string pattern = (fs::temp_directory_path() / "velloran-xvfb-XXXXXX").string();
@@ -22,6 +39,7 @@ TScratch::~TScratch() {
 
 bool Fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
+  RecordFailure(Current != nullptr ? FindApplication(Current->Pid()) : TAccessible());
   return false;
 }
 
@@ -78,8 +96,9 @@ namespace {
 std::string ProgramCopy(const fs::path& velloran, const fs::path& folder) {
   fs::create_directories(folder);
   fs::copy_file(velloran, folder / "velloran", fs::copy_options::overwrite_existing);
-  for (const char* name : {"tallix", "Defs", "Uses", "UpdateVersion.ini", "QuarnexDLL.so", "Board Defs",
-                           "registry.ini", "StandInProgrammer", "libFontmera.so", "MergeEditor.col", "Help"})
+  for (const char* name :
+       {"tallix", "Defs", "Uses", "UpdateVersion.ini", "QuarnexDLL.so", "Wendle.so", "Board Defs",
+        "registry.ini", "StandInProgrammer", "libFontmera.so", "MergeEditor.col", "Help"})
     if (fs::exists(velloran.parent_path() / name) && !fs::exists(fs::symlink_status(folder / name)))
       fs::create_symlink(velloran.parent_path() / name, folder / name);
   return (folder / "velloran").string();
@@ -91,11 +110,14 @@ std::string ProgramCopy(const fs::path& velloran, const fs::path& folder) {
 // starts.
 TVelloranRun::TVelloranRun(const TScenarioContext& context, const fs::path& scratch,
                            const std::vector<std::string>& files)
-    : FContext(context) {
+    : FContext(context), FOuter(std::exchange(Current, this)) {
   const std::string program = ProgramCopy(fs::absolute(context.Velloran), scratch / "program");
   const std::string instance = "VelloranXvfb" + std::to_string(getpid()) + scratch.filename().string();
   FChild = fork();
-  if (FChild != 0) return;
+  if (FChild != 0) {
+    FPreviousWait = context.X.OnInputSent([this] { WaitForInputTaken(); });
+    return;
+  }
   setenv("VELLORAN_INSTANCE", instance.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
@@ -112,12 +134,21 @@ TVelloranRun::TVelloranRun(const TScenarioContext& context, const fs::path& scra
 
 TVelloranRun::~TVelloranRun() {
   if (FChild > 0) WaitForExit(FChild, std::chrono::seconds(0));
+  FContext.X.OnInputSent(std::move(FPreviousWait));
+  Current = FOuter;
+}
+
+// Two round trips: the first may overtake input that the program's X connection had not yet
+// read; the event loop that answers the second has dispatched it.
+void TVelloranRun::WaitForInputTaken() {
+  const TAccessible application = Application();
+  if (application) application.RoundTrip() && application.RoundTrip();
 }
 
 bool TVelloranRun::WaitForMainWindow(const std::function<bool(const std::string&)>& wanted) {
   FWindow = FContext.X.WaitForWindow(
       FChild, [&](const std::string& title) { return title.rfind("Velloran v.", 0) == 0 && wanted(title); },
-      WindowWait);
+      StateWait);
   return FWindow != 0;
 }
 
@@ -128,52 +159,58 @@ bool TVelloranRun::WaitForProjectWindow(const std::string& projectFile) {
 }
 
 // Keys typed next go to the text only once it has the focus: a click on a window still being laid
-// out can land beside it, so it is repeated.
+// out can land beside it, so it is repeated once the text has moved.
 bool TVelloranRun::ClickUnitText(std::string_view unit) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const TAccessible text = WaitFor("text", unit);
-    if (!text) break;
-    if (Click(text) && WaitForAccessible(
-                           [&] {
-                             text.Refresh();
-                             return text.Focused();
-                           },
-                           std::chrono::seconds(3)))
-      return true;
-  }
-  return Fail("the example's unit shows no text that takes the focus");
+  const TAccessible text = WaitFor("text", unit);
+  std::vector<int> clicked;  // the text's place at the last click
+  const bool focused =
+      text && WaitUntil([&] {
+        text.Refresh();
+        if (text.Focused()) return true;
+        int x = 0, y = 0, width = 0, height = 0;
+        if (text.Extents(x, y, width, height) && clicked != std::vector<int>{x, y, width, height}) {
+          clicked = {x, y, width, height};
+          FContext.X.ClickAt(x + width / 2, y + height / 2);
+        }
+        return false;
+      });
+  return focused || Fail("the example's unit shows no text that takes the focus");
 }
 
+// A program that ended before it joined the bus never joins: the wait ends with it.
 TAccessible TVelloranRun::Application() {
   if (!FApplication)
-    WaitForAccessible([this] { return static_cast<bool>(FApplication = FindApplication(FChild)); },
-                      std::chrono::seconds(10));
+    WaitUntil([this] {
+      siginfo_t ended{};
+      return static_cast<bool>(FApplication = FindApplication(FChild)) ||
+             (waitid(P_PID, static_cast<id_t>(FChild), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+              ended.si_pid == FChild);
+    });
   return FApplication;
 }
 
-TAccessible TVelloranRun::WaitFor(std::string_view role, std::string_view name,
-                                  std::chrono::milliseconds limit) {
+// A window is looked for among the top-level ones first, without a walk through the main window.
+TAccessible TVelloranRun::Find(std::string_view role, std::string_view name) {
+  const TAccessible application = Application();
+  application.Refresh();
+  if (role == "dialog" || role == "frame" || role == "window")
+    if (TAccessible window = application.FindNear(role, name, 1)) return window;
+  return application.Find(role, name);
+}
+
+TAccessible TVelloranRun::WaitFor(std::string_view role, std::string_view name) {
   TAccessible found;
-  WaitForAccessible(
-      [&] {
-        const TAccessible application = Application();
-        application.Refresh();
-        found = application.Find(role, name);
-        return static_cast<bool>(found);
-      },
-      limit);
+  WaitUntil([&] { return static_cast<bool>(found = Find(role, name)); });
   return found;
 }
 
 TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::string_view name, int depth) {
   TAccessible found;
-  WaitForAccessible(
-      [&] {
-        below.Refresh();
-        found = below.Find(role, name, depth);
-        return found && found.Showing();
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    below.Refresh();
+    found = below.Find(role, name, depth);
+    return found && found.Showing();
+  });
   return found;
 }
 
@@ -185,6 +222,14 @@ bool ChooseMenuItem(TVelloranRun& run, std::string_view menu, std::string_view i
   return (entry && run.Click(entry)) || Fail("the menu shows no \"" + std::string(item) + "\"");
 }
 
+bool ChooseContextMenuItem(const TXSession& x, int atX, int atY, int item) {
+  x.RightClickAt(atX, atY);
+  if (!WaitUntil([&] { return x.PopupMenuShown(); })) return Fail("a right click showed no context menu");
+  for (int i = 0; i < item; ++i) x.Press("Down");
+  x.Press("Return");
+  return WaitUntil([&] { return !x.PopupMenuShown(); }) || Fail("Return left the context menu open");
+}
+
 bool ClickShown(TVelloranRun& run, const TAccessible& below, std::string_view role, std::string_view name) {
   const TAccessible object = ShownBelow(below, role, name, 12);
   return (object && run.Click(object)) ||
@@ -192,13 +237,10 @@ bool ClickShown(TVelloranRun& run, const TAccessible& below, std::string_view ro
 }
 
 bool ShowsText(const TAccessible& box, const std::string& part) {
-  WaitForAccessible(
-      [&] {
-        box.Refresh();
-        return box.Text().find(part) != std::string::npos;
-      },
-      TVelloranRun::ShowWait);
-  return box.Text().find(part) != std::string::npos;
+  return WaitUntil([&] {
+    box.Refresh();
+    return box.Text().find(part) != std::string::npos;
+  });
 }
 
 bool ShowsRowStarting(TVelloranRun& run, const std::string& words) {
@@ -209,28 +251,16 @@ bool ShowsRowStarting(TVelloranRun& run, const std::string& words) {
   return false;
 }
 
-bool TVelloranRun::WaitUntilGone(std::string_view role, std::string_view name,
-                                 std::chrono::milliseconds limit) {
-  return WaitForAccessible(
-      [&] {
-        const TAccessible application = Application();
-        application.Refresh();
-        const TAccessible found = application.Find(role, name);
-        return !found || !found.Showing();
-      },
-      limit);
+bool TVelloranRun::WaitUntilGone(std::string_view role, std::string_view name) {
+  return WaitUntil([&] {
+    const TAccessible found = Find(role, name);
+    return !found || !found.Showing();
+  });
 }
 
-bool TVelloranRun::Expand(std::string_view node, std::chrono::milliseconds limit) {
+bool TVelloranRun::Expand(std::string_view node) {
   TAccessible found;
-  const bool expandable = WaitForAccessible(
-      [&] {
-        const TAccessible application = Application();
-        application.Refresh();
-        found = application.Find("table cell", node);
-        return found.Expandable();
-      },
-      limit);
+  const bool expandable = WaitUntil([&] { return (found = Find("table cell", node)).Expandable(); });
   return expandable && Click(found, true);
 }
 
@@ -250,21 +280,19 @@ int TVelloranRun::Close(const std::vector<std::string>& answers) {
       break;
     }
   }
-  const int code = WaitForExit(FChild, ExitWait);
+  const int code = WaitForExit(FChild, StateWait);
   FChild = 0;
   return code;
 }
 
 bool ListsInATree(TVelloranRun& run, const std::string& name) {
-  return WaitForAccessible(
-      [&] {
-        const TAccessible application = run.Application();
-        application.Refresh();
-        for (const char* role : {"tree item", "table cell"}) {
-          const std::vector<std::string> names = application.Names(role);
-          if (std::find(names.begin(), names.end(), name) != names.end()) return true;
-        }
-        return false;
-      },
-      TVelloranRun::ShowWait);
+  return WaitUntil([&] {
+    const TAccessible application = run.Application();
+    application.Refresh();
+    for (const char* role : {"tree item", "table cell"}) {
+      const std::vector<std::string> names = application.Names(role);
+      if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    }
+    return false;
+  });
 }

@@ -17,6 +17,16 @@
 
 namespace fs = std::filesystem;
 
+// How long any wait for a state of the program (a window shown, a row present, a file written, an
+// input taken) goes on before the state is taken as never coming: long, as CI shares a loaded
+// machine (velloran under the sanitizers on two busy cores took more than a minute to show a
+// project); one limit for every wait, so that none is a wait for a time in disguise.
+inline constexpr std::chrono::seconds StateWait{120};
+
+// Waits until `done` holds, checking every 100 ms and letting the bus client take its messages in
+// between; false after StateWait.
+bool WaitUntil(const std::function<bool()>& done);
+
 struct TScenarioContext {
   const TXSession& X;
   fs::path Velloran;      // the program as the build made it
@@ -39,6 +49,8 @@ class TScratch {
   fs::path FPath;
 };
 
+// Reports the failure on stderr; the first failure of a scenario also leaves its screenshot and
+// the program's accessible tree in the output folder (FailureRecord.h).
 bool Fail(const std::string& what);
 std::string ReadFile(const fs::path& path);
 // Writes the file whole, its folders made first.
@@ -57,25 +69,19 @@ TAccessible FindStatusBar(const TAccessible& object, int depth);
 std::string ProgramCounterShown(const TAccessible& statusBar);
 
 // velloran running from a copy of its folder beside links to the compiler and its data.
+// While it lives, every input of the X session waits until the program has taken it.
 class TVelloranRun {
  public:
-  static constexpr auto WindowWait = std::chrono::seconds(30);
-  static constexpr auto ExitWait = std::chrono::seconds(20);
-  // How long a scenario waits for something to show: generous, as CI runs other tests beside.
-  static constexpr auto ShowWait = std::chrono::seconds(20);
-  // How long a scenario waits for velloran to have written a file.
-  static constexpr auto SaveWait = std::chrono::seconds(10);
-
   TVelloranRun(const TScenarioContext& context, const fs::path& scratch,
                const std::vector<std::string>& files);
   ~TVelloranRun();  // a program still running is killed
   TVelloranRun(const TVelloranRun&) = delete;
   TVelloranRun& operator=(const TVelloranRun&) = delete;
 
-  // Its main window, once one with a title that satisfies `wanted` shows; false after WindowWait.
+  // Its main window, once one with a title that satisfies `wanted` shows; false after StateWait.
   bool WaitForMainWindow(const std::function<bool(const std::string&)>& wanted);
   // The main window with the project as its active project (its file in the title); false, and
-  // the failure reported, after WindowWait.
+  // the failure reported, after StateWait.
   bool WaitForProjectWindow(const std::string& projectFile);
   // Clicks into the text of the unit's editor; false, and the failure reported, when it shows none.
   bool ClickUnitText(std::string_view unit);
@@ -83,15 +89,17 @@ class TVelloranRun {
   pid_t Pid() const { return FChild; }
   // The program's accessible application, found once it has joined the bus.
   TAccessible Application();
-  // Waits until an object of the role and name shows below the application; empty after `limit`.
-  TAccessible WaitFor(std::string_view role, std::string_view name,
-                      std::chrono::milliseconds limit = ShowWait);
-  // Waits until no object of the role and name is on the screen; false after `limit`.
-  bool WaitUntilGone(std::string_view role, std::string_view name,
-                     std::chrono::milliseconds limit = ShowWait);
+  // Waits until the program has taken every input sent to it: its event loop answers the bus.
+  void WaitForInputTaken();
+  // An object of the role and name below the application now; empty when there is none.
+  TAccessible Find(std::string_view role, std::string_view name);
+  // Waits until an object of the role and name shows below the application; empty after StateWait.
+  TAccessible WaitFor(std::string_view role, std::string_view name);
+  // Waits until no object of the role and name is on the screen; false after StateWait.
+  bool WaitUntilGone(std::string_view role, std::string_view name);
   // Waits until the tree node of that name has children to show, then opens it with a double
   // click; false when it never has any.
-  bool Expand(std::string_view node, std::chrono::milliseconds limit = ShowWait);
+  bool Expand(std::string_view node);
   // Clicks the middle of the object (twice for a double click); false when it has no place.
   bool Click(const TAccessible& object, bool twice = false);
   // Asks the main window to close, presses `answers` in the questions that come up, in order,
@@ -100,6 +108,8 @@ class TVelloranRun {
 
  private:
   const TScenarioContext& FContext;
+  TVelloranRun* FOuter = nullptr;       // the run that was current before this one
+  std::function<void()> FPreviousWait;  // the X session's wait after an input before this run
   pid_t FChild = 0;
   Window FWindow = 0;
   TAccessible FApplication;
@@ -116,6 +126,11 @@ TAccessible ShownBelow(const TAccessible& below, std::string_view role, std::str
 // A menu of the menu bar opened with the mouse, then its item clicked; false after a failure report.
 bool ChooseMenuItem(TVelloranRun& run, std::string_view menu, std::string_view item);
 
+// A right click at (x, y) of the screen, then the context menu's item `item` (1 the first) chosen
+// with as many Down keys and Return once the menu shows, and the menu gone; false, and the failure
+// reported, when none shows (the menu is a popup, not in the accessible tree: the X server tells).
+bool ChooseContextMenuItem(const TXSession& x, int atX, int atY, int item);
+
 // Clicks the object of the role and name below `below` once it shows; false after a failure report.
 bool ClickShown(TVelloranRun& run, const TAccessible& below, std::string_view role, std::string_view name);
 
@@ -124,6 +139,9 @@ bool ShowsRowStarting(TVelloranRun& run, const std::string& words);
 
 // Waits until a tree of the program (the project manager's) names the file, shown or not.
 bool ListsInATree(TVelloranRun& run, const std::string& name);
+
+// The run of the program that started last and still lives; null without one.
+TVelloranRun* CurrentRun();
 
 // Waits until the text box's text holds `part`.
 bool ShowsText(const TAccessible& box, const std::string& part);

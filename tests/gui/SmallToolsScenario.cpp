@@ -30,26 +30,22 @@ TAccessible Named(const TAccessible& below, std::string_view name, int depth) {
 
 // Waits until the text box reads exactly the text.
 bool Reads(const TAccessible& box, const std::string& text) {
-  WaitForAccessible(
-      [&] {
-        box.Refresh();
-        return box.Text() == text;
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    box.Refresh();
+    return box.Text() == text;
+  });
   return box.Text() == text;
 }
 
 // Waits until a tool tip of the program holds the text.
 bool HintHolds(TVelloranRun& run, const std::string& text) {
-  return WaitUntil(
-      [&] {
-        const TAccessible application = run.Application();
-        application.Refresh();
-        for (const std::string& hint : application.Names("tool tip", 4))
-          if (hint.find(text) != std::string::npos) return true;
-        return false;
-      },
-      TVelloranRun::ShowWait);
+  return WaitUntil([&] {
+    const TAccessible application = run.Application();
+    application.Refresh();
+    for (const std::string& hint : application.Names("tool tip", 4))
+      if (hint.find(text) != std::string::npos) return true;
+    return false;
+  });
 }
 
 bool ChartCopiesTheHexOfA(TVelloranRun& run, const TXSession& x) {
@@ -63,13 +59,16 @@ bool ChartCopiesTheHexOfA(TVelloranRun& run, const TXSession& x) {
   if (!HintHolds(run, "HEX: 0x41")) return Fail("the pointer over \"A\" shows no hint with \"HEX: 0x41\"");
   if (!HintHolds(run, "BIN: 0100 0001")) return Fail("the hint of \"A\" has no \"BIN: 0100 0001\"");
   x.Screenshot("small-tools-chart-hint");
-  // The context menu (a popup, not in the accessible tree): its third item, "Copy HEX".
-  x.RightClickAt(ax, ay);
-  for (int i = 0; i < 3; ++i) x.Press("Down");
-  x.Screenshot("small-tools-chart-menu");
-  x.Press("Return");
-  // Esc in the chart hides it (it lies over the menu bar).
+  // The context menu's third item, "Copy HEX".
+  if (!ChooseContextMenuItem(x, ax, ay, 3)) return false;
+  // Esc in the chart hides it (it lies over the menu bar): the click gives the chart the keyboard.
   x.ClickAt(ax, ay);
+  const TAccessible grid = a ? ShownBelow(chart, "table", "", 8) : TAccessible();
+  if (!WaitUntil([&] {
+        grid.Refresh();
+        return grid.Focused();
+      }))
+    return Fail("a click on \"A\" did not give the chart the keyboard");
   x.Press("Escape");
   if (!run.WaitUntilGone("frame", "Ascii Chart")) return Fail("Esc left the chart on the screen");
   return true;

@@ -31,12 +31,10 @@ bool HoldsText(const TAccessible& object, const std::string& words, int depth) {
 bool HelpShows(TVelloranRun& run, const std::string& words) {
   const TAccessible help = run.WaitFor("filler", "Help");  // a plain top-level widget
   if (!help) return Fail("no \"Help\" window showed");
-  const bool shown = WaitUntil(
-      [&] {
-        help.Refresh();
-        return HoldsText(help, words, 6);
-      },
-      TVelloranRun::ShowWait);
+  const bool shown = WaitUntil([&] {
+    help.Refresh();
+    return HoldsText(help, words, 6);
+  });
   return shown || Fail("the \"Help\" window shows no page with \"" + words + "\"");
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr auto BuildWait = std::chrono::seconds(60);
-
 // Objects of the statistics window lie this many levels below it at most; a short search spares a
 // walk through every table cell.
 constexpr int PageDepth = 7;
@@ -21,7 +19,7 @@ bool ShowPage(TVelloranRun& run, const TAccessible& window, const std::string& t
   if (!page || !run.Click(page)) return Fail("the statistics show no tab \"" + tab + "\"");
   const TAccessible shown = window.FindNear(role, name, PageDepth);
   if (!shown) return Fail("the statistics have no " + std::string(name));
-  WaitForAccessible([&] { return shown.Showing(); }, TVelloranRun::ShowWait);
+  WaitUntil([&] { return shown.Showing(); });
   if (!shown.Showing()) return Fail("the tab \"" + tab + "\" does not show " + std::string(name));
   return true;
 }
@@ -30,12 +28,10 @@ bool ShowPage(TVelloranRun& run, const TAccessible& window, const std::string& t
 TAccessible PressStatisticsKey(TVelloranRun& run, const TXSession& x) {
   TAccessible window;
   x.Press("s", true, false, true);
-  WaitForAccessible(
-      [&] {
-        window = run.WaitFor("frame", "Statistics", std::chrono::milliseconds(0));
-        return window && window.Showing();
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    window = run.Find("frame", "Statistics");
+    return window && window.Showing();
+  });
   return window && window.Showing() ? window : TAccessible();
 }
 
@@ -53,7 +49,7 @@ bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context) {
   const TXSession& x = context.X;
   bool ok = true;
   x.Press("F9", true);
-  if (!WaitUntil([&] { return Contains(log, "Finished successfully"); }, BuildWait))
+  if (!WaitUntil([&] { return Contains(log, "Finished successfully"); }))
     ok = Fail("the build did not succeed");
   TAccessible window;
   if (ok) {
@@ -75,13 +71,11 @@ bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context) {
     } else {
       const TAccessible box = window.FindNear("text", "Routine Name:", PageDepth);
       std::string text;
-      WaitForAccessible(
-          [&] {
-            box.Refresh();
-            text = box.Text();
-            return !text.empty();
-          },
-          TVelloranRun::ShowWait);
+      WaitUntil([&] {
+        box.Refresh();
+        text = box.Text();
+        return !text.empty();
+      });
       if (!box) ok = Fail("the call tree page has no box \"Routine Name:\"");
       else if (text.empty() || text == "ERROR") ok = Fail("a click on main filled \"Routine Name:\" with \"" + text + "\"");
     }

@@ -33,7 +33,7 @@ bool RenamesThePortInEveryPlace(const TScenarioContext& context) {
   x.Type("LATB");
   x.Press("s", true);
   bool ok = true;
-  if (!WaitUntil([&] { return SynchroCount(ReadFile(source), "LATB") == 3; }, TVelloranRun::SaveWait))
+  if (!WaitUntil([&] { return SynchroCount(ReadFile(source), "LATB") == 3; }))
     ok = Fail("the saved unit does not hold LATB three times");
   else if (ReadFile(source).find("  TRISB := 0;\n  LATB := 0;") == std::string::npos)
     ok = Fail("the saved unit did not keep TRISB beside the renamed port");

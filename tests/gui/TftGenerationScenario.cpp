@@ -39,8 +39,7 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
     if (!saveAll || !run.Click(saveAll)) ok = Fail("the tool bar shows no \"Save All\"");
   }
   if (ok) {
-    if (!WaitUntil([&] { return Contains(driver, "procedure DrawButton(Abutton : ^TButton);"); },
-                   std::chrono::seconds(20)))
+    if (!WaitUntil([&] { return Contains(driver, "procedure DrawButton(Abutton : ^TButton);"); }))
       ok = Fail("Save All wrote no driver unit declaring DrawButton");
     x.Screenshot("tft-generation-saved");
   }
@@ -58,10 +57,9 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context) {
     ok = Fail("the driver has no touch processing");
   if (ok) {
     x.Press("F9", true);
-    if (!WaitUntil([&] { return fs::exists(folder / "Demo.hex"); }, std::chrono::seconds(60)))
+    if (!WaitUntil([&] { return fs::exists(folder / "Demo.hex"); }))
       ok = Fail("Ctrl+F9 did not build Demo.hex");
-    else if (!WaitForAccessible([&] { return ShowsRowStarting(run, "Finished successfully"); },
-                                TVelloranRun::ShowWait))
+    else if (!WaitUntil([&] { return ShowsRowStarting(run, "Finished successfully"); }))
       ok = Fail("the messages show no \"Finished successfully\" row");
     x.Screenshot("tft-generation-built");
   }

@@ -23,13 +23,11 @@ TAccessible ShowingBelow(const TAccessible& object, std::string_view role, std::
 // ShowingBelow once the window shows it; empty after the wait.
 TAccessible ShowingIn(const TAccessible& window, std::string_view role, std::string_view name) {
   TAccessible found;
-  WaitForAccessible(
-      [&] {
-        window.Refresh();
-        found = ShowingBelow(window, role, name, 16);
-        return static_cast<bool>(found);
-      },
-      TVelloranRun::ShowWait);
+  WaitUntil([&] {
+    window.Refresh();
+    found = ShowingBelow(window, role, name, 16);
+    return static_cast<bool>(found);
+  });
   return found;
 }
 
@@ -75,8 +73,7 @@ bool PicksATouchSettingFromTheOfferedTexts(const TScenarioContext& context) {
     const TAccessible okButton = dialog.Find("push button", "OK");
     if (!okButton || !run.Click(okButton)) ok = Fail("the dialog shows no \"OK\"");
   }
-  if (ok && !WaitForAccessible([&] { return !dialog.Showing(); }, TVelloranRun::ShowWait))
-    ok = Fail("OK did not close the dialog");
+  if (ok && !WaitUntil([&] { return !dialog.Showing(); })) ok = Fail("OK did not close the dialog");
   // Changed settings generate the code again; the message saying so is closed.
   if (ok && !run.WaitFor("label", "Code generated")) ok = Fail("OK generated no code with the new settings");
   if (ok) {
@@ -88,8 +85,7 @@ bool PicksATouchSettingFromTheOfferedTexts(const TScenarioContext& context) {
       const std::size_t key = text.find("TOUCH_DETECT_DELAY");
       return key != std::string::npos && text.find("1 MS", key) == text.find('=', key) + 2;
     };
-    if (!WaitUntil(saved, std::chrono::seconds(20)))
-      ok = Fail("Save All wrote no touch-detect delay of 1 MS");
+    if (!WaitUntil(saved)) ok = Fail("Save All wrote no touch-detect delay of 1 MS");
   }
   if (run.Close() != 0) ok = Fail("velloran did not exit cleanly after the touch settings");
   return ok;

@@ -93,22 +93,20 @@ bool ChecksForUpdatesAndShowsTheVersion(const TScenarioContext& context) {
                       server + "setup.inf\r\n");
   WriteUpdateFile(program / "settings.ini", "[Updates]\r\nCAFile=" + (fixtures / "ca.pem").string() + "\r\n");
   const THttpsServer https(served, fixtures, port);
-  if (!WaitUntil([port] { return Listening(port); }, std::chrono::seconds(10)))
+  if (!WaitUntil([port] { return Listening(port); }))
     return Fail("openssl's test server does not listen on 127.0.0.1");
 
   TVelloranRun run(context, scratch.Path(), {});
   const TXSession& x = context.X;
   const Window splash = x.WaitForWindow(
-      run.Pid(), [](const std::string& title) { return title == "Velloran"; }, std::chrono::seconds(20));
+      run.Pid(), [](const std::string& title) { return title == "Velloran"; }, StateWait);
   // Its picture is painted once the middle of the screen is no longer black.
   const int middleX = x.ScreenWidth() / 2;
   const int middleY = x.ScreenHeight() / 2;
-  if (splash && WaitUntil(
-                    [&] {
-                      const std::vector<unsigned long> pixels = x.Grab(middleX, middleY, 1, 1);
-                      return !pixels.empty() && (pixels[0] & 0xFFFFFF) != 0;
-                    },
-                    std::chrono::seconds(5)))
+  if (splash && WaitUntil([&] {
+        const std::vector<unsigned long> pixels = x.Grab(middleX, middleY, 1, 1);
+        return !pixels.empty() && (pixels[0] & 0xFFFFFF) != 0;
+      }))
     x.Screenshot("updates-splash");
   if (!run.WaitForMainWindow(
           [](const std::string& title) { return title.starts_with("Velloran v.1.0.0 BETA"); }))
@@ -124,15 +122,13 @@ bool ChecksForUpdatesAndShowsTheVersion(const TScenarioContext& context) {
   if (!yes || !no) return Fail("the update notice shows no Yes and No");
   // The notice has slid in once its buttons stay in place.
   int lastTop = -1;
-  const bool settled = WaitUntil(
-      [&] {
-        int left = 0, top = 0, width = 0, height = 0;
-        const bool same =
-            yes.Extents(left, top, width, height) && top == lastTop && top + height <= x.ScreenHeight();
-        lastTop = top;
-        return same;
-      },
-      std::chrono::seconds(10));
+  const bool settled = WaitUntil([&] {
+    int left = 0, top = 0, width = 0, height = 0;
+    const bool same =
+        yes.Extents(left, top, width, height) && top == lastTop && top + height <= x.ScreenHeight();
+    lastTop = top;
+    return same;
+  });
   x.Screenshot("updates-notice");
   if (!settled) return Fail("the update notice does not come to rest on the screen");
   if (!run.Click(no)) return Fail("No has no place on the screen");
@@ -143,12 +139,10 @@ bool ChecksForUpdatesAndShowsTheVersion(const TScenarioContext& context) {
   const TAccessible aboutItem = run.WaitFor("menu item", "About");
   if (!aboutItem || !run.Click(aboutItem)) return Fail("the Help menu shows no \"About\"");
   TAccessible about;
-  if (!WaitUntil(
-          [&] {
-            about = run.WaitFor("filler", "About", std::chrono::seconds(1));
-            return about && about.Description() == "VERSION 1.0.0 BETA";
-          },
-          std::chrono::seconds(20)))
+  if (!WaitUntil([&] {
+        about = run.Find("filler", "About");
+        return about && about.Description() == "VERSION 1.0.0 BETA";
+      }))
     return Fail("the about screen does not show \"VERSION 1.0.0 BETA\"");
   x.Screenshot("updates-about");
   x.Press("Escape");

@@ -1,6 +1,7 @@
 #include "tests/gui/XSession.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -10,13 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "tests/gui/PngFile.h"
 
 namespace {
-
-// Lets the program under test take each input event in turn.
-constexpr auto InputPause = std::chrono::milliseconds(30);
 
 // A window of the program can go between listing the windows and asking about one: that call then
 // fails and the search goes on, where Xlib's own handler would end the test program.
@@ -36,6 +35,15 @@ TXSession::TXSession() : FDisplay(XOpenDisplay(nullptr)) {
 
 TXSession::~TXSession() {
   if (FDisplay != nullptr) XCloseDisplay(FDisplay);
+}
+
+std::function<void()> TXSession::OnInputSent(std::function<void()> wait) const {
+  return std::exchange(FInputSent, std::move(wait));
+}
+
+void TXSession::Sent() const {
+  XSync(FDisplay, False);
+  if (FInputSent) FInputSent();
 }
 
 std::string TXSession::WindowName(Window window) const {
@@ -95,33 +103,62 @@ void TXSession::Click(Window window, int x, int y) const {
   XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), rootX, rootY, CurrentTime);
   XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
   XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
-  XSync(FDisplay, False);
-  std::this_thread::sleep_for(InputPause * 5);
+  Sent();
 }
 
+// A double click's two presses go together, taken as one input: the program must see them within
+// its double-click interval.
 void TXSession::ClickAt(int x, int y, bool twice) const {
   XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), x, y, CurrentTime);
   for (int i = 0; i < (twice ? 2 : 1); ++i) {
     XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
     XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
-    XSync(FDisplay, False);
-    std::this_thread::sleep_for(InputPause);
   }
-  std::this_thread::sleep_for(InputPause * 5);
+  Sent();
 }
 
 void TXSession::RightClickAt(int x, int y) const {
   XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), x, y, CurrentTime);
   XTestFakeButtonEvent(FDisplay, 3, True, CurrentTime);
   XTestFakeButtonEvent(FDisplay, 3, False, CurrentTime);
-  XSync(FDisplay, False);
-  std::this_thread::sleep_for(InputPause * 5);
+  Sent();
 }
 
 void TXSession::MoveTo(int x, int y) const {
   XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), x, y, CurrentTime);
-  XSync(FDisplay, False);
-  std::this_thread::sleep_for(InputPause * 5);
+  Sent();
+}
+
+// A popup is an override-redirect window of the root that is not a tool tip (Qt gives its menus
+// the normal window type).
+bool TXSession::PopupMenuShown() const {
+  const Atom typeAtom = XInternAtom(FDisplay, "_NET_WM_WINDOW_TYPE", False);
+  const Atom toolTip = XInternAtom(FDisplay, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  bool shown = false;
+  if (XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count) == 0) return false;
+  for (unsigned i = 0; i < count && !shown; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(FDisplay, children[i], &attributes) == 0 || attributes.map_state != IsViewable ||
+        !attributes.override_redirect)
+      continue;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    shown = true;
+    if (XGetWindowProperty(FDisplay, children[i], typeAtom, 0, 16, False, XA_ATOM, &type, &format, &items,
+                           &after, &data) == Success &&
+        data != nullptr) {
+      const auto* types = reinterpret_cast<const Atom*>(data);
+      for (unsigned long k = 0; k < items; ++k) shown = shown && types[k] != toolTip;
+    }
+    if (data != nullptr) XFree(data);
+  }
+  if (children != nullptr) XFree(children);
+  return shown;
 }
 
 void TXSession::Key(KeySym symbol, bool control, bool shift, bool alt) const {
@@ -137,8 +174,7 @@ void TXSession::Key(KeySym symbol, bool control, bool shift, bool alt) const {
   if (alt) XTestFakeKeyEvent(FDisplay, altCode, False, CurrentTime);
   if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, False, CurrentTime);
   if (control) XTestFakeKeyEvent(FDisplay, controlCode, False, CurrentTime);
-  XSync(FDisplay, False);
-  std::this_thread::sleep_for(InputPause);
+  Sent();
 }
 
 void TXSession::Press(std::string_view key, bool control, bool shift, bool alt) const {
@@ -166,31 +202,19 @@ int WaitForExit(pid_t child, std::chrono::seconds limit) {
   return -1;
 }
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
-}
-
 void TXSession::Drag(int fromX, int fromY, int toX, int toY) const {
   const int screen = DefaultScreen(FDisplay);
   XTestFakeMotionEvent(FDisplay, screen, fromX, fromY, CurrentTime);
   XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
-  XSync(FDisplay, False);
-  std::this_thread::sleep_for(InputPause);
+  Sent();
   constexpr int Steps = 12;
   for (int i = 1; i <= Steps; ++i) {
     XTestFakeMotionEvent(FDisplay, screen, fromX + (toX - fromX) * i / Steps,
                          fromY + (toY - fromY) * i / Steps, CurrentTime);
-    XSync(FDisplay, False);
-    std::this_thread::sleep_for(InputPause);
+    Sent();
   }
   XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
-  XSync(FDisplay, False);
-  std::this_thread::sleep_for(InputPause * 5);
+  Sent();
 }
 
 int TXSession::ScreenWidth() const {
@@ -204,9 +228,13 @@ int TXSession::ScreenHeight() const {
 void TXSession::Screenshot(std::string_view name) const {
   const char* folder = std::getenv("VELLORAN_SCREENSHOTS");
   if (folder == nullptr || *folder == '\0') return;
+  ScreenshotTo(std::string(folder) + "/" + std::string(name) + ".png");
+}
+
+bool TXSession::ScreenshotTo(const std::string& file) const {
   const int width = ScreenWidth();
   const int height = ScreenHeight();
-  WritePng(std::string(folder) + "/" + std::string(name) + ".png", width, height, Grab(0, 0, width, height));
+  return WritePng(file, width, height, Grab(0, 0, width, height));
 }
 
 std::vector<unsigned long> TXSession::Grab(int x, int y, int width, int height) const {

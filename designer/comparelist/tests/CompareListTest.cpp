@@ -21,6 +21,7 @@
 #include "ide/common/tests/RecordingDialogs.h"
 #include "platform/Text.h"
 #include "platform/tests/TempFolder.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::designer {
 namespace {
@@ -48,7 +49,7 @@ class CompareListTest : public ::testing::Test {
     List.resize(1000, 600);
     List.show();
     List.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&List));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&List, vel::testing::StateWaitMs));
   }
 
   std::string History(const std::string& path) const { return Scratch.Path() + "/History/" + path; }

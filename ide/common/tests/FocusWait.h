@@ -7,19 +7,19 @@
 #include <QTest>
 #include <QWidget>
 
+#include "tests/support/StateWait.h"
+
 namespace vel::ide::testing {
 
 inline bool WaitForFocus(QWidget& widget) {
-  return QTest::qWaitFor(
-      [&widget] {
-        if (QApplication::focusWidget() == &widget) return true;
-        if (QApplication::activeModalWidget() == nullptr) {
-          widget.window()->activateWindow();
-          widget.setFocus();
-        }
-        return QApplication::focusWidget() == &widget;
-      },
-      20000);
+  return vel::testing::WaitForState([&widget] {
+    if (QApplication::focusWidget() == &widget) return true;
+    if (QApplication::activeModalWidget() == nullptr) {
+      widget.window()->activateWindow();
+      widget.setFocus();
+    }
+    return QApplication::focusWidget() == &widget;
+  });
 }
 
 }  // namespace vel::ide::testing

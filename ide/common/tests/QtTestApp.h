@@ -10,6 +10,8 @@
 #include <memory>
 #include <thread>
 
+#include "tests/support/StateWait.h"
+
 namespace vel::ide::testing {
 
 class TQtEnvironment final : public ::testing::Environment {
@@ -29,7 +31,7 @@ class TQtEnvironment final : public ::testing::Environment {
   // tracer failed once on a loaded machine after half a second's wait).
   static void WaitForOtherThreads() {
     using namespace std::chrono_literals;
-    const auto until = std::chrono::steady_clock::now() + 3s;
+    const auto until = std::chrono::steady_clock::now() + vel::testing::StateWait;
     while (std::chrono::steady_clock::now() < until) {
       std::error_code error;
       std::filesystem::directory_iterator tasks("/proc/self/task", error);

@@ -10,6 +10,7 @@
 #include "ide/common/QtText.h"
 #include "ide/common/tests/QtTestApp.h"
 #include "ide/help/HelpWindow.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -62,7 +63,7 @@ TEST_F(HelpWindow, RequestsOpenTheirPages) {
 TEST_F(HelpWindow, UnknownKeywordOpensTheIndexAtIt) {
   Help.ShowKeyword("WordToStr");  // first request: the index beside the first page, not an empty one
   EXPECT_TRUE(Help.IndexShown());
-  QTRY_COMPARE(Help.CurrentPage().fileName(), QString("index.html"));
+  QTRY_COMPARE_WITH_TIMEOUT(Help.CurrentPage().fileName(), QString("index.html"), vel::testing::StateWaitMs);
   Help.ShowKeyword("Terminal");
   Help.ShowKeyword("NoSuchWord");
   EXPECT_TRUE(Help.IndexShown());
@@ -79,13 +80,13 @@ TEST_F(HelpWindow, UnknownTopicOrContextShowsNothing) {
 TEST_F(HelpWindow, ContentsShowTheFirstPageAndCloseAllOrEscHide) {
   Help.ShowContents();
   EXPECT_TRUE(Help.ContentsShown());
-  QTRY_COMPARE(Help.CurrentPage().fileName(), QString("index.html"));
+  QTRY_COMPARE_WITH_TIMEOUT(Help.CurrentPage().fileName(), QString("index.html"), vel::testing::StateWaitMs);
   EXPECT_NE(Shown().find("Velloran Help"), std::string::npos);
   Help.CloseAll();
   EXPECT_FALSE(Help.isVisible());
   Help.ShowKeyword("Terminal");
   Help.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Help));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Help, vel::testing::StateWaitMs));
   QTest::keyClick(Help.findChild<QTextBrowser*>("HelpPage"), Qt::Key_Escape);
   EXPECT_FALSE(Help.isVisible());
 }

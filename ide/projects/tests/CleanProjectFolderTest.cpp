@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
@@ -13,6 +12,7 @@
 #include "ide/common/tests/RecordingDialogs.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -21,11 +21,8 @@ namespace {
 using vel::testing::TScratchFolder;
 
 void WaitForClean(const TfrmCleanProjectFolder& window) {
-  QElapsedTimer timer;
-  timer.start();
-  do QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  while (window.Busy() && timer.elapsed() < 10000);
-  QCoreApplication::processEvents();
+  vel::testing::WaitForState([&] { return !window.Busy(); });
+  vel::testing::ProcessPendingEvents();
 }
 
 // Presses "Ok" on the status window once the deleting thread has reported.

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <filesystem>
 
 #include "ide/projects/PackageUninstall.h"
 #include "ide/projects/tests/LibraryFixture.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::ide {
 namespace {
@@ -43,11 +43,7 @@ class PackageUninstall : public LibraryFixture {
     Manager->Run(TLibraryCommand::Uninstall);
   }
   void WaitForUninstaller() const {
-    QElapsedTimer timer;
-    timer.start();
-    while (Manager->Uninstalling() && timer.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ASSERT_FALSE(Manager->Uninstalling());
+    ASSERT_TRUE(vel::testing::WaitForState([this] { return !Manager->Uninstalling(); }));
   }
   std::string Arguments() const { return vel::testing::ReadFileText(ProgramPath("bin/args")); }
   std::string SnaplingText() const { return vel::testing::ReadFileText(Snapling); }

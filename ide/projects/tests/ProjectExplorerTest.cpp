@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTreeWidget>
+#include <filesystem>
+#include <iterator>
 
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "platform/IniFile.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -20,10 +22,13 @@ namespace {
 using vel::testing::TScratchFolder;
 
 void WaitForScan(const TfrmProjectExplorer& explorer) {
-  QElapsedTimer timer;
-  timer.start();
-  while (explorer.Scanning() && timer.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  vel::testing::WaitForState([&] { return !explorer.Scanning(); });
+}
+
+// The threads of this process.
+std::ptrdiff_t ThreadCount() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                       std::filesystem::directory_iterator());
 }
 
 std::vector<std::string> TreeCaptions(const QTreeWidget* tree) {
@@ -62,11 +67,12 @@ TEST(ProjectExplorer, AnAbandonedScanChangesNothing) {
   TScratchFolder folder;
   folder.Write("P.vrprj", "");
   TfrmProjectExplorer explorer;
+  const std::ptrdiff_t threads = ThreadCount();
   explorer.StartScan(folder.Path());
   explorer.StopThread();
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The scan's thread has ended, and what it sent on its way has been taken.
+  ASSERT_TRUE(vel::testing::WaitForState([&] { return ThreadCount() <= threads; }));
+  vel::testing::ProcessPendingEvents();
   EXPECT_EQ(explorer.Tree()->topLevelItemCount(), 0);
   EXPECT_FALSE(explorer.BackPanelShown());
   EXPECT_TRUE(explorer.FolderBox()->isEnabled());

@@ -34,6 +34,7 @@
 #include "ide/shell/tests/BlinkCopy.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -142,7 +143,7 @@ TEST_F(BlinkActiveComments, HoveringACommentShowsItsPictureAfterTheDelay) {
   const QWidget* preview = Editor->findChild<QWidget*>("ImagePreview");
   ASSERT_NE(preview, nullptr);
   EXPECT_FALSE(preview->isVisible());
-  QTRY_VERIFY(preview->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(preview->isVisible(), vel::testing::StateWaitMs);
   EXPECT_EQ(preview->width(), 8);
 
   QTest::mouseMove(control.viewport(), pointAt(1));
@@ -173,9 +174,9 @@ TEST_F(BlinkActiveComments, RightClickOpensTheEditorMenuExceptOnAComment) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
   rightClick(3);
-  QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), menu, vel::testing::StateWaitMs);
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-  QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), nullptr, vel::testing::StateWaitMs);
 }
 
 }  // namespace

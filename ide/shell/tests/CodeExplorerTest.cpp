@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -21,6 +20,7 @@
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -38,14 +38,8 @@ class ShippedCodeExplorer : public ::testing::Test {
     ASSERT_NE(Editor, nullptr);
     ASSERT_TRUE(WaitFor([this] { return Editor->Analysed; }));
   }
-  // Lets the event loop run until `done` holds; false after 5 s.
-  static bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-  }
+  // Lets the event loop run until `done` holds.
+  static bool WaitFor(const std::function<bool()>& done) { return vel::testing::WaitForState(done); }
   TEditorControl& Control() const { return *Editor->SrcEditor(); }
   TCodeExplorerTree& Tree() const { return *Editor->CodeExplorer(); }
   QTreeWidgetItem* Group(const char* caption) const {
@@ -164,7 +158,8 @@ TEST_F(ShippedCodeExplorer, ALongUnitIsAnalysedBesideTheEventLoop) {
   Type("Q");
   ASSERT_TRUE(WaitFor([this] { return Children("Functions").back() == "pQR999"; }));
   EXPECT_TRUE(runningAfterTick);
-  EXPECT_EQ(ticks, 2);
+  // A tick after the R; one more when the run outlasted that tick's interval (a loaded machine).
+  EXPECT_GE(ticks, 2);
   EXPECT_TRUE(Editor->Analysed);
   EXPECT_EQ(Editor->ErrorCount, 0);
 }

@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include "ide/shell/MainProjects.h"
 #include "ide/shell/tests/BlinkCopy.h"
 #include "platform/FileNames.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -46,13 +46,7 @@ class BlinkCodeInsight : public ::testing::Test {
     Editor = Window->Files().GetActiveEditor();
     ASSERT_NE(Editor, nullptr);
   }
-  static bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
-  }
+  static bool WaitFor(const std::function<bool()>& done) { return vel::testing::WaitForState(done); }
   TEditorControl& Control() const { return *Editor->SrcEditor(); }
   void Key(int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) const {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -307,7 +301,7 @@ TEST_F(BlinkCodeInsight, FindInterfaceJumpsBetweenTheTwoHalvesOfARoutine) {
   Editor->Timer1Timer();
   ASSERT_TRUE(WaitFor([this] { return Editor->Analysed; }));
   Window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), vel::testing::StateWaitMs));
   Control().setFocus();
   Control().SetCaret(7, 3);  // in the body
   QTest::keyClick(&Control(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);

@@ -46,6 +46,7 @@
 #include "ide/shell/tests/DesignerMainFixture.h"
 #include "platform/FileNames.h"
 #include "platform/StringList.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::ide {
 namespace {
@@ -328,6 +329,7 @@ class TPaintCounter final : public QObject {
   int Count = 0;
 };
 
+// Lets the event loop run for the span with nothing to do: what timers or paints ask for shows.
 void Idle(int milliseconds) {
   QElapsedTimer clock;
   clock.start();
@@ -341,13 +343,12 @@ TEST_F(DesignerEdits, AScreenWithEveryWidgetIsNotPaintedWhileIdle) {
     ASSERT_GT(placed, 0);
     ASSERT_EQ(Screen().ObjectCount(), placed);
     TPaintCounter paints(*Screen().viewport());
-    // The placed widgets are drawn, until a quiet stretch (a slow machine takes longer).
-    for (int quiet = 0, stretch = 0; quiet == 0 && stretch < 20; ++stretch) {
+    // The placed widgets are drawn once the events their placing posted have been taken.
+    EXPECT_TRUE(vel::testing::WaitForState([&] {
       const int before = paints.Count;
-      Idle(300);
-      quiet = paints.Count > 0 && paints.Count == before ? 1 : 0;
-    }
-    EXPECT_GT(paints.Count, 0) << "the placed widgets are drawn";
+      vel::testing::ProcessPendingEvents();
+      return paints.Count > 0 && paints.Count == before;
+    })) << "the placed widgets are drawn";
     paints.Count = 0;
     Idle(1000);
     EXPECT_EQ(paints.Count, 0) << "painting lays out nothing and asks for no new paint";
@@ -368,7 +369,7 @@ TEST_F(DesignerEdits, TheCodeOfEveryWidgetAnalysesWithoutErrors) {
       const TfrmEditor* editor = Window->Files().GetActiveEditor();
       ASSERT_NE(editor, nullptr);
       ASSERT_TRUE(SameFileName(editor->FileName, unit));
-      EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->Analysed; })) << kind;
+      EXPECT_TRUE(vel::testing::WaitForState([editor] { return editor->Analysed; })) << kind;
       EXPECT_EQ(editor->ErrorCount, 0) << kind;
     }
   }

@@ -37,6 +37,7 @@
 #include "ide/shell/MainWizards.h"
 #include "platform/FileNames.h"
 #include "tests/support/DesignerGeneration.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide::testing {
@@ -68,7 +69,7 @@ class DesignerMainFixture : public ::testing::Test {
     Window->show();
     // The user works in this window: the designer's edit commands follow its focus.
     Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), vel::testing::StateWaitMs));
   }
 
   // "New Project" of the "Project" menu: a Vistel project in Folder on the pattern.

@@ -55,6 +55,7 @@
 #include "ide/shell/MainWizards.h"
 #include "ide/shell/tests/DesignerMainFixture.h"
 #include "platform/FileNames.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -123,7 +124,7 @@ TEST_F(DesignerProject, PlacedWidgetsComeBackAfterSavingAndReopening) {
   // The generated unit in front is analysed as generated, not as the text a new editor starts with.
   const TfrmEditor* front = Window->Files().GetActiveEditor();
   ASSERT_NE(front, nullptr);
-  EXPECT_TRUE(QTest::qWaitFor([front] { return front->Analysed; }));
+  EXPECT_TRUE(vel::testing::WaitForState([front] { return front->Analysed; }));
   EXPECT_EQ(front->ErrorCount, 0) << front->FileName;
 
   const QPoint at(60, 50);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <string>
@@ -16,6 +15,7 @@
 #include "ide/editor/EditorForm.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -46,11 +46,7 @@ class ShippedEditorFolding : public ::testing::Test {
     Editor = Window->Files().GetActiveEditor();
     ASSERT_NE(Editor, nullptr);
     // The analysis runs 400 ms after the editor opened.
-    QElapsedTimer waited;
-    waited.start();
-    while (!Editor->Analysed && waited.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ASSERT_TRUE(Editor->Analysed);
+    ASSERT_TRUE(vel::testing::WaitForState([this] { return Editor->Analysed; }));
   }
   TEditorControl& Control() const { return *Editor->SrcEditor(); }
   long Send(unsigned int message, unsigned long w = 0, long l = 0) const {

@@ -29,6 +29,7 @@
 #include "ide/shell/tests/MenuPath.h"
 #include "ide/tools/EepromEditor.h"
 #include "ide/tools/TerminalForm.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -47,7 +48,7 @@ class HelpBlink : public ::testing::Test {
     Window->resize(900, 600);
     Window->show();
     Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), vel::testing::StateWaitMs));
     Editor = Window->Files().GetActiveEditor();
     ASSERT_NE(Editor, nullptr);
   }
@@ -92,7 +93,8 @@ TEST_F(HelpBlink, HelpMenuTerminalAndEepromEditorOpenTheirPages) {
   Start(true);
   testing::ChooseMenuItem(*Window, {"&Help", "He&lp"});
   EXPECT_TRUE(Help().ContentsShown());
-  QTRY_COMPARE(Help().CurrentPage().fileName(), QString("index.html"));
+  QTRY_COMPARE_WITH_TIMEOUT(Help().CurrentPage().fileName(), QString("index.html"),
+                            vel::testing::StateWaitMs);
   Help().CloseAll();
   testing::ChooseMenuItem(*Window, {"&Help", "Help Contents"});
   EXPECT_TRUE(Help().ContentsShown());
@@ -102,7 +104,7 @@ TEST_F(HelpBlink, HelpMenuTerminalAndEepromEditorOpenTheirPages) {
   QWidget* terminalInput = Window->Terminal().Form().findChild<QLineEdit*>();
   ASSERT_NE(terminalInput, nullptr);
   terminalInput->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(terminalInput->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(terminalInput->window(), vel::testing::StateWaitMs));
   terminalInput->setFocus();
   QTest::keyClick(terminalInput, Qt::Key_F1);
   EXPECT_EQ(Page(), "terminal.html");
@@ -111,7 +113,8 @@ TEST_F(HelpBlink, HelpMenuTerminalAndEepromEditorOpenTheirPages) {
   ASSERT_NE(eepromHelp, nullptr);
   eepromHelp->click();
   EXPECT_EQ(File(), "EEPROM_editor.qch");
-  QTRY_COMPARE(Help().CurrentPage().fileName(), QString("eeprom.html"));
+  QTRY_COMPARE_WITH_TIMEOUT(Help().CurrentPage().fileName(), QString("eeprom.html"),
+                            vel::testing::StateWaitMs);
 
   // F1 in a modal dialog, which the main window's shortcut does not reach.
   designer::TfrmResourceCollection collection(Window.get());

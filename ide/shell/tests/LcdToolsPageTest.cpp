@@ -19,6 +19,7 @@
 #include "ide/shell/tests/MenuPath.h"
 #include "ide/tools/LcdCustomCharForm.h"
 #include "ide/tools/tests/GlcdPictures.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -29,7 +30,7 @@ class LcdToolsPages : public ::testing::Test {
   void Start() {
     Window = CreateMainWindow(Exe.Path());
     Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get(), vel::testing::StateWaitMs));
   }
   void Restart() {
     Window->close();

@@ -31,7 +31,6 @@
 #include "ide/common/QtText.h"
 #include "ide/common/tests/FocusWait.h"
 #include "ide/common/tests/RecordingDialogs.h"
-#include "ide/search/tests/ModalScript.h"
 #include "ide/debugger/DebugView.h"
 #include "ide/debugger/WatchClock.h"
 #include "ide/debugger/WatchLookup.h"
@@ -43,6 +42,7 @@
 #include "ide/editor/EditorForm.h"
 #include "ide/projects/ProjectManager.h"
 #include "ide/search/FindInFiles.h"
+#include "ide/search/tests/ModalScript.h"
 #include "ide/shell/MainCodeInsight.h"
 #include "ide/shell/MainFiles.h"
 #include "ide/shell/MainForm.h"
@@ -51,6 +51,7 @@
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -430,7 +431,7 @@ TEST_F(MainDebug, TheHintOverAVariableShowsItsValue) {
   StepAndCheck("actRunToCursor");
   StepAndCheck("actStepOver");
   // The editor reads the unit's names a moment after it opened; then the mouse comes to rest.
-  QTest::qWait(2000);
+  ASSERT_TRUE(vel::testing::WaitForState([this] { return Editor()->Analysed; }));
   TEditorControl& control = *Editor()->SrcEditor();
   const int column = static_cast<int>(control.LineText(call).find("counter"));
   const auto position = control.positionFromLineIndex(call - 1, column + 2);
@@ -667,7 +668,7 @@ TEST_F(MainDebug, TheDebugLayoutLeavesEveryWindowItsRoom) {
   OpenBuilt("P16F887");
   Window->resize(1280, 800);
   Window->activateWindow();
-  QTRY_VERIFY(QApplication::activeWindow() == Window.get());
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == Window.get(), vel::testing::StateWaitMs);
   Window->Actions().UpdateAll();
   QTest::keyClick(Window.get(), Qt::Key_F9);
   ASSERT_TRUE(Debug().DebugActive);

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -50,6 +49,7 @@
 #include "platform/IniFile.h"
 #include "platform/Text.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::ide {
 namespace {
@@ -117,10 +117,8 @@ class MainIcd : public ::testing::Test {
   }
   // Waits until the target halted and the window showed it.
   bool Settle() {
-    QElapsedTimer timer;
-    timer.start();
-    do QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    while (Debug().DebugActive && Debug().Debugger->Running && timer.elapsed() < 10000);
+    vel::testing::WaitForState([this] { return !(Debug().DebugActive && Debug().Debugger->Running); });
+    vel::testing::ProcessPendingEvents();
     return !Debug().Debugger->Running;
   }
   TMainDebug& Debug() const { return Window->Debug(); }
@@ -164,9 +162,9 @@ TEST_F(MainIcd, ProgramKeyProgramsTheTargetThenF9DebugsIt) {
   ASSERT_EQ(LastError(), "");
   EXPECT_EQ(Window->Tools().LastProgrammed, hex);
   EXPECT_EQ(TIniFile(exe.Path() + "settings.ini").ReadString("frmMain", "Last_Programmed", ""), hex);
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return vel::testing::ReadFileText(flash) == vel::testing::ReadFileText(hex); }, 10000))
-      << "the target was not programmed";
+  ASSERT_TRUE(vel::testing::WaitForState([&] {
+    return vel::testing::ReadFileText(flash) == vel::testing::ReadFileText(hex);
+  })) << "the target was not programmed";
 
   const QLabel& state = *Debug().WatchValues().StatusPanel(1);
   QTest::keyClick(&control, Qt::Key_F9);

@@ -38,6 +38,7 @@
 #include "ide/shell/tests/BlinkCopy.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -199,11 +200,7 @@ TEST_F(MainOptions, ExplorerOpensTheProjectItFound) {
   EXPECT_TRUE(dock->isVisible());
   TfrmProjectExplorer& explorer = Window->Projects().ProjectExplorer();
   explorer.StartScan(Folder.Path());
-  for (int i = 0; i < 500 && explorer.Scanning(); ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(10);
-  }
-  ASSERT_FALSE(explorer.Scanning());
+  ASSERT_TRUE(vel::testing::WaitForState([&] { return !explorer.Scanning(); }));
   const auto found = explorer.Tree()->findItems("Blink.vrprj", Qt::MatchExactly | Qt::MatchRecursive);
   ASSERT_EQ(found.size(), 1);
   explorer.Tree()->setCurrentItem(found.front());

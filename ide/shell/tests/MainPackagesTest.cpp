@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <filesystem>
 
 #include "ide/packages/SnaplingsModel.h"
@@ -12,6 +11,7 @@
 #include "ide/packages/tests/ZipBuilder.h"
 #include "ide/projects/LibraryPackages.h"
 #include "ide/shell/MainForm.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -23,10 +23,9 @@ class MainPackages : public ::testing::Test {
  protected:
   // Processes events until the main window has told the message with done set.
   void WaitForDone(int message, qintptr id) {
-    QElapsedTimer waited;
-    waited.start();
-    while (std::find(FDone.begin(), FDone.end(), std::pair{message, id}) == FDone.end() && waited.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    vel::testing::WaitForState([&] {
+      return std::find(FDone.begin(), FDone.end(), std::pair{message, id}) != FDone.end();
+    });
     ASSERT_NE(std::find(FDone.begin(), FDone.end(), std::pair{message, id}), FDone.end()) << message;
     FDone.clear();
   }

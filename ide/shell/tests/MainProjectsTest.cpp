@@ -47,6 +47,7 @@
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -627,7 +628,7 @@ TEST_F(MainProjects, FindInFilesOffersTheProjectFolder) {
     find.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
   Window->activateWindow();
-  QTRY_VERIFY(QApplication::activeWindow() == Window.get());
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == Window.get(), vel::testing::StateWaitMs);
   QTest::keyClick(Window.get(), Qt::Key_F3, Qt::AltModifier);
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(offered, (std::vector<std::string>{Folder.Path() + "b/", Folder.Path() + "a/"}));
@@ -700,7 +701,7 @@ TEST_F(MainProjects, LinksOutOfTheProjectAreNotWrittenThrough) {
 
   Dialogs.AnswerFile(file);
   Window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get(), vel::testing::StateWaitMs));
   QTest::keyClick(Window.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(OpenNames(), std::vector<std::string>{"P.vrprj"}) << ::testing::PrintToString(CallKinds());
   Run("actCloseProject");

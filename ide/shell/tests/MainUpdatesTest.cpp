@@ -19,6 +19,7 @@
 #include "ide/tools/UpdateForm.h"
 #include "ide/tools/tests/UpdateServer.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -60,7 +61,8 @@ class MainUpdates : public ::testing::Test {
     TfrmUpdate* form = Window->Updates().UpdateWindow();
     EXPECT_NE(form, nullptr);
     if (form == nullptr) return nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([form] { return form->MessageText() != "Checking for updates..."; }, 20000));
+    EXPECT_TRUE(
+        vel::testing::WaitForState([form] { return form->MessageText() != "Checking for updates..."; }));
     return form;
   }
   static void Slide(TfrmUpdate& form) {
@@ -114,9 +116,9 @@ TEST_F(MainUpdates, YesRunsTheInstallerWithTheProgramFolderAndClosesVelloran) {
   ASSERT_NE(form, nullptr);
   Slide(*form);
   QTest::mouseClick(form->findChild<QPushButton*>("glowYesBtn"), Qt::LeftButton);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->isVisible(); }, 20000));
-  EXPECT_TRUE(QTest::qWaitFor(
-      [this] { return UpdatesFileText(Folder.Path() + "installed.txt") == Folder.Path(); }, 20000));
+  EXPECT_TRUE(vel::testing::WaitForState([this] { return !Window->isVisible(); }));
+  EXPECT_TRUE(vel::testing::WaitForState(
+      [this] { return UpdatesFileText(Folder.Path() + "installed.txt") == Folder.Path(); }));
 }
 
 TEST_F(MainUpdates, AboutIsShownOnceAndClosedByEsc) {
@@ -129,7 +131,7 @@ TEST_F(MainUpdates, AboutIsShownOnceAndClosedByEsc) {
   EXPECT_EQ(Window->findChildren<QWidget*>("frmAbout").size(), 1);
   EXPECT_EQ(about->Renderer()->Texts.front().Text, "VERSION 1.0.0 BETA");
   QTest::keyClick(about, Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&about] { return about.isNull(); }, 5000));
+  EXPECT_TRUE(vel::testing::WaitForState([&about] { return about.isNull(); }));
   EXPECT_EQ(Window->Updates().AboutWindow(), nullptr);
   ChooseMenuItem(*Window, {"&Help", "About"});
   EXPECT_NE(Window->Updates().AboutWindow(), nullptr);

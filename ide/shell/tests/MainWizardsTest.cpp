@@ -24,10 +24,11 @@
 #include "ide/shell/MainDesignerImport.h"
 #include "ide/shell/MainEeprom.h"
 #include "ide/shell/MainFiles.h"
-#include "ide/shell/MainProjects.h"
 #include "ide/shell/MainForm.h"
+#include "ide/shell/MainProjects.h"
 #include "ide/tools/EepromEditor.h"
 #include "platform/FileNames.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -61,7 +62,7 @@ TEST(MainWizards, CreatesSavesAndBuildsANewProject) {
   EXPECT_TRUE(SameFileName(editor->FileName, folder.Path() + "Demo.vrsc"));
   EXPECT_TRUE(window->ActiveProject()->NewProject);
   // The explorer shows the skeleton's analysis, not one of the text a new editor starts with.
-  EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->Analysed; }));
+  EXPECT_TRUE(vel::testing::WaitForState([editor] { return editor->Analysed; }));
   EXPECT_EQ(editor->ErrorCount, 0);
   trigger("actSaveProject");
   EXPECT_TRUE(FileExists(folder.Path() + "Demo.vrprj"));

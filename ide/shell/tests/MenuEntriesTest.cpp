@@ -31,6 +31,7 @@
 #include "ide/shell/tests/MenuPath.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -90,7 +91,7 @@ TEST_F(MenuEntries, ADisabledEntryTellsWhyWhileTheMouseRestsOnIt) {
   UseMenuHoverStyle();
   std::unique_ptr<TfrmMain> window = CreateMainWindow(std::string(VEL_BIN_DIR) + "/");
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), vel::testing::StateWaitMs));
   window->Actions().UpdateAll();
   struct TCase {
     std::vector<std::string> Path;
@@ -111,7 +112,7 @@ TEST_F(MenuEntries, ADisabledEntryTellsWhyWhileTheMouseRestsOnIt) {
     QMenuBar* bar = window->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
     QMenu* menu = top->menu();
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+    ASSERT_TRUE(vel::testing::WaitForState([menu] { return menu->isVisible(); }));
     QTest::mouseMove(menu, menu->actionGeometry(neighbour).center());
     QTest::mouseMove(menu, menu->actionGeometry(entry).center());
     EXPECT_EQ(menu->activeAction(), entry);
@@ -121,7 +122,7 @@ TEST_F(MenuEntries, ADisabledEntryTellsWhyWhileTheMouseRestsOnIt) {
     EXPECT_EQ(triggered.count(), 0);
     EXPECT_TRUE(menu->isVisible());
     menu->close();
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000));
+    ASSERT_TRUE(vel::testing::WaitForState([menu] { return !menu->isVisible(); }));
   }
   QComboBox& styles = *window->Settings().ComboBox1();
   for (int index = 0; index < styles.count(); ++index) {

@@ -20,8 +20,8 @@
 
 #include "compiler/frontend/project/Project.h"
 #include "ide/common/QtText.h"
-#include "ide/common/tests/FocusWait.h"
 #include "ide/common/TaskDialog.h"
+#include "ide/common/tests/FocusWait.h"
 #include "ide/debugger/windows/BreakPoints.h"
 #include "ide/editor/Bookmarks.h"
 #include "ide/editor/EditorControl.h"
@@ -35,13 +35,11 @@
 #include "ide/shell/tests/BlinkCopy.h"
 #include "platform/FileDates.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
 namespace {
-
-// How long a step waits for the window to answer: generous, as the tests run beside others.
-constexpr int WaitMs = 20000;
 
 namespace fs = std::filesystem;
 
@@ -118,9 +116,18 @@ class OutsideChange : public ::testing::Test {
 
   std::string ProgramFolder() const { return Folder.Path() + "prog/"; }
   std::string Unit() const { return Folder.Path() + "Blink/Blink.vrsc"; }
-  void Open() {
-    Window = CreateMainWindow(ProgramFolder(), {Folder.Path() + "Blink/Blink.vrprj"});
+  // The main window over the files, shown; its checks of the active editor's file are counted.
+  void Show(const std::vector<std::string>& files) {
+    Window = CreateMainWindow(ProgramFolder(), files);
+    Checks = 0;
+    Window->CheckEditorFileChange = [this, check = Window->CheckEditorFileChange] {
+      ++Checks;
+      check();
+    };
     Window->show();
+  }
+  void Open() {
+    Show({Folder.Path() + "Blink/Blink.vrprj"});
     ASSERT_NE(Editor(), nullptr);
     Focus();
   }
@@ -129,7 +136,7 @@ class OutsideChange : public ::testing::Test {
   // A key that opens a modal window, answered by the steps given before.
   void KeyToModal(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     Key(key, modifiers);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
+    ASSERT_TRUE(vel::testing::WaitForState([this] { return Answers.Done(); }));
     Focus();
   }
   TfrmEditor* Editor() const { return Window->Files().GetActiveEditor(); }
@@ -159,12 +166,16 @@ class OutsideChange : public ::testing::Test {
     EXPECT_TRUE(ReadFileBytes(Unit(), bytes));
     return bytes;
   }
-  // Waits for the main window's check of the active editor, several times over.
-  static void LetTheCheckRun() { QTest::qWait(800); }
+  // Waits until the main window has checked the active editor's file three times more.
+  void LetTheCheckRun() {
+    const int seen = Checks;
+    ASSERT_TRUE(vel::testing::WaitForState([&] { return Checks >= seen + 3; }));
+  }
 
   vel::testing::TScratchFolder Folder;
   std::unique_ptr<TfrmMain> Window;
   TScreenAnswers Answers;
+  int Checks = 0;
 };
 
 TEST_F(OutsideChange, TypingIsAskedAboutUnderEveryPolicy) {
@@ -189,7 +200,7 @@ TEST_F(OutsideChange, TypingIsAskedAboutUnderEveryPolicy) {
     const std::string outside = "{outside}" + Disk();
     WriteOutside(outside);
     Answers.Expect(c.Answer);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
+    ASSERT_TRUE(vel::testing::WaitForState([this] { return Answers.Done(); }));
     Focus();
     EXPECT_NE(Answers.Questions().back().find("|File \"Blink.vrsc\" has changed|"), std::string::npos)
         << Answers.Questions().back();
@@ -237,8 +248,7 @@ TEST_F(OutsideChange, TwoTypedFilesAreAskedAboutOneByOneAndSavedByTheGroupAnswer
     fs::copy_file(std::string(VEL_SOURCE_DIR) + "/examples/Blink/Blink.vrsc", Unit(),
                   fs::copy_options::overwrite_existing);
     WriteFileBytes(notes, "notes\n");
-    Window = CreateMainWindow(ProgramFolder(), {Folder.Path() + "Blink/Blink.vrprj", notes});
-    Window->show();
+    Show({Folder.Path() + "Blink/Blink.vrprj", notes});
     ASSERT_NE(Window->Files().FindEditor(notes), nullptr);
     // Typed into both, the unit last, so it is in front.
     std::map<std::string, std::string> typed;
@@ -256,13 +266,13 @@ TEST_F(OutsideChange, TwoTypedFilesAreAskedAboutOneByOneAndSavedByTheGroupAnswer
     const std::size_t before = Answers.Questions().size();  // the earlier cases'
     const auto asked = [this, before] { return Answers.Questions().size() - before; };
     Answers.Expect(c.Unit);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
+    ASSERT_TRUE(vel::testing::WaitForState([this] { return Answers.Done(); }));
     Focus();
     LetTheCheckRun();  // the notes are not asked about while the unit is in front
     EXPECT_EQ(asked(), 1u) << ::testing::PrintToString(Answers.Questions());
     Answers.Expect(c.Notes);
     Key(Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
+    ASSERT_TRUE(vel::testing::WaitForState([this] { return Answers.Done(); }));
     Focus();
     EXPECT_EQ(Editor()->FileName, notes);
     Key(Qt::Key_Tab, Qt::ControlModifier);  // back to the unit: no second question
@@ -284,7 +294,7 @@ TEST_F(OutsideChange, TwoTypedFilesAreAskedAboutOneByOneAndSavedByTheGroupAnswer
     const bool typing = c.Unit == mrNo || c.Notes == mrNo;  // something is left to save
     if (typing) Answers.Expect(c.Group);
     Key(Qt::Key_F4, Qt::ShiftModifier | Qt::ControlModifier);  // Close All
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Answers.Done(); }, WaitMs));
+    ASSERT_TRUE(vel::testing::WaitForState([this] { return Answers.Done(); }));
     EXPECT_TRUE(Window->Files().Editors().empty());
     EXPECT_EQ(Answers.Unexpected(), 0);
     EXPECT_EQ(asked(), typing ? 3u : 2u) << ::testing::PrintToString(Answers.Questions());
@@ -338,7 +348,7 @@ TEST_F(OutsideChange, AReloadKeepsCaretTopLineAndMarksAndIsOneUndoStep) {
     }
     WriteOutside(outside);
     if (c.Answer != 0) Answers.Expect(c.Answer);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Control().TextBytes() != longer; }, WaitMs));
+    ASSERT_TRUE(vel::testing::WaitForState([&] { return Control().TextBytes() != longer; }));
     LetTheCheckRun();
     Focus();
     EXPECT_EQ(Answers.Unexpected(), 0);
@@ -408,7 +418,7 @@ TEST_F(OutsideChange, SavingAnotherProjectKeepsItsOwnMarks) {
   Answers.Expect(mrYes);  // Blink
   Answers.Expect(mrNo);   // the other project
   QTest::keyClick(&Control(), Qt::Key_X, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !Window->isVisible(); }, WaitMs));
+  ASSERT_TRUE(vel::testing::WaitForState([this] { return !Window->isVisible(); }));
   EXPECT_EQ(Answers.Unexpected(), 0);
   ASSERT_EQ(Answers.Questions().size(), 2u) << ::testing::PrintToString(Answers.Questions());
   EXPECT_NE(Answers.Questions()[0].find("\"Blink.vrprj\"?"), std::string::npos) << Answers.Questions()[0];

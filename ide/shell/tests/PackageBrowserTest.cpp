@@ -8,7 +8,6 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -52,6 +51,7 @@
 #include "ide/shell/MainProjects.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -93,7 +93,7 @@ class PackageBrowser : public ::testing::Test {
       FMessages.emplace_back(message, wParam, lParam);
     });
     FWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get(), vel::testing::StateWaitMs));
   }
   void TearDown() override { UpdateInProgress() = false; }
 
@@ -107,11 +107,8 @@ class PackageBrowser : public ::testing::Test {
   QString Caption(int page) { return Browser().Pager()->tabText(page); }
   bool TabShown(int page) { return Browser().Pager()->isTabVisible(page); }
 
-  static bool WaitUntil(const std::function<bool()>& condition, int ms = 20000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+  static bool WaitUntil(const std::function<bool()>& condition) {
+    return vel::testing::WaitForState(condition);
   }
   // Waits for the message for the id with done set (-1), or with `done` as given.
   void WaitForDone(int message, int id, qintptr done = -1) {
@@ -144,7 +141,7 @@ class PackageBrowser : public ::testing::Test {
     WaitForLoaded();
   }
   void ShowPage(int page) {
-    QTest::qWait(20);  // the pages laid out after a switch of panels
+    vel::testing::ProcessPendingEvents();  // the pages laid out after a switch of panels
     QTabBar* bar = Browser().Pager()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
     ASSERT_EQ(Browser().Pager()->currentIndex(), page);
@@ -165,7 +162,7 @@ class PackageBrowser : public ::testing::Test {
     QTest::mouseMove(tree.viewport(), card.topLeft() + QPoint(3, 3));
     QTest::mouseMove(tree.viewport(), card.center());
     QPushButton* button = Browser().HoverButton(page);
-    ASSERT_TRUE(WaitUntil([&] { return button->isVisible(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return button->isVisible(); }));
     EXPECT_TRUE(card.contains(tree.viewport()->mapFrom(button->parentWidget(), button->geometry().center())));
     QTest::mouseClick(button, Qt::LeftButton);
   }
@@ -412,7 +409,7 @@ TEST_F(PackageBrowser, SearchSortAndADescriptionThatOpensOnlyWebLinks) {
   TSearchEdit& search = *Browser().SearchBox();
   QTest::mouseClick(&search, Qt::LeftButton);
   QTest::keyClicks(&search, "Led*");
-  ASSERT_TRUE(WaitUntil([&] { return Caption(View::piBrowse) == "Browse (1)"; }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return Caption(View::piBrowse) == "Browse (1)"; }));
   EXPECT_TRUE(Tree(View::piBrowse).topLevelItem(0)->isHidden());  // Gauge
   QTest::keyClick(&search, Qt::Key_Escape);
   EXPECT_EQ(Caption(View::piBrowse), "Browse (2)");
@@ -490,7 +487,7 @@ TEST_F(PackageBrowser, EscEmptiesTheSearchFirstThenHidesThePage) {
   TSearchEdit& search = *Browser().SearchBox();
   QTest::mouseClick(&search, Qt::LeftButton);
   QTest::keyClicks(&search, "Gau");
-  ASSERT_TRUE(WaitUntil([&] { return Caption(View::piBrowse) == "Browse (1)"; }, 2000));
+  ASSERT_TRUE(WaitUntil([&] { return Caption(View::piBrowse) == "Browse (1)"; }));
   QTest::keyClick(&search, Qt::Key_Escape);
   EXPECT_EQ(search.text(), "");
   EXPECT_EQ(Caption(View::piBrowse), "Browse (2)");
@@ -515,13 +512,13 @@ TEST_F(PackageBrowser, ACardClickLeavesTheDockItsSize) {
   Publish({package});
   OpenBrowser();
   QDockWidget* dock = FWindow->Docking().Page("Parcelon Manager");
-  QTest::qWait(20);  // the dock laid out
+  vel::testing::ProcessPendingEvents();  // the dock laid out
   const QSize size = dock->size();
   ShowDetailsOf(1);
-  QTest::qWait(20);
+  vel::testing::ProcessPendingEvents();
   EXPECT_EQ(dock->size(), size);
   QTest::mouseClick(Browser().Details()->findChild<QPushButton*>("backBtn"), Qt::LeftButton);
-  QTest::qWait(20);
+  vel::testing::ProcessPendingEvents();
   EXPECT_FALSE(Browser().DetailsShown());
   EXPECT_EQ(dock->size(), size);
 }

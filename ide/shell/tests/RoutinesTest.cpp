@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,17 +39,14 @@
 #include "ide/shell/MainRoutines.h"
 #include "ide/shell/tests/BlinkCopy.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
 namespace {
 
 bool WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!done() && waited.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  return done();
+  return vel::testing::WaitForState(done);
 }
 
 class RoutineAids : public ::testing::Test {

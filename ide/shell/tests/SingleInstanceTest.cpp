@@ -12,6 +12,7 @@
 #include "ide/common/tests/QtTestApp.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/shell/MainForm.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -101,24 +102,20 @@ TEST_F(FirstInstance, SecondStartWithoutFilesOnlyRestores) {
 TEST_F(FirstInstance, BrokenMessagesAreRefusedWithoutHarm) {
   QLocalSocket peer;
   peer.connectToServer(QString::fromStdString(FInstance.SocketPath()));
-  ASSERT_TRUE(peer.waitForConnected(2000));
+  ASSERT_TRUE(peer.waitForConnected(vel::testing::StateWaitMs));
   // A copy-data message too short to hold its signature is answered 0; one that claims more
   // than 16 MiB ends the connection.
   const char shortMessage[] = {0x4A, 0, 0, 0, 2, 0, 0, 0, 'a', 0};
   peer.write(shortMessage, sizeof shortMessage);
   QByteArray answer;
-  for (int i = 0; i < 100 && answer.size() < 4; ++i) {
-    QCoreApplication::processEvents();
-    peer.waitForReadyRead(10);
+  vel::testing::WaitForState([&] {
     answer += peer.readAll();
-  }
+    return answer.size() >= 4;
+  });
   EXPECT_EQ(answer, QByteArray(4, '\0'));
   const char huge[] = {0x4A, 0, 0, 0, 0, 0, 0, 0x10};
   peer.write(huge, sizeof huge);
-  for (int i = 0; i < 100 && peer.state() == QLocalSocket::ConnectedState; ++i) {
-    QCoreApplication::processEvents();
-    peer.waitForDisconnected(10);
-  }
+  vel::testing::WaitForState([&] { return peer.state() != QLocalSocket::ConnectedState; });
   EXPECT_EQ(peer.state(), QLocalSocket::UnconnectedState);
   EXPECT_TRUE(FOpened.empty());
   EXPECT_EQ(FRestored, 0);

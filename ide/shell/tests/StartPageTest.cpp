@@ -26,6 +26,7 @@
 #include "ide/shell/tests/MenuPath.h"
 #include "ide/tools/Welcome.h"
 #include "platform/FileNames.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -38,7 +39,7 @@ class StartPageMain : public ::testing::Test {
     Window->resize(1000, 700);
     Window->show();
     Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get(), vel::testing::StateWaitMs));
   }
   QTabWidget& Tabs() const { return *Window->Files().Container().Tabs(); }
   TfrmWelcome* Page() const { return Window->StartPage().Page(); }

@@ -34,6 +34,7 @@
 #include "platform/FileNames.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -55,7 +56,7 @@ class StatisticsBlink : public ::testing::Test {
   // A key pressed on the main window, brought back in front of the statistics first.
   void PressOnMain(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     Window->activateWindow();
-    QTRY_VERIFY(QApplication::activeWindow() == Window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == Window.get(), vel::testing::StateWaitMs);
     Window->Actions().UpdateAll();
     QTest::keyClick(Window.get(), key, modifiers);
   }
@@ -188,7 +189,7 @@ TEST_F(StatisticsBlink, TheHeapOptionShowsTheHeapRow) {
 
   // Esc closes the window, as it closes every other tool window.
   Statistics()->activateWindow();
-  QTRY_VERIFY(QApplication::activeWindow() == Statistics());
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == Statistics(), vel::testing::StateWaitMs);
   QTest::keyClick(Statistics()->Pager()->tabBar(), Qt::Key_Escape);
   EXPECT_FALSE(Statistics()->isVisible());
   EXPECT_TRUE(Window->isVisible());

@@ -22,6 +22,7 @@
 #include "ide/tools/TerminalForm.h"
 #include "ide/tools/tests/FileText.h"
 #include "ide/tools/tests/PseudoTerminal.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -32,7 +33,7 @@ class TerminalPage : public ::testing::Test {
   void Start() {
     Window = CreateMainWindow(Exe.Path());
     Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get(), vel::testing::StateWaitMs));
     Page = Window->findChild<QDockWidget*>("{7541D8A8-547B-4232-BF83-1F75940EB1B9}");
     ASSERT_NE(Page, nullptr);
   }
@@ -44,7 +45,7 @@ class TerminalPage : public ::testing::Test {
   void PressCtrlT() {
     Window->Actions().UpdateAll();
     QTest::keyClick(Window.get(), Qt::Key_T, Qt::ControlModifier);
-    QTest::qWait(20);
+    vel::testing::ProcessPendingEvents();
   }
   template <typename T>
   T* Child(const char* name) const {
@@ -92,9 +93,10 @@ TEST_F(TerminalPage, HidingThePageClosesPortLogAndRepeats) {
   Click("LogToFileBtn");
   ASSERT_EQ(Child<QPushButton>("LogToFileBtn")->text(), "Stop Logging");
   pty.Write("x");
-  QTest::qWait(60);
+  ASSERT_TRUE(vel::testing::WaitForState(
+      [&] { return Child<QPlainTextEdit>("RcvMemo")->toPlainText().contains('x'); }));
   // The repeats reach the board while the page shows.
-  std::string repeats = pty.Read(1, std::chrono::milliseconds(3000));
+  std::string repeats = pty.Read(1);
   EXPECT_EQ(repeats, "R");
 
   PressCtrlT();

@@ -16,6 +16,7 @@
 #include "ide/shell/MainForm.h"
 #include "ide/shell/tests/MenuPath.h"
 #include "ide/tools/DsSevenSegmentDisplay.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -26,7 +27,7 @@ class ToolWindows : public ::testing::Test {
   void Start() {
     Window = CreateMainWindow(Exe.Path());
     Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get(), vel::testing::StateWaitMs));
   }
   void Restart() {
     Window->close();
@@ -61,7 +62,7 @@ TEST_F(ToolWindows, AsciiChartFromTheToolsMenu) {
   EXPECT_TRUE(Checked({"Tools", "Ascii Chart"}));
   auto* grid = page->findChild<QTableWidget*>("JvStringGrid1");
   ASSERT_NE(grid, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(page->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page->window(), vel::testing::StateWaitMs));
   const QPoint a = grid->visualRect(grid->model()->index(4, 1)).center();
   // The pointer moves over the window that shows the chart.
   QWidget* top = grid->window();

@@ -15,6 +15,7 @@
 #include "ide/tools/SplashForm.h"
 #include "platform/Text.h"
 #include "platform/tests/TempFolder.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::ide {
 namespace {
@@ -94,7 +95,7 @@ TEST(SplashScreen, ShowsTheVersionFadesInAndEndsWithInitializing) {
     }
     EXPECT_EQ(steps, 85);
     EXPECT_EQ(splash.windowOpacity(), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return renderer.StatusText() == "Initializing..."; }, 10000));
+    EXPECT_TRUE(vel::testing::WaitForState([&] { return renderer.StatusText() == "Initializing..."; }));
     EXPECT_TRUE(ShowsStatusLine(renderer.Image()));
   }
 }
@@ -114,7 +115,7 @@ TEST(AboutScreen, ShowsTheVersionOpensLinksAndClosesOnEscOrAClick) {
     EXPECT_EQ(about->size(), QSize(420, 500));
     EXPECT_EQ(about->frameGeometry().center(), owner.frameGeometry().center());
     QTest::keyClick(about, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 5000));
+    EXPECT_TRUE(vel::testing::WaitForState([&] { return about.isNull(); }));
   }
   QPointer<TfrmAbout> about = new TfrmAbout(&owner, folder.Path() + "/", addresses);
   std::vector<std::string> opened;
@@ -126,7 +127,7 @@ TEST(AboutScreen, ShowsTheVersionOpensLinksAndClosesOnEscOrAClick) {
   EXPECT_EQ(opened,
             (std::vector<std::string>{"mailto:support@quarnex.example", "https://forum.quarnex.example/"}));
   QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(20, 250));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 5000));
+  EXPECT_TRUE(vel::testing::WaitForState([&] { return about.isNull(); }));
 }
 
 }  // namespace

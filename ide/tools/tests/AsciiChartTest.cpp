@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include "ide/tools/AsciiChart.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::ide {
 namespace {
@@ -40,7 +41,7 @@ class AsciiChart : public ::testing::Test {
   void SetUp() override {
     Chart.resize(600, 700);
     Chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Chart));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Chart, vel::testing::StateWaitMs));
     Grid = Chart.findChild<QTableWidget*>("JvStringGrid1");
     ASSERT_NE(Grid, nullptr);
   }

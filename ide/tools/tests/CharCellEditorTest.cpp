@@ -18,6 +18,7 @@
 #include "ide/tools/CharCellEditor.h"
 #include "ide/tools/EepromEditor.h"
 #include "ide/tools/EepromGrid.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -39,7 +40,7 @@ class CharCellEditor : public ::testing::Test {
  protected:
   void SetUp() override {
     Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, vel::testing::StateWaitMs));
   }
   QLineEdit* Box(const QString& name) { return Form.findChild<QLineEdit*>(name); }
   QString Preview() {
@@ -114,7 +115,7 @@ class RowEditing : public ::testing::Test {
     Editor.SelectDevice("P16X");
     Editor.resize(900, 700);
     Editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Editor, vel::testing::StateWaitMs));
     Grid = Editor.findChild<QTableView*>("EEPROMDataJvStringGrid");
     ASSERT_NE(Grid, nullptr);
   }

@@ -27,6 +27,7 @@
 #include "ide/tools/tests/GlcdPictures.h"
 #include "platform/IniFile.h"
 #include "tests/support/DisplayBus.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -39,7 +40,7 @@ class GlcdBmpEditorWindow : public ::testing::Test {
     Logo = Folder.Write("pictures/my-logo 2.bmp", testing::MonochromeBmp(100, 60, testing::Pattern));
     Form.SetPicturesFolder(Pictures);
     Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, vel::testing::StateWaitMs));
   }
   template <typename T = QWidget>
   T* Child(const QString& name) {
@@ -299,7 +300,7 @@ TEST_F(GlcdBmpEditorWindow, SettingsBringThePicturesBackAtTheNextShowing) {
   other.SetPicturesFolder(Pictures);
   other.LoadSettings(ini);
   other.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, vel::testing::StateWaitMs));
   EXPECT_EQ(other.findChild<QTabWidget*>("AdvOfficePager1")->currentIndex(), 2);
   EXPECT_EQ(other.Ks0108().Code(), Form.Ks0108().Code());
   EXPECT_EQ(other.T6963().Code(), Form.T6963().Code());

@@ -16,6 +16,7 @@
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/tools/LcdCustomCharForm.h"
 #include "platform/IniFile.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -25,7 +26,7 @@ class LcdCustomCharWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, vel::testing::StateWaitMs));
   }
   template <typename T = QWidget>
   T* Child(const QString& name) {

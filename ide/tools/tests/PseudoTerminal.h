@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/StateWait.h"
+
 namespace vel::ide::testing {
 
 class TPty {
@@ -44,9 +46,9 @@ class TPty {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
   }
-  // What the master reads until `count` bytes came or the time is up, the GUI running meanwhile.
-  std::string Read(std::size_t count,
-                   std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const {
+  // What the master reads until `count` bytes came or the time is up, the GUI running meanwhile;
+  // a limit shorter than the state wait only where no more bytes are what is checked.
+  std::string Read(std::size_t count, std::chrono::milliseconds limit = vel::testing::StateWait) const {
     std::string bytes;
     const auto end = std::chrono::steady_clock::now() + limit;
     while (bytes.size() < count && std::chrono::steady_clock::now() < end) {

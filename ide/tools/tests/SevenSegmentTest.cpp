@@ -12,6 +12,7 @@
 #include "ide/tools/DsLed.h"
 #include "ide/tools/DsSevenSegmentDisplay.h"
 #include "ide/tools/SevenSegmentEditor.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::ide {
 namespace {
@@ -135,7 +136,7 @@ class SevenSegmentEditor : public ::testing::Test {
  protected:
   void SetUp() override {
     Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, vel::testing::StateWaitMs));
     Digit = Form.findChild<TdsSevenSegmentDisplay*>("dsSevenSegmentDisplay1");
     ASSERT_NE(Digit, nullptr);
   }

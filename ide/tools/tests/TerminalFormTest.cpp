@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +25,7 @@
 #include "ide/tools/tests/FileText.h"
 #include "ide/tools/tests/PseudoTerminal.h"
 #include "platform/IniFile.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::ide {
 namespace {
@@ -48,7 +48,7 @@ class TerminalFormTest : public ::testing::Test {
     Form = std::make_unique<TfrmTerminal>(nullptr, std::move(port));
     Form->resize(900, 700);
     Form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get(), vel::testing::StateWaitMs));
   }
   template <typename T>
   T* Child(const char* name) const {
@@ -70,13 +70,8 @@ class TerminalFormTest : public ::testing::Test {
     QTest::keyClicks(combo->lineEdit(), ToQ(path));
   }
   QString Text(const char* memo) const { return Child<QPlainTextEdit>(memo)->toPlainText(); }
-  // Runs the event loop until `done` or the time is up.
-  static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limit.count()) QTest::qWait(5);
-    return done();
-  }
+  // Runs the event loop until `done`.
+  static bool WaitFor(const std::function<bool()>& done) { return vel::testing::WaitForState(done); }
   int ErrorLines() const {
     int count = 0;
     for (const QString& line : Text("MsgMemo").split('\n'))
@@ -143,7 +138,7 @@ TEST_F(TerminalFormTest, AFourMegabyteBurstArrivesWholeInTheLogAndTheView) {
   std::thread board([&] { pty.Write(data); });
   const std::string expected = "\r\n" + data;
   const fs::path log = Folder / "burst.log";
-  const bool whole = WaitFor([&] { return fs::file_size(log) >= expected.size(); }, 60000ms);
+  const bool whole = WaitFor([&] { return fs::file_size(log) >= expected.size(); });
   board.join();
   Click("LogToFileBtn");
   ASSERT_TRUE(whole);
@@ -289,7 +284,7 @@ TEST_F(TerminalFormTest, TheSpinEditsClampIntoTheirRanges) {
   QTest::keyClicks(ascii, "300");
   repeat->selectAll();
   QTest::keyClicks(repeat, "0");
-  QTest::qWait(30);
+  vel::testing::WaitForState([&] { return ascii->value() == 255 && repeat->value() == 1; });
   EXPECT_EQ(ascii->value(), 255);
   EXPECT_EQ(repeat->value(), 1);
 }

@@ -19,6 +19,7 @@
 #include "ide/tools/tests/UpdateServer.h"
 #include "platform/Text.h"
 #include "platform/tests/TempFolder.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::ide {
 namespace {
@@ -52,7 +53,7 @@ class UpdateFormTest : public ::testing::Test {
                                                           .ProgramVersion = "1.0.0.0"});
     EXPECT_EQ(form->MessageText(), Checking);
     EXPECT_TRUE(form->isHidden());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->MessageText() != Checking; }, 20000));
+    EXPECT_TRUE(vel::testing::WaitForState([&] { return form->MessageText() != Checking; }));
     return form;
   }
   // The timer's ticks, without waiting for them.
@@ -210,12 +211,9 @@ TEST_F(UpdateFormTest, YesInstallsOnlyAPackageOfTheAnnouncedSizeAndHash) {
     form->OnCloseProgram = [&closed] { closed = true; };
     QTest::mouseClick(Button(*form, "glowYesBtn"), Qt::LeftButton);
     EXPECT_EQ(form->MessageText(), "Downloading update files...\r\nUpdate process will close application.");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          return form->MessageText() !=
-                 "Downloading update files...\r\nUpdate process will close application.";
-        },
-        20000));
+    EXPECT_TRUE(vel::testing::WaitForState([&] {
+      return form->MessageText() != "Downloading update files...\r\nUpdate process will close application.";
+    }));
     EXPECT_EQ(form->MessageText(), c.Message) << c.Served;
     EXPECT_FALSE(closed);
     EXPECT_TRUE(Button(*form, "btnClose")->isVisible());
@@ -242,11 +240,11 @@ TEST_F(UpdateFormTest, YesAsksFirstThenRunsTheCheckedInstallerWithTheProgramFold
 
   keep = false;
   QTest::mouseClick(Button(*form, "glowYesBtn"), Qt::LeftButton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 20000));
+  EXPECT_TRUE(vel::testing::WaitForState([&] { return closed; }));
   EXPECT_FALSE(form->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(Folder / "installed.txt"); }, 20000));
+  EXPECT_TRUE(vel::testing::WaitForState([&] { return std::filesystem::exists(Folder / "installed.txt"); }));
   EXPECT_TRUE(
-      QTest::qWaitFor([&] { return FileText(Folder / "installed.txt") == Folder.Path() + "/"; }, 20000));
+      vel::testing::WaitForState([&] { return FileText(Folder / "installed.txt") == Folder.Path() + "/"; }));
   EXPECT_EQ(FileText(Folder / "staging/setup.run"), package);
 }
 

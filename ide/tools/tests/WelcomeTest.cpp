@@ -17,6 +17,7 @@
 #include "ide/common/QtText.h"
 #include "ide/tools/Welcome.h"
 #include "platform/FileDates.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide {
@@ -86,8 +87,9 @@ class StartPage : public ::testing::Test {
     pager->setCurrentIndex(0);
     pager->setCurrentIndex(1);
     EXPECT_EQ(Shown(), std::vector<std::string>{TfrmWelcome::DownloadingText});
-    QTRY_COMPARE(Server.Requests, before + 1);
-    QTRY_VERIFY(Shown() != std::vector<std::string>{TfrmWelcome::DownloadingText});
+    QTRY_COMPARE_WITH_TIMEOUT(Server.Requests, before + 1, vel::testing::StateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Shown() != std::vector<std::string>{TfrmWelcome::DownloadingText},
+                             vel::testing::StateWaitMs);
   }
 
   vel::testing::TScratchFolder Folder;
@@ -143,7 +145,7 @@ TEST_F(StartPage, ASilentServerLeavesThePageUsable) {
   auto* pager = Page.findChild<QTabWidget*>("StartPagePager");
   pager->setCurrentIndex(1);
   EXPECT_EQ(Shown(), std::vector<std::string>{TfrmWelcome::DownloadingText});
-  QTRY_COMPARE(Server.Requests, 1);
+  QTRY_COMPARE_WITH_TIMEOUT(Server.Requests, 1, vel::testing::StateWaitMs);
   pager->setCurrentIndex(0);  // the page still answers while the download waits
   EXPECT_EQ(pager->currentIndex(), 0);
 }

@@ -19,6 +19,7 @@
 #include "ide/common/tests/QtTestApp.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/debugger/icd/FormDbg.h"
+#include "tests/support/StateWait.h"
 
 namespace vel::icd {
 namespace {
@@ -31,15 +32,9 @@ std::string BusSuffix() {
   return ".test." + std::to_string(getpid());
 }
 
-// Processes events until the condition holds; false after 5 seconds.
+// Processes events until the condition holds.
 bool WaitUntil(const std::function<bool()>& condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > 5000) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
+  return vel::testing::WaitForState(condition);
 }
 
 // The scripted library's log of calls, one name a line.
@@ -83,7 +78,7 @@ class TFakeProgrammer {
   TFakeProgrammer(int app, int32_t answer) : FAnswer(answer) {
     QObject::connect(&Socket, &QLocalSocket::readyRead, [this] { Read(); });
     Socket.connectToServer(QString::fromStdString(TProgrammerBus::ServerName(app, BusSuffix())));
-    EXPECT_TRUE(Socket.waitForConnected(2000));
+    EXPECT_TRUE(Socket.waitForConnected(vel::testing::StateWaitMs));
   }
   void Send(int32_t sender, int32_t value) {
     QByteArray bytes(8, 0);

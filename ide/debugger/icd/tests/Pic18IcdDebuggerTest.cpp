@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <map>
@@ -25,6 +24,7 @@
 #include "ide/debugger/icd/tests/IcdBuilds.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::icd {
@@ -154,13 +154,9 @@ class IcdSessionFixture {
   // Waits for the target's halts until the session has settled; false when it stopped outside
   // the program or never halted.
   bool Settle() {
-    QElapsedTimer timer;
-    timer.start();
-    while (Icd->Running && timer.elapsed() < 10000) {
+    while (Icd->Running) {
       const int before = Halts;
-      while (Halts == before && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-      if (Halts == before) return false;
+      if (!vel::testing::WaitForState([&] { return Halts != before; })) return false;
       if (Icd->CheckAfterHalt() != 0) return false;
     }
     return !Icd->Running;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "ide/debugger/icd/FormDbg.h"
 #include "ide/debugger/icd/tests/IcdBuilds.h"
 #include "platform/Text.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::icd {
@@ -162,10 +162,7 @@ class StandInTest : public ::testing::Test {
   int32_t NextHalt(const std::function<void()>& call) {
     const int before = Halts;
     During(call);
-    QElapsedTimer timer;
-    timer.start();
-    while (Halts == before && timer.elapsed() < 10000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    vel::testing::WaitForState([&] { return Halts != before; });
     EXPECT_EQ(Halts, before + 1);
     return Form.GetBreakAddress();
   }
@@ -261,10 +258,7 @@ TEST_F(StandInTest, DebugsInCircuitBuildsOfEachFamily) {
     EXPECT_GE(paused, back);
     const int detachesBefore = Detaches;
     During([&] { Form.StopDebugger(); });
-    QElapsedTimer timer;
-    timer.start();
-    while (Detaches == detachesBefore && timer.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    vel::testing::WaitForState([&] { return Detaches != detachesBefore; });
     EXPECT_EQ(Detaches, detachesBefore + 1);
   }
 }
