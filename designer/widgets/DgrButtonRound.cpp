@@ -118,7 +118,7 @@ const TClassInfo& TDgrButtonRound::ClassInfo() const {
                       "Opacity"},
                      [] {
                        std::vector<TPropInfo> own = CaptionProps();
-                       own.push_back(FieldProp("CornerRadius", &TDgrButtonRound::CornerRadius));
+                       own.push_back(FieldProp("CornerRadius", &TDgrButtonRound::CornerRadius, std::nullopt, PixelRange));
                        return own;
                      }()));
   return info;
