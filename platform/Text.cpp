@@ -1,10 +1,13 @@
 #include "platform/Text.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -247,6 +250,29 @@ bool WriteDocumentBytes(const std::string& path, std::string_view bytes) {
 
 std::string LastWriteError() {
   return WriteError;
+}
+
+bool ProcessGone(long pid) {
+  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTempFiles(const std::string& folder) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error); !error && it != std::filesystem::directory_iterator();
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const std::size_t mark = name.rfind(".~");
+    if (mark == std::string::npos || !it->is_regular_file(error)) continue;
+    const std::string_view rest = std::string_view(name).substr(mark + 2);
+    const std::size_t dot = rest.find('.');
+    long pid = 0;
+    const auto [end, bad] = std::from_chars(rest.data(), rest.data() + std::min(dot, rest.size()), pid);
+    unsigned counter = 0;
+    if (dot == std::string_view::npos || bad != std::errc() || end != rest.data() + dot) continue;
+    const auto [last, badCounter] = std::from_chars(rest.data() + dot + 1, rest.data() + rest.size(), counter);
+    if (badCounter == std::errc() && last == rest.data() + rest.size() && ProcessGone(pid))
+      std::filesystem::remove(it->path(), error);
+  }
 }
 
 bool IsLinkLeadingOut(const std::string& path) {

@@ -77,6 +77,12 @@ bool WriteDocumentBytes(const std::string& path, std::string_view bytes);
 // leading outside its folder", "no space left on the device", the system's text of the error.
 std::string LastWriteError();
 
+// True when no process has the id: what a temporary name of that process holds is left over.
+bool ProcessGone(long pid);
+// Removes the temporary files "<name>.~<pid>.<n>" that the two writes above leave in the folder
+// when their process is killed, only those whose process is gone.
+void RemoveStaleTempFiles(const std::string& folder);
+
 // True when `path` is a symbolic link to a place outside the folder that holds it, or to nothing
 // (the rule of WriteFileBytes, for the writers and readers that do not go through it).
 bool IsLinkLeadingOut(const std::string& path);

@@ -247,13 +247,13 @@ const TClassInfo& TDgrProgressBar::ClassInfo() const {
            CollectionProp("TextCells", &TCustomDiagramBlock::TextCells),
            FieldProp("StartChar", &TP::StartChar), FieldProp("EndChar", &TP::EndChar),
            FieldProp("TextAlign", &TP::TextAlign, std::optional<TTextAlignment>(), TextAlignmentConv()),
-           FieldProp("Position", &TP::Position, std::nullopt, ScaleRange),
+           FieldProp("Position", &TP::Position, std::optional<int32_t>(), ScaleRange),
            FieldProp("Orientation", &TP::Orientation, std::optional<TProgressBarAlignment>(),
                      ProgressBarAlignmentConv()),
-           FieldProp("MinPos", &TP::MinPos, std::nullopt, ScaleRange),
-           FieldProp("MaxPos", &TP::MaxPos, std::nullopt, ScaleRange),
+           FieldProp("MinPos", &TP::MinPos, std::optional<int32_t>(), ScaleRange),
+           FieldProp("MaxPos", &TP::MaxPos, std::optional<int32_t>(), ScaleRange),
            FieldProp("BackColor", &TP::BackColor, std::optional<TColor>(), TColorConv{}),
-           FieldProp("Rounded", &TP::Rounded), FieldProp("CornerRadius", &TP::CornerRadius, std::nullopt, PixelRange),
+           FieldProp("Rounded", &TP::Rounded), FieldProp("CornerRadius", &TP::CornerRadius, std::optional<int32_t>(), PixelRange),
            FieldProp("ShowPercentage", &TP::ShowPercentage), FieldProp("ShowPosition", &TP::ShowPosition),
            FieldProp("Smooth", &TP::Smooth), FieldProp("SystemFont", &TP::SystemFont)}));
   return info;

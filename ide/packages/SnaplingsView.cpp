@@ -560,7 +560,10 @@ void TfrmSnaplingsView::PackageInstalled(int id) {
     if (package->GetInstalledName().empty()) {
       for (TPage* page : {&browse, &fresh})
         if (NodeOf(*page->Tree, id) != nullptr) AdvanceBulk(*page);
-      Dialogs().ShowError("Install package failed", "Package \"" + package->GetName() + "\" was not installed.",
+      // The library's reason, when it gave one.
+      const std::string& why = package->GetStatus();
+      Dialogs().ShowError("Install package failed",
+                          "Package \"" + package->GetName() + "\" was not installed." + (why.empty() ? "" : "\n" + why),
                           "");
       return;
     }

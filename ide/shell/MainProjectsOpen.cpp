@@ -60,6 +60,8 @@ int TMainProjects::OpenProject(const std::string& fileName, const TOpenProjectFl
     return 0;
   }
   if (flags.CloseOthers && CloseProjectGroup() != 0) return 0;
+  // What a killed save left beside the project's files goes before the project is read.
+  RemoveStaleTempFiles(ExtractFilePath(full));
   const int result = OpenProjectFile(full, flags);
   if (result == 0) {
     const TProject* opened = FindOpenProject(*FManager, full);
