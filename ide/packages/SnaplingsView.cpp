@@ -339,8 +339,10 @@ void TfrmSnaplingsView::PackagesLoaded(bool done) {
   FillAll();
   FSearch->show();
   StatesChanged();
-  FStatusLbl->setText("Sync failed: the package repository could not be read.");
+  FStatusLbl->setText(ToQ("Sync failed: the package repository could not be read." +
+                          (FLibraryError.empty() ? std::string() : "\n" + FLibraryError)));
   FStatusLbl->setVisible(!done);
+  FLibraryError.clear();
 }
 
 void TfrmSnaplingsView::ClearTrees() {

@@ -114,7 +114,7 @@ TEST_F(SnaplingsModel, PackageNameIsReadAndWrittenInTheIndex) {
 // An install through the model reaches the windows as messages, in the library's order.
 TEST_F(SnaplingsModel, InstallSendsItsMessagesToTheWindows) {
   WriteRepository("Display.vpkg", MakeZip({Entry("Uses/Display.vlb", "unit code")}));
-  FProgram.Write(Lists() + "packages.snapling", IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")}));
+  FProgram.Write(Lists() + "packages.snapling", IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")}, FArchives));
   SetRepository(Repository() + "missing");
   TMessageWindow main, details;
   TPackageMessenger::SetWindow(TPackageWindow::Main, &main);
