@@ -153,7 +153,13 @@ TEST_F(MainProjects, GroupActivatesTheProjectItsIndexNames) {
     WriteProject("C.vrprj", {"C.vrsc"});
     if (c.DeleteSecond) fs::remove(Folder.Path() + "b/B.vrprj");
     const std::string group = WriteGroup("G.vrgroup", {"a/A.vrprj", "b/B.vrprj", "C.vrprj"}, c.Index);
+    const std::size_t told = Dialogs.Calls().size();
     EXPECT_EQ(Projects().OpenProjectGroup(group), 0);
+    // A missing project is named.
+    ASSERT_EQ(Dialogs.Calls().size(), told + (c.DeleteSecond ? 1 : 0));
+    if (c.DeleteSecond)
+      EXPECT_EQ(Dialogs.Calls().back().Content,
+                "Project files of \"" + group + "\" are missing:\n" + Folder.Path() + "b/B.vrprj");
     EXPECT_EQ(OpenNames(), c.Open);
     EXPECT_EQ(ActiveName(), c.Active);
     EXPECT_EQ(ManagerCaption(), c.Caption);
@@ -162,7 +168,6 @@ TEST_F(MainProjects, GroupActivatesTheProjectItsIndexNames) {
     EXPECT_FALSE(Window->OpeningProjectGroup);
     EXPECT_TRUE(Manager().isEnabled());
   }
-  EXPECT_TRUE(Dialogs.Calls().empty());
 }
 
 // A closed group of several projects is the last project, and the next start reopens it; a
@@ -710,7 +715,8 @@ TEST_F(MainProjects, LinksOutOfTheProjectAreNotWrittenThrough) {
   for (const auto& call : Dialogs.Calls())
     if (call.Kind == "ShowError") errors.push_back(call.Instruction + ": " + call.Content);
   EXPECT_EQ(errors, (std::vector<std::string>{
-                        "Cannot save file: File \"" + Folder.Path() + "p/P.dct\" could not be written.",
+                        "Cannot save file: File \"" + Folder.Path() + "p/P.dct\" could not be written: a link leading "
+                        "outside its folder.",
                         "Cannot save editor state: File \"" + stateLink + "\" could not be written.",
                     }));
   std::string bytes;
