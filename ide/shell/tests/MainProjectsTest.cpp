@@ -4,6 +4,7 @@
 #include "ide/shell/MainProjects.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -692,6 +693,25 @@ TEST_F(MainProjects, BuildTypeAndDebuggerFollowEachOther) {
 
 // A dictionary and an editor's state file that are links leading out of their folders are not
 // written through: a message names each, and the files they lead to stay byte for byte.
+// What a killed save left beside the project's files goes when the project is opened, once
+// the process that made it is gone; the temporary files of a living process stay.
+TEST_F(MainProjects, StaleTemporaryFilesGoAtOpen) {
+  const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
+  const std::string alive = Folder.Write("p/P.vrsc.~" + std::to_string(getpid()) + ".3", "saving");
+  const std::vector<std::string> stale{Folder.Write("p/Demo.vistel.~999999999.5", "half"),
+                                       Folder.Write("p/P.vrsc.~999999999.1", "half"),
+                                       Folder.Write("p/P.vrprj.~999999998.0", "half")};
+  const std::string kept = Folder.Write("p/notes.~999999999.txt", "mine");
+  Dialogs.AnswerFile(file);
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::keyClick(Window.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(OpenNames(), std::vector<std::string>{"P.vrprj"});
+  for (const std::string& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::exists(alive));
+  EXPECT_TRUE(fs::exists(kept));
+}
+
 TEST_F(MainProjects, LinksOutOfTheProjectAreNotWrittenThrough) {
   const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
   const std::string words = Folder.Write("outside/words.txt", "theirs\r\n");
