@@ -24,7 +24,8 @@ using vel::fuzz::THarness;
 
 const THarness* FindHarness(const std::string& name) {
   for (auto harnesses :
-       {vel::fuzz::ProjectHarnesses(), vel::fuzz::DebuggerHarnesses(), vel::fuzz::DesignerHarnesses()})
+       {vel::fuzz::ProjectHarnesses(), vel::fuzz::DebuggerHarnesses(), vel::fuzz::DesignerHarnesses(),
+        vel::fuzz::ToolHarnesses()})
     for (const THarness& h : harnesses)
       if (name == h.Name) return &h;
   return nullptr;

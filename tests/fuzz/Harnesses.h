@@ -17,5 +17,6 @@ struct THarness {
 std::span<const THarness> ProjectHarnesses();
 std::span<const THarness> DebuggerHarnesses();
 std::span<const THarness> DesignerHarnesses();
+std::span<const THarness> ToolHarnesses();
 
 }  // namespace vel::fuzz
