@@ -34,6 +34,7 @@ bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context);
 bool BuildsAnFt800DesignToAHex(const TScenarioContext& context);
 bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context);
 bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context);
+bool ShowsWhyARepositoryIsRefused(const TScenarioContext& context);
 bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context);
 bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context);
 bool MergesAConflictByHand(const TScenarioContext& context);
@@ -79,6 +80,7 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"eve-build", &BuildsAnFt800DesignToAHex},
     {"statistics", &ShowsTheStatisticsOfTheLastBuild},
     {"packages", &InstallsAPackageAndOpensItsExample},
+    {"refused-packages", &ShowsWhyARepositoryIsRefused},
     {"eeprom-editor", &SavesTypedEepromDataIntoTheProject},
     {"terminal", &TalksToABoardOverTheUsartTerminal},
     {"merge-by-hand", &MergesAConflictByHand},
