@@ -1,8 +1,10 @@
 #include "standins/harvik/HarvikFetch.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <fstream>
@@ -64,21 +66,33 @@ void Progress(const TFetchOptions& options, int position) {
   if (options.Progress) options.Progress(position);
 }
 
-// Connects (and for https shakes hands, checking the peer) in steps the clock can end.
+// Connects (and for https shakes hands, checking the peer) while the clock lets it: the socket's
+// own waits would reset a connection still being made.
 std::string Connect(QTcpSocket& socket, const QUrl& url, bool secure, const TTransferClock& clock) {
+  QEventLoop loop;
+  if (secure)
+    QObject::connect(static_cast<QSslSocket*>(&socket), &QSslSocket::encrypted, &loop, &QEventLoop::quit);
+  else
+    QObject::connect(&socket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
+  QObject::connect(&socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+  QObject::connect(&socket, &QAbstractSocket::disconnected, &loop, &QEventLoop::quit);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &clock] {
+    if (!clock.Ended().empty()) loop.quit();
+  });
+  poll.start(PollMs);
   const quint16 port = static_cast<quint16>(url.port(secure ? 443 : 80));
   if (secure)
     static_cast<QSslSocket&>(socket).connectToHostEncrypted(url.host(), port);
   else
     socket.connectToHost(url.host(), port);
-  for (;;) {
-    const bool ready = secure ? static_cast<QSslSocket&>(socket).waitForEncrypted(clock.Step())
-                              : socket.waitForConnected(clock.Step());
-    if (ready) return {};
-    if (socket.state() == QAbstractSocket::UnconnectedState)
-      return "Cannot reach " + url.toString().toStdString() + ": " + socket.errorString().toStdString();
-    if (std::string why = clock.Ended(); !why.empty()) return why;
-  }
+  const auto ready = [&] {
+    return secure ? static_cast<QSslSocket&>(socket).isEncrypted() : socket.state() == QAbstractSocket::ConnectedState;
+  };
+  if (!ready() && socket.state() != QAbstractSocket::UnconnectedState) loop.exec();
+  if (ready()) return {};
+  if (std::string why = clock.Ended(); !why.empty()) return why;
+  return "Cannot reach " + url.toString().toStdString() + ": " + socket.errorString().toStdString();
 }
 
 TFetched FetchAddress(const std::string& address, std::int64_t limit, const TFetchOptions& options, const TSink& sink) {

@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include <QApplication>
-
 #include "designer/codegen/FontConverter.h"
 #include "designer/componenttext/ComponentTextError.h"
 #include "designer/import/LegacyClasses.h"
@@ -40,17 +38,6 @@ namespace fs = std::filesystem;
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Widgets and fonts need an application, off screen; never destroyed.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "readers_fuzz";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* application = new QApplication(argc, argv);
-  (void)application;
 }
 
 // Extracted into a folder beside the file, removed after.

@@ -54,7 +54,7 @@ TEST(WidgetLimits, IntegersAtTheLimitsAreClampedWhereTheDesignIsRead) {
       {"box transparency", box, "Transparency", INT32_MIN, 0},
       {"box corner", box, "CornerRadius", INT32_MAX, 65535},
       {"box pen transparency", box, "Pen.Transparency", INT32_MAX, 100},
-      {"box shadow transparency", box, "Shadow.Transparency", INT32_MIN, 0},
+      {"label shadow transparency", label, "Shadow.Transparency", INT32_MIN, 0},
       {"button corner", button, "CornerRadius", INT32_MAX, 65535},
       {"button corner below zero", button, "CornerRadius", INT32_MIN, 0},
       {"bar lowest", bar, "MinPos", INT32_MIN, -1000000000},

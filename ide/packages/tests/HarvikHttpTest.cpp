@@ -115,10 +115,13 @@ TEST_F(HarvikHttp, OnlyACheckedHttpsPeerOrThisMachineIsASource) {
   const struct {
     std::string Name, Repository, Authority;
     bool Synced;
+    std::string Why;
   } cases[] = {
-      {"https, its authority named", server.Address(), certificates.Authority(), true},
-      {"https, an authority the library does not know", server.Address(), "", false},
-      {"plain http to another machine", "http://packages.example.invalid/repo", "", false},
+      {"https, its authority named", server.Address(), certificates.Authority(), true, ""},
+      {"https, an authority the library does not know", server.Address(), "", false,
+       "Cannot reach " + server.Address() + "/index.xml: "},
+      {"plain http to another machine", "http://packages.example.invalid/repo", "", false,
+       "Refused source http://packages.example.invalid/repo/index.xml: only https addresses and local folders are used"},
   };
   Load();
   for (const auto& c : cases) {
@@ -127,9 +130,14 @@ TEST_F(HarvikHttp, OnlyACheckedHttpsPeerOrThisMachineIsASource) {
                                        "\r\nCAFile=" + c.Authority + "\r\n");
     std::filesystem::remove_all(Packages());
     const int requests = server.Requests();
-    Sync(c.Synced ? "loaded 1" : "loaded 0");
+    const std::vector<std::string> events = Sync(c.Synced ? "loaded 1" : "loaded 0");
+    const auto error = std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("error "); });
+    EXPECT_EQ(error == events.end() ? std::string() : error->substr(0, c.Why.size() + 6), c.Why.empty() ? "" : "error " + c.Why)
+        << ::testing::PrintToString(events);
     EXPECT_EQ(std::filesystem::exists(Packages() + "parcelon_api/packages.snapling"), c.Synced);
-    if (c.Repository.starts_with("http:")) EXPECT_EQ(server.Requests(), requests);
+    if (c.Repository.starts_with("http:")) {
+      EXPECT_EQ(server.Requests(), requests);
+    }
     if (!c.Synced) continue;
     Run([&] { return FEntries.installPackage(3); }, "install 1 3");
     EXPECT_EQ(vel::testing::ReadFileText(Packages() + "Display/Uses/Display.vlb"), "unit code");

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <unistd.h>
 #include <atomic>
 #include <future>
 #include <map>
@@ -69,7 +70,7 @@ class THttpRepository {
         socket = Encrypted(std::move(socket));
         if (!socket) continue;
       }
-      QByteArray request;
+      QByteArray request = socket->readAll();  // what came with the handshake
       while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(2000)) request += socket->readAll();
       Answer(*socket, request.split(' ').value(1).toStdString());
       socket->disconnectFromHost();
@@ -80,10 +81,10 @@ class THttpRepository {
   // client that does not trust it).
   std::unique_ptr<QTcpSocket> Encrypted(std::unique_ptr<QTcpSocket> plain) {
     auto tls = std::make_unique<QSslSocket>();
-    const qintptr descriptor = plain->socketDescriptor();
-    plain->setSocketDescriptor(-1);
-    if (!tls->setSocketDescriptor(descriptor)) return nullptr;
-    plain.release()->deleteLater();
+    // The TLS socket takes a copy of the connection; the plain one closes its own.
+    const int descriptor = ::dup(static_cast<int>(plain->socketDescriptor()));
+    plain.reset();
+    if (descriptor < 0 || !tls->setSocketDescriptor(descriptor)) return nullptr;
     tls->setLocalCertificate(QString::fromStdString(FTls.Certificate));
     tls->setPrivateKey(QString::fromStdString(FTls.Key), QSsl::Ec);
     tls->setPeerVerifyMode(QSslSocket::VerifyNone);

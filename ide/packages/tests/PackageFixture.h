@@ -77,7 +77,7 @@ inline void RecStatus(const char* text, int id) {
 inline void RecLoaded(int ok) { TRecorder::Get().Add("loaded " + std::to_string(ok)); }
 inline void RecBackup(int ok) { TRecorder::Get().Add("backup " + std::to_string(ok)); }
 inline void RecRestore(int ok) { TRecorder::Get().Add("restore " + std::to_string(ok)); }
-inline void RecError(const char*) {}
+inline void RecError(const char* text) { TRecorder::Get().Add("error " + std::string(text ? text : "")); }
 }
 
 struct TIndexPackage {

@@ -158,9 +158,10 @@ TEST_F(MainProjects, GroupActivatesTheProjectItsIndexNames) {
     EXPECT_EQ(Projects().OpenProjectGroup(group), 0);
     // A missing project is named.
     ASSERT_EQ(Dialogs.Calls().size(), told + (c.DeleteSecond ? 1 : 0));
-    if (c.DeleteSecond)
+    if (c.DeleteSecond) {
       EXPECT_EQ(Dialogs.Calls().back().Content,
                 "Project files of \"" + group + "\" are missing:\n" + Folder.Path() + "b/B.vrprj");
+    }
     EXPECT_EQ(OpenNames(), c.Open);
     EXPECT_EQ(ActiveName(), c.Active);
     EXPECT_EQ(ManagerCaption(), c.Caption);

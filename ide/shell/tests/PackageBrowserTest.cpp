@@ -199,6 +199,8 @@ class PackageBrowser : public ::testing::Test {
 
   vel::testing::TScratchFolder FExe;
   testing::THttpRepository FServer{{}};
+  std::vector<TIndexPackage> FPublished;
+  std::map<std::string, std::string> FArchives;
   testing::TRecordingDialogs FDialogs;
   TDialogsScope FScope{FDialogs};
   std::unique_ptr<TfrmMain> FWindow;
