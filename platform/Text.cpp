@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -171,7 +171,7 @@ bool Refuse(std::string why) {
 // The reason of errno, for LastWriteError.
 bool RefuseErrno() {
   const int error = errno;
-  return Refuse(error == ENOSPC ? "no space left on the device"
+  return Refuse(error == ENOSPC   ? "no space left on the device"
                 : error == EDQUOT ? "the disk quota is used up"
                                   : std::strerror(error));
 }
@@ -258,8 +258,8 @@ bool ProcessGone(long pid) {
 
 void RemoveStaleTempFiles(const std::string& folder) {
   std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error); !error && it != std::filesystem::directory_iterator();
-       it.increment(error)) {
+  for (std::filesystem::directory_iterator it(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
     const std::string name = it->path().filename().string();
     const std::size_t mark = name.rfind(".~");
     if (mark == std::string::npos || !it->is_regular_file(error)) continue;
@@ -269,7 +269,8 @@ void RemoveStaleTempFiles(const std::string& folder) {
     const auto [end, bad] = std::from_chars(rest.data(), rest.data() + std::min(dot, rest.size()), pid);
     unsigned counter = 0;
     if (dot == std::string_view::npos || bad != std::errc() || end != rest.data() + dot) continue;
-    const auto [last, badCounter] = std::from_chars(rest.data() + dot + 1, rest.data() + rest.size(), counter);
+    const auto [last, badCounter] =
+        std::from_chars(rest.data() + dot + 1, rest.data() + rest.size(), counter);
     if (badCounter == std::errc() && last == rest.data() + rest.size() && ProcessGone(pid))
       std::filesystem::remove(it->path(), error);
   }
@@ -284,7 +285,8 @@ bool IsLinkLeadingOut(const std::string& path) {
 }
 
 std::string FindLinkLeadingOut(const std::string& folder) {
-  const std::string trimmed = folder.size() > 1 && folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder;
+  const std::string trimmed =
+      folder.size() > 1 && folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder;
   if (IsLinkLeadingOut(trimmed)) return trimmed;
   struct stat status {};
   if (::lstat(trimmed.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return {};

@@ -44,7 +44,8 @@ struct TCharsetConv {
 
 constexpr TClampConv FontPointRange{.Min = MinFontPoints, .Max = MaxFontPoints};
 // The same in pixels at 96 dots per inch, either sign.
-constexpr TClampConv FontHeightRange{.Min = -MaxFontPoints * PixelsPerInch / 72, .Max = MaxFontPoints * PixelsPerInch / 72};
+constexpr TClampConv FontHeightRange{.Min = -MaxFontPoints * PixelsPerInch / 72,
+                                     .Max = MaxFontPoints * PixelsPerInch / 72};
 
 // Old files give a font's size as its Height; it is read, never written.
 TPropInfo HeightProp() {
@@ -82,12 +83,13 @@ const TClassInfo& TDiagramGradient::ClassInfo() const {
 }
 
 const TClassInfo& TDiagramShadow::ClassInfo() const {
-  static const TClassInfo info("TDiagramShadow", nullptr,
-                               {FieldProp("Visible", &TDiagramShadow::Visible, Def(false)),
-                                FieldProp("Color", &TDiagramShadow::Color, Def<TColor>(0x808080), Colour),
-                                FieldProp("HOffset", &TDiagramShadow::HOffset, Def(5.0)),
-                                FieldProp("VOffset", &TDiagramShadow::VOffset, Def(5.0)),
-                                FieldProp("Transparency", &TDiagramShadow::Transparency, Def<int32_t>(0), PercentRange)});
+  static const TClassInfo info(
+      "TDiagramShadow", nullptr,
+      {FieldProp("Visible", &TDiagramShadow::Visible, Def(false)),
+       FieldProp("Color", &TDiagramShadow::Color, Def<TColor>(0x808080), Colour),
+       FieldProp("HOffset", &TDiagramShadow::HOffset, Def(5.0)),
+       FieldProp("VOffset", &TDiagramShadow::VOffset, Def(5.0)),
+       FieldProp("Transparency", &TDiagramShadow::Transparency, Def<int32_t>(0), PercentRange)});
   return info;
 }
 

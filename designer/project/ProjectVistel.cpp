@@ -55,7 +55,8 @@ void ReadFlag(const TStringList& values, std::string_view key, bool& field) {
 
 void ReportWriteFailure(std::string_view fileName) {
   ide::Dialogs().ShowError("Cannot save the designer project",
-                           Joined("The file ", fileName) + " could not be written: " + LastWriteError() + ".", "");
+                           Joined("The file ", fileName) + " could not be written: " + LastWriteError() + ".",
+                           "");
 }
 
 }  // namespace

@@ -253,7 +253,8 @@ const TClassInfo& TDgrProgressBar::ClassInfo() const {
            FieldProp("MinPos", &TP::MinPos, std::optional<int32_t>(), ScaleRange),
            FieldProp("MaxPos", &TP::MaxPos, std::optional<int32_t>(), ScaleRange),
            FieldProp("BackColor", &TP::BackColor, std::optional<TColor>(), TColorConv{}),
-           FieldProp("Rounded", &TP::Rounded), FieldProp("CornerRadius", &TP::CornerRadius, std::optional<int32_t>(), PixelRange),
+           FieldProp("Rounded", &TP::Rounded),
+           FieldProp("CornerRadius", &TP::CornerRadius, std::optional<int32_t>(), PixelRange),
            FieldProp("ShowPercentage", &TP::ShowPercentage), FieldProp("ShowPosition", &TP::ShowPosition),
            FieldProp("Smooth", &TP::Smooth), FieldProp("SystemFont", &TP::SystemFont)}));
   return info;

@@ -12,8 +12,9 @@ namespace vel::icd {
 namespace {
 
 bool IsKey(const char* text) {
-  return text != nullptr && std::strlen(text) == 32 &&
-         std::all_of(text, text + 32, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return text != nullptr && std::strlen(text) == 32 && std::all_of(text, text + 32, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 std::string ShareKey() {

@@ -30,7 +30,8 @@ QSslConfiguration VerifyingTls(std::string_view caFile) {
   tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
   if (!caFile.empty()) {
     QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
-    authorities += QSslCertificate::fromPath(QString::fromUtf8(caFile.data(), static_cast<qsizetype>(caFile.size())));
+    authorities +=
+        QSslCertificate::fromPath(QString::fromUtf8(caFile.data(), static_cast<qsizetype>(caFile.size())));
     tls.setCaCertificates(authorities);
   }
   return tls;

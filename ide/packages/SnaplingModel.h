@@ -85,7 +85,8 @@ class TSnaplingModel {
   std::string FName, FInstalledName;
   int FVersion = 1000;
   int FInstalledVersion = 0;
-  std::string FAuthor, FCategory, FDescription, FBlogText, FImage, FProductLink, FDownloadLink, FNote, FStatus;
+  std::string FAuthor, FCategory, FDescription, FBlogText, FImage, FProductLink, FDownloadLink, FNote,
+      FStatus;
   int FRating = -1;
   int FDownloaded = -1;
   QDateTime FCreated, FModified, FLastChecked;

@@ -564,9 +564,9 @@ void TfrmSnaplingsView::PackageInstalled(int id) {
         if (NodeOf(*page->Tree, id) != nullptr) AdvanceBulk(*page);
       // The library's reason, when it gave one.
       const std::string& why = package->GetStatus();
-      Dialogs().ShowError("Install package failed",
-                          "Package \"" + package->GetName() + "\" was not installed." + (why.empty() ? "" : "\n" + why),
-                          "");
+      Dialogs().ShowError(
+          "Install package failed",
+          "Package \"" + package->GetName() + "\" was not installed." + (why.empty() ? "" : "\n" + why), "");
       return;
     }
   }

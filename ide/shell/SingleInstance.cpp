@@ -185,7 +185,8 @@ qint64 TSingleInstance::LockHolder() const {
 
 std::string NoAnswerText(const TSingleInstance& instance) {
   const qint64 pid = instance.LockHolder();
-  return "Velloran is already running" + (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+  return "Velloran is already running" +
+         (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
          " but does not answer. End that process, then start Velloran again.";
 }
 

@@ -4,8 +4,8 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <QMessageBox>
-#include <cstdio>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>

@@ -81,8 +81,8 @@ TUpdateResult TUpdateChecker::Download(const TUpdateInfo& info, const std::strin
     case TFetch::Ok:
       break;
   }
-  if (!net::DigestRefusal(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), info.Size,
-                          info.Sha256)
+  if (!net::DigestRefusal(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                          info.Size, info.Sha256)
            .empty())
     return UpdateOutcome(TUpdateOutcome::UpdateError);
   std::error_code error;

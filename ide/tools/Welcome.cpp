@@ -79,7 +79,9 @@ TfrmWelcome::TfrmWelcome(const std::string& title, const std::string& homePage, 
   layout->addWidget(CreateSidePanel(), 1);
 }
 
-TfrmWelcome::~TfrmWelcome() { StopDownload(); }
+TfrmWelcome::~TfrmWelcome() {
+  StopDownload();
+}
 
 void TfrmWelcome::StopDownload() {
   QNetworkReply* reply = std::exchange(FReply, nullptr);

@@ -68,7 +68,8 @@ std::string CheckStoredNames(const std::string& file) {
   in.seekg(0, std::ios::end);
   const std::streamoff fileSize = in.tellg();
   if (!in || fileSize < static_cast<std::streamoff>(EndRecordSize)) return {};
-  const std::size_t tailSize = static_cast<std::size_t>(std::min<std::streamoff>(fileSize, 0xFFFF + EndRecordSize));
+  const std::size_t tailSize =
+      static_cast<std::size_t>(std::min<std::streamoff>(fileSize, 0xFFFF + EndRecordSize));
   std::string tail;
   if (!ReadAt(in, static_cast<std::uint64_t>(fileSize) - tailSize, tailSize, tail)) return {};
   for (std::size_t end = tail.size() - EndRecordSize + 1; end-- > 0;) {
@@ -77,11 +78,13 @@ std::string CheckStoredNames(const std::string& file) {
     if (count > MaxArchiveEntries) return "archive has too many entries";
     const std::size_t directorySize = Little(tail, end + 12, 4);
     std::string directory;
-    if (directorySize > std::size_t{64} << 20 || !ReadAt(in, Little(tail, end + 16, 4), directorySize, directory))
+    if (directorySize > std::size_t{64} << 20 ||
+        !ReadAt(in, Little(tail, end + 16, 4), directorySize, directory))
       return {};
     std::set<std::string> names;
     for (std::size_t at = 0, i = 0; i < count; ++i) {
-      if (at + 46 > directory.size() || Little(directory, at, 4) != 0x02014b50U) return {};  // the reader tells
+      if (at + 46 > directory.size() || Little(directory, at, 4) != 0x02014b50U)
+        return {};  // the reader tells
       const std::size_t nameSize = Little(directory, at + 28, 2);
       if (at + 46 + nameSize > directory.size()) return {};
       const std::string_view name = std::string_view(directory).substr(at + 46, nameSize);

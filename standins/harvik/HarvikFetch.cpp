@@ -87,7 +87,8 @@ std::string Connect(QTcpSocket& socket, const QUrl& url, bool secure, const TTra
   else
     socket.connectToHost(url.host(), port);
   const auto ready = [&] {
-    return secure ? static_cast<QSslSocket&>(socket).isEncrypted() : socket.state() == QAbstractSocket::ConnectedState;
+    return secure ? static_cast<QSslSocket&>(socket).isEncrypted()
+                  : socket.state() == QAbstractSocket::ConnectedState;
   };
   if (!ready() && socket.state() != QAbstractSocket::UnconnectedState) loop.exec();
   if (ready()) return {};
@@ -95,7 +96,8 @@ std::string Connect(QTcpSocket& socket, const QUrl& url, bool secure, const TTra
   return "Cannot reach " + url.toString().toStdString() + ": " + socket.errorString().toStdString();
 }
 
-TFetched FetchAddress(const std::string& address, std::int64_t limit, const TFetchOptions& options, const TSink& sink) {
+TFetched FetchAddress(const std::string& address, std::int64_t limit, const TFetchOptions& options,
+                      const TSink& sink) {
   if (std::string why = net::SourceRefusal(address); !why.empty()) return Failed(why);
   const QUrl url(QString::fromStdString(address));
   const bool secure = url.scheme() == "https";
@@ -170,10 +172,12 @@ TFetched FetchFile(const std::string& folder, const std::string& link, std::int6
   std::int64_t read = 0;
   while (read < size) {
     if (std::string why = clock.Ended(); !why.empty()) return Failed(why);
-    in.read(block.data(), static_cast<std::streamsize>(std::min<std::int64_t>(size - read, static_cast<std::int64_t>(block.size()))));
+    in.read(block.data(), static_cast<std::streamsize>(
+                              std::min<std::int64_t>(size - read, static_cast<std::int64_t>(block.size()))));
     if (in.gcount() <= 0) return Failed("Cannot read " + link);
     read += in.gcount();
-    if (std::string why = sink(std::string_view(block.data(), static_cast<std::size_t>(in.gcount()))); !why.empty())
+    if (std::string why = sink(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+        !why.empty())
       return Failed(why);
   }
   Progress(options, 100);

@@ -18,9 +18,9 @@ struct TFetched {
 };
 
 struct TFetchOptions {
-  std::string CaFile;                         // an extra authority for https; "" for none
-  std::function<bool()> Stopped;              // true: give up at once
-  std::function<void(int)> Progress;          // 0 .. 100 as the data comes in
+  std::string CaFile;                 // an extra authority for https; "" for none
+  std::function<bool()> Stopped;      // true: give up at once
+  std::function<void(int)> Progress;  // 0 .. 100 as the data comes in
 };
 
 // Nothing larger than this is read as the index.

@@ -23,7 +23,8 @@ std::string MakeTempFolder(const std::string& packages, const std::string& prefi
 
 void RemoveStaleTempFolders(const std::string& packages) {
   std::error_code error;
-  for (fs::directory_iterator it(packages, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+  for (fs::directory_iterator it(packages, error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
     const std::string name = it->path().filename().string();
     for (const char* prefix : {".staging-", ".old-"}) {
       if (!name.starts_with(prefix)) continue;

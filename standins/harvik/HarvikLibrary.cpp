@@ -34,15 +34,16 @@ std::string THarvikLibrary::Repository() const {
 }
 
 std::string THarvikLibrary::CaFile() const {
-  const std::string file =
-      Trim(TIniFile(ResolvePathCase(FProgramFolder + "registry.ini")).ReadString(RegistrySection, "CAFile", ""));
+  const std::string file = Trim(
+      TIniFile(ResolvePathCase(FProgramFolder + "registry.ini")).ReadString(RegistrySection, "CAFile", ""));
   return file.empty() || file.starts_with('/') ? file : FProgramFolder + file;
 }
 
 std::string THarvikLibrary::Packages() const { return PackagesFolder(FProgramFolder); }
 
 TFetchOptions THarvikLibrary::Transfer(std::function<void(int)> progress) const {
-  return {.CaFile = CaFile(), .Stopped = [this] { return FWorker.Stopping(); }, .Progress = std::move(progress)};
+  return {
+      .CaFile = CaFile(), .Stopped = [this] { return FWorker.Stopping(); }, .Progress = std::move(progress)};
 }
 
 void THarvikLibrary::Status(const std::string& text, int id) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ide/packages/tests/ZipBuilder.h"
-#include "tests/support/TallixRun.h"
 #include "tests/gui/Scenarios.h"
+#include "tests/support/TallixRun.h"
 
 namespace {
 
@@ -27,14 +27,20 @@ std::string Sha256Of(const fs::path& file) {
 
 // The package's index entry; `archive` names the package file the entry's size and SHA-256 come
 // from.
-std::string IndexEntry(int id, const std::string& name, const std::string& description, const fs::path& archive) {
+std::string IndexEntry(int id, const std::string& name, const std::string& description,
+                       const fs::path& archive) {
   return "<package id=\"" + std::to_string(id) +
-         "\" version=\"1.0.2.0\" project_created=\"01/02/2024 10:20:30\" project_modified=\"03/04/2024 11:22:33\">"
-         "<name>" + name + "</name><package_name>" + name + "</package_name><author>Quarnex Labs</author>"
-         "<description>" + description + "</description><category>Displays</category><rating>4</rating>"
-         "<downloaded>1234</downloaded><files><file microcontroller=\"PIC\" download_link=\"" + name +
-         ".vpkg\" size=\"" + std::to_string(fs::file_size(archive)) + "\" sha256=\"" + Sha256Of(archive) +
-         "\"/></files></package>\n";
+         "\" version=\"1.0.2.0\" project_created=\"01/02/2024 10:20:30\" project_modified=\"03/04/2024 "
+         "11:22:33\">"
+         "<name>" +
+         name + "</name><package_name>" + name +
+         "</package_name><author>Quarnex Labs</author>"
+         "<description>" +
+         description +
+         "</description><category>Displays</category><rating>4</rating>"
+         "<downloaded>1234</downloaded><files><file microcontroller=\"PIC\" download_link=\"" +
+         name + ".vpkg\" size=\"" + std::to_string(fs::file_size(archive)) + "\" sha256=\"" +
+         Sha256Of(archive) + "\"/></files></package>\n";
 }
 
 std::string Index(const std::vector<std::string>& entries) {
@@ -58,7 +64,8 @@ void PrepareProgram(const TScenarioContext& context, const fs::path& program, co
   std::string device = ReadFile(velloranFolder / "Defs/P16F887.vdev");
   device.insert(device.find("</LIBRARIES>"), "<LIBRARY><TYPE>USER</TYPE><FILE>LedPanel</FILE><ALIAS>LedPanel</ALIAS></LIBRARY>\n");
   WriteText(program / "Defs/P16F887.vdev", device);
-  WriteText(program / "registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + repository.string() + "/\r\n");
+  WriteText(program / "registry.ini",
+            "[Software\\Velloran\\Packages]\r\nRepository=" + repository.string() + "/\r\n");
   WriteText(repository / "LedDriver.vpkg",
             MakeZip({Entry("Uses/LedBars.vrsc", "unit LedBars;\n\nimplementation\n\nend.\n"),
                      Entry("Uses/LedPanel.vlb", "compiled library"),
@@ -190,15 +197,17 @@ bool ShowsWhyARepositoryIsRefused(const TScenarioContext& context) {
   x.Press("v", false, false, true);
   const TAccessible item = Showing(run, "menu item", "Parcelon Manager");
   if (!item || !run.Click(item)) return Fail("the View menu shows no \"Parcelon Manager\"");
-  const std::string said = "Sync failed: the package repository could not be read.\nRefused source "
-                           "http://packages.example.invalid/repo/index.xml: only https addresses and local "
-                           "folders are used";
+  const std::string said =
+      "Sync failed: the package repository could not be read.\nRefused source "
+      "http://packages.example.invalid/repo/index.xml: only https addresses and local "
+      "folders are used";
   if (!Showing(run, "label", said, SyncWait)) {
     x.Screenshot("packages-refused-failed");
     return Fail("the browser does not say why the plain http repository is refused");
   }
   x.Screenshot("packages-refused");
-  if (fs::exists(program / "Packages/parcelon_api/packages.snapling")) return Fail("a refused repository wrote an index");
+  if (fs::exists(program / "Packages/parcelon_api/packages.snapling"))
+    return Fail("a refused repository wrote an index");
   if (run.Close() != 0) return Fail("velloran did not exit cleanly after the refused repository");
   return true;
 }

@@ -39,8 +39,8 @@ int Convert(const char** result, int mode, const char* fontName, int fontSize, i
 }
 
 // Nothing thrown by the drawing crosses the C entry.
-int Guarded(const char** result, int mode, const char* fontName, int fontSize, int attributes, int first, int last,
-            int onePixelSpace, bool ft800) {
+int Guarded(const char** result, int mode, const char* fontName, int fontSize, int attributes, int first,
+            int last, int onePixelSpace, bool ft800) {
   try {
     return Convert(result, mode, fontName, fontSize, attributes, first, last, onePixelSpace, ft800);
   } catch (const std::exception& error) {

@@ -286,8 +286,9 @@ TEST_F(Driver, AnAssemblyFileThatCannotBeSavedFailsTheBuild) {
   Folder.Write("main.vrsc", "program main; begin end.");
   std::filesystem::create_directory(Folder.Path() + "main.asm");
   D.Build({"-MSF", "-pP18F4520", "-fo8", "-O11111114", "-SP" + Folder.Path(), "main.vrsc"});
-  EXPECT_NE(Output.find("Could not save the assembly file " + Folder.Path() + "main.asm: a folder has that name"),
-            std::string::npos)
+  EXPECT_NE(
+      Output.find("Could not save the assembly file " + Folder.Path() + "main.asm: a folder has that name"),
+      std::string::npos)
       << Output;
   EXPECT_EQ(D.ExitCode(), 1);
 }

@@ -230,8 +230,8 @@ TEST(FontmeraTest, SizeAndRangeAreBoundedBeforeDrawing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Why);
     std::string text, error;
-    EXPECT_FALSE(converter.Convert({.Family = "Tahoma", .Size = c.Size, .First = c.First, .Last = c.Last, .Eve = c.Eve},
-                                   text, error));
+    EXPECT_FALSE(converter.Convert(
+        {.Family = "Tahoma", .Size = c.Size, .First = c.First, .Last = c.Last, .Eve = c.Eve}, text, error));
     EXPECT_NE(error.find(c.Why), std::string::npos) << error;
   }
 }

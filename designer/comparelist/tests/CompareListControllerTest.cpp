@@ -261,7 +261,8 @@ TEST_F(CompareListControllerTest, LinksLeadingOutOfTheHistoryStopTheGeneration) 
   const struct {
     std::string Link;
     bool Folder;
-  } cases[] = {{"History", true}, {"History/Generated/P_main.vrsc", false}, {"History/Modified/P_main.vrsc", false}};
+  } cases[] = {
+      {"History", true}, {"History/Generated/P_main.vrsc", false}, {"History/Modified/P_main.vrsc", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Link);
     test::TTempFolder outside;
@@ -281,8 +282,9 @@ TEST_F(CompareListControllerTest, LinksLeadingOutOfTheHistoryStopTheGeneration) 
       ControlCenter().SendIntegerCommand(cmdOnGenerateCode, 0);
       ADD_FAILURE() << "not stopped";
     } catch (const EGenerationStopped& stop) {
-      EXPECT_NE(std::string(stop.what()).find(ProjectFolder + c.Link + " is a link leading outside its folder"),
-                std::string::npos)
+      EXPECT_NE(
+          std::string(stop.what()).find(ProjectFolder + c.Link + " is a link leading outside its folder"),
+          std::string::npos)
           << stop.what();
     }
     EXPECT_EQ(Read(c.Folder ? target + "/Generated/P_main.vrsc" : target), before);

@@ -21,7 +21,8 @@ namespace vel::designer {
 namespace {
 
 // The widget's text with `line` added before its last "end", read back.
-std::unique_ptr<TStreamable> ReadWith(TStreamable& widget, const std::string& line, const TClassRegistry& classes) {
+std::unique_ptr<TStreamable> ReadWith(TStreamable& widget, const std::string& line,
+                                      const TClassRegistry& classes) {
   std::string text = SaveComponentText(widget);
   text.insert(text.rfind("end"), "  " + line + "\r\n");
   return LoadComponentText(text, classes);
@@ -38,10 +39,16 @@ TEST(WidgetLimits, IntegersAtTheLimitsAreClampedWhereTheDesignIsRead) {
   testing::TFakeCaptionMeasurer measurer;
   TClassRegistry classes;
   RegisterWidgetClasses(classes);
-  const std::function<std::unique_ptr<TStreamable>()> spinner = [] { return std::make_unique<TDgrEveSpinner>(); };
+  const std::function<std::unique_ptr<TStreamable>()> spinner = [] {
+    return std::make_unique<TDgrEveSpinner>();
+  };
   const std::function<std::unique_ptr<TStreamable>()> box = [] { return std::make_unique<TDgrBoxRound>(); };
-  const std::function<std::unique_ptr<TStreamable>()> button = [] { return std::make_unique<TDgrButtonRound>(); };
-  const std::function<std::unique_ptr<TStreamable>()> bar = [] { return std::make_unique<TDgrProgressBar>(); };
+  const std::function<std::unique_ptr<TStreamable>()> button = [] {
+    return std::make_unique<TDgrButtonRound>();
+  };
+  const std::function<std::unique_ptr<TStreamable>()> bar = [] {
+    return std::make_unique<TDgrProgressBar>();
+  };
   const std::function<std::unique_ptr<TStreamable>()> label = [] { return std::make_unique<TDgrLabel>(); };
   const struct {
     std::string Name;
@@ -71,8 +78,10 @@ TEST(WidgetLimits, IntegersAtTheLimitsAreClampedWhereTheDesignIsRead) {
     std::unique_ptr<TStreamable> read =
         ReadWith(*widget, c.Property + " = " + std::to_string(c.Written), classes);
     ASSERT_NE(read, nullptr);
-    if (c.Property != "Font.Height") EXPECT_EQ(ValueOf(*read, c.Property), c.Read);
-    else EXPECT_EQ(ValueOf(*read, "Font.Size"), c.Read);
+    if (c.Property != "Font.Height")
+      EXPECT_EQ(ValueOf(*read, c.Property), c.Read);
+    else
+      EXPECT_EQ(ValueOf(*read, "Font.Size"), c.Read);
     if (auto* opacity = Supports<IQnOpacityProperty>(dynamic_cast<IInterface*>(read.get()))) {
       EXPECT_GE(opacity->GetOpacity(), 0);
       EXPECT_LE(opacity->GetOpacity(), 100);

@@ -31,9 +31,10 @@ TEST(Transfers, OnlyHttpsAndLoopbackHttpAreSources) {
 
 TEST(Transfers, ADownloadMustHaveItsSizeAndDigest) {
   const std::string bytes = "package bytes";
-  const std::string sha = QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
-                              .toHex()
-                              .toStdString();
+  const std::string sha =
+      QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+          .toHex()
+          .toStdString();
   const struct {
     std::int64_t Size;
     std::string Sha256, Why;

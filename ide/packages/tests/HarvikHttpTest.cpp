@@ -29,19 +29,23 @@ class TTestCertificates {
   TTestCertificates() {
     FFolder.Write("server.ext", "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
     const std::vector<std::vector<std::string>> steps{
-        {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "ca.key",
-         "-out", "ca.pem", "-days", "2", "-subj", "/CN=Harvik Test CA", "-addext", "basicConstraints=critical,CA:TRUE"},
-        {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "server.key",
-         "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
+        {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+         "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Harvik Test CA", "-addext",
+         "basicConstraints=critical,CA:TRUE"},
+        {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+         "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
         {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
          "server.pem", "-days", "2", "-extfile", "server.ext"}};
     for (const auto& step : steps) {
-      const vel::testing::TTallixRun run = vel::testing::RunProgram("openssl", step, FFolder.Path(), {}, true);
+      const vel::testing::TTallixRun run =
+          vel::testing::RunProgram("openssl", step, FFolder.Path(), {}, true);
       EXPECT_EQ(run.ExitCode, 0) << run.Output;
     }
   }
   std::string Authority() const { return FFolder.Path() + "ca.pem"; }
-  TServerTls Server() const { return {.Certificate = FFolder.Path() + "server.pem", .Key = FFolder.Path() + "server.key"}; }
+  TServerTls Server() const {
+    return {.Certificate = FFolder.Path() + "server.pem", .Key = FFolder.Path() + "server.key"};
+  }
 
  private:
   vel::testing::TScratchFolder FFolder;
@@ -56,10 +60,11 @@ std::string StatusOf(const std::vector<std::string>& events) {
 }
 
 TEST_F(HarvikHttp, SyncAndInstallFromAnAddressAnsweringLate) {
-  THttpRepository server({{"/repo/index.xml", {.Body = IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")},
-                                                                {{"Display.vpkg", HttpDisplayZip}}),
-                                               .DelayMs = 200}},
-                          {"/repo/Display.vpkg", {.Body = HttpDisplayZip}}});
+  THttpRepository server(
+      {{"/repo/index.xml",
+        {.Body = IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")}, {{"Display.vpkg", HttpDisplayZip}}),
+         .DelayMs = 200}},
+       {"/repo/Display.vpkg", {.Body = HttpDisplayZip}}});
   SetRepository(server.Address());
   Load();
   Sync();
@@ -70,11 +75,12 @@ TEST_F(HarvikHttp, SyncAndInstallFromAnAddressAnsweringLate) {
 // A failed download says why, still ends with its callbacks, and changes nothing.
 TEST_F(HarvikHttp, FailedDownloadsChangeNothing) {
   // Short's index size is the one its answer claims.
-  const std::string index = IndexXml({Pkg(4, "1.0", "Missing", "Missing.vpkg"), Pkg(5, "1.0", "Short", "Short.vpkg"),
-                                      Pkg(6, "1.0", "Dropped", "Dropped.vpkg")},
-                                     {{"Missing.vpkg", HttpDisplayZip},
-                                      {"Short.vpkg", HttpDisplayZip + std::string(1000, ' ')},
-                                      {"Dropped.vpkg", HttpDisplayZip}});
+  const std::string index =
+      IndexXml({Pkg(4, "1.0", "Missing", "Missing.vpkg"), Pkg(5, "1.0", "Short", "Short.vpkg"),
+                Pkg(6, "1.0", "Dropped", "Dropped.vpkg")},
+               {{"Missing.vpkg", HttpDisplayZip},
+                {"Short.vpkg", HttpDisplayZip + std::string(1000, ' ')},
+                {"Dropped.vpkg", HttpDisplayZip}});
   THttpRepository server({{"/repo/index.xml", {.Body = index}},
                           {"/repo/Short.vpkg", {.Body = HttpDisplayZip, .Truncate = true}},
                           {"/repo/Dropped.vpkg", {.Body = "", .Status = 200, .Truncate = false, .Drop = true, .DelayMs = 0}}});
@@ -109,9 +115,11 @@ TEST_F(HarvikHttp, SyncFromAnAddressThatFailsTellsFalse) {
 // library trusts (the system's, or the one registry.ini names); plain http only to this machine.
 TEST_F(HarvikHttp, OnlyACheckedHttpsPeerOrThisMachineIsASource) {
   const TTestCertificates certificates;
-  const std::string index = IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")}, {{"Display.vpkg", HttpDisplayZip}});
-  THttpRepository server({{"/repo/index.xml", {.Body = index}}, {"/repo/Display.vpkg", {.Body = HttpDisplayZip}}},
-                         certificates.Server());
+  const std::string index =
+      IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")}, {{"Display.vpkg", HttpDisplayZip}});
+  THttpRepository server(
+      {{"/repo/index.xml", {.Body = index}}, {"/repo/Display.vpkg", {.Body = HttpDisplayZip}}},
+      certificates.Server());
   const struct {
     std::string Name, Repository, Authority;
     bool Synced;
@@ -121,7 +129,8 @@ TEST_F(HarvikHttp, OnlyACheckedHttpsPeerOrThisMachineIsASource) {
       {"https, an authority the library does not know", server.Address(), "", false,
        "Cannot reach " + server.Address() + "/index.xml: "},
       {"plain http to another machine", "http://packages.example.invalid/repo", "", false,
-       "Refused source http://packages.example.invalid/repo/index.xml: only https addresses and local folders are used"},
+       "Refused source http://packages.example.invalid/repo/index.xml: only https addresses and local "
+       "folders are used"},
   };
   Load();
   for (const auto& c : cases) {
@@ -131,8 +140,10 @@ TEST_F(HarvikHttp, OnlyACheckedHttpsPeerOrThisMachineIsASource) {
     std::filesystem::remove_all(Packages());
     const int requests = server.Requests();
     const std::vector<std::string> events = Sync(c.Synced ? "loaded 1" : "loaded 0");
-    const auto error = std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("error "); });
-    EXPECT_EQ(error == events.end() ? std::string() : error->substr(0, c.Why.size() + 6), c.Why.empty() ? "" : "error " + c.Why)
+    const auto error = std::find_if(events.begin(), events.end(),
+                                    [](const std::string& e) { return e.starts_with("error "); });
+    EXPECT_EQ(error == events.end() ? std::string() : error->substr(0, c.Why.size() + 6),
+              c.Why.empty() ? "" : "error " + c.Why)
         << ::testing::PrintToString(events);
     EXPECT_EQ(std::filesystem::exists(Packages() + "parcelon_api/packages.snapling"), c.Synced);
     if (c.Repository.starts_with("http:")) {
@@ -146,7 +157,8 @@ TEST_F(HarvikHttp, OnlyACheckedHttpsPeerOrThisMachineIsASource) {
 
 // A server sending a byte now and then: the transfer ends at its deadline, with the reason.
 TEST_F(HarvikHttp, ASlowTransferEndsAtItsDeadline) {
-  const std::string index = IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")}, {{"Display.vpkg", HttpDisplayZip}});
+  const std::string index =
+      IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")}, {{"Display.vpkg", HttpDisplayZip}});
   THttpRepository server({{"/repo/index.xml", {.Body = index}},
                           {"/repo/Display.vpkg", {.Body = HttpDisplayZip, .TrickleMs = 100}}});
   SetRepository(server.Address());

@@ -35,8 +35,9 @@ class HarvikLibrary : public THarvikFixture {
     WriteIndex(Published);
     Sync();
   }
-  const std::vector<TIndexPackage> Published{Pkg(3, "1.0.0", "Display", "Display.vpkg"), Pkg(5, "1.0.0", "Bad", "Bad.vpkg"),
-                                             Pkg(6, "1.0.0", "Zipped", "Z.zip"), Pkg(8, "1.0.0", "..", "Dots.vpkg")};
+  const std::vector<TIndexPackage> Published{
+      Pkg(3, "1.0.0", "Display", "Display.vpkg"), Pkg(5, "1.0.0", "Bad", "Bad.vpkg"),
+      Pkg(6, "1.0.0", "Zipped", "Z.zip"), Pkg(8, "1.0.0", "..", "Dots.vpkg")};
   std::vector<std::string> Install(int id) {
     return Run([&] { return FEntries.installPackage(id); }, "install 1 " + std::to_string(id));
   }

@@ -3,12 +3,12 @@
 // connection, late or a byte at a time.
 #pragma once
 
+#include <unistd.h>
 #include <QHostAddress>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <unistd.h>
 #include <atomic>
 #include <future>
 #include <map>
@@ -47,7 +47,8 @@ class THttpRepository {
     FThread->wait();
   }
   std::string Address() const {
-    return (FTls.Certificate.empty() ? "http" : "https") + std::string("://127.0.0.1:") + std::to_string(FPort) + "/repo";
+    return (FTls.Certificate.empty() ? "http" : "https") + std::string("://127.0.0.1:") +
+           std::to_string(FPort) + "/repo";
   }
   // Sets or replaces a route while the server runs.
   void SetRoute(const std::string& path, TRoute route) {
@@ -106,11 +107,12 @@ class THttpRepository {
     if (route.Drop) return;
     QThread::msleep(static_cast<unsigned long>(route.DelayMs));
     const std::size_t length = route.Body.size() + (route.Truncate ? 1000 : 0);
-    const std::string head = "HTTP/1.0 " + std::to_string(route.Status) + " OK\r\nContent-Length: " +
-                             std::to_string(length) + "\r\n\r\n";
+    const std::string head = "HTTP/1.0 " + std::to_string(route.Status) +
+                             " OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
     if (route.TrickleMs > 0) {
       socket.write(QByteArray::fromStdString(head));
-      for (std::size_t i = 0; i < route.Body.size() && !FStop && socket.state() == QAbstractSocket::ConnectedState; ++i) {
+      for (std::size_t i = 0;
+           i < route.Body.size() && !FStop && socket.state() == QAbstractSocket::ConnectedState; ++i) {
         socket.write(route.Body.data() + i, 1);
         socket.waitForBytesWritten(2000);
         QThread::msleep(static_cast<unsigned long>(route.TrickleMs));

@@ -736,8 +736,9 @@ TEST_F(MainProjects, LinksOutOfTheProjectAreNotWrittenThrough) {
   for (const auto& call : Dialogs.Calls())
     if (call.Kind == "ShowError") errors.push_back(call.Instruction + ": " + call.Content);
   EXPECT_EQ(errors, (std::vector<std::string>{
-                        "Cannot save file: File \"" + Folder.Path() + "p/P.dct\" could not be written: a link leading "
-                        "outside its folder.",
+                        "Cannot save file: File \"" + Folder.Path() +
+                            "p/P.dct\" could not be written: a link leading "
+                            "outside its folder.",
                         "Cannot save editor state: File \"" + stateLink + "\" could not be written.",
                     }));
   std::string bytes;

@@ -365,8 +365,9 @@ TEST_F(PackageBrowser, AnInstallThatFailsIsNotShownAsInstalled) {
   ASSERT_EQ(FDialogs.Calls().size(), 1u);
   EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Install package failed");
   // The library's reason comes with it.
-  EXPECT_EQ(FDialogs.Calls()[0].Content, "Package \"LedDriver\" was not installed.\nPackage refused: the index gives "
-                                         "no size and SHA-256 for LedDriver");
+  EXPECT_EQ(FDialogs.Calls()[0].Content,
+            "Package \"LedDriver\" was not installed.\nPackage refused: the index gives "
+            "no size and SHA-256 for LedDriver");
 }
 
 // Refused installs name the library's reason, whatever it is.
@@ -375,7 +376,8 @@ TEST_F(PackageBrowser, ARefusedInstallSaysWhy) {
   const struct {
     std::string Served, Why;
   } cases[] = {
-      {MakeZip({testing::Entry("../escape.vrsc", "x")}), "Package refused: entry name with \"..\": ../escape.vrsc"},
+      {MakeZip({testing::Entry("../escape.vrsc", "x")}),
+       "Package refused: entry name with \"..\": ../escape.vrsc"},
       {MakeZip({testing::Entry("Uses/a.vrsc", "1"), testing::Entry("Uses/a.vrsc", "2")}),
        "Package refused: archive holds the entry twice: Uses/a.vrsc"},
       {good.substr(0, good.size() - 10), "Package refused: damaged archive"},
@@ -392,7 +394,8 @@ TEST_F(PackageBrowser, ARefusedInstallSaysWhy) {
     WaitForDone(WM_PACKAGE_INSTALLED, 1);
     ASSERT_EQ(FDialogs.Calls().size(), shown + 1);
     EXPECT_EQ(FDialogs.Calls().back().Instruction, "Install package failed");
-    EXPECT_NE(FDialogs.Calls().back().Content.find(c.Why), std::string::npos) << FDialogs.Calls().back().Content;
+    EXPECT_NE(FDialogs.Calls().back().Content.find(c.Why), std::string::npos)
+        << FDialogs.Calls().back().Content;
     QTest::mouseClick(Browser().Details()->findChild<QPushButton*>("backBtn"), Qt::LeftButton);
   }
 }
@@ -400,16 +403,18 @@ TEST_F(PackageBrowser, ARefusedInstallSaysWhy) {
 // A repository over plain http to another machine is refused before anything is sent, and the
 // browser says so.
 TEST_F(PackageBrowser, APlainHttpRepositoryIsRefusedWithItsReason) {
-  FExe.Write("registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=http://packages.example.invalid/repo\r\n");
+  FExe.Write("registry.ini",
+             "[Software\\Velloran\\Packages]\r\nRepository=http://packages.example.invalid/repo\r\n");
   const int requests = FServer.Requests();
   QAction* view = FWindow->Actions().Find("actViewSnaplings");
   ASSERT_NE(view, nullptr);
   view->trigger();
   WaitForDone(WM_PACKAGES_LOADED, 0, 0);
   ASSERT_TRUE(Browser().StatusLabel()->isVisible());
-  EXPECT_EQ(Browser().StatusLabel()->text().toStdString(),
-            "Sync failed: the package repository could not be read.\nRefused source "
-            "http://packages.example.invalid/repo/index.xml: only https addresses and local folders are used");
+  EXPECT_EQ(
+      Browser().StatusLabel()->text().toStdString(),
+      "Sync failed: the package repository could not be read.\nRefused source "
+      "http://packages.example.invalid/repo/index.xml: only https addresses and local folders are used");
   EXPECT_EQ(FServer.Requests(), requests);
 }
 
@@ -423,8 +428,11 @@ TEST_F(PackageBrowser, BuyOpensOnlyWebLinksAndTheDescriptionNothingLocal) {
   const struct {
     std::string Link;
     bool Opens;
-  } cases[] = {{"https://shop.example/led", true}, {"http://shop.example/led", true},
-               {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"smb://host/share", false}};
+  } cases[] = {{"https://shop.example/led", true},
+               {"http://shop.example/led", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"smb://host/share", false}};
   std::vector<TIndexPackage> packages;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     TIndexPackage package = Pkg(static_cast<int>(i + 1), "1.0", "Led" + std::to_string(i), "Led.vpkg");
@@ -447,8 +455,8 @@ TEST_F(PackageBrowser, BuyOpensOnlyWebLinksAndTheDescriptionNothingLocal) {
     ASSERT_TRUE(buy->isVisible());
     QTest::mouseClick(buy, Qt::LeftButton);
     EXPECT_EQ(opened, cases[i].Opens ? std::vector<std::string>{cases[i].Link} : std::vector<std::string>{});
-    const QVariant shown =
-        details.Description()->document()->resource(QTextDocument::ImageResource, QUrl("file://" + QString::fromStdString(local)));
+    const QVariant shown = details.Description()->document()->resource(
+        QTextDocument::ImageResource, QUrl("file://" + QString::fromStdString(local)));
     EXPECT_NE(qvariant_cast<QImage>(shown).size(), QSize(40, 30));
     QTest::mouseClick(details.findChild<QPushButton*>("backBtn"), Qt::LeftButton);
   }
@@ -470,7 +478,8 @@ TEST_F(PackageBrowser, AFailedSyncSaysSoAndKeepsTheLastPages) {
   EXPECT_FALSE(Browser().LoadingPanel()->isVisible());
   ASSERT_TRUE(Browser().StatusLabel()->isVisible());
   EXPECT_EQ(Browser().StatusLabel()->text().toStdString(),
-            "Sync failed: the package repository could not be read.\n404 Not Found: " + FServer.Address() + "/index.xml");
+            "Sync failed: the package repository could not be read.\n404 Not Found: " + FServer.Address() +
+                "/index.xml");
   EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{1});
   EXPECT_EQ(Ids(Tree(View::piBrowse)), std::vector<int>{2});
 

@@ -102,7 +102,9 @@ TEST_F(Regeneration, HistoryLinksLeadingOutsideAreNotWrittenThrough) {
   const struct {
     std::string Link;
     bool Folder;
-  } cases[] = {{"History", true}, {"History/Generated/Demo_main.vrsc", false}, {"History/Modified/Demo_main.vrsc", false}};
+  } cases[] = {{"History", true},
+               {"History/Generated/Demo_main.vrsc", false},
+               {"History/Modified/Demo_main.vrsc", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Link);
     vel::testing::TScratchFolder outside;
@@ -124,8 +126,10 @@ TEST_F(Regeneration, HistoryLinksLeadingOutsideAreNotWrittenThrough) {
                            c.Link + " is a link leading outside its folder") != std::string::npos;
     EXPECT_TRUE(named);
     std::filesystem::remove(Folder.Path() + c.Link);
-    if (c.Folder) std::filesystem::rename(target, history);
-    else std::filesystem::copy_file(history + "/OldGenerated/Demo_main.vrsc", Folder.Path() + c.Link);
+    if (c.Folder)
+      std::filesystem::rename(target, history);
+    else
+      std::filesystem::copy_file(history + "/OldGenerated/Demo_main.vrsc", Folder.Path() + c.Link);
   }
 }
 

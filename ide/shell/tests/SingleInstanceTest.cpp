@@ -138,7 +138,8 @@ TEST(SingleInstance, AStartFindingAHungInstanceSaysSo) {
   process.start(VEL_BIN_DIR "/velloran", QStringList{});
   QByteArray said;
   QTRY_VERIFY_WITH_TIMEOUT((said += process.readAllStandardError()).contains("does not answer"), 30000);
-  EXPECT_TRUE(said.contains("Velloran is already running (process " + QByteArray::number(getpid()) + ")")) << said.toStdString();
+  EXPECT_TRUE(said.contains("Velloran is already running (process " + QByteArray::number(getpid()) + ")"))
+      << said.toStdString();
   process.kill();
   process.waitForFinished(10000);
 }

@@ -10,8 +10,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QTimer>
 #include <QTextDocument>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -187,7 +187,8 @@ TEST_F(StartPage, ThePageGoesWhileItsDownloadRuns) {
     Server.Silent = !endless;
     Server.Endless = endless;
     const int before = Server.Requests;
-    auto page = std::make_unique<TfrmWelcome>("Velloran", "https://example.invalid/", "https://example.invalid/start");
+    auto page = std::make_unique<TfrmWelcome>("Velloran", "https://example.invalid/",
+                                              "https://example.invalid/start");
     page->FeedUrl = Server.Url();
     page->NewsFile = Folder.Path() + "gone.xml";
     page->findChild<QTabWidget*>("StartPagePager")->setCurrentIndex(1);
