@@ -88,11 +88,12 @@ void ReadUpdateInfo(const std::string& path) {
   ide::ParseUpdateInfo(Bytes(path));
 }
 
+// One page for every feed: each is rendered over the last.
 void ReadNewsFeed(const std::string& path) {
   EnsureApplication();
-  ide::TfrmWelcome page("Velloran", "", "");
-  page.NewsFile = path;
-  page.RenderNews();
+  static ide::TfrmWelcome* page = new ide::TfrmWelcome("Velloran", "", "");
+  page->NewsFile = path;
+  page->RenderNews();
 }
 
 // An old design converted as the import does: any failure is told as the import's message.

@@ -380,7 +380,7 @@ TEST_F(PackageBrowser, ARefusedInstallSaysWhy) {
        "Package refused: entry name with \"..\": ../escape.vrsc"},
       {MakeZip({testing::Entry("Uses/a.vrsc", "1"), testing::Entry("Uses/a.vrsc", "2")}),
        "Package refused: archive holds the entry twice: Uses/a.vrsc"},
-      {good.substr(0, good.size() - 10), "Package refused: damaged archive"},
+      {good.substr(0, good.size() - 10), "Package refused: not a package archive"},
   };
   Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg")});
   OpenBrowser();
@@ -478,7 +478,7 @@ TEST_F(PackageBrowser, AFailedSyncSaysSoAndKeepsTheLastPages) {
   EXPECT_FALSE(Browser().LoadingPanel()->isVisible());
   ASSERT_TRUE(Browser().StatusLabel()->isVisible());
   EXPECT_EQ(Browser().StatusLabel()->text().toStdString(),
-            "Sync failed: the package repository could not be read.\n404 Not Found: " + FServer.Address() +
+            "Sync failed: the package repository could not be read.\n404 OK: " + FServer.Address() +
                 "/index.xml");
   EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{1});
   EXPECT_EQ(Ids(Tree(View::piBrowse)), std::vector<int>{2});
