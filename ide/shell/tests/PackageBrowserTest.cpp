@@ -366,7 +366,7 @@ TEST_F(PackageBrowser, AnInstallThatFailsIsNotShownAsInstalled) {
   EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Install package failed");
   // The library's reason comes with it.
   EXPECT_EQ(FDialogs.Calls()[0].Content,
-            "Package \"LedDriver\" was not installed.\nPackage refused: the index gives "
+            "Package \"LedDriver package\" was not installed.\nPackage refused: the index gives "
             "no size and SHA-256 for LedDriver");
 }
 
