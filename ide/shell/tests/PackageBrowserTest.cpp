@@ -477,9 +477,9 @@ TEST_F(PackageBrowser, AFailedSyncSaysSoAndKeepsTheLastPages) {
   WaitForDone(WM_PACKAGES_LOADED, 0, 0);
   EXPECT_FALSE(Browser().LoadingPanel()->isVisible());
   ASSERT_TRUE(Browser().StatusLabel()->isVisible());
-  EXPECT_EQ(Browser().StatusLabel()->text().toStdString(),
-            "Sync failed: the package repository could not be read.\n404 OK: " + FServer.Address() +
-                "/index.xml");
+  EXPECT_EQ(
+      Browser().StatusLabel()->text().toStdString(),
+      "Sync failed: the package repository could not be read.\n404 OK: " + FServer.Address() + "/index.xml");
   EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{1});
   EXPECT_EQ(Ids(Tree(View::piBrowse)), std::vector<int>{2});
 
