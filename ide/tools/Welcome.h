@@ -64,12 +64,12 @@ class TfrmWelcome final : public QWidget {
   void DownloadNews();
   // Shows the saved feed.
   void RenderNews();
-  // Ends a running download without a word; the page's end does it too.
-  void StopDownload();
   // A link of a page or of the news.
   void LinkActivated(const QString& link);
 
  private:
+  // Ends a running download without a word: before the page goes.
+  void StopDownload();
   QWidget* CreateWelcomePage(const std::string& title, const std::string& homePage, const std::string& quickStart);
   QWidget* CreateLinksPage(const std::string& homePage);
   QWidget* CreateSidePanel();
