@@ -310,7 +310,8 @@ TEST(Text, LinksLeadingOutOfTheirFolder) {
 TEST(Text, StaleTemporaryFilesGo) {
   test::TTempFolder dir;
   const std::string own = "P.vrsc.~" + std::to_string(getpid()) + ".2";
-  for (const char* name : {"Demo.vistel.~999999999.5", "u.vrsc.~999999998.1", "notes.~999999999.txt", "a.~x.1"})
+  for (const char* name :
+       {"Demo.vistel.~999999999.5", "u.vrsc.~999999998.1", "notes.~999999999.txt", "a.~x.1"})
     ASSERT_TRUE(WriteFileBytes(dir / name, "half"));
   ASSERT_TRUE(WriteFileBytes(dir / own, "saving"));
   RemoveStaleTempFiles(dir.Path());

@@ -90,6 +90,30 @@ TEST_F(Regeneration, UserLinesOutliveTheNextGeneration) {
   EXPECT_EQ(Titles, std::vector<std::string>{"Code merged."});
 }
 
+// A design that cannot be saved (its file a link leading out of the project) is named once, with
+// the reason; the project file, written whole, is not blamed.
+TEST_F(Regeneration, AFailedDesignSaveNamesTheDesignAlone) {
+  AnswerTaskDialogs();
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  Trigger("actSaveAll");
+  vel::testing::TScratchFolder outside;
+  const std::string theirs = outside.Write("theirs.vistel", "theirs");
+  const std::string design = Folder.Path() + "Demo.vistel";
+  std::filesystem::remove(design);
+  std::filesystem::create_symlink(theirs, design);
+  designer::TQnDiagram& screen = *ActiveScreen()->QnDiagram();
+  Drop(screen, "Button", QPoint(60, 50));
+  const std::size_t told = Dialogs.Calls().size();
+  Trigger("actSaveAll");
+  std::vector<std::string> errors;
+  for (std::size_t i = told; i < Dialogs.Calls().size(); ++i)
+    if (Dialogs.Calls()[i].Kind == "ShowError")
+      errors.push_back(Dialogs.Calls()[i].Instruction + ": " + Dialogs.Calls()[i].Content);
+  EXPECT_EQ(errors, std::vector<std::string>{"Cannot save the designer project: The file " + design +
+                                             " could not be written: a link leading outside its folder."});
+  EXPECT_EQ(vel::testing::ReadFileText(theirs), "theirs");
+}
+
 // "Generate Vistel Code" with the History folder, or a file of it, a link leading out of the
 // project: the file outside keeps its bytes, and a message names the link.
 TEST_F(Regeneration, HistoryLinksLeadingOutsideAreNotWrittenThrough) {
