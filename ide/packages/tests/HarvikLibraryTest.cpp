@@ -64,6 +64,29 @@ TEST_F(HarvikLibrary, SyncWritesTheListsAndTellsNewAndUpdatedPackagesOnItsOwnThr
   EXPECT_EQ(ReadFileText(Packages() + "packages.ini"), "[PackageCount]\r\nValue=1\r\n\r\n[Packages]\r\nPackage1=Lcd\r\n");
 }
 
+// A synchronisation that fails keeps the lists of the last one, the new and update marks too.
+TEST_F(HarvikLibrary, AFailedSyncKeepsTheMarks) {
+  WriteRepository("Display.vpkg", DisplayZip);
+  WriteIndex({Pkg(3, "1.0.0", "Display", "Display.vpkg")});
+  Load();
+  Sync();
+  const auto before = Tree(Packages());
+  ASSERT_EQ(before.at("parcelon_api/snaplingsState.snapling"), "3=new;");
+  const struct {
+    std::string Index, Why;
+  } cases[] = {{"<html><body>Moved</body></html>", "error The repository's index.xml is no package index"},
+               {"<packages><package id=", "error The repository's index.xml is no package index"},
+               {"", "error Not found: index.xml"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Why);
+    std::filesystem::remove(Repository() + "index.xml");
+    if (!c.Index.empty()) FRepository.Write("index.xml", c.Index);
+    const std::vector<std::string> events = Sync("loaded 0");
+    EXPECT_NE(std::find(events.begin(), events.end(), c.Why), events.end()) << ::testing::PrintToString(events);
+    EXPECT_EQ(Tree(Packages()), before);
+  }
+}
+
 TEST_F(HarvikLibrary, SyncWithoutRepositoryFailsAndWritesNothing) {
   Load();
   Sync("loaded 0");
