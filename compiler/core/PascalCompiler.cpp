@@ -35,6 +35,7 @@ void TPascalCompiler::InitializeState() {
         &FExternalGlobals, &FUnitData, &FUnitTypes, &FUnitRoutines})
     list->SetHashed(true);
   FSpecifiers.Clear();
+  FChosenPointers.clear();
   FLabels = std::make_unique<TLabelList>();
   CreateFamilyObjects(FProject ? FProject->DeviceName : std::string());
 

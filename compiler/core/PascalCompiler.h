@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -528,6 +529,7 @@ class TPascalCompiler {
   TSymbol* ConvertForStore(TSymbol* dest, TSymbol* source);
   void StoreAssignment(TSymbol* dest, TSymbol* source);
   void StoreParameter(TSymbol* dest, TSymbol* source);
+  void PointerParameterHints(TSymbol* dest, TSymbol* source);
   std::string SignatureText(TSymbol* routine);
   TSymbol* NewComplexValueHolder(TSymbol* routine, TSymbol* resultType);
   TSymbol* NewCharArray(const std::string& name, int32_t size);
@@ -763,6 +765,10 @@ class TPascalCompiler {
   TStringList FWithStack;           // record name -> record of each open with statement, innermost last
   bool FBitSelection = true;        // a "." after a variable selects a bit
   int32_t FParamDepth = 0;          // above 0 while actual parameters are stored
+  bool FExplicitCast = false;       // a type cast's value is being converted: no conversion hints
+  // The values of the "@" operator and of type casts: pointers the program chose, which go into a
+  // pointer to another type without the suspicious-conversion hint.
+  std::unordered_set<const TSymbol*> FChosenPointers;
   int32_t FCallSiteNumber = 0;
   bool FForInitialisation = false;  // the initial value of a for statement is being assigned
   int32_t FLocalTextCounter = 0;

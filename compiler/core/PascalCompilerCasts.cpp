@@ -104,8 +104,13 @@ TSymbol* TPascalCompiler::ParseTypeCast() {
   NextToken();
   TSymbol* result = nullptr;
   if (!Expect(")") && value) {
+    // The program asks for the conversion: it is no suspicious or implicit one.
+    const bool outer = FExplicitCast;
+    FExplicitCast = true;
     result = TypeCastTo(cast, value);
+    FExplicitCast = outer;
     result->Assignable = false;
+    FChosenPointers.insert(result);
   }
   PopExpressionContext();
   return result;

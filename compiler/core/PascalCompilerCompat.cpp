@@ -72,7 +72,8 @@ bool TPascalCompiler::CheckPointerCompatibility(TSymbol* source, TSymbol* dest, 
     if (g < 0) {
       const bool charToByte = st->TypeLink && dt->TypeLink && st->TypeLink->TypeKind == K::_tkChar &&
                               dt->TypeLink->TypeKind == K::_tkByte;
-      if (FParamDepth == 0 && !charToByte) Hint(18, CurrentPosition());
+      if (FParamDepth == 0 && !charToByte && !FExplicitCast && !FChosenPointers.contains(source))
+        Hint(18, CurrentPosition());
     } else if (g == 20) {
       Error(73, CurrentPosition(),
             "Incompatible function pointers (function prototypes do not match): " + dest->Name + " vs " +
@@ -90,7 +91,8 @@ bool TPascalCompiler::CheckPointerCompatibility(TSymbol* source, TSymbol* dest, 
     return g <= 0;
   }
   if (IsIntegerKind(st->TypeKind) || st->TypeKind == K::_tkChar) {
-    if (FParamDepth == 0 && (!IsConstantKind(source) || source->Value != 0)) Hint(12, CurrentPosition());
+    if (FParamDepth == 0 && !FExplicitCast && (!IsConstantKind(source) || source->Value != 0))
+      Hint(12, CurrentPosition());
     return true;
   }
   return false;
@@ -168,7 +170,7 @@ void TPascalCompiler::CheckStringLengths(TSymbol* source, TSymbol* dest, int32_t
 bool TPascalCompiler::CheckScalarCompatibility(TSymbol* source, TSymbol* dest, TSymbol* st, TSymbol* dt) {
   if (st->TypeKind == K::_tkPointer || st->TypeKind == K::_tkFunction) {
     if (!IsIntegerKind(dt->TypeKind) && dt->TypeKind != K::_tkChar) return false;
-    Hint(18, CurrentPosition());
+    if (!FExplicitCast) Hint(18, CurrentPosition());
     return true;
   }
   if (dest->ByReference && !st->IsSimpleType()) return true;

@@ -371,6 +371,7 @@ TSymbol* TPascalCompiler::ParseSignedFactor(TSymbol* expected, int32_t* trueLabe
         if (!result) result = ParseFactor(expected, trueLabel, falseLabel);
         FAddressOf = false;
         if (result) result = MakeAddressOf(result, expected, true);
+        if (result) FChosenPointers.insert(result);
       } else if (op == "+") {
         if (!result) result = ParseFactor(expected, trueLabel, falseLabel);
       } else {

@@ -478,8 +478,11 @@ int32_t TPascalCompiler::AssignValue(TSymbol* dest, TSymbol* source) {
       }
     }
   }
-  if (dest->IsSimpleType() && source->IsSimpleType() && !(passing && dest->ByReference))
+  if (dest->IsSimpleType() && source->IsSimpleType() && !(passing && dest->ByReference)) {
+    const bool chosen = FChosenPointers.contains(source);
     source = ConvertForStore(dest, LoadThroughPointer(source));
+    if (chosen) FChosenPointers.insert(source);
+  }
   if (!CheckTypeCompatibility(source, dest)) {
     if (dest->IsComplexType() && !source->IsComplexType())
       Error(27, CurrentPosition(), "simple type", "complex type");
@@ -506,7 +509,8 @@ TSymbol* TPascalCompiler::ConvertForStore(TSymbol* dest, TSymbol* source) {
     FMir->EmitTypeCast(converted, source);
     SetFrameEnd(FFrames, FMir->Count());
   }
-  HintIfEnabled(9, CurrentPosition(), TypeKindName(source->TypeKind), TypeKindName(dest->TypeKind));
+  if (!FExplicitCast)
+    HintIfEnabled(9, CurrentPosition(), TypeKindName(source->TypeKind), TypeKindName(dest->TypeKind));
   return converted;
 }
 
@@ -532,24 +536,32 @@ void TPascalCompiler::StoreAssignment(TSymbol* dest, TSymbol* source) {
   FMir->EmitCopy(dest, source);
 }
 
+// The hints of storing a pointer into a parameter or an integer into a pointer parameter.
+void TPascalCompiler::PointerParameterHints(TSymbol* dest, TSymbol* source) {
+  using K = TSymbolTypeKind;
+  const bool sourcePointer = source->TypeKind == K::_tkPointer;
+  const bool destPointer = dest->TypeKind == K::_tkPointer;
+  if (sourcePointer && !destPointer) {
+    HintIfEnabled(9, CurrentPosition(), "pointer", "integral type");
+  } else if (!sourcePointer && destPointer) {
+    if (!IsZeroConstant(source)) HintIfEnabled(12, CurrentPosition());
+  } else if (sourcePointer && destPointer) {
+    TSymbol* sourceTarget = FindTypeDefinition(source);
+    TSymbol* destTarget = FindTypeDefinition(dest);
+    sourceTarget = sourceTarget ? sourceTarget->TypeLink : nullptr;
+    destTarget = destTarget ? destTarget->TypeLink : nullptr;
+    if (sourceTarget && destTarget && sourceTarget->TypeKind != destTarget->TypeKind &&
+        !(sourceTarget->TypeKind == K::_tkChar && destTarget->TypeKind == K::_tkByte) &&
+        !FChosenPointers.contains(source))
+      HintIfEnabled(18, CurrentPosition());
+  }
+}
+
 void TPascalCompiler::StoreParameter(TSymbol* dest, TSymbol* source) {
   using K = TSymbolTypeKind;
   if (source->ByReference || !dest->ByReference) {
-    const bool sourcePointer = source->TypeKind == K::_tkPointer;
-    const bool destPointer = dest->TypeKind == K::_tkPointer;
-    if (sourcePointer && !destPointer) {
-      HintIfEnabled(9, CurrentPosition(), "pointer", "integral type");
-    } else if (!sourcePointer && destPointer) {
-      if (!IsZeroConstant(source)) HintIfEnabled(12, CurrentPosition());
-    } else if (sourcePointer && destPointer) {
-      TSymbol* sourceTarget = FindTypeDefinition(source);
-      TSymbol* destTarget = FindTypeDefinition(dest);
-      sourceTarget = sourceTarget ? sourceTarget->TypeLink : nullptr;
-      destTarget = destTarget ? destTarget->TypeLink : nullptr;
-      if (sourceTarget && destTarget && sourceTarget->TypeKind != destTarget->TypeKind &&
-          !(sourceTarget->TypeKind == K::_tkChar && destTarget->TypeKind == K::_tkByte))
-        HintIfEnabled(18, CurrentPosition());
-    }
+    // A type cast inside an argument list stores its value here too: it asked for the conversion.
+    if (!FExplicitCast) PointerParameterHints(dest, source);
     source = LoadThroughPointer(source);
     FMir->NoSplit = dest->ByReference;
     FMir->EmitCopy(dest, source);

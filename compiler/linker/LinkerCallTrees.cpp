@@ -158,11 +158,13 @@ void TP16P18Linker::AddCallee(int32_t calleeIndex, TSymbol* caller, std::size_t 
     return;
   }
   // The list also names the data the caller uses; of that, only routine pointers are called:
-  // those it is, and those its fields and elements are.
+  // those it is, and those its fields and elements are when the caller calls through a pointer
+  // at all (a routine that only passes a record's address on calls none of its fields).
   TSymbolList pointers;
   if (!IsExtern(callee) && callee->Kind != TSymbolKind::_skFunction) {
     if (callee->Kind == TSymbolKind::_skVariable) AddOnce(FVariables, callee);
     if (callee->Kind == TSymbolKind::_skConstant) AddOnce(FConstants, callee);
+    if (callee->TypeKind != TSymbolTypeKind::_tkPointer && !CallsIndirectly(caller)) return;
     CollectHeldRoutinePointers(callee, pointers);
     if (pointers.empty() && callee->TypeKind != TSymbolTypeKind::_tkPointer) return;
   }
@@ -202,6 +204,15 @@ void TP16P18Linker::AddCallee(int32_t calleeIndex, TSymbol* caller, std::size_t 
       CollectCallTree(target);
     }
   }
+}
+
+bool TP16P18Linker::CallsIndirectly(TSymbol* caller) {
+  for (const TCallItem& call : *caller->FuncPart->Calls) {
+    const TSymbol* callee = OperandSymbol(call.Index, false);
+    if (callee && callee->Kind == TSymbolKind::_skFunction && SameName(callee->AsmName, IndirectCallAsmName))
+      return true;
+  }
+  return false;
 }
 
 void TP16P18Linker::CollectIndirectTargets(TSymbol* pointer, TSymbolList& targets) {

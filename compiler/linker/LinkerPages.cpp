@@ -100,7 +100,7 @@ int TP16P18Linker::InsertPageSwitchEnh(int32_t newPage, const std::vector<TCodeS
 }
 
 void TP16P18Linker::FindIcdRoutines() {
-  FDoIfcRoutine = FindGlobal("_____DoIFC");
+  FDoIfcRoutine = FindGlobal(IndirectCallAsmName);
   FDoIcpRoutine = FindGlobal("_____DoICP");
 }
 

@@ -46,6 +46,9 @@ class TVlbModelCache;
 struct TCodeStruct;
 struct TConfigValue;
 
+// The link name of the run-time routine through which every call through a pointer goes.
+inline constexpr std::string_view IndirectCallAsmName = "_____DoIFC";
+
 class TP16P18Linker {
  public:
   TP16P18Linker();
@@ -156,6 +159,8 @@ class TP16P18Linker {
   void WalkCallees(TSymbol* caller);
   void AddCallee(int32_t calleeIndex, TSymbol* caller, std::size_t position);
   void CollectIndirectTargets(TSymbol* pointer, TSymbolList& targets);
+  // Whether the routine calls through a pointer.
+  bool CallsIndirectly(TSymbol* caller);
   std::vector<uint8_t> GetSignature(TSymbol* routine) const;
   void ApplyOrg(TSymbol* routine);
   bool IsEntryRoutine(const TSymbol* routine) const;
@@ -349,18 +354,18 @@ class TP16P18Linker {
   int32_t CountUsedRam() const;
   void ReportMemory();
   void WriteCallTree();
-  void AddCallTreeLines(TSymbol& routine, int depth, TStringList& lines,
-                        std::set<const TSymbol*>& expanded);
+  void AddCallTreeLines(TSymbol& routine, int depth, TStringList& lines, std::set<const TSymbol*>& expanded);
 
   // Static initialisation (LinkerStaticInit.cpp).
-  TCodeStruct* NewInstruction(const TCodeStruct& at, uint8_t opcode, TOperandKind kind1 = TOperandKind::_okNone,
-                              int64_t value1 = 0, TOperandKind kind2 = TOperandKind::_okNone, int64_t value2 = 0);
+  TCodeStruct* NewInstruction(const TCodeStruct& at, uint8_t opcode,
+                              TOperandKind kind1 = TOperandKind::_okNone, int64_t value1 = 0,
+                              TOperandKind kind2 = TOperandKind::_okNone, int64_t value2 = 0);
   void AddInitCopyRoutine(TSymbol& main);
   void DropUnusedInitCopy();
   void BuildStaticInit();
   bool EmitInitRun(const TSymbolList& run, int32_t size, TSymbol& routine, TSymbol& copy);
-  bool EmitInitRunP16(std::vector<TCodeStruct*>& code, const TCodeStruct& at, int64_t d, int64_t i, int32_t size,
-                      TSymbol& copy);
+  bool EmitInitRunP16(std::vector<TCodeStruct*>& code, const TCodeStruct& at, int64_t d, int64_t i,
+                      int32_t size, TSymbol& copy);
   void PlaceStaticInit(TSymbol& routine);
   void CallStaticInit(TSymbol& routine, TSymbol& main, std::size_t bodyStart);
 
@@ -449,10 +454,10 @@ class TP16P18Linker {
   std::vector<std::optional<TTextLines>> FSourceTexts;  // per source name, read when first listed
   TSymbolList FFargRoutines;
   std::string FListingText;
-  int32_t FListingLines = 0;  // lines of FListingText
-  std::array<std::string, 3> FOperandTexts;  // reused for each listed instruction
-  int32_t FUnsavedLines = 0;  // listing lines counted but not kept: no listing is saved
-  std::unique_ptr<TVLBFile> FDebugFile;  // made by Link when debug information is on
+  int32_t FListingLines = 0;                   // lines of FListingText
+  std::array<std::string, 3> FOperandTexts;    // reused for each listed instruction
+  int32_t FUnsavedLines = 0;                   // listing lines counted but not kept: no listing is saved
+  std::unique_ptr<TVLBFile> FDebugFile;        // made by Link when debug information is on
   std::unique_ptr<TDisAssmList> FDisAssmList;  // listing line of each program address
   bool FLineStep = false;                      // a body-start record came since the last debug record
   bool FDebugInfo = false;
@@ -484,8 +489,8 @@ class TP16P18Linker {
   TEnumSet<TAllocClass> FAllocatedClasses;
   std::set<const TSymbol*> FUnplacedFixed;     // fixed addresses already reported as not allocatable
   std::set<const TSymbol*> FUnplacedOperands;  // operand symbols already reported without an address
-  std::string FSelectedLibrary;                 // the library whose indexes operands hold
-  std::set<std::string> FDamagedLibraries;      // libraries already reported for a bad index
+  std::string FSelectedLibrary;                // the library whose indexes operands hold
+  std::set<std::string> FDamagedLibraries;     // libraries already reported for a bad index
   bool FInterruptJumps = false;
   bool FExternParamUnresolved = false;
   bool FHasIndirectTargets = false;
@@ -516,7 +521,7 @@ class TP16P18Linker {
   TStringList FHexLines;
   int32_t FHexUpperAddress = 0;
 
-  std::deque<const TSymbol*> FSaveQueue;          // working-register save bytes, entry to exit
+  std::deque<const TSymbol*> FSaveQueue;           // working-register save bytes, entry to exit
   std::map<std::string, TSymbol*> FSaveVariables;  // the last save variable of each name
 
   // Registers and flags each thread class uses: FSR bits, table pointer, product registers.

@@ -4,86 +4,16 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <utility>
 #include <vector>
 
 #include "runtime/tests/BusProgram.h"
 #include "tests/support/DisplayBus.h"
 #include "tests/support/I2cModel.h"
+#include "tests/support/Stmpe610Model.h"
 
 namespace vel::testing {
 namespace {
-
-constexpr uint8_t kSysCtrl1 = 0x03, kSysCtrl2 = 0x04, kIntSta = 0x0B, kTscCtrl = 0x40, kFifoSta = 0x4B,
-                  kFifoSize = 0x4C, kTscDataXyz = 0xD7;
-
-// The chip at 0x41: its id, a soft reset, the touched flag of TSC_CTRL and a FIFO of samples
-// read four bytes each (12-bit X, 12-bit Y, 8-bit Z) through TSC_DATA_XYZ. The panel's touches
-// enter the FIFO when the touch screen controller is switched on.
-class TStmpe610Model : public TI2cRegisterDevice {
- public:
-  struct TSample {
-    uint16_t X, Y;
-    uint8_t Z;
-  };
-  uint16_t ChipId = 0x0811;
-  bool Touched = false;
-  std::deque<TSample> Touches, Fifo;
-
-  TStmpe610Model() : TI2cRegisterDevice(0x41) { PowerOn(); }
-
- protected:
-  void WriteRegister(uint8_t reg, uint8_t value) override {
-    if (reg == kSysCtrl1 && (value & 0x02)) {
-      PowerOn();
-    } else if (reg == kFifoSta && (value & 0x01)) {
-      Fifo.clear();
-    } else if (reg == kIntSta) {
-      Registers[reg] = static_cast<uint8_t>(Registers[reg] & ~value);
-    } else if (reg > 0x02) {
-      Registers[reg] = value;
-    }
-    if (reg == kTscCtrl && (value & 0x01)) Fifo.insert(Fifo.end(), Touches.begin(), Touches.end());
-  }
-
-  uint8_t ReadRegister(uint8_t reg) override {
-    switch (reg) {
-      case 0x00: return static_cast<uint8_t>(ChipId >> 8);
-      case 0x01: return static_cast<uint8_t>(ChipId);
-      case kTscCtrl: return static_cast<uint8_t>(Registers[reg] | (Touched ? 0x80 : 0));
-      case kFifoSta: return Fifo.empty() ? 0x20 : 0x00;
-      case kFifoSize: return static_cast<uint8_t>(Fifo.size());
-      case kTscDataXyz: return NextSampleByte();
-      default: return Registers[reg];
-    }
-  }
-
-  bool HoldsPointer(uint8_t reg) const override { return reg == kTscDataXyz; }
-
- private:
-  void PowerOn() {
-    Registers.fill(0);
-    Registers[0x02] = 0x03;  // ID_VER
-    Registers[kSysCtrl2] = 0x0F;
-  }
-
-  uint8_t NextSampleByte() {
-    if (Fifo.empty()) return 0;
-    const TSample& s = Fifo.front();
-    const std::array<uint8_t, 4> bytes = {static_cast<uint8_t>(s.X >> 4),
-                                          static_cast<uint8_t>((s.X & 0x0F) << 4 | s.Y >> 8),
-                                          static_cast<uint8_t>(s.Y), s.Z};
-    const uint8_t byte = bytes[FSampleByte++];
-    if (FSampleByte == 4) {
-      FSampleByte = 0;
-      Fifo.pop_front();
-    }
-    return byte;
-  }
-
-  std::size_t FSampleByte = 0;
-};
 
 struct TStmpe610Run {
   TBusRun Run;
@@ -107,7 +37,8 @@ class Stmpe610 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     FFolder = new TScratchFolder;
-    FBuilt = BuildBusProgram(*FFolder, "touch", "TouchStmpe610", {"STMPE610.vlb", "I2C.vlb", "TouchScale.vlb"});
+    FBuilt =
+        BuildBusProgram(*FFolder, "touch", "TouchStmpe610", {"STMPE610.vlb", "I2C.vlb", "TouchScale.vlb"});
   }
   static void TearDownTestSuite() {
     delete FFolder;
@@ -137,8 +68,7 @@ TEST_F(Stmpe610, ConfiguresTheBoardsSettingsAndReadsTheLastSample) {
       {0x04, 0x0C},                // touch screen and ADC clocks on
       {0x17, 0x02},                // GPIO 1 as GPIO
       {0x13, 0x02}, {0x11, 0x02},  // GPIO 1 out, low
-      {0x04, 0x0C},
-      {0x0A, 0x01},                // INT_EN: touch detected
+      {0x04, 0x0C}, {0x0A, 0x01},  // INT_EN: touch detected
       {0x09, 0x03},                // INT_CTRL: active low, edge, on
       {0x20, 0x48},                // ADC_CTRL1: 80 clocks, 12 bits, internal reference
       {0x21, 0x01},                // ADC_CTRL2: 3.25 MHz
@@ -150,8 +80,7 @@ TEST_F(Stmpe610, ConfiguresTheBoardsSettingsAndReadsTheLastSample) {
       {0x40, 0x11},                // TSC_CTRL: window 4, XYZ, on
       {0x56, 0x04},                // TSC_FRACTION_Z: 4.4
       {0x0B, 0xFF},                // INT_STA cleared
-      {0x09, 0x01},
-      {0x40, 0x11},                // on again for the turned read
+      {0x09, 0x01}, {0x40, 0x11},  // on again for the turned read
   };
   EXPECT_EQ(chip.Writes, writes);
   EXPECT_EQ(run.Results[0], 0) << "STMPE610_OK";
@@ -171,7 +100,8 @@ TEST_F(Stmpe610, WithoutTheChipIdTheSetUpFails) {
   for (TI2cDevice* device : {static_cast<TI2cDevice*>(&chip), static_cast<TI2cDevice*>(nullptr)}) {
     const TStmpe610Run run = RunWith(*FFolder, device);
     ASSERT_EQ(run.Run.Error, "");
-    EXPECT_EQ(run.Results[0], 1) << "STMPE610_IO_NOT_OPERATIONAL, chip " << (device ? "without id" : "absent");
+    EXPECT_EQ(run.Results[0], 1) << "STMPE610_IO_NOT_OPERATIONAL, chip "
+                                 << (device ? "without id" : "absent");
   }
   EXPECT_TRUE(chip.Writes.empty());
 }

@@ -28,7 +28,8 @@ struct TTftRun {
 };
 
 // Builds runtime/tests/tft/<name>.vrsc with the libraries and records its bus until main ends.
-TTftRun RunTftProgram(const std::string& name, const std::vector<std::string>& libraries, const TBusPins& pins) {
+TTftRun RunTftProgram(const std::string& name, const std::vector<std::string>& libraries,
+                      const TBusPins& pins) {
   TScratchFolder folder;
   if (std::string error = BuildBusProgram(folder, "tft", name, libraries); !error.empty()) return {error, {}};
   TDisplayBusRecorder recorder(kBusDevice, pins);
@@ -77,7 +78,9 @@ struct TPrimitivesCase {
   bool Wide = false;
 };
 
-void PrintTo(const TPrimitivesCase& c, std::ostream* os) { *os << c.Program; }
+void PrintTo(const TPrimitivesCase& c, std::ostream* os) {
+  *os << c.Program;
+}
 
 class TftPrimitives : public ::testing::TestWithParam<TPrimitivesCase> {
  protected:
@@ -87,7 +90,7 @@ class TftPrimitives : public ::testing::TestWithParam<TPrimitivesCase> {
     if (!runs.contains(c.Program)) runs[c.Program] = RunTftProgram(c.Program, c.Libraries, c.Pins);
     Run = &runs[c.Program];
     ASSERT_EQ(Run->Error, "");
-    Writes = MemoryWrites(Run->Records, c.Wide);
+    Writes = MemoryWrites(Run->Records, c.Wide ? TPixelBus::Wide : TPixelBus::TwoBytes);
     ASSERT_FALSE(Writes.empty());
   }
   TFrame Screen() const {
@@ -111,7 +114,8 @@ TEST_P(TftPrimitives, InitialisesTheControllerAndFillsTheScreen) {
   const std::vector<TBusRecord>& records = Run->Records;
   auto low = std::find(records.begin(), records.end(), TBusRecord{TBusKind::ResetLow, 0});
   ASSERT_NE(low, records.end());
-  EXPECT_EQ(std::find(records.begin(), low, TBusRecord{TBusKind::Command, 0x11}), low) << "command before reset";
+  EXPECT_EQ(std::find(records.begin(), low, TBusRecord{TBusKind::Command, 0x11}), low)
+      << "command before reset";
   auto high = std::find(low, records.end(), TBusRecord{TBusKind::ResetHigh, 0});
   EXPECT_NE(high, records.end());
   const auto commands = SetUpCommands(records);
@@ -150,7 +154,8 @@ TEST_P(TftPrimitives, WritesTheGlyphsOfTheFont) {
   const TFrame screen = Screen();
   // 'A' at 0, 20 from a variable text; 'A' and 'B' at 60, 20 from a text in code memory
   const int widthA = font[3 + 3 * ('A' - first)];
-  const std::vector<std::tuple<char, int, int>> glyphs = {{'A', 0, 20}, {'A', 60, 20}, {'B', 60 + widthA, 20}};
+  const std::vector<std::tuple<char, int, int>> glyphs = {
+      {'A', 0, 20}, {'A', 60, 20}, {'B', 60 + widthA, 20}};
   for (const auto& [character, left, top] : glyphs) {
     const int entry = 3 + 3 * (character - first);
     const int width = font[entry], offset = font[entry + 1] | font[entry + 2] << 8;
@@ -226,11 +231,11 @@ TEST_P(TftPrimitives, DrawsShapes) {
   EXPECT_EQ(screen.At(251, 15), middle) << "a row of a vertical gradient has one colour";
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, TftPrimitives,
-                         ::testing::Values(TPrimitivesCase{"TftPrimitives", kEightBitLibraries, TBusPins{}, false},
-                                           TPrimitivesCase{"TftPrimitives16", kSixteenBitLibraries, WidePins(), true}),
-                         [](const auto& info) { return info.param.Program; });
-
+INSTANTIATE_TEST_SUITE_P(
+    Units, TftPrimitives,
+    ::testing::Values(TPrimitivesCase{"TftPrimitives", kEightBitLibraries, TBusPins{}, false},
+                      TPrimitivesCase{"TftPrimitives16", kSixteenBitLibraries, WidePins(), true}),
+    [](const auto& info) { return info.param.Program; });
 
 // The commands (each with its parameters) after each reset pulse.
 std::vector<std::vector<std::vector<int>>> CommandsAfterResets(const std::vector<TBusRecord>& records) {
@@ -239,7 +244,8 @@ std::vector<std::vector<std::vector<int>>> CommandsAfterResets(const std::vector
     if (r.Kind == TBusKind::ResetLow) segments.emplace_back();
     if (segments.empty()) continue;
     if (r.Kind == TBusKind::Command) segments.back().push_back({r.Value & 0xFF});
-    if (r.Kind == TBusKind::Data && !segments.back().empty()) segments.back().back().push_back(r.Value & 0xFF);
+    if (r.Kind == TBusKind::Data && !segments.back().empty())
+      segments.back().back().push_back(r.Value & 0xFF);
   }
   return segments;
 }
@@ -271,23 +277,30 @@ void ExpectSetUps(const std::string& program, const std::vector<std::string>& li
   }
 }
 
-const TControllerSetUp kHx8347d = {"HX8347-D", {0x18, 0x36}, {{0x19, 0x01}, {0x1F, 0x90}, {0x17, 0x05}, {0x28, 0x38}}, {0x28, 0x3C}};
+const TControllerSetUp kHx8347d = {
+    "HX8347-D", {0x18, 0x36}, {{0x19, 0x01}, {0x1F, 0x90}, {0x17, 0x05}, {0x28, 0x38}}, {0x28, 0x3C}};
 const TControllerSetUp kIli9341 = {"ILI9341", {0x11}, {{0x3A, 0x55}, {0x36, 0x28}}, {0x29}};
 
 // Each set-up routine starts with the reset pulse and its controller's own sequence; the
 // SSD1963's pixel interface follows the bus (8-bit: three bytes a pixel, 16-bit: 5-6-5).
 TEST(TftControllers, EightBitBus) {
-  ExpectSetUps("TftControllers", kEightBitLibraries, TBusPins{},
-               {{"TFT_Init", kHx8347d.First, kHx8347d.Contains, kHx8347d.Last},
-                kHx8347d,
-                kIli9341,
-                {"SSD1963_8Bit, a dot of red and blue, its backlight, then nothing on the bus once Set_Active "
-                 "took it over",
-                 {0x01},
-                 {{0xE2, 0x1D, 0x02, 0x54}, {0xB0, 0x20, 0x00, 0x01, 0xDF, 0x01, 0x0F, 0x00}, {0xF0, 0x00}, {0x29},
-                  {0x2A, 0, 2, 0, 2}, {0x2B, 0, 3, 0, 3}, {0x2C, 0xF8, 0x00, 0xF8},
-                  {0xBE, 0x0E, 128, 0x01, 0xFF, 0x00, 0x00}},
-                 {0xD0, 0x0D}}});
+  ExpectSetUps(
+      "TftControllers", kEightBitLibraries, TBusPins{},
+      {{"TFT_Init", kHx8347d.First, kHx8347d.Contains, kHx8347d.Last},
+       kHx8347d,
+       kIli9341,
+       {"SSD1963_8Bit, a dot of red and blue, its backlight, then nothing on the bus once Set_Active "
+        "took it over",
+        {0x01},
+        {{0xE2, 0x1D, 0x02, 0x54},
+         {0xB0, 0x20, 0x00, 0x01, 0xDF, 0x01, 0x0F, 0x00},
+         {0xF0, 0x00},
+         {0x29},
+         {0x2A, 0, 2, 0, 2},
+         {0x2B, 0, 3, 0, 3},
+         {0x2C, 0xF8, 0x00, 0xF8},
+         {0xBE, 0x0E, 128, 0x01, 0xFF, 0x00, 0x00}},
+        {0xD0, 0x0D}}});
 }
 
 TEST(TftControllers, SixteenBitBus) {
@@ -295,7 +308,10 @@ TEST(TftControllers, SixteenBitBus) {
                {kIli9341,
                 {"SSD1963, its backlight, then nothing on the bus once Set_Active took it over",
                  {0x01},
-                 {{0xE2, 0x1D, 0x02, 0x54}, {0xB0, 0x20, 0x00, 0x03, 0x1F, 0x01, 0xDF, 0x00}, {0xF0, 0x03}, {0x29},
+                 {{0xE2, 0x1D, 0x02, 0x54},
+                  {0xB0, 0x20, 0x00, 0x03, 0x1F, 0x01, 0xDF, 0x00},
+                  {0xF0, 0x03},
+                  {0x29},
                   {0xBE, 0x0E, 255, 0x01, 0xFF, 0x00, 0x00}},
                  {0xD0, 0x0D}}});
 }

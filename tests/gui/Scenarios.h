@@ -31,6 +31,7 @@ bool KeepsTheTypingOverAChangeOutside(const TScenarioContext& context);
 bool RefusesToBuildADesignWithAReservedName(const TScenarioContext& context);
 bool ShowsWhatIsDamagedAndStaysUsable(const TScenarioContext& context);
 bool GeneratesTheUnitsOfADisplayProject(const TScenarioContext& context);
+bool DebugsADisplayProjectWithACornerButton(const TScenarioContext& context);
 bool BuildsAnFt800DesignToAHex(const TScenarioContext& context);
 bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context);
 bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context);
@@ -77,6 +78,7 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"designer-report", &RefusesToBuildADesignWithAReservedName},
     {"damaged-files", &ShowsWhatIsDamagedAndStaysUsable},
     {"tft-generation", &GeneratesTheUnitsOfADisplayProject},
+    {"display-debug", &DebugsADisplayProjectWithACornerButton},
     {"eve-build", &BuildsAnFt800DesignToAHex},
     {"statistics", &ShowsTheStatisticsOfTheLastBuild},
     {"packages", &InstallsAPackageAndOpensItsExample},

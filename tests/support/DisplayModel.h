@@ -1,8 +1,9 @@
 // Test helper: what a display controller makes of a recorded bus. A MIPI-DCS controller (ILI9341,
 // SSD1963): column address 0x2A and page address 0x2B set the window, memory write 0x2C fills it
-// row by row with the pixel words that follow, two bytes each (high first) on an 8-bit bus, one
-// transfer each on a 16-bit bus. A register controller (HX8347-D): registers 0x02..0x09 hold the
-// window's bytes (x1, x2, y1, y2, high first), index 0x22 is the memory write.
+// row by row with the pixels that follow: on an 8-bit bus a 5-6-5 word in two bytes (high first)
+// or, on an SSD1963 set to 8-bit pixels, three bytes of red, green and blue (each in its high
+// bits); on a 16-bit bus one transfer a pixel. A register controller (HX8347-D): registers 0x02..0x09 hold
+// the window's bytes (x1, x2, y1, y2, high first), index 0x22 is the memory write.
 #pragma once
 
 #include <cstdint>
@@ -18,34 +19,48 @@ struct TMemoryWrite {
   bool Covers(int x1, int y1, int x2, int y2) const { return X1 == x1 && Y1 == y1 && X2 == x2 && Y2 == y2; }
 };
 
-// The memory writes of the records, in order.
-inline std::vector<TMemoryWrite> MemoryWrites(const std::vector<TBusRecord>& records, bool wideBus,
+// How the pixels of a memory write cross the bus.
+enum class TPixelBus : uint8_t { TwoBytes, ThreeBytes, Wide };
+
+// The memory writes of the records, in order, each pixel as a 5-6-5 word.
+inline std::vector<TMemoryWrite> MemoryWrites(const std::vector<TBusRecord>& records, TPixelBus bus,
                                               bool registers = false) {
   const int memoryWrite = registers ? 0x22 : 0x2C;
   std::vector<TMemoryWrite> writes;
   int command = -1;
   std::vector<uint16_t> params;
   int window[4] = {0, 0, 0, 0};
-  bool highByte = true;
+  int byteAt = 0;  // of the pixel under way
   uint16_t pending = 0;
   for (const TBusRecord& r : records) {
     if (r.Kind == TBusKind::Command) {
       command = r.Value & 0xFF;
       params.clear();
-      highByte = true;
+      byteAt = 0;
       if (command == memoryWrite) writes.push_back({window[0], window[2], window[1], window[3], {}});
       continue;
     }
     if (r.Kind != TBusKind::Data) continue;
     if (command == memoryWrite) {
-      if (wideBus) {
+      const uint16_t byte = r.Value & 0xFF;
+      if (bus == TPixelBus::Wide) {
         writes.back().Pixels.push_back(r.Value);
-      } else if (highByte) {
-        pending = static_cast<uint16_t>(r.Value << 8);
-        highByte = false;
+      } else if (bus == TPixelBus::TwoBytes) {
+        if (byteAt++ == 0) {
+          pending = static_cast<uint16_t>(byte << 8);
+        } else {
+          writes.back().Pixels.push_back(static_cast<uint16_t>(pending | byte));
+          byteAt = 0;
+        }
+      } else if (byteAt == 0) {
+        pending = static_cast<uint16_t>((byte & 0xF8) << 8);
+        byteAt = 1;
+      } else if (byteAt == 1) {
+        pending = static_cast<uint16_t>(pending | (byte & 0xFC) << 3);
+        byteAt = 2;
       } else {
-        writes.back().Pixels.push_back(static_cast<uint16_t>(pending | (r.Value & 0xFF)));
-        highByte = true;
+        writes.back().Pixels.push_back(static_cast<uint16_t>(pending | byte >> 3));
+        byteAt = 0;
       }
       continue;
     }

@@ -53,5 +53,50 @@ TEST(PascalCompilerTallix, WholeProgramsCompile) {
   }
 }
 
+// The warnings of a program's conversions, one a line as "line: text".
+std::string ConversionWarnings(const std::string& source) {
+  TScratchFolder folder;
+  folder.Write("conv.vrsc", source);
+  const auto run = RunTallix({"-MSF", "-pP18F4520", "-SP" + folder.Path(), "conv.vrsc"}, folder.Path());
+  std::string warnings;
+  for (const char* number : {"1009", "1012", "1018"}) {
+    for (std::size_t at = run.Output.find(std::string(number) + "\t"); at != std::string::npos;
+         at = run.Output.find(std::string(number) + "\t", at + 1)) {
+      const std::size_t end = run.Output.find('\xFF', at);
+      const std::string record = run.Output.substr(at, end - at);
+      const std::size_t position = record.find('\t') + 1;
+      const std::size_t text = record.find('\t', record.find('\t', position) + 1) + 1;
+      warnings +=
+          record.substr(position, record.find('/', position) - position) + ": " + record.substr(text) + "\n";
+    }
+  }
+  return warnings;
+}
+
+// A type cast asks for its conversion, so it warns of none, and its pointer goes on into a
+// parameter of another pointer type without the warning, as the address "@" takes does. The same conversions
+// without either still warn.
+TEST(PascalCompilerTallix, TypeCastsAndAddressesAreNoSuspiciousConversions) {
+  const std::string warnings = ConversionWarnings(
+      "program conv;\n"
+      "type TRec = record a, b : byte; end;\n"
+      "var rec : TRec; pb : ^byte; pr : ^TRec; dw : dword; x : real; l : longint;\n"
+      "procedure Fill(p : ^byte); begin p^ := 0; end;\n"
+      "begin\n"
+      "  pb := @rec;\n"
+      "  Fill(@rec);\n"
+      "  pr := ^TRec(pb);\n"
+      "  pb := ^byte(pr);\n"
+      "  pr := ^TRec(dw);\n"
+      "  l := longint(x);\n"
+      "  Fill(^byte(pr));\n"
+      "  pb := pr;\n"
+      "  pr := dw;\n"
+      "end.\n");
+  EXPECT_EQ(warnings,
+            "14: Warning: Implicit typecast of integral value to pointer\n"
+            "13: Warning: Suspicious pointer conversion\n");
+}
+
 }  // namespace
 }  // namespace vel

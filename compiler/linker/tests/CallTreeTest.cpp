@@ -173,19 +173,23 @@ TEST_F(CallTree, PointerCallReachesAddressTakenRoutinesOfItsSignature) {
 }
 
 // Data whose fields or elements are routine pointers reaches the address-taken routines of
-// their signatures as a routine pointer does: a record, an array of records, an array of routine
-// pointers; a record holding only a pointer to data reaches none.
+// their signatures as a routine pointer does, from a routine that calls through a pointer: a
+// record, an array of records, an array of routine pointers; a record holding only a pointer to
+// data reaches none, nor does a record used by a routine that makes no call through a pointer
+// (it only reads the record or hands its address on).
 TEST_F(CallTree, FieldsAndElementsHoldingRoutinePointersReachTheirRoutines) {
   enum class THolder { Record, ArrayOfRecords, ArrayOfPointers, DataPointerRecord };
   struct TCase {
     THolder Holder;
     const char* Name;
+    bool CallsThrough;
     bool Reaches;
   };
-  constexpr TCase cases[] = {{THolder::Record, "record", true},
-                             {THolder::ArrayOfRecords, "array of records", true},
-                             {THolder::ArrayOfPointers, "array of routine pointers", true},
-                             {THolder::DataPointerRecord, "record with a data pointer", false}};
+  constexpr TCase cases[] = {{THolder::Record, "record", true, true},
+                             {THolder::ArrayOfRecords, "array of records", true, true},
+                             {THolder::ArrayOfPointers, "array of routine pointers", true, true},
+                             {THolder::DataPointerRecord, "record with a data pointer", true, false},
+                             {THolder::Record, "record without a call through a pointer", false, false}};
   using K = TSymbolTypeKind;
   UseDevice("P18F4520");
   for (const TCase& c : cases) {
@@ -221,6 +225,7 @@ TEST_F(CallTree, FieldsAndElementsHoldingRoutinePointersReachTheirRoutines) {
     UpdateStorageType(*data);
     data->TypeLink = isArray ? array : record;
     unit.Call(main, data);
+    if (c.CallsThrough) unit.Call(main, unit.Routine("____DoIFC"));
     Link();
     ASSERT_TRUE(Errors().empty()) << Errors().front();
     EXPECT_EQ(Linked("Handler") != nullptr, c.Reaches);

@@ -1,7 +1,7 @@
-// A design on the shipped FT800 board generated in full, built by tallix and run in our simulator
-// beside the controller model: the start-up configures the display and draws the start screen, a
-// touch on the EVE button and its release run its OnClick handler, which shows the second screen
-// and so loads its picture.
+// A design on each shipped FT8xx board, as shipped, generated in full, built by tallix and run in
+// our simulator beside the controller model: the start-up configures the display and draws the start screen,
+// a touch on the EVE button and its release run its OnClick handler, which shows the second screen and so
+// loads its picture.
 #include <QImage>
 #include <algorithm>
 #include <cstdint>
@@ -48,11 +48,25 @@ long FindWords(const std::vector<uint32_t>& words, const std::vector<uint32_t>& 
   return at == words.end() ? -1 : static_cast<long>(at - words.begin());
 }
 
-class Ft800BoardRun : public Ft800Fixture {};
+// A shipped board: its file, the controller's family name and model, where it keeps the display's
+// width and height, and that size.
+struct TEveBoard {
+  const char* File;
+  const char* Family;
+  const vel::testing::TEveMap* Map;
+  uint32_t RegHSize, RegVSize;
+  uint32_t Width, Height;
+};
 
-TEST_F(Ft800BoardRun, StartsDrawsAnswersTheButtonAndLoadsTheNextScreensPicture) {
-  OpenShippedBoard("Velloran_FT800_480x272.XML");
-  Project->Board().CalibrationPreset = true;
+void PrintTo(const TEveBoard& b, std::ostream* os) {
+  *os << b.File;
+}
+
+class Ft800BoardRun : public Ft800Fixture, public ::testing::WithParamInterface<TEveBoard> {};
+
+TEST_P(Ft800BoardRun, StartsDrawsAnswersTheButtonAndLoadsTheNextScreensPicture) {
+  const TEveBoard& b = GetParam();
+  OpenShippedBoard(b.File);
   // Screen1 starts, blue, with EveButton1 at (100, 50), 120 x 40, and a green picture; Screen2
   // shows the green picture and then a red one, which the plan places after it.
   TQnScreen& screen1 = *AddScreen("Screen1");
@@ -98,16 +112,17 @@ TEST_F(Ft800BoardRun, StartsDrawsAnswersTheButtonAndLoadsTheNextScreensPicture) 
     Hardware.Write("MyDisplayProject_" + unit + ".vrsc", text);
   ASSERT_FALSE(generator->Report().HasErrors());
   const std::string device = Project->DeviceName;
+  const std::string f = b.Family;
   const vel::testing::TTallixRun built = vel::testing::RunTallix(
       {"-P" + device, "-DBG", "-SP" + Hardware.File(""), "MyDisplayProject_main.vrsc",
        "MyDisplayProject_types.vrsc", "MyDisplayProject_resources.vrsc", "MyDisplayProject_events_code.vrsc",
-       "MyDisplayProject_objects.vrsc", "MyDisplayProject_driver.vrsc", "FT800.vlb", "FT800_Types.vlb",
-       "FT800_Defs.vlb", "SPI.vlb", "__Lib_String.vlb"},
+       "MyDisplayProject_objects.vrsc", "MyDisplayProject_driver.vrsc", f + ".vlb", f + "_Types.vlb",
+       f + "_Defs.vlb", "SPI.vlb", "__Lib_String.vlb"},
       Hardware.File(""));
   ASSERT_EQ(built.ExitCode, 0) << built.Output;
 
   using TSample = vel::testing::TEveModel::TTouchSample;
-  vel::testing::TEveModel chip(vel::testing::kFt800Map);
+  vel::testing::TEveModel chip(*b.Map);
   const TSample onButton{true, 160, 70, kButtonTag}, up{false, 0, 0, 0};
   chip.TouchSamples = {onButton, onButton, up};
   vel::testing::TSpiModel spi(chip, vel::testing::TBusPin{vel::testing::kLatC, 0});
@@ -123,8 +138,8 @@ TEST_F(Ft800BoardRun, StartsDrawsAnswersTheButtonAndLoadsTheNextScreensPicture) 
       return w.Address == address && w.Bytes.size() >= 2 && uint32_t(w.Bytes[0] | w.Bytes[1] << 8) == value;
     });
   };
-  EXPECT_TRUE(written(0x102430, 480));
-  EXPECT_TRUE(written(0x102444, 272));
+  EXPECT_TRUE(written(b.RegHSize, b.Width));
+  EXPECT_TRUE(written(b.RegVSize, b.Height));
   // The start screen cleared in its blue, the button's command at its place under its tag.
   const std::vector<uint32_t> words = chip.CommandWords();
   const long clear = FindWords(words, {0x020000FF});
@@ -142,6 +157,13 @@ TEST_F(Ft800BoardRun, StartsDrawsAnswersTheButtonAndLoadsTheNextScreensPicture) 
   EXPECT_EQ(chip.Memory(at), 0x00);
   EXPECT_EQ(chip.Memory(at + 1), 0xF8);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedBoards, Ft800BoardRun,
+                         ::testing::Values(TEveBoard{"Velloran_FT800_480x272.XML", "FT800",
+                                                     &vel::testing::kFt800Map, 0x102430, 0x102444, 480, 272},
+                                           TEveBoard{"Velloran_FT812_800x480.XML", "FT812",
+                                                     &vel::testing::kFt812Map, 0x302034, 0x302048, 800,
+                                                     480}));
 
 }  // namespace
 }  // namespace vel::designer::testing

@@ -121,7 +121,7 @@ type TProgressBarPtr = ^TProgressBar;
 // the controller's pins and the objects.
 constexpr std::string_view Globals = R"(const
   BoardDisplay : TFT800Display = (48000000, 0, 0, 0, 548, 43, 480, 0, 41, 292, 12, 272, 0, 10, 0,
-                                  $01B6, 0, $0000, 1, 1, 5, 0);
+                                  $01B6, 0, $0000, 1, 1, 5);
   Picture : array[10] of char = (0, 7, 1, 0, 2, 0, 0, $F8, $E0, 7); code;
 var
   FT800_RST : sbit at LATC.1;

@@ -243,7 +243,9 @@ class DrawRoutinesDrawn : public TftDesignFixture {
     ::vel::testing::TDisplayBusRecorder recorder("P18F4520", {});
     const ::vel::testing::TBusRun run = recorder.Run(scratch.Path() + "Drawn.dbg", 60'000'000);
     ASSERT_EQ(run.Error, "");
-    for (const ::vel::testing::TMemoryWrite& w : ::vel::testing::MemoryWrites(run.Records, false)) s.Apply(w);
+    for (const ::vel::testing::TMemoryWrite& w :
+         ::vel::testing::MemoryWrites(run.Records, ::vel::testing::TPixelBus::TwoBytes))
+      s.Apply(w);
   }
 
   ::vel::testing::TFrame s{320, 240};

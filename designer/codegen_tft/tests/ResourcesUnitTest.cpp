@@ -146,7 +146,8 @@ TEST_F(ResourcesUnitTest, FontsAndPicturesInCodeDrawnOnTheDisplay) {
   const ::vel::testing::TBusRun run = recorder.Run(scratch.Path() + "ResourcesDrawn.dbg", 40'000'000);
   ASSERT_EQ(run.Error, "");
   ::vel::testing::TFrame screen(320, 240);
-  for (const ::vel::testing::TMemoryWrite& w : ::vel::testing::MemoryWrites(run.Records, false))
+  for (const ::vel::testing::TMemoryWrite& w :
+       ::vel::testing::MemoryWrites(run.Records, ::vel::testing::TPixelBus::TwoBytes))
     screen.Apply(w);
 
   const std::vector<int> data = HexBytes(font.Lines);

@@ -342,7 +342,8 @@ TEST_F(TouchSetup, BoardCodeNamesTheResourceFileAndBinaryResourcesNeedIt) {
                                       "  TFT_Set_Ext_Buffer('MyDispla.RES');"}));
 }
 
-// Every shipped board's settings are accepted: its set-up writes no empty argument.
+// Every shipped board's settings are accepted: its set-up writes no empty argument, and a touch
+// pressure threshold is a number.
 TEST_F(TouchSetup, ShippedBoardsSetUpWithoutRefusal) {
   const std::string program = std::string(VEL_SOURCE_DIR) + "/data/designer/";
   const std::unique_ptr<TStringList> names = GetBoardDefinitionFiles(program);
@@ -364,6 +365,11 @@ TEST_F(TouchSetup, ShippedBoardsSetUpWithoutRefusal) {
     CheckExternMemoryCode(*generator);
     EXPECT_TRUE(report.Empty()) << (report.Empty() ? "" : report.Entries()[0].Text);
     EXPECT_TRUE(generator->Report().Empty());
+    for (const std::string& line : Containing(Lines, "SetTouchPressureThreshold(")) {
+      const std::size_t open = line.find('(') + 1;
+      const std::string argument = line.substr(open, line.find(')') - open);
+      EXPECT_TRUE(!argument.empty() && std::all_of(argument.begin(), argument.end(), ::isdigit)) << line;
+    }
   }
   EXPECT_TRUE(Hardware.Dialogs.Calls().empty());
 }

@@ -28,16 +28,36 @@
 #include "designer/main/VistelMain.h"
 #include "designer/screens/QnDiagram.h"
 #include "designer/screens/QnScreen.h"
+#include "ide/build/BuildStatus.h"
 #include "ide/common/QtText.h"
 #include "ide/common/tests/RecordingDialogs.h"
 #include "ide/projects/ProjectWizard.h"
 #include "ide/shell/MainDesigner.h"
 #include "ide/shell/MainForm.h"
 #include "ide/shell/MainWizards.h"
+#include "platform/FileNames.h"
 #include "tests/support/DesignerGeneration.h"
 #include "tests/support/TallixRun.h"
 
 namespace vel::ide::testing {
+
+// A build whose messages end "Finished successfully", that wrote the HEX and whose compiler
+// warned of nothing: the warnings are listed when there are any.
+inline void ExpectACleanBuild(const TfrmBuildStatus& messages, const std::string& hexFile) {
+  std::string text, warnings;
+  for (std::size_t i = 0; i < messages.MessageCount(); ++i) {
+    const TIdeMessage& message = *messages.RowMessage(static_cast<int>(i));
+    text += message.Text + "\n";
+    if (message.Kind == TMessageKind::Warning)
+      warnings += message.FileName + ":" + std::to_string(message.Line) + ": " + message.Text + "\n";
+  }
+  ASSERT_GT(messages.MessageCount(), 0u);
+  EXPECT_TRUE(messages.RowMessage(static_cast<int>(messages.MessageCount()) - 1)
+                  ->Text.starts_with("Finished successfully"))
+      << text;
+  EXPECT_TRUE(vel::FileExists(hexFile)) << text;
+  EXPECT_EQ(warnings, "");
+}
 
 class DesignerMainFixture : public ::testing::Test {
  public:

@@ -15,20 +15,12 @@ namespace {
 class TftGeneration : public DesignerMainFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   // "Generate Vistel Code", "Save All" and "Build" as the user picks them: the messages end
-  // "Finished successfully" and the project's HEX is there.
+  // "Finished successfully", the project's HEX is there and the compiler warned of nothing.
   void GenerateAndBuild() {
     Trigger("actGenerateCode");
     Trigger("actSaveAll");
     Trigger("actBuild");
-    const TfrmBuildStatus& messages = Window->BuildStatus();
-    std::string text;
-    for (std::size_t i = 0; i < messages.MessageCount(); ++i)
-      text += messages.RowMessage(static_cast<int>(i))->Text + "\n";
-    ASSERT_GT(messages.MessageCount(), 0u);
-    EXPECT_TRUE(messages.RowMessage(static_cast<int>(messages.MessageCount()) - 1)
-                    ->Text.starts_with("Finished successfully"))
-        << text;
-    EXPECT_TRUE(FileExists(Folder.Path() + "Demo.hex")) << text;
+    ExpectACleanBuild(Window->BuildStatus(), Folder.Path() + "Demo.hex");
   }
 };
 
@@ -85,8 +77,9 @@ TEST_P(TftGeneration, BuildsToAHex) {
 // One object of every TFT kind of the palette, generated and built for the board's device.
 TEST_P(TftGeneration, EveryKindBuildsToAHex) {
   NewDesignerProject(GetParam());
-  const char* kinds[] = {"Button", "Rounded Button", "Circle Button", "Box", "Rounded Box", "Circle",
-                         "Line", "Image", "Label", "CheckBox", "Radio Button", "ProgressBar"};
+  const char* kinds[] = {"Button",      "Rounded Button", "Circle Button", "Box",
+                         "Rounded Box", "Circle",         "Line",          "Image",
+                         "Label",       "CheckBox",       "Radio Button",  "ProgressBar"};
   int at = 0;
   for (const char* kind : kinds) {
     Drop(*ActiveScreen()->QnDiagram(), kind, QPoint(20 + at % 3 * 90, 20 + at / 3 * 50));
