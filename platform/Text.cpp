@@ -1,16 +1,20 @@
 #include "platform/Text.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -157,6 +161,20 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 
 namespace {
 std::atomic<unsigned> TempCounter{0};
+thread_local std::string WriteError;
+
+bool Refuse(std::string why) {
+  WriteError = std::move(why);
+  return false;
+}
+
+// The reason of errno, for LastWriteError.
+bool RefuseErrno() {
+  const int error = errno;
+  return Refuse(error == ENOSPC   ? "no space left on the device"
+                : error == EDQUOT ? "the disk quota is used up"
+                                  : std::strerror(error));
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -189,29 +207,31 @@ bool InLinkFolder(const std::string& link, const std::string& target) {
 // A symbolic link stays: its target gets the new bytes. Unless `anyLink`, only a target in the
 // link's folder or below is written; a link leading elsewhere fails the write.
 bool WriteThroughLinks(const std::string& name, std::string_view bytes, bool anyLink) {
+  WriteError.clear();
   std::string path = name;
   char real[PATH_MAX];
   struct stat link {};
   if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::realpath(name.c_str(), real)) {
     path = real;
-    if (!anyLink && !InLinkFolder(name, path)) return false;
+    if (!anyLink && !InLinkFolder(name, path)) return Refuse("a link leading outside its folder");
   }
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
-  if (existed && S_ISDIR(old.st_mode)) return false;
+  if (existed && S_ISDIR(old.st_mode)) return Refuse("a folder has that name");
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = path + ".~" + std::to_string(::getpid()) + "." + std::to_string(TempCounter++);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return RefuseErrno();
   }
-  if (fd < 0) return false;
+  if (fd < 0) return Refuse("no temporary file can be made beside it");
   bool ok = WriteAll(fd, bytes);
   // The old permissions stay, except that the owner can always read what was just written.
   if (ok && existed) ok = ::fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
   if (::close(fd) != 0) ok = false;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) RefuseErrno();
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0 || RefuseErrno();
   if (!ok) ::unlink(temp.c_str());
   ForgetFileLookups(path);
   if (path != name) ForgetFileLookups(name);  // the link's status follows its target
@@ -226,6 +246,55 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
 
 bool WriteDocumentBytes(const std::string& path, std::string_view bytes) {
   return WriteThroughLinks(path, bytes, true);
+}
+
+std::string LastWriteError() {
+  return WriteError;
+}
+
+bool ProcessGone(long pid) {
+  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTempFiles(const std::string& folder) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const std::size_t mark = name.rfind(".~");
+    if (mark == std::string::npos || !it->is_regular_file(error)) continue;
+    const std::string_view rest = std::string_view(name).substr(mark + 2);
+    const std::size_t dot = rest.find('.');
+    long pid = 0;
+    const auto [end, bad] = std::from_chars(rest.data(), rest.data() + std::min(dot, rest.size()), pid);
+    unsigned counter = 0;
+    if (dot == std::string_view::npos || bad != std::errc() || end != rest.data() + dot) continue;
+    const auto [last, badCounter] =
+        std::from_chars(rest.data() + dot + 1, rest.data() + rest.size(), counter);
+    if (badCounter == std::errc() && last == rest.data() + rest.size() && ProcessGone(pid))
+      std::filesystem::remove(it->path(), error);
+  }
+}
+
+bool IsLinkLeadingOut(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+  char real[PATH_MAX];
+  const std::string trimmed = path.size() > 1 && path.ends_with('/') ? path.substr(0, path.size() - 1) : path;
+  return !::realpath(trimmed.c_str(), real) || !InLinkFolder(trimmed, real);
+}
+
+std::string FindLinkLeadingOut(const std::string& folder) {
+  const std::string trimmed =
+      folder.size() > 1 && folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder;
+  if (IsLinkLeadingOut(trimmed)) return trimmed;
+  struct stat status {};
+  if (::lstat(trimmed.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return {};
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(trimmed, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    if (IsLinkLeadingOut(it->path().string())) return it->path().string();
+  return {};
 }
 
 std::string Latin1ToUtf8(std::string_view bytes) {

@@ -73,6 +73,22 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 // The same for a document the user saves: a symbolic link is written through wherever it leads.
 bool WriteDocumentBytes(const std::string& path, std::string_view bytes);
+// Why the calling thread's last failed write of the two above failed, for a message: "a link
+// leading outside its folder", "no space left on the device", the system's text of the error.
+std::string LastWriteError();
+
+// True when no process has the id: what a temporary name of that process holds is left over.
+bool ProcessGone(long pid);
+// Removes the temporary files "<name>.~<pid>.<n>" that the two writes above leave in the folder
+// when their process is killed, only those whose process is gone.
+void RemoveStaleTempFiles(const std::string& folder);
+
+// True when `path` is a symbolic link to a place outside the folder that holds it, or to nothing
+// (the rule of WriteFileBytes, for the writers and readers that do not go through it).
+bool IsLinkLeadingOut(const std::string& path);
+// `folder` itself, or the first of its files and folders (at any depth) that is such a link, or
+// "" when there is none.
+std::string FindLinkLeadingOut(const std::string& folder);
 
 // The IDE edge: byte n <-> code point n.
 std::string Latin1ToUtf8(std::string_view bytes);

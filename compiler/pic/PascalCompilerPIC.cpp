@@ -16,6 +16,7 @@
 #include "compiler/mir/OptimizerPIC.h"
 #include "platform/FileNames.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 
 namespace vel {
 
@@ -354,7 +355,9 @@ int32_t TPascalCompilerPIC::FinishUnit() {
       exporter.FindSource = [this](std::string_view name) { return FProject->FindSourceFile(name); };
     if (!exporter.Export(ChangeFileExt(FSourcePath, ".vlb"), (FOutputOptions & 64) != 0,
                          FProject ? FProject->DeviceName : std::string()))
-      Error(73, 0, "Could not save the assembly file " + ChangeFileExt(FSourcePath, ".asm"));
+      Error(
+          73, 0,
+          "Could not save the assembly file " + ChangeFileExt(FSourcePath, ".asm") + ": " + LastWriteError());
   }
   return result;
 }

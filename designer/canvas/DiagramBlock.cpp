@@ -199,7 +199,7 @@ const TClassInfo& TCustomDiagramBlock::StaticInfo() {
        FieldProp("Color", &TBlock::Color, Def<TColor>(0xFFFFFF), colour),
        FieldProp("SelColor", &TBlock::SelColor, Def<TColor>(DefaultSelColor), colour),
        FieldProp("Transparent", &TBlock::Transparent, Def(false)),
-       FieldProp("Transparency", &TBlock::Transparency, Def<int32_t>(0)),
+       FieldProp("Transparency", &TBlock::Transparency, Def<int32_t>(0), PercentRange),
        FieldProp("Angle", &TBlock::Angle, Def(0.0)), ObjectProp("Pen", &TBlock::Pen),
        ObjectProp("Gradient", &TBlock::Gradient), ObjectProp("Shadow", &TBlock::Shadow),
        CollectionProp("TextCells", &TBlock::TextCells),

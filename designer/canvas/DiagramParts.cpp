@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/FontLimits.h"
+
 namespace vel::designer {
 namespace {
 
@@ -40,11 +42,16 @@ struct TCharsetConv {
   }
 };
 
+constexpr TClampConv FontPointRange{.Min = MinFontPoints, .Max = MaxFontPoints};
+// The same in pixels at 96 dots per inch, either sign.
+constexpr TClampConv FontHeightRange{.Min = -MaxFontPoints * PixelsPerInch / 72,
+                                     .Max = MaxFontPoints * PixelsPerInch / 72};
+
 // Old files give a font's size as its Height; it is read, never written.
 TPropInfo HeightProp() {
   TPropInfo p = AccessorProp<TDiagramFont, int32_t>(
       "Height", [](const TDiagramFont& f) { return f.Height(); },
-      [](TDiagramFont& f, int32_t v) { f.SetHeight(v); });
+      [](TDiagramFont& f, int32_t v) { f.SetHeight(v); }, std::nullopt, FontHeightRange);
   p.Stored = false;
   return p;
 }
@@ -59,7 +66,7 @@ const TClassInfo& TDiagramPen::ClassInfo() const {
       {FieldProp("Color", &TDiagramPen::Color, Def<TColor>(0), Colour),
        FieldProp("Width", &TDiagramPen::Width, Def(1.0)),
        FieldProp("Style", &TDiagramPen::Style, Def(TPenStyle::psSolid), TEnumConv<TPenStyle>{PenStyleNames}),
-       FieldProp("Transparency", &TDiagramPen::Transparency, Def<int32_t>(0))});
+       FieldProp("Transparency", &TDiagramPen::Transparency, Def<int32_t>(0), PercentRange)});
   return info;
 }
 
@@ -76,12 +83,13 @@ const TClassInfo& TDiagramGradient::ClassInfo() const {
 }
 
 const TClassInfo& TDiagramShadow::ClassInfo() const {
-  static const TClassInfo info("TDiagramShadow", nullptr,
-                               {FieldProp("Visible", &TDiagramShadow::Visible, Def(false)),
-                                FieldProp("Color", &TDiagramShadow::Color, Def<TColor>(0x808080), Colour),
-                                FieldProp("HOffset", &TDiagramShadow::HOffset, Def(5.0)),
-                                FieldProp("VOffset", &TDiagramShadow::VOffset, Def(5.0)),
-                                FieldProp("Transparency", &TDiagramShadow::Transparency, Def<int32_t>(0))});
+  static const TClassInfo info(
+      "TDiagramShadow", nullptr,
+      {FieldProp("Visible", &TDiagramShadow::Visible, Def(false)),
+       FieldProp("Color", &TDiagramShadow::Color, Def<TColor>(0x808080), Colour),
+       FieldProp("HOffset", &TDiagramShadow::HOffset, Def(5.0)),
+       FieldProp("VOffset", &TDiagramShadow::VOffset, Def(5.0)),
+       FieldProp("Transparency", &TDiagramShadow::Transparency, Def<int32_t>(0), PercentRange)});
   return info;
 }
 
@@ -89,7 +97,7 @@ const TClassInfo& TDiagramFont::ClassInfo() const {
   static const TClassInfo info(
       "TDiagramFont", nullptr,
       {FieldProp("Name", &TDiagramFont::Name, Def<std::string>("Tahoma")),
-       FieldProp("Size", &TDiagramFont::Size, Def<int32_t>(8)),
+       FieldProp("Size", &TDiagramFont::Size, Def<int32_t>(8), FontPointRange),
        FieldProp("Color", &TDiagramFont::Color, Def<TColor>(0), Colour),
        FieldProp("Style", &TDiagramFont::Style, Def(TFontStyles{}), TSetConv<TFontStyle>{FontStyleNames}),
        FieldProp("Charset", &TDiagramFont::Charset, Def<int32_t>(1), TCharsetConv{}), HeightProp()});
@@ -145,7 +153,7 @@ double TSnapGrid::Snap(double value, double size) const {
 const TClassInfo& TDiagramRuler::ClassInfo() const {
   static const TClassInfo info("TDiagramRuler", nullptr,
                                {FieldProp("Visible", &TDiagramRuler::Visible, Def(true)),
-                                FieldProp("Size", &TDiagramRuler::Size, Def<int32_t>(20)),
+                                FieldProp("Size", &TDiagramRuler::Size, Def<int32_t>(20), PixelRange),
                                 FieldProp("Color", &TDiagramRuler::Color, Def<TColor>(0xFFFFFF), Colour)});
   return info;
 }

@@ -45,7 +45,8 @@ bool TFontConverter::Convert(const TFontConversion& c, std::string& text, std::s
                                                    c.First, c.Last, 0, c.OnePixelSpace ? 1 : 0);
   if (code != 0 || !result) {
     error = "The font converter could not convert " + c.Family + " " + std::to_string(c.Size) + " (" + entry +
-            " returned " + std::to_string(code) + ")";
+            " returned " + std::to_string(code) + ")" +
+            (code != 0 && result && *result ? std::string(": ") + result : "");
     return false;
   }
   text = result;

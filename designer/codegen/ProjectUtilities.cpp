@@ -43,13 +43,19 @@ bool Skipped(const std::string& name) {
   return upper == "RECYCLED" || upper == "$RECYCLE" || name.starts_with('.');
 }
 
+// Through WriteFileBytes, whose rule refuses a link leading outside its folder; a source that is
+// such a link is not read either. Throws std::runtime_error naming the file and the reason.
 void CopyOne(const fs::path& from, const fs::path& to, bool clearReadOnly) {
+  if (IsLinkLeadingOut(from.string()))
+    throw std::runtime_error(from.string() + " is a link leading outside its folder: not copied");
+  std::string bytes;
+  if (!ReadFileBytes(from.string(), bytes)) return;  // a source that cannot be read is left out
+  if (!WriteFileBytes(to.string(), bytes))
+    throw std::runtime_error("Cannot write " + to.string() + ": " + LastWriteError());
   std::error_code error;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-  if (error) return;
   const fs::perms perms = fs::status(from, error).permissions();
-  if (clearReadOnly && !error && (perms & fs::perms::owner_write) == fs::perms::none)
-    fs::permissions(to, fs::perms::owner_write, fs::perm_options::add, error);
+  if (!clearReadOnly && !error && (perms & fs::perms::owner_write) == fs::perms::none)
+    fs::permissions(to, fs::perms::owner_write, fs::perm_options::remove, error);
 }
 
 void CopyFolderContents(const fs::path& source, const fs::path& destination, std::string_view mask,

@@ -45,6 +45,8 @@ bool CopyProjectFileToFolder(std::string_view baseFolder, std::string_view file,
 // cannot be). A file already in the destination is copied over with mode 2 only when the
 // source's is newer. Recursion copies sub-folders into folders of their names, or with flatten
 // into the destination itself; clearReadOnly makes the copies of read-only files writable.
+// Files go through WriteFileBytes: a file that is a link leading outside its folder is neither
+// read nor written through (std::runtime_error naming it and the reason).
 // Relative paths are taken from the current folder, which the copy never changes.
 bool CopyFolder(std::string_view source, std::string_view destination, std::string_view mask, int32_t mode,
                 bool recurse, bool flatten, bool clearReadOnly);

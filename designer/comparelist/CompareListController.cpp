@@ -34,6 +34,13 @@ std::vector<std::string> MergedUnits(const std::string& name, bool mergeResource
   return units;
 }
 
+// Nothing of the history is read or written through a link that leads out of its folder (the
+// History folder itself, one of its folders or files): EGenerationStopped names it.
+void CheckHistoryLinks(const std::string& historyFolder) {
+  if (const std::string link = FindLinkLeadingOut(historyFolder); !link.empty())
+    throw EGenerationStopped(link + " is a link leading outside its folder: the code history is not written");
+}
+
 }  // namespace
 
 bool CopyProjectSources(const std::string& source, const std::string& target) {
@@ -74,6 +81,7 @@ void TCompareListController::PrepareHistory() {
   FHistoryFolder = FProjectFolder + "History";
   const std::string modified = FHistoryFolder + "/Modified";
   try {
+    CheckHistoryLinks(FHistoryFolder);
     if (!DirectoryExists(FHistoryFolder)) {
       if (!ForceDirectories(FHistoryFolder)) throw EGenerationStopped("Cannot create " + FHistoryFolder);
       if (DirectoryExists(FProjectFolder) && !DirectoryExists(FProjectFolder + "__HistoryBKP"))
@@ -99,6 +107,7 @@ void TCompareListController::MergeAfterGeneration() {
   if (!MergeEnabled() || FHistoryFolder.empty()) return;
   const std::string generated = FHistoryFolder + "/Generated";
   try {
+    CheckHistoryLinks(FHistoryFolder);
     if (DirectoryExists(generated)) CopyProjectSources(generated, FHistoryFolder + "/OldGenerated");
     CopyProjectSources(FProjectFolder, generated);
     SendStringCommand(cmdSaveAllVistelEditorsCodeToHistory, generated + "/");

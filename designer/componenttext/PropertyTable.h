@@ -3,6 +3,7 @@
 // default; the reader and the inspector resolve dotted property paths through them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -95,6 +96,24 @@ struct TValueConv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     return static_cast<T>(v.Int);
   }
 };
+
+// An integer of a design brought into [Min, Max] as it is read: the setters and the painting
+// compute with it (100 - Transparency, twice a corner), so no design value may reach the limits.
+struct TClampConv {
+  static constexpr TValueType Type = TValueType::vtInteger;
+  int32_t Min = 0, Max = 0;
+  TTextValue ToValue(int32_t v) const { return TTextValue::Integer(v); }
+  int32_t FromValue(const TTextValue& v) const {
+    if (v.Kind != TValueKind::Integer) throw TPropertyError("Integer value expected");
+    return static_cast<int32_t>(std::clamp<int64_t>(v.Int, Min, Max));
+  }
+};
+// A transparency or an opacity in per cent.
+inline constexpr TClampConv PercentRange{.Min = 0, .Max = 100};
+// A length in pixels: a corner, a bar's breadth.
+inline constexpr TClampConv PixelRange{.Min = 0, .Max = 65535};
+// A value of a widget's scale (positions and their limits).
+inline constexpr TClampConv ScaleRange{.Min = -1000000000, .Max = 1000000000};
 
 template <>
 struct TValueConv<double> {

@@ -55,7 +55,8 @@ void ReadFlag(const TStringList& values, std::string_view key, bool& field) {
 
 void ReportWriteFailure(std::string_view fileName) {
   ide::Dialogs().ShowError("Cannot save the designer project",
-                           Joined("The file ", fileName) + " could not be written.", "");
+                           Joined("The file ", fileName) + " could not be written: " + LastWriteError() + ".",
+                           "");
 }
 
 }  // namespace
@@ -81,6 +82,7 @@ void TProjectVistel::SetFileName(std::string_view name) {
 bool TProjectVistel::SaveToFile(std::string_view name) {
   if (!TProject::SaveToFile(name)) {
     ReportWriteFailure(name);
+    SaveFailure.clear();  // told
     return false;
   }
   if (name.empty()) return true;

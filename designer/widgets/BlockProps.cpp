@@ -27,7 +27,7 @@ const std::vector<TPropInfo>& BlockProps() {
       FieldProp("SelColor", &TBlock::SelColor, std::optional<TColor>(), TColorConv{}),
       FieldProp("Transparent", &TBlock::Transparent),
       ObjectProp("Shadow", &TBlock::Shadow),
-      FieldProp("Transparency", &TBlock::Transparency),
+      FieldProp("Transparency", &TBlock::Transparency, std::optional<int32_t>(), PercentRange),
       ObjectProp("Pen", &TBlock::Pen),
       FieldProp("MinWidth", &TBlock::MinWidth),
       FieldProp("MinHeight", &TBlock::MinHeight),

@@ -46,7 +46,7 @@ const TClassInfo& TDgrBoxRound::ClassInfo() const {
            "Static_",       "CornerRadius",   SoundProps, "Opacity",    "Visible",      "Active"},
           {AccessorProp<TDgrBoxRound, int32_t>(
               "CornerRadius", [](const TDgrBoxRound& b) { return b.CornerRadius(); },
-              [](TDgrBoxRound& b, int32_t v) { b.SetCornerRadius(v); })}));
+              [](TDgrBoxRound& b, int32_t v) { b.SetCornerRadius(v); }, std::nullopt, PixelRange)}));
   return info;
 }
 

@@ -118,7 +118,8 @@ const TClassInfo& TDgrButtonRound::ClassInfo() const {
                       "Opacity"},
                      [] {
                        std::vector<TPropInfo> own = CaptionProps();
-                       own.push_back(FieldProp("CornerRadius", &TDgrButtonRound::CornerRadius));
+                       own.push_back(FieldProp("CornerRadius", &TDgrButtonRound::CornerRadius,
+                                               std::optional<int32_t>(), PixelRange));
                        return own;
                      }()));
   return info;

@@ -193,7 +193,8 @@ const TClassInfo& TDgrCheckBox::ClassInfo() const {
            FieldProp("BackColor", &TC::BackColor, std::optional<TColor>(), TColorConv{}),
            FieldProp("StartChar", &TC::StartChar), FieldProp("EndChar", &TC::EndChar),
            FieldProp("TextAlign", &TC::TextAlign, std::optional<TTextAlignment>(), TextAlignmentConv()),
-           FieldProp("Checked", &TC::Checked), FieldProp("CornerRadius", &TC::CornerRadius),
+           FieldProp("Checked", &TC::Checked),
+           FieldProp("CornerRadius", &TC::CornerRadius, std::optional<int32_t>(), PixelRange),
            FieldProp("Rounded", &TC::Rounded), FieldProp("SystemFont", &TC::SystemFont),
            FieldProp("MaxLength", &TC::MaxLength)}));
   return info;

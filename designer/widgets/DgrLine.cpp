@@ -89,9 +89,9 @@ const TClassInfo& TDgrLine::ClassInfo() const {
        AccessorProp<TL, std::string>(
            "LayerName", [](const TL& l) { return l.LayerName(); },
            [](TL& l, std::string v) { l.SetLayerName(v); }),
-       FieldProp("Transparency", &TL::Transparency), FieldProp("Hint", &TDiagramControl::Hint),
-       event("OnUp", 0), event("OnDown", 1), event("OnClick", 2), event("OnPress", 3),
-       FieldProp("Static_", &TL::Static_)});
+       FieldProp("Transparency", &TL::Transparency, std::optional<int32_t>(), PercentRange),
+       FieldProp("Hint", &TDiagramControl::Hint), event("OnUp", 0), event("OnDown", 1), event("OnClick", 2),
+       event("OnPress", 3), FieldProp("Static_", &TL::Static_)});
   return info;
 }
 

@@ -247,12 +247,14 @@ const TClassInfo& TDgrProgressBar::ClassInfo() const {
            CollectionProp("TextCells", &TCustomDiagramBlock::TextCells),
            FieldProp("StartChar", &TP::StartChar), FieldProp("EndChar", &TP::EndChar),
            FieldProp("TextAlign", &TP::TextAlign, std::optional<TTextAlignment>(), TextAlignmentConv()),
-           FieldProp("Position", &TP::Position),
+           FieldProp("Position", &TP::Position, std::optional<int32_t>(), ScaleRange),
            FieldProp("Orientation", &TP::Orientation, std::optional<TProgressBarAlignment>(),
                      ProgressBarAlignmentConv()),
-           FieldProp("MinPos", &TP::MinPos), FieldProp("MaxPos", &TP::MaxPos),
+           FieldProp("MinPos", &TP::MinPos, std::optional<int32_t>(), ScaleRange),
+           FieldProp("MaxPos", &TP::MaxPos, std::optional<int32_t>(), ScaleRange),
            FieldProp("BackColor", &TP::BackColor, std::optional<TColor>(), TColorConv{}),
-           FieldProp("Rounded", &TP::Rounded), FieldProp("CornerRadius", &TP::CornerRadius),
+           FieldProp("Rounded", &TP::Rounded),
+           FieldProp("CornerRadius", &TP::CornerRadius, std::optional<int32_t>(), PixelRange),
            FieldProp("ShowPercentage", &TP::ShowPercentage), FieldProp("ShowPosition", &TP::ShowPosition),
            FieldProp("Smooth", &TP::Smooth), FieldProp("SystemFont", &TP::SystemFont)}));
   return info;

@@ -1,13 +1,35 @@
 #include "ide/debugger/IcdChannel.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include <unistd.h>
 
 namespace vel::icd {
 
+namespace {
+
+bool IsKey(const char* text) {
+  return text != nullptr && std::strlen(text) == 32 && std::all_of(text, text + 32, [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+std::string ShareKey() {
+  if (const char* key = std::getenv(IcdShareKeyVariable); IsKey(key)) return key;
+  std::random_device random;
+  std::string key;
+  for (int i = 0; i < 32; ++i) key += "0123456789abcdef"[random() & 15];
+  ::setenv(IcdShareKeyVariable, key.c_str(), 1);
+  return key;
+}
+
+}  // namespace
+
 std::string IcdShareName(const std::string& channelName) {
-  return channelName + " Mem." + std::to_string(getuid()) + "." + std::to_string(getpid());
+  return channelName + " Mem." + std::to_string(getuid()) + "." + ShareKey();
 }
 
 bool OpenChannel(TCommRec& channel, const std::string& name) {

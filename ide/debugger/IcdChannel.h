@@ -15,8 +15,11 @@ namespace vel::icd {
 inline constexpr int32_t IcdBlockSize = 2821120;
 inline constexpr const char* IcdChannelName = "Pindrel IDE2ICD Msg";
 
-// The block's name for a channel name: " Mem", then the user and process ids, so that two
-// programs (or two tests) never share one block. The library runs in the same process.
+// The process's key of its blocks: 32 random hex digits, made on first use and kept in the
+// environment variable VEL_ICD_SHARE_KEY, where the library's own copy of this code finds it.
+inline constexpr const char* IcdShareKeyVariable = "VEL_ICD_SHARE_KEY";
+// The block's name for a channel name: " Mem.", the user id and the process's key, so that no
+// other program (or user) can know the name before the block is made.
 std::string IcdShareName(const std::string& channelName);
 
 struct TCommRec {

@@ -34,6 +34,7 @@ enum TPackageMessage : int {
   WM_PACKAGE_DOWNLOADING = 6036,
   WM_PACKAGE_INSTALLING = 6037,
   WM_PACKAGE_UNINSTALLING = 6038,
+  WM_PACKAGES_ERROR = 6040,  // the library's reason of a failed synchronisation, backup or restore
 };
 
 // A package-library message, posted from any thread (QCoreApplication::postEvent).

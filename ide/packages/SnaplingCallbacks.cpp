@@ -46,6 +46,9 @@ void PackagesLoaded(int ok) { TPackageMessenger::Post(TPackageWindow::Main, WM_P
 void BackupFinished(int ok) { TPackageMessenger::Post(TPackageWindow::Main, WM_PACKAGES_IDLE, 0, Flag(ok)); }
 void RestoreFinished(int ok) { TPackageMessenger::Post(TPackageWindow::Main, WM_PACKAGES_SYNC, 0, Flag(ok)); }
 
-void Error(const char* text) { qDebug().noquote() << (text ? text : ""); }
+void Error(const char* text) {
+  qDebug().noquote() << (text ? text : "");
+  TPackageMessenger::Send(TPackageWindow::Main, WM_PACKAGES_ERROR, 0, 0, text ? text : "");
+}
 
 }  // namespace vel::ide::SnaplingCallbacks

@@ -31,11 +31,12 @@ namespace {
 constexpr const char* StateFile = "parcelon_api/snaplingsState.snapling";
 constexpr const char* DefaultServicePage = "https://parcelon.quarnex.example/package/";
 
-// Shows only what the text itself holds: no pictures, style sheets or pages are fetched.
+// Shows only what the text itself holds: no pictures, style sheets or pages are fetched, local
+// files neither (an empty answer, not a null one, or the document reads a local file itself).
 class TLocalTextBrowser final : public QTextBrowser {
  public:
   using QTextBrowser::QTextBrowser;
-  QVariant loadResource(int, const QUrl&) override { return {}; }
+  QVariant loadResource(int, const QUrl&) override { return QVariant(QByteArray()); }
 };
 
 // The description without its scripts, styles and embedded objects.
@@ -153,14 +154,7 @@ TfrmSnaplingDetails::TfrmSnaplingDetails(std::string programFolder, QWidget* par
   TStateControls::SetTag(*FInstallBtn, InstallTag);
   TStateControls::StyleButton(*FInstallBtn);
 
-  connect(FDescription, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-    // Only web addresses leave the page; anything else is ignored.
-    if (url.scheme() != "http" && url.scheme() != "https") return;
-    if (OpenUrl)
-      OpenUrl(url);
-    else
-      QDesktopServices::openUrl(url);
-  });
+  connect(FDescription, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { OpenWebLink(url); });
   connect(backBtn, &QPushButton::clicked, this, [this] {
     FProgressGB->hide();
     if (OnBack) OnBack();
@@ -170,7 +164,7 @@ TfrmSnaplingDetails::TfrmSnaplingDetails(std::string programFolder, QWidget* par
     if (FShown) Update(FShown);
   });
   connect(FBuyBtn, &QPushButton::clicked, this, [this] {
-    if (FShown) QDesktopServices::openUrl(QUrl(ToQ(FShown->GetProductLink())));
+    if (FShown) OpenWebLink(QUrl(ToQ(FShown->GetProductLink())));
   });
   connect(gotoBtn, &QPushButton::clicked, this, [this] {
     if (FShown) QDesktopServices::openUrl(QUrl(ToQ(ServicePage(FShown->GetId()))));
@@ -293,6 +287,7 @@ void TfrmSnaplingDetails::HandleMessage(const TPackageMessageEvent& m) {
       if (TSnaplingState* state = StateOf(id); state && shown) state->SetProgress(static_cast<int>(m.LParam));
       return;
     case WM_DOWNLOAD_STATUS:
+      package->SetStatus(m.Text);
       if (shown)
         for (const auto& state : FStates)
           if (state->GetId() == id) state->SetStatusText(m.Text);
@@ -410,6 +405,14 @@ void TfrmSnaplingDetails::OpenExample(const std::string& folder) {
   FInstallBtn->setEnabled(false);
   TPackageMessenger::Send(TPackageWindow::Main, WM_OPEN_PACKAGE_EXAMPLE, 0, 0, path);
   FInstallBtn->setEnabled(true);
+}
+
+void TfrmSnaplingDetails::OpenWebLink(const QUrl& url) const {
+  if (url.scheme() != "http" && url.scheme() != "https") return;
+  if (OpenUrl)
+    OpenUrl(url);
+  else
+    QDesktopServices::openUrl(url);
 }
 
 void TfrmSnaplingDetails::RemoveUpdateMark(int id) const {

@@ -38,7 +38,7 @@ class TfrmSnaplingDetails final : public QWidget {
   std::function<void()> OnChanged;
   // The Back button.
   std::function<void()> OnBack;
-  // Opens a link of the description; the system's browser by default.
+  // Opens a link of the description or the product link; the system's browser by default.
   std::function<void(const QUrl&)> OpenUrl;
 
   void ShowPackage(const ISnaplingModel& package);
@@ -64,6 +64,8 @@ class TfrmSnaplingDetails final : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // Only web addresses leave the page; anything else is ignored.
+  void OpenWebLink(const QUrl& url) const;
   void HandleMessage(const TPackageMessageEvent& message);
   void NewState(int kind, const ISnaplingModel& package);
   void EndState(int kind, int id);

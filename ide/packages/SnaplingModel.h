@@ -37,6 +37,9 @@ class TSnaplingModel {
   int GetRating() const { return FRating; }
   void SetNote(std::string note) { FNote = std::move(note); }
   void SetInstalledName(std::string name) { FInstalledName = std::move(name); }
+  // The library's last status text for the package: after a refused step, the reason.
+  const std::string& GetStatus() const { return FStatus; }
+  void SetStatus(std::string text) { FStatus = std::move(text); }
 
   // Reads one package element of the index; the download link is the first "files" child whose
   // "microcontroller" is the architecture (without regard to case). False when done; true for a
@@ -82,7 +85,8 @@ class TSnaplingModel {
   std::string FName, FInstalledName;
   int FVersion = 1000;
   int FInstalledVersion = 0;
-  std::string FAuthor, FCategory, FDescription, FBlogText, FImage, FProductLink, FDownloadLink, FNote;
+  std::string FAuthor, FCategory, FDescription, FBlogText, FImage, FProductLink, FDownloadLink, FNote,
+      FStatus;
   int FRating = -1;
   int FDownloaded = -1;
   QDateTime FCreated, FModified, FLastChecked;

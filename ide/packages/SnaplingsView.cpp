@@ -339,8 +339,10 @@ void TfrmSnaplingsView::PackagesLoaded(bool done) {
   FillAll();
   FSearch->show();
   StatesChanged();
-  FStatusLbl->setText("Sync failed: the package repository could not be read.");
+  FStatusLbl->setText(ToQ("Sync failed: the package repository could not be read." +
+                          (FLibraryError.empty() ? std::string() : "\n" + FLibraryError)));
   FStatusLbl->setVisible(!done);
+  FLibraryError.clear();
 }
 
 void TfrmSnaplingsView::ClearTrees() {
@@ -560,8 +562,11 @@ void TfrmSnaplingsView::PackageInstalled(int id) {
     if (package->GetInstalledName().empty()) {
       for (TPage* page : {&browse, &fresh})
         if (NodeOf(*page->Tree, id) != nullptr) AdvanceBulk(*page);
-      Dialogs().ShowError("Install package failed", "Package \"" + package->GetName() + "\" was not installed.",
-                          "");
+      // The library's reason, when it gave one.
+      const std::string& why = package->GetStatus();
+      Dialogs().ShowError(
+          "Install package failed",
+          "Package \"" + package->GetName() + "\" was not installed." + (why.empty() ? "" : "\n" + why), "");
       return;
     }
   }

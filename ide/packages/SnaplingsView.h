@@ -42,6 +42,8 @@ class TfrmSnaplingsView final : public QWidget {
   void syncBtnClick();
   // The main window's package messages.
   void PackagesLoaded(bool done);
+  // The library's reason of the failure that it reports next.
+  void SetLibraryError(std::string why) { FLibraryError = std::move(why); }
   void PackageInstalled(int id);
   void PackageUninstalled(int id);
   void PackageUpdated(int id);
@@ -112,6 +114,7 @@ class TfrmSnaplingsView final : public QWidget {
   QLabel* FProgressLbl;
   QWidget* FTreePanel;
   QLabel* FStatusLbl;
+  std::string FLibraryError;
   QTabWidget* FPager;
   TSearchEdit* FSearch;
   QToolButton* FSortBtn;

@@ -58,8 +58,8 @@ int TfrmProjectManager::AddProject(std::unique_ptr<TProject> owned, bool activat
   project.Processor().ProgramFolder = FProgramFolder;
   project.EditorTexts = Main.EditorTexts;
   if (Main.BindInterruptAssistant) Main.BindInterruptAssistant(project);
-  project.OnWriteFailed = [](const std::string& fileName) {
-    Dialogs().ShowError("Cannot save file", "File \"" + fileName + "\" could not be written.",
+  project.OnWriteFailed = [](const std::string& fileName, const std::string& why) {
+    Dialogs().ShowError("Cannot save file", "File \"" + fileName + "\" could not be written: " + why + ".",
                         "The file on disk was left as it was.");
   };
   if (OnEepromChange) project.OnEepromChange = OnEepromChange;
@@ -208,8 +208,8 @@ bool TfrmProjectManager::SaveProject(TProject& project) {
   if (Main.ApplySearchPaths) Main.ApplySearchPaths(project);
   if (HasDesignerPart(project) && Designer.Saving) Designer.Saving(project);
   if (!project.SaveToFile(project.ProjectFileName)) {
-    Dialogs().ShowError("Error saving project",
-                        "Can not write the project file \"" + project.ProjectFileName + "\".", "");
+    // A failure of the project's other files was told where it happened.
+    if (!project.SaveFailure.empty()) Dialogs().ShowError("Error saving project", project.SaveFailure, "");
     return false;
   }
   if (HasDesignerPart(project) && Designer.Saved) Designer.Saved(project);

@@ -23,7 +23,8 @@ constexpr int SaveAnswerGoOn = 1;
 
 bool TMainFiles::WriteEditor(TfrmEditor& editor, const std::string& path) {
   if (!editor.SaveToFile(path)) return true;
-  Dialogs().ShowError("Cannot save file", "File \"" + path + "\" could not be written.",
+  Dialogs().ShowError("Cannot save file",
+                      "File \"" + path + "\" could not be written: " + LastWriteError() + ".",
                       "The file on disk was left as it was; the text stays in the editor.");
   return false;
 }

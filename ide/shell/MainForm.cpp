@@ -559,6 +559,9 @@ void TfrmMain::HandlePackageMessage(const TPackageMessageEvent& m) {
     case WM_PACKAGE_STATUS:
       text = ToQ("Syncing " + m.Text);
       break;
+    case WM_PACKAGES_ERROR:
+      text = ToQ(m.Text);
+      break;
     default:
       return;  // 5019, 6031, 6034 and unknown numbers
   }

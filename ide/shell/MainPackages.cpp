@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 
+#include "ide/common/QtText.h"
 #include "ide/packages/PackageMessages.h"
 #include "ide/packages/SnaplingsView.h"
 #include "ide/projects/LibraryManager.h"
@@ -62,6 +63,9 @@ void TMainPackages::Route(int message, qintptr wParam, qintptr lParam, const QSt
     case WM_PACKAGES_LOADED: FView->PackagesLoaded(done); break;
     case WM_PACKAGE_PROGRESS: FView->SetLoadingProgress(id); break;
     case WM_PACKAGE_STATUS: FView->SetLoadingText(text); break;
+    case WM_PACKAGES_ERROR:
+      FView->SetLibraryError(FromQ(text));
+      break;
     default: break;
   }
 }

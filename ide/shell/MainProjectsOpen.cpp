@@ -60,6 +60,8 @@ int TMainProjects::OpenProject(const std::string& fileName, const TOpenProjectFl
     return 0;
   }
   if (flags.CloseOthers && CloseProjectGroup() != 0) return 0;
+  // What a killed save left beside the project's files goes before the project is read.
+  RemoveStaleTempFiles(ExtractFilePath(full));
   const int result = OpenProjectFile(full, flags);
   if (result == 0) {
     const TProject* opened = FindOpenProject(*FManager, full);
@@ -204,13 +206,21 @@ int TMainProjects::OpenProjectGroup(const std::string& groupFile) {
   std::vector<TProject*> opened(group.Projects.size(), nullptr);
   TOpenProjectFlags flags;
   flags.CloseOthers = flags.HideEditors = flags.Activate = false;
+  std::string missing;
   for (std::size_t i = 0; i < group.Projects.size(); ++i) {
     const std::string& name = group.Projects[i];
-    if (name.empty() || !FileExists(name)) continue;
+    if (name.empty()) continue;
+    if (!FileExists(name)) {
+      missing += "\n" + name;
+      continue;
+    }
     const std::string file = ResolvePathCase(name);
     result = OpenProject(file, flags);
     if (result == 0) opened[i] = FindOpenProject(*FManager, file);
   }
+  if (!missing.empty())
+    Dialogs().ShowError("Cannot open every project of the group",
+                        "Project files of \"" + groupFile + "\" are missing:" + missing, "");
   const int32_t index = group.ActiveIndex;
   if (index >= 0 && static_cast<std::size_t>(index) < opened.size() &&
       opened[static_cast<std::size_t>(index)])

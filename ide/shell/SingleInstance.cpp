@@ -176,8 +176,22 @@ bool TSingleInstance::ForwardToRunningInstance(const std::vector<std::string>& p
   return ok;
 }
 
-bool EnsureSingleInstance(TSingleInstance& instance, const std::vector<std::string>& params) {
-  if (instance.TryLock()) return true;
+qint64 TSingleInstance::LockHolder() const {
+  QLockFile lock(QString::fromLocal8Bit((RuntimePath(FName) + ".lock").c_str()));
+  qint64 pid = 0;
+  QString host, application;
+  return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
+}
+
+std::string NoAnswerText(const TSingleInstance& instance) {
+  const qint64 pid = instance.LockHolder();
+  return "Velloran is already running" +
+         (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+         " but does not answer. End that process, then start Velloran again.";
+}
+
+TInstanceStart EnsureSingleInstance(TSingleInstance& instance, const std::vector<std::string>& params) {
+  if (instance.TryLock()) return TInstanceStart::First;
   // The hand-over needs no display: a core application is enough.
   static int argc = 1;
   static char name[] = "velloran";
@@ -187,8 +201,7 @@ bool EnsureSingleInstance(TSingleInstance& instance, const std::vector<std::stri
   // The running instance has its own working folder: hand over full names.
   std::vector<std::string> absolute;
   for (const std::string& p : params) absolute.push_back(p.empty() ? p : ExpandFileName(p));
-  instance.ForwardToRunningInstance(absolute);
-  return false;
+  return instance.ForwardToRunningInstance(absolute) ? TInstanceStart::HandedOver : TInstanceStart::NoAnswer;
 }
 
 }  // namespace vel::ide

@@ -54,6 +54,8 @@ class TSingleInstance final : public QObject {
 
   // Where the first instance listens.
   std::string SocketPath() const;
+  // The process holding the lock, 0 when unknown.
+  qint64 LockHolder() const;
 
  private:
   void Accept();
@@ -65,8 +67,15 @@ class TSingleInstance final : public QObject {
   TInstanceHandlers FHandlers;
 };
 
-// Decides at start-up: true for the first instance (keep `instance` alive), false for a second
-// one, which has handed over `params` (relative names made absolute) and must end with code 0.
-bool EnsureSingleInstance(TSingleInstance& instance, const std::vector<std::string>& params);
+enum class TInstanceStart {
+  First,       // keep `instance` alive and run
+  HandedOver,  // the running instance took `params`: end with code 0
+  NoAnswer,    // an instance holds the lock but does not answer: say so and end
+};
+
+// Decides at start-up; a second start hands over `params` (relative names made absolute).
+TInstanceStart EnsureSingleInstance(TSingleInstance& instance, const std::vector<std::string>& params);
+// The text for NoAnswer, naming the process that holds the lock when it is known.
+std::string NoAnswerText(const TSingleInstance& instance);
 
 }  // namespace vel::ide

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLocale>
+#include <QMessageBox>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,9 +33,16 @@ void UsePointAsDecimalSeparator() {
 int RunVelloran(int argc, char** argv) {
   const std::vector<std::string> params(argv + 1, argv + argc);
   TSingleInstance instance(InstanceName());
-  if (!EnsureSingleInstance(instance, params)) return 0;
+  const TInstanceStart start = EnsureSingleInstance(instance, params);
+  if (start == TInstanceStart::HandedOver) return 0;
 
   QApplication app(argc, argv);
+  if (start == TInstanceStart::NoAnswer) {
+    const std::string text = NoAnswerText(instance);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    QMessageBox::warning(nullptr, ToQ(GetProductTitle()), ToQ(text));
+    return 1;
+  }
   UsePointAsDecimalSeparator();
   UseMenuHoverStyle();
   QApplication::setApplicationName(ToQ(GetProductTitle()));

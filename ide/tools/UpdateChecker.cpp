@@ -1,18 +1,17 @@
 #include "ide/tools/UpdateChecker.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslCertificate>
 #include <QSslSocket>
 #include <QTimer>
 #include <filesystem>
 #include <utility>
 
 #include "ide/common/QtText.h"
+#include "ide/network/Transfers.h"
 #include "platform/Text.h"
 
 namespace vel::ide {
@@ -55,14 +54,7 @@ std::string PackageFileName(const QUrl& url) {
 }  // namespace
 
 TUpdateChecker::TUpdateChecker(std::string_view infoUrl, std::string_view caFile, std::function<bool()> stop)
-    : FInfoUrl(ToQ(infoUrl)), FSsl(QSslConfiguration::defaultConfiguration()), FStop(std::move(stop)) {
-  FSsl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  if (!caFile.empty()) {
-    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
-    authorities += QSslCertificate::fromPath(ToQ(caFile));
-    FSsl.setCaCertificates(authorities);
-  }
-}
+    : FInfoUrl(ToQ(infoUrl)), FSsl(net::VerifyingTls(caFile)), FStop(std::move(stop)) {}
 
 TUpdateResult TUpdateChecker::Check(std::string_view installedVersion) {
   if (!IsHttps(FInfoUrl)) return UpdateOutcome(TUpdateOutcome::UpdateError);
@@ -89,8 +81,9 @@ TUpdateResult TUpdateChecker::Download(const TUpdateInfo& info, const std::strin
     case TFetch::Ok:
       break;
   }
-  const QByteArray hash = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
-  if (body.size() != info.Size || FromQ(QString::fromLatin1(hash)) != info.Sha256)
+  if (!net::DigestRefusal(std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+                          info.Size, info.Sha256)
+           .empty())
     return UpdateOutcome(TUpdateOutcome::UpdateError);
   std::error_code error;
   std::filesystem::create_directories(folder, error);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 
+#include "ide/network/Transfers.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -12,13 +13,6 @@ namespace vel::ide {
 namespace {
 
 constexpr std::string_view InfoSection = "UPDATE";
-
-bool IsSha256Text(std::string_view text) {
-  if (text.size() != 64) return false;
-  for (const char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
 
 std::optional<TIniFile> ProgramIni(std::string_view exeFolder, std::string_view name) {
   const std::string file = std::string(exeFolder) + std::string(name);
@@ -42,7 +36,7 @@ std::optional<TUpdateInfo> ParseUpdateInfo(std::string_view text) {
       info.Size > MaxPackageSize)
     return std::nullopt;
   if (VersionNumbers(info.Version).empty() || !StartsText("https://", info.PackageUrl) ||
-      info.PackageUrl.size() == 8 || !IsSha256Text(info.Sha256))
+      info.PackageUrl.size() == 8 || !net::IsSha256Text(info.Sha256))
     return std::nullopt;
   return info;
 }

@@ -18,10 +18,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
 #include "ide/common/QtText.h"
+#include "ide/network/Transfers.h"
 #include "platform/FileDates.h"
 #include "platform/FileNames.h"
 #include "platform/Text.h"
@@ -47,11 +49,6 @@ QLabel* HtmlLabel(const QString& html, TfrmWelcome& page) {
 
 QString Title(const QString& text) {
   return "<span style=\"font-family:Tahoma; font-size:11pt; font-weight:bold\">" + text.toHtmlEscaped() + "</span>";
-}
-
-// Plain HTTP only to this machine (the tests' server); everything else over checked HTTPS.
-bool AllowedFeed(const QUrl& url) {
-  return url.scheme() == "https" || (url.scheme() == "http" && url.host() == "127.0.0.1");
 }
 
 std::string ChildText(const pugi::xml_node& item, const char* name) { return item.child(name).text().get(); }
@@ -83,7 +80,16 @@ TfrmWelcome::TfrmWelcome(const std::string& title, const std::string& homePage, 
 }
 
 TfrmWelcome::~TfrmWelcome() {
-  if (FReply != nullptr) FReply->abort();
+  StopDownload();
+}
+
+void TfrmWelcome::StopDownload() {
+  QNetworkReply* reply = std::exchange(FReply, nullptr);
+  if (reply == nullptr) return;
+  // Its signals no longer reach the page, which may be going.
+  reply->disconnect(this);
+  reply->abort();
+  delete reply;
 }
 
 QWidget* TfrmWelcome::CreateWelcomePage(const std::string& title, const std::string& homePage,
@@ -223,7 +229,7 @@ void TfrmWelcome::DownloadNews() {
     AddNewsItem("<span style=\"font-family:Arial; font-size:11pt; font-weight:bold; color:#FF0000\">" +
                 QString(DownloadErrorText) + "</span>");
   };
-  if (!AllowedFeed(url) || NewsFile.empty()) {
+  if (!net::IsAllowedSource(url) || NewsFile.empty()) {
     failed();
     return;
   }
@@ -231,7 +237,12 @@ void TfrmWelcome::DownloadNews() {
   QNetworkRequest request(url);
   request.setTransferTimeout(DownloadTimeLimit);
   FReply = FNetwork->get(request);
-  connect(FReply, &QNetworkReply::finished, this, [this, failed] {
+  QNetworkReply* reply = FReply;
+  QTimer::singleShot(DownloadTimeLimit, reply, [reply] { reply->abort(); });
+  connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
+    if (received > MaxNewsSize || total > MaxNewsSize) reply->abort();
+  });
+  connect(reply, &QNetworkReply::finished, this, [this, failed] {
     QNetworkReply* reply = std::exchange(FReply, nullptr);
     reply->deleteLater();
     const QByteArray bytes = reply->readAll();

@@ -1,6 +1,6 @@
 // TfrmWelcome "Start Page": greetings and links, the latest news of the feed, and the recent
 // projects with buttons bound to the main window's project commands. The news is downloaded in
-// the background with a time limit over HTTPS (plain HTTP only to 127.0.0.1) into NewsFile and
+// the background with a time and a size limit over HTTPS (plain HTTP only to 127.0.0.1) into NewsFile and
 // shown as text; only http and https links open.
 #pragma once
 
@@ -36,7 +36,8 @@ class TfrmWelcome final : public QWidget {
   static constexpr const char* DownloadingText = "Downloading online content.";
   static constexpr const char* DownloadErrorText =
       "Error downloading online conetent.Check your internet connection.";
-  static constexpr int DownloadTimeLimit = 20000;  // ms
+  static constexpr int DownloadTimeLimit = 20000;  // ms, the whole download
+  static constexpr qint64 MaxNewsSize = 1 << 20;   // a longer feed is refused as it comes
 
   // `title`: the application's title; `homePage` and `quickStart`: web addresses (may be "").
   TfrmWelcome(const std::string& title, const std::string& homePage, const std::string& quickStart,
@@ -67,6 +68,8 @@ class TfrmWelcome final : public QWidget {
   void LinkActivated(const QString& link);
 
  private:
+  // Ends a running download without a word: before the page goes.
+  void StopDownload();
   QWidget* CreateWelcomePage(const std::string& title, const std::string& homePage, const std::string& quickStart);
   QWidget* CreateLinksPage(const std::string& homePage);
   QWidget* CreateSidePanel();

@@ -2,7 +2,10 @@
 #include "platform/FileBuffer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/tests/TempFolder.h"
@@ -252,7 +255,70 @@ TEST(Text, FileBytesFailures) {
   EXPECT_FALSE(ReadFileBytes(dir.Path(), bytes));
   EXPECT_EQ(bytes, "kept");
   EXPECT_FALSE(WriteFileBytes(dir / "no/such/folder/f", "x"));
+  EXPECT_EQ(LastWriteError(), "No such file or directory");
   EXPECT_FALSE(WriteFileBytes(dir.Path(), "x"));
+  EXPECT_EQ(LastWriteError(), "a folder has that name");
+}
+
+// A failed write says why; a file over the size limit stands for a full disk.
+TEST(Text, AFailedWriteTellsItsReason) {
+  test::TTempFolder dir, outside;
+  ASSERT_TRUE(WriteFileBytes(outside / "theirs", "theirs"));
+  std::filesystem::create_symlink(outside / "theirs", dir / "link");
+  EXPECT_FALSE(WriteFileBytes(dir / "link", "mine"));
+  EXPECT_EQ(LastWriteError(), "a link leading outside its folder");
+  EXPECT_TRUE(WriteFileBytes(dir / "written", "x"));
+  EXPECT_EQ(LastWriteError(), "");
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4;
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = WriteFileBytes(dir / "big", "more than four bytes");
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(LastWriteError(), "File too large");
+  EXPECT_FALSE(std::filesystem::exists(dir / "big"));
+}
+
+// Links leading out of their folder, at any depth below a folder, or to nothing.
+TEST(Text, LinksLeadingOutOfTheirFolder) {
+  test::TTempFolder dir, outside;
+  std::filesystem::create_directories(dir / "a/b");
+  ASSERT_TRUE(WriteFileBytes(dir / "a/b/file", "x"));
+  std::filesystem::create_symlink(dir / "a/b/file", dir / "a/b/inside");
+  EXPECT_FALSE(IsLinkLeadingOut(dir / "a/b/inside"));
+  EXPECT_FALSE(IsLinkLeadingOut(dir / "a/b/file"));
+  EXPECT_EQ(FindLinkLeadingOut(dir.Path()), "");
+  const struct {
+    std::string Link, Target;
+  } cases[] = {{"a/b/out", outside.Path()}, {"a/up", dir / "a/b/../.."}, {"a/b/nothing", dir / "missing"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Link);
+    std::filesystem::create_symlink(c.Target, dir / c.Link);
+    EXPECT_TRUE(IsLinkLeadingOut(dir / c.Link));
+    EXPECT_EQ(FindLinkLeadingOut(dir.Path()), dir / c.Link);
+    std::filesystem::remove(dir / c.Link);
+  }
+  std::filesystem::create_symlink(outside.Path(), dir / "History");
+  EXPECT_EQ(FindLinkLeadingOut(dir / "History"), dir / "History");
+}
+
+// Temporary files of a killed write go once their process is gone; others stay.
+TEST(Text, StaleTemporaryFilesGo) {
+  test::TTempFolder dir;
+  const std::string own = "P.vrsc.~" + std::to_string(getpid()) + ".2";
+  for (const char* name :
+       {"Demo.vistel.~999999999.5", "u.vrsc.~999999998.1", "notes.~999999999.txt", "a.~x.1"})
+    ASSERT_TRUE(WriteFileBytes(dir / name, "half"));
+  ASSERT_TRUE(WriteFileBytes(dir / own, "saving"));
+  RemoveStaleTempFiles(dir.Path());
+  EXPECT_FALSE(std::filesystem::exists(dir / "Demo.vistel.~999999999.5"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "u.vrsc.~999999998.1"));
+  for (const std::string& name : {own, std::string("notes.~999999999.txt"), std::string("a.~x.1")})
+    EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
 }
 
 TEST(Text, Latin1AndUtf8) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <system_error>
 
 namespace vel::harvik {
@@ -43,23 +44,53 @@ uint32_t Little(std::string_view data, std::size_t at, int bytes) {
   return value;
 }
 
+// Reads `size` bytes at `offset` of the file; false when they are not all there.
+bool ReadAt(std::ifstream& in, std::uint64_t offset, std::size_t size, std::string& bytes) {
+  bytes.assign(size, '\0');
+  in.clear();
+  in.seekg(static_cast<std::streamoff>(offset));
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  return in.gcount() == static_cast<std::streamsize>(size);
+}
+
+// A name once: "a/" and "a" are one name.
+std::string NameKey(std::string_view name) {
+  while (name.ends_with('/')) name.remove_suffix(1);
+  return std::string(name);
+}
+
 // The names as the zip's central directory holds them: the reader turns a "\" into a folder
-// separator, so the names are checked before it sees them. "" or why one is refused.
-std::string CheckStoredNames(std::string_view data) {
+// separator, so the names are checked before it sees them. "" or why one is refused; a directory
+// the reader will not find either is left for it to tell.
+std::string CheckStoredNames(const std::string& file) {
   constexpr std::size_t EndRecordSize = 22;
-  if (data.size() < EndRecordSize) return {};
-  const std::size_t lowest = data.size() > 0xFFFF + EndRecordSize ? data.size() - 0xFFFF - EndRecordSize : 0;
-  for (std::size_t end = data.size() - EndRecordSize + 1; end-- > lowest;) {
-    if (Little(data, end, 4) != 0x06054b50U) continue;
-    const std::size_t count = Little(data, end + 10, 2);
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(0, std::ios::end);
+  const std::streamoff fileSize = in.tellg();
+  if (!in || fileSize < static_cast<std::streamoff>(EndRecordSize)) return {};
+  const std::size_t tailSize =
+      static_cast<std::size_t>(std::min<std::streamoff>(fileSize, 0xFFFF + EndRecordSize));
+  std::string tail;
+  if (!ReadAt(in, static_cast<std::uint64_t>(fileSize) - tailSize, tailSize, tail)) return {};
+  for (std::size_t end = tail.size() - EndRecordSize + 1; end-- > 0;) {
+    if (Little(tail, end, 4) != 0x06054b50U) continue;
+    const std::size_t count = Little(tail, end + 10, 2);
     if (count > MaxArchiveEntries) return "archive has too many entries";
-    for (std::size_t at = Little(data, end + 16, 4), i = 0; i < count; ++i) {
-      if (at + 46 > data.size() || Little(data, at, 4) != 0x02014b50U) return {};  // the reader tells
-      const std::size_t nameSize = Little(data, at + 28, 2);
-      if (at + 46 + nameSize > data.size()) return {};
-      const std::string_view name = data.substr(at + 46, nameSize);
+    const std::size_t directorySize = Little(tail, end + 12, 4);
+    std::string directory;
+    if (directorySize > std::size_t{64} << 20 ||
+        !ReadAt(in, Little(tail, end + 16, 4), directorySize, directory))
+      return {};
+    std::set<std::string> names;
+    for (std::size_t at = 0, i = 0; i < count; ++i) {
+      if (at + 46 > directory.size() || Little(directory, at, 4) != 0x02014b50U)
+        return {};  // the reader tells
+      const std::size_t nameSize = Little(directory, at + 28, 2);
+      if (at + 46 + nameSize > directory.size()) return {};
+      const std::string_view name = std::string_view(directory).substr(at + 46, nameSize);
       if (std::string why = CheckEntryName(name); !why.empty()) return why + ": " + std::string(name);
-      at += 46 + nameSize + Little(data, at + 30, 2) + Little(data, at + 32, 2);
+      if (!names.insert(NameKey(name)).second) return "archive holds the entry twice: " + std::string(name);
+      at += 46 + nameSize + Little(directory, at + 30, 2) + Little(directory, at + 32, 2);
     }
     return {};
   }
@@ -111,20 +142,24 @@ std::string ExtractEntry(archive* reader, archive_entry* entry, const fs::path& 
 
 }  // namespace
 
-std::string ExtractArchive(std::string_view data, const std::string& folder) {
-  if (std::string why = CheckStoredNames(data); !why.empty()) return why;
+std::string ExtractArchive(const std::string& file, const std::string& folder) {
+  if (std::string why = CheckStoredNames(file); !why.empty()) return why;
   TReader reader(archive_read_new(), &archive_read_free);
   archive_read_support_format_zip_seekable(reader.get());
-  if (archive_read_open_memory(reader.get(), data.data(), data.size()) != ARCHIVE_OK)
+  if (archive_read_open_filename(reader.get(), file.c_str(), 1 << 16) != ARCHIVE_OK)
     return ArchiveError(reader.get(), "not a package archive");
   const fs::path root = fs::path(folder).lexically_normal();
   std::int64_t total = 0;
+  std::set<std::string> names;
   for (std::size_t count = 0;; ++count) {
     archive_entry* entry = nullptr;
     const int result = archive_read_next_header(reader.get(), &entry);
     if (result == ARCHIVE_EOF) return {};
     if (result != ARCHIVE_OK) return ArchiveError(reader.get(), "damaged archive");
     if (count >= MaxArchiveEntries) return "archive has too many entries";
+    const char* name = archive_entry_pathname(entry);
+    if (name != nullptr && !names.insert(NameKey(name)).second)
+      return "archive holds the entry twice: " + std::string(name);
     if (std::string why = ExtractEntry(reader.get(), entry, root, total); !why.empty()) return why;
   }
 }

@@ -12,11 +12,12 @@ namespace vel::harvik {
 inline constexpr std::size_t MaxArchiveEntries = 10000;
 inline constexpr std::int64_t MaxArchiveBytes = std::int64_t{512} << 20;  // all entries together
 
-// Extracts the zip held in `data` into `folder` (existing, empty): "" on success, else why it
-// was refused. Refused: an entry that is absolute, holds "..", a "\" or a drive, a link or
-// anything but a file or folder; a damaged or truncated archive; more than MaxArchiveEntries
-// entries or more than MaxArchiveBytes. Each file is written under a temporary name and renamed.
-std::string ExtractArchive(std::string_view data, const std::string& folder);
+// Extracts the zip file into `folder` (existing, empty), reading it as it goes: "" on success,
+// else why it was refused. Refused: an entry that is absolute, holds "..", a "\" or a drive, a
+// link or anything but a file or folder; a name held twice; a damaged or truncated archive; more
+// than MaxArchiveEntries entries or more than MaxArchiveBytes. Each file is written under a
+// temporary name and renamed.
+std::string ExtractArchive(const std::string& file, const std::string& folder);
 
 // Writes a zip of the files and folders below `root` named by `entries` (relative, "/"
 // separated, folders taken whole) to `fileName` through a temporary file: "" or why it failed.

@@ -6,8 +6,11 @@
 
 namespace vel::harvik {
 
-// A new empty folder "<prefix>XXXXXX" inside the packages folder, or "".
+// A new empty folder "<prefix><pid>-XXXXXX" inside the packages folder, or "".
 std::string MakeTempFolder(const std::string& packages, const std::string& prefix);
+// Removes the folders MakeTempFolder made with one of the prefixes whose process is gone (a
+// killed install or update leaves them).
+void RemoveStaleTempFolders(const std::string& packages);
 void RemoveTree(const std::string& folder);
 bool MovePath(const std::string& from, const std::string& to);
 // True for anything at the path, a dangling link included.

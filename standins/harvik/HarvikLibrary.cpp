@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
+#include "ide/network/Transfers.h"
 #include "platform/FileNames.h"
 #include "platform/IniFile.h"
 #include "platform/PackagesFolder.h"
@@ -31,7 +33,18 @@ std::string THarvikLibrary::Repository() const {
   return TIniFile(ResolvePathCase(FProgramFolder + "registry.ini")).ReadString(RegistrySection, "Repository", "");
 }
 
+std::string THarvikLibrary::CaFile() const {
+  const std::string file = Trim(
+      TIniFile(ResolvePathCase(FProgramFolder + "registry.ini")).ReadString(RegistrySection, "CAFile", ""));
+  return file.empty() || file.starts_with('/') ? file : FProgramFolder + file;
+}
+
 std::string THarvikLibrary::Packages() const { return PackagesFolder(FProgramFolder); }
+
+TFetchOptions THarvikLibrary::Transfer(std::function<void(int)> progress) const {
+  return {
+      .CaFile = CaFile(), .Stopped = [this] { return FWorker.Stopping(); }, .Progress = std::move(progress)};
+}
 
 void THarvikLibrary::Status(const std::string& text, int id) {
   if (THarvikStatus status = Callbacks.Status.load()) status(text.c_str(), id);
@@ -105,10 +118,12 @@ int THarvikLibrary::RestorePackages(const std::string& fileName) {
 
 void THarvikLibrary::Load(const std::string& architecture) {
   const std::string packages = Packages();
-  const TFetched fetched = Fetch(Repository(), "index.xml", [](int) {});
+  RemoveStaleTempFolders(packages);
+  const TFetched fetched = Fetch(Repository(), "index.xml", MaxIndexSize, Transfer({}));
   std::vector<TIndexEntry> previous, index;
-  std::string previousText;
+  std::string previousText, why = fetched.Error;
   bool ok = fetched.Ok && ReadIndex(fetched.Data, architecture, index);
+  if (fetched.Ok && !ok) why = "The repository's index.xml is no package index";
   if (ok) {
     if (ReadFileBytes(packages + IndexFile, previousText)) ReadIndex(previousText, architecture, previous);
     std::error_code error;
@@ -118,36 +133,62 @@ void THarvikLibrary::Load(const std::string& architecture) {
     std::erase_if(installed, [&](const TInstalledEntry& e) {
       return !IsSafePackageName(e.Name) || !DirectoryExists(packages + e.Name);
     });
-    ok = WriteFileBytes(packages + IndexFile, fetched.Data) && WriteInstalled(packages, installed) &&
-         WriteFileBytes(packages + StateFile, StateText(previous, index, installed));
+    // The index last: until it is written the next synchronisation finds the same marks again.
+    ok = WriteFileBytes(packages + StateFile, StateText(previous, index, installed)) &&
+         WriteInstalled(packages, installed) && WriteFileBytes(packages + IndexFile, fetched.Data);
+    if (!ok) why = "Cannot write the package lists: " + LastWriteError();
   }
-  if (!ok) {
-    const std::string why = fetched.Ok ? "Cannot write the package lists" : fetched.Error;
+  if (!ok)
     if (THarvikErrorHandler error = Callbacks.Error.load()) error(why.c_str());
-  }
   if (THarvikResult loaded = Callbacks.Loaded.load()) loaded(ok ? 1 : 0);
 }
 
 std::string THarvikLibrary::Stage(const TIndexEntry& entry) {
   const int id = entry.Id;
-  Step(Callbacks.Download, false, id);
-  Step(Callbacks.Downloading, true, id);
-  int last = -1;
-  const TFetched fetched = Fetch(Repository(), entry.Link, [&](int position) {
-    if (position <= last) return;
-    last = position;
-    if (THarvikProgress progress = Callbacks.Progress.load()) progress(position, id);
-  });
-  Status(fetched.Ok ? "Downloaded " + entry.PackageName : fetched.Error, id);
-  Step(Callbacks.Downloading, false, id);
-  Step(Callbacks.Download, true, id);
-  if (!fetched.Ok) return {};
+  if (entry.Size < 0 || entry.Size > MaxPackageSize || !net::IsSha256Text(entry.Sha256)) {
+    Status("Package refused: the index gives no size and SHA-256 for " + entry.PackageName, id);
+    return {};
+  }
   const std::string staging = MakeTempFolder(Packages(), ".staging-");
   if (staging.empty()) {
     Status("Cannot make a staging folder", id);
     return {};
   }
-  if (std::string why = ExtractArchive(fetched.Data, staging); !why.empty()) {
+  Step(Callbacks.Download, false, id);
+  Step(Callbacks.Downloading, true, id);
+  int last = -1;
+  const std::string archive = staging + "/package.vpkg";
+  net::TDigest digest;
+  TFetched fetched;
+  {
+    std::ofstream out(archive, std::ios::binary | std::ios::trunc);
+    fetched = FetchInto(Repository(), entry.Link, entry.Size, Transfer([&](int position) {
+                          if (position <= last) return;
+                          last = position;
+                          if (THarvikProgress progress = Callbacks.Progress.load()) progress(position, id);
+                        }),
+                        [&](std::string_view chunk) {
+                          digest.Add(chunk);
+                          out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                          return out ? std::string() : "Cannot write " + archive;
+                        });
+    if (fetched.Ok && !out.flush()) fetched = {.Ok = false, .Data = {}, .Error = "Cannot write " + archive};
+  }
+  if (fetched.Ok)
+    if (std::string why = digest.Refusal(entry.Size, entry.Sha256); !why.empty())
+      fetched = {.Ok = false, .Data = {}, .Error = "Package refused: " + why};
+  Status(fetched.Ok ? "Downloaded " + entry.PackageName : fetched.Error, id);
+  Step(Callbacks.Downloading, false, id);
+  Step(Callbacks.Download, true, id);
+  if (!fetched.Ok) {
+    RemoveTree(staging);
+    return {};
+  }
+  std::error_code error;
+  fs::create_directory(staging + "/package", error);
+  // Made like any folder of the user's, by the umask (the staging folder itself is private).
+  const std::string why = error ? "cannot make a folder" : ExtractArchive(archive, staging + "/package");
+  if (!why.empty()) {
     RemoveTree(staging);
     Status("Package refused: " + why, id);
     return {};
@@ -160,6 +201,7 @@ void THarvikLibrary::Install(const TIndexEntry& entry) {
   const std::string packages = Packages();
   Step(Callbacks.Install, false, id);
   Step(Callbacks.Pending, false, id);
+  RemoveStaleTempFolders(packages);
   std::vector<TInstalledEntry> installed = ReadInstalled(packages);
   const std::string& name = entry.PackageName;
   if (!IsSafePackageName(name)) {
@@ -169,8 +211,7 @@ void THarvikLibrary::Install(const TIndexEntry& entry) {
   } else if (const std::string staging = Stage(entry); !staging.empty()) {
     Step(Callbacks.Installing, true, id);
     installed.push_back({.Id = id, .Version = entry.Version, .Name = name});
-    if (!MovePath(staging, packages + name)) {
-      RemoveTree(staging);
+    if (!MovePath(staging + "/package", packages + name)) {
       Status("Cannot install " + name, id);
     } else if (!WriteInstalled(packages, installed)) {
       RemoveTree(packages + name);
@@ -178,6 +219,7 @@ void THarvikLibrary::Install(const TIndexEntry& entry) {
     } else {
       Status("Installed " + name, id);
     }
+    RemoveTree(staging);
     Step(Callbacks.Installing, false, id);
   }
   Step(Callbacks.Install, true, id);
@@ -208,7 +250,7 @@ void THarvikLibrary::Update(const TIndexEntry& entry, const std::string& name) {
     at->Id = id;
     if (old.empty() || !MovePath(packages + name, old + "/" + name)) {
       Status("Cannot update " + name, id);
-    } else if (!MovePath(staging, packages + name)) {
+    } else if (!MovePath(staging + "/package", packages + name)) {
       MovePath(old + "/" + name, packages + name);
       Status("Cannot update " + name, id);
     } else if (!WriteInstalled(packages, installed)) {
@@ -238,12 +280,12 @@ void THarvikLibrary::Backup(const std::string& fileName) {
 
 void THarvikLibrary::Restore(const std::string& fileName) {
   const std::string packages = Packages();
-  std::string data, why;
+  std::string why;
   const std::string staging = MakeTempFolder(packages, ".staging-");
   std::vector<TInstalledEntry> restored;
-  if (staging.empty() || !ReadFileBytes(fileName, data)) {
+  if (staging.empty() || !FileExists(fileName)) {
     why = "Cannot read " + fileName;
-  } else if (why = ExtractArchive(data, staging); why.empty()) {
+  } else if (why = ExtractArchive(fileName, staging); why.empty()) {
     restored = ReadInstalled(staging + "/");
     if (!PathExists(staging + "/" + PackagesIniFile) || !PathExists(staging + "/" + InstalledFile)) why = "Not a package backup";
     for (const TInstalledEntry& entry : restored)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ide/packages/HarvikExports.h"
+#include "standins/harvik/HarvikFetch.h"
 #include "standins/harvik/HarvikLists.h"
 #include "standins/harvik/HarvikWorker.h"
 
@@ -39,7 +40,11 @@ class THarvikLibrary {
 
  private:
   std::string Repository() const;
+  // An extra authority for an https repository (key CAFile beside Repository), or "".
+  std::string CaFile() const;
   std::string Packages() const;
+  // The options of a transfer that the worker's end stops; `progress` may be empty.
+  TFetchOptions Transfer(std::function<void(int)> progress) const;
   // The id's entry of the index the last synchronisation wrote; false when there is none.
   bool FindPackage(int id, TIndexEntry& entry) const;
 
@@ -50,8 +55,9 @@ class THarvikLibrary {
   void Backup(const std::string& fileName);
   void Restore(const std::string& fileName);
 
-  // Downloads the entry's archive and extracts it into a new staging folder: the folder, or ""
-  // after telling the status callback why.
+  // Downloads the entry's archive into a new staging folder, checks its size and SHA-256 against
+  // the index and extracts it into the folder's "package": the staging folder, or "" after
+  // telling the status callback why.
   std::string Stage(const TIndexEntry& entry);
   void Status(const std::string& text, int id);
   void Step(const std::atomic<THarvikStep>& callback, bool done, int id);

@@ -19,23 +19,30 @@ bool ParseId(std::string_view text, int& id) {
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-std::string LinkFor(const pugi::xml_node& package, std::string_view architecture) {
-  for (pugi::xml_node file : package.child("files").children())
-    if (SameText(file.attribute("microcontroller").value(), architecture)) return file.attribute("download_link").value();
-  return {};
+// The architecture's file: its link, size and SHA-256.
+void ReadFileFor(const pugi::xml_node& package, std::string_view architecture, TIndexEntry& entry) {
+  for (pugi::xml_node file : package.child("files").children()) {
+    if (!SameText(file.attribute("microcontroller").value(), architecture)) continue;
+    entry.Link = file.attribute("download_link").value();
+    entry.Size = file.attribute("size").as_llong(-1);
+    entry.Sha256 = file.attribute("sha256").value();
+    return;
+  }
 }
 
 }  // namespace
 
 bool ReadIndex(std::string_view text, std::string_view architecture, std::vector<TIndexEntry>& entries) {
   pugi::xml_document document;
-  if (!document.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_doctype)) return false;
+  if (!document.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_doctype) ||
+      std::string_view(document.document_element().name()) != "packages")
+    return false;
   for (pugi::xml_node package : document.document_element().children()) {
     TIndexEntry entry;
     if (!ParseId(package.attribute("id").value(), entry.Id)) continue;
     entry.Version = package.attribute("version").value();
     entry.PackageName = package.child("package_name").text().get();
-    entry.Link = LinkFor(package, architecture);
+    ReadFileFor(package, architecture, entry);
     entries.push_back(std::move(entry));
   }
   return true;

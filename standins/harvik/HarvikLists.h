@@ -3,6 +3,7 @@
 // with packages.ini beside it, and the state file (parcelon_api/snaplingsState.snapling).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ struct TIndexEntry {
   std::string Version;
   std::string PackageName;  // the folder name it installs under
   std::string Link;         // the download link for the architecture; empty when none
+  std::int64_t Size = -1;   // the archive's size and SHA-256 (hex) the index gives with the link
+  std::string Sha256;
 };
 
 struct TInstalledEntry {
@@ -29,7 +32,7 @@ struct TInstalledEntry {
 };
 
 // The packages of an index text; those without a decimal id are left out. False when the text
-// is not well-formed XML.
+// is not well-formed XML with the root "packages".
 bool ReadIndex(std::string_view text, std::string_view architecture, std::vector<TIndexEntry>& entries);
 const TIndexEntry* FindEntry(const std::vector<TIndexEntry>& entries, int id);
 

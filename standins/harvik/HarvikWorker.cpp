@@ -11,6 +11,7 @@ THarvikWorker::~THarvikWorker() {
     std::lock_guard lock(FLock);
     FStopping = true;
     FJobs.clear();
+    FCancelled = true;
   }
   FWake.notify_all();
   FThread->wait();

@@ -2,6 +2,7 @@
 // that sockets made on it have an event dispatcher for their blocking waits.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -21,6 +22,8 @@ class THarvikWorker {
   THarvikWorker& operator=(const THarvikWorker&) = delete;
 
   void Queue(std::function<void()> job);
+  // True once the worker is being ended: the running job gives up its transfer.
+  bool Stopping() const { return FCancelled; }
 
  private:
   void Run();
@@ -29,6 +32,7 @@ class THarvikWorker {
   std::condition_variable FWake;
   std::deque<std::function<void()>> FJobs;
   bool FStopping = false;
+  std::atomic<bool> FCancelled = false;
   std::unique_ptr<QThread> FThread;
 };
 

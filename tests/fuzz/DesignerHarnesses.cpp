@@ -30,21 +30,10 @@ void ReadPicture(const std::string& path) {
   designer::TBmpImage::Load(path);
 }
 
-// A board makes widgets of its controllers: they need an application, off screen.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "readers_fuzz";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: it outlives every widget, which static destruction would not see to.
-  static QApplication* application = new QApplication(argc, argv);
-  (void)application;
-  designer::SetBoardDefinitionFolder(std::string(VEL_SOURCE_DIR) + "/data/designer/Board Defs/");
-}
-
+// A board makes widgets of its controllers.
 void ReadBoard(const std::string& path) {
   EnsureApplication();
+  designer::SetBoardDefinitionFolder(std::string(VEL_SOURCE_DIR) + "/data/designer/Board Defs/");
   designer::TBoard board;
   board.LoadFromFile(path);
 }
@@ -56,6 +45,17 @@ constexpr THarness DesignerReaders[] = {
 };
 
 }  // namespace
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "readers_fuzz";
+  static char* argv[] = {name, nullptr};
+  if (QApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never destroyed: it outlives every widget, which static destruction would not see to.
+  static QApplication* application = new QApplication(argc, argv);
+  (void)application;
+}
 
 std::span<const THarness> DesignerHarnesses() {
   return DesignerReaders;

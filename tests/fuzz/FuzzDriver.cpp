@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using vel::fuzz::THarness;
 
 const THarness* FindHarness(const std::string& name) {
-  for (auto harnesses :
-       {vel::fuzz::ProjectHarnesses(), vel::fuzz::DebuggerHarnesses(), vel::fuzz::DesignerHarnesses()})
+  for (auto harnesses : {vel::fuzz::ProjectHarnesses(), vel::fuzz::DebuggerHarnesses(),
+                         vel::fuzz::DesignerHarnesses(), vel::fuzz::ToolHarnesses()})
     for (const THarness& h : harnesses)
       if (name == h.Name) return &h;
   return nullptr;

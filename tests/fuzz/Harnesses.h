@@ -17,5 +17,9 @@ struct THarness {
 std::span<const THarness> ProjectHarnesses();
 std::span<const THarness> DebuggerHarnesses();
 std::span<const THarness> DesignerHarnesses();
+std::span<const THarness> ToolHarnesses();
+
+// Widgets and fonts need an application: one, off screen, made at the first call.
+void EnsureApplication();
 
 }  // namespace vel::fuzz

@@ -1,7 +1,8 @@
 // Damaged files: velloran opens the project behind them, which takes typing, and closes cleanly.
 // A breakpoint file with an entry whose line does not read gets its message, and its entry that
-// reads stays in the file; a group file with a count of two billion and a binary key opens the
-// project it lists; a project file of binary bytes gets its message and is left as it was.
+// reads stays in the file; a group file with a count of two billion and a binary key names the
+// entry that is no project and opens the project it lists; a project file of binary bytes gets
+// its message and is left as it was.
 #include <chrono>
 #include <fstream>
 
@@ -55,7 +56,8 @@ bool ShowsWhatIsDamagedAndStaysUsable(const TScenarioContext& context) {
       "[ActiveProject]\r\nIndex=0\r\n";
   std::ofstream(group, std::ios::binary) << std::string(GroupBytes, sizeof GroupBytes - 1);
   fs::remove(breakpoints);
-  if (!OpensAfterTheMessage(context, scratch.Path(), group, projectFile, "")) ok = false;
+  if (!OpensAfterTheMessage(context, scratch.Path(), group, projectFile, "Cannot open every project of the group"))
+    ok = false;
 
   const fs::path junk = scratch.Path() / "Junk.vrprj";
   std::string bytes;

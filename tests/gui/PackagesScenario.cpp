@@ -10,19 +10,35 @@
 
 #include "ide/packages/tests/ZipBuilder.h"
 #include "tests/gui/Scenarios.h"
+#include "tests/support/TallixRun.h"
 
 namespace {
 
 using vel::ide::testing::Entry;
 using vel::ide::testing::MakeZip;
 
-std::string IndexEntry(int id, const std::string& name, const std::string& description) {
+// The SHA-256 of the file, in hex.
+std::string Sha256Of(const fs::path& file) {
+  const vel::testing::TTallixRun run = vel::testing::RunProgram("sha256sum", {file.string()});
+  return run.Output.substr(0, 64);
+}
+
+// The package's index entry; `archive` names the package file the entry's size and SHA-256 come
+// from.
+std::string IndexEntry(int id, const std::string& name, const std::string& description,
+                       const fs::path& archive) {
   return "<package id=\"" + std::to_string(id) +
-         "\" version=\"1.0.2.0\" project_created=\"01/02/2024 10:20:30\" project_modified=\"03/04/2024 11:22:33\">"
-         "<name>" + name + "</name><package_name>" + name + "</package_name><author>Quarnex Labs</author>"
-         "<description>" + description + "</description><category>Displays</category><rating>4</rating>"
-         "<downloaded>1234</downloaded><files><file microcontroller=\"PIC\" download_link=\"" + name +
-         ".vpkg\"/></files></package>\n";
+         "\" version=\"1.0.2.0\" project_created=\"01/02/2024 10:20:30\" project_modified=\"03/04/2024 "
+         "11:22:33\">"
+         "<name>" +
+         name + "</name><package_name>" + name +
+         "</package_name><author>Quarnex Labs</author>"
+         "<description>" +
+         description +
+         "</description><category>Displays</category><rating>4</rating>"
+         "<downloaded>1234</downloaded><files><file microcontroller=\"PIC\" download_link=\"" +
+         name + ".vpkg\" size=\"" + std::to_string(fs::file_size(archive)) + "\" sha256=\"" +
+         Sha256Of(archive) + "\"/></files></package>\n";
 }
 
 std::string Index(const std::vector<std::string>& entries) {
@@ -47,12 +63,8 @@ void PrepareProgram(const TScenarioContext& context, const fs::path& program, co
   std::string device = ReadFile(velloranFolder / "Defs/P16F887.vdev");
   device.insert(device.find("</LIBRARIES>"), "<LIBRARY><TYPE>USER</TYPE><FILE>LedPanel</FILE><ALIAS>LedPanel</ALIAS></LIBRARY>\n");
   WriteText(program / "Defs/P16F887.vdev", device);
-  WriteText(program / "registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + repository.string() + "/\r\n");
-  const std::string led = IndexEntry(1, "LedDriver", "Drives LED bars and seven-segment digits.");
-  const std::string entries[] = {led, IndexEntry(2, "Gauge", "Round gauges for TFT screens."),
-                                 IndexEntry(3, "Keypad", "Scans a 4x4 keypad.")};
-  WriteText(program / "Packages/parcelon_api/packages.snapling", Index({entries[0]}));
-  WriteText(repository / "index.xml", Index({entries[0], entries[1], entries[2]}));
+  WriteText(program / "registry.ini",
+            "[Software\\Velloran\\Packages]\r\nRepository=" + repository.string() + "/\r\n");
   WriteText(repository / "LedDriver.vpkg",
             MakeZip({Entry("Uses/LedBars.vrsc", "unit LedBars;\n\nimplementation\n\nend.\n"),
                      Entry("Uses/LedPanel.vlb", "compiled library"),
@@ -61,6 +73,13 @@ void PrepareProgram(const TScenarioContext& context, const fs::path& program, co
                            "[DEVICE]\r\nName=P16F887\r\nClock=8000000\r\n[FILES]\r\nCount=1\r\nFile0=LedDemo.vrsc\r\n")}));
   for (const char* name : {"Gauge", "Keypad"})
     WriteText(repository / (std::string(name) + ".vpkg"), MakeZip({Entry("Uses/" + std::string(name) + ".vrsc", "unit x;\nend.\n")}));
+  const std::string led =
+      IndexEntry(1, "LedDriver", "Drives LED bars and seven-segment digits.", repository / "LedDriver.vpkg");
+  const std::string entries[] = {
+      led, IndexEntry(2, "Gauge", "Round gauges for TFT screens.", repository / "Gauge.vpkg"),
+      IndexEntry(3, "Keypad", "Scans a 4x4 keypad.", repository / "Keypad.vpkg")};
+  WriteText(program / "Packages/parcelon_api/packages.snapling", Index({entries[0]}));
+  WriteText(repository / "index.xml", Index({entries[0], entries[1], entries[2]}));
 }
 
 TAccessible Showing(TVelloranRun& run, std::string_view role, std::string_view name) {
@@ -151,5 +170,39 @@ bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context) {
   if (!run.WaitUntilGone("table cell", "Third Party Libraries")) return Fail("the Library Manager still lists the package");
   x.Screenshot("packages-uninstalled");
   if (run.Close() != 0) return Fail("velloran did not exit cleanly after the package browser");
+  return true;
+}
+
+// A repository over plain http to another machine: View > Parcelon Manager sends nothing and the
+// browser says why the synchronisation failed.
+bool ShowsWhyARepositoryIsRefused(const TScenarioContext& context) {
+  const TScratch scratch;
+  const fs::path program = scratch.Path() / "program";
+  fs::create_directories(program);
+  const fs::path velloranFolder = fs::absolute(context.Velloran).parent_path();
+  fs::copy_file(velloranFolder / "Harvik.so", program / "Harvik.so");
+  fs::create_symlink(velloranFolder / "Wendle.so", program / "Wendle.so");
+  WriteText(program / "registry.ini",
+            "[Software\\Velloran\\Packages]\r\nRepository=http://packages.example.invalid/repo\r\n");
+  TVelloranRun run(context, scratch.Path(), {});
+  if (!run.WaitForMainWindow([](const std::string& title) { return title.starts_with("Velloran"); }))
+    return Fail("no main window appeared");
+  const TXSession& x = context.X;
+  x.Click(run.MainWindow(), 600, 400);
+  x.Press("v", false, false, true);
+  const TAccessible item = Showing(run, "menu item", "Parcelon Manager");
+  if (!item || !run.Click(item)) return Fail("the View menu shows no \"Parcelon Manager\"");
+  const std::string said =
+      "Sync failed: the package repository could not be read.\nRefused source "
+      "http://packages.example.invalid/repo/index.xml: only https addresses and local "
+      "folders are used";
+  if (!Showing(run, "label", said)) {
+    x.Screenshot("packages-refused-failed");
+    return Fail("the browser does not say why the plain http repository is refused");
+  }
+  x.Screenshot("packages-refused");
+  if (fs::exists(program / "Packages/parcelon_api/packages.snapling"))
+    return Fail("a refused repository wrote an index");
+  if (run.Close() != 0) return Fail("velloran did not exit cleanly after the refused repository");
   return true;
 }

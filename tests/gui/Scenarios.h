@@ -35,6 +35,7 @@ bool DebugsADisplayProjectWithACornerButton(const TScenarioContext& context);
 bool BuildsAnFt800DesignToAHex(const TScenarioContext& context);
 bool ShowsTheStatisticsOfTheLastBuild(const TScenarioContext& context);
 bool InstallsAPackageAndOpensItsExample(const TScenarioContext& context);
+bool ShowsWhyARepositoryIsRefused(const TScenarioContext& context);
 bool SavesTypedEepromDataIntoTheProject(const TScenarioContext& context);
 bool TalksToABoardOverTheUsartTerminal(const TScenarioContext& context);
 bool MergesAConflictByHand(const TScenarioContext& context);
@@ -81,6 +82,7 @@ inline constexpr TNamedScenario AllScenarios[] = {
     {"eve-build", &BuildsAnFt800DesignToAHex},
     {"statistics", &ShowsTheStatisticsOfTheLastBuild},
     {"packages", &InstallsAPackageAndOpensItsExample},
+    {"refused-packages", &ShowsWhyARepositoryIsRefused},
     {"eeprom-editor", &SavesTypedEepromDataIntoTheProject},
     {"terminal", &TalksToABoardOverTheUsartTerminal},
     {"merge-by-hand", &MergesAConflictByHand},

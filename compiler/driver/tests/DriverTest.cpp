@@ -286,9 +286,27 @@ TEST_F(Driver, AnAssemblyFileThatCannotBeSavedFailsTheBuild) {
   Folder.Write("main.vrsc", "program main; begin end.");
   std::filesystem::create_directory(Folder.Path() + "main.asm");
   D.Build({"-MSF", "-pP18F4520", "-fo8", "-O11111114", "-SP" + Folder.Path(), "main.vrsc"});
-  EXPECT_NE(Output.find("Could not save the assembly file " + Folder.Path() + "main.asm"), std::string::npos)
+  EXPECT_NE(
+      Output.find("Could not save the assembly file " + Folder.Path() + "main.asm: a folder has that name"),
+      std::string::npos)
       << Output;
   EXPECT_EQ(D.ExitCode(), 1);
+}
+
+// A link leading out of the project where the assembly text goes: not written through, and the
+// message says why.
+TEST_F(Driver, AnAssemblyFileLinkLeadingOutsideIsRefusedWithItsReason) {
+  const TScratchFolder outside;
+  const std::string kept = outside.Write("kept.asm", "theirs");
+  Folder.Write("main.vrsc", "program main; begin end.");
+  std::filesystem::create_symlink(kept, Folder.Path() + "main.asm");
+  D.Build({"-MSF", "-pP18F4520", "-fo8", "-O11111114", "-SP" + Folder.Path(), "main.vrsc"});
+  EXPECT_NE(Output.find("Could not save the assembly file " + Folder.Path() +
+                        "main.asm: a link leading outside its folder"),
+            std::string::npos)
+      << Output;
+  EXPECT_EQ(D.ExitCode(), 1);
+  EXPECT_EQ(testing::ReadFileText(kept), "theirs");
 }
 
 TEST_F(Driver, CompileFileDefinesThePredefinedSymbols) {

@@ -51,8 +51,10 @@ class TProject {
   // Reads the file; nullptr when it does not exist or cannot be read. Never changes the working
   // folder and never writes the file.
   virtual TProject* LoadFromFile(std::string_view name);
-  // Writes the file (nothing for an empty name); false when it cannot be written.
+  // Writes the file (nothing for an empty name); false when it cannot be written, SaveFailure
+  // then saying which file and why ("" when the failure was told to the user already).
   virtual bool SaveToFile(std::string_view name);
+  std::string SaveFailure;
   // A new project for `newFile` with this project's settings and its files copied into the new
   // folder (never overwriting). Files that could not be copied are listed in `failedCopies`.
   virtual std::unique_ptr<TProject> SaveAsCopy(std::string_view newFile, std::string_view programFolder,
@@ -120,7 +122,7 @@ class TProject {
   std::function<void(const TSymbol& vector)> OnVector;
   // The identifier dictionary could not be written (a link leading out of the project, a full
   // disk); told once a project, the file on disk stays as it was.
-  std::function<void(const std::string& fileName)> OnWriteFailed;
+  std::function<void(const std::string& fileName, const std::string& why)> OnWriteFailed;
   // The current text of the file's open editor; false when the file is not open.
   std::function<bool(const std::string& fileName, std::string& text)> EditorTexts;
   std::string DeviceName;  // upper case

@@ -187,10 +187,14 @@ void TProject::WritePaths(TIniFile& ini, std::string_view section, const TString
 }
 
 bool TProject::SaveToFile(std::string_view name) {
+  SaveFailure.clear();
   if (name.empty()) return true;
   TIniFile ini;
   ini.SetFileName(FileExists(name) ? ResolvePathCase(name) : std::string(name));
-  if (FileExists(name) && !ini.Load()) return false;
+  if (FileExists(name) && !ini.Load()) {
+    SaveFailure = "Can not read the project file \"" + std::string(name) + "\" before writing it.";
+    return false;
+  }
 
   // Entries are written relative to the folder of the file written, which may be another one.
   const std::string folder = ExtractFilePath(ExpandFileName(name));
@@ -237,7 +241,10 @@ bool TProject::SaveToFile(std::string_view name) {
     ini.WriteString("VDD", "Voltage", TargetVoltage);
   else if (!LoadedVoltage.empty())
     ini.WriteString("VDD", "Voltage", LoadedVoltage);
-  if (!ini.UpdateFile()) return false;
+  if (!ini.UpdateFile()) {
+    SaveFailure = "Can not write the project file \"" + std::string(name) + "\": " + LastWriteError() + ".";
+    return false;
+  }
 
   Modified = false;
   FileDate = FileAge(ini.FileName());

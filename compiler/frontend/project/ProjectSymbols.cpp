@@ -239,7 +239,7 @@ void TProject::WriteDictionary() {
   const bool saved = !DctFileName.empty() && words.SaveToFile(DctFileName);
   if (!saved && !DctFileName.empty() && !FDictionaryWriteReported && OnWriteFailed) {
     FDictionaryWriteReported = true;
-    OnWriteFailed(DctFileName);
+    OnWriteFailed(DctFileName, LastWriteError());
   }
   if (!saved || !IdentifierChecker.LoadFromFile(DctFileName)) IdentifierChecker.AddWords(words);
 }

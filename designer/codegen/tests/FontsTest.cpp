@@ -211,5 +211,30 @@ TEST(FontmeraTest, MissingLibraryOrEntryIsAnError) {
   EXPECT_NE(error.find("Tahoma 0"), std::string::npos) << error;
 }
 
+// Sizes and ranges that would draw for minutes or throw out of the C entry are refused before
+// any drawing, with the reason.
+TEST(FontmeraTest, SizeAndRangeAreBoundedBeforeDrawing) {
+  const struct {
+    int Size, First, Last;
+    bool Eve;
+    std::string Why;
+  } cases[] = {
+      {2147483647, 32, 127, false, "Font size 2147483647 is outside 1..200"},
+      {5000, 32, 127, true, "Font size 5000 is outside 1..200"},
+      {-2147483647 - 1, 32, 127, false, "Font size -2147483648"},
+      {10, 0, 2147483647, false, "Character range 0..2147483647 is outside 0..255"},
+      {10, -5, 40, true, "Character range -5..40"},
+      {10, 90, 40, false, "Character range 90..40"},
+  };
+  TFontConverter converter;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Why);
+    std::string text, error;
+    EXPECT_FALSE(converter.Convert(
+        {.Family = "Tahoma", .Size = c.Size, .First = c.First, .Last = c.Last, .Eve = c.Eve}, text, error));
+    EXPECT_NE(error.find(c.Why), std::string::npos) << error;
+  }
+}
+
 }  // namespace
 }  // namespace vel::designer::testing

@@ -255,5 +255,57 @@ TEST_F(CompareListControllerTest, AHistoryThatCannotBeMadeStopsTheGeneration) {
   EXPECT_EQ(Read(ProjectFolder + "P_main.vrsc"), "mine\r\n");
 }
 
+// A History folder, or a file of it, that is a link leading out of its folder stops the
+// generation with its name: nothing outside is written or read into the project.
+TEST_F(CompareListControllerTest, LinksLeadingOutOfTheHistoryStopTheGeneration) {
+  const struct {
+    std::string Link;
+    bool Folder;
+  } cases[] = {
+      {"History", true}, {"History/Generated/P_main.vrsc", false}, {"History/Modified/P_main.vrsc", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Link);
+    test::TTempFolder outside;
+    fs::remove_all(ProjectFolder + "History");
+    Generate(First);
+    const std::string target = c.Folder ? outside / "History" : outside / "P_main.vrsc";
+    if (c.Folder) {
+      fs::rename(ProjectFolder + "History", target);
+    } else {
+      ASSERT_TRUE(WriteFileBytes(target, "outside\r\n"));
+      fs::remove(ProjectFolder + c.Link);
+    }
+    fs::create_symlink(target, ProjectFolder + c.Link);
+    const auto before = Read(c.Folder ? target + "/Generated/P_main.vrsc" : target);
+    Write("P_main.vrsc", "program P;\r\nmine;\r\nend.\r\n");
+    try {
+      ControlCenter().SendIntegerCommand(cmdOnGenerateCode, 0);
+      ADD_FAILURE() << "not stopped";
+    } catch (const EGenerationStopped& stop) {
+      EXPECT_NE(
+          std::string(stop.what()).find(ProjectFolder + c.Link + " is a link leading outside its folder"),
+          std::string::npos)
+          << stop.what();
+    }
+    EXPECT_EQ(Read(c.Folder ? target + "/Generated/P_main.vrsc" : target), before);
+    ControlCenter().SendIntegerCommand(cmdAfterGenerateCode, 0);
+    EXPECT_EQ(Read(c.Folder ? target + "/Generated/P_main.vrsc" : target), before);
+    EXPECT_EQ(Read(ProjectFolder + "P_main.vrsc"), "program P;\r\nmine;\r\nend.\r\n");
+    fs::remove(ProjectFolder + c.Link);
+  }
+}
+
+// A copy into the history goes through the project's write rule: a file there that is a link
+// leading out of its folder is not written through.
+TEST_F(CompareListControllerTest, CopyIntoTheHistoryRefusesALinkLeadingOut) {
+  test::TTempFolder outside;
+  fs::create_directories(History("Generated"));
+  Write("P_main.vrsc", "program P;\r\nend.\r\n");
+  ASSERT_TRUE(WriteFileBytes(outside / "kept.vrsc", "outside\r\n"));
+  fs::create_symlink(outside / "kept.vrsc", History("Generated/P_main.vrsc"));
+  EXPECT_THROW(CopyProjectSources(ProjectFolder, History("Generated")), std::runtime_error);
+  EXPECT_EQ(Read(outside / "kept.vrsc"), "outside\r\n");
+}
+
 }  // namespace
 }  // namespace vel::designer

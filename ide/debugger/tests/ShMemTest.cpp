@@ -3,6 +3,7 @@
 // does not open on it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,22 @@ class PlantedSemaphore {
  private:
   std::string FName;
 };
+
+// The name holds no process id another user could guess: a key of the process, the same for
+// every call of the process and new in another one.
+TEST(ShMem, ShareNameIsNotPredictable) {
+  const std::string name = IcdShareName(ChannelName);
+  EXPECT_EQ(IcdShareName(ChannelName), name);
+  EXPECT_EQ(name.find(std::to_string(getpid())), std::string::npos);
+  const std::string prefix = std::string(ChannelName) + " Mem." + std::to_string(getuid()) + ".";
+  ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
+  EXPECT_EQ(name.size(), prefix.size() + 32) << name;
+  const std::string key = std::getenv(IcdShareKeyVariable);
+  ::unsetenv(IcdShareKeyVariable);  // as in another process
+  EXPECT_NE(IcdShareName(ChannelName), name);
+  ::setenv(IcdShareKeyVariable, key.c_str(), 1);
+  EXPECT_EQ(IcdShareName(ChannelName), name);
+}
 
 TEST(ShMem, ChannelCreatesItsOwnPrivateBlock) {
   TCommRec channel;

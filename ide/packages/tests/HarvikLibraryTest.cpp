@@ -1,6 +1,8 @@
 // The package library through its entries, loaded with QLibrary from a scratch program folder
 // over a repository folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -23,13 +25,19 @@ class HarvikLibrary : public THarvikFixture {
   void SetUpRepository(const std::string& badArchive = DisplayZip) {
     WriteRepository("Display.vpkg", DisplayZip);
     WriteRepository("Bad.vpkg", badArchive);
-    WriteRepository("index.xml", IndexXml({Pkg(3, "1.0.0", "Display", "Display.vpkg"),
-                                           Pkg(5, "1.0.0", "Bad", "Bad.vpkg"),
-                                           Pkg(6, "1.0.0", "Zipped", "Z.zip"),
-                                           Pkg(8, "1.0.0", "..", "Dots.vpkg")}));
+    WriteIndex(Published);
     Load();
     Sync();
   }
+  // Bad (5) becomes the archive, the index follows it.
+  void PublishBad(const std::string& archive) {
+    WriteRepository("Bad.vpkg", archive);
+    WriteIndex(Published);
+    Sync();
+  }
+  const std::vector<TIndexPackage> Published{
+      Pkg(3, "1.0.0", "Display", "Display.vpkg"), Pkg(5, "1.0.0", "Bad", "Bad.vpkg"),
+      Pkg(6, "1.0.0", "Zipped", "Z.zip"), Pkg(8, "1.0.0", "..", "Dots.vpkg")};
   std::vector<std::string> Install(int id) {
     return Run([&] { return FEntries.installPackage(id); }, "install 1 " + std::to_string(id));
   }
@@ -54,6 +62,29 @@ TEST_F(HarvikLibrary, SyncWritesTheListsAndTellsNewAndUpdatedPackagesOnItsOwnThr
   EXPECT_NE(installed.find(">Lcd<"), std::string::npos);
   EXPECT_EQ(installed.find("Gone"), std::string::npos);
   EXPECT_EQ(ReadFileText(Packages() + "packages.ini"), "[PackageCount]\r\nValue=1\r\n\r\n[Packages]\r\nPackage1=Lcd\r\n");
+}
+
+// A synchronisation that fails keeps the lists of the last one, the new and update marks too.
+TEST_F(HarvikLibrary, AFailedSyncKeepsTheMarks) {
+  WriteRepository("Display.vpkg", DisplayZip);
+  WriteIndex({Pkg(3, "1.0.0", "Display", "Display.vpkg")});
+  Load();
+  Sync();
+  const auto before = Tree(Packages());
+  ASSERT_EQ(before.at("parcelon_api/snaplingsState.snapling"), "3=new;");
+  const struct {
+    std::string Index, Why;
+  } cases[] = {{"<html><body>Moved</body></html>", "error The repository's index.xml is no package index"},
+               {"<packages><package id=", "error The repository's index.xml is no package index"},
+               {"", "error Not found: index.xml"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Why);
+    std::filesystem::remove(Repository() + "index.xml");
+    if (!c.Index.empty()) FRepository.Write("index.xml", c.Index);
+    const std::vector<std::string> events = Sync("loaded 0");
+    EXPECT_NE(std::find(events.begin(), events.end(), c.Why), events.end()) << ::testing::PrintToString(events);
+    EXPECT_EQ(Tree(Packages()), before);
+  }
 }
 
 TEST_F(HarvikLibrary, SyncWithoutRepositoryFailsAndWritesNothing) {
@@ -115,8 +146,8 @@ TEST_F(HarvikLibrary, UnsafeOrDamagedArchivesChangeNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Why);
-    WriteRepository("Bad.vpkg", c.Archive);
     if (!FLibrary) SetUpRepository(c.Archive);
+    PublishBad(c.Archive);
     Install(3);
     const auto before = Tree(Packages());
     const std::vector<std::string> events = Install(5);
@@ -127,6 +158,69 @@ TEST_F(HarvikLibrary, UnsafeOrDamagedArchivesChangeNothing) {
     EXPECT_NE(status->find(c.Why), std::string::npos) << *status;
     EXPECT_EQ(events.back(), "install 1 5");
   }
+}
+
+// An archive is installed only with the size and SHA-256 the index gives it: checked before
+// anything is extracted, and a larger file is not read past that size.
+TEST_F(HarvikLibrary, ArchivesNotMatchingTheIndexAreRefused) {
+  SetUpRepository();
+  std::string tampered = DisplayZip;
+  tampered[tampered.size() / 2] ^= 1;
+  const struct {
+    std::string Index, Served, Why;
+  } cases[] = {
+      {DisplayZip, tampered, "Package refused: the SHA-256 does not match"},
+      {DisplayZip, DisplayZip + "trailing", "Too large: Bad.vpkg"},
+      {"", DisplayZip, "Package refused: the index gives no size and SHA-256 for Bad"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Why);
+    FArchives["Bad.vpkg"] = c.Index;
+    if (c.Index.empty()) FArchives.erase("Bad.vpkg");
+    WriteIndex(Published);
+    FRepository.Write("Bad.vpkg", c.Served);
+    Sync();
+    const auto before = Tree(Packages());
+    const std::vector<std::string> events = Install(5);
+    EXPECT_EQ(Tree(Packages()), before);
+    const auto status = std::find_if(events.begin(), events.end(), [&](const std::string& e) {
+      return e.starts_with("status ") && e.find(c.Why) != std::string::npos;
+    });
+    EXPECT_NE(status, events.end()) << ::testing::PrintToString(events);
+  }
+}
+
+// Two entries of one name: the package is refused, not "the last wins".
+TEST_F(HarvikLibrary, AnArchiveHoldingANameTwiceIsRefused) {
+  SetUpRepository();
+  for (const std::string& archive : {MakeZip({Entry("Uses/a.vlb", "first"), Entry("Uses/a.vlb", "second")}),
+                                     MakeZip({Entry("Uses/", "", 040755), Entry("Uses", "a file")})}) {
+    PublishBad(archive);
+    const std::vector<std::string> events = Install(5);
+    const auto status = std::find_if(events.begin(), events.end(), [](const std::string& e) {
+      return e.starts_with("status Package refused: archive holds the entry twice");
+    });
+    EXPECT_NE(status, events.end()) << ::testing::PrintToString(events);
+    EXPECT_FALSE(std::filesystem::exists(Packages() + "Bad"));
+  }
+}
+
+// Package folders are made by the user's umask, like the restored ones; a killed install's
+// staging folder goes at the next install once its process is gone.
+TEST_F(HarvikLibrary, FoldersFollowTheUmaskAndStaleStagingGoes) {
+  SetUpRepository();
+  const std::string stale = Packages() + ".staging-999999999-abcdef";
+  const std::string alive = Packages() + ".staging-" + std::to_string(getpid()) + "-abcdef";
+  std::filesystem::create_directories(stale + "/package/Uses");
+  std::filesystem::create_directories(alive);
+  const mode_t old = ::umask(027);
+  Install(3);
+  ::umask(old);
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(Packages() + "Display").permissions() & fs::perms::all, fs::perms(0750));
+  EXPECT_EQ(fs::status(Packages() + "Display/Uses").permissions() & fs::perms::all, fs::perms(0750));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(alive));
 }
 
 TEST_F(HarvikLibrary, MissingArchiveAndUnsafeNameChangeNothing) {
@@ -143,7 +237,7 @@ TEST_F(HarvikLibrary, UpdateReplacesTheFilesAndUninstallRemovesThem) {
   SetUpRepository();
   Install(3);
   WriteRepository("Display.vpkg", MakeZip({Entry("Uses/Display.vlb", "new code")}));
-  WriteRepository("index.xml", IndexXml({Pkg(3, "1.1.0", "Display", "Display.vpkg")}));
+  WriteIndex({Pkg(3, "1.1.0", "Display", "Display.vpkg")});
   Sync();
   EXPECT_EQ(ReadFileText(Packages() + "parcelon_api/snaplingsState.snapling"), "3=update;");
   const auto events = Run([&] { return FEntries.updatePackage(3, "Display"); }, "update 1 3");

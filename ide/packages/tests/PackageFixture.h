@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QLibrary>
 #include <chrono>
 #include <condition_variable>
@@ -76,7 +77,9 @@ inline void RecStatus(const char* text, int id) {
 inline void RecLoaded(int ok) { TRecorder::Get().Add("loaded " + std::to_string(ok)); }
 inline void RecBackup(int ok) { TRecorder::Get().Add("backup " + std::to_string(ok)); }
 inline void RecRestore(int ok) { TRecorder::Get().Add("restore " + std::to_string(ok)); }
-inline void RecError(const char*) {}
+inline void RecError(const char* text) {
+  TRecorder::Get().Add("error " + std::string(text ? text : ""));
+}
 }
 
 struct TIndexPackage {
@@ -89,6 +92,7 @@ struct TIndexPackage {
   int Downloaded = 17;
   std::string Image;
   std::string Description;
+  std::string ProductLink;
 };
 
 inline TIndexPackage Pkg(int id, std::string version, std::string name, std::string link) {
@@ -100,18 +104,36 @@ inline TIndexPackage Pkg(int id, std::string version, std::string name, std::str
   return package;
 }
 
-// An index in the repository's format.
-inline std::string IndexXml(const std::vector<TIndexPackage>& packages) {
+inline std::string Sha256Hex(const std::string& bytes) {
+  return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+      .toHex()
+      .toStdString();
+}
+
+// An index in the repository's format; a link that `archives` holds gets the size and SHA-256 of
+// its bytes.
+inline std::string IndexXml(const std::vector<TIndexPackage>& packages,
+                            const std::map<std::string, std::string>& archives = {}) {
   std::string xml = "<?xml version=\"1.0\"?>\n<packages>\n";
-  for (const TIndexPackage& p : packages)
+  for (const TIndexPackage& p : packages) {
+    const auto archive = archives.find(p.Link);
+    const std::string digest = archive == archives.end()
+                                   ? std::string()
+                                   : "\" size=\"" + std::to_string(archive->second.size()) + "\" sha256=\"" +
+                                         Sha256Hex(archive->second);
     xml += "<package id=\"" + std::to_string(p.Id) + "\" version=\"" + p.Version +
-           "\" project_created=\"01/02/2024 10:20:30\" project_modified=\"" + p.Modified + "\">"
-           "<name>" + p.PackageName + " package</name><package_name>" + p.PackageName +
-           "</package_name><category>" + p.Category + "</category><rating>4</rating><downloaded>" +
-           std::to_string(p.Downloaded) + "</downloaded><image>" + p.Image + "</image><description>" +
-           p.Description + "</description>"
-           "<last_checked>05/06/2024 12:00:00</last_checked><files><file microcontroller=\"PIC\" download_link=\"" +
-           p.Link + "\"/></files></package>\n";
+           "\" project_created=\"01/02/2024 10:20:30\" project_modified=\"" + p.Modified +
+           "\">"
+           "<name>" +
+           p.PackageName + " package</name><package_name>" + p.PackageName + "</package_name><category>" +
+           p.Category + "</category><rating>4</rating><downloaded>" + std::to_string(p.Downloaded) +
+           "</downloaded><image>" + p.Image + "</image><description>" + p.Description +
+           "</description><product_link>" + p.ProductLink +
+           "</product_link>"
+           "<last_checked>05/06/2024 12:00:00</last_checked><files><file microcontroller=\"PIC\" "
+           "download_link=\"" +
+           p.Link + digest + "\"/></files></package>\n";
+  }
   return xml + "</packages>\n";
 }
 
@@ -145,7 +167,14 @@ class THarvikFixture : public ::testing::Test {
   void SetRepository(const std::string& address) const {
     FProgram.Write("registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + address + "\r\n");
   }
-  void WriteRepository(const std::string& name, const std::string& bytes) const { FRepository.Write(name, bytes); }
+  // A file of the repository; an archive's size and SHA-256 go into the next WriteIndex.
+  void WriteRepository(const std::string& name, const std::string& bytes) {
+    FRepository.Write(name, bytes);
+    FArchives[name] = bytes;
+  }
+  void WriteIndex(const std::vector<TIndexPackage>& packages) {
+    FRepository.Write("index.xml", IndexXml(packages, FArchives));
+  }
 
   // Loads the copy, registers the recorder for everything and synchronises.
   const THarvikBinding& Load() {
@@ -181,6 +210,7 @@ class THarvikFixture : public ::testing::Test {
   }
 
   vel::testing::TScratchFolder FProgram, FRepository;
+  std::map<std::string, std::string> FArchives;
   std::unique_ptr<QLibrary> FLibrary;
   THarvikBinding FEntries;
 };

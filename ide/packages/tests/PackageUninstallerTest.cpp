@@ -23,8 +23,7 @@ class PackageUninstaller : public THarvikFixture {
     WriteRepository("Display.vpkg", MakeZip({Entry("Uses/Display.vlb", "unit code"),
                                              Entry("Examples/Demo/Demo.vrprj", "[DEVICE]\r\n")}));
     WriteRepository("Gauge.vpkg", MakeZip({Entry("Uses/Gauge.vlb", "gauge code")}));
-    WriteRepository("index.xml", IndexXml({Pkg(3, "1.0.0", "Display", "Display.vpkg"),
-                                           Pkg(4, "2.0", "Gauge", "Gauge.vpkg")}));
+    WriteIndex({Pkg(3, "1.0.0", "Display", "Display.vpkg"), Pkg(4, "2.0", "Gauge", "Gauge.vpkg")});
     Load();
     Sync();
     for (int id : {3, 4})

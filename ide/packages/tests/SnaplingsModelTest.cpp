@@ -114,7 +114,8 @@ TEST_F(SnaplingsModel, PackageNameIsReadAndWrittenInTheIndex) {
 // An install through the model reaches the windows as messages, in the library's order.
 TEST_F(SnaplingsModel, InstallSendsItsMessagesToTheWindows) {
   WriteRepository("Display.vpkg", MakeZip({Entry("Uses/Display.vlb", "unit code")}));
-  FProgram.Write(Lists() + "packages.snapling", IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")}));
+  FProgram.Write(Lists() + "packages.snapling",
+                 IndexXml({Pkg(3, "1.0", "Display", "Display.vpkg")}, FArchives));
   SetRepository(Repository() + "missing");
   TMessageWindow main, details;
   TPackageMessenger::SetWindow(TPackageWindow::Main, &main);
@@ -130,7 +131,9 @@ TEST_F(SnaplingsModel, InstallSendsItsMessagesToTheWindows) {
   const std::string installed = "5015 3 -1";
   while (std::find(main.Messages.begin(), main.Messages.end(), installed) == main.Messages.end() && timer.elapsed() < 20000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(main.Messages, (std::vector<std::string>{"5022 0 0", "6031 0 0", "5015 3 0", "6031 0 -1", "5015 3 -1"}));
+  // The failed first synchronisation tells its reason before its end.
+  EXPECT_EQ(main.Messages, (std::vector<std::string>{"6040 0 0", "5022 0 0", "6031 0 0", "5015 3 0",
+                                                     "6031 0 -1", "5015 3 -1"}));
   ASSERT_GE(details.Messages.size(), 4u);
   EXPECT_EQ(details.Messages.front(), "6028 3 0");
   EXPECT_EQ(details.Messages.back(), "6028 3 -1");

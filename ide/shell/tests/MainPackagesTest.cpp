@@ -37,11 +37,13 @@ class MainPackages : public ::testing::Test {
 TEST_F(MainPackages, AnInstalledPackageIsListedBuiltWithAndUninstalledEverywhere) {
   std::filesystem::copy_file(std::string(VEL_BIN_DIR) + "/Harvik.so", FExe.Path() + "Harvik.so");
   FExe.Write("registry.ini", "[Software\\Velloran\\Packages]\r\nRepository=" + FRepository.Path() + "\r\n");
-  FRepository.Write("index.xml", testing::IndexXml({testing::Pkg(3, "1.0", "Greeter", "Greeter.vpkg")}));
-  FRepository.Write("Greeter.vpkg", testing::MakeZip({testing::Entry(
-                                        "Uses/Greeter.vrsc",
-                                        "unit Greeter;\n\nfunction Twice(x: byte): byte;\n\nimplementation\n\n"
-                                        "function Twice(x: byte): byte;\nbegin\n  Result := x + x;\nend;\n\nend.\n")}));
+  const std::string archive = testing::MakeZip(
+      {testing::Entry("Uses/Greeter.vrsc",
+                      "unit Greeter;\n\nfunction Twice(x: byte): byte;\n\nimplementation\n\n"
+                      "function Twice(x: byte): byte;\nbegin\n  Result := x + x;\nend;\n\nend.\n")});
+  FRepository.Write("index.xml", testing::IndexXml({testing::Pkg(3, "1.0", "Greeter", "Greeter.vpkg")},
+                                                   {{"Greeter.vpkg", archive}}));
+  FRepository.Write("Greeter.vpkg", archive);
   std::unique_ptr<TfrmMain> window = CreateMainWindow(FExe.Path());
   QObject::connect(window.get(), &TfrmMain::PackageMessage, [this](int message, qintptr wParam, qintptr lParam, const QString&) {
     if (lParam == -1) FDone.emplace_back(message, wParam);

@@ -4,6 +4,7 @@
 #include "ide/shell/MainProjects.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -154,7 +155,14 @@ TEST_F(MainProjects, GroupActivatesTheProjectItsIndexNames) {
     WriteProject("C.vrprj", {"C.vrsc"});
     if (c.DeleteSecond) fs::remove(Folder.Path() + "b/B.vrprj");
     const std::string group = WriteGroup("G.vrgroup", {"a/A.vrprj", "b/B.vrprj", "C.vrprj"}, c.Index);
+    const std::size_t told = Dialogs.Calls().size();
     EXPECT_EQ(Projects().OpenProjectGroup(group), 0);
+    // A missing project is named.
+    ASSERT_EQ(Dialogs.Calls().size(), told + (c.DeleteSecond ? 1 : 0));
+    if (c.DeleteSecond) {
+      EXPECT_EQ(Dialogs.Calls().back().Content,
+                "Project files of \"" + group + "\" are missing:\n" + Folder.Path() + "b/B.vrprj");
+    }
     EXPECT_EQ(OpenNames(), c.Open);
     EXPECT_EQ(ActiveName(), c.Active);
     EXPECT_EQ(ManagerCaption(), c.Caption);
@@ -163,7 +171,6 @@ TEST_F(MainProjects, GroupActivatesTheProjectItsIndexNames) {
     EXPECT_FALSE(Window->OpeningProjectGroup);
     EXPECT_TRUE(Manager().isEnabled());
   }
-  EXPECT_TRUE(Dialogs.Calls().empty());
 }
 
 // A closed group of several projects is the last project, and the next start reopens it; a
@@ -688,6 +695,25 @@ TEST_F(MainProjects, BuildTypeAndDebuggerFollowEachOther) {
 
 // A dictionary and an editor's state file that are links leading out of their folders are not
 // written through: a message names each, and the files they lead to stay byte for byte.
+// What a killed save left beside the project's files goes when the project is opened, once
+// the process that made it is gone; the temporary files of a living process stay.
+TEST_F(MainProjects, StaleTemporaryFilesGoAtOpen) {
+  const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
+  const std::string alive = Folder.Write("p/P.vrsc.~" + std::to_string(getpid()) + ".3", "saving");
+  const std::vector<std::string> stale{Folder.Write("p/Demo.vistel.~999999999.5", "half"),
+                                       Folder.Write("p/P.vrsc.~999999999.1", "half"),
+                                       Folder.Write("p/P.vrprj.~999999998.0", "half")};
+  const std::string kept = Folder.Write("p/notes.~999999999.txt", "mine");
+  Dialogs.AnswerFile(file);
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::keyClick(Window.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(OpenNames(), std::vector<std::string>{"P.vrprj"});
+  for (const std::string& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::exists(alive));
+  EXPECT_TRUE(fs::exists(kept));
+}
+
 TEST_F(MainProjects, LinksOutOfTheProjectAreNotWrittenThrough) {
   const std::string file = WriteProject("p/P.vrprj", {"P.vrsc"});
   const std::string words = Folder.Write("outside/words.txt", "theirs\r\n");
@@ -711,7 +737,9 @@ TEST_F(MainProjects, LinksOutOfTheProjectAreNotWrittenThrough) {
   for (const auto& call : Dialogs.Calls())
     if (call.Kind == "ShowError") errors.push_back(call.Instruction + ": " + call.Content);
   EXPECT_EQ(errors, (std::vector<std::string>{
-                        "Cannot save file: File \"" + Folder.Path() + "p/P.dct\" could not be written.",
+                        "Cannot save file: File \"" + Folder.Path() +
+                            "p/P.dct\" could not be written: a link leading "
+                            "outside its folder.",
                         "Cannot save editor state: File \"" + stateLink + "\" could not be written.",
                     }));
   std::string bytes;

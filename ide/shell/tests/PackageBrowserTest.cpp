@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -97,10 +98,16 @@ class PackageBrowser : public ::testing::Test {
   }
   void TearDown() override { UpdateInProgress() = false; }
 
+  // The index of the packages, each archive served so far with its size and SHA-256.
   void Publish(const std::vector<TIndexPackage>& packages) {
-    FServer.SetRoute("/repo/index.xml", {.Body = IndexXml(packages)});
+    FPublished = packages;
+    FServer.SetRoute("/repo/index.xml", {.Body = IndexXml(FPublished, FArchives)});
   }
-  void Serve(const std::string& file, const std::string& body) { FServer.SetRoute("/repo/" + file, {.Body = body}); }
+  void Serve(const std::string& file, const std::string& body) {
+    FServer.SetRoute("/repo/" + file, {.Body = body});
+    FArchives[file] = body;
+    Publish(FPublished);
+  }
 
   View& Browser() { return FWindow->Packages().View(); }
   QTreeWidget& Tree(int page) { return *Browser().Tree(page); }
@@ -189,6 +196,8 @@ class PackageBrowser : public ::testing::Test {
 
   vel::testing::TScratchFolder FExe;
   testing::THttpRepository FServer{{}};
+  std::vector<TIndexPackage> FPublished;
+  std::map<std::string, std::string> FArchives;
   testing::TRecordingDialogs FDialogs;
   TDialogsScope FScope{FDialogs};
   std::unique_ptr<TfrmMain> FWindow;
@@ -352,6 +361,102 @@ TEST_F(PackageBrowser, AnInstallThatFailsIsNotShownAsInstalled) {
   EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{});
   ASSERT_EQ(FDialogs.Calls().size(), 1u);
   EXPECT_EQ(FDialogs.Calls()[0].Instruction, "Install package failed");
+  // The library's reason comes with it.
+  EXPECT_EQ(FDialogs.Calls()[0].Content,
+            "Package \"LedDriver package\" was not installed.\nPackage refused: the index gives "
+            "no size and SHA-256 for LedDriver");
+}
+
+// Refused installs name the library's reason, whatever it is.
+TEST_F(PackageBrowser, ARefusedInstallSaysWhy) {
+  const std::string good = PackageZip("LedDriver");
+  const struct {
+    std::string Served, Why;
+  } cases[] = {
+      {MakeZip({testing::Entry("../escape.vrsc", "x")}),
+       "Package refused: entry name with \"..\": ../escape.vrsc"},
+      {MakeZip({testing::Entry("Uses/a.vrsc", "1"), testing::Entry("Uses/a.vrsc", "2")}),
+       "Package refused: archive holds the entry twice: Uses/a.vrsc"},
+      {good.substr(0, good.size() - 10), "Package refused: not a package archive"},
+  };
+  Publish({Pkg(1, "1.0", "LedDriver", "Led.vpkg")});
+  OpenBrowser();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Why);
+    Serve("Led.vpkg", c.Served);
+    Sync();
+    const std::size_t shown = FDialogs.Calls().size();
+    ShowDetailsOf(1);
+    QTest::mouseClick(Browser().Details()->ActionButton(), Qt::LeftButton);
+    WaitForDone(WM_PACKAGE_INSTALLED, 1);
+    ASSERT_EQ(FDialogs.Calls().size(), shown + 1);
+    EXPECT_EQ(FDialogs.Calls().back().Instruction, "Install package failed");
+    EXPECT_NE(FDialogs.Calls().back().Content.find(c.Why), std::string::npos)
+        << FDialogs.Calls().back().Content;
+    QTest::mouseClick(Browser().Details()->findChild<QPushButton*>("backBtn"), Qt::LeftButton);
+  }
+}
+
+// A repository over plain http to another machine is refused before anything is sent, and the
+// browser says so.
+TEST_F(PackageBrowser, APlainHttpRepositoryIsRefusedWithItsReason) {
+  FExe.Write("registry.ini",
+             "[Software\\Velloran\\Packages]\r\nRepository=http://packages.example.invalid/repo\r\n");
+  const int requests = FServer.Requests();
+  QAction* view = FWindow->Actions().Find("actViewSnaplings");
+  ASSERT_NE(view, nullptr);
+  view->trigger();
+  WaitForDone(WM_PACKAGES_LOADED, 0, 0);
+  ASSERT_TRUE(Browser().StatusLabel()->isVisible());
+  EXPECT_EQ(
+      Browser().StatusLabel()->text().toStdString(),
+      "Sync failed: the package repository could not be read.\nRefused source "
+      "http://packages.example.invalid/repo/index.xml: only https addresses and local folders are used");
+  EXPECT_EQ(FServer.Requests(), requests);
+}
+
+// "Buy" opens the product link only when it is a web address; the description shows no local
+// picture.
+TEST_F(PackageBrowser, BuyOpensOnlyWebLinksAndTheDescriptionNothingLocal) {
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const std::string local = FExe.Path() + "local.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(local)));
+  const struct {
+    std::string Link;
+    bool Opens;
+  } cases[] = {{"https://shop.example/led", true},
+               {"http://shop.example/led", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"smb://host/share", false}};
+  std::vector<TIndexPackage> packages;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    TIndexPackage package = Pkg(static_cast<int>(i + 1), "1.0", "Led" + std::to_string(i), "Led.vpkg");
+    package.ProductLink = cases[i].Link;
+    package.Description = "&lt;img src=\"file://" + local + "\"&gt;";
+    packages.push_back(package);
+  }
+  Publish(packages);
+  OpenBrowser();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Link);
+    ShowDetailsOf(static_cast<int>(i + 1));
+    TfrmSnaplingDetails& details = *Browser().Details();
+    std::vector<std::string> opened;
+    details.OpenUrl = [&](const QUrl& url) { opened.push_back(url.toString().toStdString()); };
+    QPushButton* buy = nullptr;
+    for (QPushButton* button : details.findChildren<QPushButton*>())
+      if (button->text() == "Buy HW") buy = button;
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->isVisible());
+    QTest::mouseClick(buy, Qt::LeftButton);
+    EXPECT_EQ(opened, cases[i].Opens ? std::vector<std::string>{cases[i].Link} : std::vector<std::string>{});
+    const QVariant shown = details.Description()->document()->resource(
+        QTextDocument::ImageResource, QUrl("file://" + QString::fromStdString(local)));
+    EXPECT_NE(qvariant_cast<QImage>(shown).size(), QSize(40, 30));
+    QTest::mouseClick(details.findChild<QPushButton*>("backBtn"), Qt::LeftButton);
+  }
 }
 
 // A synchronisation that cannot read the repository ends: the loading panel goes, the user is
@@ -369,7 +474,9 @@ TEST_F(PackageBrowser, AFailedSyncSaysSoAndKeepsTheLastPages) {
   WaitForDone(WM_PACKAGES_LOADED, 0, 0);
   EXPECT_FALSE(Browser().LoadingPanel()->isVisible());
   ASSERT_TRUE(Browser().StatusLabel()->isVisible());
-  EXPECT_EQ(Browser().StatusLabel()->text().toStdString(), "Sync failed: the package repository could not be read.");
+  EXPECT_EQ(
+      Browser().StatusLabel()->text().toStdString(),
+      "Sync failed: the package repository could not be read.\n404 OK: " + FServer.Address() + "/index.xml");
   EXPECT_EQ(Ids(Tree(View::piInstalled)), std::vector<int>{1});
   EXPECT_EQ(Ids(Tree(View::piBrowse)), std::vector<int>{2});
 

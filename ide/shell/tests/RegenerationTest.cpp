@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,73 @@ TEST_F(Regeneration, UserLinesOutliveTheNextGeneration) {
       << driverText;
   for (const auto& call : Dialogs.Calls()) EXPECT_EQ(call.Kind, "ShowInformation") << call.Instruction;
   EXPECT_EQ(Titles, std::vector<std::string>{"Code merged."});
+}
+
+// A design that cannot be saved (its file a link leading out of the project) is named once, with
+// the reason; the project file, written whole, is not blamed.
+TEST_F(Regeneration, AFailedDesignSaveNamesTheDesignAlone) {
+  AnswerTaskDialogs();
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  Trigger("actSaveAll");
+  vel::testing::TScratchFolder outside;
+  const std::string theirs = outside.Write("theirs.vistel", "theirs");
+  const std::string design = Folder.Path() + "Demo.vistel";
+  std::filesystem::remove(design);
+  std::filesystem::create_symlink(theirs, design);
+  designer::TQnDiagram& screen = *ActiveScreen()->QnDiagram();
+  Drop(screen, "Button", QPoint(60, 50));
+  const std::size_t told = Dialogs.Calls().size();
+  Trigger("actSaveAll");
+  std::vector<std::string> errors;
+  for (std::size_t i = told; i < Dialogs.Calls().size(); ++i)
+    if (Dialogs.Calls()[i].Kind == "ShowError")
+      errors.push_back(Dialogs.Calls()[i].Instruction + ": " + Dialogs.Calls()[i].Content);
+  EXPECT_EQ(errors, std::vector<std::string>{"Cannot save the designer project: The file " + design +
+                                             " could not be written: a link leading outside its folder."});
+  EXPECT_EQ(vel::testing::ReadFileText(theirs), "theirs");
+}
+
+// "Generate Vistel Code" with the History folder, or a file of it, a link leading out of the
+// project: the file outside keeps its bytes, and a message names the link.
+TEST_F(Regeneration, HistoryLinksLeadingOutsideAreNotWrittenThrough) {
+  AnswerTaskDialogs();
+  NewDesignerProject("Velloran_HX8347D_320x240");
+  Trigger("actGenerateCode");
+  Trigger("actSaveAll");
+  const std::string history = Folder.Path() + "History";
+  ASSERT_TRUE(std::filesystem::is_directory(history + "/Generated"));
+  const struct {
+    std::string Link;
+    bool Folder;
+  } cases[] = {{"History", true},
+               {"History/Generated/Demo_main.vrsc", false},
+               {"History/Modified/Demo_main.vrsc", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Link);
+    vel::testing::TScratchFolder outside;
+    const std::string target = c.Folder ? outside.Path() + "History" : outside.Path() + "Demo_main.vrsc";
+    if (c.Folder) {
+      std::filesystem::rename(history, target);
+    } else {
+      outside.Write("Demo_main.vrsc", "outside\r\n");
+      std::filesystem::remove(Folder.Path() + c.Link);
+    }
+    std::filesystem::create_symlink(target, Folder.Path() + c.Link);
+    const std::string watched = c.Folder ? target + "/Generated/Demo_main.vrsc" : target;
+    const std::string before = vel::testing::ReadFileText(watched);
+    Trigger("actGenerateCode");
+    EXPECT_EQ(vel::testing::ReadFileText(watched), before);
+    bool named = false;
+    for (int row = 0; row < Window->BuildStatus().RowCount(); ++row)
+      named = named || Window->BuildStatus().RowMessage(row)->Text.find(
+                           c.Link + " is a link leading outside its folder") != std::string::npos;
+    EXPECT_TRUE(named);
+    std::filesystem::remove(Folder.Path() + c.Link);
+    if (c.Folder)
+      std::filesystem::rename(target, history);
+    else
+      std::filesystem::copy_file(history + "/OldGenerated/Demo_main.vrsc", Folder.Path() + c.Link);
+  }
 }
 
 }  // namespace

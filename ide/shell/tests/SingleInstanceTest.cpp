@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include "ide/common/QtText.h"
@@ -119,6 +120,25 @@ TEST_F(FirstInstance, BrokenMessagesAreRefusedWithoutHarm) {
   EXPECT_EQ(peer.state(), QLocalSocket::UnconnectedState);
   EXPECT_TRUE(FOpened.empty());
   EXPECT_EQ(FRestored, 0);
+}
+
+// A start that finds the lock held by an instance that does not answer says so, naming it.
+TEST(SingleInstance, AStartFindingAHungInstanceSaysSo) {
+  const std::string name = "VelloranHung" + std::to_string(getpid());
+  TSingleInstance hung(name);
+  ASSERT_TRUE(hung.TryLock());  // holds the lock and never listens
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VELLORAN_INSTANCE", ToQ(name));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  process.setProcessEnvironment(env);
+  process.start(VEL_BIN_DIR "/velloran", QStringList{});
+  QByteArray said;
+  QTRY_VERIFY_WITH_TIMEOUT((said += process.readAllStandardError()).contains("does not answer"), 30000);
+  EXPECT_TRUE(said.contains("Velloran is already running (process " + QByteArray::number(getpid()) + ")"))
+      << said.toStdString();
+  process.kill();
+  process.waitForFinished(10000);
 }
 
 TEST(SingleInstance, OnlyOneHoldsTheLock) {

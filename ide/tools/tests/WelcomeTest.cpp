@@ -2,6 +2,7 @@
 // malformed and hostile feeds, a server that does not answer) and the recent-project list.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -10,7 +11,9 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,17 @@ class TFeedServer {
           if (!socket->readAll().contains("\r\n\r\n")) return;
           ++Requests;
           if (Silent) return;
+          if (Endless) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n\r\n<rss><channel>");
+            auto* feeder = new QTimer(socket);
+            QObject::connect(feeder, &QTimer::timeout, socket, [this, socket] {
+              if (socket->bytesToWrite() > 0) return;
+              const QByteArray chunk(64 * 1024, ' ');
+              Sent += socket->write(chunk);
+            });
+            feeder->start(1);
+            return;
+          }
           socket->write("HTTP/1.1 " + Status + "\r\nContent-Type: application/xml\r\nContent-Length: " +
                         QByteArray::number(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body);
           socket->disconnectFromHost();
@@ -46,6 +60,8 @@ class TFeedServer {
   QByteArray Status = "200 OK";
   QByteArray Body;
   bool Silent = false;
+  bool Endless = false;  // a feed that never ends
+  qint64 Sent = 0;
   int Requests = 0;
 
  private:
@@ -155,6 +171,36 @@ TEST_F(StartPage, FeedsOnlyOverHttpsOrToThisMachine) {
   Page.findChild<QTabWidget*>("StartPagePager")->setCurrentIndex(1);
   EXPECT_EQ(Shown(), (std::vector<std::string>{TfrmWelcome::DownloadingText, TfrmWelcome::DownloadErrorText}));
   EXPECT_EQ(Server.Requests, 0);
+}
+
+// An endless feed is cut at the size limit and reported; nothing of it is saved.
+TEST_F(StartPage, AnEndlessFeedIsCutAtTheSizeLimit) {
+  Server.Endless = true;
+  Page.findChild<QTabWidget*>("StartPagePager")->setCurrentIndex(1);
+  QTRY_VERIFY_WITH_TIMEOUT(Shown().size() == 2, 20000);
+  EXPECT_EQ(Shown().back(), TfrmWelcome::DownloadErrorText);
+  EXPECT_LT(Server.Sent, 8 * TfrmWelcome::MaxNewsSize);
+  EXPECT_FALSE(std::filesystem::exists(Page.NewsFile));
+}
+
+// The page goes while its download runs: the download ends first, nothing reaches the page after.
+TEST_F(StartPage, ThePageGoesWhileItsDownloadRuns) {
+  for (bool endless : {false, true}) {
+    Server.Silent = !endless;
+    Server.Endless = endless;
+    const int before = Server.Requests;
+    auto page = std::make_unique<TfrmWelcome>("Velloran", "https://example.invalid/",
+                                              "https://example.invalid/start");
+    page->FeedUrl = Server.Url();
+    page->NewsFile = Folder.Path() + "gone.xml";
+    page->findChild<QTabWidget*>("StartPagePager")->setCurrentIndex(1);
+    QTRY_COMPARE(Server.Requests, before + 1);
+    QTRY_VERIFY(!endless || Server.Sent > 0);
+    page.reset();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "gone.xml"));
+  }
 }
 
 TEST_F(StartPage, RecentProjectsOfExistingFilesWithTheirDesignsInOrange) {
