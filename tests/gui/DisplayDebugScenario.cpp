@@ -4,7 +4,6 @@
 // a warning, the messages end "Finished successfully", the driver calibrates the panel by hand;
 // F9 starts the debug session on the built program, the status bar shows its program counter, F8
 // steps over Start_TP (which then waits for the calibration's touches), Ctrl+F2 stops the session.
-#include <chrono>
 #include <string>
 
 #include "tests/gui/DesignerSteps.h"
@@ -32,10 +31,9 @@ bool DebugsADisplayProjectWithACornerButton(const TScenarioContext& context) {
   const fs::path log = folder / "Corner.log";
   if (ok) {
     x.Press("F9", true);
-    if (!WaitUntil([&] { return fs::exists(folder / "Corner.hex"); }, std::chrono::seconds(90)))
+    if (!WaitUntil([&] { return fs::exists(folder / "Corner.hex"); }))
       ok = Fail("Ctrl+F9 did not build Corner.hex");
-    else if (!WaitForAccessible([&] { return ShowsRowStarting(run, "Finished successfully"); },
-                                TVelloranRun::ShowWait))
+    else if (!WaitUntil([&] { return ShowsRowStarting(run, "Finished successfully"); }))
       ok = Fail("the messages show no \"Finished successfully\" row");
     x.Screenshot("display-debug-built");
   }
@@ -47,14 +45,13 @@ bool DebugsADisplayProjectWithACornerButton(const TScenarioContext& context) {
   std::string started;
   if (ok) {
     x.Press("F9");
-    if (!WaitUntil([&] { return !(started = ProgramCounterShown(statusBar)).empty(); },
-                   std::chrono::seconds(60)))
+    if (!WaitUntil([&] { return !(started = ProgramCounterShown(statusBar)).empty(); }))
       ok = Fail("F9 started no session: the status bar shows no program counter");
     x.Screenshot("display-debug-started");
   }
   if (ok) {
     x.Press("F8");
-    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }, std::chrono::seconds(20)))
+    if (!WaitUntil([&] { return ProgramCounterShown(statusBar) != started; }))
       ok = Fail("F8 left the program counter at " + started);
     x.Screenshot("display-debug-stepped");
     x.Press("F2", true);
